@@ -1,0 +1,32 @@
+# Nolt: the two commands of the README, and a few for developers.
+#   make test   install what is missing, build (sanitized debug preset), run every test through CTest
+#   make run    the same set-up, then build the programs (release preset) and start the main program
+#   make bench  build the release preset and run the benchmarks under bench/
+
+JOBS ?= $(shell nproc)
+CTEST_ARGS ?=
+
+.PHONY: deps test run bench build-debug build-release clean
+
+deps:
+	@scripts/install-deps.sh
+
+build-debug: deps
+	@cmake --preset debug >/dev/null
+	@cmake --build --preset debug -j $(JOBS)
+
+build-release: deps
+	@cmake --preset release >/dev/null
+	@cmake --build --preset release -j $(JOBS)
+
+test: build-debug
+	@ctest --preset debug -j $(JOBS) $(CTEST_ARGS)
+
+run: build-release
+	@scripts/run.sh build/release/bin
+
+bench: build-release
+	@scripts/run-benchmarks.sh build/release/bin
+
+clean:
+	rm -rf build

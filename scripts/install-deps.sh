@@ -1,0 +1,62 @@
+#!/usr/bin/env bash
+# Installs what Nolt needs to build and test on Debian 12, and nothing that is already there.
+# Debian packages come from the archive (apt-get as root, or through sudo); pinned third-party
+# code from the npm registry is verified and built once into $NOLT_CACHE (default /var/cache/nolt).
+# Safe to run again: a second run installs and builds nothing.
+set -euo pipefail
+
+here="$(cd "$(dirname "$0")" && pwd)"
+export NOLT_CACHE="${NOLT_CACHE:-/var/cache/nolt}"
+
+# One list: the build tools, the libraries of ARCHITECTURE.md's dependency table that the
+# current code uses, and the programs the tests drive as real peers.
+packages=(
+  g++ make cmake ninja-build pkg-config git ca-certificates xz-utils
+  libgtest-dev libgmock-dev libbenchmark-dev
+  libsimdjson-dev libfmt-dev libsqlite3-dev sqlite3 libssl-dev libicu-dev
+  libzip-dev zip unzip libpugixml-dev
+  libavformat-dev libavcodec-dev libswresample-dev libavutil-dev ffmpeg
+  espeak-ng sox pandoc
+)
+
+installed() {
+  dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q "install ok installed"
+}
+
+as_root() {
+  if [ "$(id -u)" -eq 0 ]; then "$@"
+  elif command -v sudo >/dev/null 2>&1; then sudo "$@"
+  else echo "install-deps: need root or sudo to run: $*" >&2; exit 1
+  fi
+}
+
+missing=()
+for p in "${packages[@]}"; do installed "$p" || missing+=("$p"); done
+# Node.js and npm fetch pinned registry packages; any existing installation serves.
+command -v node >/dev/null 2>&1 || missing+=(nodejs)
+command -v npm >/dev/null 2>&1 || missing+=(npm)
+
+if [ ${#missing[@]} -gt 0 ]; then
+  echo "install-deps: installing ${missing[*]}"
+  export DEBIAN_FRONTEND=noninteractive
+  log="$(mktemp -t nolt-apt.XXXXXX)"
+  if ! { as_root apt-get -o DPkg::Lock::Timeout=600 update -q &&
+         as_root apt-get -o DPkg::Lock::Timeout=600 install -y -q --no-install-recommends "${missing[@]}"; } >"$log" 2>&1; then
+    tail -n 40 "$log" >&2
+    echo "install-deps: apt-get failed (full log: $log)" >&2
+    exit 1
+  fi
+  rm -f "$log"
+fi
+
+# The cache must be writable by whoever builds; create it once, owned by the current user.
+if [ ! -d "$NOLT_CACHE" ] || [ ! -w "$NOLT_CACHE" ]; then
+  as_root mkdir -p "$NOLT_CACHE"
+  as_root chown "$(id -u):$(id -g)" "$NOLT_CACHE"
+fi
+
+# Pinned third-party builds, each a script that returns at once when its build is cached.
+for build in "$here"/third-party/*.sh; do
+  [ -e "$build" ] || continue
+  bash "$build"
+done

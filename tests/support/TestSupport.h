@@ -1,0 +1,36 @@
+// Small helpers shared by the test programs: a scratch folder that removes itself, and
+// paths of the fixtures and of the build tree.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace nolt::test {
+
+// A fresh, empty folder under the system's temporary folder, removed with everything in it
+// when the object goes away. Not copyable.
+class TemporaryDirectory {
+public:
+    TemporaryDirectory();
+    ~TemporaryDirectory();
+    TemporaryDirectory(const TemporaryDirectory&) = delete;
+    TemporaryDirectory& operator=(const TemporaryDirectory&) = delete;
+
+    const std::filesystem::path& path() const { return path_; }
+    std::filesystem::path operator/(std::string_view name) const { return path_ / name; }
+
+private:
+    std::filesystem::path path_;
+};
+
+// The folder of test fixtures (tests/fixtures in the source tree).
+std::filesystem::path fixturesDirectory();
+// The build tree's program folder (build/<preset>/bin), where the programs under test live.
+std::filesystem::path programsDirectory();
+
+// Whole-file helpers for test set-up and checks; they abort the test program on failure.
+std::string readFile(const std::filesystem::path& path);
+void writeFile(const std::filesystem::path& path, std::string_view bytes);
+
+}  // namespace nolt::test
