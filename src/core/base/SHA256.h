@@ -21,6 +21,7 @@ public:
     // A hasher with nothing fed yet. Aborts only if OpenSSL cannot allocate its context.
     SHA256();
     ~SHA256();
+    // A moved-from hasher may only be destroyed or assigned to.
     SHA256(SHA256&& other) noexcept;
     SHA256& operator=(SHA256&& other) noexcept;
     SHA256(const SHA256&) = delete;

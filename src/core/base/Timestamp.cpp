@@ -112,9 +112,10 @@ bool expect(std::string_view text, std::size_t& position, char c) {
 
 // whole + 0.<digits> as the nearest double, through one correctly rounded decimal conversion.
 std::optional<double> combine(std::int64_t whole, std::string_view digits) {
+    // Built with append: g++ 12 warns falsely (-Wrestrict) on chained operator+ at -O3.
     std::string decimal;
     if (whole >= 0 || digits.find_first_not_of('0') == std::string_view::npos) {
-        decimal = std::to_string(whole) + "." + std::string(digits);
+        decimal.append(std::to_string(whole)).append(".").append(digits);
     } else {
         // whole < 0 with a fraction f: whole + f = -((-whole - 1) + (1 - f)), and 1 - f is the
         // digit-wise complement of f to 10^n.
@@ -126,7 +127,7 @@ std::optional<double> combine(std::int64_t whole, std::string_view digits) {
         }
         std::string complement = std::to_string(scale - fraction);
         complement.insert(0, digits.size() - complement.size(), '0');
-        decimal = "-" + std::to_string(-whole - 1) + "." + complement;
+        decimal.append("-").append(std::to_string(-whole - 1)).append(".").append(complement);
     }
     double value = 0;
     auto [end, error] = std::from_chars(decimal.data(), decimal.data() + decimal.size(), value);
