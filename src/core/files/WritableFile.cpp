@@ -1,5 +1,6 @@
 #include "core/files/WritableFile.h"
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <utility>
@@ -29,25 +30,22 @@ std::expected<void, FileError> WritableFile::append(std::string_view bytes) {
         // A write that takes no byte without an error would loop for ever; treat it as full.
         FileError error = FileError::system(FileOperation::write, wrote ? ENOSPC : wrote.error(), path_);
         error.bytesWritten = done;
-        if (done > 0) {
-            std::expected<std::uint64_t, int> end = sizeNow();
-            // The record's bytes are the last `done` bytes of the file (one writer).
-            if (end && *end >= done) {
-                tornAt_ = *end - done;
-                (void)repairTornRecord();
-            }
-        }
+        tornBytes_ = done;
+        (void)repairTornRecord();  // if it fails now, the next append tries again first
         return std::unexpected(error);
     }
     return {};
 }
 
 std::expected<void, FileError> WritableFile::repairTornRecord() {
-    if (!tornAt_) return {};
-    if (int error = truncateNow(*tornAt_); error != 0) {
+    if (tornBytes_ == 0) return {};
+    // The torn record's bytes are the last ones of the file: there is one writer.
+    std::expected<std::uint64_t, FileError> end = size();
+    if (!end) return std::unexpected(end.error());
+    if (int error = truncateNow(*end - std::min<std::uint64_t>(*end, tornBytes_)); error != 0) {
         return std::unexpected(FileError::system(FileOperation::truncate, error, path_));
     }
-    tornAt_.reset();
+    tornBytes_ = 0;
     return {};
 }
 
@@ -71,7 +69,7 @@ std::expected<void, FileError> WritableFile::truncate(std::uint64_t size) {
     if (int error = truncateNow(size); error != 0) {
         return std::unexpected(FileError::system(FileOperation::truncate, error, path_));
     }
-    tornAt_.reset();
+    tornBytes_ = 0;
     return {};
 }
 

@@ -16,7 +16,6 @@
 #include <cstdint>
 #include <expected>
 #include <filesystem>
-#include <optional>
 #include <string_view>
 
 #include "core/files/FileError.h"
@@ -72,8 +71,8 @@ private:
     std::expected<void, FileError> repairTornRecord();
 
     std::filesystem::path path_;
-    // Where the last torn record began, while the file could not yet be cut back to it.
-    std::optional<std::uint64_t> tornAt_;
+    // Bytes of a torn record still at the end of the file, while they could not be cut away.
+    std::size_t tornBytes_ = 0;
 };
 
 }  // namespace nolt
