@@ -3,7 +3,6 @@
 #include "core/text/Graphemes.h"
 #include "core/text/IcuText.h"
 
-#include <unicode/bytestream.h>
 #include <unicode/casemap.h>
 
 namespace nolt::CaseMapping {
@@ -12,35 +11,27 @@ namespace {
 
 constexpr const char* kRootLocale = "";
 
-icu::StringPiece piece(std::string_view text) { return icu::StringPiece(text.data(), static_cast<int32_t>(text.size())); }
-
 }  // namespace
 
 std::string lowercased(std::string_view text) {
-    std::string out;
-    icu::StringByteSink<std::string> sink(&out, static_cast<int32_t>(text.size()));
-    UErrorCode status = U_ZERO_ERROR;
-    icu::CaseMap::utf8ToLower(kRootLocale, 0, piece(text), sink, nullptr, status);
-    icutext::check(status, "CaseMap::utf8ToLower");
-    return out;
+    return icutext::transformed(text, "CaseMap::utf8ToLower", [](auto in, icu::ByteSink& out, UErrorCode& status) {
+        icu::CaseMap::utf8ToLower(kRootLocale, 0, in, out, nullptr, status);
+    });
 }
 
 std::string uppercased(std::string_view text) {
-    std::string out;
-    icu::StringByteSink<std::string> sink(&out, static_cast<int32_t>(text.size()));
-    UErrorCode status = U_ZERO_ERROR;
-    icu::CaseMap::utf8ToUpper(kRootLocale, 0, piece(text), sink, nullptr, status);
-    icutext::check(status, "CaseMap::utf8ToUpper");
-    return out;
+    return icutext::transformed(text, "CaseMap::utf8ToUpper", [](auto in, icu::ByteSink& out, UErrorCode& status) {
+        icu::CaseMap::utf8ToUpper(kRootLocale, 0, in, out, nullptr, status);
+    });
 }
 
-std::string caseFolded(std::string_view text) {
-    std::string out;
-    icu::StringByteSink<std::string> sink(&out, static_cast<int32_t>(text.size()));
-    UErrorCode status = U_ZERO_ERROR;
-    icu::CaseMap::utf8Fold(U_FOLD_CASE_DEFAULT, piece(text), sink, nullptr, status);
-    icutext::check(status, "CaseMap::utf8Fold");
-    return out;
+std::string caseFolded(std::string_view text) { return caseFolded(text, false); }
+
+std::string caseFolded(std::string_view text, bool turkicDottedI) {
+    const uint32_t options = turkicDottedI ? U_FOLD_CASE_EXCLUDE_SPECIAL_I : U_FOLD_CASE_DEFAULT;
+    return icutext::transformed(text, "CaseMap::utf8Fold", [options](auto in, icu::ByteSink& out, UErrorCode& status) {
+        icu::CaseMap::utf8Fold(options, in, out, nullptr, status);
+    });
 }
 
 std::string nameCased(std::string_view text) {

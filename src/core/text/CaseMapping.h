@@ -18,6 +18,9 @@ std::string uppercased(std::string_view text);
 // Full default case folding, for caseless comparison without a locale ("Straße" and "STRASSE"
 // fold alike).
 std::string caseFolded(std::string_view text);
+// The same with the Turkish and Azerbaijani mappings of dotted and dotless i when
+// `turkicDottedI` is set ("I" folds to "ı", "İ" to "i").
+std::string caseFolded(std::string_view text, bool turkicDottedI);
 
 // The first user-perceived character upper-cased and the rest lower-cased, both with full
 // mappings: "mARIA" gives "Maria", "ßen" gives "SSen".

@@ -4,9 +4,6 @@
 
 #include <unicode/coll.h>
 
-#include <algorithm>
-#include <string>
-
 namespace nolt {
 
 namespace {
@@ -26,10 +23,8 @@ UColAttributeValue icuStrength(Collator::Strength strength) {
 }  // namespace
 
 Collator::Collator(std::string_view locale, Options options) {
-    std::string identifier(locale);
-    std::replace(identifier.begin(), identifier.end(), '-', '_');
     UErrorCode status = U_ZERO_ERROR;
-    collator_.reset(icu::Collator::createInstance(icu::Locale(identifier.c_str()), status));
+    collator_ = CloningPointer<icu::Collator>(icu::Collator::createInstance(icutext::locale(locale), status));
     icutext::check(status, "Collator::createInstance");
     collator_->setAttribute(UCOL_STRENGTH, icuStrength(options.strength), status);
     collator_->setAttribute(UCOL_NUMERIC_COLLATION, options.numeric ? UCOL_ON : UCOL_OFF, status);
@@ -44,19 +39,8 @@ Collator Collator::fileBrowserOrder(std::string_view locale) {
     return Collator(locale, Options{.strength = Strength::secondary, .numeric = true});
 }
 
-Collator::Collator(const Collator& other) : collator_(other.collator_->clone()) {
-    if (!collator_) {
-        icutext::fail("Collator::clone", U_MEMORY_ALLOCATION_ERROR);
-    }
-}
-
-Collator& Collator::operator=(const Collator& other) {
-    if (this != &other) {
-        *this = Collator(other);
-    }
-    return *this;
-}
-
+Collator::Collator(const Collator&) = default;
+Collator& Collator::operator=(const Collator&) = default;
 Collator::Collator(Collator&&) noexcept = default;
 Collator& Collator::operator=(Collator&&) noexcept = default;
 Collator::~Collator() = default;
@@ -64,8 +48,7 @@ Collator::~Collator() = default;
 std::weak_ordering Collator::compare(std::string_view a, std::string_view b) const {
     UErrorCode status = U_ZERO_ERROR;
     const UCollationResult result =
-        collator_->compareUTF8(icu::StringPiece(a.data(), static_cast<int32_t>(a.size())),
-                               icu::StringPiece(b.data(), static_cast<int32_t>(b.size())), status);
+        collator_->compareUTF8(icutext::piece(a), icutext::piece(b), status);
     icutext::check(status, "Collator::compareUTF8");
     if (result == UCOL_LESS) {
         return std::weak_ordering::less;

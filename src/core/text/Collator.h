@@ -12,8 +12,9 @@
 
 #include <unicode/uversion.h>
 
+#include "core/text/CloningPointer.h"
+
 #include <compare>
-#include <memory>
 #include <string_view>
 
 U_NAMESPACE_BEGIN
@@ -54,7 +55,7 @@ public:
     bool operator()(std::string_view a, std::string_view b) const { return compare(a, b) < 0; }
 
 private:
-    std::unique_ptr<icu::Collator> collator_;
+    CloningPointer<icu::Collator> collator_;
 };
 
 }  // namespace nolt

@@ -4,41 +4,19 @@
 
 #include <unicode/datefmt.h>
 
-#include <algorithm>
-
 namespace nolt {
 
 namespace {
 
-icu::DateFormat::EStyle icuStyle(DateFormatter::DateStyle style) {
-    switch (style) {
-    case DateFormatter::DateStyle::omitted:
-        return icu::DateFormat::kNone;
-    case DateFormatter::DateStyle::numeric:
-        return icu::DateFormat::kShort;
-    case DateFormatter::DateStyle::abbreviated:
-        return icu::DateFormat::kMedium;
-    case DateFormatter::DateStyle::longForm:
-        return icu::DateFormat::kLong;
-    case DateFormatter::DateStyle::complete:
-        return icu::DateFormat::kFull;
-    }
-    return icu::DateFormat::kNone;
-}
+// Indexed by the enumerations' values, in their declared order.
+constexpr icu::DateFormat::EStyle kDateStyles[] = {icu::DateFormat::kNone, icu::DateFormat::kShort,
+                                                   icu::DateFormat::kMedium, icu::DateFormat::kLong,
+                                                   icu::DateFormat::kFull};
+constexpr icu::DateFormat::EStyle kTimeStyles[] = {icu::DateFormat::kNone, icu::DateFormat::kShort,
+                                                   icu::DateFormat::kMedium, icu::DateFormat::kFull};
 
-icu::DateFormat::EStyle icuStyle(DateFormatter::TimeStyle style) {
-    switch (style) {
-    case DateFormatter::TimeStyle::omitted:
-        return icu::DateFormat::kNone;
-    case DateFormatter::TimeStyle::shortened:
-        return icu::DateFormat::kShort;
-    case DateFormatter::TimeStyle::standard:
-        return icu::DateFormat::kMedium;
-    case DateFormatter::TimeStyle::complete:
-        return icu::DateFormat::kFull;
-    }
-    return icu::DateFormat::kNone;
-}
+icu::DateFormat::EStyle icuStyle(DateFormatter::DateStyle style) { return kDateStyles[static_cast<int>(style)]; }
+icu::DateFormat::EStyle icuStyle(DateFormatter::TimeStyle style) { return kTimeStyles[static_cast<int>(style)]; }
 
 }  // namespace
 
@@ -46,26 +24,16 @@ DateFormatter::DateFormatter(std::string_view locale, DateStyle dateStyle, TimeS
     if (dateStyle == DateStyle::omitted && timeStyle == TimeStyle::omitted) {
         return;
     }
-    std::string identifier(locale);
-    std::replace(identifier.begin(), identifier.end(), '-', '_');
-    format_.reset(icu::DateFormat::createDateTimeInstance(icuStyle(dateStyle), icuStyle(timeStyle),
-                                                          icu::Locale(identifier.c_str())));
+    format_ = CloningPointer<icu::DateFormat>(icu::DateFormat::createDateTimeInstance(
+        icuStyle(dateStyle), icuStyle(timeStyle), icutext::locale(locale)));
     if (!format_) {
         icutext::fail("DateFormat::createDateTimeInstance", U_MISSING_RESOURCE_ERROR);
     }
-    std::unique_ptr<icu::TimeZone> icuZone(icu::TimeZone::createTimeZone(icutext::toUnicode(zone.identifier())));
-    format_->adoptTimeZone(icuZone.release());
+    format_->adoptTimeZone(icu::TimeZone::createTimeZone(icutext::toUnicode(zone.identifier())));
 }
 
-DateFormatter::DateFormatter(const DateFormatter& other) : format_(other.format_ ? other.format_->clone() : nullptr) {}
-
-DateFormatter& DateFormatter::operator=(const DateFormatter& other) {
-    if (this != &other) {
-        *this = DateFormatter(other);
-    }
-    return *this;
-}
-
+DateFormatter::DateFormatter(const DateFormatter&) = default;
+DateFormatter& DateFormatter::operator=(const DateFormatter&) = default;
 DateFormatter::DateFormatter(DateFormatter&&) noexcept = default;
 DateFormatter& DateFormatter::operator=(DateFormatter&&) noexcept = default;
 DateFormatter::~DateFormatter() = default;

@@ -9,9 +9,9 @@
 
 #include <unicode/uversion.h>
 
+#include "core/text/CloningPointer.h"
 #include "core/text/TimeZone.h"
 
-#include <memory>
 #include <string>
 #include <string_view>
 
@@ -41,7 +41,7 @@ public:
     std::string format(double unixSeconds) const;
 
 private:
-    std::unique_ptr<icu::DateFormat> format_;
+    CloningPointer<icu::DateFormat> format_;
 };
 
 }  // namespace nolt

@@ -1,5 +1,6 @@
 #include "core/text/IcuText.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
@@ -11,13 +12,19 @@ void fail(const char* what, UErrorCode status) {
 }
 
 icu::UnicodeString toUnicode(std::string_view utf8) {
-    return icu::UnicodeString::fromUTF8(icu::StringPiece(utf8.data(), static_cast<int32_t>(utf8.size())));
+    return icu::UnicodeString::fromUTF8(piece(utf8));
 }
 
 std::string toUtf8(const icu::UnicodeString& text) {
     std::string out;
     text.toUTF8String(out);
     return out;
+}
+
+icu::Locale locale(std::string_view identifier) {
+    std::string underscored(identifier);
+    std::replace(underscored.begin(), underscored.end(), '-', '_');
+    return icu::Locale(underscored.c_str());
 }
 
 bool isASCII(std::string_view text) {

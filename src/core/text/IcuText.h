@@ -3,6 +3,9 @@
 // src/core/text; any thread may call these.
 #pragma once
 
+#include <unicode/bytestream.h>
+#include <unicode/locid.h>
+#include <unicode/stringpiece.h>
 #include <unicode/unistr.h>
 #include <unicode/utext.h>
 #include <unicode/utypes.h>
@@ -26,6 +29,25 @@ icu::UnicodeString toUnicode(std::string_view utf8);
 std::string toUtf8(const icu::UnicodeString& text);
 
 bool isASCII(std::string_view text);
+
+// The ICU locale of an ICU, POSIX or BCP 47 identifier ("-" is read like "_").
+icu::Locale locale(std::string_view identifier);
+
+inline icu::StringPiece piece(std::string_view text) {
+    return icu::StringPiece(text.data(), static_cast<int32_t>(text.size()));
+}
+
+// The output of an ICU UTF-8 to UTF-8 transformation (case mapping, normalisation):
+// `transform(input, sink, status)` writes into a string. `what` names the ICU call.
+template <typename Transform>
+std::string transformed(std::string_view text, const char* what, Transform&& transform) {
+    std::string out;
+    icu::StringByteSink<std::string> sink(&out, static_cast<int32_t>(text.size()));
+    UErrorCode status = U_ZERO_ERROR;
+    transform(piece(text), sink, status);
+    check(status, what);
+    return out;
+}
 
 // A read-only ICU text over UTF-8 bytes, without copying. Native indexes are byte offsets, so
 // break iterators and regular expressions report positions in the caller's string. Invalid

@@ -9,9 +9,40 @@ namespace nolt::Iso8601 {
 
 namespace {
 
-std::string dateAndTime(const CivilTime& time) {
-    return fmt::format("{:04}-{:02}-{:02}T{:02}:{:02}:{:02}", time.year, time.month, time.day, time.hour, time.minute,
-                       time.second);
+// Appends `value` (not negative) with at least `width` digits, zeros in front.
+void appendDigits(std::string& out, int value, int width) {
+    char digits[12];
+    int count = 0;
+    for (; value > 0 || count < width; value /= 10) {
+        digits[count++] = static_cast<char>('0' + value % 10);
+    }
+    while (count > 0) {
+        out.push_back(digits[--count]);
+    }
+}
+
+// "yyyy-MM-ddTHH:mm:ss" followed by `suffix`. Written digit by digit: this runs for every log
+// line. Years outside 0...9999 keep the general form.
+std::string dateAndTime(const CivilTime& time, std::string_view suffix = {}) {
+    if (time.year < 0 || time.year > 9999) {
+        return fmt::format("{:04}-{:02}-{:02}T{:02}:{:02}:{:02}{}", time.year, time.month, time.day, time.hour,
+                           time.minute, time.second, suffix);
+    }
+    std::string out;
+    out.reserve(19 + suffix.size());
+    appendDigits(out, time.year, 4);
+    out.push_back('-');
+    appendDigits(out, time.month, 2);
+    out.push_back('-');
+    appendDigits(out, time.day, 2);
+    out.push_back('T');
+    appendDigits(out, time.hour, 2);
+    out.push_back(':');
+    appendDigits(out, time.minute, 2);
+    out.push_back(':');
+    appendDigits(out, time.second, 2);
+    out.append(suffix);
+    return out;
 }
 
 // Reads `count` ASCII digits at `offset`; none when any is not a digit.
@@ -49,19 +80,23 @@ std::optional<CivilTime> dateAt(std::string_view text) {
 
 std::string utcWithMilliseconds(double unixSeconds) {
     const CivilTime time = civilTimeInUTC(unixMilliseconds(unixSeconds));
-    return fmt::format("{}.{:03}Z", dateAndTime(time), time.millisecond);
+    std::string text = dateAndTime(time);
+    text.push_back('.');
+    appendDigits(text, time.millisecond, 3);
+    text.push_back('Z');
+    return text;
 }
 
-std::string utc(double unixSeconds) { return dateAndTime(civilTimeInUTC(unixMilliseconds(unixSeconds))) + "Z"; }
+std::string utc(double unixSeconds) { return dateAndTime(civilTimeInUTC(unixMilliseconds(unixSeconds)), "Z"); }
 
 std::string zoned(double unixSeconds, const TimeZone& zone) {
     const int offset = zone.utcOffsetSeconds(unixSeconds);
-    const std::string local = dateAndTime(zone.civilTime(unixSeconds));
+    const CivilTime local = zone.civilTime(unixSeconds);
     if (offset == 0) {
-        return local + "Z";
+        return dateAndTime(local, "Z");
     }
     const int minutes = std::abs(offset) / 60;
-    return fmt::format("{}{}{:02}:{:02}", local, offset < 0 ? '-' : '+', minutes / 60, minutes % 60);
+    return dateAndTime(local, fmt::format("{}{:02}:{:02}", offset < 0 ? '-' : '+', minutes / 60, minutes % 60));
 }
 
 std::string day(double unixSeconds, const TimeZone& zone) {

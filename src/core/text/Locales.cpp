@@ -4,18 +4,11 @@
 
 #include <unicode/locid.h>
 
-#include <algorithm>
 #include <cstdlib>
 
 namespace nolt::Locales {
 
 namespace {
-
-icu::Locale localeOf(std::string_view identifier) {
-    std::string underscored(identifier);
-    std::replace(underscored.begin(), underscored.end(), '-', '_');
-    return icu::Locale(underscored.c_str());
-}
 
 bool listed(const char* const* codes, std::string_view code) {
     for (; *codes != nullptr; ++codes) {
@@ -44,17 +37,17 @@ std::string current() {
     return "en_US";
 }
 
-std::string languageCode(std::string_view identifier) { return localeOf(identifier).getLanguage(); }
+std::string languageCode(std::string_view identifier) { return icutext::locale(identifier).getLanguage(); }
 
-std::string regionCode(std::string_view identifier) { return localeOf(identifier).getCountry(); }
+std::string regionCode(std::string_view identifier) { return icutext::locale(identifier).getCountry(); }
 
 bool isISOLanguage(std::string_view code) { return !code.empty() && listed(icu::Locale::getISOLanguages(), code); }
 
 bool isISORegion(std::string_view code) { return !code.empty() && listed(icu::Locale::getISOCountries(), code); }
 
 std::optional<std::string> displayName(std::string_view identifier, std::string_view displayLocale) {
-    const icu::Locale locale = localeOf(identifier);
-    const icu::Locale display = localeOf(displayLocale);
+    const icu::Locale locale = icutext::locale(identifier);
+    const icu::Locale display = icutext::locale(displayLocale);
     const std::string language = locale.getLanguage();
     icu::UnicodeString languageName;
     locale.getDisplayLanguage(display, languageName);

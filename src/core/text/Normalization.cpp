@@ -2,7 +2,6 @@
 
 #include "core/text/IcuText.h"
 
-#include <unicode/bytestream.h>
 #include <unicode/normalizer2.h>
 
 namespace nolt::Normalization {
@@ -23,15 +22,11 @@ const icu::Normalizer2& nfdNormalizer() {
     return *normalizer;
 }
 
-icu::StringPiece piece(std::string_view text) { return icu::StringPiece(text.data(), static_cast<int32_t>(text.size())); }
-
 std::string normalized(const icu::Normalizer2& normalizer, std::string_view text) {
-    std::string out;
-    icu::StringByteSink<std::string> sink(&out, static_cast<int32_t>(text.size()));
-    UErrorCode status = U_ZERO_ERROR;
-    normalizer.normalizeUTF8(0, piece(text), sink, nullptr, status);
-    icutext::check(status, "Normalizer2::normalizeUTF8");
-    return out;
+    return icutext::transformed(text, "Normalizer2::normalizeUTF8",
+                                [&normalizer](icu::StringPiece in, icu::ByteSink& out, UErrorCode& status) {
+                                    normalizer.normalizeUTF8(0, in, out, nullptr, status);
+                                });
 }
 
 }  // namespace
@@ -55,7 +50,7 @@ bool isNFC(std::string_view text) {
         return true;
     }
     UErrorCode status = U_ZERO_ERROR;
-    const bool normal = nfcNormalizer().isNormalizedUTF8(piece(text), status);
+    const bool normal = nfcNormalizer().isNormalizedUTF8(icutext::piece(text), status);
     icutext::check(status, "Normalizer2::isNormalizedUTF8");
     return normal;
 }

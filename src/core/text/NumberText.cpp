@@ -32,7 +32,8 @@ std::string shortestWithFraction(double value) {
     // The longest plain form of a double: 309 integer digits, or 17 significant digits after
     // 323 leading zeros of a fraction.
     std::array<char, 400> buffer{};
-    const auto [end, error] = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value, std::chars_format::fixed);
+    const auto [end, error] =
+        std::to_chars(buffer.data(), buffer.data() + buffer.size(), value, std::chars_format::fixed);
     std::string text(buffer.data(), error == std::errc() ? end : buffer.data());
     if (text.find('.') == std::string::npos) {
         text += ".0";

@@ -1,13 +1,11 @@
 #include "core/text/TextFolding.h"
 
+#include "core/text/CaseMapping.h"
 #include "core/text/CharacterProperties.h"
 #include "core/text/IcuText.h"
 #include "core/text/Normalization.h"
 #include "core/text/Utf8.h"
 
-#include <unicode/bytestream.h>
-#include <unicode/casemap.h>
-#include <unicode/locid.h>
 #include <unicode/normalizer2.h>
 #include <unicode/uchar.h>
 
@@ -21,7 +19,7 @@ bool usesTurkicDottedI(std::string_view locale) {
     if (locale.empty()) {
         return false;
     }
-    const icu::Locale parsed(std::string(locale).c_str());
+    const icu::Locale parsed = icutext::locale(locale);
     const std::string_view language = parsed.getLanguage();
     return language == "tr" || language == "az";
 }
@@ -42,16 +40,6 @@ std::string widthFolded(std::string_view text) {
             out.append(text.substr(s.offset, s.length));
         }
     }
-    return out;
-}
-
-std::string caseFolded(std::string_view text, bool turkic) {
-    std::string out;
-    icu::StringByteSink<std::string> sink(&out, static_cast<int32_t>(text.size()));
-    UErrorCode status = U_ZERO_ERROR;
-    icu::CaseMap::utf8Fold(turkic ? U_FOLD_CASE_EXCLUDE_SPECIAL_I : U_FOLD_CASE_DEFAULT,
-                           icu::StringPiece(text.data(), static_cast<int32_t>(text.size())), sink, nullptr, status);
-    icutext::check(status, "CaseMap::utf8Fold");
     return out;
 }
 
@@ -77,7 +65,7 @@ std::string folded(std::string_view text, const FoldOptions& options) {
     if (options.caseInsensitive) {
         // Before decomposition, so that a Turkish "İ" folds to "i" rather than losing its dot
         // first and folding to "ı".
-        out = caseFolded(out, usesTurkicDottedI(options.locale));
+        out = CaseMapping::caseFolded(out, usesTurkicDottedI(options.locale));
     }
     if (options.diacriticInsensitive) {
         out = withoutNonspacingMarks(out);

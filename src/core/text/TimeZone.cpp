@@ -35,7 +35,7 @@ std::string identifierOf(const icu::TimeZone& zone) {
 }  // namespace
 
 TimeZone::TimeZone(std::unique_ptr<icu::BasicTimeZone> zone, std::string identifier)
-    : zone_(std::move(zone)), identifier_(std::move(identifier)) {}
+    : zone_(zone.release()), identifier_(std::move(identifier)) {}
 
 std::expected<TimeZone, TimeZoneError> TimeZone::named(std::string_view identifier) {
     std::unique_ptr<icu::BasicTimeZone> zone = basic(icu::TimeZone::createTimeZone(icutext::toUnicode(identifier)));
@@ -58,15 +58,8 @@ TimeZone TimeZone::current() {
     return named(identifierOf(*host)).value_or(utc());
 }
 
-TimeZone::TimeZone(const TimeZone& other) : zone_(basic(other.zone_->clone())), identifier_(other.identifier_) {}
-
-TimeZone& TimeZone::operator=(const TimeZone& other) {
-    if (this != &other) {
-        *this = TimeZone(other);
-    }
-    return *this;
-}
-
+TimeZone::TimeZone(const TimeZone&) = default;
+TimeZone& TimeZone::operator=(const TimeZone&) = default;
 TimeZone::TimeZone(TimeZone&&) noexcept = default;
 TimeZone& TimeZone::operator=(TimeZone&&) noexcept = default;
 TimeZone::~TimeZone() = default;

@@ -13,6 +13,7 @@
 #include <unicode/uversion.h>
 
 #include "core/text/CivilTime.h"
+#include "core/text/CloningPointer.h"
 #include "core/text/TimeZoneError.h"
 
 #include <expected>
@@ -66,7 +67,7 @@ public:
 private:
     TimeZone(std::unique_ptr<icu::BasicTimeZone> zone, std::string identifier);
 
-    std::unique_ptr<icu::BasicTimeZone> zone_;
+    CloningPointer<icu::BasicTimeZone> zone_;
     std::string identifier_;
 };
 

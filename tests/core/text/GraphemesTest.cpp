@@ -32,6 +32,7 @@ TEST(Graphemes, CountsUserPerceivedCharacters) {
         {"a\u00A0b", 3},                                     // NBSP is a character of its own
         {"a\u2028b", 3},
         {"\u0915\u094D\u0937", 1},                           // Devanagari conjunct (ICU 72 rules)
+        {"a\xFF\xFE\u00E9", 4},                             // each ill-formed byte counts as one
     };
     for (const CountCase& c : cases) {
         EXPECT_EQ(Graphemes::count(c.text), c.characters) << c.text;

@@ -50,8 +50,13 @@ TEST(Iso8601, WritesTheLocalDay) {
 
 TEST(Iso8601, ParsesDaysStrictly) {
     EXPECT_EQ(Iso8601::parseDay("2024-02-29"), (CivilTime{.year = 2024, .month = 2, .day = 29}));
-    for (const std::string text : {"2023-02-29", "2024-2-29", "2024-02-29 ", " 2024-02-29", "2024/02/29", "24-02-29",
-                                   "2024-13-01", "\uFF12\uFF10\uFF12\uFF14-02-29", "\u0662\u0660\u0662\u0664-02-29", ""}) {
+    const std::vector<std::string> refused = {
+        "2023-02-29", "2024-2-29",  "2024-02-29 ", " 2024-02-29", "2024/02/29", "24-02-29", "2024-13-01",
+        "\uFF12\uFF10\uFF12\uFF14-02-29",  // full-width digits
+        "\u0662\u0660\u0662\u0664-02-29",  // Arabic-Indic digits
+        "",
+    };
+    for (const std::string& text : refused) {
         EXPECT_EQ(Iso8601::parseDay(text), std::nullopt) << text;
     }
 }

@@ -66,7 +66,8 @@ const std::vector<Golden> kGolden = {
     {"One\u2028Two", {"One\u2028", "Two"}},
     // Other scripts.
     {"\u4F1A\u8B70\u306F\u7D42\u308F\u308A\u307E\u3057\u305F\u3002\u6B21\u306F\u91D1\u66DC\u65E5\u3067\u3059\u3002",
-     {"\u4F1A\u8B70\u306F\u7D42\u308F\u308A\u307E\u3057\u305F\u3002", "\u6B21\u306F\u91D1\u66DC\u65E5\u3067\u3059\u3002"}},
+     {"\u4F1A\u8B70\u306F\u7D42\u308F\u308A\u307E\u3057\u305F\u3002",
+      "\u6B21\u306F\u91D1\u66DC\u65E5\u3067\u3059\u3002"}},
     {"\u672C\u5F53\uFF1F\u306F\u3044\uFF01", {"\u672C\u5F53\uFF1F", "\u306F\u3044\uFF01"}},
     {"D\u00E9cid\u00E9. Fait.", {"D\u00E9cid\u00E9. ", "Fait."}},
     {"\u041F\u0440\u0438\u0432\u0435\u0442. \u041A\u0430\u043A \u0434\u0435\u043B\u0430?",
@@ -74,7 +75,8 @@ const std::vector<Golden> kGolden = {
     {"\u0645\u0631\u062D\u0628\u0627. \u0643\u064A\u0641 \u062D\u0627\u0644\u0643\u061F",
      {"\u0645\u0631\u062D\u0628\u0627. ", "\u0643\u064A\u0641 \u062D\u0627\u0644\u0643\u061F"}},
     // Emoji.
-    {"Great work \U0001F389. Next \U0001F44D\U0001F3FD steps!", {"Great work \U0001F389. ", "Next \U0001F44D\U0001F3FD steps!"}},
+    {"Great work \U0001F389. Next \U0001F44D\U0001F3FD steps!",
+     {"Great work \U0001F389. ", "Next \U0001F44D\U0001F3FD steps!"}},
     // No terminator, only blanks, nothing.
     {"No terminator at all", {"No terminator at all"}},
     {"   ", {"   "}},

@@ -30,12 +30,14 @@ TEST(TimeZone, ConvertsBetweenInstantsAndCivilTimes) {
     // A recording that began at 14:05:09 on 15 March 2024 in Berlin began at 13:05:09 UTC.
     EXPECT_EQ(berlin.instant({.year = 2024, .month = 3, .day = 15, .hour = 14, .minute = 5, .second = 9}),
               1710507909.0);
-    EXPECT_EQ(berlin.civilTime(1710507909.25),
-              (CivilTime{.year = 2024, .month = 3, .day = 15, .hour = 14, .minute = 5, .second = 9, .millisecond = 250}));
+    const CivilTime local{
+        .year = 2024, .month = 3, .day = 15, .hour = 14, .minute = 5, .second = 9, .millisecond = 250};
+    EXPECT_EQ(berlin.civilTime(1710507909.25), local);
     EXPECT_EQ(zone("Asia/Kolkata").utcOffsetSeconds(1710507909), 19800);
     EXPECT_EQ(zone("America/St_Johns").utcOffsetSeconds(1768478400), -12600);
-    EXPECT_EQ(TimeZone::utc().civilTime(-0.001),
-              (CivilTime{.year = 1969, .month = 12, .day = 31, .hour = 23, .minute = 59, .second = 59, .millisecond = 999}));
+    const CivilTime beforeEpoch{
+        .year = 1969, .month = 12, .day = 31, .hour = 23, .minute = 59, .second = 59, .millisecond = 999};
+    EXPECT_EQ(TimeZone::utc().civilTime(-0.001), beforeEpoch);
 }
 
 TEST(TimeZone, RefusesInvalidCivilTimes) {
