@@ -11,6 +11,7 @@ namespace nolt::Sentences {
 
 namespace {
 
+// Compiled on first use and never destroyed, so that threads still running at exit can clone it.
 const icu::RuleBasedBreakIterator& prototype() {
     static const icu::RuleBasedBreakIterator* const compiled = [] {
         UParseError where{};
