@@ -1,5 +1,6 @@
 #include "core/text/DateFormatter.h"
 
+#include "core/base/Timestamp.h"
 #include "core/text/IcuText.h"
 
 #include <unicode/datefmt.h>
@@ -43,7 +44,7 @@ std::string DateFormatter::format(double unixSeconds) const {
         return {};
     }
     icu::UnicodeString text;
-    format_->format(static_cast<UDate>(unixMilliseconds(unixSeconds)), text);
+    format_->format(static_cast<UDate>(Timestamp::fromUnixSeconds(unixSeconds).unixMilliseconds()), text);
     return icutext::toUtf8(text);
 }
 

@@ -1,5 +1,6 @@
 #include "core/text/TimeZone.h"
 
+#include "core/base/Timestamp.h"
 #include "core/text/IcuText.h"
 
 #include <unicode/basictz.h>
@@ -68,13 +69,13 @@ int TimeZone::utcOffsetSeconds(double unixSeconds) const {
     int32_t raw = 0;
     int32_t daylight = 0;
     UErrorCode status = U_ZERO_ERROR;
-    zone_->getOffset(static_cast<UDate>(unixMilliseconds(unixSeconds)), false, raw, daylight, status);
+    zone_->getOffset(static_cast<UDate>(Timestamp::fromUnixSeconds(unixSeconds).unixMilliseconds()), false, raw, daylight, status);
     icutext::check(status, "TimeZone::getOffset");
     return (raw + daylight) / 1000;
 }
 
 CivilTime TimeZone::civilTime(double unixSeconds) const {
-    const int64_t milliseconds = unixMilliseconds(unixSeconds);
+    const int64_t milliseconds = Timestamp::fromUnixSeconds(unixSeconds).unixMilliseconds();
     int32_t raw = 0;
     int32_t daylight = 0;
     UErrorCode status = U_ZERO_ERROR;

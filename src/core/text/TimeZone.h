@@ -12,7 +12,7 @@
 
 #include <unicode/uversion.h>
 
-#include "core/text/CivilTime.h"
+#include "core/base/CivilTime.h"
 #include "core/text/CloningPointer.h"
 #include "core/text/TimeZoneError.h"
 
