@@ -27,7 +27,7 @@ struct CivilTime {
     bool isValid() const;
 
     // The same time of day `days` calendar days later (earlier when negative), across month
-    // and year ends. Requires a valid civil time.
+    // and year ends. Any year; requires the month and day to be in range.
     CivilTime addingDays(int days) const;
 
     // "2026-09-25". Requires a valid civil time; nothing when its year lies outside

@@ -1,6 +1,6 @@
 // A point in time as stored everywhere in Nolt: seconds since 2001-01-01 00:00:00 UTC held as a
-// double, fraction included. The double is the value: equality compares it exactly, and no
-// conversion here passes through integers, so a read-then-write keeps every bit. Formats and
+// double, fraction included. The double is the value: equality compares it exactly, and
+// nothing here changes it on its way through, so a read-then-write keeps every bit. Formats and
 // libraries that use other epochs or texts convert at their edges with the functions below:
 // Unix seconds, whole Unix milliseconds (ICU's instants) and the UTC texts of ISO 8601, which
 // are written and read here alone (TimeZone and Iso8601 of the text layer add the zoned ones).

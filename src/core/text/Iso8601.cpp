@@ -2,13 +2,17 @@
 
 #include <fmt/format.h>
 
+#include <cmath>
 #include <cstdlib>
 
 namespace nolt::Iso8601 {
 
-std::optional<std::string> zoned(double unixSeconds, const TimeZone& zone) {
-    const int offset = zone.utcOffsetSeconds(unixSeconds);
-    const CivilTime local = zone.civilTime(unixSeconds);
+std::optional<std::string> zoned(Timestamp time, const TimeZone& zone) {
+    if (!std::isfinite(time.secondsSinceReferenceDate())) {
+        return std::nullopt;
+    }
+    const int offset = zone.utcOffsetSeconds(time);
+    const CivilTime local = zone.civilTime(time);
     if (offset == 0) {
         return local.iso8601DateTime("Z");
     }
@@ -16,8 +20,11 @@ std::optional<std::string> zoned(double unixSeconds, const TimeZone& zone) {
     return local.iso8601DateTime(fmt::format("{}{:02}:{:02}", offset < 0 ? '-' : '+', minutes / 60, minutes % 60));
 }
 
-std::optional<std::string> day(double unixSeconds, const TimeZone& zone) {
-    return zone.civilTime(unixSeconds).iso8601Date();
+std::optional<std::string> day(Timestamp time, const TimeZone& zone) {
+    if (!std::isfinite(time.secondsSinceReferenceDate())) {
+        return std::nullopt;
+    }
+    return zone.civilTime(time).iso8601Date();
 }
 
 }  // namespace nolt::Iso8601

@@ -2,12 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <optional>
 #include <string>
 #include <vector>
 
 namespace nolt {
 namespace {
+
+Timestamp atUnix(double seconds) { return Timestamp::fromUnixSeconds(seconds); }
 
 TimeZone zone(std::string_view identifier) { return TimeZone::named(identifier).value_or(TimeZone::utc()); }
 
@@ -21,16 +24,30 @@ TEST(Iso8601, WritesZonedTimesWithTheirOffset) {
         {"UTC", "2026-09-25T12:00:00Z"},
     };
     for (const auto& [identifier, text] : cases) {
-        EXPECT_EQ(Iso8601::zoned(1790337600, zone(identifier)), text) << identifier;
+        EXPECT_EQ(Iso8601::zoned(atUnix(1790337600), zone(identifier)), text) << identifier;
     }
     // A zone whose offset is zero at the instant writes Z, as UTC does.
-    EXPECT_EQ(Iso8601::zoned(1768478400, zone("Europe/London")), "2026-01-15T12:00:00Z");
+    EXPECT_EQ(Iso8601::zoned(atUnix(1768478400), zone("Europe/London")), "2026-01-15T12:00:00Z");
 }
 
 TEST(Iso8601, WritesTheLocalDay) {
-    EXPECT_EQ(Iso8601::day(1772753400, zone("Asia/Tokyo")), "2026-03-06");
-    EXPECT_EQ(Iso8601::day(1772753400, TimeZone::utc()), "2026-03-05");
-    EXPECT_EQ(Iso8601::day(1772753400, zone("America/Los_Angeles")), "2026-03-05");
+    EXPECT_EQ(Iso8601::day(atUnix(1772753400), zone("Asia/Tokyo")), "2026-03-06");
+    EXPECT_EQ(Iso8601::day(atUnix(1772753400), TimeZone::utc()), "2026-03-05");
+    EXPECT_EQ(Iso8601::day(atUnix(1772753400), zone("America/Los_Angeles")), "2026-03-05");
+}
+
+TEST(Iso8601, WritesNothingOutsideFourDigitLocalYears) {
+    const TimeZone tokyo = zone("Asia/Tokyo");
+    // 9999-12-31T20:00:00Z is already the year 10000 in Tokyo.
+    const Timestamp lastEvening = atUnix(253402286400);
+    EXPECT_EQ(Iso8601::zoned(lastEvening, TimeZone::utc()), "9999-12-31T20:00:00Z");
+    EXPECT_EQ(Iso8601::day(lastEvening, TimeZone::utc()), "9999-12-31");
+    const Timestamp outside[] = {lastEvening, Timestamp(std::numeric_limits<double>::quiet_NaN()),
+                                 Timestamp(std::numeric_limits<double>::infinity()), Timestamp(-1e300)};
+    for (const Timestamp time : outside) {
+        EXPECT_EQ(Iso8601::zoned(time, tokyo), std::nullopt) << time.secondsSinceReferenceDate();
+        EXPECT_EQ(Iso8601::day(time, tokyo), std::nullopt) << time.secondsSinceReferenceDate();
+    }
 }
 
 }  // namespace
