@@ -21,20 +21,19 @@ std::unexpected<JSONError> failure(JSONError::Code code, std::string_view expect
 
 constexpr std::string_view kWholeNumber = "a whole number";
 
-// A double as a whole number of the range [minimum, maximum]: the range is checked first,
-// so 1e300 is out of range rather than "whole".
-template <class Integer>
-std::expected<Integer, JSONError> wholeNumber(double number) {
-    // Both limits as doubles: -2^63 is exact, 2^63 is the first value past the maximum.
-    constexpr double lowest = static_cast<double>(std::numeric_limits<Integer>::min());
-    constexpr double pastHighest = -lowest;
+// A double as a 64-bit whole number. The range is checked first, so 1e300 is out of range
+// rather than "whole".
+std::expected<std::int64_t, JSONError> wholeNumber(double number) {
+    // -2^63 is exact as a double; 2^63 is the first double past the maximum.
+    constexpr double lowest = -9223372036854775808.0;
+    constexpr double pastHighest = 9223372036854775808.0;
     if (!(number >= lowest && number < pastHighest)) {
         return failure(JSONError::Code::outOfRange);
     }
     if (number != std::trunc(number)) {
         return failure(JSONError::Code::notWholeNumber);
     }
-    return static_cast<Integer>(number);
+    return static_cast<std::int64_t>(number);
 }
 
 JSONValue convert(dom::element element) {
@@ -75,7 +74,7 @@ std::expected<std::int64_t, JSONError> JSONElement::int64() const {
     case dom::element_type::INT64: return element.get_int64().value_unsafe();
     // The parser uses the unsigned kind only for integers above the signed range.
     case dom::element_type::UINT64: return failure(JSONError::Code::outOfRange);
-    case dom::element_type::DOUBLE: return wholeNumber<std::int64_t>(element.get_double().value_unsafe());
+    case dom::element_type::DOUBLE: return wholeNumber(element.get_double().value_unsafe());
     default: return failure(JSONError::Code::typeMismatch, kWholeNumber);
     }
 }

@@ -165,14 +165,8 @@ void JSONWriter::key(std::string_view key) {
         return;
     }
     separate(*out_, frame.count - 1, frames_.size());
-    if (!appendString(*out_, key, style_.escapeSlashes)) {
+    if (!appendKey(*out_, key)) {
         fail(JSONError::Code::invalidText);
-        return;
-    }
-    if (style_.pretty) {
-        *out_ += " : ";
-    } else {
-        *out_ += ':';
     }
 }
 
@@ -219,22 +213,65 @@ void JSONWriter::value(const JSONValue& value) {
     case JSONKind::boolean: boolean(*value.boolean()); break;
     case JSONKind::null: null(); break;
     case JSONKind::array:
-        beginArray();
-        for (const JSONValue& element : *value.array()) {
-            this->value(element);
-        }
-        endArray();
-        break;
     case JSONKind::object:
-        // The map already iterates in key byte order: no need to hold its members for sorting.
-        open(true, false);
-        for (const auto& [name, member] : *value.object()) {
-            key(name);
-            this->value(member);
+        if (beginValue()) {
+            if (const std::optional<JSONError::Code> failure = appendValue(*out_, value, frames_.size())) {
+                fail(*failure);
+            }
         }
-        close(true);
         break;
     }
+}
+
+// Writes a whole value directly: a JSONValue is well formed by construction, so it needs none
+// of the checks of the streaming calls, and its objects iterate in key byte order, which every
+// style accepts. `depth` is the number of containers around it. Stops at the first text or
+// number that cannot be written and returns why.
+std::optional<JSONError::Code> JSONWriter::appendValue(std::string& out, const JSONValue& value,
+                                                       std::size_t depth) const {
+    switch (value.kind()) {
+    case JSONKind::string:
+        if (!appendString(out, *value.string(), style_.escapeSlashes)) {
+            return JSONError::Code::invalidText;
+        }
+        return std::nullopt;
+    case JSONKind::number:
+        if (!std::isfinite(*value.number())) {
+            return JSONError::Code::nonFiniteNumber;
+        }
+        appendNumber(out, *value.number());
+        return std::nullopt;
+    case JSONKind::boolean: out += *value.boolean() ? "true" : "false"; return std::nullopt;
+    case JSONKind::null: out += "null"; return std::nullopt;
+    case JSONKind::array: {
+        const JSONValue::Array& elements = *value.array();
+        out += '[';
+        for (std::size_t i = 0; i < elements.size(); ++i) {
+            separate(out, i, depth + 1);
+            if (const std::optional<JSONError::Code> failure = appendValue(out, elements[i], depth + 1)) {
+                return failure;
+            }
+        }
+        closeContainer(out, ']', !elements.empty(), depth + 1);
+        return std::nullopt;
+    }
+    case JSONKind::object: {
+        out += '{';
+        std::size_t index = 0;
+        for (const auto& [key, member] : *value.object()) {
+            separate(out, index++, depth + 1);
+            if (!appendKey(out, key)) {
+                return JSONError::Code::invalidText;
+            }
+            if (const std::optional<JSONError::Code> failure = appendValue(out, member, depth + 1)) {
+                return failure;
+            }
+        }
+        closeContainer(out, '}', index > 0, depth + 1);
+        return std::nullopt;
+    }
+    }
+    return std::nullopt;
 }
 
 std::expected<std::string, JSONError> JSONWriter::finish() && {
@@ -297,22 +334,36 @@ void JSONWriter::close(bool object) {
                          [](const Member& a, const Member& b) { return a.key < b.key; });
         for (std::size_t i = 0; i < frame.members.size(); ++i) {
             separate(target, i, depth);
-            appendString(target, frame.members[i].key, style_.escapeSlashes);
-            if (style_.pretty) {
-                target += " : ";
-            } else {
-                target += ':';
-            }
+            appendKey(target, frame.members[i].key);  // checked when it was written
             target += frame.members[i].text;
         }
     }
-    if (style_.pretty && frame.count > 0) {
-        target += '\n';
-        target.append(2 * (depth - 1), ' ');
-    }
-    target += object ? '}' : ']';
+    closeContainer(target, object ? '}' : ']', frame.count > 0, depth);
     frames_.pop_back();
     out_ = sinkOf(frames_.size());
+}
+
+// A member's key and the colon after it; false when the key is not valid UTF-8.
+bool JSONWriter::appendKey(std::string& out, std::string_view key) const {
+    if (!appendString(out, key, style_.escapeSlashes)) {
+        return false;
+    }
+    if (style_.pretty) {
+        out += " : ";
+    } else {
+        out += ':';
+    }
+    return true;
+}
+
+// The closing bracket of a container at `depth`, on its own line at the parent's indent when
+// the container is pretty and not empty.
+void JSONWriter::closeContainer(std::string& out, char bracket, bool hasContent, std::size_t depth) const {
+    if (style_.pretty && hasContent) {
+        out += '\n';
+        out.append(2 * (depth - 1), ' ');
+    }
+    out += bracket;
 }
 
 // Before member or element `index` of a container at `depth` (1 for the top-level one).

@@ -83,6 +83,9 @@ private:
     bool beginValue();
     void open(bool object, bool sorted);
     void close(bool object);
+    std::optional<JSONError::Code> appendValue(std::string& out, const JSONValue& value, std::size_t depth) const;
+    bool appendKey(std::string& out, std::string_view key) const;
+    void closeContainer(std::string& out, char bracket, bool hasContent, std::size_t depth) const;
     void separate(std::string& out, std::size_t index, std::size_t depth) const;
     std::string* sinkOf(std::size_t frameCount);
     void fail(JSONError::Code code);
