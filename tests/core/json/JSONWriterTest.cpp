@@ -264,6 +264,10 @@ TEST(JSONWriterTest, InvalidUTF8IsNeverWritten) {
             EXPECT_EQ(result.error().code, Code::invalidText);
             EXPECT_EQ(result.error().message(), "A text to be written as JSON is not valid UTF-8.");
         }
+        const JSONValue inValue(JSONValue::Array{JSONValue::Object{{"k", text}}});
+        const JSONValue inKey(JSONValue::Object{{text, 1}});
+        EXPECT_EQ(JSONWriter::write(inValue, JSONStyle::compact).error().code, Code::invalidText);
+        EXPECT_EQ(JSONWriter::write(inKey, JSONStyle::prettySorted).error().code, Code::invalidText);
     }
 }
 
