@@ -38,14 +38,14 @@ public:
     JSONDocument& operator=(const JSONDocument&) = delete;
     ~JSONDocument();
 
-    JSONElement root() const noexcept { return root_; }
+    JSONElement root() const noexcept { return JSONElement(tape_, JSONTape::kRoot); }
 
 private:
     struct Parsed;
-    JSONDocument(std::unique_ptr<Parsed> parsed, JSONElement root) noexcept;
+    explicit JSONDocument(std::unique_ptr<Parsed> parsed) noexcept;
 
     std::unique_ptr<Parsed> parsed_;
-    JSONElement root_;
+    const JSONTape* tape_;  // inside *parsed_, so that views survive a move of the document
 };
 
 }  // namespace nolt
