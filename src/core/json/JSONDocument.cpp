@@ -42,8 +42,8 @@ bool isOversizedInteger(std::string_view token) {
         return false;
     }
     std::uint64_t magnitude = 0;
-    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), magnitude);
-    if (error == std::errc::result_out_of_range) {
+    const std::from_chars_result read = std::from_chars(digits.data(), digits.data() + digits.size(), magnitude);
+    if (read.ec == std::errc::result_out_of_range) {
         return true;
     }
     return negative && magnitude > (std::uint64_t{1} << 63);

@@ -9,8 +9,10 @@
 // a document is not shared between threads while one of them moves or destroys it.
 #pragma once
 
+#include "core/json/JSONArray.h"
 #include "core/json/JSONElement.h"
 #include "core/json/JSONError.h"
+#include "core/json/JSONObject.h"
 
 #include <cstddef>
 #include <expected>
