@@ -190,6 +190,18 @@ TEST_F(SessionMarkerTest, AMarkerThatCannotBeWrittenIsMissedNextTime) {
     EXPECT_FALSE(markerExists());
 }
 
+TEST_F(SessionMarkerTest, ByDefaultTheMarkerIsThisProcesssAndAsksTheSystem) {
+    SessionMarker running(files, logs);
+    writeMarker(R"({"startedAt":1,"version":"1","build":"1","wasRecording":true,"processID":1})");
+    // Process 1 runs: its marker is another instance's.
+    EXPECT_EQ(running.begin("1.4.2", "311", kNow), std::nullopt);
+    EXPECT_EQ(readFile(logs / "running.json"),
+              R"({"startedAt":794000000.25,"version":"1.4.2","build":"311","wasRecording":false,"processID":)" +
+                  std::to_string(::getpid()) + "}");
+    running.end();
+    EXPECT_FALSE(markerExists());
+}
+
 TEST(SessionMarkerLiveness, AskTheSystemAndNeverCountIdsOfZeroOrBelow) {
     EXPECT_TRUE(SessionMarker::processIsRunning(SessionMarker::currentProcessID()));
     // Process 1 always exists; signalling it is allowed for root and refused (EPERM) for
