@@ -12,9 +12,17 @@ bool namedBefore(const DiagnosticFields::Entry& entry, DiagnosticField field) {
 
 }  // namespace
 
-DiagnosticFields::DiagnosticFields(std::initializer_list<Entry> entries) {
-    entries_.reserve(entries.size());
-    for (const Entry& entry : entries) set(entry.first, entry.second);
+DiagnosticFields::DiagnosticFields(std::initializer_list<Entry> entries) : entries_(entries) {
+    // A handful of entries: insertion sort, stable, so that of a field given twice the later
+    // value comes last and stays.
+    for (std::size_t sorted = 1; sorted < entries_.size(); ++sorted) {
+        for (std::size_t at = sorted; at > 0 && namedBefore(entries_[at], entries_[at - 1].first); --at) {
+            std::swap(entries_[at], entries_[at - 1]);
+        }
+    }
+    auto last = std::unique(entries_.rbegin(), entries_.rend(),
+                            [](const Entry& a, const Entry& b) { return a.first == b.first; });
+    entries_.erase(entries_.begin(), last.base());
 }
 
 void DiagnosticFields::set(DiagnosticField field, DiagnosticValue value) {

@@ -62,8 +62,12 @@ void DiagnosticLog::log(DiagnosticCategory category, ConstantText event, Diagnos
     std::string rest;
     rest.reserve(64 + 32 * fields.size());
     rest.append("\"cat\":\"").append(storedText(category)).append("\",\"event\":\"");
-    for (char c : event.view()) {
-        if (isEventNameCharacter(c)) rest.push_back(c);
+    if (event.isEventName()) {
+        rest.append(event.view());
+    } else {
+        for (char c : event.view()) {
+            if (isEventNameCharacter(c)) rest.push_back(c);
+        }
     }
     rest.push_back('"');
     if (level != DiagnosticLevel::info) rest.append(",\"level\":\"").append(storedText(level)).push_back('"');
@@ -71,8 +75,33 @@ void DiagnosticLog::log(DiagnosticCategory category, ConstantText event, Diagnos
         rest.append(",\"").append(storedText(field)).append("\":").append(value.rendered());
     }
     rest.push_back('}');
-    const Timestamp now = clock_.now();
-    queue_.async([this, now, category, level, rest = std::move(rest)] { writeLine(now, category, level, rest); });
+    handOver(Pending{.time = clock_.now(), .category = category, .level = level, .rest = std::move(rest)});
+}
+
+void DiagnosticLog::handOver(Pending pending) {
+    bool first;
+    {
+        std::lock_guard lock(pendingMutex_);
+        first = pending_.empty();
+        pending_.push_back(std::move(pending));
+    }
+    // Whoever finds the list empty wakes the queue; later lines ride along until it takes them.
+    if (first) queue_.async([this] { writePending(); });
+}
+
+void DiagnosticLog::writePending() {
+    {
+        std::lock_guard lock(pendingMutex_);
+        taken_.swap(pending_);
+    }
+    for (Pending& pending : taken_) {
+        if (pending.configures) {
+            setFolder(std::move(pending.directory));
+        } else {
+            writeLine(pending.time, pending.category, pending.level, pending.rest);
+        }
+    }
+    taken_.clear();  // keeps its capacity for the next swap
 }
 
 DiagnosticFields DiagnosticLog::errorFields(const std::error_code& error) {
@@ -81,32 +110,42 @@ DiagnosticFields DiagnosticLog::errorFields(const std::error_code& error) {
 }
 
 void DiagnosticLog::configure(std::optional<std::filesystem::path> directory) {
-    queue_.async([this, directory = std::move(directory)]() mutable {
-        closeHandle();
-        tornFrom_.reset();
-        separatorNeeded_ = false;
-        folder_ = std::move(directory);
-    });
+    handOver(Pending{.configures = true, .directory = std::move(directory)});
+}
+
+void DiagnosticLog::setFolder(std::optional<std::filesystem::path> directory) {
+    closeHandle();
+    tornFrom_.reset();
+    separatorNeeded_ = false;
+    folder_ = std::move(directory);
 }
 
 std::optional<std::filesystem::path> DiagnosticLog::directory() {
-    return queue_.sync([this] { return folder_; });
+    return queue_.sync([this] {
+        writePending();
+        return folder_;
+    });
 }
 
 void DiagnosticLog::flush() {
     queue_.sync([this] {
+        writePending();
         if (handle_) (void)handle_->sync();
     });
 }
 
 std::vector<std::filesystem::path> DiagnosticLog::logFiles() {
-    return queue_.sync([this] { return files(); });
+    return queue_.sync([this] {
+        writePending();
+        return files();
+    });
 }
 
 std::vector<std::string> DiagnosticLog::tail(int lines) {
     if (lines <= 0) return {};
     const auto wanted = static_cast<std::size_t>(lines);
     return queue_.sync([this, wanted] {
+        writePending();
         // Gathered newest first, then turned around.
         std::vector<std::string> newestFirst;
         const std::vector<std::filesystem::path> existing = files();

@@ -12,11 +12,13 @@
 // goes. Every file problem ends in a dropped line, never in an error for the caller.
 //
 // Threads: log() and event() may be called from any thread at any time; they filter the event
-// name, join the fields and read the clock on the caller's thread, then queue the rest on the
-// log's own serial queue and return without waiting for the disk. All file work, and the state
-// of the open file, belong to that queue, so lines reach the file in the order their calls were
-// queued. configure() is queued the same way. flush(), logFiles(), tail() and directory() wait
-// for the queue; from the queue itself they run at once.
+// name, join the fields and read the clock on the caller's thread, then hand the line to the
+// log's own serial queue and return without waiting for the disk. Lines wait in one list that
+// the queue takes whole, so a burst of lines costs the callers a short lock each and the queue
+// one wake-up. All file work, and the state of the open file, belong to the queue, so lines
+// reach the file in the order their calls handed them over. configure() is handed over the
+// same way, in order with the lines. flush(), logFiles(), tail() and directory() wait for the
+// queue; from the queue itself they run at once.
 //
 // The shared instance is made on first use (so a program that never logs starts no thread) and
 // lives as long as the process: no static destructor joins its queue at exit. The app flushes it
@@ -27,6 +29,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -107,6 +110,20 @@ public:
     std::vector<std::string> tail(int lines);
 
 private:
+    // A line without its time, or a change of folder, waiting for the queue.
+    struct Pending {
+        Timestamp time;
+        DiagnosticCategory category = DiagnosticCategory::app;
+        DiagnosticLevel level = DiagnosticLevel::info;
+        std::string rest;
+        bool configures = false;
+        std::optional<std::filesystem::path> directory;
+    };
+
+    void handOver(Pending pending);
+    // On the queue: writes every line handed over so far, and applies folder changes in order.
+    void writePending();
+    void setFolder(std::optional<std::filesystem::path> directory);
     void writeLine(Timestamp time, DiagnosticCategory category, DiagnosticLevel level, std::string_view rest);
     void append(std::string_view line);
     WritableFile* openHandle();
@@ -123,7 +140,11 @@ private:
     const int maxFiles_;
     const bool mirrorToUnifiedLog_;
 
+    std::mutex pendingMutex_;
+    std::vector<Pending> pending_;
+
     // On the queue only.
+    std::vector<Pending> taken_;
     std::optional<std::filesystem::path> folder_;
     std::unique_ptr<WritableFile> handle_;
     std::uint64_t currentSize_ = 0;

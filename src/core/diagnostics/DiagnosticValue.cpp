@@ -1,5 +1,6 @@
 #include "core/diagnostics/DiagnosticValue.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 
@@ -10,7 +11,7 @@ namespace nolt {
 
 namespace {
 
-constexpr std::size_t kMaxTextCharacters = 64;
+constexpr std::size_t kMaxTextCharacters = ConstantText::kMaxTokenCharacters;
 constexpr std::size_t kMaxVersionCharacters = 40;
 constexpr std::size_t kMaxDomainCharacters = 80;
 // Below this magnitude every whole double is written as an integer; the shortest form of
@@ -60,8 +61,13 @@ std::string roundedNumber(double value, double scale) {
     const double scaled = value * scale;
     // std::round takes halves away from zero. A value too large to scale has no fraction left.
     const double rounded = std::isfinite(scaled) ? std::round(scaled) / scale : value;
-    if (rounded == std::trunc(rounded) && std::fabs(rounded) < kIntegerTextLimit) {
-        return integerText(static_cast<std::int64_t>(rounded));  // -0 becomes 0
+    if (std::fabs(rounded) < kIntegerTextLimit) {
+        if (rounded == std::trunc(rounded)) return integerText(static_cast<std::int64_t>(rounded));  // -0 becomes 0
+        // The shortest text that reads back; below the limit a fraction is never written
+        // with an exponent.
+        char buffer[32];
+        const auto result = std::to_chars(buffer, buffer + sizeof buffer, rounded, std::chars_format::fixed);
+        return std::string(buffer, result.ptr);
     }
     return NumberText::shortestWithFraction(rounded);
 }
@@ -106,21 +112,28 @@ DiagnosticValue DiagnosticValue::number(double value) { return DiagnosticValue(r
 DiagnosticValue DiagnosticValue::seconds(double seconds) { return DiagnosticValue(roundedNumber(seconds, 10.0)); }
 
 DiagnosticValue DiagnosticValue::token(ConstantText text) {
-    const std::string_view head = Graphemes::prefix(text.view(), kMaxTextCharacters);
-    std::string kept;
-    kept.reserve(head.size());
-    if (isAscii(head)) {
-        // Every ASCII byte is a character of its own (CR LF, one character, is dropped anyway).
-        for (char c : head) {
-            if (isTokenCharacter(c)) kept.push_back(c);
+    const std::string_view literal = text.view();
+    std::string rendered;
+    rendered.reserve(std::min(literal.size(), kMaxTextCharacters) + 2);
+    rendered.push_back('"');
+    if (text.isToken()) {
+        rendered.append(literal);
+    } else if (isAscii(literal)) {
+        // Every ASCII byte is a character of its own, except CR LF: one character, whose bytes
+        // are both dropped.
+        std::size_t characters = 0;
+        for (std::size_t at = 0; at < literal.size() && characters < kMaxTextCharacters; ++at) {
+            if (!(literal[at] == '\n' && at > 0 && literal[at - 1] == '\r')) ++characters;
+            if (isTokenCharacter(literal[at])) rendered.push_back(literal[at]);
         }
     } else {
         // Whole characters: "e" with a combining accent is not an ASCII letter and goes entirely.
-        for (std::string_view character : Graphemes::characters(head)) {
-            if (character.size() == 1 && isTokenCharacter(character.front())) kept.push_back(character.front());
+        for (std::string_view character : Graphemes::characters(Graphemes::prefix(literal, kMaxTextCharacters))) {
+            if (character.size() == 1 && isTokenCharacter(character.front())) rendered.push_back(character.front());
         }
     }
-    return DiagnosticValue(quoted(kept));
+    rendered.push_back('"');
+    return DiagnosticValue(std::move(rendered));
 }
 
 DiagnosticValue DiagnosticValue::storedName(std::string_view text) {
