@@ -90,6 +90,9 @@ void DiagnosticLog::handOver(Pending pending) {
 }
 
 void DiagnosticLog::writePending() {
+    // Called again from within (a mirror that flushes, say), the lines already taken go on in order.
+    if (writingPending_) return;
+    writingPending_ = true;
     {
         std::lock_guard lock(pendingMutex_);
         taken_.swap(pending_);
@@ -102,6 +105,7 @@ void DiagnosticLog::writePending() {
         }
     }
     taken_.clear();  // keeps its capacity for the next swap
+    writingPending_ = false;
 }
 
 DiagnosticFields DiagnosticLog::errorFields(const std::error_code& error) {

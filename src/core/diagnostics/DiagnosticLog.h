@@ -145,6 +145,7 @@ private:
 
     // On the queue only.
     std::vector<Pending> taken_;
+    bool writingPending_ = false;
     std::optional<std::filesystem::path> folder_;
     std::unique_ptr<WritableFile> handle_;
     std::uint64_t currentSize_ = 0;

@@ -11,6 +11,7 @@
 #include "core/base/SystemClock.h"
 #include "core/base/Timestamp.h"
 #include "core/diagnostics/DiagnosticLog.h"
+#include "core/files/PosixFileSystem.h"
 #include "support/TestSupport.h"
 
 namespace nolt {
@@ -60,7 +61,7 @@ std::string afterTime(const std::string& line, Timestamp earliest, Timestamp lat
     return line.substr(opening.size() + 26);
 }
 
-TEST(DiagnosticLogFiles, SharedLogWritesExactLinesAndRotatesThroughFourNumberedFiles) {
+TEST(DiagnosticLogFiles, SharedLogWritesExactLinesWithSortedFieldsAndScrubbedPaths) {
     TemporaryDirectory folder;
     const std::filesystem::path logs = folder / "state" / "Nolt" / "logs";
     ::setenv("HOME", "/tmp/nolt-files-test/home/alice/", 1);  // read when the shared log is made
@@ -99,14 +100,32 @@ TEST(DiagnosticLogFiles, SharedLogWritesExactLinesAndRotatesThroughFourNumberedF
     };
     ASSERT_EQ(lines.size(), expected.size());
     for (std::size_t i = 0; i < lines.size(); ++i) EXPECT_EQ(afterTime(lines[i], before, after), expected[i]);
+}
 
-    // About 10 MB of numbered lines: four rotations and then some.
+// The system log is left out here: a silent mirror takes the lines.
+class SilentMirror final : public DiagnosticMirror {
+public:
+    void send(DiagnosticCategory, DiagnosticLevel, std::string_view) override {}
+};
+
+TEST(DiagnosticLogFiles, DefaultLimitsRotateAbove2000000BytesThroughFourNumberedFiles) {
+    TemporaryDirectory folder;
+    const std::filesystem::path logs = folder / "logs";
+    PosixFileSystem disk;
+    SystemClock clock;
+    SilentMirror mirror;
+    DiagnosticLog::Settings settings;
+    settings.directory = logs;
+    DiagnosticLog log(std::move(settings), disk, clock, mirror);
+    const Timestamp before = clock.now();
+
+    // About 11 MB of numbered lines: five files' worth and then some.
     constexpr int kLines = 11'000;
     for (int i = 0; i < kLines; ++i) {
         test::logLineOfSize<1000>(log, {{DiagnosticField::count, DiagnosticValue::integer(i)}});
     }
     log.flush();
-    const Timestamp end = SystemClock().now();
+    const Timestamp end = clock.now();
 
     std::set<std::string> names;
     for (const auto& entry : std::filesystem::directory_iterator(logs)) names.insert(entry.path().filename());
@@ -115,8 +134,9 @@ TEST(DiagnosticLogFiles, SharedLogWritesExactLinesAndRotatesThroughFourNumberedF
     ASSERT_EQ(files, (std::vector<std::filesystem::path>{logs / "nolt.4.log", logs / "nolt.3.log", logs / "nolt.2.log",
                                                          logs / "nolt.1.log", logs / "nolt.log"}));
 
-    // Oldest to newest, the counts run on without a gap up to the last line; the first events
+    // Oldest to newest, the counts run on without a gap up to the last line; the first lines
     // have rotated away.
+    std::optional<int> first;
     std::optional<int> previous;
     for (const std::filesystem::path& file : files) {
         const std::string bytes = readFile(file);
@@ -132,11 +152,14 @@ TEST(DiagnosticLogFiles, SharedLogWritesExactLinesAndRotatesThroughFourNumberedF
             EXPECT_EQ(rest.substr(opening.size()), std::to_string(count) + "}");
             if (previous) {
                 EXPECT_EQ(count, *previous + 1);
+            } else {
+                first = count;
             }
             previous = count;
         }
     }
     EXPECT_EQ(previous, kLines - 1);
+    EXPECT_GT(first.value_or(0), 0);
     EXPECT_EQ(log.tail(1).front().substr(log.tail(1).front().rfind(':')), ":" + std::to_string(kLines - 1) + "}");
 }
 

@@ -142,6 +142,32 @@ TEST_F(DiagnosticLogTest, NoFileBeforeConfigureAndTheFolderIsMadeByTheNextLine) 
     EXPECT_EQ(mirror.messages().size(), 4u);
 }
 
+TEST_F(DiagnosticLogTest, AMirrorThatFlushesFromTheQueueKeepsTheLinesInOrder) {
+    struct FlushingMirror final : DiagnosticMirror {
+        DiagnosticLog* log = nullptr;
+        void send(DiagnosticCategory, DiagnosticLevel, std::string_view) override { log->flush(); }
+    } flushing;
+    DiagnosticLog log(settingsInFolder(), files, clock, flushing);
+    flushing.log = &log;
+    log.log(DiagnosticCategory::app, "one");
+    log.log(DiagnosticCategory::app, "two");
+    log.log(DiagnosticCategory::app, "three");
+    log.flush();
+    EXPECT_EQ(logFile("nolt.log"), std::string(kTime) + R"("cat":"app","event":"one"})" + "\n" + std::string(kTime) +
+                                       R"("cat":"app","event":"two"})" + "\n" + std::string(kTime) +
+                                       R"("cat":"app","event":"three"})" + "\n");
+}
+
+TEST_F(DiagnosticLogTest, WithoutTheMirrorLinesGoOnlyToTheFile) {
+    DiagnosticLog::Settings settings = settingsInFolder();
+    settings.mirrorToUnifiedLog = false;
+    auto log = makeLog(std::move(settings));
+    log->log(DiagnosticCategory::app, "quiet", DiagnosticLevel::error);
+    log->flush();
+    EXPECT_TRUE(mirror.messages().empty());
+    EXPECT_EQ(logFile("nolt.log"), std::string(kTime) + R"("cat":"app","event":"quiet","level":"error"})" + "\n");
+}
+
 TEST_F(DiagnosticLogTest, ConfigureMovesLaterLinesToTheNewFolderInOrder) {
     auto log = makeLog();
     const auto other = folder / "other";

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <span>
 #include <string>
 
 namespace nolt {
@@ -13,6 +14,12 @@ struct Case {
     std::string text;
     std::string scrubbed;
 };
+
+void expectScrubbed(std::span<const Case> cases) {
+    for (const Case& c : cases) {
+        EXPECT_EQ(DiagnosticRedaction::scrub(c.text, c.home), c.scrubbed) << c.home << " | " << c.text;
+    }
+}
 
 
 TEST(DiagnosticRedaction, ReplacesTheHomeFolderAndEveryUsersFolder) {
@@ -35,9 +42,7 @@ TEST(DiagnosticRedaction, ReplacesTheHomeFolderAndEveryUsersFolder) {
         // A folder called "home" inside another path is not a user's home.
         {"/tmp", "/srv/backup/home/bob/x", "/srv/backup/home/bob/x"},
     };
-    for (const Case& c : cases) {
-        EXPECT_EQ(DiagnosticRedaction::scrub(c.text, c.home), c.scrubbed) << c.home << " | " << c.text;
-    }
+    expectScrubbed(cases);
 }
 
 TEST(DiagnosticRedaction, ReplacesVolumeNames) {
@@ -53,9 +58,7 @@ TEST(DiagnosticRedaction, ReplacesVolumeNames) {
         {"/home/alice", "/home/alice/mnt/x", "~/mnt/x"},
         {"/home/alice", "/mnt/", "/mnt/"},
     };
-    for (const Case& c : cases) {
-        EXPECT_EQ(DiagnosticRedaction::scrub(c.text, c.home), c.scrubbed) << c.home << " | " << c.text;
-    }
+    expectScrubbed(cases);
 }
 
 TEST(DiagnosticRedaction, NamesEndAtQuotesBackslashesAndLineFeedsSoJsonStaysIntact) {
