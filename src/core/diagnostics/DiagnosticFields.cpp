@@ -1,6 +1,8 @@
 #include "core/diagnostics/DiagnosticFields.h"
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
 
 namespace nolt {
 
@@ -12,17 +14,27 @@ bool namedBefore(const DiagnosticFields::Entry& entry, DiagnosticField field) {
 
 }  // namespace
 
-DiagnosticFields::DiagnosticFields(std::initializer_list<Entry> entries) : entries_(entries) {
-    // A handful of entries: insertion sort, stable, so that of a field given twice the later
-    // value comes last and stays.
-    for (std::size_t sorted = 1; sorted < entries_.size(); ++sorted) {
-        for (std::size_t at = sorted; at > 0 && namedBefore(entries_[at], entries_[at - 1].first); --at) {
-            std::swap(entries_[at], entries_[at - 1]);
-        }
+DiagnosticFields::DiagnosticFields(std::initializer_list<Entry> entries) {
+    const Entry* given = entries.begin();
+    if (entries.size() > kDiagnosticFieldCount) {
+        for (const Entry& entry : entries) set(entry.first, entry.second);
+        return;
     }
-    auto last = std::unique(entries_.rbegin(), entries_.rend(),
-                            [](const Entry& a, const Entry& b) { return a.first == b.first; });
-    entries_.erase(entries_.begin(), last.base());
+    // The positions are sorted, not the entries, so that each value is copied once. Insertion
+    // sort is stable: of a field given twice, the later position comes last and is kept.
+    std::array<std::uint8_t, kDiagnosticFieldCount> order;
+    const std::size_t count = entries.size();
+    for (std::size_t at = 0; at < count; ++at) {
+        std::size_t slot = at;
+        const std::size_t rank = diagnosticFieldTextRank(given[at].first);
+        for (; slot > 0 && rank < diagnosticFieldTextRank(given[order[slot - 1]].first); --slot) order[slot] = order[slot - 1];
+        order[slot] = static_cast<std::uint8_t>(at);
+    }
+    entries_.reserve(count);
+    for (std::size_t at = 0; at < count; ++at) {
+        if (at + 1 < count && given[order[at + 1]].first == given[order[at]].first) continue;
+        entries_.push_back(given[order[at]]);
+    }
 }
 
 void DiagnosticFields::set(DiagnosticField field, DiagnosticValue value) {

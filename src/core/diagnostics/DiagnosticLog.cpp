@@ -58,9 +58,10 @@ void DiagnosticLog::log(DiagnosticCategory category, ConstantText event, const D
 
 void DiagnosticLog::log(DiagnosticCategory category, ConstantText event, DiagnosticLevel level,
                         const DiagnosticFields& fields) {
-    // Everything of the line but its time, joined here; the queue puts the time in front.
-    std::string rest;
-    rest.reserve(64 + 32 * fields.size());
+    // Everything of the line but its time, joined here; the queue puts the time in front. The
+    // buffer is the thread's own and keeps its memory from call to call.
+    thread_local std::string rest;
+    rest.clear();
     rest.append("\"cat\":\"").append(storedText(category)).append("\",\"event\":\"");
     if (event.isEventName()) {
         rest.append(event.view());
@@ -75,18 +76,27 @@ void DiagnosticLog::log(DiagnosticCategory category, ConstantText event, Diagnos
         rest.append(",\"").append(storedText(field)).append("\":").append(value.rendered());
     }
     rest.push_back('}');
-    handOver(Pending{.time = clock_.now(), .category = category, .level = level, .rest = std::move(rest)});
+    handOver(Pending{.time = clock_.now(), .category = category, .level = level}, rest, nullptr);
 }
 
-void DiagnosticLog::handOver(Pending pending) {
+void DiagnosticLog::handOver(Pending pending, std::string_view text, std::optional<std::filesystem::path>* folder) {
     bool first;
     {
         std::lock_guard lock(pendingMutex_);
         first = pending_.empty();
-        pending_.push_back(std::move(pending));
+        pending_.texts.append(text);
+        pending.end = pending_.texts.size();
+        pending_.entries.push_back(pending);
+        if (folder != nullptr) pending_.folders.push_back(std::move(*folder));
     }
     // Whoever finds the list empty wakes the queue; later lines ride along until it takes them.
     if (first) queue_.async([this] { writePending(); });
+}
+
+void DiagnosticLog::PendingList::clear() {
+    texts.clear();
+    entries.clear();
+    folders.clear();
 }
 
 void DiagnosticLog::writePending() {
@@ -95,16 +105,20 @@ void DiagnosticLog::writePending() {
     writingPending_ = true;
     {
         std::lock_guard lock(pendingMutex_);
-        taken_.swap(pending_);
+        std::swap(taken_, pending_);
     }
-    for (Pending& pending : taken_) {
+    std::size_t start = 0;
+    std::size_t nextFolder = 0;
+    for (const Pending& pending : taken_.entries) {
         if (pending.configures) {
-            setFolder(std::move(pending.directory));
+            setFolder(std::move(taken_.folders[nextFolder++]));
         } else {
-            writeLine(pending.time, pending.category, pending.level, pending.rest);
+            writeLine(pending.time, pending.category, pending.level,
+                      std::string_view(taken_.texts).substr(start, pending.end - start));
         }
+        start = pending.end;
     }
-    taken_.clear();  // keeps its capacity for the next swap
+    taken_.clear();  // keeps its memory for the next swap
     writingPending_ = false;
 }
 
@@ -114,7 +128,7 @@ DiagnosticFields DiagnosticLog::errorFields(const std::error_code& error) {
 }
 
 void DiagnosticLog::configure(std::optional<std::filesystem::path> directory) {
-    handOver(Pending{.configures = true, .directory = std::move(directory)});
+    handOver(Pending{.configures = true}, {}, &directory);
 }
 
 void DiagnosticLog::setFolder(std::optional<std::filesystem::path> directory) {

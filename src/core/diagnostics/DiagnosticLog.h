@@ -115,12 +115,26 @@ private:
         Timestamp time;
         DiagnosticCategory category = DiagnosticCategory::app;
         DiagnosticLevel level = DiagnosticLevel::info;
-        std::string rest;
+        // Where the line's text ends in PendingList::texts (it starts where the one before ends).
+        std::size_t end = 0;
+        // A change of folder: the next of PendingList::folders.
         bool configures = false;
-        std::optional<std::filesystem::path> directory;
     };
 
-    void handOver(Pending pending);
+    // Everything handed over and not yet taken by the queue. The texts share one buffer, and the
+    // queue hands the emptied list back, so that in a steady flow no line allocates memory and
+    // no memory is freed on another thread than the one that allocated it.
+    struct PendingList {
+        std::string texts;
+        std::vector<Pending> entries;
+        std::vector<std::optional<std::filesystem::path>> folders;
+
+        bool empty() const { return entries.empty(); }
+        void clear();
+    };
+
+    // Adds one entry (with the line's text, or the folder of a change) to the pending list.
+    void handOver(Pending pending, std::string_view text, std::optional<std::filesystem::path>* folder);
     // On the queue: writes every line handed over so far, and applies folder changes in order.
     void writePending();
     void setFolder(std::optional<std::filesystem::path> directory);
@@ -141,10 +155,10 @@ private:
     const bool mirrorToUnifiedLog_;
 
     std::mutex pendingMutex_;
-    std::vector<Pending> pending_;
+    PendingList pending_;
 
     // On the queue only.
-    std::vector<Pending> taken_;
+    PendingList taken_;
     bool writingPending_ = false;
     std::optional<std::filesystem::path> folder_;
     std::unique_ptr<WritableFile> handle_;
