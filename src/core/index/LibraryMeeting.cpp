@@ -1,15 +1,12 @@
 #include "core/index/LibraryMeeting.h"
 
+#include "core/index/IndexTags.h"
 #include "core/index/Lossy.h"
 #include "core/index/ProjectionFields.h"
 #include "core/json/JSONDocument.h"
 #include "core/json/JSONObject.h"
-#include "core/text/Graphemes.h"
-#include "core/text/TextFolding.h"
-#include "core/text/Whitespace.h"
 
 #include <algorithm>
-#include <numeric>
 #include <unordered_set>
 
 namespace nolt {
@@ -20,26 +17,10 @@ namespace {
 
 // Seconds at which a capture starts a new segment.
 constexpr double kSegmentSeconds = 600;
-// Characters a tag keeps.
-constexpr std::size_t kTagLength = 60;
 
 template <class Element>
 std::vector<Element> list(JSONObject object, std::string_view key) {
     return Lossy<Element>::read(fields::member(object, key)).values;
-}
-
-// One tag in its normal form: trimmed, leading "#" marks dropped, inner blank runs turned into
-// single spaces, cut to 60 characters; none when nothing is left.
-std::optional<std::string> normalizedTag(std::string_view tag) {
-    std::string_view text = Whitespace::trimmed(tag);
-    while (!text.empty() && text.front() == '#') {
-        text = Whitespace::trimmed(text.substr(1), Whitespace::Set::horizontal);
-    }
-    const std::string collapsed = Whitespace::collapsed(text);
-    if (collapsed.empty()) {
-        return std::nullopt;
-    }
-    return std::string(Graphemes::prefix(collapsed, kTagLength));
 }
 
 // The stored tags that are texts, normalised, each kept only when no earlier kept tag has the
@@ -53,8 +34,8 @@ std::vector<std::string> tagsOf(JSONObject object) {
     std::vector<std::string> kept;
     std::unordered_set<std::string> keys;
     for (const std::string& tag : stored) {
-        std::optional<std::string> normalized = normalizedTag(tag);
-        if (normalized && keys.insert(TextFolding::key(*normalized)).second) {
+        std::optional<std::string> normalized = IndexTags::normalize(tag);
+        if (normalized && keys.insert(IndexTags::key(*normalized)).second) {
             kept.push_back(std::move(*normalized));
         }
     }

@@ -55,6 +55,8 @@ std::optional<double> SQLiteDatabase::Row::real(int column) const {
     return sqlite3_column_double(statement_, column);
 }
 
+int SQLiteDatabase::Row::columnCount() const { return sqlite3_column_count(statement_); }
+
 // --- Statement -----------------------------------------------------------------------------------
 
 SQLiteDatabase::Statement::~Statement() { sqlite3_finalize(statement_); }

@@ -66,6 +66,7 @@ public:
         std::optional<std::string_view> text(int column) const;
         std::optional<std::int64_t> int64(int column) const;
         std::optional<double> real(int column) const;
+        int columnCount() const;
 
     private:
         sqlite3_stmt* statement_;
