@@ -183,11 +183,10 @@ LibraryIndex::Hit LibraryIndex::hitOf(const Row& row, EntryKind kind, double sco
     }
     const std::optional<std::string_view> state = row.text(1);
     hit.state = kind == Kind::notes ? std::optional(IndexedClaim::State::unverified)
-                : state             ? IndexedClaim::stateFromText(*state)
-                                    : std::nullopt;
+                                    : IndexedClaim::stateFromText(state.value_or(""));
     const std::optional<std::string_view> source = row.text(3);
     if (kind == Kind::claim) {
-        hit.claimKind = source ? IndexedClaim::kindFromText(*source) : std::nullopt;
+        hit.claimKind = IndexedClaim::kindFromText(source.value_or(""));
     } else if (source) {
         hit.source = std::string(*source);
     }
@@ -235,7 +234,7 @@ LibraryIndex::Result<std::vector<LibraryIndex::MeetingHit>> LibraryIndex::ranked
         filters.boundAfter({std::string_view(expression)}, options.from, options.to), [&](const Row& row) {
             const std::optional<std::int64_t> rowid = row.int64(0);
             const std::optional<std::string_view> kindText = row.text(1);
-            const std::optional<Kind> kind = kindText ? entryKindFromText(*kindText) : std::nullopt;
+            const std::optional<Kind> kind = entryKindFromText(kindText.value_or(""));
             const std::optional<std::string_view> idText = row.text(3);
             const std::optional<UUID> id = idText ? UUID::parse(*idText) : std::nullopt;
             if (!rowid || !kind || !id || options.excludedMeetingIDs.contains(*id) ||

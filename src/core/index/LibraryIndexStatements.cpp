@@ -75,9 +75,9 @@ LibraryIndex::Result<std::vector<LibraryIndex::Claim>> LibraryIndex::claims(cons
             const std::optional<UUID> id = uuidAt(row, 0);
             const std::optional<std::string_view> stateText = row.text(7);
             const std::optional<IndexedClaim::State> state =
-                stateText ? IndexedClaim::stateFromText(*stateText) : std::nullopt;
+                IndexedClaim::stateFromText(stateText.value_or(""));
             const std::optional<std::string_view> kindText = row.text(5);
-            const std::optional<IndexedClaim::Kind> kind = kindText ? IndexedClaim::kindFromText(*kindText) : std::nullopt;
+            const std::optional<IndexedClaim::Kind> kind = IndexedClaim::kindFromText(kindText.value_or(""));
             if (!id || options.excludedMeetingIDs.contains(*id) || !state || !options.states.contains(*state) || !kind) {
                 return true;
             }

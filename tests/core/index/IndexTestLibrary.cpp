@@ -5,6 +5,8 @@
 #include "core/text/Whitespace.h"
 #include "support/TestSupport.h"
 
+#include <fmt/format.h>
+
 #include <fcntl.h>
 #include <sys/stat.h>
 
@@ -81,7 +83,7 @@ std::string TestMeeting::json() const {
         writer.key("source");
         writer.string("microphone");
         writer.key("relativePath");
-        writer.string("audio/" + recording.text() + ".m4a");
+        writer.string(fmt::format("audio/{}.m4a", recording.text()));
         writer.endObject();
     }
     if (demoRecordingPath) {
@@ -242,7 +244,7 @@ std::vector<IndexedClaim> NoteLineVerifier::claims(const LibraryMeeting& meeting
         std::string_view text = line.substr(2);
         IndexedClaim claim;
         claim.order = static_cast<int>(claims.size());
-        claim.claimKey = "k" + std::to_string(claim.order);
+        claim.claimKey = fmt::format("k{}", claim.order);
         if (text.starts_with("Decision: ")) {
             claim.kind = IndexedClaim::Kind::decision;
             text.remove_prefix(10);

@@ -3,6 +3,7 @@
 #include "IndexTestLibrary.h"
 #include "support/TestSupport.h"
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 namespace nolt {
@@ -22,7 +23,7 @@ TEST_F(LibraryScanTest, ListsOnlyFoldersNamedByAnIdThatHoldAMeetingFile) {
     std::filesystem::create_directories(meetings / UUID::random().text());  // no meeting file
     std::filesystem::create_directories(meetings / "not-an-id");
     test::writeFile(meetings / "not-an-id" / "meeting.json", meeting.json());
-    std::filesystem::create_directories(meetings / ("." + UUID::random().text()));
+    std::filesystem::create_directories(meetings / fmt::format(".{}", UUID::random().text()));
     std::filesystem::create_directories(meetings / UUID::random().text() / "meeting.json");  // a folder
     const std::vector<LibraryScan::Entry> entries = scan_.entries();
     ASSERT_EQ(entries.size(), 1u);
