@@ -1,0 +1,30 @@
+// A clock for tests: it stands still until told to move. advance() moves the wall clock and the
+// monotonic clock together, as real time does; set() moves only the wall clock, as a user or
+// a time server changing the system time does. Safe to read and move from any thread.
+#pragma once
+
+#include <mutex>
+
+#include "core/base/Clock.h"
+
+namespace nolt {
+
+class ManualClock final : public Clock {
+public:
+    explicit ManualClock(Timestamp start = Timestamp(), double monotonicStart = 0.0);
+
+    Timestamp now() const override;
+    double monotonicSeconds() const override;
+
+    // Sets the wall clock, forwards or backwards; the monotonic clock stays where it is.
+    void set(Timestamp now);
+    // Moves both clocks forward by `seconds` (not negative).
+    void advance(double seconds);
+
+private:
+    mutable std::mutex mutex_;
+    Timestamp now_;
+    double monotonic_;
+};
+
+}  // namespace nolt

@@ -1,0 +1,63 @@
+#include "core/base/SerialQueue.h"
+
+#include <pthread.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include "core/base/BundleIdentifier.h"
+
+namespace nolt {
+
+namespace {
+
+constexpr std::size_t kThreadNameBytes = 15;
+constexpr int kUtilityNice = 10;
+
+std::string threadName(std::string_view label) {
+    std::string prefix = BundleIdentifier::followedBy(".");
+    if (label.starts_with(prefix) && label.size() > prefix.size()) label.remove_prefix(prefix.size());
+    return std::string(label.substr(0, kThreadNameBytes));
+}
+
+}  // namespace
+
+SerialQueue::SerialQueue(std::string label, Priority priority)
+    : label_(std::move(label)), worker_([this, priority] { run(priority); }) {}
+
+SerialQueue::~SerialQueue() {
+    {
+        std::lock_guard lock(mutex_);
+        stopping_ = true;
+    }
+    wake_.notify_one();
+    worker_.join();
+}
+
+void SerialQueue::async(Task task) {
+    {
+        std::lock_guard lock(mutex_);
+        tasks_.push_back(std::move(task));
+    }
+    wake_.notify_one();
+}
+
+void SerialQueue::run(Priority priority) {
+    pthread_setname_np(pthread_self(), threadName(label_).c_str());
+    if (priority == Priority::utility) {
+        // Linux applies a thread's nice value to that thread alone. Failure leaves it at normal.
+        id_t self = static_cast<id_t>(gettid());
+        if (getpriority(PRIO_PROCESS, self) < kUtilityNice) setpriority(PRIO_PROCESS, self, kUtilityNice);
+    }
+    std::unique_lock lock(mutex_);
+    while (true) {
+        wake_.wait(lock, [this] { return stopping_ || !tasks_.empty(); });
+        if (tasks_.empty()) return;  // stopping, and everything queued has run
+        Task task = std::move(tasks_.front());
+        tasks_.pop_front();
+        lock.unlock();
+        task();
+        lock.lock();
+    }
+}
+
+}  // namespace nolt

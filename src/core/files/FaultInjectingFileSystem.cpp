@@ -1,0 +1,327 @@
+#include "core/files/FaultInjectingFileSystem.h"
+
+#include <algorithm>
+#include <array>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <vector>
+
+namespace nolt {
+
+namespace detail {
+
+struct FaultInjectionState {
+    struct Fault {
+        FileOperation operation;
+        int at;  // the call count at which it fires
+        bool persistent;
+        int errorNumber;
+        std::size_t shortWriteBytes;  // 0: fail with errorNumber instead
+    };
+
+    std::mutex mutex;
+    std::array<int, static_cast<std::size_t>(FileOperation::resolve) + 1> counts{};
+    std::vector<Fault> faults;
+    // Files opened for writing here, with their size at the last successful sync.
+    std::map<std::filesystem::path, std::uint64_t> syncedSizes;
+
+    int& count(FileOperation operation) { return counts[static_cast<std::size_t>(operation)]; }
+
+    void arm(FileOperation operation, int n, bool persistent, int errorNumber, std::size_t shortWriteBytes) {
+        std::lock_guard lock(mutex);
+        faults.push_back({operation, count(operation) + n, persistent, errorNumber, shortWriteBytes});
+    }
+
+    // Counts one call at `operation` and returns the fault it meets, if any.
+    std::optional<Fault> next(FileOperation operation) {
+        std::lock_guard lock(mutex);
+        int call = ++count(operation);
+        auto hit = std::find_if(faults.begin(), faults.end(), [&](const Fault& fault) {
+            return fault.operation == operation && (fault.at == call || (fault.persistent && call > fault.at));
+        });
+        if (hit == faults.end()) return std::nullopt;
+        Fault fault = *hit;
+        if (!fault.persistent) faults.erase(hit);
+        return fault;
+    }
+
+    // The error of a plain failure met at `operation` on `path`, if any.
+    std::optional<FileError> fault(FileOperation operation, const std::filesystem::path& path) {
+        int error = failure(operation);
+        if (error == 0) return std::nullopt;
+        return FileError::system(operation, error, path);
+    }
+
+    // The errno of a plain failure met at `operation`, or 0.
+    int failure(FileOperation operation) {
+        std::optional<Fault> fault = next(operation);
+        return fault ? fault->errorNumber : 0;
+    }
+
+    // Starts tracking a file opened for writing; a file tracked already keeps its synced size,
+    // unless `created` says the name is new.
+    void track(const std::filesystem::path& path, std::uint64_t syncedSize, bool created) {
+        std::lock_guard lock(mutex);
+        if (created) syncedSizes[path] = syncedSize;
+        else syncedSizes.try_emplace(path, syncedSize);
+    }
+
+    // Records a successful sync of a tracked file.
+    void synced(const std::filesystem::path& path, std::uint64_t size) {
+        std::lock_guard lock(mutex);
+        auto entry = syncedSizes.find(path);
+        if (entry != syncedSizes.end()) entry->second = size;
+    }
+
+    void truncated(const std::filesystem::path& path, std::uint64_t size) {
+        std::lock_guard lock(mutex);
+        auto entry = syncedSizes.find(path);
+        if (entry != syncedSizes.end()) entry->second = std::min(entry->second, size);
+    }
+
+    void renamed(const std::filesystem::path& from, const std::filesystem::path& to, bool keepSource) {
+        std::lock_guard lock(mutex);
+        auto entry = syncedSizes.find(from);
+        if (entry == syncedSizes.end()) return;
+        std::uint64_t size = entry->second;
+        if (!keepSource) syncedSizes.erase(entry);
+        syncedSizes[to] = size;
+    }
+
+    void removed(const std::filesystem::path& path) {
+        std::lock_guard lock(mutex);
+        std::string prefix = path.string() + "/";
+        std::erase_if(syncedSizes, [&](const auto& entry) {
+            return entry.first == path || entry.first.string().starts_with(prefix);
+        });
+    }
+};
+
+}  // namespace detail
+
+namespace {
+
+using State = detail::FaultInjectionState;
+
+int errorNumberOf(const FileError& error) { return error.errorNumber != 0 ? error.errorNumber : EIO; }
+
+class FaultyReadableFile final : public ReadableFile {
+public:
+    FaultyReadableFile(std::unique_ptr<ReadableFile> inner, std::shared_ptr<State> state)
+        : ReadableFile(inner->path(), inner->status()), inner_(std::move(inner)), state_(std::move(state)) {}
+
+protected:
+    std::expected<std::size_t, int> readSome(std::span<char> buffer) override {
+        if (int error = state_->failure(FileOperation::read); error != 0) return std::unexpected(error);
+        auto got = inner_->read(buffer);
+        if (!got) return std::unexpected(errorNumberOf(got.error()));
+        return *got;
+    }
+
+private:
+    std::unique_ptr<ReadableFile> inner_;
+    std::shared_ptr<State> state_;
+};
+
+class FaultyWritableFile final : public WritableFile {
+public:
+    FaultyWritableFile(std::unique_ptr<WritableFile> inner, std::shared_ptr<State> state)
+        : WritableFile(inner->path()), inner_(std::move(inner)), state_(std::move(state)) {}
+
+protected:
+    std::expected<std::size_t, int> writeSome(std::string_view bytes) override {
+        std::optional<State::Fault> fault = state_->next(FileOperation::write);
+        if (fault && fault->shortWriteBytes == 0) return std::unexpected(fault->errorNumber);
+        if (fault) bytes = bytes.substr(0, std::min(fault->shortWriteBytes, bytes.size()));
+        if (auto wrote = inner_->append(bytes); !wrote) return std::unexpected(errorNumberOf(wrote.error()));
+        return bytes.size();
+    }
+
+    int syncNow() override {
+        if (int error = state_->failure(FileOperation::sync); error != 0) return error;
+        if (auto synced = inner_->sync(); !synced) return errorNumberOf(synced.error());
+        if (auto size = inner_->size()) state_->synced(path(), *size);
+        return 0;
+    }
+
+    int closeNow() override {
+        int error = state_->failure(FileOperation::close);
+        auto closed = inner_->close();  // released even when the close "fails", as on Linux
+        if (error != 0) return error;
+        return closed ? 0 : errorNumberOf(closed.error());
+    }
+
+    int truncateNow(std::uint64_t size) override {
+        if (int error = state_->failure(FileOperation::truncate); error != 0) return error;
+        if (auto cut = inner_->truncate(size); !cut) return errorNumberOf(cut.error());
+        state_->truncated(path(), size);
+        return 0;
+    }
+
+    std::expected<std::uint64_t, int> sizeNow() override {
+        auto size = inner_->size();
+        if (!size) return std::unexpected(errorNumberOf(size.error()));
+        return *size;
+    }
+
+private:
+    std::unique_ptr<WritableFile> inner_;
+    std::shared_ptr<State> state_;
+};
+
+}  // namespace
+
+FaultInjectingFileSystem::FaultInjectingFileSystem(FileSystem& inner)
+    : inner_(inner), state_(std::make_shared<State>()) {}
+
+void FaultInjectingFileSystem::failNth(FileOperation operation, int n, int errorNumber) {
+    state_->arm(operation, n, false, errorNumber, 0);
+}
+
+void FaultInjectingFileSystem::failFrom(FileOperation operation, int n, int errorNumber) {
+    state_->arm(operation, n, true, errorNumber, 0);
+}
+
+void FaultInjectingFileSystem::shortWriteNth(int n, std::size_t bytes) {
+    state_->arm(FileOperation::write, n, false, 0, std::max<std::size_t>(bytes, 1));
+}
+
+void FaultInjectingFileSystem::clearFaults() {
+    std::lock_guard lock(state_->mutex);
+    state_->faults.clear();
+}
+
+int FaultInjectingFileSystem::calls(FileOperation operation) const {
+    std::lock_guard lock(state_->mutex);
+    return state_->count(operation);
+}
+
+std::expected<void, FileError> FaultInjectingFileSystem::dropUnsyncedData() {
+    std::map<Path, std::uint64_t> sizes;
+    {
+        std::lock_guard lock(state_->mutex);
+        sizes = state_->syncedSizes;
+    }
+    for (const auto& [path, synced] : sizes) {
+        auto now = inner_.status(path);
+        if (!now) {
+            if (now.error().notFound()) continue;
+            return std::unexpected(now.error());
+        }
+        if (now->size <= synced) continue;
+        if (auto cut = inner_.truncateFile(path, synced); !cut) return cut;
+    }
+    return {};
+}
+
+std::expected<std::unique_ptr<ReadableFile>, FileError> FaultInjectingFileSystem::openForReading(
+    const Path& path, SymbolicLinks links) {
+    if (auto fault = state_->fault(FileOperation::open, path)) return std::unexpected(*fault);
+    auto file = inner_.openForReading(path, links);
+    if (!file) return std::unexpected(file.error());
+    return std::make_unique<FaultyReadableFile>(std::move(*file), state_);
+}
+
+std::expected<std::unique_ptr<WritableFile>, FileError> FaultInjectingFileSystem::createExclusive(const Path& path,
+                                                                                                 mode_t mode) {
+    if (auto fault = state_->fault(FileOperation::open, path)) return std::unexpected(*fault);
+    auto file = inner_.createExclusive(path, mode);
+    if (!file) return std::unexpected(file.error());
+    state_->track(path, 0, true);
+    return std::make_unique<FaultyWritableFile>(std::move(*file), state_);
+}
+
+std::expected<std::unique_ptr<WritableFile>, FileError> FaultInjectingFileSystem::openForAppending(const Path& path) {
+    if (auto fault = state_->fault(FileOperation::open, path)) return std::unexpected(*fault);
+    auto before = inner_.status(path);
+    auto file = inner_.openForAppending(path);
+    if (!file) return std::unexpected(file.error());
+    // What was there before this object wrote to it counts as durable.
+    state_->track(path, before ? before->size : 0, false);
+    return std::make_unique<FaultyWritableFile>(std::move(*file), state_);
+}
+
+std::expected<void, FileError> FaultInjectingFileSystem::rename(const Path& from, const Path& to) {
+    if (auto fault = state_->fault(FileOperation::rename, from)) return std::unexpected(*fault);
+    auto moved = inner_.rename(from, to);
+    if (moved) state_->renamed(from, to, false);
+    return moved;
+}
+
+std::expected<void, FileError> FaultInjectingFileSystem::renameNoReplace(const Path& from, const Path& to) {
+    if (auto fault = state_->fault(FileOperation::rename, from)) return std::unexpected(*fault);
+    auto moved = inner_.renameNoReplace(from, to);
+    if (moved) state_->renamed(from, to, false);
+    return moved;
+}
+
+std::expected<void, FileError> FaultInjectingFileSystem::link(const Path& existing, const Path& newName) {
+    if (auto fault = state_->fault(FileOperation::link, existing)) return std::unexpected(*fault);
+    auto linked = inner_.link(existing, newName);
+    if (linked) state_->renamed(existing, newName, true);
+    return linked;
+}
+
+std::expected<void, FileError> FaultInjectingFileSystem::removeFile(const Path& path) {
+    if (auto fault = state_->fault(FileOperation::remove, path)) return std::unexpected(*fault);
+    auto removed = inner_.removeFile(path);
+    if (removed) state_->removed(path);
+    return removed;
+}
+
+std::expected<void, FileError> FaultInjectingFileSystem::removeTree(const Path& path) {
+    if (auto fault = state_->fault(FileOperation::remove, path)) return std::unexpected(*fault);
+    auto removed = inner_.removeTree(path);
+    if (removed) state_->removed(path);
+    return removed;
+}
+
+std::expected<void, FileError> FaultInjectingFileSystem::truncateFile(const Path& path, std::uint64_t size) {
+    if (auto fault = state_->fault(FileOperation::truncate, path)) return std::unexpected(*fault);
+    auto cut = inner_.truncateFile(path, size);
+    if (cut) state_->truncated(path, size);
+    return cut;
+}
+
+std::expected<void, FileError> FaultInjectingFileSystem::createFolder(const Path& path, mode_t mode) {
+    if (auto fault = state_->fault(FileOperation::createFolder, path)) return std::unexpected(*fault);
+    return inner_.createFolder(path, mode);
+}
+
+std::expected<void, FileError> FaultInjectingFileSystem::syncFolder(const Path& path) {
+    if (auto fault = state_->fault(FileOperation::syncFolder, path)) return std::unexpected(*fault);
+    return inner_.syncFolder(path);
+}
+
+std::expected<void, FileError> FaultInjectingFileSystem::syncFile(const Path& path) {
+    if (auto fault = state_->fault(FileOperation::sync, path)) return std::unexpected(*fault);
+    auto synced = inner_.syncFile(path);
+    if (synced) {
+        if (auto now = inner_.status(path)) state_->synced(path, now->size);
+    }
+    return synced;
+}
+
+std::expected<std::vector<std::string>, FileError> FaultInjectingFileSystem::listFolder(const Path& path,
+                                                                                       HiddenEntries hidden) {
+    if (auto fault = state_->fault(FileOperation::listFolder, path)) return std::unexpected(*fault);
+    return inner_.listFolder(path, hidden);
+}
+
+std::expected<FileStatus, FileError> FaultInjectingFileSystem::status(const Path& path) {
+    if (auto fault = state_->fault(FileOperation::status, path)) return std::unexpected(*fault);
+    return inner_.status(path);
+}
+
+std::expected<FileStatus, FileError> FaultInjectingFileSystem::linkStatus(const Path& path) {
+    if (auto fault = state_->fault(FileOperation::status, path)) return std::unexpected(*fault);
+    return inner_.linkStatus(path);
+}
+
+std::expected<FileSystem::Path, FileError> FaultInjectingFileSystem::resolve(const Path& path) {
+    if (auto fault = state_->fault(FileOperation::resolve, path)) return std::unexpected(*fault);
+    return inner_.resolve(path);
+}
+
+}  // namespace nolt

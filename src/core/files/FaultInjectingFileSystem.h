@@ -1,0 +1,72 @@
+// A FileSystem for tests that passes every call on to another one, except the calls it was told
+// to break: the nth write, sync, rename (or any other operation, counted per FileOperation)
+// fails with a chosen errno without reaching the disk, or the nth write passes on only part of
+// its bytes, as a short write does. An EINTR fault tests retries. dropUnsyncedData() then plays
+// a power loss: every file written through this object loses what it gained since its last
+// successful sync.
+//
+// Counting: each primitive call counts once at its operation (syncFile and WritableFile::sync
+// at `sync`, renameNoReplace at `rename`, removeTree at `remove`, every open at `open`). The
+// composed operations count their parts: replaceAtomically is an open, writes, a sync, a close,
+// a rename and a folder sync. "The nth" is counted from the moment the fault is armed (1 is
+// the next call).
+//
+// Thread rules: any thread may call it and arm faults at the same time. The inner FileSystem
+// must outlive this object; the files it opens may outlive it.
+#pragma once
+
+#include <cerrno>
+#include <memory>
+
+#include "core/files/FileSystem.h"
+
+namespace nolt {
+
+namespace detail {
+struct FaultInjectionState;  // shared with the file handles it opens
+}
+
+class FaultInjectingFileSystem final : public FileSystem {
+public:
+    explicit FaultInjectingFileSystem(FileSystem& inner);
+
+    // The nth call at `operation` from now fails with `errorNumber`, doing nothing.
+    void failNth(FileOperation operation, int n, int errorNumber = EIO);
+    // Every call at `operation` from the nth on fails with `errorNumber`, until clearFaults().
+    void failFrom(FileOperation operation, int n, int errorNumber = EIO);
+    // The nth write from now writes only its first `bytes` bytes (at least one) and reports that.
+    void shortWriteNth(int n, std::size_t bytes);
+    // Disarms every fault not yet triggered.
+    void clearFaults();
+    // Calls seen at `operation` since construction.
+    int calls(FileOperation operation) const;
+
+    // Cuts every file opened for writing through this object back to its size at its last
+    // successful sync (a file created here and never synced becomes empty). Names count as
+    // durable at once: created, renamed and removed names stay as they are.
+    std::expected<void, FileError> dropUnsyncedData();
+
+    std::expected<std::unique_ptr<ReadableFile>, FileError> openForReading(const Path& path,
+                                                                           SymbolicLinks links) override;
+    std::expected<std::unique_ptr<WritableFile>, FileError> createExclusive(const Path& path, mode_t mode) override;
+    std::expected<std::unique_ptr<WritableFile>, FileError> openForAppending(const Path& path) override;
+    std::expected<void, FileError> rename(const Path& from, const Path& to) override;
+    std::expected<void, FileError> renameNoReplace(const Path& from, const Path& to) override;
+    std::expected<void, FileError> link(const Path& existing, const Path& newName) override;
+    std::expected<void, FileError> removeFile(const Path& path) override;
+    std::expected<void, FileError> removeTree(const Path& path) override;
+    std::expected<void, FileError> truncateFile(const Path& path, std::uint64_t size) override;
+    std::expected<void, FileError> createFolder(const Path& path, mode_t mode) override;
+    std::expected<void, FileError> syncFolder(const Path& path) override;
+    std::expected<void, FileError> syncFile(const Path& path) override;
+    std::expected<std::vector<std::string>, FileError> listFolder(const Path& path, HiddenEntries hidden) override;
+    std::expected<FileStatus, FileError> status(const Path& path) override;
+    std::expected<FileStatus, FileError> linkStatus(const Path& path) override;
+    std::expected<Path, FileError> resolve(const Path& path) override;
+
+private:
+    FileSystem& inner_;
+    std::shared_ptr<detail::FaultInjectionState> state_;
+};
+
+}  // namespace nolt

@@ -1,0 +1,91 @@
+#include "core/files/FileSystem.h"
+
+#include <array>
+
+#include "core/base/Hex.h"
+#include "core/base/SecureRandom.h"
+
+namespace nolt {
+
+namespace {
+
+constexpr std::size_t kReadBlock = 64 * 1024;
+
+FileSystem::Path temporarySibling(const FileSystem::Path& path) {
+    std::array<std::uint8_t, 8> random;
+    SecureRandom::fill(random);
+    // Built with append: g++ 12 warns falsely (-Wrestrict) on chained operator+ at -O3.
+    std::string name = ".";
+    name.append(path.filename().string()).append(".tmp-").append(Hex::lowerCase(random));
+    return path.parent_path() / name;
+}
+
+FileSystem::Path folderOf(const FileSystem::Path& path) {
+    FileSystem::Path parent = path.parent_path();
+    return parent.empty() ? FileSystem::Path(".") : parent;
+}
+
+}  // namespace
+
+std::expected<std::string, FileError> FileSystem::readFile(const Path& path, std::uint64_t maxBytes) {
+    auto file = openForReading(path, SymbolicLinks::follow);
+    if (!file) return std::unexpected(file.error());
+    ReadableFile& source = **file;
+    if (source.status().size > maxBytes) {
+        return std::unexpected(FileError::refused(FileOperation::read, FileErrorReason::tooLarge, path));
+    }
+    std::string content(static_cast<std::size_t>(source.status().size), '\0');
+    std::size_t filled = 0;
+    while (true) {
+        if (filled == content.size()) {
+            // One byte past the bound tells a file that grew beyond it from one that did not.
+            std::uint64_t room = std::min<std::uint64_t>(kReadBlock, maxBytes + 1 - filled);
+            content.resize(filled + static_cast<std::size_t>(room));
+        }
+        auto got = source.read(std::span(content.data() + filled, content.size() - filled));
+        if (!got) return std::unexpected(got.error());
+        filled += *got;
+        if (filled > maxBytes) {
+            return std::unexpected(FileError::refused(FileOperation::read, FileErrorReason::tooLarge, path));
+        }
+        if (filled < content.size()) break;  // the end of the file
+    }
+    content.resize(filled);
+    return content;
+}
+
+std::expected<void, FileError> FileSystem::replaceAtomically(const Path& path, std::string_view bytes, mode_t mode) {
+    if (path.filename().empty()) return std::unexpected(FileError::system(FileOperation::open, EISDIR, path));
+    Path temporary = temporarySibling(path);
+    auto file = createExclusive(temporary, mode);
+    if (!file) return std::unexpected(file.error());
+    WritableFile& out = **file;
+    std::expected<void, FileError> written = out.append(bytes);
+    if (written) written = out.sync();
+    if (written) written = out.close();
+    if (written) written = rename(temporary, path);
+    if (!written) {
+        file->reset();
+        (void)removeFile(temporary);
+        return written;
+    }
+    return syncFolder(folderOf(path));
+}
+
+std::expected<SHA256::Digest, FileError> FileSystem::sha256OfFile(const Path& path) {
+    auto file = openForReading(path, SymbolicLinks::follow);
+    if (!file) return std::unexpected(file.error());
+    SHA256 hasher;
+    std::array<char, kReadBlock> block;
+    while (true) {
+        auto got = (*file)->read(block);
+        if (!got) return std::unexpected(got.error());
+        hasher.update(std::string_view(block.data(), *got));
+        if (*got < block.size()) break;
+    }
+    return hasher.finish();
+}
+
+bool FileSystem::exists(const Path& path) { return linkStatus(path).has_value(); }
+
+}  // namespace nolt

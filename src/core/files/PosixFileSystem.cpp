@@ -1,0 +1,228 @@
+#include "core/files/PosixFileSystem.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <stdio.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+
+#include "core/files/PosixFiles.h"
+
+namespace nolt {
+
+namespace {
+
+using Path = FileSystem::Path;
+
+std::unexpected<FileError> failure(FileOperation operation, const Path& path, int error = errno) {
+    return std::unexpected(FileError::system(operation, error, path));
+}
+
+std::expected<void, FileError> done(int result, FileOperation operation, const Path& path) {
+    if (result != 0) return failure(operation, path);
+    return {};
+}
+
+// open(2) retried on EINTR (an open of a FIFO or a slow device may be interrupted).
+int openRetrying(const char* path, int flags, mode_t mode = 0) {
+    int fd;
+    do {
+        fd = ::open(path, flags | O_CLOEXEC, mode);
+    } while (fd < 0 && errno == EINTR);
+    return fd;
+}
+
+std::expected<std::unique_ptr<WritableFile>, FileError> openWritable(const Path& path, int flags, mode_t mode) {
+    int fd = openRetrying(path.c_str(), O_WRONLY | O_CREAT | flags, mode);
+    if (fd < 0) return failure(FileOperation::open, path);
+    return std::make_unique<PosixWritableFile>(path, fd);
+}
+
+std::expected<void, FileError> syncPath(const Path& path, int flags, FileOperation operation) {
+    int fd = openRetrying(path.c_str(), O_RDONLY | flags);
+    if (fd < 0) return failure(operation, path);
+    int result;
+    do {
+        result = ::fsync(fd);
+    } while (result != 0 && errno == EINTR);
+    int error = result != 0 ? errno : 0;
+    ::close(fd);
+    if (error != 0) return failure(operation, path, error);
+    return {};
+}
+
+// Opens a folder to read its entries; nullptr with errno set on failure.
+DIR* openFolderAt(int parent, const char* name, int flags) {
+    int fd;
+    do {
+        fd = ::openat(parent, name, O_RDONLY | O_DIRECTORY | O_CLOEXEC | flags);
+    } while (fd < 0 && errno == EINTR);
+    if (fd < 0) return nullptr;
+    DIR* folder = ::fdopendir(fd);
+    if (folder == nullptr) {
+        int error = errno;
+        ::close(fd);
+        errno = error;
+    }
+    return folder;
+}
+
+// Appends the names in `folder` except "." and ".."; returns 0 or readdir's errno.
+int readNames(DIR* folder, HiddenEntries hidden, std::vector<std::string>& names) {
+    while (true) {
+        errno = 0;
+        dirent* entry = ::readdir(folder);
+        if (entry == nullptr) return errno;
+        std::string_view name = entry->d_name;
+        if (name == "." || name == "..") continue;
+        if (hidden == HiddenEntries::skip && name.starts_with('.')) continue;
+        names.emplace_back(name);
+    }
+}
+
+// Removes the entry `name` of the folder open as `parent` and, for a folder, all inside it.
+// Every step goes through descriptors opened with O_NOFOLLOW, so a link swapped in for a
+// folder is unlinked instead of entered. Returns 0 or an errno.
+int removeTreeAt(int parent, const char* name) {
+    if (::unlinkat(parent, name, 0) == 0) return 0;
+    int unlinkError = errno;
+    if (unlinkError != EISDIR && unlinkError != EPERM) return unlinkError;
+    DIR* folder = openFolderAt(parent, name, O_NOFOLLOW);
+    if (folder == nullptr) return errno == ENOTDIR || errno == ELOOP ? unlinkError : errno;
+    // Collect first: removing while reading may make readdir skip entries.
+    std::vector<std::string> names;
+    int error = readNames(folder, HiddenEntries::include, names);
+    for (const std::string& child : names) {
+        if (error != 0) break;
+        error = removeTreeAt(::dirfd(folder), child.c_str());
+    }
+    ::closedir(folder);
+    if (error != 0) return error;
+    return ::unlinkat(parent, name, AT_REMOVEDIR) == 0 ? 0 : errno;
+}
+
+}  // namespace
+
+std::expected<std::unique_ptr<ReadableFile>, FileError> PosixFileSystem::openForReading(const Path& path,
+                                                                                       SymbolicLinks links) {
+    int flags = O_RDONLY | O_NONBLOCK | (links == SymbolicLinks::refuse ? O_NOFOLLOW : 0);
+    int fd = openRetrying(path.c_str(), flags);
+    if (fd < 0) {
+        if (errno == ELOOP && links == SymbolicLinks::refuse) {
+            return std::unexpected(FileError::refused(FileOperation::open, FileErrorReason::symbolicLink, path));
+        }
+        return failure(FileOperation::open, path);
+    }
+    struct stat info {};
+    if (::fstat(fd, &info) != 0) {
+        int error = errno;
+        ::close(fd);
+        return failure(FileOperation::status, path, error);
+    }
+    if (!S_ISREG(info.st_mode)) {
+        ::close(fd);
+        return std::unexpected(FileError::refused(FileOperation::open, FileErrorReason::notRegularFile, path));
+    }
+    return std::make_unique<PosixReadableFile>(path, fileStatusOf(info), fd);
+}
+
+std::expected<std::unique_ptr<WritableFile>, FileError> PosixFileSystem::createExclusive(const Path& path,
+                                                                                        mode_t mode) {
+    return openWritable(path, O_EXCL, mode);
+}
+
+std::expected<std::unique_ptr<WritableFile>, FileError> PosixFileSystem::openForAppending(const Path& path) {
+    return openWritable(path, O_APPEND, 0644);
+}
+
+std::expected<void, FileError> PosixFileSystem::rename(const Path& from, const Path& to) {
+    return done(::rename(from.c_str(), to.c_str()), FileOperation::rename, from);
+}
+
+std::expected<void, FileError> PosixFileSystem::renameNoReplace(const Path& from, const Path& to) {
+    int result = ::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE);
+    // An existing target is the target's fault: report its path.
+    if (result != 0 && errno == EEXIST) return failure(FileOperation::rename, to);
+    return done(result, FileOperation::rename, from);
+}
+
+std::expected<void, FileError> PosixFileSystem::link(const Path& existing, const Path& newName) {
+    int result = ::link(existing.c_str(), newName.c_str());
+    if (result != 0 && errno == EEXIST) return failure(FileOperation::link, newName);
+    return done(result, FileOperation::link, existing);
+}
+
+std::expected<void, FileError> PosixFileSystem::removeFile(const Path& path) {
+    return done(::unlink(path.c_str()), FileOperation::remove, path);
+}
+
+std::expected<void, FileError> PosixFileSystem::removeTree(const Path& path) {
+    int error = removeTreeAt(AT_FDCWD, path.c_str());
+    if (error != 0) return failure(FileOperation::remove, path, error);
+    return {};
+}
+
+std::expected<void, FileError> PosixFileSystem::truncateFile(const Path& path, std::uint64_t size) {
+    return done(::truncate(path.c_str(), static_cast<off_t>(size)), FileOperation::truncate, path);
+}
+
+std::expected<void, FileError> PosixFileSystem::createFolder(const Path& path, mode_t mode) {
+    if (path.empty()) return failure(FileOperation::createFolder, path, ENOENT);
+    if (::mkdir(path.c_str(), mode) == 0) return {};
+    if (errno == ENOENT) {
+        Path parent = path.parent_path();
+        if (parent.empty() || parent == path) return failure(FileOperation::createFolder, path);
+        if (auto made = createFolder(parent, mode); !made) return made;
+        if (::mkdir(path.c_str(), mode) == 0) return {};
+    }
+    if (errno != EEXIST) return failure(FileOperation::createFolder, path);
+    struct stat info {};
+    if (::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) return {};
+    return failure(FileOperation::createFolder, path, EEXIST);
+}
+
+std::expected<void, FileError> PosixFileSystem::syncFolder(const Path& path) {
+    return syncPath(path, O_DIRECTORY, FileOperation::syncFolder);
+}
+
+std::expected<void, FileError> PosixFileSystem::syncFile(const Path& path) {
+    return syncPath(path, O_NONBLOCK, FileOperation::sync);
+}
+
+std::expected<std::vector<std::string>, FileError> PosixFileSystem::listFolder(const Path& path,
+                                                                              HiddenEntries hidden) {
+    DIR* folder = openFolderAt(AT_FDCWD, path.c_str(), 0);
+    if (folder == nullptr) return failure(FileOperation::listFolder, path);
+    std::vector<std::string> names;
+    int error = readNames(folder, hidden, names);
+    ::closedir(folder);
+    if (error != 0) return failure(FileOperation::listFolder, path, error);
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+std::expected<FileStatus, FileError> PosixFileSystem::status(const Path& path) {
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0) return failure(FileOperation::status, path);
+    return fileStatusOf(info);
+}
+
+std::expected<FileStatus, FileError> PosixFileSystem::linkStatus(const Path& path) {
+    struct stat info {};
+    if (::lstat(path.c_str(), &info) != 0) return failure(FileOperation::status, path);
+    return fileStatusOf(info);
+}
+
+std::expected<FileSystem::Path, FileError> PosixFileSystem::resolve(const Path& path) {
+    char* resolved = ::realpath(path.c_str(), nullptr);
+    if (resolved == nullptr) return failure(FileOperation::resolve, path);
+    Path result(resolved);
+    std::free(resolved);
+    return result;
+}
+
+}  // namespace nolt

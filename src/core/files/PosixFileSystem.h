@@ -1,0 +1,30 @@
+// The FileSystem of the running system: each primitive is one or a few POSIX calls, retried on
+// EINTR where the call allows it. Holds no state: one instance may serve every thread.
+#pragma once
+
+#include "core/files/FileSystem.h"
+
+namespace nolt {
+
+class PosixFileSystem final : public FileSystem {
+public:
+    std::expected<std::unique_ptr<ReadableFile>, FileError> openForReading(const Path& path,
+                                                                           SymbolicLinks links) override;
+    std::expected<std::unique_ptr<WritableFile>, FileError> createExclusive(const Path& path, mode_t mode) override;
+    std::expected<std::unique_ptr<WritableFile>, FileError> openForAppending(const Path& path) override;
+    std::expected<void, FileError> rename(const Path& from, const Path& to) override;
+    std::expected<void, FileError> renameNoReplace(const Path& from, const Path& to) override;
+    std::expected<void, FileError> link(const Path& existing, const Path& newName) override;
+    std::expected<void, FileError> removeFile(const Path& path) override;
+    std::expected<void, FileError> removeTree(const Path& path) override;
+    std::expected<void, FileError> truncateFile(const Path& path, std::uint64_t size) override;
+    std::expected<void, FileError> createFolder(const Path& path, mode_t mode) override;
+    std::expected<void, FileError> syncFolder(const Path& path) override;
+    std::expected<void, FileError> syncFile(const Path& path) override;
+    std::expected<std::vector<std::string>, FileError> listFolder(const Path& path, HiddenEntries hidden) override;
+    std::expected<FileStatus, FileError> status(const Path& path) override;
+    std::expected<FileStatus, FileError> linkStatus(const Path& path) override;
+    std::expected<Path, FileError> resolve(const Path& path) override;
+};
+
+}  // namespace nolt

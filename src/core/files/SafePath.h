@@ -1,0 +1,33 @@
+// Joining paths that come from stored records or outside input to the folder they belong in,
+// so that no such text can reach a file outside that folder. Pure functions, any thread
+// (resolvesInside asks the given FileSystem, whose own thread rules apply).
+#pragma once
+
+#include <expected>
+#include <filesystem>
+#include <optional>
+#include <string_view>
+
+#include "core/files/FileError.h"
+
+namespace nolt {
+
+class FileSystem;
+
+namespace SafePath {
+
+// `base` joined with the relative path `relative`, after lexical normalisation: "." steps are
+// dropped and ".." steps remove the step before them. Nothing when `relative` is empty, holds a
+// NUL, begins with "/", has an empty step ("a//b", a trailing "/"), or would climb out of `base`
+// at any point ("../x", "a/../../x"), or names `base` itself ("a/.."). Symbolic links are not
+// looked at; check an existing result with resolvesInside.
+std::optional<std::filesystem::path> join(const std::filesystem::path& base, std::string_view relative);
+
+// Whether the existing `path`, with every symbolic link resolved, lies strictly inside the
+// resolved `base` (the base itself does not count). Fails when either cannot be resolved.
+std::expected<bool, FileError> resolvesInside(FileSystem& files, const std::filesystem::path& base,
+                                              const std::filesystem::path& path);
+
+}  // namespace SafePath
+
+}  // namespace nolt

@@ -1,0 +1,42 @@
+#include "core/text/CaseMapping.h"
+
+#include "core/text/Graphemes.h"
+#include "core/text/IcuText.h"
+
+#include <unicode/casemap.h>
+
+namespace nolt::CaseMapping {
+
+namespace {
+
+constexpr const char* kRootLocale = "";
+
+}  // namespace
+
+std::string lowercased(std::string_view text) {
+    return icutext::transformed(text, "CaseMap::utf8ToLower", [](auto in, icu::ByteSink& out, UErrorCode& status) {
+        icu::CaseMap::utf8ToLower(kRootLocale, 0, in, out, nullptr, status);
+    });
+}
+
+std::string uppercased(std::string_view text) {
+    return icutext::transformed(text, "CaseMap::utf8ToUpper", [](auto in, icu::ByteSink& out, UErrorCode& status) {
+        icu::CaseMap::utf8ToUpper(kRootLocale, 0, in, out, nullptr, status);
+    });
+}
+
+std::string caseFolded(std::string_view text) { return caseFolded(text, false); }
+
+std::string caseFolded(std::string_view text, bool turkicDottedI) {
+    const uint32_t options = turkicDottedI ? U_FOLD_CASE_EXCLUDE_SPECIAL_I : U_FOLD_CASE_DEFAULT;
+    return icutext::transformed(text, "CaseMap::utf8Fold", [options](auto in, icu::ByteSink& out, UErrorCode& status) {
+        icu::CaseMap::utf8Fold(options, in, out, nullptr, status);
+    });
+}
+
+std::string nameCased(std::string_view text) {
+    const std::string_view first = Graphemes::prefix(text, 1);
+    return uppercased(first) + lowercased(text.substr(first.size()));
+}
+
+}  // namespace nolt::CaseMapping

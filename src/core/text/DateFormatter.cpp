@@ -1,0 +1,50 @@
+#include "core/text/DateFormatter.h"
+
+#include "core/text/IcuText.h"
+
+#include <unicode/datefmt.h>
+
+namespace nolt {
+
+namespace {
+
+// Indexed by the enumerations' values, in their declared order.
+constexpr icu::DateFormat::EStyle kDateStyles[] = {icu::DateFormat::kNone, icu::DateFormat::kShort,
+                                                   icu::DateFormat::kMedium, icu::DateFormat::kLong,
+                                                   icu::DateFormat::kFull};
+constexpr icu::DateFormat::EStyle kTimeStyles[] = {icu::DateFormat::kNone, icu::DateFormat::kShort,
+                                                   icu::DateFormat::kMedium, icu::DateFormat::kFull};
+
+icu::DateFormat::EStyle icuStyle(DateFormatter::DateStyle style) { return kDateStyles[static_cast<int>(style)]; }
+icu::DateFormat::EStyle icuStyle(DateFormatter::TimeStyle style) { return kTimeStyles[static_cast<int>(style)]; }
+
+}  // namespace
+
+DateFormatter::DateFormatter(std::string_view locale, DateStyle dateStyle, TimeStyle timeStyle, const TimeZone& zone) {
+    if (dateStyle == DateStyle::omitted && timeStyle == TimeStyle::omitted) {
+        return;
+    }
+    format_ = CloningPointer<icu::DateFormat>(icu::DateFormat::createDateTimeInstance(
+        icuStyle(dateStyle), icuStyle(timeStyle), icutext::locale(locale)));
+    if (!format_) {
+        icutext::fail("DateFormat::createDateTimeInstance", U_MISSING_RESOURCE_ERROR);
+    }
+    format_->adoptTimeZone(icu::TimeZone::createTimeZone(icutext::toUnicode(zone.identifier())));
+}
+
+DateFormatter::DateFormatter(const DateFormatter&) = default;
+DateFormatter& DateFormatter::operator=(const DateFormatter&) = default;
+DateFormatter::DateFormatter(DateFormatter&&) noexcept = default;
+DateFormatter& DateFormatter::operator=(DateFormatter&&) noexcept = default;
+DateFormatter::~DateFormatter() = default;
+
+std::string DateFormatter::format(double unixSeconds) const {
+    if (!format_) {
+        return {};
+    }
+    icu::UnicodeString text;
+    format_->format(static_cast<UDate>(unixMilliseconds(unixSeconds)), text);
+    return icutext::toUtf8(text);
+}
+
+}  // namespace nolt

@@ -1,0 +1,47 @@
+// Dates and times written for people, in the styles of a locale ("Mar 5, 2026" is the
+// abbreviated date style of en_US, "March 5, 2026" the long one, "2:07 PM" the shortened time
+// style). The exact texts come from ICU's locale data and may change with it; nothing stored
+// or compared may depend on them.
+//
+// Making a formatter loads locale data, so callers keep one for a list of dates. A
+// DateFormatter is not safe for concurrent use: each thread uses its own copy.
+#pragma once
+
+#include <unicode/uversion.h>
+
+#include "core/text/CloningPointer.h"
+#include "core/text/TimeZone.h"
+
+#include <string>
+#include <string_view>
+
+U_NAMESPACE_BEGIN
+class DateFormat;
+U_NAMESPACE_END
+
+namespace nolt {
+
+class DateFormatter {
+public:
+    enum class DateStyle { omitted, numeric, abbreviated, longForm, complete };
+    enum class TimeStyle { omitted, shortened, standard, complete };
+
+    // A formatter for `locale` (ICU or POSIX identifier) showing times in `zone`. With both
+    // styles omitted every instant formats as the empty text.
+    DateFormatter(std::string_view locale, DateStyle dateStyle, TimeStyle timeStyle, const TimeZone& zone);
+
+    DateFormatter(const DateFormatter& other);
+    DateFormatter& operator=(const DateFormatter& other);
+    // A moved-from DateFormatter may only be assigned to or destroyed.
+    DateFormatter(DateFormatter&&) noexcept;
+    DateFormatter& operator=(DateFormatter&&) noexcept;
+    ~DateFormatter();
+
+    // `unixSeconds`: seconds since 1970-01-01 00:00:00 UTC.
+    std::string format(double unixSeconds) const;
+
+private:
+    CloningPointer<icu::DateFormat> format_;
+};
+
+}  // namespace nolt

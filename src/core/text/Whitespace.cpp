@@ -1,0 +1,78 @@
+#include "core/text/Whitespace.h"
+
+#include "core/text/Utf8.h"
+
+namespace nolt::Whitespace {
+
+namespace {
+
+bool isNewline(char32_t c) { return (c >= 0x0A && c <= 0x0D) || c == 0x85 || c == 0x2028 || c == 0x2029; }
+
+bool isHorizontal(char32_t c) {
+    return c == 0x09 || c == 0x20 || c == 0xA0 || c == 0x1680 || (c >= 0x2000 && c <= 0x200A) || c == 0x202F ||
+           c == 0x205F || c == 0x3000;
+}
+
+}  // namespace
+
+bool contains(Set set, char32_t scalar) {
+    switch (set) {
+    case Set::whiteSpace:
+        return isHorizontal(scalar) || isNewline(scalar);
+    case Set::horizontal:
+        return isHorizontal(scalar);
+    case Set::newline:
+        return isNewline(scalar);
+    }
+    return false;
+}
+
+std::string_view trimmed(std::string_view text, Set set) {
+    std::size_t begin = 0;
+    for (const Utf8::Scalar s : Utf8::scalars(text)) {
+        if (!contains(set, s.value)) {
+            break;
+        }
+        begin = s.offset + s.length;
+    }
+    std::string_view rest = text.substr(begin);
+    while (const auto last = Utf8::lastScalar(rest)) {
+        if (!contains(set, last->value)) {
+            break;
+        }
+        rest = rest.substr(0, last->offset);
+    }
+    return rest;
+}
+
+bool isBlank(std::string_view text) { return trimmed(text, Set::whiteSpace).empty(); }
+
+std::vector<std::string_view> split(std::string_view text, Set set) {
+    std::vector<std::string_view> pieces;
+    std::size_t begin = 0;
+    for (const Utf8::Scalar s : Utf8::scalars(text)) {
+        if (contains(set, s.value)) {
+            pieces.push_back(text.substr(begin, s.offset - begin));
+            begin = s.offset + s.length;
+        }
+    }
+    pieces.push_back(text.substr(begin));
+    return pieces;
+}
+
+std::string collapsed(std::string_view text, Set set) {
+    std::string out;
+    out.reserve(text.size());
+    for (const std::string_view piece : split(text, set)) {
+        if (piece.empty()) {
+            continue;
+        }
+        if (!out.empty()) {
+            out.push_back(' ');
+        }
+        out.append(piece);
+    }
+    return out;
+}
+
+}  // namespace nolt::Whitespace

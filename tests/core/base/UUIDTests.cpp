@@ -1,0 +1,99 @@
+#include "core/base/UUID.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <unordered_set>
+
+namespace nolt {
+namespace {
+
+TEST(UUIDDerived, MatchesPublishedExamples) {
+    struct Case {
+        std::string_view text;
+        std::string_view expected;
+    };
+    const Case cases[] = {
+        {"abc", "BA7816BF-8F01-5FEA-8141-40DE5DAE2223"},
+        {"", "E3B0C442-98FC-5C14-9AFB-F4C8996FB924"},
+        // SHA-256 bytes 6 and 8 are 0xFF and 0x0F here: the version nibble and the variant
+        // bits are forced both ways, and the text's UTF-8 bytes are hashed unnormalised.
+        {"caf\xC3\xA9", "850F7DC4-3910-5F89-8F88-79C0ED26FE69"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(UUID::derived(c.text).text(), c.expected) << c.text;
+    }
+}
+
+TEST(UUIDDerived, AlwaysCarriesVersionFiveAndTheRFCVariant) {
+    for (int i = 0; i < 200; ++i) {
+        UUID id = UUID::derived("speaker-" + std::to_string(i));
+        std::string text = id.text();
+        EXPECT_EQ(id.version(), 5);
+        EXPECT_EQ(text[14], '5');
+        EXPECT_NE(std::string_view("89AB").find(text[19]), std::string_view::npos) << text;
+    }
+}
+
+TEST(UUIDRandom, IsVersionFourWithTheRFCVariantAndDiffers) {
+    std::set<UUID> seen;
+    for (int i = 0; i < 200; ++i) {
+        UUID id = UUID::random();
+        EXPECT_EQ(id.version(), 4);
+        EXPECT_EQ(id.bytes()[8] & 0xC0, 0x80);
+        seen.insert(id);
+    }
+    EXPECT_EQ(seen.size(), 200u);
+}
+
+TEST(UUIDParse, AcceptsEitherCaseAndPrintsUpperCase) {
+    const std::string_view good[] = {
+        "BA7816BF-8F01-5FEA-8141-40DE5DAE2223",
+        "ba7816bf-8f01-5fea-8141-40de5dae2223",
+        "Ba7816bF-8f01-5FeA-8141-40dE5DAE2223",
+    };
+    for (std::string_view text : good) {
+        std::optional<UUID> id = UUID::parse(text);
+        ASSERT_TRUE(id) << text;
+        EXPECT_EQ(id->text(), "BA7816BF-8F01-5FEA-8141-40DE5DAE2223");
+        EXPECT_EQ(*id, UUID::derived("abc"));
+    }
+    EXPECT_EQ(UUID::parse("00000000-0000-0000-0000-000000000000"), UUID());
+}
+
+TEST(UUIDParse, RefusesEveryOtherForm) {
+    const std::string_view bad[] = {
+        "",
+        "{BA7816BF-8F01-5FEA-8141-40DE5DAE2223}",
+        "BA7816BF8F015FEA814140DE5DAE2223",
+        "BA7816BF-8F015FEA-8141-40DE5DAE2223-",
+        "BA7816B-F8F01-5FEA-8141-40DE5DAE2223",
+        "BA7816BF-8F01-5FEA-8141-40DE5DAE222",
+        "BA7816BF-8F01-5FEA-8141-40DE5DAE22233",
+        " BA7816BF-8F01-5FEA-8141-40DE5DAE222",
+        "BA7816BF-8F01-5FEA-8141-40DE5DAE222G",
+        "BA7816BF_8F01_5FEA_8141_40DE5DAE2223",
+        "urn:uuid:BA7816BF-8F01-5FEA-8141-40D",
+        "+A7816BF-8F01-5FEA-8141-40DE5DAE2223",
+        std::string_view("BA7816BF-8F01-5FEA-8141-40DE5DAE222\0", 36),
+    };
+    for (std::string_view text : bad) {
+        EXPECT_FALSE(UUID::parse(text)) << text;
+    }
+}
+
+TEST(UUIDValue, OrdersLikeItsTextAndHashesIntoUnorderedSets) {
+    UUID low = *UUID::parse("0FFFFFFF-FFFF-4FFF-BFFF-FFFFFFFFFFFF");
+    UUID high = *UUID::parse("10000000-0000-4000-8000-000000000000");
+    EXPECT_LT(low, high);
+    EXPECT_LT(low.text(), high.text());
+
+    std::unordered_set<UUID> ids{low, high, UUID::derived("abc")};
+    EXPECT_EQ(ids.size(), 3u);
+    EXPECT_TRUE(ids.contains(*UUID::parse("ba7816bf-8f01-5fea-8141-40de5dae2223")));
+    EXPECT_TRUE(UUID().isNil());
+    EXPECT_FALSE(low.isNil());
+}
+
+}  // namespace
+}  // namespace nolt
