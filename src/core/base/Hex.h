@@ -1,5 +1,5 @@
-// Lower-case hexadecimal text of bytes, used for digests and random file-name suffixes.
-// Pure functions: any thread.
+// Hexadecimal text of bytes: lower-case for digests and random file-name suffixes, upper-case
+// for identifiers (UUID's canonical text). Pure functions: any thread.
 #pragma once
 
 #include <cstdint>
@@ -10,5 +10,8 @@ namespace nolt::Hex {
 
 // Two lower-case digits per byte, in order.
 std::string lowerCase(std::span<const std::uint8_t> bytes);
+
+// Two upper-case digits per byte, in order.
+std::string upperCase(std::span<const std::uint8_t> bytes);
 
 }  // namespace nolt::Hex

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "core/base/Hex.h"
 #include "core/base/SHA256.h"
 #include "core/base/SecureRandom.h"
 
@@ -57,14 +58,10 @@ std::optional<UUID> UUID::parse(std::string_view text) {
 }
 
 std::string UUID::text() const {
-    static constexpr char kDigits[] = "0123456789ABCDEF";
-    std::string text;
-    text.reserve(kTextLength);
-    for (std::size_t i = 0; i < bytes_.size(); ++i) {
-        if (i == 4 || i == 6 || i == 8 || i == 10) text.push_back('-');
-        text.push_back(kDigits[bytes_[i] >> 4]);
-        text.push_back(kDigits[bytes_[i] & 0x0F]);
-    }
+    std::string text = Hex::upperCase(bytes_);
+    // Hyphens after bytes 4, 6, 8 and 10, inserted from the back so earlier places stay put.
+    static constexpr std::size_t kHyphenDigits[] = {20, 16, 12, 8};
+    for (std::size_t digit : kHyphenDigits) text.insert(digit, 1, '-');
     return text;
 }
 

@@ -38,12 +38,12 @@ DateFormatter::DateFormatter(DateFormatter&&) noexcept = default;
 DateFormatter& DateFormatter::operator=(DateFormatter&&) noexcept = default;
 DateFormatter::~DateFormatter() = default;
 
-std::string DateFormatter::format(double unixSeconds) const {
+std::string DateFormatter::format(Timestamp time) const {
     if (!format_) {
         return {};
     }
     icu::UnicodeString text;
-    format_->format(static_cast<UDate>(unixMilliseconds(unixSeconds)), text);
+    format_->format(static_cast<UDate>(time.unixMilliseconds()), text);
     return icutext::toUtf8(text);
 }
 

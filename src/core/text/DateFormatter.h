@@ -9,6 +9,7 @@
 
 #include <unicode/uversion.h>
 
+#include "core/base/Timestamp.h"
 #include "core/text/CloningPointer.h"
 #include "core/text/TimeZone.h"
 
@@ -37,8 +38,8 @@ public:
     DateFormatter& operator=(DateFormatter&&) noexcept;
     ~DateFormatter();
 
-    // `unixSeconds`: seconds since 1970-01-01 00:00:00 UTC.
-    std::string format(double unixSeconds) const;
+    // The instant to the whole millisecond, as Timestamp::unixMilliseconds() takes it.
+    std::string format(Timestamp time) const;
 
 private:
     CloningPointer<icu::DateFormat> format_;

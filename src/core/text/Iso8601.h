@@ -1,38 +1,26 @@
-// ISO 8601 texts of instants and calendar days, written and read without any locale: the
-// diagnostic log's UTC times with milliseconds, internet date-times with a zone offset, and
-// "yyyy-MM-dd" days. Fractions of a second are truncated, never rounded.
+// ISO 8601 texts of instants in a time zone, written without any locale: internet date-times
+// with the zone's offset and "yyyy-MM-dd" calendar days. Both need the zone's offset from
+// ICU; the UTC texts and all parsing are Timestamp's and CivilTime's (base layer). Fractions of
+// a second are dropped, never rounded.
 //
-// Instants are seconds since 1970-01-01 00:00:00 UTC (see TimeZone). Free functions; any
-// thread (a TimeZone argument must not be in use on another thread meanwhile).
+// Free functions; any thread (a TimeZone argument must not be in use on another thread
+// meanwhile).
 #pragma once
 
-#include "core/text/CivilTime.h"
+#include "core/base/Timestamp.h"
 #include "core/text/TimeZone.h"
 
 #include <optional>
 #include <string>
-#include <string_view>
 
 namespace nolt::Iso8601 {
 
-// "2026-03-05T14:07:09.042Z". Pure arithmetic, no ICU: cheap enough for every log line.
-std::string utcWithMilliseconds(double unixSeconds);
-
-// "2026-03-05T14:07:09Z".
-std::string utc(double unixSeconds);
-
 // "2026-09-25T14:00:00+02:00" in `zone`, or with "Z" when its offset is zero at that instant.
-std::string zoned(double unixSeconds, const TimeZone& zone);
+// Nothing for a non-finite instant or when the local year lies outside 0001...9999.
+std::optional<std::string> zoned(Timestamp time, const TimeZone& zone);
 
-// "2026-09-25": the calendar day of the instant in `zone`.
-std::string day(double unixSeconds, const TimeZone& zone);
-
-// Reads exactly "yyyy-MM-dd" (ten characters, ASCII digits) naming a real day; the time
-// fields of the result are zero.
-std::optional<CivilTime> parseDay(std::string_view text);
-
-// Reads an internet date-time: "yyyy-MM-ddTHH:mm:ss", optionally "." and one or more digits,
-// then "Z" or an offset "+hh:mm"/"-hh:mm". Nothing may come before or after it.
-std::optional<double> parseDateTime(std::string_view text);
+// "2026-09-25": the calendar day of the instant in `zone`. Nothing for a non-finite instant
+// or when the local year lies outside 0001...9999.
+std::optional<std::string> day(Timestamp time, const TimeZone& zone);
 
 }  // namespace nolt::Iso8601

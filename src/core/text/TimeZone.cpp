@@ -9,8 +9,6 @@ namespace nolt {
 
 namespace {
 
-constexpr int64_t kMillisecondsPerDay = 86'400'000;
-
 // Zones from identifiers (Olson zones and "GMT+hh:mm" forms) are all BasicTimeZones, which can
 // convert local times; anything else means ICU is not what this was written against.
 std::unique_ptr<icu::BasicTimeZone> basic(icu::TimeZone* zone) {
@@ -30,6 +28,16 @@ std::string identifierOf(const icu::TimeZone& zone) {
     icu::UnicodeString id;
     zone.getID(id);
     return icutext::toUtf8(id);
+}
+
+// Milliseconds east of UTC in force in `zone` `unixMilliseconds` after 1970.
+int32_t offsetMilliseconds(const icu::BasicTimeZone& zone, int64_t unixMilliseconds) {
+    int32_t raw = 0;
+    int32_t daylight = 0;
+    UErrorCode status = U_ZERO_ERROR;
+    zone.getOffset(static_cast<UDate>(unixMilliseconds), false, raw, daylight, status);
+    icutext::check(status, "TimeZone::getOffset");
+    return raw + daylight;
 }
 
 }  // namespace
@@ -64,26 +72,16 @@ TimeZone::TimeZone(TimeZone&&) noexcept = default;
 TimeZone& TimeZone::operator=(TimeZone&&) noexcept = default;
 TimeZone::~TimeZone() = default;
 
-int TimeZone::utcOffsetSeconds(double unixSeconds) const {
-    int32_t raw = 0;
-    int32_t daylight = 0;
-    UErrorCode status = U_ZERO_ERROR;
-    zone_->getOffset(static_cast<UDate>(unixMilliseconds(unixSeconds)), false, raw, daylight, status);
-    icutext::check(status, "TimeZone::getOffset");
-    return (raw + daylight) / 1000;
+int TimeZone::utcOffsetSeconds(Timestamp time) const {
+    return offsetMilliseconds(*zone_, time.unixMilliseconds()) / 1000;
 }
 
-CivilTime TimeZone::civilTime(double unixSeconds) const {
-    const int64_t milliseconds = unixMilliseconds(unixSeconds);
-    int32_t raw = 0;
-    int32_t daylight = 0;
-    UErrorCode status = U_ZERO_ERROR;
-    zone_->getOffset(static_cast<UDate>(milliseconds), false, raw, daylight, status);
-    icutext::check(status, "TimeZone::getOffset");
-    return civilTimeInUTC(milliseconds + raw + daylight);
+CivilTime TimeZone::civilTime(Timestamp time) const {
+    const int64_t milliseconds = time.unixMilliseconds();
+    return civilTimeInUTC(milliseconds + offsetMilliseconds(*zone_, milliseconds));
 }
 
-std::optional<double> TimeZone::instant(const CivilTime& time) const {
+std::optional<Timestamp> TimeZone::instant(const CivilTime& time) const {
     if (!time.isValid()) {
         return std::nullopt;
     }
@@ -94,19 +92,17 @@ std::optional<double> TimeZone::instant(const CivilTime& time) const {
     zone_->getOffsetFromLocal(static_cast<UDate>(local), UCAL_TZ_LOCAL_FORMER, UCAL_TZ_LOCAL_FORMER, raw, daylight,
                               status);
     icutext::check(status, "BasicTimeZone::getOffsetFromLocal");
-    return static_cast<double>(local - raw - daylight) / 1000.0;
+    return Timestamp::fromUnixMilliseconds(local - raw - daylight);
 }
 
-double TimeZone::startOfDay(double unixSeconds) const {
-    CivilTime time = civilTime(unixSeconds);
-    time.hour = time.minute = time.second = time.millisecond = 0;
-    return instant(time).value_or(unixSeconds);
+Timestamp TimeZone::startOfDay(Timestamp time) const {
+    CivilTime local = civilTime(time);
+    local.hour = local.minute = local.second = local.millisecond = 0;
+    return instant(local).value_or(time);
 }
 
-double TimeZone::addingDays(double unixSeconds, int days) const {
-    CivilTime time = civilTime(unixSeconds);
-    const CivilTime shifted = civilTimeInUTC(unixMillisecondsInUTC(time) + days * kMillisecondsPerDay);
-    return instant(shifted).value_or(unixSeconds);
+Timestamp TimeZone::addingDays(Timestamp time, int days) const {
+    return instant(civilTime(time).addingDays(days)).value_or(time);
 }
 
 }  // namespace nolt

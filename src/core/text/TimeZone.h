@@ -2,8 +2,8 @@
 // calendar arithmetic done in it: civil time of an instant, the instant of a civil time, the
 // start of a day and moving by calendar days. g++ 12 has no std::chrono time zones.
 //
-// Instants are seconds since 1970-01-01 00:00:00 UTC as a double; fractions below a
-// millisecond are dropped (truncated towards the past). Years are proleptic Gregorian.
+// Instants are Timestamps, taken to the whole millisecond as Timestamp::unixMilliseconds()
+// does (truncated towards the past); the calendar is CivilTime's proleptic Gregorian one.
 //
 // Making a TimeZone loads zone data, so callers keep one for a batch of conversions. A
 // TimeZone is not safe for concurrent use: each thread uses its own copy (copies clone the ICU
@@ -12,7 +12,8 @@
 
 #include <unicode/uversion.h>
 
-#include "core/text/CivilTime.h"
+#include "core/base/CivilTime.h"
+#include "core/base/Timestamp.h"
 #include "core/text/CloningPointer.h"
 #include "core/text/TimeZoneError.h"
 
@@ -46,23 +47,23 @@ public:
     const std::string& identifier() const { return identifier_; }
 
     // Seconds east of UTC in force at the instant (daylight saving included).
-    int utcOffsetSeconds(double unixSeconds) const;
+    int utcOffsetSeconds(Timestamp time) const;
 
     // The civil time that clocks in this zone show at the instant.
-    CivilTime civilTime(double unixSeconds) const;
+    CivilTime civilTime(Timestamp time) const;
 
     // The instant at which clocks in this zone show `time`, or none when `time` is not a valid
     // date and time. A time skipped by a daylight-saving change is read with the offset from
     // before the change (so it lands as far after the change as it was after its start); a
     // time that occurs twice gives the earlier instant.
-    std::optional<double> instant(const CivilTime& time) const;
+    std::optional<Timestamp> instant(const CivilTime& time) const;
 
     // The first instant of the calendar day that contains the instant.
-    double startOfDay(double unixSeconds) const;
+    Timestamp startOfDay(Timestamp time) const;
 
     // The same civil time `days` calendar days later (earlier when negative); a day is 23 or
     // 25 hours across a daylight-saving change.
-    double addingDays(double unixSeconds, int days) const;
+    Timestamp addingDays(Timestamp time, int days) const;
 
 private:
     TimeZone(std::unique_ptr<icu::BasicTimeZone> zone, std::string identifier);

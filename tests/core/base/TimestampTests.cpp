@@ -4,7 +4,13 @@
 
 #include <bit>
 #include <cmath>
+#include <cstdint>
 #include <limits>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 namespace nolt {
 namespace {
@@ -54,6 +60,54 @@ TEST(Timestamp, WritesISOTextsInUTCTruncatedTowardThePast) {
     }
 }
 
+TEST(Timestamp, WritesUnixInstantsWithTruncatedMilliseconds) {
+    const std::vector<std::pair<double, std::string>> cases = {
+        {1772719629.042, "2026-03-05T14:07:09.042Z"},
+        {1772719629.0429, "2026-03-05T14:07:09.042Z"},  // truncated, not rounded
+        {1772719629.9999, "2026-03-05T14:07:09.999Z"},
+        {0, "1970-01-01T00:00:00.000Z"},
+        {-0.001, "1969-12-31T23:59:59.999Z"},
+        {951782400.5, "2000-02-29T00:00:00.500Z"},
+    };
+    for (const auto& [instant, text] : cases) {
+        EXPECT_EQ(Timestamp::fromUnixSeconds(instant).iso8601WithMilliseconds(), text) << instant;
+    }
+    EXPECT_EQ(Timestamp::fromUnixSeconds(1772719629.999).iso8601(), "2026-03-05T14:07:09Z");
+}
+
+TEST(Timestamp, CountsWholeUnixMillisecondsTowardThePast) {
+    struct Case {
+        double seconds;
+        std::int64_t milliseconds;
+    };
+    const Case cases[] = {
+        {0, 978'307'200'000},
+        {794000000.123, 1'772'307'200'123},
+        {794000000.1229989, 1'772'307'200'122},  // more than a microsecond short
+        {794000000.1229995, 1'772'307'200'123},  // less than a microsecond short
+        {-0.0001, 978'307'199'999},
+        {-978307200.001, -1},
+        {-63'113'903'999.123, -62'135'596'799'123},  // year 1: held 1.1 microseconds short
+        {std::numeric_limits<double>::quiet_NaN(), 0},
+        {1e300, 1'000'000'000'000'000},
+        {-std::numeric_limits<double>::infinity(), -1'000'000'000'000'000},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(Timestamp(c.seconds).unixMilliseconds(), c.milliseconds) << c.seconds;
+    }
+}
+
+TEST(Timestamp, GivesBackEveryUnixMillisecond) {
+    const std::int64_t values[] = {0,           1,           -1,          42,          978'307'200'123,
+                                   1'772'719'629'042,        -978'307'201'500,         -62'135'596'799'999,
+                                   253'402'300'799'999,      999'999'999'999'999,      -999'999'999'999'999};
+    for (std::int64_t value : values) {
+        EXPECT_EQ(Timestamp::fromUnixMilliseconds(value).unixMilliseconds(), value) << value;
+    }
+    EXPECT_EQ(Timestamp::fromUnixMilliseconds(978'307'200'250), Timestamp(0.25));
+    EXPECT_EQ(Timestamp::fromUnixMilliseconds(0), Timestamp::fromUnixSeconds(0));
+}
+
 TEST(Timestamp, HasNoISOTextOutsideFourDigitYears) {
     const double values[] = {std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity(),
                              -std::numeric_limits<double>::infinity(), 1e300, -63'113'904'001.0,
@@ -87,6 +141,34 @@ TEST(Timestamp, ParsesStrictInternetDateTimes) {
         std::optional<Timestamp> t = Timestamp::fromISO8601(c.text, c.fraction);
         ASSERT_TRUE(t) << c.text;
         EXPECT_EQ(t->secondsSinceReferenceDate(), c.expected) << c.text;
+    }
+}
+
+TEST(Timestamp, ParsesUnixInternetDateTimes) {
+    const std::vector<std::pair<std::string, std::optional<double>>> cases = {
+        {"2026-09-25T14:00:00+02:00", 1790337600},
+        {"2026-09-25T12:00:00Z", 1790337600},
+        {"2026-09-25T12:00:00-03:30", 1790350200},
+        {"2026-09-25T12:00:00.5Z", 1790337600.5},
+        {"2026-09-25T12:00:00.125000+00:00", 1790337600.125},
+        {"2026-09-25T12:00:00", std::nullopt},
+        {"2026-09-25t12:00:00Z", std::nullopt},
+        {"2026-09-25 12:00:00Z", std::nullopt},
+        {"2026-09-25T12:00:00Z ", std::nullopt},
+        {" 2026-09-25T12:00:00Z", std::nullopt},
+        {"2026-09-25T12:00:00+0200", std::nullopt},
+        {"2026-09-25T12:00:00+24:00", std::nullopt},
+        {"2026-09-25T12:00Z", std::nullopt},
+        {"2026-09-25T24:00:00Z", std::nullopt},
+        {"2026-02-29T12:00:00Z", std::nullopt},
+        {"2026-09-25T12:00:00.Z", std::nullopt},
+        {"2026-09-25", std::nullopt},
+        {"", std::nullopt},
+    };
+    for (const auto& [text, instant] : cases) {
+        const std::optional<Timestamp> expected =
+            instant ? std::optional(Timestamp::fromUnixSeconds(*instant)) : std::nullopt;
+        EXPECT_EQ(Timestamp::fromISO8601(text, Fraction::allowed), expected) << text;
     }
 }
 

@@ -12,7 +12,7 @@ using DateStyle = DateFormatter::DateStyle;
 using TimeStyle = DateFormatter::TimeStyle;
 
 // 2026-03-05T14:07:09Z.
-constexpr double kInstant = 1772719629;
+const Timestamp kInstant = Timestamp::fromUnixSeconds(1772719629);
 
 TEST(DateFormatter, WritesTheLocaleStyles) {
     const TimeZone utc = TimeZone::utc();
@@ -43,9 +43,9 @@ TEST(DateFormatter, ShowsTheDayOfItsZone) {
     ASSERT_TRUE(tokyo.has_value());
     // 23:30 UTC on 5 March is already 6 March in Tokyo.
     const DateFormatter formatter("en_US", DateStyle::abbreviated, TimeStyle::omitted, *tokyo);
-    EXPECT_EQ(formatter.format(1772753400), "Mar 6, 2026");
+    EXPECT_EQ(formatter.format(Timestamp::fromUnixSeconds(1772753400)), "Mar 6, 2026");
     const DateFormatter copy = formatter;
-    EXPECT_EQ(copy.format(1772753400), "Mar 6, 2026");
+    EXPECT_EQ(copy.format(Timestamp::fromUnixSeconds(1772753400)), "Mar 6, 2026");
 }
 
 }  // namespace

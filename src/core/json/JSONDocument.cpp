@@ -1,0 +1,131 @@
+#include "core/json/JSONDocument.h"
+
+#include <simdjson.h>
+
+#include <charconv>
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace nolt {
+
+namespace dom = simdjson::dom;
+
+// The parsed tape and strings, and the view of them that elements point to. The parser that
+// fills the document is needed only while parsing.
+struct JSONDocument::Parsed {
+    dom::document document;
+    JSONTape tape;
+};
+
+namespace {
+
+JSONError::Code codeFor(simdjson::error_code error) {
+    switch (error) {
+    case simdjson::UTF8_ERROR: return JSONError::Code::invalidUTF8;
+    case simdjson::DEPTH_ERROR: return JSONError::Code::tooDeep;
+    case simdjson::NUMBER_ERROR: return JSONError::Code::invalidNumber;
+    case simdjson::CAPACITY:
+    case simdjson::MEMALLOC: return JSONError::Code::tooLarge;
+    default: return JSONError::Code::syntax;
+    }
+}
+
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+// True for an integer token (an optional minus, then digits without a leading zero) whose
+// value fits neither 64-bit type, which the parser refuses instead of rounding.
+bool isOversizedInteger(std::string_view token) {
+    const bool negative = token.front() == '-';
+    const std::string_view digits = token.substr(negative ? 1 : 0);
+    if (digits.empty() || (digits.size() > 1 && digits.front() == '0')) {
+        return false;
+    }
+    std::uint64_t magnitude = 0;
+    const std::from_chars_result read = std::from_chars(digits.data(), digits.data() + digits.size(), magnitude);
+    if (read.ec == std::errc::result_out_of_range) {
+        return true;
+    }
+    return negative && magnitude > (std::uint64_t{1} << 63);
+}
+
+// The text with ".0" after every integer that does not fit 64 bits, so that the parser reads
+// it as the nearest double like any other number beyond 2^53; nullopt when there is none.
+// Used only after the parser refused a number, so ordinary documents never pay for it.
+std::optional<std::string> withOversizedIntegersAsDoubles(std::string_view text) {
+    std::string rewritten;
+    std::size_t copied = 0;
+    bool inString = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (inString) {
+            if (c == '\\') {
+                ++i;
+            } else if (c == '"') {
+                inString = false;
+            }
+            continue;
+        }
+        if (c == '"') {
+            inString = true;
+            continue;
+        }
+        if (c != '-' && !isDigit(c)) {
+            continue;
+        }
+        std::size_t end = i + 1;
+        while (end < text.size() && isDigit(text[end])) {
+            ++end;
+        }
+        const bool hasFraction = end < text.size() && (text[end] == '.' || text[end] == 'e' || text[end] == 'E');
+        if (!hasFraction && isOversizedInteger(text.substr(i, end - i))) {
+            rewritten.append(text.substr(copied, end - copied));
+            rewritten.append(".0");
+            copied = end;
+        }
+        while (end < text.size() && (isDigit(text[end]) || text[end] == '.' || text[end] == 'e' ||
+                                     text[end] == 'E' || text[end] == '+' || text[end] == '-')) {
+            ++end;
+        }
+        i = end - 1;
+    }
+    if (copied == 0) {
+        return std::nullopt;
+    }
+    rewritten.append(text.substr(copied));
+    return rewritten;
+}
+
+simdjson::error_code parseInto(dom::document& document, std::string_view text, std::size_t maxDepth) {
+    dom::parser parser;
+    if (simdjson::error_code error = parser.allocate(text.size(), maxDepth); error != simdjson::SUCCESS) {
+        return error;
+    }
+    return parser.parse_into_document(document, text.data(), text.size()).error();
+}
+
+}  // namespace
+
+std::expected<JSONDocument, JSONError> JSONDocument::parse(std::string_view text, std::size_t maxDepth) {
+    auto parsed = std::make_unique<Parsed>();
+    simdjson::error_code error = parseInto(parsed->document, text, maxDepth);
+    if (error == simdjson::NUMBER_ERROR) {
+        if (const std::optional<std::string> rewritten = withOversizedIntegersAsDoubles(text)) {
+            error = parseInto(parsed->document, *rewritten, maxDepth);
+        }
+    }
+    if (error != simdjson::SUCCESS) {
+        return std::unexpected(JSONError{.code = codeFor(error)});
+    }
+    parsed->tape = JSONTape{.words = parsed->document.tape.get(), .strings = parsed->document.string_buf.get()};
+    return JSONDocument(std::move(parsed));
+}
+
+JSONDocument::JSONDocument(std::unique_ptr<Parsed> parsed) noexcept
+    : parsed_(std::move(parsed)), tape_(&parsed_->tape) {}
+
+JSONDocument::JSONDocument(JSONDocument&&) noexcept = default;
+JSONDocument& JSONDocument::operator=(JSONDocument&&) noexcept = default;
+JSONDocument::~JSONDocument() = default;
+
+}  // namespace nolt
