@@ -1,17 +1,14 @@
 #include "llmprotocol/ChatFormatting.h"
 
-#include <unicode/locid.h>
-#include <unicode/uchar.h>
-#include <unicode/unistr.h>
-
-#include <array>
-#include <utility>
+#include "core/text/CaseMapping.h"
+#include "core/text/Whitespace.h"
+#include "llmprotocol/NameTable.h"
 
 namespace nolt::ChatFormatting {
 
 namespace {
 
-constexpr std::array<std::pair<Family, std::string_view>, 7> kNames{{
+constexpr NameTable<Family, 7> kNames{{{
     {Family::gemma4, "gemma4"},
     {Family::gemma, "gemma"},
     {Family::qwen, "qwen"},
@@ -19,15 +16,7 @@ constexpr std::array<std::pair<Family, std::string_view>, 7> kNames{{
     {Family::chatML, "chatML"},
     {Family::llama3, "llama3"},
     {Family::generic, "generic"},
-}};
-
-std::string lowerCased(std::string_view text) {
-    std::string lowered;
-    icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), static_cast<int32_t>(text.size())))
-        .toLower(icu::Locale::getRoot())
-        .toUTF8String(lowered);
-    return lowered;
-}
+}}};
 
 bool contains(std::string_view text, std::string_view part) {
     return text.find(part) != std::string_view::npos;
@@ -42,53 +31,18 @@ void removeBlocks(std::string& text, std::string_view open, std::string_view clo
     }
 }
 
-// White space and line breaks: the characters of Unicode's White_Space property.
-bool isSpaceOrLineBreak(UChar32 c) {
-    return u_isUWhiteSpace(c) != 0;
-}
-
-std::string trimmed(const std::string& text) {
-    icu::UnicodeString unicode = icu::UnicodeString::fromUTF8(
-        icu::StringPiece(text.data(), static_cast<int32_t>(text.size())));
-    int32_t start = 0;
-    int32_t end = unicode.length();
-    while (start < end && isSpaceOrLineBreak(unicode.char32At(start))) {
-        start = unicode.moveIndex32(start, 1);
-    }
-    while (end > start) {
-        const int32_t previous = unicode.moveIndex32(end, -1);
-        if (!isSpaceOrLineBreak(unicode.char32At(previous))) {
-            break;
-        }
-        end = previous;
-    }
-    std::string result;
-    unicode.tempSubStringBetween(start, end).toUTF8String(result);
-    return result;
-}
-
 }  // namespace
 
 std::string_view rawValue(Family family) {
-    for (const auto& [candidate, name] : kNames) {
-        if (candidate == family) {
-            return name;
-        }
-    }
-    return "generic";
+    return kNames.name(family);
 }
 
 std::optional<Family> familyNamed(std::string_view rawValue) {
-    for (const auto& [family, name] : kNames) {
-        if (name == rawValue) {
-            return family;
-        }
-    }
-    return std::nullopt;
+    return kNames.named(rawValue);
 }
 
 Family family(std::string_view architecture, std::string_view chatTemplate) {
-    const std::string arch = lowerCased(architecture);
+    const std::string arch = CaseMapping::lowercased(architecture);
     if (contains(arch, "gpt-oss") || contains(arch, "gptoss") || contains(chatTemplate, "<|channel|>")) {
         return Family::gptOSS;
     }
@@ -187,7 +141,7 @@ std::string cleanOutput(std::string_view generated) {
         text.erase(0, at + strayClose.size());
     }
 
-    return trimmed(text);
+    return std::string(Whitespace::trimmed(text));
 }
 
 }  // namespace nolt::ChatFormatting

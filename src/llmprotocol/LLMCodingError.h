@@ -10,7 +10,7 @@ struct LLMCodingError {
     std::string path;
     std::string description;
 
-    // The whole sentence, naming the member when there is one.
+    // The description: JSON failures name the member themselves.
     std::string message() const;
 
     friend bool operator==(const LLMCodingError&, const LLMCodingError&) = default;

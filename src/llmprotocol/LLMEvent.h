@@ -15,8 +15,10 @@
 namespace nolt {
 
 struct LLMEventBody {
+    // No default member initializers in these cases: the variant needs them default
+    // constructible before LLMEventBody is complete.
     struct Ready {
-        int64_t protocolVersion = 0;
+        int64_t protocolVersion;
         std::string runtime;
         friend bool operator==(const Ready&, const Ready&) = default;
     };
@@ -30,7 +32,7 @@ struct LLMEventBody {
         friend bool operator==(const Done&, const Done&) = default;
     };
     struct Error {
-        LLMErrorCode code = LLMErrorCode::generationFailed;
+        LLMErrorCode code;
         std::string message;
         friend bool operator==(const Error&, const Error&) = default;
     };

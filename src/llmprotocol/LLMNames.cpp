@@ -3,23 +3,23 @@
 #include "llmprotocol/LLMEvent.h"
 #include "llmprotocol/LLMRequest.h"
 #include "llmprotocol/LLMStopReason.h"
+#include "llmprotocol/NameTable.h"
 
 #include <array>
-#include <utility>
 
 namespace nolt {
 
 namespace {
 
-constexpr std::array<std::pair<LLMStopReason, std::string_view>, 5> kStopReasons{{
+constexpr NameTable<LLMStopReason, 5> kStopReasons{{{
     {LLMStopReason::endOfText, "endOfText"},
     {LLMStopReason::stopString, "stopString"},
     {LLMStopReason::maxTokens, "maxTokens"},
     {LLMStopReason::cancelled, "cancelled"},
     {LLMStopReason::contextFull, "contextFull"},
-}};
+}}};
 
-constexpr std::array<std::pair<LLMErrorCode, std::string_view>, 9> kErrorCodes{{
+constexpr NameTable<LLMErrorCode, 9> kErrorCodes{{{
     {LLMErrorCode::badRequest, "badRequest"},
     {LLMErrorCode::busy, "busy"},
     {LLMErrorCode::notLoaded, "notLoaded"},
@@ -29,34 +29,14 @@ constexpr std::array<std::pair<LLMErrorCode, std::string_view>, 9> kErrorCodes{{
     {LLMErrorCode::captureActive, "captureActive"},
     {LLMErrorCode::contextOverflow, "contextOverflow"},
     {LLMErrorCode::generationFailed, "generationFailed"},
-}};
-
-template <typename Case, size_t N>
-std::string_view nameOf(const std::array<std::pair<Case, std::string_view>, N>& table, Case value) {
-    for (const auto& [candidate, name] : table) {
-        if (candidate == value) {
-            return name;
-        }
-    }
-    return {};
-}
-
-template <typename Case, size_t N>
-std::optional<Case> caseNamed(const std::array<std::pair<Case, std::string_view>, N>& table, std::string_view text) {
-    for (const auto& [value, name] : table) {
-        if (name == text) {
-            return value;
-        }
-    }
-    return std::nullopt;
-}
+}}};
 
 }  // namespace
 
-std::string_view toString(LLMStopReason reason) { return nameOf(kStopReasons, reason); }
-std::optional<LLMStopReason> stopReasonNamed(std::string_view text) { return caseNamed(kStopReasons, text); }
-std::string_view toString(LLMErrorCode code) { return nameOf(kErrorCodes, code); }
-std::optional<LLMErrorCode> errorCodeNamed(std::string_view text) { return caseNamed(kErrorCodes, text); }
+std::string_view toString(LLMStopReason reason) { return kStopReasons.name(reason); }
+std::optional<LLMStopReason> stopReasonNamed(std::string_view text) { return kStopReasons.named(text); }
+std::string_view toString(LLMErrorCode code) { return kErrorCodes.name(code); }
+std::optional<LLMErrorCode> errorCodeNamed(std::string_view text) { return kErrorCodes.named(text); }
 
 std::string_view LLMRequestBody::op() const {
     static constexpr std::array<std::string_view, std::variant_size_v<Value>> kOps{

@@ -1,19 +1,32 @@
 #include "llmprotocol/StopMatcher.h"
 
-#include "llmprotocol/GraphemeBoundaries.h"
+#include "core/text/Graphemes.h"
 
 #include <algorithm>
 
 namespace nolt {
+
+namespace {
+
+// The byte offsets where the characters of `text` begin, and its length last.
+std::vector<size_t> characterBoundaries(std::string_view text) {
+    std::vector<size_t> boundaries{0};
+    for (std::string_view character : Graphemes::characters(text)) {
+        boundaries.push_back(static_cast<size_t>(character.data() + character.size() - text.data()));
+    }
+    return boundaries;
+}
+
+}  // namespace
 
 StopMatcher::StopMatcher(std::vector<std::string> stops) {
     for (std::string& stop : stops) {
         if (stop.empty()) {
             continue;
         }
-        std::vector<size_t> boundaries = graphemeBoundaries(stop);
-        // boundaries holds 0, the end of each character, and the end of the text; keep the
-        // proper prefixes only.
+        std::vector<size_t> boundaries = characterBoundaries(stop);
+        // The boundaries are 0, the end of each character and the end of the text; the proper
+        // prefixes end at the inner ones.
         std::vector<size_t> prefixes(boundaries.begin() + 1, boundaries.end() - 1);
         prepared_.push_back({stop, std::move(prefixes)});
         stops_.push_back(std::move(stop));
@@ -38,7 +51,7 @@ std::string StopMatcher::feed(std::string_view text) {
     }
 
     // The longest end of the held text that is the beginning of some stop string.
-    const std::vector<size_t> boundaries = graphemeBoundaries(held_);
+    const std::vector<size_t> boundaries = characterBoundaries(held_);
     const size_t characters = boundaries.size() - 1;
     size_t keep = 0;
     for (const Stop& stop : prepared_) {

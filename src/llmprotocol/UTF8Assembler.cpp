@@ -1,7 +1,6 @@
 #include "llmprotocol/UTF8Assembler.h"
 
-#include <unicode/unistr.h>
-#include <unicode/ustring.h>
+#include "core/text/Utf8.h"
 
 namespace nolt {
 
@@ -24,23 +23,7 @@ size_t sequenceLength(unsigned char lead) {
     return 4;
 }
 
-bool isValidUTF8(std::string_view bytes) {
-    UErrorCode status = U_ZERO_ERROR;
-    u_strFromUTF8(nullptr, 0, nullptr, bytes.data(), static_cast<int32_t>(bytes.size()), &status);
-    return status != U_INVALID_CHAR_FOUND && status != U_ILLEGAL_CHAR_FOUND;
-}
-
 }  // namespace
-
-std::string decodeUTF8Replacing(std::string_view bytes) {
-    if (isValidUTF8(bytes)) {
-        return std::string(bytes);
-    }
-    std::string text;
-    icu::UnicodeString::fromUTF8(icu::StringPiece(bytes.data(), static_cast<int32_t>(bytes.size())))
-        .toUTF8String(text);
-    return text;
-}
 
 std::string UTF8Assembler::append(std::string_view bytes) {
     pending_.append(bytes);
@@ -59,7 +42,7 @@ std::string UTF8Assembler::append(std::string_view bytes) {
     if (foundStart) {
         const size_t have = pending_.size() - start;
         if (have < sequenceLength(static_cast<unsigned char>(pending_[start]))) {
-            std::string text = decodeUTF8Replacing(std::string_view(pending_).substr(0, start));
+            std::string text = Utf8::repaired(std::string_view(pending_).substr(0, start));
             pending_.erase(0, start);
             return text;
         }
@@ -68,7 +51,7 @@ std::string UTF8Assembler::append(std::string_view bytes) {
 }
 
 std::string UTF8Assembler::flush() {
-    std::string text = decodeUTF8Replacing(pending_);
+    std::string text = Utf8::repaired(pending_);
     pending_.clear();
     return text;
 }

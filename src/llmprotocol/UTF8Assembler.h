@@ -22,7 +22,4 @@ private:
     std::string pending_;
 };
 
-// The bytes as UTF-8 text, every ill-formed sequence replaced by U+FFFD.
-std::string decodeUTF8Replacing(std::string_view bytes);
-
 }  // namespace nolt
