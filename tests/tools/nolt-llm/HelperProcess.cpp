@@ -57,12 +57,14 @@ std::vector<std::string> childEnvironment(const HelperProcess::Options& options)
     return entries;
 }
 
-// The tiny test models gain nothing from more than two threads, while ctest runs many tests
-// side by side: each child gets two processors of the test's own, chosen by the test's process
-// id so that parallel tests spread out. The engine sizes its threads from this mask.
-class ChildProcessors {
+// The tiny test models gain nothing from more than one thread, while ctest runs many tests
+// side by side and other work may load the machine: threads that wait for each other at every
+// step of the model slow to a crawl when one of them loses its processor. So each child runs
+// on one processor of the test's own, chosen by the test's process id so that parallel tests
+// spread out; the engine sizes its threads from this mask.
+class ChildProcessor {
 public:
-    ChildProcessors() {
+    ChildProcessor() {
         if (sched_getaffinity(0, sizeof(saved_), &saved_) != 0) {
             return;
         }
@@ -72,23 +74,21 @@ public:
                 processors.push_back(cpu);
             }
         }
-        if (processors.size() <= 2) {
+        if (processors.size() <= 1) {
             return;
         }
-        cpu_set_t two;
-        CPU_ZERO(&two);
-        const size_t first = static_cast<size_t>(::getpid()) % processors.size();
-        CPU_SET(processors[first], &two);
-        CPU_SET(processors[(first + 1) % processors.size()], &two);
-        changed_ = sched_setaffinity(0, sizeof(two), &two) == 0;
+        cpu_set_t one;
+        CPU_ZERO(&one);
+        CPU_SET(processors[static_cast<size_t>(::getpid()) % processors.size()], &one);
+        changed_ = sched_setaffinity(0, sizeof(one), &one) == 0;
     }
-    ~ChildProcessors() {
+    ~ChildProcessor() {
         if (changed_) {
             sched_setaffinity(0, sizeof(saved_), &saved_);
         }
     }
-    ChildProcessors(const ChildProcessors&) = delete;
-    ChildProcessors& operator=(const ChildProcessors&) = delete;
+    ChildProcessor(const ChildProcessor&) = delete;
+    ChildProcessor& operator=(const ChildProcessor&) = delete;
 
 private:
     cpu_set_t saved_{};
@@ -145,7 +145,7 @@ HelperProcess::HelperProcess(const Options& options) {
 
     int spawned = 0;
     {
-        const ChildProcessors processors;
+        const ChildProcessor processor;
         spawned = posix_spawn(&pid_, program.c_str(), &actions, nullptr, argv.data(), envp.data());
     }
     posix_spawn_file_actions_destroy(&actions);

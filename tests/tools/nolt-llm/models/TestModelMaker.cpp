@@ -241,6 +241,10 @@ int main(int argc, char** argv) {
 
     gguf_set_val_str(model, "general.architecture", "llama");
     gguf_set_val_str(model, "general.name", "nolt test model");
+    // llama.cpp's file type numbers, which name the weights in its model descriptions.
+    const std::map<ggml_type, uint32_t> fileTypes = {
+        {GGML_TYPE_F32, 0}, {GGML_TYPE_F16, 1}, {GGML_TYPE_Q4_0, 2}, {GGML_TYPE_Q8_0, 7}};
+    gguf_set_val_u32(model, "general.file_type", fileTypes.at(options.type));
     gguf_set_val_u32(model, "llama.context_length", static_cast<uint32_t>(options.context));
     gguf_set_val_u32(model, "llama.embedding_length", static_cast<uint32_t>(options.embd));
     gguf_set_val_u32(model, "llama.block_count", static_cast<uint32_t>(options.layers));

@@ -1,6 +1,6 @@
-// The engine's memory guard with injected figures (the machines here have less than the 24 GiB
-// floor, so the real figures would decide every recording case the same way), and the real
-// readings that nolt-llm reports.
+// The engine driven directly: its memory guard with injected figures (the machines here have
+// less than the 24 GiB floor, so the real figures would decide every recording case the same
+// way), a stop that comes before the prompt is read, and the real memory readings.
 #include "HelperProcess.h"
 #include "llmprotocol/SystemMemory.h"
 #include "tools/nolt-llm/Engine.h"
@@ -68,6 +68,27 @@ TEST(NoltLlmEngine, MemoryGuardDecidesWithTheFiguresItIsGiven) {
         EXPECT_EQ(loaded.error().message, c.message) << c.name;
         EXPECT_EQ(engine.health().loadedModelPath, std::nullopt) << c.name;
     }
+}
+
+TEST(NoltLlmEngine, StopBeforeThePromptIsReadAnswersAnEmptyCancelledGeneration) {
+    installModelLibraryLog(false);
+    NullDescriptor null;
+    Output output(null.get(), null.get());
+    Engine engine(output, fixedMemory(64 * GiB, 128 * GiB));
+    ASSERT_TRUE(engine.load({testModelPath("chat"), 1024, -1, false, std::nullopt}).has_value());
+    // The end of input stops a generation at its first check, which comes before the first
+    // prompt chunk; a cancel would be cleared when the generation starts.
+    engine.close();
+    const auto generation = engine.generate({"System.", "User.", 50, {}, 0, 42}, "1");
+    ASSERT_TRUE(generation.has_value());
+    EXPECT_EQ(generation->text, "");
+    EXPECT_EQ(generation->stats.stopReason, LLMStopReason::cancelled);
+    EXPECT_EQ(generation->stats.generatedTokens, 0);
+    EXPECT_EQ(generation->stats.generateSeconds, 0);
+    EXPECT_GT(generation->stats.promptTokens, 0);
+    EXPECT_EQ(generation->stats.peakFootprintBytes, 2);
+    EXPECT_EQ(generation->stats.peakResidentBytes, 3);
+    EXPECT_FALSE(engine.health().generating);
 }
 
 TEST(NoltLlmEngine, SystemReadingsAreBytes) {
