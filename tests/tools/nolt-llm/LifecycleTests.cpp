@@ -4,6 +4,7 @@
 #include "HelperProcess.h"
 #include "HelperSteps.h"
 #include "llmprotocol/ChatFormatting.h"
+#include "llmprotocol/LLMLineCodec.h"
 
 #include <gtest/gtest.h>
 
@@ -50,6 +51,24 @@ TEST_F(NoltLlmLifecycle, CancelWhileNothingRunsHasNoEffect) {
     ASSERT_TRUE(later.done);
     EXPECT_EQ(later.done->stats.stopReason, LLMStopReason::maxTokens);
     EXPECT_EQ(later.done->stats.generatedTokens, 8);
+}
+
+TEST_F(NoltLlmLifecycle, CancelWhileTheGenerationWaitsBehindALoadHasNoEffect) {
+    // One write, so the program reads all three at once: the cancel is seen while the load runs
+    // and the generation still waits, and the generation clears it when it starts.
+    std::string lines;
+    for (const LLMRequest& next :
+         {request("1", LLMLoadRequest{testModelPath("chat"), 1024, -1, false, std::nullopt}),
+          request("2", generateRequest(8)), request("3", LLMRequestBody::Cancel{})}) {
+        lines += *LLMLineCodec::encode(next);
+    }
+    helper_.write(lines);
+    const std::optional<LLMEvent> loaded = helper_.nextEvent();
+    ASSERT_TRUE(loaded);
+    EXPECT_TRUE(std::holds_alternative<LLMLoadedInfo>(loaded->body.value)) << "a cancel never stops a load";
+    const Generation generation = collect(helper_, "2");
+    ASSERT_TRUE(generation.done);
+    EXPECT_EQ(generation.done->stats.stopReason, LLMStopReason::maxTokens);
 }
 
 TEST_F(NoltLlmLifecycle, HealthIsAnsweredDuringAGeneration) {
