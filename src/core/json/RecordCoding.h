@@ -110,6 +110,21 @@ void encodeMember(JSONWriter& writer, std::string_view key, const std::optional<
     }
 }
 
+// A value stored as the text of one case of a closed list: `lookup` turns the text into the
+// case or nothing; a text that names no case is a typeMismatch expecting `expected` ("the name
+// of a provider").
+template <class T, class Lookup>
+std::expected<T, JSONError> decodeNamedValue(JSONElement element, Lookup lookup, std::string_view expected) {
+    std::expected<std::string_view, JSONError> text = element.string();
+    if (!text) {
+        return std::unexpected(std::move(text.error()));
+    }
+    if (std::optional<T> value = lookup(*text)) {
+        return *value;
+    }
+    return std::unexpected(JSONError{.code = JSONError::Code::typeMismatch, .expected = expected});
+}
+
 // --- Lossy lists --------------------------------------------------------------------------
 
 template <class T>

@@ -16,6 +16,7 @@
 #include "core/json/JSONError.h"
 #include "core/json/JSONObject.h"
 #include "core/json/KnownKeys.h"
+#include "core/json/PreservedOptional.h"
 #include "core/json/RecordCoding.h"
 
 #include <expected>
@@ -57,6 +58,19 @@ public:
         }
     }
 
+    // A member that leaves `field` as it is when absent or null; present, it must be readable.
+    template <JSONCodable T>
+    void defaulted(std::string_view key, T& field) {
+        if (!error_) {
+            std::expected<std::optional<T>, JSONError> value = RecordCoding::decodeOptional<T>(*object_, key);
+            if (!value) {
+                error_ = std::move(value.error());
+            } else if (*value) {
+                field = std::move(**value);
+            }
+        }
+    }
+
     // A member that falls back to `fallback` when absent, null or unreadable; never fails.
     template <JSONCodable T>
     void lenient(std::string_view key, T& field, T fallback) {
@@ -70,6 +84,14 @@ public:
     void lenient(std::string_view key, std::optional<T>& field) {
         if (!error_) {
             field = RecordCoding::decodeLenient<T>(*object_, key);
+        }
+    }
+
+    // A member kept raw when it cannot be read (PreservedOptional::decode); never fails.
+    template <JSONCodable T>
+    void preserved(std::string_view key, PreservedOptional<T>& field) {
+        if (!error_) {
+            field = PreservedOptional<T>::decode(*object_, key);
         }
     }
 

@@ -24,7 +24,9 @@ void AudioArtifact::ClockAnchor::toJSON(JSONWriter& writer) const {
 
 std::expected<AudioArtifact, JSONError> AudioArtifact::fromJSON(JSONElement element) {
     RecordReader reader(element);
-    AudioArtifact artifact;
+    // Built with a nil identifier: the one read replaces it, and a random one would cost a
+    // system call for nothing.
+    AudioArtifact artifact{.id = UUID()};
     reader.required("id", artifact.id);
     reader.required("source", artifact.source);
     reader.required("relativePath", artifact.relativePath);
