@@ -42,7 +42,8 @@ bool MeetingAttachment::isImage() const {
 
 std::string MeetingAttachment::contextText() const {
     std::vector<std::string> parts;
-    for (std::string_view line : Whitespace::split(caption.value_or(""), Whitespace::Set::newline)) {
+    const std::string_view captionText = caption ? std::string_view(*caption) : std::string_view();
+    for (std::string_view line : Whitespace::split(captionText, Whitespace::Set::newline)) {
         const std::string_view trimmed = Whitespace::trimmed(line);
         if (!trimmed.empty()) {
             parts.push_back("Caption (person-written): " + std::string(trimmed));

@@ -45,6 +45,27 @@ std::string encoded(const Record& record) {
     return *text;
 }
 
+// `text` with every "/" written "\/", as the compact style of library documents writes them.
+inline std::string withEscapedSlashes(std::string_view text) {
+    std::string escaped;
+    for (char c : text) {
+        if (c == '/') {
+            escaped += '\\';
+        }
+        escaped += c;
+    }
+    return escaped;
+}
+
+inline std::string textOf(const JSONValue& value) {
+    std::expected<std::string, JSONError> text = JSONWriter::write(value, JSONStyle::compact);
+    if (!text) {
+        ADD_FAILURE() << "cannot write: " << text.error().message();
+        return {};
+    }
+    return *text;
+}
+
 // Decodes `text` as Record and encodes it again; the result as a parsed value.
 template <class Record>
 JSONValue roundTripped(std::string_view text) {
