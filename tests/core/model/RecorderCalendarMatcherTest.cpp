@@ -46,7 +46,7 @@ TEST(RecorderCalendarMatcherTest, TheOnlySingleEventWithTheUIDWinsWhateverItsTim
 TEST(RecorderCalendarMatcherTest, OccurrencesOfASeriesMustOverlap) {
     auto occurrence = [](std::string id, double start) {
         CalendarEvent e = event(std::move(id), start, start + kHour, "U");
-        e.seriesID = "S";
+        e.seriesID.emplace(1, 'S');
         return e;
     };
     EXPECT_EQ(matched("U", {occurrence("yesterday", -24 * kHour), occurrence("today", 0.25 * kHour),
