@@ -9,7 +9,11 @@
 
 #include <benchmark/benchmark.h>
 
+#include <array>
 #include <cstdint>
+#include <cstring>
+#include <random>
+#include <string_view>
 #include <string>
 #include <vector>
 
@@ -17,58 +21,51 @@ namespace {
 
 using namespace nolt;
 
-// Deterministic pseudo-random numbers (a 64-bit LCG), so every run measures the same bytes.
+// The same bytes on every run: a seeded standard engine, no entropy.
 class Sequence {
 public:
-    std::uint64_t next() {
-        state_ = state_ * 6364136223846793005ULL + 1442695040888963407ULL;
-        return state_ >> 33;
-    }
-    std::size_t below(std::size_t n) { return static_cast<std::size_t>(next() % n); }
+    explicit Sequence(std::uint64_t seed) : engine_(seed) {}
+    std::uint64_t next() { return engine_(); }
+    std::size_t below(std::size_t n) { return static_cast<std::size_t>(engine_() % n); }
     UUID uuid() {
         UUID::Bytes bytes;
-        for (std::uint8_t& byte : bytes) {
-            byte = static_cast<std::uint8_t>(next());
-        }
+        const std::uint64_t halves[2] = {engine_(), engine_()};
+        std::memcpy(bytes.data(), halves, bytes.size());
         bytes[6] = static_cast<std::uint8_t>((bytes[6] & 0x0F) | 0x40);
         bytes[8] = static_cast<std::uint8_t>((bytes[8] & 0x3F) | 0x80);
         return UUID(bytes);
     }
 
 private:
-    std::uint64_t state_ = 0x9E3779B97F4A7C15ULL;
+    std::mt19937_64 engine_;
 };
 
-constexpr const char* kWords[] = {"the",       "roadmap", "budget", "Zürich", "décision", "ship",  "release",
-                                  "follow-up", "naïve",   "日本語", "review", "😀",       "owner", "Q3",
-                                  "metrics",   "customer", "señor", "deadline", "notes",  "café"};
+// Words of several scripts and lengths, with quotes and slashes that the writer escapes.
+constexpr std::array<std::string_view, 16> kVocabulary = {
+    "we",      "should", "ship",  "the", "release", "on",       "Friday", "\"quoted\"",
+    "Zürich",  "budget", "naïve", "日本語", "review", "and/or", "owner",  "😀"};
 
-std::string sentence(Sequence& random, std::size_t words) {
+std::string passageText(Sequence& random) {
+    const std::size_t words = 8 + random.below(20);
     std::string text;
     for (std::size_t i = 0; i < words; ++i) {
-        if (i > 0) {
-            text += ' ';
-        }
-        text += kWords[random.below(std::size(kWords))];
+        text.append(i == 0 ? "" : " ").append(kVocabulary[random.below(kVocabulary.size())]);
     }
-    text += '.';
-    return text;
+    return text + ".";
 }
 
-std::string notes(Sequence& random, std::size_t paragraphs) {
+std::string markdownNotes(Sequence& random, std::size_t sections) {
     std::string text;
-    for (std::size_t i = 0; i < paragraphs; ++i) {
-        text += "## Topic " + std::to_string(i) + "\n- " + sentence(random, 12) + "\n- " + sentence(random, 9) + "\n\n";
+    for (std::size_t i = 0; i < sections; ++i) {
+        text.append("## Section ").append(std::to_string(i)).append("\n");
+        text.append("- ").append(passageText(random)).append("\n- ").append(passageText(random)).append("\n\n");
     }
     return text;
 }
 
 // A meeting as the app stores one after transcription and note writing.
 Meeting meetingWith(std::size_t passages, std::size_t recordings, std::size_t noteParagraphs, std::uint64_t seed) {
-    Sequence random;
-    for (std::uint64_t i = 0; i < seed; ++i) {
-        random.next();
-    }
+    Sequence random(seed);
     Meeting meeting(Timestamp(800'000'000.0 + static_cast<double>(seed)));
     meeting.id = random.uuid();
     meeting.title = "Planning " + std::to_string(seed);
@@ -77,8 +74,8 @@ Meeting meetingWith(std::size_t passages, std::size_t recordings, std::size_t no
     meeting.modifiedAt = meeting.createdAt + 4000;
     meeting.modifiedBy = random.uuid().text();
     meeting.fieldModifiedAt = {{"title", meeting.createdAt + 30}, {"enhancedNotes", meeting.createdAt + 3900}};
-    meeting.roughNotes = notes(random, noteParagraphs / 4 + 1);
-    meeting.enhancedNotes = notes(random, noteParagraphs);
+    meeting.roughNotes = markdownNotes(random, noteParagraphs / 4 + 1);
+    meeting.enhancedNotes = markdownNotes(random, noteParagraphs);
     meeting.setTags({"Roadmap", "Q3", "Customers"});
     for (std::size_t r = 0; r < recordings; ++r) {
         meeting.audio.push_back(AudioArtifact{
@@ -103,7 +100,7 @@ Meeting meetingWith(std::size_t passages, std::size_t recordings, std::size_t no
                                                                .source = artifact.source,
                                                                .startSeconds = start,
                                                                .endSeconds = start + length,
-                                                               .text = sentence(random, 8 + random.below(20))});
+                                                               .text = passageText(random)});
         meeting.generatedTranscript += meeting.transcriptSegments.back().text + "\n";
         start += length * 0.7;
     }

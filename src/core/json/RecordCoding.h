@@ -159,12 +159,11 @@ std::expected<std::optional<LossyArray<T>>, JSONError> readLossyArray(JSONObject
     return std::optional<LossyArray<T>>(std::move(result));
 }
 
-// The readable elements of the list under `key`, or nothing (absent or null). Unreadable
-// elements, when there are any, replace the entry under `key` in `unreadable`; otherwise
-// `unreadable` is left as it is. Fails as readLossyArray does, leaving `unreadable` alone.
-template <JSONCodable T>
-std::expected<std::optional<std::vector<T>>, JSONError> decodeLossyArray(JSONObject object, std::string_view key,
-                                                                        UnreadableRecords& unreadable) {
+// The readable elements of a lossy list, handing its unreadable elements (when there are any)
+// to `keep`; shared by the two forms of decodeLossyArray below.
+template <JSONCodable T, class Keep>
+std::expected<std::optional<std::vector<T>>, JSONError> decodeLossyArrayKeeping(JSONObject object, std::string_view key,
+                                                                               Keep keep) {
     std::expected<std::optional<LossyArray<T>>, JSONError> list = readLossyArray<T>(object, key);
     if (!list) {
         return std::unexpected(std::move(list.error()));
@@ -173,9 +172,20 @@ std::expected<std::optional<std::vector<T>>, JSONError> decodeLossyArray(JSONObj
         return std::optional<std::vector<T>>();
     }
     if (!(*list)->unreadable.empty()) {
-        unreadable.insert_or_assign(std::string(key), std::move((*list)->unreadable));
+        keep(std::move((*list)->unreadable));
     }
     return std::optional<std::vector<T>>(std::move((*list)->records));
+}
+
+// The readable elements of the list under `key`, or nothing (absent or null). Unreadable
+// elements, when there are any, replace the entry under `key` in `unreadable`; otherwise
+// `unreadable` is left as it is. Fails as readLossyArray does, leaving `unreadable` alone.
+template <JSONCodable T>
+std::expected<std::optional<std::vector<T>>, JSONError> decodeLossyArray(JSONObject object, std::string_view key,
+                                                                        UnreadableRecords& unreadable) {
+    return decodeLossyArrayKeeping<T>(object, key, [&](std::vector<JSONValue>&& raw) {
+        unreadable.insert_or_assign(std::string(key), std::move(raw));
+    });
 }
 
 // The same for a holder that keeps the unreadable elements of its one lossy list in a plain
@@ -183,17 +193,8 @@ std::expected<std::optional<std::vector<T>>, JSONError> decodeLossyArray(JSONObj
 template <JSONCodable T>
 std::expected<std::optional<std::vector<T>>, JSONError> decodeLossyArray(JSONObject object, std::string_view key,
                                                                         std::vector<JSONValue>& unreadable) {
-    std::expected<std::optional<LossyArray<T>>, JSONError> list = readLossyArray<T>(object, key);
-    if (!list) {
-        return std::unexpected(std::move(list.error()));
-    }
-    if (!*list) {
-        return std::optional<std::vector<T>>();
-    }
-    if (!(*list)->unreadable.empty()) {
-        unreadable = std::move((*list)->unreadable);
-    }
-    return std::optional<std::vector<T>>(std::move((*list)->records));
+    return decodeLossyArrayKeeping<T>(object, key,
+                                      [&](std::vector<JSONValue>&& raw) { unreadable = std::move(raw); });
 }
 
 // Writes `key` with a list of the records, in order, followed by the raw elements (none when

@@ -7,10 +7,7 @@
 namespace nolt {
 namespace {
 
-using test::decoded;
-using test::encoded;
-using test::jsonValue;
-using test::roundTripped;
+using namespace test;
 
 constexpr std::string_view kArtifactID = "BA7816BF-8F01-5FEA-8141-40DE5DAE2223";
 

@@ -8,10 +8,7 @@
 namespace nolt {
 namespace {
 
-using test::decoded;
-using test::encoded;
-using test::jsonValue;
-using test::roundTripped;
+using namespace test;
 
 TEST(MeetingCalendarEventTest, FalseAndEmptyFieldsAreNotWritten) {
     const MeetingCalendarEvent event{.provider = CalendarProviderKind::google, .eventID = "e1", .title = "Sync"};

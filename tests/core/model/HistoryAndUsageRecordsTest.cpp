@@ -10,10 +10,7 @@
 namespace nolt {
 namespace {
 
-using test::decoded;
-using test::encoded;
-using test::jsonValue;
-using test::roundTripped;
+using namespace test;
 
 // Each strict record: a stored form with only its required keys comes back with exactly those
 // keys, an extra key is dropped, and each listed variant cannot be read.

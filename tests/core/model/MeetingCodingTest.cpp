@@ -7,8 +7,7 @@
 namespace nolt {
 namespace {
 
-using test::encoded;
-using test::jsonValue;
+using namespace test;
 
 constexpr std::string_view kID = "BA7816BF-8F01-5FEA-8141-40DE5DAE2223";
 const Timestamp kReadingTime(800'000'000);

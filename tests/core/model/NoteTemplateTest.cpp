@@ -10,8 +10,7 @@
 namespace nolt {
 namespace {
 
-using test::decoded;
-using test::encoded;
+using namespace test;
 
 std::string repeated(std::string_view piece, std::size_t count) {
     std::string text;

@@ -11,8 +11,7 @@
 namespace nolt {
 namespace {
 
-using test::decoded;
-using test::encoded;
+using namespace test;
 
 TEST(AIProviderTest, EachStoredTextLooksUpItsOwnProviderExactly) {
     const std::vector<std::string> texts = {

@@ -25,10 +25,7 @@
 namespace nolt {
 namespace {
 
-using test::decoded;
-using test::encoded;
-using test::jsonValue;
-using test::roundTripped;
+using namespace test;
 
 constexpr std::string_view kVerbatim =
     R"({"id":"BA7816BF-8F01-5FEA-8141-40DE5DAE2223","nested":{"list":[1,true,null,"x"]},"n":2.5,"newer":{}})";

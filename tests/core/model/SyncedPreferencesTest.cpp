@@ -6,9 +6,7 @@
 namespace nolt {
 namespace {
 
-using test::decoded;
-using test::encoded;
-using test::jsonValue;
+using namespace test;
 
 SyncedPreferences readable(std::string_view text) {
     std::expected<SyncedPreferences, JSONError> preferences = decoded<SyncedPreferences>(text);

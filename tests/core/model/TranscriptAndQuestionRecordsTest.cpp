@@ -10,10 +10,7 @@
 namespace nolt {
 namespace {
 
-using test::decoded;
-using test::encoded;
-using test::jsonValue;
-using test::roundTripped;
+using namespace test;
 
 constexpr std::string_view kSegment =
     R"({"id":"BA7816BF-8F01-5FEA-8141-40DE5DAE2223","audioArtifactID":"E3B0C442-98FC-5C14-9AFB-F4C8996FB924",)"

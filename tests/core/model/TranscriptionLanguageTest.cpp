@@ -10,8 +10,7 @@
 namespace nolt {
 namespace {
 
-using test::decoded;
-using test::encoded;
+using namespace test;
 
 std::vector<std::string> storageValues(const std::vector<TranscriptionLanguage>& languages) {
     std::vector<std::string> values;
