@@ -40,10 +40,11 @@ private:
     std::mt19937_64 engine_;
 };
 
-// Words of several scripts and lengths, with quotes and slashes that the writer escapes.
+// Spoken words of several scripts and lengths; notes add the quotes and slashes that the
+// writer must escape.
 constexpr std::array<std::string_view, 16> kVocabulary = {
-    "we",      "should", "ship",  "the", "release", "on",       "Friday", "\"quoted\"",
-    "Zürich",  "budget", "naïve", "日本語", "review", "and/or", "owner",  "😀"};
+    "we",     "should", "ship",  "the",    "release", "on",     "Friday", "customers",
+    "Zürich", "budget", "naïve", "日本語", "review",  "señor", "owner",  "😀"};
 
 std::string passageText(Sequence& random) {
     const std::size_t words = 8 + random.below(20);
@@ -58,7 +59,8 @@ std::string markdownNotes(Sequence& random, std::size_t sections) {
     std::string text;
     for (std::size_t i = 0; i < sections; ++i) {
         text.append("## Section ").append(std::to_string(i)).append("\n");
-        text.append("- ").append(passageText(random)).append("\n- ").append(passageText(random)).append("\n\n");
+        text.append("- ").append(passageText(random)).append("\n- \"").append(passageText(random));
+        text.append("\" (see docs/plan)\n\n");
     }
     return text;
 }

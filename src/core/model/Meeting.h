@@ -47,6 +47,7 @@
 #include "core/model/MeetingPrimaryAction.h"
 #include "core/model/MeetingQuestion.h"
 #include "core/model/MeetingTemplate.h"
+#include "core/model/ModelDefaults.h"
 #include "core/model/ModelChoice.h"
 #include "core/model/NoteSyncBase.h"
 #include "core/model/NoteTemplate.h"
@@ -94,7 +95,7 @@ public:
     // The state a text names, or nothing.
     static std::optional<State> stateFromText(std::string_view text);
 
-    static constexpr std::string_view untitled = "Untitled meeting";
+    static constexpr std::string_view untitled = ModelDefaults::Meeting::title;
 
     // A new meeting: a random identifier, version 2, "Untitled meeting", preset general,
     // created now, draft, captured as a call on this machine, everything else empty.

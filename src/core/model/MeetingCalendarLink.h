@@ -12,6 +12,7 @@
 #include "core/calendar/CalendarEvent.h"
 #include "core/model/Meeting.h"
 #include "core/model/MeetingAttendee.h"
+#include "core/model/ModelDefaults.h"
 
 #include <cstddef>
 #include <optional>
@@ -37,13 +38,14 @@ std::optional<std::string> inviteeSummary(std::span<const MeetingAttendee> atten
 
 // The usable names of the meeting's attendees (the user's own entry only with `includingSelf`),
 // case-insensitively unique, each cut to 80 characters.
-std::vector<std::string> attendeeNames(const Meeting& meeting, bool includingSelf = true);
+std::vector<std::string> attendeeNames(
+    const Meeting& meeting, bool includingSelf = ModelDefaults::MeetingCalendarLink::attendeeNamesIncludingSelf);
 
 // The terms for speech recognition, trimmed and case-insensitively unique, at most `limit`:
 // the person's own `personal` terms, then, with a meeting, its attendee names, its snapshot's
 // context terms and the canonical spellings of its term notes and term corrections.
 std::vector<std::string> transcriptionVocabulary(std::span<const std::string> personal, const Meeting* meeting,
-                                                 std::size_t limit = 100);
+                                                 std::size_t limit = ModelDefaults::MeetingCalendarLink::transcriptionVocabularyLimit);
 
 // The note writer's line of name spellings from the invitees; nothing without names.
 std::optional<std::string> writerNameHint(const Meeting& meeting);

@@ -7,6 +7,7 @@
 #pragma once
 
 #include "core/model/MeetingTemplate.h"
+#include "core/model/ModelDefaults.h"
 #include "core/model/NoteTemplate.h"
 
 #include <cstddef>
@@ -34,7 +35,8 @@ struct NoteWritingPlan {
     // and, when the outline cleaned and cut to `maximumOutline` characters is not empty, a
     // fixed sentence and that outline between outline tags. It neither starts nor ends with a
     // line break.
-    std::string promptSection(std::size_t maximumOutline = 10'000) const;
+    std::string promptSection(
+        std::size_t maximumOutline = ModelDefaults::NoteWritingPlan::promptSectionMaximumOutline) const;
 
     // Person-written text cleaned: every occurrence of the four tag texts removed, ignoring
     // letter case, also those that a removal forms; then trimmed, cut to `maximum`

@@ -234,6 +234,14 @@ TEST(MeetingCodingTest, UnreadableListElementsFollowTheReadableOnes) {
                                   R"("relativePath":"no segment"})"));
     // A list that is left out when empty is written when it kept raw elements.
     EXPECT_EQ(out.at("passageRevisions"), jsonValue("[7]"));
+
+    // Raw elements kept under a key that is no lossy list of the meeting are not written.
+    Meeting stray = meeting;
+    stray.unreadableRecords["pinnedSegmentIDs"] = {JSONValue(1)};
+    stray.unreadableRecords["newerList"] = {JSONValue(2)};
+    const JSONValue::Object strayOut = written(stray);
+    EXPECT_EQ(strayOut.at("pinnedSegmentIDs"), JSONValue(JSONValue::Array()));
+    EXPECT_FALSE(strayOut.contains("newerList"));
 }
 
 TEST(MeetingCodingTest, UnreadableSubRecordsAreKeptUntilAssigned) {
