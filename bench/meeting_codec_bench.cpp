@@ -43,7 +43,7 @@ private:
 // Spoken words of several scripts and lengths; notes add the quotes and slashes that the
 // writer must escape.
 constexpr std::array<std::string_view, 16> kVocabulary = {
-    "we",     "should", "ship",  "the",    "release", "on",     "Friday", "customers",
+    "we",     "should", "ship",  "the",    "release", "on",    "Friday", "customers",
     "Zürich", "budget", "naïve", "日本語", "review",  "señor", "owner",  "😀"};
 
 std::string passageText(Sequence& random) {
@@ -107,8 +107,8 @@ Meeting meetingWith(std::size_t passages, std::size_t recordings, std::size_t no
         start += length * 0.7;
     }
     meeting.aiUsage.push_back(AIUsageRecord::make(meeting.createdAt + 3900, AIUsageRecord::Kind::writing,
-                                                  ModelChoice(AIProvider::openAI, "gpt-4.1-mini"), std::nullopt,
-                                                  42'000, 1'800, 0.0312, "DEVICE"));
+                                                  ModelChoice(AIProvider::openAI, "gpt-4.1-mini"), std::nullopt, 42'000,
+                                                  1'800, 0.0312, "DEVICE"));
     meeting.lastModel = ModelChoice(AIProvider::openAI, "gpt-4.1-mini");
     return meeting;
 }

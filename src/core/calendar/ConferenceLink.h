@@ -19,11 +19,16 @@ struct ConferenceLink {
     // The stored text of a kind: "zoom", "meet", "teams", "webex" or "other".
     static std::string_view kindText(Kind kind) {
         switch (kind) {
-        case Kind::zoom: return "zoom";
-        case Kind::meet: return "meet";
-        case Kind::teams: return "teams";
-        case Kind::webex: return "webex";
-        case Kind::other: return "other";
+            case Kind::zoom:
+                return "zoom";
+            case Kind::meet:
+                return "meet";
+            case Kind::teams:
+                return "teams";
+            case Kind::webex:
+                return "webex";
+            case Kind::other:
+                return "other";
         }
         return "other";
     }

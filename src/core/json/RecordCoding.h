@@ -129,7 +129,7 @@ std::expected<T, JSONError> decodeNamedValue(JSONElement element, Lookup lookup,
 
 template <class T>
 struct LossyArray {
-    std::vector<T> records;          // the readable elements, in file order
+    std::vector<T> records;             // the readable elements, in file order
     std::vector<JSONValue> unreadable;  // the others, verbatim, in file order
 };
 
@@ -163,7 +163,7 @@ std::expected<std::optional<LossyArray<T>>, JSONError> readLossyArray(JSONObject
 // to `keep`; shared by the two forms of decodeLossyArray below.
 template <JSONCodable T, class Keep>
 std::expected<std::optional<std::vector<T>>, JSONError> decodeLossyArrayKeeping(JSONObject object, std::string_view key,
-                                                                               Keep keep) {
+                                                                                Keep keep) {
     std::expected<std::optional<LossyArray<T>>, JSONError> list = readLossyArray<T>(object, key);
     if (!list) {
         return std::unexpected(std::move(list.error()));
@@ -182,7 +182,7 @@ std::expected<std::optional<std::vector<T>>, JSONError> decodeLossyArrayKeeping(
 // `unreadable` is left as it is. Fails as readLossyArray does, leaving `unreadable` alone.
 template <JSONCodable T>
 std::expected<std::optional<std::vector<T>>, JSONError> decodeLossyArray(JSONObject object, std::string_view key,
-                                                                        UnreadableRecords& unreadable) {
+                                                                         UnreadableRecords& unreadable) {
     return decodeLossyArrayKeeping<T>(object, key, [&](std::vector<JSONValue>&& raw) {
         unreadable.insert_or_assign(std::string(key), std::move(raw));
     });
@@ -192,9 +192,8 @@ std::expected<std::optional<std::vector<T>>, JSONError> decodeLossyArray(JSONObj
 // list, replaced when the list read has any.
 template <JSONCodable T>
 std::expected<std::optional<std::vector<T>>, JSONError> decodeLossyArray(JSONObject object, std::string_view key,
-                                                                        std::vector<JSONValue>& unreadable) {
-    return decodeLossyArrayKeeping<T>(object, key,
-                                      [&](std::vector<JSONValue>&& raw) { unreadable = std::move(raw); });
+                                                                         std::vector<JSONValue>& unreadable) {
+    return decodeLossyArrayKeeping<T>(object, key, [&](std::vector<JSONValue>&& raw) { unreadable = std::move(raw); });
 }
 
 // Writes `key` with a list of the records, in order, followed by the raw elements (none when

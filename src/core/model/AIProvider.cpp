@@ -35,9 +35,10 @@ constexpr std::array<Facts, 12> kFacts = {{
 }};
 
 constexpr std::array<AIProvider, 12> kAll = {
-    AIProvider::onDevice, AIProvider::appleSpeech,       AIProvider::parakeet, AIProvider::ollama,
-    AIProvider::embeddedLlama, AIProvider::appleIntelligence, AIProvider::openAI, AIProvider::anthropic,
-    AIProvider::gemini,   AIProvider::groq, AIProvider::claudeSubscription, AIProvider::codexSubscription,
+    AIProvider::onDevice, AIProvider::appleSpeech,        AIProvider::parakeet,
+    AIProvider::ollama,   AIProvider::embeddedLlama,      AIProvider::appleIntelligence,
+    AIProvider::openAI,   AIProvider::anthropic,          AIProvider::gemini,
+    AIProvider::groq,     AIProvider::claudeSubscription, AIProvider::codexSubscription,
 };
 
 const Facts& facts(AIProvider provider) { return kFacts[static_cast<std::size_t>(provider.value())]; }

@@ -7,9 +7,10 @@ namespace nolt {
 
 using RecordCoding::encodeMember;
 
-AIUsageRecord AIUsageRecord::make(Timestamp at, Kind kind, const ModelChoice& choice, std::optional<double> audioSeconds,
-                                  std::optional<std::int64_t> inputTokens, std::optional<std::int64_t> outputTokens,
-                                  std::optional<double> estimatedCostUSD, std::optional<std::string> deviceID) {
+AIUsageRecord AIUsageRecord::make(Timestamp at, Kind kind, const ModelChoice& choice,
+                                  std::optional<double> audioSeconds, std::optional<std::int64_t> inputTokens,
+                                  std::optional<std::int64_t> outputTokens, std::optional<double> estimatedCostUSD,
+                                  std::optional<std::string> deviceID) {
     return AIUsageRecord{
         .at = at,
         .kind = std::move(kind),

@@ -14,8 +14,9 @@ using RecordCoding::encodeMember;
 namespace {
 
 const KnownKeys& knownKeys() {
-    static const KnownKeys keys{"id",         "displayName",        "relativePath", "addedAt",     "byteCount",
-                                "extractedText", "textExtractionNote", "caption",      "audioMoment", "captureMomentSeconds"};
+    static const KnownKeys keys{"id",          "displayName",         "relativePath",       "addedAt",
+                                "byteCount",   "extractedText",       "textExtractionNote", "caption",
+                                "audioMoment", "captureMomentSeconds"};
     return keys;
 }
 

@@ -9,8 +9,8 @@ using RecordCoding::encodeMember;
 namespace {
 
 const KnownKeys& knownKeys() {
-    static const KnownKeys keys{"provider", "eventID",       "seriesID",       "icalUID",      "calendarName",
-                                "title",    "start",         "end",            "isAllDay",     "conferenceURL",
+    static const KnownKeys keys{"provider",       "eventID",      "seriesID", "icalUID",  "calendarName",
+                                "title",          "start",        "end",      "isAllDay", "conferenceURL",
                                 "conferenceKind", "contextTerms", "linkedAt"};
     return keys;
 }

@@ -215,9 +215,10 @@ std::optional<std::string> writerContextHint(const Meeting& meeting) {
     if (!terms.texts().empty()) {
         const std::span<const std::string> shown =
             std::span<const std::string>(terms.texts()).first(std::min(terms.texts().size(), kMaximumHintTerms));
-        lines.push_back("TERM SPELLINGS (from the invite or explicit meeting notes; use only to spell terms "
-                        "independently supported by the transcript. These do not prove the terms were spoken): " +
-                        joined(shown));
+        lines.push_back(
+            "TERM SPELLINGS (from the invite or explicit meeting notes; use only to spell terms "
+            "independently supported by the transcript. These do not prove the terms were spoken): " +
+            joined(shown));
     }
     if (lines.empty()) {
         return std::nullopt;

@@ -44,8 +44,9 @@ std::vector<std::string> attendeeNames(
 // The terms for speech recognition, trimmed and case-insensitively unique, at most `limit`:
 // the person's own `personal` terms, then, with a meeting, its attendee names, its snapshot's
 // context terms and the canonical spellings of its term notes and term corrections.
-std::vector<std::string> transcriptionVocabulary(std::span<const std::string> personal, const Meeting* meeting,
-                                                 std::size_t limit = ModelDefaults::MeetingCalendarLink::transcriptionVocabularyLimit);
+std::vector<std::string> transcriptionVocabulary(
+    std::span<const std::string> personal, const Meeting* meeting,
+    std::size_t limit = ModelDefaults::MeetingCalendarLink::transcriptionVocabularyLimit);
 
 // The note writer's line of name spellings from the invitees; nothing without names.
 std::optional<std::string> writerNameHint(const Meeting& meeting);

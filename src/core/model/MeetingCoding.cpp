@@ -18,6 +18,7 @@ namespace {
 // The 59 keys the document knows: its fields' keys and the legacy transcript, state and
 // error keys. None of them is ever kept as unknown.
 const KnownKeys& knownKeys() {
+    // clang-format off
     static const KnownKeys keys{
         "id",                   "schemaVersion",     "title",
         "titleSuggestion",      "template",          "noteTemplate",
@@ -40,6 +41,7 @@ const KnownKeys& knownKeys() {
         "folderID",             "transcript",        "transcriptUserEdited",
         "state",                "error",
     };
+    // clang-format on
     return keys;
 }
 
@@ -54,7 +56,9 @@ void encodeLossyArrayWhenNotEmpty(JSONWriter& writer, std::string_view key, cons
 
 }  // namespace
 
-std::expected<Meeting, JSONError> Meeting::fromJSON(JSONElement element) { return fromJSON(element, MeetingDecoding()); }
+std::expected<Meeting, JSONError> Meeting::fromJSON(JSONElement element) {
+    return fromJSON(element, MeetingDecoding());
+}
 
 std::expected<Meeting, JSONError> Meeting::fromJSON(JSONElement element, const MeetingDecoding& decoding) {
     RecordReader reader(element);

@@ -23,26 +23,30 @@ std::pair<std::string_view, bool> silentSourcesMessage(const std::set<std::strin
         const std::string& source = *sources.begin();
         if (source == AudioArtifact::Source::system.rawValue) {
             if (captureMode == MeetingCaptureMode::otherDevice) {
-                return {"System audio had no detected speech, as expected for a meeting played on another device. "
-                        "Review the microphone recording for all voices.",
-                        false};
+                return {
+                    "System audio had no detected speech, as expected for a meeting played on another device. "
+                    "Review the microphone recording for all voices.",
+                    false};
             }
-            return {"System audio had no detected speech. If you expected call audio, play that track and run "
-                    "Recording setup while another app plays sound.",
-                    true};
+            return {
+                "System audio had no detected speech. If you expected call audio, play that track and run "
+                "Recording setup while another app plays sound.",
+                true};
         }
         if (source == AudioArtifact::Source::microphone.rawValue) {
-            return {"The microphone track had no detected speech. If you spoke, play that track and check the "
-                    "selected microphone in Recording setup.",
-                    true};
+            return {
+                "The microphone track had no detected speech. If you spoke, play that track and check the "
+                "selected microphone in Recording setup.",
+                true};
         }
         if (source == AudioArtifact::Source::imported.rawValue) {
             return {"The imported recording had no detected speech. Play it to check the source file.", true};
         }
     }
-    return {"Some saved recordings had no detected speech. Play the affected tracks and check both audio sources in "
-            "Recording setup.",
-            true};
+    return {
+        "Some saved recordings had no detected speech. Play the affected tracks and check both audio sources in "
+        "Recording setup.",
+        true};
 }
 
 }  // namespace
@@ -102,19 +106,24 @@ std::optional<std::string> Meeting::silentRecordingGuidance() const {
         if (otherTrackSpoke) {
             guidance += " Speech from another track is preserved in the transcript.";
         }
-        guidance += " If you hear voices in a flagged track, choose another transcription model and use Retry on that "
-                    "track.";
+        guidance +=
+            " If you hear voices in a flagged track, choose another transcription model and use Retry on that "
+            "track.";
     }
     return guidance;
 }
 
 MeetingPhase Meeting::phase() const {
     switch (state) {
-    case State::recording: return MeetingPhase::capture;
-    case State::processing: return MeetingPhase::processing;
-    case State::failed: return MeetingPhase::recover;
-    case State::draft:
-    case State::ready: break;
+        case State::recording:
+            return MeetingPhase::capture;
+        case State::processing:
+            return MeetingPhase::processing;
+        case State::failed:
+            return MeetingPhase::recover;
+        case State::draft:
+        case State::ready:
+            break;
     }
     if (hasUntranscribedAudio()) {
         return MeetingPhase::transcribe;

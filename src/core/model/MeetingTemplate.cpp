@@ -26,7 +26,8 @@ constexpr std::array<Texts, 6> kTexts = {{
      "## Customer goals\n\n## Pain points and workarounds\n\n## Exact language worth revisiting\n\n## Follow-ups\n",
      "Use sections for Customer goals, Pain points, Workarounds, Evidence, and Follow-ups. Distinguish observed "
      "facts from interpretation. Omit empty sections."},
-    {"projectSync", "Project sync", "## Progress\n\n## Blockers and risks\n\n## Decisions\n\n## Owners and next steps\n",
+    {"projectSync", "Project sync",
+     "## Progress\n\n## Blockers and risks\n\n## Decisions\n\n## Owners and next steps\n",
      "Use sections for Progress, Blockers and risks, Decisions, Owners and next steps, and Open questions. Omit "
      "empty sections."},
     {"interview", "Interview",
@@ -41,9 +42,9 @@ constexpr std::array<Texts, 6> kTexts = {{
      "questions. Omit empty sections."},
 }};
 
-constexpr std::array<MeetingTemplate, 6> kAll = {MeetingTemplate::general,     MeetingTemplate::oneOnOne,
+constexpr std::array<MeetingTemplate, 6> kAll = {MeetingTemplate::general,           MeetingTemplate::oneOnOne,
                                                  MeetingTemplate::customerInterview, MeetingTemplate::projectSync,
-                                                 MeetingTemplate::interview,   MeetingTemplate::lecture};
+                                                 MeetingTemplate::interview,         MeetingTemplate::lecture};
 
 const Texts& texts(MeetingTemplate preset) { return kTexts[static_cast<std::size_t>(preset.value())]; }
 

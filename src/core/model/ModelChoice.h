@@ -37,7 +37,9 @@ public:
     const std::optional<std::string>& unknownProvider() const { return unknownProvider_; }
 
     // The text stored and compared for the provider: the kept text, else the provider's text.
-    std::string_view providerName() const { return unknownProvider_ ? std::string_view(*unknownProvider_) : provider_.id(); }
+    std::string_view providerName() const {
+        return unknownProvider_ ? std::string_view(*unknownProvider_) : provider_.id();
+    }
 
     static std::expected<ModelChoice, JSONError> fromJSON(JSONElement element);
     void toJSON(JSONWriter& writer) const;

@@ -42,7 +42,8 @@ std::string_view NoteTemplate::baseTemplateRawValue() const {
 }
 
 std::string NoteTemplate::displayTitle() const {
-    const std::string_view shown = Whitespace::trimmed(Graphemes::prefix(Whitespace::trimmed(title), maximumTitleLength));
+    const std::string_view shown =
+        Whitespace::trimmed(Graphemes::prefix(Whitespace::trimmed(title), maximumTitleLength));
     return shown.empty() ? std::string("Untitled template") : std::string(shown);
 }
 

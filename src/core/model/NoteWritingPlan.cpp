@@ -9,8 +9,8 @@ namespace nolt {
 
 namespace {
 
-constexpr std::array<std::string_view, 4> kTags = {"<template_guidance>", "</template_guidance>",
-                                                   "<template_outline>", "</template_outline>"};
+constexpr std::array<std::string_view, 4> kTags = {"<template_guidance>", "</template_guidance>", "<template_outline>",
+                                                   "</template_outline>"};
 
 char asciiLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 

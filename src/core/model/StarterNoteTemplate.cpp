@@ -11,8 +11,10 @@ namespace nolt {
 
 std::string StarterCatalogError::message() const {
     switch (code) {
-    case Code::missingResource: return "The starter templates are missing from this installation of Nolt.";
-    case Code::unreadable: return fmt::format("The starter templates could not be read. {}", json.message());
+        case Code::missingResource:
+            return "The starter templates are missing from this installation of Nolt.";
+        case Code::unreadable:
+            return fmt::format("The starter templates could not be read. {}", json.message());
     }
     return "The starter templates could not be loaded.";
 }
@@ -34,10 +36,12 @@ std::expected<std::vector<StarterNoteTemplate>, StarterCatalogError> StarterNote
     std::string_view text) {
     std::expected<JSONDocument, JSONError> document = JSONDocument::parse(text);
     if (!document) {
-        return std::unexpected(StarterCatalogError{.code = StarterCatalogError::Code::unreadable, .json = document.error()});
+        return std::unexpected(
+            StarterCatalogError{.code = StarterCatalogError::Code::unreadable, .json = document.error()});
     }
     auto unreadable = [](JSONError error) {
-        return std::unexpected(StarterCatalogError{.code = StarterCatalogError::Code::unreadable, .json = std::move(error)});
+        return std::unexpected(
+            StarterCatalogError{.code = StarterCatalogError::Code::unreadable, .json = std::move(error)});
     };
     std::expected<JSONArray, JSONError> list = document->root().array();
     if (!list) {
@@ -74,8 +78,8 @@ std::optional<std::string> StarterNoteTemplate::guideURL() const {
         return std::nullopt;
     }
     for (char c : id) {
-        const bool unreserved = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
-                                c == '.' || c == '_' || c == '~';
+        const bool unreserved = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+                                c == '-' || c == '.' || c == '_' || c == '~';
         if (!unreserved) {
             return std::nullopt;
         }

@@ -11,9 +11,15 @@ using RecordCoding::encodeMember;
 namespace {
 
 const KnownKeys& knownKeys() {
-    static const KnownKeys keys{"schemaVersion", "retainAudio",          "audioRetention",
-                                "monthlyBudgetUSD", "includeMeetingMaterialsInAI", "vocabulary",
-                                "noteTemplates",  "defaultMeetingTemplate", "defaultNoteTemplateID",
+    static const KnownKeys keys{"schemaVersion",
+                                "retainAudio",
+                                "audioRetention",
+                                "monthlyBudgetUSD",
+                                "includeMeetingMaterialsInAI",
+                                "vocabulary",
+                                "noteTemplates",
+                                "defaultMeetingTemplate",
+                                "defaultNoteTemplateID",
                                 "yourName"};
     return keys;
 }
@@ -36,7 +42,8 @@ std::expected<SyncedPreferences, JSONError> SyncedPreferences::fromJSON(JSONElem
     }
     const JSONObject object = reader.object();
 
-    if (std::optional<AudioRetentionPolicy> policy = RecordCoding::decodeLenient<AudioRetentionPolicy>(object, "audioRetention")) {
+    if (std::optional<AudioRetentionPolicy> policy =
+            RecordCoding::decodeLenient<AudioRetentionPolicy>(object, "audioRetention")) {
         preferences.audioRetention = std::move(*policy);
     } else if (RecordCoding::decodeLenient<bool>(object, "retainAudio") == false) {
         preferences.audioRetention = AudioRetentionPolicy::deleteAfterProcessing();
@@ -55,7 +62,8 @@ std::expected<SyncedPreferences, JSONError> SyncedPreferences::fromJSON(JSONElem
             preferences.noteTemplates = std::move(**templates);
         }
     }
-    if (std::optional<std::string> preset = RecordCoding::decodeLenient<std::string>(object, "defaultMeetingTemplate")) {
+    if (std::optional<std::string> preset =
+            RecordCoding::decodeLenient<std::string>(object, "defaultMeetingTemplate")) {
         if (std::optional<MeetingTemplate> known = MeetingTemplate::fromRawValue(*preset)) {
             preferences.defaultMeetingTemplate_ = *known;
         } else {

@@ -59,10 +59,13 @@ const std::vector<TranscriptionLanguage>& parakeetV3() {
 std::vector<TranscriptionLanguage> options(AIProvider provider, std::string_view model,
                                            std::span<const std::string> appleLocales, std::string_view locale) {
     switch (provider.value()) {
-    case AIProvider::onDevice:
-    case AIProvider::appleSpeech: return apple(appleLocales, locale);
-    case AIProvider::parakeet: return CaseMapping::lowercased(model) == "v2" ? parakeetV2() : parakeetV3();
-    default: return {};
+        case AIProvider::onDevice:
+        case AIProvider::appleSpeech:
+            return apple(appleLocales, locale);
+        case AIProvider::parakeet:
+            return CaseMapping::lowercased(model) == "v2" ? parakeetV2() : parakeetV3();
+        default:
+            return {};
     }
 }
 

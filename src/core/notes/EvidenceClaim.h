@@ -20,9 +20,12 @@ struct EvidenceClaim {
     // The stored text of a kind: "decision", "action" or "note".
     static std::string_view kindText(Kind kind) {
         switch (kind) {
-        case Kind::decision: return "decision";
-        case Kind::action: return "action";
-        case Kind::note: return "note";
+            case Kind::decision:
+                return "decision";
+            case Kind::action:
+                return "action";
+            case Kind::note:
+                return "note";
         }
         return "note";
     }

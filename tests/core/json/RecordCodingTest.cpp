@@ -86,8 +86,8 @@ TEST(RecordCodingTest, LossyListKeepsUnreadableElementsAfterTheReadableOnes) {
     // The new raw elements replace what was kept under the key; other keys stay.
     EXPECT_EQ(unreadable, (UnreadableRecords{{"points", {valueOf(R"({"y":2})")}}, {"other", {JSONValue(9)}}}));
 
-    const std::string text = objectText(
-        [&](JSONWriter& writer) { RecordCoding::encodeLossyArray(writer, "points", **points, unreadable); });
+    const std::string text =
+        objectText([&](JSONWriter& writer) { RecordCoding::encodeLossyArray(writer, "points", **points, unreadable); });
     EXPECT_EQ(text, R"({"points":[{"x":1},{"x":3},{"y":2}]})");
 }
 
@@ -133,8 +133,8 @@ TEST(RecordCodingTest, EmptyLossyListsReadAndWriteAsEmptyLists) {
                   RecordCoding::encodeLossyArray(writer, "points", std::vector<Point>(), unreadable);
               }),
               R"({"points":[]})");
-    EXPECT_TRUE(RecordCoding::hasLossyContent(std::vector<Point>(), UnreadableRecords{{"points", {JSONValue()}}},
-                                              "points"));
+    EXPECT_TRUE(
+        RecordCoding::hasLossyContent(std::vector<Point>(), UnreadableRecords{{"points", {JSONValue()}}}, "points"));
 }
 
 TEST(RecordCodingTest, PlainListHolderKeepsItsUnreadableElements) {
@@ -148,9 +148,9 @@ TEST(RecordCodingTest, PlainListHolderKeepsItsUnreadableElements) {
 }
 
 TEST(RecordCodingTest, MembersAreReadStrictly) {
-    const JSONDocument document = parsed(
-        R"({"id":"ba7816bf-8f01-5fea-8141-40de5dae2223","bad":"not-an-id","count":3.0,"half":3.5,)"
-        R"("huge":1e20,"text":"3","date":794000000.125,"none":null})");
+    const JSONDocument document =
+        parsed(R"({"id":"ba7816bf-8f01-5fea-8141-40de5dae2223","bad":"not-an-id","count":3.0,"half":3.5,)"
+               R"("huge":1e20,"text":"3","date":794000000.125,"none":null})");
     const JSONObject object = *document.root().object();
 
     std::expected<UUID, JSONError> id = RecordCoding::decodeRequired<UUID>(object, "id");
@@ -191,7 +191,8 @@ TEST(RecordCodingTest, MembersAreReadStrictly) {
 }
 
 TEST(RecordCodingTest, ListsAndMapsFailOnOneBadElementWithItsPosition) {
-    const JSONDocument document = parsed(R"({"ids":["ba7816bf-8f01-5fea-8141-40de5dae2223",4],"stamps":{"a":1,"b":"x"}})");
+    const JSONDocument document =
+        parsed(R"({"ids":["ba7816bf-8f01-5fea-8141-40de5dae2223",4],"stamps":{"a":1,"b":"x"}})");
     const JSONObject object = *document.root().object();
     std::expected<std::vector<UUID>, JSONError> ids = RecordCoding::decodeRequired<std::vector<UUID>>(object, "ids");
     ASSERT_FALSE(ids);

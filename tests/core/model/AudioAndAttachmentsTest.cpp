@@ -86,10 +86,12 @@ TEST(MeetingAttachmentTest, KeepsUnknownKeysAndWritesCaptureMomentBeforeAudioMom
     std::expected<MeetingAttachment, JSONError> attachment = decoded<MeetingAttachment>(stored);
     ASSERT_TRUE(attachment);
     EXPECT_EQ(attachment->audioMoment->audioArtifactID.text(), kArtifactID);
-    EXPECT_EQ(encoded(*attachment), test::withEscapedSlashes(
-              R"({"pinned":true,"id":"E3B0C442-98FC-5C14-9AFB-F4C8996FB924","displayName":"Slides.pdf",)"
-              R"("relativePath":"attachments/x.pdf","addedAt":794000000,"byteCount":1200,"captureMomentSeconds":3.5,)"
-              R"("audioMoment":{"audioArtifactID":"BA7816BF-8F01-5FEA-8141-40DE5DAE2223","seconds":12}})"));
+    EXPECT_EQ(
+        encoded(*attachment),
+        test::withEscapedSlashes(
+            R"({"pinned":true,"id":"E3B0C442-98FC-5C14-9AFB-F4C8996FB924","displayName":"Slides.pdf",)"
+            R"("relativePath":"attachments/x.pdf","addedAt":794000000,"byteCount":1200,"captureMomentSeconds":3.5,)"
+            R"("audioMoment":{"audioArtifactID":"BA7816BF-8F01-5FEA-8141-40DE5DAE2223","seconds":12}})"));
     MeetingAttachment withoutKey = *attachment;
     withoutKey.unknownFields.clear();
     EXPECT_NE(withoutKey, *attachment);
@@ -106,7 +108,7 @@ TEST(MeetingAttachmentTest, ReadsRequiredKeysStrictly) {
 
 TEST(MeetingAttachmentTest, ImagesByExtension) {
     const std::vector<std::pair<std::string, bool>> cases = {
-        {"attachments/a.HEIC", true}, {"attachments/a.jpeg", true}, {"a.png", true},   {"attachments/a.pdf", false},
+        {"attachments/a.HEIC", true}, {"attachments/a.jpeg", true},     {"a.png", true}, {"attachments/a.pdf", false},
         {"attachments/a", false},     {"attachments/a.JPG.zip", false}, {"png", false},
     };
     for (const auto& [path, image] : cases) {

@@ -45,8 +45,9 @@ TEST(MeetingAttendeeTest, SourceDefaultsToUnknownAndUnknownKeysAreKept) {
     ASSERT_TRUE(attendee);
     EXPECT_EQ(attendee->source, "unknown");
     EXPECT_FALSE(attendee->isOrganizer);
-    EXPECT_EQ(encoded(*attendee),
-              R"({"photo":"x","id":"BA7816BF-8F01-5FEA-8141-40DE5DAE2223","name":"Ann","isSelf":true,"source":"unknown"})");
+    EXPECT_EQ(
+        encoded(*attendee),
+        R"({"photo":"x","id":"BA7816BF-8F01-5FEA-8141-40DE5DAE2223","name":"Ann","isSelf":true,"source":"unknown"})");
     EXPECT_FALSE(decoded<MeetingAttendee>(R"({"name":"Ann"})"));
 }
 
@@ -56,15 +57,9 @@ TEST(MeetingAttendeeTest, NamesFromEmailAddresses) {
         std::optional<std::string> name;
     };
     const std::vector<Case> cases = {
-        {"ab.cd@example.com", "Ab Cd"},
-        {"AB_cd-EF@example.com", "Ab Cd Ef"},
-        {"ab@example.com", std::nullopt},
-        {"@jo.smith@example.com", "Jo Smith"},
-        {"a.b.c.d@x", std::nullopt},
-        {"j.smith@x", std::nullopt},
-        {"jo.sm1th@x", std::nullopt},
-        {"élodie.müller@x", "Élodie Müller"},
-        {"@", std::nullopt},
+        {"ab.cd@example.com", "Ab Cd"},        {"AB_cd-EF@example.com", "Ab Cd Ef"}, {"ab@example.com", std::nullopt},
+        {"@jo.smith@example.com", "Jo Smith"}, {"a.b.c.d@x", std::nullopt},          {"j.smith@x", std::nullopt},
+        {"jo.sm1th@x", std::nullopt},          {"élodie.müller@x", "Élodie Müller"}, {"@", std::nullopt},
         {std::nullopt, std::nullopt},
     };
     for (const Case& c : cases) {

@@ -35,15 +35,16 @@ TEST_F(DeviceIdentityTest, FirstUseMakesAndStoresAnIdentity) {
     ASSERT_TRUE(parsed);
     EXPECT_EQ(parsed->text(), identifier) << "upper-case";
     EXPECT_EQ(parsed->version(), 4);
-    EXPECT_EQ(test::jsonValue(test::readFile(file())),
-              JSONValue(JSONValue::Object{{"deviceID", JSONValue(identifier)}, {"createdAt", JSONValue(800'000'000.5)}}));
+    EXPECT_EQ(
+        test::jsonValue(test::readFile(file())),
+        JSONValue(JSONValue::Object{{"deviceID", JSONValue(identifier)}, {"createdAt", JSONValue(800'000'000.5)}}));
     EXPECT_EQ(load(), identifier);
 }
 
 TEST_F(DeviceIdentityTest, AStoredIdentifierIsUsedAsItIs) {
-    for (std::string_view content :
-         {R"({"deviceID":"my-mac","createdAt":1})", R"({"deviceID":"ba7816bf-8f01-5fea-8141-40de5dae2223","createdAt":1})",
-          R"({"createdAt":1.5,"deviceID":"x","extra":{"a":1}})"}) {
+    for (std::string_view content : {R"({"deviceID":"my-mac","createdAt":1})",
+                                     R"({"deviceID":"ba7816bf-8f01-5fea-8141-40de5dae2223","createdAt":1})",
+                                     R"({"createdAt":1.5,"deviceID":"x","extra":{"a":1}})"}) {
         store(content);
         const int renames = files.calls(FileOperation::rename);
         const std::string expected = *test::jsonValue(content).object()->at("deviceID").string();
@@ -54,9 +55,9 @@ TEST_F(DeviceIdentityTest, AStoredIdentifierIsUsedAsItIs) {
 }
 
 TEST_F(DeviceIdentityTest, AnUnusableFileIsReplacedByANewIdentity) {
-    for (std::string_view content : {R"({"deviceID":"","createdAt":1})", R"({"deviceID":"mac"})",
-                                     R"({"deviceID":"mac","createdAt":"today"})", R"({"deviceID":7,"createdAt":1})",
-                                     "not json", ""}) {
+    for (std::string_view content :
+         {R"({"deviceID":"","createdAt":1})", R"({"deviceID":"mac"})", R"({"deviceID":"mac","createdAt":"today"})",
+          R"({"deviceID":7,"createdAt":1})", "not json", ""}) {
         store(content);
         const std::string identifier = load();
         EXPECT_TRUE(UUID::parse(identifier)) << content;

@@ -53,7 +53,8 @@ TEST(HistoryRecordsTest, RecordTombstone) {
          R"({"kind":3,"id":"BA7816BF-8F01-5FEA-8141-40DE5DAE2223","deletedAt":5})"},
     });
     // A kind this version does not use is kept as it is.
-    const std::string other = R"({"kind":"sketch","id":"BA7816BF-8F01-5FEA-8141-40DE5DAE2223","deletedAt":5,"deletedBy":"D"})";
+    const std::string other =
+        R"({"kind":"sketch","id":"BA7816BF-8F01-5FEA-8141-40DE5DAE2223","deletedAt":5,"deletedBy":"D"})";
     EXPECT_EQ(encoded(*decoded<RecordTombstone>(other)), other);
     RecordTombstone later = *decoded<RecordTombstone>(other);
     later.deletedAt = Timestamp(6);
@@ -85,8 +86,8 @@ TEST(HistoryRecordsTest, AIUsageRecord) {
 
 TEST(HistoryRecordsTest, AIUsageRecordFromAChoiceStoresItsProviderText) {
     const ModelChoice unknown = *decoded<ModelChoice>(R"({"provider":"Mistral","model":"large"})");
-    const AIUsageRecord record = AIUsageRecord::make(Timestamp(5), AIUsageRecord::Kind::writing, unknown,
-                                                     std::nullopt, 100, 20, 0.0, "DEVICE");
+    const AIUsageRecord record =
+        AIUsageRecord::make(Timestamp(5), AIUsageRecord::Kind::writing, unknown, std::nullopt, 100, 20, 0.0, "DEVICE");
     EXPECT_EQ(record.provider, "Mistral");
     EXPECT_EQ(record.model, "large");
     const std::string text = encoded(record);

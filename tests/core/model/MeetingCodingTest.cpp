@@ -52,14 +52,14 @@ TEST(MeetingCodingTest, ADocumentWithOnlyAnIdentifier) {
     EXPECT_FALSE(out.contains("state"));
     EXPECT_FALSE(out.contains("error"));
     // Lists written always, even when empty, and those left out when empty.
-    for (const char* always : {"transcriptSegments", "speakerAnalyses", "transcriptionRecords", "evidenceLinks", "audio",
-                               "attachments", "captureRuns", "benchmarks", "questions", "tombstones",
-                               "pinnedSegmentIDs", "transcribedArtifactIDs"}) {
+    for (const char* always :
+         {"transcriptSegments", "speakerAnalyses", "transcriptionRecords", "evidenceLinks", "audio", "attachments",
+          "captureRuns", "benchmarks", "questions", "tombstones", "pinnedSegmentIDs", "transcribedArtifactIDs"}) {
         EXPECT_EQ(out.at(always), JSONValue(JSONValue::Array())) << always;
     }
     for (const char* omitted : {"passageRevisions", "termCorrections", "termNotes", "passageIssues",
-                                "completedFollowUpKeys", "followUpDetails", "storyChapters", "aiUsage",
-                                "momentMarkers", "speakers", "speakerAssignments", "attendees", "tags"}) {
+                                "completedFollowUpKeys", "followUpDetails", "storyChapters", "aiUsage", "momentMarkers",
+                                "speakers", "speakerAssignments", "attendees", "tags"}) {
         EXPECT_FALSE(out.contains(omitted)) << omitted;
     }
     EXPECT_EQ(out.at("fieldModifiedAt"), JSONValue(JSONValue::Object()));
@@ -134,8 +134,8 @@ TEST(MeetingCodingTest, VersionOneTranscriptMigration) {
          "render of 1 record(s)", "Edit."},
         {"edited without records", R"("transcript":"Edit.","transcriptUserEdited":true)", "", "Edit."},
         {"empty text", R"("transcript":"")", "", std::nullopt},
-        {"generatedTranscript of a later version is not read", R"("generatedTranscript":"G","transcriptEdits":"E")",
-         "", std::nullopt},
+        {"generatedTranscript of a later version is not read", R"("generatedTranscript":"G","transcriptEdits":"E")", "",
+         std::nullopt},
     };
     MeetingLegacyServices legacy;
     legacy.renderTranscript = [](const Meeting&, const std::vector<TranscriptionRecord>& records) {
@@ -150,7 +150,8 @@ TEST(MeetingCodingTest, VersionOneTranscriptMigration) {
 }
 
 TEST(MeetingCodingTest, VersionTwoReadsItsOwnTranscriptKeysOnly) {
-    const Meeting meeting = readable(document(R"("schemaVersion":2,"transcript":"Legacy","transcriptUserEdited":true)"));
+    const Meeting meeting =
+        readable(document(R"("schemaVersion":2,"transcript":"Legacy","transcriptUserEdited":true)"));
     EXPECT_EQ(meeting.generatedTranscript, "");
     EXPECT_FALSE(meeting.transcriptEdits);
     const Meeting edited =
@@ -206,8 +207,8 @@ TEST(MeetingCodingTest, TagsAreNormalisedAndNonTextsDropped) {
 
 TEST(MeetingCodingTest, UnknownKeysAreKeptAndWrittenFirstWhileOwnKeysWin) {
     Meeting meeting = readable(document(R"("theme":{"color":["red",1,true,null]},"Title":"case differs","title":"T")"));
-    EXPECT_EQ(meeting.unknownFields,
-              (UnknownFields{{"Title", JSONValue("case differs")}, {"theme", jsonValue(R"({"color":["red",1,true,null]})")}}));
+    EXPECT_EQ(meeting.unknownFields, (UnknownFields{{"Title", JSONValue("case differs")},
+                                                    {"theme", jsonValue(R"({"color":["red",1,true,null]})")}}));
     meeting.unknownFields["title"] = JSONValue("stale");
     const std::string text = encoded(meeting);
     EXPECT_EQ(text.rfind(R"({"Title":"case differs","theme":{"color":["red",1,true,null]},"id":)", 0), 0u) << text;

@@ -40,12 +40,9 @@ TEST(MeetingDerivedTest, NoteTemplateIsActiveOnlyOnItsBaseAndNotAfterAPresetChan
         bool active;
     };
     const std::vector<Case> cases = {
-        {"no stamps", std::nullopt, std::nullopt, true},
-        {"equal stamps", 10, 10, true},
-        {"only the preset stamp", 10, std::nullopt, true},
-        {"only the note template stamp", std::nullopt, 10, true},
-        {"preset changed a second later", 11, 10, false},
-        {"note template chosen later", 10, 11, true},
+        {"no stamps", std::nullopt, std::nullopt, true},   {"equal stamps", 10, 10, true},
+        {"only the preset stamp", 10, std::nullopt, true}, {"only the note template stamp", std::nullopt, 10, true},
+        {"preset changed a second later", 11, 10, false},  {"note template chosen later", 10, 11, true},
     };
     for (const Case& c : cases) {
         Meeting stamped = meeting;
@@ -147,14 +144,22 @@ TEST_F(EvidenceOrphansTest, AReturningStatementHealsOnlyWithAnUnrevisedPassage) 
     };
     const std::vector<Case> cases = {
         {"unrevised", {}, true, true},
-        {"revised before the confirmation", {PassageRevision{.segmentID = passage.id, .changedAt = Timestamp(99)}}, true,
+        {"revised before the confirmation",
+         {PassageRevision{.segmentID = passage.id, .changedAt = Timestamp(99)}},
+         true,
          true},
-        {"revised at the confirmation", {PassageRevision{.segmentID = passage.id, .changedAt = Timestamp(100)}}, true,
+        {"revised at the confirmation",
+         {PassageRevision{.segmentID = passage.id, .changedAt = Timestamp(100)}},
+         true,
          false},
-        {"revised later", {PassageRevision{.segmentID = passage.id, .changedAt = Timestamp(99)},
-                           PassageRevision{.segmentID = passage.id, .changedAt = Timestamp(150)}},
-         true, false},
-        {"another passage revised", {PassageRevision{.segmentID = UUID::random(), .changedAt = Timestamp(150)}}, true,
+        {"revised later",
+         {PassageRevision{.segmentID = passage.id, .changedAt = Timestamp(99)},
+          PassageRevision{.segmentID = passage.id, .changedAt = Timestamp(150)}},
+         true,
+         false},
+        {"another passage revised",
+         {PassageRevision{.segmentID = UUID::random(), .changedAt = Timestamp(150)}},
+         true,
          true},
         {"passage gone", {}, false, false},
     };

@@ -155,7 +155,9 @@ TEST(MeetingPhaseTest, SilentRecordingGuidanceByTrack) {
          "Some saved recordings had no detected speech. Play the affected tracks and check both audio sources in "
          "Recording setup." +
              kRetryHint},
-        {"nothing silent", {record(AudioArtifact::Source::system, "Hi", false)}, MeetingCaptureMode::macCall,
+        {"nothing silent",
+         {record(AudioArtifact::Source::system, "Hi", false)},
+         MeetingCaptureMode::macCall,
          std::nullopt},
     };
     for (const Case& c : cases) {

@@ -8,9 +8,7 @@ namespace {
 // 10:00 on an arbitrary day, as seconds.
 const Timestamp kTen(800'006'400);
 
-Timestamp at(int hours, int minutes, int seconds) {
-    return kTen + (hours - 10) * 3600.0 + minutes * 60.0 + seconds;
-}
+Timestamp at(int hours, int minutes, int seconds) { return kTen + (hours - 10) * 3600.0 + minutes * 60.0 + seconds; }
 
 TEST(MeetingReminderPolicyTest, OfferComesAfterGraceOnceTheRoomIsQuiet) {
     struct Case {

@@ -25,8 +25,9 @@ TEST(MeetingTagsTest, OneTag) {
 }
 
 TEST(MeetingTagsTest, ListKeepsTheFirstSpellingOfEachKey) {
-    EXPECT_EQ(MeetingTags::normalize(std::vector<std::string>{" #Café ", "CAFÉ", "cafe", "Ünïcode", "unicode", "", "b"}),
-              (std::vector<std::string>{"Café", "Ünïcode", "b"}));
+    EXPECT_EQ(
+        MeetingTags::normalize(std::vector<std::string>{" #Café ", "CAFÉ", "cafe", "Ünïcode", "unicode", "", "b"}),
+        (std::vector<std::string>{"Café", "Ünïcode", "b"}));
     EXPECT_EQ(MeetingTags::key("Café"), MeetingTags::key("CAFE"));
 }
 

@@ -26,7 +26,7 @@ NoteTemplate valid(std::string title = "Standup") {
 
 TEST(MeetingTemplateTest, PresetsInOrderWithTheirTexts) {
     const std::vector<std::pair<std::string_view, std::string_view>> presets = {
-        {"general", "General"},   {"oneOnOne", "1:1"},        {"customerInterview", "Customer interview"},
+        {"general", "General"},          {"oneOnOne", "1:1"},        {"customerInterview", "Customer interview"},
         {"projectSync", "Project sync"}, {"interview", "Interview"}, {"lecture", "Lecture"}};
     const std::vector<std::size_t> outlineLengths = {45, 56, 101, 75, 100, 97};
     ASSERT_EQ(MeetingTemplate::all().size(), presets.size());

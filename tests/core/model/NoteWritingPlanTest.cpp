@@ -109,9 +109,9 @@ TEST(StarterNoteTemplateTest, TheShippedCatalogueLoadsWhole) {
     }
     // Every starter fits the note template limits, so each can be saved as it comes.
     for (std::size_t begin = 0; begin < made.size(); begin += NoteTemplate::maximumCount) {
-        const std::vector<NoteTemplate> batch(made.begin() + static_cast<std::ptrdiff_t>(begin),
-                                              made.begin() + static_cast<std::ptrdiff_t>(std::min(
-                                                                 made.size(), begin + NoteTemplate::maximumCount)));
+        const std::vector<NoteTemplate> batch(
+            made.begin() + static_cast<std::ptrdiff_t>(begin),
+            made.begin() + static_cast<std::ptrdiff_t>(std::min(made.size(), begin + NoteTemplate::maximumCount)));
         EXPECT_TRUE(NoteTemplate::validatedForSaving(batch));
     }
 }
@@ -129,8 +129,8 @@ TEST(StarterNoteTemplateTest, OneBadElementEmptiesTheCatalogue) {
     unknownBase.replace(unknownBase.find("projectSync"), 11, "retro");
     std::string missingKey = good;
     missingKey.replace(missingKey.find(R"("symbol":"person.3",)"), 20, "");
-    for (const std::string& bad : {"[" + good + "," + unknownBase + "]", "[" + missingKey + "]", std::string("{}"),
-                                   std::string("[")}) {
+    for (const std::string& bad :
+         {"[" + good + "," + unknownBase + "]", "[" + missingKey + "]", std::string("{}"), std::string("[")}) {
         std::expected<std::vector<StarterNoteTemplate>, StarterCatalogError> catalog =
             StarterNoteTemplate::decodeCatalog(bad);
         ASSERT_FALSE(catalog) << bad;
@@ -139,8 +139,11 @@ TEST(StarterNoteTemplateTest, OneBadElementEmptiesTheCatalogue) {
 }
 
 TEST(StarterNoteTemplateTest, MakingTemplatesAndGuideLinks) {
-    StarterNoteTemplate starter{.id = "standup", .title = std::string(90, 't'), .baseTemplate = MeetingTemplate::projectSync,
-                                .outline = "## A", .writingInstructions = "w"};
+    StarterNoteTemplate starter{.id = "standup",
+                                .title = std::string(90, 't'),
+                                .baseTemplate = MeetingTemplate::projectSync,
+                                .outline = "## A",
+                                .writingInstructions = "w"};
     const NoteTemplate first = starter.makeTemplate();
     const NoteTemplate second = starter.makeTemplate();
     EXPECT_NE(first.id, second.id);

@@ -15,9 +15,18 @@ using namespace test;
 
 TEST(AIProviderTest, EachStoredTextLooksUpItsOwnProviderExactly) {
     const std::vector<std::string> texts = {
-        "On-device (Apple Speech)", "On-device (Apple SpeechAnalyzer)", "On-device (Parakeet)", "Ollama (local)",
-        "On-device writing (built in)", "On-device writing (Apple Intelligence)", "OpenAI", "Anthropic", "Gemini",
-        "Groq", "Claude subscription", "Codex (ChatGPT sign-in)",
+        "On-device (Apple Speech)",
+        "On-device (Apple SpeechAnalyzer)",
+        "On-device (Parakeet)",
+        "Ollama (local)",
+        "On-device writing (built in)",
+        "On-device writing (Apple Intelligence)",
+        "OpenAI",
+        "Anthropic",
+        "Gemini",
+        "Groq",
+        "Claude subscription",
+        "Codex (ChatGPT sign-in)",
     };
     ASSERT_EQ(AIProvider::all().size(), texts.size());
     for (std::size_t index = 0; index < texts.size(); ++index) {
@@ -48,8 +57,9 @@ TEST(AIProviderTest, FactsFollowWhereEachProviderRuns) {
             transcribers.push_back(provider.id());
         }
     }
-    EXPECT_EQ(transcribers, (std::vector<std::string_view>{"On-device (Apple Speech)", "On-device (Apple SpeechAnalyzer)",
-                                                           "On-device (Parakeet)", "Ollama (local)", "OpenAI", "Groq"}));
+    EXPECT_EQ(transcribers,
+              (std::vector<std::string_view>{"On-device (Apple Speech)", "On-device (Apple SpeechAnalyzer)",
+                                             "On-device (Parakeet)", "Ollama (local)", "OpenAI", "Groq"}));
     EXPECT_EQ(AIProvider(AIProvider::ollama).defaultWritingModel(), "gemma4:e2b-it-qat");
     EXPECT_EQ(AIProvider(AIProvider::embeddedLlama).defaultWritingModel(), "gemma4-e2b-it-qat");
     EXPECT_EQ(AIProvider(AIProvider::codexSubscription).defaultWritingModel(), "gpt-6-sol");

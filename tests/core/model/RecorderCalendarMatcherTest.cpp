@@ -54,8 +54,7 @@ TEST(RecorderCalendarMatcherTest, OccurrencesOfASeriesMustOverlap) {
               "today");
     EXPECT_EQ(matched("U", {occurrence("early", -0.5 * kHour), occurrence("near", 0.1 * kHour)}), "near");
     // No occurrence overlaps: no answer, even though another event covers the whole capture.
-    EXPECT_EQ(matched("U", {occurrence("yesterday", -24 * kHour), event("covering", -kHour, 2 * kHour)}),
-              std::nullopt);
+    EXPECT_EQ(matched("U", {occurrence("yesterday", -24 * kHour), event("covering", -kHour, 2 * kHour)}), std::nullopt);
 }
 
 TEST(RecorderCalendarMatcherTest, WithoutAUIDTheClearLargestShareOfAtLeastHalfWins) {

@@ -17,10 +17,9 @@ SyncedPreferences readable(std::string_view text) {
 TEST(SyncedPreferencesTest, AnEmptyDocumentReadsAsNewAndWritesEveryKey) {
     const SyncedPreferences preferences = readable("{}");
     EXPECT_EQ(preferences, SyncedPreferences());
-    EXPECT_EQ(encoded(preferences),
-              R"({"schemaVersion":2,"retainAudio":true,"audioRetention":{"mode":"keepForever"},)"
-              R"("includeMeetingMaterialsInAI":false,"vocabulary":[],"noteTemplates":[],)"
-              R"("defaultMeetingTemplate":"general"})");
+    EXPECT_EQ(encoded(preferences), R"({"schemaVersion":2,"retainAudio":true,"audioRetention":{"mode":"keepForever"},)"
+                                    R"("includeMeetingMaterialsInAI":false,"vocabulary":[],"noteTemplates":[],)"
+                                    R"("defaultMeetingTemplate":"general"})");
 }
 
 TEST(SyncedPreferencesTest, RetentionFromThePolicyOrTheLegacyFlag) {
@@ -64,9 +63,8 @@ TEST(SyncedPreferencesTest, MonthlyBudgetOfZeroStaysABudget) {
         std::optional<double> budget;
     };
     const std::vector<Case> cases = {
-        {R"({"monthlyBudgetUSD":25})", 25}, {R"({"monthlyBudgetUSD":0})", 0},
-        {R"({"monthlyBudgetUSD":-5})", {}}, {R"({"monthlyBudgetUSD":null})", {}},
-        {R"({"monthlyBudgetUSD":"25"})", {}},
+        {R"({"monthlyBudgetUSD":25})", 25},   {R"({"monthlyBudgetUSD":0})", 0},     {R"({"monthlyBudgetUSD":-5})", {}},
+        {R"({"monthlyBudgetUSD":null})", {}}, {R"({"monthlyBudgetUSD":"25"})", {}},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(readable(c.stored).monthlyBudgetUSD, c.budget) << c.stored;
@@ -78,8 +76,9 @@ TEST(SyncedPreferencesTest, MonthlyBudgetOfZeroStaysABudget) {
 }
 
 TEST(SyncedPreferencesTest, OnlyThreeValuesFailTheWholeRead) {
-    for (std::string_view bad : {R"([])", R"({"includeMeetingMaterialsInAI":1})", R"({"includeMeetingMaterialsInAI":"yes"})",
-                                 R"({"vocabulary":"Nolt"})", R"({"vocabulary":["Nolt",5]})"}) {
+    for (std::string_view bad :
+         {R"([])", R"({"includeMeetingMaterialsInAI":1})", R"({"includeMeetingMaterialsInAI":"yes"})",
+          R"({"vocabulary":"Nolt"})", R"({"vocabulary":["Nolt",5]})"}) {
         EXPECT_FALSE(decoded<SyncedPreferences>(bad)) << bad;
     }
     EXPECT_TRUE(readable(R"({"includeMeetingMaterialsInAI":true})").includeMeetingMaterialsInAI);
@@ -93,9 +92,9 @@ TEST(SyncedPreferencesTest, VocabularyIsKeptExactly) {
 }
 
 TEST(SyncedPreferencesTest, UnreadableNoteTemplatesAreKeptAfterTheReadableOnes) {
-    const SyncedPreferences preferences = readable(
-        R"({"noteTemplates":[{"id":"BA7816BF-8F01-5FEA-8141-40DE5DAE2223","title":"A"},{"title":"no id"},)"
-        R"({"id":"E3B0C442-98FC-5C14-9AFB-F4C8996FB924","title":"C"}]})");
+    const SyncedPreferences preferences =
+        readable(R"({"noteTemplates":[{"id":"BA7816BF-8F01-5FEA-8141-40DE5DAE2223","title":"A"},{"title":"no id"},)"
+                 R"({"id":"E3B0C442-98FC-5C14-9AFB-F4C8996FB924","title":"C"}]})");
     ASSERT_EQ(preferences.noteTemplates.size(), 2u);
     EXPECT_EQ(preferences.unreadableNoteTemplates, std::vector<JSONValue>{jsonValue(R"({"title":"no id"})")});
     const JSONValue::Array written = *jsonValue(encoded(preferences)).object()->at("noteTemplates").array();
@@ -118,9 +117,9 @@ TEST(SyncedPreferencesTest, DefaultPresetTextIsKeptUntilAssigned) {
 }
 
 TEST(SyncedPreferencesTest, NameIdentifierVersionAndUnknownKeys) {
-    const SyncedPreferences preferences = readable(
-        R"({"theme":"dark","schemaVersion":3,"yourName":"  Ann Lee\n","defaultNoteTemplateID":"not an id",)"
-        R"("includeMeetingMaterialsInAI":true})");
+    const SyncedPreferences preferences =
+        readable(R"({"theme":"dark","schemaVersion":3,"yourName":"  Ann Lee\n","defaultNoteTemplateID":"not an id",)"
+                 R"("includeMeetingMaterialsInAI":true})");
     EXPECT_EQ(preferences.yourName, "Ann Lee");
     EXPECT_FALSE(preferences.defaultNoteTemplateID);
     EXPECT_TRUE(preferences.includeMeetingMaterialsInAI);

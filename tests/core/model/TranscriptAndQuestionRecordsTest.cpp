@@ -99,20 +99,22 @@ TEST(MeetingQuestionTest, RoundTripsWithItsSourcesInOrder) {
 }
 
 TEST(MeetingQuestionTest, OneUnreadableSourceMakesTheQuestionUnreadable) {
-    const std::string stored = R"({"id":"BA7816BF-8F01-5FEA-8141-40DE5DAE2223","askedAt":1,"question":"q","answer":"a",)"
-                               R"("sources":[)" +
-                               std::string(kSource) +
-                               R"(,{"id":"E3B0C442-98FC-5C14-9AFB-F4C8996FB924","kind":"transcript","title":"t"}],)"
-                               R"("model":{"provider":"OpenAI","model":"m"}})";
+    const std::string stored =
+        R"({"id":"BA7816BF-8F01-5FEA-8141-40DE5DAE2223","askedAt":1,"question":"q","answer":"a",)"
+        R"("sources":[)" +
+        std::string(kSource) +
+        R"(,{"id":"E3B0C442-98FC-5C14-9AFB-F4C8996FB924","kind":"transcript","title":"t"}],)"
+        R"("model":{"provider":"OpenAI","model":"m"}})";
     std::expected<MeetingQuestion, JSONError> question = decoded<MeetingQuestion>(stored);
     ASSERT_FALSE(question);
     EXPECT_EQ(question.error().path, "sources[1].excerpt");
 }
 
 TEST(MeetingAnswerSourceTest, DropsUnknownKeysAndChecksOptionalTypes) {
-    EXPECT_EQ(roundTripped<MeetingAnswerSource>(
-                  R"({"id":"E3B0C442-98FC-5C14-9AFB-F4C8996FB924","kind":"roughNote","title":"t","excerpt":"e","x":1})"),
-              jsonValue(R"({"id":"E3B0C442-98FC-5C14-9AFB-F4C8996FB924","kind":"roughNote","title":"t","excerpt":"e"})"));
+    EXPECT_EQ(
+        roundTripped<MeetingAnswerSource>(
+            R"({"id":"E3B0C442-98FC-5C14-9AFB-F4C8996FB924","kind":"roughNote","title":"t","excerpt":"e","x":1})"),
+        jsonValue(R"({"id":"E3B0C442-98FC-5C14-9AFB-F4C8996FB924","kind":"roughNote","title":"t","excerpt":"e"})"));
     EXPECT_FALSE(decoded<MeetingAnswerSource>(
         R"({"id":"E3B0C442-98FC-5C14-9AFB-F4C8996FB924","kind":"material","title":"t","excerpt":"e","attachmentID":"x"})"));
 }
