@@ -1,0 +1,51 @@
+// A parsed JSON text, kept in the parser's compact form, and the entry to the strict reader:
+// root() gives a JSONElement, and the objects and lists below it are views into this document
+// (no copies). Parsing refuses malformed or truncated text, invalid UTF-8, nesting beyond the
+// depth limit and numbers beyond the range of a double; integers beyond 64 bits are kept as
+// the nearest double. Of repeated keys in an object, lookups and conversions use the first
+// (JSONObject.h).
+//
+// Move-only (it owns the parsed form); views into it stay valid across a move. Any thread;
+// a document is not shared between threads while one of them moves or destroys it.
+#pragma once
+
+#include "core/json/JSONElement.h"
+#include "core/json/JSONError.h"
+
+#include <cstddef>
+#include <expected>
+#include <memory>
+#include <string_view>
+
+namespace nolt {
+
+class JSONDocument {
+public:
+    // Values nested deeper than this are refused, so that a hostile file cannot exhaust the
+    // stack of the recursive code that walks values.
+    static constexpr std::size_t kDefaultMaxDepth = 512;
+
+    // Parses UTF-8 JSON text. `maxDepth` counts levels of values: the top-level value is at
+    // level 1 and the members or elements of a value at level n are at level n + 1, so 1 allows
+    // "7", "[]" and "{}" but not "[7]", and 2 allows "[7]" and "[[]]" but not "[[7]]". The text
+    // is copied; the caller's buffer need not outlive the call.
+    static std::expected<JSONDocument, JSONError> parse(std::string_view text,
+                                                        std::size_t maxDepth = kDefaultMaxDepth);
+
+    JSONDocument(JSONDocument&&) noexcept;
+    JSONDocument& operator=(JSONDocument&&) noexcept;
+    JSONDocument(const JSONDocument&) = delete;
+    JSONDocument& operator=(const JSONDocument&) = delete;
+    ~JSONDocument();
+
+    JSONElement root() const noexcept { return root_; }
+
+private:
+    struct Parsed;
+    JSONDocument(std::unique_ptr<Parsed> parsed, JSONElement root) noexcept;
+
+    std::unique_ptr<Parsed> parsed_;
+    JSONElement root_;
+};
+
+}  // namespace nolt

@@ -1,0 +1,102 @@
+// The one JSON writer of the system: a streaming writer that produces the bytes of every JSON
+// file and protocol line, in the JSONStyle the format asks for.
+//
+// Calls describe the value in order: beginObject, then key and a value for each member, then
+// endObject; beginArray, values, endArray; exactly one top-level value. Keys are written in
+// the caller's order, or sorted per object at any depth when the style says so (members of a
+// sorted object are held until its end).
+//
+// Spelling, the same in every style:
+// - strings: `\"`, `\\`, `\n`, `\r`, `\t`, `\b`, `\f`; other characters below U+0020 as
+//   `\u00xx` in lower-case hex; "/" as the style says; everything else, non-ASCII included,
+//   as raw UTF-8. A text (or key) that is not valid UTF-8 fails the write: it is never written.
+// - numbers: a whole double of magnitude below 2^53 without fraction or exponent (5.0 is `5`,
+//   -0.0 is `0`, so values that compare equal give the same bytes); any other double as the
+//   shortest text that reads back to the same double (`0.1`, `1e-07`, `1e+21`). NaN and
+//   infinities fail the write (never written as null). integer() writes 64-bit integers
+//   exactly.
+//
+// Failures are sticky: after the first one every call does nothing and finish() returns it,
+// so record writers need not check each call. Calls out of order (a value where a key is due,
+// a key outside an object, unbalanced ends, a second top-level value) are programming errors:
+// they assert in debug builds and fail the write otherwise.
+//
+// Not copyable or movable; one thread at a time.
+#pragma once
+
+#include "core/json/JSONError.h"
+#include "core/json/JSONStyle.h"
+#include "core/json/JSONValue.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <expected>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace nolt {
+
+class JSONWriter {
+public:
+    explicit JSONWriter(JSONStyle style = JSONStyle::compact);
+    JSONWriter(const JSONWriter&) = delete;
+    JSONWriter& operator=(const JSONWriter&) = delete;
+
+    // A whole value in one call.
+    static std::expected<std::string, JSONError> write(const JSONValue& value, JSONStyle style);
+
+    void beginObject();
+    void endObject();
+    void beginArray();
+    void endArray();
+    // The key of the next member of the open object.
+    void key(std::string_view key);
+
+    void string(std::string_view text);
+    void number(double number);
+    void integer(std::int64_t number);
+    void boolean(bool flag);
+    void null();
+    // A JSONValue as one value (its objects in key byte order, which every style accepts).
+    void value(const JSONValue& value);
+
+    bool failed() const noexcept { return error_.has_value(); }
+
+    // The text of the one complete top-level value, or the first failure. Ends the writer.
+    std::expected<std::string, JSONError> finish() &&;
+
+private:
+    struct Member {
+        std::string key;
+        std::string text;  // the member's value, written
+    };
+    struct Frame {
+        bool object = false;
+        bool sorted = false;         // members are held in `members` until the end
+        bool awaitingValue = false;  // a key was written; its value is due
+        std::size_t count = 0;       // members or elements so far
+        std::vector<Member> members;
+    };
+
+    bool beginValue();
+    void open(bool object, bool sorted);
+    void close(bool object);
+    std::optional<JSONError::Code> appendValue(std::string& out, const JSONValue& value, std::size_t depth) const;
+    bool appendKey(std::string& out, std::string_view key) const;
+    void closeContainer(std::string& out, char bracket, bool hasContent, std::size_t depth) const;
+    void separate(std::string& out, std::size_t index, std::size_t depth) const;
+    std::string* sinkOf(std::size_t frameCount);
+    void fail(JSONError::Code code);
+    void misuse();
+
+    JSONStyle style_;
+    std::string output_;
+    std::vector<Frame> frames_;
+    std::string* out_;  // where the next text goes: output_, or the open member of a sorted object
+    bool rootStarted_ = false;
+    std::optional<JSONError> error_;
+};
+
+}  // namespace nolt

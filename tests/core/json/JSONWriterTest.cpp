@@ -1,0 +1,341 @@
+#include "core/json/JSONWriter.h"
+#include "JSONPrinters.h"
+
+#include <fmt/format.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <limits>
+#include <string>
+#include <vector>
+
+namespace nolt {
+namespace {
+
+using Code = JSONError::Code;
+
+// A record written member by member in its own order ("title" before "audio"), with nested
+// objects in both orders, slashes, non-ASCII keys and empty containers.
+void writeSample(JSONWriter& writer) {
+    writer.beginObject();
+    writer.key("title");
+    writer.string("Q3 / planning");
+    writer.key("audio");
+    writer.beginArray();
+    writer.beginObject();
+    writer.key("path");
+    writer.string("audio/mic.m4a");
+    writer.key("bytes");
+    writer.integer(1024);
+    writer.endObject();
+    writer.number(0.5);
+    writer.endArray();
+    writer.key("\xc3\xa9t\xc3\xa9");
+    writer.boolean(true);
+    writer.key("Zone");
+    writer.null();
+    writer.key("empty");
+    writer.beginObject();
+    writer.endObject();
+    writer.key("none");
+    writer.beginArray();
+    writer.endArray();
+    writer.endObject();
+}
+
+TEST(JSONWriterTest, EachStyleWritesItsExactBytes) {
+    struct Case {
+        const char* name;
+        JSONStyle style;
+        std::string expected;
+    };
+    const std::vector<Case> cases = {
+        {"compact", JSONStyle::compact,
+         R"({"title":"Q3 \/ planning","audio":[{"path":"audio\/mic.m4a","bytes":1024},0.5],"été":true,"Zone":null,"empty":{},"none":[]})"},
+        {"compactSorted", JSONStyle::compactSorted,
+         R"({"Zone":null,"audio":[{"bytes":1024,"path":"audio\/mic.m4a"},0.5],"empty":{},"none":[],"title":"Q3 \/ planning","été":true})"},
+        {"compactSortedPlainSlashes", JSONStyle::compactSortedPlainSlashes,
+         R"({"Zone":null,"audio":[{"bytes":1024,"path":"audio/mic.m4a"},0.5],"empty":{},"none":[],"title":"Q3 / planning","été":true})"},
+        {"prettySorted", JSONStyle::prettySorted, R"({
+  "Zone" : null,
+  "audio" : [
+    {
+      "bytes" : 1024,
+      "path" : "audio\/mic.m4a"
+    },
+    0.5
+  ],
+  "empty" : {},
+  "none" : [],
+  "title" : "Q3 \/ planning",
+  "été" : true
+})"},
+        {"prettySortedPlainSlashes", JSONStyle::prettySortedPlainSlashes, R"({
+  "Zone" : null,
+  "audio" : [
+    {
+      "bytes" : 1024,
+      "path" : "audio/mic.m4a"
+    },
+    0.5
+  ],
+  "empty" : {},
+  "none" : [],
+  "title" : "Q3 / planning",
+  "été" : true
+})"},
+        {"pretty in written order", JSONStyle{.pretty = true}, R"({
+  "title" : "Q3 \/ planning",
+  "audio" : [
+    {
+      "path" : "audio\/mic.m4a",
+      "bytes" : 1024
+    },
+    0.5
+  ],
+  "été" : true,
+  "Zone" : null,
+  "empty" : {},
+  "none" : []
+})"},
+    };
+    for (const Case& c : cases) {
+        JSONWriter writer(c.style);
+        writeSample(writer);
+        EXPECT_EQ(std::move(writer).finish(), c.expected) << c.name;
+    }
+}
+
+TEST(JSONWriterTest, SortedKeysUseByteOrderAtEveryDepth) {
+    JSONWriter writer(JSONStyle::compactSorted);
+    writer.beginObject();
+    for (const char* key : {"\xf0\x9f\x98\x80", "ab", "\xc3\xa9", "a", "B", ""}) {
+        writer.key(key);
+        writer.beginArray();
+        writer.beginObject();
+        writer.key("y");
+        writer.integer(1);
+        writer.key("x");
+        writer.beginObject();
+        writer.key("d");
+        writer.null();
+        writer.key("c");
+        writer.null();
+        writer.endObject();
+        writer.endObject();
+        writer.endArray();
+    }
+    writer.endObject();
+    const std::string inner = R"([{"x":{"c":null,"d":null},"y":1}])";
+    EXPECT_EQ(std::move(writer).finish(), "{\"\":" + inner + ",\"B\":" + inner + ",\"a\":" + inner + ",\"ab\":" + inner +
+                                              ",\"\xc3\xa9\":" + inner + ",\"\xf0\x9f\x98\x80\":" + inner + "}");
+}
+
+TEST(JSONWriterTest, SortedKeysAreEscapedLikeAnyText) {
+    for (const auto& [style, expected] : std::vector<std::pair<JSONStyle, const char*>>{
+             {JSONStyle::compactSorted, R"({"a\"":2,"a\/b":1})"},
+             {JSONStyle::compactSortedPlainSlashes, R"({"a\"":2,"a/b":1})"},
+         }) {
+        JSONWriter writer(style);
+        writer.beginObject();
+        writer.key("a\"");
+        writer.integer(2);
+        writer.key("a/b");
+        writer.integer(1);
+        writer.endObject();
+        EXPECT_EQ(std::move(writer).finish(), expected);
+    }
+}
+
+TEST(JSONWriterTest, NumbersUseTheShortestRoundTripSpelling) {
+    struct Case {
+        double number;
+        const char* expected;
+    };
+    const std::vector<Case> cases = {
+        {0.0, "0"},
+        {-0.0, "0"},
+        {5.0, "5"},
+        {-5.0, "-5"},
+        {0.1, "0.1"},
+        {-1.5, "-1.5"},
+        {1e-7, "1e-07"},
+        {1e15, "1000000000000000"},
+        {1e16, "1e+16"},
+        {1e21, "1e+21"},
+        {9007199254740991.0, "9007199254740991"},
+        {9007199254740992.0, "9007199254740992"},
+        {9007199254740993.0, "9007199254740992"},  // 2^53 + 1 has no double: it is 2^53
+        {18014398509481986.0, "18014398509481984"},
+        {123456789.123456789, "123456789.12345679"},
+        {794000000.123456789, "794000000.1234568"},
+        {std::numeric_limits<double>::denorm_min(), "5e-324"},
+        {std::numeric_limits<double>::min(), "2.2250738585072014e-308"},
+        {std::numeric_limits<double>::max(), "1.7976931348623157e+308"},
+        {-std::numeric_limits<double>::max(), "-1.7976931348623157e+308"},
+    };
+    for (const Case& c : cases) {
+        JSONWriter writer;
+        writer.number(c.number);
+        EXPECT_EQ(std::move(writer).finish(), c.expected) << c.expected;
+    }
+}
+
+TEST(JSONWriterTest, IntegersAreWrittenExactly) {
+    for (const auto& [number, expected] : std::vector<std::pair<std::int64_t, const char*>>{
+             {0, "0"},
+             {9007199254740993, "9007199254740993"},
+             {std::numeric_limits<std::int64_t>::max(), "9223372036854775807"},
+             {std::numeric_limits<std::int64_t>::min(), "-9223372036854775808"},
+         }) {
+        JSONWriter writer;
+        writer.integer(number);
+        EXPECT_EQ(std::move(writer).finish(), expected);
+    }
+}
+
+TEST(JSONWriterTest, NonFiniteNumbersFailTheWholeWrite) {
+    for (double number : {std::nan(""), std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity()}) {
+        JSONWriter writer;
+        writer.beginObject();
+        writer.key("start");
+        writer.number(number);
+        writer.key("end");
+        writer.number(1);
+        writer.endObject();
+        EXPECT_TRUE(writer.failed());
+        const auto result = std::move(writer).finish();
+        ASSERT_FALSE(result.has_value()) << number;
+        EXPECT_EQ(result.error().code, Code::nonFiniteNumber);
+        EXPECT_EQ(result.error().message(), "A number to be written as JSON is not finite.");
+    }
+    const JSONValue nested(JSONValue::Object{{"a", JSONValue::Array{1, JSONValue::Object{{"b", std::nan("")}}}}});
+    EXPECT_EQ(JSONWriter::write(nested, JSONStyle::prettySorted).error().code, Code::nonFiniteNumber);
+}
+
+TEST(JSONWriterTest, StringsEscapeQuotesBackslashesAndControlCharacters) {
+    struct Case {
+        std::string text;
+        const char* escapedSlashes;
+        const char* plainSlashes;
+    };
+    const std::vector<Case> cases = {
+        {"plain", R"("plain")", R"("plain")"},
+        {"\"quoted\"", R"("\"quoted\"")", R"("\"quoted\"")"},
+        {"back\\slash", R"("back\\slash")", R"("back\\slash")"},
+        {"a/b//", R"("a\/b\/\/")", R"("a/b//")"},
+        {"\n\r\t\b\f", R"("\n\r\t\b\f")", R"("\n\r\t\b\f")"},
+        {std::string("\0\x01\x1a\x1f", 4), R"("\u0000\u0001\u001a\u001f")", R"("\u0000\u0001\u001a\u001f")"},
+        {"\x7f", "\"\x7f\"", "\"\x7f\""},
+        {"\xf0\x9f\x98\x80 \xf0\x9f\x91\xa9\xe2\x80\x8d\xf0\x9f\x92\xbb", "\"\xf0\x9f\x98\x80 \xf0\x9f\x91\xa9\xe2\x80\x8d\xf0\x9f\x92\xbb\"",
+         "\"\xf0\x9f\x98\x80 \xf0\x9f\x91\xa9\xe2\x80\x8d\xf0\x9f\x92\xbb\""},
+        {"e\xcc\x81 \xe2\x80\xa8", "\"e\xcc\x81 \xe2\x80\xa8\"", "\"e\xcc\x81 \xe2\x80\xa8\""},
+        {"", R"("")", R"("")"},
+    };
+    for (const Case& c : cases) {
+        for (bool escapeSlashes : {true, false}) {
+            const char* expected = escapeSlashes ? c.escapedSlashes : c.plainSlashes;
+            JSONWriter writer(JSONStyle{.escapeSlashes = escapeSlashes});
+            writer.string(c.text);
+            EXPECT_EQ(std::move(writer).finish(), expected);
+
+            JSONWriter keyed(JSONStyle{.escapeSlashes = escapeSlashes});
+            keyed.beginObject();
+            keyed.key(c.text);
+            keyed.integer(1);
+            keyed.endObject();
+            EXPECT_EQ(std::move(keyed).finish(), fmt::format("{{{}:1}}", expected));
+        }
+    }
+}
+
+TEST(JSONWriterTest, InvalidUTF8IsNeverWritten) {
+    const std::vector<std::string> texts = {"\xff", "ok\xc0\xaf", "\xed\xa0\x80", "\xe2\x82", "\xf4\x90\x80\x80"};
+    for (const std::string& text : texts) {
+        for (bool asKey : {false, true}) {
+            JSONWriter writer(JSONStyle::compactSorted);
+            writer.beginObject();
+            writer.key(asKey ? text : std::string("k"));
+            writer.string(asKey ? std::string("v") : text);
+            writer.endObject();
+            const auto result = std::move(writer).finish();
+            ASSERT_FALSE(result.has_value()) << testing::PrintToString(text);
+            EXPECT_EQ(result.error().code, Code::invalidText);
+            EXPECT_EQ(result.error().message(), "A text to be written as JSON is not valid UTF-8.");
+        }
+        const JSONValue inValue(JSONValue::Array{JSONValue::Object{{"k", text}}});
+        const JSONValue inKey(JSONValue::Object{{text, 1}});
+        EXPECT_EQ(JSONWriter::write(inValue, JSONStyle::compact).error().code, Code::invalidText);
+        EXPECT_EQ(JSONWriter::write(inKey, JSONStyle::prettySorted).error().code, Code::invalidText);
+    }
+}
+
+TEST(JSONWriterTest, TopLevelScalarsAndEmptyContainers) {
+    for (const JSONStyle& style : {JSONStyle::compact, JSONStyle::prettySorted}) {
+        EXPECT_EQ(JSONWriter::write("x", style), "\"x\"");
+        EXPECT_EQ(JSONWriter::write(nullptr, style), "null");
+        EXPECT_EQ(JSONWriter::write(JSONValue::Object{}, style), "{}");
+        EXPECT_EQ(JSONWriter::write(JSONValue::Array{}, style), "[]");
+    }
+    EXPECT_EQ(JSONWriter::write(JSONValue::Array{JSONValue::Array{}, JSONValue::Object{}}, JSONStyle::prettySorted),
+              "[\n  [],\n  {}\n]");
+}
+
+TEST(JSONWriterTest, WritingAValueGivesTheSameBytesAsStreamingIt) {
+    const JSONValue value(JSONValue::Object{
+        {"title", "Q3 / planning"},
+        {"audio", JSONValue::Array{JSONValue::Object{{"path", "audio/mic.m4a"}, {"bytes", 1024}}, 0.5}},
+        {"\xc3\xa9t\xc3\xa9", true},
+        {"Zone", nullptr},
+        {"empty", JSONValue::Object{}},
+        {"none", JSONValue::Array{}},
+    });
+    for (const JSONStyle& style : {JSONStyle::compactSorted, JSONStyle::prettySorted, JSONStyle::prettySortedPlainSlashes}) {
+        JSONWriter streamed(style);
+        writeSample(streamed);
+        EXPECT_EQ(JSONWriter::write(value, style), std::move(streamed).finish());
+    }
+    // Written inside a sorted object by the streaming calls, as unknown members are.
+    JSONWriter writer(JSONStyle::compactSorted);
+    writer.beginObject();
+    writer.key("z");
+    writer.value(value);
+    writer.key("a");
+    writer.integer(1);
+    writer.endObject();
+    EXPECT_EQ(std::move(writer).finish(), "{\"a\":1,\"z\":" + *JSONWriter::write(value, JSONStyle::compactSorted) + "}");
+}
+
+TEST(JSONWriterTest, CallsOutOfOrderAreProgrammingErrors) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const std::vector<std::pair<const char*, std::function<void(JSONWriter&)>>> cases = {
+        {"value where a key is due", [](JSONWriter& w) { w.beginObject(); w.integer(1); w.endObject(); }},
+        {"key inside a list", [](JSONWriter& w) { w.beginArray(); w.key("k"); w.endArray(); }},
+        {"key at the top level", [](JSONWriter& w) { w.key("k"); }},
+        {"two keys in a row", [](JSONWriter& w) { w.beginObject(); w.key("a"); w.key("b"); w.null(); w.endObject(); }},
+        {"end after a key", [](JSONWriter& w) { w.beginObject(); w.key("a"); w.endObject(); }},
+        {"list closed as object", [](JSONWriter& w) { w.beginArray(); w.endObject(); }},
+        {"end with nothing open", [](JSONWriter& w) { w.endArray(); }},
+        {"second top-level value", [](JSONWriter& w) { w.null(); w.null(); }},
+        {"object left open", [](JSONWriter& w) { w.beginObject(); }},
+        {"nothing written", [](JSONWriter&) {}},
+    };
+    for (const auto& [name, calls] : cases) {
+        EXPECT_DEBUG_DEATH(
+            {
+                JSONWriter writer;
+                calls(writer);
+                const auto result = std::move(writer).finish();
+                EXPECT_FALSE(result.has_value()) << name;
+                if (!result) {
+                    EXPECT_EQ(result.error().code, Code::writerMisuse) << name;
+                }
+            },
+            "JSONWriter misuse")
+            << name;
+    }
+}
+
+}  // namespace
+}  // namespace nolt
