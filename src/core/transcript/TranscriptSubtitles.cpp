@@ -1,9 +1,12 @@
 #include "core/transcript/TranscriptSubtitles.h"
 
+#include "core/diagnostics/AudioTimeText.h"
+#include "core/model/Meeting.h"
 #include "core/text/Graphemes.h"
 #include "core/text/Utf8.h"
 #include "core/text/Whitespace.h"
-#include "core/transcript/TimeRounding.h"
+#include "core/transcript/MeetingClock.h"
+#include "core/transcript/TranscriptTimeline.h"
 
 #include <fmt/format.h>
 
@@ -14,10 +17,8 @@ namespace nolt::TranscriptSubtitles {
 
 namespace {
 
-using TimeRounding::Rule;
-
 std::optional<std::int64_t> milliseconds(double seconds) {
-    return TimeRounding::integer(seconds * 1000, Rule::toNearestOrAwayFromZero);
+    return AudioTimeText::integer(seconds * 1000, AudioTimeText::Rounding::toNearestOrAwayFromZero);
 }
 
 bool validRange(double start, double end) {
@@ -28,7 +29,7 @@ bool validRange(double start, double end) {
 std::string timestamp(double seconds, char separator) {
     const std::optional<std::int64_t> ms = milliseconds(seconds);
     if (!ms) {
-        return "Time unavailable";
+        return std::string(AudioTimeText::unavailable);
     }
     return fmt::format("{:02}:{:02}:{:02}{}{:03}", *ms / 3'600'000, (*ms / 60'000) % 60, (*ms / 1000) % 60, separator,
                        *ms % 1000);
@@ -137,11 +138,63 @@ std::string blocks(const std::vector<Cue>& cues, char separator, Text cueText) {
     return out;
 }
 
+// A passage lasts from its start to its end, or one second when the end is not after it.
+double durationOf(const TranscriptSegment& passage) {
+    const double duration = passage.endSeconds - passage.startSeconds;
+    return duration > 0 ? duration : 1.0;
+}
+
+// Every passage with text can be placed on the meeting clock with a usable range.
+bool hasValidTiming(const Meeting& meeting) {
+    const MeetingClock clock(meeting);
+    return std::all_of(meeting.transcriptSegments.begin(), meeting.transcriptSegments.end(),
+                       [&](const TranscriptSegment& passage) {
+                           if (Whitespace::isBlank(passage.text)) {
+                               return true;
+                           }
+                           const double s = passage.startSeconds;
+                           const double e = passage.endSeconds;
+                           if (!std::isfinite(s) || !std::isfinite(e) || s < 0 || e - s < 0) {
+                               return false;
+                           }
+                           const double t = clock.seconds(passage);
+                           return validRange(t, t + durationOf(passage));
+                       });
+}
+
 }  // namespace
 
 std::string ExportError::message() const {
     return "Some transcript passages have unavailable or invalid timing. Review their times before exporting "
            "subtitles. No subtitle file was written.";
+}
+
+std::vector<Cue> cues(const Meeting& meeting, const SpeakerName& speakerName) {
+    const MeetingClock clock(meeting);
+    std::vector<Cue> all;
+    for (const TranscriptSegment& passage : TranscriptTimeline::orderedSegments(meeting)) {
+        if (Whitespace::isBlank(passage.text)) {
+            continue;
+        }
+        for (Cue& cue : passageCues(passage.text, clock.seconds(passage), durationOf(passage), speakerName(passage.id))) {
+            all.push_back(std::move(cue));
+        }
+    }
+    return all;
+}
+
+std::expected<std::string, ExportError> srt(const Meeting& meeting, const SpeakerName& speakerName) {
+    if (!hasValidTiming(meeting)) {
+        return std::unexpected(ExportError{});
+    }
+    return srt(cues(meeting, speakerName));
+}
+
+std::expected<std::string, ExportError> vtt(const Meeting& meeting, const SpeakerName& speakerName) {
+    if (!hasValidTiming(meeting)) {
+        return std::unexpected(ExportError{});
+    }
+    return vtt(cues(meeting, speakerName));
 }
 
 std::expected<std::string, ExportError> srt(const std::vector<Cue>& cues) {

@@ -13,11 +13,19 @@
 // Pure functions; any thread.
 #pragma once
 
+#include "core/base/UUID.h"
+
 #include <cstddef>
 #include <expected>
+#include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
+
+namespace nolt {
+class Meeting;
+}
 
 namespace nolt::TranscriptSubtitles {
 
@@ -45,6 +53,21 @@ struct ExportError {
 
     bool operator==(const ExportError&) const = default;
 };
+
+// The name shown with a passage's cues, by the passage's identifier; none when its speaker is
+// not known by name.
+using SpeakerName = std::function<std::optional<std::string>(const UUID& segmentID)>;
+
+// The SRT text of the meeting's passages in meeting-clock order. Fails with invalidTiming,
+// before anything is built, when a passage with text has a start or end that is not finite, a
+// negative start, an end before its start, or a meeting time that cannot be written; passages
+// of only white space are not checked.
+std::expected<std::string, ExportError> srt(const Meeting& meeting, const SpeakerName& speakerName);
+// The same as WebVTT.
+std::expected<std::string, ExportError> vtt(const Meeting& meeting, const SpeakerName& speakerName);
+// The cues of the meeting's passages in meeting-clock order; a passage whose end is not after
+// its start counts as lasting one second.
+std::vector<Cue> cues(const Meeting& meeting, const SpeakerName& speakerName);
 
 // The SRT text of `cues`, numbered from 1; empty for no cues. Fails with invalidTiming when a
 // cue's range is unusable (not finite, negative, empty, or beyond whole milliseconds).

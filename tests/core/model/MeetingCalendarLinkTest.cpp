@@ -128,9 +128,9 @@ TEST(MeetingCalendarLinkTest, TranscriptionVocabulary) {
     meeting.attendees = {attendee("Ann Lee")};
     meeting.calendarEvent = MeetingCalendarEvent{.provider = CalendarProviderKind::google, .eventID = "e",
                                                  .contextTerms = {"NOLT", " OKR ", "ann lee"}};
-    meeting.termNotes = {*test::decoded<MeetingTermNote>(R"({"canonical":"Kubernetes"})")};
-    meeting.termCorrections = {*test::decoded<MeetingTermCorrection>(R"({"canonical":"kubernetes"})"),
-                               *test::decoded<MeetingTermCorrection>(R"({"canonical":"Postgres"})")};
+    meeting.termNotes = {MeetingTermNote{.canonical = "Kubernetes"}};
+    meeting.termCorrections = {MeetingTermCorrection{.canonical = "kubernetes"},
+                               MeetingTermCorrection{.canonical = "Postgres"}};
     const std::vector<std::string> personal = {" Nolt ", "", "nolt"};
     EXPECT_EQ(transcriptionVocabulary(personal, &meeting),
               (std::vector<std::string>{"Nolt", "Ann Lee", "OKR", "Kubernetes", "Postgres"}));
@@ -145,7 +145,7 @@ TEST(MeetingCalendarLinkTest, WriterHints) {
     EXPECT_FALSE(writerContextHint(meeting));
 
     for (int i = 0; i < 45; ++i) {
-        meeting.termNotes.push_back(*test::decoded<MeetingTermNote>(R"({"canonical":"term)" + std::to_string(i) + "\"}"));
+        meeting.termNotes.push_back(MeetingTermNote{.canonical = "term" + std::to_string(i)});
     }
     const std::optional<std::string> termsOnly = writerContextHint(meeting);
     ASSERT_TRUE(termsOnly);
@@ -159,7 +159,7 @@ TEST(MeetingCalendarLinkTest, WriterHints) {
     EXPECT_EQ(termsOnly->find('\n'), std::string::npos);
 
     meeting.attendees = {attendee("Ann"), attendee("Me", true)};
-    meeting.termNotes = {*test::decoded<MeetingTermNote>(R"({"canonical":" spaced "})")};
+    meeting.termNotes = {MeetingTermNote{.canonical = " spaced "}};
     EXPECT_EQ(writerContextHint(meeting),
               "NAME SPELLINGS (from the calendar invite; use only to spell names heard in the transcript. This is not "
               "a list of who attended or spoke): Ann, Me\n"

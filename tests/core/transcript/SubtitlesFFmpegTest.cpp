@@ -2,11 +2,13 @@
 // WebVTT demuxers, also for texts and names that could break a cue.
 #include "core/transcript/TranscriptSubtitles.h"
 
+#include "TranscriptTestSupport.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <map>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -59,29 +61,49 @@ std::vector<std::string> timings(const std::string& srt) {
     return found;
 }
 
-std::vector<Cue> meetingCues() {
-    std::vector<Cue> cues;
-    const auto add = [&](std::string_view text, double start, double duration, std::optional<std::string> speaker) {
-        for (Cue& cue : TranscriptSubtitles::passageCues(text, start, duration, speaker)) {
-            cues.push_back(std::move(cue));
+// A meeting of two tracks whose texts and speaker names hold what could break a cue.
+struct SubtitledMeeting {
+    Meeting meeting;
+    std::map<UUID, std::string> names;
+
+    SubtitledMeeting() {
+        const AudioArtifact mic = test::recording(AudioArtifact::Source::microphone, 0, 0.0);
+        const AudioArtifact call = test::recording(AudioArtifact::Source::system, 0, 3600.0);
+        meeting = test::meetingWith({mic, call});
+        add(mic, 0.25, 21.65,
+            "Good morning, everyone. Let's start with the budget review for the third quarter, which ran over.", "Ana");
+        add(mic, 30, 39, "00:00:01,000 --> 00:00:09,000 is how a timing line looks, and a --> b points right",
+            "Bob\n\nSmith");
+        add(call, 125.5, 127.5, "Use <b>bold</b> & keep \u00E9t\u00E9 notes", "Dr. <Who> & Co");
+        add(call, 3600.125, 3600.125, "Plain words without a speaker.", {});
+    }
+
+    void add(const AudioArtifact& artifact, double start, double end, std::string text,
+             std::optional<std::string> speaker) {
+        meeting.transcriptSegments.push_back(test::passage(artifact, start, end, std::move(text)));
+        if (speaker) {
+            names[meeting.transcriptSegments.back().id] = *speaker;
         }
-    };
-    add("Good morning, everyone. Let's start with the budget review for the third quarter, which ran over.", 0.25,
-        21.4, "Ana");
-    add("00:00:01,000 --> 00:00:09,000 is how a timing line looks, and a --> b points right", 30, 9, "Bob\n\nSmith");
-    add("Use <b>bold</b> & keep \u00E9t\u00E9 notes", 3725.5, 2, "Dr. <Who> & Co");
-    add("Plain words without a speaker.", 7200.125, 0.5, {});
-    return cues;
-}
+    }
+
+    TranscriptSubtitles::SpeakerName speakerName() const {
+        return [this](const UUID& id) -> std::optional<std::string> {
+            const auto found = names.find(id);
+            return found == names.end() ? std::nullopt : std::optional(found->second);
+        };
+    }
+};
 
 TEST(SubtitlesFFmpeg, ReadsTheSameCuesAndTimesBack) {
-    const std::vector<Cue> cues = meetingCues();
-    const auto srt = TranscriptSubtitles::srt(cues);
-    const auto vtt = TranscriptSubtitles::vtt(cues);
+    const SubtitledMeeting subject;
+    const std::vector<Cue> cues = TranscriptSubtitles::cues(subject.meeting, subject.speakerName());
+    const auto srt = TranscriptSubtitles::srt(subject.meeting, subject.speakerName());
+    const auto vtt = TranscriptSubtitles::vtt(subject.meeting, subject.speakerName());
     ASSERT_TRUE(srt.has_value());
     ASSERT_TRUE(vtt.has_value());
     const std::vector<std::string> expected = timings(*srt);
     ASSERT_EQ(expected.size(), cues.size());
+    ASSERT_GT(cues.size(), 5u);
 
     test::TemporaryDirectory folder;
     for (const auto& [name, text] : {std::pair{"meeting.srt", *srt}, std::pair{"meeting.vtt", *vtt}}) {

@@ -22,7 +22,10 @@ std::string linesOf(std::initializer_list<std::size_t> lengths) {
     std::string text;
     char letter = 'a';
     for (const std::size_t length : lengths) {
-        text += (text.empty() ? "" : " ") + word(length, letter++);
+        if (!text.empty()) {
+            text += ' ';
+        }
+        text += word(length, letter++);
     }
     return text;
 }
