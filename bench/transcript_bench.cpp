@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -19,17 +20,13 @@ namespace {
 
 using namespace nolt;
 
-// Deterministic pseudo-random numbers (a 64-bit LCG), so every run measures the same meeting.
+// Deterministic pseudo-random numbers, so every run measures the same meeting.
 class Sequence {
 public:
-    std::uint64_t next() {
-        state_ = state_ * 6364136223846793005ULL + 1442695040888963407ULL;
-        return state_ >> 33;
-    }
-    std::size_t below(std::size_t n) { return static_cast<std::size_t>(next() % n); }
+    std::size_t below(std::size_t n) { return static_cast<std::size_t>(engine_() % n); }
 
 private:
-    std::uint64_t state_ = 0x9E3779B97F4A7C15ULL;
+    std::mt19937_64 engine_{20'260'916};
 };
 
 struct Language {

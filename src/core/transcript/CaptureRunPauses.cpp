@@ -13,9 +13,9 @@ namespace {
 // Ranges that begin this soon after the previous one ends are joined into it.
 constexpr double kJoiningDistance = 0.05;
 
-constexpr std::array<std::string_view, 10> kEventKinds = {"gap",          "clockRestart", "formatChange", "droppedBuffers",
-                                                          "writeFailure", "streamError",  "stoppedEarly", "missing",
-                                                          "paused",       "resumed"};
+constexpr std::array<std::string_view, 10> kEventKinds = {
+    "gap", "clockRestart", "formatChange", "droppedBuffers", "writeFailure",
+    "streamError", "stoppedEarly", "missing", "paused", "resumed"};
 
 std::optional<double> number(const JSONValue::Object& object, std::string_view key) {
     const auto found = object.find(key);

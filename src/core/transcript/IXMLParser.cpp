@@ -13,7 +13,8 @@ namespace nolt {
 namespace {
 
 bool isXMLSpace(std::string_view text) {
-    return std::all_of(text.begin(), text.end(), [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; });
+    return std::all_of(text.begin(), text.end(),
+                       [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; });
 }
 
 // Parsed as a fragment, pugixml keeps what XML forbids around the root (text, further

@@ -10,28 +10,33 @@ namespace nolt {
 
 namespace {
 
+// Where a recording starts and its segment number, as its AudioArtifact or its transcription
+// record states them.
+struct Known {
+    std::optional<Timestamp> start;
+    std::int64_t segment = 0;
+};
+
 // What the meeting knows of one recording: from its first AudioArtifact, else from its first
 // transcription record.
 struct Recording {
-    std::optional<Timestamp> artifactStart;
-    std::optional<std::int64_t> artifactSegment;
-    std::optional<Timestamp> recordStart;
-    std::optional<std::int64_t> recordSegment;
-    bool hasArtifact = false;
-    bool hasRecord = false;
+    std::optional<Known> artifact;
+    std::optional<Known> record;
 };
 
 double offsetOf(const Recording& recording, const std::optional<Timestamp>& meetingStart) {
     const std::optional<Timestamp> start =
-        recording.artifactStart ? recording.artifactStart : recording.hasRecord ? recording.recordStart : std::nullopt;
+        recording.artifact && recording.artifact->start ? recording.artifact->start
+        : recording.record                             ? recording.record->start
+                                                       : std::nullopt;
     if (start && meetingStart) {
         const double offset = *start - *meetingStart;
         // A recording that started before the meeting does not move its passages back.
         return std::isfinite(offset) && offset < 0 ? 0.0 : offset;
     }
-    const std::int64_t segment = recording.hasArtifact ? *recording.artifactSegment
-                                 : recording.hasRecord ? *recording.recordSegment
-                                                       : 0;
+    const std::int64_t segment = recording.artifact ? recording.artifact->segment
+                                 : recording.record ? recording.record->segment
+                                                    : 0;
     return static_cast<double>(std::max<std::int64_t>(segment, 0)) * 600.0;
 }
 
@@ -40,19 +45,15 @@ double offsetOf(const Recording& recording, const std::optional<Timestamp>& meet
 MeetingClock::MeetingClock(const Meeting& meeting) {
     std::unordered_map<UUID, Recording> recordings;
     for (const AudioArtifact& artifact : meeting.audio) {
-        Recording& recording = recordings[artifact.id];
-        if (!recording.hasArtifact) {
-            recording.hasArtifact = true;
-            recording.artifactStart = artifact.recordedAt;
-            recording.artifactSegment = artifact.segment;
+        std::optional<Known>& known = recordings[artifact.id].artifact;
+        if (!known) {
+            known = Known{artifact.recordedAt, artifact.segment};
         }
     }
     for (const TranscriptionRecord& record : meeting.transcriptionRecords) {
-        Recording& recording = recordings[record.audioArtifactID];
-        if (!recording.hasRecord) {
-            recording.hasRecord = true;
-            recording.recordStart = record.recordedAt;
-            recording.recordSegment = record.segment;
+        std::optional<Known>& known = recordings[record.audioArtifactID].record;
+        if (!known) {
+            known = Known{record.recordedAt, record.segment};
         }
     }
     offsets_.reserve(recordings.size());

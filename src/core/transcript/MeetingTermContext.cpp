@@ -167,10 +167,11 @@ bool recordNote(std::string_view heardAs, std::string_view canonical, double eff
         effectiveAfterSeconds < 0) {
         return false;
     }
-    const bool known = std::any_of(meeting.termNotes.begin(), meeting.termNotes.end(), [&](const MeetingTermNote& note) {
-        return equalIgnoringCase(note.heardAs, h) && equalIgnoringCase(note.canonical, c) &&
-               note.effectiveAfterSeconds == effectiveAfterSeconds;
-    });
+    const bool known =
+        std::any_of(meeting.termNotes.begin(), meeting.termNotes.end(), [&](const MeetingTermNote& note) {
+            return equalIgnoringCase(note.heardAs, h) && equalIgnoringCase(note.canonical, c) &&
+                   note.effectiveAfterSeconds == effectiveAfterSeconds;
+        });
     if (known) {
         return false;
     }

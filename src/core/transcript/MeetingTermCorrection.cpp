@@ -1,7 +1,6 @@
 #include "core/transcript/MeetingTermCorrection.h"
 
-#include "core/json/RecordCoding.h"
-#include "core/json/RecordReader.h"
+#include "core/transcript/TermFields.h"
 
 namespace nolt {
 
@@ -11,10 +10,7 @@ std::expected<MeetingTermCorrection, JSONError> MeetingTermCorrection::fromJSON(
     reader.required("id", correction.id);
     reader.required("sourceSegmentID", correction.sourceSegmentID);
     reader.required("sourceAcceptedText", correction.sourceAcceptedText);
-    reader.required("heardAs", correction.heardAs);
-    reader.required("canonical", correction.canonical);
-    reader.required("effectiveAfterSeconds", correction.effectiveAfterSeconds);
-    reader.required("createdAt", correction.createdAt);
+    TermFields::read(reader, correction);
     return std::move(reader).finish(std::move(correction));
 }
 
@@ -23,10 +19,7 @@ void MeetingTermCorrection::toJSON(JSONWriter& writer) const {
     RecordCoding::encodeMember(writer, "id", id);
     RecordCoding::encodeMember(writer, "sourceSegmentID", sourceSegmentID);
     RecordCoding::encodeMember(writer, "sourceAcceptedText", sourceAcceptedText);
-    RecordCoding::encodeMember(writer, "heardAs", heardAs);
-    RecordCoding::encodeMember(writer, "canonical", canonical);
-    RecordCoding::encodeMember(writer, "effectiveAfterSeconds", effectiveAfterSeconds);
-    RecordCoding::encodeMember(writer, "createdAt", createdAt);
+    TermFields::write(writer, *this);
     writer.endObject();
 }
 

@@ -10,8 +10,6 @@
 #include "core/transcript/MeetingClock.h"
 
 #include <algorithm>
-#include <array>
-#include <cmath>
 
 namespace nolt::TranscriptSearch {
 
@@ -33,52 +31,8 @@ bool asciiLowercase(std::string_view text, std::string& out) {
     return true;
 }
 
-// Whether a byte of UTF-8 text is an ASCII letter or digit, another ASCII character, or part
-// of a non-ASCII character.
-enum class ByteClass : unsigned char { other, alphanumeric, nonASCII };
-
-constexpr std::array<ByteClass, 256> kByteClasses = [] {
-    std::array<ByteClass, 256> classes{};
-    for (int c = 0; c < 256; ++c) {
-        const bool alphanumeric = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
-        classes[c] = c >= 0x80 ? ByteClass::nonASCII : alphanumeric ? ByteClass::alphanumeric : ByteClass::other;
-    }
-    return classes;
-}();
-
-// Whether the character at `at` is a letter, mark or digit; `at` moves past it.
-bool takeCharacter(std::string_view text, std::size_t& at) {
-    switch (kByteClasses[static_cast<unsigned char>(text[at])]) {
-    case ByteClass::alphanumeric:
-        ++at;
-        return true;
-    case ByteClass::other:
-        ++at;
-        return false;
-    case ByteClass::nonASCII:
-        break;
-    }
-    const Utf8::Scalar scalar = *Utf8::Scalars::Iterator(text, at);
-    at += scalar.length;
-    return CharacterProperties::isAlphanumeric(scalar.value);
-}
-
-// Calls `visit` with every word of `text`: the runs of letters, marks and digits of any script,
-// split at everything else (spaces, punctuation, apostrophes, hyphens, symbols).
-template <class Visit>
-void forEachWord(std::string_view text, Visit visit) {
-    std::size_t at = 0;
-    while (at < text.size()) {
-        std::size_t start = at;
-        if (!takeCharacter(text, at)) {
-            continue;
-        }
-        std::size_t end = at;
-        while (at < text.size() && takeCharacter(text, at)) {
-            end = at;
-        }
-        visit(text.substr(start, end - start));
-    }
+bool isASCIIAlphanumeric(unsigned char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
 }
 
 bool isStopWord(std::string_view word) {
@@ -125,32 +79,50 @@ private:
 // The distinct words of the query that count as terms.
 std::vector<std::string> termsOf(const std::string& lowered) {
     std::vector<std::string> terms;
-    forEachWord(lowered, [&](std::string_view word) {
+    for (const std::string_view word : CharacterProperties::alphanumericRuns(lowered)) {
         if (!isStopWord(word) && std::find(terms.begin(), terms.end(), word) == terms.end()) {
             terms.emplace_back(word);
         }
-    });
+    }
     return terms;
 }
 
-std::size_t termsFound(const std::string& lowered, const std::vector<std::string>& terms, std::vector<char>& found) {
-    // A term that is not even a part of the text is not one of its words: most passages are
-    // settled by this quick look alone.
-    if (std::none_of(terms.begin(), terms.end(),
-                     [&](const std::string& term) { return lowered.find(term) != std::string::npos; })) {
-        return 0;
+// Whether the character that starts at `at`, respectively ends just before `end`, is a
+// letter, mark or digit.
+bool isAlphanumericAt(std::string_view text, std::size_t at) {
+    const auto byte = static_cast<unsigned char>(text[at]);
+    if (byte < 0x80) {
+        return isASCIIAlphanumeric(byte);
     }
-    found.assign(terms.size(), 0);
-    std::size_t count = 0;
-    forEachWord(lowered, [&](std::string_view word) {
-        for (std::size_t i = 0; i < terms.size(); ++i) {
-            if (!found[i] && terms[i] == word) {
-                found[i] = 1;
-                ++count;
-            }
+    return CharacterProperties::isAlphanumeric(Utf8::Scalars::Iterator(text, at)->value);
+}
+
+bool isAlphanumericBefore(std::string_view text, std::size_t end) {
+    const auto byte = static_cast<unsigned char>(text[end - 1]);
+    if (byte < 0x80) {
+        return isASCIIAlphanumeric(byte);
+    }
+    const std::optional<Utf8::Scalar> scalar = Utf8::lastScalar(text.substr(0, end));
+    return scalar && CharacterProperties::isAlphanumeric(scalar->value);
+}
+
+// Whether `term` (itself one word) is one of the words of `lowered`: it stands there with no
+// letter, mark or digit right before or after it. Found with the library's fast substring
+// search rather than by splitting every passage into words.
+bool hasWord(std::string_view lowered, std::string_view term) {
+    for (std::size_t at = lowered.find(term); at != std::string_view::npos; at = lowered.find(term, at + 1)) {
+        const std::size_t end = at + term.size();
+        if ((at == 0 || !isAlphanumericBefore(lowered, at)) &&
+            (end == lowered.size() || !isAlphanumericAt(lowered, end))) {
+            return true;
         }
-    });
-    return count;
+    }
+    return false;
+}
+
+std::size_t termsFound(std::string_view lowered, const std::vector<std::string>& terms) {
+    return static_cast<std::size_t>(
+        std::count_if(terms.begin(), terms.end(), [&](const std::string& term) { return hasWord(lowered, term); }));
 }
 
 }  // namespace
@@ -179,7 +151,6 @@ std::vector<TranscriptHit> hits(const Meeting& meeting, std::string_view query) 
     const std::vector<std::string> terms = termsOf(forms.lowered());
     forms.load(trimmed);
     const std::string foldedQuery = forms.folded();
-    std::vector<char> seen;
     struct Match {
         double score;
         double meetingSeconds;
@@ -190,7 +161,7 @@ std::vector<TranscriptHit> hits(const Meeting& meeting, std::string_view query) 
         forms.load(segment.text);
         const bool containsQuery = forms.folded().find(foldedQuery) != std::string::npos;
         const double score = terms.empty() ? (containsQuery ? 1.0 : 0.0)
-                                           : static_cast<double>(termsFound(forms.lowered(), terms, seen)) /
+                                           : static_cast<double>(termsFound(forms.lowered(), terms)) /
                                                      static_cast<double>(terms.size()) +
                                                  (containsQuery ? 0.5 : 0.0);
         if (score > 0) {

@@ -176,7 +176,8 @@ std::vector<Cue> cues(const Meeting& meeting, const SpeakerName& speakerName) {
         if (Whitespace::isBlank(passage.text)) {
             continue;
         }
-        for (Cue& cue : passageCues(passage.text, clock.seconds(passage), durationOf(passage), speakerName(passage.id))) {
+        const double start = clock.seconds(passage);
+        for (Cue& cue : passageCues(passage.text, start, durationOf(passage), speakerName(passage.id))) {
             all.push_back(std::move(cue));
         }
     }

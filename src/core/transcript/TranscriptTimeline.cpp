@@ -187,7 +187,8 @@ std::vector<TranscriptSegment> orderedSegments(const Meeting& meeting) {
                    [&](const TranscriptSegment& segment) { return clock.seconds(segment); });
     std::vector<std::size_t> order(segments.size());
     std::iota(order.begin(), order.end(), std::size_t{0});
-    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return MeetingClock::precedes(times[a], times[b]); });
+    std::stable_sort(order.begin(), order.end(),
+                     [&](std::size_t a, std::size_t b) { return MeetingClock::precedes(times[a], times[b]); });
     std::vector<TranscriptSegment> ordered;
     ordered.reserve(segments.size());
     for (const std::size_t index : order) {

@@ -10,7 +10,8 @@ namespace nolt {
 UUID TranscriptionRecord::derivedID(const UUID& audioArtifactID, std::optional<Timestamp> processedAt, bool noSpeech) {
     // Without a stored time the time field stays empty: a time of reading would give the
     // record a new identity at every read.
-    const std::string time = processedAt ? NumberText::shortestWithFraction(processedAt->secondsSinceReferenceDate()) : "";
+    const std::string time =
+        processedAt ? NumberText::shortestWithFraction(processedAt->secondsSinceReferenceDate()) : "";
     return UUID::derived("transcriptionRecord|" + audioArtifactID.text() + "|" + time + "|" +
                          (noSpeech ? "true" : "false"));
 }

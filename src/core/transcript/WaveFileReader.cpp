@@ -189,7 +189,8 @@ void attachToMarker(std::string_view id, Bytes data, std::vector<WaveMarker>& ma
         return;
     }
     const std::uint32_t cueID = readUInt32(data, 0);
-    const auto marker = std::find_if(markers.begin(), markers.end(), [&](const WaveMarker& m) { return m.id == cueID; });
+    const auto marker =
+        std::find_if(markers.begin(), markers.end(), [&](const WaveMarker& m) { return m.id == cueID; });
     if (marker == markers.end()) {
         return;
     }

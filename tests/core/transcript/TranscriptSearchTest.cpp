@@ -56,6 +56,9 @@ TEST_F(TranscriptSearchTest, ScoresTermsFoundAsWordsAndTheWholeQuery) {
         {"t", "don't", 1.5},
         {"caf\u00E9", "Caf\u00C9 au lait", 1.5},
         {"cafe", "Caf\u00E9 au lait", 0},              // accents count
+        {"cafe", "cafe\u0301 noir", 0},                 // a combining accent belongs to its word
+        {"noir", "cafe\u0301 noir", 1.5},
+        {"lait", "Cr\u00E8me-lait", 1.5},
         {"?!", "What?!", 1},                           // no letter or digit: substring only
     };
     for (const Case& c : cases) {

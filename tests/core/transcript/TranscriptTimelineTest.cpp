@@ -29,6 +29,11 @@ TEST(TranscriptTimeline, PlacesPassagesOnTheMeetingClock) {
     AudioArtifact recordOnly = recording(AudioArtifact::Source::imported, 1, 40.0);
     meeting.transcriptionRecords.push_back(test::recordOf(recordOnly));
     const AudioArtifact unknown = recording(kMic, 5, 300.0);
+    // A recording without a start of its own takes its record's.
+    const AudioArtifact recordStart = recording(kSystem, 3, std::nullopt);
+    meeting.audio.push_back(recordStart);
+    meeting.transcriptionRecords.push_back(test::recordOf(recordStart));
+    meeting.transcriptionRecords.back().recordedAt = kMeetingStart + 20;
 
     struct Case {
         const char* name;
@@ -43,6 +48,7 @@ TEST(TranscriptTimeline, PlacesPassagesOnTheMeetingClock) {
         {"a negative segment counts as 0", passage(negative, 7, 8, ""), 7},
         {"start from the transcription record", passage(recordOnly, 1, 2, ""), 41},
         {"a recording the meeting does not know", passage(unknown, 3, 4, ""), 3},
+        {"start from the record of a known recording", passage(recordStart, 1, 2, ""), 21},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(TranscriptTimeline::meetingSeconds(c.segment, meeting), c.seconds) << c.name;

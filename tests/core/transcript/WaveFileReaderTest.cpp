@@ -299,5 +299,19 @@ TEST(WaveFileReader, DropsIXMLThatIsNotWellFormed) {
     }
 }
 
+TEST(WaveFileReader, WalksDeeplyNestedIXMLWithoutRecursion) {
+    std::string document = "<BWFXML><NOTE>deep</NOTE>";
+    for (int i = 0; i < 200'000; ++i) {
+        document += "<A>";
+    }
+    for (int i = 0; i < 200'000; ++i) {
+        document += "</A>";
+    }
+    document += "</BWFXML>";
+    const WaveMetadata metadata = readOK(waveFile({ixml(document)}));
+    ASSERT_TRUE(metadata.iXML.has_value());
+    EXPECT_EQ(metadata.iXML->note, "deep");
+}
+
 }  // namespace
 }  // namespace nolt
