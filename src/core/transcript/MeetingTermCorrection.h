@@ -1,14 +1,37 @@
-// A term fix learned from a passage edit, kept in the meeting's `termCorrections` list.
+// A term learned from a passage edit: recognition heard `heardAs`, the person spelled it
+// `canonical`, and passages that start after `effectiveAfterSeconds` on the meeting clock may
+// be offered that spelling while the source passage still reads exactly `sourceAcceptedText`.
+// Kept in Meeting::termCorrections in the order learned; never changed.
 //
-// A stand-in until the transcript model gives it its real form in place, with the same
-// fromJSON, toJSON and equality: the `canonical` spelling, plus every other member kept
-// verbatim (CanonicalTermRecord.h). A plain value: any thread.
+// Stored as an object with exactly "id", "sourceSegmentID", "sourceAcceptedText", "heardAs",
+// "canonical", "effectiveAfterSeconds", "createdAt", all required; other keys are dropped.
+// A plain value: any thread.
 #pragma once
 
-#include "core/transcript/CanonicalTermRecord.h"
+#include "core/base/Timestamp.h"
+#include "core/base/UUID.h"
+#include "core/json/JSONElement.h"
+#include "core/json/JSONError.h"
+#include "core/json/JSONWriter.h"
+
+#include <expected>
+#include <string>
 
 namespace nolt {
 
-struct MeetingTermCorrection : CanonicalTermRecord<MeetingTermCorrection> {};
+struct MeetingTermCorrection {
+    UUID id = UUID::random();
+    UUID sourceSegmentID;
+    std::string sourceAcceptedText;
+    std::string heardAs;
+    std::string canonical;
+    double effectiveAfterSeconds = 0;
+    Timestamp createdAt;
+
+    static std::expected<MeetingTermCorrection, JSONError> fromJSON(JSONElement element);
+    void toJSON(JSONWriter& writer) const;
+
+    bool operator==(const MeetingTermCorrection&) const = default;
+};
 
 }  // namespace nolt

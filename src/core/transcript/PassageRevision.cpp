@@ -1,31 +1,29 @@
 #include "core/transcript/PassageRevision.h"
 
+#include "core/json/RecordCoding.h"
 #include "core/json/RecordReader.h"
 
 namespace nolt {
 
-namespace {
-
-const KnownKeys& readKeys() {
-    static const KnownKeys keys{"segmentID", "changedAt"};
-    return keys;
-}
-
-}  // namespace
-
 std::expected<PassageRevision, JSONError> PassageRevision::fromJSON(JSONElement element) {
+    PassageRevision revision{.id = UUID()};
     RecordReader reader(element);
-    PassageRevision revision;
+    reader.required("id", revision.id);
     reader.required("segmentID", revision.segmentID);
+    reader.required("previousText", revision.previousText);
+    reader.required("acceptedText", revision.acceptedText);
+    reader.required("engine", revision.engine);
     reader.required("changedAt", revision.changedAt);
-    reader.unknownFields(readKeys(), revision.verbatimMembers);
     return std::move(reader).finish(std::move(revision));
 }
 
 void PassageRevision::toJSON(JSONWriter& writer) const {
     writer.beginObject();
-    RecordCoding::encodeUnknownFields(writer, verbatimMembers, readKeys());
+    RecordCoding::encodeMember(writer, "id", id);
     RecordCoding::encodeMember(writer, "segmentID", segmentID);
+    RecordCoding::encodeMember(writer, "previousText", previousText);
+    RecordCoding::encodeMember(writer, "acceptedText", acceptedText);
+    RecordCoding::encodeMember(writer, "engine", engine);
     RecordCoding::encodeMember(writer, "changedAt", changedAt);
     writer.endObject();
 }

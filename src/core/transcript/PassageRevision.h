@@ -1,11 +1,11 @@
-// One accepted change of a transcript passage's text, kept in the meeting's `passageRevisions`
-// list.
+// One accepted change of a transcript passage's text: the text before, the accepted text
+// (trimmed), what produced it ("manual", "manual after <engine>", an engine's name, "reviewed
+// meeting term"; stored as given) and when. Kept in Meeting::passageRevisions in the order
+// made; never changed once appended. Learned term corrections look among them for the edit
+// that produced a passage's current text.
 //
-// A stand-in until the transcript model gives it its real form in place, with the same
-// fromJSON, toJSON and equality. It exposes the fields the meeting's own rules read, both
-// required, and keeps every other member verbatim, so that a read and a write lose nothing:
-// `segmentID` (the changed passage) and `changedAt` (when the change was accepted).
-// A plain value: any thread.
+// Stored as an object with exactly "id", "segmentID", "previousText", "acceptedText",
+// "engine", "changedAt", all required; other keys are dropped. A plain value: any thread.
 #pragma once
 
 #include "core/base/Timestamp.h"
@@ -13,20 +13,23 @@
 #include "core/json/JSONElement.h"
 #include "core/json/JSONError.h"
 #include "core/json/JSONWriter.h"
-#include "core/json/RecordCoding.h"
 
 #include <expected>
+#include <string>
 
 namespace nolt {
 
 struct PassageRevision {
+    UUID id = UUID::random();
     UUID segmentID;
+    std::string previousText;
+    std::string acceptedText;
+    std::string engine;
     Timestamp changedAt;
-    // The members this stand-in does not read, as read.
-    UnknownFields verbatimMembers;
 
     static std::expected<PassageRevision, JSONError> fromJSON(JSONElement element);
     void toJSON(JSONWriter& writer) const;
+
     bool operator==(const PassageRevision&) const = default;
 };
 

@@ -36,8 +36,8 @@ MeetingAttendee attendee(std::string name, bool isSelf = false) {
 
 TEST(MeetingCalendarLinkTest, ApplyCopiesTheEventAndItsPeople) {
     Meeting meeting{Timestamp(1)};
-    meeting.calendarEvent = MeetingCalendarEvent{
-        .provider = CalendarProviderKind::microsoft, .eventID = "old", .unknownFields = {{"x", JSONValue(1)}}};
+    meeting.calendarEvent = MeetingCalendarEvent{.provider = CalendarProviderKind::microsoft, .eventID = "old",
+                                                 .unknownFields = {{"x", JSONValue(1)}}};
     apply(sampleEvent(), meeting, Timestamp(5));
 
     ASSERT_TRUE(meeting.calendarEvent);
@@ -85,12 +85,8 @@ TEST(MeetingCalendarLinkTest, OnlyAnUntitledOrBlankTitleIsReplaced) {
         std::string expected;
     };
     const std::vector<Case> cases = {
-        {"Untitled meeting", "Sync", "Sync"},
-        {"", "Sync", "Sync"},
-        {"  ", "Sync", "Sync"},
-        {"Mine", "Sync", "Mine"},
-        {"\n", "Sync", "\n"},
-        {"", " \n ", "Untitled meeting"},
+        {"Untitled meeting", "Sync", "Sync"},  {"", "Sync", "Sync"},          {"  ", "Sync", "Sync"},
+        {"Mine", "Sync", "Mine"},              {"\n", "Sync", "\n"},          {"", " \n ", "Untitled meeting"},
     };
     for (const Case& c : cases) {
         Meeting meeting{Timestamp(1)};
@@ -111,8 +107,7 @@ TEST(MeetingCalendarLinkTest, OnlyAnUntitledOrBlankTitleIsReplaced) {
 TEST(MeetingCalendarLinkTest, InviteeSummary) {
     EXPECT_FALSE(inviteeSummary({}));
     EXPECT_FALSE(inviteeSummary(std::vector{attendee("Me", true)}));
-    EXPECT_EQ(inviteeSummary(std::vector{attendee("A"), attendee("B"), attendee("C"), attendee("D")}),
-              "A, B, C and 1 more");
+    EXPECT_EQ(inviteeSummary(std::vector{attendee("A"), attendee("B"), attendee("C"), attendee("D")}), "A, B, C and 1 more");
     EXPECT_EQ(inviteeSummary(std::vector{attendee("A"), attendee("B"), attendee("C"), attendee("D"), attendee("E")}),
               "A, B, C and 2 more");
     MeetingAttendee addressOnly = attendee("  ");
@@ -131,11 +126,11 @@ TEST(MeetingCalendarLinkTest, AttendeeNamesAreUniqueIgnoringCase) {
 TEST(MeetingCalendarLinkTest, TranscriptionVocabulary) {
     Meeting meeting{Timestamp(1)};
     meeting.attendees = {attendee("Ann Lee")};
-    meeting.calendarEvent = MeetingCalendarEvent{
-        .provider = CalendarProviderKind::google, .eventID = "e", .contextTerms = {"NOLT", " OKR ", "ann lee"}};
-    meeting.termNotes = {*test::decoded<MeetingTermNote>(R"({"canonical":"Kubernetes"})")};
-    meeting.termCorrections = {*test::decoded<MeetingTermCorrection>(R"({"canonical":"kubernetes"})"),
-                               *test::decoded<MeetingTermCorrection>(R"({"canonical":"Postgres"})")};
+    meeting.calendarEvent = MeetingCalendarEvent{.provider = CalendarProviderKind::google, .eventID = "e",
+                                                 .contextTerms = {"NOLT", " OKR ", "ann lee"}};
+    meeting.termNotes = {MeetingTermNote{.canonical = "Kubernetes"}};
+    meeting.termCorrections = {MeetingTermCorrection{.canonical = "kubernetes"},
+                               MeetingTermCorrection{.canonical = "Postgres"}};
     const std::vector<std::string> personal = {" Nolt ", "", "nolt"};
     EXPECT_EQ(transcriptionVocabulary(personal, &meeting),
               (std::vector<std::string>{"Nolt", "Ann Lee", "OKR", "Kubernetes", "Postgres"}));
@@ -150,8 +145,7 @@ TEST(MeetingCalendarLinkTest, WriterHints) {
     EXPECT_FALSE(writerContextHint(meeting));
 
     for (int i = 0; i < 45; ++i) {
-        meeting.termNotes.push_back(
-            *test::decoded<MeetingTermNote>(R"({"canonical":"term)" + std::to_string(i) + "\"}"));
+        meeting.termNotes.push_back(MeetingTermNote{.canonical = "term" + std::to_string(i)});
     }
     const std::optional<std::string> termsOnly = writerContextHint(meeting);
     ASSERT_TRUE(termsOnly);
@@ -165,7 +159,7 @@ TEST(MeetingCalendarLinkTest, WriterHints) {
     EXPECT_EQ(termsOnly->find('\n'), std::string::npos);
 
     meeting.attendees = {attendee("Ann"), attendee("Me", true)};
-    meeting.termNotes = {*test::decoded<MeetingTermNote>(R"({"canonical":" spaced "})")};
+    meeting.termNotes = {MeetingTermNote{.canonical = " spaced "}};
     EXPECT_EQ(writerContextHint(meeting),
               "NAME SPELLINGS (from the calendar invite; use only to spell names heard in the transcript. This is not "
               "a list of who attended or spoke): Ann, Me\n"

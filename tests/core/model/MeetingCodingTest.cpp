@@ -119,7 +119,9 @@ TEST(MeetingCodingTest, CaptureModeAndStateFallBack) {
 }
 
 TEST(MeetingCodingTest, VersionOneTranscriptMigration) {
-    const std::string record = R"("transcriptionRecords":[{"source":"microphone","text":"Rendered."}])";
+    const std::string record =
+        R"("transcriptionRecords":[{"audioArtifactID":"BA7816BF-8F01-5FEA-8141-40DE5DAE2223","source":"microphone",)"
+        R"("segment":0,"text":"Rendered.","choice":{"provider":"OpenAI","model":"whisper-1"},"processedAt":5}])";
     struct Case {
         const char* name;
         std::string members;

@@ -12,10 +12,6 @@
 #include "core/speakers/MeetingSpeaker.h"
 #include "core/speakers/SpeakerAnalysis.h"
 #include "core/speakers/SpeakerAssignment.h"
-#include "core/transcript/MeetingTermCorrection.h"
-#include "core/transcript/MeetingTermNote.h"
-#include "core/transcript/MomentMarker.h"
-#include "core/transcript/PassageIssue.h"
 #include "core/transcript/PassageRevision.h"
 #include "core/transcript/TranscriptionRecord.h"
 #include "ModelTestSupport.h"
@@ -25,7 +21,10 @@
 namespace nolt {
 namespace {
 
-using namespace test;
+using test::decoded;
+using test::encoded;
+using test::jsonValue;
+using test::roundTripped;
 
 constexpr std::string_view kVerbatim =
     R"({"id":"BA7816BF-8F01-5FEA-8141-40DE5DAE2223","nested":{"list":[1,true,null,"x"]},"n":2.5,"newer":{}})";
@@ -39,8 +38,6 @@ void expectVerbatim() {
 }
 
 TEST(StandInRecordsTest, OpaqueRecordsAreCarriedVerbatim) {
-    expectVerbatim<PassageIssue>();
-    expectVerbatim<MomentMarker>();
     expectVerbatim<StoryChapter>();
     expectVerbatim<FollowUpDetails>();
     expectVerbatim<SpeakerAnalysis>();
@@ -51,16 +48,11 @@ TEST(StandInRecordsTest, OpaqueRecordsAreCarriedVerbatim) {
 }
 
 TEST(StandInRecordsTest, RecordsWithReadFieldsKeepTheirOtherMembers) {
-    const std::vector<std::string_view> transcriptionRecords = {
+    const std::string_view transcriptionRecord =
         R"({"id":"BA7816BF-8F01-5FEA-8141-40DE5DAE2223","audioArtifactID":"E3B0C442-98FC-5C14-9AFB-F4C8996FB924",)"
         R"("source":"system","segment":2,"text":"Hello.","choice":{"provider":"OpenAI","model":"whisper-1"},)"
-        R"("processedAt":794000000.5,"noSpeech":true,"vocabulary":["Nolt"],"language":"de-CH"})",
-        // A language that is no language is kept as it was.
-        R"({"source":"microphone","text":"","language":17})",
-    };
-    for (std::string_view text : transcriptionRecords) {
-        EXPECT_EQ(roundTripped<TranscriptionRecord>(text), jsonValue(text)) << text;
-    }
+        R"("processedAt":794000000.5,"noSpeech":true,"vocabulary":["Nolt"],"language":"de-CH"})";
+    EXPECT_EQ(roundTripped<TranscriptionRecord>(transcriptionRecord), jsonValue(transcriptionRecord));
     const std::string_view link =
         R"({"id":"E3B0C442-98FC-5C14-9AFB-F4C8996FB924","claimKey":"decision:ship","segmentID":)"
         R"("BA7816BF-8F01-5FEA-8141-40DE5DAE2223","confirmedAt":794000000,"claimText":"Ship it.","future":1})";
@@ -69,14 +61,18 @@ TEST(StandInRecordsTest, RecordsWithReadFieldsKeepTheirOtherMembers) {
         R"({"id":"E3B0C442-98FC-5C14-9AFB-F4C8996FB924","segmentID":"BA7816BF-8F01-5FEA-8141-40DE5DAE2223",)"
         R"("previousText":"a","acceptedText":"b","engine":"manual","changedAt":794000001})";
     EXPECT_EQ(roundTripped<PassageRevision>(revision), jsonValue(revision));
-    const std::string_view term = R"({"heardAs":"no ult","canonical":"Nolt","createdAt":794000000})";
-    EXPECT_EQ(roundTripped<MeetingTermCorrection>(term), jsonValue(term));
-    EXPECT_EQ(roundTripped<MeetingTermNote>(term), jsonValue(term));
+}
+
+// The members a transcription record cannot be read without, around those the meeting reads.
+std::string transcriptionRecord(std::string_view members) {
+    return R"({"audioArtifactID":"E3B0C442-98FC-5C14-9AFB-F4C8996FB924","segment":0,)"
+           R"("choice":{"provider":"OpenAI","model":"whisper-1"},)" +
+           std::string(members) + "}";
 }
 
 TEST(StandInRecordsTest, TranscriptionRecordExposesWhatTheMeetingReads) {
-    std::expected<TranscriptionRecord, JSONError> record =
-        decoded<TranscriptionRecord>(R"({"source":"imported","text":"x","noSpeech":true,"language":" fr "})");
+    std::expected<TranscriptionRecord, JSONError> record = decoded<TranscriptionRecord>(
+        transcriptionRecord(R"("source":"imported","text":"x","noSpeech":true,"language":" fr ")"));
     ASSERT_TRUE(record);
     EXPECT_EQ(record->source, AudioArtifact::Source::imported);
     EXPECT_EQ(record->text, "x");
@@ -84,21 +80,20 @@ TEST(StandInRecordsTest, TranscriptionRecordExposesWhatTheMeetingReads) {
     EXPECT_EQ(record->language->storageValue(), "fr");
 
     std::expected<TranscriptionRecord, JSONError> unreadableLanguage =
-        decoded<TranscriptionRecord>(R"({"source":"system","text":"","language":[]})");
+        decoded<TranscriptionRecord>(transcriptionRecord(R"("source":"system","text":"","language":[])"));
     ASSERT_TRUE(unreadableLanguage);
     EXPECT_FALSE(unreadableLanguage->language);
     EXPECT_FALSE(unreadableLanguage->foundNoSpeech());
 
-    for (std::string_view bad :
-         {R"({"source":"system"})", R"({"text":"x"})", R"({"source":"system","text":"x","noSpeech":"yes"})"}) {
-        EXPECT_FALSE(decoded<TranscriptionRecord>(bad)) << bad;
+    for (std::string_view bad : {R"("source":"system")", R"("text":"x")", R"("source":"system","text":"x","noSpeech":"yes")"}) {
+        EXPECT_FALSE(decoded<TranscriptionRecord>(transcriptionRecord(bad))) << bad;
     }
 }
 
 TEST(StandInRecordsTest, EvidenceLinkWritesItsChangedFields) {
-    std::expected<EvidenceLink, JSONError> link =
-        decoded<EvidenceLink>(R"({"id":"E3B0C442-98FC-5C14-9AFB-F4C8996FB924","claimKey":"k","segmentID":)"
-                              R"("ba7816bf-8f01-5fea-8141-40de5dae2223","confirmedAt":5,"orphanedAt":9})");
+    std::expected<EvidenceLink, JSONError> link = decoded<EvidenceLink>(
+        R"({"id":"E3B0C442-98FC-5C14-9AFB-F4C8996FB924","claimKey":"k","segmentID":)"
+        R"("ba7816bf-8f01-5fea-8141-40de5dae2223","confirmedAt":5,"orphanedAt":9})");
     ASSERT_TRUE(link);
     link->claimText = "Text";
     link->claimKind = "action";
@@ -139,8 +134,7 @@ TEST(StandInRecordsTest, AttachmentAudioMomentKeepsUnknownKeys) {
     std::expected<AttachmentAudioMoment, JSONError> moment = decoded<AttachmentAudioMoment>(stored);
     ASSERT_TRUE(moment);
     EXPECT_EQ(moment->seconds, 85.5);
-    EXPECT_EQ(encoded(*moment),
-              R"({"color":"red","audioArtifactID":"BA7816BF-8F01-5FEA-8141-40DE5DAE2223","seconds":85.5})");
+    EXPECT_EQ(encoded(*moment), R"({"color":"red","audioArtifactID":"BA7816BF-8F01-5FEA-8141-40DE5DAE2223","seconds":85.5})");
     AttachmentAudioMoment other = *moment;
     other.unknownFields.clear();
     EXPECT_NE(other, *moment);
