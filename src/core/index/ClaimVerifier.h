@@ -9,6 +9,7 @@
 #pragma once
 
 #include "core/index/LibraryMeeting.h"
+#include "core/notes/EvidenceClaim.h"
 
 #include <optional>
 #include <string>
@@ -19,7 +20,7 @@ namespace nolt {
 
 struct IndexedClaim {
     // Stored as "decision", "action", "note".
-    enum class Kind { decision, action, note };
+    using Kind = EvidenceClaim::Kind;
     // Stored as "confirmed", "unverified", "flagged_not_supported".
     enum class State { confirmed, unverified, flaggedNotSupported };
 

@@ -118,11 +118,8 @@ LibraryIndex::Result<void> LibraryIndex::openConnection() {
         return meta;
     }
     std::optional<std::string> version;
-    Result<SQLiteDatabase::Statement*> select = database.prepare("SELECT value FROM meta WHERE key = 'schema'");
-    if (!select) {
-        return std::unexpected(select.error());
-    }
-    Result<void> read = (*select)->forEachRow({}, [&](const SQLiteDatabase::Row& row) {
+    Result<void> read = database.forEachRow("SELECT value FROM meta WHERE key = 'schema'", {},
+                                            [&](const SQLiteDatabase::Row& row) {
         const std::optional<std::string_view> text = row.text(0);
         version = text ? std::optional<std::string>(std::string(*text)) : std::nullopt;
     });
@@ -133,11 +130,7 @@ LibraryIndex::Result<void> LibraryIndex::openConnection() {
         return std::unexpected(Failure{SQLITE_CORRUPT, "index schema " + *version});
     }
     bool ok = false;
-    Result<SQLiteDatabase::Statement*> check = database.prepare("PRAGMA quick_check");
-    if (!check) {
-        return std::unexpected(check.error());
-    }
-    Result<void> checked = (*check)->forEachRow({}, [&](const SQLiteDatabase::Row& row) {
+    Result<void> checked = database.forEachRow("PRAGMA quick_check", {}, [&](const SQLiteDatabase::Row& row) {
         ok = ok || row.text(0) == std::optional<std::string_view>("ok");
     });
     if (!checked) {

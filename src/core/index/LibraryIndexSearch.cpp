@@ -4,7 +4,7 @@
 // words made of letters, marks and numbers.
 
 #include "core/index/IndexSearchQuery.h"
-#include "core/index/IndexTags.h"
+#include "core/model/MeetingTags.h"
 #include "core/index/LibraryIndex.h"
 #include "core/json/JSONDocument.h"
 #include "core/text/CaseMapping.h"
@@ -148,9 +148,9 @@ LibraryIndex::Filters LibraryIndex::Filters::of(std::optional<UUID> folderID, co
         filters.values.push_back(folderID->text());
     }
     for (const std::string& tag : tags) {
-        if (const std::optional<std::string> normalized = IndexTags::normalize(tag)) {
+        if (const std::optional<std::string> normalized = MeetingTags::normalize(tag)) {
             filters.clause += " AND m.mkey IN (SELECT mkey FROM tags WHERE tag_key = ?)";
-            filters.values.push_back(IndexTags::key(*normalized));
+            filters.values.push_back(MeetingTags::key(*normalized));
         }
     }
     return filters;
@@ -224,14 +224,10 @@ LibraryIndex::Result<std::vector<LibraryIndex::MeetingHit>> LibraryIndex::ranked
         "FROM entries JOIN meetings m ON m.mkey = entries.rowid / 1000000\n"
         "WHERE entries MATCH ? AND (? IS NULL OR m.date >= ?) AND (? IS NULL OR m.date < ?)" +
         filters.clause + "\nORDER BY entries.rank LIMIT 4000";
-    Result<SQLiteDatabase::Statement*> statement = database.prepare(sql);
-    if (!statement) {
-        return std::unexpected(statement.error());
-    }
     std::vector<Found> found;
     std::unordered_map<UUID, std::size_t> byID;
-    Result<void> read = (*statement)->forEachRow(
-        filters.boundAfter({std::string_view(expression)}, options.from, options.to), [&](const Row& row) {
+    Result<void> read = database.forEachRow(
+        sql, filters.boundAfter({std::string_view(expression)}, options.from, options.to), [&](const Row& row) {
             const std::optional<std::int64_t> rowid = row.int64(0);
             const std::optional<std::string_view> kindText = row.text(1);
             const std::optional<Kind> kind = entryKindFromText(kindText.value_or(""));
@@ -316,14 +312,10 @@ LibraryIndex::Result<std::vector<LibraryIndex::MeetingHit>> LibraryIndex::filter
         "SELECT m.id, m.title, m.date, m.tags, m.folder_id FROM meetings m\n"
         "WHERE (? IS NULL OR m.date >= ?) AND (? IS NULL OR m.date < ?)" +
         filters.clause + "\nORDER BY m.date DESC";
-    Result<SQLiteDatabase::Statement*> statement = database.prepare(sql);
-    if (!statement) {
-        return std::unexpected(statement.error());
-    }
     const std::size_t limit = static_cast<std::size_t>(std::max(1, options.limit));
     std::vector<MeetingHit> results;
     Result<void> read =
-        (*statement)->forEachRow(filters.boundAfter({}, options.from, options.to), [&](const Row& row) {
+        database.forEachRow(sql, filters.boundAfter({}, options.from, options.to), [&](const Row& row) {
             const std::optional<std::string_view> idText = row.text(0);
             const std::optional<UUID> id = idText ? UUID::parse(*idText) : std::nullopt;
             if (!id || options.excludedMeetingIDs.contains(*id)) {
@@ -346,14 +338,11 @@ LibraryIndex::Result<std::set<UUID>> LibraryIndex::candidateMeetingIDs(std::stri
         return std::set<UUID>();
     }
     return perform([&](SQLiteDatabase& database) -> Result<std::set<UUID>> {
-        Result<SQLiteDatabase::Statement*> statement =
-            database.prepare("SELECT m.id FROM meetings m WHERE m.mkey IN (SELECT DISTINCT rowid / 1000000 FROM entries\n"
-                             "WHERE entries MATCH ?)");
-        if (!statement) {
-            return std::unexpected(statement.error());
-        }
         std::set<UUID> ids;
-        Result<void> read = (*statement)->forEachRow({std::string_view(*expression)}, [&](const Row& row) {
+        Result<void> read = database.forEachRow(
+            "SELECT m.id FROM meetings m WHERE m.mkey IN (SELECT DISTINCT rowid / 1000000 FROM entries\n"
+            "WHERE entries MATCH ?)",
+            {std::string_view(*expression)}, [&](const Row& row) {
             if (const std::optional<std::string_view> id = row.text(0)) {
                 if (const std::optional<UUID> parsed = UUID::parse(*id)) {
                     ids.insert(*parsed);

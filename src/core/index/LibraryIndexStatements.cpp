@@ -66,12 +66,8 @@ LibraryIndex::Result<std::vector<LibraryIndex::Claim>> LibraryIndex::claims(cons
     const std::size_t limit = static_cast<std::size_t>(std::max(1, options.limit));
 
     return perform([&](SQLiteDatabase& database) -> Result<std::vector<Claim>> {
-        Result<SQLiteDatabase::Statement*> statement = database.prepare(sql);
-        if (!statement) {
-            return std::unexpected(statement.error());
-        }
         std::vector<Claim> claims;
-        Result<void> read = (*statement)->forEachRow(values, [&](const Row& row) {
+        Result<void> read = database.forEachRow(sql, values, [&](const Row& row) {
             const std::optional<UUID> id = uuidAt(row, 0);
             const std::optional<std::string_view> stateText = row.text(7);
             const std::optional<IndexedClaim::State> state =
@@ -136,13 +132,10 @@ LibraryIndex::Result<std::optional<LibraryIndex::Hit>> LibraryIndex::suggestedPa
 LibraryIndex::Result<std::optional<LibraryIndex::Hit>> LibraryIndex::bestPassage(SQLiteDatabase& database,
                                                                                const UUID& meetingID,
                                                                                const std::string& expression) {
-    Result<SQLiteDatabase::Statement*> lookup = database.prepare("SELECT mkey FROM meetings WHERE id = ?");
-    if (!lookup) {
-        return std::unexpected(lookup.error());
-    }
     const std::string id = meetingID.text();
     std::optional<std::int64_t> key;
-    if (Result<void> read = (*lookup)->forEachRow({std::string_view(id)}, [&](const Row& row) { key = row.int64(0); });
+    if (Result<void> read = database.forEachRow("SELECT mkey FROM meetings WHERE id = ?", {std::string_view(id)},
+                                                [&](const Row& row) { key = row.int64(0); });
         !read) {
         return std::unexpected(read.error());
     }
@@ -150,14 +143,10 @@ LibraryIndex::Result<std::optional<LibraryIndex::Hit>> LibraryIndex::bestPassage
         return std::optional<Hit>();
     }
     // Confined to the meeting's block of row ids, so other meetings' passages are never scanned.
-    Result<SQLiteDatabase::Statement*> passages = database.prepare(
-        "SELECT ref, seconds, source, text, bm25(entries) FROM entries WHERE entries MATCH ? AND rowid >= ? AND "
-        "rowid < ? AND kind = 'passage' ORDER BY bm25(entries) LIMIT 1");
-    if (!passages) {
-        return std::unexpected(passages.error());
-    }
     std::optional<Hit> best;
-    Result<void> read = (*passages)->forEachRow(
+    Result<void> read = database.forEachRow(
+        "SELECT ref, seconds, source, text, bm25(entries) FROM entries WHERE entries MATCH ? AND rowid >= ? AND "
+        "rowid < ? AND kind = 'passage' ORDER BY bm25(entries) LIMIT 1",
         {std::string_view(expression), *key * 1'000'000, (*key + 1) * 1'000'000}, [&](const Row& row) {
             Hit hit;
             hit.kind = EntryKind::passage;
@@ -195,11 +184,7 @@ LibraryIndex::Result<std::vector<LibraryIndex::MeetingSummary>> LibraryIndex::re
         if (limit <= 0) {
             return summaries;
         }
-        Result<SQLiteDatabase::Statement*> statement = database.prepare(sql);
-        if (!statement) {
-            return std::unexpected(statement.error());
-        }
-        Result<void> read = (*statement)->forEachRow(values, [&](const Row& row) {
+        Result<void> read = database.forEachRow(sql, values, [&](const Row& row) {
             const std::optional<UUID> id = uuidAt(row, 0);
             if (!id || excludedMeetingIDs.contains(*id)) {
                 return true;
@@ -235,12 +220,8 @@ LibraryIndex::Result<std::vector<LibraryIndex::MeetingSummary>> LibraryIndex::re
 
 LibraryIndex::Result<std::set<UUID>> LibraryIndex::demoLookalikeIDs() {
     return perform([](SQLiteDatabase& database) -> Result<std::set<UUID>> {
-        Result<SQLiteDatabase::Statement*> statement = database.prepare("SELECT id FROM meetings WHERE looks_demo = 1");
-        if (!statement) {
-            return std::unexpected(statement.error());
-        }
         std::set<UUID> ids;
-        Result<void> read = (*statement)->forEachRow({}, [&](const Row& row) {
+        Result<void> read = database.forEachRow("SELECT id FROM meetings WHERE looks_demo = 1", {}, [&](const Row& row) {
             if (const std::optional<UUID> id = uuidAt(row, 0)) {
                 ids.insert(*id);
             }

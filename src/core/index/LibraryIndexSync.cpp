@@ -3,7 +3,7 @@
 #include "core/index/IndexEntries.h"
 #include "core/index/IndexSchema.h"
 #include "core/index/LibraryIndex.h"
-#include "core/index/IndexTags.h"
+#include "core/model/MeetingTags.h"
 
 #include <sqlite3.h>
 
@@ -165,11 +165,8 @@ LibraryIndex::Result<LibraryIndex::SyncReport> LibraryIndex::syncLocked(bool ful
                     if (Result<void> deleted = deleteRows(database, row->second.key); !deleted) {
                         return deleted;
                     }
-                    Result<SQLiteDatabase::Statement*> remove = database.prepare("DELETE FROM meetings WHERE mkey = ?");
-                    if (!remove) {
-                        return std::unexpected(remove.error());
-                    }
-                    if (Result<void> removed = (*remove)->run({row->second.key}); !removed) {
+                    if (Result<void> removed = database.run("DELETE FROM meetings WHERE mkey = ?", {row->second.key});
+                        !removed) {
                         return removed;
                     }
                     ++batch.removed;
@@ -251,13 +248,9 @@ void LibraryIndex::truncateLog(SQLiteDatabase& database) {
 
 LibraryIndex::Result<std::unordered_map<UUID, LibraryIndex::Stored>> LibraryIndex::indexedFingerprints(
     SQLiteDatabase& database) {
-    Result<SQLiteDatabase::Statement*> select =
-        database.prepare("SELECT mkey, id, fp_modified, fp_size, fp_inode FROM meetings");
-    if (!select) {
-        return std::unexpected(select.error());
-    }
     std::unordered_map<UUID, Stored> stored;
-    Result<void> read = (*select)->forEachRow({}, [&](const SQLiteDatabase::Row& row) {
+    Result<void> read = database.forEachRow("SELECT mkey, id, fp_modified, fp_size, fp_inode FROM meetings", {},
+                                            [&](const SQLiteDatabase::Row& row) {
         const std::optional<std::int64_t> key = row.int64(0);
         const std::optional<std::string_view> idText = row.text(1);
         const std::optional<UUID> id = idText ? UUID::parse(*idText) : std::nullopt;
@@ -275,23 +268,15 @@ LibraryIndex::Result<std::unordered_map<UUID, LibraryIndex::Stored>> LibraryInde
 }
 
 LibraryIndex::Result<void> LibraryIndex::deleteRows(SQLiteDatabase& database, std::int64_t key) {
-    Result<SQLiteDatabase::Statement*> entries = database.prepare("DELETE FROM entries WHERE rowid >= ? AND rowid < ?");
-    if (!entries) {
-        return std::unexpected(entries.error());
-    }
-    if (Result<void> done = (*entries)->run({key * kBlock, (key + 1) * kBlock}); !done) {
+    if (Result<void> done =
+            database.run("DELETE FROM entries WHERE rowid >= ? AND rowid < ?", {key * kBlock, (key + 1) * kBlock});
+        !done) {
         return done;
     }
-    for (const char* sql : {"DELETE FROM claims WHERE mkey = ?", "DELETE FROM tags WHERE mkey = ?"}) {
-        Result<SQLiteDatabase::Statement*> statement = database.prepare(sql);
-        if (!statement) {
-            return std::unexpected(statement.error());
-        }
-        if (Result<void> done = (*statement)->run({key}); !done) {
-            return done;
-        }
+    if (Result<void> done = database.run("DELETE FROM claims WHERE mkey = ?", {key}); !done) {
+        return done;
     }
-    return {};
+    return database.run("DELETE FROM tags WHERE mkey = ?", {key});
 }
 
 LibraryIndex::Result<void> LibraryIndex::write(SQLiteDatabase& database, const LibraryMeeting& meeting,
@@ -327,23 +312,16 @@ LibraryIndex::Result<void> LibraryIndex::write(SQLiteDatabase& database, const L
 
     std::int64_t key = 0;
     if (!existingKey) {
-        Result<SQLiteDatabase::Statement*> insert = database.prepare(
-            "INSERT INTO meetings(id, title, date, created, ended, modified, fp_modified, fp_size, fp_inode, "
-            "looks_demo, passage_count, claim_count, confirmed_count, decision_count, action_count, folder_id, tags) "
-            "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
-        if (!insert) {
-            return std::unexpected(insert.error());
-        }
-        if (Result<void> done = (*insert)->run(values); !done) {
+        if (Result<void> done = database.run(
+                "INSERT INTO meetings(id, title, date, created, ended, modified, fp_modified, fp_size, fp_inode, "
+                "looks_demo, passage_count, claim_count, confirmed_count, decision_count, action_count, folder_id, "
+                "tags) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+                values);
+            !done) {
             return done;
         }
-        Result<SQLiteDatabase::Statement*> select = database.prepare("SELECT mkey FROM meetings WHERE id = ?");
-        if (!select) {
-            return std::unexpected(select.error());
-        }
-        Result<void> read = (*select)->forEachRow({text(id)}, [&](const SQLiteDatabase::Row& row) {
-            key = row.int64(0).value_or(0);
-        });
+        Result<void> read = database.forEachRow("SELECT mkey FROM meetings WHERE id = ?", {text(id)},
+                                                [&](const SQLiteDatabase::Row& row) { key = row.int64(0).value_or(0); });
         if (!read) {
             return read;
         }
@@ -352,15 +330,13 @@ LibraryIndex::Result<void> LibraryIndex::write(SQLiteDatabase& database, const L
         if (Result<void> deleted = deleteRows(database, key); !deleted) {
             return deleted;
         }
-        Result<SQLiteDatabase::Statement*> update = database.prepare(
-            "UPDATE meetings SET id=?, title=?, date=?, created=?, ended=?, modified=?, fp_modified=?, fp_size=?, "
-            "fp_inode=?, looks_demo=?, passage_count=?, claim_count=?, confirmed_count=?, decision_count=?, "
-            "action_count=?, folder_id=?, tags=? WHERE mkey=?");
-        if (!update) {
-            return std::unexpected(update.error());
-        }
         values.emplace_back(key);
-        if (Result<void> done = (*update)->run(values); !done) {
+        if (Result<void> done = database.run(
+                "UPDATE meetings SET id=?, title=?, date=?, created=?, ended=?, modified=?, fp_modified=?, "
+                "fp_size=?, fp_inode=?, looks_demo=?, passage_count=?, claim_count=?, confirmed_count=?, "
+                "decision_count=?, action_count=?, folder_id=?, tags=? WHERE mkey=?",
+                values);
+            !done) {
             return done;
         }
     }
@@ -387,14 +363,11 @@ LibraryIndex::Result<void> LibraryIndex::write(SQLiteDatabase& database, const L
         }
     }
 
-    Result<SQLiteDatabase::Statement*> tagRow =
-        database.prepare("INSERT OR IGNORE INTO tags(mkey, tag_key, tag) VALUES (?, ?, ?)");
-    if (!tagRow) {
-        return std::unexpected(tagRow.error());
-    }
     for (const std::string& tag : meeting.tags) {
-        const std::string tagKey = IndexTags::key(tag);
-        if (Result<void> done = (*tagRow)->run({key, text(tagKey), text(tag)}); !done) {
+        const std::string tagKey = MeetingTags::key(tag);
+        if (Result<void> done =
+                database.run("INSERT OR IGNORE INTO tags(mkey, tag_key, tag) VALUES (?, ?, ?)", {key, text(tagKey), text(tag)});
+            !done) {
             return done;
         }
     }
@@ -424,19 +397,16 @@ LibraryIndex::Result<void> LibraryIndex::write(SQLiteDatabase& database, const L
 
 LibraryIndex::Result<std::map<UUID, Timestamp>> LibraryIndex::indexedModificationDates() {
     return perform([](SQLiteDatabase& database) -> Result<std::map<UUID, Timestamp>> {
-        Result<SQLiteDatabase::Statement*> select = database.prepare("SELECT id, modified FROM meetings");
-        if (!select) {
-            return std::unexpected(select.error());
-        }
         std::map<UUID, Timestamp> dates;
-        Result<void> read = (*select)->forEachRow({}, [&](const SQLiteDatabase::Row& row) {
-            const std::optional<std::string_view> idText = row.text(0);
-            const std::optional<UUID> id = idText ? UUID::parse(*idText) : std::nullopt;
-            const std::optional<double> modified = row.real(1);
-            if (id && modified) {
-                dates[*id] = Timestamp(*modified);
-            }
-        });
+        Result<void> read =
+            database.forEachRow("SELECT id, modified FROM meetings", {}, [&](const SQLiteDatabase::Row& row) {
+                const std::optional<std::string_view> idText = row.text(0);
+                const std::optional<UUID> id = idText ? UUID::parse(*idText) : std::nullopt;
+                const std::optional<double> modified = row.real(1);
+                if (id && modified) {
+                    dates[*id] = Timestamp(*modified);
+                }
+            });
         if (!read) {
             return std::unexpected(read.error());
         }
@@ -446,12 +416,8 @@ LibraryIndex::Result<std::map<UUID, Timestamp>> LibraryIndex::indexedModificatio
 
 LibraryIndex::Result<std::int64_t> LibraryIndex::meetingCount() {
     return perform([](SQLiteDatabase& database) -> Result<std::int64_t> {
-        Result<SQLiteDatabase::Statement*> select = database.prepare("SELECT COUNT(*) FROM meetings");
-        if (!select) {
-            return std::unexpected(select.error());
-        }
         std::int64_t count = 0;
-        Result<void> read = (*select)->forEachRow({}, [&](const SQLiteDatabase::Row& row) {
+        Result<void> read = database.forEachRow("SELECT COUNT(*) FROM meetings", {}, [&](const SQLiteDatabase::Row& row) {
             count = row.int64(0).value_or(0);
         });
         if (!read) {

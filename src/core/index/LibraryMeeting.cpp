@@ -1,13 +1,12 @@
 #include "core/index/LibraryMeeting.h"
 
-#include "core/index/IndexTags.h"
+#include "core/model/MeetingTags.h"
 #include "core/index/Lossy.h"
 #include "core/index/ProjectionFields.h"
 #include "core/json/JSONDocument.h"
 #include "core/json/JSONObject.h"
 
 #include <algorithm>
-#include <unordered_set>
 
 namespace nolt {
 
@@ -26,20 +25,11 @@ std::vector<Element> list(JSONObject object, std::string_view key) {
 // The stored tags that are texts, normalised, each kept only when no earlier kept tag has the
 // same case- and diacritic-folded key.
 std::vector<std::string> tagsOf(JSONObject object) {
-    const std::vector<std::string> stored =
+    return MeetingTags::normalize(
         Lossy<std::string>::read(fields::member(object, "tags"), [](JSONElement element) -> std::optional<std::string> {
             const std::expected<std::string_view, JSONError> text = element.string();
             return text ? std::optional<std::string>(std::string(*text)) : std::nullopt;
-        }).values;
-    std::vector<std::string> kept;
-    std::unordered_set<std::string> keys;
-    for (const std::string& tag : stored) {
-        std::optional<std::string> normalized = IndexTags::normalize(tag);
-        if (normalized && keys.insert(IndexTags::key(*normalized)).second) {
-            kept.push_back(std::move(*normalized));
-        }
-    }
-    return kept;
+        }).values);
 }
 
 void readTranscript(JSONObject object, LibraryMeeting& meeting) {

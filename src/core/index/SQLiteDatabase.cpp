@@ -177,6 +177,14 @@ std::expected<SQLiteDatabase::Statement*, SQLiteDatabase::Failure> SQLiteDatabas
     return pointer;
 }
 
+std::expected<void, SQLiteDatabase::Failure> SQLiteDatabase::run(std::string_view sql, std::span<const Value> values) {
+    std::expected<Statement*, Failure> statement = prepare(sql);
+    if (!statement) {
+        return std::unexpected(statement.error());
+    }
+    return (*statement)->run(values);
+}
+
 void SQLiteDatabase::close() {
     cache_.clear();
     if (handle_ != nullptr) {
