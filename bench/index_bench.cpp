@@ -321,21 +321,15 @@ double cpuMilliseconds() {
     return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
 }
 
-// The same SQL through SQLiteDatabase on its own connection: wall and CPU time per run.
-void BM_RankedSQLWrapper(benchmark::State& state) {
-    Library& lib = library(static_cast<int>(state.range(0)));
-    const Query& query = kQueries[state.range(1)];
-    state.SetLabel(query.name);
-    auto database = SQLiteDatabase::open(indexFile(lib));
-    const std::string sql = rankedSQL(*LibraryIndex::matchQuery(query.text, true));
+// The same SQL through SQLiteDatabase on its own connection, `runs` times: CPU milliseconds of
+// each run.
+std::vector<double> wrapperRuns(SQLiteDatabase& database, const std::string& sql, int runs) {
     std::vector<double> times;
-    double cpu = 0;
-    for (auto _ : state) {
-        const double cpuStart = cpuMilliseconds();
-        const auto start = Clock::now();
-        auto statement = database->prepare(sql);
+    for (int i = 0; i < runs; ++i) {
+        const double start = cpuMilliseconds();
+        auto statement = database.prepare(sql);
         std::size_t rows = 0;
-        auto done = (*statement)->forEachRow({}, [&](const SQLiteDatabase::Row& row) {
+        (void)(*statement)->forEachRow({}, [&](const SQLiteDatabase::Row& row) {
             benchmark::DoNotOptimize(row.int64(0));
             benchmark::DoNotOptimize(row.text(1));
             benchmark::DoNotOptimize(row.real(2));
@@ -343,51 +337,68 @@ void BM_RankedSQLWrapper(benchmark::State& state) {
             benchmark::DoNotOptimize(row.text(4));
             ++rows;
         });
-        times.push_back(since(start));
-        cpu += cpuMilliseconds() - cpuStart;
-        if (!done) state.SkipWithError(done.error().message().c_str());
         benchmark::DoNotOptimize(rows);
+        times.push_back(cpuMilliseconds() - start);
     }
-    percentiles(state, times);
-    state.counters["cpu_ms"] = cpu / static_cast<double>(state.iterations());
+    return times;
 }
 
-// The sqlite3 tool running the same SQL `runs` times in one session; "Run Time" lines give each
-// run's real, user and system time (the real time in whole milliseconds only).
-void BM_RankedSQLTool(benchmark::State& state) {
+// The sqlite3 tool running the same SQL `runs` times in one session: the user plus system time
+// of each run from its "Run Time" lines (their real time has whole milliseconds only).
+std::vector<double> toolRuns(const std::filesystem::path& file, const std::string& sql, int runs) {
+    std::vector<double> times;
+    auto tool = ChildProcess::spawn({"sqlite3", {"-batch", file.string()}});
+    if (!tool) {
+        return times;
+    }
+    std::string script = ".timer on\n.output /dev/null\n";
+    for (int i = 0; i < runs; ++i) script += sql + ";\n";
+    script += ".quit\n";
+    (void)tool->writeInput(script, std::chrono::seconds(60));
+    tool->closeInput();
+    for (;;) {
+        auto line = tool->readOutputLine(std::chrono::seconds(600));
+        if (!line || !*line) break;
+        double real = 0, user = 0, system = 0;
+        if (std::sscanf((*line)->c_str(), "Run Time: real %lf user %lf sys %lf", &real, &user, &system) == 3) {
+            times.push_back((user + system) * 1e3);
+        }
+    }
+    (void)tool->wait(std::chrono::seconds(60));
+    return times;
+}
+
+double median(std::vector<double> values) {
+    std::ranges::sort(values);
+    return values.empty() ? 0 : values[values.size() / 2];
+}
+
+// The search's ranked SQL through the wrapper and through the sqlite3 tool on the same file,
+// in alternating rounds so that both meet the same machine load: median CPU milliseconds per
+// run of each, and their ratio.
+void BM_RankedSQLAgainstTool(benchmark::State& state) {
     Library& lib = library(static_cast<int>(state.range(0)));
     const Query& query = kQueries[state.range(1)];
     state.SetLabel(query.name);
+    auto database = SQLiteDatabase::open(indexFile(lib));
     const std::string sql = rankedSQL(*LibraryIndex::matchQuery(query.text, true));
-    constexpr int kRuns = 30;
-    std::vector<double> real;
-    double cpu = 0;
-    int counted = 0;
+    std::vector<double> wrapper;
+    std::vector<double> tool;
     for (auto _ : state) {
-        auto tool = ChildProcess::spawn({"sqlite3", {"-batch", indexFile(lib).string()}});
-        if (!tool) {
-            state.SkipWithError("sqlite3 is not installed");
-            break;
-        }
-        std::string script = ".timer on\n.output /dev/null\n";
-        for (int i = 0; i < kRuns; ++i) script += sql + ";\n";
-        script += ".quit\n";
-        (void)tool->writeInput(script, std::chrono::seconds(60));
-        tool->closeInput();
-        for (;;) {
-            auto line = tool->readOutputLine(std::chrono::seconds(600));
-            if (!line || !*line) break;
-            double r = 0, u = 0, s = 0;
-            if (std::sscanf((*line)->c_str(), "Run Time: real %lf user %lf sys %lf", &r, &u, &s) == 3) {
-                real.push_back(r * 1e3);
-                cpu += (u + s) * 1e3;
-                ++counted;
+        for (int round = 0; round < 5; ++round) {
+            const std::vector<double> ours = wrapperRuns(*database, sql, 6);
+            const std::vector<double> theirs = toolRuns(indexFile(lib), sql, 6);
+            if (theirs.empty()) {
+                state.SkipWithError("the sqlite3 tool gave no timings");
+                return;
             }
+            wrapper.insert(wrapper.end(), ours.begin(), ours.end());
+            tool.insert(tool.end(), theirs.begin(), theirs.end());
         }
-        (void)tool->wait(std::chrono::seconds(60));
     }
-    percentiles(state, real);
-    state.counters["cpu_ms"] = counted > 0 ? cpu / counted : 0;
+    state.counters["wrapper_ms"] = median(wrapper);
+    state.counters["tool_ms"] = median(tool);
+    state.counters["ratio"] = median(tool) > 0 ? median(wrapper) / median(tool) : 0;
 }
 
 void sizes(benchmark::internal::Benchmark* benchmark) {
@@ -409,7 +420,6 @@ void sizesAndChanges(benchmark::internal::Benchmark* benchmark) {
 BENCHMARK(BM_Rebuild)->Apply(sizes)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Sync)->Apply(sizesAndChanges)->Iterations(20)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Search)->Apply(sizesAndQueries)->Iterations(60)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_RankedSQLWrapper)->Apply(sizesAndQueries)->Iterations(30)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_RankedSQLTool)->Apply(sizesAndQueries)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_RankedSQLAgainstTool)->Apply(sizesAndQueries)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
