@@ -190,13 +190,26 @@ Library& library(int size) {
         return library;
     }
     library.root = benchFolder() / fmt::format("library-{}", size);
-    Sequence random;
-    for (int i = 0; i < size; ++i) {
-        const UUID id = UUID::random();
-        library.ids.push_back(id);
-        const std::filesystem::path folder = library.root / "meetings" / id.text();
-        std::filesystem::create_directories(folder);
-        std::ofstream(folder / "meeting.json", std::ios::binary) << meetingDocument(random, id, i);
+    // A kept folder (NOLT_INDEX_BENCH_DIR) that already holds the library is used as it is.
+    const std::filesystem::path meetings = library.root / "meetings";
+    if (std::filesystem::exists(meetings)) {
+        for (const auto& item : std::filesystem::directory_iterator(meetings)) {
+            if (const std::optional<UUID> id = UUID::parse(item.path().filename().string())) {
+                library.ids.push_back(*id);
+            }
+        }
+    }
+    if (library.ids.size() != static_cast<std::size_t>(size)) {
+        std::filesystem::remove_all(library.root);
+        library.ids.clear();
+        Sequence random;
+        for (int i = 0; i < size; ++i) {
+            const UUID id = UUID::random();
+            library.ids.push_back(id);
+            const std::filesystem::path folder = meetings / id.text();
+            std::filesystem::create_directories(folder);
+            std::ofstream(folder / "meeting.json", std::ios::binary) << meetingDocument(random, id, i);
+        }
     }
     auto opened = LibraryIndex::open(LibraryScan(library.root, 0, 0), std::nullopt, true,
                                      std::make_shared<BenchVerifier>());
@@ -205,7 +218,8 @@ Library& library(int size) {
         std::abort();
     }
     library.index = std::move(*opened);
-    if (!library.index->rebuild()) {
+    const auto indexed = library.index->meetingCount();
+    if ((!indexed || *indexed != size) && !library.index->rebuild()) {
         std::abort();
     }
     return library;

@@ -3,8 +3,10 @@
 #include "core/index/IndexEntries.h"
 #include "core/index/IndexSchema.h"
 #include "core/index/LibraryIndex.h"
+#include "core/index/MeetingPrefetch.h"
 #include "core/model/MeetingTags.h"
 
+#include <fmt/format.h>
 #include <sqlite3.h>
 
 #include <algorithm>
@@ -209,17 +211,25 @@ LibraryIndex::Result<LibraryIndex::SyncReport> LibraryIndex::syncLocked(bool ful
 
 LibraryIndex::Result<LibraryIndex::SyncReport> LibraryIndex::rebuildLocked(SQLiteDatabase& database) {
     // One transaction replaces the whole content, so other connections see the old index until
-    // the new one is complete. The files are read inside it, one at a time, so that a large
-    // library is never held in memory at once.
+    // the new one is complete. The files are read inside it, a few ahead of the writing, so
+    // that a large library is never held in memory at once.
     const std::vector<LibraryScan::Entry> files = reader_.entries();
     unreadable_.clear();
     SyncReport report;
+    std::optional<std::int64_t> cacheSize;
+    (void)database.forEachRow("PRAGMA cache_size", {},
+                              [&](const SQLiteDatabase::Row& row) { cacheSize = row.int64(0); });
+    (void)database.execute(IndexSchema::rebuildCacheSize);
     Result<void> written = inTransaction(database, [&]() -> Result<void> {
         if (Result<void> cleared = database.execute(IndexSchema::clearContent); !cleared) {
             return cleared;
         }
+        if (Result<void> begun = database.execute(IndexSchema::bulkLoadBegin); !begun) {
+            return begun;
+        }
+        MeetingPrefetch meetings(files.size(), [&](std::size_t index) { return reader_.meeting(files[index].url); });
         for (const LibraryScan::Entry& entry : files) {
-            const std::optional<LibraryMeeting> meeting = reader_.meeting(entry.url);
+            const std::optional<LibraryMeeting> meeting = meetings.next();
             if (!meeting || meeting->id != entry.id) {
                 ++report.unreadable;
                 unreadable_[entry.id] = entry.fingerprint;
@@ -230,8 +240,11 @@ LibraryIndex::Result<LibraryIndex::SyncReport> LibraryIndex::rebuildLocked(SQLit
             }
             ++report.added;
         }
-        return {};
+        return database.execute(IndexSchema::bulkLoadEnd);
     });
+    if (cacheSize) {
+        (void)database.execute(fmt::format("PRAGMA cache_size={}", *cacheSize));
+    }
     if (!written) {
         unreadable_.clear();
         return std::unexpected(written.error());
@@ -312,19 +325,15 @@ LibraryIndex::Result<void> LibraryIndex::write(SQLiteDatabase& database, const L
 
     std::int64_t key = 0;
     if (!existingKey) {
-        if (Result<void> done = database.run(
+        if (Result<void> done = database.forEachRow(
                 "INSERT INTO meetings(id, title, date, created, ended, modified, fp_modified, fp_size, fp_inode, "
                 "looks_demo, passage_count, claim_count, confirmed_count, decision_count, action_count, folder_id, "
-                "tags) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
-                values);
+                "tags) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?) RETURNING mkey",
+                values, [&](const SQLiteDatabase::Row& row) { key = row.int64(0).value_or(0); });
             !done) {
             return done;
         }
-        Result<void> read = database.forEachRow("SELECT mkey FROM meetings WHERE id = ?", {text(id)},
-                                                [&](const SQLiteDatabase::Row& row) { key = row.int64(0).value_or(0); });
-        if (!read) {
-            return read;
-        }
+
     } else {
         key = *existingKey;
         if (Result<void> deleted = deleteRows(database, key); !deleted) {
