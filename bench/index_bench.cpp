@@ -283,6 +283,18 @@ void BM_Sync(benchmark::State& state) {
     percentiles(state, times);
 }
 
+// The listing with stat fingerprints that every synchronisation starts with, alone.
+void BM_ListMeetings(benchmark::State& state) {
+    Library& lib = library(static_cast<int>(state.range(0)));
+    std::vector<double> times;
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        benchmark::DoNotOptimize(lib.index->reader().entries());
+        times.push_back(since(start));
+    }
+    percentiles(state, times);
+}
+
 struct Query {
     const char* name;
     const char* text;
@@ -433,6 +445,7 @@ void sizesAndChanges(benchmark::internal::Benchmark* benchmark) {
 
 BENCHMARK(BM_Rebuild)->Apply(sizes)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Sync)->Apply(sizesAndChanges)->Iterations(20)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ListMeetings)->Apply(sizes)->Iterations(20)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Search)->Apply(sizesAndQueries)->Iterations(60)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_RankedSQLAgainstTool)->Apply(sizesAndQueries)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 

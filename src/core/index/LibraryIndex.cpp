@@ -143,6 +143,7 @@ LibraryIndex::Result<void> LibraryIndex::openConnection() {
         return schema;
     }
     database_ = std::move(*opened);
+    storedCopy_.reset();
     return {};
 }
 

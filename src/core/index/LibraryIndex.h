@@ -274,6 +274,8 @@ private:
     Result<SyncReport> syncLocked(bool fullRebuild);
     Result<SyncReport> rebuildLocked(SQLiteDatabase& database);
     Result<std::unordered_map<UUID, Stored>> indexedFingerprints(SQLiteDatabase& database);
+    // The indexed fingerprints, read again only when the file changed since they were last read.
+    Result<const std::unordered_map<UUID, Stored>*> currentFingerprints(SQLiteDatabase& database);
     Result<void> deleteRows(SQLiteDatabase& database, std::int64_t key);
     Result<void> write(SQLiteDatabase& database, const LibraryMeeting& meeting,
                        const LibraryScan::Fingerprint& fingerprint, std::optional<std::int64_t> existingKey);
@@ -302,6 +304,13 @@ private:
     int recoveries_ = 0;
     // Meeting files that could not be read, by the fingerprint they had then.
     std::unordered_map<UUID, LibraryScan::Fingerprint> unreadable_;
+    // The indexed fingerprints as last read and the connection's data version then. Another
+    // connection's commit changes the version; this connection drops the copy before it writes.
+    struct StoredCopy {
+        std::int64_t version = 0;
+        std::unordered_map<UUID, Stored> rows;
+    };
+    std::optional<StoredCopy> storedCopy_;
 };
 
 template <class Body>

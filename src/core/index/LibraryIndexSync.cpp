@@ -100,10 +100,11 @@ LibraryIndex::Result<LibraryIndex::SyncReport> LibraryIndex::syncLocked(bool ful
         return rebuildLocked(database);
     }
 
-    Result<std::unordered_map<UUID, Stored>> stored = indexedFingerprints(database);
+    Result<const std::unordered_map<UUID, Stored>*> stored = currentFingerprints(database);
     if (!stored) {
         return std::unexpected(stored.error());
     }
+    const std::unordered_map<UUID, Stored>& indexed = **stored;
     const std::vector<LibraryScan::Entry> files = reader_.entries();
 
     SyncReport report;
@@ -112,8 +113,8 @@ LibraryIndex::Result<LibraryIndex::SyncReport> LibraryIndex::syncLocked(bool ful
     present.reserve(files.size());
     for (const LibraryScan::Entry& entry : files) {
         present.insert(entry.id);
-        const auto row = stored->find(entry.id);
-        if (row != stored->end() && row->second.fingerprint == entry.fingerprint) {
+        const auto row = indexed.find(entry.id);
+        if (row != indexed.end() && row->second.fingerprint == entry.fingerprint) {
             continue;
         }
         const auto failed = unreadable_.find(entry.id);
@@ -125,7 +126,7 @@ LibraryIndex::Result<LibraryIndex::SyncReport> LibraryIndex::syncLocked(bool ful
         candidates.push_back(&entry);
     }
     std::vector<UUID> gone;
-    for (const auto& [id, row] : *stored) {
+    for (const auto& [id, row] : indexed) {
         if (!present.contains(id)) {
             gone.push_back(id);
         }
@@ -134,6 +135,7 @@ LibraryIndex::Result<LibraryIndex::SyncReport> LibraryIndex::syncLocked(bool ful
     if (candidates.empty() && gone.empty()) {
         return report;
     }
+    storedCopy_.reset();
 
     // Each batch's files are read before its transaction, so the write lock is never held
     // while files are read.
@@ -215,6 +217,7 @@ LibraryIndex::Result<LibraryIndex::SyncReport> LibraryIndex::rebuildLocked(SQLit
     // that a large library is never held in memory at once.
     const std::vector<LibraryScan::Entry> files = reader_.entries();
     unreadable_.clear();
+    storedCopy_.reset();
     SyncReport report;
     std::optional<std::int64_t> cacheSize;
     (void)database.forEachRow("PRAGMA cache_size", {},
@@ -278,6 +281,27 @@ LibraryIndex::Result<std::unordered_map<UUID, LibraryIndex::Stored>> LibraryInde
         return std::unexpected(read.error());
     }
     return stored;
+}
+
+LibraryIndex::Result<const std::unordered_map<UUID, LibraryIndex::Stored>*> LibraryIndex::currentFingerprints(
+    SQLiteDatabase& database) {
+    std::int64_t version = 0;
+    if (Result<void> read = database.forEachRow(
+            "PRAGMA data_version", {}, [&](const SQLiteDatabase::Row& row) { version = row.int64(0).value_or(0); });
+        !read) {
+        return std::unexpected(read.error());
+    }
+    if (!storedCopy_ || storedCopy_->version != version) {
+        storedCopy_.reset();
+        Result<std::unordered_map<UUID, Stored>> rows = indexedFingerprints(database);
+        if (!rows) {
+            return std::unexpected(rows.error());
+        }
+        // A commit between the two reads changes the version again, so the next
+        // synchronisation reads afresh.
+        storedCopy_ = StoredCopy{version, std::move(*rows)};
+    }
+    return &storedCopy_->rows;
 }
 
 LibraryIndex::Result<void> LibraryIndex::deleteRows(SQLiteDatabase& database, std::int64_t key) {
