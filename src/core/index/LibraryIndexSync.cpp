@@ -349,13 +349,20 @@ LibraryIndex::Result<void> LibraryIndex::write(SQLiteDatabase& database, const L
 
     std::int64_t key = 0;
     if (!existingKey) {
-        if (Result<void> done = database.forEachRow(
+        if (Result<void> done = database.run(
                 "INSERT INTO meetings(id, title, date, created, ended, modified, fp_modified, fp_size, fp_inode, "
                 "looks_demo, passage_count, claim_count, confirmed_count, decision_count, action_count, folder_id, "
-                "tags) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?) RETURNING mkey",
-                values, [&](const SQLiteDatabase::Row& row) { key = row.int64(0).value_or(0); });
+                "tags) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+                values);
             !done) {
             return done;
+        }
+        // Not RETURNING: a statement that may need undoing opens a savepoint, and the full-text
+        // table writes out its buffered terms at every savepoint, one small segment per meeting.
+        Result<void> read = database.forEachRow("SELECT mkey FROM meetings WHERE id = ?", {text(id)},
+                                                [&](const SQLiteDatabase::Row& row) { key = row.int64(0).value_or(0); });
+        if (!read) {
+            return read;
         }
 
     } else {
