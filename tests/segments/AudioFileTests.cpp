@@ -19,21 +19,7 @@ namespace {
 
 using test::Samples;
 
-// Encodes `samples` (48 kHz) into an ADTS file in blocks of `block` frames.
-std::int64_t encode(const Samples& samples, const std::filesystem::path& path, int bitRate = 64000,
-                    std::int64_t block = 480) {
-    PosixFileSystem files;
-    auto file = ADTSAudioFile::create(files, path, static_cast<int>(samples.planes.size()), bitRate);
-    EXPECT_TRUE(file.has_value()) << (file ? "" : file.error());
-    if (!file) return 0;
-    std::vector<const float*> planes(samples.planes.size());
-    for (std::int64_t at = 0; at < samples.frames(); at += block) {
-        for (std::size_t channel = 0; channel < planes.size(); ++channel) planes[channel] = samples.planes[channel].data() + at;
-        EXPECT_TRUE((*file)->write(planes, std::min(block, samples.frames() - at)));
-    }
-    EXPECT_TRUE((*file)->close());
-    return (*file)->primingFrames();
-}
+using test::encodeADTS;
 
 class AudioFiles : public ::testing::Test {
 protected:
@@ -46,7 +32,7 @@ TEST_F(AudioFiles, AnEncodedToneReadsBackWithTheEncodersPriming) {
     const Samples tone = test::decodeAll(test::toneWave(440, 2, 48000, 1, 0.5));
     ASSERT_EQ(tone.frames(), 96000);
     const std::filesystem::path path = folder / "tone.aac";
-    const std::int64_t priming = encode(tone, path);
+    const std::int64_t priming = encodeADTS(tone, path);
     EXPECT_GT(priming, 0);
 
     const ADTSFrameScan scan(test::readFile(path));
@@ -75,7 +61,7 @@ TEST_F(AudioFiles, StereoStaysStereo) {
     const Samples tone = test::decodeAll(test::toneWave(660, 1, 48000, 2, 0.25));
     ASSERT_EQ(tone.planes.size(), 2u);
     const std::filesystem::path path = folder / "stereo.aac";
-    encode(tone, path, 96000);
+    encodeADTS(tone, path, 96000);
     auto reader = opener.open(path);
     ASSERT_TRUE(reader.has_value());
     EXPECT_EQ((*reader)->channelCount(), 2);
@@ -84,7 +70,7 @@ TEST_F(AudioFiles, StereoStaysStereo) {
 TEST_F(AudioFiles, ATornFileReadsUpToItsLastWholeFrame) {
     const Samples speech = test::decodeAll(test::toneWave(300, 3, 48000, 1, 0.4));
     const std::filesystem::path path = folder / "torn.aac";
-    encode(speech, path);
+    encodeADTS(speech, path);
     const std::string whole = test::readFile(path);
     const ADTSFrameScan scan(whole);
     test::writeFile(path, whole.substr(0, whole.size() - 50));
@@ -98,7 +84,7 @@ TEST_F(AudioFiles, ATornFileReadsUpToItsLastWholeFrame) {
 TEST_F(AudioFiles, ADamagedHeaderCostsOnlyItsFrame) {
     const Samples tone = test::decodeAll(test::toneWave(300, 3, 48000, 1, 0.4));
     const std::filesystem::path path = folder / "damaged.aac";
-    encode(tone, path);
+    encodeADTS(tone, path);
     std::string bytes = test::readFile(path);
     const ADTSFrameScan whole(bytes);
     // Break the sync word of a frame header half-way through the file.
@@ -141,7 +127,7 @@ TEST_F(AudioFiles, FilesThatAreNoAudioDoNotOpen) {
 // A fragmented M4A of half-second fragments, as a capture writes them, made from our ADTS.
 std::filesystem::path fragmented(const test::TemporaryDirectory& folder) {
     const Samples tone = test::decodeAll(test::toneWave(500, 4, 48000, 1, 0.3));
-    encode(tone, folder / "source.aac");
+    encodeADTS(tone, folder / "source.aac");
     const std::filesystem::path path = folder / "fragmented.m4a";
     test::runProgram("ffmpeg", {"-loglevel", "error", "-y", "-i", (folder / "source.aac").string(), "-c", "copy",
                                 "-bsf:a", "aac_adtstoasc", "-movflags", "+frag_keyframe+empty_moov+default_base_moof", "-frag_duration", "500000",

@@ -10,6 +10,7 @@
 #include "core/base/UUID.h"
 #include "core/diagnostics/ChildProcess.h"
 #include "core/files/PosixFileSystem.h"
+#include "segments/ADTSAudioFile.h"
 #include "segments/FFmpegAudioFileOpener.h"
 
 namespace nolt::test {
@@ -81,6 +82,20 @@ Samples decodeAll(const std::filesystem::path& path) {
     }
     for (auto& plane : samples.planes) plane.resize(static_cast<std::size_t>(position));
     return samples;
+}
+
+std::int64_t encodeADTS(const Samples& samples, const std::filesystem::path& path, int bitRate, std::int64_t block) {
+    PosixFileSystem files;
+    auto file = ADTSAudioFile::create(files, path, static_cast<int>(samples.planes.size()), bitRate);
+    EXPECT_TRUE(file.has_value()) << (file ? "" : file.error());
+    if (!file) return 0;
+    std::vector<const float*> planes(samples.planes.size());
+    for (std::int64_t at = 0; at < samples.frames(); at += block) {
+        for (std::size_t channel = 0; channel < planes.size(); ++channel) planes[channel] = samples.planes[channel].data() + at;
+        EXPECT_TRUE((*file)->write(planes, std::min(block, samples.frames() - at)));
+    }
+    EXPECT_TRUE((*file)->close());
+    return (*file)->primingFrames();
 }
 
 }  // namespace nolt::test

@@ -29,6 +29,11 @@ std::filesystem::path toneWave(double frequency, double seconds, int rate, int c
 // Every sample of a file that FFmpeg decodes.
 Samples decodeAll(const std::filesystem::path& path);
 
+// Encodes `samples` (48 kHz) into a new ADTS file with the project's encoder, `block` frames
+// per write; returns the encoder's priming frames.
+std::int64_t encodeADTS(const Samples& samples, const std::filesystem::path& path, int bitRate = 64000,
+                        std::int64_t block = 480);
+
 // Runs a program to its end; the test fails when it cannot start or does not succeed.
 void runProgram(const std::string& program, const std::vector<std::string>& arguments);
 
