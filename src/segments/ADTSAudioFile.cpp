@@ -19,23 +19,15 @@ std::expected<std::unique_ptr<ADTSAudioFile>, std::string> ADTSAudioFile::create
     std::unique_ptr<ADTSAudioFile> made(new ADTSAudioFile());
     made->channels_ = channels;
 
-    const AVCodec* codec = avcodec_find_encoder(AV_CODEC_ID_AAC);
-    if (!codec) return std::unexpected("No AAC encoder is available");
-    made->encoder_.reset(avcodec_alloc_context3(codec));
+    std::expected<ffmpeg::CodecContext, std::string> encoder = openEncoder(channels, bitRate);
+    if (!encoder) return std::unexpected(encoder.error());
+    made->encoder_ = std::move(*encoder);
     made->frame_.reset(av_frame_alloc());
     made->packet_.reset(av_packet_alloc());
-    if (!made->encoder_ || !made->frame_ || !made->packet_) return failure(AVERROR(ENOMEM));
-    AVCodecContext& encoder = *made->encoder_;
-    encoder.sample_fmt = AV_SAMPLE_FMT_FLTP;
-    encoder.sample_rate = kSampleRate;
-    av_channel_layout_default(&encoder.ch_layout, channels);
-    encoder.bit_rate = bitRate;
-    encoder.profile = FF_PROFILE_AAC_LOW;
-    encoder.time_base = AVRational{1, kSampleRate};
-    encoder.thread_count = 1;
-    if (int error = avcodec_open2(&encoder, codec, nullptr); error < 0) return failure(error);
-    made->priming_ = encoder.initial_padding;
-    made->fifo_.reset(av_audio_fifo_alloc(AV_SAMPLE_FMT_FLTP, channels, encoder.frame_size * 4));
+    if (!made->frame_ || !made->packet_) return failure(AVERROR(ENOMEM));
+    AVCodecContext& encoderContext = *made->encoder_;
+    made->priming_ = encoderContext.initial_padding;
+    made->fifo_.reset(av_audio_fifo_alloc(AV_SAMPLE_FMT_FLTP, channels, encoderContext.frame_size * 4));
     if (!made->fifo_) return failure(AVERROR(ENOMEM));
 
     // The name is taken only now, when nothing but writing can fail any more.
@@ -60,13 +52,38 @@ std::expected<std::unique_ptr<ADTSAudioFile>, std::string> ADTSAudioFile::create
     muxer->flags |= AVFMT_FLAG_CUSTOM_IO;
     AVStream* stream = avformat_new_stream(muxer, nullptr);
     if (!stream) return failure(AVERROR(ENOMEM));
-    if (int error = avcodec_parameters_from_context(stream->codecpar, &encoder); error < 0) return failure(error);
-    stream->time_base = encoder.time_base;
+    if (int error = avcodec_parameters_from_context(stream->codecpar, &encoderContext); error < 0) return failure(error);
+    stream->time_base = encoderContext.time_base;
     if (int error = avformat_write_header(muxer, nullptr); error < 0) return failure(error);
     return made;
 }
 
 ADTSAudioFile::~ADTSAudioFile() = default;
+
+std::expected<ffmpeg::CodecContext, std::string> ADTSAudioFile::openEncoder(int channels, int bitRate) {
+    const AVCodec* codec = avcodec_find_encoder(AV_CODEC_ID_AAC);
+    if (!codec) return std::unexpected("No AAC encoder is available");
+    ffmpeg::CodecContext encoder(avcodec_alloc_context3(codec));
+    if (!encoder) return failure(AVERROR(ENOMEM));
+    encoder->sample_fmt = AV_SAMPLE_FMT_FLTP;
+    encoder->sample_rate = kSampleRate;
+    av_channel_layout_default(&encoder->ch_layout, channels);
+    encoder->bit_rate = bitRate;
+    encoder->profile = FF_PROFILE_AAC_LOW;
+    encoder->time_base = AVRational{1, kSampleRate};
+    encoder->thread_count = 1;
+    if (int error = avcodec_open2(encoder.get(), codec, nullptr); error < 0) return failure(error);
+    return encoder;
+}
+
+std::int64_t ADTSAudioFile::encoderPrimingFrames() {
+    static const std::int64_t priming = [] {
+        ffmpeg::silenceLog();
+        std::expected<ffmpeg::CodecContext, std::string> encoder = openEncoder(1, 64000);
+        return encoder ? static_cast<std::int64_t>((*encoder)->initial_padding) : std::int64_t(0);
+    }();
+    return priming;
+}
 
 int ADTSAudioFile::writePacket(void* opaque, uint8_t* buffer, int size) {
     auto& self = *static_cast<ADTSAudioFile*>(opaque);

@@ -32,6 +32,10 @@ public:
                                                                           const std::filesystem::path& path,
                                                                           int channels, int bitRate);
 
+    // The initial padding of the encoder this build uses (for one channel at 64 kbit/s):
+    // FFmpeg's native encoder reports 1024. Computed once; 0 if no encoder opens.
+    static std::int64_t encoderPrimingFrames();
+
     ~ADTSAudioFile();
     ADTSAudioFile(const ADTSAudioFile&) = delete;
     ADTSAudioFile& operator=(const ADTSAudioFile&) = delete;
@@ -50,6 +54,8 @@ public:
 
 private:
     ADTSAudioFile() = default;
+    // An open encoder for `channels` channels at `bitRate`.
+    static std::expected<ffmpeg::CodecContext, std::string> openEncoder(int channels, int bitRate);
     std::expected<void, std::string> encode(const AVFrame* frame);
     std::expected<void, std::string> encodeQueued(bool includingPartial);
     static int writePacket(void* opaque, uint8_t* buffer, int size);
