@@ -113,9 +113,11 @@ void CaptureJournal::syncCheck(bool force, const std::vector<std::filesystem::pa
         if (std::expected<void, FileError> synced = file_->sync(); !synced) recordFailedSync(systemText(synced.error()));
     }
     for (const std::filesystem::path& audio : audioFiles) {
-        std::expected<void, FileError> synced = files_.syncFile(audio);
-        // A file that does not open is skipped; one that opens but does not sync has lost data.
-        if (!synced && synced.error().operation != FileOperation::open) recordFailedSync(systemText(synced.error()));
+        // A file that is not there is skipped; one that is there and does not sync may lose data.
+        if (!files_.exists(audio)) continue;
+        if (std::expected<void, FileError> synced = files_.syncFile(audio); !synced) {
+            recordFailedSync(systemText(synced.error()));
+        }
     }
     const double elapsed = clock_.monotonicSeconds() - now;
     updateStats([&](Stats& stats) {
