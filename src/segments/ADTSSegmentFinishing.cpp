@@ -3,6 +3,8 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <future>
+
 #include "segments/ADTSSegmentWriter.h"
 
 namespace nolt {
@@ -49,9 +51,12 @@ ClosedSegment ADTSSegmentWriter::complete(Closing closing) {
     }
     const ClosedSegment result{.artifact = artifact, .saved = saved, .salvagedSeconds = saved ? std::nullopt : std::optional(0.0)};
     // The ".aac" of a converted segment goes once the line naming its ".m4a" is durable.
-    auto done = [result, notify = closing.notify, aac = closing.aac, converted, files = &closing.environment.files] {
+    std::promise<void> reported;
+    auto done = [result, notify = closing.notify, aac = closing.aac, converted, files = &closing.environment.files,
+                 &reported] {
         if (converted) (void)files->removeFile(aac);
         if (notify) notify(result);
+        reported.set_value();
     };
     if (closing.journal && closing.startedAt) {
         const double since = *closing.startedAt - closing.sessionStartedAt;
@@ -75,6 +80,8 @@ ClosedSegment ADTSSegmentWriter::complete(Closing closing) {
     } else {
         done();
     }
+    // The segment counts as finished once it has been journaled and reported.
+    reported.get_future().wait();
     return result;
 }
 

@@ -92,7 +92,11 @@ std::optional<std::string> SegmentFiles::writeM4A(const std::string& bytes, cons
 
     if (int error = avio_open(&made->pb, path.c_str(), AVIO_FLAG_WRITE); error < 0) return ffmpeg::errorText(error);
     std::optional<std::string> failure;
-    if (int error = avformat_write_header(made, nullptr); error < 0) failure = ffmpeg::errorText(error);
+    // The edit list's lengths are in the movie's time scale: the sample rate keeps them exact.
+    AVDictionary* muxerOptions = nullptr;
+    av_dict_set_int(&muxerOptions, "movie_timescale", parameters.sample_rate, 0);
+    if (int error = avformat_write_header(made, &muxerOptions); error < 0) failure = ffmpeg::errorText(error);
+    av_dict_free(&muxerOptions);
     ffmpeg::Packet packet(av_packet_alloc());
     if (!failure && !packet) failure = ffmpeg::errorText(AVERROR(ENOMEM));
     // Frame n starts at n x 1024 - priming on the content's clock: the priming lies before 0,
