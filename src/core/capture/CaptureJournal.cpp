@@ -33,27 +33,47 @@ std::filesystem::path CaptureJournal::url(const std::filesystem::path& directory
 
 void CaptureJournal::append(CaptureJournalEntry entry, bool sync, bool force, std::vector<std::filesystem::path> audioFiles,
                             Completion then) {
-    queue_.async([this, entry = std::move(entry), sync, force, audioFiles = std::move(audioFiles),
-                  then = std::move(then)]() mutable {
-        write(entry);
-        if (sync) syncCheck(force, audioFiles);
-        if (then) then();
-    });
+    bool first;
+    {
+        std::lock_guard lock(pendingLock_);
+        first = pending_.empty();
+        pending_.push_back(Work{std::move(entry), sync, force, std::move(audioFiles), std::move(then)});
+    }
+    if (first) queue_.async([this] { drain(); });
 }
 
+void CaptureJournal::drain() {
+    std::deque<Work> taken;
+    {
+        std::lock_guard lock(pendingLock_);
+        taken.swap(pending_);
+    }
+    for (Work& work : taken) {
+        write(work.entry);
+        if (work.sync) syncCheck(work.force, work.audioFiles);
+        if (work.then) work.then();
+    }
+}
+
+// Each of these drains on the queue too: another producer's append may sit in the list while
+// its drain has not been submitted yet.
 void CaptureJournal::flush() {
-    queue_.sync([] {});
+    queue_.sync([this] { drain(); });
 }
 
 void CaptureJournal::close() {
     queue_.sync([this] {
+        drain();
         syncCheck(true, {});
         closeFile();
     });
 }
 
 void CaptureJournal::abandon() {
-    queue_.sync([this] { closeFile(); });
+    queue_.sync([this] {
+        drain();
+        closeFile();
+    });
 }
 
 CaptureJournal::Stats CaptureJournal::stats() const {

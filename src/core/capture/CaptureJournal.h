@@ -21,6 +21,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -117,6 +118,17 @@ public:
     static std::optional<Replay> replay(const std::vector<CaptureJournalEntry>& entries, std::string_view session);
 
 private:
+    // One append, as the queue takes it.
+    struct Work {
+        CaptureJournalEntry entry;
+        bool sync = false;
+        bool force = false;
+        std::vector<std::filesystem::path> audioFiles;
+        Completion then;
+    };
+
+    // On the queue: everything appended so far, in order.
+    void drain();
     void write(const CaptureJournalEntry& entry);
     void syncCheck(bool force, const std::vector<std::filesystem::path>& audioFiles);
     void closeFile();
@@ -139,6 +151,11 @@ private:
 
     mutable std::mutex statsLock_;
     Stats stats_;
+
+    // Appends not yet taken by the queue. The producer only adds to this list and submits a
+    // drain when it was empty, so a busy queue costs the producer no queue work at all.
+    std::mutex pendingLock_;
+    std::deque<Work> pending_;
 
     // Last: destroyed first, so the queued work still finds everything above.
     SerialQueue queue_;

@@ -60,16 +60,19 @@ std::vector<CaptureTimeline::Event> CaptureTimeline::eventsFor(const Source& sou
 
 std::vector<CaptureTimeline::Range> CaptureTimeline::pausedRanges() const {
     std::vector<Range> ranges;
-    std::optional<double> openedAt;
+    // A flag and a time rather than an optional: g++ 12 sees the optional as uninitialised at -O3.
+    bool open = false;
+    double openedAt = 0;
     for (const Event& event : events) {
-        if (event.kind == Event::Kind::paused && !openedAt) {
+        if (event.kind == Event::Kind::paused && !open) {
+            open = true;
             openedAt = event.startSeconds;
-        } else if (event.kind == Event::Kind::resumed && openedAt) {
-            ranges.push_back(Range{*openedAt, event.startSeconds});
-            openedAt.reset();
+        } else if (event.kind == Event::Kind::resumed && open) {
+            ranges.push_back(Range{openedAt, event.startSeconds});
+            open = false;
         }
     }
-    if (openedAt) ranges.push_back(Range{*openedAt, std::max(*openedAt, sessionSeconds)});
+    if (open) ranges.push_back(Range{openedAt, std::max(openedAt, sessionSeconds)});
     return merge(std::move(ranges));
 }
 
