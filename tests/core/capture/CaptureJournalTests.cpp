@@ -4,9 +4,12 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <array>
+#include <atomic>
 #include <limits>
 #include <mutex>
 #include <numeric>
+#include <thread>
 
 #include "CaptureTestSupport.h"
 #include "core/base/ManualClock.h"
@@ -149,6 +152,38 @@ TEST_F(CaptureJournalTest, FlushWaitsForEveryEarlierWriteSyncAndCompletion) {
     EXPECT_EQ(completed, expected);
     EXPECT_EQ(written().size(), 50u);
     journal.close();
+}
+
+// Producers on several threads: each one's flush covers its own appends, and each one's
+// lines keep their order among the others'.
+TEST_F(CaptureJournalTest, FlushCoversTheCallersAppendsWhileOthersAppendToo) {
+    CaptureJournal journal(files, clock, meeting);
+    constexpr int kProducers = 4;
+    constexpr int kEach = 200;
+    std::array<std::atomic<int>, kProducers> completed{};
+    std::array<bool, kProducers> coveredAfterFlush{};
+    std::vector<std::thread> producers;
+    for (int producer = 0; producer < kProducers; ++producer) {
+        producers.emplace_back([&, producer] {
+            for (int index = 0; index < kEach; ++index) {
+                journal.append(entry(producer * 1000 + index), false, false, {}, [&, producer] { ++completed[producer]; });
+                if (index % 10 == 9) journal.flush();
+            }
+            journal.flush();
+            coveredAfterFlush[producer] = completed[producer] == kEach;
+        });
+    }
+    for (std::thread& thread : producers) thread.join();
+    journal.close();
+    std::array<double, kProducers> last{};
+    last.fill(-1);
+    for (const CaptureJournalEntry& line : written()) {
+        const int producer = static_cast<int>(line.t) / 1000;
+        EXPECT_GT(line.t, last[producer]);
+        last[producer] = line.t;
+    }
+    EXPECT_EQ(written().size(), static_cast<std::size_t>(kProducers * kEach));
+    for (bool covered : coveredAfterFlush) EXPECT_TRUE(covered);
 }
 
 TEST_F(CaptureJournalTest, AnEntryThatCannotBeEncodedWritesNothing) {
