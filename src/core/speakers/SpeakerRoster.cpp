@@ -9,6 +9,8 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 #include <cstdint>
 #include <utility>
 
@@ -132,24 +134,30 @@ public:
     void build(std::span<const Passage> passages, std::span<const SpeakerAssignment> assignments);
 
 private:
-    // An analysis laid out for scanning once per passage: turn bounds side by side, voices
-    // numbered in order of first appearance.
+    // An analysis laid out for many passages: voices numbered in order of first appearance,
+    // and the turns sorted by start with the running maximum of their ends, so that a passage
+    // visits only the turns that can reach into it. Turns with a NaN bound, which cover
+    // nothing, are left out.
     struct IndexedAnalysis {
         std::vector<std::string> voiceIDs;
         std::vector<std::string> voiceKeys;
         std::vector<double> starts;
         std::vector<double> ends;
+        std::vector<double> reach;  // the latest end among the turns up to this one
         std::vector<std::uint32_t> voices;
+        std::vector<std::uint32_t> order;  // the turn's position in the analysis
     };
 
     struct Span {
         std::uint32_t voice;
         double start;
         double end;
+        std::uint32_t order;
     };
 
+    // A passage's voice key, viewing text the builder holds, and its uncertainty.
     struct Voice {
-        std::string key;
+        std::string_view key;
         std::optional<Uncertainty> uncertainty;
     };
 
@@ -158,11 +166,11 @@ private:
     void indexPeople();
 
     Voice voice(const Passage& passage);
-    std::string trackKey(const Passage& passage, const std::optional<std::string>& labelKey) const;
+    std::string_view trackKey(const Passage& passage, const std::optional<std::string>& labelKey);
     std::string defaultLabel(std::string_view key) const;
 
     std::size_t speakerOfPerson(std::size_t person);
-    std::size_t speakerOfVoice(const std::string& key);
+    std::size_t speakerOfVoice(std::string_view key);
     std::size_t append(Speaker speaker);
     void finish();
 
@@ -171,16 +179,23 @@ private:
     std::optional<std::string> yourName_;
     bool microphoneIsMixed_;
 
+    // The maps below hold their texts in nodes, which never move, so views of them (and of
+    // the callers' inputs) stay valid while the builder lives.
+
     // Per recording: the key of its cleaned label ("track:..."), or none.
     std::unordered_map<UUID, std::optional<std::string>> trackLabelKeys_;
     // "track:" key of a cleaned label to that label as typed; the first track wins.
-    std::unordered_map<std::string, std::string> trackLabels_;
+    std::unordered_map<std::string, std::string, TextHash, std::equal_to<>> trackLabels_;
+    // Source text to its "source:" key.
+    std::unordered_map<std::string, std::string, TextHash, std::equal_to<>> sourceKeys_;
     std::unordered_map<UUID, IndexedAnalysis> analyses_;
     // Stored speaker id to its first position in people_.
     std::unordered_map<UUID, std::size_t> personIndex_;
+    // Per position in people_, its speaker's position in the creation list once made.
+    std::vector<std::optional<std::size_t>> personSpeakers_;
     // Voice key to the position of the first stored speaker listing it.
-    std::unordered_map<std::string, std::size_t> owners_;
-    std::unordered_map<std::string, std::int64_t> voiceNumbers_;
+    std::unordered_map<std::string_view, std::size_t> owners_;
+    std::unordered_map<std::string_view, std::int64_t> voiceNumbers_;
     std::vector<Span> spans_;
     std::vector<std::pair<std::uint32_t, double>> coverage_;
 };
@@ -204,9 +219,9 @@ void SpeakerRoster::Builder::indexAnalyses(std::span<const Analysis> analyses) {
         }
         IndexedAnalysis& indexed = analyses_[analysis.audioArtifactID];
         std::unordered_map<std::string_view, std::uint32_t> numbers;
-        indexed.starts.reserve(analysis.turns.size());
-        indexed.ends.reserve(analysis.turns.size());
-        indexed.voices.reserve(analysis.turns.size());
+        std::vector<std::uint32_t> voiceOfTurn;
+        std::vector<std::uint32_t> sorted;
+        voiceOfTurn.reserve(analysis.turns.size());
         for (const Turn& turn : analysis.turns) {
             const auto [found, added] =
                 numbers.emplace(turn.speakerID, static_cast<std::uint32_t>(indexed.voiceIDs.size()));
@@ -214,14 +229,29 @@ void SpeakerRoster::Builder::indexAnalyses(std::span<const Analysis> analyses) {
                 indexed.voiceIDs.push_back(turn.speakerID);
                 indexed.voiceKeys.push_back(SpeakerVoice::voice(analysis.audioArtifactID, turn.speakerID));
             }
-            indexed.starts.push_back(turn.startSeconds);
-            indexed.ends.push_back(turn.endSeconds);
-            indexed.voices.push_back(found->second);
+            if (!std::isnan(turn.startSeconds) && !std::isnan(turn.endSeconds)) {
+                sorted.push_back(static_cast<std::uint32_t>(voiceOfTurn.size()));
+            }
+            voiceOfTurn.push_back(found->second);
+        }
+        std::stable_sort(sorted.begin(), sorted.end(), [&](std::uint32_t a, std::uint32_t b) {
+            return analysis.turns[a].startSeconds < analysis.turns[b].startSeconds;
+        });
+        double reach = -std::numeric_limits<double>::infinity();
+        for (const std::uint32_t turn : sorted) {
+            const Turn& t = analysis.turns[turn];
+            reach = std::max(reach, t.endSeconds);
+            indexed.starts.push_back(t.startSeconds);
+            indexed.ends.push_back(t.endSeconds);
+            indexed.reach.push_back(reach);
+            indexed.voices.push_back(voiceOfTurn[turn]);
+            indexed.order.push_back(turn);
         }
     }
 }
 
 void SpeakerRoster::Builder::indexPeople() {
+    personSpeakers_.resize(people_.size());
     for (std::size_t i = 0; i < people_.size(); ++i) {
         const std::size_t person = personIndex_.emplace(people_[i].id, i).first->second;
         for (const std::string& key : people_[i].voices) {
@@ -230,65 +260,74 @@ void SpeakerRoster::Builder::indexPeople() {
     }
 }
 
-std::string SpeakerRoster::Builder::trackKey(const Passage& passage, const std::optional<std::string>& labelKey) const {
+std::string_view SpeakerRoster::Builder::trackKey(const Passage& passage, const std::optional<std::string>& labelKey) {
     if (passage.source == kMicrophone) {
-        return std::string(SpeakerVoice::room);
+        return SpeakerVoice::room;
     }
     if (passage.source == kSystem) {
-        return std::string(SpeakerVoice::others);
+        return SpeakerVoice::others;
     }
     if (labelKey) {
         return *labelKey;
     }
     if (passage.source == kImported) {
-        return std::string(SpeakerVoice::imported);
+        return SpeakerVoice::imported;
     }
-    return std::string(SpeakerVoice::sourcePrefix) + passage.source;
+    auto found = sourceKeys_.find(passage.source);
+    if (found == sourceKeys_.end()) {
+        found = sourceKeys_.emplace(passage.source, std::string(SpeakerVoice::sourcePrefix) + passage.source).first;
+    }
+    return found->second;
 }
 
 SpeakerRoster::Builder::Voice SpeakerRoster::Builder::voice(const Passage& passage) {
     if (passage.source == kMicrophone && !microphoneIsMixed_) {
-        return {std::string(SpeakerVoice::you), std::nullopt};
+        return {SpeakerVoice::you, std::nullopt};
     }
     const auto track = trackLabelKeys_.find(passage.audioArtifactID);
     const std::optional<std::string> noLabel;
     const std::optional<std::string>& labelKey = track != trackLabelKeys_.end() ? track->second : noLabel;
-    std::string fallback = trackKey(passage, labelKey);
+    const std::string_view fallback = trackKey(passage, labelKey);
 
     const auto found = analyses_.find(passage.audioArtifactID);
     if (found == analyses_.end()) {
         const bool roomMicrophone = passage.source == kMicrophone;
-        return {std::move(fallback), roomMicrophone ? std::optional(Uncertainty::noClearVoice) : std::nullopt};
+        return {fallback, roomMicrophone ? std::optional(Uncertainty::noClearVoice) : std::nullopt};
     }
     const IndexedAnalysis& analysis = found->second;
     const bool labelledTrack = labelKey && passage.source != kMicrophone && passage.source != kSystem;
     if (labelledTrack && analysis.voiceIDs.size() < 2) {
-        return {std::move(fallback), std::nullopt};
+        return {fallback, std::nullopt};
     }
     const double start = passage.startSeconds;
     const double end = passage.endSeconds;
     const double duration = end - start;
     if (!(duration > 0)) {
-        return {std::move(fallback), Uncertainty::noClearVoice};
+        return {fallback, Uncertainty::noClearVoice};
     }
 
-    // Each turn clipped to the passage; the argument order keeps a turn with a NaN bound out.
+    // Each turn that reaches into the passage, clipped to it: the turns starting before its
+    // end, walked back while some earlier turn still ends after its start.
     spans_.clear();
-    const std::size_t turns = analysis.starts.size();
-    for (std::size_t i = 0; i < turns; ++i) {
-        const double clippedStart = std::max(analysis.starts[i], start);
-        const double clippedEnd = std::min(analysis.ends[i], end);
+    const auto firstAfter = std::lower_bound(analysis.starts.begin(), analysis.starts.end(), end);
+    for (std::size_t i = static_cast<std::size_t>(firstAfter - analysis.starts.begin());
+         i > 0 && analysis.reach[i - 1] > start; --i) {
+        const double clippedStart = std::max(analysis.starts[i - 1], start);
+        const double clippedEnd = std::min(analysis.ends[i - 1], end);
         if (clippedStart < clippedEnd) {
-            spans_.push_back({analysis.voices[i], clippedStart, clippedEnd});
+            spans_.push_back({analysis.voices[i - 1], clippedStart, clippedEnd, analysis.order[i - 1]});
         }
     }
     if (spans_.empty()) {
-        return {std::move(fallback), Uncertainty::noClearVoice};
+        return {fallback, Uncertainty::noClearVoice};
     }
 
     // The union of each voice's spans: overlapping turns of one voice count once.
-    std::stable_sort(spans_.begin(), spans_.end(), [](const Span& a, const Span& b) {
-        return a.voice != b.voice ? a.voice < b.voice : a.start < b.start;
+    std::sort(spans_.begin(), spans_.end(), [](const Span& a, const Span& b) {
+        if (a.voice != b.voice) {
+            return a.voice < b.voice;
+        }
+        return a.start != b.start ? a.start < b.start : a.order < b.order;
     });
     coverage_.clear();
     for (std::size_t i = 0; i < spans_.size();) {
@@ -338,11 +377,10 @@ std::string SpeakerRoster::Builder::defaultLabel(std::string_view key) const {
     if (key == SpeakerVoice::imported) {
         return std::string(kImportedAudio);
     }
-    const std::string text(key);
-    if (const auto label = trackLabels_.find(text); label != trackLabels_.end()) {
+    if (const auto label = trackLabels_.find(key); label != trackLabels_.end()) {
         return label->second;
     }
-    if (const auto number = voiceNumbers_.find(text); number != voiceNumbers_.end()) {
+    if (const auto number = voiceNumbers_.find(key); number != voiceNumbers_.end()) {
         return fmt::format("Speaker {}", number->second);
     }
     if (key.starts_with(SpeakerVoice::sourcePrefix)) {
@@ -359,14 +397,12 @@ std::size_t SpeakerRoster::Builder::append(Speaker speaker) {
 }
 
 std::size_t SpeakerRoster::Builder::speakerOfPerson(std::size_t person) {
-    const MeetingSpeaker& stored = people_[person];
-    std::string key(personPrefix);
-    key += stored.id.text();
-    if (const auto existing = roster_.speakerIndex_.find(key); existing != roster_.speakerIndex_.end()) {
-        return existing->second;
+    if (personSpeakers_[person]) {
+        return *personSpeakers_[person];
     }
+    const MeetingSpeaker& stored = people_[person];
     Speaker speaker;
-    speaker.id = std::move(key);
+    speaker.id = std::string(personPrefix) + stored.id.text();
     speaker.personID = stored.id;
     speaker.defaultLabel = stored.voices.empty() ? std::string(kAnotherSpeaker) : defaultLabel(stored.voices.front());
     speaker.isYou = contains(stored.voices, SpeakerVoice::you);
@@ -380,10 +416,12 @@ std::size_t SpeakerRoster::Builder::speakerOfPerson(std::size_t person) {
                                       [&](const std::string& voice) { return trackLabels_.contains(voice); });
     }
     speaker.voices = stored.voices;
-    return append(std::move(speaker));
+    const std::size_t index = append(std::move(speaker));
+    personSpeakers_[person] = index;
+    return index;
 }
 
-std::size_t SpeakerRoster::Builder::speakerOfVoice(const std::string& key) {
+std::size_t SpeakerRoster::Builder::speakerOfVoice(std::string_view key) {
     if (const auto owner = owners_.find(key); owner != owners_.end()) {
         return speakerOfPerson(owner->second);
     }
@@ -391,12 +429,12 @@ std::size_t SpeakerRoster::Builder::speakerOfVoice(const std::string& key) {
         return existing->second;
     }
     Speaker speaker;
-    speaker.id = key;
+    speaker.id = std::string(key);
     speaker.defaultLabel = defaultLabel(key);
     speaker.name = speaker.defaultLabel;
     speaker.isYou = key == SpeakerVoice::you;
     speaker.isNamed = speaker.isYou ? yourName_.has_value() : trackLabels_.contains(key);
-    speaker.voices = {key};
+    speaker.voices = {speaker.id};
     return append(std::move(speaker));
 }
 
@@ -412,7 +450,7 @@ void SpeakerRoster::Builder::build(std::span<const Passage> passages, std::span<
     voices.reserve(passages.size());
     for (const Passage& passage : passages) {
         voices.push_back(voice(passage));
-        const std::string& key = voices.back().key;
+        const std::string_view key = voices.back().key;
         if (key.starts_with(SpeakerVoice::voicePrefix)) {
             voiceNumbers_.emplace(key, static_cast<std::int64_t>(voiceNumbers_.size()) + 1);
         }
@@ -474,7 +512,7 @@ const SpeakerRoster::Speaker* SpeakerRoster::speaker(std::optional<std::string_v
     if (!key) {
         return nullptr;
     }
-    const auto found = speakerIndex_.find(std::string(*key));
+    const auto found = speakerIndex_.find(*key);
     return found != speakerIndex_.end() ? &speakers_[found->second] : nullptr;
 }
 

@@ -163,8 +163,16 @@ private:
     // The speaker of a certain attribution of the passage, or null.
     const Speaker* certainSpeaker(const UUID& passageID) const;
 
+    // Hashes texts of every kind alike, so that maps keyed by std::string are searched with a
+    // view without making a string.
+    struct TextHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view text) const noexcept { return std::hash<std::string_view>{}(text); }
+    };
+
     std::vector<Speaker> speakers_;
-    std::unordered_map<std::string, std::size_t> speakerIndex_;
+    // Roster key to position in speakers_.
+    std::unordered_map<std::string, std::size_t, TextHash, std::equal_to<>> speakerIndex_;
     std::unordered_map<UUID, Attribution> attributions_;
 };
 

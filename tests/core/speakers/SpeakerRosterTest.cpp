@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace nolt {
 namespace {
 
@@ -18,6 +20,8 @@ using test::personKey;
 using test::RosterInputs;
 using test::voiceOf;
 using Uncertainty = SpeakerRoster::Uncertainty;
+
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
 const UUID kAna = numbered(0xC1);
 const UUID kBo = numbered(0xC2);
@@ -139,6 +143,10 @@ TEST(SpeakerRosterTest, UncertaintyThresholds) {
         {"turns clipped to the passage", 10, {{"A", -5, 20}, {"B", 10, 12}}, "A", {}},
         {"empty, inverted and outside turns count for nothing", 10,
          {{"B", 3, 3}, {"B", 9, 1}, {"B", 10, 40}, {"A", 0, 10}}, "A", {}},
+        {"turns with a bound that is not a number count for nothing", 10,
+         {{"B", kNaN, 5}, {"B", 0, kNaN}, {"A", 0, 10}}, "A", {}},
+        {"a long turn that began before later short ones still counts", 10,
+         {{"A", -100, 100}, {"B", -50, -49}, {"B", -20, -19}, {"B", 9.5, 10}}, "A", {}},
     };
     for (const Case& c : cases) {
         RosterInputs inputs;
