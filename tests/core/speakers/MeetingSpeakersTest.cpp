@@ -11,20 +11,20 @@ namespace nolt {
 namespace {
 
 using test::analysisOf;
+using test::kMicrophone;
+using test::kSystem;
 using test::numbered;
 using test::recordingOf;
 using test::segmentOf;
 using test::voiceOf;
 
-const UUID kMic = numbered(0xA1);
-const UUID kCall = numbered(0xA2);
 const UUID kDana = numbered(0xC1);
 const UUID kEli = numbered(0xC2);
 
 struct Fixture {
     Meeting meeting;
-    AudioArtifact mic = recordingOf(kMic, "microphone");
-    AudioArtifact call = recordingOf(kCall, "system");
+    AudioArtifact mic = recordingOf(kMicrophone, "microphone");
+    AudioArtifact call = recordingOf(kSystem, "system");
 
     Fixture() { meeting.audio = {mic, call}; }
 
@@ -59,8 +59,8 @@ TEST(MeetingSpeakersTest, RosterReadsEveryStoredSpeakerInput) {
     const UUID onDesk = f.passage(desk, 0, 10);
     const UUID onCall = f.passage(f.call, 0, 10);
     const UUID chosen = f.passage(f.call, 10, 20);
-    f.meeting.speakerAnalyses = {analysisOf(kCall, {{"S1", 0, 10, 0.5f}})};
-    f.meeting.speakers = {{kDana, "Dana", {voiceOf(kCall, "S1")}}, {kEli, "Eli", {}}};
+    f.meeting.speakerAnalyses = {analysisOf(kSystem, {{"S1", 0, 10, 0.5f}})};
+    f.meeting.speakers = {{kDana, "Dana", {voiceOf(kSystem, "S1")}}, {kEli, "Eli", {}}};
     f.meeting.speakerAssignments = {{chosen, kEli, Timestamp(3)}};
     const SpeakerRoster roster = MeetingSpeakers::speakerRoster(f.meeting, std::nullopt);
     EXPECT_EQ(roster.name(onDesk), "Desk") << "a removed recording still labels its passages";
@@ -91,8 +91,8 @@ TEST(MeetingSpeakersTest, EditSpeakersRunsTheEditOnTheMeetingsLists) {
 // Names follow old voices to new ones; the table gives the old analysis, the new one, the voices
 // of the stored speakers before and after.
 TEST(MeetingSpeakersTest, ReplacingAnAnalysisCarriesNamesToTheNewVoices) {
-    const std::string s1 = voiceOf(kCall, "S1");
-    const std::string s2 = voiceOf(kCall, "S2");
+    const std::string s1 = voiceOf(kSystem, "S1");
+    const std::string s2 = voiceOf(kSystem, "S2");
     struct Case {
         std::string name;
         std::vector<SpeakerTurn> oldTurns;
@@ -119,18 +119,18 @@ TEST(MeetingSpeakersTest, ReplacingAnAnalysisCarriesNamesToTheNewVoices) {
         {"the larger overlap takes a shared new voice; the other voice is dropped",
          {{"A", 0, 10}, {"B", 20, 26}},
          {{"X", 0, 30}},
-         {{kDana, "Dana", {voiceOf(kCall, "B")}}, {kEli, "Eli", {voiceOf(kCall, "A")}}},
-         {{kDana, "Dana", {}}, {kEli, "Eli", {voiceOf(kCall, "X")}}}},
+         {{kDana, "Dana", {voiceOf(kSystem, "B")}}, {kEli, "Eli", {voiceOf(kSystem, "A")}}},
+         {{kDana, "Dana", {}}, {kEli, "Eli", {voiceOf(kSystem, "X")}}}},
         {"the other voice takes a new voice still free",
          {{"A", 0, 10}, {"B", 20, 26}},
          {{"X", 0, 30}, {"Y", 20, 26}},
-         {{kDana, "Dana", {voiceOf(kCall, "B")}}, {kEli, "Eli", {voiceOf(kCall, "A")}}},
-         {{kDana, "Dana", {voiceOf(kCall, "Y")}}, {kEli, "Eli", {voiceOf(kCall, "X")}}}},
+         {{kDana, "Dana", {voiceOf(kSystem, "B")}}, {kEli, "Eli", {voiceOf(kSystem, "A")}}},
+         {{kDana, "Dana", {voiceOf(kSystem, "Y")}}, {kEli, "Eli", {voiceOf(kSystem, "X")}}}},
         {"equal overlaps: the smaller old id wins",
          {{"B", 10, 20}, {"A", 0, 10}},
          {{"X", 0, 20}},
-         {{kDana, "Dana", {voiceOf(kCall, "B")}}, {kEli, "Eli", {voiceOf(kCall, "A")}}},
-         {{kDana, "Dana", {}}, {kEli, "Eli", {voiceOf(kCall, "X")}}}},
+         {{kDana, "Dana", {voiceOf(kSystem, "B")}}, {kEli, "Eli", {voiceOf(kSystem, "A")}}},
+         {{kDana, "Dana", {}}, {kEli, "Eli", {voiceOf(kSystem, "X")}}}},
         {"voices swap numbers one to one",
          {{"S1", 0, 10}, {"S2", 10, 20}},
          {{"S2", 0, 10}, {"S1", 10, 20}},
@@ -144,14 +144,14 @@ TEST(MeetingSpeakersTest, ReplacingAnAnalysisCarriesNamesToTheNewVoices) {
         {"unnamed speakers left with one voice are pruned",
          {{"S1", 0, 10}, {"S9", 10, 20}},
          {{"S1", 0, 10}},
-         {{kDana, std::nullopt, {s1, voiceOf(kCall, "S9")}}, {kEli, " ", {voiceOf(kMic, "S1"), s1}}},
-         {{kEli, " ", {voiceOf(kMic, "S1"), s1}}}},
+         {{kDana, std::nullopt, {s1, voiceOf(kSystem, "S9")}}, {kEli, " ", {voiceOf(kMicrophone, "S1"), s1}}},
+         {{kEli, " ", {voiceOf(kMicrophone, "S1"), s1}}}},
     };
     for (const Case& c : cases) {
         Fixture f;
-        f.meeting.speakerAnalyses = {analysisOf(kCall, c.oldTurns)};
+        f.meeting.speakerAnalyses = {analysisOf(kSystem, c.oldTurns)};
         f.meeting.speakers = c.before;
-        MeetingSpeakers::replaceSpeakerAnalysis(f.meeting, analysisOf(kCall, c.newTurns));
+        MeetingSpeakers::replaceSpeakerAnalysis(f.meeting, analysisOf(kSystem, c.newTurns));
         EXPECT_EQ(f.meeting.speakers, c.after) << c.name;
         ASSERT_EQ(f.meeting.speakerAnalyses.size(), 1u) << c.name;
         EXPECT_EQ(f.meeting.speakerAnalyses[0].turns, c.newTurns) << c.name;
@@ -161,12 +161,12 @@ TEST(MeetingSpeakersTest, ReplacingAnAnalysisCarriesNamesToTheNewVoices) {
 TEST(MeetingSpeakersTest, ReplacingKeepsOtherAnalysesAndPrunesOnlyAfterAnEarlierOne) {
     Fixture f;
     const UUID spoken = f.passage(f.call, 0, 10);
-    const SpeakerAnalysis micAnalysis = analysisOf(kMic, {{"S1", 0, 5}});
-    const SpeakerAnalysis first = analysisOf(kCall, {{"S1", 0, 10}});
-    f.meeting.speakerAnalyses = {first, micAnalysis, analysisOf(kCall, {})};
-    f.meeting.speakers = {{kDana, std::nullopt, {voiceOf(kMic, "S1")}}};
+    const SpeakerAnalysis micAnalysis = analysisOf(kMicrophone, {{"S1", 0, 5}});
+    const SpeakerAnalysis first = analysisOf(kSystem, {{"S1", 0, 10}});
+    f.meeting.speakerAnalyses = {first, micAnalysis, analysisOf(kSystem, {})};
+    f.meeting.speakers = {{kDana, std::nullopt, {voiceOf(kMicrophone, "S1")}}};
     f.meeting.speakerAssignments = {{numbered(0x77), kDana, std::nullopt}, {spoken, kEli, std::nullopt}};
-    const SpeakerAnalysis fresh = analysisOf(kCall, {{"S4", 0, 10}});
+    const SpeakerAnalysis fresh = analysisOf(kSystem, {{"S4", 0, 10}});
     MeetingSpeakers::replaceSpeakerAnalysis(f.meeting, fresh);
     EXPECT_EQ(f.meeting.speakerAnalyses, (std::vector<SpeakerAnalysis>{micAnalysis, fresh}));
     EXPECT_TRUE(f.meeting.speakers.empty()) << "the choice of a passage gone no longer keeps Dana";
@@ -188,24 +188,24 @@ TEST(MeetingSpeakersTest, RemovingRecordingsDropsTheirVoicesAndTheSpeakersOnlyTh
     const UUID cy = numbered(0xC3);
     const UUID fay = numbered(0xC4);
     f.meeting.speakers = {
-        {kDana, "Dana", {"others", voiceOf(kCall, "S1")}},          // only the removed call: goes, named or not
-        {kEli, "Eli", {voiceOf(kCall, "S2"), voiceOf(kMic, "S1")}},  // keeps its microphone voice
+        {kDana, "Dana", {"others", voiceOf(kSystem, "S1")}},          // only the removed call: goes, named or not
+        {kEli, "Eli", {voiceOf(kSystem, "S2"), voiceOf(kMicrophone, "S1")}},  // keeps its microphone voice
         {cy, "Cy", {"others"}},                                      // chosen for a passage that stays
         {fay, std::nullopt, {}},                                     // no voices and no choice left
     };
     f.meeting.speakerAssignments = {{kept, cy, Timestamp(1)}, {numbered(0x55), fay, Timestamp(1)}};
-    MeetingSpeakers::removeSpeakers(f.meeting, {kCall});
-    EXPECT_EQ(f.meeting.speakers, (std::vector<MeetingSpeaker>{{kEli, "Eli", {voiceOf(kMic, "S1")}}, {cy, "Cy", {}}}));
+    MeetingSpeakers::removeSpeakers(f.meeting, {kSystem});
+    EXPECT_EQ(f.meeting.speakers, (std::vector<MeetingSpeaker>{{kEli, "Eli", {voiceOf(kMicrophone, "S1")}}, {cy, "Cy", {}}}));
     EXPECT_EQ(f.meeting.speakerAssignments, (std::vector<SpeakerAssignment>{{kept, cy, Timestamp(1)}}));
 
     Fixture none;
     none.passage(none.mic, 0, 10);
-    none.meeting.speakers = {{kDana, std::nullopt, {"others", voiceOf(kMic, "S1"), voiceOf(kMic, "S2")}},
+    none.meeting.speakers = {{kDana, std::nullopt, {"others", voiceOf(kMicrophone, "S1"), voiceOf(kMicrophone, "S2")}},
                              {kEli, "Eli", {"others", "you"}}};
     none.meeting.speakerAssignments = {{numbered(0x55), kDana, Timestamp(1)}};
     MeetingSpeakers::removeSpeakers(none.meeting, {});
     EXPECT_EQ(none.meeting.speakers,
-              (std::vector<MeetingSpeaker>{{kDana, std::nullopt, {voiceOf(kMic, "S1"), voiceOf(kMic, "S2")}},
+              (std::vector<MeetingSpeaker>{{kDana, std::nullopt, {voiceOf(kMicrophone, "S1"), voiceOf(kMicrophone, "S2")}},
                                            {kEli, "Eli", {"you"}}}));
     EXPECT_TRUE(none.meeting.speakerAssignments.empty());
 }

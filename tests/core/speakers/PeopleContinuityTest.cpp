@@ -11,13 +11,13 @@
 namespace nolt {
 namespace {
 
+using test::kSystem;
 using test::numbered;
 using test::recordingOf;
 using test::segmentOf;
 using test::voiceOf;
 namespace people = PeopleContinuity;
 
-const UUID kCall = numbered(0xA2);
 const UUID kDana = numbered(0xC1);
 const UUID kEli = numbered(0xC2);
 
@@ -27,7 +27,7 @@ Meeting meeting(std::uint8_t n, double created, std::vector<MeetingSpeaker> spea
     m.id = numbered(static_cast<std::uint8_t>(0xE0 + n));
     m.title = "Meeting " + std::to_string(n);
     m.createdAt = Timestamp(created);
-    m.audio = {recordingOf(kCall, "system")};
+    m.audio = {recordingOf(kSystem, "system")};
     m.speakers = std::move(speakers);
     return m;
 }
@@ -175,8 +175,8 @@ TEST(PeopleContinuityTest, PassagesLeftOut) {
          }},
         {"overlapping voices",
          [](LinkedMeeting& l, UUID) {
-             l.m.speakers[0].voices = {voiceOf(kCall, "S1")};
-             l.m.speakerAnalyses = {test::analysisOf(kCall, {{"S1", 0, 10}, {"S2", 7, 10}})};
+             l.m.speakers[0].voices = {voiceOf(kSystem, "S1")};
+             l.m.speakerAnalyses = {test::analysisOf(kSystem, {{"S1", 0, 10}, {"S2", 7, 10}})};
          }},
         {"a zero-length passage", [](LinkedMeeting& l, UUID) { l.m.transcriptSegments[0].endSeconds = 0; }},
         {"a negative start", [](LinkedMeeting& l, UUID) { l.m.transcriptSegments[0].startSeconds = -1; }},

@@ -13,13 +13,13 @@
 namespace nolt {
 namespace {
 
+using test::kMicrophone;
+using test::kSystem;
 using test::numbered;
 using test::recordingOf;
 using test::segmentOf;
 using test::voiceOf;
 
-const UUID kMic = numbered(0xA1);
-const UUID kCall = numbered(0xA2);
 const Timestamp kStart(794'000'000);
 
 std::string preamble(std::string_view names) {
@@ -32,8 +32,8 @@ std::string preamble(std::string_view names) {
 // A call of two tracks; the call track starts 60 s after the microphone and the meeting.
 struct Call {
     Meeting meeting;
-    AudioArtifact mic = recordingOf(kMic, "microphone");
-    AudioArtifact call = recordingOf(kCall, "system");
+    AudioArtifact mic = recordingOf(kMicrophone, "microphone");
+    AudioArtifact call = recordingOf(kSystem, "system");
 
     Call() {
         meeting.startedAt = kStart;
@@ -88,8 +88,8 @@ TEST(SpeakerTranscriptTest, NamedSpeakersLabelEveryLineInMeetingTimeOrder) {
     c.say(c.call, 10, 10.5, "Maybe.");                      // too short to be sure
     c.say(c.call, 20, 25, " \n ");                          // blank: left out
     c.say(c.call, std::numeric_limits<double>::quiet_NaN(), 1, "When?");
-    c.meeting.speakerAnalyses = {test::analysisOf(kCall, {{"S1", 0, 11}})};
-    c.meeting.speakers = {{numbered(1), "Ana", {voiceOf(kCall, "S1")}}};
+    c.meeting.speakerAnalyses = {test::analysisOf(kSystem, {{"S1", 0, 11}})};
+    c.meeting.speakers = {{numbered(1), "Ana", {voiceOf(kSystem, "S1")}}};
     EXPECT_EQ(SpeakerTranscript::writerTranscript(c.meeting, "Dana"),
               preamble("Dana, Ana") +
                   "[00:59 Dana] Sounds good.\n"
