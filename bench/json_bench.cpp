@@ -219,19 +219,23 @@ void visitParser(simdjson::dom::element element, Digest& digest) {
 
 void visitReader(JSONElement element, Digest& digest) {
     switch (element.kind()) {
-    case JSONKind::object:
+    case JSONKind::object: {
         ++digest.containers;
-        for (const JSONObject::Member& member : *element.object()) {
+        const JSONObject object = *element.object();
+        for (const JSONObject::Member& member : object) {
             digest.textBytes += member.key.size();
             visitReader(member.value, digest);
         }
         break;
-    case JSONKind::array:
+    }
+    case JSONKind::array: {
         ++digest.containers;
-        for (JSONElement child : *element.array()) {
+        const JSONArray array = *element.array();
+        for (JSONElement child : array) {
             visitReader(child, digest);
         }
         break;
+    }
     case JSONKind::string: digest.textBytes += element.string()->size(); break;
     case JSONKind::number: digest.numbers += *element.number(); break;
     case JSONKind::boolean: digest.trues += *element.boolean() ? 1 : 0; break;
@@ -281,7 +285,8 @@ void BM_Reader_ParseAndLookUpRecords(benchmark::State& state) {
         const JSONObject meeting = parsed.root().object().value();
         double total = 0;
         std::size_t bytes = meeting.required<std::string_view>("title")->size();
-        for (JSONElement element : meeting.required<JSONArray>("transcriptSegments").value()) {
+        const JSONArray segments = meeting.required<JSONArray>("transcriptSegments").value();
+        for (JSONElement element : segments) {
             const JSONObject segment = element.object().value();
             bytes += segment.required<std::string_view>("id")->size();
             bytes += segment.required<std::string_view>("audioArtifactID")->size();
@@ -290,7 +295,8 @@ void BM_Reader_ParseAndLookUpRecords(benchmark::State& state) {
             total += *segment.required<double>("end") - *segment.required<double>("start");
             total += segment.optional<double>("speakerConfidence")->value_or(0);
         }
-        for (JSONElement element : meeting.required<JSONArray>("audio").value()) {
+        const JSONArray audioList = meeting.required<JSONArray>("audio").value();
+        for (JSONElement element : audioList) {
             const JSONObject audio = element.object().value();
             total += static_cast<double>(*audio.required<std::int64_t>("byteCount"));
             total += static_cast<double>(*audio.required<std::int32_t>("segment"));

@@ -1,6 +1,6 @@
 #include "core/json/JSONDocument.h"
 
-#include "core/json/SimdjsonHandles.h"
+#include <simdjson.h>
 
 #include <charconv>
 #include <cstdint>
@@ -11,8 +11,11 @@ namespace nolt {
 
 namespace dom = simdjson::dom;
 
+// The parsed tape and strings, and the view of them that elements point to. The parser that
+// fills the document is needed only while parsing.
 struct JSONDocument::Parsed {
-    dom::parser parser;
+    dom::document document;
+    JSONTape tape;
 };
 
 namespace {
@@ -39,8 +42,8 @@ bool isOversizedInteger(std::string_view token) {
         return false;
     }
     std::uint64_t magnitude = 0;
-    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), magnitude);
-    if (error == std::errc::result_out_of_range) {
+    const std::from_chars_result read = std::from_chars(digits.data(), digits.data() + digits.size(), magnitude);
+    if (read.ec == std::errc::result_out_of_range) {
         return true;
     }
     return negative && magnitude > (std::uint64_t{1} << 63);
@@ -93,33 +96,33 @@ std::optional<std::string> withOversizedIntegersAsDoubles(std::string_view text)
     return rewritten;
 }
 
-simdjson::error_code parseInto(dom::parser& parser, std::string_view text, std::size_t maxDepth,
-                               dom::element& root) {
+simdjson::error_code parseInto(dom::document& document, std::string_view text, std::size_t maxDepth) {
+    dom::parser parser;
     if (simdjson::error_code error = parser.allocate(text.size(), maxDepth); error != simdjson::SUCCESS) {
         return error;
     }
-    return parser.parse(text.data(), text.size()).get(root);
+    return parser.parse_into_document(document, text.data(), text.size()).error();
 }
 
 }  // namespace
 
 std::expected<JSONDocument, JSONError> JSONDocument::parse(std::string_view text, std::size_t maxDepth) {
     auto parsed = std::make_unique<Parsed>();
-    dom::element root;
-    simdjson::error_code error = parseInto(parsed->parser, text, maxDepth, root);
+    simdjson::error_code error = parseInto(parsed->document, text, maxDepth);
     if (error == simdjson::NUMBER_ERROR) {
         if (const std::optional<std::string> rewritten = withOversizedIntegersAsDoubles(text)) {
-            error = parseInto(parsed->parser, *rewritten, maxDepth, root);
+            error = parseInto(parsed->document, *rewritten, maxDepth);
         }
     }
     if (error != simdjson::SUCCESS) {
         return std::unexpected(JSONError{.code = codeFor(error)});
     }
-    return JSONDocument(std::move(parsed), JSONElement(simdjsonHandles::pack(root), simdjsonHandles::kindOf(root)));
+    parsed->tape = JSONTape{.words = parsed->document.tape.get(), .strings = parsed->document.string_buf.get()};
+    return JSONDocument(std::move(parsed));
 }
 
-JSONDocument::JSONDocument(std::unique_ptr<Parsed> parsed, JSONElement root) noexcept
-    : parsed_(std::move(parsed)), root_(root) {}
+JSONDocument::JSONDocument(std::unique_ptr<Parsed> parsed) noexcept
+    : parsed_(std::move(parsed)), tape_(&parsed_->tape) {}
 
 JSONDocument::JSONDocument(JSONDocument&&) noexcept = default;
 JSONDocument& JSONDocument::operator=(JSONDocument&&) noexcept = default;

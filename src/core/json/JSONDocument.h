@@ -9,8 +9,10 @@
 // a document is not shared between threads while one of them moves or destroys it.
 #pragma once
 
+#include "core/json/JSONArray.h"
 #include "core/json/JSONElement.h"
 #include "core/json/JSONError.h"
+#include "core/json/JSONObject.h"
 
 #include <cstddef>
 #include <expected>
@@ -38,14 +40,14 @@ public:
     JSONDocument& operator=(const JSONDocument&) = delete;
     ~JSONDocument();
 
-    JSONElement root() const noexcept { return root_; }
+    JSONElement root() const noexcept { return JSONElement(tape_, JSONTape::kRoot); }
 
 private:
     struct Parsed;
-    JSONDocument(std::unique_ptr<Parsed> parsed, JSONElement root) noexcept;
+    explicit JSONDocument(std::unique_ptr<Parsed> parsed) noexcept;
 
     std::unique_ptr<Parsed> parsed_;
-    JSONElement root_;
+    const JSONTape* tape_;  // inside *parsed_, so that views survive a move of the document
 };
 
 }  // namespace nolt

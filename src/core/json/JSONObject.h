@@ -7,11 +7,15 @@
 // in file order, repeats included; code that builds a map from iteration must keep the first
 // (std::map::emplace does).
 //
+// Iterate a named view: `const JSONObject meeting = *element.object(); for (... : meeting)`.
+// A range-for over `*element.object()` iterates a temporary that is already destroyed.
+//
 // Lookups compare key bytes exactly (case-sensitive) and scan the members in order without
 // allocating; for records of a few dozen keys this is cheaper than any index. Any thread, as
 // long as the document lives.
 #pragma once
 
+#include "core/json/JSONArray.h"
 #include "core/json/JSONElement.h"
 #include "core/json/JSONSentinelIterator.h"
 
@@ -28,31 +32,27 @@ public:
         JSONElement value;
     };
 
-    // Iterates to std::default_sentinel (range-for does this). The current member is loaded
-    // when the iterator moves, so reading it costs nothing.
+    // Iterates to std::default_sentinel (range-for does this).
     class Iterator : public JSONSentinelIterator<Iterator> {
     public:
         using value_type = Member;
 
         Iterator() noexcept = default;
-        Member operator*() const noexcept { return Member{key_, JSONElement(value_, kind_)}; }
+        Member operator*() const noexcept { return Member{tape_->text(position_), JSONElement(tape_, position_ + 1)}; }
 
     private:
         friend class JSONObject;
         friend class JSONSentinelIterator<Iterator>;
-        Iterator(JSONHandle position, JSONHandle end) noexcept;
-        void load() noexcept;
-        void advance() noexcept;
-
-        std::string_view key_;
-        JSONHandle value_;
-        JSONKind kind_ = JSONKind::null;
+        Iterator(const JSONTape* tape, std::uint64_t position, std::uint64_t end) noexcept
+            : JSONSentinelIterator(tape, position, end) {}
+        // A member is its key's word, then its value.
+        void advance() noexcept { position_ = tape_->after(position_ + 1); }
     };
 
-    // For the reader's own sources; a handle comes only from a parsed document.
-    explicit JSONObject(JSONHandle handle) noexcept : handle_(handle) {}
+    // For the reader's own views: `position` is the object's "{" on a parsed document's tape.
+    JSONObject(const JSONTape* tape, std::uint64_t position) noexcept : tape_(tape), position_(position) {}
 
-    Iterator begin() const noexcept;
+    Iterator begin() const noexcept { return Iterator(tape_, position_ + 1, tape_->after(position_) - 1); }
     std::default_sentinel_t end() const noexcept { return {}; }
     std::size_t size() const noexcept;
     bool empty() const noexcept { return begin() == end(); }
@@ -70,21 +70,37 @@ public:
     template <JSONReadable T>
     std::expected<std::optional<T>, JSONError> optional(std::string_view key) const;
 
-    JSONHandle handle() const noexcept { return handle_; }
-
 private:
-    JSONHandle handle_;
+    [[gnu::cold]] static JSONError missing(std::string_view key);
+    [[gnu::cold]] static JSONError within(JSONError error, std::string_view key);
+
+    const JSONTape* tape_;
+    std::uint64_t position_;
 };
+
+inline std::size_t JSONObject::size() const noexcept {
+    const std::uint32_t count = tape_->count(position_);
+    return count != JSONTape::kSaturatedCount ? count : countToEnd(begin());
+}
+
+inline std::optional<JSONElement> JSONObject::find(std::string_view key) const noexcept {
+    for (const Member& member : *this) {
+        if (member.key == key) {
+            return member.value;
+        }
+    }
+    return std::nullopt;
+}
 
 template <JSONReadable T>
 std::expected<T, JSONError> JSONObject::required(std::string_view key) const {
     const std::optional<JSONElement> member = find(key);
     if (!member || member->isNull()) {
-        return std::unexpected(JSONError{.code = JSONError::Code::missing, .path = std::string(key)});
+        return std::unexpected(missing(key));
     }
     std::expected<T, JSONError> value = member->as<T>();
     if (!value) {
-        return std::unexpected(std::move(value.error()).within(key));
+        return std::unexpected(within(std::move(value.error()), key));
     }
     return value;
 }
@@ -97,7 +113,7 @@ std::expected<std::optional<T>, JSONError> JSONObject::optional(std::string_view
     }
     std::expected<T, JSONError> value = member->as<T>();
     if (!value) {
-        return std::unexpected(std::move(value.error()).within(key));
+        return std::unexpected(within(std::move(value.error()), key));
     }
     return std::optional<T>(std::move(*value));
 }

@@ -361,6 +361,19 @@ TEST(JSONReaderTest, IterationFollowsFileOrder) {
     EXPECT_TRUE(object.required<JSONObject>("a\xc3\xa9")->empty());
 }
 
+TEST(JSONReaderTest, SizeCountsContainersBeyondTheParsersCounter) {
+    // The parser's count saturates at 2^24 - 1 members or elements.
+    constexpr std::size_t count = (std::size_t{1} << 24) + 1;
+    std::string text(2 * count + 1, ',');  // "[0,0,...,0]"
+    text.front() = '[';
+    text.back() = ']';
+    for (std::size_t i = 1; i < text.size(); i += 2) {
+        text[i] = '0';
+    }
+    const JSONDocument document = parsed(text);
+    EXPECT_EQ(document.root().array()->size(), count);
+}
+
 TEST(JSONReaderTest, ViewsStayValidWhenTheDocumentMoves) {
     std::expected<JSONDocument, JSONError> parsedText = JSONDocument::parse(R"({"title": "Weekly sync"})");
     ASSERT_TRUE(parsedText.has_value());
