@@ -8,6 +8,8 @@
 #include "core/text/Utf8.h"
 #include "core/text/Whitespace.h"
 
+#include <unicode/uchar.h>
+
 #include <algorithm>
 #include <cstdlib>
 #include <unordered_map>
@@ -18,8 +20,6 @@ namespace nolt {
 namespace {
 
 using Whitespace::Set;
-
-bool isNewline(char32_t scalar) { return Whitespace::contains(Set::newline, scalar); }
 
 const Regex& listMarker() {
     static const Regex pattern = [] {
@@ -36,38 +36,75 @@ bool isASCII(std::string_view text) {
     return std::ranges::all_of(text, [](char c) { return static_cast<unsigned char>(c) < 0x80; });
 }
 
-// Maps byte offsets of one text to character offsets. Offsets inside a character round down
-// for starts and up for ends, so a range always covers whole characters.
-class CharacterOffsets {
-public:
-    explicit CharacterOffsets(std::string_view text) {
-        if (isASCII(text)) {
-            return;  // one byte per character: sentence texts hold no CR LF pair
+// The characters of a piece of a sentence. Most pieces hold only scalars that always stand
+// alone as a character (ASCII other than CR, and letters such as "é" or "€"): those count their
+// scalars; anything that may join a neighbour (marks, joiners, flags, Hangul) asks ICU.
+std::size_t characterCount(std::string_view piece) {
+    std::size_t scalars = 0;
+    for (const Utf8::Scalar scalar : Utf8::scalars(piece)) {
+        const bool alone = scalar.value < 0x80
+                               ? scalar.value != U'\r'
+                               : u_getIntPropertyValue(static_cast<UChar32>(scalar.value), UCHAR_GRAPHEME_CLUSTER_BREAK) ==
+                                     U_GCB_OTHER;
+        if (!alone) {
+            return Graphemes::count(piece);
         }
-        std::size_t offset = 0;
-        for (const std::string_view character : Graphemes::characters(text)) {
-            starts_.push_back(offset);
-            offset += character.size();
-        }
-        starts_.push_back(offset);
+        ++scalars;
     }
+    return scalars;
+}
 
-    std::size_t start(std::size_t byte) const {
-        if (starts_.empty()) {
-            return byte;
-        }
-        return static_cast<std::size_t>(std::ranges::upper_bound(starts_, byte) - starts_.begin()) - 1;
+// The base of a statement key: the sentence lower-cased (root locale) with its white space
+// collapsed to single spaces. ASCII sentences, nearly all of them, skip ICU.
+std::string normalizedSentence(std::string_view sentence) {
+    if (!isASCII(sentence)) {
+        return Whitespace::collapsed(CaseMapping::lowercased(sentence));
     }
-    std::size_t end(std::size_t byte) const {
-        if (starts_.empty()) {
-            return byte;
+    std::string out;
+    out.reserve(sentence.size());
+    bool space = false;
+    for (const char c : sentence) {
+        if (c == ' ' || (c >= '\t' && c <= '\r')) {
+            space = !out.empty();
+            continue;
         }
-        return static_cast<std::size_t>(std::ranges::lower_bound(starts_, byte) - starts_.begin());
+        if (space) {
+            out += ' ';
+            space = false;
+        }
+        out += c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+    }
+    return out;
+}
+
+// Turns the byte ranges of one text's sentences, in order, into character ranges. Sentence
+// bounds fall between characters, so the characters of the pieces between them add up.
+class CharacterCounter {
+public:
+    explicit CharacterCounter(std::string_view text) : text_(text) {}
+
+    std::size_t at(std::size_t byte) {
+        const std::string_view piece = text_.substr(byte_, byte - byte_);
+        characters_ += characterCount(piece);
+        byte_ = byte;
+        return characters_;
     }
 
 private:
-    std::vector<std::size_t> starts_;  // byte offset of each character, then the text's size
+    std::string_view text_;
+    std::size_t byte_ = 0;
+    std::size_t characters_ = 0;
 };
+
+// The list-marker match of a trimmed line. Only a line starting with "-", "*", "+" or an ASCII
+// digit can match, so the others skip the regular expression.
+std::optional<Regex::Match> listMarkerOf(std::string_view trimmed) {
+    const char first = trimmed.empty() ? '\0' : trimmed.front();
+    if (first != '-' && first != '*' && first != '+' && (first < '0' || first > '9')) {
+        return std::nullopt;
+    }
+    return listMarker().firstMatch(trimmed);
+}
 
 // The leading run of spaces and tabs of a raw line.
 std::string_view leadingSpacesAndTabs(std::string_view line) {
@@ -103,25 +140,29 @@ private:
 
     std::string_view raw(std::size_t index) const { return document_.lines_[index].text.of(document_.source_); }
 
+    // Line ends by their UTF-8 bytes: U+000A-000D, U+0085 (C2 85), U+2028 and U+2029
+    // (E2 80 A8/A9). Lead bytes never occur inside another scalar, so a byte scan finds
+    // exactly the scalars that a decoder would.
     void splitLines() {
         const std::string_view source = document_.source_;
         std::size_t lineStart = 0;
-        bool pairedFeed = false;  // the line feed of a CR LF pair, already taken as the line end
-        for (const Utf8::Scalar scalar : Utf8::scalars(source)) {
-            if (pairedFeed) {
-                pairedFeed = false;
+        for (std::size_t at = 0; at < source.size();) {
+            const auto byte = static_cast<unsigned char>(source[at]);
+            std::size_t length = 0;
+            if (byte >= '\n' && byte <= '\r') {
+                length = byte == '\r' && at + 1 < source.size() && source[at + 1] == '\n' ? 2 : 1;
+            } else if (byte == 0xC2 && source.substr(at, 2) == "\u0085") {
+                length = 2;
+            } else if (byte == 0xE2 && (source.substr(at, 3) == "\u2028" || source.substr(at, 3) == "\u2029")) {
+                length = 3;
+            }
+            if (length == 0) {
+                ++at;
                 continue;
             }
-            if (!isNewline(scalar.value)) {
-                continue;
-            }
-            std::size_t end = scalar.offset + scalar.length;
-            if (scalar.value == U'\r' && end < source.size() && source[end] == '\n') {
-                ++end;
-                pairedFeed = true;
-            }
-            document_.lines_.push_back({TextRange{lineStart, scalar.offset}, TextRange{scalar.offset, end}});
-            lineStart = end;
+            document_.lines_.push_back({TextRange{lineStart, at}, TextRange{at, at + length}});
+            at += length;
+            lineStart = at;
         }
         document_.lines_.push_back({TextRange{lineStart, source.size()}, TextRange{source.size(), source.size()}});
     }
@@ -161,7 +202,7 @@ private:
                          .lines = {index, index + 1}});
             return;
         }
-        if (const std::optional<Regex::Match> match = listMarker().firstMatch(trimmed)) {
+        if (const std::optional<Regex::Match> match = listMarkerOf(trimmed)) {
             flush();
             appendListItem(index, line, trimmed, *match);
             return;
@@ -260,18 +301,18 @@ private:
         if (spans.empty()) {
             spans.push_back({0, text.size()});
         }
-        const CharacterOffsets offsets(text);
+        CharacterCounter characters(text);
         for (const TextRange span : spans) {
             const std::string_view sentence = span.of(text);
             std::string base(EvidenceClaim::rawValue(section_));
             base += '|';
-            base += Whitespace::collapsed(CaseMapping::lowercased(sentence));
+            base += normalizedSentence(sentence);
             int& occurrence = counters_[base];
             std::string key = base + '|' + std::to_string(occurrence);
             ++occurrence;
             found.push_back({.text = std::string(sentence),
-                             .start = offsets.start(span.begin),
-                             .end = offsets.end(span.end),
+                             .start = characters.at(span.begin),
+                             .end = characters.at(span.end),
                              .bytes = span,
                              .claimIndex = document_.claims_.size()});
             document_.claims_.push_back({std::move(key), section_, std::string(sentence)});

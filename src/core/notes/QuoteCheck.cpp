@@ -46,6 +46,16 @@ std::string withGapsMarked(std::string_view quotation) {
     return out;
 }
 
+// The words with a space on each side, so that a search finds whole words only.
+std::string spaced(std::string_view words) {
+    std::string out;
+    out.reserve(words.size() + 2);
+    out += ' ';
+    out += words;
+    out += ' ';
+    return out;
+}
+
 }  // namespace
 
 QuoteCheck::QuoteCheck(std::string transcript) : transcript_(std::move(transcript)) {}
@@ -111,14 +121,14 @@ std::vector<std::string> QuoteCheck::unmatched(std::string_view text) const {
 
 bool QuoteCheck::contains(std::string_view quotation) const {
     if (!corpus_) {
-        corpus_ = " " + normalized(transcript_) + " ";
+        corpus_ = spaced(normalized(transcript_));
     }
     const std::string marked = withGapsMarked(quotation);
     std::string_view rest = marked;
     while (true) {
         const std::size_t gap = rest.find(kEllipsis);
         const std::string piece = normalized(rest.substr(0, gap));
-        if (!piece.empty() && corpus_->find(" " + piece + " ") == std::string::npos) {
+        if (!piece.empty() && corpus_->find(spaced(piece)) == std::string::npos) {
             return false;
         }
         if (gap == std::string_view::npos) {
