@@ -1,5 +1,6 @@
 #include "core/notes/NoteDocument.h"
 
+#include "core/notes/ConstantRegex.h"
 #include "core/notes/MeetingNoteHeading.h"
 #include "core/text/CaseMapping.h"
 #include "core/text/Graphemes.h"
@@ -11,7 +12,6 @@
 #include <unicode/uchar.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <unordered_map>
 #include <utility>
 
@@ -22,13 +22,7 @@ namespace {
 using Whitespace::Set;
 
 const Regex& listMarker() {
-    static const Regex pattern = [] {
-        auto compiled = Regex::compile(R"(^([-*+]|[0-9]+[.)])\s+)");
-        if (!compiled) {
-            std::abort();  // a constant pattern: failing to compile is a programming error
-        }
-        return *std::move(compiled);
-    }();
+    static const Regex pattern = constantRegex(R"(^([-*+]|[0-9]+[.)])\s+)");
     return pattern;
 }
 
