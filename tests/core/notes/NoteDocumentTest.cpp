@@ -235,6 +235,18 @@ TEST(NoteDocumentTest, SentencesCarryCharacterOffsetsAndStatementIndexes) {
     EXPECT_EQ(document.claimIndex("note|missing|0"), std::nullopt);
 }
 
+TEST(NoteDocumentTest, SentenceOffsetsCountJoinedCharactersOnce) {
+    // "e" plus a combining accent, a family emoji joined by ZWJ and a Hangul syllable made of
+    // jamo are one character each.
+    const NoteDocument document("Cafe\u0301 \U0001F468\u200D\U0001F469\u200D\U0001F467 ok. \u1100\u1161 next.");
+    const auto& sentences = document.blocks().at(0).sentences;
+    ASSERT_EQ(sentences.size(), 2u);
+    EXPECT_EQ(sentences[0].start, 0u);
+    EXPECT_EQ(sentences[0].end, 10u);
+    EXPECT_EQ(sentences[1].start, 11u);
+    EXPECT_EQ(sentences[1].end, 18u);
+}
+
 TEST(NoteDocumentTest, WindowsLineEndsParseLikeUnixOnes) {
     const std::string unix = "## Decisions\n- Ship it.\nFirst line\nsecond line.\n\nAfter.";
     std::string windows;
