@@ -1,7 +1,7 @@
 #include "core/notes/NoteEvidence.h"
 
 #include "core/notes/NoteText.h"
-#include "core/notes/WholeSeconds.h"
+#include "core/notes/AudioTimes.h"
 #include "core/text/CaseMapping.h"
 #include "core/text/CharacterProperties.h"
 #include "core/text/Utf8.h"
@@ -35,7 +35,7 @@ struct Finding {
 }  // namespace
 
 std::string clock(double seconds) {
-    const std::optional<std::int64_t> whole = WholeSeconds::of(seconds);
+    const std::optional<std::int64_t> whole = AudioTimes::wholeSeconds(seconds);
     if (!whole) {
         return "Time unavailable";
     }
