@@ -1,0 +1,36 @@
+// Removes user and volume names from a text: log lines, crash reports, system details. Works on
+// plain text and on JSON lines alike, because a name ends at the next "/", double quote,
+// backslash or line feed (so a quoted path keeps its closing quote). In this order:
+//
+// 1. The given home folder (one trailing "/" dropped), when it has two or more characters,
+//    becomes "~" wherever it occurs: a plain replacement, so "/home/alice2" under the home
+//    "/home/alice" becomes "~2".
+// 2. Any user's home becomes "~": "/Users/<name>", "/home/<name>", and "/root" where it ends a
+//    name.
+// 3. Removable and mounted volumes become "/Volumes/<volume>": "/Volumes/<name>",
+//    "/run/media/<user>/<volume>", "/media/<user>/<volume>" (also "/media/<name>" alone) and
+//    "/mnt/<name>".
+//
+// "/Users/" and "/Volumes/" match anywhere in the text. The Linux folders match only where a
+// path can start (at the start, or after a character that is not part of a name, such as a
+// space, a quote, "=" or "/"), so a folder of that name inside another path, as in
+// "~/media/x" or "/run/media", is not taken for a mount point or a home.
+//
+// Pure functions; any thread.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace nolt::DiagnosticRedaction {
+
+// `text` with the home folder `homeDirectory` and every user and volume name replaced.
+std::string scrub(std::string_view text, std::string_view homeDirectory);
+// The same with the current user's home folder.
+std::string scrub(std::string_view text);
+
+// The current user's home folder: $HOME when it is set and not empty, else the home folder of
+// the user database entry of this process's user, else the empty text.
+std::string currentHomeDirectory();
+
+}  // namespace nolt::DiagnosticRedaction
