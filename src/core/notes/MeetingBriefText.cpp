@@ -3,6 +3,7 @@
 // clock and date texts.
 #include "core/notes/MeetingBrief.h"
 
+#include "core/diagnostics/AudioTimeText.h"
 #include "core/notes/ConstantRegex.h"
 #include "core/text/CaseMapping.h"
 #include "core/text/CharacterProperties.h"
@@ -12,10 +13,7 @@
 #include "core/text/Utf8.h"
 #include "core/text/Whitespace.h"
 
-#include <fmt/format.h>
-
 #include <array>
-#include <cmath>
 #include <map>
 #include <unordered_set>
 
@@ -186,14 +184,11 @@ std::string MeetingBrief::normalized(std::string_view text) {
 bool MeetingBrief::answerNotFound(std::string_view answer) { return notFoundPattern().isFound(answer); }
 
 std::string MeetingBrief::clock(double seconds) {
-    if (!std::isfinite(seconds) || seconds < 0 || seconds >= 9223372036854775808.0) {
-        return "Time unavailable";
+    // Unlike passage clocks, a negative position is not shown as 0.
+    if (seconds < 0) {
+        return std::string(AudioTimeText::unavailable);
     }
-    const auto s = static_cast<std::int64_t>(seconds);
-    if (s < 3600) {
-        return fmt::format("{}:{:02}", s / 60, s % 60);
-    }
-    return fmt::format("{}:{:02}:{:02}", s / 3600, (s / 60) % 60, s % 60);
+    return AudioTimeText::clock(seconds, true, false);
 }
 
 DateFormatter MeetingBrief::dateFormatter() {

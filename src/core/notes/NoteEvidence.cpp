@@ -1,12 +1,10 @@
 #include "core/notes/NoteEvidence.h"
 
 #include "core/notes/NoteText.h"
-#include "core/notes/AudioTimes.h"
+#include "core/diagnostics/AudioTimeText.h"
 #include "core/text/CaseMapping.h"
 #include "core/text/CharacterProperties.h"
 #include "core/text/Utf8.h"
-
-#include <fmt/format.h>
 
 #include <algorithm>
 #include <array>
@@ -34,17 +32,7 @@ struct Finding {
 
 }  // namespace
 
-std::string clock(double seconds) {
-    const std::optional<std::int64_t> whole = AudioTimes::wholeSeconds(seconds);
-    if (!whole) {
-        return "Time unavailable";
-    }
-    const std::int64_t s = *whole;
-    if (s < 3600) {
-        return fmt::format("{:02}:{:02}", s / 60, s % 60);
-    }
-    return fmt::format("{}:{:02}:{:02}", s / 3600, (s / 60) % 60, s % 60);
-}
+std::string clock(double seconds) { return AudioTimeText::clock(seconds, true); }
 
 std::string sourceLabel(std::string_view source) {
     if (source == "microphone") {
