@@ -17,6 +17,7 @@ packages=(
   libzip-dev zip unzip libpugixml-dev
   libavformat-dev libavcodec-dev libswresample-dev libavutil-dev ffmpeg
   espeak-ng sox pandoc
+  python3
 )
 
 installed() {

@@ -1,0 +1,131 @@
+#!/usr/bin/env bash
+# Benchmark of nolt-llm against llama-bench built from the same llama.cpp tree and options.
+#
+# Model: a random-weight llama-architecture GGUF of realistic shape (about 0.4 billion
+# parameters, Q8_0, made once in the build tree by the test model maker); compute cost does
+# not depend on the weights' values. Both sides use the same threads (the physical cores, at
+# most 8, as nolt-llm sizes them), batch sizes 2048/512 and default context options.
+#
+# nolt-llm side: a prompt of about 512 tokens, then 128 greedy tokens (stop strings that never
+# occur, so every token goes through the stop matcher, and no end of text can cut the run);
+# prompt and generation speeds come from the statistics of its "done" events, load time from
+# "loaded", and the peak resident memory is set against the memory guard's estimate.
+# llama-bench side: pp512 and tg128 at a depth of 512 (generation after a 512-token prompt,
+# as in nolt-llm's run). The two take turns, one measurement each per round; the median and
+# the best of the rounds are shown, the best being the fairer figure on a busy machine.
+#
+# Usage: bench/nolt_llm_bench.sh <bin folder of a release build>   (make bench runs it)
+# Target: nolt-llm's prompt and generation speeds at least 95% of llama-bench's.
+set -euo pipefail
+
+bin="$(cd "${1:?usage: nolt_llm_bench.sh <bin folder>}" && pwd)"
+root="$(cd "$(dirname "$0")/.." && pwd)"
+cache="${NOLT_CACHE:-/var/cache/nolt}"
+llama="$cache/llama.cpp-v0.4.0"
+runs="${NOLT_LLM_BENCH_RUNS:-5}"
+
+for program in nolt-llm nolt-test-model-maker; do
+  [ -x "$bin/$program" ] || { echo "nolt_llm_bench: $bin/$program is not built" >&2; exit 1; }
+done
+bash "$root/scripts/third-party/llama.sh" --bench
+
+models="$bin/../bench-models"
+model="$models/realistic-q8_0.gguf"
+if [ ! -f "$model" ]; then
+  mkdir -p "$models"
+  echo "nolt_llm_bench: making $model"
+  "$bin/nolt-test-model-maker" --vocab "$llama/models/ggml-vocab-phi-3.gguf" --out "$model" \
+    --embd 1024 --layers 24 --ff 4096 --heads 16 --kv-heads 4 --context 8192 --type q8_0
+fi
+
+# The physical cores this process may use, at most 8: nolt-llm's own rule.
+threads="$(python3 - <<'EOF'
+import os
+cores = set()
+for cpu in os.sched_getaffinity(0):
+    base = f"/sys/devices/system/cpu/cpu{cpu}/topology/"
+    try:
+        with open(base + "physical_package_id") as p, open(base + "core_id") as c:
+            cores.add((p.read().strip(), c.read().strip()))
+    except OSError:
+        cores = set(range(len(os.sched_getaffinity(0))))
+        break
+print(max(1, min(8, len(cores))))
+EOF
+)"
+
+echo "nolt_llm_bench: model $(basename "$model") ($(du -h "$model" | cut -f1)), $threads threads, $runs runs, load average $(cut -d' ' -f1-3 /proc/loadavg)"
+
+python3 - "$bin/nolt-llm" "$llama/bin/llama-bench" "$model" "$threads" "$runs" <<'EOF'
+import json, os, statistics, subprocess, sys
+
+program, bench, model, threads, runs = sys.argv[1], sys.argv[2], sys.argv[3], sys.argv[4], int(sys.argv[5])
+
+def llama_bench(*arguments):
+    """One llama-bench measurement (after its own warm-up), in tokens per second."""
+    output = subprocess.run([bench, "-m", model, "-t", threads, "-b", "2048", "-ub", "512", "-r", "1",
+                             "-o", "json", *arguments], check=True, capture_output=True, text=True).stdout
+    return json.loads(output)[0]["avg_ts"]
+
+helper = subprocess.Popen([program], stdin=subprocess.PIPE, stdout=subprocess.PIPE,
+                          stderr=subprocess.DEVNULL, bufsize=0)
+
+def send(message):
+    helper.stdin.write((json.dumps(message) + "\n").encode())
+
+def answer(request_id):
+    while True:
+        line = helper.stdout.readline()
+        if not line:
+            sys.exit("nolt_llm_bench: nolt-llm ended early")
+        event = json.loads(line)
+        if event.get("id") == request_id and event["event"] != "token":
+            return event
+
+assert json.loads(helper.stdout.readline())["event"] == "ready"
+context = 4096
+send({"id": "load", "op": "load", "load": {"modelPath": model, "contextTokens": context,
+                                            "gpuLayers": -1, "captureActive": False}})
+loaded = answer("load")
+assert loaded["event"] == "loaded", loaded
+load_seconds = loaded["loaded"]["loadSeconds"]
+
+def generate(run):
+    # About 512 prompt tokens: the template adds a few, each " x" is one token of this vocabulary.
+    send({"id": f"g{run}", "op": "generate", "generate": {
+        "system": "You write meeting notes.", "user": " x" * 497, "maxTokens": 128,
+        "stop": ["never-occurs-1", "never-occurs-2"], "temperature": 0, "seed": 42}})
+    done = answer(f"g{run}")
+    assert done["event"] == "done", done
+    stats = done["stats"]
+    assert stats["generatedTokens"] == 128, stats
+    return stats
+
+generate("warm-up")
+# The two sides take turns, so that a burst of load from other work hits both alike.
+ours_pp, ours_tg, ref_pp, ref_tg, peak, prompt_tokens = [], [], [], [], 0, 0
+for run in range(runs):
+    ref_pp.append(llama_bench("-p", "512", "-n", "0"))
+    ref_tg.append(llama_bench("-p", "0", "-n", "128", "-d", "512"))
+    stats = generate(run)
+    prompt_tokens = stats["promptTokens"]
+    peak = max(peak, stats.get("peakResidentBytes", 0))
+    ours_pp.append(stats["promptTokens"] / stats["promptSeconds"])
+    ours_tg.append(stats["generatedTokens"] / stats["generateSeconds"])
+send({"id": "end", "op": "shutdown"})
+answer("end")
+helper.wait()
+
+estimate = os.path.getsize(model) + context * 49152 + 419430400
+print(f"{'':30}{'nolt-llm':>18}{'llama-bench':>18}{'ratio':>14}")
+print(f"{'':30}{'median':>9}{'best':>9}{'median':>9}{'best':>9}{'median':>7}{'best':>7}")
+for name, ours, ref in ((f"prompt tokens/s (pp{prompt_tokens})", ours_pp, ref_pp),
+                        ("generation tokens/s (tg128)", ours_tg, ref_tg)):
+    m, b, rm, rb = statistics.median(ours), max(ours), statistics.median(ref), max(ref)
+    print(f"{name:30}{m:9.1f}{b:9.1f}{rm:9.1f}{rb:9.1f}{m / rm:7.0%}{b / rb:7.0%}")
+print(f"load seconds {load_seconds:.3f}; peak resident {peak / 2**20:.0f} MiB against the guard's "
+      f"estimate of {estimate / 2**20:.0f} MiB ({peak / estimate:.0%})")
+for name, ours, ref in (("prompt", ours_pp, ref_pp), ("generation", ours_tg, ref_tg)):
+    ratio = max(ours) / max(ref)
+    print(f"{name} speed (best against best): {'meets' if ratio >= 0.95 else 'BELOW'} the 95% target")
+EOF

@@ -1,0 +1,37 @@
+# Imported targets for the llama.cpp build that scripts/third-party/llama.sh leaves in the cache:
+#   Nolt::ggml   ggml's static libraries (the gguf API, the CPU back end), with OpenMP
+#   Nolt::llama  libllama on top of it
+# The libraries are release builds without sanitizers; they link into both presets because
+# their interface is plain C and no standard-library container crosses it.
+include_guard(GLOBAL)
+
+set(NOLT_LLAMA_DIR "${NOLT_THIRD_PARTY_DIR}/llama.cpp-v0.4.0" CACHE PATH "llama.cpp v0.4.0 build")
+if(NOT EXISTS "${NOLT_LLAMA_DIR}/.complete")
+  message(FATAL_ERROR "llama.cpp is not built in ${NOLT_LLAMA_DIR}: run scripts/install-deps.sh")
+endif()
+
+find_package(OpenMP REQUIRED COMPONENTS C CXX)
+
+set(NOLT_LLAMA_MODELS_DIR "${NOLT_LLAMA_DIR}/models" CACHE INTERNAL "The vocabulary-only GGUF files of the tree")
+set(NOLT_LLAMA_BENCH "${NOLT_LLAMA_DIR}/bin/llama-bench" CACHE INTERNAL "llama-bench of the same tree")
+
+function(nolt_llama_import name file)
+  add_library(${name} STATIC IMPORTED GLOBAL)
+  set_target_properties(${name} PROPERTIES IMPORTED_LOCATION "${NOLT_LLAMA_DIR}/lib/${file}")
+endfunction()
+
+nolt_llama_import(Nolt::ggml-base libggml-base.a)
+nolt_llama_import(Nolt::ggml-cpu libggml-cpu.a)
+nolt_llama_import(Nolt::ggml-registry libggml.a)
+nolt_llama_import(Nolt::llama libllama.a)
+
+# ggml's registry calls into the CPU back end, which calls into the base library.
+set_target_properties(Nolt::ggml-base PROPERTIES
+  INTERFACE_INCLUDE_DIRECTORIES "${NOLT_LLAMA_DIR}/include"
+  INTERFACE_LINK_LIBRARIES "OpenMP::OpenMP_CXX;OpenMP::OpenMP_C;Threads::Threads;m;${CMAKE_DL_LIBS}")
+set_target_properties(Nolt::ggml-cpu PROPERTIES INTERFACE_LINK_LIBRARIES Nolt::ggml-base)
+set_target_properties(Nolt::ggml-registry PROPERTIES INTERFACE_LINK_LIBRARIES "Nolt::ggml-cpu;Nolt::ggml-base")
+
+add_library(Nolt::ggml INTERFACE IMPORTED GLOBAL)
+set_target_properties(Nolt::ggml PROPERTIES INTERFACE_LINK_LIBRARIES Nolt::ggml-registry)
+set_target_properties(Nolt::llama PROPERTIES INTERFACE_LINK_LIBRARIES Nolt::ggml)
