@@ -1,0 +1,28 @@
+// An invitee's answer to a calendar invitation, kept as its text (an open set): "accepted",
+// "declined", "tentative", "needsAction", "unknown" or any other text. Stored as a bare JSON
+// string.
+//
+// A stand-in with what the meeting's calendar rules use, until the calendar model gives it its
+// real form in place. A plain value: any thread.
+#pragma once
+
+#include "core/json/OpenKind.h"
+
+namespace nolt {
+
+struct CalendarResponse : OpenKind<CalendarResponse> {
+    using OpenKind::OpenKind;
+    static const CalendarResponse accepted;
+    static const CalendarResponse declined;
+    static const CalendarResponse tentative;
+    static const CalendarResponse needsAction;
+    static const CalendarResponse unknown;
+};
+
+inline const CalendarResponse CalendarResponse::accepted{"accepted"};
+inline const CalendarResponse CalendarResponse::declined{"declined"};
+inline const CalendarResponse CalendarResponse::tentative{"tentative"};
+inline const CalendarResponse CalendarResponse::needsAction{"needsAction"};
+inline const CalendarResponse CalendarResponse::unknown{"unknown"};
+
+}  // namespace nolt

@@ -1,0 +1,186 @@
+#include "core/index/SQLiteDatabase.h"
+
+#include <sqlite3.h>
+
+#include <fmt/format.h>
+
+#include <utility>
+
+namespace nolt {
+
+namespace {
+
+// SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX.
+constexpr int kOpenFlags = 0x10006;
+static_assert(kOpenFlags == (SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX));
+
+std::string connectionMessage(sqlite3* handle) {
+    if (handle == nullptr) {
+        return "closed";
+    }
+    const char* message = sqlite3_errmsg(handle);
+    return message != nullptr ? message : "unknown";
+}
+
+}  // namespace
+
+std::string SQLiteDatabase::Failure::message() const { return fmt::format("SQLite error {}: {}", code, detail); }
+
+// --- Row ---------------------------------------------------------------------------------------
+
+std::optional<std::string_view> SQLiteDatabase::Row::text(int column) const {
+    if (sqlite3_column_type(statement_, column) == SQLITE_NULL) {
+        return std::nullopt;
+    }
+    const unsigned char* text = sqlite3_column_text(statement_, column);
+    if (text == nullptr) {
+        return std::nullopt;
+    }
+    // The length after the text call, which may have converted the value.
+    const int length = sqlite3_column_bytes(statement_, column);
+    return std::string_view(reinterpret_cast<const char*>(text), static_cast<std::size_t>(length));
+}
+
+std::optional<std::int64_t> SQLiteDatabase::Row::int64(int column) const {
+    if (sqlite3_column_type(statement_, column) == SQLITE_NULL) {
+        return std::nullopt;
+    }
+    return sqlite3_column_int64(statement_, column);
+}
+
+std::optional<double> SQLiteDatabase::Row::real(int column) const {
+    if (sqlite3_column_type(statement_, column) == SQLITE_NULL) {
+        return std::nullopt;
+    }
+    return sqlite3_column_double(statement_, column);
+}
+
+// --- Statement -----------------------------------------------------------------------------------
+
+SQLiteDatabase::Statement::~Statement() { sqlite3_finalize(statement_); }
+
+SQLiteDatabase::Failure SQLiteDatabase::Statement::failure(int code) const {
+    return Failure{code, connectionMessage(sqlite3_db_handle(statement_))};
+}
+
+std::expected<void, SQLiteDatabase::Failure> SQLiteDatabase::Statement::bind(std::span<const Value> values) {
+    sqlite3_reset(statement_);
+    sqlite3_clear_bindings(statement_);
+    int position = 1;
+    for (const Value& value : values) {
+        int result = SQLITE_OK;
+        if (const auto* text = std::get_if<std::string_view>(&value)) {
+            // Up to the first NUL, as a NUL-terminated bind would.
+            const void* nul = std::memchr(text->data(), '\0', text->size());
+            const std::size_t length = nul != nullptr ? static_cast<const char*>(nul) - text->data() : text->size();
+            result = sqlite3_bind_text64(statement_, position, text->data(), length, SQLITE_TRANSIENT, SQLITE_UTF8);
+        } else if (const auto* integer = std::get_if<std::int64_t>(&value)) {
+            result = sqlite3_bind_int64(statement_, position, *integer);
+        } else if (const auto* real = std::get_if<double>(&value)) {
+            result = sqlite3_bind_double(statement_, position, *real);
+        } else {
+            result = sqlite3_bind_null(statement_, position);
+        }
+        if (result != SQLITE_OK) {
+            return std::unexpected(failure(result));
+        }
+        ++position;
+    }
+    return {};
+}
+
+std::expected<bool, SQLiteDatabase::Failure> SQLiteDatabase::Statement::step() {
+    const int result = sqlite3_step(statement_);
+    if (result == SQLITE_ROW) {
+        return true;
+    }
+    if (result == SQLITE_DONE) {
+        return false;
+    }
+    return std::unexpected(failure(result));
+}
+
+std::expected<void, SQLiteDatabase::Failure> SQLiteDatabase::Statement::run(std::span<const Value> values) {
+    return forEachRow(values, [](const Row&) {});
+}
+
+// --- SQLiteDatabase ------------------------------------------------------------------------------
+
+std::expected<SQLiteDatabase, SQLiteDatabase::Failure> SQLiteDatabase::open(const std::filesystem::path& path) {
+    sqlite3* handle = nullptr;
+    const int result = sqlite3_open_v2(path.c_str(), &handle, kOpenFlags, nullptr);
+    if (result != SQLITE_OK) {
+        Failure failure{result, handle != nullptr ? connectionMessage(handle) : "cannot open"};
+        sqlite3_close_v2(handle);
+        return std::unexpected(std::move(failure));
+    }
+    sqlite3_extended_result_codes(handle, 1);
+    sqlite3_busy_timeout(handle, kBusyTimeoutMilliseconds);
+    return SQLiteDatabase(handle);
+}
+
+SQLiteDatabase::SQLiteDatabase(SQLiteDatabase&& other) noexcept
+    : handle_(std::exchange(other.handle_, nullptr)), cache_(std::move(other.cache_)) {
+    other.cache_.clear();
+}
+
+SQLiteDatabase& SQLiteDatabase::operator=(SQLiteDatabase&& other) noexcept {
+    if (this != &other) {
+        close();
+        handle_ = std::exchange(other.handle_, nullptr);
+        cache_ = std::move(other.cache_);
+        other.cache_.clear();
+    }
+    return *this;
+}
+
+SQLiteDatabase::~SQLiteDatabase() { close(); }
+
+SQLiteDatabase::Failure SQLiteDatabase::failure(int code) const { return Failure{code, connectionMessage(handle_)}; }
+
+std::expected<void, SQLiteDatabase::Failure> SQLiteDatabase::execute(const std::string& sql) {
+    if (handle_ == nullptr) {
+        return std::unexpected(Failure{SQLITE_MISUSE, "closed"});
+    }
+    char* error = nullptr;
+    const int result = sqlite3_exec(handle_, sql.c_str(), nullptr, nullptr, &error);
+    if (result == SQLITE_OK) {
+        return {};
+    }
+    Failure failure{result, error != nullptr ? error : "unknown"};
+    sqlite3_free(error);
+    return std::unexpected(std::move(failure));
+}
+
+std::expected<SQLiteDatabase::Statement*, SQLiteDatabase::Failure> SQLiteDatabase::prepare(std::string_view sql) {
+    if (const auto cached = cache_.find(sql); cached != cache_.end()) {
+        return cached->second.get();
+    }
+    if (handle_ == nullptr) {
+        return std::unexpected(Failure{SQLITE_MISUSE, "closed"});
+    }
+    sqlite3_stmt* compiled = nullptr;
+    const int result = sqlite3_prepare_v2(handle_, sql.data(), static_cast<int>(sql.size()), &compiled, nullptr);
+    if (result != SQLITE_OK) {
+        sqlite3_finalize(compiled);
+        return std::unexpected(failure(result));
+    }
+    if (compiled == nullptr) {
+        // Only white space or comments: SQLite succeeds without a statement.
+        return std::unexpected(failure(SQLITE_OK));
+    }
+    auto statement = std::make_unique<Statement>(compiled);
+    Statement* pointer = statement.get();
+    cache_.emplace(std::string(sql), std::move(statement));
+    return pointer;
+}
+
+void SQLiteDatabase::close() {
+    cache_.clear();
+    if (handle_ != nullptr) {
+        sqlite3_close_v2(handle_);
+        handle_ = nullptr;
+    }
+}
+
+}  // namespace nolt

@@ -1,0 +1,177 @@
+// One connection to one SQLite database file, and exactly what the library index needs of it:
+// run SQL text, prepare statements cached by their exact SQL text, bind positional values,
+// step through result rows, and one error value that carries SQLite's (extended) result code
+// and message. It knows nothing of the index schema.
+//
+// Every connection is opened read-write, created when missing, in SQLite's serialized
+// ("full mutex") mode, with extended result codes on and a busy time-out of 5 s: a database
+// that another connection or process has locked is waited for that long before SQLITE_BUSY
+// comes back as a Failure.
+//
+// Move-only (it owns the connection and its statements). The statement cache is not safe for
+// concurrent changes: whoever shares one SQLiteDatabase between threads serialises every use
+// of it (the index does so under its own lock). Statements returned by prepare() belong to the
+// database and stay valid until close(), a move or destruction.
+#pragma once
+
+#include <cstdint>
+#include <cstring>
+#include <expected>
+#include <filesystem>
+#include <functional>
+#include <initializer_list>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <unordered_map>
+#include <variant>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace nolt {
+
+class SQLiteDatabase {
+public:
+    // Milliseconds a locked database is retried before SQLITE_BUSY is returned.
+    static constexpr int kBusyTimeoutMilliseconds = 5000;
+
+    // The value bound to one placeholder. Text is a view: SQLite copies it while binding, so it
+    // need only outlive the bind call. Text is bound up to its first NUL character, if any.
+    using Value = std::variant<std::string_view, std::int64_t, double, std::nullptr_t>;
+
+    struct Failure {
+        // The SQLite result code, extended detail in the bits above the low 8.
+        int code = 0;
+        // The engine's message (or the wrapper's own: "closed", "cannot open", "unknown").
+        std::string detail;
+
+        // The primary result code: the low 8 bits.
+        int primaryCode() const { return code & 0xFF; }
+        // "SQLite error <code>: <detail>".
+        std::string message() const;
+
+        bool operator==(const Failure&) const = default;
+    };
+
+    // The current row of a statement being stepped; valid only inside the row body. Columns
+    // count from 0. Each reader gives nothing for SQL NULL (text also when the engine returns
+    // no text), so callers put their own defaults in place.
+    class Row {
+    public:
+        explicit Row(sqlite3_stmt* statement) noexcept : statement_(statement) {}
+        std::optional<std::string_view> text(int column) const;
+        std::optional<std::int64_t> int64(int column) const;
+        std::optional<double> real(int column) const;
+
+    private:
+        sqlite3_stmt* statement_;
+    };
+
+    class Statement {
+    public:
+        explicit Statement(sqlite3_stmt* statement) noexcept : statement_(statement) {}
+        Statement(const Statement&) = delete;
+        Statement& operator=(const Statement&) = delete;
+        // Finalizes the prepared statement.
+        ~Statement();
+
+        // Resets the statement, clears every binding, then binds `values` to placeholders 1, 2,
+        // 3... in order; placeholders beyond the values stay NULL. Stops at the first bind call
+        // that fails (more values than placeholders: code 25, SQLITE_RANGE).
+        std::expected<void, Failure> bind(std::span<const Value> values);
+
+        // Binds, then steps to the end, discarding any rows.
+        std::expected<void, Failure> run(std::span<const Value> values);
+        std::expected<void, Failure> run(std::initializer_list<Value> values) {
+            return run(std::span<const Value>(values.begin(), values.size()));
+        }
+
+        // Binds, then hands every row to `body`. A body may return void (every row is visited)
+        // or bool (false ends the walk early, as a success). A step result other than a row or
+        // the end is the failure.
+        template <class Body>
+        std::expected<void, Failure> forEachRow(std::span<const Value> values, Body&& body);
+        template <class Body>
+        std::expected<void, Failure> forEachRow(std::initializer_list<Value> values, Body&& body) {
+            return forEachRow(std::span<const Value>(values.begin(), values.size()), std::forward<Body>(body));
+        }
+
+    private:
+        // SQLITE_ROW gives true, SQLITE_DONE false, anything else the failure.
+        std::expected<bool, Failure> step();
+        Failure failure(int code) const;
+
+        sqlite3_stmt* statement_;
+    };
+
+    // Opens (creating when missing) the file at `path` with flags 0x10006 (read-write, create,
+    // full mutex) and the default file-system layer, then switches on extended result codes
+    // and sets the busy time-out.
+    static std::expected<SQLiteDatabase, Failure> open(const std::filesystem::path& path);
+
+    SQLiteDatabase(SQLiteDatabase&& other) noexcept;
+    SQLiteDatabase& operator=(SQLiteDatabase&& other) noexcept;
+    SQLiteDatabase(const SQLiteDatabase&) = delete;
+    SQLiteDatabase& operator=(const SQLiteDatabase&) = delete;
+    ~SQLiteDatabase();
+
+    // Runs the text with sqlite3_exec; several statements separated by semicolons run in order.
+    std::expected<void, Failure> execute(const std::string& sql);
+
+    // The statement of this exact text, compiled on first use (only its first statement) and
+    // cached until close(); a text differing only in white space is another entry. A text with
+    // no statement at all fails with code 0; nothing is cached on failure.
+    std::expected<Statement*, Failure> prepare(std::string_view sql);
+
+    // Finalizes every cached statement and closes the connection; later calls fail with the
+    // detail "closed". Closing twice is harmless.
+    void close();
+    bool isOpen() const { return handle_ != nullptr; }
+
+    // The raw connection, for the few settings the wrapper does not cover (reset of a damaged
+    // file, checkpoints). Null once closed.
+    sqlite3* handle() const { return handle_; }
+
+private:
+    explicit SQLiteDatabase(sqlite3* handle) noexcept : handle_(handle) {}
+    Failure failure(int code) const;
+
+    struct TextHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view text) const noexcept { return std::hash<std::string_view>{}(text); }
+    };
+
+    sqlite3* handle_ = nullptr;
+    std::unordered_map<std::string, std::unique_ptr<Statement>, TextHash, std::equal_to<>> cache_;
+};
+
+template <class Body>
+std::expected<void, SQLiteDatabase::Failure> SQLiteDatabase::Statement::forEachRow(std::span<const Value> values,
+                                                                                   Body&& body) {
+    if (std::expected<void, Failure> bound = bind(values); !bound) {
+        return bound;
+    }
+    for (;;) {
+        const std::expected<bool, Failure> row = step();
+        if (!row) {
+            return std::unexpected(row.error());
+        }
+        if (!*row) {
+            return {};
+        }
+        const Row current(statement_);
+        if constexpr (std::is_same_v<std::invoke_result_t<Body&, const Row&>, bool>) {
+            if (!body(current)) {
+                return {};
+            }
+        } else {
+            body(current);
+        }
+    }
+}
+
+}  // namespace nolt

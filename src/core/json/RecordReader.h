@@ -1,0 +1,151 @@
+// Reads the members of one record's JSON object into its fields with the coding rules of
+// RecordCoding.h, keeping the first failure: after it, every later call does nothing and
+// `finish` returns it, so a record reader states its keys in order without checking each
+// one (the same sticky failures as JSONWriter). A value that is not an object fails at once.
+//
+//     RecordReader reader(element);
+//     reader.required("id", segment.id);
+//     reader.optional("label", artifact.label);
+//     return reader.finish(std::move(segment));
+//
+// A view over the document being read: use while that document lives, on one thread.
+#pragma once
+
+#include "core/json/JSONCodec.h"
+#include "core/json/JSONElement.h"
+#include "core/json/JSONError.h"
+#include "core/json/JSONObject.h"
+#include "core/json/KnownKeys.h"
+#include "core/json/PreservedOptional.h"
+#include "core/json/RecordCoding.h"
+
+#include <expected>
+#include <optional>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace nolt {
+
+class RecordReader {
+public:
+    explicit RecordReader(JSONElement element) : element_(element) {
+        std::expected<JSONObject, JSONError> object = element.object();
+        if (object) {
+            object_ = *object;
+        } else {
+            error_ = std::move(object.error());
+        }
+    }
+
+    bool failed() const { return error_.has_value(); }
+    // The object being read; only while nothing has failed.
+    JSONObject object() const { return *object_; }
+
+    // A member that must be present and readable (RecordCoding::decodeRequired).
+    template <JSONCodable T>
+    void required(std::string_view key, T& field) {
+        if (!error_) {
+            take(RecordCoding::decodeRequired<T>(*object_, key), field);
+        }
+    }
+
+    // A member that may be absent or null; present, it must be readable.
+    template <JSONCodable T>
+    void optional(std::string_view key, std::optional<T>& field) {
+        if (!error_) {
+            take(RecordCoding::decodeOptional<T>(*object_, key), field);
+        }
+    }
+
+    // A member that leaves `field` as it is when absent or null; present, it must be readable.
+    template <JSONCodable T>
+    void defaulted(std::string_view key, T& field) {
+        if (!error_) {
+            std::expected<std::optional<T>, JSONError> value = RecordCoding::decodeOptional<T>(*object_, key);
+            if (!value) {
+                error_ = std::move(value.error());
+            } else if (*value) {
+                field = std::move(**value);
+            }
+        }
+    }
+
+    // A member that falls back to `fallback` when absent, null or unreadable; never fails.
+    template <JSONCodable T>
+    void lenient(std::string_view key, T& field, T fallback) {
+        if (!error_) {
+            field = RecordCoding::decodeLenient<T>(*object_, key).value_or(std::move(fallback));
+        }
+    }
+
+    // An optional member that is absent when it is absent, null or unreadable; never fails.
+    template <JSONCodable T>
+    void lenient(std::string_view key, std::optional<T>& field) {
+        if (!error_) {
+            field = RecordCoding::decodeLenient<T>(*object_, key);
+        }
+    }
+
+    // A member kept raw when it cannot be read (PreservedOptional::decode); never fails.
+    template <JSONCodable T>
+    void preserved(std::string_view key, PreservedOptional<T>& field) {
+        if (!error_) {
+            field = PreservedOptional<T>::decode(*object_, key);
+        }
+    }
+
+    // A lossy list (RecordCoding::decodeLossyArray): absent or null leaves `field` empty; a
+    // member that is not a list fails the record.
+    template <JSONCodable T>
+    void lossy(std::string_view key, std::vector<T>& field, UnreadableRecords& unreadable) {
+        if (!error_) {
+            std::expected<std::optional<std::vector<T>>, JSONError> list =
+                RecordCoding::decodeLossyArray<T>(*object_, key, unreadable);
+            if (!list) {
+                error_ = std::move(list.error());
+            } else {
+                field = std::move(*list).value_or(std::vector<T>());
+            }
+        }
+    }
+
+    // The record's unknown keys (RecordCoding::unknownFields); a failure fails the record.
+    void unknownFields(const KnownKeys& known, UnknownFields& field) {
+        if (!error_) {
+            take(RecordCoding::unknownFields(element_, known), field);
+        }
+    }
+
+    // Records an error of the caller's own checks; the first error wins.
+    void fail(JSONError error) {
+        if (!error_) {
+            error_ = std::move(error);
+        }
+    }
+
+    // The record, or the first failure.
+    template <class T>
+    std::expected<T, JSONError> finish(T record) && {
+        if (error_) {
+            return std::unexpected(std::move(*error_));
+        }
+        return record;
+    }
+
+private:
+    template <class Value, class Field>
+    void take(std::expected<Value, JSONError>&& value, Field& field) {
+        if (value) {
+            field = std::move(*value);
+        } else {
+            error_ = std::move(value.error());
+        }
+    }
+
+    JSONElement element_;
+    std::optional<JSONObject> object_;
+    std::optional<JSONError> error_;
+};
+
+}  // namespace nolt

@@ -1,0 +1,16 @@
+#include "core/model/MeetingLegacyServices.h"
+
+#include "core/transcript/TranscriptTimeline.h"
+#include "core/transcript/TranscriptionRecord.h"
+
+namespace nolt {
+
+MeetingLegacyServices MeetingLegacyServices::standard() {
+    MeetingLegacyServices services;
+    services.renderTranscript = [](const Meeting& meeting, const std::vector<TranscriptionRecord>& records) {
+        return TranscriptTimeline::render(meeting, records);
+    };
+    return services;
+}
+
+}  // namespace nolt

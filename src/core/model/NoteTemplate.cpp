@@ -1,0 +1,112 @@
+#include "core/model/NoteTemplate.h"
+
+#include "core/json/RecordReader.h"
+#include "core/text/Graphemes.h"
+#include "core/text/Whitespace.h"
+
+#include <unordered_set>
+
+namespace nolt {
+
+namespace {
+
+const KnownKeys& knownKeys() {
+    static const KnownKeys keys{"id", "baseTemplate", "title", "outline", "writingInstructions"};
+    return keys;
+}
+
+std::string trimmed(std::string_view text) { return std::string(Whitespace::trimmed(text)); }
+
+// Whether `text` has more than `limit` characters, without counting past the limit.
+bool longerThan(std::string_view text, std::size_t limit) {
+    return Graphemes::prefix(text, limit).size() < text.size();
+}
+
+}  // namespace
+
+NoteTemplate::NoteTemplate(UUID id, MeetingTemplate baseTemplate, std::string title, std::string outline,
+                           std::string writingInstructions)
+    : id(id),
+      title(std::move(title)),
+      outline(std::move(outline)),
+      writingInstructions(std::move(writingInstructions)),
+      baseTemplate_(baseTemplate) {}
+
+NoteTemplate NoteTemplate::copying(MeetingTemplate preset) {
+    return NoteTemplate(UUID::random(), preset, std::string(preset.title()) + " copy", std::string(preset.outline()),
+                        std::string(preset.writingInstructions()));
+}
+
+std::string_view NoteTemplate::baseTemplateRawValue() const {
+    return unknownBaseTemplate_ ? std::string_view(*unknownBaseTemplate_) : baseTemplate_.rawValue();
+}
+
+std::string NoteTemplate::displayTitle() const {
+    const std::string_view shown =
+        Whitespace::trimmed(Graphemes::prefix(Whitespace::trimmed(title), maximumTitleLength));
+    return shown.empty() ? std::string("Untitled template") : std::string(shown);
+}
+
+std::optional<std::vector<NoteTemplate>> NoteTemplate::validatedForSaving(const std::vector<NoteTemplate>& templates) {
+    if (templates.size() > maximumCount) {
+        return std::nullopt;
+    }
+    std::vector<NoteTemplate> saved;
+    saved.reserve(templates.size());
+    std::unordered_set<UUID> ids;
+    for (const NoteTemplate& edited : templates) {
+        if (!ids.insert(edited.id).second) {
+            return std::nullopt;
+        }
+        NoteTemplate copy = edited;
+        copy.title = trimmed(edited.title);
+        copy.outline = trimmed(edited.outline);
+        copy.writingInstructions = trimmed(edited.writingInstructions);
+        saved.push_back(std::move(copy));
+    }
+    for (const NoteTemplate& candidate : saved) {
+        if (candidate.title.empty() || longerThan(candidate.title, maximumTitleLength) ||
+            longerThan(candidate.outline, maximumOutlineLength) ||
+            longerThan(candidate.writingInstructions, maximumGuidanceLength) ||
+            (candidate.outline.empty() && candidate.writingInstructions.empty())) {
+            return std::nullopt;
+        }
+    }
+    return saved;
+}
+
+std::expected<NoteTemplate, JSONError> NoteTemplate::fromJSON(JSONElement element) {
+    RecordReader reader(element);
+    NoteTemplate noteTemplate(UUID(), MeetingTemplate::general, {}, {}, {});
+    reader.required("id", noteTemplate.id);
+    if (reader.failed()) {
+        return std::move(reader).finish(std::move(noteTemplate));
+    }
+    if (std::optional<std::string> base = RecordCoding::decodeLenient<std::string>(reader.object(), "baseTemplate")) {
+        if (std::optional<MeetingTemplate> preset = MeetingTemplate::fromRawValue(*base)) {
+            noteTemplate.baseTemplate_ = *preset;
+        } else {
+            noteTemplate.unknownBaseTemplate_ = std::move(*base);
+        }
+    }
+    reader.lenient("title", noteTemplate.title, std::string());
+    reader.lenient("outline", noteTemplate.outline, std::string());
+    reader.lenient("writingInstructions", noteTemplate.writingInstructions, std::string());
+    // The value is an object, so gathering its other keys cannot fail.
+    reader.unknownFields(knownKeys(), noteTemplate.unknownFields);
+    return std::move(reader).finish(std::move(noteTemplate));
+}
+
+void NoteTemplate::toJSON(JSONWriter& writer) const {
+    writer.beginObject();
+    RecordCoding::encodeUnknownFields(writer, unknownFields, knownKeys());
+    RecordCoding::encodeMember(writer, "id", id);
+    writer.key("baseTemplate");
+    writer.string(baseTemplateRawValue());
+    RecordCoding::encodeMember(writer, "title", title);
+    RecordCoding::encodeMember(writer, "outline", outline);
+    RecordCoding::encodeMember(writer, "writingInstructions", writingInstructions);
+    writer.endObject();
+}
+
+}  // namespace nolt
