@@ -1,5 +1,6 @@
 #include "core/notes/NoteEvidence.h"
 
+#include "core/notes/NoteDocument.h"
 #include "core/notes/NoteText.h"
 #include "core/diagnostics/AudioTimeText.h"
 #include "core/text/CaseMapping.h"
@@ -9,6 +10,7 @@
 #include <algorithm>
 #include <array>
 #include <set>
+#include <unordered_set>
 
 namespace nolt::NoteEvidence {
 
@@ -48,9 +50,17 @@ std::string sourceLabel(std::string_view source) {
 }
 
 std::vector<std::string> hedges(std::string_view text) {
-    std::string normalized = CaseMapping::lowercased(text);
-    for (std::size_t at = normalized.find("\u2019"); at != std::string::npos; at = normalized.find("\u2019", at)) {
-        normalized.replace(at, 3, "'");
+    // Lower-cased, with curly apostrophes read as straight ones.
+    const std::string lowered = CaseMapping::lowercased(text);
+    std::string normalized;
+    normalized.reserve(lowered.size());
+    for (std::size_t at = 0; at < lowered.size();) {
+        if (std::string_view(lowered).substr(at, 3) == "\u2019") {
+            normalized += '\'';
+            at += 3;
+        } else {
+            normalized += lowered[at++];
+        }
     }
 
     std::vector<Finding> findings;
@@ -99,6 +109,80 @@ std::vector<std::string> hedges(std::string_view text) {
         found.emplace_back(finding.hedge);
     }
     return found;
+}
+
+std::vector<EvidenceClaim> claims(std::string_view notes) { return NoteDocument(std::string(notes)).claims(); }
+
+std::vector<EvidenceLink> liveLinks(const Meeting& meeting) {
+    std::vector<EvidenceLink> live;
+    if (meeting.evidenceLinks.empty()) {
+        return live;
+    }
+    std::unordered_set<std::string> keys;
+    for (const EvidenceClaim& claim : claims(meeting.enhancedNotes)) {
+        keys.insert(claim.key);
+    }
+    std::unordered_set<UUID> passages;
+    for (const TranscriptSegment& segment : meeting.transcriptSegments) {
+        passages.insert(segment.id);
+    }
+    for (const EvidenceLink& link : meeting.evidenceLinks) {
+        if (!link.orphanedAt && keys.contains(link.claimKey) && passages.contains(link.segmentID)) {
+            live.push_back(link);
+        }
+    }
+    return live;
+}
+
+std::optional<TranscriptSegment> confirmedSegment(const EvidenceClaim& claim, const Meeting& meeting,
+                                                  const PassageAudioTest& hasAudio) {
+    for (auto link = meeting.evidenceLinks.rbegin(); link != meeting.evidenceLinks.rend(); ++link) {
+        if (link->claimKey != claim.key || link->orphanedAt) {
+            continue;
+        }
+        const auto passage = std::ranges::find(meeting.transcriptSegments, link->segmentID, &TranscriptSegment::id);
+        if (passage != meeting.transcriptSegments.end() && hasAudio(*passage)) {
+            return *passage;
+        }
+    }
+    return std::nullopt;
+}
+
+namespace {
+
+// Follow-up details are held as their stored members until their own record exists.
+std::optional<std::string> textMember(const FollowUpDetails& details, std::string_view key) {
+    const auto member = details.members().find(key);
+    if (member == details.members().end() || !member->second.string()) {
+        return std::nullopt;
+    }
+    return *member->second.string();
+}
+
+}  // namespace
+
+const FollowUpDetails* followUpDetails(const Meeting& meeting, std::string_view claimKey) {
+    const auto found = std::ranges::find_if(meeting.followUpDetails, [&](const FollowUpDetails& details) {
+        return textMember(details, "claimKey") == claimKey;
+    });
+    return found == meeting.followUpDetails.end() ? nullptr : &*found;
+}
+
+FollowUpPlan plan(const FollowUpDetails& details) {
+    return {textMember(details, "owner"), textMember(details, "dueDay"), textMember(details, "waitingOn")};
+}
+
+std::string FollowUpPlan::text() const {
+    std::string out;
+    const auto add = [&](std::string_view label, const std::optional<std::string>& value) {
+        if (value) {
+            out += (out.empty() ? "" : " \u00B7 ") + std::string(label) + *value;
+        }
+    };
+    add("Owner: ", owner);
+    add("Due: ", dueDay);
+    add("Waiting on: ", waitingOn);
+    return out;
 }
 
 }  // namespace nolt::NoteEvidence

@@ -4,7 +4,6 @@
 #include "core/ask/EvidenceLink.h"
 #include "core/ask/FollowUpDetails.h"
 #include "core/capture/CaptureRunSummary.h"
-#include "core/notes/StoryChapter.h"
 #include "core/retention/AttachmentAudioMoment.h"
 #include "core/retention/AudioRetentionOverride.h"
 #include "core/retention/AudioRetentionPolicy.h"
@@ -38,7 +37,6 @@ void expectVerbatim() {
 }
 
 TEST(StandInRecordsTest, OpaqueRecordsAreCarriedVerbatim) {
-    expectVerbatim<StoryChapter>();
     expectVerbatim<FollowUpDetails>();
     expectVerbatim<SpeakerAnalysis>();
     expectVerbatim<MeetingSpeaker>();

@@ -1,6 +1,9 @@
 #include "core/notes/NoteEvidence.h"
 #include "core/notes/NoteText.h"
 
+#include "core/json/JSONDocument.h"
+#include "core/model/Meeting.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -50,6 +53,20 @@ TEST(NoteEvidenceTest, HedgesAreFoundOnceInOrderOfPosition) {
     for (const auto& [text, found] : cases) {
         EXPECT_EQ(NoteEvidence::hedges(text), found) << text;
     }
+}
+
+// Version 1 documents stored evidence links without a copy of their statement; reading one
+// takes the copy from the notes through the statement parser.
+TEST(NoteEvidenceTest, VersionOneMeetingsTakeStatementCopiesFromTheNotes) {
+    const auto document = JSONDocument::parse(
+        R"({"id":"BA7816BF-8F01-5FEA-8141-40DE5DAE2223","enhancedNotes":"Decisions\n- Ship it.",)"
+        R"("evidenceLinks":[{"claimKey":"decision|ship it.|0","segmentID":"BA7816BF-8F01-5FEA-8141-40DE5DAE2224","confirmedAt":1}]})");
+    ASSERT_TRUE(document);
+    const auto meeting = Meeting::fromJSON(document->root());
+    ASSERT_TRUE(meeting) << meeting.error().message();
+    ASSERT_EQ(meeting->evidenceLinks.size(), 1u);
+    EXPECT_EQ(meeting->evidenceLinks[0].claimText, "Ship it.");
+    EXPECT_EQ(meeting->evidenceLinks[0].claimKind, "decision");
 }
 
 }  // namespace
