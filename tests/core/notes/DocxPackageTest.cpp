@@ -1,5 +1,8 @@
 #include "core/notes/DocxPackage.h"
 
+#include "NotesTestMeetings.h"
+#include "core/notes/MeetingExport.h"
+
 #include "core/text/Whitespace.h"
 #include "support/TestSupport.h"
 
@@ -77,6 +80,37 @@ const Document& sampleDocument() {
     return document;
 }
 
+// A meeting with every section of the notes export.
+Meeting exportedMeeting() {
+    Meeting meeting;
+    meeting.title = "Launch sync & <review>";
+    meeting.startedAt = Timestamp(36'000);
+    meeting.endedAt = Timestamp(37'800);
+    const AudioArtifact mic = test::recording();
+    const TranscriptSegment said = test::passage(mic, 42, "We ship on Friday.");
+    meeting.audio = {mic};
+    meeting.transcriptSegments = {said, test::passage(mic, 3725, "Later,\nmuch later.")};
+    meeting.enhancedNotes =
+        "## Decisions\n- Ship on Friday. Price stays \"\u20AC49\".\nAction items\n1. Call the vendor.\n  - Nested.\n"
+        "Summary\nA paragraph over\ntwo lines.\n- ---\n```\ncode <b>\n```\n---\n| A | B |";
+    meeting.evidenceLinks = {test::link("decision|ship on friday.|0", said)};
+    meeting.roughNotes = "my own\n\nnotes";
+    MeetingQuestion question;
+    question.question = "When?";
+    question.answer = "Friday [1].";
+    MeetingAnswerSource source;
+    source.title = "Transcript";
+    source.excerpt = "We ship on Friday.";
+    source.segmentID = said.id;
+    question.sources = {source};
+    meeting.questions = {question};
+    MeetingAttachment deck;
+    deck.displayName = "Deck.pdf";
+    deck.caption = "Slides";
+    meeting.attachments = {deck};
+    return meeting;
+}
+
 TEST(DocxPackageTest, EntriesAreThePartsInOrderAndTheBytesAreStable) {
     const std::vector<WordprocessingML::Part> parts = WordprocessingML::parts(sampleDocument());
     const auto bytes = DocxPackage::archive(parts);
@@ -114,6 +148,8 @@ TEST(DocxPackageTest, UnzipAndPandocReadTheDocument) {
         sampleDocument(),
         Document{"Only a title", "", {}},
         Document{"", "", {Document::Paragraph{{{"Untitled export."}}}}},
+        MeetingExport::notes(exportedMeeting(), {.dateText = "Monday"}),
+        MeetingExport::confirmedNotes(exportedMeeting(), {.dateText = "Monday"}, {{"decision|ship on friday.|0", "x.m4a"}}),
     };
     for (std::size_t i = 0; i < documents.size(); ++i) {
         SCOPED_TRACE(documents[i].title);
