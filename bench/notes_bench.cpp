@@ -1,5 +1,8 @@
 // Note documents: parsing and keying long AI notes, and exporting them as Markdown and DOCX.
 // Targets: parsing 2,000 lines under 20 ms; the DOCX of the same notes under 50 ms.
+#include "core/model/Meeting.h"
+#include "core/notes/DocxPackage.h"
+#include "core/notes/MeetingExport.h"
 #include "core/notes/NoteDocument.h"
 
 #include <benchmark/benchmark.h>
@@ -51,6 +54,37 @@ void BM_ParseAndKeyNotes(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * notes.size()));
 }
 BENCHMARK(BM_ParseAndKeyNotes)->Arg(2000)->Unit(benchmark::kMillisecond);
+
+Meeting meetingWithNotes(int lines) {
+    Meeting meeting;
+    meeting.title = "Quarterly planning";
+    meeting.enhancedNotes = longNotes(lines);
+    return meeting;
+}
+
+// The full notes export of the meeting, rendered as Markdown.
+void BM_ExportNotesAsMarkdown(benchmark::State& state) {
+    const Meeting meeting = meetingWithNotes(static_cast<int>(state.range(0)));
+    std::size_t size = 0;
+    for (auto _ : state) {
+        size = MeetingExport::notes(meeting, {.dateText = "Monday"}).markdown().size();
+        benchmark::DoNotOptimize(size);
+    }
+    state.counters["bytes"] = static_cast<double>(size);
+}
+BENCHMARK(BM_ExportNotesAsMarkdown)->Arg(2000)->Unit(benchmark::kMillisecond);
+
+// The same export as the bytes of a DOCX file.
+void BM_ExportNotesAsDocx(benchmark::State& state) {
+    const Meeting meeting = meetingWithNotes(static_cast<int>(state.range(0)));
+    std::size_t size = 0;
+    for (auto _ : state) {
+        size = DocxPackage::bytes(MeetingExport::notes(meeting, {.dateText = "Monday"}))->size();
+        benchmark::DoNotOptimize(size);
+    }
+    state.counters["bytes"] = static_cast<double>(size);
+}
+BENCHMARK(BM_ExportNotesAsDocx)->Arg(2000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace nolt

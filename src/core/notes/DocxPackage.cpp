@@ -70,7 +70,8 @@ std::expected<std::string, DocxPackageError> archive(const std::vector<Wordproce
             return std::unexpected(failure(archive));
         }
         const auto at = static_cast<zip_uint64_t>(index);
-        if (zip_set_file_compression(archive, at, ZIP_CM_DEFLATE, 0) != 0 ||
+        // The fastest deflate level: the parts are repetitive XML that packs well at any level.
+        if (zip_set_file_compression(archive, at, ZIP_CM_DEFLATE, 1) != 0 ||
             zip_file_set_dostime(archive, at, kEntryDosTime, kEntryDosDate, 0) != 0) {
             return std::unexpected(failure(archive));
         }

@@ -212,6 +212,32 @@ std::vector<Part> parts(const MeetingExportDocument& document) {
 std::string escape(std::string_view text) {
     std::string out;
     out.reserve(text.size());
+    if (Utf8::isValid(text)) {
+        // Byte by byte: only ASCII needs escaping or dropping, and of the rest only U+FFFE and
+        // U+FFFF (EF BF BE, EF BF BF), which no other scalar's bytes contain.
+        for (std::size_t at = 0; at < text.size(); ++at) {
+            const char c = text[at];
+            switch (c) {
+                case '&': out += "&amp;"; continue;
+                case '<': out += "&lt;"; continue;
+                case '>': out += "&gt;"; continue;
+                case '"': out += "&quot;"; continue;
+                case '\t':
+                case '\n':
+                case '\r': out += c; continue;
+                default: break;
+            }
+            if (static_cast<unsigned char>(c) < 0x20) {
+                continue;
+            }
+            if (c == '\xEF' && (text.substr(at, 3) == "\uFFFE" || text.substr(at, 3) == "\uFFFF")) {
+                at += 2;
+                continue;
+            }
+            out += c;
+        }
+        return out;
+    }
     for (const Utf8::Scalar scalar : Utf8::scalars(text)) {
         const char32_t c = scalar.value;
         switch (c) {
