@@ -308,7 +308,10 @@ MeetingBrief MeetingBrief::build(const Subject& subject, const std::vector<Meeti
             }
             std::string detail = "Audio hedges: ";
             for (std::size_t index = 0; index < heard.size(); ++index) {
-                detail += (index > 0 ? ", " : "") + heard[index];
+                if (index > 0) {
+                    detail += ", ";
+                }
+                detail += heard[index];
             }
             addQuestion(builder.statement(Section::unansweredQuestions, claim, review, std::move(detail)));
         }

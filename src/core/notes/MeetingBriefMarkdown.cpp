@@ -2,6 +2,8 @@
 #include "core/diagnostics/NoltLink.h"
 #include "core/notes/MeetingBrief.h"
 
+#include <fmt/format.h>
+
 #include <array>
 
 namespace nolt {
@@ -47,11 +49,15 @@ std::optional<std::string> MeetingBrief::markdown() const {
     }
     const DateFormatter dates = dateFormatter();
     std::string out = "## Brief: " + subject.title + "\n\n";
-    out += "Prepared on this Mac from " + std::to_string(relatedMeetings.size()) + " earlier meeting" +
-           (relatedMeetings.size() == 1 ? "" : "s") + ": ";
+    out += fmt::format("Prepared on this Mac from {} earlier meeting{}: ", relatedMeetings.size(),
+                       relatedMeetings.size() == 1 ? "" : "s");
     for (std::size_t index = 0; index < relatedMeetings.size(); ++index) {
         const Meeting& meeting = relatedMeetings[index];
-        out += (index > 0 ? ", " : "") + meeting.title + " (" + dates.format(meeting.createdAt) + ")";
+        if (index > 0) {
+            out += ", ";
+        }
+        out += meeting.title;
+        out += fmt::format(" ({})", dates.format(meeting.createdAt));
     }
     out += ".\n\n";
     for (const Section section : kSections) {
@@ -72,12 +78,11 @@ std::optional<std::string> MeetingBrief::markdown() const {
             if (const std::optional<std::string> time = bullet.timestamp()) {
                 out += " at " + *time;
             }
-            out += " (" + bullet.link() + ")\n";
+            out += fmt::format(" ({})\n", bullet.link());
         }
         if (section == Section::openActions && revisitedActionCount > 0) {
-            out += "_" + std::to_string(revisitedActionCount) +
-                   (revisitedActionCount == 1 ? " item was" : " items were") +
-                   " mentioned again in a later meeting; kept open until marked completed._\n";
+            out += fmt::format("_{} {} mentioned again in a later meeting; kept open until marked completed._\n",
+                               revisitedActionCount, revisitedActionCount == 1 ? "item was" : "items were");
         }
         out += "\n";
     }

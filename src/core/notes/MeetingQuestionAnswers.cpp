@@ -154,7 +154,7 @@ std::optional<std::string> markdown(const Meeting& meeting, bool linksToFiles) {
         out += "\n\n### " + question.question + "\n\n" + question.answer + "\n\nSources to inspect:";
         for (std::size_t index = 0; index < question.sources.size(); ++index) {
             const MeetingAnswerSource& source = question.sources[index];
-            out += "\n" + std::to_string(index + 1) + ". **" + source.title + ":** " + source.excerpt;
+            out += fmt::format("\n{}. **{}:** {}", index + 1, source.title, source.excerpt);
             out += linkPart(source, meeting, linksToFiles);
             if (!isCurrent(source, meeting)) {
                 out += " \u00B7 source changed";

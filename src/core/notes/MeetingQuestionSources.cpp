@@ -9,6 +9,8 @@
 #include "core/text/Whitespace.h"
 #include "core/transcript/TranscriptTimeline.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <array>
 #include <unordered_set>
@@ -274,7 +276,7 @@ Prompt prompt(std::string_view question, const std::vector<MeetingAnswerSource>&
         if (index > 0) {
             out.user += "\n\n";
         }
-        out.user += "[" + std::to_string(index + 1) + "] ";
+        out.user += fmt::format("[{}] ", index + 1);
         out.user += sources[index].title;
         out.user += '\n';
         out.user += sources[index].excerpt;

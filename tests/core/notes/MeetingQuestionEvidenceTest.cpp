@@ -14,20 +14,21 @@ using test::passage;
 using test::recording;
 namespace Evidence = MeetingQuestionEvidence;
 
-std::vector<std::string> titles(const std::vector<MeetingAnswerSource>& sources) {
+std::vector<std::string> texts(const std::vector<MeetingAnswerSource>& sources,
+                               std::string MeetingAnswerSource::*field) {
     std::vector<std::string> out;
     for (const MeetingAnswerSource& source : sources) {
-        out.push_back(source.title);
+        out.push_back(source.*field);
     }
     return out;
 }
 
+std::vector<std::string> titles(const std::vector<MeetingAnswerSource>& sources) {
+    return texts(sources, &MeetingAnswerSource::title);
+}
+
 std::vector<std::string> excerpts(const std::vector<MeetingAnswerSource>& sources) {
-    std::vector<std::string> out;
-    for (const MeetingAnswerSource& source : sources) {
-        out.push_back(source.excerpt);
-    }
-    return out;
+    return texts(sources, &MeetingAnswerSource::excerpt);
 }
 
 TEST(MeetingQuestionEvidenceTest, WordsAreFoldedAndSplitAtEverythingButLettersMarksAndDigits) {
