@@ -146,6 +146,24 @@ const char* nextEscape(const char* begin, const char* from, const char* end, con
     return anyMarked(marks) ? base + firstMarked(marks) : end;
 }
 
+// Copies `count` bytes; below a block (most keys and short values) with overlapping moves of
+// the first and last eight, four or one bytes instead of a call.
+void copyBytes(char* out, const char* from, std::size_t count) {
+    if (count >= kBlockBytes) {
+        std::memcpy(out, from, count);
+    } else if (count >= 8) {
+        std::memcpy(out, from, 8);
+        std::memcpy(out + count - 8, from + count - 8, 8);
+    } else if (count >= 4) {
+        std::memcpy(out, from, 4);
+        std::memcpy(out + count - 4, from + count - 4, 4);
+    } else if (count > 0) {
+        out[0] = from[0];
+        out[count / 2] = from[count / 2];
+        out[count - 1] = from[count - 1];
+    }
+}
+
 // The letter of each control character that has a short escape ("\n"), or 0 for "\u00xx".
 constexpr std::array<char, 0x20> kControlLetters = [] {
     std::array<char, 0x20> letters{};
@@ -186,9 +204,7 @@ bool appendString(std::string& out, std::string_view text, bool escapeSlashes) {
     if (!found.escapes) {
         out.resize_and_overwrite(quoted, [&](char* buffer, std::size_t) {
             buffer[start] = '"';
-            if (!text.empty()) {
-                std::memcpy(buffer + start + 1, text.data(), text.size());
-            }
+            copyBytes(buffer + start + 1, text.data(), text.size());
             buffer[quoted - 1] = '"';
             return quoted;
         });

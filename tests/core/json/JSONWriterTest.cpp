@@ -313,6 +313,18 @@ TEST(JSONWriterTest, EveryLengthAndPlaceIsLookedAt) {
     }
 }
 
+// Texts that need no escape are copied whole; short ones by overlapping moves, so every
+// length must come out byte for byte, distinct bytes showing any misplaced one.
+TEST(JSONWriterTest, EveryLengthIsCopiedExactly) {
+    for (std::size_t length = 0; length <= 48; ++length) {
+        std::string text;
+        for (std::size_t i = 0; i < length; ++i) {
+            text += static_cast<char>('A' + i % 26);
+        }
+        EXPECT_EQ(JSONWriter::write(text, JSONStyle::compact), fmt::format("\"{}\"", text)) << length;
+    }
+}
+
 TEST(JSONWriterTest, InvalidUTF8IsNeverWritten) {
     const std::vector<std::string> texts = {"\xff", "ok\xc0\xaf", "\xed\xa0\x80", "\xe2\x82", "\xf4\x90\x80\x80"};
     for (const std::string& text : texts) {
