@@ -3,6 +3,7 @@
 #include <array>
 #include <cstring>
 #include <span>
+#include <tuple>
 
 #include "core/base/Hex.h"
 #include "core/base/SHA256.h"
@@ -12,7 +13,7 @@ namespace nolt {
 
 namespace {
 
-constexpr std::size_t kTextLength = 36;
+constexpr std::size_t kTextLength = std::tuple_size_v<UUID::Characters>;
 
 // Where the two digits of each byte start in the canonical text, around the hyphens.
 constexpr std::array<std::uint8_t, 16> kBytePositions = {0, 2, 4, 6, 9, 11, 14, 16, 19, 21, 24, 26, 28, 30, 32, 34};
@@ -67,16 +68,18 @@ std::optional<UUID> UUID::parse(std::string_view text) {
     return UUID(bytes);
 }
 
-std::string UUID::text() const {
-    std::string text;
-    text.resize_and_overwrite(kTextLength, [this](char* out, std::size_t) {
-        for (std::size_t i = 0; i < bytes_.size(); ++i) {
-            Hex::writeUpperCase(std::span(bytes_).subspan(i, 1), out + kBytePositions[i]);
-        }
-        for (const std::size_t hyphen : kHyphenPositions) out[hyphen] = '-';
-        return kTextLength;
-    });
+UUID::Characters UUID::characters() const {
+    Characters text;
+    for (std::size_t i = 0; i < bytes_.size(); ++i) {
+        Hex::writeUpperCase(std::span(bytes_).subspan(i, 1), text.data() + kBytePositions[i]);
+    }
+    for (const std::size_t hyphen : kHyphenPositions) text[hyphen] = '-';
     return text;
+}
+
+std::string UUID::text() const {
+    const Characters text = characters();
+    return std::string(text.data(), text.size());
 }
 
 }  // namespace nolt
