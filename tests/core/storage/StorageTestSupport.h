@@ -13,6 +13,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
+#include <map>
 #include <set>
 #include <string>
 #include <string_view>
@@ -48,6 +50,57 @@ inline std::string documentOf(const Meeting& meeting) {
     meeting.toJSON(writer);
     return std::move(writer).finish().value();
 }
+
+// A FileSystem that passes every call on and runs a test's hook at three moments, so that a
+// test can change the disk where another program could: just after a file was opened for
+// reading, before a folder is created, and before a rename that must not replace.
+class HookedFileSystem : public FileSystem {
+public:
+    explicit HookedFileSystem(FileSystem& inner) : inner_(inner) {}
+
+    std::function<void(const Path&)> afterOpenForReading;
+    std::function<void(const Path&)> beforeCreateFolder;
+    std::function<void(const Path& from, const Path& to)> beforeRenameNoReplace;
+
+    std::expected<std::unique_ptr<ReadableFile>, FileError> openForReading(const Path& p, SymbolicLinks l) override {
+        auto opened = inner_.openForReading(p, l);
+        if (afterOpenForReading) afterOpenForReading(p);
+        return opened;
+    }
+    std::expected<void, FileError> createFolder(const Path& p, mode_t m) override {
+        if (beforeCreateFolder) beforeCreateFolder(p);
+        return inner_.createFolder(p, m);
+    }
+    std::expected<void, FileError> renameNoReplace(const Path& from, const Path& to) override {
+        if (beforeRenameNoReplace) beforeRenameNoReplace(from, to);
+        return inner_.renameNoReplace(from, to);
+    }
+
+    std::expected<std::unique_ptr<WritableFile>, FileError> createExclusive(const Path& p, mode_t m) override {
+        return inner_.createExclusive(p, m);
+    }
+    std::expected<std::unique_ptr<WritableFile>, FileError> openForAppending(const Path& p) override {
+        return inner_.openForAppending(p);
+    }
+    std::expected<void, FileError> rename(const Path& f, const Path& t) override { return inner_.rename(f, t); }
+    std::expected<void, FileError> link(const Path& e, const Path& n) override { return inner_.link(e, n); }
+    std::expected<void, FileError> removeFile(const Path& p) override { return inner_.removeFile(p); }
+    std::expected<void, FileError> removeTree(const Path& p) override { return inner_.removeTree(p); }
+    std::expected<void, FileError> truncateFile(const Path& p, std::uint64_t s) override {
+        return inner_.truncateFile(p, s);
+    }
+    std::expected<void, FileError> syncFolder(const Path& p) override { return inner_.syncFolder(p); }
+    std::expected<void, FileError> syncFile(const Path& p) override { return inner_.syncFile(p); }
+    std::expected<std::vector<std::string>, FileError> listFolder(const Path& p, HiddenEntries h) override {
+        return inner_.listFolder(p, h);
+    }
+    std::expected<FileStatus, FileError> status(const Path& p) override { return inner_.status(p); }
+    std::expected<FileStatus, FileError> linkStatus(const Path& p) override { return inner_.linkStatus(p); }
+    std::expected<Path, FileError> resolve(const Path& p) override { return inner_.resolve(p); }
+
+private:
+    FileSystem& inner_;
+};
 
 // The names in `folder`, hidden ones included; empty when it does not exist.
 inline std::set<std::string> entriesOf(const std::filesystem::path& folder) {
