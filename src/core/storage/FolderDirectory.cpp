@@ -69,8 +69,7 @@ std::optional<MeetingFolder> FolderDirectory::create(std::string_view name, std:
     return folders.back();
 }
 
-bool FolderDirectory::rename(const UUID& id, std::string_view name, std::optional<std::string> deviceID,
-                             Timestamp at) {
+bool FolderDirectory::rename(const UUID& id, std::string_view name, std::optional<std::string> deviceID, Timestamp at) {
     std::optional<std::string> normalized = MeetingFolder::normalize(name);
     if (!normalized || hasFolder(*normalized, id)) {
         return false;

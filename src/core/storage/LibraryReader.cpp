@@ -94,9 +94,8 @@ std::optional<LibraryReader::Fingerprint> LibraryReader::fingerprint(const Path&
     if (!status || !status->isRegular()) {
         return std::nullopt;
     }
-    return Fingerprint{.modified = status->modified,
-                       .size = static_cast<std::int64_t>(status->size),
-                       .inode = status->inode};
+    return Fingerprint{
+        .modified = status->modified, .size = static_cast<std::int64_t>(status->size), .inode = status->inode};
 }
 
 std::optional<LibraryMeeting> LibraryReader::meeting(const Path& url) const {
@@ -177,10 +176,9 @@ std::optional<LibraryFolder> LibraryReader::folder(std::string_view name) const 
 }
 
 bool LibraryReader::includesMeetingMaterials() const {
-    return firstDecoded<std::optional<bool>>(root_ / "settings.json",
-                                             [](JSONElement root) {
-                                                 return optionalMember<bool>(root, "includeMeetingMaterialsInAI");
-                                             })
+    return firstDecoded<std::optional<bool>>(
+               root_ / "settings.json",
+               [](JSONElement root) { return optionalMember<bool>(root, "includeMeetingMaterialsInAI"); })
         .value_or(std::nullopt)
         .value_or(false);
 }
@@ -201,26 +199,29 @@ std::optional<std::string> LibraryReader::yourName() const {
 }
 
 std::set<UUID> LibraryReader::demoMeetingIDs() const {
-    return firstDecoded<std::set<UUID>>(localDirectory() / "onboarding.json", [](JSONElement root) {
-               std::optional<std::set<UUID>> ids;
-               const std::optional<std::optional<JSONArray>> list = optionalMember<JSONArray>(root, "demoMeetingIDs");
-               if (!list) {
-                   return ids;
-               }
-               ids.emplace();
-               if (!*list) {
-                   return ids;
-               }
-               for (const JSONElement element : **list) {
-                   const std::expected<std::string_view, JSONError> text = element.string();
-                   const std::optional<UUID> id = text ? UUID::parse(*text) : std::nullopt;
-                   if (!id) {
-                       return std::optional<std::set<UUID>>();
-                   }
-                   ids->insert(*id);
-               }
-               return ids;
-           })
+    return firstDecoded<std::set<UUID>>(localDirectory() / "onboarding.json",
+                                        [](JSONElement root) {
+                                            std::optional<std::set<UUID>> ids;
+                                            const std::optional<std::optional<JSONArray>> list =
+                                                optionalMember<JSONArray>(root, "demoMeetingIDs");
+                                            if (!list) {
+                                                return ids;
+                                            }
+                                            ids.emplace();
+                                            if (!*list) {
+                                                return ids;
+                                            }
+                                            for (const JSONElement element : **list) {
+                                                const std::expected<std::string_view, JSONError> text =
+                                                    element.string();
+                                                const std::optional<UUID> id = text ? UUID::parse(*text) : std::nullopt;
+                                                if (!id) {
+                                                    return std::optional<std::set<UUID>>();
+                                                }
+                                                ids->insert(*id);
+                                            }
+                                            return ids;
+                                        })
         .value_or(std::set<UUID>());
 }
 

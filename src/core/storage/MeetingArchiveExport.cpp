@@ -25,8 +25,9 @@ std::expected<void, ArchiveError> copyRecording(FileSystem& files, const std::fi
     std::expected<std::unique_ptr<ReadableFile>, ContainedFile::Refusal> source =
         ContainedFile::open(files, meetingFolder, libraryPath);
     if (!source) {
-        return std::unexpected(source.error() == ContainedFile::Refusal::outside ? ArchiveError::of(Code::unsafePath)
-                                                                                : ArchiveError::named(Code::missingAudio, name));
+        return std::unexpected(source.error() == ContainedFile::Refusal::outside
+                                   ? ArchiveError::of(Code::unsafePath)
+                                   : ArchiveError::named(Code::missingAudio, name));
     }
     const std::uint64_t size = (*source)->status().size;
     if (size == 0) {
@@ -47,15 +48,15 @@ std::expected<std::int64_t, ArchiveError> copyAttachment(FileSystem& files, cons
         ContainedFile::open(files, meetingFolder, attachment.relativePath);
     if (!source) {
         return std::unexpected(source.error() == ContainedFile::Refusal::outside ? ArchiveError::of(Code::unsafePath)
-                                                                                : missing);
+                                                                                 : missing);
     }
     const std::expected<std::int64_t, MeetingAttachmentFile::AttachmentError> size =
         MeetingAttachmentFile::validatedSize((*source)->status());
     if (!size) {
         return std::unexpected(missing);
     }
-    std::expected<void, ArchiveError> copied = copyChecked(files, **source, static_cast<std::uint64_t>(*size),
-                                                           staging / attachment.relativePath, missing);
+    std::expected<void, ArchiveError> copied =
+        copyChecked(files, **source, static_cast<std::uint64_t>(*size), staging / attachment.relativePath, missing);
     if (!copied) {
         return std::unexpected(std::move(copied.error()));
     }

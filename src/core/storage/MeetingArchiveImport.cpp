@@ -78,14 +78,14 @@ std::expected<std::unique_ptr<ReadableFile>, ArchiveError> openInBundle(FileSyst
         ContainedFile::open(files, bundle, relativePath);
     if (!source) {
         return std::unexpected(source.error() == ContainedFile::Refusal::outside ? ArchiveError::of(Code::unsafePath)
-                                                                                : missing);
+                                                                                 : missing);
     }
     return std::move(*source);
 }
 
 std::expected<std::vector<CheckedFile>, ArchiveError> checkedAttachments(FileSystem& files,
-                                                                          const std::filesystem::path& bundle,
-                                                                          const Meeting& meeting) {
+                                                                         const std::filesystem::path& bundle,
+                                                                         const Meeting& meeting) {
     std::vector<CheckedFile> checked;
     if (meeting.attachments.empty()) {
         return checked;
@@ -117,8 +117,8 @@ std::expected<std::vector<CheckedFile>, ArchiveError> checkedAttachments(FileSys
 }
 
 std::expected<std::vector<CheckedFile>, ArchiveError> checkedRecordings(FileSystem& files,
-                                                                         const std::filesystem::path& bundle,
-                                                                         const Meeting& meeting) {
+                                                                        const std::filesystem::path& bundle,
+                                                                        const Meeting& meeting) {
     std::vector<CheckedFile> checked;
     std::unordered_set<std::string> names;
     for (const AudioArtifact& recording : meeting.audio) {

@@ -16,7 +16,7 @@ std::string lowerCased(std::string_view text) { return CaseMapping::lowercased(t
 
 // Copies the opened `source` of `size` bytes into the new file `target`.
 std::expected<void, AttachmentError> storeCopy(FileSystem& files, ReadableFile& source, std::int64_t size,
-                                              const std::filesystem::path& target) {
+                                               const std::filesystem::path& target) {
     const std::expected<std::uint64_t, FileError> copied =
         ContainedFile::copyInto(files, source, static_cast<std::uint64_t>(size), target);
     if (!copied) {

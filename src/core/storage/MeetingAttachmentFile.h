@@ -33,9 +33,9 @@
 namespace nolt::MeetingAttachmentFile {
 
 // The accepted extensions, lower case, in their order of declaration.
-inline constexpr std::array<std::string_view, 18> allowedExtensions = {
-    "pdf", "ppt",  "pptx",  "key", "doc", "docx", "pages", "txt", "md",
-    "rtf", "xls", "xlsx", "numbers", "csv", "png", "jpg",   "jpeg", "heic"};
+inline constexpr std::array<std::string_view, 18> allowedExtensions = {"pdf",     "ppt", "pptx", "key", "doc",  "docx",
+                                                                       "pages",   "txt", "md",   "rtf", "xls",  "xlsx",
+                                                                       "numbers", "csv", "png",  "jpg", "jpeg", "heic"};
 
 // Decimal bytes: a file of exactly this size is accepted.
 inline constexpr std::int64_t maximumBytes = 500'000'000;
@@ -55,7 +55,9 @@ struct AttachmentError {
     std::optional<FileError> fileError;
 
     static AttachmentError of(Code code) { return AttachmentError{.code = code}; }
-    static AttachmentError file(FileError error) { return AttachmentError{.code = Code::fileSystem, .fileError = error}; }
+    static AttachmentError file(FileError error) {
+        return AttachmentError{.code = Code::fileSystem, .fileError = error};
+    }
 
     // The sentence shown to the person.
     std::string message() const;

@@ -43,7 +43,9 @@ std::optional<UUID> storedIdentifier(const JSONValue::Object& members) {
 // stand-in, the "id" member it keeps. Nothing when it has none that reads as a UUID.
 template <class Record>
 std::optional<UUID> identifierOf(const Record& record) {
-    if constexpr (requires { { record.id } -> std::convertible_to<UUID>; }) {
+    if constexpr (requires {
+                      { record.id } -> std::convertible_to<UUID>;
+                  }) {
         return record.id;
     } else if constexpr (requires { record.members(); }) {
         return storedIdentifier(record.members());

@@ -79,12 +79,12 @@ MeetingRepository::Path MeetingRepository::localStateURL(const UUID& meetingID) 
 }
 
 std::optional<MeetingRepository::Path> MeetingRepository::audioURL(const Meeting& meeting,
-                                                                  const AudioArtifact& artifact) const {
+                                                                   const AudioArtifact& artifact) const {
     return SafePath::join(directory(meeting.id), artifact.relativePath);
 }
 
 std::optional<MeetingRepository::Path> MeetingRepository::attachmentURL(const Meeting& meeting,
-                                                                       const MeetingAttachment& attachment) const {
+                                                                        const MeetingAttachment& attachment) const {
     return SafePath::join(directory(meeting.id), attachment.relativePath);
 }
 
@@ -114,7 +114,7 @@ std::expected<void, StorageError> MeetingRepository::writeMeeting(const Meeting&
 }
 
 std::expected<void, StorageError> MeetingRepository::writeLocalState(const MeetingLocalState& state,
-                                                                    const UUID& meetingID) const {
+                                                                     const UUID& meetingID) const {
     if (std::expected<void, StorageError> writable = ensureWritable(); !writable) {
         return writable;
     }
@@ -133,7 +133,7 @@ std::expected<void, StorageError> MeetingRepository::writeLocalState(const Meeti
 }
 
 std::expected<void, StorageError> MeetingRepository::deleteMeeting(const UUID& meetingID, std::string_view deviceID,
-                                                                  Timestamp at) const {
+                                                                   Timestamp at) const {
     if (std::expected<void, StorageError> writable = ensureWritable(); !writable) {
         return writable;
     }

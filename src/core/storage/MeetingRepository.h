@@ -146,8 +146,8 @@ public:
                                                       const DocumentCheck& check) const;
     template <JSONRecord Document>
     std::expected<void, StorageError> writeWithBackup(std::string_view bytes, const Path& file) const {
-        return writeWithBackup(bytes, file,
-                               [](std::string_view stored) { return DocumentCoding::decoded<Document>(stored).has_value(); });
+        return writeWithBackup(
+            bytes, file, [](std::string_view stored) { return DocumentCoding::decoded<Document>(stored).has_value(); });
     }
 
     // Copies `file` byte for byte to its "v1.json" name once: only when that copy does not exist

@@ -38,8 +38,7 @@ std::expected<void, StorageError> MeetingRepository::writeWithBackup(std::string
     if (std::expected<void, StorageError> writable = ensureWritable(); !writable) {
         return writable;
     }
-    const std::expected<std::string, FileError> current =
-        files_->readFile(file, DocumentCoding::maximumDocumentBytes);
+    const std::expected<std::string, FileError> current = files_->readFile(file, DocumentCoding::maximumDocumentBytes);
     if (current && check(*current)) {
         if (std::expected<void, FileError> kept = files_->replaceAtomically(backupURL(file), *current); !kept) {
             return std::unexpected(StorageError::file(kept.error()));

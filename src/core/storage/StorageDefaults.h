@@ -16,6 +16,6 @@ inline constexpr int schemaVersion = 2;
 namespace LibraryReader {
 inline constexpr int retries = 3;
 inline constexpr double retryDelay = 0.02;
-}
+}  // namespace LibraryReader
 
 }  // namespace nolt::StorageDefaults

@@ -30,11 +30,11 @@ std::string StorageError::message() const {
                            encodingError ? encodingError->message() : std::string());
     case Kind::unreadableDocument: return StorageNotices::unreadable(documentName);
     case Kind::newerDocument:
-        return fmt::format("{} was saved by a newer version of Nolt and was left unchanged. Update Nolt to "
-                           "change it.",
-                           documentName);
-    case Kind::libraryInUse:
-        return "Another Nolt is already using this library. Quit it, then open Nolt again.";
+        return fmt::format(
+            "{} was saved by a newer version of Nolt and was left unchanged. Update Nolt to "
+            "change it.",
+            documentName);
+    case Kind::libraryInUse: return "Another Nolt is already using this library. Quit it, then open Nolt again.";
     case Kind::notOpenForWriting: return "Nolt has not opened this library for changes.";
     }
     return "Nolt could not change the library.";

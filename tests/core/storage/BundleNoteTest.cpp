@@ -32,9 +32,8 @@ TEST(BundleNote, PlacesEveryBlockOfAFullMeeting) {
     meeting.startedAt = kCreated;
     meeting.roughNotes = "Ship Friday.";
     meeting.enhancedNotes = "  ";
-    const AudioArtifact microphone{.source = AudioArtifact::Source::microphone,
-                                   .relativePath = "audio/mic.m4a",
-                                   .recordedAt = kCreated + 62.04};
+    const AudioArtifact microphone{
+        .source = AudioArtifact::Source::microphone, .relativePath = "audio/mic.m4a", .recordedAt = kCreated + 62.04};
     const AudioArtifact removed{.source = AudioArtifact::Source::system,
                                 .relativePath = "audio/system.m4a",
                                 .recordedAt = kCreated,
@@ -49,8 +48,10 @@ TEST(BundleNote, PlacesEveryBlockOfAFullMeeting) {
                                    .source = AudioArtifact::Source::microphone,
                                    .startSeconds = 0,
                                    .text = "We ship."};
-    const TranscriptSegment gone{
-        .audioArtifactID = UUID::random(), .source = AudioArtifact::Source::microphone, .startSeconds = 30, .text = "Lost."};
+    const TranscriptSegment gone{.audioArtifactID = UUID::random(),
+                                 .source = AudioArtifact::Source::microphone,
+                                 .startSeconds = 30,
+                                 .text = "Lost."};
     const TranscriptSegment early{
         .audioArtifactID = removed.id, .source = AudioArtifact::Source::system, .startSeconds = 0, .text = "Hello."};
     meeting.transcriptSegments = {pinned, gone, early};
@@ -65,7 +66,9 @@ TEST(BundleNote, PlacesEveryBlockOfAFullMeeting) {
     services.questionEvidence = [](const Meeting&, bool) { return std::optional<std::string>(); };
     std::vector<UUID> rosterOrder;
     services.speakers = [&](const Meeting&, const std::vector<TranscriptSegment>& ordered) {
-        for (const TranscriptSegment& passage : ordered) rosterOrder.push_back(passage.id);
+        for (const TranscriptSegment& passage : ordered) {
+            rosterOrder.push_back(passage.id);
+        }
         return std::unordered_map<UUID, MeetingArchive::PassageSpeaker>{
             {pinned.id, {.uncertain = true, .name = "Grace"}}, {gone.id, {.name = "Ada"}}};
     };

@@ -20,22 +20,13 @@ using test::writeFile;
 constexpr Timestamp kCreated{800'000'000};
 constexpr Timestamp kLater{810'000'000};
 
-// Pins the locale of the file browser's order for the test's duration.
-class FolderOrderLocale : public ::testing::Test {
-protected:
-    void SetUp() override {
-        if (const char* saved = std::getenv("LC_ALL")) saved_ = saved;
-        setenv("LC_ALL", "en_US.UTF-8", 1);
-    }
-    void TearDown() override { saved_ ? setenv("LC_ALL", saved_->c_str(), 1) : unsetenv("LC_ALL"); }
-
-private:
-    std::optional<std::string> saved_;
-};
+using FolderOrderLocale = test::PinnedLocaleTest;
 
 std::vector<std::string> namesOf(const std::vector<MeetingFolder>& folders) {
     std::vector<std::string> names;
-    for (const MeetingFolder& folder : folders) names.push_back(folder.name);
+    for (const MeetingFolder& folder : folders) {
+        names.push_back(folder.name);
+    }
     return names;
 }
 
@@ -135,8 +126,10 @@ TEST(FolderDirectoryJSON, KeepsWhatItCannotReadAndWritesItsOwnKeysInOrder) {
     const std::string stored =
         R"({"schemaVersion":1,"sync":{"v":1},"folders":[)"
         R"({"name":"No id"},)"
-        R"({"color":"red","id":"6b0c2d3e-4f50-4a61-8b72-9c8d0e1f2a3b","name":"  Q3   plans ","createdAt":"soon","deletedBy":7},)"
-        R"({"id":"1B0C2D3E-4F50-4A61-8B72-9C8D0E1F2A3B","name":null,"createdAt":5,"modifiedAt":6,"deletedAt":7,"deletedBy":"MAC-1"},)"
+        R"({"color":"red","id":"6b0c2d3e-4f50-4a61-8b72-9c8d0e1f2a3b","name":"  Q3   plans ",)"
+        R"("createdAt":"soon","deletedBy":7},)"
+        R"({"id":"1B0C2D3E-4F50-4A61-8B72-9C8D0E1F2A3B","name":null,"createdAt":5,"modifiedAt":6,)"
+        R"("deletedAt":7,"deletedBy":"MAC-1"},)"
         R"({"id":"2B0C2D3E-4F50-4A61-8B72-9C8D0E1F2A3B","name":12}]})";
     const FolderDirectory directory = read(stored);
 
@@ -151,8 +144,10 @@ TEST(FolderDirectoryJSON, KeepsWhatItCannotReadAndWritesItsOwnKeysInOrder) {
 
     EXPECT_EQ(written(directory),
               R"({"sync":{"v":1},"schemaVersion":2,"folders":[)"
-              R"({"color":"red","id":"6B0C2D3E-4F50-4A61-8B72-9C8D0E1F2A3B","name":"Q3 plans","createdAt":0,"modifiedAt":0},)"
-              R"({"id":"1B0C2D3E-4F50-4A61-8B72-9C8D0E1F2A3B","name":"Untitled folder","createdAt":5,"modifiedAt":6,"deletedAt":7,"deletedBy":"MAC-1"},)"
+              R"({"color":"red","id":"6B0C2D3E-4F50-4A61-8B72-9C8D0E1F2A3B","name":"Q3 plans",)"
+              R"("createdAt":0,"modifiedAt":0},)"
+              R"({"id":"1B0C2D3E-4F50-4A61-8B72-9C8D0E1F2A3B","name":"Untitled folder","createdAt":5,)"
+              R"("modifiedAt":6,"deletedAt":7,"deletedBy":"MAC-1"},)"
               R"({"name":"No id"},{"id":"2B0C2D3E-4F50-4A61-8B72-9C8D0E1F2A3B","name":12}]})");
 }
 

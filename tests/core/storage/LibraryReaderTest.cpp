@@ -39,9 +39,11 @@ struct ReaderLibrary {
 
 std::string meetingDocument(const UUID& id, std::string_view title, double createdAt,
                             std::optional<double> startedAt = std::nullopt) {
-    std::string text = R"({"id":")" + id.text() + R"(","title":")" + std::string(title) +
-                       R"(","createdAt":)" + std::to_string(createdAt);
-    if (startedAt) text += R"(,"startedAt":)" + std::to_string(*startedAt);
+    std::string text = R"({"id":")" + id.text() + R"(","title":")" + std::string(title) + R"(","createdAt":)" +
+                       std::to_string(createdAt);
+    if (startedAt) {
+        text += R"(,"startedAt":)" + std::to_string(*startedAt);
+    }
     return text + "}";
 }
 
@@ -52,7 +54,8 @@ TEST(LibraryReaderEntries, ListMeetingDocumentsWithTheirFingerprints) {
     writeFile(library.meetingFolder(CaseMapping::lowercased(lower.text())) / "meeting.json",
               meetingDocument(lower, "Lower", 1));
     writeFile(library.folder / "elsewhere.json", meetingDocument(linked, "Linked", 2));
-    std::filesystem::create_symlink(library.folder / "elsewhere.json", library.meetingFolder(linked.text()) / "meeting.json");
+    std::filesystem::create_symlink(library.folder / "elsewhere.json",
+                                    library.meetingFolder(linked.text()) / "meeting.json");
     library.meetingFolder("." + UUID::random().text());
     writeFile(library.meetingFolder("." + UUID::random().text()) / "meeting.json", "{}");
     writeFile(library.meetingFolder("not-a-uuid") / "meeting.json", "{}");
@@ -113,8 +116,12 @@ TEST(LibraryReaderMeeting, RetriesAnUnreadableDocumentThenFallsBackToItsBackup) 
         ReaderLibrary library;
         library.reader.retries = c.retries;
         const auto folder = library.meetingFolder(id.text());
-        if (c.document) writeFile(folder / "meeting.json", *c.document);
-        if (c.backup) writeFile(folder / "meeting.backup.json", *c.backup);
+        if (c.document) {
+            writeFile(folder / "meeting.json", *c.document);
+        }
+        if (c.backup) {
+            writeFile(folder / "meeting.backup.json", *c.backup);
+        }
         const int opensBefore = library.files.calls(FileOperation::open);
 
         const std::optional<LibraryMeeting> meeting = library.reader.meeting(id);
@@ -143,7 +150,9 @@ TEST(LibraryReaderMeeting, AllMeetingsComeNewestFirstAndTiesKeepTheirOrder) {
         const char* title;
         double createdAt;
         std::optional<double> startedAt;
-    } meetings[] = {{"Old", 100, std::nullopt}, {"Started late", 50, 900}, {"New", 500, std::nullopt},
+    } meetings[] = {{"Old", 100, std::nullopt},
+                    {"Started late", 50, 900},
+                    {"New", 500, std::nullopt},
                     {"Also new", 500, std::nullopt}};
     for (const auto& meeting : meetings) {
         const UUID id = UUID::random();
@@ -153,7 +162,9 @@ TEST(LibraryReaderMeeting, AllMeetingsComeNewestFirstAndTiesKeepTheirOrder) {
     library.write("meetings/" + UUID::random().text() + "/meeting.json", "{broken");
 
     std::vector<std::string> titles;
-    for (const LibraryMeeting& meeting : library.reader.allMeetings()) titles.push_back(meeting.title);
+    for (const LibraryMeeting& meeting : library.reader.allMeetings()) {
+        titles.push_back(meeting.title);
+    }
 
     ASSERT_EQ(titles.size(), 4u);
     EXPECT_EQ(titles[0], "Started late");
@@ -180,37 +191,29 @@ TEST(LibraryReaderTombstones, AreSeenOnlyWhereNoDocumentIs) {
     EXPECT_FALSE(library.reader.isTombstoned(UUID::random()));
 }
 
-class LibraryReaderFolders : public ::testing::Test {
+class LibraryReaderFolders : public test::PinnedLocaleTest {
 protected:
-    void SetUp() override {
-        if (const char* saved = std::getenv("LC_ALL")) saved_ = saved;
-        setenv("LC_ALL", "en_US.UTF-8", 1);
-    }
-    void TearDown() override { saved_ ? setenv("LC_ALL", saved_->c_str(), 1) : unsetenv("LC_ALL"); }
-
     std::vector<std::string> names() {
         std::vector<std::string> found;
-        for (const LibraryFolder& folder : library.reader.folders()) found.push_back(folder.name);
+        for (const LibraryFolder& folder : library.reader.folders()) {
+            found.push_back(folder.name);
+        }
         return found;
     }
 
     ReaderLibrary library;
-
-private:
-    std::optional<std::string> saved_;
 };
 
 TEST_F(LibraryReaderFolders, AreReadForgivinglyAndShownInTheFileBrowsersOrder) {
-    library.write("folders.json",
-                  R"({"folders":[{"id":"nope","name":"Dropped"},)"
-                  R"({"id":"1B0C2D3E-4F50-4A61-8B72-9C8D0E1F2A3B","name":"Folder 10"},)"
-                  R"({"id":"2B0C2D3E-4F50-4A61-8B72-9C8D0E1F2A3B","name":" folder 9 "},)"
-                  R"({"id":"3B0C2D3E-4F50-4A61-8B72-9C8D0E1F2A3B","name":"Alpha","color":"red"},)"
-                  R"({"id":"4B0C2D3E-4F50-4A61-8B72-9C8D0E1F2A3B","name":"Gone","deletedAt":5},)"
-                  R"({"id":"5B0C2D3E-4F50-4A61-8B72-9C8D0E1F2A3B","name":"   "},)"
-                  R"({"id":"6B0C2D3E-4F50-4A61-8B72-9C8D0E1F2A3B","name":42}]})");
-    EXPECT_EQ(names(), (std::vector<std::string>{"Alpha", "folder 9", "Folder 10", "Untitled folder",
-                                                 "Untitled folder"}));
+    library.write("folders.json", R"({"folders":[{"id":"nope","name":"Dropped"},)"
+                                  R"({"id":"1B0C2D3E-4F50-4A61-8B72-9C8D0E1F2A3B","name":"Folder 10"},)"
+                                  R"({"id":"2B0C2D3E-4F50-4A61-8B72-9C8D0E1F2A3B","name":" folder 9 "},)"
+                                  R"({"id":"3B0C2D3E-4F50-4A61-8B72-9C8D0E1F2A3B","name":"Alpha","color":"red"},)"
+                                  R"({"id":"4B0C2D3E-4F50-4A61-8B72-9C8D0E1F2A3B","name":"Gone","deletedAt":5},)"
+                                  R"({"id":"5B0C2D3E-4F50-4A61-8B72-9C8D0E1F2A3B","name":"   "},)"
+                                  R"({"id":"6B0C2D3E-4F50-4A61-8B72-9C8D0E1F2A3B","name":42}]})");
+    EXPECT_EQ(names(),
+              (std::vector<std::string>{"Alpha", "folder 9", "Folder 10", "Untitled folder", "Untitled folder"}));
     ASSERT_TRUE(library.reader.folder(" \u00C4LPHA "));
     EXPECT_EQ(library.reader.folder(" \u00C4LPHA ")->name, "Alpha");
     EXPECT_FALSE(library.reader.folder("   "));
@@ -234,7 +237,9 @@ TEST_F(LibraryReaderFolders, FallBackToTheBackupOnlyWhenTheListCannotBeDecoded) 
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         std::filesystem::remove(library.folder / "folders.json");
-        if (c.document) library.write("folders.json", *c.document);
+        if (c.document) {
+            library.write("folders.json", *c.document);
+        }
         EXPECT_EQ(names(), c.names);
     }
 }
@@ -259,7 +264,9 @@ TEST(LibraryReaderSettings, ReadOnlyTheirOwnKeyAndLetTheBackupDecideAWrongKind) 
         SCOPED_TRACE(c.name);
         ReaderLibrary library;
         library.write("settings.json", c.settings);
-        if (c.backup) library.write("settings.backup.json", *c.backup);
+        if (c.backup) {
+            library.write("settings.backup.json", *c.backup);
+        }
         EXPECT_EQ(library.reader.includesMeetingMaterials(), c.materials);
         EXPECT_EQ(library.reader.yourName(), c.yourName);
     }

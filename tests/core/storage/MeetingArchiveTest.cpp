@@ -51,8 +51,7 @@ struct ArchiveScratch {
 
     std::expected<void, MeetingArchive::ArchiveError> exportMeeting(const Meeting& meeting,
                                                                     std::string_view name = "Bundle.nolt") {
-        return MeetingArchive::exportMeeting(meeting, source, exports / std::string(name), "MAC-EXPORT",
-                                             environment());
+        return MeetingArchive::exportMeeting(meeting, source, exports / std::string(name), "MAC-EXPORT", environment());
     }
     std::expected<Meeting, MeetingArchive::ArchiveError> importMeeting(std::string_view name = "Bundle.nolt") {
         clock.set(kImportedAt);
@@ -62,7 +61,9 @@ struct ArchiveScratch {
     std::size_t leftovers() {
         std::size_t count = 0;
         for (const auto& folder : {exports, meetings}) {
-            for (const std::string& name : test::entriesOf(folder)) count += name.starts_with(".nolt-");
+            for (const std::string& name : test::entriesOf(folder)) {
+                count += name.starts_with(".nolt-");
+            }
         }
         return count;
     }
@@ -74,7 +75,8 @@ Meeting meetingWithFiles(const std::filesystem::path& folder) {
     meeting.roughNotes = "Ship on Friday.";
     meeting.audio = {
         AudioArtifact{.source = AudioArtifact::Source::microphone, .relativePath = "microphone-1-000.m4a"},
-        AudioArtifact{.source = AudioArtifact::Source::system, .relativePath = "audio/system-1-000.m4a",
+        AudioArtifact{.source = AudioArtifact::Source::system,
+                      .relativePath = "audio/system-1-000.m4a",
                       .removedAt = Timestamp(805'000'000)},
     };
     meeting.transcriptSegments = {TranscriptSegment{.audioArtifactID = meeting.audio[0].id,
@@ -103,8 +105,9 @@ TEST(MeetingArchiveRoundTrip, ABundleExportedHereImportsBackEqual) {
     EXPECT_EQ(readFile(bundle / "audio" / "microphone-1-000.m4a"), "mic audio");
     EXPECT_EQ(readFile(bundle / original.attachments[0].relativePath), "%PDF");
     const std::string manifest = readFile(bundle / "manifest.json");
-    EXPECT_TRUE(manifest.starts_with("{\n  \"exportedAt\" : 830000000,\n  \"exportedByDeviceID\" : \"MAC-EXPORT\",\n"
-                                     "  \"formatVersion\" : 2,\n  \"meeting\" : {\n"))
+    EXPECT_TRUE(
+        manifest.starts_with("{\n  \"exportedAt\" : 830000000,\n  \"exportedByDeviceID\" : \"MAC-EXPORT\",\n"
+                             "  \"formatVersion\" : 2,\n  \"meeting\" : {\n"))
         << manifest;
     EXPECT_NE(manifest.find(R"("relativePath" : "audio\/system-1-000.m4a")"), std::string::npos);
     EXPECT_TRUE(readFile(bundle / "note.md").starts_with("# Launch review\n\n"));
@@ -221,9 +224,9 @@ TEST(MeetingArchiveExport, TakesTheSizeAnAttachmentHasNow) {
 TEST(MeetingArchiveExport, NeverMovesOntoAFolderThatAppearedAtTheDestination) {
     ArchiveScratch scratch;
     RacingFileSystem racing(scratch.files);
-    const auto exported = MeetingArchive::exportMeeting(meetingWithFiles(scratch.source), scratch.source,
-                                                        scratch.exports / "Bundle.nolt", std::nullopt,
-                                                        {.files = racing, .clock = scratch.clock});
+    const auto exported =
+        MeetingArchive::exportMeeting(meetingWithFiles(scratch.source), scratch.source, scratch.exports / "Bundle.nolt",
+                                      std::nullopt, {.files = racing, .clock = scratch.clock});
     ASSERT_FALSE(exported);
     EXPECT_EQ(exported.error().code, Code::destinationExists);
     EXPECT_TRUE(test::entriesOf(scratch.exports / "Bundle.nolt").empty());
@@ -288,8 +291,7 @@ TEST(MeetingArchiveImport, RefusesABundleItCannotTrustAndWritesNothing) {
         {"an attachment path that climbs out",
          [&](const auto& b) { editManifest(b, "attachments\\/", "attachments\\/..\\/"); },
          MeetingArchive::ArchiveError::of(Code::unsafePath)},
-        {"an attachment of another size",
-         [&](const auto& b) { writeFile(b / attachment, "%PDF-1.7"); },
+        {"an attachment of another size", [&](const auto& b) { writeFile(b / attachment, "%PDF-1.7"); },
          MeetingArchive::ArchiveError::named(Code::missingAttachment, "Plan.pdf")},
         {"an empty recording", [](const auto& b) { writeFile(b / "audio" / "microphone-1-000.m4a", ""); },
          MeetingArchive::ArchiveError::named(Code::missingAudio, "microphone-1-000.m4a")},
@@ -300,8 +302,7 @@ TEST(MeetingArchiveImport, RefusesABundleItCannotTrustAndWritesNothing) {
          MeetingArchive::ArchiveError::of(Code::unsupportedFormat)},
         {"no export date", [](const auto& b) { editManifest(b, "\"exportedAt\"", "\"exported\""); },
          MeetingArchive::ArchiveError::of(Code::unsupportedFormat)},
-        {"a device of the wrong kind",
-         [](const auto& b) { editManifest(b, "\"MAC-EXPORT\"", "17"); },
+        {"a device of the wrong kind", [](const auto& b) { editManifest(b, "\"MAC-EXPORT\"", "17"); },
          MeetingArchive::ArchiveError::of(Code::unsupportedFormat)},
         {"a manifest that is not JSON", [](const auto& b) { writeFile(b / "manifest.json", "manifest"); },
          MeetingArchive::ArchiveError::of(Code::unsupportedFormat)},
@@ -349,9 +350,9 @@ TEST(MeetingArchiveImport, GivesANewIdentifierWhenTheLibraryHasTheMeetingInAnyCa
     // A folder of the same meeting spelt in lower case counts too.
     ArchiveScratch other;
     ASSERT_TRUE(other.exportMeeting(meetingWithFiles(other.source)));
-    const Meeting exported = DocumentCoding::decoded<MeetingArchive::Manifest>(
-                                 readFile(other.exports / "Bundle.nolt" / "manifest.json"))
-                                 ->meeting;
+    const Meeting exported =
+        DocumentCoding::decoded<MeetingArchive::Manifest>(readFile(other.exports / "Bundle.nolt" / "manifest.json"))
+            ->meeting;
     std::filesystem::create_directories(other.meetings / CaseMapping::lowercased(exported.id.text()));
     const auto third = other.importMeeting();
     ASSERT_TRUE(third);
@@ -363,8 +364,8 @@ TEST(MeetingArchiveImport, NeverMovesOntoAFolderThatAppearedMeanwhile) {
     const Meeting original = meetingWithFiles(scratch.source);
     ASSERT_TRUE(scratch.exportMeeting(original));
     RacingFileSystem racing(scratch.files);
-    const auto imported = MeetingArchive::importMeeting(scratch.exports / "Bundle.nolt", scratch.meetings,
-                                                        std::nullopt, {.files = racing, .clock = scratch.clock});
+    const auto imported = MeetingArchive::importMeeting(scratch.exports / "Bundle.nolt", scratch.meetings, std::nullopt,
+                                                        {.files = racing, .clock = scratch.clock});
     ASSERT_TRUE(imported) << imported.error().message();
     EXPECT_NE(imported->id, original.id);
     EXPECT_TRUE(test::entriesOf(scratch.meetings / original.id.text()).empty());
@@ -386,8 +387,8 @@ TEST(MeetingArchiveImport, CopiesTheFileItCheckedWhateverIsSwappedInAfterwards) 
             std::filesystem::create_symlink(scratch.folder / "secret.txt", recording);
         }
     };
-    const auto imported = MeetingArchive::importMeeting(scratch.exports / "Bundle.nolt", scratch.meetings,
-                                                        std::nullopt, {.files = swapping, .clock = scratch.clock});
+    const auto imported = MeetingArchive::importMeeting(scratch.exports / "Bundle.nolt", scratch.meetings, std::nullopt,
+                                                        {.files = swapping, .clock = scratch.clock});
     ASSERT_TRUE(imported) << imported.error().message();
     EXPECT_EQ(readFile(scratch.meetings / imported->id.text() / "audio" / "microphone-1-000.m4a"), "mic audio");
 }
@@ -399,10 +400,12 @@ TEST(MeetingArchiveImport, RefusesAFileReplacedWhileItWasBeingChecked) {
     writeFile(scratch.folder / "other.m4a", "other audio");
     test::HookedFileSystem swapping(scratch.files);
     swapping.afterOpenForReading = [&](const std::filesystem::path& path) {
-        if (path == recording) std::filesystem::rename(scratch.folder / "other.m4a", recording);
+        if (path == recording) {
+            std::filesystem::rename(scratch.folder / "other.m4a", recording);
+        }
     };
-    const auto imported = MeetingArchive::importMeeting(scratch.exports / "Bundle.nolt", scratch.meetings,
-                                                        std::nullopt, {.files = swapping, .clock = scratch.clock});
+    const auto imported = MeetingArchive::importMeeting(scratch.exports / "Bundle.nolt", scratch.meetings, std::nullopt,
+                                                        {.files = swapping, .clock = scratch.clock});
     ASSERT_FALSE(imported);
     EXPECT_EQ(imported.error(), MeetingArchive::ArchiveError::named(Code::missingAudio, "microphone-1-000.m4a"));
     EXPECT_FALSE(std::filesystem::exists(scratch.meetings));
@@ -446,9 +449,9 @@ TEST(MeetingArchiveErrors, SayWhatHappened) {
 
 TEST(MeetingArchiveNames, AreSafeOnlyForPlainRecordingFiles) {
     const std::pair<const char*, bool> names[] = {
-        {"take.m4a", true}, {"Take.MP3", true}, {"a b (1).webm", true}, {"x.mpeg", true}, {"", false},
-        {".", false},       {"..", false},      {".take.m4a", false},   {"a\\b.m4a", false}, {"take.aac", false},
-        {"take", false},
+        {"take.m4a", true},  {"Take.MP3", true},  {"a b (1).webm", true}, {"x.mpeg", true},
+        {"", false},         {".", false},        {"..", false},          {".take.m4a", false},
+        {"a\\b.m4a", false}, {"take.aac", false}, {"take", false},
     };
     for (const auto& [name, safe] : names) {
         EXPECT_EQ(MeetingArchive::safeName(name), safe) << name;

@@ -71,11 +71,11 @@ TEST(MeetingAttachmentFileAdd, RefusesWhatItCannotCopyBeforeMakingAnyFolder) {
     writeFile(scratch.folder / "README", "text");
 
     const std::pair<const char*, Code> cases[] = {
-        {"README", Code::unsupportedType},    {"huge.exe", Code::unsupportedType},
+        {"README", Code::unsupportedType},      {"huge.exe", Code::unsupportedType},
         {"missing.exe", Code::unsupportedType}, {"huge.mov", Code::unsupportedType},
-        {"empty.txt", Code::unavailable},     {"missing.pdf", Code::unavailable},
-        {"Slides.key", Code::unavailable},    {"link.pdf", Code::unavailable},
-        {"pipe.csv", Code::unavailable},      {"huge.png", Code::tooLarge},
+        {"empty.txt", Code::unavailable},       {"missing.pdf", Code::unavailable},
+        {"Slides.key", Code::unavailable},      {"link.pdf", Code::unavailable},
+        {"pipe.csv", Code::unavailable},        {"huge.png", Code::tooLarge},
     };
     for (const auto& [name, code] : cases) {
         SCOPED_TRACE(name);

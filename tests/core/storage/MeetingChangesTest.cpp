@@ -16,7 +16,9 @@ constexpr Timestamp kEdit{820'000'000};
 
 std::vector<std::string> stampedKeys(const Meeting& meeting) {
     std::vector<std::string> keys;
-    for (const auto& [key, time] : meeting.fieldModifiedAt) keys.push_back(key);
+    for (const auto& [key, time] : meeting.fieldModifiedAt) {
+        keys.push_back(key);
+    }
     return keys;
 }
 
@@ -51,14 +53,25 @@ TEST(MeetingChangesStamps, NameTheChangedFieldsOnly) {
         {"suggestion appears", [](Meeting& m) { m.titleSuggestion = "Budget review"; }, {"titleSuggestion"}},
         {"preset", [](Meeting& m) { m.setMeetingTemplate(MeetingTemplate::oneOnOne); }, {"template"}},
         {"note template", [](Meeting& m) { m.setNoteTemplate(NoteTemplate()); }, {"noteTemplate"}},
-        {"notes", [](Meeting& m) { m.roughNotes = "a"; m.enhancedNotes = "b"; }, {"enhancedNotes", "roughNotes"}},
+        {"notes",
+         [](Meeting& m) {
+             m.roughNotes = "a";
+             m.enhancedNotes = "b";
+         },
+         {"enhancedNotes", "roughNotes"}},
         {"transcript edit set to empty", [](Meeting& m) { m.transcriptEdits = ""; }, {"transcriptEdits"}},
-        {"tags reordered", [](Meeting& m) { m.setTags({"beta", "alpha"}); }, {"tags"}},
+        {"tags reordered",
+         [](Meeting& m) {
+             m.setTags({"beta", "alpha"});
+         },
+         {"tags"}},
         {"folder", [&](Meeting& m) { m.folderID = folder; }, {"folderID"}},
-        {"story chapter", [](Meeting& m) { m.storyChapters.push_back(chapterWithID(UUID::random())); },
+        {"story chapter",
+         [](Meeting& m) { m.storyChapters.push_back(chapterWithID(UUID::random())); },
          {"storyChapters"}},
         {"a passage added stamps no field",
-         [](Meeting& m) { m.transcriptSegments.push_back(TranscriptSegment{.text = "Hello."}); }, {}},
+         [](Meeting& m) { m.transcriptSegments.push_back(TranscriptSegment{.text = "Hello."}); },
+         {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -70,7 +83,9 @@ TEST(MeetingChangesStamps, NameTheChangedFieldsOnly) {
         MeetingChanges::recordChanges(edited, previous, "MAC-2", kEdit);
 
         EXPECT_EQ(stampedKeys(edited), c.keys);
-        for (const auto& [key, time] : edited.fieldModifiedAt) EXPECT_EQ(time, kEdit) << key;
+        for (const auto& [key, time] : edited.fieldModifiedAt) {
+            EXPECT_EQ(time, kEdit) << key;
+        }
         EXPECT_EQ(edited.modifiedAt, kEdit);
         EXPECT_EQ(edited.modifiedBy, "MAC-2");
     }
@@ -142,7 +157,9 @@ TEST(MeetingChangesTombstones, FollowTheListOrderAndCarryOverThoseTheEditLacks) 
     MeetingChanges::recordChanges(edited, previous, "MAC-1", kEdit);
 
     std::vector<std::pair<std::string, UUID>> marks;
-    for (const RecordTombstone& tombstone : edited.tombstones) marks.emplace_back(tombstone.kind, tombstone.id);
+    for (const RecordTombstone& tombstone : edited.tombstones) {
+        marks.emplace_back(tombstone.kind, tombstone.id);
+    }
     EXPECT_EQ(marks, (std::vector<std::pair<std::string, UUID>>{{"audio", own.id},
                                                                 {"speaker", older.id},
                                                                 {"storyChapter", chapter},

@@ -51,8 +51,12 @@ TEST(MeetingRepositoryDecode, FallsBackToTheBackupOnlyWhenThatIsSafe) {
         ScratchLibrary library;
         const auto folder = library.meetingFolder(saved.id);
         std::filesystem::create_directories(folder);
-        if (c.document) writeFile(folder / "meeting.json", *c.document);
-        if (c.backup) writeFile(folder / "meeting.backup.json", *c.backup);
+        if (c.document) {
+            writeFile(folder / "meeting.json", *c.document);
+        }
+        if (c.backup) {
+            writeFile(folder / "meeting.backup.json", *c.backup);
+        }
 
         const auto read = library.repository.decode<Meeting>(folder / "meeting.json");
 
@@ -136,7 +140,9 @@ TEST(MeetingRepositoryWrite, OverwritesADamagedDocumentOnlyWhileItsBackupIsReada
         const auto file = library.meetingFile(meeting.id);
         std::filesystem::create_directories(file.parent_path());
         writeFile(file, c.document);
-        if (c.backup) writeFile(file.parent_path() / "meeting.backup.json", *c.backup);
+        if (c.backup) {
+            writeFile(file.parent_path() / "meeting.backup.json", *c.backup);
+        }
 
         const auto written = library.repository.writeMeeting(meeting);
 

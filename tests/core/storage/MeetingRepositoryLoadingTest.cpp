@@ -23,7 +23,9 @@ std::string tombstoneOf(const UUID& id) {
 
 std::vector<std::string> titlesOf(const MeetingRepository::Library& library) {
     std::vector<std::string> titles;
-    for (const Meeting& meeting : library.meetings) titles.push_back(meeting.title);
+    for (const Meeting& meeting : library.meetings) {
+        titles.push_back(meeting.title);
+    }
     return titles;
 }
 
@@ -207,14 +209,12 @@ TEST(MeetingRepositoryFolderCase, AFolderNamedInLowerCaseIsUsedAndNeverDuplicate
 
     meeting.title = "Edited";
     ASSERT_TRUE(library.repository.writeMeeting(meeting));
-    EXPECT_EQ(test::entriesOf(library.folder.path() / "meetings"),
-              std::set<std::string>{folder.filename().string()});
+    EXPECT_EQ(test::entriesOf(library.folder.path() / "meetings"), std::set<std::string>{folder.filename().string()});
     EXPECT_EQ(readFile(folder / "meeting.json"), test::documentOf(meeting));
 
     ASSERT_TRUE(library.repository.deleteMeeting(meeting.id, "MAC-1", Timestamp(810'000'000)));
     EXPECT_EQ(test::entriesOf(folder), std::set<std::string>{"tombstone.json"});
-    EXPECT_EQ(test::entriesOf(library.folder.path() / "meetings"),
-              std::set<std::string>{folder.filename().string()});
+    EXPECT_EQ(test::entriesOf(library.folder.path() / "meetings"), std::set<std::string>{folder.filename().string()});
 }
 
 TEST(MeetingRepositoryWriteLock, OneWriterAtATime) {

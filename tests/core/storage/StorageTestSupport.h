@@ -12,7 +12,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <functional>
 #include <map>
 #include <set>
@@ -35,6 +37,21 @@ struct ScratchLibrary {
 
     std::filesystem::path meetingFolder(const UUID& id) const { return folder.path() / "meetings" / id.text(); }
     std::filesystem::path meetingFile(const UUID& id) const { return meetingFolder(id) / "meeting.json"; }
+};
+
+// Pins the locale that the file browser's order of names follows, for one test's duration.
+class PinnedLocaleTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (const char* saved = std::getenv("LC_ALL")) {
+            saved_ = saved;
+        }
+        setenv("LC_ALL", "en_US.UTF-8", 1);
+    }
+    void TearDown() override { saved_ ? setenv("LC_ALL", saved_->c_str(), 1) : unsetenv("LC_ALL"); }
+
+private:
+    std::optional<std::string> saved_;
 };
 
 // A meeting created at a fixed time, with a title and a deterministic identifier.
@@ -64,15 +81,21 @@ public:
 
     std::expected<std::unique_ptr<ReadableFile>, FileError> openForReading(const Path& p, SymbolicLinks l) override {
         auto opened = inner_.openForReading(p, l);
-        if (afterOpenForReading) afterOpenForReading(p);
+        if (afterOpenForReading) {
+            afterOpenForReading(p);
+        }
         return opened;
     }
     std::expected<void, FileError> createFolder(const Path& p, mode_t m) override {
-        if (beforeCreateFolder) beforeCreateFolder(p);
+        if (beforeCreateFolder) {
+            beforeCreateFolder(p);
+        }
         return inner_.createFolder(p, m);
     }
     std::expected<void, FileError> renameNoReplace(const Path& from, const Path& to) override {
-        if (beforeRenameNoReplace) beforeRenameNoReplace(from, to);
+        if (beforeRenameNoReplace) {
+            beforeRenameNoReplace(from, to);
+        }
         return inner_.renameNoReplace(from, to);
     }
 
