@@ -1,16 +1,12 @@
 #include "core/index/LibraryMeeting.h"
 
+#include "core/model/MeetingTags.h"
 #include "core/index/Lossy.h"
 #include "core/index/ProjectionFields.h"
 #include "core/json/JSONDocument.h"
 #include "core/json/JSONObject.h"
-#include "core/text/Graphemes.h"
-#include "core/text/TextFolding.h"
-#include "core/text/Whitespace.h"
 
 #include <algorithm>
-#include <numeric>
-#include <unordered_set>
 
 namespace nolt {
 
@@ -20,45 +16,20 @@ namespace {
 
 // Seconds at which a capture starts a new segment.
 constexpr double kSegmentSeconds = 600;
-// Characters a tag keeps.
-constexpr std::size_t kTagLength = 60;
 
 template <class Element>
 std::vector<Element> list(JSONObject object, std::string_view key) {
     return Lossy<Element>::read(fields::member(object, key)).values;
 }
 
-// One tag in its normal form: trimmed, leading "#" marks dropped, inner blank runs turned into
-// single spaces, cut to 60 characters; none when nothing is left.
-std::optional<std::string> normalizedTag(std::string_view tag) {
-    std::string_view text = Whitespace::trimmed(tag);
-    while (!text.empty() && text.front() == '#') {
-        text = Whitespace::trimmed(text.substr(1), Whitespace::Set::horizontal);
-    }
-    const std::string collapsed = Whitespace::collapsed(text);
-    if (collapsed.empty()) {
-        return std::nullopt;
-    }
-    return std::string(Graphemes::prefix(collapsed, kTagLength));
-}
-
 // The stored tags that are texts, normalised, each kept only when no earlier kept tag has the
 // same case- and diacritic-folded key.
 std::vector<std::string> tagsOf(JSONObject object) {
-    const std::vector<std::string> stored =
+    return MeetingTags::normalize(
         Lossy<std::string>::read(fields::member(object, "tags"), [](JSONElement element) -> std::optional<std::string> {
             const std::expected<std::string_view, JSONError> text = element.string();
             return text ? std::optional<std::string>(std::string(*text)) : std::nullopt;
-        }).values;
-    std::vector<std::string> kept;
-    std::unordered_set<std::string> keys;
-    for (const std::string& tag : stored) {
-        std::optional<std::string> normalized = normalizedTag(tag);
-        if (normalized && keys.insert(TextFolding::key(*normalized)).second) {
-            kept.push_back(std::move(*normalized));
-        }
-    }
-    return kept;
+        }).values);
 }
 
 void readTranscript(JSONObject object, LibraryMeeting& meeting) {

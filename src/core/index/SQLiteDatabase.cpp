@@ -55,6 +55,8 @@ std::optional<double> SQLiteDatabase::Row::real(int column) const {
     return sqlite3_column_double(statement_, column);
 }
 
+int SQLiteDatabase::Row::columnCount() const { return sqlite3_column_count(statement_); }
+
 // --- Statement -----------------------------------------------------------------------------------
 
 SQLiteDatabase::Statement::~Statement() { sqlite3_finalize(statement_); }
@@ -173,6 +175,14 @@ std::expected<SQLiteDatabase::Statement*, SQLiteDatabase::Failure> SQLiteDatabas
     Statement* pointer = statement.get();
     cache_.emplace(std::string(sql), std::move(statement));
     return pointer;
+}
+
+std::expected<void, SQLiteDatabase::Failure> SQLiteDatabase::run(std::string_view sql, std::span<const Value> values) {
+    std::expected<Statement*, Failure> statement = prepare(sql);
+    if (!statement) {
+        return std::unexpected(statement.error());
+    }
+    return (*statement)->run(values);
 }
 
 void SQLiteDatabase::close() {

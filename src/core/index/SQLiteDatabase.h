@@ -66,6 +66,7 @@ public:
         std::optional<std::string_view> text(int column) const;
         std::optional<std::int64_t> int64(int column) const;
         std::optional<double> real(int column) const;
+        int columnCount() const;
 
     private:
         sqlite3_stmt* statement_;
@@ -126,6 +127,24 @@ public:
     // cached until close(); a text differing only in white space is another entry. A text with
     // no statement at all fails with code 0; nothing is cached on failure.
     std::expected<Statement*, Failure> prepare(std::string_view sql);
+
+    // The cached statement of `sql`, then its run or forEachRow: one call for the common case.
+    std::expected<void, Failure> run(std::string_view sql, std::span<const Value> values);
+    std::expected<void, Failure> run(std::string_view sql, std::initializer_list<Value> values) {
+        return run(sql, std::span<const Value>(values.begin(), values.size()));
+    }
+    template <class Body>
+    std::expected<void, Failure> forEachRow(std::string_view sql, std::span<const Value> values, Body&& body) {
+        std::expected<Statement*, Failure> statement = prepare(sql);
+        if (!statement) {
+            return std::unexpected(statement.error());
+        }
+        return (*statement)->forEachRow(values, std::forward<Body>(body));
+    }
+    template <class Body>
+    std::expected<void, Failure> forEachRow(std::string_view sql, std::initializer_list<Value> values, Body&& body) {
+        return forEachRow(sql, std::span<const Value>(values.begin(), values.size()), std::forward<Body>(body));
+    }
 
     // Finalizes every cached statement and closes the connection; later calls fail with the
     // detail "closed". Closing twice is harmless.

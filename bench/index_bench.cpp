@@ -1,0 +1,425 @@
+// The library index on generated libraries of 100, 1,000 and 5,000 meetings (300 passages and
+// 20 statements each): full rebuild, incremental synchronisation of 0, 1 and 10 changed
+// meetings, ranked searches (a rare word, two common words, a phrase) with their p50 and p95,
+// and the database size. The reference is the sqlite3 command-line tool running the search's
+// own SQL on the same file, against the same SQL through SQLiteDatabase.
+//
+// Libraries are generated once per size into the temporary folder (NOLT_INDEX_BENCH_DIR
+// overrides it) and removed at exit.
+
+#include "core/diagnostics/ChildProcess.h"
+#include "core/index/ClaimVerifier.h"
+#include "core/index/LibraryIndex.h"
+#include "core/json/JSONWriter.h"
+
+#include <benchmark/benchmark.h>
+#include <fmt/format.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <time.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace nolt;
+using Clock = std::chrono::steady_clock;
+
+constexpr int kPassages = 300;
+constexpr int kStatements = 20;
+
+// A fixed seed, so that every run measures the same libraries.
+class Sequence {
+public:
+    std::size_t below(std::size_t n) { return static_cast<std::size_t>(engine_() % n); }
+
+private:
+    std::mt19937_64 engine_{0x9E3779B97F4A7C15ULL};
+};
+
+// A vocabulary drawn with falling frequencies: the first words are in most passages, the
+// last ones rare. "quasar" is placed by hand in one passage of every 50th meeting.
+const std::vector<std::string>& vocabulary() {
+    static const std::vector<std::string> words = [] {
+        std::vector<std::string> list{"project", "update", "budget", "review", "launch", "customer", "team",
+                                      "design",  "plan",   "release", "hiring", "roadmap", "quarter", "metrics"};
+        for (int i = 0; i < 2000; ++i) {
+            list.push_back(fmt::format("w{}x", i));
+        }
+        return list;
+    }();
+    return words;
+}
+
+std::string sentence(Sequence& random, int words) {
+    std::string text;
+    const std::vector<std::string>& vocabulary = ::vocabulary();
+    for (int i = 0; i < words; ++i) {
+        // Squaring a uniform number favours the front of the list.
+        const double u = static_cast<double>(random.below(1'000'000)) / 1'000'000.0;
+        const std::size_t pick = static_cast<std::size_t>(u * u * u * static_cast<double>(vocabulary.size()));
+        if (!text.empty()) text += ' ';
+        text += vocabulary[std::min(pick, vocabulary.size() - 1)];
+    }
+    return text;
+}
+
+// The statements of the generated notes: every line "- " is one, in order.
+class BenchVerifier final : public ClaimVerifier {
+public:
+    std::vector<IndexedClaim> claims(const LibraryMeeting& meeting) const override {
+        std::vector<IndexedClaim> claims;
+        std::size_t start = 0;
+        const std::string& notes = meeting.enhancedNotes;
+        while (start < notes.size()) {
+            std::size_t end = notes.find('\n', start);
+            if (end == std::string::npos) end = notes.size();
+            const std::string_view line(notes.data() + start, end - start);
+            if (line.starts_with("- ")) {
+                IndexedClaim claim;
+                claim.order = static_cast<int>(claims.size());
+                claim.claimKey = fmt::format("k{}", claim.order);
+                claim.kind = static_cast<IndexedClaim::Kind>(claim.order % 3);
+                claim.text = std::string(line.substr(2));
+                claims.push_back(std::move(claim));
+            }
+            start = end + 1;
+        }
+        return claims;
+    }
+};
+
+std::string meetingDocument(Sequence& random, const UUID& id, int number) {
+    JSONWriter writer;
+    writer.beginObject();
+    writer.key("id");
+    writer.string(id.text());
+    writer.key("title");
+    writer.string(fmt::format("Meeting {} {}", number, sentence(random, 3)));
+    writer.key("createdAt");
+    writer.number(700'000'000.0 + number * 3600.0);
+    const UUID audio = UUID::random();
+    writer.key("audio");
+    writer.beginArray();
+    writer.beginObject();
+    writer.key("id");
+    writer.string(audio.text());
+    writer.key("source");
+    writer.string("microphone");
+    writer.key("relativePath");
+    writer.string("audio/mic.m4a");
+    writer.endObject();
+    writer.endArray();
+    std::string notes = "# Notes\n";
+    for (int s = 0; s < kStatements; ++s) {
+        notes += "- " + sentence(random, 10) + "\n";
+    }
+    writer.key("enhancedNotes");
+    writer.string(notes);
+    std::string transcript;
+    writer.key("transcriptSegments");
+    writer.beginArray();
+    for (int p = 0; p < kPassages; ++p) {
+        std::string text = sentence(random, 18);
+        if (p == 7 && number % 50 == 0) {
+            text += " quasar";
+        }
+        writer.beginObject();
+        writer.key("id");
+        writer.string(UUID::random().text());
+        writer.key("audioArtifactID");
+        writer.string(audio.text());
+        writer.key("source");
+        writer.string("microphone");
+        writer.key("startSeconds");
+        writer.number(p * 6.0);
+        writer.key("endSeconds");
+        writer.number(p * 6.0 + 5.5);
+        writer.key("text");
+        writer.string(text);
+        writer.endObject();
+        transcript += text + "\n";
+    }
+    writer.endArray();
+    writer.key("generatedTranscript");
+    writer.string(transcript);
+    writer.endObject();
+    return *std::move(writer).finish();
+}
+
+struct Library {
+    std::filesystem::path root;
+    std::vector<UUID> ids;
+    std::unique_ptr<LibraryIndex> index;
+};
+
+const std::filesystem::path& benchFolder() {
+    // Never destroyed: the removal at exit still needs it.
+    static const std::filesystem::path* folder = [] {
+        const char* configured = std::getenv("NOLT_INDEX_BENCH_DIR");
+        std::filesystem::path path = configured != nullptr ? std::filesystem::path(configured)
+                                                           : std::filesystem::temp_directory_path() /
+                                                                 fmt::format("nolt-index-bench-{}", ::getpid());
+        std::filesystem::create_directories(path);
+        std::atexit([] {
+            if (std::getenv("NOLT_INDEX_BENCH_DIR") == nullptr) {
+                std::filesystem::remove_all(benchFolder());
+            }
+        });
+        return new std::filesystem::path(std::move(path));
+    }();
+    return *folder;
+}
+
+// The library of `size` meetings, generated and indexed on first use.
+Library& library(int size) {
+    static std::map<int, Library> libraries;
+    auto [place, inserted] = libraries.try_emplace(size);
+    Library& library = place->second;
+    if (!inserted) {
+        return library;
+    }
+    library.root = benchFolder() / fmt::format("library-{}", size);
+    Sequence random;
+    for (int i = 0; i < size; ++i) {
+        const UUID id = UUID::random();
+        library.ids.push_back(id);
+        const std::filesystem::path folder = library.root / "meetings" / id.text();
+        std::filesystem::create_directories(folder);
+        std::ofstream(folder / "meeting.json", std::ios::binary) << meetingDocument(random, id, i);
+    }
+    auto opened = LibraryIndex::open(LibraryScan(library.root, 0, 0), std::nullopt, true,
+                                     std::make_shared<BenchVerifier>());
+    if (!opened) {
+        std::fprintf(stderr, "cannot open the index: %s\n", opened.error().message().c_str());
+        std::abort();
+    }
+    library.index = std::move(*opened);
+    if (!library.index->rebuild()) {
+        std::abort();
+    }
+    return library;
+}
+
+std::filesystem::path indexFile(const Library& library) { return library.root / "local" / "index.sqlite"; }
+
+double fileSize(const std::filesystem::path& path) {
+    std::error_code error;
+    const auto size = std::filesystem::file_size(path, error);
+    return error ? 0.0 : static_cast<double>(size);
+}
+
+void touch(const Library& library, int changed, long round) {
+    for (int i = 0; i < changed; ++i) {
+        const std::filesystem::path file = library.root / "meetings" / library.ids[static_cast<std::size_t>(i)].text() /
+                                           "meeting.json";
+        const timespec times[2] = {{1'800'000'000 + round, 0}, {1'800'000'000 + round, 0}};
+        utimensat(AT_FDCWD, file.c_str(), times, 0);
+    }
+}
+
+void percentiles(benchmark::State& state, std::vector<double> milliseconds) {
+    if (milliseconds.empty()) return;
+    std::ranges::sort(milliseconds);
+    const auto at = [&](double q) {
+        return milliseconds[std::min(milliseconds.size() - 1, static_cast<std::size_t>(q * milliseconds.size()))];
+    };
+    state.counters["p50_ms"] = at(0.50);
+    state.counters["p95_ms"] = at(0.95);
+}
+
+double since(Clock::time_point start) {
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+void BM_Rebuild(benchmark::State& state) {
+    Library& lib = library(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        auto report = lib.index->rebuild();
+        if (!report) state.SkipWithError(report.error().message().c_str());
+    }
+    state.counters["db_MB"] = fileSize(indexFile(lib)) / 1e6;
+    state.counters["wal_MB"] = fileSize(indexFile(lib).string() + "-wal") / 1e6;
+}
+
+void BM_Sync(benchmark::State& state) {
+    Library& lib = library(static_cast<int>(state.range(0)));
+    const int changed = static_cast<int>(state.range(1));
+    long round = 0;
+    std::vector<double> times;
+    for (auto _ : state) {
+        state.PauseTiming();
+        touch(lib, changed, ++round);
+        state.ResumeTiming();
+        const auto start = Clock::now();
+        auto report = lib.index->sync();
+        times.push_back(since(start));
+        if (!report || report->updated != changed) state.SkipWithError("unexpected synchronisation");
+    }
+    percentiles(state, times);
+}
+
+struct Query {
+    const char* name;
+    const char* text;
+};
+// "quasar" is in one passage of every 50th meeting; "hiring" and "roadmap" are each in about
+// one passage in ten; the phrase's two words in about one in seventy.
+constexpr Query kQueries[] = {{"rare", "quasar"}, {"common2", "hiring roadmap"}, {"phrase", "\"w186x w187x\""}};
+
+void BM_Search(benchmark::State& state) {
+    Library& lib = library(static_cast<int>(state.range(0)));
+    const Query& query = kQueries[state.range(1)];
+    state.SetLabel(query.name);
+    LibraryIndex::SearchOptions options;
+    options.limit = 20;
+    options.hitsPerMeeting = 3;
+    std::vector<double> times;
+    std::size_t meetings = 0;
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        auto hits = lib.index->search(query.text, options);
+        times.push_back(since(start));
+        if (!hits) {
+            state.SkipWithError(hits.error().message().c_str());
+            break;
+        }
+        meetings = hits->size();
+    }
+    percentiles(state, times);
+    state.counters["meetings"] = static_cast<double>(meetings);
+}
+
+// The ranked statement of a search, with its values written in, as the sqlite3 tool gets it.
+std::string rankedSQL(const std::string& expression) {
+    std::string quoted;
+    for (const char c : expression) {
+        quoted += c;
+        if (c == '\'') quoted += '\'';
+    }
+    return "SELECT entries.rowid, entries.kind, bm25(entries), m.id, m.title, m.date, m.tags, m.folder_id\n"
+           "FROM entries JOIN meetings m ON m.mkey = entries.rowid / 1000000\n"
+           "WHERE entries MATCH '" +
+           quoted +
+           "' AND (NULL IS NULL OR m.date >= NULL) AND (NULL IS NULL OR m.date < NULL)\n"
+           "ORDER BY entries.rank LIMIT 4000";
+}
+
+double cpuMilliseconds() {
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
+}
+
+// The same SQL through SQLiteDatabase on its own connection, `runs` times: CPU milliseconds of
+// each run.
+std::vector<double> wrapperRuns(SQLiteDatabase& database, const std::string& sql, int runs) {
+    std::vector<double> times;
+    for (int i = 0; i < runs; ++i) {
+        const double start = cpuMilliseconds();
+        auto statement = database.prepare(sql);
+        std::size_t rows = 0;
+        (void)(*statement)->forEachRow({}, [&](const SQLiteDatabase::Row& row) {
+            benchmark::DoNotOptimize(row.int64(0));
+            benchmark::DoNotOptimize(row.text(1));
+            benchmark::DoNotOptimize(row.real(2));
+            benchmark::DoNotOptimize(row.text(3));
+            benchmark::DoNotOptimize(row.text(4));
+            ++rows;
+        });
+        benchmark::DoNotOptimize(rows);
+        times.push_back(cpuMilliseconds() - start);
+    }
+    return times;
+}
+
+// The sqlite3 tool running the same SQL `runs` times in one session: the user plus system time
+// of each run from its "Run Time" lines (their real time has whole milliseconds only).
+std::vector<double> toolRuns(const std::filesystem::path& file, const std::string& sql, int runs) {
+    std::vector<double> times;
+    auto tool = ChildProcess::spawn({"sqlite3", {"-batch", file.string()}});
+    if (!tool) {
+        return times;
+    }
+    std::string script = ".timer on\n.output /dev/null\n";
+    for (int i = 0; i < runs; ++i) script += sql + ";\n";
+    script += ".quit\n";
+    (void)tool->writeInput(script, std::chrono::seconds(60));
+    tool->closeInput();
+    for (;;) {
+        auto line = tool->readOutputLine(std::chrono::seconds(600));
+        if (!line || !*line) break;
+        double real = 0, user = 0, system = 0;
+        if (std::sscanf((*line)->c_str(), "Run Time: real %lf user %lf sys %lf", &real, &user, &system) == 3) {
+            times.push_back((user + system) * 1e3);
+        }
+    }
+    (void)tool->wait(std::chrono::seconds(60));
+    return times;
+}
+
+double median(std::vector<double> values) {
+    std::ranges::sort(values);
+    return values.empty() ? 0 : values[values.size() / 2];
+}
+
+// The search's ranked SQL through the wrapper and through the sqlite3 tool on the same file,
+// in alternating rounds so that both meet the same machine load: median CPU milliseconds per
+// run of each, and their ratio.
+void BM_RankedSQLAgainstTool(benchmark::State& state) {
+    Library& lib = library(static_cast<int>(state.range(0)));
+    const Query& query = kQueries[state.range(1)];
+    state.SetLabel(query.name);
+    auto database = SQLiteDatabase::open(indexFile(lib));
+    const std::string sql = rankedSQL(*LibraryIndex::matchQuery(query.text, true));
+    std::vector<double> wrapper;
+    std::vector<double> tool;
+    for (auto _ : state) {
+        for (int round = 0; round < 5; ++round) {
+            const std::vector<double> ours = wrapperRuns(*database, sql, 6);
+            const std::vector<double> theirs = toolRuns(indexFile(lib), sql, 6);
+            if (theirs.empty()) {
+                state.SkipWithError("the sqlite3 tool gave no timings");
+                return;
+            }
+            wrapper.insert(wrapper.end(), ours.begin(), ours.end());
+            tool.insert(tool.end(), theirs.begin(), theirs.end());
+        }
+    }
+    state.counters["wrapper_ms"] = median(wrapper);
+    state.counters["tool_ms"] = median(tool);
+    state.counters["ratio"] = median(tool) > 0 ? median(wrapper) / median(tool) : 0;
+}
+
+void sizes(benchmark::internal::Benchmark* benchmark) {
+    for (const int size : {100, 1000, 5000}) benchmark->Arg(size);
+}
+
+void sizesAndQueries(benchmark::internal::Benchmark* benchmark) {
+    for (const int size : {100, 1000, 5000}) {
+        for (int query = 0; query < 3; ++query) benchmark->Args({size, query});
+    }
+}
+
+void sizesAndChanges(benchmark::internal::Benchmark* benchmark) {
+    for (const int size : {100, 1000, 5000}) {
+        for (const int changed : {0, 1, 10}) benchmark->Args({size, changed});
+    }
+}
+
+BENCHMARK(BM_Rebuild)->Apply(sizes)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Sync)->Apply(sizesAndChanges)->Iterations(20)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Search)->Apply(sizesAndQueries)->Iterations(60)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_RankedSQLAgainstTool)->Apply(sizesAndQueries)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace

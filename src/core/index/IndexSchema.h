@@ -1,0 +1,55 @@
+// The SQL text of the index file's format: the connection settings, the schema version, and
+// the tables, indexes and full-text table, each created only when missing.
+// Compile-time constants; any thread.
+#pragma once
+
+#include <array>
+
+namespace nolt::IndexSchema {
+
+inline constexpr const char* version = "2";
+
+// Run on every new connection, in this order. The journal size limit keeps the write-ahead
+// log from staying as large as the largest write (a full rebuild) once it has been
+// checkpointed.
+inline constexpr std::array<const char*, 3> connectionPragmas{
+    "PRAGMA journal_mode=WAL",
+    "PRAGMA synchronous=NORMAL",
+    "PRAGMA journal_size_limit=16777216",
+};
+
+inline constexpr const char* metaTable = "CREATE TABLE IF NOT EXISTS meta(key TEXT PRIMARY KEY, value TEXT)";
+
+// The full-text table's columns and tokenizer, shared by the schema and the rebuild.
+#define NOLT_INDEX_ENTRIES_DEFINITION                                                                         \
+    "entries USING fts5(text, kind UNINDEXED, ref UNINDEXED, state UNINDEXED, seconds UNINDEXED, "            \
+    "source UNINDEXED, tokenize = 'porter unicode61 remove_diacritics 2');"
+
+inline constexpr const char* schema =
+    "CREATE TABLE IF NOT EXISTS meetings(mkey INTEGER PRIMARY KEY, id TEXT UNIQUE NOT NULL, title TEXT NOT NULL, "
+    "date REAL NOT NULL, created REAL NOT NULL, ended REAL, modified REAL, fp_modified REAL NOT NULL, "
+    "fp_size INTEGER NOT NULL, fp_inode INTEGER NOT NULL, looks_demo INTEGER NOT NULL, "
+    "passage_count INTEGER NOT NULL, claim_count INTEGER NOT NULL, confirmed_count INTEGER NOT NULL, "
+    "decision_count INTEGER NOT NULL, action_count INTEGER NOT NULL, folder_id TEXT, "
+    "tags TEXT NOT NULL DEFAULT '[]');"
+    "CREATE INDEX IF NOT EXISTS meetings_date ON meetings(date);"
+    "CREATE INDEX IF NOT EXISTS meetings_folder ON meetings(folder_id);"
+    "CREATE TABLE IF NOT EXISTS tags(mkey INTEGER NOT NULL, tag_key TEXT NOT NULL, tag TEXT NOT NULL, "
+    "PRIMARY KEY(mkey, tag_key));"
+    "CREATE INDEX IF NOT EXISTS tags_key ON tags(tag_key);"
+    "CREATE TABLE IF NOT EXISTS claims(mkey INTEGER NOT NULL, ord INTEGER NOT NULL, claim_key TEXT NOT NULL, "
+    "kind TEXT NOT NULL, text TEXT NOT NULL, state TEXT NOT NULL, passage_id TEXT, passage_seconds REAL, "
+    "passage_text TEXT, passage_source TEXT, PRIMARY KEY(mkey, ord));"
+    "CREATE INDEX IF NOT EXISTS claims_kind ON claims(kind, state);"
+    "CREATE VIRTUAL TABLE IF NOT EXISTS " NOLT_INDEX_ENTRIES_DEFINITION
+    "INSERT OR IGNORE INTO meta(key, value) VALUES('schema', '2');";
+
+// Clears every row for a rebuild, inside its transaction: the full-text table is dropped and
+// made again, which is far cheaper than deleting its rows one by one.
+inline constexpr const char* clearContent =
+    "DELETE FROM meetings; DELETE FROM tags; DELETE FROM claims; DROP TABLE IF EXISTS entries;"
+    "CREATE VIRTUAL TABLE " NOLT_INDEX_ENTRIES_DEFINITION;
+
+#undef NOLT_INDEX_ENTRIES_DEFINITION
+
+}  // namespace nolt::IndexSchema

@@ -1,0 +1,165 @@
+// Opening, checking and emptying the index file, and the kinds of its entries.
+
+#include "core/index/LibraryIndex.h"
+
+#include "core/files/PosixFileSystem.h"
+#include "core/index/IndexSchema.h"
+
+#include <sqlite3.h>
+
+#include <utility>
+
+namespace nolt {
+
+namespace {
+
+struct KindInfo {
+    LibraryIndex::EntryKind kind;
+    std::string_view text;
+    double weight;
+};
+
+constexpr std::array<KindInfo, 11> kKinds{{
+    {LibraryIndex::EntryKind::title, "title", 6.0},
+    {LibraryIndex::EntryKind::claim, "claim", 4.5},
+    {LibraryIndex::EntryKind::notes, "notes", 1.5},
+    {LibraryIndex::EntryKind::roughNote, "rough_note", 3.0},
+    {LibraryIndex::EntryKind::passage, "passage", 5.0},
+    {LibraryIndex::EntryKind::transcript, "transcript", 1.5},
+    {LibraryIndex::EntryKind::question, "question", 3.0},
+    {LibraryIndex::EntryKind::answer, "answer", 2.0},
+    {LibraryIndex::EntryKind::attachmentName, "attachment_name", 4.0},
+    {LibraryIndex::EntryKind::attachmentText, "attachment_text", 2.5},
+    {LibraryIndex::EntryKind::tag, "tag", 5.5},
+}};
+
+const KindInfo& infoOf(LibraryIndex::EntryKind kind) { return kKinds[static_cast<std::size_t>(kind)]; }
+
+// Empties the database file in place: SQLite rewrites it as an empty database inside its own
+// write transaction, so other connections, in this process or another, keep a valid file and
+// simply see an empty one. This works on damaged files too, where deleting and recreating the
+// file would leave other processes on an orphaned copy.
+std::expected<void, SQLiteDatabase::Failure> emptyInPlace(SQLiteDatabase& database) {
+    sqlite3* handle = database.handle();
+    // The schema must have been read (or have failed to be read) first.
+    sqlite3_exec(handle, "SELECT name FROM sqlite_schema LIMIT 1", nullptr, nullptr, nullptr);
+    sqlite3_db_config(handle, SQLITE_DBCONFIG_RESET_DATABASE, 1, nullptr);
+    const std::expected<void, SQLiteDatabase::Failure> vacuum = database.execute("VACUUM");
+    sqlite3_db_config(handle, SQLITE_DBCONFIG_RESET_DATABASE, 0, nullptr);
+    return vacuum;
+}
+
+}  // namespace
+
+static_assert(kKinds.size() == LibraryIndex::allEntryKinds.size());
+
+std::string_view LibraryIndex::entryKindText(EntryKind kind) { return infoOf(kind).text; }
+
+double LibraryIndex::weight(EntryKind kind) { return infoOf(kind).weight; }
+
+std::optional<LibraryIndex::EntryKind> LibraryIndex::entryKindFromText(std::string_view text) {
+    for (const KindInfo& info : kKinds) {
+        if (info.text == text) {
+            return info.kind;
+        }
+    }
+    return std::nullopt;
+}
+
+LibraryIndex::LibraryIndex(LibraryScan reader, std::filesystem::path url, bool autoRepair,
+                           std::shared_ptr<const ClaimVerifier> verifier)
+    : reader_(std::move(reader)), url_(std::move(url)), autoRepair_(autoRepair), verifier_(std::move(verifier)) {}
+
+LibraryIndex::~LibraryIndex() = default;
+
+LibraryIndex::Result<std::unique_ptr<LibraryIndex>> LibraryIndex::open(LibraryScan reader,
+                                                                       std::optional<std::filesystem::path> url,
+                                                                       bool autoRepair,
+                                                                       std::shared_ptr<const ClaimVerifier> verifier) {
+    std::filesystem::path file = url ? std::move(*url) : reader.root() / "local" / "index.sqlite";
+    PosixFileSystem posix;
+    FileSystem& files = posix;
+    if (std::expected<void, FileError> folder = files.createFolder(file.parent_path()); !folder) {
+        return std::unexpected(Failure{SQLITE_CANTOPEN, folder.error().message()});
+    }
+    std::unique_ptr<LibraryIndex> index(
+        new LibraryIndex(std::move(reader), std::move(file), autoRepair, std::move(verifier)));
+    Result<void> opened = index->openConnection();
+    if (!opened) {
+        // Only a damaged file is repaired; a busy or unopenable one is somebody else's, or
+        // not ours to touch.
+        if (!autoRepair || !isDamage(opened.error())) {
+            return std::unexpected(opened.error());
+        }
+        if (Result<void> reset = index->reset(); !reset) {
+            return std::unexpected(reset.error());
+        }
+    }
+    return index;
+}
+
+int LibraryIndex::recoveries() const {
+    std::lock_guard lock(mutex_);
+    return recoveries_;
+}
+
+LibraryIndex::Result<void> LibraryIndex::openConnection() {
+    Result<SQLiteDatabase> opened = SQLiteDatabase::open(url_);
+    if (!opened) {
+        return std::unexpected(opened.error());
+    }
+    SQLiteDatabase& database = *opened;
+    for (const char* pragma : IndexSchema::connectionPragmas) {
+        if (Result<void> done = database.execute(pragma); !done) {
+            return done;
+        }
+    }
+    if (Result<void> meta = database.execute(IndexSchema::metaTable); !meta) {
+        return meta;
+    }
+    std::optional<std::string> version;
+    Result<void> read = database.forEachRow("SELECT value FROM meta WHERE key = 'schema'", {},
+                                            [&](const SQLiteDatabase::Row& row) {
+        const std::optional<std::string_view> text = row.text(0);
+        version = text ? std::optional<std::string>(std::string(*text)) : std::nullopt;
+    });
+    if (!read) {
+        return read;
+    }
+    if (version && *version != IndexSchema::version) {
+        return std::unexpected(Failure{SQLITE_CORRUPT, "index schema " + *version});
+    }
+    bool ok = false;
+    Result<void> checked = database.forEachRow("PRAGMA quick_check", {}, [&](const SQLiteDatabase::Row& row) {
+        ok = ok || row.text(0) == std::optional<std::string_view>("ok");
+    });
+    if (!checked) {
+        return checked;
+    }
+    if (!ok) {
+        return std::unexpected(Failure{SQLITE_CORRUPT, "quick_check failed"});
+    }
+    if (Result<void> schema = database.execute(IndexSchema::schema); !schema) {
+        return schema;
+    }
+    database_ = std::move(*opened);
+    return {};
+}
+
+LibraryIndex::Result<void> LibraryIndex::reset() {
+    std::lock_guard lock(mutex_);
+    database_.reset();
+    ++recoveries_;
+    unreadable_.clear();
+    Result<SQLiteDatabase> raw = SQLiteDatabase::open(url_);
+    if (!raw) {
+        return std::unexpected(raw.error());
+    }
+    if (Result<void> emptied = emptyInPlace(*raw); !emptied) {
+        return emptied;
+    }
+    raw->close();
+    return openConnection();
+}
+
+}  // namespace nolt

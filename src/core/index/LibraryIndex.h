@@ -1,0 +1,330 @@
+// The full-text search database of a meeting library: one SQLite file (by default
+// local/index.sqlite in the library folder) that mirrors the meeting files and answers ranked
+// searches, statement lists, passage lookups and recent-meeting lists. The file is a derived
+// cache: everything in it can be rebuilt from the meeting files, which the index never writes.
+//
+// Several programs (the app, nolt-mcp, background readers) open the same file, each through
+// its own LibraryIndex. They meet only in SQLite: write-ahead logging, immediate write
+// transactions and a 5 s busy time-out. The file is never deleted or replaced while another
+// process may have it open: a rebuild replaces the content in one transaction, and a damaged
+// file is emptied in place by SQLite before it is filled again. A busy file is waited for and,
+// after the time-out, reported; it is never treated as damage.
+//
+// One object serialises all its database work under one recursive lock, so it may be shared
+// by threads; the repair inside a query re-enters the lock. Not copyable or movable.
+#pragma once
+
+#include "core/base/Timestamp.h"
+#include "core/base/UUID.h"
+#include "core/index/ClaimVerifier.h"
+#include "core/index/LibraryMeeting.h"
+#include "core/index/LibraryScan.h"
+#include "core/index/SQLiteDatabase.h"
+
+#include <array>
+#include <cstdint>
+#include <expected>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace nolt {
+
+class LibraryIndex {
+public:
+    using Failure = SQLiteDatabase::Failure;
+    template <class T>
+    using Result = std::expected<T, Failure>;
+
+    // The kinds of full-text entries, in declaration order; each has a stored text and a weight.
+    enum class EntryKind {
+        title,
+        claim,
+        notes,
+        roughNote,
+        passage,
+        transcript,
+        question,
+        answer,
+        attachmentName,
+        attachmentText,
+        tag,
+    };
+    static constexpr std::array<EntryKind, 11> allEntryKinds{
+        EntryKind::title,    EntryKind::claim,  EntryKind::notes,          EntryKind::roughNote,
+        EntryKind::passage,  EntryKind::transcript, EntryKind::question,   EntryKind::answer,
+        EntryKind::attachmentName, EntryKind::attachmentText, EntryKind::tag,
+    };
+    static std::string_view entryKindText(EntryKind kind);
+    static std::optional<EntryKind> entryKindFromText(std::string_view text);
+    // The factor a matching entry's bm25 value is weighted by in ranked searches.
+    static double weight(EntryKind kind);
+
+    struct SyncReport {
+        int added = 0;       // meetings written that had no row
+        int updated = 0;     // meetings rewritten over their row
+        int removed = 0;     // meetings whose file is gone
+        int unreadable = 0;  // changed files that cannot be read or name another meeting
+        bool rebuiltAfterDamage = false;
+
+        bool changed() const { return added + updated + removed > 0; }
+        bool operator==(const SyncReport&) const = default;
+    };
+
+    struct SearchOptions {
+        std::optional<Timestamp> from;  // inclusive
+        std::optional<Timestamp> to;    // exclusive
+        int limit = 1;                  // below 1 counts as 1
+        std::set<UUID> excludedMeetingIDs;
+        bool includeAttachmentText = false;
+        bool dropStopWords = true;
+        int hitsPerMeeting = 1;  // below 1 counts as 1
+        std::vector<std::string> tags;
+        std::optional<UUID> folderID;
+    };
+
+    struct Hit {
+        EntryKind kind = EntryKind::title;
+        std::string text;
+        std::string excerpt;  // the whole text up to 320 characters, else the engine's snippet
+        std::optional<IndexedClaim::State> state;
+        std::optional<IndexedClaim::Kind> claimKind;
+        std::optional<UUID> passageID;
+        std::optional<double> meetingSeconds;
+        std::optional<std::string> source;
+        double score = 0;
+        bool operator==(const Hit&) const = default;
+    };
+
+    struct MeetingHit {
+        UUID meetingID;
+        std::string title;
+        Timestamp date;
+        double score = 0;
+        std::vector<Hit> hits;
+        std::vector<std::string> tags;
+        std::optional<UUID> folderID;
+        bool operator==(const MeetingHit&) const = default;
+    };
+
+    struct MeetingSummary {
+        UUID id;
+        std::string title;
+        Timestamp date;
+        std::optional<Timestamp> endedAt;
+        std::optional<Timestamp> modifiedAt;
+        std::int64_t passageCount = 0;
+        std::int64_t claimCount = 0;
+        std::int64_t confirmedCount = 0;
+        std::int64_t decisionCount = 0;
+        std::int64_t actionCount = 0;
+        bool looksLikeDemo = false;
+        std::vector<std::string> tags;
+        std::optional<UUID> folderID;
+        std::optional<std::string> folderName;
+        bool operator==(const MeetingSummary&) const = default;
+    };
+
+    struct Claim {
+        UUID meetingID;
+        std::string meetingTitle;
+        Timestamp meetingDate;
+        std::string claimKey;
+        IndexedClaim::Kind kind = IndexedClaim::Kind::note;
+        std::string text;
+        IndexedClaim::State state = IndexedClaim::State::unverified;
+        int order = 0;
+        std::optional<UUID> passageID;
+        std::optional<double> passageSeconds;
+        std::optional<std::string> passageText;
+        std::optional<std::string> passageSource;
+        double relevance = 0;  // minus the statement entry's bm25; 0 without a query
+        bool operator==(const Claim&) const = default;
+    };
+
+    struct ClaimOptions {
+        IndexedClaim::Kind kind = IndexedClaim::Kind::note;
+        std::optional<std::string> query;
+        std::optional<Timestamp> from;  // inclusive
+        std::optional<Timestamp> to;    // exclusive
+        std::set<IndexedClaim::State> states;
+        std::set<UUID> excludedMeetingIDs;
+        int limit = 1;  // below 1 counts as 1
+    };
+
+    struct ClaimPassage {
+        std::optional<UUID> id;
+        std::optional<double> seconds;
+        std::optional<std::string> source;
+        std::string text;
+        bool confirmsClaim = false;
+        bool operator==(const ClaimPassage&) const = default;
+    };
+
+    // Opens (creating when missing) the index of `reader`'s library at `url`, by default
+    // local/index.sqlite under its root, creating the parent folder. With `autoRepair`, an
+    // opening that finds the file damaged (not a database, a damaged format, another schema
+    // version, a failed quick check) empties it in place and opens it again; a busy or
+    // unopenable file fails either way. `verifier` gives each meeting's statements; without
+    // one, meetings are indexed without statements.
+    static Result<std::unique_ptr<LibraryIndex>> open(LibraryScan reader, std::optional<std::filesystem::path> url,
+                                                      bool autoRepair,
+                                                      std::shared_ptr<const ClaimVerifier> verifier = nullptr);
+
+    LibraryIndex(const LibraryIndex&) = delete;
+    LibraryIndex& operator=(const LibraryIndex&) = delete;
+    ~LibraryIndex();
+
+    const std::filesystem::path& url() const { return url_; }
+    const LibraryScan& reader() const { return reader_; }
+    // How many times the file was emptied and opened again by this object.
+    int recoveries() const;
+
+    // Whether a failure means a damaged index file: corrupt, bad format or not a database
+    // (the primary code 11, 24 or 26). A busy file is not damaged.
+    static bool isDamage(const Failure& failure) {
+        const int primary = failure.primaryCode();
+        return primary == 11 || primary == 24 || primary == 26;
+    }
+
+    // --- Synchronisation ------------------------------------------------------------------
+
+    // Brings the index in step with the meeting files: changed, new and gone meetings only,
+    // compared by fingerprint. A file found damaged is emptied and fully rebuilt (the report
+    // says so). A meeting file that cannot be read is remembered by its fingerprint and not read
+    // again until it changes.
+    Result<SyncReport> sync();
+    // Indexes every meeting again, replacing the whole content in one transaction: other
+    // connections see the old index until the new one is complete.
+    Result<SyncReport> rebuild();
+    // The `modified` time of each indexed meeting that has one.
+    Result<std::map<UUID, Timestamp>> indexedModificationDates();
+    Result<std::int64_t> meetingCount();
+
+    // --- Search -------------------------------------------------------------------------------
+
+    // Ranked meetings for the text of a search field ("tag:" and "folder:" terms included).
+    Result<std::vector<MeetingHit>> search(std::string_view text, const SearchOptions& options);
+    // The meetings with any entry matching the text's words (stop words kept).
+    Result<std::set<UUID>> candidateMeetingIDs(std::string_view text);
+    // The full-text match expression of a text: its distinct lower-cased words, each quoted,
+    // joined by OR; none when it has no word. Nothing of the text's own syntax survives.
+    static std::optional<std::string> matchQuery(std::string_view text, bool dropStopWords);
+    // The tags column read back: a JSON array of texts, else empty.
+    static std::vector<std::string> decodeTags(std::optional<std::string_view> stored);
+
+    // --- Statements and passages --------------------------------------------------------------
+
+    Result<std::vector<Claim>> claims(const ClaimOptions& options);
+    Result<std::optional<ClaimPassage>> sourcePassage(const Claim& claim);
+    Result<std::optional<Hit>> suggestedPassage(const UUID& meetingID, std::string_view text);
+
+    // --- Recent meetings and the demo -------------------------------------------------------
+
+    // The newest meetings, at most `limit` (0 or below gives none).
+    Result<std::vector<MeetingSummary>> recentMeetings(int limit, std::optional<Timestamp> from,
+                                                       std::optional<Timestamp> to,
+                                                       const std::set<UUID>& excludedMeetingIDs,
+                                                       const std::vector<std::string>& tags,
+                                                       std::optional<UUID> folderID);
+    // The demo meetings: those listed in the onboarding state and those that look like it.
+    // Never fails.
+    std::set<UUID> demoMeetingIDs();
+    Result<std::set<UUID>> demoLookalikeIDs();
+
+private:
+    struct Stored {
+        std::int64_t key = 0;
+        LibraryScan::Fingerprint fingerprint;
+    };
+    // The folder and tag conditions of a query, appended after its date condition, and their
+    // values, bound after the four date bounds.
+    struct Filters {
+        std::string clause;
+        std::vector<std::string> values;
+
+        static Filters of(std::optional<UUID> folderID, const std::vector<std::string>& tags);
+        // `leading`, then the date bounds (from, from, to, to; NULL when open), then the values.
+        std::vector<SQLiteDatabase::Value> boundAfter(std::vector<SQLiteDatabase::Value> leading,
+                                                      std::optional<Timestamp> from,
+                                                      std::optional<Timestamp> to) const;
+    };
+
+    LibraryIndex(LibraryScan reader, std::filesystem::path url, bool autoRepair,
+                 std::shared_ptr<const ClaimVerifier> verifier);
+
+    // Opens a new connection, checks the schema version and the file, and creates what is
+    // missing; the new connection replaces the held one only on success.
+    Result<void> openConnection();
+    // Empties the file in place under SQLite's own locking and opens it again.
+    Result<void> reset();
+
+    // Runs `body` with the connection under the lock; damage (or no connection) with
+    // autoRepair empties, rebuilds and runs the body once more.
+    template <class Body>
+    auto perform(Body&& body) -> decltype(body(std::declval<SQLiteDatabase&>()));
+
+    Result<SyncReport> syncLocked(bool fullRebuild);
+    Result<SyncReport> rebuildLocked(SQLiteDatabase& database);
+    Result<std::unordered_map<UUID, Stored>> indexedFingerprints(SQLiteDatabase& database);
+    Result<void> deleteRows(SQLiteDatabase& database, std::int64_t key);
+    Result<void> write(SQLiteDatabase& database, const LibraryMeeting& meeting,
+                       const LibraryScan::Fingerprint& fingerprint, std::optional<std::int64_t> existingKey);
+    // Shrinks the write-ahead log after a large write.
+    void truncateLog(SQLiteDatabase& database);
+
+    std::optional<Filters> resolvedFilters(const std::vector<std::string>& queryTags,
+                                           const std::optional<std::string>& queryFolder,
+                                           const std::vector<std::string>& optionTags,
+                                           std::optional<UUID> folderID) const;
+    Result<std::vector<MeetingHit>> rankedSearch(SQLiteDatabase& database, const std::string& expression,
+                                                 const Filters& filters, const SearchOptions& options);
+    Result<std::vector<MeetingHit>> filterOnlyListing(SQLiteDatabase& database, const Filters& filters,
+                                                      const SearchOptions& options);
+    // A hit from a row of ref, state, seconds, source, text and snippet.
+    static Hit hitOf(const SQLiteDatabase::Row& row, EntryKind kind, double score);
+    Result<std::optional<Hit>> bestPassage(SQLiteDatabase& database, const UUID& meetingID,
+                                           const std::string& expression);
+
+    LibraryScan reader_;
+    std::filesystem::path url_;
+    bool autoRepair_;
+    std::shared_ptr<const ClaimVerifier> verifier_;
+    mutable std::recursive_mutex mutex_;
+    std::optional<SQLiteDatabase> database_;
+    int recoveries_ = 0;
+    // Meeting files that could not be read, by the fingerprint they had then.
+    std::unordered_map<UUID, LibraryScan::Fingerprint> unreadable_;
+};
+
+template <class Body>
+auto LibraryIndex::perform(Body&& body) -> decltype(body(std::declval<SQLiteDatabase&>())) {
+    using Outcome = decltype(body(std::declval<SQLiteDatabase&>()));
+    std::lock_guard lock(mutex_);
+    Outcome outcome = database_ ? body(*database_) : Outcome(std::unexpected(Failure{21, "index closed"}));
+    if (outcome || !autoRepair_) {
+        return outcome;
+    }
+    if (!isDamage(outcome.error()) && database_) {
+        return outcome;
+    }
+    if (Result<void> reset = this->reset(); !reset) {
+        return std::unexpected(reset.error());
+    }
+    if (Result<SyncReport> rebuilt = syncLocked(true); !rebuilt) {
+        return std::unexpected(rebuilt.error());
+    }
+    if (!database_) {
+        return outcome;
+    }
+    return body(*database_);
+}
+
+}  // namespace nolt

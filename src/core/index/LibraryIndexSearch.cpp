@@ -1,0 +1,359 @@
+// Full-text search: the match expression, filters, ranked meetings with their hits and the
+// filter-only listing. No text a person typed ever becomes SQL or full-text syntax: the SQL is
+// made of fixed fragments, every value is bound, and the match expression holds only quoted
+// words made of letters, marks and numbers.
+
+#include "core/index/IndexSearchQuery.h"
+#include "core/model/MeetingTags.h"
+#include "core/index/LibraryIndex.h"
+#include "core/json/JSONDocument.h"
+#include "core/text/CaseMapping.h"
+#include "core/text/CharacterProperties.h"
+#include "core/text/Graphemes.h"
+#include "core/text/TextFolding.h"
+#include "core/text/Whitespace.h"
+
+#include <algorithm>
+#include <unordered_map>
+#include <unordered_set>
+
+namespace nolt {
+
+namespace {
+
+using Value = SQLiteDatabase::Value;
+using Row = SQLiteDatabase::Row;
+using Kind = LibraryIndex::EntryKind;
+
+// Characters up to which an entry's whole text is its excerpt.
+constexpr std::size_t kExcerptLength = 320;
+
+const std::unordered_set<std::string_view>& stopWords() {
+    static const std::unordered_set<std::string_view> words{
+        "a",     "about", "all",  "an",    "and",    "any",   "are",   "as",   "at",   "be",    "been",  "by",
+        "can",   "did",   "do",   "does",  "for",    "from",  "had",   "has",  "have", "how",   "i",     "in",
+        "is",    "it",    "its",  "me",    "my",     "of",    "on",    "or",   "our",  "said",  "should", "so",
+        "that",  "the",   "their", "there", "this",  "to",    "us",    "was",  "we",   "were",  "what",  "when",
+        "where", "which", "who",  "why",   "will",   "with",  "you",   "your",
+    };
+    return words;
+}
+
+struct Scored {
+    std::int64_t rowid = 0;
+    Kind kind = Kind::title;
+    double score = 0;
+};
+
+struct Found {
+    UUID id;
+    std::string title;
+    Timestamp date;
+    std::vector<std::string> tags;
+    std::optional<UUID> folderID;
+    std::vector<Scored> entries;
+};
+
+struct Ranked {
+    Found* meeting = nullptr;
+    double score = 0;
+    std::vector<Scored> shown;
+};
+
+}  // namespace
+
+std::optional<std::string> LibraryIndex::matchQuery(std::string_view text, bool dropStopWords) {
+    const std::string lowered = CaseMapping::lowercased(text);
+    std::vector<std::string_view> words;
+    std::unordered_set<std::string_view> seen;
+    for (const std::string_view word : CharacterProperties::alphanumericRuns(lowered)) {
+        if (seen.insert(word).second) {
+            words.push_back(word);
+        }
+    }
+    if (dropStopWords) {
+        std::vector<std::string_view> kept;
+        std::ranges::copy_if(words, std::back_inserter(kept),
+                             [](std::string_view word) { return !stopWords().contains(word); });
+        // A question made only of stop words still searches for them.
+        if (!kept.empty()) {
+            words = std::move(kept);
+        }
+    }
+    if (words.empty()) {
+        return std::nullopt;
+    }
+    std::string expression;
+    for (const std::string_view word : words) {
+        if (!expression.empty()) {
+            expression += " OR ";
+        }
+        expression += '"';
+        expression += word;
+        expression += '"';
+    }
+    return expression;
+}
+
+std::vector<std::string> LibraryIndex::decodeTags(std::optional<std::string_view> stored) {
+    std::vector<std::string> tags;
+    if (!stored) {
+        return tags;
+    }
+    const std::expected<JSONDocument, JSONError> document = JSONDocument::parse(*stored);
+    if (!document) {
+        return tags;
+    }
+    const std::expected<JSONArray, JSONError> array = document->root().array();
+    if (!array) {
+        return tags;
+    }
+    const JSONArray elements = *array;
+    for (const JSONElement element : elements) {
+        const std::expected<std::string_view, JSONError> text = element.string();
+        if (!text) {
+            return {};
+        }
+        tags.emplace_back(*text);
+    }
+    return tags;
+}
+
+std::optional<LibraryIndex::Filters> LibraryIndex::resolvedFilters(const std::vector<std::string>& queryTags,
+                                                                   const std::optional<std::string>& queryFolder,
+                                                                   const std::vector<std::string>& optionTags,
+                                                                   std::optional<UUID> folderID) const {
+    if (queryFolder) {
+        const std::string name = TextFolding::key(Whitespace::trimmed(*queryFolder));
+        if (name.empty()) {
+            return std::nullopt;
+        }
+        const std::vector<LibraryScan::Folder> folders = reader_.folders();
+        const auto folder = std::ranges::find_if(
+            folders, [&](const LibraryScan::Folder& candidate) { return TextFolding::key(candidate.name) == name; });
+        if (folder == folders.end()) {
+            return std::nullopt;
+        }
+        folderID = folder->id;
+    }
+    std::vector<std::string> tags = optionTags;
+    tags.insert(tags.end(), queryTags.begin(), queryTags.end());
+    return Filters::of(folderID, tags);
+}
+
+LibraryIndex::Filters LibraryIndex::Filters::of(std::optional<UUID> folderID, const std::vector<std::string>& tags) {
+    Filters filters;
+    if (folderID) {
+        filters.clause += " AND m.folder_id = ?";
+        filters.values.push_back(folderID->text());
+    }
+    for (const std::string& tag : tags) {
+        if (const std::optional<std::string> normalized = MeetingTags::normalize(tag)) {
+            filters.clause += " AND m.mkey IN (SELECT mkey FROM tags WHERE tag_key = ?)";
+            filters.values.push_back(MeetingTags::key(*normalized));
+        }
+    }
+    return filters;
+}
+
+std::vector<SQLiteDatabase::Value> LibraryIndex::Filters::boundAfter(std::vector<Value> leading,
+                                                                     std::optional<Timestamp> from,
+                                                                     std::optional<Timestamp> to) const {
+    const auto bound = [](std::optional<Timestamp> date) {
+        return date ? Value(date->secondsSinceReferenceDate()) : Value(nullptr);
+    };
+    leading.insert(leading.end(), {bound(from), bound(from), bound(to), bound(to)});
+    for (const std::string& value : values) {
+        leading.emplace_back(std::string_view(value));
+    }
+    return leading;
+}
+
+LibraryIndex::Hit LibraryIndex::hitOf(const Row& row, EntryKind kind, double score) {
+    Hit hit;
+    hit.kind = kind;
+    hit.score = score;
+    hit.text = std::string(row.text(4).value_or(""));
+    if (Graphemes::count(hit.text) <= kExcerptLength) {
+        hit.excerpt = hit.text;
+    } else if (const std::optional<std::string_view> snippet = row.text(5)) {
+        hit.excerpt = std::string(*snippet);
+    } else {
+        hit.excerpt = std::string(Graphemes::prefix(hit.text, kExcerptLength));
+    }
+    const std::optional<std::string_view> state = row.text(1);
+    hit.state = kind == Kind::notes ? std::optional(IndexedClaim::State::unverified)
+                                    : IndexedClaim::stateFromText(state.value_or(""));
+    const std::optional<std::string_view> source = row.text(3);
+    if (kind == Kind::claim) {
+        hit.claimKind = IndexedClaim::kindFromText(source.value_or(""));
+    } else if (source) {
+        hit.source = std::string(*source);
+    }
+    if (kind == Kind::passage) {
+        const std::optional<std::string_view> ref = row.text(0);
+        hit.passageID = ref ? UUID::parse(*ref) : std::nullopt;
+    }
+    hit.meetingSeconds = row.real(2);
+    return hit;
+}
+
+LibraryIndex::Result<std::vector<LibraryIndex::MeetingHit>> LibraryIndex::search(std::string_view text,
+                                                                                const SearchOptions& options) {
+    const IndexSearchQuery query = IndexSearchQuery::parse(text);
+    const std::optional<Filters> filters = resolvedFilters(query.tags, query.folder, options.tags, options.folderID);
+    if (!filters) {
+        return std::vector<MeetingHit>();
+    }
+    const std::optional<std::string> expression = matchQuery(query.text, options.dropStopWords);
+    if (expression) {
+        return perform([&](SQLiteDatabase& database) { return rankedSearch(database, *expression, *filters, options); });
+    }
+    if (!query.tags.empty() || query.folder || options.folderID || !options.tags.empty()) {
+        return perform([&](SQLiteDatabase& database) { return filterOnlyListing(database, *filters, options); });
+    }
+    return std::vector<MeetingHit>();
+}
+
+LibraryIndex::Result<std::vector<LibraryIndex::MeetingHit>> LibraryIndex::rankedSearch(SQLiteDatabase& database,
+                                                                                      const std::string& expression,
+                                                                                      const Filters& filters,
+                                                                                      const SearchOptions& options) {
+    const std::string sql =
+        "SELECT entries.rowid, entries.kind, bm25(entries), m.id, m.title, m.date, m.tags, m.folder_id\n"
+        "FROM entries JOIN meetings m ON m.mkey = entries.rowid / 1000000\n"
+        "WHERE entries MATCH ? AND (? IS NULL OR m.date >= ?) AND (? IS NULL OR m.date < ?)" +
+        filters.clause + "\nORDER BY entries.rank LIMIT 4000";
+    std::vector<Found> found;
+    std::unordered_map<UUID, std::size_t> byID;
+    Result<void> read = database.forEachRow(
+        sql, filters.boundAfter({std::string_view(expression)}, options.from, options.to), [&](const Row& row) {
+            const std::optional<std::int64_t> rowid = row.int64(0);
+            const std::optional<std::string_view> kindText = row.text(1);
+            const std::optional<Kind> kind = entryKindFromText(kindText.value_or(""));
+            const std::optional<std::string_view> idText = row.text(3);
+            const std::optional<UUID> id = idText ? UUID::parse(*idText) : std::nullopt;
+            if (!rowid || !kind || !id || options.excludedMeetingIDs.contains(*id) ||
+                (*kind == Kind::attachmentText && !options.includeAttachmentText)) {
+                return;
+            }
+            auto [place, inserted] = byID.try_emplace(*id, found.size());
+            if (inserted) {
+                const std::optional<std::string_view> folder = row.text(7);
+                found.push_back(Found{*id, std::string(row.text(4).value_or("")), Timestamp(row.real(5).value_or(0)),
+                                      decodeTags(row.text(6)), folder ? UUID::parse(*folder) : std::nullopt, {}});
+            }
+            found[place->second].entries.push_back(Scored{*rowid, *kind, -row.real(2).value_or(0) * weight(*kind)});
+        });
+    if (!read) {
+        return std::unexpected(read.error());
+    }
+
+    std::vector<Ranked> ranked;
+    ranked.reserve(found.size());
+    const std::size_t hitsPerMeeting = static_cast<std::size_t>(std::max(1, options.hitsPerMeeting));
+    for (Found& meeting : found) {
+        std::ranges::stable_sort(meeting.entries, std::ranges::greater(), &Scored::score);
+        const std::vector<Scored>& entries = meeting.entries;
+        double score = 0;
+        for (std::size_t i = 0; i < std::min<std::size_t>(3, entries.size()); ++i) {
+            score += entries[i].score / static_cast<double>(i + 1);
+        }
+        const auto isWholeText = [](const Scored& entry) {
+            return entry.kind == Kind::notes || entry.kind == Kind::transcript;
+        };
+        const bool onlyWholeTexts = std::ranges::all_of(entries, isWholeText);
+        Ranked place{&meeting, score, {}};
+        for (const Scored& entry : entries) {
+            if (place.shown.size() == hitsPerMeeting) {
+                break;
+            }
+            if (onlyWholeTexts || !isWholeText(entry)) {
+                place.shown.push_back(entry);
+            }
+        }
+        ranked.push_back(std::move(place));
+    }
+    std::ranges::stable_sort(ranked, [](const Ranked& a, const Ranked& b) {
+        if (a.score != b.score) {
+            return a.score > b.score;
+        }
+        return a.meeting->date > b.meeting->date;
+    });
+    ranked.resize(std::min(ranked.size(), static_cast<std::size_t>(std::max(1, options.limit))));
+
+    Result<SQLiteDatabase::Statement*> hitStatement =
+        database.prepare("SELECT ref, state, seconds, source, text, snippet(entries, 0, '', '', '…', 40)\n"
+                         "FROM entries WHERE entries MATCH ? AND rowid = ?");
+    if (!hitStatement) {
+        return std::unexpected(hitStatement.error());
+    }
+    std::vector<MeetingHit> results;
+    results.reserve(ranked.size());
+    for (Ranked& place : ranked) {
+        MeetingHit result{place.meeting->id, std::move(place.meeting->title), place.meeting->date, place.score, {},
+                          std::move(place.meeting->tags), place.meeting->folderID};
+        for (const Scored& entry : place.shown) {
+            Result<void> hit = (*hitStatement)->forEachRow(
+                {std::string_view(expression), entry.rowid},
+                [&](const Row& row) { result.hits.push_back(hitOf(row, entry.kind, entry.score)); });
+            if (!hit) {
+                return std::unexpected(hit.error());
+            }
+        }
+        results.push_back(std::move(result));
+    }
+    return results;
+}
+
+LibraryIndex::Result<std::vector<LibraryIndex::MeetingHit>> LibraryIndex::filterOnlyListing(
+    SQLiteDatabase& database, const Filters& filters, const SearchOptions& options) {
+    const std::string sql =
+        "SELECT m.id, m.title, m.date, m.tags, m.folder_id FROM meetings m\n"
+        "WHERE (? IS NULL OR m.date >= ?) AND (? IS NULL OR m.date < ?)" +
+        filters.clause + "\nORDER BY m.date DESC";
+    const std::size_t limit = static_cast<std::size_t>(std::max(1, options.limit));
+    std::vector<MeetingHit> results;
+    Result<void> read =
+        database.forEachRow(sql, filters.boundAfter({}, options.from, options.to), [&](const Row& row) {
+            const std::optional<std::string_view> idText = row.text(0);
+            const std::optional<UUID> id = idText ? UUID::parse(*idText) : std::nullopt;
+            if (!id || options.excludedMeetingIDs.contains(*id)) {
+                return true;
+            }
+            const std::optional<std::string_view> folder = row.text(4);
+            results.push_back(MeetingHit{*id, std::string(row.text(1).value_or("")), Timestamp(row.real(2).value_or(0)),
+                                         0, {}, decodeTags(row.text(3)), folder ? UUID::parse(*folder) : std::nullopt});
+            return results.size() < limit;
+        });
+    if (!read) {
+        return std::unexpected(read.error());
+    }
+    return results;
+}
+
+LibraryIndex::Result<std::set<UUID>> LibraryIndex::candidateMeetingIDs(std::string_view text) {
+    const std::optional<std::string> expression = matchQuery(text, false);
+    if (!expression) {
+        return std::set<UUID>();
+    }
+    return perform([&](SQLiteDatabase& database) -> Result<std::set<UUID>> {
+        std::set<UUID> ids;
+        Result<void> read = database.forEachRow(
+            "SELECT m.id FROM meetings m WHERE m.mkey IN (SELECT DISTINCT rowid / 1000000 FROM entries\n"
+            "WHERE entries MATCH ?)",
+            {std::string_view(*expression)}, [&](const Row& row) {
+            if (const std::optional<std::string_view> id = row.text(0)) {
+                if (const std::optional<UUID> parsed = UUID::parse(*id)) {
+                    ids.insert(*parsed);
+                }
+            }
+        });
+        if (!read) {
+            return std::unexpected(read.error());
+        }
+        return ids;
+    });
+}
+
+}  // namespace nolt

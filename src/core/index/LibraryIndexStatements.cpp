@@ -1,0 +1,244 @@
+// Statement lists across the library, the passage behind a statement, recent meetings and the
+// demo meetings.
+
+#include "core/index/LibraryIndex.h"
+#include "core/text/Whitespace.h"
+
+#include <algorithm>
+#include <unordered_map>
+
+namespace nolt {
+
+namespace {
+
+using Value = SQLiteDatabase::Value;
+using Row = SQLiteDatabase::Row;
+
+std::optional<UUID> uuidAt(const Row& row, int column) {
+    const std::optional<std::string_view> text = row.text(column);
+    return text ? UUID::parse(*text) : std::nullopt;
+}
+
+std::optional<std::string> ownedText(const Row& row, int column) {
+    const std::optional<std::string_view> text = row.text(column);
+    return text ? std::optional<std::string>(std::string(*text)) : std::nullopt;
+}
+
+std::optional<Timestamp> dateAt(const Row& row, int column) {
+    const std::optional<double> seconds = row.real(column);
+    return seconds ? std::optional<Timestamp>(Timestamp(*seconds)) : std::nullopt;
+}
+
+constexpr const char* kClaimColumns =
+    "m.id, m.title, m.date, c.ord, c.claim_key, c.kind, c.text, c.state, c.passage_id, c.passage_seconds, "
+    "c.passage_text, c.passage_source";
+
+}  // namespace
+
+LibraryIndex::Result<std::vector<LibraryIndex::Claim>> LibraryIndex::claims(const ClaimOptions& options) {
+    std::optional<std::string> expression;
+    if (options.query && !Whitespace::trimmed(*options.query, Whitespace::Set::horizontal).empty()) {
+        expression = matchQuery(*options.query, true);
+        if (!expression) {
+            return std::vector<Claim>();
+        }
+    }
+    if (options.states.empty()) {
+        return std::vector<Claim>();
+    }
+    const std::string sql =
+        expression ? std::string("SELECT ") + kClaimColumns +
+                         ", bm25(entries) FROM entries JOIN meetings m ON m.mkey = entries.rowid / 1000000 "
+                         "JOIN claims c ON c.mkey = m.mkey AND c.ord = CAST(entries.ref AS INTEGER) "
+                         "WHERE entries MATCH ? AND entries.kind = 'claim' AND c.kind = ? "
+                         "AND (? IS NULL OR m.date >= ?) AND (? IS NULL OR m.date < ?) "
+                         "ORDER BY bm25(entries) LIMIT 2000"
+                   : std::string("SELECT ") + kClaimColumns +
+                         ", 0 FROM claims c JOIN meetings m ON m.mkey = c.mkey WHERE c.kind = ? "
+                         "AND (? IS NULL OR m.date >= ?) AND (? IS NULL OR m.date < ?) "
+                         "ORDER BY m.date DESC, c.ord ASC LIMIT 5000";
+    std::vector<Value> leading;
+    if (expression) {
+        leading.emplace_back(std::string_view(*expression));
+    }
+    leading.emplace_back(IndexedClaim::kindText(options.kind));
+    const std::vector<Value> values = Filters{}.boundAfter(std::move(leading), options.from, options.to);
+    const std::size_t limit = static_cast<std::size_t>(std::max(1, options.limit));
+
+    return perform([&](SQLiteDatabase& database) -> Result<std::vector<Claim>> {
+        std::vector<Claim> claims;
+        Result<void> read = database.forEachRow(sql, values, [&](const Row& row) {
+            const std::optional<UUID> id = uuidAt(row, 0);
+            const std::optional<std::string_view> stateText = row.text(7);
+            const std::optional<IndexedClaim::State> state =
+                IndexedClaim::stateFromText(stateText.value_or(""));
+            const std::optional<std::string_view> kindText = row.text(5);
+            const std::optional<IndexedClaim::Kind> kind = IndexedClaim::kindFromText(kindText.value_or(""));
+            if (!id || options.excludedMeetingIDs.contains(*id) || !state || !options.states.contains(*state) || !kind) {
+                return true;
+            }
+            claims.push_back(Claim{*id,
+                                   std::string(row.text(1).value_or("")),
+                                   Timestamp(row.real(2).value_or(0)),
+                                   std::string(row.text(4).value_or("")),
+                                   *kind,
+                                   std::string(row.text(6).value_or("")),
+                                   *state,
+                                   static_cast<int>(row.int64(3).value_or(0)),
+                                   uuidAt(row, 8),
+                                   row.real(9),
+                                   ownedText(row, 10),
+                                   ownedText(row, 11),
+                                   -row.real(12).value_or(0)});
+            return claims.size() < limit;
+        });
+        if (!read) {
+            return std::unexpected(read.error());
+        }
+        return claims;
+    });
+}
+
+LibraryIndex::Result<std::optional<LibraryIndex::ClaimPassage>> LibraryIndex::sourcePassage(const Claim& claim) {
+    if (claim.state == IndexedClaim::State::confirmed && claim.passageID) {
+        return ClaimPassage{claim.passageID, claim.passageSeconds, claim.passageSource,
+                            claim.passageText.value_or(""), true};
+    }
+    const std::optional<std::string> expression = matchQuery(claim.text, true);
+    if (!expression) {
+        return std::optional<ClaimPassage>();
+    }
+    Result<std::optional<Hit>> hit =
+        perform([&](SQLiteDatabase& database) { return bestPassage(database, claim.meetingID, *expression); });
+    if (!hit) {
+        return std::unexpected(hit.error());
+    }
+    if (!*hit) {
+        return std::optional<ClaimPassage>();
+    }
+    const Hit& found = **hit;
+    return ClaimPassage{found.passageID, found.meetingSeconds, found.source, found.text, false};
+}
+
+LibraryIndex::Result<std::optional<LibraryIndex::Hit>> LibraryIndex::suggestedPassage(const UUID& meetingID,
+                                                                                     std::string_view text) {
+    const std::optional<std::string> expression = matchQuery(text, true);
+    if (!expression) {
+        return std::optional<Hit>();
+    }
+    return perform([&](SQLiteDatabase& database) { return bestPassage(database, meetingID, *expression); });
+}
+
+LibraryIndex::Result<std::optional<LibraryIndex::Hit>> LibraryIndex::bestPassage(SQLiteDatabase& database,
+                                                                               const UUID& meetingID,
+                                                                               const std::string& expression) {
+    const std::string id = meetingID.text();
+    std::optional<std::int64_t> key;
+    if (Result<void> read = database.forEachRow("SELECT mkey FROM meetings WHERE id = ?", {std::string_view(id)},
+                                                [&](const Row& row) { key = row.int64(0); });
+        !read) {
+        return std::unexpected(read.error());
+    }
+    if (!key) {
+        return std::optional<Hit>();
+    }
+    // Confined to the meeting's block of row ids, so other meetings' passages are never scanned.
+    std::optional<Hit> best;
+    Result<void> read = database.forEachRow(
+        "SELECT ref, seconds, source, text, bm25(entries) FROM entries WHERE entries MATCH ? AND rowid >= ? AND "
+        "rowid < ? AND kind = 'passage' ORDER BY bm25(entries) LIMIT 1",
+        {std::string_view(expression), *key * 1'000'000, (*key + 1) * 1'000'000}, [&](const Row& row) {
+            Hit hit;
+            hit.kind = EntryKind::passage;
+            hit.text = std::string(row.text(3).value_or(""));
+            hit.excerpt = hit.text;
+            hit.passageID = uuidAt(row, 0);
+            hit.meetingSeconds = row.real(1);
+            hit.source = ownedText(row, 2);
+            hit.score = -row.real(4).value_or(0);
+            best = std::move(hit);
+        });
+    if (!read) {
+        return std::unexpected(read.error());
+    }
+    return best;
+}
+
+LibraryIndex::Result<std::vector<LibraryIndex::MeetingSummary>> LibraryIndex::recentMeetings(
+    int limit, std::optional<Timestamp> from, std::optional<Timestamp> to, const std::set<UUID>& excludedMeetingIDs,
+    const std::vector<std::string>& tags, std::optional<UUID> folderID) {
+    const Filters filters = Filters::of(folderID, tags);
+    // The folder names are read before the lock is taken.
+    std::unordered_map<UUID, std::string> folderNames;
+    for (const LibraryScan::Folder& folder : reader_.folders()) {
+        folderNames.try_emplace(folder.id, folder.name);
+    }
+    const std::string sql =
+        "SELECT m.id, m.title, m.date, m.ended, m.modified, m.passage_count, m.claim_count, m.confirmed_count,\n"
+        "       m.decision_count, m.action_count, m.looks_demo, m.tags, m.folder_id FROM meetings m\n"
+        "WHERE (? IS NULL OR m.date >= ?) AND (? IS NULL OR m.date < ?)" +
+        filters.clause + " ORDER BY m.date DESC";
+    const std::vector<Value> values = filters.boundAfter({}, from, to);
+    return perform([&](SQLiteDatabase& database) -> Result<std::vector<MeetingSummary>> {
+        std::vector<MeetingSummary> summaries;
+        if (limit <= 0) {
+            return summaries;
+        }
+        Result<void> read = database.forEachRow(sql, values, [&](const Row& row) {
+            const std::optional<UUID> id = uuidAt(row, 0);
+            if (!id || excludedMeetingIDs.contains(*id)) {
+                return true;
+            }
+            MeetingSummary summary{*id,
+                                   std::string(row.text(1).value_or("")),
+                                   Timestamp(row.real(2).value_or(0)),
+                                   dateAt(row, 3),
+                                   dateAt(row, 4),
+                                   row.int64(5).value_or(0),
+                                   row.int64(6).value_or(0),
+                                   row.int64(7).value_or(0),
+                                   row.int64(8).value_or(0),
+                                   row.int64(9).value_or(0),
+                                   row.int64(10).value_or(0) == 1,
+                                   decodeTags(row.text(11)),
+                                   uuidAt(row, 12),
+                                   std::nullopt};
+            if (summary.folderID) {
+                if (const auto name = folderNames.find(*summary.folderID); name != folderNames.end()) {
+                    summary.folderName = name->second;
+                }
+            }
+            summaries.push_back(std::move(summary));
+            return summaries.size() < static_cast<std::size_t>(limit);
+        });
+        if (!read) {
+            return std::unexpected(read.error());
+        }
+        return summaries;
+    });
+}
+
+LibraryIndex::Result<std::set<UUID>> LibraryIndex::demoLookalikeIDs() {
+    return perform([](SQLiteDatabase& database) -> Result<std::set<UUID>> {
+        std::set<UUID> ids;
+        Result<void> read = database.forEachRow("SELECT id FROM meetings WHERE looks_demo = 1", {}, [&](const Row& row) {
+            if (const std::optional<UUID> id = uuidAt(row, 0)) {
+                ids.insert(*id);
+            }
+        });
+        if (!read) {
+            return std::unexpected(read.error());
+        }
+        return ids;
+    });
+}
+
+std::set<UUID> LibraryIndex::demoMeetingIDs() {
+    std::set<UUID> ids = reader_.demoMeetingIDs();
+    if (Result<std::set<UUID>> lookalikes = demoLookalikeIDs()) {
+        ids.insert(lookalikes->begin(), lookalikes->end());
+    }
+    return ids;
+}
+
+}  // namespace nolt

@@ -1,0 +1,430 @@
+// Keeping the index in step with the meeting files, and the rows one meeting becomes.
+
+#include "core/index/IndexEntries.h"
+#include "core/index/IndexSchema.h"
+#include "core/index/LibraryIndex.h"
+#include "core/model/MeetingTags.h"
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <unordered_set>
+
+namespace nolt {
+
+namespace {
+
+using Value = SQLiteDatabase::Value;
+using Failure = SQLiteDatabase::Failure;
+
+// Entries of one meeting occupy the row ids key * kBlock ... key * kBlock + kBlock - 1.
+constexpr std::int64_t kBlock = 1'000'000;
+// Changed meetings read and written per transaction during an incremental synchronisation, so
+// that a first synchronisation of a large library neither holds every meeting in memory nor
+// keeps other writers waiting for all of it.
+constexpr std::size_t kBatch = 200;
+// After writing more meetings than this in one call, the write-ahead log is truncated.
+constexpr int kLargeWrite = 200;
+
+Value text(const std::string& value) { return std::string_view(value); }
+Value optionalText(const std::optional<std::string>& value) {
+    return value ? Value(std::string_view(*value)) : Value(nullptr);
+}
+Value optionalTime(const std::optional<Timestamp>& value) {
+    return value ? Value(value->secondsSinceReferenceDate()) : Value(nullptr);
+}
+
+// Runs `work` inside "BEGIN IMMEDIATE" ... "COMMIT", rolling back when any step fails.
+template <class Work>
+std::expected<void, Failure> inTransaction(SQLiteDatabase& database, Work&& work) {
+    if (std::expected<void, Failure> begun = database.execute("BEGIN IMMEDIATE"); !begun) {
+        return begun;
+    }
+    std::expected<void, Failure> done = work();
+    if (done) {
+        done = database.execute("COMMIT");
+    }
+    if (!done) {
+        (void)database.execute("ROLLBACK");
+    }
+    return done;
+}
+
+}  // namespace
+
+LibraryIndex::Result<LibraryIndex::SyncReport> LibraryIndex::sync() {
+    std::lock_guard lock(mutex_);
+    Result<SyncReport> report = syncLocked(false);
+    if (report) {
+        return report;
+    }
+    if (!isDamage(report.error())) {
+        return report;
+    }
+    if (Result<void> reset = this->reset(); !reset) {
+        return std::unexpected(reset.error());
+    }
+    Result<SyncReport> rebuilt = syncLocked(true);
+    if (rebuilt) {
+        rebuilt->rebuiltAfterDamage = true;
+    }
+    return rebuilt;
+}
+
+LibraryIndex::Result<LibraryIndex::SyncReport> LibraryIndex::rebuild() {
+    std::lock_guard lock(mutex_);
+    if (!database_) {
+        if (Result<void> reset = this->reset(); !reset) {
+            return std::unexpected(reset.error());
+        }
+    }
+    Result<SyncReport> report = syncLocked(true);
+    if (report || !isDamage(report.error())) {
+        return report;
+    }
+    // Too damaged to clear: empty the file in place first.
+    if (Result<void> reset = this->reset(); !reset) {
+        return std::unexpected(reset.error());
+    }
+    return syncLocked(true);
+}
+
+LibraryIndex::Result<LibraryIndex::SyncReport> LibraryIndex::syncLocked(bool fullRebuild) {
+    if (!database_) {
+        return std::unexpected(Failure{SQLITE_MISUSE, "index closed"});
+    }
+    SQLiteDatabase& database = *database_;
+    if (fullRebuild) {
+        return rebuildLocked(database);
+    }
+
+    Result<std::unordered_map<UUID, Stored>> stored = indexedFingerprints(database);
+    if (!stored) {
+        return std::unexpected(stored.error());
+    }
+    const std::vector<LibraryScan::Entry> files = reader_.entries();
+
+    SyncReport report;
+    std::vector<const LibraryScan::Entry*> candidates;
+    std::unordered_set<UUID> present;
+    present.reserve(files.size());
+    for (const LibraryScan::Entry& entry : files) {
+        present.insert(entry.id);
+        const auto row = stored->find(entry.id);
+        if (row != stored->end() && row->second.fingerprint == entry.fingerprint) {
+            continue;
+        }
+        const auto failed = unreadable_.find(entry.id);
+        if (failed != unreadable_.end() && failed->second == entry.fingerprint) {
+            // Read before and failed; not read again until the file changes.
+            ++report.unreadable;
+            continue;
+        }
+        candidates.push_back(&entry);
+    }
+    std::vector<UUID> gone;
+    for (const auto& [id, row] : *stored) {
+        if (!present.contains(id)) {
+            gone.push_back(id);
+        }
+    }
+    std::erase_if(unreadable_, [&](const auto& failed) { return !present.contains(failed.first); });
+    if (candidates.empty() && gone.empty()) {
+        return report;
+    }
+
+    // Each batch's files are read before its transaction, so the write lock is never held
+    // while files are read.
+    for (std::size_t start = 0; start == 0 || start < candidates.size(); start += kBatch) {
+        std::vector<std::pair<const LibraryScan::Entry*, LibraryMeeting>> kept;
+        const std::size_t end = std::min(candidates.size(), start + kBatch);
+        for (std::size_t i = start; i < end; ++i) {
+            const LibraryScan::Entry& entry = *candidates[i];
+            std::optional<LibraryMeeting> meeting = reader_.meeting(entry.url);
+            if (!meeting || meeting->id != entry.id) {
+                ++report.unreadable;
+                unreadable_[entry.id] = entry.fingerprint;
+                continue;
+            }
+            unreadable_.erase(entry.id);
+            kept.emplace_back(&entry, std::move(*meeting));
+        }
+        const bool first = start == 0;
+        Result<void> written = inTransaction(database, [&]() -> Result<void> {
+            Result<std::unordered_map<UUID, Stored>> current = indexedFingerprints(database);
+            if (!current) {
+                return std::unexpected(current.error());
+            }
+            SyncReport batch;
+            if (first) {
+                for (const UUID& id : gone) {
+                    const auto row = current->find(id);
+                    if (row == current->end()) {
+                        continue;
+                    }
+                    if (Result<void> deleted = deleteRows(database, row->second.key); !deleted) {
+                        return deleted;
+                    }
+                    if (Result<void> removed = database.run("DELETE FROM meetings WHERE mkey = ?", {row->second.key});
+                        !removed) {
+                        return removed;
+                    }
+                    ++batch.removed;
+                }
+            }
+            for (const auto& [entry, meeting] : kept) {
+                const auto row = current->find(entry->id);
+                if (row == current->end()) {
+                    if (Result<void> done = write(database, meeting, entry->fingerprint, std::nullopt); !done) {
+                        return done;
+                    }
+                    ++batch.added;
+                } else if (row->second.fingerprint == entry->fingerprint) {
+                    // Another connection indexed this version meanwhile.
+                    continue;
+                } else {
+                    if (Result<void> done = write(database, meeting, entry->fingerprint, row->second.key); !done) {
+                        return done;
+                    }
+                    ++batch.updated;
+                }
+            }
+            report.added += batch.added;
+            report.updated += batch.updated;
+            report.removed += batch.removed;
+            return {};
+        });
+        if (!written) {
+            return std::unexpected(written.error());
+        }
+        if (candidates.empty()) {
+            break;
+        }
+    }
+    if (report.added + report.updated > kLargeWrite) {
+        truncateLog(database);
+    }
+    return report;
+}
+
+LibraryIndex::Result<LibraryIndex::SyncReport> LibraryIndex::rebuildLocked(SQLiteDatabase& database) {
+    // One transaction replaces the whole content, so other connections see the old index until
+    // the new one is complete. The files are read inside it, one at a time, so that a large
+    // library is never held in memory at once.
+    const std::vector<LibraryScan::Entry> files = reader_.entries();
+    unreadable_.clear();
+    SyncReport report;
+    Result<void> written = inTransaction(database, [&]() -> Result<void> {
+        if (Result<void> cleared = database.execute(IndexSchema::clearContent); !cleared) {
+            return cleared;
+        }
+        for (const LibraryScan::Entry& entry : files) {
+            const std::optional<LibraryMeeting> meeting = reader_.meeting(entry.url);
+            if (!meeting || meeting->id != entry.id) {
+                ++report.unreadable;
+                unreadable_[entry.id] = entry.fingerprint;
+                continue;
+            }
+            if (Result<void> done = write(database, *meeting, entry.fingerprint, std::nullopt); !done) {
+                return done;
+            }
+            ++report.added;
+        }
+        return {};
+    });
+    if (!written) {
+        unreadable_.clear();
+        return std::unexpected(written.error());
+    }
+    truncateLog(database);
+    return report;
+}
+
+void LibraryIndex::truncateLog(SQLiteDatabase& database) {
+    // Fails harmlessly (busy) while another connection still reads an older snapshot; the
+    // journal size limit then trims the log when it is next reset.
+    (void)database.execute("PRAGMA wal_checkpoint(TRUNCATE)");
+}
+
+LibraryIndex::Result<std::unordered_map<UUID, LibraryIndex::Stored>> LibraryIndex::indexedFingerprints(
+    SQLiteDatabase& database) {
+    std::unordered_map<UUID, Stored> stored;
+    Result<void> read = database.forEachRow("SELECT mkey, id, fp_modified, fp_size, fp_inode FROM meetings", {},
+                                            [&](const SQLiteDatabase::Row& row) {
+        const std::optional<std::int64_t> key = row.int64(0);
+        const std::optional<std::string_view> idText = row.text(1);
+        const std::optional<UUID> id = idText ? UUID::parse(*idText) : std::nullopt;
+        if (!key || !id) {
+            return;
+        }
+        stored[*id] = Stored{*key, LibraryScan::Fingerprint{row.real(2).value_or(0),
+                                                            static_cast<std::uint64_t>(row.int64(3).value_or(0)),
+                                                            static_cast<std::uint64_t>(row.int64(4).value_or(0))}};
+    });
+    if (!read) {
+        return std::unexpected(read.error());
+    }
+    return stored;
+}
+
+LibraryIndex::Result<void> LibraryIndex::deleteRows(SQLiteDatabase& database, std::int64_t key) {
+    if (Result<void> done =
+            database.run("DELETE FROM entries WHERE rowid >= ? AND rowid < ?", {key * kBlock, (key + 1) * kBlock});
+        !done) {
+        return done;
+    }
+    if (Result<void> done = database.run("DELETE FROM claims WHERE mkey = ?", {key}); !done) {
+        return done;
+    }
+    return database.run("DELETE FROM tags WHERE mkey = ?", {key});
+}
+
+LibraryIndex::Result<void> LibraryIndex::write(SQLiteDatabase& database, const LibraryMeeting& meeting,
+                                               const LibraryScan::Fingerprint& fingerprint,
+                                               std::optional<std::int64_t> existingKey) {
+    const std::vector<IndexedClaim> claims = verifier_ ? verifier_->claims(meeting) : std::vector<IndexedClaim>();
+    const auto count = [&](auto&& predicate) {
+        return static_cast<std::int64_t>(std::ranges::count_if(claims, predicate));
+    };
+    const std::string id = meeting.id.text();
+    const std::optional<std::string> folder =
+        meeting.folderID ? std::optional<std::string>(meeting.folderID->text()) : std::nullopt;
+    const std::string tags = IndexEntries::encodeTags(meeting.tags);
+    std::vector<Value> values{
+        text(id),
+        text(meeting.title),
+        meeting.date().secondsSinceReferenceDate(),
+        meeting.createdAt.secondsSinceReferenceDate(),
+        optionalTime(meeting.endedAt),
+        optionalTime(meeting.modifiedAt),
+        fingerprint.modified,
+        static_cast<std::int64_t>(fingerprint.size),
+        static_cast<std::int64_t>(fingerprint.inode),
+        std::int64_t{LibraryScan::looksLikeDemo(meeting) ? 1 : 0},
+        static_cast<std::int64_t>(meeting.passages.size()),
+        static_cast<std::int64_t>(claims.size()),
+        count([](const IndexedClaim& c) { return c.state == IndexedClaim::State::confirmed; }),
+        count([](const IndexedClaim& c) { return c.kind == IndexedClaim::Kind::decision; }),
+        count([](const IndexedClaim& c) { return c.kind == IndexedClaim::Kind::action; }),
+        optionalText(folder),
+        text(tags),
+    };
+
+    std::int64_t key = 0;
+    if (!existingKey) {
+        if (Result<void> done = database.run(
+                "INSERT INTO meetings(id, title, date, created, ended, modified, fp_modified, fp_size, fp_inode, "
+                "looks_demo, passage_count, claim_count, confirmed_count, decision_count, action_count, folder_id, "
+                "tags) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+                values);
+            !done) {
+            return done;
+        }
+        Result<void> read = database.forEachRow("SELECT mkey FROM meetings WHERE id = ?", {text(id)},
+                                                [&](const SQLiteDatabase::Row& row) { key = row.int64(0).value_or(0); });
+        if (!read) {
+            return read;
+        }
+    } else {
+        key = *existingKey;
+        if (Result<void> deleted = deleteRows(database, key); !deleted) {
+            return deleted;
+        }
+        values.emplace_back(key);
+        if (Result<void> done = database.run(
+                "UPDATE meetings SET id=?, title=?, date=?, created=?, ended=?, modified=?, fp_modified=?, "
+                "fp_size=?, fp_inode=?, looks_demo=?, passage_count=?, claim_count=?, confirmed_count=?, "
+                "decision_count=?, action_count=?, folder_id=?, tags=? WHERE mkey=?",
+                values);
+            !done) {
+            return done;
+        }
+    }
+
+    Result<SQLiteDatabase::Statement*> claimRow = database.prepare(
+        "INSERT INTO claims(mkey, ord, claim_key, kind, text, state, passage_id, passage_seconds, passage_text, "
+        "passage_source) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+    if (!claimRow) {
+        return std::unexpected(claimRow.error());
+    }
+    for (const IndexedClaim& claim : claims) {
+        const std::optional<std::string> passageID =
+            claim.passage ? std::optional<std::string>(claim.passage->id.text()) : std::nullopt;
+        const Value seconds =
+            claim.passage && claim.passageMeetingSeconds ? Value(*claim.passageMeetingSeconds) : Value(nullptr);
+        const Value passageText = claim.passage ? Value(std::string_view(claim.passage->text)) : Value(nullptr);
+        const Value passageSource = claim.passage ? Value(std::string_view(claim.passage->source)) : Value(nullptr);
+        if (Result<void> done = (*claimRow)->run({key, std::int64_t{claim.order}, text(claim.claimKey),
+                                                  IndexedClaim::kindText(claim.kind), text(claim.text),
+                                                  IndexedClaim::stateText(claim.state), optionalText(passageID),
+                                                  seconds, passageText, passageSource});
+            !done) {
+            return done;
+        }
+    }
+
+    for (const std::string& tag : meeting.tags) {
+        const std::string tagKey = MeetingTags::key(tag);
+        if (Result<void> done =
+                database.run("INSERT OR IGNORE INTO tags(mkey, tag_key, tag) VALUES (?, ?, ?)", {key, text(tagKey), text(tag)});
+            !done) {
+            return done;
+        }
+    }
+
+    Result<SQLiteDatabase::Statement*> entryRow = database.prepare(
+        "INSERT INTO entries(rowid, text, kind, ref, state, seconds, source) VALUES (?, ?, ?, ?, ?, ?, ?)");
+    if (!entryRow) {
+        return std::unexpected(entryRow.error());
+    }
+    std::int64_t rowid = key * kBlock;
+    const std::int64_t blockEnd = (key + 1) * kBlock;
+    for (const IndexEntries::Entry& entry : IndexEntries::of(meeting, claims)) {
+        if (rowid >= blockEnd) {
+            break;
+        }
+        const Value state = entry.state ? Value(*entry.state) : Value(nullptr);
+        const Value seconds = entry.seconds ? Value(*entry.seconds) : Value(nullptr);
+        if (Result<void> done = (*entryRow)->run({rowid, entry.text, entryKindText(entry.kind), optionalText(entry.ref),
+                                                  state, seconds, optionalText(entry.source)});
+            !done) {
+            return done;
+        }
+        ++rowid;
+    }
+    return {};
+}
+
+LibraryIndex::Result<std::map<UUID, Timestamp>> LibraryIndex::indexedModificationDates() {
+    return perform([](SQLiteDatabase& database) -> Result<std::map<UUID, Timestamp>> {
+        std::map<UUID, Timestamp> dates;
+        Result<void> read =
+            database.forEachRow("SELECT id, modified FROM meetings", {}, [&](const SQLiteDatabase::Row& row) {
+                const std::optional<std::string_view> idText = row.text(0);
+                const std::optional<UUID> id = idText ? UUID::parse(*idText) : std::nullopt;
+                const std::optional<double> modified = row.real(1);
+                if (id && modified) {
+                    dates[*id] = Timestamp(*modified);
+                }
+            });
+        if (!read) {
+            return std::unexpected(read.error());
+        }
+        return dates;
+    });
+}
+
+LibraryIndex::Result<std::int64_t> LibraryIndex::meetingCount() {
+    return perform([](SQLiteDatabase& database) -> Result<std::int64_t> {
+        std::int64_t count = 0;
+        Result<void> read = database.forEachRow("SELECT COUNT(*) FROM meetings", {}, [&](const SQLiteDatabase::Row& row) {
+            count = row.int64(0).value_or(0);
+        });
+        if (!read) {
+            return std::unexpected(read.error());
+        }
+        return count;
+    });
+}
+
+}  // namespace nolt

@@ -1,0 +1,226 @@
+#include "core/index/LibraryIndex.h"
+
+#include "IndexTestLibrary.h"
+#include "support/TestSupport.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+namespace nolt {
+namespace {
+
+using Rows = std::vector<std::vector<std::string>>;
+using test::queryRows;
+
+class LibraryIndexSyncTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        auto opened = LibraryIndex::open(LibraryScan(library_.root(), 0, 0), std::nullopt, true,
+                                         std::make_shared<test::NoteLineVerifier>());
+        ASSERT_TRUE(opened) << opened.error().message();
+        index_ = std::move(*opened);
+    }
+
+    std::filesystem::path file() const { return library_.root() / "local" / "index.sqlite"; }
+
+    LibraryIndex::SyncReport sync() {
+        auto report = index_->sync();
+        EXPECT_TRUE(report) << report.error().message();
+        return report.value_or(LibraryIndex::SyncReport{});
+    }
+
+    static LibraryIndex::SyncReport report(int added, int updated, int removed, int unreadable) {
+        return LibraryIndex::SyncReport{added, updated, removed, unreadable, false};
+    }
+
+    Rows entries() const {
+        return queryRows(file(), "SELECT rowid % 1000000, kind, text, ref, state, seconds, source FROM entries "
+                                 "ORDER BY rowid");
+    }
+
+    test::TemporaryDirectory folder_;
+    test::TestLibrary library_{folder_ / "Library"};
+    std::unique_ptr<LibraryIndex> index_;
+};
+
+TEST_F(LibraryIndexSyncTest, NewChangedAndGoneMeetingsAreFollowedByTheirFingerprints) {
+    test::TestMeeting a, b, c;
+    for (const auto* meeting : {&a, &b, &c}) {
+        library_.write(*meeting);
+    }
+    EXPECT_EQ(sync(), report(3, 0, 0, 0));
+    EXPECT_EQ(sync(), report(0, 0, 0, 0));
+    EXPECT_FALSE(sync().changed());
+
+    // Touching a file without changing it still rewrites it.
+    library_.touch(a.id, 1'800'000'000, 5'000);
+    EXPECT_EQ(sync(), report(0, 1, 0, 0));
+    // Only the fraction of the second differs (a few microseconds, which the double of the
+    // fingerprint still tells apart at today's times): still a change.
+    library_.touch(a.id, 1'800'000'000, 9'000);
+    EXPECT_EQ(sync(), report(0, 1, 0, 0));
+
+    // Another file of the same size and time but another inode.
+    library_.touch(b.id, 1'700'000'000);
+    sync();
+    library_.write(b);
+    library_.touch(b.id, 1'700'000'000);
+    EXPECT_EQ(sync(), report(0, 1, 0, 0));
+
+    library_.remove(c.id);
+    EXPECT_EQ(sync(), report(0, 0, 1, 0));
+    EXPECT_EQ(*index_->meetingCount(), 2);
+
+    // A library without a meetings folder lists nothing, so everything goes.
+    std::filesystem::remove_all(library_.root() / "meetings");
+    EXPECT_EQ(sync(), report(0, 0, 2, 0));
+    EXPECT_EQ(*index_->meetingCount(), 0);
+}
+
+TEST_F(LibraryIndexSyncTest, AFileNamingAnotherMeetingIsUnreadableAndNotIndexed) {
+    test::TestMeeting meeting;
+    const UUID folder = UUID::random();
+    library_.writeRaw(folder, meeting.json());
+    const LibraryIndex::SyncReport first = sync();
+    EXPECT_EQ(first, report(0, 0, 0, 1));
+    EXPECT_FALSE(first.changed());
+    EXPECT_EQ(*index_->meetingCount(), 0);
+}
+
+TEST_F(LibraryIndexSyncTest, AnUnreadableFileIsNotReadAgainUntilItChanges) {
+    test::TestMeeting meeting;
+    std::string good = meeting.json();
+    std::string bad(good.size(), ' ');  // same size, not a document
+    library_.writeRaw(meeting.id, bad);
+    library_.touch(meeting.id, 1'750'000'000, 42);
+    EXPECT_EQ(sync(), report(0, 0, 0, 1));
+
+    // Make the bytes readable without changing the fingerprint (same inode, size and time):
+    // a synchronisation that read the file again would now index it.
+    const int descriptor = ::open(library_.meetingFile(meeting.id).c_str(), O_WRONLY | O_CLOEXEC);
+    ASSERT_GE(descriptor, 0);
+    ASSERT_EQ(::pwrite(descriptor, good.data(), good.size(), 0), static_cast<ssize_t>(good.size()));
+    ::close(descriptor);
+    library_.touch(meeting.id, 1'750'000'000, 42);
+    EXPECT_EQ(sync(), report(0, 0, 0, 1));
+    EXPECT_EQ(*index_->meetingCount(), 0);
+
+    // Once the file changes, it is read.
+    library_.touch(meeting.id, 1'750'000'001, 0);
+    EXPECT_EQ(sync(), report(1, 0, 0, 0));
+    // A rebuild reads every file again, whatever was remembered.
+    EXPECT_EQ(*index_->rebuild(), report(1, 0, 0, 0));
+}
+
+TEST_F(LibraryIndexSyncTest, ARebuildIndexesEverythingAgainAsNew) {
+    test::TestMeeting a, b, c;
+    for (const auto* meeting : {&a, &b, &c}) {
+        library_.write(*meeting);
+    }
+    sync();
+    const auto rebuilt = index_->rebuild();
+    ASSERT_TRUE(rebuilt);
+    EXPECT_EQ(*rebuilt, report(3, 0, 0, 0));
+    EXPECT_EQ(queryRows(file(), "SELECT COUNT(*) FROM entries"), (Rows{{"3"}}));
+    EXPECT_EQ(sync(), report(0, 0, 0, 0));
+}
+
+TEST_F(LibraryIndexSyncTest, AMeetingBecomesItsRowsAndEntriesInOrder) {
+    test::TestMeeting meeting;
+    meeting.title = "   ";
+    meeting.startedAt = Timestamp(800'000'000);
+    meeting.endedAt = Timestamp(800'003'600);
+    meeting.modifiedAt = Timestamp(800'004'000);
+    meeting.tags = {"Roadmap", "Q3"};
+    meeting.folderID = UUID::random();
+    meeting.demoRecordingPath = "demo-product-launch-sync.m4a";
+    meeting.enhancedNotes = "# Notes\n- Decision: Ship on Friday\n- Action: Ana writes the brief\n- Budget is fine";
+    meeting.roughNotes = "first line\n\nthird line";
+    meeting.transcript = "  the whole transcript  ";
+    const UUID passage = meeting.addPassage("We ship on Friday", 12);
+    meeting.evidence = {{"k0", passage}};
+    meeting.questions = {{UUID::random(), "Who writes?", "  "}, {UUID::random(), "When?", "Friday"}};
+    meeting.attachments = {{UUID::random(), "Slides.pdf", "Q3 plan", std::nullopt}};
+    library_.write(meeting);
+    sync();
+
+    const std::string pid = passage.text();
+    const std::string q1 = meeting.questions[0].id.text();
+    const std::string q2 = meeting.questions[1].id.text();
+    const std::string att = meeting.attachments[0].id.text();
+    const std::string notes = meeting.enhancedNotes;
+    EXPECT_EQ(entries(), (Rows{
+                             {"0", "tag", "Roadmap", "NULL", "NULL", "NULL", "NULL"},
+                             {"1", "tag", "Q3", "NULL", "NULL", "NULL", "NULL"},
+                             {"2", "claim", "Ship on Friday", "0", "confirmed", "NULL", "decision"},
+                             {"3", "claim", "Ana writes the brief", "1", "unverified", "NULL", "action"},
+                             {"4", "claim", "Budget is fine", "2", "unverified", "NULL", "note"},
+                             {"5", "notes", notes, "NULL", "NULL", "NULL", "NULL"},
+                             {"6", "rough_note", "first line", "0", "NULL", "NULL", "NULL"},
+                             {"7", "rough_note", "third line", "2", "NULL", "NULL", "NULL"},
+                             {"8", "passage", "We ship on Friday", pid, "NULL", "12.0", "microphone"},
+                             {"9", "transcript", "the whole transcript", "NULL", "NULL", "NULL", "NULL"},
+                             {"10", "question", "Who writes?", q1, "NULL", "NULL", "NULL"},
+                             {"11", "question", "When?", q2, "NULL", "NULL", "NULL"},
+                             {"12", "answer", "Friday", q2, "unverified", "NULL", "NULL"},
+                             {"13", "attachment_name", "Slides.pdf", att, "NULL", "NULL", "NULL"},
+                             {"14", "attachment_text", "Q3 plan", att, "NULL", "NULL", "Slides.pdf caption"},
+                         }));
+    EXPECT_EQ(queryRows(file(), "SELECT id, title, date, created, ended, modified, looks_demo, passage_count, "
+                                "claim_count, confirmed_count, decision_count, action_count, folder_id, tags "
+                                "FROM meetings"),
+              (Rows{{meeting.id.text(), "   ", "800000000.0", "700000000.0", "800003600.0", "800004000.0", "1", "1",
+                     "3", "1", "1", "1", meeting.folderID->text(), "[\"Roadmap\",\"Q3\"]"}}));
+    EXPECT_EQ(queryRows(file(), "SELECT ord, claim_key, kind, state, passage_id, passage_seconds, passage_text, "
+                                "passage_source FROM claims ORDER BY ord"),
+              (Rows{{"0", "k0", "decision", "confirmed", pid, "12.0", "We ship on Friday", "microphone"},
+                    {"1", "k1", "action", "unverified", "NULL", "NULL", "NULL", "NULL"},
+                    {"2", "k2", "note", "unverified", "NULL", "NULL", "NULL", "NULL"}}));
+    EXPECT_EQ(queryRows(file(), "SELECT tag_key, tag FROM tags ORDER BY tag"),
+              (Rows{{"q3", "Q3"}, {"roadmap", "Roadmap"}}));
+    // The entries of the meeting lie in its own block of row ids.
+    EXPECT_EQ(queryRows(file(), "SELECT DISTINCT entries.rowid / 1000000 = m.mkey FROM entries, meetings m"), (Rows{{"1"}}));
+    const auto dates = index_->indexedModificationDates();
+    ASSERT_TRUE(dates);
+    EXPECT_EQ(dates->at(meeting.id), Timestamp(800'004'000));
+}
+
+TEST_F(LibraryIndexSyncTest, ARewrittenMeetingKeepsItsKeyAndLosesItsOldEntries) {
+    test::TestMeeting meeting;
+    meeting.title = "First title";
+    meeting.tags = {"old"};
+    library_.write(meeting);
+    sync();
+    const Rows key = queryRows(file(), "SELECT mkey FROM meetings");
+    meeting.title = "Second title";
+    meeting.tags = {};
+    library_.write(meeting);
+    EXPECT_EQ(sync(), report(0, 1, 0, 0));
+    EXPECT_EQ(queryRows(file(), "SELECT mkey FROM meetings"), key);
+    EXPECT_EQ(queryRows(file(), "SELECT kind, text FROM entries"), (Rows{{"title", "Second title"}}));
+    EXPECT_EQ(queryRows(file(), "SELECT COUNT(*) FROM tags"), (Rows{{"0"}}));
+}
+
+TEST_F(LibraryIndexSyncTest, ARebuildDoesNotLeaveAWriteAheadLogAsLargeAsTheDatabase) {
+    for (int i = 0; i < 40; ++i) {
+        test::TestMeeting meeting;
+        for (int p = 0; p < 60; ++p) {
+            meeting.addPassage("passage " + std::to_string(p) + " of meeting " + std::to_string(i) +
+                                   " with words about budgets, launches, hiring and the quarterly roadmap",
+                               p * 5.0);
+        }
+        library_.write(meeting);
+    }
+    ASSERT_TRUE(index_->rebuild());
+    const std::uintmax_t database = std::filesystem::file_size(file());
+    const std::filesystem::path wal = file().string() + "-wal";
+    const std::uintmax_t log = std::filesystem::exists(wal) ? std::filesystem::file_size(wal) : 0;
+    EXPECT_GT(database, 500'000u);
+    EXPECT_LT(log, database / 10);
+}
+
+}  // namespace
+}  // namespace nolt
