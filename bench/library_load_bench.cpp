@@ -151,15 +151,20 @@ void reportLibrary(benchmark::State& state, std::size_t meetings) {
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * library().bytes));
 }
 
-template <class Decode>
-std::size_t decodeEveryDocument(Decode decode) {
+// Every document read whole and decoded, the records kept as a load keeps them (so both sides
+// pay for holding the whole library in memory).
+template <class Record, class Decode>
+std::vector<Record> decodeEveryDocument(Decode decode) {
     PosixFileSystem files;
-    std::size_t decoded = 0;
+    std::vector<Record> records;
     for (const std::filesystem::path& document : library().documents) {
         const std::string bytes = files.readFile(document, 1ull << 30).value();
-        decoded += decode(bytes) ? 1 : 0;
+        std::expected<Record, JSONError> record = decode(bytes);
+        if (record) {
+            records.push_back(std::move(*record));
+        }
     }
-    return decoded;
+    return records;
 }
 
 void BM_RepositoryLoad(benchmark::State& state) {
@@ -176,12 +181,12 @@ void BM_RepositoryLoad(benchmark::State& state) {
 void BM_MeetingDecoderAlone(benchmark::State& state) {
     std::size_t meetings = 0;
     for (auto _ : state) {
-        meetings = decodeEveryDocument([](const std::string& bytes) {
+        std::vector<Meeting> decoded = decodeEveryDocument<Meeting>([](const std::string& bytes) {
             const JSONDocument document = JSONDocument::parse(bytes).value();
-            std::expected<Meeting, JSONError> meeting = Meeting::fromJSON(document.root());
-            benchmark::DoNotOptimize(meeting);
-            return meeting.has_value();
+            return Meeting::fromJSON(document.root());
         });
+        meetings = decoded.size();
+        benchmark::DoNotOptimize(decoded);
     }
     reportLibrary(state, meetings);
 }
@@ -201,11 +206,10 @@ void BM_ReaderAllMeetings(benchmark::State& state) {
 void BM_ProjectionDecoderAlone(benchmark::State& state) {
     std::size_t meetings = 0;
     for (auto _ : state) {
-        meetings = decodeEveryDocument([](const std::string& bytes) {
-            std::expected<LibraryMeeting, JSONError> meeting = LibraryMeeting::decode(bytes);
-            benchmark::DoNotOptimize(meeting);
-            return meeting.has_value();
-        });
+        std::vector<LibraryMeeting> decoded =
+            decodeEveryDocument<LibraryMeeting>([](const std::string& bytes) { return LibraryMeeting::decode(bytes); });
+        meetings = decoded.size();
+        benchmark::DoNotOptimize(decoded);
     }
     reportLibrary(state, meetings);
 }
