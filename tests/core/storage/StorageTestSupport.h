@@ -14,9 +14,9 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <optional>
 #include <functional>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
