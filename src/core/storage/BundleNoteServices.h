@@ -1,9 +1,9 @@
 // What the bundle's readable note (MeetingArchive::markdown) takes from other subsystems: the
 // evidence review of the notes' statements, the answered questions with their sources, and the
 // speaker of each transcript passage. Each is a function that the caller hands in; an empty
-// function gives nothing (no block, no speaker), which is what standard() gives while those
-// subsystems are not part of the build. The functions must be safe to call on the caller's
-// thread. Copyable.
+// function gives nothing (no block, no speaker). standard() gives the meeting's speaker roster
+// and leaves the two Markdown blocks empty while their subsystems are not part of the build.
+// The functions must be safe to call on the caller's thread. Copyable.
 #pragma once
 
 #include "core/base/UUID.h"
@@ -41,7 +41,7 @@ struct NoteServices {
     MarkdownFunction questionEvidence;
     SpeakersFunction speakers;
 
-    static NoteServices standard() { return NoteServices{}; }
+    static NoteServices standard();
 };
 
 }  // namespace nolt::MeetingArchive

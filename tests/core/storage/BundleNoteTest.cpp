@@ -95,6 +95,34 @@ TEST(BundleNote, PlacesEveryBlockOfAFullMeeting) {
     EXPECT_EQ(rosterOrder, (std::vector<UUID>{early.id, gone.id, pinned.id}));
 }
 
+TEST(BundleNote, NamesTheSpeakersOfTheMeetingsRoster) {
+    Meeting meeting = titled("Review");
+    meeting.startedAt = kCreated;
+    const AudioArtifact microphone{
+        .source = AudioArtifact::Source::microphone, .relativePath = "audio/mic.m4a", .recordedAt = kCreated};
+    meeting.audio = {microphone};
+    const TranscriptSegment named{.audioArtifactID = microphone.id,
+                                  .source = AudioArtifact::Source::microphone,
+                                  .startSeconds = 0,
+                                  .endSeconds = 3,
+                                  .text = "Grace here."};
+    const TranscriptSegment unnamed{.audioArtifactID = microphone.id,
+                                    .source = AudioArtifact::Source::microphone,
+                                    .startSeconds = 4,
+                                    .endSeconds = 6,
+                                    .text = "And me."};
+    meeting.transcriptSegments = {named, unnamed};
+    const MeetingSpeaker grace{.id = UUID::random(), .name = "Grace"};
+    meeting.speakers = {grace};
+    meeting.speakerAssignments = {SpeakerAssignment{.segmentID = named.id, .speakerID = grace.id}};
+
+    const std::string note = MeetingArchive::markdown(meeting);
+
+    EXPECT_NE(note.find("- microphone \u00B7 Grace \u00B7 0.0s into meeting"), std::string::npos) << note;
+    // The microphone's own track label tells no speaker apart, so it is left out.
+    EXPECT_NE(note.find("- microphone \u00B7 4.0s into meeting"), std::string::npos) << note;
+}
+
 TEST(BundleNote, ShowsTheTranscriptThatIsInForce) {
     Meeting meeting = titled("Notes");
     meeting.generatedTranscript = "Generated text.";
