@@ -211,7 +211,7 @@ Library& library(int size) {
             std::ofstream(folder / "meeting.json", std::ios::binary) << meetingDocument(random, id, i);
         }
     }
-    auto opened = LibraryIndex::open(LibraryScan(library.root, 0, 0), std::nullopt, true,
+    auto opened = LibraryIndex::open(LibraryReader(library.root, 0, 0), std::nullopt, true,
                                      std::make_shared<BenchVerifier>());
     if (!opened) {
         std::fprintf(stderr, "cannot open the index: %s\n", opened.error().message().c_str());

@@ -105,13 +105,13 @@ LibraryIndex::Result<LibraryIndex::SyncReport> LibraryIndex::syncLocked(bool ful
         return std::unexpected(stored.error());
     }
     const std::unordered_map<UUID, Stored>& indexed = **stored;
-    const std::vector<LibraryScan::Entry> files = reader_.entries();
+    const std::vector<LibraryReader::Entry> files = reader_.entries();
 
     SyncReport report;
-    std::vector<const LibraryScan::Entry*> candidates;
+    std::vector<const LibraryReader::Entry*> candidates;
     std::unordered_set<UUID> present;
     present.reserve(files.size());
-    for (const LibraryScan::Entry& entry : files) {
+    for (const LibraryReader::Entry& entry : files) {
         present.insert(entry.id);
         const auto row = indexed.find(entry.id);
         if (row != indexed.end() && row->second.fingerprint == entry.fingerprint) {
@@ -140,10 +140,10 @@ LibraryIndex::Result<LibraryIndex::SyncReport> LibraryIndex::syncLocked(bool ful
     // Each batch's files are read before its transaction, so the write lock is never held
     // while files are read.
     for (std::size_t start = 0; start == 0 || start < candidates.size(); start += kBatch) {
-        std::vector<std::pair<const LibraryScan::Entry*, LibraryMeeting>> kept;
+        std::vector<std::pair<const LibraryReader::Entry*, LibraryMeeting>> kept;
         const std::size_t end = std::min(candidates.size(), start + kBatch);
         for (std::size_t i = start; i < end; ++i) {
-            const LibraryScan::Entry& entry = *candidates[i];
+            const LibraryReader::Entry& entry = *candidates[i];
             std::optional<LibraryMeeting> meeting = reader_.meeting(entry.url);
             if (!meeting || meeting->id != entry.id) {
                 ++report.unreadable;
@@ -215,7 +215,7 @@ LibraryIndex::Result<LibraryIndex::SyncReport> LibraryIndex::rebuildLocked(SQLit
     // One transaction replaces the whole content, so other connections see the old index until
     // the new one is complete. The files are read inside it, a few ahead of the writing, so
     // that a large library is never held in memory at once.
-    const std::vector<LibraryScan::Entry> files = reader_.entries();
+    const std::vector<LibraryReader::Entry> files = reader_.entries();
     unreadable_.clear();
     storedCopy_.reset();
     SyncReport report;
@@ -231,7 +231,7 @@ LibraryIndex::Result<LibraryIndex::SyncReport> LibraryIndex::rebuildLocked(SQLit
             return begun;
         }
         MeetingPrefetch meetings(files.size(), [&](std::size_t index) { return reader_.meeting(files[index].url); });
-        for (const LibraryScan::Entry& entry : files) {
+        for (const LibraryReader::Entry& entry : files) {
             const std::optional<LibraryMeeting> meeting = meetings.next();
             if (!meeting || meeting->id != entry.id) {
                 ++report.unreadable;
@@ -273,9 +273,8 @@ LibraryIndex::Result<std::unordered_map<UUID, LibraryIndex::Stored>> LibraryInde
         if (!key || !id) {
             return;
         }
-        stored[*id] = Stored{*key, LibraryScan::Fingerprint{row.real(2).value_or(0),
-                                                            static_cast<std::uint64_t>(row.int64(3).value_or(0)),
-                                                            static_cast<std::uint64_t>(row.int64(4).value_or(0))}};
+        stored[*id] = Stored{*key, LibraryReader::Fingerprint{row.real(2).value_or(0), row.int64(3).value_or(0),
+                                                              static_cast<std::uint64_t>(row.int64(4).value_or(0))}};
     });
     if (!read) {
         return std::unexpected(read.error());
@@ -317,7 +316,7 @@ LibraryIndex::Result<void> LibraryIndex::deleteRows(SQLiteDatabase& database, st
 }
 
 LibraryIndex::Result<void> LibraryIndex::write(SQLiteDatabase& database, const LibraryMeeting& meeting,
-                                               const LibraryScan::Fingerprint& fingerprint,
+                                               const LibraryReader::Fingerprint& fingerprint,
                                                std::optional<std::int64_t> existingKey) {
     const std::vector<IndexedClaim> claims = verifier_ ? verifier_->claims(meeting) : std::vector<IndexedClaim>();
     const auto count = [&](auto&& predicate) {
@@ -335,9 +334,9 @@ LibraryIndex::Result<void> LibraryIndex::write(SQLiteDatabase& database, const L
         optionalTime(meeting.endedAt),
         optionalTime(meeting.modifiedAt),
         fingerprint.modified,
-        static_cast<std::int64_t>(fingerprint.size),
+        fingerprint.size,
         static_cast<std::int64_t>(fingerprint.inode),
-        std::int64_t{LibraryScan::looksLikeDemo(meeting) ? 1 : 0},
+        std::int64_t{LibraryReader::looksLikeDemo(meeting) ? 1 : 0},
         static_cast<std::int64_t>(meeting.passages.size()),
         static_cast<std::int64_t>(claims.size()),
         count([](const IndexedClaim& c) { return c.state == IndexedClaim::State::confirmed; }),

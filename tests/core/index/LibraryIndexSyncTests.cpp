@@ -18,7 +18,7 @@ using test::queryRows;
 class LibraryIndexSyncTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        auto opened = LibraryIndex::open(LibraryScan(library_.root(), 0, 0), std::nullopt, true,
+        auto opened = LibraryIndex::open(LibraryReader(library_.root(), 0, 0), std::nullopt, true,
                                          std::make_shared<test::NoteLineVerifier>());
         ASSERT_TRUE(opened) << opened.error().message();
         index_ = std::move(*opened);
@@ -92,7 +92,7 @@ TEST_F(LibraryIndexSyncTest, WhatAnotherConnectionWroteIsSeenByTheNextSynchronis
     // this library's files changes.
     test::TestLibrary elsewhere(folder_ / "Elsewhere");
     elsewhere.write(b);
-    auto other = LibraryIndex::open(LibraryScan(elsewhere.root(), 0, 0), file(), false);
+    auto other = LibraryIndex::open(LibraryReader(elsewhere.root(), 0, 0), file(), false);
     ASSERT_TRUE(other);
     EXPECT_EQ(*(*other)->sync(), report(0, 1, 1, 0));
     EXPECT_EQ(sync(), report(1, 1, 0, 0));
