@@ -1,7 +1,7 @@
 // Per-field change stamps and record tombstones of an edit.
 #include "StorageTestSupport.h"
 
-#include "core/json/JSONDocument.h"
+#include "core/notes/StoryChapter.h"
 #include "core/storage/MeetingChanges.h"
 
 #include <gtest/gtest.h>
@@ -23,8 +23,9 @@ std::vector<std::string> stampedKeys(const Meeting& meeting) {
 }
 
 StoryChapter chapterWithID(const UUID& id) {
-    const std::string text = R"({"id":")" + id.text() + R"(","title":"Launch"})";
-    return StoryChapter::fromJSON(JSONDocument::parse(text).value().root()).value();
+    StoryChapter chapter = StoryChapter::created(ManualClock(Timestamp(700'000'000)), "Launch");
+    chapter.id = id;
+    return chapter;
 }
 
 MeetingAttachment attachment() {
