@@ -190,22 +190,36 @@ Library& library(int size) {
         return library;
     }
     library.root = benchFolder() / fmt::format("library-{}", size);
-    Sequence random;
-    for (int i = 0; i < size; ++i) {
-        const UUID id = UUID::random();
-        library.ids.push_back(id);
-        const std::filesystem::path folder = library.root / "meetings" / id.text();
-        std::filesystem::create_directories(folder);
-        std::ofstream(folder / "meeting.json", std::ios::binary) << meetingDocument(random, id, i);
+    // A kept folder (NOLT_INDEX_BENCH_DIR) that already holds the library is used as it is.
+    const std::filesystem::path meetings = library.root / "meetings";
+    if (std::filesystem::exists(meetings)) {
+        for (const auto& item : std::filesystem::directory_iterator(meetings)) {
+            if (const std::optional<UUID> id = UUID::parse(item.path().filename().string())) {
+                library.ids.push_back(*id);
+            }
+        }
     }
-    auto opened = LibraryIndex::open(LibraryScan(library.root, 0, 0), std::nullopt, true,
+    if (library.ids.size() != static_cast<std::size_t>(size)) {
+        std::filesystem::remove_all(library.root);
+        library.ids.clear();
+        Sequence random;
+        for (int i = 0; i < size; ++i) {
+            const UUID id = UUID::random();
+            library.ids.push_back(id);
+            const std::filesystem::path folder = meetings / id.text();
+            std::filesystem::create_directories(folder);
+            std::ofstream(folder / "meeting.json", std::ios::binary) << meetingDocument(random, id, i);
+        }
+    }
+    auto opened = LibraryIndex::open(LibraryReader(library.root, 0, 0), std::nullopt, true,
                                      std::make_shared<BenchVerifier>());
     if (!opened) {
         std::fprintf(stderr, "cannot open the index: %s\n", opened.error().message().c_str());
         std::abort();
     }
     library.index = std::move(*opened);
-    if (!library.index->rebuild()) {
+    const auto indexed = library.index->meetingCount();
+    if ((!indexed || *indexed != size) && !library.index->rebuild()) {
         std::abort();
     }
     return library;
@@ -265,6 +279,18 @@ void BM_Sync(benchmark::State& state) {
         auto report = lib.index->sync();
         times.push_back(since(start));
         if (!report || report->updated != changed) state.SkipWithError("unexpected synchronisation");
+    }
+    percentiles(state, times);
+}
+
+// The listing with stat fingerprints that every synchronisation starts with, alone.
+void BM_ListMeetings(benchmark::State& state) {
+    Library& lib = library(static_cast<int>(state.range(0)));
+    std::vector<double> times;
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        benchmark::DoNotOptimize(lib.index->reader().entries());
+        times.push_back(since(start));
     }
     percentiles(state, times);
 }
@@ -419,6 +445,7 @@ void sizesAndChanges(benchmark::internal::Benchmark* benchmark) {
 
 BENCHMARK(BM_Rebuild)->Apply(sizes)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Sync)->Apply(sizesAndChanges)->Iterations(20)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ListMeetings)->Apply(sizes)->Iterations(20)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Search)->Apply(sizesAndQueries)->Iterations(60)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_RankedSQLAgainstTool)->Apply(sizesAndQueries)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 

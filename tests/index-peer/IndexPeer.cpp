@@ -48,7 +48,7 @@ int main(int argc, char** argv) {
         std::cerr << "usage: nolt-index-peer <library folder>\n";
         return 2;
     }
-    auto opened = LibraryIndex::open(nolt::LibraryScan(argv[1], 0, 0), std::nullopt, true);
+    auto opened = LibraryIndex::open(nolt::LibraryReader(argv[1], 0, 0), std::nullopt, true);
     if (!opened) {
         std::cout << "error " << opened.error().message() << std::endl;
         return 1;

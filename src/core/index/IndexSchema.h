@@ -52,4 +52,19 @@ inline constexpr const char* clearContent =
 
 #undef NOLT_INDEX_ENTRIES_DEFINITION
 
+// A rebuild writes the whole full-text table in one transaction. Its connection's page cache
+// is raised so that pages are written to the log once, at the commit, rather than spilled and
+// read back; the engine gathers terms in memory up to 64 MiB before it writes a segment, and
+// merges nothing while loading but everything into one segment at the end. Afterwards the
+// cache and the engine's defaults come back for the small writes of incremental
+// synchronisation. None of this changes what is stored or found.
+inline constexpr const char* rebuildCacheSize = "PRAGMA cache_size=-262144";
+inline constexpr const char* bulkLoadBegin =
+    "INSERT INTO entries(entries, rank) VALUES('hashsize', 67108864);"
+    "INSERT INTO entries(entries, rank) VALUES('automerge', 0);";
+inline constexpr const char* bulkLoadEnd =
+    "INSERT INTO entries(entries) VALUES('optimize');"
+    "INSERT INTO entries(entries, rank) VALUES('hashsize', 1048576);"
+    "INSERT INTO entries(entries, rank) VALUES('automerge', 4);";
+
 }  // namespace nolt::IndexSchema

@@ -66,13 +66,13 @@ std::optional<LibraryIndex::EntryKind> LibraryIndex::entryKindFromText(std::stri
     return std::nullopt;
 }
 
-LibraryIndex::LibraryIndex(LibraryScan reader, std::filesystem::path url, bool autoRepair,
+LibraryIndex::LibraryIndex(LibraryReader reader, std::filesystem::path url, bool autoRepair,
                            std::shared_ptr<const ClaimVerifier> verifier)
     : reader_(std::move(reader)), url_(std::move(url)), autoRepair_(autoRepair), verifier_(std::move(verifier)) {}
 
 LibraryIndex::~LibraryIndex() = default;
 
-LibraryIndex::Result<std::unique_ptr<LibraryIndex>> LibraryIndex::open(LibraryScan reader,
+LibraryIndex::Result<std::unique_ptr<LibraryIndex>> LibraryIndex::open(LibraryReader reader,
                                                                        std::optional<std::filesystem::path> url,
                                                                        bool autoRepair,
                                                                        std::shared_ptr<const ClaimVerifier> verifier) {
@@ -143,6 +143,7 @@ LibraryIndex::Result<void> LibraryIndex::openConnection() {
         return schema;
     }
     database_ = std::move(*opened);
+    storedCopy_.reset();
     return {};
 }
 

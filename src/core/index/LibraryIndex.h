@@ -18,8 +18,8 @@
 #include "core/base/UUID.h"
 #include "core/index/ClaimVerifier.h"
 #include "core/index/LibraryMeeting.h"
-#include "core/index/LibraryScan.h"
 #include "core/index/SQLiteDatabase.h"
+#include "core/storage/LibraryReader.h"
 
 #include <array>
 #include <cstdint>
@@ -174,7 +174,7 @@ public:
     // version, a failed quick check) empties it in place and opens it again; a busy or
     // unopenable file fails either way. `verifier` gives each meeting's statements; without
     // one, meetings are indexed without statements.
-    static Result<std::unique_ptr<LibraryIndex>> open(LibraryScan reader, std::optional<std::filesystem::path> url,
+    static Result<std::unique_ptr<LibraryIndex>> open(LibraryReader reader, std::optional<std::filesystem::path> url,
                                                       bool autoRepair,
                                                       std::shared_ptr<const ClaimVerifier> verifier = nullptr);
 
@@ -183,7 +183,7 @@ public:
     ~LibraryIndex();
 
     const std::filesystem::path& url() const { return url_; }
-    const LibraryScan& reader() const { return reader_; }
+    const LibraryReader& reader() const { return reader_; }
     // How many times the file was emptied and opened again by this object.
     int recoveries() const;
 
@@ -242,7 +242,7 @@ public:
 private:
     struct Stored {
         std::int64_t key = 0;
-        LibraryScan::Fingerprint fingerprint;
+        LibraryReader::Fingerprint fingerprint;
     };
     // The folder and tag conditions of a query, appended after its date condition, and their
     // values, bound after the four date bounds.
@@ -257,7 +257,7 @@ private:
                                                       std::optional<Timestamp> to) const;
     };
 
-    LibraryIndex(LibraryScan reader, std::filesystem::path url, bool autoRepair,
+    LibraryIndex(LibraryReader reader, std::filesystem::path url, bool autoRepair,
                  std::shared_ptr<const ClaimVerifier> verifier);
 
     // Opens a new connection, checks the schema version and the file, and creates what is
@@ -274,9 +274,11 @@ private:
     Result<SyncReport> syncLocked(bool fullRebuild);
     Result<SyncReport> rebuildLocked(SQLiteDatabase& database);
     Result<std::unordered_map<UUID, Stored>> indexedFingerprints(SQLiteDatabase& database);
+    // The indexed fingerprints, read again only when the file changed since they were last read.
+    Result<const std::unordered_map<UUID, Stored>*> currentFingerprints(SQLiteDatabase& database);
     Result<void> deleteRows(SQLiteDatabase& database, std::int64_t key);
     Result<void> write(SQLiteDatabase& database, const LibraryMeeting& meeting,
-                       const LibraryScan::Fingerprint& fingerprint, std::optional<std::int64_t> existingKey);
+                       const LibraryReader::Fingerprint& fingerprint, std::optional<std::int64_t> existingKey);
     // Shrinks the write-ahead log after a large write.
     void truncateLog(SQLiteDatabase& database);
 
@@ -293,7 +295,7 @@ private:
     Result<std::optional<Hit>> bestPassage(SQLiteDatabase& database, const UUID& meetingID,
                                            const std::string& expression);
 
-    LibraryScan reader_;
+    LibraryReader reader_;
     std::filesystem::path url_;
     bool autoRepair_;
     std::shared_ptr<const ClaimVerifier> verifier_;
@@ -301,7 +303,14 @@ private:
     std::optional<SQLiteDatabase> database_;
     int recoveries_ = 0;
     // Meeting files that could not be read, by the fingerprint they had then.
-    std::unordered_map<UUID, LibraryScan::Fingerprint> unreadable_;
+    std::unordered_map<UUID, LibraryReader::Fingerprint> unreadable_;
+    // The indexed fingerprints as last read and the connection's data version then. Another
+    // connection's commit changes the version; this connection drops the copy before it writes.
+    struct StoredCopy {
+        std::int64_t version = 0;
+        std::unordered_map<UUID, Stored> rows;
+    };
+    std::optional<StoredCopy> storedCopy_;
 };
 
 template <class Body>

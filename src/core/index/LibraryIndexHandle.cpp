@@ -22,7 +22,7 @@ void removeIndexFiles(const std::filesystem::path& file) {
 
 }  // namespace
 
-LibraryIndexHandle::LibraryIndexHandle(LibraryScan reader, double syncInterval, std::shared_ptr<const Clock> clock,
+LibraryIndexHandle::LibraryIndexHandle(LibraryReader reader, double syncInterval, std::shared_ptr<const Clock> clock,
                                        std::shared_ptr<const ClaimVerifier> verifier)
     : reader_(std::move(reader)),
       clock_(clock ? std::move(clock) : std::make_shared<SystemClock>()),

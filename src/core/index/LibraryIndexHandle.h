@@ -14,7 +14,7 @@
 #include "core/base/Timestamp.h"
 #include "core/index/ClaimVerifier.h"
 #include "core/index/LibraryIndex.h"
-#include "core/index/LibraryScan.h"
+#include "core/storage/LibraryReader.h"
 
 #include <filesystem>
 #include <memory>
@@ -26,7 +26,7 @@ namespace nolt {
 class LibraryIndexHandle {
 public:
     // `clock` gives "now" (by default the system's); nothing is opened or read yet.
-    LibraryIndexHandle(LibraryScan reader, double syncInterval, std::shared_ptr<const Clock> clock = nullptr,
+    LibraryIndexHandle(LibraryReader reader, double syncInterval, std::shared_ptr<const Clock> clock = nullptr,
                        std::shared_ptr<const ClaimVerifier> verifier = nullptr);
     LibraryIndexHandle(const LibraryIndexHandle&) = delete;
     LibraryIndexHandle& operator=(const LibraryIndexHandle&) = delete;
@@ -50,7 +50,7 @@ private:
     LibraryIndex::Result<std::shared_ptr<LibraryIndex>> openLocked();
     void removeFallback();
 
-    const LibraryScan reader_;
+    const LibraryReader reader_;
     const std::shared_ptr<const Clock> clock_;
     const std::shared_ptr<const ClaimVerifier> verifier_;
     mutable std::mutex mutex_;

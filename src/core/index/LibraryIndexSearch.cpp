@@ -3,10 +3,10 @@
 // made of fixed fragments, every value is bound, and the match expression holds only quoted
 // words made of letters, marks and numbers.
 
-#include "core/index/IndexSearchQuery.h"
-#include "core/model/MeetingTags.h"
 #include "core/index/LibraryIndex.h"
 #include "core/json/JSONDocument.h"
+#include "core/model/MeetingTags.h"
+#include "core/storage/SearchQuery.h"
 #include "core/text/CaseMapping.h"
 #include "core/text/CharacterProperties.h"
 #include "core/text/Graphemes.h"
@@ -128,9 +128,9 @@ std::optional<LibraryIndex::Filters> LibraryIndex::resolvedFilters(const std::ve
         if (name.empty()) {
             return std::nullopt;
         }
-        const std::vector<LibraryScan::Folder> folders = reader_.folders();
+        const std::vector<LibraryFolder> folders = reader_.folders();
         const auto folder = std::ranges::find_if(
-            folders, [&](const LibraryScan::Folder& candidate) { return TextFolding::key(candidate.name) == name; });
+            folders, [&](const LibraryFolder& candidate) { return TextFolding::key(candidate.name) == name; });
         if (folder == folders.end()) {
             return std::nullopt;
         }
@@ -200,7 +200,7 @@ LibraryIndex::Hit LibraryIndex::hitOf(const Row& row, EntryKind kind, double sco
 
 LibraryIndex::Result<std::vector<LibraryIndex::MeetingHit>> LibraryIndex::search(std::string_view text,
                                                                                 const SearchOptions& options) {
-    const IndexSearchQuery query = IndexSearchQuery::parse(text);
+    const SearchQuery query = SearchQuery::parse(text);
     const std::optional<Filters> filters = resolvedFilters(query.tags, query.folder, options.tags, options.folderID);
     if (!filters) {
         return std::vector<MeetingHit>();

@@ -170,7 +170,7 @@ LibraryIndex::Result<std::vector<LibraryIndex::MeetingSummary>> LibraryIndex::re
     const Filters filters = Filters::of(folderID, tags);
     // The folder names are read before the lock is taken.
     std::unordered_map<UUID, std::string> folderNames;
-    for (const LibraryScan::Folder& folder : reader_.folders()) {
+    for (const LibraryFolder& folder : reader_.folders()) {
         folderNames.try_emplace(folder.id, folder.name);
     }
     const std::string sql =

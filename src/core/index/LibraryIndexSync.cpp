@@ -3,8 +3,10 @@
 #include "core/index/IndexEntries.h"
 #include "core/index/IndexSchema.h"
 #include "core/index/LibraryIndex.h"
+#include "core/index/MeetingPrefetch.h"
 #include "core/model/MeetingTags.h"
 
+#include <fmt/format.h>
 #include <sqlite3.h>
 
 #include <algorithm>
@@ -98,20 +100,21 @@ LibraryIndex::Result<LibraryIndex::SyncReport> LibraryIndex::syncLocked(bool ful
         return rebuildLocked(database);
     }
 
-    Result<std::unordered_map<UUID, Stored>> stored = indexedFingerprints(database);
+    Result<const std::unordered_map<UUID, Stored>*> stored = currentFingerprints(database);
     if (!stored) {
         return std::unexpected(stored.error());
     }
-    const std::vector<LibraryScan::Entry> files = reader_.entries();
+    const std::unordered_map<UUID, Stored>& indexed = **stored;
+    const std::vector<LibraryReader::Entry> files = reader_.entries();
 
     SyncReport report;
-    std::vector<const LibraryScan::Entry*> candidates;
+    std::vector<const LibraryReader::Entry*> candidates;
     std::unordered_set<UUID> present;
     present.reserve(files.size());
-    for (const LibraryScan::Entry& entry : files) {
+    for (const LibraryReader::Entry& entry : files) {
         present.insert(entry.id);
-        const auto row = stored->find(entry.id);
-        if (row != stored->end() && row->second.fingerprint == entry.fingerprint) {
+        const auto row = indexed.find(entry.id);
+        if (row != indexed.end() && row->second.fingerprint == entry.fingerprint) {
             continue;
         }
         const auto failed = unreadable_.find(entry.id);
@@ -123,7 +126,7 @@ LibraryIndex::Result<LibraryIndex::SyncReport> LibraryIndex::syncLocked(bool ful
         candidates.push_back(&entry);
     }
     std::vector<UUID> gone;
-    for (const auto& [id, row] : *stored) {
+    for (const auto& [id, row] : indexed) {
         if (!present.contains(id)) {
             gone.push_back(id);
         }
@@ -132,14 +135,15 @@ LibraryIndex::Result<LibraryIndex::SyncReport> LibraryIndex::syncLocked(bool ful
     if (candidates.empty() && gone.empty()) {
         return report;
     }
+    storedCopy_.reset();
 
     // Each batch's files are read before its transaction, so the write lock is never held
     // while files are read.
     for (std::size_t start = 0; start == 0 || start < candidates.size(); start += kBatch) {
-        std::vector<std::pair<const LibraryScan::Entry*, LibraryMeeting>> kept;
+        std::vector<std::pair<const LibraryReader::Entry*, LibraryMeeting>> kept;
         const std::size_t end = std::min(candidates.size(), start + kBatch);
         for (std::size_t i = start; i < end; ++i) {
-            const LibraryScan::Entry& entry = *candidates[i];
+            const LibraryReader::Entry& entry = *candidates[i];
             std::optional<LibraryMeeting> meeting = reader_.meeting(entry.url);
             if (!meeting || meeting->id != entry.id) {
                 ++report.unreadable;
@@ -209,17 +213,26 @@ LibraryIndex::Result<LibraryIndex::SyncReport> LibraryIndex::syncLocked(bool ful
 
 LibraryIndex::Result<LibraryIndex::SyncReport> LibraryIndex::rebuildLocked(SQLiteDatabase& database) {
     // One transaction replaces the whole content, so other connections see the old index until
-    // the new one is complete. The files are read inside it, one at a time, so that a large
-    // library is never held in memory at once.
-    const std::vector<LibraryScan::Entry> files = reader_.entries();
+    // the new one is complete. The files are read inside it, a few ahead of the writing, so
+    // that a large library is never held in memory at once.
+    const std::vector<LibraryReader::Entry> files = reader_.entries();
     unreadable_.clear();
+    storedCopy_.reset();
     SyncReport report;
+    std::optional<std::int64_t> cacheSize;
+    (void)database.forEachRow("PRAGMA cache_size", {},
+                              [&](const SQLiteDatabase::Row& row) { cacheSize = row.int64(0); });
+    (void)database.execute(IndexSchema::rebuildCacheSize);
     Result<void> written = inTransaction(database, [&]() -> Result<void> {
         if (Result<void> cleared = database.execute(IndexSchema::clearContent); !cleared) {
             return cleared;
         }
-        for (const LibraryScan::Entry& entry : files) {
-            const std::optional<LibraryMeeting> meeting = reader_.meeting(entry.url);
+        if (Result<void> begun = database.execute(IndexSchema::bulkLoadBegin); !begun) {
+            return begun;
+        }
+        MeetingPrefetch meetings(files.size(), [&](std::size_t index) { return reader_.meeting(files[index].url); });
+        for (const LibraryReader::Entry& entry : files) {
+            const std::optional<LibraryMeeting> meeting = meetings.next();
             if (!meeting || meeting->id != entry.id) {
                 ++report.unreadable;
                 unreadable_[entry.id] = entry.fingerprint;
@@ -230,8 +243,11 @@ LibraryIndex::Result<LibraryIndex::SyncReport> LibraryIndex::rebuildLocked(SQLit
             }
             ++report.added;
         }
-        return {};
+        return database.execute(IndexSchema::bulkLoadEnd);
     });
+    if (cacheSize) {
+        (void)database.execute(fmt::format("PRAGMA cache_size={}", *cacheSize));
+    }
     if (!written) {
         unreadable_.clear();
         return std::unexpected(written.error());
@@ -257,14 +273,34 @@ LibraryIndex::Result<std::unordered_map<UUID, LibraryIndex::Stored>> LibraryInde
         if (!key || !id) {
             return;
         }
-        stored[*id] = Stored{*key, LibraryScan::Fingerprint{row.real(2).value_or(0),
-                                                            static_cast<std::uint64_t>(row.int64(3).value_or(0)),
-                                                            static_cast<std::uint64_t>(row.int64(4).value_or(0))}};
+        stored[*id] = Stored{*key, LibraryReader::Fingerprint{row.real(2).value_or(0), row.int64(3).value_or(0),
+                                                              static_cast<std::uint64_t>(row.int64(4).value_or(0))}};
     });
     if (!read) {
         return std::unexpected(read.error());
     }
     return stored;
+}
+
+LibraryIndex::Result<const std::unordered_map<UUID, LibraryIndex::Stored>*> LibraryIndex::currentFingerprints(
+    SQLiteDatabase& database) {
+    std::int64_t version = 0;
+    if (Result<void> read = database.forEachRow(
+            "PRAGMA data_version", {}, [&](const SQLiteDatabase::Row& row) { version = row.int64(0).value_or(0); });
+        !read) {
+        return std::unexpected(read.error());
+    }
+    if (!storedCopy_ || storedCopy_->version != version) {
+        storedCopy_.reset();
+        Result<std::unordered_map<UUID, Stored>> rows = indexedFingerprints(database);
+        if (!rows) {
+            return std::unexpected(rows.error());
+        }
+        // A commit between the two reads changes the version again, so the next
+        // synchronisation reads afresh.
+        storedCopy_ = StoredCopy{version, std::move(*rows)};
+    }
+    return &storedCopy_->rows;
 }
 
 LibraryIndex::Result<void> LibraryIndex::deleteRows(SQLiteDatabase& database, std::int64_t key) {
@@ -280,7 +316,7 @@ LibraryIndex::Result<void> LibraryIndex::deleteRows(SQLiteDatabase& database, st
 }
 
 LibraryIndex::Result<void> LibraryIndex::write(SQLiteDatabase& database, const LibraryMeeting& meeting,
-                                               const LibraryScan::Fingerprint& fingerprint,
+                                               const LibraryReader::Fingerprint& fingerprint,
                                                std::optional<std::int64_t> existingKey) {
     const std::vector<IndexedClaim> claims = verifier_ ? verifier_->claims(meeting) : std::vector<IndexedClaim>();
     const auto count = [&](auto&& predicate) {
@@ -298,9 +334,9 @@ LibraryIndex::Result<void> LibraryIndex::write(SQLiteDatabase& database, const L
         optionalTime(meeting.endedAt),
         optionalTime(meeting.modifiedAt),
         fingerprint.modified,
-        static_cast<std::int64_t>(fingerprint.size),
+        fingerprint.size,
         static_cast<std::int64_t>(fingerprint.inode),
-        std::int64_t{LibraryScan::looksLikeDemo(meeting) ? 1 : 0},
+        std::int64_t{LibraryReader::looksLikeDemo(meeting) ? 1 : 0},
         static_cast<std::int64_t>(meeting.passages.size()),
         static_cast<std::int64_t>(claims.size()),
         count([](const IndexedClaim& c) { return c.state == IndexedClaim::State::confirmed; }),
@@ -320,11 +356,14 @@ LibraryIndex::Result<void> LibraryIndex::write(SQLiteDatabase& database, const L
             !done) {
             return done;
         }
+        // Not RETURNING: a statement that may need undoing opens a savepoint, and the full-text
+        // table writes out its buffered terms at every savepoint, one small segment per meeting.
         Result<void> read = database.forEachRow("SELECT mkey FROM meetings WHERE id = ?", {text(id)},
                                                 [&](const SQLiteDatabase::Row& row) { key = row.int64(0).value_or(0); });
         if (!read) {
             return read;
         }
+
     } else {
         key = *existingKey;
         if (Result<void> deleted = deleteRows(database, key); !deleted) {

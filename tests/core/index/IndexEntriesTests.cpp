@@ -1,5 +1,4 @@
 #include "core/index/IndexEntries.h"
-#include "core/index/IndexSearchQuery.h"
 
 #include <gtest/gtest.h>
 
@@ -58,27 +57,6 @@ TEST(IndexEntriesTest, EntriesAreTrimmedAndEmptyOnesTakeNoPlace) {
 TEST(IndexEntriesTest, TagsAreWrittenAsACompactList) {
     EXPECT_EQ(IndexEntries::encodeTags({}), "[]");
     EXPECT_EQ(IndexEntries::encodeTags({"a b", "\"q\""}), "[\"a b\",\"\\\"q\\\"\"]");
-}
-
-TEST(IndexSearchQueryTest, SplitsWordsTagsAndFolder) {
-    struct Case {
-        std::string field;
-        IndexSearchQuery expected;
-    };
-    const std::vector<Case> cases = {
-        {"budget review", {"budget review", {}, std::nullopt}},
-        {"  budget\t\nreview  ", {"budget review", {}, std::nullopt}},
-        {"tag:Budget TAG:q3 Tag:", {"", {"Budget", "q3"}, std::nullopt}},
-        {"folder:One folder:\"Two  \" words", {"words", {}, "Two"}},
-        {"tag:\"Road map\" \"exact phrase\"", {"exact phrase", {"Road map"}, std::nullopt}},
-        {"say \"a b\"c", {"say \"a b\"c", {}, std::nullopt}},
-        {"\"unclosed quote and more", {"\"unclosed quote and more", {}, std::nullopt}},
-        {"folder:\"\"", {"", {}, std::nullopt}},
-        {"", {"", {}, std::nullopt}},
-    };
-    for (const Case& testCase : cases) {
-        EXPECT_EQ(IndexSearchQuery::parse(testCase.field), testCase.expected) << testCase.field;
-    }
 }
 
 }  // namespace

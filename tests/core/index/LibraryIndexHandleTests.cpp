@@ -14,7 +14,7 @@ namespace {
 class LibraryIndexHandleTest : public ::testing::Test {
 protected:
     std::unique_ptr<LibraryIndexHandle> handle(double interval) {
-        return std::make_unique<LibraryIndexHandle>(LibraryScan(library_.root(), 0, 0), interval, clock_);
+        return std::make_unique<LibraryIndexHandle>(LibraryReader(library_.root(), 0, 0), interval, clock_);
     }
 
     // The number of meetings the handle's index holds after fresh().

@@ -54,7 +54,7 @@ TEST(DecodeTagsTest, GivesTheStoredTextsOrNothing) {
 class LibraryIndexSearchTest : public ::testing::Test {
 protected:
     void open() {
-        auto opened = LibraryIndex::open(LibraryScan(library_.root(), 0, 0), std::nullopt, true,
+        auto opened = LibraryIndex::open(LibraryReader(library_.root(), 0, 0), std::nullopt, true,
                                          std::make_shared<test::NoteLineVerifier>());
         ASSERT_TRUE(opened) << opened.error().message();
         index_ = std::move(*opened);

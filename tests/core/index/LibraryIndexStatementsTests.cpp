@@ -27,7 +27,7 @@ protected:
         newer_.evidence = {{"k0", confirming_}};
         library_.write(older_);
         library_.write(newer_);
-        auto opened = LibraryIndex::open(LibraryScan(library_.root(), 0, 0), std::nullopt, true,
+        auto opened = LibraryIndex::open(LibraryReader(library_.root(), 0, 0), std::nullopt, true,
                                          std::make_shared<test::NoteLineVerifier>());
         ASSERT_TRUE(opened) << opened.error().message();
         index_ = std::move(*opened);
@@ -216,7 +216,7 @@ TEST(LibraryIndexDemoTest, TheOnboardingStateIsReadWithItsBackup) {
     const UUID listed = UUID::random();
     const UUID backup = UUID::random();
     library.writeOnboarding("{\"demoMeetingIDs\":[\"" + backup.text() + "\"]}", true);
-    auto index = LibraryIndex::open(LibraryScan(library.root(), 0, 0), std::nullopt, true);
+    auto index = LibraryIndex::open(LibraryReader(library.root(), 0, 0), std::nullopt, true);
     ASSERT_TRUE(index);
     struct Case {
         std::string onboarding;

@@ -18,7 +18,7 @@ using test::queryRows;
 class LibraryIndexSyncTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        auto opened = LibraryIndex::open(LibraryScan(library_.root(), 0, 0), std::nullopt, true,
+        auto opened = LibraryIndex::open(LibraryReader(library_.root(), 0, 0), std::nullopt, true,
                                          std::make_shared<test::NoteLineVerifier>());
         ASSERT_TRUE(opened) << opened.error().message();
         index_ = std::move(*opened);
@@ -78,6 +78,26 @@ TEST_F(LibraryIndexSyncTest, NewChangedAndGoneMeetingsAreFollowedByTheirFingerpr
     std::filesystem::remove_all(library_.root() / "meetings");
     EXPECT_EQ(sync(), report(0, 0, 2, 0));
     EXPECT_EQ(*index_->meetingCount(), 0);
+}
+
+TEST_F(LibraryIndexSyncTest, WhatAnotherConnectionWroteIsSeenByTheNextSynchronisation) {
+    test::TestMeeting a, b;
+    library_.write(a);
+    library_.write(b);
+    EXPECT_EQ(sync(), report(2, 0, 0, 0));
+    EXPECT_EQ(sync(), report(0, 0, 0, 0));
+
+    // Another index object on the same file, reading a library that lacks one meeting and
+    // holds another file of the other, removes the one and rewrites the other while none of
+    // this library's files changes.
+    test::TestLibrary elsewhere(folder_ / "Elsewhere");
+    elsewhere.write(b);
+    auto other = LibraryIndex::open(LibraryReader(elsewhere.root(), 0, 0), file(), false);
+    ASSERT_TRUE(other);
+    EXPECT_EQ(*(*other)->sync(), report(0, 1, 1, 0));
+    EXPECT_EQ(sync(), report(1, 1, 0, 0));
+    EXPECT_EQ(sync(), report(0, 0, 0, 0));
+    EXPECT_EQ(*index_->meetingCount(), 2);
 }
 
 TEST_F(LibraryIndexSyncTest, AFileNamingAnotherMeetingIsUnreadableAndNotIndexed) {

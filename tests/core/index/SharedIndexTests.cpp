@@ -32,7 +32,7 @@ protected:
             library_.write(meeting);
             meetings_.push_back(meeting);
         }
-        auto opened = LibraryIndex::open(LibraryScan(library_.root(), 0, 0), std::nullopt, true);
+        auto opened = LibraryIndex::open(LibraryReader(library_.root(), 0, 0), std::nullopt, true);
         ASSERT_TRUE(opened) << opened.error().message();
         index_ = std::move(*opened);
         ASSERT_TRUE(index_->sync());
