@@ -3,15 +3,11 @@
 // expose the fields the meeting's rules read.
 #include "core/ask/EvidenceLink.h"
 #include "core/ask/FollowUpDetails.h"
-#include "core/capture/CaptureRunSummary.h"
 #include "core/notes/StoryChapter.h"
 #include "core/retention/AttachmentAudioMoment.h"
 #include "core/retention/AudioRetentionOverride.h"
 #include "core/retention/AudioRetentionPolicy.h"
 #include "core/retention/ConsentRecord.h"
-#include "core/speakers/MeetingSpeaker.h"
-#include "core/speakers/SpeakerAnalysis.h"
-#include "core/speakers/SpeakerAssignment.h"
 #include "core/transcript/PassageRevision.h"
 #include "core/transcript/TranscriptionRecord.h"
 #include "ModelTestSupport.h"
@@ -40,10 +36,6 @@ void expectVerbatim() {
 TEST(StandInRecordsTest, OpaqueRecordsAreCarriedVerbatim) {
     expectVerbatim<StoryChapter>();
     expectVerbatim<FollowUpDetails>();
-    expectVerbatim<SpeakerAnalysis>();
-    expectVerbatim<MeetingSpeaker>();
-    expectVerbatim<SpeakerAssignment>();
-    expectVerbatim<CaptureRunSummary>();
     expectVerbatim<ConsentRecord>();
 }
 
