@@ -1,6 +1,7 @@
 // The tools that read one meeting in depth: get_meeting (the meeting as Markdown with every
 // statement's verification state) and get_passage (one passage with its neighbours and the
 // statements a person confirmed with it).
+#include "core/assistant/AssistantSpeakers.h"
 #include "core/assistant/AssistantToolText.h"
 #include "core/assistant/AssistantTools.h"
 
@@ -53,9 +54,10 @@ AssistantTools::Result AssistantTools::getPassage(const Arguments& arguments) {
             }
         }
     }
-    // Speaker attribution comes with the meeting's speaker roster.
-    const bool uncertain = false;
-    const std::optional<std::string> speaker;
+    const SpeakerRoster roster = AssistantSpeakers::roster(*meeting, yourName());
+    const SpeakerRoster::Attribution* attribution = roster.attribution(passage.id);
+    const bool uncertain = attribution && attribution->isUncertain();
+    const std::optional<std::string> speaker = roster.distinctName(passage.id);
     std::string prefix;
     if (uncertain) {
         prefix = "speaker uncertain, ";
