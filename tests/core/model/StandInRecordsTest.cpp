@@ -3,7 +3,6 @@
 // expose the fields the meeting's rules read.
 #include "core/ask/EvidenceLink.h"
 #include "core/ask/FollowUpDetails.h"
-#include "core/notes/StoryChapter.h"
 #include "core/retention/AttachmentAudioMoment.h"
 #include "core/retention/AudioRetentionOverride.h"
 #include "core/retention/AudioRetentionPolicy.h"
@@ -34,7 +33,6 @@ void expectVerbatim() {
 }
 
 TEST(StandInRecordsTest, OpaqueRecordsAreCarriedVerbatim) {
-    expectVerbatim<StoryChapter>();
     expectVerbatim<FollowUpDetails>();
     expectVerbatim<ConsentRecord>();
 }
