@@ -3,9 +3,12 @@
 // statements a person confirmed with it).
 #include "core/assistant/AssistantSpeakers.h"
 #include "core/assistant/AssistantToolText.h"
+#include "core/assistant/MeetingMarkdown.h"
 #include "core/assistant/AssistantTools.h"
 
 #include <fmt/format.h>
+
+#include <algorithm>
 
 namespace nolt {
 
@@ -14,7 +17,64 @@ AssistantTools::Result AssistantTools::getMeeting(const Arguments& arguments) {
     if (!id) {
         return std::unexpected(id.error());
     }
-    return std::unexpected(AssistantToolError::tool("The meeting index is unavailable."));
+    auto includeTranscript = AssistantArguments::boolean(arguments, "include_transcript", false);
+    if (!includeTranscript) {
+        return std::unexpected(includeTranscript.error());
+    }
+    auto meeting = visibleMeeting(*id);
+    if (!meeting) {
+        return std::unexpected(meeting.error());
+    }
+    const bool materials = includesMeetingMaterials();
+    const std::vector<IndexedClaim> claims = verifier_ ? verifier_->claims(*meeting) : std::vector<IndexedClaim>();
+    const std::optional<std::string> name = yourName();
+    std::optional<std::string> folder;
+    if (meeting->folderID) {
+        const std::map<UUID, std::string> folders = folderNames();
+        if (const auto found = folders.find(*meeting->folderID); found != folders.end()) {
+            folder = found->second;
+        }
+    }
+    const std::string date = AssistantToolText::dateTime(meeting->date(), zone_);
+    std::string text = MeetingMarkdown::render(*meeting, claims, *includeTranscript, materials, date, name, folder);
+    const SpeakerRoster roster = AssistantSpeakers::roster(*meeting, name);
+    MCPValue::Array speakers;
+    for (const SpeakerRoster::Speaker& speaker : roster.namedSpeakers()) {
+        if (speaker.passageCount > 0) {
+            speakers.emplace_back(speaker.name);
+        }
+    }
+    const auto uncertain = std::count_if(roster.attributions().begin(), roster.attributions().end(),
+                                         [](const auto& entry) { return entry.second.isUncertain(); });
+    MCPValue::Array statements;
+    std::int64_t confirmed = 0;
+    for (const IndexedClaim& claim : claims) {
+        MCPValue entry = MCPValue::object({{"text", claim.text},
+                                           {"kind", std::string(AssistantToolText::kindText(claim.kind))},
+                                           {"verification", std::string(AssistantToolText::stateText(claim.state))}});
+        if (claim.state == IndexedClaim::State::confirmed) {
+            ++confirmed;
+            if (claim.passage) {
+                entry.set("passage_id", claim.passage->id.text());
+            }
+            entry.set("timestamp", AssistantToolText::clock(claim.passageMeetingSeconds.value_or(0)));
+        }
+        statements.push_back(std::move(entry));
+    }
+    const auto total = static_cast<std::int64_t>(claims.size());
+    MCPValue structured = MCPValue::object({{"meeting_id", meeting->id.text()},
+                                            {"title", meeting->title},
+                                            {"open_in_nolt", AssistantToolText::meetingLink(meeting->id)},
+                                            {"date", date},
+                                            {"statements", total},
+                                            {"confirmed_statements", confirmed},
+                                            {"unverified_statements", total - confirmed},
+                                            {"claims", MCPValue(std::move(statements))},
+                                            {"speakers", MCPValue(std::move(speakers))},
+                                            {"speaker_uncertain_passages", static_cast<std::int64_t>(uncertain)},
+                                            {"transcript_included", *includeTranscript},
+                                            {"attachment_text_included", materials}});
+    return Output{std::move(text), std::move(structured)};
 }
 
 AssistantTools::Result AssistantTools::getPassage(const Arguments& arguments) {

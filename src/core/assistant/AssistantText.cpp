@@ -6,7 +6,7 @@ namespace nolt::AssistantText {
 
 std::string_view trimmed(std::string_view text) { return Whitespace::trimmed(text, Whitespace::Set::whiteSpace); }
 
-std::string quoted(std::string_view text) {
+std::string curlyQuoted(std::string_view text) {
     std::string out = "\u201C";
     out += text;
     out += "\u201D";

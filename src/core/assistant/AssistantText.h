@@ -12,6 +12,6 @@ namespace nolt::AssistantText {
 std::string_view trimmed(std::string_view text);
 
 // The text between the curly quotation marks “ and ”.
-std::string quoted(std::string_view text);
+std::string curlyQuoted(std::string_view text);
 
 }  // namespace nolt::AssistantText

@@ -1,11 +1,9 @@
 #include "core/assistant/AssistantToolText.h"
 
-#include "core/diagnostics/AudioTimeText.h"
 #include "core/diagnostics/NoltLink.h"
-#include "core/text/CaseMapping.h"
+#include "core/notes/NoteEvidence.h"
 #include "core/text/Graphemes.h"
 #include "core/text/Iso8601.h"
-#include "core/text/Utf8.h"
 #include "core/text/Whitespace.h"
 
 #include <fmt/format.h>
@@ -36,30 +34,9 @@ std::string oneLine(std::string_view text, std::size_t max) {
     return cut;
 }
 
-std::string clock(double seconds) { return AudioTimeText::clock(seconds, true); }
+std::string clock(double seconds) { return NoteEvidence::clock(seconds); }
 
-std::string sourceLabel(std::string_view source) {
-    if (source == "microphone") {
-        return "Mic";
-    }
-    if (source == "system") {
-        return "System audio";
-    }
-    if (source == "imported") {
-        return "Imported";
-    }
-    std::string out;
-    std::size_t wordStart = 0;
-    for (const Utf8::Scalar scalar : Utf8::scalars(source)) {
-        if (Whitespace::contains(Whitespace::Set::whiteSpace, scalar.value)) {
-            out += CaseMapping::nameCased(source.substr(wordStart, scalar.offset - wordStart));
-            out.append(source.substr(scalar.offset, scalar.length));
-            wordStart = scalar.offset + scalar.length;
-        }
-    }
-    out += CaseMapping::nameCased(source.substr(wordStart));
-    return out;
-}
+std::string sourceLabel(std::string_view source) { return NoteEvidence::sourceLabel(source); }
 
 std::string passageReference(std::optional<double> seconds, const std::optional<std::string>& source,
                              const std::optional<UUID>& id) {

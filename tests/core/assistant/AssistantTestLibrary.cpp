@@ -24,6 +24,12 @@ Meeting AssistantTestLibrary::meeting(std::string title, Timestamp createdAt) {
     return meeting;
 }
 
+LibraryMeeting AssistantTestLibrary::projected(const Meeting& meeting) {
+    JSONWriter writer;
+    meeting.toJSON(writer);
+    return *LibraryMeeting::decode(*std::move(writer).finish());
+}
+
 UUID AssistantTestLibrary::addPassage(Meeting& meeting, std::string text, double startSeconds, std::string source) {
     TranscriptSegment segment;
     segment.audioArtifactID = meeting.audio.front().id;

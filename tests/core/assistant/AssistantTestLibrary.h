@@ -24,6 +24,8 @@ public:
 
     // A meeting with one microphone recording; passages are added with addPassage.
     static Meeting meeting(std::string title, Timestamp createdAt);
+    // A meeting read back through the tolerant projection, as the tools read it.
+    static LibraryMeeting projected(const Meeting& meeting);
     static UUID addPassage(Meeting& meeting, std::string text, double startSeconds, std::string source = "microphone");
 
     void write(const Meeting& meeting) const;

@@ -34,9 +34,9 @@ constexpr const char* kInitialized =
 
 TEST_F(MCPHandshakeTest, ReportsWhatAWorkingHelperAnswers) {
     // Answers arrive in pieces; the last line waits for its line feed.
-    const auto result = run(script(std::string("cat >/dev/null &\n") + kInitialized +
+    const auto result = run(script(std::string(kInitialized) +
                                    "\nprintf '{\"id\":2,\"jsonrpc\":\"2.0\",\"result\":{\"tools\":[{\"name\":\"a\"},7,'\n"
-                                   "sleep 0.1\nprintf '{\"name\":\"b\"}]}}\\n'\nwait"));
+                                   "sleep 0.1\nprintf '{\"name\":\"b\"}]}}\\n'\ncat >/dev/null"));
     ASSERT_TRUE(result) << result.error().message();
     EXPECT_EQ(result->serverName, "nolt");
     EXPECT_EQ(result->serverVersion, "9");
@@ -58,15 +58,13 @@ TEST_F(MCPHandshakeTest, NamesEachWayAHelperCanFail) {
          "The helper stopped (status 1). Details: " + longError.substr(0, 299) + "x"},
         {"banner", "echo 'Welcome to the helper, version one'\ncat >/dev/null", Kind::badResponse,
          "The helper answered unexpectedly: Welcome to the helper, version one"},
-        {"error answer", std::string("cat >/dev/null &\n") +
-                             R"(echo '{"id":1,"jsonrpc":"2.0","error":{"message":"no","code":-1}}')" + "\n" +
-                             R"(echo '{"id":2,"jsonrpc":"2.0","result":{"tools":[]}}')" + "\nwait",
+        {"error answer", std::string(R"(echo '{"id":1,"jsonrpc":"2.0","error":{"message":"no","code":-1}}')") + "\n" +
+                             R"(echo '{"id":2,"jsonrpc":"2.0","result":{"tools":[]}}')" + "\ncat >/dev/null",
          Kind::badResponse, R"(The helper answered unexpectedly: {"code":-1,"message":"no"})"},
-        {"no tools", std::string("cat >/dev/null &\n") + kInitialized + "\n" +
-                         R"(echo '{"id":2,"jsonrpc":"2.0","result":{"tools":[]}}')" + "\nwait",
+        {"no tools", std::string(kInitialized) + "\n" +
+                         R"(echo '{"id":2,"jsonrpc":"2.0","result":{"tools":[]}}')" + "\ncat >/dev/null",
          Kind::badResponse, "The helper answered unexpectedly: no tools listed"},
-        {"second answer first", std::string("cat >/dev/null &\n") +
-                                    R"(echo '{"id":2,"jsonrpc":"2.0","result":{"tools":[{"name":"a"}]}}')" + "\nwait",
+        {"second answer first", std::string(R"(echo '{"id":2,"jsonrpc":"2.0","result":{"tools":[{"name":"a"}]}}')") + "\ncat >/dev/null",
          Kind::badResponse, "The helper answered unexpectedly: null"},
     };
     for (const Case& testCase : cases) {

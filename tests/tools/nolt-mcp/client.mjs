@@ -53,7 +53,14 @@ const found = search.structuredContent.results.map((result) => result.meeting_id
 assert.ok(found.includes(ids.launch), "the launch review is found");
 assert.ok(!found.includes(ids.demo), "the demo meeting is hidden");
 
-await read(client, "find_decisions", { query: "beta" });
+const meeting = await read(client, "get_meeting", { id: ids.launch, include_transcript: true });
+assert.match(meeting.content[0].text, /^# Launch review\n/);
+assert.ok(meeting.content[0].text.includes(`(passage_id ${ids.date})`));
+assert.equal(meeting.structuredContent.meeting_id, ids.launch);
+
+const decisions = await read(client, "find_decisions", { query: "beta" });
+assert.equal(decisions.structuredContent.results.length, 1);
+assert.equal(decisions.structuredContent.results[0].source_passage.passage_id, ids.date);
 await read(client, "find_action_items", { confirmed_only: false });
 const passage = await read(client, "get_passage", { meeting_id: ids.launch, passage_id: ids.date });
 assert.equal(passage.structuredContent.text, "We ship the beta on the first of May.");
