@@ -1,5 +1,5 @@
 // The assistant tools through the MCP server's line handling on a generated library of 1,000
-// meetings (60 passages and 10 statements each): the latency of a "tools/call" of
+// meetings (60 passages and 10 statements each, a vocabulary of common words and a long tail): the latency of a "tools/call" of
 // search_meetings and of get_meeting (the meeting's Markdown with its transcript), each
 // reported with its p50 and p95 in milliseconds. The index is opened and synchronised once
 // before the measurement, as it is after nolt-mcp's first call.
@@ -34,9 +34,21 @@ constexpr int kMeetings = 1000;
 constexpr int kPassages = 60;
 constexpr int kStatements = 10;
 
-const std::vector<std::string> kWords{"project", "update", "budget", "review", "launch",  "customer", "team",
-                                      "design",  "plan",   "release", "hiring", "roadmap", "quarter", "metrics",
-                                      "pricing", "beta",   "support", "churn",  "partner", "contract"};
+// Twenty common words and a long tail of rarer ones, drawn with falling frequencies, so that a
+// query matches some passages of many meetings, as in a real library.
+const std::vector<std::string> kCommon{"project", "update", "budget", "review", "launch",  "customer", "team",
+                                       "design",  "plan",   "release", "hiring", "roadmap", "quarter", "metrics",
+                                       "pricing", "beta",   "support", "churn",  "partner", "contract"};
+const std::vector<std::string>& words() {
+    static const std::vector<std::string> list = [] {
+        std::vector<std::string> all = kCommon;
+        for (int i = 0; i < 2000; ++i) {
+            all.push_back(fmt::format("w{}x", i));
+        }
+        return all;
+    }();
+    return list;
+}
 
 // Statements are read from "- " note lines, as the notes subsystem's parser would give them;
 // the benchmark measures the tools and the server, not note parsing.
@@ -69,7 +81,10 @@ struct Library {
 
     Library() : root(std::filesystem::temp_directory_path() / fmt::format("nolt-assistant-bench-{}", getpid())) {
         std::mt19937_64 random(42);
-        const auto word = [&] { return kWords[random() % kWords.size()]; };
+        // Half of the words from the common twenty, the rest from the tail.
+        const auto word = [&] {
+            return random() % 2 == 0 ? kCommon[random() % kCommon.size()] : words()[random() % words().size()];
+        };
         for (int m = 0; m < kMeetings; ++m) {
             Meeting meeting(Timestamp(700'000'000.0 + m * 86400.0));
             meeting.title = fmt::format("Meeting {} about {} and {}", m, word(), word());
@@ -107,12 +122,12 @@ void measure(benchmark::State& state, const std::function<std::string(std::size_
     AssistantTools tools(LibraryScan(library().root), 1.0, TimeZone::utc(), nullptr, std::make_shared<LineVerifier>());
     MCPServer server(tools, "1.1.0", [](std::string_view) {});
     // Opens and synchronises the index, as nolt-mcp's first call does.
-    benchmark::DoNotOptimize(server.handle(line(0)));
+    benchmark::DoNotOptimize(server.handle(std::string_view(line(0))));
     std::vector<double> milliseconds;
     std::size_t round = 0;
     for (auto _ : state) {
         const Clock::time_point start = Clock::now();
-        std::optional<std::string> answer = server.handle(line(++round));
+        std::optional<std::string> answer = server.handle(std::string_view(line(++round)));
         milliseconds.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
         if (!answer || answer->find("\"isError\":false") == std::string::npos) {
             state.SkipWithError("the tool call failed");
@@ -129,7 +144,7 @@ void measure(benchmark::State& state, const std::function<std::string(std::size_
 
 void BM_SearchMeetings(benchmark::State& state) {
     measure(state, [](std::size_t round) {
-        const std::string query = kWords[round % kWords.size()] + " " + kWords[(round * 7 + 3) % kWords.size()];
+        const std::string query = kCommon[round % kCommon.size()] + " " + words()[(round * 7 + 3) % words().size()];
         return fmt::format(R"({{"jsonrpc":"2.0","id":{},"method":"tools/call","params":{{"name":"search_meetings",)"
                            R"("arguments":{{"query":"{}","limit":10}}}}}})",
                            round, query);

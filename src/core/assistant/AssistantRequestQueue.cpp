@@ -58,15 +58,15 @@ std::filesystem::path AssistantRequestQueue::directory() const {
 std::filesystem::path AssistantRequestQueue::doneDirectory() const { return directory() / "done"; }
 
 std::filesystem::path AssistantRequestQueue::requestURL(const UUID& id) const {
-    return directory() / (id.text() + ".json");
+    return directory() / fmt::format("{}.json", id.text());
 }
 
 std::filesystem::path AssistantRequestQueue::resultURL(const UUID& id) const {
-    return directory() / (id.text() + std::string(kResultSuffix));
+    return directory() / fmt::format("{}{}", id.text(), kResultSuffix);
 }
 
 std::filesystem::path AssistantRequestQueue::doneURL(const UUID& id) const {
-    return doneDirectory() / (id.text() + ".json");
+    return doneDirectory() / fmt::format("{}.json", id.text());
 }
 
 bool AssistantRequestQueue::isKnown(const UUID& id) const {
@@ -88,7 +88,7 @@ std::expected<void, AssistantRequestQueue::EnqueueError> AssistantRequestQueue::
     if (!bytes) {
         return std::unexpected(bytes.error());
     }
-    const std::filesystem::path temporary = directory() / ("." + request.id.text() + ".partial");
+    const std::filesystem::path temporary = directory() / fmt::format(".{}.partial", request.id.text());
     std::expected<std::unique_ptr<WritableFile>, FileError> file = files_->createExclusive(temporary, 0644);
     if (!file) {
         return std::unexpected(QueueError::cannotCreate(file.error().errorNumber));

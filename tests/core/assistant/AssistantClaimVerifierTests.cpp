@@ -13,21 +13,13 @@ namespace {
 using test::AssistantTestLibrary;
 
 TEST(AssistantClaimVerifier, OnlyAPersonsLiveLinkConfirmsAStatement) {
-    Meeting meeting(Timestamp(700'000'000));
-    meeting.state = Meeting::State::ready;
-    AudioArtifact recording;
-    recording.relativePath = "audio/mic.m4a";
-    meeting.audio.push_back(recording);
-    TranscriptSegment segment;
-    segment.audioArtifactID = recording.id;
-    segment.startSeconds = 42;
-    segment.text = "We ship in May.";
-    meeting.transcriptSegments.push_back(segment);
+    Meeting meeting = AssistantTestLibrary::meeting("Launch", Timestamp(700'000'000));
+    const UUID passage = AssistantTestLibrary::addPassage(meeting, "We ship in May.", 42);
     meeting.enhancedNotes = "## Decisions\n- We ship in May.\n- (Not supported by the recording) We hire.";
     const NoteDocument notes(meeting.enhancedNotes);
 
     // Confirmed at an assistant's request: recorded, but not a person's check.
-    AssistantRequest confirm = AssistantRequest::confirmClaim(notes.claims()[0].key, segment.id, meeting.id, "Claude",
+    AssistantRequest confirm = AssistantRequest::confirmClaim(notes.claims()[0].key, passage, meeting.id, "Claude",
                                                               UUID::random(), Timestamp(1));
     ASSERT_TRUE(AssistantRequestApplier::apply(confirm, meeting, Timestamp(2), true));
     const AssistantClaimVerifier verifier;
@@ -36,7 +28,7 @@ TEST(AssistantClaimVerifier, OnlyAPersonsLiveLinkConfirmsAStatement) {
     EXPECT_EQ(claims[0].state, IndexedClaim::State::unverified);
     EXPECT_EQ(claims[1].state, IndexedClaim::State::flaggedNotSupported);
 
-    EvidenceLink person{.claimKey = notes.claims()[0].key, .segmentID = segment.id, .confirmedAt = Timestamp(3)};
+    EvidenceLink person{.claimKey = notes.claims()[0].key, .segmentID = passage, .confirmedAt = Timestamp(3)};
     meeting.evidenceLinks.push_back(person);
     claims = verifier.claims(AssistantTestLibrary::projected(meeting));
     EXPECT_EQ(claims[0].state, IndexedClaim::State::confirmed);

@@ -12,21 +12,8 @@ using test::AssistantTestLibrary;
 
 class MeetingMarkdownTest : public ::testing::Test {
 protected:
-    MeetingMarkdownTest() : meeting(Timestamp(700'000'000)) {
-        meeting.title = "Launch";
-        recording.relativePath = "audio/mic.m4a";
-        meeting.audio.push_back(recording);
-    }
-
     UUID passage(std::string text, double start, std::string source = "microphone") {
-        TranscriptSegment segment;
-        segment.audioArtifactID = recording.id;
-        segment.source = AudioArtifact::Source(std::move(source));
-        segment.startSeconds = start;
-        segment.endSeconds = start + 2;
-        segment.text = std::move(text);
-        meeting.transcriptSegments.push_back(segment);
-        return segment.id;
+        return AssistantTestLibrary::addPassage(meeting, std::move(text), start, std::move(source));
     }
 
     IndexedClaim claim(IndexedClaim::Kind kind, std::string text, IndexedClaim::State state,
@@ -44,8 +31,7 @@ protected:
                                        std::nullopt);
     }
 
-    Meeting meeting;
-    AudioArtifact recording;
+    Meeting meeting = AssistantTestLibrary::meeting("Launch", Timestamp(700'000'000));
 };
 
 TEST_F(MeetingMarkdownTest, AnEmptyMeetingIsItsHeaderAlone) {
