@@ -6,6 +6,7 @@
 #include "core/files/PosixFileSystem.h"
 #include "support/TestSupport.h"
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -62,7 +63,7 @@ TEST(AssistantRequestQueue, FilesDurablyAndNeverReusesAnId) {
     const AssistantRequest request = tagRequest();
     ASSERT_TRUE(queue.enqueue(request));
     EXPECT_EQ(AssistantRequest::decode(test::readFile(queue.requestURL(request.id))), request);
-    EXPECT_FALSE(std::filesystem::exists(queue.directory() / ("." + request.id.text() + ".partial")));
+    EXPECT_FALSE(std::filesystem::exists(queue.directory() / fmt::format(".{}.partial", request.id.text())));
     // The request folder is synced once the name is published.
     EXPECT_EQ(files.calls(FileOperation::syncFolder), 1);
 
@@ -103,7 +104,7 @@ TEST(AssistantRequestQueue, FailuresPublishNothing) {
     EXPECT_TRUE(std::filesystem::is_empty(queue.directory() / "done"));
 
     // A stopped filing's hidden file blocks the same id rather than being replaced.
-    test::writeFile(queue.directory() / ("." + request.id.text() + ".partial"), "{");
+    test::writeFile(queue.directory() / fmt::format(".{}.partial", request.id.text()), "{");
     const auto blocked = queue.enqueue(request);
     ASSERT_FALSE(blocked);
     EXPECT_EQ(std::get<AssistantRequestQueue::QueueError>(blocked.error()).kind,
@@ -176,9 +177,13 @@ TEST(AssistantAuditLog, ReadsValidEntriesInOrderAndSkipsTheRest) {
     ASSERT_TRUE(log.append(applied));
     const std::string valid = test::readFile(log.url());
     // Damage of every kind, and a torn last line that the next append must not glue onto.
-    test::writeFile(log.url(), valid + "\n{broken\n" + R"({"at":1,"requestID":"11111111-2222-3333-4444-555555555555"})" +
-                                   "\n" + valid.substr(0, valid.size() - 1).replace(valid.find("set_title"), 9, "add_tag") +
-                                   "\n" + std::string(valid).replace(valid.find("applied"), 7, "pending") + "{\"id\":");
+    std::string otherKind = valid.substr(0, valid.size() - 1);
+    otherKind.replace(otherKind.find("set_title"), 9, "add_tag");
+    std::string unknownStatus = valid;
+    unknownStatus.replace(unknownStatus.find("applied"), 7, "pending");
+    test::writeFile(log.url(), fmt::format("{}\n{{broken\n{}\n{}\n{}{{\"id\":", valid,
+                                           R"({"at":1,"requestID":"11111111-2222-3333-4444-555555555555"})", otherKind,
+                                           unknownStatus));
     AssistantAuditLog::Entry undo{.id = UUID::random(),
                                   .at = Timestamp(20),
                                   .requestID = applied.requestID,

@@ -64,7 +64,7 @@ void AssistantTestLibrary::writeSettings(const std::string& json) const { writeF
 void AssistantTestLibrary::writeOnboarding(const std::vector<UUID>& demoMeetingIDs) const {
     std::vector<std::string> ids;
     for (const UUID& id : demoMeetingIDs) {
-        ids.push_back("\"" + id.text() + "\"");
+        ids.push_back(fmt::format("\"{}\"", id.text()));
     }
     std::filesystem::create_directories(root_ / "local");
     writeFile(root_ / "local" / "onboarding.json", fmt::format("{{\"demoMeetingIDs\":[{}]}}", fmt::join(ids, ",")));
