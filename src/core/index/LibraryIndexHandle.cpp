@@ -23,10 +23,11 @@ void removeIndexFiles(const std::filesystem::path& file) {
 }  // namespace
 
 LibraryIndexHandle::LibraryIndexHandle(LibraryReader reader, double syncInterval, std::shared_ptr<const Clock> clock,
-                                       std::shared_ptr<const ClaimVerifier> verifier)
+                                       std::shared_ptr<const ClaimVerifier> verifier, bool repairShared)
     : reader_(std::move(reader)),
       clock_(clock ? std::move(clock) : std::make_shared<SystemClock>()),
       verifier_(std::move(verifier)),
+      repairShared_(repairShared),
       syncInterval_(syncInterval),
       lastSync_(IndexDefaults::LibraryIndexHandle::lastSync) {}
 
@@ -46,7 +47,7 @@ LibraryIndex::Result<std::shared_ptr<LibraryIndex>> LibraryIndexHandle::openLock
     PosixFileSystem posix;
     if (posix.exists(reader_.root() / "meetings")) {
         LibraryIndex::Result<std::unique_ptr<LibraryIndex>> own =
-            LibraryIndex::open(reader_, std::nullopt, true, verifier_);
+            LibraryIndex::open(reader_, std::nullopt, repairShared_, verifier_);
         if (own) {
             return std::shared_ptr<LibraryIndex>(std::move(*own));
         }

@@ -25,9 +25,11 @@ namespace nolt {
 
 class LibraryIndexHandle {
 public:
-    // `clock` gives "now" (by default the system's); nothing is opened or read yet.
+    // `clock` gives "now" (by default the system's); nothing is opened or read yet. Without
+    // `repairShared` the library's own index file is opened without repair: a reader that must
+    // never empty the app's index (nolt-mcp) falls back to its private index instead.
     LibraryIndexHandle(LibraryReader reader, double syncInterval, std::shared_ptr<const Clock> clock = nullptr,
-                       std::shared_ptr<const ClaimVerifier> verifier = nullptr);
+                       std::shared_ptr<const ClaimVerifier> verifier = nullptr, bool repairShared = true);
     LibraryIndexHandle(const LibraryIndexHandle&) = delete;
     LibraryIndexHandle& operator=(const LibraryIndexHandle&) = delete;
     ~LibraryIndexHandle();
@@ -53,6 +55,7 @@ private:
     const LibraryReader reader_;
     const std::shared_ptr<const Clock> clock_;
     const std::shared_ptr<const ClaimVerifier> verifier_;
+    const bool repairShared_;
     mutable std::mutex mutex_;
     double syncInterval_;
     std::shared_ptr<LibraryIndex> index_;

@@ -69,6 +69,8 @@ struct LibraryMeeting {
         UUID segmentID;
         std::optional<Timestamp> confirmedAt;
         std::optional<Timestamp> orphanedAt;
+        // Filed at an assistant's request ("confirmedByAssistant" present): not a person's check.
+        bool byAssistant = false;
 
         static std::optional<EvidenceLink> fromJSON(JSONElement element);
         bool operator==(const EvidenceLink&) const = default;

@@ -98,7 +98,8 @@ std::optional<LibraryMeeting::EvidenceLink> LibraryMeeting::EvidenceLink::fromJS
     if (!claimKey.present() || !segmentID.present() || confirmedAt.wrong() || orphanedAt.wrong()) {
         return std::nullopt;
     }
-    return EvidenceLink{std::string(claimKey.value), segmentID.value, confirmedAt.optional(), orphanedAt.optional()};
+    return EvidenceLink{std::string(claimKey.value), segmentID.value, confirmedAt.optional(), orphanedAt.optional(),
+                        object->find("confirmedByAssistant").has_value()};
 }
 
 std::optional<LibraryMeeting::Attachment> LibraryMeeting::Attachment::fromJSON(JSONElement element) {

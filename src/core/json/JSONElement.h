@@ -42,6 +42,9 @@ public:
 
     JSONKind kind() const noexcept;
     bool isNull() const noexcept { return tape_->type(position_) == 'n'; }
+    // True for a number written without fraction or exponent that fits a signed 64-bit
+    // integer; protocols that tell 5 from 5.0 need the spelling.
+    bool isIntegerLiteral() const noexcept { return tape_->type(position_) == 'l'; }
 
     // A whole number: a JSON integer in range, or a number with no fraction in range
     // (3.0 reads as 3). Fails with notWholeNumber for 3.5, outOfRange for 1e300 or an

@@ -1,0 +1,26 @@
+#include "core/assistant/AssistantFiles.h"
+
+#include "core/files/PosixFileSystem.h"
+
+namespace nolt::AssistantFiles {
+
+FileSystem& system() {
+    static PosixFileSystem files;
+    return files;
+}
+
+std::filesystem::path localFolder(const std::filesystem::path& root) { return root / "local"; }
+
+std::expected<void, FileError> createPrivateFolder(FileSystem& files, const std::filesystem::path& folder) {
+    return files.createFolder(folder, 0700);
+}
+
+std::optional<std::string> readBounded(FileSystem& files, const std::filesystem::path& path, std::uint64_t maxBytes) {
+    std::expected<std::string, FileError> bytes = files.readFile(path, maxBytes);
+    if (!bytes) {
+        return std::nullopt;
+    }
+    return std::move(*bytes);
+}
+
+}  // namespace nolt::AssistantFiles

@@ -1,0 +1,88 @@
+// The folder through which assistant change requests travel from nolt-mcp to the app:
+// "local/requests" in the library folder, with its "done" folder. The programs share no memory
+// and no lock; the file operations are the protocol:
+//
+//   filing   ".<ID>.partial" created exclusively, written whole, fsynced, then hard-linked to
+//            "<ID>.json" (a link never replaces a published name), the temporary name removed
+//            and the request folder fsynced, so a request reported as filed survives a crash;
+//   pending  "<ID>.json";
+//   answered "<ID>.result.json" written atomically, then the request renamed into "done".
+//
+// An id is known while any of its request, result or done file exists, so ids are never
+// reused. Request and result files are read with size bounds; a larger file is unreadable.
+//
+// A copyable value holding the library folder; every operation works on the file system
+// afresh. Synchronous; any thread.
+#pragma once
+
+#include "core/assistant/AssistantRequest.h"
+#include "core/assistant/AssistantRequestRejection.h"
+#include "core/assistant/AssistantRequestResult.h"
+#include "core/base/Timestamp.h"
+#include "core/base/UUID.h"
+#include "core/files/FileError.h"
+#include "core/files/FileSystem.h"
+#include "core/json/JSONError.h"
+
+#include <expected>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <variant>
+#include <vector>
+
+namespace nolt {
+
+class AssistantRequestQueue {
+public:
+    struct Pending {
+        UUID id;  // from the file name
+        std::filesystem::path url;
+        std::optional<AssistantRequest> request;  // absent when the file cannot be read as one
+        bool operator==(const Pending&) const = default;
+    };
+
+    struct QueueError {
+        enum class Kind { duplicate, cannotCreate };
+        Kind kind = Kind::duplicate;
+        UUID id;           // for duplicate
+        std::string text;  // for cannotCreate: the system's description of the error number
+
+        static QueueError duplicate(UUID id) { return QueueError{Kind::duplicate, id, {}}; }
+        static QueueError cannotCreate(int errorNumber);
+        // `duplicate(<ID>)` or `cannotCreate("<text>")`.
+        std::string description() const;
+        bool operator==(const QueueError&) const = default;
+    };
+
+    // Why a filing failed: invalid, a queue error, a folder that could not be made, or a
+    // request that could not be encoded.
+    using EnqueueError = std::variant<AssistantRequestRejection, QueueError, FileError, JSONError>;
+    static std::string describe(const EnqueueError& error);
+
+    explicit AssistantRequestQueue(std::filesystem::path root, FileSystem* files = nullptr);
+
+    const std::filesystem::path& root() const { return root_; }
+    std::filesystem::path directory() const;
+    std::filesystem::path doneDirectory() const;
+    std::filesystem::path requestURL(const UUID& id) const;
+    std::filesystem::path resultURL(const UUID& id) const;
+    std::filesystem::path doneURL(const UUID& id) const;
+
+    bool isKnown(const UUID& id) const;
+    std::expected<void, EnqueueError> enqueue(const AssistantRequest& request) const;
+    // Readable requests by createdAt, then id text; unreadable ones after them by file-name id.
+    std::vector<Pending> pending() const;
+    std::optional<AssistantRequestResult> result(const UUID& id) const;
+    // Writes the result, then moves the request (when still pending) into "done".
+    std::expected<void, std::variant<FileError, JSONError>> complete(const UUID& id,
+                                                                     const AssistantRequestResult& result) const;
+    // Removes results and finished requests older than `olderThan` seconds; never a pending one.
+    void prune(double olderThan, Timestamp now) const;
+
+private:
+    std::filesystem::path root_;
+    FileSystem* files_;
+};
+
+}  // namespace nolt

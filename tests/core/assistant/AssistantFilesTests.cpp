@@ -1,0 +1,225 @@
+// The files shared with the app: the allow-changes switch, the request queue and the audit log.
+#include "core/assistant/AssistantAccess.h"
+#include "core/assistant/AssistantAuditLog.h"
+#include "core/assistant/AssistantRequestQueue.h"
+#include "core/files/FaultInjectingFileSystem.h"
+#include "core/files/PosixFileSystem.h"
+#include "support/TestSupport.h"
+
+#include <fmt/format.h>
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+
+namespace nolt {
+namespace {
+
+const UUID kMeeting = *UUID::parse("11111111-2222-3333-4444-555555555555");
+
+AssistantRequest tagRequest(UUID id = UUID::random(), Timestamp at = Timestamp(100)) {
+    return AssistantRequest::addTag("launch", kMeeting, "Claude", id, at);
+}
+
+void age(const std::filesystem::path& file, double unixSeconds) {
+    const timespec times[2] = {{static_cast<time_t>(unixSeconds), 0}, {static_cast<time_t>(unixSeconds), 0}};
+    ASSERT_EQ(utimensat(AT_FDCWD, file.c_str(), times, 0), 0);
+}
+
+TEST(AssistantAccess, OnlyACompleteDocumentSayingTrueAllowsChanges) {
+    test::TemporaryDirectory library;
+    EXPECT_FALSE(AssistantAccess::allowsChanges(library.path()));
+    ASSERT_TRUE(AssistantAccess::setAllowsChanges(true, library.path(), Timestamp(5)));
+    EXPECT_TRUE(AssistantAccess::allowsChanges(library.path()));
+    // The folder that holds the switch and the queue is the owner's alone.
+    EXPECT_EQ(std::filesystem::status(library / "local").permissions() & std::filesystem::perms::all,
+              std::filesystem::perms::owner_all);
+    struct Case {
+        const char* bytes;
+        bool allows;
+    };
+    const Case cases[] = {
+        {R"({"schemaVersion":3,"allowChanges":true,"changedAt":1})", true},
+        {R"({"schemaVersion":1,"allowChanges":true})", false},
+        {R"({"schemaVersion":1,"allowChanges":"true","changedAt":1})", false},
+        {R"({"schemaVersion":1,"allowChanges":true,"changedAt":"2026-01-01"})", false},
+        {"", false},
+        {"[true]", false},
+    };
+    for (const Case& testCase : cases) {
+        SCOPED_TRACE(testCase.bytes);
+        test::writeFile(AssistantAccess::url(library.path()), testCase.bytes);
+        EXPECT_EQ(AssistantAccess::allowsChanges(library.path()), testCase.allows);
+    }
+}
+
+TEST(AssistantRequestQueue, FilesDurablyAndNeverReusesAnId) {
+    test::TemporaryDirectory library;
+    PosixFileSystem posix;
+    FaultInjectingFileSystem files(posix);
+    const AssistantRequestQueue queue(library.path(), &files);
+    const AssistantRequest request = tagRequest();
+    ASSERT_TRUE(queue.enqueue(request));
+    EXPECT_EQ(AssistantRequest::decode(test::readFile(queue.requestURL(request.id))), request);
+    EXPECT_FALSE(std::filesystem::exists(queue.directory() / fmt::format(".{}.partial", request.id.text())));
+    // The request folder is synced once the name is published.
+    EXPECT_EQ(files.calls(FileOperation::syncFolder), 1);
+
+    const auto again = queue.enqueue(request);
+    ASSERT_FALSE(again);
+    EXPECT_EQ(std::get<AssistantRequestQueue::QueueError>(again.error()),
+              AssistantRequestQueue::QueueError::duplicate(request.id));
+
+    // Answered and finished ids stay known until both files are pruned.
+    ASSERT_TRUE(queue.complete(request.id, AssistantRequestResult::make(request.id, AssistantRequestResult::Status::applied,
+                                                                        std::nullopt, "Tagged.", Timestamp(200))));
+    EXPECT_TRUE(std::filesystem::exists(queue.doneURL(request.id)));
+    EXPECT_FALSE(queue.enqueue(request));
+    age(queue.resultURL(request.id), 1'000'000);
+    age(queue.doneURL(request.id), 1'000'000);
+    queue.prune(30 * 86400, Timestamp::fromUnixMilliseconds(1'000'000'000LL + 31LL * 86400 * 1000));
+    EXPECT_FALSE(queue.isKnown(request.id));
+    EXPECT_TRUE(queue.enqueue(request));
+}
+
+TEST(AssistantRequestQueue, FailuresPublishNothing) {
+    test::TemporaryDirectory library;
+    PosixFileSystem posix;
+    FaultInjectingFileSystem files(posix);
+    const AssistantRequestQueue queue(library.path(), &files);
+
+    AssistantRequest invalid = tagRequest();
+    invalid.tag = " ";
+    ASSERT_FALSE(queue.enqueue(invalid));
+    EXPECT_FALSE(std::filesystem::exists(queue.directory()));
+
+    const AssistantRequest request = tagRequest();
+    files.failNth(FileOperation::sync, 1, ENOSPC);
+    const auto failed = queue.enqueue(request);
+    ASSERT_FALSE(failed);
+    EXPECT_EQ(AssistantRequestQueue::describe(failed.error()), "cannotCreate(\"No space left on device\")");
+    EXPECT_FALSE(queue.isKnown(request.id));
+    EXPECT_TRUE(std::filesystem::is_empty(queue.directory() / "done"));
+
+    // A stopped filing's hidden file blocks the same id rather than being replaced.
+    test::writeFile(queue.directory() / fmt::format(".{}.partial", request.id.text()), "{");
+    const auto blocked = queue.enqueue(request);
+    ASSERT_FALSE(blocked);
+    EXPECT_EQ(std::get<AssistantRequestQueue::QueueError>(blocked.error()).kind,
+              AssistantRequestQueue::QueueError::Kind::cannotCreate);
+}
+
+TEST(AssistantRequestQueue, ListsPendingRequestsInFilingOrderWithUnreadableOnesLast) {
+    test::TemporaryDirectory library;
+    const AssistantRequestQueue queue(library.path());
+    const UUID early = *UUID::parse("99999999-0000-4000-8000-000000000000");
+    const UUID tieA = *UUID::parse("AAAAAAAA-0000-4000-8000-000000000000");
+    const UUID tieB = *UUID::parse("BBBBBBBB-0000-4000-8000-000000000000");
+    ASSERT_TRUE(queue.enqueue(tagRequest(tieB, Timestamp(50))));
+    ASSERT_TRUE(queue.enqueue(tagRequest(tieA, Timestamp(50))));
+    ASSERT_TRUE(queue.enqueue(tagRequest(early, Timestamp(10))));
+    const UUID broken = *UUID::parse("00000000-0000-4000-8000-000000000000");
+    test::writeFile(queue.requestURL(broken), "{not json");
+    const UUID oversized = *UUID::parse("00000000-0000-4000-8000-000000000001");
+    test::writeFile(queue.requestURL(oversized), std::string(5 * 1024 * 1024, ' '));
+    for (const char* other : {"notes.json", "AAAAAAAA-0000-4000-8000-000000000009.JSON", ".hidden.json",
+                              "AAAAAAAA-0000-4000-8000-000000000009.result.json"}) {
+        test::writeFile(queue.directory() / other, "{}");
+    }
+    const std::vector<AssistantRequestQueue::Pending> pending = queue.pending();
+    std::vector<UUID> order;
+    for (const auto& entry : pending) {
+        order.push_back(entry.id);
+    }
+    EXPECT_EQ(order, (std::vector<UUID>{early, tieA, tieB, broken, oversized}));
+    EXPECT_TRUE(pending[0].request);
+    EXPECT_FALSE(pending[3].request);
+    EXPECT_FALSE(pending[4].request);
+}
+
+TEST(AssistantRequestQueue, CompletionReplacesAFinishedCopyAndPruneSparesPendingRequests) {
+    test::TemporaryDirectory library;
+    const AssistantRequestQueue queue(library.path());
+    const AssistantRequest request = tagRequest();
+    ASSERT_TRUE(queue.enqueue(request));
+    test::writeFile(queue.doneURL(request.id), "old");
+    const auto result = AssistantRequestResult::make(request.id, AssistantRequestResult::Status::rejected, "No.",
+                                                     std::nullopt, Timestamp(3));
+    ASSERT_TRUE(queue.complete(request.id, result));
+    EXPECT_EQ(queue.result(request.id), result);
+    EXPECT_EQ(AssistantRequest::decode(test::readFile(queue.doneURL(request.id))), request);
+    // A request whose file is gone is still answered.
+    const UUID gone = UUID::random();
+    EXPECT_TRUE(queue.complete(gone, result));
+
+    const AssistantRequest old = tagRequest();
+    ASSERT_TRUE(queue.enqueue(old));
+    age(queue.requestURL(old.id), 1000);
+    age(queue.resultURL(gone), 1000 + 86400);  // exactly the age limit: kept
+    queue.prune(86400, Timestamp::fromUnixMilliseconds((1000 + 2 * 86400) * 1000LL));
+    EXPECT_TRUE(std::filesystem::exists(queue.requestURL(old.id)));
+    EXPECT_TRUE(std::filesystem::exists(queue.resultURL(gone)));
+}
+
+TEST(AssistantAuditLog, ReadsValidEntriesInOrderAndSkipsTheRest) {
+    test::TemporaryDirectory library;
+    const AssistantAuditLog log(library.path());
+    EXPECT_TRUE(log.entries().empty());
+    AssistantAuditLog::Entry applied{.id = UUID::random(),
+                                     .at = Timestamp(10),
+                                     .requestID = UUID::random(),
+                                     .kind = AssistantRequest::Kind::setTitle,
+                                     .summary = "Renamed “A” to “B”.",
+                                     .previousValue = "A",
+                                     .newValue = "B"};
+    ASSERT_TRUE(log.append(applied));
+    const std::string valid = test::readFile(log.url());
+    // Damage of every kind, and a torn last line that the next append must not glue onto.
+    std::string otherKind = valid.substr(0, valid.size() - 1);
+    otherKind.replace(otherKind.find("set_title"), 9, "add_tag");
+    std::string unknownStatus = valid;
+    unknownStatus.replace(unknownStatus.find("applied"), 7, "pending");
+    test::writeFile(log.url(), fmt::format("{}\n{{broken\n{}\n{}\n{}{{\"id\":", valid,
+                                           R"({"at":1,"requestID":"11111111-2222-3333-4444-555555555555"})", otherKind,
+                                           unknownStatus));
+    AssistantAuditLog::Entry undo{.id = UUID::random(),
+                                  .at = Timestamp(20),
+                                  .requestID = applied.requestID,
+                                  .kind = AssistantRequest::Kind::setTitle,
+                                  .summary = "Undid: " + applied.summary,
+                                  .status = AssistantAuditLog::Entry::Status::undone,
+                                  .undoes = applied.id};
+    ASSERT_TRUE(log.append(undo));
+    const std::vector<AssistantAuditLog::Entry> entries = log.entries();
+    ASSERT_EQ(entries.size(), 3u);
+    EXPECT_EQ(entries[0], applied);
+    EXPECT_EQ(entries[1].kind, AssistantRequest::Kind::addTag);
+    EXPECT_EQ(entries[2], undo);
+    EXPECT_EQ(log.undoneEntryIDs(), std::set<UUID>{applied.id});
+    EXPECT_TRUE(log.contains(applied.requestID));
+    EXPECT_FALSE(log.contains(UUID::random()));
+}
+
+TEST(AssistantAuditLog, AnOnlyUndoneRequestIsNotContainedAndOverlongLinesAreSkipped) {
+    test::TemporaryDirectory library;
+    const AssistantAuditLog log(library.path());
+    const UUID request = UUID::random();
+    AssistantAuditLog::Entry undo{.id = UUID::random(), .at = Timestamp(1), .requestID = request,
+                                  .summary = "Undid: x", .status = AssistantAuditLog::Entry::Status::undone};
+    ASSERT_TRUE(log.append(undo));
+    EXPECT_FALSE(log.contains(request));
+    AssistantAuditLog::Entry huge = undo;
+    huge.id = UUID::random();
+    huge.summary = std::string(2 * 1024 * 1024, 'x');
+    ASSERT_TRUE(log.append(huge));
+    ASSERT_TRUE(log.append(AssistantAuditLog::Entry{.id = UUID::random(), .at = Timestamp(2), .requestID = request,
+                                                    .summary = "ok"}));
+    EXPECT_EQ(log.entries().size(), 2u);
+    EXPECT_TRUE(log.contains(request));
+    EXPECT_EQ(log.entries().front(), undo);
+}
+
+}  // namespace
+}  // namespace nolt

@@ -1,0 +1,149 @@
+// nolt-mcp as a program: its command line (options, library choice, exit statuses, what goes to
+// standard output and to standard error) and the connection test against the real program.
+#include "core/assistant/MCPHandshake.h"
+#include "core/diagnostics/ChildProcess.h"
+#include "support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+
+namespace nolt {
+namespace {
+
+struct Outcome {
+    int status = -1;
+    std::string output;
+    std::string error;
+};
+
+std::filesystem::path program() { return test::programsDirectory() / "nolt-mcp"; }
+
+Outcome run(const std::vector<std::string>& arguments, const std::vector<std::string>& environment = {},
+        const std::string& input = "") {
+    std::vector<std::string> variables = environment;
+    if (std::none_of(variables.begin(), variables.end(), [](const std::string& v) { return v.starts_with("HOME="); })) {
+        variables.push_back("HOME=/nonexistent-home");
+    }
+    ChildProcess::Options options{.program = program().string(), .arguments = arguments, .environment = variables};
+    auto child = ChildProcess::spawn(std::move(options));
+    EXPECT_TRUE(child);
+    EXPECT_TRUE(child->writeInput(input, std::chrono::seconds(10)));
+    child->closeInput();
+    Outcome result;
+    while (auto line = child->readOutputLine(std::chrono::seconds(30))) {
+        if (!*line) break;
+        result.output += **line + "\n";
+    }
+    while (auto line = child->readErrorLine(std::chrono::seconds(30))) {
+        if (!*line) break;
+        result.error += **line + "\n";
+    }
+    const auto ended = child->wait(std::chrono::seconds(30));
+    result.status = ended && ended->code ? *ended->code : -1;
+    return result;
+}
+
+TEST(NoltMcpProgram, CommandLineTable) {
+    test::TemporaryDirectory library;
+    std::filesystem::create_directories(library / "meetings");
+    struct Case {
+        std::vector<std::string> arguments;
+        int status;
+        std::string output;
+        std::string error;
+    };
+    const std::string lib = library.path().string();
+    const std::vector<Case> cases = {
+        {{"--version"}, 0, "1.1.0\n", ""},
+        {{"--version", "bogus"}, 0, "1.1.0\n", ""},
+        {{"bogus", "--version"}, 64, "", "nolt-mcp: unknown option bogus\nnolt-mcp 1.1.0: lets your AI assistant"},
+        {{"--library"}, 64, "", "nolt-mcp: --library needs a folder\n"},
+        {{"-h"}, 0, "nolt-mcp 1.1.0: lets your AI assistant read your Nolt meetings, and\n", ""},
+        {{"--library", lib, "--rebuild-index", "--read-only"}, 0, "Indexed 0 meetings in ", ""},
+    };
+    for (const Case& testCase : cases) {
+        SCOPED_TRACE(testCase.arguments.front());
+        const Outcome result = run(testCase.arguments);
+        EXPECT_EQ(result.status, testCase.status);
+        EXPECT_TRUE(result.output.starts_with(testCase.output)) << result.output;
+        EXPECT_TRUE(result.error.starts_with(testCase.error)) << result.error;
+        EXPECT_EQ(testCase.output.empty(), result.output.empty()) << result.output;
+    }
+    const Outcome help = run({"--help"});
+    EXPECT_EQ(std::count(help.output.begin(), help.output.end(), '\n'), 15);
+    EXPECT_NE(help.output.find("~/.local/share/Nolt"), std::string::npos);
+    EXPECT_EQ(run({"bogus"}).error.substr(std::string("nolt-mcp: unknown option bogus\n").size()), help.output);
+}
+
+TEST(NoltMcpProgram, ChoosesTheLibraryFolder) {
+    test::TemporaryDirectory home;
+    const auto servingLine = [](const Outcome& result) { return result.error.substr(0, result.error.find(" (reads")); };
+    const std::string xdg = "XDG_DATA_HOME=" + (home / "data").string();
+    // --library wins over the variable, the last --library wins, and "--read-only" after
+    // --library is a folder name.
+    struct Case {
+        std::vector<std::string> arguments;
+        std::vector<std::string> environment;
+        std::string root;
+    };
+    const std::vector<Case> cases = {
+        {{}, {xdg}, (home / "data" / "Nolt").string()},
+        {{}, {xdg, "NOLT_LIBRARY_DIR="}, (home / "data" / "Nolt").string()},
+        {{}, {xdg, "NOLT_LIBRARY_DIR=" + (home / "env").string()}, (home / "env").string()},
+        {{"--library", (home / "a").string(), "--library", (home / "b").string()},
+         {"NOLT_LIBRARY_DIR=" + (home / "env").string()},
+         (home / "b").string()},
+        {{"--library", "--read-only"}, {}, (std::filesystem::current_path() / "--read-only").string()},
+    };
+    for (const Case& testCase : cases) {
+        const Outcome result = run(testCase.arguments, testCase.environment);
+        EXPECT_EQ(result.status, 0);
+        EXPECT_EQ(result.output, "");
+        EXPECT_EQ(servingLine(result), "nolt-mcp: no meetings folder at " + testCase.root +
+                                           " yet; tools will report an empty library\nnolt-mcp: serving " + testCase.root);
+    }
+    const Outcome tilde = run({}, {"HOME=" + home.path().string(), "NOLT_LIBRARY_DIR=~/lib"});
+    EXPECT_NE(tilde.error.find("serving " + (home / "lib").string() + " ("), std::string::npos) << tilde.error;
+}
+
+TEST(NoltMcpProgram, ServesUntilTheInputEndsAndTheConnectionTestPasses) {
+    test::TemporaryDirectory library;
+    std::filesystem::create_directories(library / "meetings");
+    const Outcome served = run({"--library", library.path().string()}, {},
+                           "{\"jsonrpc\":\"2.0\",\"id\":1,\"method\":\"ping\"}");
+    EXPECT_EQ(served.status, 0);
+    EXPECT_EQ(served.output, "{\"id\":1,\"jsonrpc\":\"2.0\",\"result\":{}}\n");
+    EXPECT_EQ(served.error, "nolt-mcp: serving " + library.path().string() + " (reads; changes off in Nolt Settings)\n");
+
+    const auto handshake =
+        MCPHandshake::run(program(), {"--library", library.path().string()}, std::nullopt, std::chrono::seconds(15));
+    ASSERT_TRUE(handshake) << handshake.error().message();
+    EXPECT_EQ(handshake->serverName, "nolt");
+    EXPECT_EQ(handshake->serverVersion, "1.1.0");
+    EXPECT_EQ(handshake->protocolVersion, "2025-11-25");
+    EXPECT_EQ(handshake->toolNames.size(), 6u);
+}
+
+TEST(NoltMcpProgram, NeverEmptiesADamagedSharedIndex) {
+    test::TemporaryDirectory library;
+    std::filesystem::create_directories(library / "meetings");
+    std::filesystem::create_directories(library / "local");
+    const std::string damaged = "this is not a database, but it is the app's file";
+    test::writeFile(library / "local" / "index.sqlite", damaged);
+    test::TemporaryDirectory temporary;
+    const Outcome served = run({"--library", library.path().string()}, {"TMPDIR=" + temporary.path().string()},
+                           R"({"jsonrpc":"2.0","id":1,"method":"tools/call","params":{"name":"list_recent_meetings"}})");
+    EXPECT_NE(served.output.find("\"isError\":false"), std::string::npos) << served.output;
+    EXPECT_EQ(test::readFile(library / "local" / "index.sqlite"), damaged);
+    const Outcome rebuilt = run({"--rebuild-index", "--library", library.path().string()});
+    EXPECT_EQ(rebuilt.status, 1);
+    EXPECT_TRUE(rebuilt.error.starts_with("nolt-mcp: could not rebuild the index: ")) << rebuilt.error;
+    EXPECT_EQ(test::readFile(library / "local" / "index.sqlite"), damaged);
+    // The private index it fell back to is gone with the process.
+    EXPECT_TRUE(std::filesystem::is_empty(temporary.path()));
+}
+
+}  // namespace
+}  // namespace nolt
