@@ -8,9 +8,6 @@
 #include "core/retention/AudioRetentionOverride.h"
 #include "core/retention/AudioRetentionPolicy.h"
 #include "core/retention/ConsentRecord.h"
-#include "core/speakers/MeetingSpeaker.h"
-#include "core/speakers/SpeakerAnalysis.h"
-#include "core/speakers/SpeakerAssignment.h"
 #include "core/transcript/PassageRevision.h"
 #include "core/transcript/TranscriptionRecord.h"
 #include "ModelTestSupport.h"
@@ -38,9 +35,6 @@ void expectVerbatim() {
 
 TEST(StandInRecordsTest, OpaqueRecordsAreCarriedVerbatim) {
     expectVerbatim<StoryChapter>();
-    expectVerbatim<SpeakerAnalysis>();
-    expectVerbatim<MeetingSpeaker>();
-    expectVerbatim<SpeakerAssignment>();
     expectVerbatim<CaptureRunSummary>();
     expectVerbatim<ConsentRecord>();
 }

@@ -1,0 +1,106 @@
+// Attribution of a long meeting's passages: 5,000 passages over three recordings (a room
+// microphone, call audio and an imported recorder), each recording diarized into 2,000 turns
+// of four voices with a little crosstalk, two of the voices claimed by named stored speakers.
+// Readers rebuild the roster whenever a meeting changes, so building it must stay cheap: the
+// target is under 10 ms. Measured from plain inputs, and from a meeting as readers build it.
+#include "core/model/Meeting.h"
+#include "core/speakers/MeetingSpeakers.h"
+#include "core/speakers/SpeakerRoster.h"
+#include "core/speakers/SpeakerVoice.h"
+
+#include <benchmark/benchmark.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace nolt;
+
+constexpr int kRecordings = 3;
+constexpr int kTurnsPerRecording = 2'000;
+constexpr int kPassages = 5'000;
+constexpr double kTurnSeconds = 3.0;
+
+Meeting diarizedMeeting() {
+    std::mt19937_64 random(20'261'101);
+    const auto uniform = [&](double low, double high) { return std::uniform_real_distribution<double>(low, high)(random); };
+    Meeting meeting;
+    meeting.captureMode = MeetingCaptureMode::otherDevice;
+    const char* sources[kRecordings] = {"microphone", "system", "imported"};
+    for (int r = 0; r < kRecordings; ++r) {
+        AudioArtifact recording;
+        recording.source = AudioArtifact::Source(sources[r]);
+        recording.relativePath = sources[r];
+        recording.relativePath += ".m4a";
+        if (r == 2) {
+            recording.label = "Recorder";
+        }
+        meeting.audio.push_back(recording);
+
+        SpeakerAnalysis analysis{.audioArtifactID = recording.id, .engine = "offlineVBx", .analyzedAt = Timestamp(1)};
+        double at = 0;
+        for (int t = 0; t < kTurnsPerRecording; ++t) {
+            const double length = uniform(0.5, 2 * kTurnSeconds);
+            // Now and then a turn starts before the previous one ended.
+            const double start = std::max(0.0, at - (t % 7 == 0 ? 0.4 : 0.0));
+            std::string voice = "S";
+            voice += std::to_string(random() % 4 + 1);
+            analysis.turns.push_back({std::move(voice), start, start + length, std::nullopt});
+            at = start + length;
+        }
+        meeting.speakerAnalyses.push_back(std::move(analysis));
+    }
+    const double length = kTurnsPerRecording * kTurnSeconds;
+    for (int p = 0; p < kPassages; ++p) {
+        const AudioArtifact& recording = meeting.audio[static_cast<std::size_t>(p % kRecordings)];
+        const double start = uniform(0, length);
+        meeting.transcriptSegments.push_back(TranscriptSegment{.audioArtifactID = recording.id,
+                                                               .source = recording.source,
+                                                               .startSeconds = start,
+                                                               .endSeconds = start + uniform(1, 8),
+                                                               .text = "words"});
+    }
+    meeting.speakers = {{UUID::random(), "Dana", {SpeakerVoice::voice(meeting.audio[1].id, "S1")}},
+                        {UUID::random(), "Eli", {SpeakerVoice::voice(meeting.audio[0].id, "S2"), "others"}}};
+    return meeting;
+}
+
+void BM_AttributePassages(benchmark::State& state) {
+    const Meeting meeting = diarizedMeeting();
+    std::vector<SpeakerRoster::Passage> passages;
+    for (const TranscriptSegment& s : meeting.transcriptSegments) {
+        passages.push_back({s.id, s.audioArtifactID, s.source.rawValue, s.startSeconds, s.endSeconds});
+    }
+    std::vector<SpeakerRoster::Track> tracks;
+    for (const AudioArtifact& a : meeting.audio) {
+        tracks.push_back({a.id, a.source.rawValue, a.label});
+    }
+    std::vector<SpeakerRoster::Analysis> analyses;
+    for (const SpeakerAnalysis& a : meeting.speakerAnalyses) {
+        SpeakerRoster::Analysis copied{a.audioArtifactID, {}};
+        for (const SpeakerTurn& turn : a.turns) {
+            copied.turns.push_back({turn.speakerID, turn.startSeconds, turn.endSeconds});
+        }
+        analyses.push_back(std::move(copied));
+    }
+    for (auto _ : state) {
+        SpeakerRoster roster(passages, tracks, analyses, meeting.speakers, meeting.speakerAssignments, "Me", true);
+        benchmark::DoNotOptimize(roster.speakers().data());
+    }
+    state.SetItemsProcessed(state.iterations() * kPassages);
+}
+BENCHMARK(BM_AttributePassages)->Unit(benchmark::kMillisecond);
+
+void BM_MeetingRoster(benchmark::State& state) {
+    const Meeting meeting = diarizedMeeting();
+    for (auto _ : state) {
+        SpeakerRoster roster = MeetingSpeakers::speakerRoster(meeting, "Me");
+        benchmark::DoNotOptimize(roster.speakers().data());
+    }
+    state.SetItemsProcessed(state.iterations() * kPassages);
+}
+BENCHMARK(BM_MeetingRoster)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,139 @@
+#include "core/speakers/ContinuityPerson.h"
+
+#include "core/json/RecordCoding.h"
+#include "core/json/RecordReader.h"
+#include "core/text/Graphemes.h"
+#include "core/text/Whitespace.h"
+
+#include <algorithm>
+#include <unordered_set>
+
+namespace nolt {
+
+using RecordCoding::encodeMember;
+
+namespace {
+
+bool validLink(const ContinuityPerson::Conversation& link) {
+    if (link.speakerIDs.size() > ContinuityPerson::kMaximumSpeakersPerConversation) {
+        return false;
+    }
+    const std::unordered_set<UUID> distinct(link.speakerIDs.begin(), link.speakerIDs.end());
+    if (distinct.size() != link.speakerIDs.size() || link.speakerNames.size() != link.speakerIDs.size()) {
+        return false;
+    }
+    const bool keyedByIDs = std::all_of(link.speakerIDs.begin(), link.speakerIDs.end(),
+                                        [&](const UUID& id) { return link.speakerNames.contains(id.text()); });
+    return keyedByIDs && std::all_of(link.speakerNames.begin(), link.speakerNames.end(), [](const auto& entry) {
+               return !Whitespace::isBlank(entry.second) &&
+                      Graphemes::count(entry.second) <= ContinuityPerson::kMaximumNameCharacters;
+           });
+}
+
+}  // namespace
+
+ContinuityPerson::Conversation::Conversation(const UUID& meetingID, std::span<const MeetingSpeaker> speakers)
+    : meetingID(meetingID) {
+    for (const MeetingSpeaker& speaker : speakers) {
+        if (!speaker.name || Whitespace::isBlank(*speaker.name)) {
+            continue;
+        }
+        speakerIDs.push_back(speaker.id);
+        speakerNames.emplace(speaker.id.text(), Whitespace::trimmed(*speaker.name));
+    }
+}
+
+std::expected<ContinuityPerson::Conversation, JSONError> ContinuityPerson::Conversation::fromJSON(JSONElement element) {
+    RecordReader reader(element);
+    Conversation link;
+    reader.required("meetingID", link.meetingID);
+    reader.required("speakerIDs", link.speakerIDs);
+    reader.required("speakerNames", link.speakerNames);
+    return std::move(reader).finish(std::move(link));
+}
+
+void ContinuityPerson::Conversation::toJSON(JSONWriter& writer) const {
+    writer.beginObject();
+    encodeMember(writer, "meetingID", meetingID);
+    encodeMember(writer, "speakerIDs", speakerIDs);
+    encodeMember(writer, "speakerNames", speakerNames);
+    writer.endObject();
+}
+
+std::set<UUID> ContinuityPerson::meetingIDs() const {
+    std::set<UUID> ids;
+    for (const Conversation& link : conversations) {
+        ids.insert(link.meetingID);
+    }
+    return ids;
+}
+
+std::set<std::string> ContinuityPerson::nameKeys() const {
+    std::set<std::string> keys{PeopleContinuity::nameKey(name)};
+    for (const std::string& alias : aliases) {
+        keys.insert(PeopleContinuity::nameKey(alias));
+    }
+    return keys;
+}
+
+std::expected<ContinuityPerson, PeopleContinuity::ValidationError> ContinuityPerson::validated() const {
+    const auto invalid = std::unexpected(PeopleContinuity::ValidationError{});
+    ContinuityPerson clean{.id = id,
+                           .name = std::string(Whitespace::trimmed(name)),
+                           .aliases = {},
+                           .notes = std::string(Whitespace::trimmed(notes)),
+                           .conversations = conversations};
+    std::vector<std::string> trimmedAliases;
+    for (const std::string& alias : aliases) {
+        if (const std::string_view trimmed = Whitespace::trimmed(alias); !trimmed.empty()) {
+            trimmedAliases.emplace_back(trimmed);
+        }
+    }
+    const auto tooLong = [](std::string_view text) { return Graphemes::count(text) > kMaximumNameCharacters; };
+    if (clean.name.empty() || tooLong(clean.name) || Graphemes::count(clean.notes) > kMaximumNotesCharacters ||
+        trimmedAliases.size() > kMaximumAliases || std::any_of(trimmedAliases.begin(), trimmedAliases.end(), tooLong)) {
+        return invalid;
+    }
+    if (conversations.size() > kMaximumConversations) {
+        return invalid;
+    }
+    std::unordered_set<UUID> meetings;
+    for (const Conversation& link : conversations) {
+        if (!meetings.insert(link.meetingID).second) {
+            return invalid;
+        }
+    }
+    if (!std::all_of(conversations.begin(), conversations.end(), validLink)) {
+        return invalid;
+    }
+    std::set<std::string> seen{PeopleContinuity::nameKey(clean.name)};
+    for (std::string& alias : trimmedAliases) {
+        if (seen.insert(PeopleContinuity::nameKey(alias)).second) {
+            clean.aliases.push_back(std::move(alias));
+        }
+    }
+    return clean;
+}
+
+std::expected<ContinuityPerson, JSONError> ContinuityPerson::fromJSON(JSONElement element) {
+    RecordReader reader(element);
+    ContinuityPerson person{.id = UUID()};
+    reader.required("id", person.id);
+    reader.required("name", person.name);
+    reader.required("aliases", person.aliases);
+    reader.required("notes", person.notes);
+    reader.required("conversations", person.conversations);
+    return std::move(reader).finish(std::move(person));
+}
+
+void ContinuityPerson::toJSON(JSONWriter& writer) const {
+    writer.beginObject();
+    encodeMember(writer, "id", id);
+    encodeMember(writer, "name", name);
+    encodeMember(writer, "aliases", aliases);
+    encodeMember(writer, "notes", notes);
+    encodeMember(writer, "conversations", conversations);
+    writer.endObject();
+}
+
+}  // namespace nolt

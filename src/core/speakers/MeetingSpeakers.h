@@ -1,0 +1,54 @@
+// The speaker side of a meeting record: its speaker roster, built from the meeting's passages,
+// recordings, stored diarizations, stored speakers and choices, and the only three operations
+// that change its speaker data (`speakers`, `speakerAssignments`, `speakerAnalyses`):
+// running a speaker edit, storing a fresh analysis of one recording with the person's names
+// carried over to the new voices, and cleaning up after recordings were removed.
+//
+// Every reader (views, exports, subtitles, questions, people) builds rosters here so that all
+// of them attribute passages alike. The operations change the meeting value passed and save
+// nothing; the caller stores the meeting. Plain functions: any thread, one caller per meeting.
+#pragma once
+
+#include "core/base/UUID.h"
+#include "core/model/Meeting.h"
+#include "core/speakers/SpeakerAnalysis.h"
+#include "core/speakers/SpeakerRoster.h"
+
+#include <optional>
+#include <set>
+#include <span>
+#include <string_view>
+#include <utility>
+
+namespace nolt::MeetingSpeakers {
+
+// The roster over `ordered` (the meeting's passages in the order to use; their own recording
+// times, not meeting times), every recording (removed ones too), every stored analysis, the
+// stored speakers and choices and the user's name; the microphone counts as mixed exactly
+// when the meeting was captured on another device.
+SpeakerRoster speakerRoster(const Meeting& meeting, std::optional<std::string_view> yourName,
+                            std::span<const TranscriptSegment> ordered);
+// The same over the passages in meeting-clock order (TranscriptTimeline::orderedSegments).
+SpeakerRoster speakerRoster(const Meeting& meeting, std::optional<std::string_view> yourName);
+
+// Runs `edit(speakers, speakerAssignments)` once on the meeting's two lists, normally one of
+// the SpeakerRosterEdit functions bound to its other arguments.
+template <class Edit>
+void editSpeakers(Meeting& meeting, Edit&& edit) {
+    std::forward<Edit>(edit)(meeting.speakers, meeting.speakerAssignments);
+}
+
+// Stores `analysis` as its recording's only analysis, appended after the others. When the
+// recording had one before, each old voice that one new voice covers for at least half of the
+// old voice's speaking time follows to that new voice (one to one, the larger overlap first,
+// then the smaller old and new ids); the recording's other old voices are dropped from every
+// stored speaker, and the speakers are pruned. Without an earlier analysis nothing else changes.
+void replaceSpeakerAnalysis(Meeting& meeting, SpeakerAnalysis analysis);
+
+// After the recordings `removedArtifacts` (with their passages and analyses) were deleted
+// from the meeting: keeps only the choices of passages that still exist, removes stored
+// speakers that held nothing but the call track ("others") and voices of those recordings
+// and that no choice names, drops those voices from the rest, and prunes.
+void removeSpeakers(Meeting& meeting, const std::set<UUID>& removedArtifacts);
+
+}  // namespace nolt::MeetingSpeakers

@@ -1,0 +1,179 @@
+// Who spoke each passage of one meeting: the meeting's speakers and one attribution per
+// passage, certain or marked uncertain with its reason. Built complete, in one pass, from plain
+// inputs (passages, recording tracks, diarization turns, stored speakers, manual choices, the
+// user's name, whether the microphone recorded the whole room) and never changed afterwards;
+// nothing of it is stored. Readers of a meeting build it through MeetingSpeakers::speakerRoster,
+// so that every view attributes passages alike, and keep the last one instead of rebuilding it
+// per query.
+//
+// Precedence, per passage: a manual assignment to a stored speaker decides first; otherwise
+// the user's own (not mixed) microphone is "you"; otherwise the diarization voice that covers
+// most of the passage, with the uncertainty rules of `voice` below; otherwise the recording
+// track's key (SpeakerVoice.h). A stored speaker claims voices and tracks by listing their
+// keys; the first stored speaker that lists a key owns it.
+//
+// Building costs the passages times the turns of their recordings; no operation fails.
+// A plain value without shared state: build on any thread, pass and read freely.
+#pragma once
+
+#include "core/base/UUID.h"
+#include "core/speakers/MeetingSpeaker.h"
+#include "core/speakers/SpeakerAssignment.h"
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace nolt {
+
+class SpeakerRoster {
+public:
+    // --- Inputs ---------------------------------------------------------------------------------
+
+    struct Passage {
+        UUID id;
+        // The recording the passage was transcribed from.
+        UUID audioArtifactID;
+        // The raw source text of that recording ("microphone", "system", "imported", other).
+        std::string source;
+        // On the time base of the recording's turns.
+        double startSeconds = 0;
+        double endSeconds = 0;
+    };
+
+    struct Track {
+        // The recording (AudioArtifact::id).
+        UUID id;
+        // Carried only: attribution uses the passage's own source.
+        std::string source;
+        std::optional<std::string> label;
+    };
+
+    struct Turn {
+        // The diarization's voice id within one recording.
+        std::string speakerID;
+        double startSeconds = 0;
+        double endSeconds = 0;
+    };
+
+    struct Analysis {
+        UUID audioArtifactID;
+        std::vector<Turn> turns;
+    };
+
+    // --- Outputs --------------------------------------------------------------------------------
+
+    // Why an attribution is uncertain; stored and shown by its raw text, the case's name.
+    enum class Uncertainty { noClearVoice, overlappingVoices, shortTurn };
+
+    static std::string_view rawValue(Uncertainty uncertainty);
+    // The sentence that explains it to a person.
+    static std::string_view explanation(Uncertainty uncertainty);
+
+    struct Speaker {
+        // The roster key: "person:" + the stored speaker's UUID text, or the voice key the
+        // speaker stands for.
+        std::string id;
+        // The backing stored speaker of this meeting (MeetingSpeaker::id, not a people profile);
+        // none for a speaker that is only a voice or a track.
+        std::optional<UUID> personID;
+        // What to show: the stored name, the user's name or the default label.
+        std::string name;
+        // The generic label the speaker would have without a name.
+        std::string defaultLabel;
+        // A person-given name, or a label that identifies someone, is shown.
+        bool isNamed = false;
+        bool isYou = false;
+        // The stored speaker's whole voice list, or the one key of a voice speaker.
+        std::vector<std::string> voices;
+        // Passages attributed to it with certainty, manual or automatic.
+        std::int64_t passageCount = 0;
+        // Uncertain passages whose likely speaker it is.
+        std::int64_t uncertainCount = 0;
+
+        bool operator==(const Speaker&) const = default;
+    };
+
+    struct Attribution {
+        UUID passageID;
+        // Present exactly when certain.
+        std::optional<std::string> speakerID;
+        // Present exactly when uncertain.
+        std::optional<std::string> likelySpeakerID;
+        // Absent when certain.
+        std::optional<Uncertainty> uncertainty;
+        // Decided by a manual assignment.
+        bool isManual = false;
+        // The speaker's name when certain, uncertainLabel when not.
+        std::string label;
+
+        bool isUncertain() const { return uncertainty.has_value(); }
+        bool operator==(const Attribution&) const = default;
+    };
+
+    static constexpr std::string_view uncertainLabel = "Speaker uncertain";
+    static constexpr std::string_view personPrefix = "person:";
+    // Names and labels are cut to this many user-perceived characters.
+    static constexpr std::size_t maximumNameCharacters = 80;
+
+    // Builds the roster. Passages are processed in the order given (transcript order); a
+    // repeated passage id keeps the attribution of its last occurrence. Of repeated ids among
+    // tracks, analyses (those with turns) and stored speakers the first wins. An assignment
+    // naming no stored speaker is ignored; of several for one passage the last wins.
+    SpeakerRoster(std::span<const Passage> passages, std::span<const Track> tracks,
+                  std::span<const Analysis> analyses, std::span<const MeetingSpeaker> people,
+                  std::span<const SpeakerAssignment> assignments, std::optional<std::string_view> yourName,
+                  bool microphoneIsMixed);
+
+    // In roster order: the user's speakers first, then the others in order of creation.
+    const std::vector<Speaker>& speakers() const { return speakers_; }
+    const std::unordered_map<UUID, Attribution>& attributions() const { return attributions_; }
+
+    // The passage's attribution, or null; valid while the roster lives.
+    const Attribution* attribution(const UUID& passageID) const;
+    // The speaker with this roster key, or null (also for no key); valid while the roster lives.
+    const Speaker* speaker(std::optional<std::string_view> key) const;
+    // The name of the passage's speaker when the attribution is certain; nothing otherwise.
+    std::optional<std::string> name(const UUID& passageID) const;
+    // `name`, except nothing for an unnamed speaker without a stored speaker that is one of the
+    // generic tracks "you", "room", "others", "imported" (an unnamed detected voice keeps its
+    // numbered label): the name that tells this speaker apart from the track labels.
+    std::optional<std::string> distinctName(const UUID& passageID) const;
+    // The speakers whose isNamed holds, in roster order.
+    std::vector<Speaker> namedSpeakers() const;
+
+    // A name or label as every speaker rule reads it: trimmed of white space and line breaks,
+    // none when nothing is left, cut to its first 80 user-perceived characters.
+    static std::optional<std::string> cleaned(std::optional<std::string_view> text);
+
+    // The display name of a whole recording track (live rows, the notes workspace): the
+    // microphone is "room" when mixed, else "you"; every other source is "others". The first
+    // stored speaker listing that key gives its cleaned name, when it has one; otherwise
+    // "Unassigned voice", "Them", or the cleaned user name (else "You") for the own microphone.
+    static std::string trackName(std::string_view source, std::span<const MeetingSpeaker> people,
+                                 std::optional<std::string_view> yourName, bool microphoneIsMixed);
+
+private:
+    class Builder;
+
+    // The speaker of a certain attribution of the passage, or null.
+    const Speaker* certainSpeaker(const UUID& passageID) const;
+
+    // Hashes texts of every kind alike, so that maps keyed by std::string are searched with a
+    // view without making a string.
+    struct TextHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view text) const noexcept { return std::hash<std::string_view>{}(text); }
+    };
+
+    std::vector<Speaker> speakers_;
+    // Roster key to position in speakers_.
+    std::unordered_map<std::string, std::size_t, TextHash, std::equal_to<>> speakerIndex_;
+    std::unordered_map<UUID, Attribution> attributions_;
+};
+
+}  // namespace nolt
