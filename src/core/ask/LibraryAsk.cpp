@@ -61,6 +61,21 @@ std::optional<IndexedClaim::Kind> intendedKind(const AskQuery& query) {
     return std::nullopt;
 }
 
+// The names the meeting's speaker roster gives.
+LibraryAsk::SpeakerNames rosterNames(const LibraryMeeting& meeting, const std::optional<std::string>& yourName) {
+    const SpeakerRoster roster = meeting.speakerRoster(yourName);
+    LibraryAsk::SpeakerNames names;
+    for (const LibraryMeeting::Passage& passage : meeting.passages) {
+        if (std::optional<std::string> name = roster.distinctName(passage.id)) {
+            names.passageSpeakers.emplace(passage.id, std::move(*name));
+        }
+    }
+    for (const SpeakerRoster::Speaker& speaker : roster.namedSpeakers()) {
+        names.namedSpeakers.insert(CaseMapping::lowercased(speaker.name));
+    }
+    return names;
+}
+
 }  // namespace
 
 LibraryAsk::LibraryAsk(LibraryScan reader, std::shared_ptr<LibraryIndexHandle> handle, std::function<Timestamp()> now,
@@ -68,7 +83,7 @@ LibraryAsk::LibraryAsk(LibraryScan reader, std::shared_ptr<LibraryIndexHandle> h
     : reader_(std::move(reader)),
       handle_(handle ? std::move(handle) : std::make_shared<LibraryIndexHandle>(reader_, kHandleSyncInterval)),
       now_(now ? std::move(now) : [] { return SystemClock().now(); }),
-      speakers_(std::move(speakers)) {}
+      speakers_(speakers ? std::move(speakers) : rosterNames) {}
 
 std::optional<std::string> LibraryAsk::speakerOf(const std::optional<Facts>& facts, const UUID& passageID) {
     if (!facts) {
@@ -107,6 +122,15 @@ LibraryIndex::ClaimOptions LibraryAsk::claimOptions(IndexedClaim::Kind kind, con
     return options;
 }
 
+void LibraryAsk::setMeeting(AskEvidence& item, const UUID& meetingID, const std::string& title, Timestamp date,
+                            const std::optional<Facts>& facts, const std::set<UUID>& demo) {
+    item.meetingID = meetingID;
+    item.meetingTitle = title;
+    item.meetingDate = date;
+    item.templateKey = facts ? facts->templateKey : std::nullopt;
+    item.isDemo = demo.contains(meetingID);
+}
+
 void LibraryAsk::setNow(std::function<Timestamp()> now) { now_ = std::move(now); }
 
 void LibraryAsk::invalidate() { handle_->invalidate(); }
@@ -129,10 +153,7 @@ std::optional<LibraryAsk::Facts> LibraryAsk::meetingFacts(const UUID& meetingID)
     if (!meeting) {
         return std::nullopt;
     }
-    Facts facts{*fingerprint, meeting->templateName, {}};
-    if (speakers_) {
-        facts.speakers = speakers_(*meeting, std::nullopt);
-    }
+    Facts facts{*fingerprint, meeting->templateName, speakers_(*meeting, std::nullopt)};
     std::lock_guard lock(factsLock_);
     facts_.insert_or_assign(meetingID, facts);
     return facts;
@@ -177,11 +198,7 @@ std::optional<AskEvidence> LibraryAsk::evidence(const LibraryIndex::Hit& hit, co
             return std::nullopt;
     }
     item.text = hit.text;
-    item.meetingID = meeting.meetingID;
-    item.meetingTitle = meeting.title;
-    item.meetingDate = meeting.date;
-    item.templateKey = facts ? facts->templateKey : std::nullopt;
-    item.isDemo = demo.contains(meeting.meetingID);
+    setMeeting(item, meeting.meetingID, meeting.title, meeting.date, facts, demo);
     return item;
 }
 
@@ -221,15 +238,11 @@ LibraryAsk::Result<AskEvidence> LibraryAsk::statementItem(LibraryIndex& index, c
                                       found.confirmsClaim};
         }
     }
-    item.id = prefix(claim.meetingID) + "|claim|" + std::to_string(claim.order);
+    item.id = fmt::format("{}||claim|{}", claim.meetingID.text(), claim.order);
     item.kind = statementKind(claim.kind);
     item.state = claim.state;
     item.text = claim.text;
-    item.meetingID = claim.meetingID;
-    item.meetingTitle = claim.meetingTitle;
-    item.meetingDate = claim.meetingDate;
-    item.templateKey = facts ? facts->templateKey : std::nullopt;
-    item.isDemo = demo.contains(claim.meetingID);
+    setMeeting(item, claim.meetingID, claim.meetingTitle, claim.meetingDate, facts, demo);
     item.score = claim.relevance > 0 ? claim.relevance : 0;
     return item;
 }

@@ -65,7 +65,8 @@ public:
     using SpeakerNaming = std::function<SpeakerNames(const LibraryMeeting&, const std::optional<std::string>& yourName)>;
 
     // With no handle the engine makes its own over a copy of the reader, synchronising at most
-    // once a second. `now` defaults to the system clock; `speakers` to knowing no speakers.
+    // once a second. `now` defaults to the system clock; `speakers` to the meeting's speaker
+    // roster.
     explicit LibraryAsk(LibraryScan reader, std::shared_ptr<LibraryIndexHandle> handle = nullptr,
                         std::function<Timestamp()> now = nullptr, SpeakerNaming speakers = nullptr);
     LibraryAsk(const LibraryAsk&) = delete;
@@ -99,6 +100,9 @@ private:
     static LibraryIndex::ClaimOptions claimOptions(IndexedClaim::Kind kind, const AskQuery& query,
                                                    const AskFilters& filters, std::set<IndexedClaim::State> states,
                                                    std::set<UUID> excluded, int limit);
+    // Fills the item's meeting fields: identity, title, date, template and demo flag.
+    static void setMeeting(AskEvidence& item, const UUID& meetingID, const std::string& title, Timestamp date,
+                           const std::optional<Facts>& facts, const std::set<UUID>& demo);
     // The distinct speaker name of a passage, when the facts know one.
     static std::optional<std::string> speakerOf(const std::optional<Facts>& facts, const UUID& passageID);
     // The facts of a meeting whose file exists and reads; none otherwise.

@@ -7,6 +7,8 @@
 #include "core/text/Utf8.h"
 #include "core/text/Whitespace.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <charconv>
 
@@ -123,6 +125,8 @@ LibraryAskAnswer::Support rating(const std::vector<std::int64_t>& cited, std::sp
 
 }  // namespace
 
+std::string LibraryAskAnswer::Segment::bracketed(std::int64_t number) { return fmt::format("[{}]", number); }
+
 std::vector<std::int64_t> LibraryAskAnswer::numbers(std::string_view list) {
     const std::string commas = replaced(replaced(list, "and", ",", true), ";", ",", false);
     static constexpr std::string_view kComma[] = {","};
@@ -189,7 +193,7 @@ LibraryAskAnswer LibraryAskAnswer::parse(std::string_view reply, std::span<const
 std::string LibraryAskAnswer::text() const {
     std::string joined;
     for (const Segment& segment : segments) {
-        joined += segment.kind == Segment::Kind::citation ? "[" + std::to_string(segment.number) + "]" : segment.text;
+        joined += segment.kind == Segment::Kind::citation ? Segment::bracketed(segment.number) : segment.text;
     }
     return joined;
 }

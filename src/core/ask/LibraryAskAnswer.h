@@ -25,9 +25,9 @@ struct LibraryAskAnswer {
 
         static Segment plain(std::string text) { return {Kind::text, std::move(text), 0}; }
         static Segment citation(std::int64_t number) { return {Kind::citation, {}, number}; }
-        static Segment invalidCitation(std::int64_t number) {
-            return {Kind::invalidCitation, "[" + std::to_string(number) + "]", 0};
-        }
+        static Segment invalidCitation(std::int64_t number) { return {Kind::invalidCitation, bracketed(number), 0}; }
+        // "[n]".
+        static std::string bracketed(std::int64_t number);
 
         bool operator==(const Segment&) const = default;
     };

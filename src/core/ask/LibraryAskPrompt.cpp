@@ -4,6 +4,8 @@
 #include "core/text/Graphemes.h"
 #include "core/text/Whitespace.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <set>
 
@@ -95,7 +97,7 @@ std::string label(const AskEvidence& evidence) {
 
 std::string render(const AskEvidence& evidence, long long number, long long perSource,
                    const std::function<std::string(Timestamp)>& day) {
-    std::string block = "[" + std::to_string(number) + "] " + label(evidence) + " \u00B7 meeting \"" +
+    std::string block = fmt::format("[{}] ", number) + label(evidence) + " \u00B7 meeting \"" +
                         cleaned(evidence.meetingTitle, kMaxTitleCharacters) + "\" \u00B7 " + day(evidence.meetingDate);
     if (evidence.passage) {
         if (evidence.passage->seconds) {
