@@ -16,6 +16,7 @@
 // own lock while it calls the handle or the index. Not copyable.
 #pragma once
 
+#include "core/ask/AskDefaults.h"
 #include "core/ask/AskEvidence.h"
 #include "core/ask/AskFilters.h"
 #include "core/ask/AskQuery.h"
@@ -46,14 +47,17 @@ public:
     using Result = std::expected<T, LibraryIndex::Failure>;
 
     struct InstantLimits {
-        int statements = 40;       // decisions, and actions, after ranking
-        int mentionMeetings = 12;  // meeting groups of mentions; the search asks for twice as many
-        int perMeeting = 4;        // items per meeting in each list
+        // Decisions, and actions, after ranking.
+        int statements = AskDefaults::LibraryAskInstantLimits::statements;
+        // Meeting groups of mentions; the search asks for twice as many.
+        int mentionMeetings = AskDefaults::LibraryAskInstantLimits::mentionMeetings;
+        // Items per meeting in each list.
+        int perMeeting = AskDefaults::LibraryAskInstantLimits::perMeeting;
     };
 
     struct RetrievalLimits {
-        int sources = 0;     // items returned
-        int perMeeting = 0;  // items of one meeting
+        int sources = AskDefaults::LibraryAskRetrievalLimits::sources;        // items returned
+        int perMeeting = AskDefaults::LibraryAskRetrievalLimits::perMeeting;  // items of one meeting
     };
 
     // Who speaks in a meeting, as its speaker roster tells: the distinct speaker name of each

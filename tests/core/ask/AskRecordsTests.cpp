@@ -3,6 +3,7 @@
 #include "core/ask/VerificationState.h"
 #include "AskTestSupport.h"
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 namespace nolt {
@@ -105,7 +106,7 @@ TEST(AskEvidenceTest, KindsAndStatementProperties) {
         EXPECT_EQ(evidence.isConfirmed(), c.confirmed) << c.rawValue;
         EXPECT_EQ(evidence.isUnverifiedStatement(), c.unverifiedStatement) << c.rawValue;
         EXPECT_EQ(c.kind.rawValue(), c.rawValue);
-        EXPECT_EQ(decoded<AskEvidence::Kind>("\"" + std::string(c.rawValue) + "\""), c.kind);
+        EXPECT_EQ(decoded<AskEvidence::Kind>(fmt::format("\"{}\"", c.rawValue)), c.kind);
     }
     EXPECT_FALSE(decoded<AskEvidence::Kind>(R"("roughNote")"));
 }

@@ -7,6 +7,7 @@
 #include "core/json/JSONValue.h"
 #include "core/json/JSONWriter.h"
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <expected>
@@ -44,8 +45,7 @@ std::string encoded(const Record& record) {
 
 // A meeting identifier of the tests: the given number in its last digits.
 inline UUID meetingID(int number) {
-    return *UUID::parse("00000000-0000-4000-8000-" + std::string(12 - std::to_string(number).size(), '0') +
-                        std::to_string(number));
+    return *UUID::parse(fmt::format("00000000-0000-4000-8000-{:012}", number));
 }
 
 inline AskEvidence item(std::string id, AskEvidence::Kind kind, std::optional<VerificationState> state,
@@ -56,7 +56,7 @@ inline AskEvidence item(std::string id, AskEvidence::Kind kind, std::optional<Ve
     evidence.state = state;
     evidence.text = std::move(text);
     evidence.meetingID = meetingID(meeting);
-    evidence.meetingTitle = "Meeting " + std::to_string(meeting);
+    evidence.meetingTitle = fmt::format("Meeting {}", meeting);
     evidence.meetingDate = Timestamp(date);
     evidence.score = score;
     return evidence;

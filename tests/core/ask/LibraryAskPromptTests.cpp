@@ -2,6 +2,7 @@
 #include "core/text/Graphemes.h"
 #include "AskTestSupport.h"
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 namespace nolt {
@@ -146,19 +147,19 @@ TEST(LibraryAskPromptTest, CutsBodiesPassagesTitlesAndTheQuestion) {
 
     AskEvidence titled = item("r", Kind::roughNote, std::nullopt, "x");
     titled.meetingTitle = std::string(120, 't');
-    EXPECT_NE(rendered(titled).find("\"" + std::string(120, 't') + "\""), std::string::npos);
+    EXPECT_NE(rendered(titled).find(fmt::format("\"{}\"", std::string(120, 't'))), std::string::npos);
     titled.meetingTitle = std::string(121, 't');
-    EXPECT_NE(rendered(titled).find("\"" + std::string(119, 't') + "\u2026\""), std::string::npos);
+    EXPECT_NE(rendered(titled).find(fmt::format("\"{}\u2026\"", std::string(119, 't'))), std::string::npos);
 
-    EXPECT_EQ(built(std::string(500, 'q'), {}).user, "QUESTION:\n" + std::string(500, 'q') + "\n\nSOURCES:\n");
-    EXPECT_EQ(built(std::string(501, 'q'), {}).user, "QUESTION:\n" + std::string(499, 'q') + "\u2026\n\nSOURCES:\n");
+    EXPECT_EQ(built(std::string(500, 'q'), {}).user, fmt::format("QUESTION:\n{}\n\nSOURCES:\n", std::string(500, 'q')));
+    EXPECT_EQ(built(std::string(501, 'q'), {}).user, fmt::format("QUESTION:\n{}\u2026\n\nSOURCES:\n", std::string(499, 'q')));
     EXPECT_EQ(built("one\r\ntwo\rthree", {}).user, "QUESTION:\none\ntwothree\n\nSOURCES:\n");
 }
 
 TEST(LibraryAskPromptTest, LimitsSourcesAndTotalCharacters) {
     std::vector<AskEvidence> sources;
     for (int index = 0; index < 4; ++index) {
-        sources.push_back(item("r" + std::to_string(index), Kind::roughNote, std::nullopt, std::string(10, 'x'), 1, kNoon));
+        sources.push_back(item(fmt::format("r{}", index), Kind::roughNote, std::nullopt, std::string(10, 'x'), 1, kNoon));
     }
     const long long block = static_cast<long long>(Graphemes::count(rendered(sources[0])));
 
