@@ -1,6 +1,7 @@
 #include "core/ask/LibraryAsk.h"
 
 #include "core/ask/AskRanking.h"
+#include "core/ask/StatementVerifier.h"
 #include "core/base/SystemClock.h"
 #include "core/text/CaseMapping.h"
 #include "core/text/Whitespace.h"
@@ -81,7 +82,8 @@ LibraryAsk::SpeakerNames rosterNames(const LibraryMeeting& meeting, const std::o
 LibraryAsk::LibraryAsk(LibraryScan reader, std::shared_ptr<LibraryIndexHandle> handle, std::function<Timestamp()> now,
                        SpeakerNaming speakers)
     : reader_(std::move(reader)),
-      handle_(handle ? std::move(handle) : std::make_shared<LibraryIndexHandle>(reader_, kHandleSyncInterval)),
+      handle_(handle ? std::move(handle) : std::make_shared<LibraryIndexHandle>(reader_, kHandleSyncInterval, nullptr,
+                                                                               std::make_shared<StatementVerifier>())),
       now_(now ? std::move(now) : [] { return SystemClock().now(); }),
       speakers_(speakers ? std::move(speakers) : rosterNames) {}
 

@@ -1,6 +1,9 @@
 #include "core/base/UUID.h"
 
+#include <array>
 #include <cstring>
+#include <span>
+#include <tuple>
 
 #include "core/base/Hex.h"
 #include "core/base/SHA256.h"
@@ -10,16 +13,24 @@ namespace nolt {
 
 namespace {
 
-constexpr std::size_t kTextLength = 36;
+constexpr std::size_t kTextLength = std::tuple_size_v<UUID::Characters>;
 
-bool isHyphenPosition(std::size_t i) { return i == 8 || i == 13 || i == 18 || i == 23; }
+// Where the two digits of each byte start in the canonical text, around the hyphens.
+constexpr std::array<std::uint8_t, 16> kBytePositions = {0, 2, 4, 6, 9, 11, 14, 16, 19, 21, 24, 26, 28, 30, 32, 34};
+constexpr std::array<std::size_t, 4> kHyphenPositions = {8, 13, 18, 23};
 
-int hexValue(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    return -1;
-}
+// The value of each hexadecimal digit of either case; every other character has its high
+// nibble set, so one test of all values ORed together finds any of them.
+constexpr std::uint8_t kNotDigit = 0xF0;
+constexpr std::array<std::uint8_t, 256> kDigitValues = [] {
+    std::array<std::uint8_t, 256> values;
+    values.fill(kNotDigit);
+    for (std::uint8_t i = 0; i < 10; ++i) values['0' + i] = i;
+    for (std::uint8_t i = 0; i < 6; ++i) values['A' + i] = values['a' + i] = static_cast<std::uint8_t>(10 + i);
+    return values;
+}();
+
+std::uint8_t digitValue(char c) { return kDigitValues[static_cast<unsigned char>(c)]; }
 
 }  // namespace
 
@@ -42,27 +53,33 @@ UUID UUID::derived(std::string_view text) {
 
 std::optional<UUID> UUID::parse(std::string_view text) {
     if (text.size() != kTextLength) return std::nullopt;
-    Bytes bytes{};
-    std::size_t nibble = 0;
-    for (std::size_t i = 0; i < kTextLength; ++i) {
-        if (isHyphenPosition(i)) {
-            if (text[i] != '-') return std::nullopt;
-            continue;
-        }
-        int value = hexValue(text[i]);
-        if (value < 0) return std::nullopt;
-        bytes[nibble / 2] = static_cast<std::uint8_t>(bytes[nibble / 2] | (value << (nibble % 2 == 0 ? 4 : 0)));
-        ++nibble;
+    for (const std::size_t hyphen : kHyphenPositions) {
+        if (text[hyphen] != '-') return std::nullopt;
     }
+    Bytes bytes;
+    std::uint8_t values = 0;  // every digit value ORed, to find a non-digit after the loop
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        const std::uint8_t high = digitValue(text[kBytePositions[i]]);
+        const std::uint8_t low = digitValue(text[kBytePositions[i] + 1]);
+        values |= high | low;
+        bytes[i] = static_cast<std::uint8_t>(high << 4 | low);
+    }
+    if ((values & kNotDigit) != 0) return std::nullopt;
     return UUID(bytes);
 }
 
-std::string UUID::text() const {
-    std::string text = Hex::upperCase(bytes_);
-    // Hyphens after bytes 4, 6, 8 and 10, inserted from the back so earlier places stay put.
-    static constexpr std::size_t kHyphenDigits[] = {20, 16, 12, 8};
-    for (std::size_t digit : kHyphenDigits) text.insert(digit, 1, '-');
+UUID::Characters UUID::characters() const {
+    Characters text;
+    for (std::size_t i = 0; i < bytes_.size(); ++i) {
+        Hex::writeUpperCase(std::span(bytes_).subspan(i, 1), text.data() + kBytePositions[i]);
+    }
+    for (const std::size_t hyphen : kHyphenPositions) text[hyphen] = '-';
     return text;
+}
+
+std::string UUID::text() const {
+    const Characters text = characters();
+    return std::string(text.data(), text.size());
 }
 
 }  // namespace nolt

@@ -38,6 +38,10 @@ public:
     const Bytes& bytes() const { return bytes_; }
     // The canonical text, upper-case: "BA7816BF-8F01-5FEA-8141-40DE5DAE2223".
     std::string text() const;
+    // The same characters held in place, for writers that copy them on at once: documents
+    // write identifiers by the thousand, and a string of this length takes a heap block.
+    using Characters = std::array<char, 36>;
+    Characters characters() const;
     // The version number held in the high four bits of byte 6.
     int version() const { return bytes_[6] >> 4; }
     bool isNil() const { return bytes_ == Bytes{}; }

@@ -1,15 +1,91 @@
-// The stored summary of one recording run, kept in the meeting's `captureRuns` list.
+// The stored summary of one finished or recovered recording run, an element of the meeting's
+// "captureRuns": when it ran, buffers and saved files per source, drops, clock restarts, the
+// stream error, each source's peak level, the run's timeline and how system audio was
+// recorded. Made from the run's last CaptureHealth snapshot and its saved AudioArtifacts; the
+// receipt turns it into what the user reads, and its concerns list what needs review.
 //
-// Held verbatim (VerbatimRecord.h) until its own subsystem gives it its real form in place,
-// with the same fromJSON, toJSON and equality, so that the meeting's lossy list carries every
-// element through a read and a write unchanged. Nothing in the meeting reads its fields.
-// A plain value: any thread.
+// JSON: the keys are the field names; absent optionals are left out; `id` is upper-case UUID
+// text and dates are seconds since 2001. The eight required keys must be present with the
+// right types and an optional one must be of its type, or the element is unreadable (the
+// meeting then keeps it raw). Unknown keys are dropped. A plain value: any thread.
 #pragma once
 
-#include "core/json/VerbatimRecord.h"
+#include <cstdint>
+#include <expected>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/base/Timestamp.h"
+#include "core/base/UUID.h"
+#include "core/capture/AudioFileOpener.h"
+#include "core/capture/CaptureHealth.h"
+#include "core/capture/CaptureTimeline.h"
+#include "core/json/JSONElement.h"
+#include "core/json/JSONError.h"
+#include "core/json/JSONWriter.h"
+#include "core/model/AudioArtifact.h"
 
 namespace nolt {
 
-struct CaptureRunSummary : VerbatimRecord<CaptureRunSummary> {};
+struct CaptureRunSummary {
+    // The run: its session identifier read as a UUID (either letter case). A session that is
+    // no UUID gets the identifier derived from its text, so the same run always has the same
+    // one and recovery knows it once summarised.
+    UUID id;
+    Timestamp startedAt;
+    Timestamp endedAt;
+    std::int64_t microphoneBuffers = 0;
+    std::int64_t systemBuffers = 0;
+    // Saved files of the run per source.
+    std::int64_t microphoneFiles = 0;
+    std::int64_t systemFiles = 0;
+    std::int64_t droppedBuffers = 0;
+    std::optional<std::int64_t> clockRestarts;
+    std::optional<std::string> streamError;
+    // Largest levels (0 to 1 root-mean-square); absent when never measured.
+    std::optional<double> microphonePeak;
+    std::optional<double> systemPeak;
+    std::optional<CaptureTimeline> timeline;
+    // "coreAudioTap" or "screenCaptureKit".
+    std::optional<std::string> systemAudioEngine;
+    std::optional<std::string> systemAudioFallback;
+    std::optional<bool> echoReduction;
+    // True or absent, never false, as the makers store it.
+    std::optional<bool> microphoneOnly;
+
+    CaptureRunSummary() = default;
+
+    // Copies the snapshot, counts the artifacts per source, looks at no file.
+    CaptureRunSummary(const CaptureHealth& health, const std::vector<AudioArtifact>& artifacts, Timestamp endedAt);
+
+    // As above; with a folder, quiet or unmeasured peaks are measured again from the saved
+    // files and the timeline's saved segments are checked against them (verified). Decodes
+    // files on the caller's thread.
+    CaptureRunSummary(const CaptureHealth& health, const std::vector<AudioArtifact>& artifacts,
+                      const std::optional<std::filesystem::path>& directory, Timestamp endedAt, AudioFileOpener& audio);
+
+    // The run identifier of a session text: the text read as a UUID (either letter case), or
+    // the identifier derived from it when it is no UUID.
+    static UUID identifierOf(std::string_view session);
+
+    // The timeline with every saved segment checked: a file that opens with a sample rate
+    // gives the segment's savedSeconds; a missing or unreadable file, or a path that would
+    // leave the folder, marks it not saved.
+    static CaptureTimeline verified(const CaptureTimeline& timeline, const std::filesystem::path& directory,
+                                    AudioFileOpener& audio);
+
+    // User texts for the run's problems, in a fixed order.
+    std::vector<std::string> concerns() const;
+    bool needsReview() const { return !concerns().empty(); }
+    // The privacy setting that allows system-audio recording with the run's engine.
+    std::string systemAudioPermissionName() const;
+
+    static std::expected<CaptureRunSummary, JSONError> fromJSON(JSONElement element);
+    void toJSON(JSONWriter& writer) const;
+    bool operator==(const CaptureRunSummary&) const = default;
+};
 
 }  // namespace nolt

@@ -25,6 +25,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace nolt {
@@ -86,7 +87,10 @@ struct JSONCodec<std::int64_t> {
 template <>
 struct JSONCodec<UUID> {
     static std::expected<UUID, JSONError> read(JSONElement element);
-    static void write(JSONWriter& writer, const UUID& id) { writer.string(id.text()); }
+    static void write(JSONWriter& writer, const UUID& id) {
+        const UUID::Characters text = id.characters();
+        writer.string(std::string_view(text.data(), text.size()));
+    }
 };
 
 // A date: a JSON number of seconds since 2001-01-01 00:00:00 UTC, kept bit for bit.

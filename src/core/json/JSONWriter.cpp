@@ -1,5 +1,7 @@
 #include "core/json/JSONWriter.h"
 
+#include "core/json/JSONEscaping.h"
+
 #include <simdjson.h>
 
 #include <algorithm>
@@ -7,7 +9,6 @@
 #include <cassert>
 #include <charconv>
 #include <cmath>
-#include <cstring>
 
 namespace nolt {
 
@@ -15,102 +16,6 @@ namespace {
 
 // Doubles below this magnitude are exact integers when they have no fraction.
 constexpr double kExactIntegerLimit = 9007199254740992.0;  // 2^53
-
-constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
-constexpr std::uint64_t kHighBits = 0x8080808080808080ULL;
-
-// Whether any byte of `word` is below `limit` (at most 128), and whether any equals `byte`.
-constexpr std::uint64_t hasByteBelow(std::uint64_t word, std::uint8_t limit) {
-    return (word - kOnes * limit) & ~word & kHighBits;
-}
-constexpr std::uint64_t hasByte(std::uint64_t word, std::uint8_t byte) {
-    return hasByteBelow(word ^ (kOnes * byte), 1);
-}
-
-bool needsEscape(unsigned char c, bool escapeSlashes) {
-    return c < 0x20 || c == '"' || c == '\\' || (c == '/' && escapeSlashes);
-}
-
-// Whether a word of eight text bytes holds one that must be escaped.
-bool holdsEscape(std::uint64_t word, bool escapeSlashes) {
-    return ((hasByteBelow(word, 0x20) | hasByte(word, '"') | hasByte(word, '\\') |
-             (escapeSlashes ? hasByte(word, '/') : 0))) != 0;
-}
-
-struct TextScan {
-    bool escapes = false;   // some byte must be escaped
-    bool nonASCII = false;  // some byte is outside ASCII, so the text needs the UTF-8 check
-};
-
-// Looks at the text a word of eight bytes at a time (the last word overlapping the one before).
-TextScan scan(std::string_view text, bool escapeSlashes) {
-    const char* const bytes = text.data();
-    const std::size_t size = text.size();
-    if (size < 8) {
-        TextScan result;
-        for (const char byte : text) {
-            const auto c = static_cast<unsigned char>(byte);
-            result.escapes |= needsEscape(c, escapeSlashes);
-            result.nonASCII |= c >= 0x80;
-        }
-        return result;
-    }
-    std::uint64_t highBits = 0;
-    bool escapes = false;
-    for (std::size_t i = 0;; i += 8) {
-        std::uint64_t word;
-        std::memcpy(&word, bytes + std::min(i, size - 8), 8);
-        highBits |= word & kHighBits;
-        escapes |= holdsEscape(word, escapeSlashes);
-        if (i + 8 >= size) {
-            break;
-        }
-    }
-    return TextScan{.escapes = escapes, .nonASCII = highBits != 0};
-}
-
-// Appends `text` as a JSON string, or returns false and appends nothing when the text is not
-// valid UTF-8. Most texts need no escape and are appended in one copy.
-bool appendString(std::string& out, std::string_view text, bool escapeSlashes) {
-    static constexpr char kHex[] = "0123456789abcdef";
-    const TextScan found = scan(text, escapeSlashes);
-    if (found.nonASCII && !simdjson::validate_utf8(text.data(), text.size())) {
-        return false;
-    }
-    out.reserve(out.size() + text.size() + 2);
-    out += '"';
-    if (!found.escapes) {
-        out.append(text);
-        out += '"';
-        return true;
-    }
-    std::size_t copied = 0;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const auto c = static_cast<unsigned char>(text[i]);
-        if (!needsEscape(c, escapeSlashes)) {
-            continue;
-        }
-        out.append(text, copied, i - copied);
-        copied = i + 1;
-        switch (c) {
-        case '"': out += "\\\""; break;
-        case '\\': out += "\\\\"; break;
-        case '/': out += "\\/"; break;
-        case '\n': out += "\\n"; break;
-        case '\r': out += "\\r"; break;
-        case '\t': out += "\\t"; break;
-        case '\b': out += "\\b"; break;
-        case '\f': out += "\\f"; break;
-        default:
-            out += "\\u00";
-            out += kHex[c >> 4];
-            out += kHex[c & 0xF];
-        }
-    }
-    out.append(text, copied);
-    out += '"';
-    return true;
-}
 
 void appendInteger(std::string& out, std::int64_t number) {
     std::array<char, 24> digits;
@@ -171,7 +76,7 @@ void JSONWriter::key(std::string_view key) {
 }
 
 void JSONWriter::string(std::string_view text) {
-    if (beginValue() && !appendString(*out_, text, style_.escapeSlashes)) {
+    if (beginValue() && !JSONEscaping::appendString(*out_, text, style_.escapeSlashes)) {
         fail(JSONError::Code::invalidText);
     }
 }
@@ -231,7 +136,7 @@ std::optional<JSONError::Code> JSONWriter::appendValue(std::string& out, const J
                                                        std::size_t depth) const {
     switch (value.kind()) {
     case JSONKind::string:
-        if (!appendString(out, *value.string(), style_.escapeSlashes)) {
+        if (!JSONEscaping::appendString(out, *value.string(), style_.escapeSlashes)) {
             return JSONError::Code::invalidText;
         }
         return std::nullopt;
@@ -345,7 +250,7 @@ void JSONWriter::close(bool object) {
 
 // A member's key and the colon after it; false when the key is not valid UTF-8.
 bool JSONWriter::appendKey(std::string& out, std::string_view key) const {
-    if (!appendString(out, key, style_.escapeSlashes)) {
+    if (!JSONEscaping::appendString(out, key, style_.escapeSlashes)) {
         return false;
     }
     if (style_.pretty) {

@@ -66,7 +66,7 @@ void Meeting::snapshotEvidenceClaims(const EvidenceClaimsFunction& claims) {
         for (const EvidenceClaim& statement : statements) {
             if (statement.key == link.claimKey) {
                 link.claimText = statement.text;
-                link.claimKind = std::string(EvidenceClaim::kindText(statement.kind));
+                link.claimKind = std::string(EvidenceClaim::rawValue(statement.kind));
                 break;
             }
         }

@@ -1,5 +1,6 @@
 #include "core/model/MeetingLegacyServices.h"
 
+#include "core/ask/EvidenceReview.h"
 #include "core/transcript/TranscriptTimeline.h"
 #include "core/transcript/TranscriptionRecord.h"
 
@@ -10,6 +11,7 @@ MeetingLegacyServices MeetingLegacyServices::standard() {
     services.renderTranscript = [](const Meeting& meeting, const std::vector<TranscriptionRecord>& records) {
         return TranscriptTimeline::render(meeting, records);
     };
+    services.evidenceClaims = EvidenceReview::claims;
     return services;
 }
 

@@ -1,10 +1,8 @@
 // The paused stretches of one recording run, read from its stored summary: the run's start and
 // the merged ranges between its timeline's "paused" and "resumed" events, in seconds since the
 // run's start. A pause still open after the last event lasts to the end of the run. None for a
-// run without a timeline or one whose summary cannot be read.
-//
-// Capture run summaries are kept verbatim until the capture records have their own types;
-// this reads just what the meeting clock needs. Pure functions; any thread.
+// run without a timeline (a summary that cannot be read stays in the meeting's unreadable
+// records and has none). Pure functions; any thread.
 #pragma once
 
 #include "core/base/Timestamp.h"

@@ -76,6 +76,21 @@ TEST(UUIDParse, RefusesEveryOtherForm) {
         "urn:uuid:BA7816BF-8F01-5FEA-8141-40D",
         "+A7816BF-8F01-5FEA-8141-40DE5DAE2223",
         std::string_view("BA7816BF-8F01-5FEA-8141-40DE5DAE222\0", 36),
+        std::string_view("\0A7816BF-8F01-5FEA-8141-40DE5DAE2223", 36),
+        // The characters next to the digit and letter ranges.
+        "/A7816BF-8F01-5FEA-8141-40DE5DAE2223",
+        "BA7816BF-8F01-5FEA-8141-40DE5DAE222:",
+        "BA7816BF-@F01-5FEA-8141-40DE5DAE2223",
+        "BA7816BF-8F01-5FEA-`141-40DE5DAE2223",
+        "BA7816BF-8F01-5FEA-8141-40DE5DAE222g",
+        // Bytes outside ASCII in place of digits: lone bytes, "é" and a full-width digit in UTF-8.
+        "BA7816BF-8F01-5FEA-8141-40DE5DAE22\xff\xff",
+        "BA7816BF-8F01-5FEA-8141-40DE5DAE22\xc3\xa9",
+        "BA7816BF-8F01-5FEA-8141-40DE5DAE2\xef\xbc\x90",
+        "BA7816BF-8F01-5FEA-8141-40DE5DAE22\xb0\xb3",  // '0' and '3' with the high bit set
+        "------------------------------------",
+        "BA7816BF-8F01-5FEA-8141-40DE-DAE2223",
+        "BA7816BF-8F01-5FEA-8141040DE5DAE2223",
     };
     for (std::string_view text : bad) {
         EXPECT_FALSE(UUID::parse(text)) << text;

@@ -250,6 +250,81 @@ TEST(JSONWriterTest, StringsEscapeQuotesBackslashesAndControlCharacters) {
     }
 }
 
+// Texts are scanned eight bytes at a time, so each escape is tried at every offset within and
+// across words, between plain ASCII before it and raw UTF-8 after it.
+TEST(JSONWriterTest, EscapesFallAnywhereInALongText) {
+    struct Piece {
+        std::string text;
+        std::string escapedSlashes;
+        std::string plainSlashes;
+    };
+    const std::vector<Piece> pieces = {
+        {"\"", R"(\")", R"(\")"},
+        {"\\", R"(\\)", R"(\\)"},
+        {"/", R"(\/)", "/"},
+        {"\n", R"(\n)", R"(\n)"},
+        {std::string("\0", 1), R"(\u0000)", R"(\u0000)"},
+        {"\x1f", R"(\u001f)", R"(\u001f)"},
+        {"\x7f\x20", "\x7f\x20", "\x7f\x20"},
+        {"\xc2\xa2\xc2\x9f", "\xc2\xa2\xc2\x9f", "\xc2\xa2\xc2\x9f"},  // '"' and 0x1F with the high bit set
+        {"\"\\/\r\t\b\f\x01", R"(\"\\\/\r\t\b\f\u0001)", R"(\"\\/\r\t\b\f\u0001)"},
+    };
+    const std::string before = "abcdefghijklmnopq";
+    const std::string after = " Z\xc3\xbcrich \xe6\x97\xa5\xe6\x9c\xac / \xf0\x9f\x98\x80 done";
+    for (bool escapeSlashes : {true, false}) {
+        const std::string writtenAfter =
+            escapeSlashes ? " Z\xc3\xbcrich \xe6\x97\xa5\xe6\x9c\xac \\/ \xf0\x9f\x98\x80 done" : after;
+        for (const Piece& piece : pieces) {
+            for (std::size_t offset = 0; offset <= before.size(); ++offset) {
+                const std::string text = before.substr(0, offset) + piece.text + after;
+                const std::string& escaped = escapeSlashes ? piece.escapedSlashes : piece.plainSlashes;
+                JSONWriter writer(JSONStyle{.escapeSlashes = escapeSlashes});
+                writer.string(text);
+                EXPECT_EQ(std::move(writer).finish(),
+                          fmt::format("\"{}{}{}\"", before.substr(0, offset), escaped, writtenAfter))
+                    << testing::PrintToString(text);
+            }
+        }
+    }
+    // Nothing but escapes, over several words.
+    std::string escapes;
+    std::string escaped;
+    for (int i = 0; i < 20; ++i) {
+        escapes += "\"\x02";
+        escaped += "\\\"\\u0002";
+    }
+    EXPECT_EQ(JSONWriter::write(escapes, JSONStyle::compact), fmt::format("\"{}\"", escaped));
+}
+
+// Texts of every length up to three blocks, with one byte at each place that needs an escape
+// or that is not UTF-8: short texts and the last bytes of long ones are read their own way.
+TEST(JSONWriterTest, EveryLengthAndPlaceIsLookedAt) {
+    for (std::size_t length = 1; length <= 48; ++length) {
+        for (std::size_t place = 0; place < length; ++place) {
+            std::string text(length, 'a');
+            text[place] = '\x1f';
+            EXPECT_EQ(JSONWriter::write(text, JSONStyle::compact),
+                      fmt::format("\"{}\\u001f{}\"", text.substr(0, place), text.substr(place + 1)))
+                << length << " " << place;
+            text[place] = '\xff';
+            EXPECT_EQ(JSONWriter::write(text, JSONStyle::compact).error().code, Code::invalidText)
+                << length << " " << place;
+        }
+    }
+}
+
+// Texts that need no escape are copied whole; short ones by overlapping moves, so every
+// length must come out byte for byte, distinct bytes showing any misplaced one.
+TEST(JSONWriterTest, EveryLengthIsCopiedExactly) {
+    for (std::size_t length = 0; length <= 48; ++length) {
+        std::string text;
+        for (std::size_t i = 0; i < length; ++i) {
+            text += static_cast<char>('A' + i % 26);
+        }
+        EXPECT_EQ(JSONWriter::write(text, JSONStyle::compact), fmt::format("\"{}\"", text)) << length;
+    }
+}
+
 TEST(JSONWriterTest, InvalidUTF8IsNeverWritten) {
     const std::vector<std::string> texts = {"\xff", "ok\xc0\xaf", "\xed\xa0\x80", "\xe2\x82", "\xf4\x90\x80\x80"};
     for (const std::string& text : texts) {

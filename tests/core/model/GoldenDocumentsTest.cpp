@@ -32,8 +32,8 @@ void expectWrittenAs(std::string_view input, std::string_view written) {
 TEST(GoldenDocumentsTest, MeetingOfVersionTwo) {
     expectWrittenAs<Meeting>("meeting-v2.json", "meeting-v2.written.json");
     const Meeting meeting = *test::decoded<Meeting>(fixture("meeting-v2.json"));
-    EXPECT_EQ(meeting.unreadableRecords.size(), 5u)
-        << "transcriptSegments, speakerAnalyses, audio, tombstones, attendees";
+    EXPECT_EQ(meeting.unreadableRecords.size(), 6u)
+        << "transcriptSegments, speakerAnalyses, audio, tombstones, attendees, captureRuns";
     EXPECT_TRUE(meeting.speakerAnalyses.empty()) << "an analysis without engine or time is kept raw";
     EXPECT_TRUE(meeting.folderID.unreadable());
     EXPECT_EQ(meeting.lastModel->providerName(), "Mistral");

@@ -2,8 +2,6 @@
 // they must bring every member of their objects through a read and a write unchanged, and
 // expose the fields the meeting's rules read.
 #include "core/ask/EvidenceLink.h"
-#include "core/capture/CaptureRunSummary.h"
-#include "core/notes/StoryChapter.h"
 #include "core/retention/AttachmentAudioMoment.h"
 #include "core/retention/AudioRetentionOverride.h"
 #include "core/retention/AudioRetentionPolicy.h"
@@ -34,8 +32,6 @@ void expectVerbatim() {
 }
 
 TEST(StandInRecordsTest, OpaqueRecordsAreCarriedVerbatim) {
-    expectVerbatim<StoryChapter>();
-    expectVerbatim<CaptureRunSummary>();
     expectVerbatim<ConsentRecord>();
 }
 

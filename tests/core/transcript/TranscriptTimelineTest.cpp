@@ -75,11 +75,15 @@ TEST(TranscriptTimeline, OrdersPassagesOfAllTracks) {
     EXPECT_EQ(order, "_cdbae");
 }
 
+// The counts every stored capture run carries.
+constexpr const char* kRunCounts =
+    R"("microphoneBuffers":0,"systemBuffers":0,"microphoneFiles":0,"systemFiles":0,"droppedBuffers":0)";
+
 // A capture run of the meeting that started `offset` seconds after it, with these events.
 CaptureRunSummary captureRun(double offset, const std::string& events, double sessionSeconds = 600) {
     const std::string text = R"({"id":"11111111-2222-4333-8444-555555555555","startedAt":)" +
-                             std::to_string(kMeetingStart.secondsSinceReferenceDate() + offset) +
-                             R"(,"timeline":{"sessionSeconds":)" + std::to_string(sessionSeconds) +
+                             std::to_string(kMeetingStart.secondsSinceReferenceDate() + offset) + R"(,"endedAt":0,)" +
+                             kRunCounts + R"(,"timeline":{"sessionSeconds":)" + std::to_string(sessionSeconds) +
                              R"(,"segments":[],"events":[)" + events + "]}}";
     auto run = test::fromJSONText<CaptureRunSummary>(text);
     EXPECT_TRUE(run.has_value()) << text;
@@ -98,9 +102,15 @@ TEST(TranscriptTimeline, DerivesRecordingPausesFromTheCaptureRuns) {
                             event("paused", 25) + "," + event("resumed", 21) + "," + event("gap", 22) + "," +
                             event("paused", 30)),
         captureRun(-50, event("resumed", 1) + "," + event("paused", 60) + "," + event("resumed", 61)),
-        test::fromJSONText<CaptureRunSummary>(R"({"startedAt":0})").value(),  // no timeline
-        captureRun(0, R"({"kind":"sleep","startSeconds":1,"endSeconds":2})"),  // unreadable: no pauses
+        test::fromJSONText<CaptureRunSummary>(R"({"id":"11111111-2222-4333-8444-555555555555","startedAt":0,)"
+                                              R"("endedAt":0,)" + std::string(kRunCounts) + "}")
+            .value(),  // no timeline
     };
+    // An unreadable run stays raw in the meeting and gives no pauses.
+    const std::string unreadable = R"({"startedAt":0,"timeline":{"sessionSeconds":600,"segments":[],"events":[)" +
+                                   std::string(R"({"kind":"sleep","startSeconds":1,"endSeconds":2})") + "]}}";
+    EXPECT_FALSE(test::fromJSONText<CaptureRunSummary>(unreadable).has_value());
+    meeting.unreadableRecords["captureRuns"].push_back(JSONDocument::parse(unreadable).value().root().toValue());
     const std::vector<RecordingPause> pauses = TranscriptTimeline::recordingPauses(meeting);
     // 0.9 s is too short; 1 s counts; a pause open at the end lasts to the end of the run.
     EXPECT_EQ(pauses, (std::vector<RecordingPause>{{10, 11}, {120, 121}, {130, 700}}));

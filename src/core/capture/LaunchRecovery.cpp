@@ -1,0 +1,111 @@
+#include "core/capture/LaunchRecovery.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <charconv>
+
+#include "core/capture/CaptureRecovery.h"
+#include "core/files/SafePath.h"
+
+namespace nolt::LaunchRecovery {
+
+namespace {
+
+using Source = AudioArtifact::Source;
+
+std::string lowerCase(std::string text) {
+    std::transform(text.begin(), text.end(), text.begin(),
+                   [](unsigned char c) { return static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c); });
+    return text;
+}
+
+// The last non-empty "-"-separated part of the name without its extension, as a number.
+std::int64_t segmentNumber(const std::string& name) {
+    std::string_view stem(name);
+    stem = stem.substr(0, stem.rfind('.'));
+    std::string_view last;
+    while (!stem.empty()) {
+        const std::size_t dash = stem.rfind('-');
+        const std::string_view part = dash == std::string_view::npos ? stem : stem.substr(dash + 1);
+        if (!part.empty()) {
+            last = part;
+            break;
+        }
+        stem = stem.substr(0, dash);
+    }
+    std::int64_t number = 0;
+    const auto [end, error] = std::from_chars(last.data(), last.data() + last.size(), number);
+    if (error != std::errc() || end != last.data() + last.size() || last.empty()) return 0;
+    return number;
+}
+
+std::optional<Source> sourceOfName(const std::string& name) {
+    if (name.starts_with("system-")) return Source::system;
+    if (name.starts_with("microphone-")) return Source::microphone;
+    return std::nullopt;
+}
+
+}  // namespace
+
+Result recover(const Meeting& meeting, const std::filesystem::path& directory, const std::string& deviceID,
+               Timestamp now, FileSystem& files, AudioFileOpener& audio) {
+    Result result{.meeting = meeting};
+    Meeting& copy = result.meeting;
+    std::vector<std::string> messages;
+
+    const CaptureRecovery::Outcome outcome = CaptureRecovery::recover(copy, directory, deviceID, now, files, audio);
+    if (outcome.messages.empty() &&
+        (copy.state == Meeting::State::recording || copy.state == Meeting::State::processing)) {
+        messages.emplace_back("The app closed before this meeting finished. Audio already saved here can be retried.");
+    }
+    messages.insert(messages.end(), outcome.messages.begin(), outcome.messages.end());
+
+    std::set<std::string, std::less<>> claimed(outcome.handledPaths.begin(), outcome.handledPaths.end());
+    for (const AudioArtifact& artifact : copy.audio) claimed.insert(artifact.relativePath);
+    const std::vector<std::string> names = files.listFolder(directory, HiddenEntries::skip).value_or(std::vector<std::string>());
+    for (const std::string& name : names) {
+        if (lowerCase(std::filesystem::path(name).extension().string()) != ".m4a" || claimed.contains(name)) continue;
+        const std::optional<Source> source = sourceOfName(name);
+        if (!source) continue;
+        const std::expected<FileStatus, FileError> status = files.status(directory / name);
+        if (!status || status->size < 1) {
+            messages.emplace_back("An interrupted recording is empty. Its file remains on disk for inspection.");
+            continue;
+        }
+        AudioArtifact artifact;
+        artifact.source = *source;
+        artifact.relativePath = name;
+        artifact.segment = segmentNumber(name);
+        artifact.capturedByDeviceID = deviceID;
+        copy.audio.push_back(std::move(artifact));
+        messages.emplace_back("Recovered an audio file from an interrupted recording. Review or retry transcription.");
+    }
+
+    std::int64_t missing = 0;
+    for (const AudioArtifact& artifact : copy.availableAudio()) {
+        const std::optional<std::filesystem::path> path = SafePath::join(directory, artifact.relativePath);
+        const std::expected<FileStatus, FileError> status =
+            path ? files.status(*path) : std::unexpected(FileError::system(FileOperation::status, EINVAL, directory));
+        if (!status || status->size == 0) ++missing;
+    }
+    if (missing > 0) {
+        messages.push_back(fmt::format(
+            "{} saved recording{} missing or empty. Notes remain available; restore the audio before retrying "
+            "transcription.",
+            missing, missing == 1 ? " is" : "s are"));
+    }
+
+    if (messages.empty()) return result;
+    copy.state = Meeting::State::failed;
+    std::string error;
+    for (const std::string& message : messages) {
+        if (!error.empty()) error += ' ';
+        error += message;
+    }
+    copy.error = std::move(error);
+    result.needsSave = true;
+    return result;
+}
+
+}  // namespace nolt::LaunchRecovery

@@ -1,0 +1,31 @@
+// What the meeting store does with every meeting it loads at launch, before the first window
+// shows: capture recovery of runs the app did not stop, the attaching of audio files of
+// interrupted recordings that no journal or run summary accounts for, the check that the
+// meeting's saved recordings still exist, and, when any of that needs the person's attention
+// or the meeting was left recording or processing, the meeting marked failed with an error
+// text that says what happened. Starts no processing; never writes, moves or deletes a file.
+// A caseless namespace without state; synchronous on the caller's thread.
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+#include "core/base/Timestamp.h"
+#include "core/capture/AudioFileOpener.h"
+#include "core/files/FileSystem.h"
+#include "core/model/Meeting.h"
+
+namespace nolt::LaunchRecovery {
+
+struct Result {
+    // The repaired copy (equal to the meeting given when nothing needed doing).
+    Meeting meeting;
+    bool needsSave = false;
+};
+
+// `directory` is the meeting's folder, `deviceID` this installation's identifier and `now`
+// the time recovery records.
+Result recover(const Meeting& meeting, const std::filesystem::path& directory, const std::string& deviceID,
+               Timestamp now, FileSystem& files, AudioFileOpener& audio);
+
+}  // namespace nolt::LaunchRecovery

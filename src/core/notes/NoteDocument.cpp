@@ -1,0 +1,346 @@
+#include "core/notes/NoteDocument.h"
+
+#include "core/notes/ConstantRegex.h"
+#include "core/notes/MeetingNoteHeading.h"
+#include "core/text/CaseMapping.h"
+#include "core/text/Graphemes.h"
+#include "core/text/Regex.h"
+#include "core/text/Sentences.h"
+#include "core/text/Utf8.h"
+#include "core/text/Whitespace.h"
+
+#include <unicode/uchar.h>
+
+#include <algorithm>
+#include <unordered_map>
+#include <utility>
+
+namespace nolt {
+
+namespace {
+
+using Whitespace::Set;
+
+const Regex& listMarker() {
+    static const Regex pattern = constantRegex(R"(^([-*+]|[0-9]+[.)])\s+)");
+    return pattern;
+}
+
+bool isASCII(std::string_view text) {
+    return std::ranges::all_of(text, [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
+// The characters of a piece of a sentence. Most pieces hold only scalars that always stand
+// alone as a character (ASCII other than CR, and letters such as "é" or "€"): those count their
+// scalars; anything that may join a neighbour (marks, joiners, flags, Hangul) asks ICU.
+std::size_t characterCount(std::string_view piece) {
+    std::size_t scalars = 0;
+    for (const Utf8::Scalar scalar : Utf8::scalars(piece)) {
+        const bool alone = scalar.value < 0x80
+                               ? scalar.value != U'\r'
+                               : u_getIntPropertyValue(static_cast<UChar32>(scalar.value), UCHAR_GRAPHEME_CLUSTER_BREAK) ==
+                                     U_GCB_OTHER;
+        if (!alone) {
+            return Graphemes::count(piece);
+        }
+        ++scalars;
+    }
+    return scalars;
+}
+
+// The base of a statement key: the sentence lower-cased (root locale) with its white space
+// collapsed to single spaces. ASCII sentences, nearly all of them, skip ICU.
+std::string normalizedSentence(std::string_view sentence) {
+    if (!isASCII(sentence)) {
+        return Whitespace::collapsed(CaseMapping::lowercased(sentence));
+    }
+    std::string out;
+    out.reserve(sentence.size());
+    bool space = false;
+    for (const char c : sentence) {
+        if (c == ' ' || (c >= '\t' && c <= '\r')) {
+            space = !out.empty();
+            continue;
+        }
+        if (space) {
+            out += ' ';
+            space = false;
+        }
+        out += c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+    }
+    return out;
+}
+
+// Turns the byte ranges of one text's sentences, in order, into character ranges. Sentence
+// bounds fall between characters, so the characters of the pieces between them add up.
+class CharacterCounter {
+public:
+    explicit CharacterCounter(std::string_view text) : text_(text) {}
+
+    std::size_t at(std::size_t byte) {
+        const std::string_view piece = text_.substr(byte_, byte - byte_);
+        characters_ += characterCount(piece);
+        byte_ = byte;
+        return characters_;
+    }
+
+private:
+    std::string_view text_;
+    std::size_t byte_ = 0;
+    std::size_t characters_ = 0;
+};
+
+// The list-marker match of a trimmed line. Only a line starting with "-", "*", "+" or an ASCII
+// digit can match, so the others skip the regular expression.
+std::optional<Regex::Match> listMarkerOf(std::string_view trimmed) {
+    const char first = trimmed.empty() ? '\0' : trimmed.front();
+    if (first != '-' && first != '*' && first != '+' && (first < '0' || first > '9')) {
+        return std::nullopt;
+    }
+    return listMarker().firstMatch(trimmed);
+}
+
+// The leading run of spaces and tabs of a raw line.
+std::string_view leadingSpacesAndTabs(std::string_view line) {
+    return line.substr(0, std::min(line.find_first_not_of(" \t"), line.size()));
+}
+
+bool yieldsNoSentence(std::string_view text) {
+    return text.empty() || text == "---" || text == "***" || text.starts_with("_Long meeting condensed");
+}
+
+}  // namespace
+
+// One pass over the lines, following the rules of the first-match table: fence, code line,
+// empty line, rule, heading, list item, table line, paragraph line.
+class NoteParser {
+public:
+    explicit NoteParser(NoteDocument& document) : document_(document) {}
+
+    void run() {
+        splitLines();
+        for (std::size_t index = 0; index < document_.lines_.size(); ++index) {
+            handle(index);
+        }
+        flush();
+        if (inCode_ && !code_.empty()) {
+            appendCode(document_.lines_.size() - 1);
+        }
+    }
+
+private:
+    using Block = NoteDocument::Block;
+    using BlockKind = NoteDocument::BlockKind;
+
+    std::string_view raw(std::size_t index) const { return document_.lines_[index].text.of(document_.source_); }
+
+    // Line ends by their UTF-8 bytes: U+000A-000D, U+0085 (C2 85), U+2028 and U+2029
+    // (E2 80 A8/A9). Lead bytes never occur inside another scalar, so a byte scan finds
+    // exactly the scalars that a decoder would.
+    void splitLines() {
+        const std::string_view source = document_.source_;
+        std::size_t lineStart = 0;
+        for (std::size_t at = 0; at < source.size();) {
+            const auto byte = static_cast<unsigned char>(source[at]);
+            std::size_t length = 0;
+            if (byte >= '\n' && byte <= '\r') {
+                length = byte == '\r' && at + 1 < source.size() && source[at + 1] == '\n' ? 2 : 1;
+            } else if (byte == 0xC2 && source.substr(at, 2) == "\u0085") {
+                length = 2;
+            } else if (byte == 0xE2 && (source.substr(at, 3) == "\u2028" || source.substr(at, 3) == "\u2029")) {
+                length = 3;
+            }
+            if (length == 0) {
+                ++at;
+                continue;
+            }
+            document_.lines_.push_back({TextRange{lineStart, at}, TextRange{at, at + length}});
+            at += length;
+            lineStart = at;
+        }
+        document_.lines_.push_back({TextRange{lineStart, source.size()}, TextRange{source.size(), source.size()}});
+    }
+
+    void handle(std::size_t index) {
+        const std::string_view line = raw(index);
+        const std::string_view trimmed = Whitespace::trimmed(line);
+        if (trimmed.starts_with("```")) {
+            flush();
+            if (inCode_) {
+                appendCode(index);
+            } else {
+                fence_ = index;
+            }
+            inCode_ = !inCode_;
+            return;
+        }
+        if (inCode_) {
+            code_.emplace_back(line);
+            return;
+        }
+        if (trimmed.empty()) {
+            flush();
+            return;
+        }
+        if (trimmed == "---" || trimmed == "***" || trimmed == "___") {
+            flush();
+            append(Block{.kind = BlockKind::rule, .lines = {index, index + 1}});
+            return;
+        }
+        if (const std::optional<std::string> title = MeetingNoteHeading::title(trimmed)) {
+            flush();
+            section_ = MeetingNoteHeading::sectionKind(*title);
+            append(Block{.kind = BlockKind::heading,
+                         .level = MeetingNoteHeading::level(trimmed),
+                         .text = MeetingNoteHeading::text(trimmed),
+                         .lines = {index, index + 1}});
+            return;
+        }
+        if (const std::optional<Regex::Match> match = listMarkerOf(trimmed)) {
+            flush();
+            appendListItem(index, line, trimmed, *match);
+            return;
+        }
+        if (trimmed.starts_with('|')) {
+            flush();
+            if (trimmed.find("---") == std::string_view::npos) {
+                Block block{.kind = BlockKind::tableRow,
+                            .text = std::string(trimmed),
+                            .lines = {index, index + 1},
+                            .prefix = std::string(leadingSpacesAndTabs(line))};
+                block.sentences = sentences(block.text, false);
+                append(std::move(block));
+            }
+            return;
+        }
+        pending_.emplace_back(index, trimmed);
+    }
+
+    void appendListItem(std::size_t index, std::string_view line, std::string_view trimmed, const Regex::Match& match) {
+        const std::string_view lead = leadingSpacesAndTabs(line);
+        const int width = static_cast<int>(std::ranges::count(lead, ' ') + 2 * std::ranges::count(lead, '\t'));
+        const TextRange whole = match.range();
+        Block block{.kind = BlockKind::listItem,
+                    .marker = std::string(match.group(1)->of(trimmed)),
+                    .text = std::string(Whitespace::trimmed(trimmed.substr(whole.end))),
+                    .indent = width / 2,
+                    .lines = {index, index + 1},
+                    .prefix = std::string(lead) + std::string(whole.of(trimmed))};
+        block.sentences = sentences(block.text, true);
+        if (block.sentences.empty()) {
+            block.kind = BlockKind::aside;
+        }
+        append(std::move(block));
+    }
+
+    void appendCode(std::size_t closingLine) {
+        std::string text;
+        for (std::size_t i = 0; i < code_.size(); ++i) {
+            if (i > 0) {
+                text += '\n';
+            }
+            text += code_[i];
+        }
+        code_.clear();
+        append(Block{.kind = BlockKind::code, .text = std::move(text), .lines = {fence_, closingLine + 1}});
+    }
+
+    void flush() {
+        if (pending_.empty()) {
+            return;
+        }
+        std::string joined;
+        for (const auto& [index, text] : pending_) {
+            if (!joined.empty()) {
+                joined += ' ';
+            }
+            joined += text;
+        }
+        Block block{.kind = BlockKind::paragraph,
+                    .text = std::string(Whitespace::trimmed(joined)),
+                    .lines = {pending_.front().first, pending_.back().first + 1}};
+        block.sentences = sentences(block.text, true);
+        if (block.sentences.empty()) {
+            block.kind = BlockKind::aside;
+        }
+        pending_.clear();
+        append(std::move(block));
+    }
+
+    void append(Block block) {
+        block.id = document_.blocks_.size();
+        block.section = section_;
+        for (std::size_t i = 0; i < block.sentences.size(); ++i) {
+            document_.locations_[block.sentences[i].claimIndex] = {block.id, i};
+        }
+        document_.blocks_.push_back(std::move(block));
+    }
+
+    // The sentences of a block's text, each with its new statement appended to the claims.
+    std::vector<NoteDocument::Sentence> sentences(std::string_view text, bool split) {
+        std::vector<NoteDocument::Sentence> found;
+        if (yieldsNoSentence(text)) {
+            return found;
+        }
+        std::vector<TextRange> spans;
+        if (split) {
+            for (const TextRange range : Sentences::ranges(text)) {
+                const std::string_view piece = Whitespace::trimmed(range.of(text));
+                if (!piece.empty()) {
+                    const std::size_t begin = static_cast<std::size_t>(piece.data() - text.data());
+                    spans.push_back({begin, begin + piece.size()});
+                }
+            }
+        }
+        if (spans.empty()) {
+            spans.push_back({0, text.size()});
+        }
+        CharacterCounter characters(text);
+        for (const TextRange span : spans) {
+            const std::string_view sentence = span.of(text);
+            std::string base(EvidenceClaim::rawValue(section_));
+            base += '|';
+            base += normalizedSentence(sentence);
+            int& occurrence = counters_[base];
+            std::string key = base + '|' + std::to_string(occurrence);
+            ++occurrence;
+            found.push_back({.text = std::string(sentence),
+                             .start = characters.at(span.begin),
+                             .end = characters.at(span.end),
+                             .bytes = span,
+                             .claimIndex = document_.claims_.size()});
+            document_.claims_.push_back({std::move(key), section_, std::string(sentence)});
+            document_.locations_.emplace_back();
+        }
+        return found;
+    }
+
+    NoteDocument& document_;
+    EvidenceClaim::Kind section_ = EvidenceClaim::Kind::note;
+    std::vector<std::pair<std::size_t, std::string_view>> pending_;
+    std::vector<std::string_view> code_;
+    bool inCode_ = false;
+    std::size_t fence_ = 0;
+    std::unordered_map<std::string, int> counters_;
+};
+
+NoteDocument::NoteDocument(std::string source) : source_(std::move(source)) { NoteParser(*this).run(); }
+
+bool NoteDocument::isFlagged(const EvidenceClaim& claim) { return claim.text.starts_with(unsupportedFlag); }
+
+std::optional<std::size_t> NoteDocument::claimIndex(std::string_view key) const {
+    const auto found = std::ranges::find(claims_, key, &EvidenceClaim::key);
+    if (found == claims_.end()) {
+        return std::nullopt;
+    }
+    return static_cast<std::size_t>(found - claims_.begin());
+}
+
+std::optional<NoteDocument::Location> NoteDocument::location(std::size_t claimIndex) const {
+    if (claimIndex >= locations_.size()) {
+        return std::nullopt;
+    }
+    return locations_[claimIndex];
+}
+
+}  // namespace nolt

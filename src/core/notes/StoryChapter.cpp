@@ -1,0 +1,123 @@
+#include "core/notes/StoryChapter.h"
+
+#include "core/base/SHA256.h"
+#include "core/json/JSONStyle.h"
+#include "core/json/RecordReader.h"
+#include "core/model/Meeting.h"
+#include "core/text/Graphemes.h"
+#include "core/text/Whitespace.h"
+
+#include <algorithm>
+#include <cmath>
+#include <set>
+
+namespace nolt {
+
+namespace {
+
+const KnownKeys& ownKeys() {
+    static const KnownKeys keys{"id", "title", "body", "modifiedAt", "reviewedAt", "reviewSHA256", "sources", "photos"};
+    return keys;
+}
+
+template <class Element, class Key>
+bool allDistinct(const std::vector<Element>& elements, Key Element::*key) {
+    std::set<UUID> seen;
+    return std::ranges::all_of(elements, [&](const Element& element) { return seen.insert(element.*key).second; });
+}
+
+}  // namespace
+
+StoryChapter StoryChapter::created(const Clock& clock, std::string title, std::string body) {
+    StoryChapter chapter;
+    chapter.id = UUID::random();
+    chapter.title = std::move(title);
+    chapter.body = std::move(body);
+    chapter.modifiedAt = clock.now();
+    return chapter;
+}
+
+std::optional<std::string> StoryChapter::payloadSHA256() const {
+    StoryChapter payload = *this;
+    payload.reviewedAt.reset();
+    payload.reviewSHA256.reset();
+    payload.modifiedAt = Timestamp();
+    JSONWriter writer(JSONStyle::compactSorted);
+    payload.toJSON(writer);
+    std::expected<std::string, JSONError> json = std::move(writer).finish();
+    if (!json) {
+        return std::nullopt;
+    }
+    return digest(*json);
+}
+
+std::string StoryChapter::digest(std::string_view bytes) { return SHA256::hexDigest(bytes); }
+
+bool StoryChapter::validHash(std::string_view text) {
+    return text.size() == 64 &&
+           std::ranges::all_of(text, [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
+}
+
+bool StoryChapter::hasCurrentSelection(const Meeting& meeting) const {
+    if (std::ranges::any_of(unreadableRecords, [](const auto& entry) { return !entry.second.empty(); })) {
+        return false;
+    }
+    if (Whitespace::isBlank(title) || Graphemes::count(title) > 200 || Graphemes::count(body) > 60'000) {
+        return false;
+    }
+    if (sources.size() > 80 || photos.size() > 64 || !allDistinct(sources, &StoryChapterSource::segmentID) ||
+        !allDistinct(photos, &StoryChapterPhoto::attachmentID)) {
+        return false;
+    }
+    if (!std::ranges::all_of(sources, [&](const StoryChapterSource& s) { return s.isCurrent(meeting); }) ||
+        !std::ranges::all_of(photos, [&](const StoryChapterPhoto& p) { return p.isCurrent(meeting); })) {
+        return false;
+    }
+    double heard = 0;
+    for (const StoryChapterSource& source : sources) {
+        heard += source.endSeconds - source.startSeconds;
+    }
+    if (!std::isfinite(heard) || heard > 3'600) {
+        return false;
+    }
+    return !Whitespace::isBlank(body) || !sources.empty() || !photos.empty();
+}
+
+bool StoryChapter::isReviewed(const Meeting& meeting) const {
+    if (!reviewedAt || !reviewSHA256 || payloadSHA256() != reviewSHA256 || !hasCurrentSelection(meeting)) {
+        return false;
+    }
+    return std::ranges::all_of(sources, [](const StoryChapterSource& s) { return validHash(s.audioSHA256); }) &&
+           std::ranges::all_of(photos, [](const StoryChapterPhoto& p) { return validHash(p.imageSHA256); });
+}
+
+std::expected<StoryChapter, JSONError> StoryChapter::fromJSON(JSONElement element) {
+    StoryChapter chapter;
+    RecordReader reader(element);
+    reader.required("id", chapter.id);
+    reader.required("title", chapter.title);
+    reader.required("body", chapter.body);
+    reader.required("modifiedAt", chapter.modifiedAt);
+    reader.optional("reviewedAt", chapter.reviewedAt);
+    reader.optional("reviewSHA256", chapter.reviewSHA256);
+    reader.lossy("sources", chapter.sources, chapter.unreadableRecords);
+    reader.lossy("photos", chapter.photos, chapter.unreadableRecords);
+    reader.unknownFields(ownKeys(), chapter.unknownFields);
+    return std::move(reader).finish(std::move(chapter));
+}
+
+void StoryChapter::toJSON(JSONWriter& writer) const {
+    writer.beginObject();
+    RecordCoding::encodeUnknownFields(writer, unknownFields, ownKeys());
+    RecordCoding::encodeMember(writer, "id", id);
+    RecordCoding::encodeMember(writer, "title", title);
+    RecordCoding::encodeMember(writer, "body", body);
+    RecordCoding::encodeMember(writer, "modifiedAt", modifiedAt);
+    RecordCoding::encodeMember(writer, "reviewedAt", reviewedAt);
+    RecordCoding::encodeMember(writer, "reviewSHA256", reviewSHA256);
+    RecordCoding::encodeLossyArray(writer, "sources", sources, unreadableRecords);
+    RecordCoding::encodeLossyArray(writer, "photos", photos, unreadableRecords);
+    writer.endObject();
+}
+
+}  // namespace nolt

@@ -1,0 +1,78 @@
+#include "core/notes/StoryChapterSource.h"
+
+#include "core/json/RecordReader.h"
+#include "core/model/Meeting.h"
+#include "core/text/Graphemes.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace nolt {
+
+namespace {
+
+const KnownKeys& ownKeys() {
+    static const KnownKeys keys{"segmentID", "audioArtifactID", "startSeconds", "endSeconds", "text", "audioSHA256"};
+    return keys;
+}
+
+}  // namespace
+
+StoryChapterSource::StoryChapterSource(const TranscriptSegment& segment, std::string audioSHA256)
+    : segmentID(segment.id),
+      audioArtifactID(segment.audioArtifactID),
+      startSeconds(segment.startSeconds),
+      endSeconds(segment.endSeconds),
+      text(segment.text),
+      audioSHA256(std::move(audioSHA256)) {}
+
+bool StoryChapterSource::isCurrent(const Meeting& meeting) const {
+    if (!std::isfinite(startSeconds) || !std::isfinite(endSeconds) || !(startSeconds < endSeconds) ||
+        startSeconds < 0) {
+        return false;
+    }
+    if (Graphemes::count(text) > 16'000) {
+        return false;
+    }
+    const auto segment = std::ranges::find(meeting.transcriptSegments, segmentID, &TranscriptSegment::id);
+    if (segment == meeting.transcriptSegments.end() || segment->audioArtifactID != audioArtifactID ||
+        segment->startSeconds != startSeconds || segment->endSeconds != endSeconds || segment->text != text) {
+        return false;
+    }
+    const auto recording = std::ranges::find(meeting.audio, audioArtifactID, &AudioArtifact::id);
+    if (recording == meeting.audio.end() || recording->isRemoved()) {
+        return false;
+    }
+    if (recording->durationSeconds &&
+        (!std::isfinite(*recording->durationSeconds) || endSeconds > *recording->durationSeconds)) {
+        return false;
+    }
+    return audioSHA256.empty() || !recording->sha256 || *recording->sha256 == audioSHA256;
+}
+
+std::expected<StoryChapterSource, JSONError> StoryChapterSource::fromJSON(JSONElement element) {
+    StoryChapterSource source;
+    RecordReader reader(element);
+    reader.required("segmentID", source.segmentID);
+    reader.required("audioArtifactID", source.audioArtifactID);
+    reader.required("startSeconds", source.startSeconds);
+    reader.required("endSeconds", source.endSeconds);
+    reader.required("text", source.text);
+    reader.required("audioSHA256", source.audioSHA256);
+    reader.unknownFields(ownKeys(), source.unknownFields);
+    return std::move(reader).finish(std::move(source));
+}
+
+void StoryChapterSource::toJSON(JSONWriter& writer) const {
+    writer.beginObject();
+    RecordCoding::encodeUnknownFields(writer, unknownFields, ownKeys());
+    RecordCoding::encodeMember(writer, "segmentID", segmentID);
+    RecordCoding::encodeMember(writer, "audioArtifactID", audioArtifactID);
+    RecordCoding::encodeMember(writer, "startSeconds", startSeconds);
+    RecordCoding::encodeMember(writer, "endSeconds", endSeconds);
+    RecordCoding::encodeMember(writer, "text", text);
+    RecordCoding::encodeMember(writer, "audioSHA256", audioSHA256);
+    writer.endObject();
+}
+
+}  // namespace nolt

@@ -1,0 +1,164 @@
+#include "segments/ADTSAudioFile.h"
+
+#include "segments/FFmpegLog.h"
+
+namespace nolt {
+
+namespace {
+
+constexpr int kIOBufferBytes = 16 * 1024;
+
+std::unexpected<std::string> failure(int code) { return std::unexpected(ffmpeg::errorText(code)); }
+
+}  // namespace
+
+std::expected<std::unique_ptr<ADTSAudioFile>, std::string> ADTSAudioFile::create(FileSystem& files,
+                                                                                const std::filesystem::path& path,
+                                                                                int channels, int bitRate) {
+    ffmpeg::silenceLog();
+    std::unique_ptr<ADTSAudioFile> made(new ADTSAudioFile());
+    made->channels_ = channels;
+
+    std::expected<ffmpeg::CodecContext, std::string> encoder = openEncoder(channels, bitRate);
+    if (!encoder) return std::unexpected(encoder.error());
+    made->encoder_ = std::move(*encoder);
+    made->frame_.reset(av_frame_alloc());
+    made->packet_.reset(av_packet_alloc());
+    if (!made->frame_ || !made->packet_) return failure(AVERROR(ENOMEM));
+    AVCodecContext& encoderContext = *made->encoder_;
+    made->priming_ = encoderContext.initial_padding;
+    made->fifo_.reset(av_audio_fifo_alloc(AV_SAMPLE_FMT_FLTP, channels, encoderContext.frame_size * 4));
+    if (!made->fifo_) return failure(AVERROR(ENOMEM));
+
+    // The name is taken only now, when nothing but writing can fail any more.
+    std::expected<std::unique_ptr<WritableFile>, FileError> file = files.createExclusive(path);
+    if (!file) return std::unexpected(file.error().message());
+    made->file_ = std::move(*file);
+    if (std::expected<void, FileError> synced = files.syncFolder(path.parent_path()); !synced) {
+        made->folderSyncFailure_ = synced.error().message();
+    }
+
+    auto* buffer = static_cast<unsigned char*>(av_malloc(kIOBufferBytes));
+    if (!buffer) return failure(AVERROR(ENOMEM));
+    made->io_.reset(avio_alloc_context(buffer, kIOBufferBytes, 1, made.get(), nullptr, &writePacket, nullptr));
+    if (!made->io_) {
+        av_free(buffer);
+        return failure(AVERROR(ENOMEM));
+    }
+    AVFormatContext* muxer = nullptr;
+    if (int error = avformat_alloc_output_context2(&muxer, nullptr, "adts", nullptr); error < 0) return failure(error);
+    made->muxer_.reset(muxer);
+    muxer->pb = made->io_.get();
+    muxer->flags |= AVFMT_FLAG_CUSTOM_IO;
+    AVStream* stream = avformat_new_stream(muxer, nullptr);
+    if (!stream) return failure(AVERROR(ENOMEM));
+    if (int error = avcodec_parameters_from_context(stream->codecpar, &encoderContext); error < 0) return failure(error);
+    stream->time_base = encoderContext.time_base;
+    if (int error = avformat_write_header(muxer, nullptr); error < 0) return failure(error);
+    return made;
+}
+
+ADTSAudioFile::~ADTSAudioFile() = default;
+
+std::expected<ffmpeg::CodecContext, std::string> ADTSAudioFile::openEncoder(int channels, int bitRate) {
+    const AVCodec* codec = avcodec_find_encoder(AV_CODEC_ID_AAC);
+    if (!codec) return std::unexpected("No AAC encoder is available");
+    ffmpeg::CodecContext encoder(avcodec_alloc_context3(codec));
+    if (!encoder) return failure(AVERROR(ENOMEM));
+    encoder->sample_fmt = AV_SAMPLE_FMT_FLTP;
+    encoder->sample_rate = kSampleRate;
+    av_channel_layout_default(&encoder->ch_layout, channels);
+    encoder->bit_rate = bitRate;
+    encoder->profile = FF_PROFILE_AAC_LOW;
+    encoder->time_base = AVRational{1, kSampleRate};
+    encoder->thread_count = 1;
+    if (int error = avcodec_open2(encoder.get(), codec, nullptr); error < 0) return failure(error);
+    return encoder;
+}
+
+std::int64_t ADTSAudioFile::encoderPrimingFrames() {
+    static const std::int64_t priming = [] {
+        ffmpeg::silenceLog();
+        std::expected<ffmpeg::CodecContext, std::string> encoder = openEncoder(1, 64000);
+        return encoder ? static_cast<std::int64_t>((*encoder)->initial_padding) : std::int64_t(0);
+    }();
+    return priming;
+}
+
+int ADTSAudioFile::writePacket(void* opaque, uint8_t* buffer, int size) {
+    auto& self = *static_cast<ADTSAudioFile*>(opaque);
+    std::expected<void, FileError> appended =
+        self.file_->append(std::string_view(reinterpret_cast<const char*>(buffer), static_cast<std::size_t>(size)));
+    if (!appended) {
+        self.writeFailure_ = appended.error().message();
+        return AVERROR(EIO);
+    }
+    return size;
+}
+
+std::expected<void, std::string> ADTSAudioFile::write(std::span<const float* const> planes, std::int64_t frames) {
+    if (closed_) return std::unexpected("The file is closed");
+    if (frames <= 0) return {};
+    if (av_audio_fifo_write(fifo_.get(), reinterpret_cast<void**>(const_cast<float**>(planes.data())),
+                            static_cast<int>(frames)) < frames) {
+        return failure(AVERROR(ENOMEM));
+    }
+    return encodeQueued(false);
+}
+
+std::expected<void, std::string> ADTSAudioFile::encodeQueued(bool includingPartial) {
+    const int frameSize = encoder_->frame_size;
+    while (av_audio_fifo_size(fifo_.get()) >= frameSize || (includingPartial && av_audio_fifo_size(fifo_.get()) > 0)) {
+        const int count = std::min(frameSize, av_audio_fifo_size(fifo_.get()));
+        frame_->nb_samples = count;
+        frame_->format = AV_SAMPLE_FMT_FLTP;
+        frame_->sample_rate = kSampleRate;
+        if (int error = av_channel_layout_copy(&frame_->ch_layout, &encoder_->ch_layout); error < 0) return failure(error);
+        if (int error = av_frame_get_buffer(frame_.get(), 0); error < 0) return failure(error);
+        if (av_audio_fifo_read(fifo_.get(), reinterpret_cast<void**>(frame_->data), count) < count) {
+            av_frame_unref(frame_.get());
+            return failure(AVERROR(EIO));
+        }
+        frame_->pts = nextPts_;
+        nextPts_ += count;
+        std::expected<void, std::string> encoded = encode(frame_.get());
+        av_frame_unref(frame_.get());
+        if (!encoded) return encoded;
+    }
+    return {};
+}
+
+std::expected<void, std::string> ADTSAudioFile::encode(const AVFrame* frame) {
+    if (int error = avcodec_send_frame(encoder_.get(), frame); error < 0) return failure(error);
+    while (true) {
+        const int received = avcodec_receive_packet(encoder_.get(), packet_.get());
+        if (received == AVERROR(EAGAIN) || received == AVERROR_EOF) return {};
+        if (received < 0) return failure(received);
+        av_packet_rescale_ts(packet_.get(), encoder_->time_base, muxer_->streams[0]->time_base);
+        packet_->stream_index = 0;
+        const int written = av_write_frame(muxer_.get(), packet_.get());
+        av_packet_unref(packet_.get());
+        // Each frame goes to the file at once, so that a crash leaves it in.
+        avio_flush(muxer_->pb);
+        if (written < 0 || muxer_->pb->error < 0) {
+            if (!writeFailure_.empty()) return std::unexpected(writeFailure_);
+            return failure(written < 0 ? written : muxer_->pb->error);
+        }
+    }
+}
+
+std::expected<void, std::string> ADTSAudioFile::close() {
+    if (closed_) return {};
+    closed_ = true;
+    std::expected<void, std::string> ended = encodeQueued(true);
+    if (ended) ended = encode(nullptr);
+    if (ended) {
+        if (int error = av_write_trailer(muxer_.get()); error < 0) ended = failure(error);
+    }
+    avio_flush(muxer_->pb);
+    if (ended && !writeFailure_.empty()) ended = std::unexpected(writeFailure_);
+    if (std::expected<void, FileError> shut = file_->close(); !shut && ended) ended = std::unexpected(shut.error().message());
+    return ended;
+}
+
+}  // namespace nolt
