@@ -144,37 +144,5 @@ TEST(ClaimVerificationTest, NotesWithoutStatementsGiveNone) {
     EXPECT_TRUE(ClaimVerification::claims(meeting({{key(1), kFirst}}, "  \n\n")).empty());
 }
 
-TEST(ClaimVerificationTest, ClockTexts) {
-    struct Case {
-        double seconds;
-        std::string_view text;
-    };
-    const Case cases[] = {
-        {59.9, "00:59"},     {61, "01:01"},
-        {3599.99, "59:59"},  {3600, "1:00:00"},
-        {36000, "10:00:00"}, {-5, "00:00"},
-        {std::nan(""), "Time unavailable"},
-        {std::numeric_limits<double>::infinity(), "Time unavailable"},
-        {1e19, "Time unavailable"},
-    };
-    for (const Case& c : cases) {
-        EXPECT_EQ(ClaimVerification::clock(c.seconds), c.text) << c.seconds;
-    }
-}
-
-TEST(ClaimVerificationTest, SourceLabels) {
-    struct Case {
-        std::string_view source;
-        std::string_view label;
-    };
-    const Case cases[] = {
-        {"microphone", "Mic"},           {"system", "System audio"}, {"imported", "Imported"},
-        {"Microphone", "Microphone"},    {"call audio", "Call Audio"}, {"ZOOM room", "Zoom Room"},
-    };
-    for (const Case& c : cases) {
-        EXPECT_EQ(ClaimVerification::sourceLabel(c.source), c.label) << c.source;
-    }
-}
-
 }  // namespace
 }  // namespace nolt

@@ -7,27 +7,7 @@ namespace {
 
 using Hedges = std::vector<std::string>;
 
-TEST(HedgeCheckTest, FindsPhrasesAndWholeWordsInTextOrder) {
-    struct Case {
-        std::string_view text;
-        Hedges hedges;
-    };
-    const Case cases[] = {
-        {"We\u2019ll see what budget allows", {"we'll see"}},
-        {"Maybe Friday, maybe Monday", {"maybe"}},
-        {"We ship only if legal agrees, if not we wait", {"only if"}},
-        {"commonly iffy", {"only if"}},
-        {"hopeful tries aimed", {}},
-        {"it's try2", {"try"}},
-        {"TBD by Friday", {"tbd"}},
-        {"Perhaps, I am not sure", {"perhaps", "not sure"}},
-        {"", {}},
-    };
-    for (const Case& c : cases) {
-        EXPECT_EQ(HedgeCheck::found(c.text), c.hedges) << c.text;
-    }
-}
-
+// The finder itself is the note documents' hedge finder, tested with them.
 TEST(HedgeCheckTest, ReportsOnlyHedgesTheStatementDropped) {
     EXPECT_EQ(HedgeCheck::hedges("Maybe we launch in May", "we might launch in May, not sure yet"), Hedges{});
     EXPECT_EQ(HedgeCheck::hedges("We launch in May", "we might launch in May, not sure yet"),
