@@ -4,6 +4,7 @@
 #include "core/text/TextFolding.h"
 #include "core/text/Whitespace.h"
 
+#include <algorithm>
 #include <unordered_set>
 
 namespace nolt::MeetingTags {
@@ -33,5 +34,14 @@ std::vector<std::string> normalize(const std::vector<std::string>& tags) {
 }
 
 std::string key(std::string_view tag) { return TextFolding::key(tag); }
+
+bool matches(const std::vector<std::string>& tags, std::string_view tag) {
+    const std::optional<std::string> normalized = normalize(tag);
+    if (!normalized) {
+        return false;
+    }
+    const std::string wanted = key(*normalized);
+    return std::any_of(tags.begin(), tags.end(), [&](const std::string& entry) { return key(entry) == wanted; });
+}
 
 }  // namespace nolt::MeetingTags

@@ -27,4 +27,8 @@ std::vector<std::string> normalize(const std::vector<std::string>& tags);
 // a locale ("Café" and "CAFE" share a key).
 std::string key(std::string_view tag);
 
+// Whether `tags` holds `tag`: the text is normalised (false when nothing remains), then
+// compared by key with each entry as it is (entries are not normalised again).
+bool matches(const std::vector<std::string>& tags, std::string_view tag);
+
 }  // namespace nolt::MeetingTags

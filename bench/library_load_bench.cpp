@@ -1,0 +1,236 @@
+// Opening the library: every meeting of a library of 1,000 meetings (200 passages each, five of
+// them with 5,000) loaded through the repository (listing, tombstone checks, backup handling,
+// local states) and through the reader that other programs use, next to reading and decoding
+// the same meeting.json files with the record decoders alone. The files are read from a warm
+// page cache (the first run warms it). Targets on a 2-core machine: under 1 s for a load, and
+// within 1.3x of the matching decoder alone.
+#include "core/files/PosixFileSystem.h"
+#include "core/index/LibraryMeeting.h"
+#include "core/json/JSONDocument.h"
+#include "core/model/Meeting.h"
+#include "core/storage/LibraryReader.h"
+#include "core/storage/MeetingRepository.h"
+#include "core/storage/StorageDefaults.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace nolt;
+
+constexpr std::size_t kMeetings = 1'000;
+constexpr std::size_t kPassages = 200;
+constexpr std::size_t kLongMeetings = 5;
+constexpr std::size_t kLongPassages = 5'000;
+
+class Generator {
+public:
+    explicit Generator(std::uint64_t seed) : random_(seed) {}
+
+    UUID id() {
+        UUID::Bytes bytes;
+        for (std::uint8_t& byte : bytes) {
+            byte = static_cast<std::uint8_t>(random_());
+        }
+        bytes[6] = static_cast<std::uint8_t>((bytes[6] & 0x0F) | 0x40);
+        bytes[8] = static_cast<std::uint8_t>((bytes[8] & 0x3F) | 0x80);
+        return UUID(bytes);
+    }
+
+    std::string sentence() {
+        static const char* const words[] = {"the", "launch", "moves", "to",      "Friday", "because", "Zoë",  "found",
+                                            "a",   "bug",    "in",    "billing", "so",     "we",      "wait", "for/QA"};
+        std::string text;
+        const std::size_t count = 6 + random_() % 18;
+        for (std::size_t i = 0; i < count; ++i) {
+            text.append(i ? " " : "").append(words[random_() % std::size(words)]);
+        }
+        return text + ".";
+    }
+
+    Meeting meeting(std::size_t index, std::size_t passages) {
+        Meeting meeting(Timestamp(790'000'000.0 + 3'600.0 * static_cast<double>(index)));
+        meeting.id = id();
+        meeting.title = "Meeting " + std::to_string(index);
+        meeting.startedAt = meeting.createdAt + 5;
+        meeting.endedAt = meeting.createdAt + 3'605;
+        meeting.modifiedAt = meeting.endedAt;
+        meeting.modifiedBy = "BENCH-MAC";
+        meeting.roughNotes = sentence() + "\n" + sentence();
+        for (int section = 0; section < 6; ++section) {
+            meeting.enhancedNotes += "## Topic\n- " + sentence() + "\n";
+        }
+        meeting.setTags({"Roadmap", "Q3"});
+        for (std::int64_t track = 0; track < 2; ++track) {
+            meeting.audio.push_back(
+                AudioArtifact{.id = id(),
+                              .source = track ? AudioArtifact::Source::system : AudioArtifact::Source::microphone,
+                              .relativePath = "audio/track-" + std::to_string(track) + ".m4a",
+                              .recordedAt = meeting.startedAt,
+                              .byteCount = 28'000'000,
+                              .durationSeconds = 3'600});
+        }
+        double start = 0;
+        for (std::size_t p = 0; p < passages; ++p) {
+            const AudioArtifact& track = meeting.audio[p % 2];
+            meeting.transcriptSegments.push_back(TranscriptSegment{.id = id(),
+                                                                   .audioArtifactID = track.id,
+                                                                   .source = track.source,
+                                                                   .startSeconds = start,
+                                                                   .endSeconds = start + 4.25,
+                                                                   .text = sentence()});
+            meeting.generatedTranscript += meeting.transcriptSegments.back().text + "\n";
+            start += 3.5;
+        }
+        return meeting;
+    }
+
+private:
+    std::mt19937_64 random_;
+};
+
+// The library on disk, written once per run through the repository, in a scratch folder that
+// is removed at exit: every meeting written twice (so each has its backup), a local state for
+// each, and a few deleted meetings.
+struct BenchLibrary {
+    std::filesystem::path root;
+    std::vector<std::filesystem::path> documents;
+    std::size_t bytes = 0;
+
+    BenchLibrary() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "nolt-load-bench-XXXXXX").string();
+        if (::mkdtemp(pattern.data()) == nullptr) {
+            std::abort();
+        }
+        root = pattern;
+        MeetingRepository repository(root);
+        if (!repository.openForWriting()) {
+            std::abort();
+        }
+        Generator generate(7);
+        for (std::size_t index = 0; index < kMeetings; ++index) {
+            Meeting meeting = generate.meeting(index, index < kLongMeetings ? kLongPassages : kPassages);
+            for (int write = 0; write < 2; ++write) {
+                if (!repository.writeMeeting(meeting)) {
+                    std::abort();
+                }
+                meeting.title += " (edited)";
+            }
+            if (!repository.writeLocalState({.state = Meeting::State::ready}, meeting.id)) {
+                std::abort();
+            }
+            documents.push_back(repository.directory(meeting.id) / "meeting.json");
+            bytes += std::filesystem::file_size(documents.back());
+        }
+        for (int deleted = 0; deleted < 10; ++deleted) {
+            if (!repository.deleteMeeting(generate.id(), "BENCH-MAC", Timestamp(800'000'000))) {
+                std::abort();
+            }
+        }
+    }
+    ~BenchLibrary() {
+        std::error_code ignored;
+        std::filesystem::remove_all(root, ignored);
+    }
+};
+
+BenchLibrary& library() {
+    static BenchLibrary instance;
+    return instance;
+}
+
+void reportLibrary(benchmark::State& state, std::size_t meetings) {
+    state.counters["meetings"] = static_cast<double>(meetings);
+    state.counters["libraryMB"] = static_cast<double>(library().bytes) / 1e6;
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * library().bytes));
+}
+
+// Every document read whole and decoded, the records kept as a load keeps them (so both sides
+// pay for holding the whole library in memory).
+template <class Record, class Decode>
+std::vector<Record> decodeEveryDocument(Decode decode) {
+    PosixFileSystem files;
+    std::vector<Record> records;
+    for (const std::filesystem::path& document : library().documents) {
+        const std::string bytes = files.readFile(document, 1ull << 30).value();
+        std::expected<Record, JSONError> record = decode(bytes);
+        if (record) {
+            records.push_back(std::move(*record));
+        }
+    }
+    return records;
+}
+
+void BM_RepositoryLoad(benchmark::State& state) {
+    MeetingRepository repository(library().root);
+    std::size_t meetings = 0;
+    for (auto _ : state) {
+        MeetingRepository::Library loaded = repository.loadMeetings();
+        meetings = loaded.meetings.size();
+        benchmark::DoNotOptimize(loaded);
+    }
+    reportLibrary(state, meetings);
+}
+
+void BM_MeetingDecoderAlone(benchmark::State& state) {
+    std::size_t meetings = 0;
+    for (auto _ : state) {
+        std::vector<Meeting> decoded = decodeEveryDocument<Meeting>([](const std::string& bytes) {
+            const JSONDocument document = JSONDocument::parse(bytes).value();
+            return Meeting::fromJSON(document.root());
+        });
+        meetings = decoded.size();
+        benchmark::DoNotOptimize(decoded);
+    }
+    reportLibrary(state, meetings);
+}
+
+void BM_ReaderAllMeetings(benchmark::State& state) {
+    const LibraryReader reader(library().root, StorageDefaults::LibraryReader::retries,
+                               StorageDefaults::LibraryReader::retryDelay);
+    std::size_t meetings = 0;
+    for (auto _ : state) {
+        std::vector<LibraryMeeting> all = reader.allMeetings();
+        meetings = all.size();
+        benchmark::DoNotOptimize(all);
+    }
+    reportLibrary(state, meetings);
+}
+
+void BM_ProjectionDecoderAlone(benchmark::State& state) {
+    std::size_t meetings = 0;
+    for (auto _ : state) {
+        std::vector<LibraryMeeting> decoded =
+            decodeEveryDocument<LibraryMeeting>([](const std::string& bytes) { return LibraryMeeting::decode(bytes); });
+        meetings = decoded.size();
+        benchmark::DoNotOptimize(decoded);
+    }
+    reportLibrary(state, meetings);
+}
+
+// What the index does every time it looks for changed meetings: one listing, one stat each.
+void BM_ReaderEntries(benchmark::State& state) {
+    const LibraryReader reader(library().root, StorageDefaults::LibraryReader::retries,
+                               StorageDefaults::LibraryReader::retryDelay);
+    std::size_t entries = 0;
+    for (auto _ : state) {
+        std::vector<LibraryReader::Entry> listed = reader.entries();
+        entries = listed.size();
+        benchmark::DoNotOptimize(listed);
+    }
+    state.counters["meetings"] = static_cast<double>(entries);
+}
+
+BENCHMARK(BM_RepositoryLoad)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_MeetingDecoderAlone)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ReaderAllMeetings)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ProjectionDecoderAlone)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ReaderEntries)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace

@@ -1,0 +1,61 @@
+// The byte-level steps shared by the storage documents: a record written as a whole JSON text
+// in a given style, a record read from a whole text, the version test that keeps documents of
+// newer versions from being replaced, and the size bound of every document read whole.
+// Pure functions: any thread.
+#pragma once
+
+#include "core/json/JSONDocument.h"
+#include "core/json/JSONError.h"
+#include "core/json/JSONStyle.h"
+#include "core/json/JSONWriter.h"
+#include "core/storage/StorageError.h"
+
+#include <cstdint>
+#include <expected>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+
+namespace nolt::DocumentCoding {
+
+// Far beyond any document the library writes; a larger file is read as unreadable.
+inline constexpr std::uint64_t maximumDocumentBytes = 256ull * 1024 * 1024;
+
+// The record's JSON text; an encoding failure as a StorageError.
+template <class Record>
+std::expected<std::string, StorageError> encoded(const Record& record, JSONStyle style = JSONStyle::compact) {
+    JSONWriter writer(style);
+    record.toJSON(writer);
+    std::expected<std::string, JSONError> text = std::move(writer).finish();
+    if (!text) {
+        return std::unexpected(StorageError::encoding(std::move(text.error())));
+    }
+    return std::move(*text);
+}
+
+// The record read from a whole JSON text by `read` (JSONElement -> std::expected<Record, ...>);
+// nothing when the text is not JSON or the record refuses it.
+template <class Record, class Read>
+std::optional<Record> decoded(std::string_view bytes, Read&& read) {
+    std::expected<JSONDocument, JSONError> document = JSONDocument::parse(bytes);
+    if (!document) {
+        return std::nullopt;
+    }
+    auto record = read(document->root());
+    if (!record) {
+        return std::nullopt;
+    }
+    return std::optional<Record>(std::move(*record));
+}
+
+template <class Record>
+std::optional<Record> decoded(std::string_view bytes) {
+    return decoded<Record>(bytes, [](JSONElement element) { return Record::fromJSON(element); });
+}
+
+// Whether the text is a JSON object whose "schemaVersion" is a whole number above the version
+// this build writes: a document of a newer version, which this one must not replace.
+bool isNewerVersion(std::string_view bytes);
+
+}  // namespace nolt::DocumentCoding

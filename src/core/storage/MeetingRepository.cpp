@@ -1,0 +1,176 @@
+#include "core/storage/MeetingRepository.h"
+
+#include "core/files/SafePath.h"
+#include "core/storage/MeetingFolderLookup.h"
+#include "core/storage/MeetingTombstone.h"
+
+#include <pwd.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <utility>
+
+namespace nolt {
+
+namespace {
+
+constexpr std::string_view kMeetingFileName = "meeting.json";
+constexpr std::string_view kTombstoneFileName = "tombstone.json";
+
+// The user's home folder: HOME, else the password database's entry for this user.
+MeetingRepository::Path homeFolder() {
+    if (const char* home = std::getenv("HOME"); home != nullptr && *home != '\0') {
+        return home;
+    }
+    std::vector<char> buffer(16 * 1024);
+    struct passwd entry {};
+    struct passwd* found = nullptr;
+    if (::getpwuid_r(::getuid(), &entry, buffer.data(), buffer.size(), &found) == 0 && found != nullptr &&
+        found->pw_dir != nullptr) {
+        return found->pw_dir;
+    }
+    return "/";
+}
+
+// `file`'s name without its last extension, followed by `extension` ("backup.json").
+MeetingRepository::Path renamedSibling(const MeetingRepository::Path& file, std::string_view extension) {
+    std::string name = file.stem().string();
+    name.append(".").append(extension);
+    return file.parent_path() / name;
+}
+
+}  // namespace
+
+MeetingRepository::Path MeetingRepository::defaultRoot() {
+    // Relative values are to be ignored, as the base-directory rules say.
+    if (const char* data = std::getenv("XDG_DATA_HOME"); data != nullptr && *data == '/') {
+        return Path(data) / "Nolt";
+    }
+    return homeFolder() / ".local" / "share" / "Nolt";
+}
+
+MeetingRepository::MeetingRepository(Path root, FileSystem& files) : root_(std::move(root)), files_(&files) {}
+
+std::expected<void, StorageError> MeetingRepository::openForWriting() {
+    if (writeLock_) {
+        return {};
+    }
+    std::expected<LibraryWriteLock, StorageError> lock = LibraryWriteLock::acquire(*files_, localDirectory());
+    if (!lock) {
+        return std::unexpected(std::move(lock.error()));
+    }
+    writeLock_ = std::make_shared<const LibraryWriteLock>(std::move(*lock));
+    return {};
+}
+
+std::expected<void, StorageError> MeetingRepository::ensureWritable() const {
+    if (!writeLock_) {
+        return std::unexpected(StorageError::of(StorageError::Kind::notOpenForWriting));
+    }
+    return {};
+}
+
+MeetingRepository::Path MeetingRepository::directory(const UUID& meetingID) const {
+    return MeetingFolderLookup::folder(*files_, meetingsRoot(), meetingID);
+}
+
+MeetingRepository::Path MeetingRepository::localStateURL(const UUID& meetingID) const {
+    return localDirectory() / "meeting-state" / (meetingID.text() + ".json");
+}
+
+std::optional<MeetingRepository::Path> MeetingRepository::audioURL(const Meeting& meeting,
+                                                                   const AudioArtifact& artifact) const {
+    return SafePath::join(directory(meeting.id), artifact.relativePath);
+}
+
+std::optional<MeetingRepository::Path> MeetingRepository::attachmentURL(const Meeting& meeting,
+                                                                        const MeetingAttachment& attachment) const {
+    return SafePath::join(directory(meeting.id), attachment.relativePath);
+}
+
+MeetingRepository::Path MeetingRepository::backupURL(const Path& file) { return renamedSibling(file, "backup.json"); }
+
+MeetingRepository::Path MeetingRepository::legacyURL(const Path& file) { return renamedSibling(file, "v1.json"); }
+
+std::expected<void, StorageError> MeetingRepository::writeMeeting(const Meeting& meeting) const {
+    if (std::expected<void, StorageError> writable = ensureWritable(); !writable) {
+        return writable;
+    }
+    const Path folder = directory(meeting.id);
+    if (std::expected<void, FileError> created = files_->createFolder(folder); !created) {
+        return std::unexpected(StorageError::file(created.error()));
+    }
+    const Path file = folder / kMeetingFileName;
+    if (meeting.schemaVersion <= SchemaVersion::legacy) {
+        if (std::expected<void, StorageError> copied = preserveLegacyDocument(file); !copied) {
+            return copied;
+        }
+    }
+    const std::expected<std::string, StorageError> bytes = DocumentCoding::encoded(meeting);
+    if (!bytes) {
+        return std::unexpected(bytes.error());
+    }
+    return writeWithBackup<Meeting>(*bytes, file);
+}
+
+std::expected<void, StorageError> MeetingRepository::writeLocalState(const MeetingLocalState& state,
+                                                                     const UUID& meetingID) const {
+    if (std::expected<void, StorageError> writable = ensureWritable(); !writable) {
+        return writable;
+    }
+    const Path file = localStateURL(meetingID);
+    if (std::expected<void, FileError> created = files_->createFolder(file.parent_path()); !created) {
+        return std::unexpected(StorageError::file(created.error()));
+    }
+    const std::expected<std::string, StorageError> bytes = DocumentCoding::encoded(state);
+    if (!bytes) {
+        return std::unexpected(bytes.error());
+    }
+    if (std::expected<void, FileError> written = files_->replaceAtomically(file, *bytes); !written) {
+        return std::unexpected(StorageError::file(written.error()));
+    }
+    return {};
+}
+
+std::expected<void, StorageError> MeetingRepository::deleteMeeting(const UUID& meetingID, std::string_view deviceID,
+                                                                   Timestamp at) const {
+    if (std::expected<void, StorageError> writable = ensureWritable(); !writable) {
+        return writable;
+    }
+    const MeetingTombstone tombstone{.meetingID = meetingID, .deletedAt = at, .deletedBy = std::string(deviceID)};
+    const Path folder = directory(meetingID);
+    if (std::expected<void, FileError> created = files_->createFolder(folder); !created) {
+        return std::unexpected(StorageError::file(created.error()));
+    }
+    const std::expected<std::string, StorageError> bytes = DocumentCoding::encoded(tombstone);
+    if (!bytes) {
+        return std::unexpected(bytes.error());
+    }
+    if (std::expected<void, FileError> written = files_->replaceAtomically(folder / kTombstoneFileName, *bytes);
+        !written) {
+        return std::unexpected(StorageError::file(written.error()));
+    }
+    if (std::expected<void, FileError> emptied = emptyDeletedFolder(folder); !emptied) {
+        return std::unexpected(StorageError::file(emptied.error()));
+    }
+    (void)files_->removeFile(localStateURL(meetingID));
+    return {};
+}
+
+std::expected<void, FileError> MeetingRepository::emptyDeletedFolder(const Path& folder) const {
+    const std::expected<std::vector<std::string>, FileError> names = files_->listFolder(folder, HiddenEntries::include);
+    if (!names) {
+        return std::unexpected(names.error());
+    }
+    for (const std::string& name : *names) {
+        if (name == kTombstoneFileName) {
+            continue;
+        }
+        if (std::expected<void, FileError> removed = files_->removeTree(folder / name); !removed) {
+            return removed;
+        }
+    }
+    return {};
+}
+
+}  // namespace nolt

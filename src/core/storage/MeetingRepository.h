@@ -1,0 +1,198 @@
+// The app's writer and loader of the library folder. It knows where every file of the library
+// lies, reads documents with a fallback to their backup copy and a notice for the person,
+// writes them atomically while keeping the previous readable version as the backup, keeps a
+// one-time copy of a version 1 document before its first rewrite, keeps each meeting's
+// device-local state apart from the synced document, and deletes meetings by leaving a
+// tombstone in their folder.
+//
+// Layout below `root` (<ID>: the identifier's upper-case text):
+//   meetings/<ID>/meeting.json, meeting.backup.json, meeting.v1.json, tombstone.json
+//   folders.json (+ folders.backup.json), settings.json (+ settings.backup.json, settings.v1.json)
+//   local/device-settings.json (+ .backup.json), local/meeting-state/<ID>.json,
+//   local/library.lock (the write lock)
+//
+// One writer: openForWriting() takes the library's write lock (LibraryWriteLock.h) and refuses
+// while another process holds it. Until it succeeds, every writing operation fails with
+// notOpenForWriting, and loading only reads: it restores no backup and finishes no deletion
+// (the next load after opening does both). Copies of a repository share its lock.
+//
+// Documents this version cannot read are never replaced: one of a newer version is neither
+// restored over from its backup nor overwritten, and a damaged one is overwritten only while
+// its backup is readable. A meeting folder whose name spells the identifier in another letter
+// case is found and used (MeetingFolderLookup.h); no second folder is made for it.
+//
+// A value holding the root, the FileSystem (which must outlive it) and the shared lock; it keeps
+// no cache. Loading and writing run on the meeting store's thread; the path operations on any
+// thread. Other programs read the same files through LibraryReader, relying on the atomic
+// replacement of every document.
+#pragma once
+
+#include "core/base/Timestamp.h"
+#include "core/base/UUID.h"
+#include "core/files/FileSystem.h"
+#include "core/json/JSONCodec.h"
+#include "core/model/Meeting.h"
+#include "core/storage/DocumentCoding.h"
+#include "core/storage/FolderDirectory.h"
+#include "core/storage/LibraryWriteLock.h"
+#include "core/storage/MeetingLocalState.h"
+#include "core/storage/StorageError.h"
+#include "core/storage/SystemServices.h"
+
+#include <expected>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace nolt {
+
+class MeetingRepository {
+public:
+    using Path = std::filesystem::path;
+
+    // Every meeting of the library, as loadMeetings() found it.
+    struct Library {
+        // Readable, not deleted meetings in listing order, device-local state applied.
+        std::vector<Meeting> meetings;
+        // The local states found and read, by meeting identifier.
+        std::map<UUID, MeetingLocalState> localStates;
+        // Meetings whose folder holds a readable tombstone.
+        std::set<UUID> deletedMeetingIDs;
+        // Restore and could-not-read notices, in the order met.
+        std::vector<std::string> notices;
+    };
+
+    // A document read with its backup: the value when one of the two could be used, and the
+    // notice for the person when the backup was used or neither could be.
+    template <class Document>
+    struct Decoded {
+        std::optional<Document> value;
+        std::optional<std::string> notice;
+    };
+
+    struct LoadedFolders {
+        FolderDirectory value;
+        std::optional<std::string> notice;
+    };
+
+    // Whether the bytes of a document decode as its type.
+    using DocumentCheck = std::function<bool(std::string_view bytes)>;
+
+    // "$XDG_DATA_HOME/Nolt" when that variable holds an absolute path, else
+    // "$HOME/.local/share/Nolt" (the home folder from the password database when HOME is unset).
+    static Path defaultRoot();
+
+    explicit MeetingRepository(Path root, FileSystem& files = SystemServices::files());
+
+    // Takes the library's write lock (creating "local/" when missing). Fails with libraryInUse,
+    // whose sentence is for the person, while another process has the library open for writing.
+    std::expected<void, StorageError> openForWriting();
+    bool isOpenForWriting() const { return writeLock_ != nullptr; }
+
+    // --- Paths ------------------------------------------------------------------------------
+
+    const Path& root() const { return root_; }
+    Path meetingsRoot() const { return root_ / "meetings"; }
+    Path localDirectory() const { return root_ / "local"; }
+    Path settingsURL() const { return root_ / "settings.json"; }
+    Path foldersURL() const { return root_ / "folders.json"; }
+    Path deviceSettingsURL() const { return localDirectory() / "device-settings.json"; }
+
+    // The meeting's folder: an existing one whatever the letter case of its name, else
+    // "meetings/<ID>" (not created).
+    Path directory(const UUID& meetingID) const;
+    Path localStateURL(const UUID& meetingID) const;
+    // A recording's or an attachment's file: the meeting's folder joined with the record's
+    // relative path; nothing when that path is empty, absolute or climbs out of the folder.
+    std::optional<Path> audioURL(const Meeting& meeting, const AudioArtifact& artifact) const;
+    std::optional<Path> attachmentURL(const Meeting& meeting, const MeetingAttachment& attachment) const;
+
+    // "meeting.json" gives "meeting.backup.json"; "settings.json" gives "settings.v1.json".
+    static Path backupURL(const Path& file);
+    static Path legacyURL(const Path& file);
+
+    // --- Documents --------------------------------------------------------------------------
+
+    // Reads `file` with `read` (JSONElement -> std::expected<Document, JSONError>), falling back
+    // to its backup, which is then put back in the file's place (when open for writing) with
+    // the restore notice. Neither usable: the could-not-read notice when the file exists (it
+    // stays untouched), else nothing. A file of a newer version that cannot be read is never
+    // restored over: no value and the could-not-read notice.
+    template <class Document, class Read>
+    Decoded<Document> decode(const Path& file, Read&& read) const {
+        Decoded<Document> result;
+        result.notice = readDocument(file, [&](std::string_view bytes) {
+            result.value = DocumentCoding::decoded<Document>(bytes, read);
+            return result.value.has_value();
+        });
+        return result;
+    }
+    template <JSONRecord Document>
+    Decoded<Document> decode(const Path& file) const {
+        return decode<Document>(file, [](JSONElement element) { return Document::fromJSON(element); });
+    }
+
+    // Writes `bytes` to `file` atomically, first copying the current file to the backup when
+    // it passes `check`. A current file that does not pass is left unbacked when its backup
+    // passes, and is never replaced otherwise (unreadableDocument), nor when it is of a newer
+    // version (newerDocument). A failed backup fails the write and leaves the file unchanged.
+    std::expected<void, StorageError> writeWithBackup(std::string_view bytes, const Path& file,
+                                                      const DocumentCheck& check) const;
+    template <JSONRecord Document>
+    std::expected<void, StorageError> writeWithBackup(std::string_view bytes, const Path& file) const {
+        return writeWithBackup(
+            bytes, file, [](std::string_view stored) { return DocumentCoding::decoded<Document>(stored).has_value(); });
+    }
+
+    // Copies `file` byte for byte to its "v1.json" name once: only when that copy does not exist
+    // yet and the file is a JSON object without a "schemaVersion" key. Fails only when the copy
+    // cannot be written.
+    std::expected<void, StorageError> preserveLegacyDocument(const Path& file) const;
+
+    // --- Folders ----------------------------------------------------------------------------
+
+    // "folders.json" as decode() reads it; an empty directory when neither copy can be used.
+    LoadedFolders loadFolders() const;
+    std::expected<void, StorageError> writeFolders(const FolderDirectory& directory) const;
+
+    // --- Meetings ---------------------------------------------------------------------------
+
+    // Every meeting of "meetings/" (hidden entries skipped), with deletions finished and local
+    // states applied. Never fails: an unlistable folder gives an empty library.
+    Library loadMeetings() const;
+
+    // Writes the meeting's document into its folder (created when missing), after the legacy
+    // copy for a meeting read as version 1, backing up the previous readable document.
+    std::expected<void, StorageError> writeMeeting(const Meeting& meeting) const;
+
+    // Writes "local/meeting-state/<ID>.json" atomically.
+    std::expected<void, StorageError> writeLocalState(const MeetingLocalState& state, const UUID& meetingID) const;
+
+    // Writes the meeting's tombstone, then removes every other entry of its folder (stopping at
+    // the first failure, which is returned; the meeting counts as deleted from the tombstone on)
+    // and its local state (failures ignored).
+    std::expected<void, StorageError> deleteMeeting(const UUID& meetingID, std::string_view deviceID,
+                                                    Timestamp at = SystemServices::clock().now()) const;
+
+private:
+    // The notice of reading `file` (see decode); `accept` takes the bytes that decode.
+    std::optional<std::string> readDocument(const Path& file, const DocumentCheck& accept) const;
+    std::expected<void, StorageError> ensureWritable() const;
+    // Removes every entry of a deleted meeting's folder but its tombstone.
+    std::expected<void, FileError> emptyDeletedFolder(const Path& folder) const;
+    // The loading step for one folder with a readable tombstone: true when it had one.
+    bool finishDeletion(const Path& folder, Library& library) const;
+    void applyLocalState(Meeting& meeting, Library& library) const;
+
+    Path root_;
+    FileSystem* files_;
+    std::shared_ptr<const LibraryWriteLock> writeLock_;
+};
+
+}  // namespace nolt

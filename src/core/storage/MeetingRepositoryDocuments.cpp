@@ -1,0 +1,91 @@
+// The document rules of MeetingRepository: reading with the backup, writing with the backup,
+// and the one-time legacy copy.
+#include "core/storage/MeetingRepository.h"
+
+#include "core/json/JSONObject.h"
+#include "core/storage/StorageNotices.h"
+
+namespace nolt {
+
+std::optional<std::string> MeetingRepository::readDocument(const Path& file, const DocumentCheck& accept) const {
+    const bool existed = files_->exists(file);
+    const std::expected<std::string, FileError> bytes = files_->readFile(file, DocumentCoding::maximumDocumentBytes);
+    if (bytes && accept(*bytes)) {
+        return std::nullopt;
+    }
+    const std::string name = file.filename().string();
+    // A newer version's document stays exactly as it is: its backup is older still.
+    if (bytes && DocumentCoding::isNewerVersion(*bytes)) {
+        return StorageNotices::unreadable(name);
+    }
+    const std::expected<std::string, FileError> backup =
+        files_->readFile(backupURL(file), DocumentCoding::maximumDocumentBytes);
+    if (backup && accept(*backup)) {
+        if (isOpenForWriting()) {
+            // A failure leaves the damaged file, and the next load restores again.
+            (void)files_->replaceAtomically(file, *backup);
+        }
+        return StorageNotices::restored(name);
+    }
+    if (existed) {
+        return StorageNotices::unreadable(name);
+    }
+    return std::nullopt;
+}
+
+std::expected<void, StorageError> MeetingRepository::writeWithBackup(std::string_view bytes, const Path& file,
+                                                                     const DocumentCheck& check) const {
+    if (std::expected<void, StorageError> writable = ensureWritable(); !writable) {
+        return writable;
+    }
+    const std::expected<std::string, FileError> current = files_->readFile(file, DocumentCoding::maximumDocumentBytes);
+    if (current && check(*current)) {
+        if (std::expected<void, FileError> kept = files_->replaceAtomically(backupURL(file), *current); !kept) {
+            return std::unexpected(StorageError::file(kept.error()));
+        }
+    } else if (files_->exists(file)) {
+        // The current file cannot be used: never back it up over a good backup, and never
+        // replace it when it may hold the only copy of its content.
+        const std::string name = file.filename().string();
+        if (current && DocumentCoding::isNewerVersion(*current)) {
+            return std::unexpected(StorageError::document(StorageError::Kind::newerDocument, name));
+        }
+        const std::expected<std::string, FileError> backup =
+            files_->readFile(backupURL(file), DocumentCoding::maximumDocumentBytes);
+        if (!backup || !check(*backup)) {
+            return std::unexpected(StorageError::document(StorageError::Kind::unreadableDocument, name));
+        }
+    }
+    if (std::expected<void, FileError> written = files_->replaceAtomically(file, bytes); !written) {
+        return std::unexpected(StorageError::file(written.error()));
+    }
+    return {};
+}
+
+std::expected<void, StorageError> MeetingRepository::preserveLegacyDocument(const Path& file) const {
+    if (std::expected<void, StorageError> writable = ensureWritable(); !writable) {
+        return writable;
+    }
+    const Path legacy = legacyURL(file);
+    if (files_->exists(legacy)) {
+        return {};
+    }
+    const std::expected<std::string, FileError> bytes = files_->readFile(file, DocumentCoding::maximumDocumentBytes);
+    if (!bytes) {
+        return {};
+    }
+    const std::expected<JSONDocument, JSONError> document = JSONDocument::parse(*bytes);
+    if (!document) {
+        return {};
+    }
+    const std::expected<JSONObject, JSONError> object = document->root().object();
+    if (!object || object->find("schemaVersion")) {
+        return {};
+    }
+    if (std::expected<void, FileError> copied = files_->replaceAtomically(legacy, *bytes); !copied) {
+        return std::unexpected(StorageError::file(copied.error()));
+    }
+    return {};
+}
+
+}  // namespace nolt

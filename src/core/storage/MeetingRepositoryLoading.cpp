@@ -1,0 +1,88 @@
+// Loading the library with MeetingRepository: every meeting with deletions finished and
+// device-local states applied, and the folder list.
+#include "core/storage/MeetingRepository.h"
+
+#include "core/storage/MeetingTombstone.h"
+
+namespace nolt {
+
+MeetingRepository::Library MeetingRepository::loadMeetings() const {
+    Library library;
+    const std::expected<std::vector<std::string>, FileError> names =
+        files_->listFolder(meetingsRoot(), HiddenEntries::skip);
+    if (!names) {
+        return library;
+    }
+    for (const std::string& name : *names) {
+        const Path folder = meetingsRoot() / name;
+        if (finishDeletion(folder, library)) {
+            continue;
+        }
+        Decoded<Meeting> read = decode<Meeting>(folder / "meeting.json");
+        if (read.notice) {
+            library.notices.push_back(std::move(*read.notice));
+        }
+        if (!read.value) {
+            continue;
+        }
+        applyLocalState(*read.value, library);
+        library.meetings.push_back(std::move(*read.value));
+    }
+    return library;
+}
+
+bool MeetingRepository::finishDeletion(const Path& folder, Library& library) const {
+    const std::expected<std::string, FileError> bytes =
+        files_->readFile(folder / "tombstone.json", DocumentCoding::maximumDocumentBytes);
+    if (!bytes) {
+        return false;
+    }
+    const std::optional<MeetingTombstone> tombstone = DocumentCoding::decoded<MeetingTombstone>(*bytes);
+    if (!tombstone) {
+        return false;
+    }
+    // The tombstone's own identifier counts, not the folder's name: it may come from a deletion
+    // on another machine.
+    library.deletedMeetingIDs.insert(tombstone->meetingID);
+    if (isOpenForWriting()) {
+        (void)emptyDeletedFolder(folder);
+        (void)files_->removeFile(localStateURL(tombstone->meetingID));
+    }
+    return true;
+}
+
+void MeetingRepository::applyLocalState(Meeting& meeting, Library& library) const {
+    const std::expected<std::string, FileError> bytes =
+        files_->readFile(localStateURL(meeting.id), DocumentCoding::maximumDocumentBytes);
+    if (!bytes) {
+        return;
+    }
+    std::optional<MeetingLocalState> local = DocumentCoding::decoded<MeetingLocalState>(*bytes);
+    if (!local) {
+        return;
+    }
+    meeting.state = local->state;
+    meeting.error = local->error;
+    library.localStates.insert_or_assign(meeting.id, std::move(*local));
+}
+
+MeetingRepository::LoadedFolders MeetingRepository::loadFolders() const {
+    Decoded<FolderDirectory> read = decode<FolderDirectory>(foldersURL());
+    return LoadedFolders{.value = std::move(read.value).value_or(FolderDirectory()), .notice = std::move(read.notice)};
+}
+
+std::expected<void, StorageError> MeetingRepository::writeFolders(const FolderDirectory& directory) const {
+    if (std::expected<void, StorageError> writable = ensureWritable(); !writable) {
+        return writable;
+    }
+    if (std::expected<void, FileError> created = files_->createFolder(root_); !created) {
+        return std::unexpected(StorageError::file(created.error()));
+    }
+    const std::expected<std::string, StorageError> bytes = DocumentCoding::encoded(directory);
+    if (!bytes) {
+        return std::unexpected(bytes.error());
+    }
+    return writeWithBackup<FolderDirectory>(*bytes, foldersURL());
+}
+
+}  // namespace nolt

@@ -1,0 +1,277 @@
+// Reading documents with their backup, writing with a backup, the legacy copy, and documents
+// this version must never replace.
+#include "StorageTestSupport.h"
+
+#include "core/storage/StorageNotices.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+
+namespace nolt {
+namespace {
+
+using test::readFile;
+using test::ScratchLibrary;
+using test::writeFile;
+
+constexpr std::string_view kTorn = R"({"id":"6B0C2D3E-)";
+constexpr std::string_view kDamaged = "not json at all";
+
+// A version this build cannot read: a newer writer made "title" an object.
+std::string newerDocument(const UUID& id) {
+    return R"({"id":")" + id.text() + R"(","schemaVersion":3,"title":{"text":"Roadmap"}})";
+}
+
+struct ReadCase {
+    const char* name;
+    std::optional<std::string> document;  // meeting.json; none: absent
+    std::optional<std::string> backup;    // meeting.backup.json; none: absent
+    bool readsBackup;                     // the backup's meeting is the value
+    std::optional<std::string> notice;
+    // meeting.json now holds the backup's bytes; otherwise it is as it was.
+    bool restored;
+};
+
+TEST(MeetingRepositoryDecode, FallsBackToTheBackupOnlyWhenThatIsSafe) {
+    const Meeting saved = test::sampleMeeting("Saved copy");
+    const std::string good = test::documentOf(saved);
+    const std::string restored = StorageNotices::restored("meeting.json");
+    const std::string unreadable = StorageNotices::unreadable("meeting.json");
+    const ReadCase cases[] = {
+        {"torn document, readable backup", std::string(kTorn), good, true, restored, true},
+        {"only the backup", std::nullopt, good, true, restored, true},
+        {"torn document, no backup", std::string(kTorn), std::nullopt, false, unreadable, false},
+        {"torn document, damaged backup", std::string(kTorn), std::string(kDamaged), false, unreadable, false},
+        {"nothing at all", std::nullopt, std::nullopt, false, std::nullopt, false},
+        {"newer document, readable backup", newerDocument(saved.id), good, false, unreadable, false},
+    };
+    for (const ReadCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScratchLibrary library;
+        const auto folder = library.meetingFolder(saved.id);
+        std::filesystem::create_directories(folder);
+        if (c.document) {
+            writeFile(folder / "meeting.json", *c.document);
+        }
+        if (c.backup) {
+            writeFile(folder / "meeting.backup.json", *c.backup);
+        }
+
+        const auto read = library.repository.decode<Meeting>(folder / "meeting.json");
+
+        EXPECT_EQ(read.value.has_value(), c.readsBackup);
+        if (read.value) {
+            EXPECT_EQ(read.value->title, "Saved copy");
+        }
+        EXPECT_EQ(read.notice, c.notice);
+        if (c.restored) {
+            EXPECT_EQ(readFile(folder / "meeting.json"), *c.backup);
+        } else if (c.document) {
+            EXPECT_EQ(readFile(folder / "meeting.json"), *c.document);
+        } else {
+            EXPECT_FALSE(std::filesystem::exists(folder / "meeting.json"));
+        }
+        if (c.backup) {
+            EXPECT_EQ(readFile(folder / "meeting.backup.json"), *c.backup);
+        }
+    }
+}
+
+TEST(MeetingRepositoryDecode, AFailedRestoreStillUsesTheBackupAndTheNextReadRestoresAgain) {
+    ScratchLibrary library;
+    const Meeting saved = test::sampleMeeting();
+    const auto file = library.meetingFile(saved.id);
+    std::filesystem::create_directories(file.parent_path());
+    writeFile(file, kTorn);
+    writeFile(file.parent_path() / "meeting.backup.json", test::documentOf(saved));
+
+    library.files.failNth(FileOperation::rename, 1, ENOSPC);
+    const auto first = library.repository.decode<Meeting>(file);
+    EXPECT_EQ(first.value, saved);
+    EXPECT_EQ(first.notice, StorageNotices::restored("meeting.json"));
+    EXPECT_EQ(readFile(file), kTorn);
+
+    const auto second = library.repository.decode<Meeting>(file);
+    EXPECT_EQ(second.value, saved);
+    EXPECT_EQ(readFile(file), test::documentOf(saved));
+}
+
+TEST(MeetingRepositoryWrite, KeepsThePreviousReadableVersionAsABackup) {
+    ScratchLibrary library;
+    Meeting meeting = test::sampleMeeting("First");
+    ASSERT_TRUE(library.repository.writeMeeting(meeting));
+    const std::string first = readFile(library.meetingFile(meeting.id));
+    meeting.title = "Second";
+    ASSERT_TRUE(library.repository.writeMeeting(meeting));
+
+    EXPECT_EQ(readFile(library.meetingFolder(meeting.id) / "meeting.backup.json"), first);
+    EXPECT_EQ(readFile(library.meetingFile(meeting.id)), test::documentOf(meeting));
+    // Compact, with the library's escaped slashes, and without the device-local state.
+    meeting.audio.push_back(AudioArtifact{.source = AudioArtifact::Source::microphone, .relativePath = "audio/a.m4a"});
+    meeting.state = Meeting::State::failed;
+    meeting.error = "The writer stopped.";
+    ASSERT_TRUE(library.repository.writeMeeting(meeting));
+    const std::string written = readFile(library.meetingFile(meeting.id));
+    EXPECT_NE(written.find(R"("audio\/a.m4a")"), std::string::npos) << written;
+    EXPECT_EQ(written.find("The writer stopped."), std::string::npos) << written;
+    EXPECT_EQ(written.find('\n'), std::string::npos);
+}
+
+TEST(MeetingRepositoryWrite, OverwritesADamagedDocumentOnlyWhileItsBackupIsReadable) {
+    struct Case {
+        const char* name;
+        std::string document;
+        std::optional<std::string> backup;
+        std::optional<StorageError::Kind> refusal;
+    };
+    const Meeting meeting = test::sampleMeeting("Edited");
+    const std::string good = test::documentOf(test::sampleMeeting("Older"));
+    const Case cases[] = {
+        {"truncated, readable backup", std::string(kTorn), good, std::nullopt},
+        {"truncated, no backup", std::string(kTorn), std::nullopt, StorageError::Kind::unreadableDocument},
+        {"truncated, damaged backup", std::string(kTorn), std::string(kDamaged),
+         StorageError::Kind::unreadableDocument},
+        {"newer version, readable backup", newerDocument(meeting.id), good, StorageError::Kind::newerDocument},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScratchLibrary library;
+        const auto file = library.meetingFile(meeting.id);
+        std::filesystem::create_directories(file.parent_path());
+        writeFile(file, c.document);
+        if (c.backup) {
+            writeFile(file.parent_path() / "meeting.backup.json", *c.backup);
+        }
+
+        const auto written = library.repository.writeMeeting(meeting);
+
+        if (c.refusal) {
+            ASSERT_FALSE(written);
+            EXPECT_EQ(written.error().kind, *c.refusal);
+            EXPECT_EQ(written.error().documentName, "meeting.json");
+            EXPECT_EQ(readFile(file), c.document);
+        } else {
+            ASSERT_TRUE(written) << written.error().message();
+            EXPECT_EQ(readFile(file), test::documentOf(meeting));
+        }
+        // The backup is never replaced by an unreadable document.
+        if (c.backup) {
+            EXPECT_EQ(readFile(file.parent_path() / "meeting.backup.json"), *c.backup);
+        }
+    }
+}
+
+TEST(MeetingRepositoryWrite, TheRefusalOfANewerDocumentSaysWhatToDo) {
+    EXPECT_EQ(StorageError::document(StorageError::Kind::newerDocument, "folders.json").message(),
+              "folders.json was saved by a newer version of Nolt and was left unchanged. Update Nolt to change it.");
+    EXPECT_EQ(StorageError::document(StorageError::Kind::unreadableDocument, "folders.json").message(),
+              "Nolt could not read folders.json. The original file remains on disk; restore it from a backup.");
+}
+
+TEST(MeetingRepositoryWrite, AFailedBackupLeavesTheDocumentUnchanged) {
+    ScratchLibrary library;
+    Meeting meeting = test::sampleMeeting("First");
+    ASSERT_TRUE(library.repository.writeMeeting(meeting));
+    const std::string first = readFile(library.meetingFile(meeting.id));
+
+    meeting.title = "Second";
+    library.files.failNth(FileOperation::write, 1, ENOSPC);
+    const auto written = library.repository.writeMeeting(meeting);
+    ASSERT_FALSE(written);
+    EXPECT_EQ(written.error().kind, StorageError::Kind::file);
+    EXPECT_EQ(written.error().fileError->errorNumber, ENOSPC);
+    EXPECT_EQ(readFile(library.meetingFile(meeting.id)), first);
+    EXPECT_FALSE(std::filesystem::exists(library.meetingFolder(meeting.id) / "meeting.backup.json"));
+}
+
+TEST(MeetingRepositoryLegacyCopy, IsMadeOnceFromADocumentWithoutAVersion) {
+    ScratchLibrary library;
+    const std::string legacy = test::readFile(test::fixturesDirectory() / "model" / "meeting-v1.json");
+    const std::optional<Meeting> read = DocumentCoding::decoded<Meeting>(legacy);
+    ASSERT_TRUE(read);
+    ASSERT_EQ(read->schemaVersion, 1);
+    const auto folder = library.meetingFolder(read->id);
+    std::filesystem::create_directories(folder);
+    writeFile(folder / "meeting.json", legacy);
+
+    Meeting meeting = *read;
+    ASSERT_TRUE(library.repository.writeMeeting(meeting));
+    EXPECT_EQ(readFile(folder / "meeting.v1.json"), legacy);
+    EXPECT_EQ(readFile(folder / "meeting.backup.json"), legacy);
+
+    meeting.title = "Renamed";
+    ASSERT_TRUE(library.repository.writeMeeting(meeting));
+    EXPECT_EQ(readFile(folder / "meeting.v1.json"), legacy);
+}
+
+TEST(MeetingRepositoryLegacyCopy, IsNotMadeForADocumentThatNamesItsVersion) {
+    ScratchLibrary library;
+    Meeting meeting = test::sampleMeeting();
+    meeting.schemaVersion = 1;
+    const auto folder = library.meetingFolder(meeting.id);
+    std::filesystem::create_directories(folder);
+    writeFile(folder / "meeting.json", R"({"id":")" + meeting.id.text() + R"(","schemaVersion":1})");
+
+    ASSERT_TRUE(library.repository.writeMeeting(meeting));
+    EXPECT_FALSE(std::filesystem::exists(folder / "meeting.v1.json"));
+}
+
+TEST(MeetingRepositoryLegacyCopy, ThatCannotBeWrittenStopsTheMeetingWrite) {
+    ScratchLibrary library;
+    const std::string legacy = R"({"id":"6B0C2D3E-4F50-4A61-8B72-9C8D0E1F2A3B","title":"Old"})";
+    Meeting meeting = DocumentCoding::decoded<Meeting>(legacy).value();
+    const auto folder = library.meetingFolder(meeting.id);
+    std::filesystem::create_directories(folder);
+    writeFile(folder / "meeting.json", legacy);
+
+    library.files.failNth(FileOperation::rename, 1, EIO);
+    ASSERT_FALSE(library.repository.writeMeeting(meeting));
+    EXPECT_EQ(readFile(folder / "meeting.json"), legacy);
+    EXPECT_EQ(test::entriesOf(folder), std::set<std::string>{"meeting.json"});
+}
+
+TEST(MeetingRepositoryPaths, FollowTheLibraryLayout) {
+    const MeetingRepository repository("/library");
+    const UUID id = UUID::parse("6b0c2d3e-4f50-4a61-8b72-9c8d0e1f2a3b").value();
+    EXPECT_EQ(repository.meetingsRoot(), "/library/meetings");
+    EXPECT_EQ(repository.directory(id), "/library/meetings/6B0C2D3E-4F50-4A61-8B72-9C8D0E1F2A3B");
+    EXPECT_EQ(repository.localStateURL(id), "/library/local/meeting-state/6B0C2D3E-4F50-4A61-8B72-9C8D0E1F2A3B.json");
+    EXPECT_EQ(repository.settingsURL(), "/library/settings.json");
+    EXPECT_EQ(repository.foldersURL(), "/library/folders.json");
+    EXPECT_EQ(repository.deviceSettingsURL(), "/library/local/device-settings.json");
+    EXPECT_EQ(MeetingRepository::backupURL("/library/settings.json"), "/library/settings.backup.json");
+    EXPECT_EQ(MeetingRepository::legacyURL("/library/settings.json"), "/library/settings.v1.json");
+
+    Meeting meeting = test::sampleMeeting();
+    meeting.id = id;
+    const auto under = [&](std::string path) {
+        return repository.audioURL(meeting, AudioArtifact{.relativePath = std::move(path)});
+    };
+    EXPECT_EQ(under("audio/take.m4a"), "/library/meetings/6B0C2D3E-4F50-4A61-8B72-9C8D0E1F2A3B/audio/take.m4a");
+    EXPECT_EQ(under("../other/take.m4a"), std::nullopt);
+    EXPECT_EQ(under("/etc/passwd"), std::nullopt);
+    EXPECT_EQ(repository.attachmentURL(meeting, MeetingAttachment{.relativePath = "attachments/../../x.pdf"}),
+              std::nullopt);
+}
+
+TEST(MeetingRepositoryDefaultRoot, IsTheUsersDataFolder) {
+    const char* savedData = std::getenv("XDG_DATA_HOME");
+    const char* savedHome = std::getenv("HOME");
+    const std::optional<std::string> data = savedData ? std::optional<std::string>(savedData) : std::nullopt;
+    const std::optional<std::string> home = savedHome ? std::optional<std::string>(savedHome) : std::nullopt;
+
+    setenv("HOME", "/home/ada", 1);
+    setenv("XDG_DATA_HOME", "/data/ada", 1);
+    EXPECT_EQ(MeetingRepository::defaultRoot(), "/data/ada/Nolt");
+    setenv("XDG_DATA_HOME", "relative/data", 1);
+    EXPECT_EQ(MeetingRepository::defaultRoot(), "/home/ada/.local/share/Nolt");
+    unsetenv("XDG_DATA_HOME");
+    EXPECT_EQ(MeetingRepository::defaultRoot(), "/home/ada/.local/share/Nolt");
+
+    home ? setenv("HOME", home->c_str(), 1) : unsetenv("HOME");
+    data ? setenv("XDG_DATA_HOME", data->c_str(), 1) : unsetenv("XDG_DATA_HOME");
+}
+
+}  // namespace
+}  // namespace nolt

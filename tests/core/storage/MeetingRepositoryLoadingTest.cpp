@@ -1,0 +1,246 @@
+// Loading the whole library: listing, notices, deletions finished, device-local state applied,
+// folders named in another letter case, and the one-writer rule.
+#include "StorageTestSupport.h"
+
+#include "core/storage/MeetingTombstone.h"
+#include "core/storage/StorageNotices.h"
+#include "core/text/CaseMapping.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace nolt {
+namespace {
+
+using test::readFile;
+using test::ScratchLibrary;
+using test::writeFile;
+
+std::string tombstoneOf(const UUID& id) {
+    return R"({"schemaVersion":2,"meetingID":")" + id.text() + R"(","deletedAt":810000000,"deletedBy":"MAC-1"})";
+}
+
+std::vector<std::string> titlesOf(const MeetingRepository::Library& library) {
+    std::vector<std::string> titles;
+    for (const Meeting& meeting : library.meetings) {
+        titles.push_back(meeting.title);
+    }
+    return titles;
+}
+
+TEST(MeetingRepositoryLoad, ReadsEveryMeetingFolderAndSkipsTheRest) {
+    ScratchLibrary library;
+    const Meeting kept = test::sampleMeeting("Kept");
+    ASSERT_TRUE(library.repository.writeMeeting(kept));
+    const Meeting restored = test::sampleMeeting("From backup");
+    std::filesystem::create_directories(library.meetingFolder(restored.id));
+    writeFile(library.meetingFolder(restored.id) / "meeting.backup.json", test::documentOf(restored));
+    const Meeting torn = test::sampleMeeting("Torn");
+    std::filesystem::create_directories(library.meetingFolder(torn.id));
+    writeFile(library.meetingFile(torn.id), "{\"id\":");
+    const auto meetings = library.folder.path() / "meetings";
+    std::filesystem::create_directories(meetings / ".nolt-import-1");
+    writeFile(meetings / ".nolt-import-1" / "meeting.json", test::documentOf(test::sampleMeeting("Staged")));
+    writeFile(meetings / "stray.txt", "not a meeting");
+    std::filesystem::create_directories(meetings / "empty");
+
+    const MeetingRepository::Library loaded = library.repository.loadMeetings();
+
+    std::vector<std::string> titles = titlesOf(loaded);
+    std::sort(titles.begin(), titles.end());
+    EXPECT_EQ(titles, (std::vector<std::string>{"From backup", "Kept"}));
+    std::vector<std::string> notices = loaded.notices;
+    std::sort(notices.begin(), notices.end());
+    EXPECT_EQ(notices, (std::vector<std::string>{StorageNotices::unreadable("meeting.json"),
+                                                 StorageNotices::restored("meeting.json")}));
+    EXPECT_EQ(readFile(library.meetingFile(torn.id)), "{\"id\":");
+}
+
+TEST(MeetingRepositoryLoad, ASecondLoadWithoutWritesGivesTheSameLibraryAndWritesNothing) {
+    ScratchLibrary library;
+    const Meeting meeting = test::sampleMeeting();
+    std::filesystem::create_directories(library.meetingFolder(meeting.id));
+    writeFile(library.meetingFolder(meeting.id) / "meeting.backup.json", test::documentOf(meeting));
+
+    const auto first = library.repository.loadMeetings();
+    const int renames = library.files.calls(FileOperation::rename);
+    const auto second = library.repository.loadMeetings();
+
+    EXPECT_EQ(first.meetings, second.meetings);
+    EXPECT_TRUE(second.notices.empty());
+    EXPECT_EQ(library.files.calls(FileOperation::rename), renames);
+    EXPECT_EQ(library.files.calls(FileOperation::remove), 0);
+}
+
+TEST(MeetingRepositoryDelete, LeavesTheTombstoneAloneAndTheMeetingStaysDeletedAfterARestart) {
+    ScratchLibrary library;
+    Meeting meeting = test::sampleMeeting();
+    ASSERT_TRUE(library.repository.writeMeeting(meeting));
+    ASSERT_TRUE(library.repository.writeMeeting(meeting));
+    ASSERT_TRUE(library.repository.writeLocalState({.state = Meeting::State::ready}, meeting.id));
+    std::filesystem::create_directories(library.meetingFolder(meeting.id) / "audio");
+    writeFile(library.meetingFolder(meeting.id) / "audio" / "take.m4a", "audio");
+    writeFile(library.meetingFolder(meeting.id) / ".hidden", "x");
+
+    ASSERT_TRUE(library.repository.deleteMeeting(meeting.id, "MAC-1", Timestamp(810'000'000)));
+
+    EXPECT_EQ(test::entriesOf(library.meetingFolder(meeting.id)), std::set<std::string>{"tombstone.json"});
+    EXPECT_EQ(readFile(library.meetingFolder(meeting.id) / "tombstone.json"), tombstoneOf(meeting.id));
+    EXPECT_FALSE(std::filesystem::exists(library.repository.localStateURL(meeting.id)));
+
+    // The app starts again, and a late save writes the document into the folder once more.
+    library.repository = MeetingRepository(library.folder.path(), library.files);  // the first run ends
+    MeetingRepository restarted(library.folder.path(), library.files);
+    ASSERT_TRUE(restarted.openForWriting());
+    ASSERT_TRUE(restarted.writeMeeting(meeting));
+    const auto loaded = restarted.loadMeetings();
+    EXPECT_TRUE(loaded.meetings.empty());
+    EXPECT_EQ(loaded.deletedMeetingIDs, std::set<UUID>{meeting.id});
+    EXPECT_EQ(test::entriesOf(library.meetingFolder(meeting.id)), std::set<std::string>{"tombstone.json"});
+}
+
+TEST(MeetingRepositoryDelete, OfAMeetingWithoutAFolderMakesOneWithTheTombstone) {
+    ScratchLibrary library;
+    const UUID id = UUID::random();
+    ASSERT_TRUE(library.repository.deleteMeeting(id, "MAC-1", Timestamp(810'000'000)));
+    EXPECT_EQ(test::entriesOf(library.meetingFolder(id)), std::set<std::string>{"tombstone.json"});
+}
+
+TEST(MeetingRepositoryDelete, CutShortIsFinishedByTheNextLoad) {
+    ScratchLibrary library;
+    const Meeting meeting = test::sampleMeeting();
+    ASSERT_TRUE(library.repository.writeMeeting(meeting));
+    writeFile(library.meetingFolder(meeting.id) / "take.m4a", "audio");
+
+    library.files.failNth(FileOperation::remove, 1, EACCES);
+    const auto deleted = library.repository.deleteMeeting(meeting.id, "MAC-1", Timestamp(810'000'000));
+    ASSERT_FALSE(deleted);
+    EXPECT_EQ(deleted.error().fileError->errorNumber, EACCES);
+
+    const auto loaded = library.repository.loadMeetings();
+    EXPECT_TRUE(loaded.meetings.empty());
+    EXPECT_EQ(test::entriesOf(library.meetingFolder(meeting.id)), std::set<std::string>{"tombstone.json"});
+}
+
+TEST(MeetingRepositoryLoad, HonoursTheTombstonesIdentifierAndIgnoresATombstoneThatIsNone) {
+    ScratchLibrary library;
+    // Deleted on another machine: the tombstone names a meeting whose local state lives here.
+    const Meeting elsewhere = test::sampleMeeting("Elsewhere");
+    const UUID named = UUID::random();
+    ASSERT_TRUE(library.repository.writeMeeting(elsewhere));
+    ASSERT_TRUE(library.repository.writeLocalState({.state = Meeting::State::ready}, named));
+    writeFile(library.meetingFolder(elsewhere.id) / "tombstone.json", tombstoneOf(named));
+    // Damaged: without "deletedAt" the file is no tombstone.
+    const Meeting live = test::sampleMeeting("Live");
+    ASSERT_TRUE(library.repository.writeMeeting(live));
+    writeFile(library.meetingFolder(live.id) / "tombstone.json",
+              R"({"schemaVersion":2,"meetingID":")" + live.id.text() + R"("})");
+
+    const auto loaded = library.repository.loadMeetings();
+
+    EXPECT_EQ(titlesOf(loaded), std::vector<std::string>{"Live"});
+    EXPECT_EQ(loaded.deletedMeetingIDs, std::set<UUID>{named});
+    EXPECT_EQ(test::entriesOf(library.meetingFolder(elsewhere.id)), std::set<std::string>{"tombstone.json"});
+    EXPECT_FALSE(std::filesystem::exists(library.repository.localStateURL(named)));
+}
+
+TEST(MeetingRepositoryLoad, AppliesTheDeviceLocalState) {
+    struct Case {
+        const char* name;
+        std::string stateFile;
+        Meeting::State state;
+        std::optional<std::string> error;
+        bool recorded;
+    };
+    // A version 1 document still carries its state and error.
+    const std::string legacy =
+        R"({"id":"6B0C2D3E-4F50-4A61-8B72-9C8D0E1F2A3B","title":"Old","state":"failed","error":"Stopped."})";
+    const Case cases[] = {
+        {"unknown state text", R"({"schemaVersion":2,"state":"paused","error":"Mic lost."})", Meeting::State::draft,
+         "Mic lost.", true},
+        {"no error clears the document's", R"({"schemaVersion":2,"state":"ready"})", Meeting::State::ready,
+         std::nullopt, true},
+        {"state of the wrong kind", R"({"schemaVersion":2,"state":3})", Meeting::State::failed, "Stopped.", false},
+        {"no file", "", Meeting::State::failed, "Stopped.", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScratchLibrary library;
+        const UUID id = UUID::parse("6B0C2D3E-4F50-4A61-8B72-9C8D0E1F2A3B").value();
+        std::filesystem::create_directories(library.meetingFolder(id));
+        writeFile(library.meetingFile(id), legacy);
+        if (!c.stateFile.empty()) {
+            std::filesystem::create_directories(library.repository.localStateURL(id).parent_path());
+            writeFile(library.repository.localStateURL(id), c.stateFile);
+        }
+
+        const auto loaded = library.repository.loadMeetings();
+
+        ASSERT_EQ(loaded.meetings.size(), 1u);
+        EXPECT_EQ(loaded.meetings[0].state, c.state);
+        EXPECT_EQ(loaded.meetings[0].error, c.error);
+        EXPECT_EQ(loaded.localStates.contains(id), c.recorded);
+    }
+}
+
+TEST(MeetingRepositoryLocalState, IsWrittenCompactlyAndAlsoForAMeetingWithoutAFolder) {
+    ScratchLibrary library;
+    const UUID id = UUID::random();
+    ASSERT_TRUE(library.repository.writeLocalState({.state = Meeting::State::failed, .error = "No audio/mic."}, id));
+    EXPECT_EQ(readFile(library.repository.localStateURL(id)),
+              R"({"schemaVersion":2,"state":"failed","error":"No audio\/mic."})");
+    EXPECT_FALSE(std::filesystem::exists(library.meetingFolder(id)));
+}
+
+TEST(MeetingRepositoryFolderCase, AFolderNamedInLowerCaseIsUsedAndNeverDuplicated) {
+    ScratchLibrary library;
+    Meeting meeting = test::sampleMeeting("Lower case");
+    const auto folder = library.folder.path() / "meetings" / CaseMapping::lowercased(meeting.id.text());
+    std::filesystem::create_directories(folder / "audio");
+    writeFile(folder / "meeting.json", test::documentOf(meeting));
+    writeFile(folder / "audio" / "take.m4a", "audio");
+
+    const auto loaded = library.repository.loadMeetings();
+    ASSERT_EQ(titlesOf(loaded), std::vector<std::string>{"Lower case"});
+    EXPECT_EQ(library.repository.directory(meeting.id), folder);
+    EXPECT_EQ(library.repository.audioURL(meeting, AudioArtifact{.relativePath = "audio/take.m4a"}),
+              folder / "audio" / "take.m4a");
+
+    meeting.title = "Edited";
+    ASSERT_TRUE(library.repository.writeMeeting(meeting));
+    EXPECT_EQ(test::entriesOf(library.folder.path() / "meetings"), std::set<std::string>{folder.filename().string()});
+    EXPECT_EQ(readFile(folder / "meeting.json"), test::documentOf(meeting));
+
+    ASSERT_TRUE(library.repository.deleteMeeting(meeting.id, "MAC-1", Timestamp(810'000'000)));
+    EXPECT_EQ(test::entriesOf(folder), std::set<std::string>{"tombstone.json"});
+    EXPECT_EQ(test::entriesOf(library.folder.path() / "meetings"), std::set<std::string>{folder.filename().string()});
+}
+
+TEST(MeetingRepositoryWriteLock, OneWriterAtATime) {
+    ScratchLibrary library;
+    MeetingRepository second(library.folder.path(), library.files);
+    const auto refused = second.openForWriting();
+    ASSERT_FALSE(refused);
+    EXPECT_EQ(refused.error().kind, StorageError::Kind::libraryInUse);
+    EXPECT_EQ(refused.error().message(), "Another Nolt is already using this library. Quit it, then open Nolt again.");
+
+    // Without the lock nothing is written, and loading restores nothing.
+    const Meeting meeting = test::sampleMeeting();
+    const auto written = second.writeMeeting(meeting);
+    ASSERT_FALSE(written);
+    EXPECT_EQ(written.error().kind, StorageError::Kind::notOpenForWriting);
+    std::filesystem::create_directories(library.meetingFolder(meeting.id));
+    writeFile(library.meetingFolder(meeting.id) / "meeting.backup.json", test::documentOf(meeting));
+    EXPECT_EQ(second.loadMeetings().meetings.size(), 1u);
+    EXPECT_FALSE(std::filesystem::exists(library.meetingFile(meeting.id)));
+
+    // Copies share the lock; it is released when the last one goes.
+    library.repository = MeetingRepository(library.folder.path(), library.files);
+    EXPECT_TRUE(second.openForWriting());
+    const MeetingRepository copy = second;
+    EXPECT_TRUE(copy.writeMeeting(meeting));
+}
+
+}  // namespace
+}  // namespace nolt

@@ -1,0 +1,148 @@
+// Helpers shared by the library storage tests: a scratch library opened for writing through a
+// fault-injecting file system, meetings to store, and reading a folder's entries.
+#pragma once
+
+#include "core/base/ManualClock.h"
+#include "core/files/FaultInjectingFileSystem.h"
+#include "core/files/PosixFileSystem.h"
+#include "core/json/JSONWriter.h"
+#include "core/model/Meeting.h"
+#include "core/storage/MeetingRepository.h"
+#include "support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+
+namespace nolt::test {
+
+// A library folder in a scratch directory, with a repository opened for writing over it.
+struct ScratchLibrary {
+    TemporaryDirectory folder;
+    PosixFileSystem disk;
+    FaultInjectingFileSystem files{disk};
+    MeetingRepository repository{folder.path(), files};
+
+    ScratchLibrary() {
+        const std::expected<void, StorageError> opened = repository.openForWriting();
+        EXPECT_TRUE(opened) << opened.error().message();
+    }
+
+    std::filesystem::path meetingFolder(const UUID& id) const { return folder.path() / "meetings" / id.text(); }
+    std::filesystem::path meetingFile(const UUID& id) const { return meetingFolder(id) / "meeting.json"; }
+};
+
+// Pins the locale that the file browser's order of names follows, for one test's duration.
+class PinnedLocaleTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (const char* saved = std::getenv("LC_ALL")) {
+            saved_ = saved;
+        }
+        setenv("LC_ALL", "en_US.UTF-8", 1);
+    }
+    void TearDown() override { saved_ ? setenv("LC_ALL", saved_->c_str(), 1) : unsetenv("LC_ALL"); }
+
+private:
+    std::optional<std::string> saved_;
+};
+
+// A meeting created at a fixed time, with a title and a deterministic identifier.
+inline Meeting sampleMeeting(std::string title = "Weekly sync", double createdAt = 800'000'000) {
+    Meeting meeting{Timestamp(createdAt)};
+    meeting.title = std::move(title);
+    return meeting;
+}
+
+// The meeting's document as the library writes it.
+inline std::string documentOf(const Meeting& meeting) {
+    JSONWriter writer(JSONStyle::compact);
+    meeting.toJSON(writer);
+    return std::move(writer).finish().value();
+}
+
+// A FileSystem that passes every call on and runs a test's hook at three moments, so that a
+// test can change the disk where another program could: just after a file was opened for
+// reading, before a folder is created, and before a rename that must not replace.
+class HookedFileSystem : public FileSystem {
+public:
+    explicit HookedFileSystem(FileSystem& inner) : inner_(inner) {}
+
+    std::function<void(const Path&)> afterOpenForReading;
+    std::function<void(const Path&)> beforeCreateFolder;
+    std::function<void(const Path& from, const Path& to)> beforeRenameNoReplace;
+
+    std::expected<std::unique_ptr<ReadableFile>, FileError> openForReading(const Path& p, SymbolicLinks l) override {
+        auto opened = inner_.openForReading(p, l);
+        if (afterOpenForReading) {
+            afterOpenForReading(p);
+        }
+        return opened;
+    }
+    std::expected<void, FileError> createFolder(const Path& p, mode_t m) override {
+        if (beforeCreateFolder) {
+            beforeCreateFolder(p);
+        }
+        return inner_.createFolder(p, m);
+    }
+    std::expected<void, FileError> renameNoReplace(const Path& from, const Path& to) override {
+        if (beforeRenameNoReplace) {
+            beforeRenameNoReplace(from, to);
+        }
+        return inner_.renameNoReplace(from, to);
+    }
+
+    std::expected<std::unique_ptr<WritableFile>, FileError> createExclusive(const Path& p, mode_t m) override {
+        return inner_.createExclusive(p, m);
+    }
+    std::expected<std::unique_ptr<WritableFile>, FileError> openForAppending(const Path& p) override {
+        return inner_.openForAppending(p);
+    }
+    std::expected<void, FileError> rename(const Path& f, const Path& t) override { return inner_.rename(f, t); }
+    std::expected<void, FileError> link(const Path& e, const Path& n) override { return inner_.link(e, n); }
+    std::expected<void, FileError> removeFile(const Path& p) override { return inner_.removeFile(p); }
+    std::expected<void, FileError> removeTree(const Path& p) override { return inner_.removeTree(p); }
+    std::expected<void, FileError> truncateFile(const Path& p, std::uint64_t s) override {
+        return inner_.truncateFile(p, s);
+    }
+    std::expected<void, FileError> syncFolder(const Path& p) override { return inner_.syncFolder(p); }
+    std::expected<void, FileError> syncFile(const Path& p) override { return inner_.syncFile(p); }
+    std::expected<std::vector<std::string>, FileError> listFolder(const Path& p, HiddenEntries h) override {
+        return inner_.listFolder(p, h);
+    }
+    std::expected<FileStatus, FileError> status(const Path& p) override { return inner_.status(p); }
+    std::expected<FileStatus, FileError> linkStatus(const Path& p) override { return inner_.linkStatus(p); }
+    std::expected<Path, FileError> resolve(const Path& p) override { return inner_.resolve(p); }
+
+private:
+    FileSystem& inner_;
+};
+
+// The names in `folder`, hidden ones included; empty when it does not exist.
+inline std::set<std::string> entriesOf(const std::filesystem::path& folder) {
+    std::set<std::string> names;
+    std::error_code ignored;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, ignored)) {
+        names.insert(entry.path().filename().string());
+    }
+    return names;
+}
+
+// Every file below `folder` with its content, to show that nothing was changed.
+inline std::map<std::string, std::string> snapshotOf(const std::filesystem::path& folder) {
+    std::map<std::string, std::string> files;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
+        const std::string name = std::filesystem::relative(entry.path(), folder).string();
+        files[name] = entry.is_regular_file() && !entry.is_symlink() ? readFile(entry.path()) : "<not a file>";
+    }
+    return files;
+}
+
+}  // namespace nolt::test
