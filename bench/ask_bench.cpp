@@ -8,6 +8,7 @@
 #include "core/ask/LibraryAsk.h"
 #include "core/ask/StatementVerifier.h"
 #include "core/json/JSONWriter.h"
+#include "core/storage/StorageDefaults.h"
 
 #include <benchmark/benchmark.h>
 #include <fmt/format.h>
@@ -122,7 +123,8 @@ struct Library {
         }
         auto handle = std::make_shared<LibraryIndexHandle>(LibraryScan(root), 1.0, nullptr,
                                                            std::make_shared<StatementVerifier>());
-        engine = std::make_unique<LibraryAsk>(LibraryScan(root), std::move(handle));
+        engine = std::make_unique<LibraryAsk>(LibraryReader(root, StorageDefaults::LibraryReader::retries,
+                                                            StorageDefaults::LibraryReader::retryDelay), std::move(handle));
         // The first query opens and fills the index; it is not measured.
         (void)engine->instant("pricing", {}, LibraryAsk::InstantLimits());
     }

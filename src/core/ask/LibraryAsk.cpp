@@ -79,10 +79,10 @@ LibraryAsk::SpeakerNames rosterNames(const LibraryMeeting& meeting, const std::o
 
 }  // namespace
 
-LibraryAsk::LibraryAsk(LibraryScan reader, std::shared_ptr<LibraryIndexHandle> handle, std::function<Timestamp()> now,
+LibraryAsk::LibraryAsk(LibraryReader reader, std::shared_ptr<LibraryIndexHandle> handle, std::function<Timestamp()> now,
                        SpeakerNaming speakers)
     : reader_(std::move(reader)),
-      handle_(handle ? std::move(handle) : std::make_shared<LibraryIndexHandle>(reader_, kHandleSyncInterval, nullptr,
+      handle_(handle ? std::move(handle) : std::make_shared<LibraryIndexHandle>(LibraryScan(reader_.root(), reader_.retries, reader_.retryDelay), kHandleSyncInterval, nullptr,
                                                                                std::make_shared<StatementVerifier>())),
       now_(now ? std::move(now) : [] { return SystemClock().now(); }),
       speakers_(speakers ? std::move(speakers) : rosterNames) {}
@@ -139,7 +139,7 @@ void LibraryAsk::invalidate() { handle_->invalidate(); }
 
 std::optional<LibraryAsk::Facts> LibraryAsk::meetingFacts(const UUID& meetingID) const {
     const std::filesystem::path file = reader_.root() / "meetings" / meetingID.text() / "meeting.json";
-    const std::optional<LibraryScan::Fingerprint> fingerprint = LibraryScan::fingerprint(file);
+    const std::optional<LibraryReader::Fingerprint> fingerprint = LibraryReader::fingerprint(file);
     if (!fingerprint) {
         return std::nullopt;
     }
@@ -155,7 +155,7 @@ std::optional<LibraryAsk::Facts> LibraryAsk::meetingFacts(const UUID& meetingID)
     if (!meeting) {
         return std::nullopt;
     }
-    Facts facts{*fingerprint, meeting->templateName, speakers_(*meeting, std::nullopt)};
+    Facts facts{*fingerprint, meeting->templateName, speakers_(*meeting, reader_.yourName())};
     std::lock_guard lock(factsLock_);
     facts_.insert_or_assign(meetingID, facts);
     return facts;

@@ -28,6 +28,7 @@
 #include "core/index/LibraryIndexHandle.h"
 #include "core/index/LibraryMeeting.h"
 #include "core/index/LibraryScan.h"
+#include "core/storage/LibraryReader.h"
 
 #include <expected>
 #include <functional>
@@ -71,12 +72,12 @@ public:
     // With no handle the engine makes its own over a copy of the reader, synchronising at most
     // once a second. `now` defaults to the system clock; `speakers` to the meeting's speaker
     // roster.
-    explicit LibraryAsk(LibraryScan reader, std::shared_ptr<LibraryIndexHandle> handle = nullptr,
+    explicit LibraryAsk(LibraryReader reader, std::shared_ptr<LibraryIndexHandle> handle = nullptr,
                         std::function<Timestamp()> now = nullptr, SpeakerNaming speakers = nullptr);
     LibraryAsk(const LibraryAsk&) = delete;
     LibraryAsk& operator=(const LibraryAsk&) = delete;
 
-    const LibraryScan& reader() const { return reader_; }
+    const LibraryReader& reader() const { return reader_; }
     Timestamp now() const { return now_(); }
     void setNow(std::function<Timestamp()> now);
 
@@ -92,9 +93,14 @@ public:
     Result<std::vector<AskEvidence>> sources(std::string_view question, const AskFilters& filters,
                                              bool includeAttachmentText, const RetrievalLimits& limits) const;
 
+    // For a saved action on recent meetings: the rough notes, else AI notes, else transcript
+    // (or, with a speaker, that speaker's passages) of the newest meetings that pass the
+    // filters, read from the meeting files and interleaved across meetings. Never fails.
+    std::vector<AskEvidence> recentSources(const AskFilters& filters, const RetrievalLimits& limits) const;
+
 private:
     struct Facts {
-        LibraryScan::Fingerprint fingerprint;
+        LibraryReader::Fingerprint fingerprint;
         std::optional<std::string> templateKey;
         SpeakerNames speakers;
     };
@@ -109,6 +115,9 @@ private:
                            const std::optional<Facts>& facts, const std::set<UUID>& demo);
     // The distinct speaker name of a passage, when the facts know one.
     static std::optional<std::string> speakerOf(const std::optional<Facts>& facts, const UUID& passageID);
+    // The recent-source items of one meeting, at most `perMeeting` speaker passages.
+    std::vector<AskEvidence> meetingItems(const LibraryMeeting& meeting, const AskFilters& filters,
+                                          int perMeeting) const;
     // The facts of a meeting whose file exists and reads; none otherwise.
     std::optional<Facts> meetingFacts(const UUID& meetingID) const;
     // The item of a text-search hit, or none for hit kinds that give no item.
@@ -123,7 +132,7 @@ private:
                                                 const InstantLimits& limits, const std::set<UUID>& demo,
                                                 IndexedClaim::Kind kind, int& hidden) const;
 
-    const LibraryScan reader_;
+    const LibraryReader reader_;
     const std::shared_ptr<LibraryIndexHandle> handle_;
     std::function<Timestamp()> now_;
     const SpeakerNaming speakers_;

@@ -2,6 +2,7 @@
 #include "core/ask/StatementVerifier.h"
 #include "core/base/ManualClock.h"
 #include "core/notes/NoteDocument.h"
+#include "core/storage/StorageDefaults.h"
 #include "core/text/CaseMapping.h"
 #include "AskTestLibrary.h"
 #include "support/TestSupport.h"
@@ -66,7 +67,9 @@ protected:
             // The handle's clock stands still: it synchronises only when invalidated.
             auto handle = std::make_shared<LibraryIndexHandle>(LibraryScan(directory_.path()), 1.0, clock_,
                                                                std::make_shared<StatementVerifier>());
-            engine_ = std::make_unique<LibraryAsk>(LibraryScan(directory_.path()), std::move(handle),
+            LibraryReader reader(directory_.path(), StorageDefaults::LibraryReader::retries,
+                                 StorageDefaults::LibraryReader::retryDelay);
+            engine_ = std::make_unique<LibraryAsk>(std::move(reader), std::move(handle),
                                                    [this] { return now_; }, namesFromPassages);
         }
         // The ask model writes pending edits and invalidates before every query.
@@ -381,6 +384,95 @@ TEST_F(LibraryAskTest, QueriesMayOverlapOnSeveralThreads) {
         thread.join();
     }
     EXPECT_EQ(failures.load(), 0);
+}
+
+TEST_F(LibraryAskTest, RecentSourcesInterleaveTheNewestMeetings) {
+    for (int index = 0; index < 3; ++index) {
+        AskTestMeeting meeting = pricingMeeting(fmt::format("Meeting {}", index), index);
+        library_.write(meeting);
+    }
+    const std::vector<AskEvidence> found = engine().recentSources({}, {10, 2});
+    ASSERT_EQ(found.size(), 6u);
+    for (int index = 0; index < 3; ++index) {
+        EXPECT_EQ(found[index].kind, AskEvidence::Kind::roughNote);
+        EXPECT_EQ(found[index].meetingTitle, fmt::format("Meeting {}", index));
+        EXPECT_EQ(found[index + 3].kind, AskEvidence::Kind::note);
+        EXPECT_EQ(found[index + 3].state, VerificationState::unverified);
+        EXPECT_TRUE(found[index + 3].id.ends_with("|action|note"));
+    }
+
+    for (int index = 3; index < 12; ++index) {
+        library_.write(pricingMeeting(fmt::format("Meeting {}", index), index));
+    }
+    const std::vector<AskEvidence> ten = engine().recentSources({}, {10, 2});
+    ASSERT_EQ(ten.size(), 10u);
+    for (int index = 0; index < 10; ++index) {
+        EXPECT_EQ(ten[index].meetingTitle, fmt::format("Meeting {}", index));
+    }
+    EXPECT_TRUE(engine().recentSources({}, {0, 2}).empty());
+    EXPECT_TRUE(engine().recentSources({}, {10, 0}).empty());
+}
+
+TEST_F(LibraryAskTest, RecentSourcesFallBackToTheTranscript) {
+    AskTestMeeting blank = pricingMeeting("Blank notes", 1);
+    blank.roughNotes = " \n ";
+    blank.enhancedNotes = "\t";
+    blank.transcript = "the whole transcript";
+    AskTestMeeting empty = pricingMeeting("Nothing", 2);
+    empty.roughNotes = empty.enhancedNotes = empty.transcript = "";
+    AskTestMeeting rough = pricingMeeting("Rough only", 3);
+    rough.roughNotes = "";
+    rough.transcript = "said aloud";
+    library_.write(blank);
+    library_.write(empty);
+    library_.write(rough);
+
+    const std::vector<AskEvidence> found = engine().recentSources({}, {10, 2});
+    ASSERT_EQ(found.size(), 2u);
+    EXPECT_EQ(found[0].text, "the whole transcript");
+    EXPECT_TRUE(found[0].id.ends_with("|action|transcript"));
+    EXPECT_EQ(found[1].kind, AskEvidence::Kind::note);
+
+    // Confirmed-only never sends AI notes: a meeting without rough notes gives its transcript.
+    const std::vector<AskEvidence> confirmed = engine().recentSources(AskFilters{.confirmedOnly = true}, {10, 2});
+    ASSERT_EQ(confirmed.size(), 2u);
+    EXPECT_EQ(confirmed[1].text, "said aloud");
+}
+
+TEST_F(LibraryAskTest, RecentSourcesFilterTemplatesDatesAndDemo) {
+    AskTestMeeting none = pricingMeeting("No template", 1);
+    AskTestMeeting general = pricingMeeting("General", 2);
+    general.templateKey = "general";
+    AskTestMeeting demo = pricingMeeting("Demo", 0);
+    library_.write(none);
+    library_.write(general);
+    library_.write(demo);
+    library_.listDemoMeetings({demo.id});
+
+    const std::vector<AskEvidence> found = engine().recentSources(AskFilters{.templates = {"general"}}, {10, 1});
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_EQ(found[0].meetingTitle, "General");
+    EXPECT_EQ(engine().recentSources({}, {10, 1}).size(), 2u);
+    const AskFilters older{.to = Timestamp(now_.secondsSinceReferenceDate() - 1.5 * kDay)};
+    const std::vector<AskEvidence> dated = engine().recentSources(older, {10, 1});
+    ASSERT_EQ(dated.size(), 1u);
+    EXPECT_EQ(dated[0].meetingTitle, "General");
+}
+
+TEST_F(LibraryAskTest, RecentSourcesOfASpeaker) {
+    AskTestMeeting meeting = pricingMeeting("Pricing", 1);
+    meeting.addPassage("Bo: not me", 20);
+    meeting.addPassage("ana: " + std::string(9000, 'x'), 40);
+    library_.write(meeting);
+
+    const std::vector<AskEvidence> found = engine().recentSources(AskFilters{.speaker = "ANA"}, {10, 2});
+    ASSERT_EQ(found.size(), 2u);
+    EXPECT_EQ(found[0].kind, AskEvidence::Kind::passage);
+    EXPECT_EQ(found[0].passage->seconds, 12.0);
+    EXPECT_EQ(found[0].id, meeting.id.text() + "|action|" + meeting.passages[0].id.text());
+    EXPECT_EQ(found[1].text.size(), 8000u);
+    EXPECT_EQ(found[1].passage->text.size(), 9005u);
+    EXPECT_TRUE(engine().recentSources(AskFilters{.speaker = " ana"}, {10, 2}).empty());
 }
 
 }  // namespace
