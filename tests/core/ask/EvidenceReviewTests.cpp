@@ -1,4 +1,5 @@
 #include "core/ask/EvidenceReview.h"
+#include "core/storage/BundleNoteServices.h"
 
 #include <gtest/gtest.h>
 
@@ -69,6 +70,17 @@ TEST_F(EvidenceReviewTest, MarkdownShowsLinkedAndUnverifiedStatements) {
     const std::optional<std::string> inApp = EvidenceReview::markdown(meeting_, false);
     ASSERT_TRUE(inApp);
     EXPECT_TRUE(inApp->ends_with("Pricing stays flat. \u00B7 microphone audio at 30.0s in Nolt")) << *inApp;
+}
+
+TEST_F(EvidenceReviewTest, TheBundleNoteShowsTheReviewByDefault) {
+    link(2, pricing_);
+    const MeetingArchive::NoteServices services = MeetingArchive::NoteServices::standard();
+    ASSERT_TRUE(services.evidenceReview);
+    for (const bool linksToFiles : {true, false}) {
+        EXPECT_EQ(services.evidenceReview(meeting_, linksToFiles), EvidenceReview::markdown(meeting_, linksToFiles));
+    }
+    meeting_.enhancedNotes = "";
+    EXPECT_FALSE(services.evidenceReview(meeting_, true));
 }
 
 TEST_F(EvidenceReviewTest, MarkdownTimeIsTheOffsetWithinTheRecording) {
