@@ -285,8 +285,10 @@ LibraryAsk::Result<std::vector<AskEvidence>> LibraryAsk::statements(LibraryIndex
     }
 
     // Suggested passages come after filtering: they never decide whether a statement is shown.
+    // A meeting shows only its first `perMeeting` items, so the rest need no lookup.
+    std::unordered_map<UUID, int> shown;
     for (AskEvidence& item : kept) {
-        if (item.passage) {
+        if (++shown[item.meetingID] > limits.perMeeting || item.passage) {
             continue;
         }
         LibraryIndex::Result<std::optional<LibraryIndex::Hit>> hit = index.suggestedPassage(item.meetingID, item.text);
