@@ -1,15 +1,12 @@
 // A person's confirmation of one statement of a meeting's AI notes by a transcript passage,
-// kept in the meeting's `evidenceLinks` list.
+// kept in the meeting's `evidenceLinks` list and tied to the statement by its stable key.
+// `orphanedAt` is set while the link no longer matches the notes or its passage.
 //
-// A stand-in until the evidence subsystem gives it its real form in place, with the same
-// fromJSON, toJSON and equality. It exposes the six fields the meeting's own rules read and
-// change, and keeps every other member (the link's identifier among them) verbatim, so that a
-// read and a write lose nothing:
-// - `claimKey` (text) and `segmentID` (the confirming passage): required;
-// - `confirmedAt`: required here (a link stored without it stays in the meeting as a raw
-//   element until the real record reads it);
-// - `claimText`, `claimKind` (copies of the statement) and `orphanedAt` (since when the link
-//   no longer matches the notes): optional, written only when present.
+// Stored with "claimKey" and "segmentID" required; "confirmedAt" (missing: the time of
+// reading), "claimText", "claimKind", "orphanedAt" and "id" optional. A link read without "id"
+// gets one derived from "evidenceLink|<claim key>|<passage id>|<confirmedAt>", so the same
+// file gives the same identifier as long as it carries "confirmedAt". Unlike most records a
+// link keeps no unknown keys: the seven fields are all it writes.
 // A plain value: any thread.
 #pragma once
 
@@ -18,7 +15,6 @@
 #include "core/json/JSONElement.h"
 #include "core/json/JSONError.h"
 #include "core/json/JSONWriter.h"
-#include "core/json/RecordCoding.h"
 
 #include <expected>
 #include <optional>
@@ -27,17 +23,27 @@
 namespace nolt {
 
 struct EvidenceLink {
+    UUID id;
     std::string claimKey;
     UUID segmentID;
     Timestamp confirmedAt;
     std::optional<std::string> claimText;
-    std::optional<std::string> claimKind;
+    std::optional<std::string> claimKind;  // "decision", "action" or "note"
     std::optional<Timestamp> orphanedAt;
-    // The members this stand-in does not read, as read.
-    UnknownFields verbatimMembers;
 
+    // A new link with a random identifier, not orphaned.
+    static EvidenceLink make(std::string claimKey, UUID segmentID, Timestamp confirmedAt,
+                             std::optional<std::string> claimText = std::nullopt,
+                             std::optional<std::string> claimKind = std::nullopt);
+
+    // Reads with the system clock's time for a missing "confirmedAt".
     static std::expected<EvidenceLink, JSONError> fromJSON(JSONElement element);
+    static std::expected<EvidenceLink, JSONError> fromJSON(JSONElement element, Timestamp readAt);
     void toJSON(JSONWriter& writer) const;
+
+    // The identifier of a link stored without one.
+    static UUID derivedID(std::string_view claimKey, const UUID& segmentID, Timestamp confirmedAt);
+
     bool operator==(const EvidenceLink&) const = default;
 };
 

@@ -13,12 +13,6 @@ constexpr std::array<std::pair<IndexedClaim::Kind, std::string_view>, 3> kKinds{
     {IndexedClaim::Kind::note, "note"},
 }};
 
-constexpr std::array<std::pair<IndexedClaim::State, std::string_view>, 3> kStates{{
-    {IndexedClaim::State::confirmed, "confirmed"},
-    {IndexedClaim::State::unverified, "unverified"},
-    {IndexedClaim::State::flaggedNotSupported, "flagged_not_supported"},
-}};
-
 template <class Value, std::size_t N>
 std::string_view textOf(const std::array<std::pair<Value, std::string_view>, N>& table, Value value) {
     for (const auto& [candidate, text] : table) {
@@ -42,8 +36,10 @@ std::optional<Value> valueOf(const std::array<std::pair<Value, std::string_view>
 }  // namespace
 
 std::string_view IndexedClaim::kindText(Kind kind) { return textOf(kKinds, kind); }
-std::string_view IndexedClaim::stateText(State state) { return textOf(kStates, state); }
+std::string_view IndexedClaim::stateText(State state) { return state.rawValue(); }
 std::optional<IndexedClaim::Kind> IndexedClaim::kindFromText(std::string_view text) { return valueOf(kKinds, text); }
-std::optional<IndexedClaim::State> IndexedClaim::stateFromText(std::string_view text) { return valueOf(kStates, text); }
+std::optional<IndexedClaim::State> IndexedClaim::stateFromText(std::string_view text) {
+    return VerificationState::fromRawValue(text);
+}
 
 }  // namespace nolt

@@ -8,6 +8,7 @@
 // per index; they must not keep state between calls that changes their answers.
 #pragma once
 
+#include "core/ask/VerificationState.h"
 #include "core/index/LibraryMeeting.h"
 #include "core/notes/EvidenceClaim.h"
 
@@ -22,7 +23,7 @@ struct IndexedClaim {
     // Stored as "decision", "action", "note".
     using Kind = EvidenceClaim::Kind;
     // Stored as "confirmed", "unverified", "flagged_not_supported".
-    enum class State { confirmed, unverified, flaggedNotSupported };
+    using State = VerificationState;
 
     std::string claimKey;
     Kind kind = Kind::note;

@@ -182,7 +182,7 @@ LibraryIndex::Hit LibraryIndex::hitOf(const Row& row, EntryKind kind, double sco
         hit.excerpt = std::string(Graphemes::prefix(hit.text, kExcerptLength));
     }
     const std::optional<std::string_view> state = row.text(1);
-    hit.state = kind == Kind::notes ? std::optional(IndexedClaim::State::unverified)
+    hit.state = kind == Kind::notes ? std::optional<IndexedClaim::State>(IndexedClaim::State::unverified)
                                     : IndexedClaim::stateFromText(state.value_or(""));
     const std::optional<std::string_view> source = row.text(3);
     if (kind == Kind::claim) {

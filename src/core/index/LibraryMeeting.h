@@ -13,6 +13,7 @@
 #include "core/base/Timestamp.h"
 #include "core/base/UUID.h"
 #include "core/index/SpeakerRosterInput.h"
+#include "core/speakers/SpeakerRoster.h"
 #include "core/json/JSONElement.h"
 #include "core/json/JSONError.h"
 
@@ -181,6 +182,8 @@ struct LibraryMeeting {
 
     // The inputs of this meeting's speaker roster, with the user's name passed unchanged.
     SpeakerRosterInput speakerRosterInput(std::optional<std::string> yourName) const;
+    // The meeting's speaker roster over those inputs, as the speakers model builds it.
+    SpeakerRoster speakerRoster(std::optional<std::string> yourName) const;
 
     bool operator==(const LibraryMeeting&) const = default;
 };

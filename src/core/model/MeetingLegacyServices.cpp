@@ -1,6 +1,6 @@
 #include "core/model/MeetingLegacyServices.h"
 
-#include "core/notes/NoteEvidence.h"
+#include "core/ask/EvidenceReview.h"
 #include "core/transcript/TranscriptTimeline.h"
 #include "core/transcript/TranscriptionRecord.h"
 
@@ -11,7 +11,7 @@ MeetingLegacyServices MeetingLegacyServices::standard() {
     services.renderTranscript = [](const Meeting& meeting, const std::vector<TranscriptionRecord>& records) {
         return TranscriptTimeline::render(meeting, records);
     };
-    services.evidenceClaims = NoteEvidence::claims;
+    services.evidenceClaims = EvidenceReview::claims;
     return services;
 }
 

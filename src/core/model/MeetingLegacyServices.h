@@ -3,10 +3,9 @@
 // (to fill the statement copies of evidence links). Handed to the meeting reader so that the
 // core data model does not depend on those subsystems.
 //
-// `standard()` gives the system's own: the transcript model's renderer, and the evidence
-// review's statement parser once it exists; until then an empty function, which finds no
-// statements (no stored data depends on it: they are recomputed from what the meeting keeps). Copyable; the functions must be safe to call from the
-// reading thread.
+// `standard()` gives the system's own: the transcript model's renderer and the evidence
+// review's statement parser. Copyable; the functions must be safe to call from the reading
+// thread.
 #pragma once
 
 #include "core/notes/EvidenceClaim.h"

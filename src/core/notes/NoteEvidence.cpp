@@ -148,28 +148,15 @@ std::optional<TranscriptSegment> confirmedSegment(const EvidenceClaim& claim, co
     return std::nullopt;
 }
 
-namespace {
-
-// Follow-up details are held as their stored members until their own record exists.
-std::optional<std::string> textMember(const FollowUpDetails& details, std::string_view key) {
-    const auto member = details.members().find(key);
-    if (member == details.members().end() || !member->second.string()) {
-        return std::nullopt;
-    }
-    return *member->second.string();
-}
-
-}  // namespace
-
 const FollowUpDetails* followUpDetails(const Meeting& meeting, std::string_view claimKey) {
     const auto found = std::ranges::find_if(meeting.followUpDetails, [&](const FollowUpDetails& details) {
-        return textMember(details, "claimKey") == claimKey;
+        return details.claimKey == claimKey;
     });
     return found == meeting.followUpDetails.end() ? nullptr : &*found;
 }
 
 FollowUpPlan plan(const FollowUpDetails& details) {
-    return {textMember(details, "owner"), textMember(details, "dueDay"), textMember(details, "waitingOn")};
+    return {details.owner, details.dueDay, details.waitingOn};
 }
 
 std::string FollowUpPlan::text() const {

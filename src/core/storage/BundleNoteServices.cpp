@@ -1,5 +1,6 @@
 #include "core/storage/BundleNoteServices.h"
 
+#include "core/ask/EvidenceReview.h"
 #include "core/speakers/MeetingSpeakers.h"
 
 namespace nolt::MeetingArchive {
@@ -18,8 +19,12 @@ std::unordered_map<UUID, PassageSpeaker> rosterSpeakers(const Meeting& meeting,
     return speakers;
 }
 
+std::optional<std::string> reviewMarkdown(const Meeting& meeting, bool linksToFiles) {
+    return EvidenceReview::markdown(meeting, linksToFiles);
+}
+
 }  // namespace
 
-NoteServices NoteServices::standard() { return NoteServices{.speakers = rosterSpeakers}; }
+NoteServices NoteServices::standard() { return NoteServices{.evidenceReview = reviewMarkdown, .speakers = rosterSpeakers}; }
 
 }  // namespace nolt::MeetingArchive

@@ -2,7 +2,8 @@
 // evidence review of the notes' statements, the answered questions with their sources, and the
 // speaker of each transcript passage. Each is a function that the caller hands in; an empty
 // function gives nothing (no block, no speaker). standard() gives the meeting's speaker roster
-// and leaves the two Markdown blocks empty while their subsystems are not part of the build.
+// and evidence review, and leaves the questions block empty while its subsystem is not part of
+// the build.
 // The functions must be safe to call on the caller's thread. Copyable.
 #pragma once
 

@@ -31,7 +31,8 @@ struct TombstoneKeyHash {
 
 using TombstoneKeys = std::unordered_set<TombstoneKey, TombstoneKeyHash>;
 
-std::optional<UUID> storedIdentifier(const JSONValue::Object& members) {
+// Unused in a build where every tombstoned list holds real records rather than stand-ins.
+[[maybe_unused]] std::optional<UUID> storedIdentifier(const JSONValue::Object& members) {
     const auto id = members.find("id");
     if (id == members.end() || !id->second.string()) {
         return std::nullopt;

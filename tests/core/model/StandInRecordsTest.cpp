@@ -2,7 +2,6 @@
 // they must bring every member of their objects through a read and a write unchanged, and
 // expose the fields the meeting's rules read.
 #include "core/ask/EvidenceLink.h"
-#include "core/ask/FollowUpDetails.h"
 #include "core/retention/AttachmentAudioMoment.h"
 #include "core/retention/AudioRetentionOverride.h"
 #include "core/retention/AudioRetentionPolicy.h"
@@ -33,7 +32,6 @@ void expectVerbatim() {
 }
 
 TEST(StandInRecordsTest, OpaqueRecordsAreCarriedVerbatim) {
-    expectVerbatim<FollowUpDetails>();
     expectVerbatim<ConsentRecord>();
 }
 
@@ -43,10 +41,6 @@ TEST(StandInRecordsTest, RecordsWithReadFieldsKeepTheirOtherMembers) {
         R"("source":"system","segment":2,"text":"Hello.","choice":{"provider":"OpenAI","model":"whisper-1"},)"
         R"("processedAt":794000000.5,"noSpeech":true,"vocabulary":["Nolt"],"language":"de-CH"})";
     EXPECT_EQ(roundTripped<TranscriptionRecord>(transcriptionRecord), jsonValue(transcriptionRecord));
-    const std::string_view link =
-        R"({"id":"E3B0C442-98FC-5C14-9AFB-F4C8996FB924","claimKey":"decision:ship","segmentID":)"
-        R"("BA7816BF-8F01-5FEA-8141-40DE5DAE2223","confirmedAt":794000000,"claimText":"Ship it.","future":1})";
-    EXPECT_EQ(roundTripped<EvidenceLink>(link), jsonValue(link));
     const std::string_view revision =
         R"({"id":"E3B0C442-98FC-5C14-9AFB-F4C8996FB924","segmentID":"BA7816BF-8F01-5FEA-8141-40DE5DAE2223",)"
         R"("previousText":"a","acceptedText":"b","engine":"manual","changedAt":794000001})";
@@ -92,7 +86,6 @@ TEST(StandInRecordsTest, EvidenceLinkWritesItsChangedFields) {
               jsonValue(R"({"id":"E3B0C442-98FC-5C14-9AFB-F4C8996FB924","claimKey":"k","segmentID":)"
                         R"("BA7816BF-8F01-5FEA-8141-40DE5DAE2223","confirmedAt":5,"claimText":"Text",)"
                         R"("claimKind":"action"})"));
-    EXPECT_FALSE(decoded<EvidenceLink>(R"({"claimKey":"k","segmentID":"BA7816BF-8F01-5FEA-8141-40DE5DAE2223"})"));
 }
 
 TEST(StandInRecordsTest, AudioRetentionPolicyReadsLeniently) {

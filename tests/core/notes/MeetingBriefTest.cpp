@@ -176,7 +176,7 @@ TEST(MeetingBriefTest, SectionsCollectDecisionsOpenActionsQuestionsAndTerms) {
     older.completedFollowUpKeys = {"action|done already.|0"};
     older.attendees = {attendee("Ana Lima", std::nullopt)};
     older.followUpDetails = {*FollowUpDetails::fromJSON(
-        JSONDocument::parse(R"({"claimKey":"action|bo files it.|0","dueDay":"2026-03-15"})")->root())};
+        JSONDocument::parse(R"({"id":"BA7816BF-8F01-5FEA-8141-40DE5DAE2223","modifiedAt":1,"claimKey":"action|bo files it.|0","dueDay":"2026-03-15"})")->root())};
     MeetingTermCorrection fix;
     fix.canonical = "kubernetes";
     fix.heardAs = "cube";

@@ -65,7 +65,7 @@ TEST(ProjectHistoryTest, ListsConfirmedDecisionsActionsAndQuestionsNewestMeeting
                                      "## Action items\n- Ana sends the deck.\n- Does Bo own QA?\n"
                                      "## Summary\n- Who owns the budget?\n- A plain note.\n");
     older.completedFollowUpKeys = {"action|ana sends the deck.|0"};
-    older.followUpDetails = {details(R"({"claimKey":"action|ana sends the deck.|0","owner":"Ana","waitingOn":"Bo"})")};
+    older.followUpDetails = {details(R"({"id":"BA7816BF-8F01-5FEA-8141-40DE5DAE2223","modifiedAt":1,"claimKey":"action|ana sends the deck.|0","owner":"Ana","waitingOn":"Bo"})")};
     const Meeting newer = confirmedMeeting("Planning", 2000, "## Decisions\n- Price stays.\n");
     const std::vector<Meeting> meetings = {older, newer};
 
@@ -158,7 +158,7 @@ TEST(ProjectHistoryTest, LimitsAreClampedAndACutIsReported) {
 TEST(ProjectHistoryTest, SearchLooksAtTheTextTitleOwnerAndWaitingOn) {
     Meeting meeting = confirmedMeeting("Café sync", 1, "## Action items\n- Send the deck.\n- Book the room.\n");
     meeting.followUpDetails = {
-        details(R"({"claimKey":"action|send the deck.|0","owner":"Zoë","dueDay":"2026-03-15"})")};
+        details(R"({"id":"BA7816BF-8F01-5FEA-8141-40DE5DAE2223","modifiedAt":1,"claimKey":"action|send the deck.|0","owner":"Zoë","dueDay":"2026-03-15"})")};
     const std::vector<Meeting> meetings = {meeting};
     const struct {
         std::string_view query;
@@ -234,7 +234,7 @@ TEST(ProjectHistoryTest, MarkdownListsEachEntryWithItsSourceAndLink) {
               "imply completion; questions are noted, not automatically resolved.\n\n");
     Meeting meeting = confirmedMeeting("Sync", 1, "## Action items\n- Send it.\n- Book it.\n## Decisions\n- Go.\n");
     meeting.completedFollowUpKeys = {"action|book it.|0"};
-    meeting.followUpDetails = {details(R"({"claimKey":"action|send it.|0","dueDay":"2026-03-15"})")};
+    meeting.followUpDetails = {details(R"({"id":"BA7816BF-8F01-5FEA-8141-40DE5DAE2223","modifiedAt":1,"claimKey":"action|send it.|0","dueDay":"2026-03-15"})")};
     const std::vector<Meeting> meetings = {meeting};
     const History::Result result = History::build(everyone(meetings), meetings, kNoFolders, kPlayable);
     const std::string date = MeetingBrief::dateFormatter().format(meeting.createdAt);

@@ -1,0 +1,183 @@
+// The library ask engine on a generated library of 1,000 meetings (40 passages and 12
+// statements each): the instant answer and the source gathering of a written answer, for a
+// two-word and a five-word question, with their p50 and p95. Every query first brings the
+// index in step with the meeting files, as the ask window's searches do.
+//
+// The library is generated once into the temporary folder and removed at exit.
+
+#include "core/ask/LibraryAsk.h"
+#include "core/ask/StatementVerifier.h"
+#include "core/json/JSONWriter.h"
+#include "core/storage/StorageDefaults.h"
+
+#include <benchmark/benchmark.h>
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace nolt;
+using SteadyClock = std::chrono::steady_clock;
+
+constexpr int kMeetings = 1000;
+constexpr int kPassages = 40;
+constexpr int kStatementsPerSection = 4;
+
+const std::vector<std::string_view> kWords{
+    "pricing", "launch", "budget",  "timeline", "hiring",  "customer", "design",  "roadmap", "release", "metrics",
+    "quarter", "review", "partner", "contract", "support", "feedback", "mobile",  "backend", "security", "travel",
+    "office",  "vendor", "trial",   "churn",    "revenue", "forecast", "onboard", "survey",  "legal",   "invoice"};
+
+class Sequence {
+public:
+    std::size_t below(std::size_t n) { return static_cast<std::size_t>(engine_() % n); }
+    std::string sentence(int words) {
+        std::string text;
+        for (int index = 0; index < words; ++index) {
+            if (index > 0) {
+                text += ' ';
+            }
+            text += kWords[below(kWords.size())];
+        }
+        text += '.';
+        return text;
+    }
+
+private:
+    std::mt19937_64 engine_{0x5DEECE66DULL};
+};
+
+void text(JSONWriter& writer, std::string_view key, std::string_view value) {
+    writer.key(key);
+    writer.string(value);
+}
+
+std::string meetingDocument(Sequence& random, int index) {
+    const std::string recording = UUID::random().text();
+    std::string notes = "## Decisions\n";
+    for (int s = 0; s < kStatementsPerSection; ++s) {
+        notes += fmt::format("- {}\n", random.sentence(8));
+    }
+    notes += "\n## Action items\n";
+    for (int s = 0; s < kStatementsPerSection; ++s) {
+        notes += fmt::format("- {}\n", random.sentence(8));
+    }
+    notes += "\n## Notes\n";
+    for (int s = 0; s < kStatementsPerSection; ++s) {
+        notes += fmt::format("- {}\n", random.sentence(10));
+    }
+    JSONWriter writer;
+    writer.beginObject();
+    text(writer, "id", UUID::random().text());
+    text(writer, "title", fmt::format("Meeting {}", index));
+    writer.key("createdAt");
+    writer.number(780'000'000.0 + index * 3600.0);
+    text(writer, "template", index % 3 == 0 ? "projectSync" : "general");
+    text(writer, "enhancedNotes", notes);
+    text(writer, "roughNotes", random.sentence(20));
+    writer.key("transcriptSegments");
+    writer.beginArray();
+    for (int p = 0; p < kPassages; ++p) {
+        writer.beginObject();
+        text(writer, "id", UUID::random().text());
+        text(writer, "audioArtifactID", recording);
+        text(writer, "source", "microphone");
+        writer.key("startSeconds");
+        writer.number(p * 10.0);
+        writer.key("endSeconds");
+        writer.number(p * 10.0 + 9);
+        text(writer, "text", random.sentence(25));
+        writer.endObject();
+    }
+    writer.endArray();
+    writer.key("audio");
+    writer.beginArray();
+    writer.beginObject();
+    text(writer, "id", recording);
+    text(writer, "relativePath", "audio/microphone-001.m4a");
+    writer.endObject();
+    writer.endArray();
+    writer.endObject();
+    return std::move(writer).finish().value_or("{}");
+}
+
+struct Library {
+    std::filesystem::path root;
+    std::unique_ptr<LibraryAsk> engine;
+
+    Library() : root(std::filesystem::temp_directory_path() / fmt::format("nolt-ask-bench-{}", UUID::random().text())) {
+        Sequence random;
+        for (int index = 0; index < kMeetings; ++index) {
+            const std::string document = meetingDocument(random, index);
+            const std::string id = document.substr(7, 36);
+            std::filesystem::create_directories(root / "meetings" / id);
+            std::ofstream(root / "meetings" / id / "meeting.json") << document;
+        }
+        auto handle = std::make_shared<LibraryIndexHandle>(LibraryScan(root), 1.0, nullptr,
+                                                           std::make_shared<StatementVerifier>());
+        engine = std::make_unique<LibraryAsk>(LibraryReader(root, StorageDefaults::LibraryReader::retries,
+                                                            StorageDefaults::LibraryReader::retryDelay), std::move(handle));
+        // The first query opens and fills the index; it is not measured.
+        (void)engine->instant("pricing", {}, LibraryAsk::InstantLimits());
+    }
+    ~Library() {
+        engine.reset();
+        std::filesystem::remove_all(root);
+    }
+};
+
+Library& library() {
+    static Library shared;
+    return shared;
+}
+
+const char* question(std::int64_t words) {
+    return words == 2 ? "pricing launch" : "what did we decide about pricing launch budget hiring timeline";
+}
+
+void percentiles(benchmark::State& state, std::vector<double> milliseconds) {
+    std::ranges::sort(milliseconds);
+    const auto at = [&](double share) {
+        return milliseconds[std::min(milliseconds.size() - 1, static_cast<std::size_t>(share * milliseconds.size()))];
+    };
+    state.counters["p50_ms"] = at(0.50);
+    state.counters["p95_ms"] = at(0.95);
+}
+
+template <class Query>
+void measure(benchmark::State& state, Query&& query) {
+    LibraryAsk& engine = *library().engine;
+    std::vector<double> times;
+    for (auto _ : state) {
+        const SteadyClock::time_point start = SteadyClock::now();
+        engine.invalidate();
+        benchmark::DoNotOptimize(query(engine));
+        times.push_back(std::chrono::duration<double, std::milli>(SteadyClock::now() - start).count());
+    }
+    percentiles(state, std::move(times));
+}
+
+void BM_InstantAnswer(benchmark::State& state) {
+    measure(state, [&](LibraryAsk& engine) {
+        return engine.instant(question(state.range(0)), {}, LibraryAsk::InstantLimits());
+    });
+}
+
+void BM_SourceGathering(benchmark::State& state) {
+    measure(state, [&](LibraryAsk& engine) {
+        return engine.sources(question(state.range(0)), {}, true, LibraryAsk::RetrievalLimits{10, 4});
+    });
+}
+
+}  // namespace
+
+BENCHMARK(BM_InstantAnswer)->Arg(2)->Arg(5)->Iterations(40)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_SourceGathering)->Arg(2)->Arg(5)->Iterations(40)->Unit(benchmark::kMillisecond)->UseRealTime();
