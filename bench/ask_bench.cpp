@@ -121,7 +121,7 @@ struct Library {
             std::filesystem::create_directories(root / "meetings" / id);
             std::ofstream(root / "meetings" / id / "meeting.json") << document;
         }
-        auto handle = std::make_shared<LibraryIndexHandle>(LibraryScan(root), 1.0, nullptr,
+        auto handle = std::make_shared<LibraryIndexHandle>(LibraryReader(root, 3, 0.02), 1.0, nullptr,
                                                            std::make_shared<StatementVerifier>());
         engine = std::make_unique<LibraryAsk>(LibraryReader(root, StorageDefaults::LibraryReader::retries,
                                                             StorageDefaults::LibraryReader::retryDelay), std::move(handle));

@@ -21,7 +21,7 @@ std::vector<VerifiedClaim> claims(const LibraryMeeting& meeting) {
     // The latest qualifying link of each key, walking from the end.
     std::unordered_map<std::string, const LibraryMeeting::Passage*> confirming;
     for (auto link = meeting.evidenceLinks.rbegin(); link != meeting.evidenceLinks.rend(); ++link) {
-        if (link->orphanedAt || confirming.contains(link->claimKey)) {
+        if (link->orphanedAt || link->byAssistant || confirming.contains(link->claimKey)) {
             continue;
         }
         const LibraryMeeting::Passage* passage = meeting.passage(link->segmentID);

@@ -26,7 +26,7 @@ std::string shortestDecimal(double value) {
 EvidenceLink EvidenceLink::make(std::string claimKey, UUID segmentID, Timestamp confirmedAt,
                                 std::optional<std::string> claimText, std::optional<std::string> claimKind) {
     return EvidenceLink{UUID::random(), std::move(claimKey), segmentID, confirmedAt, std::move(claimText),
-                        std::move(claimKind), std::nullopt};
+                        std::move(claimKind), std::nullopt, std::nullopt};
 }
 
 UUID EvidenceLink::derivedID(std::string_view claimKey, const UUID& segmentID, Timestamp confirmedAt) {
@@ -50,6 +50,7 @@ std::expected<EvidenceLink, JSONError> EvidenceLink::fromJSON(JSONElement elemen
     reader.optional("claimKind", link.claimKind);
     reader.optional("orphanedAt", link.orphanedAt);
     reader.optional("id", id);
+    reader.optional("confirmedByAssistant", link.confirmedByAssistant);
     link.confirmedAt = confirmedAt.value_or(readAt);
     link.id = id.value_or(derivedID(link.claimKey, link.segmentID, link.confirmedAt));
     return std::move(reader).finish(std::move(link));
@@ -64,6 +65,7 @@ void EvidenceLink::toJSON(JSONWriter& writer) const {
     RecordCoding::encodeMember(writer, "claimText", claimText);
     RecordCoding::encodeMember(writer, "claimKind", claimKind);
     RecordCoding::encodeMember(writer, "orphanedAt", orphanedAt);
+    RecordCoding::encodeMember(writer, "confirmedByAssistant", confirmedByAssistant);
     writer.endObject();
 }
 

@@ -30,6 +30,8 @@ struct EvidenceLink {
     std::optional<std::string> claimText;
     std::optional<std::string> claimKind;  // "decision", "action" or "note"
     std::optional<Timestamp> orphanedAt;
+    // Who asked, when an assistant filed the confirmation: such a link is never a person's check.
+    std::optional<std::string> confirmedByAssistant;
 
     // A new link with a random identifier, not orphaned.
     static EvidenceLink make(std::string claimKey, UUID segmentID, Timestamp confirmedAt,

@@ -82,7 +82,7 @@ LibraryAsk::SpeakerNames rosterNames(const LibraryMeeting& meeting, const std::o
 LibraryAsk::LibraryAsk(LibraryReader reader, std::shared_ptr<LibraryIndexHandle> handle, std::function<Timestamp()> now,
                        SpeakerNaming speakers)
     : reader_(std::move(reader)),
-      handle_(handle ? std::move(handle) : std::make_shared<LibraryIndexHandle>(LibraryScan(reader_.root(), reader_.retries, reader_.retryDelay), kHandleSyncInterval, nullptr,
+      handle_(handle ? std::move(handle) : std::make_shared<LibraryIndexHandle>(reader_, kHandleSyncInterval, nullptr,
                                                                                std::make_shared<StatementVerifier>())),
       now_(now ? std::move(now) : [] { return SystemClock().now(); }),
       speakers_(speakers ? std::move(speakers) : rosterNames) {}

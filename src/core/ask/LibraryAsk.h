@@ -27,7 +27,6 @@
 #include "core/index/LibraryIndex.h"
 #include "core/index/LibraryIndexHandle.h"
 #include "core/index/LibraryMeeting.h"
-#include "core/index/LibraryScan.h"
 #include "core/storage/LibraryReader.h"
 
 #include <expected>

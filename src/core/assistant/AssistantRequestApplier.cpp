@@ -26,16 +26,6 @@ std::unexpected<AssistantRequestRejection> refuse(std::string reason) {
     return std::unexpected(AssistantRequestRejection{std::move(reason)});
 }
 
-// The link's identifier; the evidence record keeps it among its verbatim members.
-std::optional<std::string> linkID(const EvidenceLink& link) {
-    const auto found = link.verbatimMembers.find("id");
-    if (found == link.verbatimMembers.end() || !found->second.string()) {
-        return std::nullopt;
-    }
-    const std::optional<UUID> id = UUID::parse(*found->second.string());
-    return id ? std::optional<std::string>(id->text()) : std::nullopt;
-}
-
 // The pieces of `text` between line feeds, empty ones included.
 std::vector<std::string> linesOf(std::string_view text) {
     std::vector<std::string> lines;
@@ -136,14 +126,14 @@ std::expected<Change, AssistantRequestRejection> confirmClaim(const AssistantReq
         }
     }
     EvidenceLink link;
-    const std::string id = UUID::random().text();
-    link.verbatimMembers.insert_or_assign("id", JSONValue(id));
+    link.id = UUID::random();
+    const std::string id = link.id.text();
     link.claimKey = claim->key;
     link.segmentID = segment->id;
     link.confirmedAt = now;
     link.claimText = claim->text;
     link.claimKind = std::string(EvidenceClaim::rawValue(claim->kind));
-    link.verbatimMembers.insert_or_assign(std::string(kConfirmedByAssistantKey), JSONValue(request.agent.value_or("")));
+    link.confirmedByAssistant = request.agent.value_or("");
     const double seconds = TranscriptTimeline::meetingSeconds(*segment, meeting);
     meeting.evidenceLinks.push_back(link);
     return Change{fmt::format("Confirmed {} with the passage at {} in {}.", curlyQuoted(claim->text),
@@ -305,7 +295,7 @@ bool canUndo(const AssistantAuditLog::Entry& entry, const Meeting& meeting) {
     case Kind::appendNote: return meeting.enhancedNotes == value && entry.previousValue.has_value();
     case Kind::confirmClaim:
         return std::any_of(meeting.evidenceLinks.begin(), meeting.evidenceLinks.end(),
-                           [&](const EvidenceLink& link) { return linkID(link) == value; });
+                           [&](const EvidenceLink& link) { return link.id.text() == value; });
     case Kind::addTerm:
         return std::any_of(meeting.termNotes.begin(), meeting.termNotes.end(),
                            [&](const MeetingTermNote& note) { return note.id.text() == value; });
@@ -325,7 +315,7 @@ bool undo(const AssistantAuditLog::Entry& entry, Meeting& meeting) {
     switch (entry.kind) {
     case Kind::appendNote: meeting.enhancedNotes = *entry.previousValue; break;
     case Kind::confirmClaim:
-        std::erase_if(meeting.evidenceLinks, [&](const EvidenceLink& link) { return linkID(link) == value; });
+        std::erase_if(meeting.evidenceLinks, [&](const EvidenceLink& link) { return link.id.text() == value; });
         break;
     case Kind::addTerm:
         std::erase_if(meeting.termNotes, [&](const MeetingTermNote& note) { return note.id.text() == value; });

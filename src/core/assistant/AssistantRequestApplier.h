@@ -7,7 +7,7 @@
 // Undo takes away only what the request added: the evidence link or the term note it created
 // (found by their ids), the tag it added (compared in the tag's normalised form), the one
 // vocabulary entry it appended. A statement confirmed at an assistant's request carries who
-// asked in its evidence link (kConfirmedByAssistantKey), so that no reader takes it for a
+// asked in its evidence link (`confirmedByAssistant`), so that no reader takes it for a
 // person's own check.
 //
 // Pure functions over values: no files, no clock, no saving; the caller stamps and saves.
@@ -33,9 +33,6 @@ namespace nolt::AssistantRequestApplier {
 
 inline constexpr std::size_t maximumVocabularyEntries = 100;
 
-// The evidence-link key that names the assistant a confirmation was filed by; older readers
-// keep it as an unknown key.
-inline constexpr std::string_view kConfirmedByAssistantKey = "confirmedByAssistant";
 
 struct Change {
     std::string summary;

@@ -57,14 +57,7 @@ std::string_view kindText(IndexedClaim::Kind kind) { return IndexedClaim::kindTe
 
 std::string_view stateText(IndexedClaim::State state) { return IndexedClaim::stateText(state); }
 
-std::string_view stateMark(IndexedClaim::State state) {
-    switch (state) {
-    case IndexedClaim::State::confirmed: return "\u2713 confirmed by a person against the recording";
-    case IndexedClaim::State::unverified: return "\u26A0\uFE0E unverified AI-generated statement";
-    case IndexedClaim::State::flaggedNotSupported: return "\u2717 marked by a person as not supported by the recording";
-    }
-    return "";
-}
+std::string_view stateMark(IndexedClaim::State state) { return state.label(); }
 
 std::string describe(const LibraryIndex::Hit& hit) {
     const std::string x = oneLine(hit.excerpt, 400);

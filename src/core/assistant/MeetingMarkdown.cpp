@@ -18,7 +18,7 @@ namespace nolt::MeetingMarkdown {
 namespace {
 
 std::string mark(const IndexedClaim& claim) {
-    switch (claim.state) {
+    switch (claim.state.value()) {
     case IndexedClaim::State::confirmed:
         return fmt::format(" \u2713 confirmed {} ({})", AssistantToolText::clock(claim.passageMeetingSeconds.value_or(0)),
                            claim.passage ? AssistantToolText::sourceLabel(claim.passage->source) : std::string());

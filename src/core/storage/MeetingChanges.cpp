@@ -31,28 +31,10 @@ struct TombstoneKeyHash {
 
 using TombstoneKeys = std::unordered_set<TombstoneKey, TombstoneKeyHash>;
 
-// Unused in a build where every tombstoned list holds real records rather than stand-ins.
-[[maybe_unused]] std::optional<UUID> storedIdentifier(const JSONValue::Object& members) {
-    const auto id = members.find("id");
-    if (id == members.end() || !id->second.string()) {
-        return std::nullopt;
-    }
-    return UUID::parse(*id->second.string());
-}
-
-// The identifier of a list element: its `id` field, or, for a record still held verbatim by a
-// stand-in, the "id" member it keeps. Nothing when it has none that reads as a UUID.
+// The identifier of a list element.
 template <class Record>
 std::optional<UUID> identifierOf(const Record& record) {
-    if constexpr (requires {
-                      { record.id } -> std::convertible_to<UUID>;
-                  }) {
-        return record.id;
-    } else if constexpr (requires { record.members(); }) {
-        return storedIdentifier(record.members());
-    } else {
-        return storedIdentifier(record.verbatimMembers);
-    }
+    return record.id;
 }
 
 template <class Record>

@@ -65,7 +65,7 @@ protected:
     LibraryAsk& engine() {
         if (!engine_) {
             // The handle's clock stands still: it synchronises only when invalidated.
-            auto handle = std::make_shared<LibraryIndexHandle>(LibraryScan(directory_.path()), 1.0, clock_,
+            auto handle = std::make_shared<LibraryIndexHandle>(LibraryReader(directory_.path(), 3, 0.02), 1.0, clock_,
                                                                std::make_shared<StatementVerifier>());
             LibraryReader reader(directory_.path(), StorageDefaults::LibraryReader::retries,
                                  StorageDefaults::LibraryReader::retryDelay);

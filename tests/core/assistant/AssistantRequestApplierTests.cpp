@@ -106,15 +106,16 @@ TEST_F(ApplierTest, ConfirmationsAreRecordedAsTheAssistantsAndRefusedWhenTheyCan
     EXPECT_EQ(change->summary, "Confirmed \u201CShip in May.\u201D with the passage at 00:42 in \u201CLaunch\u201D.");
     ASSERT_EQ(meeting.evidenceLinks.size(), 1u);
     const EvidenceLink& link = meeting.evidenceLinks[0];
-    EXPECT_EQ(change->newValue, *link.verbatimMembers.at("id").string());
+    EXPECT_EQ(change->newValue, link.id.text());
     EXPECT_EQ(link.confirmedAt, Timestamp(9));
-    EXPECT_EQ(link.verbatimMembers.at(std::string(Applier::kConfirmedByAssistantKey)), JSONValue("Claude"));
+    EXPECT_EQ(link.confirmedByAssistant, "Claude");
 
     EXPECT_EQ(Applier::apply(confirm, meeting, Timestamp(9), true).error().reason,
               "That statement is already confirmed; leave the existing confirmation.");
     // The person's own link of the same statement stays when the assistant's is undone.
     EvidenceLink person = link;
-    person.verbatimMembers = {{"id", JSONValue(UUID::random().text())}};
+    person.id = UUID::random();
+    person.confirmedByAssistant.reset();
     meeting.evidenceLinks.push_back(person);
     EXPECT_TRUE(Applier::undo(entry(confirm, *change), meeting));
     ASSERT_EQ(meeting.evidenceLinks.size(), 1u);
