@@ -6,6 +6,7 @@
 //
 // The library is generated once into the temporary folder and removed at exit.
 
+#include "support/NoteLineVerifier.h"
 #include "core/assistant/AssistantTools.h"
 #include "core/assistant/MCPServer.h"
 #include "core/json/JSONWriter.h"
@@ -49,31 +50,6 @@ const std::vector<std::string>& words() {
     }();
     return list;
 }
-
-// Statements are read from "- " note lines, as the notes subsystem's parser would give them;
-// the benchmark measures the tools and the server, not note parsing.
-class LineVerifier final : public ClaimVerifier {
-public:
-    std::vector<IndexedClaim> claims(const LibraryMeeting& meeting) const override {
-        std::vector<IndexedClaim> claims;
-        std::size_t start = 0;
-        const std::string& notes = meeting.enhancedNotes;
-        while (start < notes.size()) {
-            const std::size_t end = std::min(notes.find('\n', start), notes.size());
-            const std::string_view line(notes.data() + start, end - start);
-            if (line.starts_with("- ")) {
-                IndexedClaim claim;
-                claim.order = static_cast<int>(claims.size());
-                claim.claimKey = fmt::format("k{}", claim.order);
-                claim.kind = claim.order % 3 == 0 ? IndexedClaim::Kind::decision : IndexedClaim::Kind::action;
-                claim.text = std::string(line.substr(2));
-                claims.push_back(std::move(claim));
-            }
-            start = end + 1;
-        }
-        return claims;
-    }
-};
 
 struct Library {
     std::filesystem::path root;
@@ -119,7 +95,7 @@ Library& library() {
 }
 
 void measure(benchmark::State& state, const std::function<std::string(std::size_t)>& line) {
-    AssistantTools tools(LibraryReader(library().root, 3, 0.02), 1.0, TimeZone::utc(), nullptr, std::make_shared<LineVerifier>());
+    AssistantTools tools(LibraryReader(library().root, 3, 0.02), 1.0, TimeZone::utc(), nullptr, std::make_shared<bench::NoteLineVerifier>());
     MCPServer server(tools, "1.1.0", [](std::string_view) {});
     // Opens and synchronises the index, as nolt-mcp's first call does.
     benchmark::DoNotOptimize(server.handle(std::string_view(line(0))));

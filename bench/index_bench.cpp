@@ -7,6 +7,7 @@
 // Libraries are generated once per size into the temporary folder (NOLT_INDEX_BENCH_DIR
 // overrides it) and removed at exit.
 
+#include "support/NoteLineVerifier.h"
 #include "core/diagnostics/ChildProcess.h"
 #include "core/index/ClaimVerifier.h"
 #include "core/index/LibraryIndex.h"
@@ -73,31 +74,6 @@ std::string sentence(Sequence& random, int words) {
     }
     return text;
 }
-
-// The statements of the generated notes: every line "- " is one, in order.
-class BenchVerifier final : public ClaimVerifier {
-public:
-    std::vector<IndexedClaim> claims(const LibraryMeeting& meeting) const override {
-        std::vector<IndexedClaim> claims;
-        std::size_t start = 0;
-        const std::string& notes = meeting.enhancedNotes;
-        while (start < notes.size()) {
-            std::size_t end = notes.find('\n', start);
-            if (end == std::string::npos) end = notes.size();
-            const std::string_view line(notes.data() + start, end - start);
-            if (line.starts_with("- ")) {
-                IndexedClaim claim;
-                claim.order = static_cast<int>(claims.size());
-                claim.claimKey = fmt::format("k{}", claim.order);
-                claim.kind = static_cast<IndexedClaim::Kind>(claim.order % 3);
-                claim.text = std::string(line.substr(2));
-                claims.push_back(std::move(claim));
-            }
-            start = end + 1;
-        }
-        return claims;
-    }
-};
 
 std::string meetingDocument(Sequence& random, const UUID& id, int number) {
     JSONWriter writer;
@@ -212,7 +188,7 @@ Library& library(int size) {
         }
     }
     auto opened = LibraryIndex::open(LibraryReader(library.root, 0, 0), std::nullopt, true,
-                                     std::make_shared<BenchVerifier>());
+                                     std::make_shared<bench::NoteLineVerifier>());
     if (!opened) {
         std::fprintf(stderr, "cannot open the index: %s\n", opened.error().message().c_str());
         std::abort();
