@@ -2,7 +2,7 @@
 // on standard input and output, and file change requests that the Nolt app applies. It chooses
 // the library folder, can rebuild the search index, and logs to standard error only.
 #include "core/assistant/AssistantAccess.h"
-#include "core/assistant/AssistantClaimVerifier.h"
+#include "core/ask/StatementVerifier.h"
 #include "core/assistant/AssistantTools.h"
 #include "core/assistant/MCPServer.h"
 #include "core/base/SystemClock.h"
@@ -99,7 +99,7 @@ int rebuild(const std::filesystem::path& root) {
     nolt::LibraryReader reader(root, 3, 0.02);
     // The app may hold the index open: the rebuild replaces its content in one transaction and
     // never deletes or empties the file; a damaged file is left to the app's in-place repair.
-    auto index = nolt::LibraryIndex::open(reader, std::nullopt, false, std::make_shared<nolt::AssistantClaimVerifier>());
+    auto index = nolt::LibraryIndex::open(reader, std::nullopt, false, std::make_shared<nolt::StatementVerifier>());
     if (!index) {
         log("could not rebuild the index: " + index.error().message());
         return 1;
@@ -122,7 +122,7 @@ int serve(const std::filesystem::path& root, bool readOnly) {
     std::signal(SIGPIPE, SIG_IGN);
     nolt::LibraryReader reader(root, 3, 0.02);
     nolt::AssistantTools tools(reader, 1.0, nolt::TimeZone::current(), std::make_shared<nolt::SystemClock>(),
-                             std::make_shared<nolt::AssistantClaimVerifier>());
+                             std::make_shared<nolt::StatementVerifier>());
     if (readOnly) {
         tools.writeAccess = [] { return false; };
     }

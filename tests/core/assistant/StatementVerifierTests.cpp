@@ -1,4 +1,4 @@
-#include "core/assistant/AssistantClaimVerifier.h"
+#include "core/ask/StatementVerifier.h"
 #include "core/assistant/AssistantRequestApplier.h"
 #include "core/model/Meeting.h"
 #include "core/notes/NoteDocument.h"
@@ -12,7 +12,7 @@ namespace {
 
 using test::AssistantTestLibrary;
 
-TEST(AssistantClaimVerifier, OnlyAPersonsLiveLinkConfirmsAStatement) {
+TEST(StatementVerifier, OnlyAPersonsLiveLinkConfirmsAStatement) {
     Meeting meeting = AssistantTestLibrary::meeting("Launch", Timestamp(700'000'000));
     const UUID passage = AssistantTestLibrary::addPassage(meeting, "We ship in May.", 42);
     meeting.enhancedNotes = "## Decisions\n- We ship in May.\n- (Not supported by the recording) We hire.";
@@ -22,7 +22,7 @@ TEST(AssistantClaimVerifier, OnlyAPersonsLiveLinkConfirmsAStatement) {
     AssistantRequest confirm = AssistantRequest::confirmClaim(notes.claims()[0].key, passage, meeting.id, "Claude",
                                                               UUID::random(), Timestamp(1));
     ASSERT_TRUE(AssistantRequestApplier::apply(confirm, meeting, Timestamp(2), true));
-    const AssistantClaimVerifier verifier;
+    const StatementVerifier verifier;
     std::vector<IndexedClaim> claims = verifier.claims(AssistantTestLibrary::projected(meeting));
     ASSERT_EQ(claims.size(), 2u);
     EXPECT_EQ(claims[0].state, IndexedClaim::State::unverified);
