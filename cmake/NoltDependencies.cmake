@@ -9,8 +9,15 @@ find_package(ICU 72 REQUIRED COMPONENTS uc i18n data)
 pkg_check_modules(LIBZIP REQUIRED IMPORTED_TARGET libzip)
 find_package(pugixml REQUIRED)
 
+# The desktop app and the Linux services its platform layers speak to.
+find_package(Qt6 6.4 REQUIRED COMPONENTS Core Gui Qml Quick QuickControls2 DBus Multimedia)
+find_package(CURL REQUIRED)
+pkg_check_modules(LIBSECRET REQUIRED IMPORTED_TARGET libsecret-1)
+pkg_check_modules(LIBPULSE REQUIRED IMPORTED_TARGET libpulse)
+
 if(NOLT_BUILD_TESTS)
   find_package(GTest REQUIRED)
+  find_package(Qt6 6.4 REQUIRED COMPONENTS Test QuickTest)
   include(GoogleTest)
 endif()
 if(NOLT_BUILD_BENCH)
