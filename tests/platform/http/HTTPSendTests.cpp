@@ -301,7 +301,10 @@ TEST_F(HTTPSendTest, ATaskThatGoesAwayTakesItsTransferWithIt) {
     server.route("GET", "/never", HTTPReplies::never());
     {
         TaskScope scope(loop);
-        scope.spawn([&]() -> Task<void> { (void)co_await transport.send(get(server.url("/never"))); });
+        scope.spawn([&]() -> Task<void> {
+            HTTPRequest request = get(server.url("/never"));
+            (void)co_await transport.send(std::move(request));
+        });
         loop.runUntilIdle();
         ASSERT_TRUE(server.waitForRequests(1, std::chrono::seconds(30)));
     }

@@ -5,8 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <optional>
-#include <stdexcept>
 #include <string>
 #include <utility>
 
@@ -15,27 +13,20 @@
 #include "core/files/PosixFileSystem.h"
 #include "platform/http/CurlHTTPTransport.h"
 #include "support/AsyncTesting.h"
+#include "support/FinishTask.h"
 #include "support/TestSupport.h"
 #include "support/http/HTTPReplies.h"
 #include "support/http/LoopbackHTTPServer.h"
 
 namespace nolt::test {
 
-// How long a test waits in real time for the network before it gives up: a guard against a
-// hang, never a measure of anything.
-inline constexpr double kPatience = 30.0;
+inline constexpr double kPatience = kServicePatience;
 
 class HTTPTransportFixture : public ::testing::Test {
 protected:
     template <class T>
     T finish(Task<T> task) {
-        std::optional<T> result;
-        TaskScope scope(loop);
-        scope.spawn(storeResult(std::move(task), result));
-        if (!loop.runUntil([&] { return result.has_value(); }, kPatience)) {
-            throw std::runtime_error("the task did not finish");
-        }
-        return std::move(*result);
+        return finishTask(loop, std::move(task));
     }
 
     HTTPRequest get(std::string url) {
