@@ -23,6 +23,12 @@ bool equalsIgnoringASCIICase(std::string_view a, std::string_view b) {
            std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return lowered(x) == lowered(y); });
 }
 
+std::string_view withoutOptionalWhitespace(std::string_view text) {
+    while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
+    return text;
+}
+
 void HTTPHeaders::add(std::string name, std::string value) {
     fields_.push_back(Field{std::move(name), std::move(value), false});
 }

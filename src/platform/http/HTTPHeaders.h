@@ -53,4 +53,7 @@ private:
 // ASCII case-insensitive equality, as header names and methods compare.
 bool equalsIgnoringASCIICase(std::string_view a, std::string_view b);
 
+// `text` without HTTP's optional white space (spaces and tabs) at either end.
+std::string_view withoutOptionalWhitespace(std::string_view text);
+
 }  // namespace nolt

@@ -2,22 +2,12 @@
 
 namespace nolt::HTTPTraceRedaction {
 
-namespace {
-
-std::string_view withoutBlanks(std::string_view text) {
-    while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
-    while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
-    return text;
-}
-
-}  // namespace
-
 std::string redact(std::string_view line, bool headerLine, const HTTPHeaders& requestHeaders) {
     std::string text(line);
     if (headerLine) {
         const std::size_t colon = text.find(':');
         if (colon != std::string::npos &&
-            requestHeaders.isSecret(withoutBlanks(std::string_view(text).substr(0, colon)))) {
+            requestHeaders.isSecret(withoutOptionalWhitespace(std::string_view(text).substr(0, colon)))) {
             text = text.substr(0, colon + 1) + " " + std::string(kRedacted);
         }
     }
