@@ -48,6 +48,8 @@ TEST_F(HTTPDownloadTest, ResumesWhereTheFileEnds) {
 
     ASSERT_TRUE(result) << result.error().message();
     EXPECT_EQ(server.requests()[0].header("Range"), "bytes=400000-");
+    // A compressed answer would count its range in other bytes than the file's.
+    EXPECT_FALSE(server.requests()[0].header("Accept-Encoding"));
     EXPECT_EQ(result->status, 206);
     EXPECT_EQ(result->startOffset, kept);
     EXPECT_EQ(result->totalBytes, model.size());
