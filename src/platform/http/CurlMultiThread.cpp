@@ -1,5 +1,8 @@
 #include "platform/http/CurlMultiThread.h"
 
+#include <pthread.h>
+#include <signal.h>
+
 #include <algorithm>
 #include <climits>
 #include <cstdlib>
@@ -63,6 +66,12 @@ void CurlMultiThread::abort(TransferID id) {
 
 void CurlMultiThread::run() {
     nameCurrentThread(BundleIdentifier::followedBy(".http"));
+    // With CURLOPT_NOSIGNAL libcurl leaves SIGPIPE alone, and TLS writes to a connection the
+    // peer closed raise it on this thread: blocked here, it can never end the program.
+    sigset_t pipe;
+    sigemptyset(&pipe);
+    sigaddset(&pipe, SIGPIPE);
+    pthread_sigmask(SIG_BLOCK, &pipe, nullptr);
     for (;;) {
         takeCommands();
         {
