@@ -1,0 +1,44 @@
+// The sink of download(): checks the response head against the range asked for, then appends
+// the body to the file as it arrives and feeds progress to the awaiting task. The file is
+// opened before the request goes out (so an unwritable place fails first) and closed when the
+// transfer ends. Transport thread.
+#pragma once
+
+#include <cstdint>
+#include <expected>
+#include <filesystem>
+#include <memory>
+
+#include "core/files/FileSystem.h"
+#include "platform/http/HTTPDownloadProgress.h"
+#include "platform/http/HTTPDownloadResult.h"
+#include "platform/http/HTTPTransferFeed.h"
+#include "platform/http/HTTPTransferSink.h"
+
+namespace nolt {
+
+class HTTPDownloadSink final : public HTTPTransferSink {
+public:
+    using Feed = HTTPTransferFeed<HTTPDownloadProgress, std::expected<HTTPDownloadResult, HTTPError>>;
+
+    // `files` must outlive the sink.
+    HTTPDownloadSink(FileSystem& files, std::filesystem::path path, std::uint64_t fromByte, std::shared_ptr<Feed> feed)
+        : files_(files), path_(std::move(path)), fromByte_(fromByte), feed_(std::move(feed)) {}
+
+    std::expected<void, HTTPError> prepare() override;
+    std::expected<void, HTTPError> begin(int status, const HTTPHeaders& headers) override;
+    std::expected<void, HTTPError> body(std::string_view bytes) override;
+    void finish(std::expected<void, HTTPError> outcome) override;
+
+private:
+    HTTPDownloadProgress progress() const { return {result_.fileBytes, result_.totalBytes}; }
+
+    FileSystem& files_;
+    std::filesystem::path path_;
+    std::uint64_t fromByte_;
+    std::shared_ptr<Feed> feed_;
+    std::unique_ptr<WritableFile> file_;
+    HTTPDownloadResult result_;
+};
+
+}  // namespace nolt

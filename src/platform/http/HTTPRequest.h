@@ -1,0 +1,30 @@
+// One HTTP request as the app's clients describe it. Plain value.
+//
+// The two time-outs follow the usual meaning of a desktop HTTP client: `requestTimeout` is the
+// longest wait for the next bytes of the transfer in either direction (connecting included),
+// so a long generation that streams slowly never times out while the server is silent for
+// less than that; `resourceTimeout` bounds the whole transfer from its start.
+#pragma once
+
+#include <string>
+
+#include "platform/http/HTTPBody.h"
+#include "platform/http/HTTPHeaders.h"
+
+namespace nolt {
+
+struct HTTPRequest {
+    // An HTTP token such as "GET" or "POST".
+    std::string method = "GET";
+    // An absolute "https://" URL ("http://" for loopback peers such as Ollama).
+    std::string url;
+    HTTPHeaders headers;
+    HTTPBody body;
+    // Seconds, positive.
+    double requestTimeout = 60;
+    double resourceTimeout = 7 * 86'400;
+
+    bool operator==(const HTTPRequest&) const = default;
+};
+
+}  // namespace nolt

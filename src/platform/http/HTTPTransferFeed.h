@@ -1,0 +1,88 @@
+// Hands what a transfer produces on the transport's thread (lines, progress) to the task that
+// awaits it on its loop, followed by the transfer's outcome. The producer push()es events (or pushAll()s several),
+// or replace()s the one still waiting (progress: only the latest matters), then finish()es
+// once. The task asks for ready() and awaits it, then take()s everything that came since.
+//
+// Any thread for push, replace and finish; ready and take from the awaiting task.
+#pragma once
+
+#include <mutex>
+#include <optional>
+#include <utility>
+#include <vector>
+
+#include "core/async/Completion.h"
+
+namespace nolt {
+
+template <class Event, class Outcome>
+class HTTPTransferFeed {
+public:
+    using EventType = Event;
+    using OutcomeType = Outcome;
+
+    struct Batch {
+        std::vector<Event> events;
+        // Set once the transfer has ended; no event follows it.
+        std::optional<Outcome> outcome;
+    };
+
+    void push(Event event) {
+        std::unique_lock lock(mutex_);
+        pending_.events.push_back(std::move(event));
+        wake(lock);
+    }
+
+    void pushAll(std::vector<Event> events) {
+        if (events.empty()) return;
+        std::unique_lock lock(mutex_);
+        for (Event& event : events) pending_.events.push_back(std::move(event));
+        wake(lock);
+    }
+
+    void replace(Event event) {
+        std::unique_lock lock(mutex_);
+        if (pending_.events.empty()) {
+            pending_.events.push_back(std::move(event));
+        } else {
+            pending_.events.back() = std::move(event);
+        }
+        wake(lock);
+    }
+
+    void finish(Outcome outcome) {
+        std::unique_lock lock(mutex_);
+        if (!pending_.outcome) pending_.outcome.emplace(std::move(outcome));
+        wake(lock);
+    }
+
+    // Completed once something can be taken (at once if something is waiting).
+    Completion<> ready() {
+        Completion<> completion;
+        std::lock_guard lock(mutex_);
+        if (!pending_.events.empty() || pending_.outcome) {
+            completion.complete();
+        } else {
+            waiter_ = completion;
+        }
+        return completion;
+    }
+
+    Batch take() {
+        std::lock_guard lock(mutex_);
+        return std::exchange(pending_, Batch{});
+    }
+
+private:
+    void wake(std::unique_lock<std::mutex>& lock) {
+        std::optional<Completion<>> waiter = std::exchange(waiter_, std::nullopt);
+        lock.unlock();
+        if (waiter) waiter->complete();
+    }
+
+    std::mutex mutex_;
+    Batch pending_;
+    std::optional<Completion<>> waiter_;
+};
+
+}  // namespace nolt

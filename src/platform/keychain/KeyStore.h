@@ -1,0 +1,32 @@
+// Where Nolt keeps secrets (AI provider keys, calendar tokens, pairing keys): one item per
+// service and account in the desktop's keyring, nowhere else. Services are named after the
+// bundle identifier and a role (BundleIdentifier::followedBy(".ai")); the account names the
+// provider or the account within it. A secret is bytes, stored and returned exactly as given.
+//
+// Each operation may wait for the person (unlocking a keyring prompts) or for a slow keyring
+// daemon, so implementations run them off the caller's loop; the task resumes on its loop.
+// The store must outlive the tasks that use it.
+#pragma once
+
+#include <expected>
+#include <string>
+
+#include "core/async/Task.h"
+#include "platform/keychain/KeychainError.h"
+
+namespace nolt {
+
+class KeyStore {
+public:
+    virtual ~KeyStore() = default;
+
+    // The secret, or notFound when no item exists for the pair.
+    virtual Task<std::expected<std::string, KeychainError>> read(std::string service, std::string account) = 0;
+    // Creates the item, or replaces the secret of the one that exists: never two items.
+    virtual Task<std::expected<void, KeychainError>> write(std::string service, std::string account,
+                                                           std::string secret) = 0;
+    // Removes the item; removing one that does not exist succeeds.
+    virtual Task<std::expected<void, KeychainError>> remove(std::string service, std::string account) = 0;
+};
+
+}  // namespace nolt

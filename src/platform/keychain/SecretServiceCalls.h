@@ -1,0 +1,23 @@
+// The synchronous libsecret calls behind SecretServiceKeyStore: one item per (service, account)
+// under Nolt's own schema, with the secret stored as bytes. Each call blocks until the Secret
+// Service answers, and a locked keyring may prompt the person first: call them only from the
+// key store's own queue. Safe from any one thread at a time per call (libsecret's shared
+// service object does its own locking).
+#pragma once
+
+#include <expected>
+#include <string>
+
+#include "platform/keychain/KeychainError.h"
+
+namespace nolt::SecretServiceCalls {
+
+// The libsecret schema name: the bundle identifier.
+std::string schemaName();
+
+std::expected<std::string, KeychainError> lookup(const std::string& service, const std::string& account);
+std::expected<void, KeychainError> store(const std::string& service, const std::string& account,
+                                         const std::string& secret);
+std::expected<void, KeychainError> clear(const std::string& service, const std::string& account);
+
+}  // namespace nolt::SecretServiceCalls
