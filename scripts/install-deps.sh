@@ -23,7 +23,7 @@ packages=(
   qt6-base-dev qt6-declarative-dev qt6-declarative-dev-tools qml6-module-qtquick
   qml6-module-qtquick-controls qml6-module-qtquick-layouts qml6-module-qtquick-window
   qml6-module-qtquick-templates qml6-module-qtqml-workerscript qml6-module-qtquick-dialogs
-  qml6-module-qttest libqt6quicktest6 qt6-qpa-plugins qt6-multimedia-dev qml6-module-qtmultimedia
+  qml6-module-qtqml qml6-module-qtqml-models qml6-module-qttest libqt6quicktest6 qt6-qpa-plugins qt6-multimedia-dev qml6-module-qtmultimedia
   libpulse-dev libpipewire-0.3-dev libsecret-1-dev libcurl4-openssl-dev libavahi-client-dev
   libpoppler-cpp-dev libtesseract-dev tesseract-ocr-eng libpocketsphinx-dev pocketsphinx-en-us
   # Real services the tests start for themselves, and the fuzz preset's compiler.

@@ -1,0 +1,139 @@
+#include "app/shell/qt/AppComposition.h"
+
+#include <csignal>
+#include <cstdio>
+
+#include <QGuiApplication>
+#include <QQmlApplicationEngine>
+#include <QUrl>
+
+#include "app/base/qt/AppRoot.h"
+#include "app/feedback/DiagnosticsCenter.h"
+#include "app/shell/StandInModel.h"
+#include "app/shell/StartSteps.h"
+#include "app/shell/qt/ShellFacade.h"
+#include "core/diagnostics/DiagnosticLog.h"
+#include "core/storage/MeetingRepository.h"
+#include "core/storage/SystemServices.h"
+#include "platform/instance/qt/DBusAppInstance.h"
+#include "platform/session/qt/LogindSessionGuard.h"
+#include "platform/session/qt/SignalWatcher.h"
+
+namespace nolt {
+
+namespace {
+
+constexpr const char* mainView = "qrc:/qt/qml/Nolt/Main.qml";
+
+std::vector<std::string> launchArguments(const QGuiApplication& app) {
+    std::vector<std::string> arguments;
+    const QStringList all = app.arguments();
+    for (qsizetype index = 1; index < all.size(); ++index) arguments.push_back(all[index].toStdString());
+    return arguments;
+}
+
+// The start steps of a main window, in their order. Every service here is not built yet.
+StartSteps startSteps() {
+    StartSteps steps;
+    for (ConstantText service : {ConstantText("applicationIcon"), ConstantText("audioRetention"),
+                                 ConstantText("calendar"), ConstantText("systemSearch"),
+                                 ConstantText("assistantRequests"), ConstantText("recorderDevices"),
+                                 ConstantText("recorderCloud"), ConstantText("appLocation"),
+                                 ConstantText("recordingIndicator")}) {
+        steps.add(StartSteps::standIn(service));
+    }
+    return steps;
+}
+
+}  // namespace
+
+// Members in construction order; they go in reverse.
+struct AppComposition::Parts {
+    DiagnosticsCenter diagnostics{SystemServices::files(), DiagnosticLog::shared(),
+                                  DiagnosticsCenter::defaultLogsDirectory()};
+    DBusAppInstance instance;
+    LogindSessionGuard session;
+    std::unique_ptr<ShellModel> model;
+    StartSteps steps = startSteps();
+    std::unique_ptr<ShellFacade> shell;
+    std::unique_ptr<AppRoot> root;
+};
+
+int AppComposition::run(QGuiApplication& app, SignalDescriptor& termination) {
+    Parts parts;
+    const LaunchRequest request = LaunchRequest::fromArguments(launchArguments(app));
+    for (const std::string& unknown : request.unknown) {
+        std::fprintf(stderr, "nolt: ignoring the argument \"%s\"\n", unknown.c_str());
+    }
+    if (parts.instance.claim(request) == AppInstance::Role::forwarded) return 0;
+
+    parts.diagnostics.launch(NOLT_VERSION, NOLT_BUILD);
+
+    QString startupProblem;
+    std::expected<void, StorageError> opened;
+    auto library = std::make_unique<MeetingRepository>(MeetingRepository::defaultRoot());
+    if (opened = library->openForWriting(); opened) {
+        parts.model = std::make_unique<StandInModel>(std::move(library));
+        auto* model = parts.model.get();
+        parts.diagnostics.isRecording = [model] { return model->isRecording(); };
+    } else {
+        DiagnosticLog::event(DiagnosticCategory::storage, "library.open.failed", DiagnosticLevel::error,
+                             {{DiagnosticField::kind, DiagnosticValue::token(opened.error().kind ==
+                                                                                     StorageError::Kind::libraryInUse
+                                                                                 ? ConstantText("libraryInUse")
+                                                                                 : ConstantText("file"))}});
+        startupProblem = QString::fromStdString(opened.error().message());
+    }
+
+    // The quit path. Until the recording guards exist nothing records, so a quit ends at once.
+    auto quit = [&parts] {
+        if (parts.model) parts.model->flushPendingSaves();
+        QCoreApplication::quit();
+    };
+    SignalWatcher watcher(termination, [&quit](int) { quit(); });
+    parts.session.preparingForShutdown = [](bool starting) {
+        if (starting) DiagnosticLog::event(DiagnosticCategory::app, "session.ending");
+    };
+
+    parts.shell = std::make_unique<ShellFacade>(parts.model.get(), parts.steps, startupProblem, quit);
+    parts.root = std::make_unique<AppRoot>(AppRoot::Facades{.shell = parts.shell.get()});
+    AppRoot::setInstance(parts.root.get());
+
+    ShellModel* model = parts.model.get();
+    ShellFacade* shell = parts.shell.get();
+    auto handle = [model, shell](const LaunchRequest& launch) {
+        if (!model) return;
+        for (const std::string& link : launch.links) {
+            if (model->open(link)) shell->requestActivation();
+        }
+        for (const std::string& action : launch.actions) {
+            if (action == LaunchRequest::startNotes) model->startNotes();
+            if (action == LaunchRequest::stopNotes) model->stopNotes();
+        }
+    };
+    parts.instance.activated = [shell] { shell->requestActivation(); };
+    parts.instance.opened = [handle](std::vector<std::string> links) { handle(LaunchRequest{.links = std::move(links)}); };
+    parts.instance.actionRequested = [handle](std::string action) {
+        handle(LaunchRequest{.actions = {std::move(action)}});
+    };
+    QObject::connect(&app, &QGuiApplication::applicationStateChanged, [model](Qt::ApplicationState state) {
+        if (model && state != Qt::ApplicationActive) model->flushPendingSaves();
+    });
+
+    int status = 1;
+    {
+        QQmlApplicationEngine engine;
+        engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+        engine.load(QUrl(QString::fromLatin1(mainView)));
+        if (!engine.rootObjects().isEmpty()) {
+            handle(request);
+            status = app.exec();
+        }
+    }
+    AppRoot::setInstance(nullptr);
+    if (parts.model) parts.model->flushPendingSaves();
+    parts.diagnostics.terminate();
+    return startupProblem.isEmpty() ? status : 1;
+}
+
+}  // namespace nolt
