@@ -28,7 +28,7 @@ packages=(
   libpoppler-cpp-dev libtesseract-dev tesseract-ocr-eng libpocketsphinx-dev pocketsphinx-en-us
   # Real services the tests start for themselves, and the fuzz preset's compiler.
   pulseaudio pulseaudio-utils pipewire pipewire-pulse wireplumber pipewire-bin
-  dbus dbus-x11 gnome-keyring libsecret-tools python3-dbusmock
+  dbus dbus-x11 libglib2.0-bin gnome-keyring libsecret-tools python3-dbusmock
   xvfb xauth libgl1-mesa-dri fonts-dejavu-core
   clang-16 libclang-rt-16-dev libomp-16-dev
 )

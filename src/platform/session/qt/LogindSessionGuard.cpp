@@ -2,7 +2,6 @@
 
 #include <fcntl.h>
 
-#include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
@@ -20,17 +19,15 @@ const QString managerInterface = QStringLiteral("org.freedesktop.login1.Manager"
 
 }  // namespace
 
-LogindSessionGuard::LogindSessionGuard(QObject* parent) : QObject(parent) {
-    QDBusConnection bus = QDBusConnection::systemBus();
-    if (!bus.isConnected()) return;
-    bus.connect(logindService, logindPath, managerInterface, QStringLiteral("PrepareForShutdown"), this,
+LogindSessionGuard::LogindSessionGuard(QDBusConnection bus, QObject* parent) : QObject(parent), bus_(std::move(bus)) {
+    if (!bus_.isConnected()) return;
+    bus_.connect(logindService, logindPath, managerInterface, QStringLiteral("PrepareForShutdown"), this,
                 SLOT(onPrepareForShutdown(bool)));
 }
 
 ShutdownDelay LogindSessionGuard::delayShutdown(std::string_view why) {
     auto holder = std::make_shared<ShutdownDelay::Holder>();
-    QDBusConnection bus = QDBusConnection::systemBus();
-    if (!bus.isConnected()) {
+    if (!bus_.isConnected()) {
         DiagnosticLog::event(DiagnosticCategory::app, "session.inhibit.unavailable", DiagnosticLevel::warning);
         return ShutdownDelay(holder);
     }
@@ -38,7 +35,7 @@ ShutdownDelay LogindSessionGuard::delayShutdown(std::string_view why) {
         QDBusMessage::createMethodCall(logindService, logindPath, managerInterface, QStringLiteral("Inhibit"));
     message << QStringLiteral("shutdown:sleep") << QStringLiteral("Nolt")
             << QString::fromUtf8(why.data(), static_cast<qsizetype>(why.size())) << QStringLiteral("delay");
-    auto* watcher = new QDBusPendingCallWatcher(bus.asyncCall(message), this);
+    auto* watcher = new QDBusPendingCallWatcher(bus_.asyncCall(message), this);
     std::weak_ptr<ShutdownDelay::Holder> weak = holder;
     connect(watcher, &QDBusPendingCallWatcher::finished, this, [weak](QDBusPendingCallWatcher* finished) {
         finished->deleteLater();

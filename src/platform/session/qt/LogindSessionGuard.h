@@ -6,6 +6,7 @@
 // Main thread.
 #pragma once
 
+#include <QDBusConnection>
 #include <QObject>
 
 #include "platform/session/SessionGuard.h"
@@ -16,12 +17,16 @@ class LogindSessionGuard final : public QObject, public SessionGuard {
     Q_OBJECT
 
 public:
-    explicit LogindSessionGuard(QObject* parent = nullptr);
+    // `bus` is the system bus, where logind serves.
+    explicit LogindSessionGuard(QDBusConnection bus = QDBusConnection::systemBus(), QObject* parent = nullptr);
 
     ShutdownDelay delayShutdown(std::string_view why) override;
 
 private slots:
     void onPrepareForShutdown(bool starting);
+
+private:
+    QDBusConnection bus_;
 };
 
 }  // namespace nolt
