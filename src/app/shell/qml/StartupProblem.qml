@@ -6,7 +6,7 @@ import QtQuick.Layouts
 Pane {
     id: page
 
-    required property string sentence
+    property string sentence
     signal quitRequested()
 
     ColumnLayout {
