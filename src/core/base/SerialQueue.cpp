@@ -1,23 +1,15 @@
 #include "core/base/SerialQueue.h"
 
-#include <pthread.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
-#include "core/base/BundleIdentifier.h"
+#include "core/base/ThreadName.h"
 
 namespace nolt {
 
 namespace {
 
-constexpr std::size_t kThreadNameBytes = 15;
 constexpr int kUtilityNice = 10;
-
-std::string threadName(std::string_view label) {
-    std::string prefix = BundleIdentifier::followedBy(".");
-    if (label.starts_with(prefix) && label.size() > prefix.size()) label.remove_prefix(prefix.size());
-    return std::string(label.substr(0, kThreadNameBytes));
-}
 
 }  // namespace
 
@@ -42,7 +34,7 @@ void SerialQueue::async(Task task) {
 }
 
 void SerialQueue::run(Priority priority) {
-    pthread_setname_np(pthread_self(), threadName(label_).c_str());
+    nameCurrentThread(label_);
     if (priority == Priority::utility) {
         // Linux applies a thread's nice value to that thread alone. Failure leaves it at normal.
         id_t self = static_cast<id_t>(gettid());

@@ -1,0 +1,40 @@
+// What a question shows the person: an alert with buttons, or a file panel. Plain values that
+// the app's prompt face turns into a dialog. The face answers an alert's Question<std::size_t>
+// with the index of the chosen button, and a panel's Question<std::vector<std::filesystem::path>>
+// with the chosen paths (one for every kind but openFiles); dismissing answers the fallback.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace nolt {
+
+struct PromptButton {
+    // primary: the default (Return); cancel: Escape; destructive: shown as a warning.
+    enum class Role { normal, primary, cancel, destructive };
+
+    std::string label;
+    Role role = Role::normal;
+
+    bool operator==(const PromptButton&) const = default;
+};
+
+struct Prompt {
+    enum class Kind { alert, openFile, openFiles, saveFile, chooseFolder };
+
+    Kind kind = Kind::alert;
+    std::string title;
+    std::string message;
+    // Alerts: the buttons in the order shown.
+    std::vector<PromptButton> buttons;
+    // Panels: the folder they open in, the file name a save panel suggests, and name filters
+    // such as "Audio (*.m4a *.wav)".
+    std::filesystem::path directory;
+    std::string suggestedName;
+    std::vector<std::string> nameFilters;
+
+    bool operator==(const Prompt&) const = default;
+};
+
+}  // namespace nolt
