@@ -8,11 +8,13 @@
 #include <QtQml/qqmlextensionplugin.h>
 
 #include "app/shell/qt/AppComposition.h"
+#include "core/base/SystemClock.h"
 #include "platform/session/SignalDescriptor.h"
 
 Q_IMPORT_QML_PLUGIN(NoltPlugin)
 
 int main(int argc, char** argv) {
+    const double startedAt = nolt::SystemClock().monotonicSeconds();
     std::signal(SIGPIPE, SIG_IGN);
     // Qt Multimedia's GStreamer back end crashed here; the FFmpeg one plays the app's files.
     if (qEnvironmentVariableIsEmpty("QT_MEDIA_BACKEND")) qputenv("QT_MEDIA_BACKEND", "ffmpeg");
@@ -22,5 +24,5 @@ int main(int argc, char** argv) {
     QGuiApplication app(argc, argv);
     QGuiApplication::setApplicationName(QStringLiteral("Nolt"));
     QGuiApplication::setDesktopFileName(QStringLiteral("app.nolt.Nolt"));
-    return nolt::AppComposition::run(app, termination);
+    return nolt::AppComposition::run(app, termination, startedAt);
 }

@@ -32,6 +32,7 @@ ApplicationWindow {
     }
 
     Component.onCompleted: App.shell.windowShown()
+    onFrameSwapped: App.shell.firstFrameShown()
 
     onClosing: (close) => {
         close.accepted = false

@@ -12,6 +12,7 @@
 #include "app/shell/StandInModel.h"
 #include "app/shell/StartSteps.h"
 #include "app/shell/qt/ShellFacade.h"
+#include "core/base/SystemClock.h"
 #include "core/diagnostics/DiagnosticLog.h"
 #include "core/storage/MeetingRepository.h"
 #include "core/storage/SystemServices.h"
@@ -59,7 +60,7 @@ struct AppComposition::Parts {
     std::unique_ptr<AppRoot> root;
 };
 
-int AppComposition::run(QGuiApplication& app, SignalDescriptor& termination) {
+int AppComposition::run(QGuiApplication& app, SignalDescriptor& termination, double startedAt) {
     Parts parts;
     const LaunchRequest request = LaunchRequest::fromArguments(launchArguments(app));
     for (const std::string& unknown : request.unknown) {
@@ -95,7 +96,13 @@ int AppComposition::run(QGuiApplication& app, SignalDescriptor& termination) {
         if (starting) DiagnosticLog::event(DiagnosticCategory::app, "session.ending");
     };
 
-    parts.shell = std::make_unique<ShellFacade>(parts.model.get(), parts.steps, startupProblem, quit);
+    auto firstFrame = [startedAt] {
+        DiagnosticLog::event(DiagnosticCategory::app, "window.firstFrame", DiagnosticLevel::info,
+                             {{DiagnosticField::sinceStartSeconds,
+                               DiagnosticValue::seconds(SystemClock().monotonicSeconds() - startedAt)}});
+    };
+    parts.shell = std::make_unique<ShellFacade>(parts.model.get(), parts.steps, startupProblem,
+                                                ShellFacade::Hooks{.quit = quit, .firstFrame = firstFrame});
     parts.root = std::make_unique<AppRoot>(AppRoot::Facades{.shell = parts.shell.get()});
     AppRoot::setInstance(parts.root.get());
 

@@ -18,8 +18,9 @@ class SignalDescriptor;
 
 class AppComposition {
 public:
-    // The app object must exist; `termination` is the descriptor main() made before any thread.
-    static int run(QGuiApplication& app, SignalDescriptor& termination);
+    // The app object must exist; `termination` is the descriptor main() made before any thread;
+    // `startedAt` is the monotonic reading at the top of main().
+    static int run(QGuiApplication& app, SignalDescriptor& termination, double startedAt);
 
 private:
     struct Parts;

@@ -5,9 +5,9 @@
 
 namespace nolt {
 
-ShellFacade::ShellFacade(ShellModel* model, const StartSteps& steps, QString startupProblem,
-                         std::function<void()> quit, QObject* parent)
-    : QObject(parent), model_(model), steps_(steps), startupProblem_(std::move(startupProblem)), quit_(std::move(quit)) {}
+ShellFacade::ShellFacade(ShellModel* model, const StartSteps& steps, QString startupProblem, Hooks hooks,
+                         QObject* parent)
+    : QObject(parent), model_(model), steps_(steps), startupProblem_(std::move(startupProblem)), hooks_(std::move(hooks)) {}
 
 void ShellFacade::windowShown() {
     if (model_) steps_.run();
@@ -18,7 +18,11 @@ void ShellFacade::newMeeting() {
 }
 
 void ShellFacade::requestQuit() {
-    if (quit_) quit_();
+    if (hooks_.quit) hooks_.quit();
+}
+
+void ShellFacade::firstFrameShown() {
+    if (auto firstFrame = std::exchange(hooks_.firstFrame, nullptr)) firstFrame();
 }
 
 }  // namespace nolt

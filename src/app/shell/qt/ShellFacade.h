@@ -21,9 +21,16 @@ class ShellFacade : public QObject {
     Q_PROPERTY(QString startupProblem READ startupProblem CONSTANT)
 
 public:
+    struct Hooks {
+        // Starts the quit path.
+        std::function<void()> quit;
+        // The main window has shown its first frame.
+        std::function<void()> firstFrame;
+    };
+
     // `model` is null when the library could not be opened; then `startupProblem` says why.
-    // `model` and `steps` must outlive the facade; `quit` starts the quit path.
-    ShellFacade(ShellModel* model, const StartSteps& steps, QString startupProblem, std::function<void()> quit,
+    // `model` and `steps` must outlive the facade.
+    ShellFacade(ShellModel* model, const StartSteps& steps, QString startupProblem, Hooks hooks,
                 QObject* parent = nullptr);
 
     QString startupProblem() const { return startupProblem_; }
@@ -33,6 +40,8 @@ public:
     Q_INVOKABLE void newMeeting();
     // The window's close button and the quit command.
     Q_INVOKABLE void requestQuit();
+    // Once, when the main window's first frame is on the screen.
+    Q_INVOKABLE void firstFrameShown();
 
     // Asks the main window to come to the front (a later launch, an opened link).
     void requestActivation() { emit activationRequested(); }
@@ -44,7 +53,7 @@ private:
     ShellModel* model_;
     const StartSteps& steps_;
     QString startupProblem_;
-    std::function<void()> quit_;
+    Hooks hooks_;
 };
 
 }  // namespace nolt

@@ -18,7 +18,7 @@ private slots:
         int runs = 0;
         StartSteps steps;
         steps.add([&runs] { ++runs; });
-        ShellFacade shell(&model, steps, QString(), [] {});
+        ShellFacade shell(&model, steps, QString(), {});
         shell.windowShown();
         shell.windowShown();
         QCOMPARE(runs, 2);
@@ -31,21 +31,26 @@ private slots:
         StartSteps steps;
         steps.add([&runs] { ++runs; });
         const QString sentence = QStringLiteral("Another Nolt is already using this library. Quit it, then open Nolt again.");
-        ShellFacade shell(nullptr, steps, sentence, [] {});
+        ShellFacade shell(nullptr, steps, sentence, {});
         shell.windowShown();
         shell.newMeeting();
         QCOMPARE(runs, 0);
         QCOMPARE(shell.startupProblem(), sentence);
     }
 
-    void quitAndActivationGoToTheirPaths() {
+    void quitFirstFrameAndActivationGoToTheirPaths() {
         int quits = 0;
+        int firstFrames = 0;
         StartSteps steps;
-        ShellFacade shell(nullptr, steps, QString(), [&quits] { ++quits; });
+        ShellFacade shell(nullptr, steps, QString(),
+                          {.quit = [&quits] { ++quits; }, .firstFrame = [&firstFrames] { ++firstFrames; }});
         QSignalSpy activations(&shell, &ShellFacade::activationRequested);
         shell.requestQuit();
+        shell.firstFrameShown();
+        shell.firstFrameShown();
         shell.requestActivation();
         QCOMPARE(quits, 1);
+        QCOMPARE(firstFrames, 1);
         QCOMPARE(activations.count(), 1);
     }
 };

@@ -35,7 +35,7 @@ QString TestControl::artifactPath(const QString& name) const {
 
 TestApp::TestApp() {
     steps_.add([this] { ++startStepsRun; });
-    shell_ = std::make_unique<ShellFacade>(&model, steps_, QString(), [this] { ++quitRequests; });
+    shell_ = std::make_unique<ShellFacade>(&model, steps_, QString(), ShellFacade::Hooks{.quit = [this] { ++quitRequests; }});
     root_ = std::make_unique<AppRoot>(AppRoot::Facades{.shell = shell_.get()});
     control_ = std::make_unique<TestControl>();
     AppRoot::setInstance(root_.get());
