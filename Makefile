@@ -7,12 +7,16 @@
 JOBS ?= $(shell nproc)
 CTEST_ARGS ?=
 
-.PHONY: deps test run bench build-debug build-release clean
+.PHONY: deps check-coawait test run bench build-debug build-release clean
 
 deps:
 	@scripts/install-deps.sh
 
-build-debug: deps
+# g++ 12 miscompiles a co_await in a condition or ?:; refuse such code before building it.
+check-coawait:
+	@scripts/check-coawait.py src tests bench fuzz
+
+build-debug: deps check-coawait
 	@cmake --preset debug >/dev/null
 	@cmake --build --preset debug -j $(JOBS)
 

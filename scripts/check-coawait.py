@@ -1,0 +1,118 @@
+#!/usr/bin/env python3
+"""Rejects a `co_await` where g++ 12 miscompiles it: inside the condition or header of an
+`if`, `while`, `for` or `switch`, in a statement with `?:`, or inside an argument of a macro
+that expands into a condition (assert, GoogleTest's EXPECT_* and ASSERT_*). Bind the awaited
+value to a variable first. Usage: check-coawait.py <file or folder>...; exits 1 on a finding."""
+
+import re
+import sys
+from pathlib import Path
+
+SOURCE_SUFFIXES = {".cpp", ".cc", ".h", ".hpp"}
+CONDITION_OPENERS = re.compile(
+    r"\b(?:(if)\s*(?:constexpr\s*)?|(while|for|switch)\s*|((?:EXPECT|ASSERT)_[A-Z0-9_]+|assert)\s*)\(")
+AWAIT = re.compile(r"\bco_await\b")
+
+
+def blank_out(text):
+    """The text with comments and string and character literals turned into spaces (line
+    breaks kept, so positions still give line numbers)."""
+    out = list(text)
+    i, n = 0, len(text)
+
+    def blank(start, end):
+        for k in range(start, end):
+            if out[k] != "\n":
+                out[k] = " "
+
+    while i < n:
+        c = text[i]
+        if text.startswith("//", i):
+            end = text.find("\n", i)
+            end = n if end < 0 else end
+            blank(i, end)
+            i = end
+        elif text.startswith("/*", i):
+            end = text.find("*/", i + 2)
+            end = n if end < 0 else end + 2
+            blank(i, end)
+            i = end
+        elif c == "R" and text.startswith('R"', i) and (i == 0 or not (text[i - 1].isalnum() or text[i - 1] == "_")):
+            open_paren = text.find("(", i + 2)
+            delimiter = text[i + 2:open_paren]
+            end = text.find(")" + delimiter + '"', open_paren)
+            end = n if end < 0 else end + len(delimiter) + 2
+            blank(i + 2, end - 1)
+            i = end
+        elif c == '"' or (c == "'" and not (i > 0 and text[i - 1].isalnum())):  # not a digit separator
+            k = i + 1
+            while k < n and text[k] != c and text[k] != "\n":
+                k += 2 if text[k] == "\\" else 1
+            blank(i + 1, min(k, n))
+            i = k + 1
+        else:
+            i += 1
+    return "".join(out)
+
+
+def closing_paren(text, open_index):
+    depth = 0
+    for k in range(open_index, len(text)):
+        if text[k] == "(":
+            depth += 1
+        elif text[k] == ")":
+            depth -= 1
+            if depth == 0:
+                return k
+    return len(text)
+
+
+def findings(path):
+    text = blank_out(path.read_text(encoding="utf-8", errors="replace"))
+
+    def line_of(index):
+        return text.count("\n", 0, index) + 1
+
+    found = set()
+    for match in CONDITION_OPENERS.finditer(text):
+        what = next(group for group in match.groups() if group)
+        start = match.end() - 1
+        inside = text[start:closing_paren(text, start)]
+        for awaited in AWAIT.finditer(inside):
+            where = "an argument of " + what if what[0].isupper() or what == "assert" else "the condition of " + what
+            found.add((line_of(start + awaited.start()), f"co_await in {where}"))
+    statement_start = 0
+    for k, c in enumerate(text + ";"):
+        if c in ";{}":
+            statement = text[statement_start:k]
+            awaited = AWAIT.search(statement)
+            if awaited and "?" in statement:
+                found.add((line_of(statement_start + awaited.start()), "co_await in a statement with ?:"))
+            statement_start = k + 1
+    return sorted(found)
+
+
+def sources(arguments):
+    for argument in arguments:
+        path = Path(argument)
+        if path.is_dir():
+            yield from sorted(p for p in path.rglob("*") if p.suffix in SOURCE_SUFFIXES and p.is_file())
+        elif path.is_file():
+            yield path
+
+
+def main(arguments):
+    if not arguments:
+        print(__doc__, file=sys.stderr)
+        return 2
+    failed = False
+    for path in sources(arguments):
+        for line, message in findings(path):
+            print(f"{path}:{line}: {message}: g++ 12 miscompiles it; bind the awaited value to a variable first",
+                  file=sys.stderr)
+            failed = True
+    return 1 if failed else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv[1:]))

@@ -1,0 +1,138 @@
+// The rows of a list view, each with a stable id (a meeting's UUID, a folder's name), kept in
+// the order shown. assign() replaces them with a new list and reports how it got there, step by
+// step (KeyedListStep: removals, moves, insertions, changes), so a Qt list model emits exact
+// signals around each step and views keep their scroll position and selection.
+//
+// Row is a value type with operator== (a change of contents is a change step) whose id is
+// `row.id`, or whatever KeyOf returns; ids are hashable. Ids are unique: when a new list
+// repeats an id, the first row with it is kept and the later ones are dropped.
+//
+// Threads: the main thread.
+#pragma once
+
+#include <algorithm>
+#include <cstddef>
+#include <optional>
+#include <type_traits>
+#include <unordered_map>
+#include <vector>
+
+#include "app/base/KeyedListDiff.h"
+#include "app/base/KeyedListStep.h"
+
+namespace nolt {
+
+struct RowId {
+    template <class Row>
+    const auto& operator()(const Row& row) const {
+        return row.id;
+    }
+};
+
+template <class Row, class KeyOf = RowId>
+class KeyedList {
+public:
+    using Id = std::remove_cvref_t<std::invoke_result_t<KeyOf, const Row&>>;
+
+    KeyedList() = default;
+    explicit KeyedList(std::vector<Row> rows) { assign(std::move(rows)); }
+
+    const std::vector<Row>& rows() const { return rows_; }
+    std::size_t size() const { return rows_.size(); }
+    bool empty() const { return rows_.empty(); }
+    const Row& operator[](std::size_t index) const { return rows_[index]; }
+    std::optional<std::size_t> indexOf(const Id& id) const {
+        auto found = index_.find(id);
+        if (found == index_.end()) return std::nullopt;
+        return found->second;
+    }
+
+    // Replaces the rows with `next`, telling `listener` before and after each step; between
+    // the two the rows stand as the steps so far leave them. (indexOf() is only up to date once
+    // assign() returns.)
+    void assign(std::vector<Row> next, KeyedListListener& listener) {
+        std::unordered_map<Id, std::size_t> nextIndex = indexRows(next);
+        if (nextIndex.size() != next.size()) {
+            dropRepeatedIds(next);
+            nextIndex = indexRows(next);
+        }
+        std::vector<KeyedListStep> steps = stepsBetween(rows_, next, nextIndex);
+        bool replaced = false;
+        for (const KeyedListStep& step : steps) {
+            if (step.kind == KeyedListStep::Kind::change && !replaced) {
+                rows_ = std::move(next);
+                replaced = true;
+            }
+            listener.willApply(step);
+            apply(step, next);
+            listener.didApply(step);
+        }
+        if (!replaced) rows_ = std::move(next);
+        index_ = std::move(nextIndex);
+    }
+    void assign(std::vector<Row> next) {
+        struct Quiet final : KeyedListListener {
+            void willApply(const KeyedListStep&) override {}
+            void didApply(const KeyedListStep&) override {}
+        } quiet;
+        assign(std::move(next), quiet);
+    }
+
+    // The steps from `from` to `to`, both with unique ids.
+    static std::vector<KeyedListStep> diff(const std::vector<Row>& from, const std::vector<Row>& to) {
+        return stepsBetween(from, to, indexRows(to));
+    }
+
+private:
+    static std::unordered_map<Id, std::size_t> indexRows(const std::vector<Row>& rows) {
+        std::unordered_map<Id, std::size_t> index;
+        index.reserve(rows.size());
+        for (std::size_t i = 0; i < rows.size(); ++i) index.emplace(KeyOf{}(rows[i]), i);
+        return index;
+    }
+
+    static void dropRepeatedIds(std::vector<Row>& rows) {
+        std::unordered_map<Id, bool> seen;
+        seen.reserve(rows.size());
+        std::erase_if(rows, [&](const Row& row) { return !seen.emplace(KeyOf{}(row), true).second; });
+    }
+
+    static std::vector<KeyedListStep> stepsBetween(const std::vector<Row>& from, const std::vector<Row>& next,
+                                                   const std::unordered_map<Id, std::size_t>& nextIndex) {
+        std::vector<std::size_t> oldToNew(from.size(), KeyedListDiff::kGone);
+        std::vector<bool> changed(next.size(), false);
+        for (std::size_t i = 0; i < from.size(); ++i) {
+            auto found = nextIndex.find(KeyOf{}(from[i]));
+            if (found == nextIndex.end()) continue;
+            oldToNew[i] = found->second;
+            changed[found->second] = !(from[i] == next[found->second]);
+        }
+        return KeyedListDiff::steps(oldToNew, next.size(), changed);
+    }
+
+    // Applies a structural step to rows_; a change step finds the new rows in place already.
+    void apply(const KeyedListStep& step, const std::vector<Row>& next) {
+        auto at = [&](std::size_t index) { return rows_.begin() + static_cast<std::ptrdiff_t>(index); };
+        switch (step.kind) {
+            case KeyedListStep::Kind::remove: rows_.erase(at(step.first), at(step.first + step.count)); break;
+            case KeyedListStep::Kind::move:
+                if (step.to > step.first) {
+                    std::rotate(at(step.first), at(step.first + 1), at(step.to + 1));
+                } else {
+                    std::rotate(at(step.to), at(step.first), at(step.first + 1));
+                }
+                break;
+            case KeyedListStep::Kind::insert: {
+                auto from = next.begin() + static_cast<std::ptrdiff_t>(step.first);
+                rows_.insert(at(step.first), from, from + static_cast<std::ptrdiff_t>(step.count));
+                break;
+            }
+            case KeyedListStep::Kind::change: break;
+        }
+    }
+
+    std::vector<Row> rows_;
+    std::unordered_map<Id, std::size_t> index_;
+};
+
+}  // namespace nolt

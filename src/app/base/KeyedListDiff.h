@@ -1,0 +1,27 @@
+// The steps that turn one keyed list into another (KeyedListStep), worked out on positions
+// only: where each old row is in the new list, and which kept rows changed. KeyedList maps its
+// rows' ids to these positions; this part knows nothing of rows.
+//
+// Removals, insertions and changes come out as runs of neighbouring rows. Moves are as few as
+// possible: the rows that keep their relative order (a longest increasing run of their new
+// positions) stay, and only the others move, each straight to its place. Time: linear in the
+// two lists' lengths, plus n log n in the number of kept rows when their order changed.
+#pragma once
+
+#include <cstddef>
+#include <limits>
+#include <span>
+#include <vector>
+
+#include "app/base/KeyedListStep.h"
+
+namespace nolt::KeyedListDiff {
+
+inline constexpr std::size_t kGone = std::numeric_limits<std::size_t>::max();
+
+// `oldToNew[i]`: the new index of old row i, or kGone; no two old rows share a new index.
+// `changed[j]` (newCount long): new row j was kept but its contents differ.
+std::vector<KeyedListStep> steps(std::span<const std::size_t> oldToNew, std::size_t newCount,
+                                 const std::vector<bool>& changed);
+
+}  // namespace nolt::KeyedListDiff

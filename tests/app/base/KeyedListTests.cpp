@@ -1,0 +1,180 @@
+#include "app/base/KeyedList.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace nolt {
+namespace {
+
+struct Row {
+    std::string id;
+    int contents = 0;
+    bool operator==(const Row&) const = default;
+};
+
+using Kind = KeyedListStep::Kind;
+
+std::vector<Row> rowsOf(const std::string& ids, int contents = 0) {
+    std::vector<Row> rows;
+    for (char id : ids) rows.push_back({std::string(1, id), contents});
+    return rows;
+}
+
+std::string idsOf(const std::vector<Row>& rows) {
+    std::string ids;
+    for (const Row& row : rows) ids += row.id;
+    return ids;
+}
+
+// Plays the steps as a Qt list model does, on a copy of its own: each step from its indices
+// alone (moves through Qt's destination-before-the-move rule), checked against the list after
+// every step, so every intermediate state the views would see is a real one.
+class MirrorModel final : public KeyedListListener {
+public:
+    MirrorModel(const KeyedList<Row>& list, std::vector<Row> next) : list_(list), next_(std::move(next)), shown_(list.rows()) {}
+
+    void willApply(const KeyedListStep& step) override {
+        EXPECT_EQ(idsOf(list_.rows()), idsOf(shown_)) << "before a step";
+        switch (step.kind) {
+            case Kind::remove:
+                ASSERT_LE(step.first + step.count, shown_.size());
+                shown_.erase(shown_.begin() + step.first, shown_.begin() + step.first + step.count);
+                break;
+            case Kind::move: {
+                std::size_t destination = step.to > step.first ? step.to + 1 : step.to;
+                ASSERT_LT(step.first, shown_.size());
+                ASSERT_LE(destination, shown_.size());
+                Row moving = shown_[step.first];
+                shown_.insert(shown_.begin() + destination, moving);
+                shown_.erase(shown_.begin() + (destination < step.first ? step.first + 1 : step.first));
+                break;
+            }
+            case Kind::insert:
+                ASSERT_LE(step.first, shown_.size());
+                shown_.insert(shown_.begin() + step.first, next_.begin() + step.first,
+                              next_.begin() + step.first + step.count);
+                break;
+            case Kind::change:
+                for (std::size_t i = step.first; i < step.first + step.count; ++i) shown_[i] = next_[i];
+                break;
+        }
+        steps.push_back(step);
+    }
+    void didApply(const KeyedListStep&) override { EXPECT_EQ(idsOf(list_.rows()), idsOf(shown_)) << "after a step"; }
+
+    const std::vector<Row>& shown() const { return shown_; }
+    std::vector<KeyedListStep> steps;
+
+private:
+    const KeyedList<Row>& list_;
+    std::vector<Row> next_;
+    std::vector<Row> shown_;
+};
+
+std::size_t countOf(const std::vector<KeyedListStep>& steps, Kind kind) {
+    return static_cast<std::size_t>(std::count_if(steps.begin(), steps.end(), [&](const auto& s) { return s.kind == kind; }));
+}
+
+struct DiffCase {
+    const char* name;
+    std::string from;
+    std::string to;
+    std::size_t removes, moves, inserts;
+};
+
+class KeyedListDiffs : public testing::TestWithParam<DiffCase> {};
+
+TEST_P(KeyedListDiffs, StepsLeadExactlyToTheNewListWithFewestMoves) {
+    const DiffCase& c = GetParam();
+    KeyedList<Row> list(rowsOf(c.from));
+    std::vector<Row> next = rowsOf(c.to);
+    MirrorModel model(list, next);
+    list.assign(next, model);
+    EXPECT_EQ(idsOf(list.rows()), c.to);
+    EXPECT_EQ(model.shown(), next);
+    EXPECT_EQ(countOf(model.steps, Kind::remove), c.removes);
+    EXPECT_EQ(countOf(model.steps, Kind::move), c.moves);
+    EXPECT_EQ(countOf(model.steps, Kind::insert), c.inserts);
+    EXPECT_EQ(countOf(model.steps, Kind::change), 0u);
+    for (std::size_t i = 0; i < next.size(); ++i) EXPECT_EQ(list.indexOf(next[i].id), i);
+    EXPECT_FALSE(list.indexOf("?"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, KeyedListDiffs,
+    testing::Values(DiffCase{"Same", "abcde", "abcde", 0, 0, 0}, DiffCase{"FromEmpty", "", "abc", 0, 0, 1},
+                    DiffCase{"ToEmpty", "abc", "", 1, 0, 0}, DiffCase{"RemovalsInRuns", "abcdefg", "adg", 2, 0, 0},
+                    DiffCase{"InsertionsInRuns", "ad", "abcdef", 0, 0, 2},
+                    DiffCase{"OneRowToTheTop", "abcde", "eabcd", 0, 1, 0},
+                    DiffCase{"OneRowToTheBottom", "abcde", "bcdea", 0, 1, 0}, DiffCase{"Swap", "abcde", "adcbe", 0, 2, 0},
+                    DiffCase{"Reversed", "abcdef", "fedcba", 0, 5, 0},
+                    DiffCase{"EverythingAtOnce", "abcdefgh", "xhbaycdz", 1, 2, 3},
+                    DiffCase{"AllNew", "abc", "xyz", 1, 0, 1}),
+    [](const testing::TestParamInfo<DiffCase>& info) { return std::string(info.param.name); });
+
+TEST(KeyedList, ReportsChangedContentsAsRunsAtTheirNewIndices) {
+    KeyedList<Row> list(rowsOf("abcdef"));
+    // a and e go, f moves to the top, x comes in; f, b and c change.
+    std::vector<Row> next = rowsOf("fbcdx");
+    for (std::size_t i : {0, 1, 2}) next[i].contents = 1;
+    MirrorModel model(list, next);
+    list.assign(next, model);
+    std::vector<KeyedListStep> changes;
+    for (const KeyedListStep& step : model.steps) {
+        if (step.kind == Kind::change) changes.push_back(step);
+    }
+    EXPECT_EQ(changes, (std::vector<KeyedListStep>{{Kind::change, 0, 3, 0}}));
+    EXPECT_EQ(list.rows(), next);
+    EXPECT_EQ(model.shown(), next);
+}
+
+TEST(KeyedList, KeepsTheFirstRowOfARepeatedId) {
+    KeyedList<Row> list;
+    std::vector<Row> next = rowsOf("abca");
+    next[3].contents = 9;
+    list.assign(next);
+    EXPECT_EQ(list.rows(), rowsOf("abc"));
+    EXPECT_EQ(list.indexOf("a"), 0u);
+}
+
+TEST(KeyedList, TakesItsIdFromAKeyFunction) {
+    struct Named {
+        int number;
+        std::string name;
+        bool operator==(const Named&) const = default;
+    };
+    struct ByNumber {
+        int operator()(const Named& row) const { return row.number; }
+    };
+    KeyedList<Named, ByNumber> list({{1, "one"}, {2, "two"}});
+    list.assign({{2, "two"}, {3, "three"}, {1, "uno"}});
+    EXPECT_EQ(list.indexOf(1), 2u);
+    EXPECT_EQ(list[2].name, "uno");
+}
+
+TEST(KeyedList, RandomEditsAlwaysLeadToTheNewList) {
+    std::mt19937 random(20260305);
+    std::string alphabet = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    for (int round = 0; round < 300; ++round) {
+        std::string pool = alphabet;
+        std::shuffle(pool.begin(), pool.end(), random);
+        std::string from = pool.substr(0, random() % 30);
+        std::shuffle(pool.begin(), pool.end(), random);
+        std::string to = pool.substr(0, random() % 30);
+        SCOPED_TRACE(from + " -> " + to);
+        KeyedList<Row> list(rowsOf(from));
+        std::vector<Row> next = rowsOf(to);
+        for (Row& row : next) row.contents = static_cast<int>(random() % 2);
+        MirrorModel model(list, next);
+        list.assign(next, model);
+        ASSERT_EQ(list.rows(), next);
+        ASSERT_EQ(model.shown(), next);
+    }
+}
+
+}  // namespace
+}  // namespace nolt

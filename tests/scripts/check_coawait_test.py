@@ -1,0 +1,70 @@
+"""The co_await check against the shapes g++ 12 miscompiles and the ones it gets right."""
+
+import contextlib
+import importlib.util
+import io
+import tempfile
+import unittest
+from pathlib import Path
+
+SCRIPT = Path(__file__).resolve().parents[2] / "scripts" / "check-coawait.py"
+spec = importlib.util.spec_from_file_location("check_coawait", SCRIPT)
+check = importlib.util.module_from_spec(spec)
+spec.loader.exec_module(check)
+
+REJECTED = {
+    "if": "Task<void> f() {\n  if (co_await g()) co_return;\n}\n",
+    "if constexpr": "Task<void> f() {\n  if constexpr (true) {}\n  if (x &&\n      co_await g()) {}\n}\n",
+    "while in a loop": "Task<void> f() {\n  for (;;) {\n    while (!co_await cancelled()) {}\n  }\n}\n",
+    "do while": "Task<void> f() {\n  do {\n  } while (co_await more());\n}\n",
+    "for header": "Task<void> f() {\n  for (auto row : co_await rows()) use(row);\n}\n",
+    "switch": "Task<void> f() {\n  switch (co_await kind()) { default: break; }\n}\n",
+    "ternary": "Task<int> f() {\n  int x = ready ? 1\n                : co_await g();\n}\n",
+    "gtest macro": "Task<void> f() {\n  EXPECT_TRUE(co_await g());\n}\n",
+    "assert": "Task<void> f() {\n  assert(co_await g());\n}\n",
+}
+
+ACCEPTED = {
+    "bound first": "Task<void> f() {\n  bool stop = co_await cancelled();\n  if (stop) co_return;\n}\n",
+    "in a comment": "// if (co_await x) is not allowed\n/* while (co_await y) */\nint a = b ? 1 : 2;\n",
+    "in a string": 'auto text = "if (co_await x) ? :";\nauto raw = R"(while (co_await y))";\n',
+    "digit separators": "int big = cond ? 1'000 : 2'000;\nTask<void> f() { co_await g(); }\n",
+    "condition apart from the await": "Task<void> f() {\n  if (ready) {\n    co_await g();\n  }\n}\n",
+}
+
+
+class CheckCoawait(unittest.TestCase):
+    def findings(self, source):
+        with tempfile.TemporaryDirectory() as folder:
+            path = Path(folder) / "Sample.cpp"
+            path.write_text(source)
+            return check.findings(path)
+
+    def test_rejects_the_miscompiled_shapes_on_the_awaits_line(self):
+        for name, source in REJECTED.items():
+            with self.subTest(name):
+                found = self.findings(source)
+                self.assertEqual(len(found), 1, found)
+                line = found[0][0]
+                self.assertIn("co_await", source.splitlines()[line - 1])
+
+    def test_accepts_awaits_bound_to_variables_and_text_that_only_mentions_them(self):
+        for name, source in ACCEPTED.items():
+            with self.subTest(name):
+                self.assertEqual(self.findings(source), [])
+
+    def test_fails_naming_the_file_and_line_and_reads_only_sources(self):
+        with tempfile.TemporaryDirectory() as folder:
+            (Path(folder) / "Bad.h").write_text(REJECTED["switch"])
+            (Path(folder) / "notes.txt").write_text(REJECTED["if"])
+            report = io.StringIO()
+            with contextlib.redirect_stderr(report):
+                self.assertEqual(check.main([folder]), 1)
+            self.assertIn("Bad.h:2: co_await in the condition of switch", report.getvalue())
+            self.assertNotIn("notes.txt", report.getvalue())
+            (Path(folder) / "Bad.h").write_text(ACCEPTED["bound first"])
+            self.assertEqual(check.main([folder]), 0)
+
+
+if __name__ == "__main__":
+    unittest.main()
