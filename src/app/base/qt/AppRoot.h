@@ -12,17 +12,21 @@ class QJSEngine;
 
 namespace nolt {
 
+class PromptCenterFacade;
 class ShellFacade;
 
 class AppRoot : public QObject {
     Q_OBJECT
     QML_NAMED_ELEMENT(App)
     QML_SINGLETON
+    Q_MOC_INCLUDE("PromptCenterFacade.h")
     Q_MOC_INCLUDE("ShellFacade.h")
+    Q_PROPERTY(nolt::PromptCenterFacade* prompts READ prompts CONSTANT)
     Q_PROPERTY(nolt::ShellFacade* shell READ shell CONSTANT)
 
 public:
     struct Facades {
+        PromptCenterFacade* prompts = nullptr;
         ShellFacade* shell = nullptr;
     };
 
@@ -34,6 +38,7 @@ public:
     // Called by the QML engine for the singleton: the instance set before, with C++ ownership.
     static AppRoot* create(QQmlEngine* engine, QJSEngine* scriptEngine);
 
+    PromptCenterFacade* prompts() const { return facades_.prompts; }
     ShellFacade* shell() const { return facades_.shell; }
 
 private:

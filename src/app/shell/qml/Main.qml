@@ -31,6 +31,10 @@ ApplicationWindow {
         }
     }
 
+    PromptHost {
+        anchors.fill: parent
+    }
+
     Component.onCompleted: App.shell.windowShown()
     onFrameSwapped: App.shell.firstFrameShown()
 

@@ -7,7 +7,10 @@
 #include <QQmlApplicationEngine>
 #include <QUrl>
 
+#include "app/base/PromptCenter.h"
 #include "app/base/qt/AppRoot.h"
+#include "app/base/qt/PromptCenterFacade.h"
+#include "app/base/qt/QtMainLoop.h"
 #include "app/feedback/DiagnosticsCenter.h"
 #include "app/shell/StandInModel.h"
 #include "app/shell/StartSteps.h"
@@ -54,8 +57,11 @@ struct AppComposition::Parts {
                                   DiagnosticsCenter::defaultLogsDirectory()};
     DBusAppInstance instance;
     LogindSessionGuard session;
+    QtMainLoop loop;
+    PromptCenter prompts;
     std::unique_ptr<ShellModel> model;
     StartSteps steps = startSteps();
+    PromptCenterFacade promptsFacade{prompts};
     std::unique_ptr<ShellFacade> shell;
     std::unique_ptr<AppRoot> root;
 };
@@ -103,7 +109,7 @@ int AppComposition::run(QGuiApplication& app, SignalDescriptor& termination, dou
     };
     parts.shell = std::make_unique<ShellFacade>(parts.model.get(), parts.steps, startupProblem,
                                                 ShellFacade::Hooks{.quit = quit, .firstFrame = firstFrame});
-    parts.root = std::make_unique<AppRoot>(AppRoot::Facades{.shell = parts.shell.get()});
+    parts.root = std::make_unique<AppRoot>(AppRoot::Facades{.prompts = &parts.promptsFacade, .shell = parts.shell.get()});
     AppRoot::setInstance(parts.root.get());
 
     ShellModel* model = parts.model.get();
