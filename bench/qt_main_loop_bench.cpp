@@ -49,6 +49,17 @@ void BM_PostJob(benchmark::State& state) {
 }
 BENCHMARK(BM_PostJob);
 
+// Starts a task that waits for `completion` and notes when it resumes; returns once it waits.
+void startWaiter(nolt::TaskScope& scope, const nolt::Completion<int>& completion, Clock::time_point& resumedAt,
+                 bool& resumed) {
+    scope.spawn([completion, &resumed, &resumedAt]() -> nolt::Task<void> {
+        co_await completion;
+        resumedAt = Clock::now();
+        resumed = true;
+    });
+    QCoreApplication::processEvents();
+}
+
 void BM_ResumeTask(benchmark::State& state) {
     nolt::QtMainLoop loop;
     nolt::TaskScope scope(loop);
@@ -56,17 +67,14 @@ void BM_ResumeTask(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         nolt::Completion<int> completion;
+        Clock::time_point resumedAt;
         bool resumed = false;
-        scope.spawn([completion, &resumed]() -> nolt::Task<void> {
-            co_await completion;
-            resumed = true;
-        });
-        QCoreApplication::processEvents();  // the task starts and waits
+        startWaiter(scope, completion, resumedAt, resumed);
         state.ResumeTiming();
         const auto start = Clock::now();
         completion.complete(1);
         while (!resumed) QCoreApplication::processEvents();
-        rounds.push_back(std::chrono::duration<double, std::micro>(Clock::now() - start).count());
+        rounds.push_back(std::chrono::duration<double, std::micro>(resumedAt - start).count());
     }
     reportPercentiles(state, rounds);
 }
@@ -81,12 +89,7 @@ void BM_ResumeTaskFromAnotherThread(benchmark::State& state) {
         nolt::Completion<int> completion;
         Clock::time_point resumedAt;
         bool resumed = false;
-        scope.spawn([completion, &resumed, &resumedAt]() -> nolt::Task<void> {
-            co_await completion;
-            resumedAt = Clock::now();
-            resumed = true;
-        });
-        QCoreApplication::processEvents();
+        startWaiter(scope, completion, resumedAt, resumed);
         std::atomic<Clock::time_point> completedAt{};
         std::thread producer([&] {
             completedAt = Clock::now();

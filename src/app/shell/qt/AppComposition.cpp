@@ -10,7 +10,6 @@
 #include "app/base/PromptCenter.h"
 #include "app/base/qt/AppRoot.h"
 #include "app/base/qt/PromptCenterFacade.h"
-#include "app/base/qt/QtMainLoop.h"
 #include "app/feedback/DiagnosticsCenter.h"
 #include "app/shell/StandInModel.h"
 #include "app/shell/StartSteps.h"
@@ -57,7 +56,6 @@ struct AppComposition::Parts {
                                   DiagnosticsCenter::defaultLogsDirectory()};
     DBusAppInstance instance;
     LogindSessionGuard session;
-    QtMainLoop loop;
     PromptCenter prompts;
     std::unique_ptr<ShellModel> model;
     StartSteps steps = startSteps();
