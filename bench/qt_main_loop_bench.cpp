@@ -1,9 +1,10 @@
 // The app's main loop on Qt: the cost of posting a job and of resuming a task on it.
 //
+//   BM_IdleLoopPass               reference: one pass of the event loop with nothing to do
 //   BM_PostJob                    post from the main thread, run by the event loop
 //   BM_ResumeTask                 a task awaiting a completion resumes on the loop (same thread)
-//   BM_ResumeTaskFromAnotherThread  a pool thread completes, the waiting main loop wakes and
-//                                 resumes the task (wake-up of a blocked event loop included)
+//   BM_ResumeTaskFromAnotherThread  another thread completes while the main loop waits, blocked,
+//                                 for events: its wake-up by the system is included
 // Each reports the mean and, as counters, the median and 99th percentile of single rounds
 // (target: p99 under 5 us). Run offscreen: QT_QPA_PLATFORM=offscreen.
 #include <benchmark/benchmark.h>
@@ -14,12 +15,12 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
-#include <thread>
 #include <vector>
 
 #include "app/base/qt/QtMainLoop.h"
 #include "core/async/Completion.h"
 #include "core/async/TaskScope.h"
+#include "core/async/ThreadPool.h"
 
 namespace {
 
@@ -34,6 +35,12 @@ void reportPercentiles(benchmark::State& state, std::vector<double>& microsecond
     state.counters["p50_us"] = at(0.50);
     state.counters["p99_us"] = at(0.99);
 }
+
+// The reference: one pass of the Qt event loop with nothing to do.
+void BM_IdleLoopPass(benchmark::State& state) {
+    for (auto _ : state) QCoreApplication::processEvents();
+}
+BENCHMARK(BM_IdleLoopPass);
 
 void BM_PostJob(benchmark::State& state) {
     nolt::QtMainLoop loop;
@@ -82,6 +89,7 @@ BENCHMARK(BM_ResumeTask);
 
 void BM_ResumeTaskFromAnotherThread(benchmark::State& state) {
     nolt::QtMainLoop loop;
+    nolt::ThreadPool producer(1, "bench");
     nolt::TaskScope scope(loop);
     std::vector<double> rounds;
     for (auto _ : state) {
@@ -91,16 +99,13 @@ void BM_ResumeTaskFromAnotherThread(benchmark::State& state) {
         bool resumed = false;
         startWaiter(scope, completion, resumedAt, resumed);
         std::atomic<Clock::time_point> completedAt{};
-        std::thread producer([&] {
+        producer.submit([&completedAt, completion] {
             completedAt = Clock::now();
             completion.complete(1);
         });
         state.ResumeTiming();
         while (!resumed) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-        state.PauseTiming();
-        producer.join();
         rounds.push_back(std::chrono::duration<double, std::micro>(resumedAt - completedAt.load()).count());
-        state.ResumeTiming();
     }
     reportPercentiles(state, rounds);
 }

@@ -3,7 +3,8 @@
 #include <cmath>
 #include <limits>
 
-#include <QMetaObject>
+#include <QCoreApplication>
+#include <QEvent>
 #include <QObject>
 #include <QThread>
 #include <QTimer>
@@ -18,6 +19,23 @@ int milliseconds(double seconds) {
     return rounded >= std::numeric_limits<int>::max() ? std::numeric_limits<int>::max() : static_cast<int>(rounded);
 }
 
+// The loop's wake-up: one plain posted event, the cheapest way into the Qt event loop.
+const QEvent::Type wakeEvent = static_cast<QEvent::Type>(QEvent::registerEventType());
+
+class Waker final : public QObject {
+public:
+    explicit Waker(std::move_only_function<void()> drain) : drain_(std::move(drain)) {}
+
+    bool event(QEvent* event) override {
+        if (event->type() != wakeEvent) return QObject::event(event);
+        drain_();
+        return true;
+    }
+
+private:
+    std::move_only_function<void()> drain_;
+};
+
 }  // namespace
 
 const Clock& QtMainLoop::systemClock() {
@@ -25,10 +43,10 @@ const Clock& QtMainLoop::systemClock() {
     return clock;
 }
 
-QtMainLoop::QtMainLoop(const Clock& clock) : clock_(clock), context_(new QObject) {}
+QtMainLoop::QtMainLoop(const Clock& clock) : clock_(clock), context_(new Waker([this] { drain(); })) {}
 
 QtMainLoop::~QtMainLoop() {
-    // Deleting the context drops its timers and the queued drain call with it.
+    // Deleting the context drops its timers and a posted wake-up with it.
     delete context_;
 }
 
@@ -39,7 +57,7 @@ void QtMainLoop::post(Job job) {
         jobs_.push_back(std::move(job));
         wake = !std::exchange(wakePending_, true);
     }
-    if (wake) QMetaObject::invokeMethod(context_, [this] { drain(); }, Qt::QueuedConnection);
+    if (wake) QCoreApplication::postEvent(context_, new QEvent(wakeEvent));
 }
 
 void QtMainLoop::drain() {

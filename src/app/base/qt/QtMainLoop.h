@@ -1,5 +1,5 @@
-// The app's MainLoop on the Qt main thread. Posted jobs wait in one queue that a single queued
-// call drains, so a burst of posts from a pool or a platform thread costs one wake-up of the
+// The app's MainLoop on the Qt main thread. Posted jobs wait in one queue that a single posted
+// event drains, so a burst of posts from a pool or a platform thread costs one wake-up of the
 // event loop; timers are single-shot QTimers, Qt::PreciseTimer for precise ones (no drift, ms
 // granularity) and Qt::CoarseTimer otherwise.
 //
