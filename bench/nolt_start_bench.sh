@@ -13,6 +13,8 @@ set -euo pipefail
 
 bin="$(cd "${1:?usage: nolt_start_bench.sh <bin folder>}" && pwd)"
 runs="${NOLT_START_BENCH_RUNS:-7}"
+# The two cores nolt is pinned to.
+cores="${NOLT_START_BENCH_CORES:-0,1}"
 [ -x "$bin/nolt" ] || { echo "nolt_start_bench: $bin/nolt is not built" >&2; exit 1; }
 
 if [ -z "${NOLT_START_BENCH_INSIDE:-}" ]; then
@@ -33,7 +35,7 @@ measure() {
     start="$(now_ms)"
     env HOME="$home/home" XDG_DATA_HOME="$home/data" XDG_STATE_HOME="$home/state" XDG_CONFIG_HOME="$home/config" \
       XDG_CACHE_HOME="$home/cache" XDG_RUNTIME_DIR="$home/runtime" QT_QUICK_BACKEND="$backend" \
-      taskset -c 0,1 "$bin/nolt" >/dev/null 2>&1 &
+      taskset -c "$cores" "$bin/nolt" >/dev/null 2>&1 &
     local app=$!
     until [ -f "$log" ] && grep -q '"event":"window.firstFrame"' "$log"; do
       kill -0 "$app" 2>/dev/null || { echo "nolt_start_bench: nolt ended early" >&2; exit 1; }
@@ -52,6 +54,6 @@ measure() {
     "$(echo "$sorted" | tail -1)" "$runs" "$(printf '%s ' "${owns[@]}")"
 }
 
-echo "nolt start to first frame, empty library, Xvfb, 2 cores (target: under 1000 ms); load: $(cut -d' ' -f1-3 /proc/loadavg)"
+echo "nolt start to first frame, empty library, Xvfb, cores $cores (target: under 1000 ms); load: $(cut -d' ' -f1-3 /proc/loadavg)"
 measure ""
 measure software
