@@ -57,12 +57,51 @@ struct AppComposition::Parts {
     DBusAppInstance instance;
     LogindSessionGuard session;
     PromptCenter prompts;
+    // Null when the library could not be opened; then startupProblem says why.
     std::unique_ptr<ShellModel> model;
+    QString startupProblem;
     StartSteps steps = startSteps();
     PromptCenterFacade promptsFacade{prompts};
     std::unique_ptr<ShellFacade> shell;
     std::unique_ptr<AppRoot> root;
+
+    void openLibrary();
+    // What the running app does with a launch's links and verbs, its own or a later launch's.
+    void handle(const LaunchRequest& launch);
+    void quit();
 };
+
+void AppComposition::Parts::openLibrary() {
+    auto library = std::make_unique<MeetingRepository>(MeetingRepository::defaultRoot());
+    std::expected<void, StorageError> opened = library->openForWriting();
+    if (!opened) {
+        const bool inUse = opened.error().kind == StorageError::Kind::libraryInUse;
+        DiagnosticLog::event(DiagnosticCategory::storage, "library.open.failed", DiagnosticLevel::error,
+                             {{DiagnosticField::kind, DiagnosticValue::token(inUse ? ConstantText("libraryInUse")
+                                                                                   : ConstantText("file"))}});
+        startupProblem = QString::fromStdString(opened.error().message());
+        return;
+    }
+    model = std::make_unique<StandInModel>(std::move(library));
+    diagnostics.isRecording = [this] { return model->isRecording(); };
+}
+
+void AppComposition::Parts::handle(const LaunchRequest& launch) {
+    if (!model) return;
+    for (const std::string& link : launch.links) {
+        if (model->open(link)) shell->requestActivation();
+    }
+    for (const std::string& action : launch.actions) {
+        if (action == LaunchRequest::startNotes) model->startNotes();
+        if (action == LaunchRequest::stopNotes) model->stopNotes();
+    }
+}
+
+// Until the recording guards exist nothing records, so a quit ends at once.
+void AppComposition::Parts::quit() {
+    if (model) model->flushPendingSaves();
+    QCoreApplication::quit();
+}
 
 int AppComposition::run(QGuiApplication& app, SignalDescriptor& termination, double startedAt) {
     Parts parts;
@@ -73,62 +112,33 @@ int AppComposition::run(QGuiApplication& app, SignalDescriptor& termination, dou
     if (parts.instance.claim(request) == AppInstance::Role::forwarded) return 0;
 
     parts.diagnostics.launch(NOLT_VERSION, NOLT_BUILD);
+    parts.openLibrary();
 
-    QString startupProblem;
-    std::expected<void, StorageError> opened;
-    auto library = std::make_unique<MeetingRepository>(MeetingRepository::defaultRoot());
-    if (opened = library->openForWriting(); opened) {
-        parts.model = std::make_unique<StandInModel>(std::move(library));
-        auto* model = parts.model.get();
-        parts.diagnostics.isRecording = [model] { return model->isRecording(); };
-    } else {
-        DiagnosticLog::event(DiagnosticCategory::storage, "library.open.failed", DiagnosticLevel::error,
-                             {{DiagnosticField::kind, DiagnosticValue::token(opened.error().kind ==
-                                                                                     StorageError::Kind::libraryInUse
-                                                                                 ? ConstantText("libraryInUse")
-                                                                                 : ConstantText("file"))}});
-        startupProblem = QString::fromStdString(opened.error().message());
-    }
-
-    // The quit path. Until the recording guards exist nothing records, so a quit ends at once.
-    auto quit = [&parts] {
-        if (parts.model) parts.model->flushPendingSaves();
-        QCoreApplication::quit();
-    };
-    SignalWatcher watcher(termination, [&quit](int) { quit(); });
+    SignalWatcher watcher(termination, [&parts](int) { parts.quit(); });
     parts.session.preparingForShutdown = [](bool starting) {
         if (starting) DiagnosticLog::event(DiagnosticCategory::app, "session.ending");
     };
-
     auto firstFrame = [startedAt] {
         DiagnosticLog::event(DiagnosticCategory::app, "window.firstFrame", DiagnosticLevel::info,
                              {{DiagnosticField::sinceStartSeconds,
                                DiagnosticValue::seconds(SystemClock().monotonicSeconds() - startedAt)}});
     };
-    parts.shell = std::make_unique<ShellFacade>(parts.model.get(), parts.steps, startupProblem,
-                                                ShellFacade::Hooks{.quit = quit, .firstFrame = firstFrame});
+    parts.shell = std::make_unique<ShellFacade>(
+        parts.model.get(), parts.steps, parts.startupProblem,
+        ShellFacade::Hooks{.quit = [&parts] { parts.quit(); }, .firstFrame = firstFrame});
     parts.root = std::make_unique<AppRoot>(AppRoot::Facades{.prompts = &parts.promptsFacade, .shell = parts.shell.get()});
     AppRoot::setInstance(parts.root.get());
 
-    ShellModel* model = parts.model.get();
-    ShellFacade* shell = parts.shell.get();
-    auto handle = [model, shell](const LaunchRequest& launch) {
-        if (!model) return;
-        for (const std::string& link : launch.links) {
-            if (model->open(link)) shell->requestActivation();
-        }
-        for (const std::string& action : launch.actions) {
-            if (action == LaunchRequest::startNotes) model->startNotes();
-            if (action == LaunchRequest::stopNotes) model->stopNotes();
-        }
+    parts.instance.activated = [&parts] { parts.shell->requestActivation(); };
+    parts.instance.opened = [&parts](std::vector<std::string> links) {
+        parts.handle(LaunchRequest{.links = std::move(links)});
     };
-    parts.instance.activated = [shell] { shell->requestActivation(); };
-    parts.instance.opened = [handle](std::vector<std::string> links) { handle(LaunchRequest{.links = std::move(links)}); };
-    parts.instance.actionRequested = [handle](std::string action) {
-        handle(LaunchRequest{.actions = {std::move(action)}});
+    parts.instance.actionRequested = [&parts](std::string action) {
+        parts.handle(LaunchRequest{.actions = {std::move(action)}});
     };
-    QObject::connect(&app, &QGuiApplication::applicationStateChanged, [model](Qt::ApplicationState state) {
-        if (model && state != Qt::ApplicationActive) model->flushPendingSaves();
+    // Going to the background writes what waits to be saved; the connection ends with the facade.
+    QObject::connect(&app, &QGuiApplication::applicationStateChanged, parts.shell.get(), [&parts](Qt::ApplicationState state) {
+        if (parts.model && state != Qt::ApplicationActive) parts.model->flushPendingSaves();
     });
 
     int status = 1;
@@ -137,14 +147,14 @@ int AppComposition::run(QGuiApplication& app, SignalDescriptor& termination, dou
         engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
         engine.load(QUrl(QString::fromLatin1(mainView)));
         if (!engine.rootObjects().isEmpty()) {
-            handle(request);
+            parts.handle(request);
             status = app.exec();
         }
     }
     AppRoot::setInstance(nullptr);
     if (parts.model) parts.model->flushPendingSaves();
     parts.diagnostics.terminate();
-    return startupProblem.isEmpty() ? status : 1;
+    return parts.startupProblem.isEmpty() ? status : 1;
 }
 
 }  // namespace nolt
