@@ -3,11 +3,13 @@
 #               qmllint warning fails), run every test through CTest
 #   make run    the same set-up, then build the programs (release preset) and start the main program
 #   make bench  build the release preset and run the benchmarks under bench/
+#   make test-clang  the task layer and the app's plain code built by clang 16 and tested (make
+#               test runs it after the main suite)
 
 JOBS ?= $(shell nproc)
 CTEST_ARGS ?=
 
-.PHONY: deps check-coawait test run bench build-debug build-release clean
+.PHONY: deps check-coawait test test-clang run bench build-debug build-release clean
 
 deps:
 	@scripts/install-deps.sh
@@ -27,6 +29,13 @@ build-release: deps
 test: build-debug
 	@cmake --build --preset debug -j $(JOBS) --target all_qmllint
 	@ctest --preset debug -j $(JOBS) $(CTEST_ARGS)
+	@$(MAKE) --no-print-directory test-clang
+
+# A second compiler for the coroutine code, since g++ 12 miscompiles some coroutine shapes.
+test-clang: deps check-coawait
+	@cmake --preset clang >/dev/null
+	@cmake --build --preset clang -j $(JOBS)
+	@ctest --preset clang -j $(JOBS) $(CTEST_ARGS)
 
 run: build-release
 	@scripts/run.sh build/release/bin

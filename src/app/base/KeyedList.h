@@ -49,25 +49,18 @@ public:
 
     // Replaces the rows with `next`, telling `listener` before and after each step; between
     // the two the rows stand as the steps so far leave them. (indexOf() is only up to date once
-    // assign() returns.)
+    // assign() returns.) Rows that did not change are left as they are.
     void assign(std::vector<Row> next, KeyedListListener& listener) {
         std::unordered_map<Id, std::size_t> nextIndex = indexRows(next);
         if (nextIndex.size() != next.size()) {
             dropRepeatedIds(next);
             nextIndex = indexRows(next);
         }
-        std::vector<KeyedListStep> steps = stepsBetween(rows_, next, nextIndex);
-        bool replaced = false;
-        for (const KeyedListStep& step : steps) {
-            if (step.kind == KeyedListStep::Kind::change && !replaced) {
-                rows_ = std::move(next);
-                replaced = true;
-            }
+        for (const KeyedListStep& step : stepsBetween(rows_, next, nextIndex)) {
             listener.willApply(step);
-            apply(step, next);
+            apply(step, next, nextIndex);
             listener.didApply(step);
         }
-        if (!replaced) rows_ = std::move(next);
         index_ = std::move(nextIndex);
     }
     void assign(std::vector<Row> next) {
@@ -110,8 +103,9 @@ private:
         return KeyedListDiff::steps(oldToNew, next.size(), changed);
     }
 
-    // Applies a structural step to rows_; a change step finds the new rows in place already.
-    void apply(const KeyedListStep& step, const std::vector<Row>& next) {
+    // Applies one step to rows_, taking new and changed rows out of `next` (each is taken once:
+    // insertions and changes concern different rows).
+    void apply(const KeyedListStep& step, std::vector<Row>& next, const std::unordered_map<Id, std::size_t>& nextIndex) {
         auto at = [&](std::size_t index) { return rows_.begin() + static_cast<std::ptrdiff_t>(index); };
         switch (step.kind) {
             case KeyedListStep::Kind::remove: rows_.erase(at(step.first), at(step.first + step.count)); break;
@@ -122,12 +116,26 @@ private:
                     std::rotate(at(step.to), at(step.first), at(step.first + 1));
                 }
                 break;
+            case KeyedListStep::Kind::reorder: {
+                // Every row here is kept: order them by their index in the new list.
+                std::vector<std::pair<std::size_t, Row*>> order;
+                order.reserve(rows_.size());
+                for (Row& row : rows_) order.emplace_back(nextIndex.at(KeyOf{}(row)), &row);
+                std::sort(order.begin(), order.end());
+                std::vector<Row> reordered;
+                reordered.reserve(rows_.size());
+                for (auto& [index, row] : order) reordered.push_back(std::move(*row));
+                rows_ = std::move(reordered);
+                break;
+            }
             case KeyedListStep::Kind::insert: {
-                auto from = next.begin() + static_cast<std::ptrdiff_t>(step.first);
+                auto from = std::make_move_iterator(next.begin() + static_cast<std::ptrdiff_t>(step.first));
                 rows_.insert(at(step.first), from, from + static_cast<std::ptrdiff_t>(step.count));
                 break;
             }
-            case KeyedListStep::Kind::change: break;
+            case KeyedListStep::Kind::change:
+                for (std::size_t i = step.first; i < step.first + step.count; ++i) rows_[i] = std::move(next[i]);
+                break;
         }
     }
 

@@ -127,7 +127,15 @@ std::vector<KeyedListStep> steps(std::span<const std::size_t> oldToNew, std::siz
     for (std::size_t target : oldToNew) {
         if (target != kGone) ranks.push_back(rankOfNew[target]);
     }
-    if (!std::is_sorted(ranks.begin(), ranks.end())) appendMoves(ranks, out);
+    if (!std::is_sorted(ranks.begin(), ranks.end())) {
+        std::vector<KeyedListStep> moves;
+        appendMoves(ranks, moves);
+        if (moves.size() > kMaxMoves) {
+            out.push_back({Kind::reorder, 0, keptCount, 0});
+        } else {
+            out.insert(out.end(), moves.begin(), moves.end());
+        }
+    }
 
     appendRuns(Kind::insert, newCount, [&](std::size_t j) { return !kept[j]; }, out);
     appendRuns(Kind::change, newCount, [&](std::size_t j) { return kept[j] && changed[j]; }, out);

@@ -4,8 +4,10 @@
 //
 // Removals, insertions and changes come out as runs of neighbouring rows. Moves are as few as
 // possible: the rows that keep their relative order (a longest increasing run of their new
-// positions) stay, and only the others move, each straight to its place. Time: linear in the
-// two lists' lengths, plus n log n in the number of kept rows when their order changed.
+// positions) stay, and only the others move, each straight to its place. More than kMaxMoves
+// moves are a re-sort and come out as one reorder step instead, which costs a view one pass
+// rather than a pass per move. Time: linear in the two lists' lengths, plus n log n in the
+// number of kept rows when their order changed.
 #pragma once
 
 #include <cstddef>
@@ -18,6 +20,7 @@
 namespace nolt::KeyedListDiff {
 
 inline constexpr std::size_t kGone = std::numeric_limits<std::size_t>::max();
+inline constexpr std::size_t kMaxMoves = 64;
 
 // `oldToNew[i]`: the new index of old row i, or kGone; no two old rows share a new index.
 // `changed[j]` (newCount long): new row j was kept but its contents differ.

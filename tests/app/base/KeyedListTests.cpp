@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <random>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace nolt {
@@ -51,6 +52,15 @@ public:
                 Row moving = shown_[step.first];
                 shown_.insert(shown_.begin() + destination, moving);
                 shown_.erase(shown_.begin() + (destination < step.first ? step.first + 1 : step.first));
+                break;
+            }
+            case Kind::reorder: {
+                // As a layout change: every row shown keeps its id and takes its new place.
+                ASSERT_EQ(step.count, shown_.size());
+                std::unordered_map<std::string, std::size_t> place;
+                for (std::size_t i = 0; i < next_.size(); ++i) place[next_[i].id] = i;
+                std::stable_sort(shown_.begin(), shown_.end(),
+                                 [&](const Row& a, const Row& b) { return place.at(a.id) < place.at(b.id); });
                 break;
             }
             case Kind::insert:
@@ -156,19 +166,50 @@ TEST(KeyedList, TakesItsIdFromAKeyFunction) {
     EXPECT_EQ(list[2].name, "uno");
 }
 
+std::vector<Row> numbered(int first, int last) {
+    std::vector<Row> rows;
+    for (int i = first; i < last; ++i) rows.push_back({std::to_string(i), 0});
+    return rows;
+}
+
+TEST(KeyedList, AReSortIsOneReorderBetweenRemovalsAndInsertions) {
+    std::vector<Row> from = numbered(0, 200);
+    std::vector<Row> next = numbered(0, 200);
+    std::reverse(next.begin(), next.end());
+    next.erase(next.begin() + 10);               // "189" goes
+    next.insert(next.begin() + 20, Row{"new"});  // one row comes
+    next[0].contents = 1;                        // "199" changes
+    KeyedList<Row> list(from);
+    MirrorModel model(list, next);
+    list.assign(next, model);
+    EXPECT_EQ(model.steps, (std::vector<KeyedListStep>{{Kind::remove, 189, 1, 0},
+                                                       {Kind::reorder, 0, 199, 0},
+                                                       {Kind::insert, 20, 1, 0},
+                                                       {Kind::change, 0, 1, 0}}));
+    EXPECT_EQ(list.rows(), next);
+    EXPECT_EQ(model.shown(), next);
+}
+
 TEST(KeyedList, RandomEditsAlwaysLeadToTheNewList) {
     std::mt19937 random(20260305);
-    std::string alphabet = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
     for (int round = 0; round < 300; ++round) {
-        std::string pool = alphabet;
+        // Small lists for moves one by one, larger ones for re-sorts too.
+        int size = round % 3 == 0 ? 300 : 30;
+        std::vector<Row> pool = numbered(0, size * 2);
         std::shuffle(pool.begin(), pool.end(), random);
-        std::string from = pool.substr(0, random() % 30);
+        std::vector<Row> from(pool.begin(), pool.begin() + static_cast<long>(random() % size));
         std::shuffle(pool.begin(), pool.end(), random);
-        std::string to = pool.substr(0, random() % 30);
-        SCOPED_TRACE(from + " -> " + to);
-        KeyedList<Row> list(rowsOf(from));
-        std::vector<Row> next = rowsOf(to);
+        std::vector<Row> next(pool.begin(), pool.begin() + static_cast<long>(random() % size));
+        if (round % 2 == 1) {
+            // Mostly the same rows, a few of them moved: single moves.
+            next = from;
+            for (int k = 0; k < 3 && next.size() > 1; ++k) {
+                std::swap(next[random() % next.size()], next[random() % next.size()]);
+            }
+        }
         for (Row& row : next) row.contents = static_cast<int>(random() % 2);
+        SCOPED_TRACE(testing::Message() << "round " << round);
+        KeyedList<Row> list(from);
         MirrorModel model(list, next);
         list.assign(next, model);
         ASSERT_EQ(list.rows(), next);

@@ -27,42 +27,41 @@ Task<Arrival> awaitValue(Completion<std::string> completion) {
     co_return Arrival{value, std::this_thread::get_id()};
 }
 
-TEST(Completion, AValueFromAnotherThreadResumesTheTaskOnItsLoop) {
+// A task waiting for a string from a Completion.
+class CompletionTest : public testing::Test {
+protected:
+    void startWaiting() {
+        scope.spawn(storeResult(awaitValue(completion), arrival));
+        loop.runUntilIdle();
+    }
+
     ManualLoop loop;
-    TaskScope scope(loop);
+    TaskScope scope{loop};
     Completion<std::string> completion;
     std::optional<Arrival> arrival;
-    scope.spawn(storeResult(awaitValue(completion), arrival));
-    loop.runUntilIdle();
-    std::thread producer([completion] { completion.complete(std::string("reply")); });
+};
+
+TEST_F(CompletionTest, AValueFromAnotherThreadResumesTheTaskOnItsLoop) {
+    startWaiting();
+    std::thread producer([completion = completion] { completion.complete(std::string("reply")); });
     ASSERT_TRUE(loop.runUntil([&] { return arrival.has_value(); }, 60.0));
     producer.join();
     EXPECT_EQ(arrival->value, "reply");
     EXPECT_EQ(arrival->resumedOn, std::this_thread::get_id());
 }
 
-TEST(Completion, TheFirstValueWinsAndAnEarlyValueIsThereAtOnce) {
-    ManualLoop loop;
-    TaskScope scope(loop);
-    Completion<std::string> completion;
+TEST_F(CompletionTest, TheFirstValueWinsAndAnEarlyValueIsThereAtOnce) {
     EXPECT_FALSE(completion.completed());
     EXPECT_TRUE(completion.complete(std::string("first")));
     EXPECT_FALSE(completion.complete(std::string("second")));
     EXPECT_TRUE(completion.completed());
-    std::optional<Arrival> arrival;
-    scope.spawn(storeResult(awaitValue(completion), arrival));
-    loop.runUntilIdle();
+    startWaiting();
     ASSERT_TRUE(arrival);
     EXPECT_EQ(arrival->value, "first");
 }
 
-TEST(Completion, CompletingOnTheLoopResumesTheTaskLaterNotInline) {
-    ManualLoop loop;
-    TaskScope scope(loop);
-    Completion<std::string> completion;
-    std::optional<Arrival> arrival;
-    scope.spawn(storeResult(awaitValue(completion), arrival));
-    loop.runUntilIdle();
+TEST_F(CompletionTest, CompletingOnTheLoopResumesTheTaskLaterNotInline) {
+    startWaiting();
     completion.complete(std::string("now"));
     EXPECT_FALSE(arrival);
     loop.runUntilIdle();

@@ -83,6 +83,30 @@ TEST(Task, NestedTasksInheritTheStopTokenOfTheTaskThatAwaitsThem) {
     EXPECT_EQ(loop.pendingTimers(), 0u);
 }
 
+// The shape of every periodic watch: an endless loop that sleeps, then checks for a stop.
+Task<void> watchEverySecond(MainLoop& loop, std::vector<double>& ticks) {
+    for (;;) {
+        co_await sleepFor(1.0, MainLoop::Precision::precise);
+        bool stopped = co_await cancelled();
+        if (stopped) co_return;
+        ticks.push_back(loop.clock().monotonicSeconds());
+    }
+}
+
+TEST(Task, APeriodicWatchTicksOnTimeAndEndsOnAStop) {
+    ManualLoop loop;
+    TaskScope scope(loop);
+    std::vector<double> ticks;
+    scope.spawn(watchEverySecond(loop, ticks));
+    loop.advance(3.5);
+    EXPECT_EQ(ticks, (std::vector<double>{1.0, 2.0, 3.0}));
+    scope.stopAll();
+    loop.runUntilIdle();
+    EXPECT_TRUE(scope.empty());
+    EXPECT_EQ(loop.pendingTimers(), 0u);
+    EXPECT_EQ(ticks.size(), 3u);
+}
+
 Task<int> immediate(int value) { co_return value; }
 
 Task<long> manyImmediateChildren(int count) {

@@ -25,10 +25,10 @@ TEST(ThreadPool, RunsJobsSideBySideOnItsThreads) {
 
 TEST(ThreadPool, DestructionRunsEveryJobAlreadySubmittedAndTheirFollowUps) {
     std::atomic<int> ran = 0;
+    std::latch hold(1);  // outlives the pool, whose destruction still runs the job that waits on it
     {
         ThreadPool pool(0, "app.nolt.Nolt.test");
         EXPECT_EQ(pool.threadCount(), 1u);
-        std::latch hold(1);
         pool.submit([&] { hold.wait(); });
         for (int i = 0; i < 50; ++i) {
             pool.submit([&] {
