@@ -1,6 +1,7 @@
 // A Qt list model over a KeyedList: assign() replaces the rows and emits, around each step of
-// the keyed diff, the exact signal for it (rows removed, one row moved, rows inserted, data
-// changed), never a reset, so views keep their scroll position, selection and current item.
+// the keyed diff, the exact signal for it (rows removed, one row moved, a re-sort as one layout
+// change whose persistent indexes follow their rows' ids, rows inserted, data changed), never a
+// reset, so views keep their scroll position, selection and current item.
 //
 // A list of the app derives from it per row type (`class MeetingListModel : public
 // KeyedListModel<MeetingRow>` with Q_OBJECT), names its roles in roleNames() and turns a row
@@ -11,6 +12,7 @@
 
 #include <QAbstractListModel>
 
+#include <unordered_map>
 #include <vector>
 
 #include "app/base/KeyedList.h"
@@ -49,6 +51,15 @@ private:
             case KeyedListStep::Kind::move:
                 beginMoveRows({}, first, first, {}, at(step.to > step.first ? step.to + 1 : step.to));
                 break;
+            case KeyedListStep::Kind::reorder: {
+                emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
+                reordered_ = persistentIndexList();
+                reorderedIds_.clear();
+                for (const QModelIndex& index : reordered_) {
+                    reorderedIds_.push_back(KeyOf{}(list_[static_cast<std::size_t>(index.row())]));
+                }
+                break;
+            }
             case KeyedListStep::Kind::insert: beginInsertRows({}, first, last); break;
             case KeyedListStep::Kind::change: break;
         }
@@ -58,6 +69,19 @@ private:
         switch (step.kind) {
             case KeyedListStep::Kind::remove: endRemoveRows(); break;
             case KeyedListStep::Kind::move: endMoveRows(); break;
+            case KeyedListStep::Kind::reorder: {
+                std::unordered_map<Id, int> rowOf;
+                rowOf.reserve(step.count);
+                for (std::size_t row = 0; row < step.count; ++row) rowOf.emplace(KeyOf{}(list_[row]), at(row));
+                QModelIndexList moved;
+                moved.reserve(reordered_.size());
+                for (const Id& id : reorderedIds_) moved.push_back(index(rowOf.at(id)));
+                changePersistentIndexList(reordered_, moved);
+                reordered_.clear();
+                reorderedIds_.clear();
+                emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+                break;
+            }
             case KeyedListStep::Kind::insert: endInsertRows(); break;
             case KeyedListStep::Kind::change:
                 emit dataChanged(index(at(step.first)), index(at(step.first + step.count - 1)));
@@ -65,7 +89,12 @@ private:
         }
     }
 
+    using Id = typename KeyedList<Row, KeyOf>::Id;
+
     KeyedList<Row, KeyOf> list_;
+    // Between the two halves of a reorder: the persistent indexes and their rows' ids.
+    QModelIndexList reordered_;
+    std::vector<Id> reorderedIds_;
 };
 
 }  // namespace nolt

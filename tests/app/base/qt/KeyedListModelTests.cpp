@@ -123,6 +123,31 @@ private slots:
         QVERIFY(!selected.isValid());
     }
 
+    void aReSortIsOneLayoutChangeThatSelectionsFollow() {
+        RowListModel model;
+        QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        std::vector<Row> all;
+        for (int id = 0; id < 200; ++id) all.push_back({id, QStringLiteral("t%1").arg(id)});
+        model.assign(all);
+        const QPersistentModelIndex selected(model.index(150));
+        const QPersistentModelIndex current(model.index(3));
+        QSignalSpy layouts(&model, &QAbstractItemModel::layoutChanged);
+        QSignalSpy moves(&model, &QAbstractItemModel::rowsMoved);
+        QSignalSpy resets(&model, &QAbstractItemModel::modelReset);
+
+        std::vector<Row> next(all.rbegin(), all.rend());
+        next.erase(next.begin() + 10);             // id 189 goes
+        next.insert(next.begin() + 20, {500, "new"});
+        model.assign(next);
+        QCOMPARE(layouts.count(), 1);
+        QCOMPARE(moves.count(), 0);
+        QCOMPARE(resets.count(), 0);
+        QCOMPARE(selected.data(RowListModel::idRole).toInt(), 150);
+        QCOMPARE(current.data(RowListModel::idRole).toInt(), 3);
+        QCOMPARE(model.rowCount(), 200);
+        QCOMPARE(model.data(model.index(20), RowListModel::idRole).toInt(), 500);
+    }
+
     void repeatedIdsKeepTheirFirstRow() {
         RowListModel model;
         QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
