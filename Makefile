@@ -1,5 +1,6 @@
 # Nolt: the two commands of the README, and a few for developers.
-#   make test   install what is missing, build (sanitized debug preset), run every test through CTest
+#   make test   install what is missing, build (sanitized debug preset), lint the views (any
+#               qmllint warning fails), run every test through CTest
 #   make run    the same set-up, then build the programs (release preset) and start the main program
 #   make bench  build the release preset and run the benchmarks under bench/
 #   make test-clang  the task layer and the app's plain code built by clang 16 and tested (make
@@ -26,6 +27,7 @@ build-release: deps
 	@cmake --build --preset release -j $(JOBS)
 
 test: build-debug
+	@cmake --build --preset debug -j $(JOBS) --target all_qmllint
 	@ctest --preset debug -j $(JOBS) $(CTEST_ARGS)
 	@$(MAKE) --no-print-directory test-clang
 

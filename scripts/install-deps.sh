@@ -23,12 +23,12 @@ packages=(
   qt6-base-dev qt6-declarative-dev qt6-declarative-dev-tools qml6-module-qtquick
   qml6-module-qtquick-controls qml6-module-qtquick-layouts qml6-module-qtquick-window
   qml6-module-qtquick-templates qml6-module-qtqml-workerscript qml6-module-qtquick-dialogs
-  qml6-module-qttest libqt6quicktest6 qt6-qpa-plugins qt6-multimedia-dev qml6-module-qtmultimedia
+  qml6-module-qtqml qml6-module-qtqml-models qml6-module-qttest libqt6quicktest6 qt6-qpa-plugins qt6-multimedia-dev qml6-module-qtmultimedia
   libpulse-dev libpipewire-0.3-dev libsecret-1-dev libcurl4-openssl-dev libavahi-client-dev
   libpoppler-cpp-dev libtesseract-dev tesseract-ocr-eng libpocketsphinx-dev pocketsphinx-en-us
   # Real services the tests start for themselves, and the fuzz preset's compiler.
   pulseaudio pulseaudio-utils pipewire pipewire-pulse wireplumber pipewire-bin
-  dbus dbus-x11 gnome-keyring libsecret-tools python3-dbusmock
+  dbus dbus-x11 libglib2.0-bin gnome-keyring libsecret-tools python3-dbusmock
   xvfb xauth libgl1-mesa-dri fonts-dejavu-core
   clang-16 libclang-rt-16-dev libomp-16-dev
 )

@@ -7,7 +7,8 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 shopt -s nullglob
 for b in "$bin"/bench_*; do
   echo "== $(basename "$b")"
-  "$b" --benchmark_min_time=0.2 ${BENCH_ARGS:-}
+  # The Qt benchmarks need no display.
+  QT_QPA_PLATFORM=offscreen "$b" --benchmark_min_time=0.2 ${BENCH_ARGS:-}
 done
 for s in "$root"/bench/*.sh; do
   echo "== $(basename "$s")"

@@ -1,0 +1,122 @@
+// The app's main loop on Qt: the cost of posting a job and of resuming a task on it.
+//
+//   BM_IdleLoopPass               reference: one pass of the event loop with nothing to do
+//   BM_PostJob                    post from the main thread, run by the event loop
+//   BM_ResumeTask                 a task awaiting a completion resumes on the loop (same thread)
+//   BM_ResumeTaskFromAnotherThread  another thread completes while the main loop waits, blocked,
+//                                 for events: its wake-up by the system is included
+// Each reports the mean and, as counters, the median and 99th percentile of single rounds
+// (target: p99 under 5 us). Run offscreen: QT_QPA_PLATFORM=offscreen.
+#include <benchmark/benchmark.h>
+
+#include <QCoreApplication>
+#include <QEventLoop>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <vector>
+
+#include "app/base/qt/QtMainLoop.h"
+#include "core/async/Completion.h"
+#include "core/async/TaskScope.h"
+#include "core/async/ThreadPool.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+void reportPercentiles(benchmark::State& state, std::vector<double>& microseconds) {
+    if (microseconds.empty()) return;
+    std::sort(microseconds.begin(), microseconds.end());
+    auto at = [&](double fraction) {
+        return microseconds[std::min(microseconds.size() - 1, static_cast<std::size_t>(fraction * microseconds.size()))];
+    };
+    state.counters["p50_us"] = at(0.50);
+    state.counters["p99_us"] = at(0.99);
+}
+
+// The reference: one pass of the Qt event loop with nothing to do.
+void BM_IdleLoopPass(benchmark::State& state) {
+    for (auto _ : state) QCoreApplication::processEvents();
+}
+BENCHMARK(BM_IdleLoopPass);
+
+void BM_PostJob(benchmark::State& state) {
+    nolt::QtMainLoop loop;
+    std::vector<double> rounds;
+    for (auto _ : state) {
+        bool ran = false;
+        const auto start = Clock::now();
+        loop.post([&ran] { ran = true; });
+        while (!ran) QCoreApplication::processEvents();
+        rounds.push_back(std::chrono::duration<double, std::micro>(Clock::now() - start).count());
+    }
+    reportPercentiles(state, rounds);
+}
+BENCHMARK(BM_PostJob);
+
+// Starts a task that waits for `completion` and notes when it resumes; returns once it waits.
+void startWaiter(nolt::TaskScope& scope, const nolt::Completion<int>& completion, Clock::time_point& resumedAt,
+                 bool& resumed) {
+    scope.spawn([completion, &resumed, &resumedAt]() -> nolt::Task<void> {
+        co_await completion;
+        resumedAt = Clock::now();
+        resumed = true;
+    });
+    QCoreApplication::processEvents();
+}
+
+void BM_ResumeTask(benchmark::State& state) {
+    nolt::QtMainLoop loop;
+    nolt::TaskScope scope(loop);
+    std::vector<double> rounds;
+    for (auto _ : state) {
+        state.PauseTiming();
+        nolt::Completion<int> completion;
+        Clock::time_point resumedAt;
+        bool resumed = false;
+        startWaiter(scope, completion, resumedAt, resumed);
+        state.ResumeTiming();
+        const auto start = Clock::now();
+        completion.complete(1);
+        while (!resumed) QCoreApplication::processEvents();
+        rounds.push_back(std::chrono::duration<double, std::micro>(resumedAt - start).count());
+    }
+    reportPercentiles(state, rounds);
+}
+BENCHMARK(BM_ResumeTask);
+
+void BM_ResumeTaskFromAnotherThread(benchmark::State& state) {
+    nolt::QtMainLoop loop;
+    nolt::ThreadPool producer(1, "bench");
+    nolt::TaskScope scope(loop);
+    std::vector<double> rounds;
+    for (auto _ : state) {
+        state.PauseTiming();
+        nolt::Completion<int> completion;
+        Clock::time_point resumedAt;
+        bool resumed = false;
+        startWaiter(scope, completion, resumedAt, resumed);
+        std::atomic<Clock::time_point> completedAt{};
+        producer.submit([&completedAt, completion] {
+            completedAt = Clock::now();
+            completion.complete(1);
+        });
+        state.ResumeTiming();
+        while (!resumed) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        rounds.push_back(std::chrono::duration<double, std::micro>(resumedAt - completedAt.load()).count());
+    }
+    reportPercentiles(state, rounds);
+}
+BENCHMARK(BM_ResumeTaskFromAnotherThread);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,26 @@
+#include "app/base/FilePanels.h"
+
+namespace nolt {
+
+Prompt FilePanels::prompt(const FilePanelRequest& request) {
+    Prompt prompt;
+    switch (request.kind) {
+        case FilePanelRequest::Kind::openFile: prompt.kind = Prompt::Kind::openFile; break;
+        case FilePanelRequest::Kind::saveFile: prompt.kind = Prompt::Kind::saveFile; break;
+        case FilePanelRequest::Kind::chooseFolder: prompt.kind = Prompt::Kind::chooseFolder; break;
+    }
+    prompt.title = request.title;
+    prompt.directory = request.directory;
+    prompt.suggestedName = request.suggestedName;
+    prompt.nameFilters = request.nameFilters;
+    return prompt;
+}
+
+Task<std::optional<std::filesystem::path>> FilePanels::choose(FilePanelRequest request) {
+    Question<std::vector<std::filesystem::path>> question(prompt(request), {});
+    const std::vector<std::filesystem::path> chosen = co_await prompts_.ask(std::move(question));
+    if (chosen.empty()) co_return std::nullopt;
+    co_return chosen.front();
+}
+
+}  // namespace nolt

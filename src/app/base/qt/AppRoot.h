@@ -1,0 +1,48 @@
+// The QML singleton "App": the one way views reach C++. main() builds it over the app's facades
+// and hands it over with setInstance() before the engine loads a view; the engine's create()
+// then returns that instance, owned by C++. Each facade is a CONSTANT property, forward-declared
+// here so this header stays light. Main thread.
+#pragma once
+
+#include <QObject>
+#include <QtQml/qqmlregistration.h>
+
+class QQmlEngine;
+class QJSEngine;
+
+namespace nolt {
+
+class PromptCenterFacade;
+class ShellFacade;
+
+class AppRoot : public QObject {
+    Q_OBJECT
+    QML_NAMED_ELEMENT(App)
+    QML_SINGLETON
+    Q_MOC_INCLUDE("PromptCenterFacade.h")
+    Q_MOC_INCLUDE("ShellFacade.h")
+    Q_PROPERTY(nolt::PromptCenterFacade* prompts READ prompts CONSTANT)
+    Q_PROPERTY(nolt::ShellFacade* shell READ shell CONSTANT)
+
+public:
+    struct Facades {
+        PromptCenterFacade* prompts = nullptr;
+        ShellFacade* shell = nullptr;
+    };
+
+    // The facades must outlive the root.
+    explicit AppRoot(Facades facades, QObject* parent = nullptr);
+
+    // The instance create() returns; null clears it. The caller keeps ownership.
+    static void setInstance(AppRoot* root);
+    // Called by the QML engine for the singleton: the instance set before, with C++ ownership.
+    static AppRoot* create(QQmlEngine* engine, QJSEngine* scriptEngine);
+
+    PromptCenterFacade* prompts() const { return facades_.prompts; }
+    ShellFacade* shell() const { return facades_.shell; }
+
+private:
+    Facades facades_;
+};
+
+}  // namespace nolt

@@ -1,0 +1,107 @@
+#include "app/base/qt/PromptCenterFacade.h"
+
+#include <filesystem>
+#include <vector>
+
+#include "app/base/PromptCenter.h"
+
+namespace nolt {
+
+namespace {
+
+QString text(const std::string& value) { return QString::fromStdString(value); }
+
+QString roleName(PromptButton::Role role) {
+    switch (role) {
+        case PromptButton::Role::normal: return QStringLiteral("normal");
+        case PromptButton::Role::primary: return QStringLiteral("primary");
+        case PromptButton::Role::cancel: return QStringLiteral("cancel");
+        case PromptButton::Role::destructive: return QStringLiteral("destructive");
+    }
+    return QStringLiteral("normal");
+}
+
+}  // namespace
+
+PromptCenterFacade::PromptCenterFacade(PromptCenter& center, QObject* parent)
+    : QObject(parent), current_(center.current().get()) {
+    subscription_ = center.current().observe([this](const std::shared_ptr<PendingQuestion>& question) {
+        current_ = question;
+        emit currentChanged();
+    });
+}
+
+PromptCenterFacade::~PromptCenterFacade() = default;
+
+QString PromptCenterFacade::kind() const {
+    if (!current_) return {};
+    switch (current_->prompt().kind) {
+        case Prompt::Kind::alert: return QStringLiteral("alert");
+        case Prompt::Kind::openFile: return QStringLiteral("openFile");
+        case Prompt::Kind::openFiles: return QStringLiteral("openFiles");
+        case Prompt::Kind::saveFile: return QStringLiteral("saveFile");
+        case Prompt::Kind::chooseFolder: return QStringLiteral("chooseFolder");
+    }
+    return {};
+}
+
+QString PromptCenterFacade::title() const { return current_ ? text(current_->prompt().title) : QString(); }
+QString PromptCenterFacade::message() const { return current_ ? text(current_->prompt().message) : QString(); }
+
+QStringList PromptCenterFacade::buttonLabels() const {
+    QStringList labels;
+    if (current_) {
+        for (const PromptButton& button : current_->prompt().buttons) labels.push_back(text(button.label));
+    }
+    return labels;
+}
+
+QStringList PromptCenterFacade::buttonRoles() const {
+    QStringList roles;
+    if (current_) {
+        for (const PromptButton& button : current_->prompt().buttons) roles.push_back(roleName(button.role));
+    }
+    return roles;
+}
+
+QUrl PromptCenterFacade::directory() const {
+    if (!current_ || current_->prompt().directory.empty()) return {};
+    return QUrl::fromLocalFile(QString::fromStdString(current_->prompt().directory.string()));
+}
+
+QString PromptCenterFacade::suggestedName() const {
+    return current_ ? text(current_->prompt().suggestedName) : QString();
+}
+
+QStringList PromptCenterFacade::nameFilters() const {
+    QStringList filters;
+    if (current_) {
+        for (const std::string& filter : current_->prompt().nameFilters) filters.push_back(text(filter));
+    }
+    return filters;
+}
+
+void PromptCenterFacade::choose(int index) {
+    if (!current_ || index < 0 || static_cast<std::size_t>(index) >= current_->prompt().buttons.size()) return;
+    // Keeps the question alive while it settles and the next one comes up.
+    const std::shared_ptr<PendingQuestion> question = current_;
+    question->answer(static_cast<std::size_t>(index));
+}
+
+void PromptCenterFacade::chooseFiles(const QList<QUrl>& files) {
+    if (!current_) return;
+    std::vector<std::filesystem::path> paths;
+    for (const QUrl& file : files) {
+        if (file.isLocalFile()) paths.emplace_back(file.toLocalFile().toStdString());
+    }
+    const std::shared_ptr<PendingQuestion> question = current_;
+    if (paths.empty() || !question->answer(std::move(paths))) question->dismiss();
+}
+
+void PromptCenterFacade::dismiss() {
+    if (!current_) return;
+    const std::shared_ptr<PendingQuestion> question = current_;
+    question->dismiss();
+}
+
+}  // namespace nolt

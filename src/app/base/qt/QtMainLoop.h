@@ -1,0 +1,58 @@
+// The app's MainLoop on the Qt main thread. Posted jobs wait in one queue that a single posted
+// event drains, so a burst of posts from a pool or a platform thread costs one wake-up of the
+// event loop; timers are single-shot QTimers, Qt::PreciseTimer for precise ones (no drift, ms
+// granularity) and Qt::CoarseTimer otherwise.
+//
+// Threads: made on the main thread, which must run a Qt event loop. post() from any thread;
+// everything else from the main thread. Destroying the loop drops jobs and timers that did not
+// run yet.
+#pragma once
+
+#include <deque>
+#include <mutex>
+#include <unordered_map>
+
+#include "core/async/MainLoop.h"
+#include "core/base/SystemClock.h"
+
+class QObject;
+class QTimer;
+
+namespace nolt {
+
+class QtMainLoop final : public MainLoop {
+public:
+    // `clock` must outlive the loop; its monotonic reading must be the system's, as QTimer's is.
+    explicit QtMainLoop(const Clock& clock = systemClock());
+    ~QtMainLoop() override;
+    QtMainLoop(const QtMainLoop&) = delete;
+    QtMainLoop& operator=(const QtMainLoop&) = delete;
+
+    void post(Job job) override;
+    TimerID after(double seconds, Precision precision, Job job) override;
+    void cancel(TimerID timer) override;
+    bool isCurrent() const override;
+    const Clock& clock() const override { return clock_; }
+
+private:
+    struct Timer {
+        QTimer* timer;
+        Job job;
+    };
+
+    static const Clock& systemClock();
+    void drain();
+    void fire(TimerID id);
+
+    const Clock& clock_;
+    QObject* context_;
+
+    std::mutex mutex_;
+    std::deque<Job> jobs_;
+    bool wakePending_ = false;
+
+    std::unordered_map<TimerID, Timer> timers_;
+    TimerID lastTimer_ = 0;
+};
+
+}  // namespace nolt

@@ -1,0 +1,62 @@
+#include "app/feedback/DiagnosticsCenter.h"
+
+#include <cstdlib>
+
+namespace nolt {
+
+namespace {
+
+// The processor the program was built for, as the log names it.
+constexpr ConstantText processor() {
+#if defined(__x86_64__)
+    return "x86_64";
+#elif defined(__aarch64__)
+    return "arm64";
+#else
+    return "other";
+#endif
+}
+
+}  // namespace
+
+DiagnosticsCenter::DiagnosticsCenter(FileSystem& files, DiagnosticLog& log, std::filesystem::path logsDirectory)
+    : files_(files), log_(log), logsDirectory_(std::move(logsDirectory)) {}
+
+std::filesystem::path DiagnosticsCenter::defaultLogsDirectory() {
+    // Relative values are to be ignored, as the base-directory rules say.
+    if (const char* state = std::getenv("XDG_STATE_HOME"); state != nullptr && *state == '/') {
+        return std::filesystem::path(state) / "Nolt" / "logs";
+    }
+    const char* home = std::getenv("HOME");
+    return std::filesystem::path(home != nullptr && *home != '\0' ? home : "/") / ".local" / "state" / "Nolt" / "logs";
+}
+
+void DiagnosticsCenter::launch(std::string_view version, std::string_view build) {
+    if (marker_) return;
+    log_.configure(logsDirectory_);
+    marker_.emplace(files_, logsDirectory_);
+    uncleanPrevious_ = marker_->begin(version, build);
+    log_.log(DiagnosticCategory::app, "launch", DiagnosticLevel::info,
+             {{DiagnosticField::version, DiagnosticValue::version(version)},
+              {DiagnosticField::build, DiagnosticValue::version(build)},
+              {DiagnosticField::arch, DiagnosticValue::token(processor())}});
+    if (uncleanPrevious_) {
+        log_.log(DiagnosticCategory::app, "previousSession.uncleanExit", DiagnosticLevel::warning,
+                 {{DiagnosticField::version, DiagnosticValue::version(uncleanPrevious_->version)},
+                  {DiagnosticField::wasRecording, DiagnosticValue::boolean(uncleanPrevious_->wasRecording)}});
+    }
+}
+
+void DiagnosticsCenter::recordingChanged(bool recording) {
+    if (marker_) marker_->setRecording(recording);
+}
+
+void DiagnosticsCenter::terminate() {
+    if (!marker_) return;
+    log_.log(DiagnosticCategory::app, "quit");
+    log_.flush();
+    marker_->end();
+    marker_.reset();
+}
+
+}  // namespace nolt

@@ -1,0 +1,56 @@
+// The app's diagnostics over the process: at launch it points the diagnostic log at the logs
+// folder, keeps the running marker and records whether the previous run ended uncleanly; at quit
+// it records the quit, flushes the log and removes the marker. Launch runs before the library is
+// touched, so a library that cannot be opened still leaves its trace in the log.
+//
+// Main thread. The log may be any DiagnosticLog (the shared one in the app); `files` and `log`
+// must outlive the center.
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "core/diagnostics/DiagnosticLog.h"
+#include "core/diagnostics/SessionMarker.h"
+#include "core/files/FileSystem.h"
+
+namespace nolt {
+
+class DiagnosticsCenter {
+public:
+    DiagnosticsCenter(FileSystem& files, DiagnosticLog& log, std::filesystem::path logsDirectory);
+
+    // "$XDG_STATE_HOME/Nolt/logs" when that variable holds an absolute path, else
+    // "$HOME/.local/state/Nolt/logs".
+    static std::filesystem::path defaultLogsDirectory();
+
+    // Once per process (later calls return at once): configures the log, begins the running
+    // marker with this version and build, logs "launch" and, when the previous run ended without
+    // a clean quit, "previousSession.uncleanExit" and keeps that run as the pending incident.
+    void launch(std::string_view version, std::string_view build);
+
+    // The previous run that ended uncleanly, found by launch(); the crash report offers it.
+    const std::optional<SessionMarker::Session>& pendingCrashIncident() const { return uncleanPrevious_; }
+
+    // Whether a recording is being started or runs, for events about the system; answers false
+    // until the app sets it.
+    std::function<bool()> isRecording = [] { return false; };
+
+    // Keeps the marker's recording flag, so that a crash during a recording is known as one.
+    void recordingChanged(bool recording);
+
+    // A clean quit: logs "quit", flushes the log and removes the marker. Only after launch().
+    void terminate();
+
+private:
+    FileSystem& files_;
+    DiagnosticLog& log_;
+    std::filesystem::path logsDirectory_;
+    std::optional<SessionMarker> marker_;
+    std::optional<SessionMarker::Session> uncleanPrevious_;
+};
+
+}  // namespace nolt

@@ -1,0 +1,28 @@
+// The desktop app's entry. The order matters: broken pipes must not end the process, the media
+// back end and style must be chosen before Qt reads them, and the termination signals must be
+// blocked before any thread exists. AppComposition does everything else.
+#include <csignal>
+
+#include <QGuiApplication>
+#include <QQuickStyle>
+#include <QtQml/qqmlextensionplugin.h>
+
+#include "app/shell/qt/AppComposition.h"
+#include "core/base/SystemClock.h"
+#include "platform/session/SignalDescriptor.h"
+
+Q_IMPORT_QML_PLUGIN(NoltPlugin)
+
+int main(int argc, char** argv) {
+    const double startedAt = nolt::SystemClock().monotonicSeconds();
+    std::signal(SIGPIPE, SIG_IGN);
+    // Qt Multimedia's GStreamer back end crashed here; the FFmpeg one plays the app's files.
+    if (qEnvironmentVariableIsEmpty("QT_MEDIA_BACKEND")) qputenv("QT_MEDIA_BACKEND", "ffmpeg");
+    if (qEnvironmentVariableIsEmpty("QT_QUICK_CONTROLS_STYLE")) QQuickStyle::setStyle(QStringLiteral("Fusion"));
+    nolt::SignalDescriptor termination{SIGTERM, SIGINT};
+
+    QGuiApplication app(argc, argv);
+    QGuiApplication::setApplicationName(QStringLiteral("Nolt"));
+    QGuiApplication::setDesktopFileName(QStringLiteral("app.nolt.Nolt"));
+    return nolt::AppComposition::run(app, termination, startedAt);
+}

@@ -1,0 +1,54 @@
+// The main window: the library, or the sentence that says why it could not be opened.
+import QtQuick
+import QtQuick.Controls
+import Nolt
+
+ApplicationWindow {
+    id: window
+
+    title: "Nolt"
+    width: 1180
+    height: 760
+    minimumWidth: 980
+    minimumHeight: 640
+    visible: true
+
+    Loader {
+        anchors.fill: parent
+        sourceComponent: App.shell.startupProblem === "" ? library : problem
+    }
+
+    Component {
+        id: library
+        LibraryPlaceholder {}
+    }
+
+    Component {
+        id: problem
+        StartupProblem {
+            sentence: App.shell.startupProblem
+            onQuitRequested: App.shell.requestQuit()
+        }
+    }
+
+    PromptHost {
+        anchors.fill: parent
+    }
+
+    Component.onCompleted: App.shell.windowShown()
+    onFrameSwapped: App.shell.firstFrameShown()
+
+    onClosing: (close) => {
+        close.accepted = false
+        App.shell.requestQuit()
+    }
+
+    Connections {
+        target: App.shell
+        function onActivationRequested() {
+            window.show()
+            window.raise()
+            window.requestActivate()
+        }
+    }
+}

@@ -1,0 +1,30 @@
+// Shown in the main window when start-up could not open the library: the sentence and a way out.
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+
+Pane {
+    id: page
+
+    property string sentence
+    signal quitRequested()
+
+    ColumnLayout {
+        anchors.centerIn: parent
+        width: Math.min(parent.width - 48, 520)
+        spacing: 16
+
+        Label {
+            Layout.fillWidth: true
+            text: page.sentence
+            wrapMode: Text.WordWrap
+            horizontalAlignment: Text.AlignHCenter
+            font.pixelSize: 16
+        }
+        Button {
+            Layout.alignment: Qt.AlignHCenter
+            text: qsTr("Quit")
+            onClicked: page.quitRequested()
+        }
+    }
+}

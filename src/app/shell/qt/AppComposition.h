@@ -1,0 +1,29 @@
+// The composition root of the desktop app: builds the platform layers, the app objects and their
+// facades in start-up order, loads the main window and runs the event loop until the quit path
+// ends it. main() stays thin and calls run().
+//
+// Start-up order: claim the session (a later launch forwards its request and ends with 0), then
+// the diagnostic log and running marker, then the library and its write lock, then the model,
+// the facades and the App singleton, then the main window, whose showing runs the start steps.
+// Main thread.
+#pragma once
+
+#include <memory>
+
+class QGuiApplication;
+
+namespace nolt {
+
+class SignalDescriptor;
+
+class AppComposition {
+public:
+    // The app object must exist; `termination` is the descriptor main() made before any thread;
+    // `startedAt` is the monotonic reading at the top of main().
+    static int run(QGuiApplication& app, SignalDescriptor& termination, double startedAt);
+
+private:
+    struct Parts;
+};
+
+}  // namespace nolt

@@ -1,0 +1,32 @@
+// SessionGuard over systemd-logind on the system bus: a delay is a "delay" inhibitor of
+// "shutdown:sleep" (Inhibit on org.freedesktop.login1.Manager), and PrepareForShutdown tells
+// that the session ends. logind keeps the inhibitor while any copy of its descriptor is open,
+// so the descriptor is duplicated into the delay and every copy Qt held is dropped with the
+// reply. Without a system bus or logind, delays are never held and nothing is announced.
+// Main thread.
+#pragma once
+
+#include <QDBusConnection>
+#include <QObject>
+
+#include "platform/session/SessionGuard.h"
+
+namespace nolt {
+
+class LogindSessionGuard final : public QObject, public SessionGuard {
+    Q_OBJECT
+
+public:
+    // `bus` is the system bus, where logind serves.
+    explicit LogindSessionGuard(QDBusConnection bus = QDBusConnection::systemBus(), QObject* parent = nullptr);
+
+    ShutdownDelay delayShutdown(std::string_view why) override;
+
+private slots:
+    void onPrepareForShutdown(bool starting);
+
+private:
+    QDBusConnection bus_;
+};
+
+}  // namespace nolt

@@ -1,0 +1,31 @@
+// The shared Qt Quick Test runner: each tests/app/<area>/qml/tst_*.qml runs as its own CTest
+// through -input. Before a file's views load, the setup builds the app over fakes (TestApp)
+// behind the App and TestControl singletons.
+#include <QQmlEngine>
+#include <QtQml/qqmlextensionplugin.h>
+#include <QtQuickTest/quicktest.h>
+
+#include <memory>
+
+#include "support/app/qt/TestApp.h"
+
+Q_IMPORT_QML_PLUGIN(NoltPlugin)
+Q_IMPORT_QML_PLUGIN(NoltTestPlugin)
+
+class Setup : public QObject {
+    Q_OBJECT
+
+public slots:
+    void qmlEngineAvailable(QQmlEngine* engine) {
+        engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
+        app_ = std::make_unique<nolt::test::TestApp>();
+    }
+    void cleanupTestCase() { app_.reset(); }
+
+private:
+    std::unique_ptr<nolt::test::TestApp> app_;
+};
+
+QUICK_TEST_MAIN_WITH_SETUP(app_qml, Setup)
+
+#include "QmlTestRunner.moc"

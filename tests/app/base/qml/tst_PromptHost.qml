@@ -1,0 +1,111 @@
+import QtQuick
+import QtQuick.Controls
+import QtTest
+import Nolt
+import NoltTest
+
+TestCase {
+    id: testCase
+    name: "PromptHost"
+    when: windowShown
+    visible: true
+    width: 900
+    height: 640
+
+    Component {
+        id: hostComponent
+        PromptHost {
+            anchors.fill: parent
+        }
+    }
+
+    function find(item, test) {
+        if (!item) return null
+        if (test(item)) return item
+        const children = item.children || []
+        for (let i = 0; i < children.length; ++i) {
+            const found = find(children[i], test)
+            if (found) return found
+        }
+        return null
+    }
+    property Item host: null
+    function openDialog() {
+        const dialog = findChild(host, "promptAlert")
+        return dialog && dialog.visible ? dialog : null
+    }
+    function button(label) {
+        return find(Overlay.overlay, (item) => item instanceof Button && item.text === label && item.visible)
+    }
+
+    function cleanup() {
+        TestControl.stopAsking()
+    }
+
+    function test_alertShowsItsButtonsAndAnswersTheChosenOne() {
+        host = createTemporaryObject(hostComponent, testCase)
+        TestControl.askAlert("Delete Meeting?", "The audio and notes of this meeting are removed.",
+                             ["Delete", "Keep", "Cancel"])
+        tryVerify(() => openDialog() !== null)
+        compare(openDialog().title, "Delete Meeting?")
+        verify(button("Delete").highlighted)
+        verify(button("Cancel"))
+        waitForRendering(testCase)
+        grabImage(testCase).save(TestControl.artifactPath("prompt-alert"))
+
+        mouseClick(button("Keep"))
+        TestControl.settle()
+        compare(TestControl.answer, "1")
+        tryVerify(() => openDialog() === null)
+    }
+
+    function test_escapeAnswersTheFallback() {
+        host = createTemporaryObject(hostComponent, testCase)
+        TestControl.askAlert("Stop Recording?", "", ["Stop", "Cancel"])
+        tryVerify(() => openDialog() !== null)
+        keyClick(Qt.Key_Escape)
+        TestControl.settle()
+        compare(TestControl.answer, "fallback")
+    }
+
+    function test_questionsComeOneAtATime() {
+        host = createTemporaryObject(hostComponent, testCase)
+        TestControl.askAlert("First", "", ["OK"])
+        TestControl.askAlert("Second", "", ["OK"])
+        tryVerify(() => openDialog() !== null)
+        compare(openDialog().title, "First")
+        mouseClick(button("OK"))
+        tryCompare(App.prompts, "title", "Second")
+        tryVerify(() => openDialog() !== null && openDialog().title === "Second")
+    }
+
+    function test_aStoppedTaskTakesItsQuestionAway() {
+        host = createTemporaryObject(hostComponent, testCase)
+        TestControl.askAlert("Process Meeting?", "", ["Process", "Later"])
+        tryVerify(() => openDialog() !== null)
+        TestControl.stopAsking()
+        compare(TestControl.answer, "fallback")
+        tryVerify(() => openDialog() === null)
+    }
+
+    function test_filePanelGivesTheChosenPath() {
+        host = createTemporaryObject(hostComponent, testCase)
+        TestControl.askPanel("saveFile", "Export Notes", "/tmp", "Weekly sync.md")
+        compare(App.prompts.kind, "saveFile")
+        compare(App.prompts.suggestedName, "Weekly sync.md")
+        // As the panel's accept does.
+        App.prompts.chooseFiles(["file:///tmp/Weekly%20sync.md"])
+        TestControl.settle()
+        compare(TestControl.answer, "/tmp/Weekly sync.md")
+        verify(!App.prompts.active)
+    }
+
+    function test_cancelledPanelAnswersNothing() {
+        host = createTemporaryObject(hostComponent, testCase)
+        TestControl.askPanel("chooseFolder", "Choose a Folder for Exports", "/tmp", "")
+        compare(App.prompts.kind, "chooseFolder")
+        App.prompts.dismiss()
+        TestControl.settle()
+        compare(TestControl.answer, "fallback")
+    }
+}

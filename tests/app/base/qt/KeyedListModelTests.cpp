@@ -1,0 +1,162 @@
+// The keyed list model under QAbstractItemModelTester while its rows change: every change comes
+// as exact row signals (never a reset), the model always shows the list, and a persistent index
+// (a view's selection) follows its row through moves and neighbours' removals.
+#include <QAbstractItemModelTester>
+#include <QSignalSpy>
+#include <QTest>
+
+#include "app/base/qt/KeyedListModel.h"
+#include "support/qt/QtTestMain.h"
+
+using namespace nolt;
+
+namespace {
+
+struct Row {
+    int id = 0;
+    QString title;
+    bool operator==(const Row&) const = default;
+};
+
+class RowListModel final : public KeyedListModel<Row> {
+public:
+    enum Role { idRole = Qt::UserRole + 1, titleRole };
+    QHash<int, QByteArray> roleNames() const override { return {{idRole, "rowId"}, {titleRole, "title"}}; }
+
+protected:
+    QVariant value(const Row& row, int role) const override {
+        if (role == idRole) return row.id;
+        if (role == titleRole || role == Qt::DisplayRole) return row.title;
+        return {};
+    }
+};
+
+std::vector<Row> rows(std::initializer_list<int> ids, const QString& title = QStringLiteral("t")) {
+    std::vector<Row> result;
+    for (int id : ids) result.push_back({id, title + QString::number(id)});
+    return result;
+}
+
+std::vector<int> shownIDs(const RowListModel& model) {
+    std::vector<int> ids;
+    for (int row = 0; row < model.rowCount(); ++row) {
+        ids.push_back(model.data(model.index(row), RowListModel::idRole).toInt());
+    }
+    return ids;
+}
+
+}  // namespace
+
+class KeyedListModelTests : public QObject {
+    Q_OBJECT
+
+private slots:
+    void everyChangeComesAsExactRowSignals_data() {
+        QTest::addColumn<QList<int>>("from");
+        QTest::addColumn<QList<int>>("to");
+        QTest::addColumn<int>("removed");
+        QTest::addColumn<int>("moved");
+        QTest::addColumn<int>("inserted");
+        QTest::newRow("fill an empty list") << QList<int>{} << QList<int>{1, 2, 3} << 0 << 0 << 1;
+        QTest::newRow("empty a list") << QList<int>{1, 2, 3} << QList<int>{} << 1 << 0 << 0;
+        QTest::newRow("one new at the top") << QList<int>{1, 2, 3} << QList<int>{9, 1, 2, 3} << 0 << 0 << 1;
+        QTest::newRow("removals apart") << QList<int>{1, 2, 3, 4, 5} << QList<int>{2, 4} << 3 << 0 << 0;
+        QTest::newRow("one moves to the top") << QList<int>{1, 2, 3, 4} << QList<int>{4, 1, 2, 3} << 0 << 1 << 0;
+        QTest::newRow("reversed") << QList<int>{1, 2, 3, 4} << QList<int>{4, 3, 2, 1} << 0 << 3 << 0;
+        QTest::newRow("all at once") << QList<int>{1, 2, 3, 4, 5} << QList<int>{6, 5, 2, 7, 3} << 2 << 1 << 2;
+        QTest::newRow("nothing changes") << QList<int>{1, 2} << QList<int>{1, 2} << 0 << 0 << 0;
+    }
+    void everyChangeComesAsExactRowSignals() {
+        QFETCH(QList<int>, from);
+        QFETCH(QList<int>, to);
+        QFETCH(int, removed);
+        QFETCH(int, moved);
+        QFETCH(int, inserted);
+        RowListModel model;
+        QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        auto asRows = [](const QList<int>& ids) {
+            std::vector<Row> result;
+            for (int id : ids) result.push_back({id, QStringLiteral("t%1").arg(id)});
+            return result;
+        };
+        model.assign(asRows(from));
+        QSignalSpy removals(&model, &QAbstractItemModel::rowsRemoved);
+        QSignalSpy moves(&model, &QAbstractItemModel::rowsMoved);
+        QSignalSpy insertions(&model, &QAbstractItemModel::rowsInserted);
+        QSignalSpy resets(&model, &QAbstractItemModel::modelReset);
+        QSignalSpy changes(&model, &QAbstractItemModel::dataChanged);
+
+        model.assign(asRows(to));
+        QCOMPARE(removals.count(), removed);
+        QCOMPARE(moves.count(), moved);
+        QCOMPARE(insertions.count(), inserted);
+        QCOMPARE(resets.count(), 0);
+        QCOMPARE(changes.count(), 0);
+        QCOMPARE(shownIDs(model), std::vector<int>(to.begin(), to.end()));
+    }
+
+    void changedContentsComeAsDataChanged() {
+        RowListModel model;
+        QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        model.assign(rows({1, 2, 3}));
+        QSignalSpy changes(&model, &QAbstractItemModel::dataChanged);
+        std::vector<Row> next = rows({3, 1, 2});
+        next[0].title = QStringLiteral("renamed");
+        model.assign(next);
+        QCOMPARE(changes.count(), 1);
+        const QModelIndex changed = changes.at(0).at(0).toModelIndex();
+        QCOMPARE(model.data(changed, RowListModel::idRole).toInt(), 3);
+        QCOMPARE(model.data(model.index(0), RowListModel::titleRole).toString(), QStringLiteral("renamed"));
+    }
+
+    void aSelectedRowFollowsItsIdThroughChanges() {
+        RowListModel model;
+        QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        model.assign(rows({1, 2, 3, 4, 5}));
+        const QPersistentModelIndex selected(model.index(3));  // id 4
+        for (const std::vector<Row>& next : {rows({4, 1, 2, 3, 5}), rows({2, 5, 9, 4}), rows({8, 7, 4})}) {
+            model.assign(next);
+            QVERIFY(selected.isValid());
+            QCOMPARE(selected.data(RowListModel::idRole).toInt(), 4);
+        }
+        model.assign(rows({8, 7}));
+        QVERIFY(!selected.isValid());
+    }
+
+    void aReSortIsOneLayoutChangeThatSelectionsFollow() {
+        RowListModel model;
+        QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        std::vector<Row> all;
+        for (int id = 0; id < 200; ++id) all.push_back({id, QStringLiteral("t%1").arg(id)});
+        model.assign(all);
+        const QPersistentModelIndex selected(model.index(150));
+        const QPersistentModelIndex current(model.index(3));
+        QSignalSpy layouts(&model, &QAbstractItemModel::layoutChanged);
+        QSignalSpy moves(&model, &QAbstractItemModel::rowsMoved);
+        QSignalSpy resets(&model, &QAbstractItemModel::modelReset);
+
+        std::vector<Row> next(all.rbegin(), all.rend());
+        next.erase(next.begin() + 10);             // id 189 goes
+        next.insert(next.begin() + 20, {500, "new"});
+        model.assign(next);
+        QCOMPARE(layouts.count(), 1);
+        QCOMPARE(moves.count(), 0);
+        QCOMPARE(resets.count(), 0);
+        QCOMPARE(selected.data(RowListModel::idRole).toInt(), 150);
+        QCOMPARE(current.data(RowListModel::idRole).toInt(), 3);
+        QCOMPARE(model.rowCount(), 200);
+        QCOMPARE(model.data(model.index(20), RowListModel::idRole).toInt(), 500);
+    }
+
+    void repeatedIdsKeepTheirFirstRow() {
+        RowListModel model;
+        QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        model.assign({{1, "a"}, {2, "b"}, {1, "c"}});
+        QCOMPARE(shownIDs(model), (std::vector<int>{1, 2}));
+        QCOMPARE(model.data(model.index(0), RowListModel::titleRole).toString(), QStringLiteral("a"));
+        QCOMPARE(model.data(model.index(5), RowListModel::titleRole), QVariant());
+    }
+};
+
+NOLT_QT_TEST(KeyedListModelTests)
+#include "KeyedListModelTests.moc"

@@ -1,0 +1,82 @@
+// The diagnostics center at launch and quit, on real files in a scratch folder: what the log and
+// the running marker hold afterwards.
+#include <gtest/gtest.h>
+
+#include "app/feedback/DiagnosticsCenter.h"
+#include "core/base/ManualClock.h"
+#include "core/storage/SystemServices.h"
+#include "support/TestSupport.h"
+
+namespace nolt {
+namespace {
+
+class QuietMirror final : public DiagnosticMirror {
+public:
+    void send(DiagnosticCategory, DiagnosticLevel, std::string_view) override {}
+};
+
+class DiagnosticsCenterTest : public ::testing::Test {
+protected:
+    std::vector<std::string> events() {
+        std::vector<std::string> result;
+        for (const std::string& line : log.tail(100)) {
+            const std::size_t start = line.find("\"event\":\"") + 9;
+            result.push_back(line.substr(start, line.find('"', start) - start));
+        }
+        return result;
+    }
+
+    test::TemporaryDirectory scratch;
+    std::filesystem::path logs = scratch / "state" / "Nolt" / "logs";
+    ManualClock clock{Timestamp(800'000'000)};
+    QuietMirror mirror;
+    DiagnosticLog log{DiagnosticLog::Settings{}, SystemServices::files(), clock, mirror};
+};
+
+TEST_F(DiagnosticsCenterTest, launchLogsAndLeavesTheMarkerUntilTheQuit) {
+    DiagnosticsCenter center(SystemServices::files(), log, logs);
+    center.launch("1.2.0", "7");
+    center.launch("1.2.0", "7");
+    EXPECT_EQ(events(), (std::vector<std::string>{"launch"}));
+    EXPECT_TRUE(std::filesystem::exists(logs / SessionMarker::fileName));
+    EXPECT_FALSE(center.pendingCrashIncident());
+
+    center.terminate();
+    EXPECT_EQ(events(), (std::vector<std::string>{"launch", "quit"}));
+    EXPECT_FALSE(std::filesystem::exists(logs / SessionMarker::fileName));
+}
+
+TEST_F(DiagnosticsCenterTest, markerOfARunThatDiedIsAnUncleanExit) {
+    SessionMarker earlier(SystemServices::files(), logs, 0x7ffffff0, [](std::int32_t) { return false; });
+    earlier.begin("1.1.0", "6");
+    earlier.setRecording(true);
+
+    DiagnosticsCenter center(SystemServices::files(), log, logs);
+    center.launch("1.2.0", "7");
+    ASSERT_TRUE(center.pendingCrashIncident());
+    EXPECT_EQ(center.pendingCrashIncident()->version, "1.1.0");
+    EXPECT_TRUE(center.pendingCrashIncident()->wasRecording);
+    EXPECT_EQ(events(), (std::vector<std::string>{"launch", "previousSession.uncleanExit"}));
+    EXPECT_NE(log.tail(1).front().find("\"wasRecording\":true"), std::string::npos);
+}
+
+TEST_F(DiagnosticsCenterTest, recordingFlagReachesTheMarker) {
+    DiagnosticsCenter center(SystemServices::files(), log, logs);
+    center.launch("1.2.0", "7");
+    center.recordingChanged(true);
+    EXPECT_NE(test::readFile(logs / SessionMarker::fileName).find("\"wasRecording\":true"), std::string::npos);
+}
+
+TEST(DiagnosticsCenterFolders, logsFolderFollowsTheStateHome) {
+    const char* saved = std::getenv("XDG_STATE_HOME");
+    const std::string kept = saved ? saved : "";
+    ::setenv("XDG_STATE_HOME", "/state/home", 1);
+    EXPECT_EQ(DiagnosticsCenter::defaultLogsDirectory(), std::filesystem::path("/state/home/Nolt/logs"));
+    ::setenv("XDG_STATE_HOME", "relative/state", 1);
+    ::setenv("HOME", "/home/someone", 1);
+    EXPECT_EQ(DiagnosticsCenter::defaultLogsDirectory(), std::filesystem::path("/home/someone/.local/state/Nolt/logs"));
+    if (saved) ::setenv("XDG_STATE_HOME", kept.c_str(), 1); else ::unsetenv("XDG_STATE_HOME");
+}
+
+}  // namespace
+}  // namespace nolt

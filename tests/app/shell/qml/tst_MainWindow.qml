@@ -1,0 +1,54 @@
+import QtQuick
+import QtTest
+import Nolt
+import NoltTest
+
+TestCase {
+    id: testCase
+    name: "MainWindow"
+    when: windowShown
+    visible: true
+
+    Component {
+        id: mainWindow
+        Main {}
+    }
+
+    function findText(item, text) {
+        if (!item) return null
+        if (item.text === text) return item
+        const children = item.children || []
+        for (let i = 0; i < children.length; ++i) {
+            const found = findText(children[i], text)
+            if (found) return found
+        }
+        return null
+    }
+
+    function test_opensOnTheEmptyHomeScreen() {
+        const before = TestControl.count("startSteps")
+        const window = createTemporaryObject(mainWindow, testCase)
+        verify(window)
+        compare(window.title, "Nolt")
+        verify(window.minimumWidth >= 980 && window.minimumHeight >= 640)
+        compare(TestControl.count("startSteps"), before + 1)
+
+        const newMeeting = findText(window.contentItem, "New Meeting")
+        verify(newMeeting)
+        verify(findText(window.contentItem, "No meetings yet"))
+        waitForRendering(window.contentItem)
+        const grab = grabImage(window.contentItem)
+        grab.save(TestControl.artifactPath("main-window"))
+
+        mouseClick(newMeeting)
+        compare(TestControl.count("newMeeting"), 1)
+    }
+
+    function test_closingTheWindowGoesToTheQuitPath() {
+        const window = createTemporaryObject(mainWindow, testCase)
+        const quits = TestControl.count("quit")
+        window.close()
+        compare(TestControl.count("quit"), quits + 1)
+        verify(window.visible)
+    }
+}

@@ -1,0 +1,79 @@
+#!/usr/bin/env bash
+# The whole app as a person starts it, on a fresh home: nolt opens its window on an empty library
+# under Xvfb inside a private D-Bus session; a screenshot of the screen goes to the artifacts;
+# later launches forward their verbs to the running nolt and end at once; SIGTERM ends it
+# cleanly (a "quit" in the log, no running marker left). A nolt that cannot reach the running
+# one is refused the library and shows the sentence that says so.
+#   app-window.sh <nolt program> <artifacts folder>
+# Runs itself again inside dbus-run-session and xvfb-run.
+set -euo pipefail
+
+nolt="$1"
+artifacts="$2"
+
+if [ -z "${NOLT_E2E_INSIDE:-}" ]; then
+  home="$(mktemp -d -t nolt-e2e.XXXXXX)"
+  trap 'rm -rf "$home"' EXIT
+  mkdir -p "$home/home" "$home/runtime" "$artifacts"
+  chmod 700 "$home/runtime"
+  status=0
+  env -i PATH="$PATH" HOME="$home/home" XDG_DATA_HOME="$home/data" XDG_STATE_HOME="$home/state" \
+    XDG_CONFIG_HOME="$home/config" XDG_CACHE_HOME="$home/cache" XDG_RUNTIME_DIR="$home/runtime" \
+    QT_QUICK_BACKEND="${QT_QUICK_BACKEND:-software}" QT_QUICK_CONTROLS_STYLE=Fusion \
+    ASAN_OPTIONS="${ASAN_OPTIONS:-}" UBSAN_OPTIONS="${UBSAN_OPTIONS:-}" NOLT_E2E_INSIDE=1 \
+    dbus-run-session -- xvfb-run -a -s "-screen 0 1280x800x24" "$0" "$nolt" "$artifacts" || status=$?
+  exit "$status"
+fi
+
+log="$XDG_STATE_HOME/Nolt/logs/nolt.log"
+fail() { echo "app-window: $*" >&2; [ -f "$log" ] && cat "$log" >&2; exit 1; }
+
+# Waits up to a minute for a log line matching $1 (the window's first frame can take a while
+# under the sanitizers).
+wait_for_log() {
+  for _ in $(seq 600); do
+    if [ -f "$log" ] && grep -q "$1" "$log"; then return 0; fi
+    kill -0 "$app" 2>/dev/null || fail "nolt ended before the log showed $1"
+    sleep 0.1
+  done
+  fail "the log never showed $1"
+}
+
+"$nolt" >"$XDG_RUNTIME_DIR/nolt.out" 2>&1 &
+app=$!
+wait_for_log '"event":"window.firstFrame"'
+[ -f "$XDG_DATA_HOME/Nolt/local/library.lock" ] || fail "the library was not created"
+
+ffmpeg -loglevel error -y -f x11grab -video_size 1280x800 -i "$DISPLAY" -frames:v 1 "$artifacts/e2e-main-window.png" ||
+  fail "no screenshot"
+
+# Later launches hand their request to the running app and end with 0.
+"$nolt" --start-notes || fail "a second launch with --start-notes did not end with 0"
+"$nolt" --stop-notes || fail "a second launch with --stop-notes did not end with 0"
+"$nolt" || fail "a plain second launch did not end with 0"
+wait_for_log '"kind":"startNotes"'
+wait_for_log '"kind":"stopNotes"'
+[ "$(grep -c '"event":"launch"' "$log")" -eq 1 ] || fail "a second launch started a second app"
+
+# A nolt that cannot reach the running one (no session bus) is refused the library and says why.
+DBUS_SESSION_BUS_ADDRESS="unix:path=$XDG_RUNTIME_DIR/no-bus" "$nolt" >"$XDG_RUNTIME_DIR/alone.out" 2>&1 &
+alone=$!
+wait_for_log '"event":"library.open.failed"'
+for _ in $(seq 600); do
+  [ "$(grep -c '"event":"window.firstFrame"' "$log")" -ge 2 ] && break
+  sleep 0.1
+done
+ffmpeg -loglevel error -y -f x11grab -video_size 1280x800 -i "$DISPLAY" -frames:v 1 "$artifacts/e2e-library-in-use.png" ||
+  fail "no screenshot"
+kill -TERM "$alone"
+status=0
+wait "$alone" || status=$?
+[ "$status" -eq 1 ] || fail "a nolt refused the library ended with $status, not 1"
+
+kill -TERM "$app"
+status=0
+wait "$app" || status=$?
+[ "$status" -eq 0 ] || { cat "$XDG_RUNTIME_DIR/nolt.out" >&2; fail "nolt ended with $status after SIGTERM"; }
+grep -q '"event":"quit"' "$log" || fail "no quit in the log"
+[ ! -e "$XDG_STATE_HOME/Nolt/logs/running.json" ] || fail "the running marker was left behind"
+echo "app-window: window shown, screenshot in $artifacts/e2e-main-window.png, second launches forwarded"

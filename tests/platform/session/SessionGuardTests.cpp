@@ -1,0 +1,123 @@
+// The session guard on a private system bus served by the logind mock: a delay is one "delay"
+// inhibitor of shutdown and sleep while it lives, and none once it is gone; PrepareForShutdown
+// reaches the handler. The signal watcher hands real SIGTERM and SIGINT to its handler, and the
+// process lives on.
+#include <signal.h>
+#include <unistd.h>
+
+#include <QCoreApplication>
+#include <QDBusArgument>
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QTest>
+
+#include "platform/session/qt/LogindSessionGuard.h"
+#include "platform/session/qt/SignalWatcher.h"
+
+using namespace nolt;
+
+namespace {
+
+SignalDescriptor* termination = nullptr;
+
+struct Inhibitor {
+    QString what, who, why, mode;
+};
+
+QDBusMessage logind(const QString& interface, const QString& method, const QVariantList& arguments = {}) {
+    QDBusMessage message = QDBusMessage::createMethodCall(
+        QStringLiteral("org.freedesktop.login1"), QStringLiteral("/org/freedesktop/login1"), interface, method);
+    message.setArguments(arguments);
+    return QDBusConnection::systemBus().call(message);
+}
+
+std::vector<Inhibitor> inhibitors() {
+    const QDBusMessage reply = logind(QStringLiteral("org.freedesktop.login1.Manager"), QStringLiteral("ListInhibitors"));
+    std::vector<Inhibitor> result;
+    if (reply.type() != QDBusMessage::ReplyMessage) return result;
+    const QDBusArgument list = reply.arguments().at(0).value<QDBusArgument>();
+    list.beginArray();
+    while (!list.atEnd()) {
+        Inhibitor inhibitor;
+        uint user = 0, process = 0;
+        list.beginStructure();
+        list >> inhibitor.what >> inhibitor.who >> inhibitor.why >> inhibitor.mode >> user >> process;
+        list.endStructure();
+        result.push_back(inhibitor);
+    }
+    list.endArray();
+    return result;
+}
+
+}  // namespace
+
+class SessionGuardTests : public QObject {
+    Q_OBJECT
+
+private slots:
+    void delayHoldsOneInhibitorWhileItLives() {
+        LogindSessionGuard guard;
+        QCOMPARE(inhibitors().size(), std::size_t{0});
+        {
+            ShutdownDelay delay = guard.delayShutdown("Nolt is recording a meeting.");
+            QTRY_VERIFY(delay.held());
+            const std::vector<Inhibitor> held = inhibitors();
+            QCOMPARE(held.size(), std::size_t{1});
+            QCOMPARE(held[0].what, QStringLiteral("shutdown:sleep"));
+            QCOMPARE(held[0].who, QStringLiteral("Nolt"));
+            QCOMPARE(held[0].why, QStringLiteral("Nolt is recording a meeting."));
+            QCOMPARE(held[0].mode, QStringLiteral("delay"));
+        }
+        // logind lets go once the last copy of the descriptor is closed.
+        QTRY_COMPARE(inhibitors().size(), std::size_t{0});
+    }
+
+    void delayGivenUpBeforeTheAnswerHoldsNothing() {
+        LogindSessionGuard guard;
+        { ShutdownDelay delay = guard.delayShutdown("brief"); }
+        QTRY_COMPARE(inhibitors().size(), std::size_t{0});
+    }
+
+    void withoutLogindNoDelayIsHeld() {
+        LogindSessionGuard guard(QDBusConnection::connectToBus(QStringLiteral("unix:path=/nonexistent/bus"),
+                                                               QStringLiteral("missing")));
+        ShutdownDelay delay = guard.delayShutdown("Nolt is recording a meeting.");
+        QCoreApplication::processEvents();
+        QVERIFY(!delay.held());
+    }
+
+    void prepareForShutdownReachesTheHandler() {
+        LogindSessionGuard guard;
+        std::vector<bool> announced;
+        guard.preparingForShutdown = [&announced](bool starting) { announced.push_back(starting); };
+        for (bool starting : {true, false}) {
+            const QDBusMessage emitted = logind(
+                QStringLiteral("org.freedesktop.DBus.Mock"), QStringLiteral("EmitSignal"),
+                {QStringLiteral("org.freedesktop.login1.Manager"), QStringLiteral("PrepareForShutdown"),
+                 QStringLiteral("b"), QVariant::fromValue(QVariantList{starting})});
+            QCOMPARE(emitted.type(), QDBusMessage::ReplyMessage);
+        }
+        QTRY_COMPARE(announced, (std::vector<bool>{true, false}));
+    }
+
+    void terminationSignalsReachTheHandler() {
+        QVERIFY(termination->isOpen());
+        std::vector<int> received;
+        SignalWatcher watcher(*termination, [&received](int signal) { received.push_back(signal); });
+        ::kill(::getpid(), SIGTERM);
+        QTRY_COMPARE(received, std::vector<int>{SIGTERM});
+        ::kill(::getpid(), SIGINT);
+        QTRY_COMPARE(received, (std::vector<int>{SIGTERM, SIGINT}));
+    }
+};
+
+int main(int argc, char** argv) {
+    // Before QtDBus starts its thread, as the app's main() does.
+    SignalDescriptor descriptor{SIGTERM, SIGINT};
+    termination = &descriptor;
+    QCoreApplication app(argc, argv);
+    SessionGuardTests tests;
+    return QTest::qExec(&tests, argc, argv);
+}
+
+#include "SessionGuardTests.moc"

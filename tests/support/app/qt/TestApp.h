@@ -1,0 +1,93 @@
+// The app as views see it, over fakes and virtual time: the shell facade over FakeShellModel
+// with counting start steps and the prompt center, behind the App singleton, and the test-only
+// TestControl singleton. Made by the QML test runner and the smoke test before a view loads;
+// main thread.
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <QtQml/qqmlregistration.h>
+
+#include <memory>
+
+#include "app/base/FilePanels.h"
+#include "app/base/PromptCenter.h"
+#include "app/shell/StartSteps.h"
+#include "core/async/ManualLoop.h"
+#include "core/async/TaskScope.h"
+#include "support/app/FakeShellModel.h"
+
+class QQmlEngine;
+class QJSEngine;
+
+namespace nolt {
+class AppRoot;
+class PromptCenterFacade;
+class ShellFacade;
+}
+
+namespace nolt::test {
+
+// The QML singleton "TestControl" of the module NoltTest: moves the app's virtual time, asks
+// questions as the app's tasks do, reads the fakes, and says where grabs are saved.
+class TestControl : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+    // The answer of the last question asked here: the button's index, the chosen path, or
+    // "fallback"; empty while it waits.
+    Q_PROPERTY(QString answer READ answer NOTIFY answerChanged)
+
+public:
+    static TestControl* create(QQmlEngine* engine, QJSEngine* scriptEngine);
+
+    // How often the fakes were asked for `what`: "newMeeting", "startSteps", "quit".
+    Q_INVOKABLE int count(const QString& what) const;
+    // The file a grab named `name` goes to: build/<preset>/artifacts/<name>.png.
+    Q_INVOKABLE QString artifactPath(const QString& name) const;
+
+    // Runs what is ready on the app's loop; moves its clock by `seconds`, firing timers.
+    Q_INVOKABLE void settle();
+    Q_INVOKABLE void advance(double seconds);
+    // A task asks an alert with these buttons (the first is primary, the last cancels; the
+    // fallback is "fallback"), or asks a file panel of `kind` ("openFile", "saveFile",
+    // "chooseFolder").
+    Q_INVOKABLE void askAlert(const QString& title, const QString& message, const QStringList& buttons);
+    Q_INVOKABLE void askPanel(const QString& kind, const QString& title, const QString& directory,
+                              const QString& suggestedName);
+    // Stops the asking tasks, as a feature that goes away would.
+    Q_INVOKABLE void stopAsking();
+
+    QString answer() const { return answer_; }
+    void setAnswer(QString answer);
+
+signals:
+    void answerChanged();
+
+private:
+    QString answer_;
+};
+
+class TestApp {
+public:
+    TestApp();
+    ~TestApp();
+
+    ManualLoop loop;
+    FakeShellModel model;
+    PromptCenter prompts;
+    FilePanels panels{prompts};
+    int startStepsRun = 0;
+    int quitRequests = 0;
+    // The tasks that TestControl starts; declared after what they use.
+    std::unique_ptr<TaskScope> asking = std::make_unique<TaskScope>(loop);
+
+private:
+    StartSteps steps_;
+    std::unique_ptr<PromptCenterFacade> promptsFacade_;
+    std::unique_ptr<ShellFacade> shell_;
+    std::unique_ptr<AppRoot> root_;
+    std::unique_ptr<TestControl> control_;
+};
+
+}  // namespace nolt::test
