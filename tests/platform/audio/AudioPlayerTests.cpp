@@ -1,7 +1,10 @@
 // The player against a private sound server (tests/support/services/sound-server.sh, and the
 // same under PipeWire): parec records the "speakers" sink's monitor while a tone file plays, and
-// the recording shows how long the tone was heard and that it stopped where the range ends.
+// the recording shows how long the tone was heard and that it stopped where the range ends. Run
+// with PULSE_SERVER naming no server, only the test of that case runs.
 #include <QCoreApplication>
+#include <QAudioDevice>
+#include <QMediaDevices>
 #include <QProcess>
 #include <QTest>
 
@@ -136,6 +139,15 @@ private slots:
         QVERIFY(!loaded);
         QCOMPARE(int(loaded.error().kind), kind);
         QVERIFY(!loaded.error().message().empty());
+    }
+
+    void withoutASoundServerLoadReportsNoOutput() {
+        if (!QMediaDevices::audioOutputs().isEmpty()) QSKIP("a sound server serves this run");
+        ManualLoop loop;
+        MediaAudioPlayer player;
+        const auto loaded = finishQtTask(loop, player.load(folder_ / "tone.wav"));
+        QVERIFY(!loaded);
+        QCOMPARE(loaded.error().kind, AudioPlayerError::Kind::noOutput);
     }
 
     void aRangeIsHeardAndStopsAtItsEnd_data() {
