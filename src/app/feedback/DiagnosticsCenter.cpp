@@ -32,14 +32,23 @@ std::filesystem::path DiagnosticsCenter::defaultLogsDirectory() {
 }
 
 void DiagnosticsCenter::launch(std::string_view version, std::string_view build) {
-    if (marker_) return;
+    if (launched_) return;
+    launched_ = true;
     log_.configure(logsDirectory_);
     marker_.emplace(files_, logsDirectory_);
-    uncleanPrevious_ = marker_->begin(version, build);
+    auto begun = marker_->begin(version, build);
     log_.log(DiagnosticCategory::app, "launch", DiagnosticLevel::info,
              {{DiagnosticField::version, DiagnosticValue::version(version)},
               {DiagnosticField::build, DiagnosticValue::version(build)},
               {DiagnosticField::arch, DiagnosticValue::token(processor())}});
+    if (!begun) {
+        // Replacing it would hide that process's own unclean end from the launch after it.
+        heldByOther_ = true;
+        marker_.reset();
+        log_.log(DiagnosticCategory::app, "runningMarker.heldByOtherProcess", DiagnosticLevel::warning);
+        return;
+    }
+    uncleanPrevious_ = std::move(*begun);
     if (uncleanPrevious_) {
         log_.log(DiagnosticCategory::app, "previousSession.uncleanExit", DiagnosticLevel::warning,
                  {{DiagnosticField::version, DiagnosticValue::version(uncleanPrevious_->version)},
@@ -52,10 +61,11 @@ void DiagnosticsCenter::recordingChanged(bool recording) {
 }
 
 void DiagnosticsCenter::terminate() {
-    if (!marker_) return;
+    if (!launched_) return;
+    launched_ = false;
     log_.log(DiagnosticCategory::app, "quit");
     log_.flush();
-    marker_->end();
+    if (marker_) marker_->end();
     marker_.reset();
 }
 

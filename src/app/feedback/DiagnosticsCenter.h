@@ -30,7 +30,12 @@ public:
     // Once per process (later calls return at once): configures the log, begins the running
     // marker with this version and build, logs "launch" and, when the previous run ended without
     // a clean quit, "previousSession.uncleanExit" and keeps that run as the pending incident.
+    // When another running process holds the marker, this run logs
+    // "runningMarker.heldByOtherProcess", leaves that marker alone and keeps none of its own.
     void launch(std::string_view version, std::string_view build);
+
+    // Whether launch() found the marker held by another running process.
+    bool markerHeldByOtherProcess() const { return heldByOther_; }
 
     // The previous run that ended uncleanly, found by launch(); the crash report offers it.
     const std::optional<SessionMarker::Session>& pendingCrashIncident() const { return uncleanPrevious_; }
@@ -49,6 +54,9 @@ private:
     FileSystem& files_;
     DiagnosticLog& log_;
     std::filesystem::path logsDirectory_;
+    bool launched_ = false;
+    bool heldByOther_ = false;
+    // Only while this run keeps its own marker.
     std::optional<SessionMarker> marker_;
     std::optional<SessionMarker::Session> uncleanPrevious_;
 };

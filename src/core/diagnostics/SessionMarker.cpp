@@ -75,12 +75,11 @@ bool SessionMarker::processIsRunning(std::int32_t processID) {
 
 std::int32_t SessionMarker::currentProcessID() { return static_cast<std::int32_t>(::getpid()); }
 
-std::optional<SessionMarker::Session> SessionMarker::begin(std::string_view version, std::string_view build,
-                                                           Timestamp now) {
+SessionMarker::Begun SessionMarker::begin(std::string_view version, std::string_view build, Timestamp now) {
     std::optional<Session> previous = read();
     if (previous && previous->processID && *previous->processID > 0 && *previous->processID != processID_ &&
         isRunning_(*previous->processID)) {
-        previous.reset();  // another running instance holds the marker
+        return std::unexpected(HeldByRunningProcess{*previous->processID});
     }
     write(Session{.startedAt = now,
                   .version = std::string(version),

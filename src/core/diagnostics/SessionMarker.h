@@ -7,8 +7,9 @@
 // 2001), "version", "build", "wasRecording" and, when known, "processID". Reading ignores
 // other keys; a missing or mistyped one makes the file count as no marker.
 //
-// Between instances: a marker whose process still runs is not an unclean end (begin), and an
-// instance that quits leaves a marker another instance wrote (end). A stored process id of 0
+// Between instances: a marker whose process still runs is another instance's, live: begin leaves
+// it in place and says so, so that instance's own crash is still found later; and an instance
+// that quits leaves a marker another instance wrote (end). A stored process id of 0
 // or below names no process: on Linux kill(0, 0) and kill(-1, 0) would signal process groups
 // and succeed, which would hide every unclean end behind them.
 //
@@ -56,6 +57,16 @@ public:
         bool operator==(const Session&) const = default;
     };
 
+    // begin() found the marker of another process that still runs, and left it in place.
+    struct HeldByRunningProcess {
+        std::int32_t processID = 0;
+
+        bool operator==(const HeldByRunningProcess&) const = default;
+    };
+
+    // What begin() found: the previous run's record when it ended uncleanly, or none.
+    using Begun = std::expected<std::optional<Session>, HeldByRunningProcess>;
+
     using LivenessTest = std::function<bool(std::int32_t processID)>;
 
     // The marker of the logs folder `directory`; touches no file. `files` must outlive it.
@@ -69,11 +80,13 @@ public:
 
     const std::filesystem::path& url() const { return url_; }
 
-    // Reads the previous marker and writes this run's (not recording, with this process's id),
-    // creating the folder when needed. Returns the previous run's record when that run ended
-    // uncleanly: it has no process id, or its id is this process's own, or no process of that
-    // id is running.
-    std::optional<Session> begin(std::string_view version, std::string_view build, Timestamp now = SystemClock().now());
+    // Reads the previous marker and, unless another running process holds it, writes this run's
+    // (not recording, with this process's id), creating the folder when needed. Returns the
+    // previous run's record when that run ended uncleanly: it has no process id, or its id is
+    // this process's own, or no process of that id is running. When a process of another id
+    // still runs, the marker is kept as it is and HeldByRunningProcess names that process: this
+    // run then keeps no marker (it calls neither setRecording nor end).
+    Begun begin(std::string_view version, std::string_view build, Timestamp now = SystemClock().now());
 
     // Stores whether a recording is active, writing only when the value changes. Does nothing
     // when there is no readable marker.

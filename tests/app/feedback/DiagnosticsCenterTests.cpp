@@ -2,6 +2,8 @@
 // the running marker hold afterwards.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include "app/feedback/DiagnosticsCenter.h"
 #include "core/base/ManualClock.h"
 #include "core/storage/SystemServices.h"
@@ -58,6 +60,24 @@ TEST_F(DiagnosticsCenterTest, markerOfARunThatDiedIsAnUncleanExit) {
     EXPECT_TRUE(center.pendingCrashIncident()->wasRecording);
     EXPECT_EQ(events(), (std::vector<std::string>{"launch", "previousSession.uncleanExit"}));
     EXPECT_NE(log.tail(1).front().find("\"wasRecording\":true"), std::string::npos);
+}
+
+TEST_F(DiagnosticsCenterTest, markerOfAnotherRunningProcessIsReportedAndLeftAlone) {
+    // This test's parent process runs for as long as the test does.
+    SessionMarker other(SystemServices::files(), logs, static_cast<std::int32_t>(::getppid()));
+    ASSERT_TRUE(other.begin("1.1.0", "6"));
+    other.setRecording(true);
+    const std::string held = test::readFile(logs / SessionMarker::fileName);
+
+    DiagnosticsCenter center(SystemServices::files(), log, logs);
+    center.launch("1.2.0", "7");
+    EXPECT_TRUE(center.markerHeldByOtherProcess());
+    EXPECT_FALSE(center.pendingCrashIncident());
+    EXPECT_EQ(events(), (std::vector<std::string>{"launch", "runningMarker.heldByOtherProcess"}));
+    center.recordingChanged(false);
+    center.terminate();
+    EXPECT_EQ(events(), (std::vector<std::string>{"launch", "runningMarker.heldByOtherProcess", "quit"}));
+    EXPECT_EQ(test::readFile(logs / SessionMarker::fileName), held);
 }
 
 TEST_F(DiagnosticsCenterTest, recordingFlagReachesTheMarker) {

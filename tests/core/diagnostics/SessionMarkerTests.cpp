@@ -22,6 +22,8 @@ using test::writeFile;
 
 constexpr std::int32_t kOwnID = 4242;
 const Timestamp kNow(794'000'000.25);
+// begin() found no unclean end.
+const SessionMarker::Begun kNoPrevious{std::in_place};
 
 class SessionMarkerTest : public testing::Test {
 protected:
@@ -48,7 +50,7 @@ protected:
 TEST_F(SessionMarkerTest, AFirstLaunchReportsNothingAndWritesItsOwnMarker) {
     SessionMarker running = marker();
     EXPECT_EQ(running.url(), logs / "running.json");
-    EXPECT_EQ(running.begin("1.4.2", "311", kNow), std::nullopt);
+    EXPECT_EQ(running.begin("1.4.2", "311", kNow), kNoPrevious);
     EXPECT_EQ(readFile(logs / "running.json"),
               R"({"startedAt":794000000.25,"version":"1.4.2","build":"311","wasRecording":false,"processID":4242})");
 }
@@ -62,8 +64,8 @@ TEST_F(SessionMarkerTest, BeginReportsAnUncleanEndUnlessItsProcessStillRuns) {
     const Case cases[] = {
         // The process that wrote it is gone.
         {R"({"startedAt":1.5,"version":"1.4.1","build":"300","wasRecording":true,"processID":77})", {}, true},
-        // Another instance is running: not an unclean end.
-        {R"({"startedAt":1.5,"version":"1.4.1","build":"300","wasRecording":true,"processID":77})", {77}, false},
+        // Some other process runs, but not the one that wrote it.
+        {R"({"startedAt":1.5,"version":"1.4.1","build":"300","wasRecording":true,"processID":77})", {78}, true},
         // Without an id, or with this process's own, it is reported.
         {R"({"startedAt":1.5,"version":"1.4.1","build":"300","wasRecording":true})", {77}, true},
         {R"({"startedAt":1.5,"version":"1.4.1","build":"300","wasRecording":true,"processID":4242})", {4242}, true},
@@ -76,7 +78,9 @@ TEST_F(SessionMarkerTest, BeginReportsAnUncleanEndUnlessItsProcessStillRuns) {
     for (const Case& c : cases) {
         writeMarker(c.marker);
         asked.clear();
-        const std::optional<SessionMarker::Session> previous = marker(c.running).begin("1.4.2", "311", kNow);
+        const auto begun = marker(c.running).begin("1.4.2", "311", kNow);
+        ASSERT_TRUE(begun) << c.marker;
+        const std::optional<SessionMarker::Session>& previous = *begun;
         EXPECT_EQ(previous.has_value(), c.reported) << c.marker;
         if (previous) {
             EXPECT_EQ(previous->startedAt, Timestamp(1.5));
@@ -89,6 +93,22 @@ TEST_F(SessionMarkerTest, BeginReportsAnUncleanEndUnlessItsProcessStillRuns) {
         EXPECT_EQ(readFile(logs / "running.json"),
                   R"({"startedAt":794000000.25,"version":"1.4.2","build":"311","wasRecording":false,"processID":4242})");
     }
+}
+
+TEST_F(SessionMarkerTest, AMarkerOfAnotherRunningProcessIsLeftInPlace) {
+    const std::string live = R"({"startedAt":1.5,"version":"1.4.1","build":"300","wasRecording":true,"processID":77})";
+    writeMarker(live);
+    SessionMarker second = marker({77});
+    EXPECT_EQ(second.begin("1.4.2", "311", kNow),
+              std::unexpected(SessionMarker::HeldByRunningProcess{.processID = 77}));
+    // Untouched, so the other instance's own crash during its recording is still found later.
+    EXPECT_EQ(readFile(logs / "running.json"), live);
+
+    // Once that process is gone, its marker is the trace of an unclean end.
+    const auto begun = marker().begin("1.4.2", "311", kNow);
+    ASSERT_TRUE(begun && *begun);
+    EXPECT_EQ((*begun)->processID, 77);
+    EXPECT_TRUE((*begun)->wasRecording);
 }
 
 TEST_F(SessionMarkerTest, AnUnreadableMarkerCountsAsNoneAndIsReplaced) {
@@ -104,7 +124,7 @@ TEST_F(SessionMarkerTest, AnUnreadableMarkerCountsAsNoneAndIsReplaced) {
         writeMarker(text);
         marker().setRecording(true);
         EXPECT_EQ(readFile(logs / "running.json"), text) << "setRecording leaves it alone";
-        EXPECT_EQ(marker().begin("1.4.2", "311", kNow), std::nullopt) << text;
+        EXPECT_EQ(marker().begin("1.4.2", "311", kNow), kNoPrevious) << text;
         writeMarker(text);
         marker().end();
         EXPECT_FALSE(markerExists()) << text;
@@ -156,16 +176,17 @@ TEST_F(SessionMarkerTest, EndRemovesOnlyAMarkerThatIsNotAnotherProcesss) {
 
 TEST_F(SessionMarkerTest, ACleanRunLeavesNothingAndACrashIsSeenByTheNextLaunch) {
     SessionMarker first = marker();
-    EXPECT_EQ(first.begin("1.4.2", "311", kNow), std::nullopt);
+    EXPECT_EQ(first.begin("1.4.2", "311", kNow), kNoPrevious);
     first.end();
     EXPECT_FALSE(markerExists());
 
-    EXPECT_EQ(first.begin("1.4.2", "311", kNow), std::nullopt);
+    EXPECT_EQ(first.begin("1.4.2", "311", kNow), kNoPrevious);
     first.setRecording(true);
     // The process dies here; the next one, with another id, starts.
     SessionMarker second(files, logs, 5151, [](std::int32_t) { return false; });
-    const std::optional<SessionMarker::Session> previous = second.begin("1.4.3", "312", kNow + 60);
-    ASSERT_TRUE(previous);
+    const auto begun = second.begin("1.4.3", "312", kNow + 60);
+    ASSERT_TRUE(begun && *begun);
+    const std::optional<SessionMarker::Session>& previous = *begun;
     EXPECT_EQ(*previous, (SessionMarker::Session{.startedAt = kNow,
                                                   .version = "1.4.2",
                                                   .build = "311",
@@ -178,10 +199,10 @@ TEST_F(SessionMarkerTest, ACleanRunLeavesNothingAndACrashIsSeenByTheNextLaunch) 
 
 TEST_F(SessionMarkerTest, AMarkerThatCannotBeWrittenIsMissedNextTime) {
     files.failFrom(FileOperation::rename, 1, EACCES);
-    EXPECT_EQ(marker().begin("1.4.2", "311", kNow), std::nullopt);
+    EXPECT_EQ(marker().begin("1.4.2", "311", kNow), kNoPrevious);
     EXPECT_FALSE(markerExists());
     files.clearFaults();
-    EXPECT_EQ(marker().begin("1.4.2", "311", kNow), std::nullopt);
+    EXPECT_EQ(marker().begin("1.4.2", "311", kNow), kNoPrevious);
     EXPECT_TRUE(markerExists());
 
     // A start time that JSON cannot hold writes nothing.
@@ -194,7 +215,12 @@ TEST_F(SessionMarkerTest, ByDefaultTheMarkerIsThisProcesssAndAsksTheSystem) {
     SessionMarker running(files, logs);
     writeMarker(R"({"startedAt":1,"version":"1","build":"1","wasRecording":true,"processID":1})");
     // Process 1 runs: its marker is another instance's.
-    EXPECT_EQ(running.begin("1.4.2", "311", kNow), std::nullopt);
+    EXPECT_EQ(running.begin("1.4.2", "311", kNow), std::unexpected(SessionMarker::HeldByRunningProcess{.processID = 1}));
+    running.end();
+    EXPECT_TRUE(markerExists());
+
+    std::filesystem::remove(logs / "running.json");
+    EXPECT_EQ(running.begin("1.4.2", "311", kNow), kNoPrevious);
     EXPECT_EQ(readFile(logs / "running.json"),
               R"({"startedAt":794000000.25,"version":"1.4.2","build":"311","wasRecording":false,"processID":)" +
                   std::to_string(::getpid()) + "}");

@@ -1,0 +1,80 @@
+#include "platform/defaults/qt/SettingsDefaults.h"
+
+#include <cstdlib>
+
+#include <QSettings>
+#include <QString>
+#include <QVariant>
+
+namespace nolt {
+
+namespace {
+
+QString toQString(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
+
+QVariant toVariant(Defaults::Value value) {
+    return std::visit(
+        [](auto&& alternative) -> QVariant {
+            using T = std::decay_t<decltype(alternative)>;
+            if constexpr (std::is_same_v<T, std::string>) return toQString(alternative);
+            else if constexpr (std::is_same_v<T, std::int64_t>) return QVariant::fromValue(static_cast<qint64>(alternative));
+            else return QVariant::fromValue(alternative);
+        },
+        std::move(value));
+}
+
+}  // namespace
+
+SettingsDefaults::SettingsDefaults(const std::filesystem::path& folder)
+    : file_(folder / "Nolt.conf"),
+      settings_(std::make_unique<QSettings>(QString::fromStdString(file_.string()), QSettings::IniFormat)) {}
+
+SettingsDefaults::~SettingsDefaults() = default;
+
+std::filesystem::path SettingsDefaults::defaultFolder() {
+    // Relative values are to be ignored, as the base-directory rules say.
+    if (const char* config = std::getenv("XDG_CONFIG_HOME"); config != nullptr && *config == '/') {
+        return std::filesystem::path(config) / "Nolt";
+    }
+    const char* home = std::getenv("HOME");
+    return std::filesystem::path(home != nullptr && *home != '\0' ? home : "/") / ".config" / "Nolt";
+}
+
+void SettingsDefaults::set(std::string_view key, Value value) {
+    settings_->setValue(toQString(key), toVariant(std::move(value)));
+    settings_->sync();
+}
+
+void SettingsDefaults::remove(std::string_view key) {
+    const QString name = toQString(key);
+    if (!settings_->contains(name)) return;
+    settings_->remove(name);
+    settings_->sync();
+}
+
+std::optional<Defaults::Value> SettingsDefaults::read(std::string_view key, std::size_t kind) const {
+    const QVariant stored = settings_->value(toQString(key));
+    if (!stored.isValid()) return std::nullopt;
+    // Read back from the file, every value is text; one set in this run keeps its own type.
+    const QString text = stored.toString();
+    bool ok = false;
+    switch (kind) {
+        case 0:
+            if (text == QLatin1String("true")) return Value(true);
+            if (text == QLatin1String("false")) return Value(false);
+            return std::nullopt;
+        case 1: {
+            const qint64 number = text.toLongLong(&ok);
+            if (ok) return Value(std::int64_t{number});
+            return std::nullopt;
+        }
+        case 2: {
+            const double number = text.toDouble(&ok);
+            if (ok) return Value(number);
+            return std::nullopt;
+        }
+        default: return Value(text.toStdString());
+    }
+}
+
+}  // namespace nolt

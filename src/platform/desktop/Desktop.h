@@ -1,0 +1,26 @@
+// What the app hands to the person's desktop: a link to open in its own app, a file to show in
+// the file manager, text for the clipboard.
+//
+// Threads: main thread only.
+#pragma once
+
+#include <filesystem>
+#include <string_view>
+
+namespace nolt {
+
+class Desktop {
+public:
+    virtual ~Desktop() = default;
+
+    // Opens `url` with the desktop's app for it (the browser for a web link, the mail app for
+    // "mailto:"); false when nothing could be started for it.
+    virtual bool open(std::string_view url) = 0;
+    // Shows `path` selected in the file manager; where no file manager offers that, opens the
+    // folder that holds it.
+    virtual void reveal(const std::filesystem::path& path) = 0;
+    // Puts `text` on the clipboard.
+    virtual void copyText(std::string_view text) = 0;
+};
+
+}  // namespace nolt

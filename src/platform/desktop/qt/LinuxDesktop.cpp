@@ -1,0 +1,57 @@
+#include "platform/desktop/qt/LinuxDesktop.h"
+
+#include <QClipboard>
+#include <QDBusMessage>
+#include <QDBusPendingCallWatcher>
+#include <QDesktopServices>
+#include <QGuiApplication>
+#include <QUrl>
+
+namespace nolt {
+
+namespace {
+
+QString toQString(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
+
+QUrl fileURL(const std::filesystem::path& path) { return QUrl::fromLocalFile(QString::fromStdString(path.string())); }
+
+// The launch's activation token, so the desktop lets the file manager come to the front.
+QString startupID() {
+    for (const char* name : {"XDG_ACTIVATION_TOKEN", "DESKTOP_STARTUP_ID"}) {
+        const QByteArray value = qgetenv(name);
+        if (!value.isEmpty()) return QString::fromUtf8(value);
+    }
+    return {};
+}
+
+}  // namespace
+
+LinuxDesktop::LinuxDesktop(QDBusConnection bus, QObject* parent) : QObject(parent), bus_(std::move(bus)) {}
+
+bool LinuxDesktop::open(std::string_view url) {
+    const QUrl link(toQString(url));
+    if (!link.isValid() || link.scheme().isEmpty()) return false;
+    return QDesktopServices::openUrl(link);
+}
+
+void LinuxDesktop::reveal(const std::filesystem::path& path) {
+    const std::filesystem::path absolute = std::filesystem::absolute(path).lexically_normal();
+    const QUrl folder = fileURL(absolute.parent_path());
+    if (!bus_.isConnected()) {
+        QDesktopServices::openUrl(folder);
+        return;
+    }
+    QDBusMessage message =
+        QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.FileManager1"), QStringLiteral("/org/freedesktop/FileManager1"),
+                                       QStringLiteral("org.freedesktop.FileManager1"), QStringLiteral("ShowItems"));
+    message << QStringList{fileURL(absolute).toString(QUrl::FullyEncoded)} << startupID();
+    auto* watcher = new QDBusPendingCallWatcher(bus_.asyncCall(message), this);
+    connect(watcher, &QDBusPendingCallWatcher::finished, this, [folder](QDBusPendingCallWatcher* done) {
+        done->deleteLater();
+        if (done->isError()) QDesktopServices::openUrl(folder);
+    });
+}
+
+void LinuxDesktop::copyText(std::string_view text) { QGuiApplication::clipboard()->setText(toQString(text)); }
+
+}  // namespace nolt

@@ -1,0 +1,30 @@
+// Desktop through Qt and the freedesktop interfaces: links go to QDesktopServices (xdg-open
+// and the portal), files are shown with org.freedesktop.FileManager1's ShowItems on the session
+// bus (the folder is opened when no file manager serves it, or it answers with an error), and
+// text goes to the application clipboard (QGuiApplication, so the app must have one).
+//
+// Main thread; the bus connection is given (Qt's shared session bus in the app).
+#pragma once
+
+#include <QDBusConnection>
+#include <QObject>
+
+#include "platform/desktop/Desktop.h"
+
+namespace nolt {
+
+class LinuxDesktop final : public QObject, public Desktop {
+    Q_OBJECT
+
+public:
+    explicit LinuxDesktop(QDBusConnection bus = QDBusConnection::sessionBus(), QObject* parent = nullptr);
+
+    bool open(std::string_view url) override;
+    void reveal(const std::filesystem::path& path) override;
+    void copyText(std::string_view text) override;
+
+private:
+    QDBusConnection bus_;
+};
+
+}  // namespace nolt

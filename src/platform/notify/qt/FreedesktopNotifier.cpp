@@ -1,0 +1,112 @@
+#include "platform/notify/qt/FreedesktopNotifier.h"
+
+#include <QDBusPendingCallWatcher>
+#include <QVariantMap>
+
+#include "core/async/Completion.h"
+
+namespace nolt {
+
+namespace {
+
+const QString service = QStringLiteral("org.freedesktop.Notifications");
+const QString path = QStringLiteral("/org/freedesktop/Notifications");
+const QString interface = QStringLiteral("org.freedesktop.Notifications");
+
+QDBusMessage methodCall(const QString& method) { return QDBusMessage::createMethodCall(service, path, interface, method); }
+
+QString toQString(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
+
+// The reply to `message`, delivered on the awaiting task's loop. `context` owns the wait.
+Task<QDBusMessage> replyTo(QDBusConnection bus, QDBusMessage message, QObject* context) {
+    Completion<QDBusMessage> answered;
+    auto* watcher = new QDBusPendingCallWatcher(bus.asyncCall(message), context);
+    QObject::connect(watcher, &QDBusPendingCallWatcher::finished, context, [answered](QDBusPendingCallWatcher* done) {
+        done->deleteLater();
+        answered.complete(done->reply());
+    });
+    QDBusMessage reply = co_await answered;
+    co_return reply;
+}
+
+NotifyError errorOf(const QDBusMessage& reply) {
+    static const QStringList absent{
+        QStringLiteral("org.freedesktop.DBus.Error.ServiceUnknown"),
+        QStringLiteral("org.freedesktop.DBus.Error.NameHasNoOwner"),
+        QStringLiteral("org.freedesktop.DBus.Error.Disconnected"),
+        QStringLiteral("org.freedesktop.DBus.Error.NoServer"),
+        QStringLiteral("org.freedesktop.DBus.Error.NoReply"),
+    };
+    const QString name = reply.errorName();
+    const bool unavailable = absent.contains(name) || name.startsWith(QStringLiteral("org.freedesktop.DBus.Error.Spawn"));
+    return NotifyError{unavailable ? NotifyError::Kind::unavailable : NotifyError::Kind::failed, name.toStdString()};
+}
+
+}  // namespace
+
+FreedesktopNotifier::FreedesktopNotifier(QDBusConnection bus, QObject* parent) : QObject(parent), bus_(std::move(bus)) {
+    if (!bus_.isConnected()) return;
+    bus_.connect(service, path, interface, QStringLiteral("ActionInvoked"), this, SLOT(onActionInvoked(uint,QString)));
+    bus_.connect(service, path, interface, QStringLiteral("NotificationClosed"), this,
+                 SLOT(onNotificationClosed(uint,uint)));
+    auto* watcher = new QDBusPendingCallWatcher(bus_.asyncCall(methodCall(QStringLiteral("GetCapabilities"))), this);
+    connect(watcher, &QDBusPendingCallWatcher::finished, this, [this](QDBusPendingCallWatcher* done) {
+        done->deleteLater();
+        takeCapabilities(done->reply());
+    });
+}
+
+Task<std::expected<NotificationID, NotifyError>> FreedesktopNotifier::post(Notification notification) {
+    if (!bus_.isConnected()) co_return std::unexpected(NotifyError{NotifyError::Kind::unavailable, {}});
+    if (!capabilities_) {
+        const QDBusMessage answer = co_await replyTo(bus_, methodCall(QStringLiteral("GetCapabilities")), this);
+        if (answer.type() == QDBusMessage::ErrorMessage) co_return std::unexpected(errorOf(answer));
+        takeCapabilities(answer);
+    }
+    const QDBusMessage reply = co_await replyTo(bus_, notifyCall(notification), this);
+    if (reply.type() == QDBusMessage::ErrorMessage) co_return std::unexpected(errorOf(reply));
+    const NotificationID id = reply.arguments().value(0).toUInt();
+    if (reply.type() != QDBusMessage::ReplyMessage || id == 0) {
+        co_return std::unexpected(NotifyError{NotifyError::Kind::failed, {}});
+    }
+    shown_.insert(id);
+    co_return id;
+}
+
+void FreedesktopNotifier::withdraw(NotificationID id) {
+    if (shown_.erase(id) == 0) return;
+    QDBusMessage message = methodCall(QStringLiteral("CloseNotification"));
+    message << id;
+    bus_.asyncCall(message);
+}
+
+bool FreedesktopNotifier::supportsActions() const {
+    return capabilities_ && capabilities_->contains(QStringLiteral("actions"));
+}
+
+void FreedesktopNotifier::onActionInvoked(uint id, const QString& action) {
+    if (!shown_.contains(id) || !actionInvoked) return;
+    actionInvoked(id, action.toStdString());
+}
+
+void FreedesktopNotifier::onNotificationClosed(uint id, uint) { shown_.erase(id); }
+
+void FreedesktopNotifier::takeCapabilities(const QDBusMessage& reply) {
+    if (capabilities_ || reply.type() != QDBusMessage::ReplyMessage) return;
+    capabilities_ = reply.arguments().value(0).toStringList();
+}
+
+QDBusMessage FreedesktopNotifier::notifyCall(const Notification& notification) const {
+    QStringList actions{toQString(Notification::defaultAction), QString()};
+    if (supportsActions()) {
+        for (const NotificationAction& action : notification.actions) actions << toQString(action.key) << toQString(action.label);
+    }
+    QString body = toQString(notification.body);
+    if (capabilities_->contains(QStringLiteral("body-markup"))) body = body.toHtmlEscaped();
+    QDBusMessage message = methodCall(QStringLiteral("Notify"));
+    message << QStringLiteral("Nolt") << uint{0} << QString() << toQString(notification.title) << body << actions
+            << QVariantMap() << int{-1};
+    return message;
+}
+
+}  // namespace nolt

@@ -1,0 +1,103 @@
+// Defaults in their INI file in temporary XDG folders: each type read back by a new instance,
+// types asked for that the value does not read as, removal, and where the file lives.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <limits>
+
+#include "platform/defaults/qt/SettingsDefaults.h"
+#include "support/TestSupport.h"
+
+namespace nolt {
+namespace {
+
+class SettingsDefaultsTest : public testing::Test {
+protected:
+    test::TemporaryDirectory home;
+    std::filesystem::path folder = home / "config" / "Nolt";
+};
+
+TEST_F(SettingsDefaultsTest, EachTypeReadsBackAfterARestart) {
+    const std::pair<const char*, Defaults::Value> values[] = {
+        {"recordingSetupSeen", true},
+        {"echoReduction", false},
+        {"window/width", std::int64_t{1280}},
+        {"limits/largest", std::numeric_limits<std::int64_t>::max()},
+        {"limits/negative", std::int64_t{-42}},
+        {"playbackRate", 1.25},
+        {"tiny", 1e-300},
+        {"audioCheck/receipt", std::string(R"({"route":"Built-in; USB = yes","build":"311"})")},
+        {"lastFolder", std::string("/home/sam/Réunions\nnotes @ work, \"quoted\" #1")},
+        {"atSign", std::string("@Variant(not one)")},
+        {"empty", std::string()},
+    };
+    {
+        SettingsDefaults defaults(folder);
+        for (const auto& [key, value] : values) defaults.set(key, value);
+    }
+    SettingsDefaults reopened(folder);
+    for (const auto& [key, value] : values) {
+        std::optional<Defaults::Value> read;
+        std::visit([&](const auto& expected) { 
+            using T = std::decay_t<decltype(expected)>;
+            if (std::optional<T> got = reopened.get<T>(key)) read = *got;
+        }, value);
+        EXPECT_EQ(read, value) << key;
+    }
+}
+
+TEST_F(SettingsDefaultsTest, AValueThatDoesNotReadAsTheTypeAskedIsNone) {
+    SettingsDefaults defaults(folder);
+    defaults.set("flag", true);
+    defaults.set("count", std::int64_t{7});
+    defaults.set("rate", 0.5);
+    defaults.set("name", std::string("seven"));
+    SettingsDefaults reopened(folder);
+    EXPECT_EQ(reopened.get<std::int64_t>("flag"), std::nullopt);
+    EXPECT_EQ(reopened.get<bool>("count"), std::nullopt);
+    EXPECT_EQ(reopened.get<std::int64_t>("rate"), std::nullopt);
+    EXPECT_EQ(reopened.get<double>("count"), 7.0);
+    EXPECT_EQ(reopened.get<double>("name"), std::nullopt);
+    EXPECT_EQ(reopened.get<std::string>("count"), "7");
+    EXPECT_EQ(reopened.get<bool>("missing"), std::nullopt);
+    EXPECT_EQ(reopened.get<std::string>("missing"), std::nullopt);
+}
+
+TEST_F(SettingsDefaultsTest, RemoveForgetsTheKeyOnDisk) {
+    SettingsDefaults defaults(folder);
+    defaults.set("keep", std::int64_t{1});
+    defaults.set("drop", std::int64_t{2});
+    defaults.remove("drop");
+    defaults.remove("never/there");
+    EXPECT_EQ(defaults.get<std::int64_t>("drop"), std::nullopt);
+    SettingsDefaults reopened(folder);
+    EXPECT_EQ(reopened.get<std::int64_t>("drop"), std::nullopt);
+    EXPECT_EQ(reopened.get<std::int64_t>("keep"), 1);
+    EXPECT_EQ(test::readFile(folder / "Nolt.conf").find("drop"), std::string::npos);
+}
+
+TEST_F(SettingsDefaultsTest, TheFileLivesInTheConfigHome) {
+    const char* saved = std::getenv("XDG_CONFIG_HOME");
+    const std::string kept = saved ? saved : "";
+    ::setenv("XDG_CONFIG_HOME", (home / "config").c_str(), 1);
+    EXPECT_EQ(SettingsDefaults::defaultFolder(), folder);
+    {
+        SettingsDefaults defaults;
+        defaults.set("seen", true);
+        EXPECT_EQ(defaults.file(), folder / "Nolt.conf");
+    }
+    EXPECT_TRUE(std::filesystem::exists(folder / "Nolt.conf"));
+    EXPECT_EQ(SettingsDefaults(folder).get<bool>("seen"), true);
+
+    // A relative config home is ignored, as the base-directory rules say.
+    ::setenv("XDG_CONFIG_HOME", "relative/config", 1);
+    const char* userHome = std::getenv("HOME");
+    const std::string keptHome = userHome ? userHome : "";
+    ::setenv("HOME", "/home/someone", 1);
+    EXPECT_EQ(SettingsDefaults::defaultFolder(), std::filesystem::path("/home/someone/.config/Nolt"));
+    ::setenv("HOME", keptHome.c_str(), 1);
+    if (saved) ::setenv("XDG_CONFIG_HOME", kept.c_str(), 1); else ::unsetenv("XDG_CONFIG_HOME");
+}
+
+}  // namespace
+}  // namespace nolt

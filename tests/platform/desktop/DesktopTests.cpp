@@ -1,0 +1,122 @@
+// The desktop layer offscreen, on a private session bus: "fileManager" runs with a dbusmock
+// FileManager1 (tests/support/services/dbusmock/file_manager.py), "bare" with nothing serving
+// it. Links and folders that Qt would hand to xdg-open go to this test's own URL handlers.
+#include <QClipboard>
+#include <QDesktopServices>
+#include <QGuiApplication>
+#include <QTest>
+
+#include <cstring>
+#include <memory>
+
+#include "platform/desktop/qt/LinuxDesktop.h"
+#include "support/TestSupport.h"
+#include "support/qt/DBusMockCalls.h"
+
+using namespace nolt;
+
+namespace {
+
+// What QDesktopServices was asked to open, by scheme.
+class OpenedURLs : public QObject {
+    Q_OBJECT
+
+public:
+    OpenedURLs() {
+        for (const char* scheme : {"https", "mailto", "file"}) {
+            QDesktopServices::setUrlHandler(QString::fromLatin1(scheme), this, "open");
+        }
+    }
+    ~OpenedURLs() override {
+        for (const char* scheme : {"https", "mailto", "file"}) QDesktopServices::unsetUrlHandler(QString::fromLatin1(scheme));
+    }
+    QList<QUrl> urls;
+
+public slots:
+    void open(const QUrl& url) { urls.push_back(url); }
+};
+
+test::DBusMock fileManager() {
+    return test::DBusMock(QStringLiteral("org.freedesktop.FileManager1"), QStringLiteral("/org/freedesktop/FileManager1"));
+}
+
+}  // namespace
+
+class DesktopWithFileManager : public QObject {
+    Q_OBJECT
+
+private slots:
+    void revealShowsTheFileSelected() {
+        test::TemporaryDirectory folder;
+        const std::filesystem::path file = folder / "Design review" / "Réunion #1.m4a";
+        LinuxDesktop desktop;
+        desktop.reveal(file);
+        QTRY_COMPARE(fileManager().calls(QStringLiteral("ShowItems")).size(), 1);
+        const QVariantList call = fileManager().calls(QStringLiteral("ShowItems")).front();
+        const QStringList items = call.value(0).toStringList();
+        QCOMPARE(items.size(), 1);
+        QVERIFY(items[0].endsWith(QStringLiteral("/Design%20review/R%C3%A9union%20%231.m4a")));
+        QCOMPARE(QUrl(items[0]).toLocalFile(), QString::fromStdString(file.string()));
+        QCOMPARE(call.value(1).toString(), QString());
+    }
+
+    void linksGoToTheDesktop_data() {
+        QTest::addColumn<QString>("link");
+        QTest::addColumn<bool>("handed");
+        QTest::newRow("web") << "https://meet.example.com/abc-defg-hij?pwd=1" << true;
+        QTest::newRow("mail") << "mailto:sam@example.com?subject=Notes" << true;
+        QTest::newRow("no scheme") << "meet.example.com/abc" << false;
+        QTest::newRow("empty") << "" << false;
+    }
+    void linksGoToTheDesktop() {
+        QFETCH(QString, link);
+        QFETCH(bool, handed);
+        OpenedURLs opened;
+        LinuxDesktop desktop;
+        QCOMPARE(desktop.open(link.toStdString()), handed);
+        QCOMPARE(opened.urls.size(), handed ? 1 : 0);
+        if (handed) QCOMPARE(opened.urls.front(), QUrl(link));
+    }
+
+    void copyTextFillsTheClipboard() {
+        LinuxDesktop desktop;
+        const std::string text = "Decisions:\n• Ship on Friday — Ana “owns” it";
+        desktop.copyText(text);
+        QCOMPARE(QGuiApplication::clipboard()->text(), QString::fromStdString(text));
+    }
+};
+
+class DesktopWithoutFileManager : public QObject {
+    Q_OBJECT
+
+private slots:
+    void revealOpensTheFolder_data() {
+        QTest::addColumn<bool>("busExists");
+        QTest::newRow("no file manager") << true;
+        QTest::newRow("no session bus") << false;
+    }
+    void revealOpensTheFolder() {
+        QFETCH(bool, busExists);
+        test::TemporaryDirectory folder;
+        OpenedURLs opened;
+        LinuxDesktop desktop(busExists ? QDBusConnection::sessionBus()
+                                       : QDBusConnection::connectToBus(QStringLiteral("unix:path=/nonexistent/bus"),
+                                                                       QStringLiteral("missing")));
+        desktop.reveal(folder / "Design review" / "audio.m4a");
+        QTRY_COMPARE(opened.urls.size(), 1);
+        QCOMPARE(opened.urls.front(), QUrl::fromLocalFile(QString::fromStdString((folder / "Design review").string())));
+    }
+};
+
+int main(int argc, char** argv) {
+    QGuiApplication app(argc, argv);
+    if (argc < 2) return 2;
+    std::unique_ptr<QObject> suite;
+    if (std::strcmp(argv[1], "fileManager") == 0) suite = std::make_unique<DesktopWithFileManager>();
+    if (std::strcmp(argv[1], "bare") == 0) suite = std::make_unique<DesktopWithoutFileManager>();
+    if (!suite) return 2;
+    argv[1] = argv[0];
+    return QTest::qExec(suite.get(), argc - 1, argv + 1);
+}
+
+#include "DesktopTests.moc"
