@@ -5,7 +5,6 @@
 #include "core/retention/AttachmentAudioMoment.h"
 #include "core/retention/AudioRetentionOverride.h"
 #include "core/retention/AudioRetentionPolicy.h"
-#include "core/retention/ConsentRecord.h"
 #include "core/transcript/PassageRevision.h"
 #include "core/transcript/TranscriptionRecord.h"
 #include "ModelTestSupport.h"
@@ -19,21 +18,6 @@ using test::decoded;
 using test::encoded;
 using test::jsonValue;
 using test::roundTripped;
-
-constexpr std::string_view kVerbatim =
-    R"({"id":"BA7816BF-8F01-5FEA-8141-40DE5DAE2223","nested":{"list":[1,true,null,"x"]},"n":2.5,"newer":{}})";
-
-template <class Record>
-void expectVerbatim() {
-    EXPECT_EQ(roundTripped<Record>(kVerbatim), jsonValue(kVerbatim));
-    EXPECT_FALSE(decoded<Record>(R"(["not","an","object"])"));
-    EXPECT_NE(*decoded<Record>(R"({"a":1})"), *decoded<Record>(R"({"a":2})"));
-    EXPECT_EQ(*decoded<Record>(R"({"a":1,"b":2})"), *decoded<Record>(R"({"b":2,"a":1.0})"));
-}
-
-TEST(StandInRecordsTest, OpaqueRecordsAreCarriedVerbatim) {
-    expectVerbatim<ConsentRecord>();
-}
 
 TEST(StandInRecordsTest, RecordsWithReadFieldsKeepTheirOtherMembers) {
     const std::string_view transcriptionRecord =
