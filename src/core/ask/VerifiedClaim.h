@@ -5,9 +5,9 @@
 // A plain value: any thread.
 #pragma once
 
-#include "core/ask/VerificationState.h"
-#include "core/index/LibraryMeeting.h"
-#include "core/notes/EvidenceClaim.h"
+#include "core/index/VerificationState.h"
+#include "core/storage/LibraryMeeting.h"
+#include "core/model/EvidenceClaim.h"
 
 #include <optional>
 

@@ -8,9 +8,9 @@
 // per index; they must not keep state between calls that changes their answers.
 #pragma once
 
-#include "core/ask/VerificationState.h"
-#include "core/index/LibraryMeeting.h"
-#include "core/notes/EvidenceClaim.h"
+#include "core/index/VerificationState.h"
+#include "core/storage/LibraryMeeting.h"
+#include "core/model/EvidenceClaim.h"
 
 #include <optional>
 #include <string>

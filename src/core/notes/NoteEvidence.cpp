@@ -2,7 +2,7 @@
 
 #include "core/notes/NoteDocument.h"
 #include "core/notes/NoteText.h"
-#include "core/diagnostics/AudioTimeText.h"
+#include "core/text/AudioTimeText.h"
 #include "core/text/CaseMapping.h"
 #include "core/text/CharacterProperties.h"
 #include "core/text/Utf8.h"
@@ -33,8 +33,6 @@ struct Finding {
 };
 
 }  // namespace
-
-std::string clock(double seconds) { return AudioTimeText::clock(seconds, true); }
 
 std::string sourceLabel(std::string_view source) {
     if (source == "microphone") {

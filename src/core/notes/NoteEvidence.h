@@ -7,7 +7,7 @@
 #pragma once
 
 #include "core/model/Meeting.h"
-#include "core/notes/EvidenceClaim.h"
+#include "core/model/EvidenceClaim.h"
 
 #include <functional>
 #include <optional>
@@ -16,11 +16,6 @@
 #include <vector>
 
 namespace nolt::NoteEvidence {
-
-// A passage start as "mm:ss" below an hour ("00:42") and "h:mm:ss" from an hour on
-// ("1:02:05"); the fraction is dropped and a negative value counts as 0. "Time unavailable"
-// for a value that is not finite or too large for a 64-bit integer.
-std::string clock(double seconds);
 
 // "microphone" gives "Mic", "system" "System audio", "imported" "Imported"; any other track
 // name comes back capitalised ("call audio" gives "Call Audio").
