@@ -3,6 +3,7 @@
 #include "core/assistant/AssistantAccess.h"
 #include "core/assistant/AssistantDefaults.h"
 #include "core/base/SystemClock.h"
+#include "core/text/MarkdownText.h"
 #include "core/text/TextFolding.h"
 
 #include <fmt/format.h>
@@ -80,7 +81,7 @@ std::expected<AssistantTools::TagAndFolder, AssistantToolError> AssistantTools::
     }
     if (*tag && !(*tag)->empty()) {
         filter.tags.push_back(**tag);
-        notes.push_back(fmt::format("tag \"{}\"", **tag));
+        notes.push_back(fmt::format("tag \"{}\"", MarkdownText::line(**tag)));
     }
     AssistantArguments::Result<std::optional<std::string>> folder =
         AssistantArguments::string(arguments, "folder", false);
@@ -93,7 +94,7 @@ std::expected<AssistantTools::TagAndFolder, AssistantToolError> AssistantTools::
             for (const LibraryFolder& candidate : reader_.folders()) {
                 if (TextFolding::key(candidate.name) == wanted) {
                     filter.folderID = candidate.id;
-                    notes.push_back(fmt::format("folder \"{}\"", candidate.name));
+                    notes.push_back(fmt::format("folder \"{}\"", MarkdownText::line(candidate.name)));
                     break;
                 }
             }
@@ -136,8 +137,9 @@ std::expected<LibraryMeeting, AssistantToolError> AssistantTools::visibleMeeting
 }
 
 std::string AssistantTools::unknownFolderLine(const std::string& folder, std::vector<std::string> names) const {
-    return fmt::format("No folder named \"{}\" exists. Folders: {}", folder,
-                       names.empty() ? std::string("none.") : fmt::format("{}.", fmt::join(names, ", ")));
+    return MarkdownText::line(
+        fmt::format("No folder named \"{}\" exists. Folders: {}", folder,
+                    names.empty() ? std::string("none.") : fmt::format("{}.", fmt::join(names, ", "))));
 }
 
 }  // namespace nolt
