@@ -4,8 +4,10 @@
 //
 // A statement is marked not supported when its text begins with the notes' not-supported
 // marker, whatever links exist; otherwise it is confirmed by the latest link in stored order
-// that is not orphaned, names an existing passage and whose recording is still listed (removed
-// or not); otherwise unverified. Free functions of their arguments; any thread.
+// that is not orphaned, was not filed at an assistant's request, names an existing passage and
+// whose recording is still listed (removed or not); otherwise unverified, noting whether an
+// assistant filed a link that is not orphaned and names an existing passage.
+// Free functions of their arguments; any thread.
 #pragma once
 
 #include "core/ask/VerifiedClaim.h"

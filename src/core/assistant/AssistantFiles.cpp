@@ -1,13 +1,10 @@
 #include "core/assistant/AssistantFiles.h"
 
-#include "core/files/PosixFileSystem.h"
+#include "core/storage/SystemServices.h"
 
 namespace nolt::AssistantFiles {
 
-FileSystem& system() {
-    static PosixFileSystem files;
-    return files;
-}
+FileSystem& system() { return SystemServices::files(); }
 
 std::filesystem::path localFolder(const std::filesystem::path& root) { return root / "local"; }
 

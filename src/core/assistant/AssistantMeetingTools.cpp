@@ -6,6 +6,7 @@
 #include "core/assistant/MeetingMarkdown.h"
 #include "core/assistant/AssistantTools.h"
 #include "core/text/AudioTimeText.h"
+#include "core/text/MarkdownText.h"
 
 #include <fmt/format.h>
 
@@ -59,6 +60,8 @@ AssistantTools::Result AssistantTools::getMeeting(const Arguments& arguments) {
                 entry.set("passage_id", claim.passage->id.text());
             }
             entry.set("timestamp", AudioTimeText::clock(claim.passageMeetingSeconds.value_or(0), /*hours=*/true));
+        } else if (claim.confirmedByAssistant) {
+            entry.set("confirmed_by_assistant", true);
         }
         statements.push_back(std::move(entry));
     }
@@ -96,7 +99,8 @@ AssistantTools::Result AssistantTools::getPassage(const Arguments& arguments) {
                                  [&](const LibraryMeeting::Passage& passage) { return passage.id == *passageID; });
     if (at == ordered.end()) {
         return std::unexpected(AssistantToolError::tool(fmt::format(
-            "Meeting {} has no passage {}. It may have been removed.", meeting->title, passageID->text())));
+            "Meeting {} has no passage {}. It may have been removed.", MarkdownText::line(meeting->title),
+            passageID->text())));
     }
     const LibraryMeeting::Passage& passage = *at;
     const double seconds = meeting->meetingSeconds(passage);
@@ -123,35 +127,36 @@ AssistantTools::Result AssistantTools::getPassage(const Arguments& arguments) {
     if (uncertain) {
         prefix = "speaker uncertain, ";
     } else if (speaker) {
-        prefix = *speaker + ", ";
+        prefix = MarkdownText::line(*speaker) + ", ";
     }
     const std::string source = AssistantToolText::sourceLabel(passage.source);
     const bool deleted = recording && recording->removedAt;
     std::vector<std::string> lines{
-        fmt::format("Passage from {} \u2014 {} (meeting_id {})", meeting->title,
+        fmt::format("Passage from {} \u2014 {} (meeting_id {})", MarkdownText::line(meeting->title),
                     AssistantToolText::day(meeting->date(), zone_), meeting->id.text()),
         fmt::format("Time {} ({}{}){}", AudioTimeText::clock(seconds, /*hours=*/true), prefix, source,
                     deleted ? "; the recording was deleted after transcription" : ""),
         "",
-        fmt::format("\"{}\"", passage.text),
+        fmt::format("\"{}\"", MarkdownText::line(passage.text)),
     };
     if (at != ordered.begin()) {
         const LibraryMeeting::Passage& before = *(at - 1);
         lines.push_back("");
         lines.push_back(fmt::format("Before ({}): \"{}\"", AudioTimeText::clock(meeting->meetingSeconds(before), /*hours=*/true),
-                                    before.text));
+                                    MarkdownText::line(before.text)));
     }
     if (at + 1 != ordered.end()) {
         const LibraryMeeting::Passage& after = *(at + 1);
         lines.push_back(fmt::format("After ({}): \"{}\"", AudioTimeText::clock(meeting->meetingSeconds(after), /*hours=*/true),
-                                    after.text));
+                                    MarkdownText::line(after.text)));
     }
     MCPValue::Array confirms;
     if (!confirming.empty()) {
         lines.push_back("");
         lines.push_back("A person confirmed these note statements with this passage:");
         for (const IndexedClaim& claim : confirming) {
-            lines.push_back(fmt::format("- {} ({}, confirmed)", claim.text, AssistantToolText::kindText(claim.kind)));
+            lines.push_back(fmt::format("- {} ({}, confirmed)", MarkdownText::line(claim.text),
+                                        AssistantToolText::kindText(claim.kind)));
             confirms.push_back(claim.text);
         }
     }

@@ -194,6 +194,22 @@ std::expected<void, std::variant<FileError, JSONError>> AssistantRequestQueue::c
     return {};
 }
 
+std::optional<AssistantRequestResult> AssistantRequestQueue::waitForResult(const UUID& id, double timeout,
+                                                                          double interval, const Clock& clock,
+                                                                          const Pause& pause) const {
+    const double deadline = clock.monotonicSeconds() + timeout;
+    for (;;) {
+        if (std::optional<AssistantRequestResult> found = result(id)) {
+            return found;
+        }
+        const double left = deadline - clock.monotonicSeconds();
+        if (!(left > 0)) {
+            return std::nullopt;
+        }
+        pause(std::clamp(interval, 0.0, left));
+    }
+}
+
 void AssistantRequestQueue::prune(double olderThan, Timestamp now) const {
     const auto pruneFolder = [&](const std::filesystem::path& folder, bool resultsOnly) {
         std::expected<std::vector<std::string>, FileError> names = files_->listFolder(folder, HiddenEntries::skip);

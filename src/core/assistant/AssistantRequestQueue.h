@@ -18,6 +18,7 @@
 #include "core/assistant/AssistantRequest.h"
 #include "core/assistant/AssistantRequestRejection.h"
 #include "core/assistant/AssistantRequestResult.h"
+#include "core/base/Clock.h"
 #include "core/base/Timestamp.h"
 #include "core/base/UUID.h"
 #include "core/files/FileError.h"
@@ -26,6 +27,7 @@
 
 #include <expected>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <variant>
@@ -74,6 +76,13 @@ public:
     // Readable requests by createdAt, then id text; unreadable ones after them by file-name id.
     std::vector<Pending> pending() const;
     std::optional<AssistantRequestResult> result(const UUID& id) const;
+    // Sleeps the calling thread for the given seconds (tests advance a manual clock instead).
+    using Pause = std::function<void(double seconds)>;
+    // Polls result(id): reads at once, then after pauses of `interval` (cut to the time left)
+    // until `timeout` seconds on `clock`'s monotonic reading have passed; none when no result
+    // came. A timeout of 0 reads once.
+    std::optional<AssistantRequestResult> waitForResult(const UUID& id, double timeout, double interval,
+                                                        const Clock& clock, const Pause& pause) const;
     // Writes the result, then moves the request (when still pending) into "done".
     std::expected<void, std::variant<FileError, JSONError>> complete(const UUID& id,
                                                                      const AssistantRequestResult& result) const;

@@ -34,6 +34,8 @@ struct IndexedClaim {
     std::optional<double> passageMeetingSeconds;
     // The statement's position in the notes, from 0.
     int order = 0;
+    // Unverified, but an assistant filed a confirmation that still holds (not stored in the index).
+    bool confirmedByAssistant = false;
 
     static std::string_view kindText(Kind kind);
     static std::string_view stateText(State state);

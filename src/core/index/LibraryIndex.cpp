@@ -2,7 +2,6 @@
 
 #include "core/index/LibraryIndex.h"
 
-#include "core/files/PosixFileSystem.h"
 #include "core/index/IndexSchema.h"
 
 #include <sqlite3.h>
@@ -77,9 +76,7 @@ LibraryIndex::Result<std::unique_ptr<LibraryIndex>> LibraryIndex::open(LibraryRe
                                                                        bool autoRepair,
                                                                        std::shared_ptr<const ClaimVerifier> verifier) {
     std::filesystem::path file = url ? std::move(*url) : reader.root() / "local" / "index.sqlite";
-    PosixFileSystem posix;
-    FileSystem& files = posix;
-    if (std::expected<void, FileError> folder = files.createFolder(file.parent_path()); !folder) {
+    if (std::expected<void, FileError> folder = reader.files().createFolder(file.parent_path()); !folder) {
         return std::unexpected(Failure{SQLITE_CANTOPEN, folder.error().message()});
     }
     std::unique_ptr<LibraryIndex> index(

@@ -125,6 +125,9 @@ std::optional<std::string> markdown(const Meeting& meeting, bool linksToFiles) {
         }
         if (passage != nullptr && recording != nullptr) {
             section += linkedLine(claim, *passage, *recording, linksToFiles);
+        } else if (NoteEvidence::confirmedByAssistant(claim, meeting)) {
+            section += fmt::format("- **{} \u00B7 Linked by an assistant, not checked by a person:** {}",
+                                   EvidenceClaim::title(claim.kind), claim.text);
         } else {
             const bool quoteMissing = !unmatchedQuotes(claim, meeting, &check).empty();
             section += fmt::format("- **{} \u00B7 {}:** {}", EvidenceClaim::title(claim.kind),

@@ -29,13 +29,13 @@ using AudioTest = std::function<bool(const TranscriptSegment& passage)>;
 // The statements of a notes text, in document order.
 std::vector<EvidenceClaim> claims(std::string_view notes);
 
-// Links not orphaned, for a statement of the current notes, naming an existing passage; in
-// stored order.
+// A person's links not orphaned, for a statement of the current notes, naming an existing
+// passage; in stored order. Links filed by an assistant are never among them.
 std::vector<EvidenceLink> liveLinks(const Meeting& meeting);
 // Links with an orphan time, in stored order.
 std::vector<EvidenceLink> orphanedLinks(const Meeting& meeting);
 
-// Of the links for the statement's key that are not orphaned, the latest whose passage exists
+// Of the person's links for the statement's key that are not orphaned, the latest whose passage exists
 // and passes `hasAudio`. Only the key counts, not the current notes or the not-supported marker.
 std::optional<TranscriptSegment> confirmedSegment(const EvidenceClaim& claim, const Meeting& meeting,
                                                   const AudioTest& hasAudio);

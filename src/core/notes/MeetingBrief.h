@@ -59,6 +59,8 @@ struct MeetingBrief {
         std::optional<std::string> detail;
         // A person confirmed it against a passage whose audio is still available.
         bool isConfirmed = false;
+        // Not confirmed by a person, but an assistant filed a confirmation that still holds.
+        bool isConfirmedByAssistant = false;
         UUID meetingID;
         std::string meetingTitle;
         Timestamp meetingDate;

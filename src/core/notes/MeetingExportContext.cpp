@@ -59,6 +59,9 @@ Document::Run MeetingExportContext::marker(const EvidenceClaim& claim) const {
     if (const TranscriptSegment* passage = confirmingPassage(claim)) {
         return italic(" \u2713 confirmed " + clockText(*passage) + " (" + speakerLabel(*passage) + ")");
     }
+    if (NoteEvidence::confirmedByAssistant(claim, meeting_)) {
+        return italic(" " + std::string(NoteEvidence::assistantMark));
+    }
     return italic(" " + std::string(MeetingExport::unverifiedMarker));
 }
 

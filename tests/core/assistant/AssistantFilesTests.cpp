@@ -2,6 +2,7 @@
 #include "core/assistant/AssistantAccess.h"
 #include "core/assistant/AssistantAuditLog.h"
 #include "core/assistant/AssistantRequestQueue.h"
+#include "core/base/ManualClock.h"
 #include "core/files/FaultInjectingFileSystem.h"
 #include "core/files/PosixFileSystem.h"
 #include "support/TestSupport.h"
@@ -82,6 +83,56 @@ TEST(AssistantRequestQueue, FilesDurablyAndNeverReusesAnId) {
     queue.prune(30 * 86400, Timestamp::fromUnixMilliseconds(1'000'000'000LL + 31LL * 86400 * 1000));
     EXPECT_FALSE(queue.isKnown(request.id));
     EXPECT_TRUE(queue.enqueue(request));
+}
+
+// The wait reads at once and then after each pause, which never runs past the deadline.
+TEST(AssistantRequestQueue, WaitForResultPollsUntilTheDeadline) {
+    test::TemporaryDirectory library;
+    const AssistantRequestQueue queue(library.path());
+    const AssistantRequest request = tagRequest();
+    ManualClock clock(Timestamp(1000));
+    struct Case {
+        double timeout;
+        double interval;
+        std::optional<std::size_t> answerAfter;  // pauses before the app answers
+        std::vector<double> pauses;
+        bool answered;
+    };
+    const std::vector<Case> cases = {
+        {0, 0.1, std::nullopt, {}, false},
+        {0, 0.1, 0, {}, true},
+        {1, 0.375, std::nullopt, {0.375, 0.375, 0.25}, false},
+        {10, 0.5, 2, {0.5, 0.5}, true},
+        {0.3, 5, std::nullopt, {0.3}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.timeout << " / " << c.interval);
+        std::filesystem::remove_all(queue.directory());
+        const auto answer = [&] {
+            ASSERT_TRUE(queue.complete(request.id, AssistantRequestResult::make(request.id,
+                                                                                AssistantRequestResult::Status::applied,
+                                                                                std::nullopt, "Tagged.", Timestamp(2))));
+        };
+        if (c.answerAfter == 0u) {
+            answer();
+        }
+        std::vector<double> pauses;
+        const auto result = queue.waitForResult(request.id, c.timeout, c.interval, clock, [&](double seconds) {
+            pauses.push_back(seconds);
+            clock.advance(seconds);
+            if (c.answerAfter == pauses.size()) {
+                answer();
+            }
+        });
+        EXPECT_EQ(result.has_value(), c.answered);
+        if (result) {
+            EXPECT_EQ(result->summary, "Tagged.");
+        }
+        ASSERT_EQ(pauses.size(), c.pauses.size());
+        for (std::size_t i = 0; i < pauses.size(); ++i) {
+            EXPECT_NEAR(pauses[i], c.pauses[i], 1e-9);
+        }
+    }
 }
 
 TEST(AssistantRequestQueue, FailuresPublishNothing) {
