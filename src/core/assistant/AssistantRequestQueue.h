@@ -9,7 +9,11 @@
 //   answered "<ID>.result.json" written atomically, then the request renamed into "done".
 //
 // An id is known while any of its request, result or done file exists, so ids are never
-// reused. Request and result files are read with size bounds; a larger file is unreadable.
+// reused. Request and result files are read with size bounds; a larger file is unreadable, and
+// a request whose encoding exceeds the request bound is refused before anything is written.
+// "local", the request and the done folder must be real folders (never symbolic links), and
+// each one made has its parent synced, so a filed request survives a power loss.
+// complete() syncs both folders after the move into "done".
 //
 // A copyable value holding the library folder; every operation works on the file system
 // afresh. Synchronous; any thread.

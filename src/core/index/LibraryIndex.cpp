@@ -75,8 +75,11 @@ LibraryIndex::Result<std::unique_ptr<LibraryIndex>> LibraryIndex::open(LibraryRe
                                                                        std::optional<std::filesystem::path> url,
                                                                        bool autoRepair,
                                                                        std::shared_ptr<const ClaimVerifier> verifier) {
+    // The library's own index lives in "local", which must be a real folder of the library.
+    const std::filesystem::path within = url ? std::filesystem::path() : reader.root();
     std::filesystem::path file = url ? std::move(*url) : reader.root() / "local" / "index.sqlite";
-    if (std::expected<void, FileError> folder = reader.files().createFolder(file.parent_path()); !folder) {
+    if (std::expected<void, FileError> folder = reader.files().createFolderDurably(file.parent_path(), 0755, within);
+        !folder) {
         return std::unexpected(Failure{SQLITE_CANTOPEN, folder.error().message()});
     }
     std::unique_ptr<LibraryIndex> index(

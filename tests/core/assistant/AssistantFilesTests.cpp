@@ -1,6 +1,7 @@
 // The files shared with the app: the allow-changes switch, the request queue and the audit log.
 #include "core/assistant/AssistantAccess.h"
 #include "core/assistant/AssistantAuditLog.h"
+#include "core/assistant/AssistantFiles.h"
 #include "core/assistant/AssistantRequestQueue.h"
 #include "core/base/ManualClock.h"
 #include "core/files/FaultInjectingFileSystem.h"
@@ -65,8 +66,9 @@ TEST(AssistantRequestQueue, FilesDurablyAndNeverReusesAnId) {
     ASSERT_TRUE(queue.enqueue(request));
     EXPECT_EQ(AssistantRequest::decode(test::readFile(queue.requestURL(request.id))), request);
     EXPECT_FALSE(std::filesystem::exists(queue.directory() / fmt::format(".{}.partial", request.id.text())));
-    // The request folder is synced once the name is published.
-    EXPECT_EQ(files.calls(FileOperation::syncFolder), 1);
+    // The parents of the three folders made ("local", "requests", "done"), then the request
+    // folder once the name is published.
+    EXPECT_EQ(files.calls(FileOperation::syncFolder), 4);
 
     const auto again = queue.enqueue(request);
     ASSERT_FALSE(again);
@@ -160,6 +162,71 @@ TEST(AssistantRequestQueue, FailuresPublishNothing) {
     ASSERT_FALSE(blocked);
     EXPECT_EQ(std::get<AssistantRequestQueue::QueueError>(blocked.error()).kind,
               AssistantRequestQueue::QueueError::Kind::cannotCreate);
+}
+
+TEST(AssistantRequestQueue, FiledAndAnsweredRequestsSurviveAPowerLoss) {
+    test::TemporaryDirectory library;
+    PosixFileSystem posix;
+    FaultInjectingFileSystem files(posix);
+    const AssistantRequestQueue queue(library.path(), &files);
+    const AssistantRequest answered = tagRequest(UUID::random(), Timestamp(100));
+    const AssistantRequest waiting = tagRequest(UUID::random(), Timestamp(200));
+    ASSERT_TRUE(queue.enqueue(answered));
+    ASSERT_TRUE(queue.enqueue(waiting));
+    const AssistantRequestResult result = AssistantRequestResult::make(
+        answered.id, AssistantRequestResult::Status::applied, std::nullopt, "Tagged.", Timestamp(300));
+    ASSERT_TRUE(queue.complete(answered.id, result));
+
+    ASSERT_TRUE(files.dropUnsyncedData());
+    const std::vector<AssistantRequestQueue::Pending> pending = queue.pending();
+    ASSERT_EQ(pending.size(), 1u);
+    EXPECT_EQ(pending[0].request, waiting);
+    EXPECT_EQ(queue.result(answered.id), result);
+    EXPECT_TRUE(std::filesystem::exists(queue.doneURL(answered.id)));
+}
+
+TEST(AssistantRequestQueue, NeverFilesThroughALinkedFolderOrBeyondTheReadLimit) {
+    for (const std::string linked : {"local", "local/requests"}) {
+        SCOPED_TRACE(linked);
+        test::TemporaryDirectory root;
+        const auto library = root / "library";
+        const auto outside = root / "outside";
+        std::filesystem::create_directories(outside);
+        std::filesystem::create_directories((library / linked).parent_path());
+        std::filesystem::create_directory_symlink(outside, library / linked);
+        const AssistantRequestQueue queue(library);
+        const auto filed = queue.enqueue(tagRequest());
+        ASSERT_FALSE(filed);
+        EXPECT_EQ(std::get<FileError>(filed.error()).reason, FileErrorReason::symbolicLink);
+        EXPECT_TRUE(std::filesystem::is_empty(outside));
+        if (linked == "local") {
+            EXPECT_FALSE(AssistantAuditLog(library).append(AssistantAuditLog::Entry{}));
+            EXPECT_FALSE(AssistantAccess::setAllowsChanges(true, library, Timestamp(5)));
+            EXPECT_TRUE(std::filesystem::is_empty(outside));
+        }
+    }
+
+    // Within its character limit, a note of combining marks still encodes far beyond the
+    // app's byte limit for a request file: it is refused before anything is written.
+    test::TemporaryDirectory library;
+    const AssistantRequestQueue queue(library.path());
+    std::string heavy;
+    for (int character = 0; character < 100; ++character) {
+        heavy += "a";
+        for (int mark = 0; mark < 30000; ++mark) heavy += "\u0301";
+    }
+    const AssistantRequest request = AssistantRequest::appendNote(heavy, kMeeting, std::nullopt, "Claude",
+                                                                  UUID::random(), Timestamp(1));
+    ASSERT_TRUE(request.validate());
+    ASSERT_GT(request.encoded()->size(), AssistantFiles::kMaximumRequestFileBytes);
+    const auto filed = queue.enqueue(request);
+    ASSERT_FALSE(filed);
+    EXPECT_EQ(AssistantRequestQueue::describe(filed.error()),
+              fmt::format("The request is too large to file ({} bytes encoded; the limit is {}).",
+                          request.encoded()->size(), AssistantFiles::kMaximumRequestFileBytes));
+    EXPECT_FALSE(queue.isKnown(request.id));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(queue.directory()), {}), 1) << "only the done folder";
+    EXPECT_TRUE(std::filesystem::is_empty(queue.doneDirectory()));
 }
 
 TEST(AssistantRequestQueue, ListsPendingRequestsInFilingOrderWithUnreadableOnesLast) {

@@ -123,6 +123,28 @@ TEST_F(SharedIndexTest, RebuildsHereNeverShowThePeerAPartialIndexAndChangesReach
     EXPECT_EQ(inode(), file);
 }
 
+TEST_F(SharedIndexTest, AListingStoppedEarlyNeverLocksThePeerOutAfterAnotherProcessWrites) {
+    // The peer lists a few recent meetings (its walk stops early), then this process writes.
+    EXPECT_EQ(ask("recent 2"), "recent 2");
+    test::TestMeeting added;
+    added.title = "Giraffe review";
+    added.addPassage("alpha and the giraffe");
+    library_.write(added);
+    ASSERT_TRUE(index_->sync());
+
+    // The peer then writes the index itself, seeing this process's change, and keeps working.
+    test::TestMeeting second;
+    second.title = "Okapi review";
+    library_.write(second);
+    EXPECT_EQ(ask("sync"), "done 1 0 0");
+    EXPECT_EQ(ask("recent 100"), "recent " + std::to_string(kMeetings + 2));
+    EXPECT_EQ(ask("recent 1"), "recent 1");
+    library_.remove(second.id);
+    ASSERT_TRUE(index_->sync());
+    EXPECT_EQ(ask("sync"), "done 0 0 0");
+    EXPECT_EQ(ask("search okapi"), hitsLine({}));
+}
+
 TEST_F(SharedIndexTest, RebuildsByThePeerNeverShowThisProcessAPartialIndex) {
     test::TestMeeting removed = meetings_.back();
     library_.remove(removed.id);

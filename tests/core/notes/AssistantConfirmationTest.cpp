@@ -1,6 +1,6 @@
 // A statement confirmed at an assistant's request is never counted as a person's confirmation,
 // and every reader that marks statements says an assistant confirmed it.
-#include "core/ask/EvidenceReview.h"
+#include "core/notes/EvidenceReview.h"
 #include "core/notes/MeetingBrief.h"
 #include "core/notes/MeetingExport.h"
 #include "core/notes/NoteEvidence.h"

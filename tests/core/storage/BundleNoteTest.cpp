@@ -1,7 +1,7 @@
 // The readable note of a meeting bundle.
 #include "core/storage/MeetingArchive.h"
 
-#include "core/ask/EvidenceReview.h"
+#include "core/notes/EvidenceReview.h"
 #include "core/notes/MeetingQuestionEvidence.h"
 
 #include "StorageTestSupport.h"
