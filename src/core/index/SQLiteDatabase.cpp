@@ -65,6 +65,8 @@ SQLiteDatabase::Failure SQLiteDatabase::Statement::failure(int code) const {
     return Failure{code, connectionMessage(sqlite3_db_handle(statement_))};
 }
 
+void SQLiteDatabase::Statement::release() noexcept { sqlite3_reset(statement_); }
+
 std::expected<void, SQLiteDatabase::Failure> SQLiteDatabase::Statement::bind(std::span<const Value> values) {
     sqlite3_reset(statement_);
     sqlite3_clear_bindings(statement_);

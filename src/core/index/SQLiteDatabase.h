@@ -102,6 +102,8 @@ public:
         }
 
     private:
+        // Resets the statement, ending its read of the file.
+        void release() noexcept;
         // SQLITE_ROW gives true, SQLITE_DONE false, anything else the failure.
         std::expected<bool, Failure> step();
         Failure failure(int code) const;
@@ -185,6 +187,8 @@ std::expected<void, SQLiteDatabase::Failure> SQLiteDatabase::Statement::forEachR
         const Row current(statement_);
         if constexpr (std::is_same_v<std::invoke_result_t<Body&, const Row&>, bool>) {
             if (!body(current)) {
+                // An unfinished statement would keep its snapshot and its table locks.
+                release();
                 return {};
             }
         } else {
