@@ -48,9 +48,12 @@ LibraryIndex::Result<std::vector<LibraryIndex::Claim>> LibraryIndex::claims(cons
     }
     const std::string sql =
         expression ? std::string("SELECT ") + kClaimColumns +
-                         ", nolt_bm25(entries, ?1) FROM entries JOIN meetings m ON m.mkey = entries.rowid / 1000000 "
-                         "JOIN claims c ON c.mkey = m.mkey AND c.ord = CAST(entries.ref AS INTEGER) "
-                         "WHERE entries MATCH ?1 AND entries.kind = 'claim' AND c.kind = ? "
+                         // The full-text rows are walked first, in row order, as the engine walks them
+                         // for the plain statement, so that equal scores keep its order.
+                         ", nolt_bm25(entries, ?1) FROM entries CROSS JOIN claim_entries l ON l.entry = entries.rowid "
+                         "JOIN meetings m ON m.mkey = entries.rowid / 1000000 "
+                         "JOIN claims c ON c.mkey = m.mkey AND c.ord = l.ord "
+                         "WHERE entries MATCH ?1 AND c.kind = ? "
                          "AND (? IS NULL OR m.date >= ?) AND (? IS NULL OR m.date < ?) "
                          "ORDER BY nolt_bm25(entries, ?1) LIMIT 2000"
                    : std::string("SELECT ") + kClaimColumns +

@@ -62,6 +62,8 @@ test::TestMeeting generatedMeeting(Words& words, int number) {
     meeting.createdAt = Timestamp(700'000'000.0 + number * 3600.0);
     meeting.tags = {number % 3 == 0 ? "alpha" : "beta"};
     const char* kinds[] = {"Decision: ", "Action: ", ""};
+    // The same statement in every meeting scores equally everywhere.
+    meeting.enhancedNotes = "- Decision: budget review\n";
     for (int s = 0; s < 8; ++s) {
         meeting.enhancedNotes += std::string("- ") + kinds[words.below(3)] +
                                  (words.below(5) == 0 ? "(Not supported by the recording) " : "") +
@@ -209,6 +211,24 @@ TEST_F(IndexDifferentialTest, ResultsStayEqualAfterARebuild) {
     expectSameResults("after a rebuild here");
     ASSERT_TRUE(openIndex()->rebuild());
     expectSameResults("after a rebuild elsewhere");
+}
+
+TEST_F(IndexDifferentialTest, AFileOfTheFormerVersionIsRebuiltOnceAndEveryConnectionAgrees) {
+    // The file as the former version left it: no statement links. This connection stays open
+    // on it, as another program would.
+    ASSERT_TRUE(literal_->execute("UPDATE meta SET value = '2'; DROP TABLE claim_entries"));
+    std::unique_ptr<LibraryIndex> upgraded = openIndex();
+    ASSERT_TRUE(upgraded);
+    EXPECT_EQ(upgraded->recoveries(), 1);
+    EXPECT_EQ(*upgraded->meetingCount(), 0);
+    auto filled = upgraded->sync();
+    ASSERT_TRUE(filled) << filled.error().message();
+    EXPECT_EQ(filled->added, static_cast<int>(meetings_.size()));
+    EXPECT_EQ(test::queryRows(indexFile(), "SELECT value FROM meta"), (std::vector<std::vector<std::string>>{{"3"}}));
+    expectSameResults("the connection open during the upgrade");
+    index_ = std::move(upgraded);
+    expectSameResults("the upgrading connection");
+    EXPECT_EQ(openIndex()->recoveries(), 0);
 }
 
 // The rank function beside the engine's own in one statement: every matching row, all of
