@@ -2,6 +2,7 @@
 
 #include "core/index/LibraryIndex.h"
 
+#include "core/index/BM25Function.h"
 #include "core/index/IndexSchema.h"
 
 #include <sqlite3.h>
@@ -141,6 +142,9 @@ LibraryIndex::Result<void> LibraryIndex::openConnection() {
     }
     if (Result<void> schema = database.execute(IndexSchema::schema); !schema) {
         return schema;
+    }
+    if (Result<void> rank = BM25Function::install(database); !rank) {
+        return rank;
     }
     database_ = std::move(*opened);
     storedCopy_.reset();
