@@ -8,7 +8,7 @@
 
 #include "core/model/CaptureTimeline.h"
 #include "core/model/AudioArtifact.h"
-#include "core/retention/AttachmentAudioMoment.h"
+#include "core/model/AttachmentAudioMoment.h"
 
 namespace nolt::CapturePhotoAnchor {
 

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "core/model/Meeting.h"
-#include "core/retention/AttachmentAudioMoment.h"
+#include "core/model/AttachmentAudioMoment.h"
 
 namespace nolt {
 

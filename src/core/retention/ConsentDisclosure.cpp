@@ -14,7 +14,7 @@ const Preset Preset::formal{
 const Preset Preset::customerFacing{
     "customerFacing", "Customer-facing",
     "Before we start: I record my calls so I can focus on our conversation instead of typing notes. The recording is "
-    "kept privately on my Mac. If you'd rather I didn't record, just say so and I'll stop."};
+    "kept privately on my computer. If you'd rather I didn't record, just say so and I'll stop."};
 
 const std::array<Preset, 3>& Preset::allCases() {
     static const std::array<Preset, 3> presets{casual, formal, customerFacing};

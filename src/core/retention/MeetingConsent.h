@@ -10,8 +10,8 @@
 #include "core/base/UUID.h"
 #include "core/model/AudioArtifact.h"
 #include "core/model/Meeting.h"
-#include "core/retention/ConsentMarker.h"
-#include "core/retention/ConsentRecord.h"
+#include "core/model/ConsentMarker.h"
+#include "core/model/ConsentRecord.h"
 
 #include <optional>
 #include <string>

@@ -12,7 +12,7 @@
 #include "core/base/Timestamp.h"
 #include "core/base/UUID.h"
 #include "core/model/Meeting.h"
-#include "core/retention/AudioRetentionPolicy.h"
+#include "core/model/AudioRetentionPolicy.h"
 
 #include <cstdint>
 #include <optional>

@@ -2,9 +2,9 @@
 // they must bring every member of their objects through a read and a write unchanged, and
 // expose the fields the meeting's rules read.
 #include "core/model/EvidenceLink.h"
-#include "core/retention/AttachmentAudioMoment.h"
-#include "core/retention/AudioRetentionOverride.h"
-#include "core/retention/AudioRetentionPolicy.h"
+#include "core/model/AttachmentAudioMoment.h"
+#include "core/model/AudioRetentionOverride.h"
+#include "core/model/AudioRetentionPolicy.h"
 #include "core/model/PassageRevision.h"
 #include "core/model/TranscriptionRecord.h"
 #include "ModelTestSupport.h"

@@ -1,4 +1,4 @@
-#include "core/retention/ConsentMarker.h"
+#include "core/model/ConsentMarker.h"
 
 #include "core/json/RecordReader.h"
 #include "core/text/NumberText.h"

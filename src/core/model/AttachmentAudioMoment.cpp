@@ -1,4 +1,4 @@
-#include "core/retention/AttachmentAudioMoment.h"
+#include "core/model/AttachmentAudioMoment.h"
 
 #include "core/json/RecordReader.h"
 

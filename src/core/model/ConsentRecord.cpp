@@ -1,4 +1,4 @@
-#include "core/retention/ConsentRecord.h"
+#include "core/model/ConsentRecord.h"
 
 #include "core/json/RecordReader.h"
 #include "core/text/CaseMapping.h"

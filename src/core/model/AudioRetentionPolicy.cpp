@@ -1,4 +1,4 @@
-#include "core/retention/AudioRetentionPolicy.h"
+#include "core/model/AudioRetentionPolicy.h"
 
 #include "core/json/RecordCoding.h"
 #include "core/json/RecordReader.h"

@@ -13,7 +13,7 @@
 #include "core/json/JSONElement.h"
 #include "core/json/JSONError.h"
 #include "core/json/JSONWriter.h"
-#include "core/retention/RetentionDefaults.h"
+#include "core/model/ModelDefaults.h"
 
 #include <expected>
 #include <optional>
@@ -22,7 +22,7 @@
 namespace nolt {
 
 struct ConsentMarker {
-    static constexpr std::string_view consentRequestedLabel = RetentionDefaults::ConsentMarker::label;
+    static constexpr std::string_view consentRequestedLabel = ModelDefaults::ConsentMarker::label;
 
     UUID id;
     Timestamp createdAt;

@@ -17,8 +17,8 @@
 #include "core/json/JSONWriter.h"
 #include "core/json/OpenKind.h"
 #include "core/json/RecordCoding.h"
-#include "core/retention/ConsentMarker.h"
-#include "core/retention/RetentionDefaults.h"
+#include "core/model/ConsentMarker.h"
+#include "core/model/ModelDefaults.h"
 
 #include <array>
 #include <expected>
@@ -50,7 +50,7 @@ struct ConsentRecord {
         std::string kebab() const;
     };
 
-    Status status{std::string(RetentionDefaults::ConsentRecord::status)};
+    Status status{std::string(ModelDefaults::ConsentRecord::status)};
     std::optional<Timestamp> statusChangedAt;
     // Trimmed and never empty when set by the meeting operations; kept as stored when read.
     std::optional<std::string> note;
