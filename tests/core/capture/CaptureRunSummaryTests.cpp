@@ -40,10 +40,10 @@ CaptureHealth snapshot() {
 }
 
 TEST(CaptureRunSummary, TheCoreMakerCopiesTheSnapshotAndCountsFilesPerSource) {
-    const CaptureRunSummary run(snapshot(),
-                                {artifact(kMic, "a"), artifact(kMic, "b"), artifact(kSystem, "c"),
-                                 artifact(AudioArtifact::Source::imported, "d")},
-                                Timestamp(800'000'600));
+    const CaptureRunSummary run = CaptureRunSummaries::summary(
+        snapshot(),
+        {artifact(kMic, "a"), artifact(kMic, "b"), artifact(kSystem, "c"), artifact(AudioArtifact::Source::imported, "d")},
+        Timestamp(800'000'600));
     EXPECT_EQ(run.id, *UUID::parse(kSession));
     EXPECT_EQ(run.startedAt, Timestamp(800'000'000));
     EXPECT_EQ(run.endedAt, Timestamp(800'000'600));
@@ -58,7 +58,7 @@ TEST(CaptureRunSummary, TheCoreMakerCopiesTheSnapshotAndCountsFilesPerSource) {
     CaptureHealth micOnly = snapshot();
     micOnly.microphoneOnly = true;
     micOnly.sessionID = "9a3c1d7e-0000-4000-8000-000000000001";  // either letter case
-    const CaptureRunSummary onlyMic(micOnly, {}, Timestamp());
+    const CaptureRunSummary onlyMic = CaptureRunSummaries::summary(micOnly, {}, Timestamp());
     EXPECT_EQ(onlyMic.microphoneOnly, true);
     EXPECT_EQ(onlyMic.id, *UUID::parse(kSession));
     EXPECT_NE(test::jsonText(onlyMic).find(R"("microphoneOnly":true)"), std::string::npos);
@@ -75,7 +75,7 @@ TEST(CaptureRunSummary, ASessionThatIsNoUUIDStillNamesItsRunTheSameEveryTime) {
 }
 
 TEST(CaptureRunSummary, JSONElementRoundTripsAndDropsUnknownKeys) {
-    CaptureRunSummary run(snapshot(), {artifact(kMic, "a")}, Timestamp(800'000'600.5));
+    CaptureRunSummary run = CaptureRunSummaries::summary(snapshot(), {artifact(kMic, "a")}, Timestamp(800'000'600.5));
     run.streamError = "gone";
     run.timeline = CaptureTimeline{.sessionSeconds = 600, .segments = {test::segment(kMic, 0, 600, true)}};
     const std::string text = test::jsonText(run);
@@ -115,7 +115,7 @@ TEST(CaptureRunSummary, AnUnreadableElementIsKeptByTheMeetingAndWrittenBack) {
 }
 
 TEST(CaptureRunSummary, ConcernsInTheirOrder) {
-    CaptureRunSummary clean(snapshot(), {artifact(kMic, "a"), artifact(kSystem, "b")}, Timestamp());
+    CaptureRunSummary clean = CaptureRunSummaries::summary(snapshot(), {artifact(kMic, "a"), artifact(kSystem, "b")}, Timestamp());
     clean.droppedBuffers = 0;
     clean.microphonePeak = clean.systemPeak = 0.1;
     EXPECT_TRUE(CaptureRunSummaries::concerns(clean).empty());
@@ -189,7 +189,7 @@ TEST_F(CaptureRunSummaryFiles, QuietOrUnmeasuredPeaksAreMeasuredFromTheSavedFile
         CaptureHealth health = snapshot();
         health.maxMicrophoneLevel = c.livePeak;
         health.maxSystemLevel = 0.5;
-        const CaptureRunSummary run(health, artifacts, folder.path(), Timestamp(), counting);
+        const CaptureRunSummary run = CaptureRunSummaries::summary(health, artifacts, folder.path(), Timestamp(), counting);
         ASSERT_TRUE(run.microphonePeak.has_value());
         EXPECT_NEAR(*run.microphonePeak, *c.microphonePeak, 1e-6);
         EXPECT_EQ(counting.opened(), c.opened) << "the audible system peak opens no file either";
