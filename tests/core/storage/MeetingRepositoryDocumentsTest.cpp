@@ -13,7 +13,6 @@ namespace {
 
 using test::readFile;
 using test::ScratchLibrary;
-using test::writeFile;
 
 constexpr std::string_view kTorn = R"({"id":"6B0C2D3E-)";
 constexpr std::string_view kDamaged = "not json at all";
@@ -52,10 +51,10 @@ TEST(MeetingRepositoryDecode, FallsBackToTheBackupOnlyWhenThatIsSafe) {
         const auto folder = library.meetingFolder(saved.id);
         std::filesystem::create_directories(folder);
         if (c.document) {
-            writeFile(folder / "meeting.json", *c.document);
+            library.fixtures.writeRaw(saved.id, *c.document);
         }
         if (c.backup) {
-            writeFile(folder / "meeting.backup.json", *c.backup);
+            library.fixtures.writeRaw(saved.id, *c.backup, "meeting.backup.json");
         }
 
         const auto read = library.repository.decode<Meeting>(folder / "meeting.json");
@@ -82,9 +81,8 @@ TEST(MeetingRepositoryDecode, AFailedRestoreStillUsesTheBackupAndTheNextReadRest
     ScratchLibrary library;
     const Meeting saved = test::sampleMeeting();
     const auto file = library.meetingFile(saved.id);
-    std::filesystem::create_directories(file.parent_path());
-    writeFile(file, kTorn);
-    writeFile(file.parent_path() / "meeting.backup.json", test::documentOf(saved));
+    library.fixtures.writeRaw(saved.id, kTorn);
+    library.fixtures.writeRaw(saved.id, test::documentOf(saved), "meeting.backup.json");
 
     library.files.failNth(FileOperation::rename, 1, ENOSPC);
     const auto first = library.repository.decode<Meeting>(file);
@@ -221,10 +219,9 @@ TEST(MeetingRepositoryWrite, OverwritesADamagedDocumentOnlyWhileItsBackupIsReada
         SCOPED_TRACE(c.name);
         ScratchLibrary library;
         const auto file = library.meetingFile(meeting.id);
-        std::filesystem::create_directories(file.parent_path());
-        writeFile(file, c.document);
+        library.fixtures.writeRaw(meeting.id, c.document);
         if (c.backup) {
-            writeFile(file.parent_path() / "meeting.backup.json", *c.backup);
+            library.fixtures.writeRaw(meeting.id, *c.backup, "meeting.backup.json");
         }
 
         const auto written = library.repository.writeMeeting(meeting);
@@ -275,8 +272,7 @@ TEST(MeetingRepositoryLegacyCopy, IsMadeOnceFromADocumentWithoutAVersion) {
     ASSERT_TRUE(read);
     ASSERT_EQ(read->schemaVersion, 1);
     const auto folder = library.meetingFolder(read->id);
-    std::filesystem::create_directories(folder);
-    writeFile(folder / "meeting.json", legacy);
+    library.fixtures.writeRaw(read->id, legacy);
 
     Meeting meeting = *read;
     ASSERT_TRUE(library.repository.writeMeeting(meeting));
@@ -293,8 +289,7 @@ TEST(MeetingRepositoryLegacyCopy, IsNotMadeForADocumentThatNamesItsVersion) {
     Meeting meeting = test::sampleMeeting();
     meeting.schemaVersion = 1;
     const auto folder = library.meetingFolder(meeting.id);
-    std::filesystem::create_directories(folder);
-    writeFile(folder / "meeting.json", R"({"id":")" + meeting.id.text() + R"(","schemaVersion":1})");
+    library.fixtures.writeRaw(meeting.id, R"({"id":")" + meeting.id.text() + R"(","schemaVersion":1})");
 
     ASSERT_TRUE(library.repository.writeMeeting(meeting));
     EXPECT_FALSE(std::filesystem::exists(folder / "meeting.v1.json"));
@@ -305,8 +300,7 @@ TEST(MeetingRepositoryLegacyCopy, ThatCannotBeWrittenStopsTheMeetingWrite) {
     const std::string legacy = R"({"id":"6B0C2D3E-4F50-4A61-8B72-9C8D0E1F2A3B","title":"Old"})";
     Meeting meeting = DocumentCoding::decoded<Meeting>(legacy).value();
     const auto folder = library.meetingFolder(meeting.id);
-    std::filesystem::create_directories(folder);
-    writeFile(folder / "meeting.json", legacy);
+    library.fixtures.writeRaw(meeting.id, legacy);
 
     library.files.failNth(FileOperation::rename, 1, EIO);
     ASSERT_FALSE(library.repository.writeMeeting(meeting));
