@@ -22,6 +22,23 @@ std::string newerDocument(const UUID& id) {
     return R"({"id":")" + id.text() + R"(","schemaVersion":3,"title":{"text":"Roadmap"}})";
 }
 
+// A meeting saved twice, as "First" and then "Second", with the bytes of each save.
+struct TwoSaves {
+    Meeting meeting;
+    std::string first;
+    std::string second;
+};
+
+TwoSaves saveTwice(ScratchLibrary& library) {
+    TwoSaves saves{test::sampleMeeting("First"), {}, {}};
+    EXPECT_TRUE(library.repository.writeMeeting(saves.meeting));
+    saves.first = readFile(library.meetingFile(saves.meeting.id));
+    saves.meeting.title = "Second";
+    EXPECT_TRUE(library.repository.writeMeeting(saves.meeting));
+    saves.second = readFile(library.meetingFile(saves.meeting.id));
+    return saves;
+}
+
 struct ReadCase {
     const char* name;
     std::optional<std::string> document;  // meeting.json; none: absent
@@ -110,12 +127,7 @@ TEST(MeetingRepositoryDecode, AReadThatFailsWithoutDamageNeverRestoresTheBackup)
     for (const Fault& fault : faults) {
         SCOPED_TRACE(fault.name);
         ScratchLibrary library;
-        Meeting meeting = test::sampleMeeting("First");
-        ASSERT_TRUE(library.repository.writeMeeting(meeting));
-        const std::string first = readFile(library.meetingFile(meeting.id));
-        meeting.title = "Second";
-        ASSERT_TRUE(library.repository.writeMeeting(meeting));
-        const std::string second = readFile(library.meetingFile(meeting.id));
+        auto [meeting, first, second] = saveTwice(library);
 
         library.files.failNth(fault.operation, 1, fault.errorNumber);
         const auto read = library.repository.decode<Meeting>(library.meetingFile(meeting.id));
@@ -142,11 +154,7 @@ TEST(MeetingRepositoryDecode, AReadThatFailsWithoutDamageNeverRestoresTheBackup)
 
 TEST(MeetingRepositoryWrite, ARetryAfterAFailedFolderSyncKeepsTheBackupGeneration) {
     ScratchLibrary library;
-    Meeting meeting = test::sampleMeeting("First");
-    ASSERT_TRUE(library.repository.writeMeeting(meeting));
-    meeting.title = "Second";
-    ASSERT_TRUE(library.repository.writeMeeting(meeting));
-    const std::string second = readFile(library.meetingFile(meeting.id));
+    auto [meeting, first, second] = saveTwice(library);
 
     // The third save's folder syncs: the meeting folder's parent, the backup's, the file's.
     meeting.title = "Third";
@@ -163,11 +171,7 @@ TEST(MeetingRepositoryWrite, ARetryAfterAFailedFolderSyncKeepsTheBackupGeneratio
 
 TEST(MeetingRepositoryWrite, AnAcknowledgedSaveSurvivesAPowerLoss) {
     ScratchLibrary library;
-    Meeting meeting = test::sampleMeeting("First");
-    ASSERT_TRUE(library.repository.writeMeeting(meeting));
-    const std::string first = readFile(library.meetingFile(meeting.id));
-    meeting.title = "Second";
-    ASSERT_TRUE(library.repository.writeMeeting(meeting));
+    const auto [meeting, first, second] = saveTwice(library);
     ASSERT_TRUE(library.repository.writeLocalState(MeetingLocalState{.state = Meeting::State::failed}, meeting.id));
 
     ASSERT_TRUE(library.files.dropUnsyncedData());
@@ -180,11 +184,7 @@ TEST(MeetingRepositoryWrite, AnAcknowledgedSaveSurvivesAPowerLoss) {
 
 TEST(MeetingRepositoryWrite, KeepsThePreviousReadableVersionAsABackup) {
     ScratchLibrary library;
-    Meeting meeting = test::sampleMeeting("First");
-    ASSERT_TRUE(library.repository.writeMeeting(meeting));
-    const std::string first = readFile(library.meetingFile(meeting.id));
-    meeting.title = "Second";
-    ASSERT_TRUE(library.repository.writeMeeting(meeting));
+    auto [meeting, first, second] = saveTwice(library);
 
     EXPECT_EQ(readFile(library.meetingFolder(meeting.id) / "meeting.backup.json"), first);
     EXPECT_EQ(readFile(library.meetingFile(meeting.id)), test::documentOf(meeting));
