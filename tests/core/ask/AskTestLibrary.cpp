@@ -1,6 +1,7 @@
 #include "AskTestLibrary.h"
 
 #include "core/json/JSONWriter.h"
+#include "support/MeetingFileWriter.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -92,16 +93,12 @@ std::string AskTestMeeting::json() const {
 }
 
 std::filesystem::path AskTestLibrary::meetingFile(const UUID& id) const {
-    return root_ / "meetings" / id.text() / "meeting.json";
+    return MeetingFileWriter(root_).meetingFile(id);
 }
 
+// A new file renamed over the old one, so its fingerprint changes even within one second.
 void AskTestLibrary::write(const AskTestMeeting& meeting) const {
-    const std::filesystem::path file = meetingFile(meeting.id);
-    std::filesystem::create_directories(file.parent_path());
-    // A new file renamed over the old one, so its fingerprint changes even within one second.
-    const std::filesystem::path temporary = file.parent_path() / ".meeting.json.tmp";
-    writeFile(temporary, meeting.json());
-    std::filesystem::rename(temporary, file);
+    MeetingFileWriter(root_).writeRaw(meeting.id, meeting.json());
 }
 
 void AskTestLibrary::remove(const UUID& id) const { std::filesystem::remove_all(meetingFile(id).parent_path()); }

@@ -1,6 +1,7 @@
 #include "AssistantTestLibrary.h"
 
 #include "core/json/JSONWriter.h"
+#include "support/MeetingFileWriter.h"
 #include "support/TestSupport.h"
 
 #include <fmt/format.h>
@@ -41,18 +42,7 @@ UUID AssistantTestLibrary::addPassage(Meeting& meeting, std::string text, double
     return segment.id;
 }
 
-void AssistantTestLibrary::write(const Meeting& meeting) const {
-    JSONWriter writer;
-    meeting.toJSON(writer);
-    std::expected<std::string, JSONError> bytes = std::move(writer).finish();
-    if (!bytes) {
-        throw std::runtime_error(bytes.error().message());
-    }
-    const std::filesystem::path folder = root_ / "meetings" / meeting.id.text();
-    std::filesystem::create_directories(folder);
-    writeFile(folder / "meeting.json.tmp", *bytes);
-    std::filesystem::rename(folder / "meeting.json.tmp", folder / "meeting.json");
-}
+void AssistantTestLibrary::write(const Meeting& meeting) const { MeetingFileWriter(root_).write(meeting); }
 
 void AssistantTestLibrary::writeFolders(const std::vector<std::pair<UUID, std::string>>& live,
                                         const std::vector<std::pair<UUID, std::string>>& deleted) const {

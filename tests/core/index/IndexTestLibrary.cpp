@@ -3,6 +3,7 @@
 #include "core/index/SQLiteDatabase.h"
 #include "core/json/JSONWriter.h"
 #include "core/text/Whitespace.h"
+#include "support/MeetingFileWriter.h"
 #include "support/TestSupport.h"
 
 #include <fmt/format.h>
@@ -156,19 +157,12 @@ std::string TestMeeting::json() const {
     return *text;
 }
 
-std::filesystem::path TestLibrary::meetingFile(const UUID& id) const {
-    return root_ / "meetings" / id.text() / "meeting.json";
-}
+std::filesystem::path TestLibrary::meetingFile(const UUID& id) const { return MeetingFileWriter(root_).meetingFile(id); }
 
 void TestLibrary::write(const TestMeeting& meeting) const { writeRaw(meeting.id, meeting.json()); }
 
 void TestLibrary::writeRaw(const UUID& id, const std::string& bytes) const {
-    const std::filesystem::path file = meetingFile(id);
-    std::filesystem::create_directories(file.parent_path());
-    // A new file renamed into place, as the app saves: the inode changes with every write.
-    const std::filesystem::path temporary = file.string() + ".tmp";
-    writeFile(temporary, bytes);
-    std::filesystem::rename(temporary, file);
+    MeetingFileWriter(root_).writeRaw(id, bytes);
 }
 
 void TestLibrary::remove(const UUID& id) const { std::filesystem::remove_all(meetingFile(id).parent_path()); }

@@ -171,6 +171,15 @@ TEST(FolderDirectoryFile, IsLoadedWithItsBackupAndNeverReplacedWhileUnreadable) 
     ASSERT_TRUE(library.repository.writeFolders(directory));
     EXPECT_EQ(library.repository.loadFolders().value, directory);
 
+    // A read that fails without damage (no descriptor left) leaves the newer file in place.
+    const std::string newest = readFile(library.repository.foldersURL());
+    library.files.failNth(FileOperation::open, 1, EMFILE);
+    const auto unread = library.repository.loadFolders();
+    EXPECT_EQ(unread.value, FolderDirectory());
+    EXPECT_EQ(unread.notice, StorageNotices::unreadable("folders.json"));
+    EXPECT_EQ(readFile(library.repository.foldersURL()), newest);
+    EXPECT_EQ(library.repository.loadFolders().value, directory);
+
     writeFile(library.repository.foldersURL(), "{\"folders\":[");
     const auto restored = library.repository.loadFolders();
     EXPECT_EQ(namesOf(restored.value.folders), std::vector<std::string>{"Clients"});

@@ -13,7 +13,6 @@ namespace {
 
 using test::readFile;
 using test::ScratchLibrary;
-using test::writeFile;
 
 constexpr std::string_view kTorn = R"({"id":"6B0C2D3E-)";
 constexpr std::string_view kDamaged = "not json at all";
@@ -21,6 +20,23 @@ constexpr std::string_view kDamaged = "not json at all";
 // A version this build cannot read: a newer writer made "title" an object.
 std::string newerDocument(const UUID& id) {
     return R"({"id":")" + id.text() + R"(","schemaVersion":3,"title":{"text":"Roadmap"}})";
+}
+
+// A meeting saved twice, as "First" and then "Second", with the bytes of each save.
+struct TwoSaves {
+    Meeting meeting;
+    std::string first;
+    std::string second;
+};
+
+TwoSaves saveTwice(ScratchLibrary& library) {
+    TwoSaves saves{test::sampleMeeting("First"), {}, {}};
+    EXPECT_TRUE(library.repository.writeMeeting(saves.meeting));
+    saves.first = readFile(library.meetingFile(saves.meeting.id));
+    saves.meeting.title = "Second";
+    EXPECT_TRUE(library.repository.writeMeeting(saves.meeting));
+    saves.second = readFile(library.meetingFile(saves.meeting.id));
+    return saves;
 }
 
 struct ReadCase {
@@ -52,10 +68,10 @@ TEST(MeetingRepositoryDecode, FallsBackToTheBackupOnlyWhenThatIsSafe) {
         const auto folder = library.meetingFolder(saved.id);
         std::filesystem::create_directories(folder);
         if (c.document) {
-            writeFile(folder / "meeting.json", *c.document);
+            library.fixtures.writeRaw(saved.id, *c.document);
         }
         if (c.backup) {
-            writeFile(folder / "meeting.backup.json", *c.backup);
+            library.fixtures.writeRaw(saved.id, *c.backup, "meeting.backup.json");
         }
 
         const auto read = library.repository.decode<Meeting>(folder / "meeting.json");
@@ -82,9 +98,8 @@ TEST(MeetingRepositoryDecode, AFailedRestoreStillUsesTheBackupAndTheNextReadRest
     ScratchLibrary library;
     const Meeting saved = test::sampleMeeting();
     const auto file = library.meetingFile(saved.id);
-    std::filesystem::create_directories(file.parent_path());
-    writeFile(file, kTorn);
-    writeFile(file.parent_path() / "meeting.backup.json", test::documentOf(saved));
+    library.fixtures.writeRaw(saved.id, kTorn);
+    library.fixtures.writeRaw(saved.id, test::documentOf(saved), "meeting.backup.json");
 
     library.files.failNth(FileOperation::rename, 1, ENOSPC);
     const auto first = library.repository.decode<Meeting>(file);
@@ -112,12 +127,7 @@ TEST(MeetingRepositoryDecode, AReadThatFailsWithoutDamageNeverRestoresTheBackup)
     for (const Fault& fault : faults) {
         SCOPED_TRACE(fault.name);
         ScratchLibrary library;
-        Meeting meeting = test::sampleMeeting("First");
-        ASSERT_TRUE(library.repository.writeMeeting(meeting));
-        const std::string first = readFile(library.meetingFile(meeting.id));
-        meeting.title = "Second";
-        ASSERT_TRUE(library.repository.writeMeeting(meeting));
-        const std::string second = readFile(library.meetingFile(meeting.id));
+        auto [meeting, first, second] = saveTwice(library);
 
         library.files.failNth(fault.operation, 1, fault.errorNumber);
         const auto read = library.repository.decode<Meeting>(library.meetingFile(meeting.id));
@@ -144,11 +154,7 @@ TEST(MeetingRepositoryDecode, AReadThatFailsWithoutDamageNeverRestoresTheBackup)
 
 TEST(MeetingRepositoryWrite, ARetryAfterAFailedFolderSyncKeepsTheBackupGeneration) {
     ScratchLibrary library;
-    Meeting meeting = test::sampleMeeting("First");
-    ASSERT_TRUE(library.repository.writeMeeting(meeting));
-    meeting.title = "Second";
-    ASSERT_TRUE(library.repository.writeMeeting(meeting));
-    const std::string second = readFile(library.meetingFile(meeting.id));
+    auto [meeting, first, second] = saveTwice(library);
 
     // The third save's folder syncs: the meeting folder's parent, the backup's, the file's.
     meeting.title = "Third";
@@ -165,11 +171,7 @@ TEST(MeetingRepositoryWrite, ARetryAfterAFailedFolderSyncKeepsTheBackupGeneratio
 
 TEST(MeetingRepositoryWrite, AnAcknowledgedSaveSurvivesAPowerLoss) {
     ScratchLibrary library;
-    Meeting meeting = test::sampleMeeting("First");
-    ASSERT_TRUE(library.repository.writeMeeting(meeting));
-    const std::string first = readFile(library.meetingFile(meeting.id));
-    meeting.title = "Second";
-    ASSERT_TRUE(library.repository.writeMeeting(meeting));
+    const auto [meeting, first, second] = saveTwice(library);
     ASSERT_TRUE(library.repository.writeLocalState(MeetingLocalState{.state = Meeting::State::failed}, meeting.id));
 
     ASSERT_TRUE(library.files.dropUnsyncedData());
@@ -182,11 +184,7 @@ TEST(MeetingRepositoryWrite, AnAcknowledgedSaveSurvivesAPowerLoss) {
 
 TEST(MeetingRepositoryWrite, KeepsThePreviousReadableVersionAsABackup) {
     ScratchLibrary library;
-    Meeting meeting = test::sampleMeeting("First");
-    ASSERT_TRUE(library.repository.writeMeeting(meeting));
-    const std::string first = readFile(library.meetingFile(meeting.id));
-    meeting.title = "Second";
-    ASSERT_TRUE(library.repository.writeMeeting(meeting));
+    auto [meeting, first, second] = saveTwice(library);
 
     EXPECT_EQ(readFile(library.meetingFolder(meeting.id) / "meeting.backup.json"), first);
     EXPECT_EQ(readFile(library.meetingFile(meeting.id)), test::documentOf(meeting));
@@ -221,10 +219,9 @@ TEST(MeetingRepositoryWrite, OverwritesADamagedDocumentOnlyWhileItsBackupIsReada
         SCOPED_TRACE(c.name);
         ScratchLibrary library;
         const auto file = library.meetingFile(meeting.id);
-        std::filesystem::create_directories(file.parent_path());
-        writeFile(file, c.document);
+        library.fixtures.writeRaw(meeting.id, c.document);
         if (c.backup) {
-            writeFile(file.parent_path() / "meeting.backup.json", *c.backup);
+            library.fixtures.writeRaw(meeting.id, *c.backup, "meeting.backup.json");
         }
 
         const auto written = library.repository.writeMeeting(meeting);
@@ -275,8 +272,7 @@ TEST(MeetingRepositoryLegacyCopy, IsMadeOnceFromADocumentWithoutAVersion) {
     ASSERT_TRUE(read);
     ASSERT_EQ(read->schemaVersion, 1);
     const auto folder = library.meetingFolder(read->id);
-    std::filesystem::create_directories(folder);
-    writeFile(folder / "meeting.json", legacy);
+    library.fixtures.writeRaw(read->id, legacy);
 
     Meeting meeting = *read;
     ASSERT_TRUE(library.repository.writeMeeting(meeting));
@@ -293,8 +289,7 @@ TEST(MeetingRepositoryLegacyCopy, IsNotMadeForADocumentThatNamesItsVersion) {
     Meeting meeting = test::sampleMeeting();
     meeting.schemaVersion = 1;
     const auto folder = library.meetingFolder(meeting.id);
-    std::filesystem::create_directories(folder);
-    writeFile(folder / "meeting.json", R"({"id":")" + meeting.id.text() + R"(","schemaVersion":1})");
+    library.fixtures.writeRaw(meeting.id, R"({"id":")" + meeting.id.text() + R"(","schemaVersion":1})");
 
     ASSERT_TRUE(library.repository.writeMeeting(meeting));
     EXPECT_FALSE(std::filesystem::exists(folder / "meeting.v1.json"));
@@ -305,8 +300,7 @@ TEST(MeetingRepositoryLegacyCopy, ThatCannotBeWrittenStopsTheMeetingWrite) {
     const std::string legacy = R"({"id":"6B0C2D3E-4F50-4A61-8B72-9C8D0E1F2A3B","title":"Old"})";
     Meeting meeting = DocumentCoding::decoded<Meeting>(legacy).value();
     const auto folder = library.meetingFolder(meeting.id);
-    std::filesystem::create_directories(folder);
-    writeFile(folder / "meeting.json", legacy);
+    library.fixtures.writeRaw(meeting.id, legacy);
 
     library.files.failNth(FileOperation::rename, 1, EIO);
     ASSERT_FALSE(library.repository.writeMeeting(meeting));

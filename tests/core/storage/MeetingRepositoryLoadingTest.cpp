@@ -35,10 +35,10 @@ TEST(MeetingRepositoryLoad, ReadsEveryMeetingFolderAndSkipsTheRest) {
     ASSERT_TRUE(library.repository.writeMeeting(kept));
     const Meeting restored = test::sampleMeeting("From backup");
     std::filesystem::create_directories(library.meetingFolder(restored.id));
-    writeFile(library.meetingFolder(restored.id) / "meeting.backup.json", test::documentOf(restored));
+    library.fixtures.writeRaw(restored.id, test::documentOf(restored), "meeting.backup.json");
     const Meeting torn = test::sampleMeeting("Torn");
     std::filesystem::create_directories(library.meetingFolder(torn.id));
-    writeFile(library.meetingFile(torn.id), "{\"id\":");
+    library.fixtures.writeRaw(torn.id, "{\"id\":");
     const auto meetings = library.folder.path() / "meetings";
     std::filesystem::create_directories(meetings / ".nolt-import-1");
     writeFile(meetings / ".nolt-import-1" / "meeting.json", test::documentOf(test::sampleMeeting("Staged")));
@@ -61,7 +61,7 @@ TEST(MeetingRepositoryLoad, ASecondLoadWithoutWritesGivesTheSameLibraryAndWrites
     ScratchLibrary library;
     const Meeting meeting = test::sampleMeeting();
     std::filesystem::create_directories(library.meetingFolder(meeting.id));
-    writeFile(library.meetingFolder(meeting.id) / "meeting.backup.json", test::documentOf(meeting));
+    library.fixtures.writeRaw(meeting.id, test::documentOf(meeting), "meeting.backup.json");
 
     const auto first = library.repository.loadMeetings();
     const int renames = library.files.calls(FileOperation::rename);
@@ -169,7 +169,7 @@ TEST(MeetingRepositoryLoad, AppliesTheDeviceLocalState) {
         ScratchLibrary library;
         const UUID id = UUID::parse("6B0C2D3E-4F50-4A61-8B72-9C8D0E1F2A3B").value();
         std::filesystem::create_directories(library.meetingFolder(id));
-        writeFile(library.meetingFile(id), legacy);
+        library.fixtures.writeRaw(id, legacy);
         if (!c.stateFile.empty()) {
             std::filesystem::create_directories(library.repository.localStateURL(id).parent_path());
             writeFile(library.repository.localStateURL(id), c.stateFile);
@@ -231,7 +231,7 @@ TEST(MeetingRepositoryWriteLock, OneWriterAtATime) {
     ASSERT_FALSE(written);
     EXPECT_EQ(written.error().kind, StorageError::Kind::notOpenForWriting);
     std::filesystem::create_directories(library.meetingFolder(meeting.id));
-    writeFile(library.meetingFolder(meeting.id) / "meeting.backup.json", test::documentOf(meeting));
+    library.fixtures.writeRaw(meeting.id, test::documentOf(meeting), "meeting.backup.json");
     EXPECT_EQ(second.loadMeetings().meetings.size(), 1u);
     EXPECT_FALSE(std::filesystem::exists(library.meetingFile(meeting.id)));
 

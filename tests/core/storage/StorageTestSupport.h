@@ -8,6 +8,7 @@
 #include "core/json/JSONWriter.h"
 #include "core/model/Meeting.h"
 #include "core/storage/MeetingRepository.h"
+#include "support/MeetingFileWriter.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -35,8 +36,11 @@ struct ScratchLibrary {
         EXPECT_TRUE(opened) << opened.error().message();
     }
 
-    std::filesystem::path meetingFolder(const UUID& id) const { return folder.path() / "meetings" / id.text(); }
-    std::filesystem::path meetingFile(const UUID& id) const { return meetingFolder(id) / "meeting.json"; }
+    // Meeting files written behind the repository's back, as another device's sync would.
+    MeetingFileWriter fixtures{folder.path()};
+
+    std::filesystem::path meetingFolder(const UUID& id) const { return fixtures.meetingFolder(id); }
+    std::filesystem::path meetingFile(const UUID& id) const { return fixtures.meetingFile(id); }
 };
 
 // Pins the locale that the file browser's order of names follows, for one test's duration.
@@ -62,11 +66,7 @@ inline Meeting sampleMeeting(std::string title = "Weekly sync", double createdAt
 }
 
 // The meeting's document as the library writes it.
-inline std::string documentOf(const Meeting& meeting) {
-    JSONWriter writer(JSONStyle::compact);
-    meeting.toJSON(writer);
-    return std::move(writer).finish().value();
-}
+inline std::string documentOf(const Meeting& meeting) { return MeetingFileWriter::documentOf(meeting); }
 
 // A FileSystem that passes every call on and runs a test's hook at three moments, so that a
 // test can change the disk where another program could: just after a file was opened for
