@@ -22,17 +22,17 @@ namespace nolt::AssistantToolText {
 std::string day(Timestamp time, const TimeZone& zone);
 // ISO 8601 without fraction, with the zone's offset or "Z".
 std::string dateTime(Timestamp time, const TimeZone& zone);
-// The text's non-blank lines, trimmed of spaces and tabs, joined by single spaces; cut to `max`
-// characters plus "…" when longer.
+// The text's non-blank lines, trimmed of spaces and tabs, joined by single spaces, other control
+// characters folded to spaces (MarkdownText::line); cut to `max` characters plus "…" when longer.
 std::string oneLine(std::string_view text, std::size_t max);
 // "Mic", "System audio", "Imported", else the stored source with each word capitalised.
 std::string sourceLabel(std::string_view source);
 // The clock text, source label and "passage_id <ID>" of those given, joined with ", ".
 std::string passageReference(std::optional<double> seconds, const std::optional<std::string>& source,
                              const std::optional<UUID>& id);
-// One line for one search hit.
+// One line for one search hit; stored text in it never breaks the line.
 std::string describe(const LibraryIndex::Hit& hit);
-// "Tags: [a, b]" and "Folder: <name>", joined with " · "; empty with neither.
+// "Tags: [a, b]" and "Folder: <name>", joined with " · ", on one line; empty with neither.
 std::string tagsAndFolderLine(const std::vector<std::string>& tags, const std::optional<std::string>& folder);
 
 // The raw values "decision", "action", "note" and "confirmed", "unverified",
