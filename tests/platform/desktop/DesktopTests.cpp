@@ -6,12 +6,11 @@
 #include <QGuiApplication>
 #include <QTest>
 
-#include <cstring>
-#include <memory>
 
 #include "platform/desktop/qt/LinuxDesktop.h"
 #include "support/TestSupport.h"
 #include "support/qt/DBusMockCalls.h"
+#include "support/qt/NamedSuiteMain.h"
 
 using namespace nolt;
 
@@ -110,13 +109,8 @@ private slots:
 
 int main(int argc, char** argv) {
     QGuiApplication app(argc, argv);
-    if (argc < 2) return 2;
-    std::unique_ptr<QObject> suite;
-    if (std::strcmp(argv[1], "fileManager") == 0) suite = std::make_unique<DesktopWithFileManager>();
-    if (std::strcmp(argv[1], "bare") == 0) suite = std::make_unique<DesktopWithoutFileManager>();
-    if (!suite) return 2;
-    argv[1] = argv[0];
-    return QTest::qExec(suite.get(), argc - 1, argv + 1);
+    return test::runNamedSuite(argc, argv, {{"fileManager", test::make<DesktopWithFileManager>},
+                                            {"bare", test::make<DesktopWithoutFileManager>}});
 }
 
 #include "DesktopTests.moc"
