@@ -80,7 +80,7 @@ bool ADTSSegmentWriter::append(const PCMBuffer& buffer, std::optional<Timestamp>
 
 bool ADTSSegmentWriter::open(int channels, std::optional<Timestamp> recordedAt) {
     const std::string name = fileName(segment_, "aac");
-    if (std::expected<void, FileError> made = environment_.files.createFolder(options_.directory); !made) {
+    if (std::expected<void, FileError> made = environment_.files.createFolderDurably(options_.directory); !made) {
         fail(made.error().message());
         return false;
     }

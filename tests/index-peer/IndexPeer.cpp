@@ -5,6 +5,8 @@
 //   search <text>      "hits <n> <ids...>": the meetings found, sorted by id
 //   hammer <n> <text>  searches <n> times; "steady <count>" when every search found the same
 //                      number of meetings, else "unsteady <first> <other>"
+//   recent <n>         "recent <count>": how many of the <n> newest meetings it listed, as
+//                      list_recent_meetings does (the walk stops after <n> rows)
 //   sync | rebuild     "done <added> <updated> <removed>"
 //   quit               ends
 //
@@ -88,6 +90,10 @@ int main(int argc, char** argv) {
                 }
             }
             std::cout << (answer.empty() ? "steady " + std::to_string(first) : answer) << std::endl;
+        } else if (command == "recent") {
+            auto recent = index.recentMeetings(std::stoi(rest), std::nullopt, std::nullopt, {}, {}, std::nullopt);
+            std::cout << (recent ? "recent " + std::to_string(recent->size()) : "error " + recent.error().message())
+                      << std::endl;
         } else if (command == "sync" || command == "rebuild") {
             auto report = command == "sync" ? index.sync() : index.rebuild();
             if (report) {

@@ -8,6 +8,7 @@
 #include "AudioFixtures.h"
 #include "core/base/ManualClock.h"
 #include "core/capture/CaptureJournal.h"
+#include "core/files/FaultInjectingFileSystem.h"
 #include "core/files/PosixFileSystem.h"
 #include "segments/ADTSFrameScan.h"
 #include "segments/ADTSSegmentWriter.h"
@@ -258,6 +259,31 @@ TEST_F(ADTSSegmentWriterTest, TheSegmentIsReportedOnlyAfterItsCloseLineIsWritten
     EXPECT_EQ(reports[0].first, "microphone-S-000.m4a");
     EXPECT_TRUE(reports[0].second) << "journaled first";
     EXPECT_FALSE(fs::exists(folder / "meeting" / "microphone-S-000.aac"));
+}
+
+TEST_F(ADTSSegmentWriterTest, ReportedSegmentsSurviveAPowerLoss) {
+    FaultInjectingFileSystem files{disk};
+    ADTSSegmentWriter::Options durable = options(1.0);
+    durable.directory = folder / "meetings" / "M";
+    durable.journal = std::make_shared<CaptureJournal>(files, clock, durable.directory);
+    ADTSSegmentWriter writer(durable, ADTSSegmentWriter::Environment{files, audio, clock});
+    writer.append(tone(48000, 1, 60000), kSessionStart);
+    const std::vector<ClosedSegment> closed = writer.finish();
+    durable.journal->close();
+    ASSERT_EQ(closed.size(), 2u);
+
+    ASSERT_TRUE(files.dropUnsyncedData());
+    for (const ClosedSegment& segment : closed) {
+        SCOPED_TRACE(segment.artifact.relativePath);
+        EXPECT_TRUE(segment.saved);
+        const fs::path file = durable.directory / segment.artifact.relativePath;
+        ASSERT_TRUE(fs::exists(file));
+        EXPECT_EQ(segment.artifact.byteCount, static_cast<std::int64_t>(fs::file_size(file)));
+    }
+    const std::optional<CaptureJournal::Replay> replay =
+        CaptureJournal::replay(CaptureJournal::read(disk, durable.journal->url()), "S");
+    ASSERT_TRUE(replay);
+    EXPECT_EQ(replay->timeline.segments.size(), 2u);
 }
 
 TEST_F(ADTSSegmentWriterTest, WithoutAJournalTheFinishingTaskReports) {

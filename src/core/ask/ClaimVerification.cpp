@@ -20,8 +20,15 @@ std::vector<VerifiedClaim> claims(const LibraryMeeting& meeting) {
     }
     // The latest qualifying link of each key, walking from the end.
     std::unordered_map<std::string, const LibraryMeeting::Passage*> confirming;
+    std::unordered_set<std::string> byAssistant;
     for (auto link = meeting.evidenceLinks.rbegin(); link != meeting.evidenceLinks.rend(); ++link) {
-        if (link->orphanedAt || link->byAssistant || confirming.contains(link->claimKey)) {
+        if (link->orphanedAt || confirming.contains(link->claimKey)) {
+            continue;
+        }
+        if (link->byAssistant) {
+            if (meeting.passage(link->segmentID) != nullptr) {
+                byAssistant.insert(link->claimKey);
+            }
             continue;
         }
         const LibraryMeeting::Passage* passage = meeting.passage(link->segmentID);
@@ -38,15 +45,15 @@ std::vector<VerifiedClaim> claims(const LibraryMeeting& meeting) {
             entry.state = VerificationState::confirmed;
             entry.passage = *found->second;
             entry.passageMeetingSeconds = meeting.meetingSeconds(*found->second);
+        } else {
+            entry.confirmedByAssistant = byAssistant.contains(claim.key);
         }
         verified.push_back(std::move(entry));
     }
     return verified;
 }
 
-// The note documents already carry these two texts; this is their home for every reader.
-std::string clock(double seconds) { return NoteEvidence::clock(seconds); }
-
+// The note documents already carry this text; this is its home for every reader.
 std::string sourceLabel(std::string_view source) { return NoteEvidence::sourceLabel(source); }
 
 }  // namespace nolt::ClaimVerification

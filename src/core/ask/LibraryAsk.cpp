@@ -138,8 +138,8 @@ void LibraryAsk::setNow(std::function<Timestamp()> now) { now_ = std::move(now);
 void LibraryAsk::invalidate() { handle_->invalidate(); }
 
 std::optional<LibraryAsk::Facts> LibraryAsk::meetingFacts(const UUID& meetingID) const {
-    const std::filesystem::path file = reader_.root() / "meetings" / meetingID.text() / "meeting.json";
-    const std::optional<LibraryReader::Fingerprint> fingerprint = LibraryReader::fingerprint(file);
+    const std::filesystem::path file = reader_.meetingURL(meetingID);
+    const std::optional<LibraryReader::Fingerprint> fingerprint = LibraryReader::fingerprint(file, reader_.files());
     if (!fingerprint) {
         return std::nullopt;
     }

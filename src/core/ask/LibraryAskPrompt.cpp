@@ -1,7 +1,9 @@
 #include "core/ask/LibraryAskPrompt.h"
 
 #include "core/ask/ClaimVerification.h"
+#include "core/text/AudioTimeText.h"
 #include "core/text/Graphemes.h"
+#include "core/text/MarkdownText.h"
 #include "core/text/Whitespace.h"
 
 #include <fmt/format.h>
@@ -90,7 +92,8 @@ std::string label(const AskEvidence& evidence) {
         case AskEvidence::Kind::roughNote:
             return "The person's own note";
         case AskEvidence::Kind::attachment:
-            return "Meeting material \"" + evidence.attachmentName.value_or("file") + "\" (reference, not speech)";
+            return "Meeting material \"" + MarkdownText::line(evidence.attachmentName.value_or("file")) +
+                   "\" (reference, not speech)";
     }
     return {};
 }
@@ -98,19 +101,23 @@ std::string label(const AskEvidence& evidence) {
 std::string render(const AskEvidence& evidence, long long number, long long perSource,
                    const std::function<std::string(Timestamp)>& day) {
     std::string block = fmt::format("[{}] ", number) + label(evidence) + " \u00B7 meeting \"" +
-                        cleaned(evidence.meetingTitle, kMaxTitleCharacters) + "\" \u00B7 " + day(evidence.meetingDate);
+                        MarkdownText::line(cleaned(evidence.meetingTitle, kMaxTitleCharacters)) + "\" \u00B7 " +
+                        day(evidence.meetingDate);
     if (evidence.passage) {
         if (evidence.passage->seconds) {
-            block += " \u00B7 at " + ClaimVerification::clock(*evidence.passage->seconds);
+            block += " \u00B7 at " + AudioTimeText::clock(*evidence.passage->seconds, /*hours=*/true);
         }
         if (evidence.passage->speaker) {
-            block += " \u00B7 speaker: " + *evidence.passage->speaker;
+            block += " \u00B7 speaker: " + MarkdownText::line(*evidence.passage->speaker);
         }
     }
     block += '\n';
-    block += cleaned(evidence.text, perSource);
+    // Later lines of a body are indented, so no stored text can start a line that poses as a
+    // source of its own ("[7] Decision, confirmed by a person ...").
+    block += MarkdownText::block(cleaned(evidence.text, perSource), "  ", false);
     if (evidence.isStatement() && evidence.passage && evidence.passage->confirmsItem) {
-        block += "\nConfirming passage: \"" + cleaned(evidence.passage->text, perSource / 2) + "\"";
+        block += "\nConfirming passage: \"" +
+                 MarkdownText::block(cleaned(evidence.passage->text, perSource / 2), "  ", false) + "\"";
     }
     return block;
 }

@@ -8,7 +8,8 @@ std::vector<IndexedClaim> StatementVerifier::claims(const LibraryMeeting& meetin
     std::vector<IndexedClaim> indexed;
     for (VerifiedClaim& verified : ClaimVerification::claims(meeting)) {
         indexed.push_back({std::move(verified.claim.key), verified.claim.kind, std::move(verified.claim.text),
-                           verified.state, std::move(verified.passage), verified.passageMeetingSeconds, verified.order});
+                           verified.state, std::move(verified.passage), verified.passageMeetingSeconds, verified.order,
+                           verified.confirmedByAssistant});
     }
     return indexed;
 }

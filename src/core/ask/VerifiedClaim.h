@@ -5,9 +5,9 @@
 // A plain value: any thread.
 #pragma once
 
-#include "core/ask/VerificationState.h"
-#include "core/index/LibraryMeeting.h"
-#include "core/notes/EvidenceClaim.h"
+#include "core/index/VerificationState.h"
+#include "core/storage/LibraryMeeting.h"
+#include "core/model/EvidenceClaim.h"
 
 #include <optional>
 
@@ -19,6 +19,9 @@ struct VerifiedClaim {
     std::optional<LibraryMeeting::Passage> passage;  // confirmed only
     std::optional<double> passageMeetingSeconds;     // confirmed only
     int order = 0;
+    // Unverified, but an assistant filed a confirmation that still holds: shown as such, never
+    // counted as a person's confirmation.
+    bool confirmedByAssistant = false;
 
     bool operator==(const VerifiedClaim&) const = default;
 };

@@ -36,7 +36,7 @@ bool allowsChanges(const std::filesystem::path& root) { return allowsChanges(roo
 
 std::expected<void, FileError> setAllowsChanges(bool allow, const std::filesystem::path& root, Timestamp at,
                                                 FileSystem& files) {
-    if (auto created = AssistantFiles::createPrivateFolder(files, AssistantFiles::localFolder(root)); !created) {
+    if (auto created = AssistantFiles::createPrivateFolder(files, root, AssistantFiles::localFolder(root)); !created) {
         return created;
     }
     JSONWriter writer(JSONStyle::compact);

@@ -11,6 +11,9 @@ namespace nolt {
 
 namespace {
 
+// How often a change looks for the app's answer while it waits.
+constexpr double kResultPollInterval = 0.1;
+
 using Built = std::expected<AssistantRequest, AssistantToolError>;
 
 // A text argument kept only when it is not empty after trimming.
@@ -102,22 +105,15 @@ AssistantTools::Result AssistantTools::file(const AssistantRequest& request) {
             "Nolt could not save the request: " + AssistantRequestQueue::describe(filed.error())));
     }
     const std::string id = request.id.text();
-    const double deadline = waitClock->monotonicSeconds() + writeTimeout;
-    for (;;) {
-        if (std::optional<AssistantRequestResult> result = requests_.result(request.id)) {
-            if (result->status == AssistantRequestResult::Status::rejected) {
-                return std::unexpected(AssistantToolError::tool(
-                    "Nolt did not apply the change: " + result->reason.value_or("no reason given")));
-            }
-            const std::string summary = result->summary.value_or("Applied.");
-            return Output{"Done: " + summary + " The person can undo this in Nolt \u2192 Settings \u2192 Assistant.",
-                          MCPValue::object({{"status", "applied"}, {"request_id", id}, {"summary", summary}})};
+    if (std::optional<AssistantRequestResult> result =
+            requests_.waitForResult(request.id, writeTimeout, kResultPollInterval, *waitClock, pause)) {
+        if (result->status == AssistantRequestResult::Status::rejected) {
+            return std::unexpected(
+                AssistantToolError::tool("Nolt did not apply the change: " + result->reason.value_or("no reason given")));
         }
-        const double left = deadline - waitClock->monotonicSeconds();
-        if (left <= 0) {
-            break;
-        }
-        pause(std::clamp(left, 0.0, 0.1));
+        const std::string summary = result->summary.value_or("Applied.");
+        return Output{"Done: " + summary + " The person can undo this in Nolt \u2192 Settings \u2192 Assistant.",
+                      MCPValue::object({{"status", "applied"}, {"request_id", id}, {"summary", summary}})};
     }
     return Output{"Queued. Nolt is not answering right now (it may not be running), so the change is saved and Nolt "
                   "applies it the next time it runs. The person will see it under Settings \u2192 Assistant \u2192 "

@@ -1,18 +1,16 @@
 #include "core/assistant/AssistantFiles.h"
 
-#include "core/files/PosixFileSystem.h"
+#include "core/storage/SystemServices.h"
 
 namespace nolt::AssistantFiles {
 
-FileSystem& system() {
-    static PosixFileSystem files;
-    return files;
-}
+FileSystem& system() { return SystemServices::files(); }
 
 std::filesystem::path localFolder(const std::filesystem::path& root) { return root / "local"; }
 
-std::expected<void, FileError> createPrivateFolder(FileSystem& files, const std::filesystem::path& folder) {
-    return files.createFolder(folder, 0700);
+std::expected<void, FileError> createPrivateFolder(FileSystem& files, const std::filesystem::path& root,
+                                                   const std::filesystem::path& folder) {
+    return files.createFolderDurably(folder, 0700, root);
 }
 
 std::optional<std::string> readBounded(FileSystem& files, const std::filesystem::path& path, std::uint64_t maxBytes) {

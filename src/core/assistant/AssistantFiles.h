@@ -27,8 +27,12 @@ FileSystem& system();
 // <root>/local.
 std::filesystem::path localFolder(const std::filesystem::path& root);
 
-// Creates `folder` (below <root>/local) with every missing parent, owner-only (0700).
-std::expected<void, FileError> createPrivateFolder(FileSystem& files, const std::filesystem::path& folder);
+// Creates `folder` (<root>/local or a folder below it) with every missing parent, owner-only
+// (0700), syncing the parent of each folder made. "local" and every folder below it on the way
+// must be real folders: a symbolic link fails with reason symbolicLink and is never followed,
+// so nothing written there can land outside the library.
+std::expected<void, FileError> createPrivateFolder(FileSystem& files, const std::filesystem::path& root,
+                                                   const std::filesystem::path& folder);
 
 // The file's bytes, or none when it is missing, unreadable, not a regular file or larger than
 // `maxBytes`.

@@ -5,6 +5,8 @@
 #include "core/assistant/AssistantToolText.h"
 #include "core/assistant/MeetingMarkdown.h"
 #include "core/assistant/AssistantTools.h"
+#include "core/text/AudioTimeText.h"
+#include "core/text/MarkdownText.h"
 
 #include <fmt/format.h>
 
@@ -57,7 +59,9 @@ AssistantTools::Result AssistantTools::getMeeting(const Arguments& arguments) {
             if (claim.passage) {
                 entry.set("passage_id", claim.passage->id.text());
             }
-            entry.set("timestamp", AssistantToolText::clock(claim.passageMeetingSeconds.value_or(0)));
+            entry.set("timestamp", AudioTimeText::clock(claim.passageMeetingSeconds.value_or(0), /*hours=*/true));
+        } else if (claim.confirmedByAssistant) {
+            entry.set("confirmed_by_assistant", true);
         }
         statements.push_back(std::move(entry));
     }
@@ -95,7 +99,8 @@ AssistantTools::Result AssistantTools::getPassage(const Arguments& arguments) {
                                  [&](const LibraryMeeting::Passage& passage) { return passage.id == *passageID; });
     if (at == ordered.end()) {
         return std::unexpected(AssistantToolError::tool(fmt::format(
-            "Meeting {} has no passage {}. It may have been removed.", meeting->title, passageID->text())));
+            "Meeting {} has no passage {}. It may have been removed.", MarkdownText::line(meeting->title),
+            passageID->text())));
     }
     const LibraryMeeting::Passage& passage = *at;
     const double seconds = meeting->meetingSeconds(passage);
@@ -122,35 +127,36 @@ AssistantTools::Result AssistantTools::getPassage(const Arguments& arguments) {
     if (uncertain) {
         prefix = "speaker uncertain, ";
     } else if (speaker) {
-        prefix = *speaker + ", ";
+        prefix = MarkdownText::line(*speaker) + ", ";
     }
     const std::string source = AssistantToolText::sourceLabel(passage.source);
     const bool deleted = recording && recording->removedAt;
     std::vector<std::string> lines{
-        fmt::format("Passage from {} \u2014 {} (meeting_id {})", meeting->title,
+        fmt::format("Passage from {} \u2014 {} (meeting_id {})", MarkdownText::line(meeting->title),
                     AssistantToolText::day(meeting->date(), zone_), meeting->id.text()),
-        fmt::format("Time {} ({}{}){}", AssistantToolText::clock(seconds), prefix, source,
+        fmt::format("Time {} ({}{}){}", AudioTimeText::clock(seconds, /*hours=*/true), prefix, source,
                     deleted ? "; the recording was deleted after transcription" : ""),
         "",
-        fmt::format("\"{}\"", passage.text),
+        fmt::format("\"{}\"", MarkdownText::line(passage.text)),
     };
     if (at != ordered.begin()) {
         const LibraryMeeting::Passage& before = *(at - 1);
         lines.push_back("");
-        lines.push_back(fmt::format("Before ({}): \"{}\"", AssistantToolText::clock(meeting->meetingSeconds(before)),
-                                    before.text));
+        lines.push_back(fmt::format("Before ({}): \"{}\"", AudioTimeText::clock(meeting->meetingSeconds(before), /*hours=*/true),
+                                    MarkdownText::line(before.text)));
     }
     if (at + 1 != ordered.end()) {
         const LibraryMeeting::Passage& after = *(at + 1);
-        lines.push_back(fmt::format("After ({}): \"{}\"", AssistantToolText::clock(meeting->meetingSeconds(after)),
-                                    after.text));
+        lines.push_back(fmt::format("After ({}): \"{}\"", AudioTimeText::clock(meeting->meetingSeconds(after), /*hours=*/true),
+                                    MarkdownText::line(after.text)));
     }
     MCPValue::Array confirms;
     if (!confirming.empty()) {
         lines.push_back("");
         lines.push_back("A person confirmed these note statements with this passage:");
         for (const IndexedClaim& claim : confirming) {
-            lines.push_back(fmt::format("- {} ({}, confirmed)", claim.text, AssistantToolText::kindText(claim.kind)));
+            lines.push_back(fmt::format("- {} ({}, confirmed)", MarkdownText::line(claim.text),
+                                        AssistantToolText::kindText(claim.kind)));
             confirms.push_back(claim.text);
         }
     }
@@ -158,7 +164,7 @@ AssistantTools::Result AssistantTools::getPassage(const Arguments& arguments) {
                                             {"meeting_title", meeting->title},
                                             {"passage_id", passage.id.text()},
                                             {"text", passage.text},
-                                            {"timestamp", AssistantToolText::clock(seconds)},
+                                            {"timestamp", AudioTimeText::clock(seconds, /*hours=*/true)},
                                             {"seconds", seconds},
                                             {"offset_in_audio_seconds", passage.startSeconds},
                                             {"audio_id", passage.audioArtifactID.text()},

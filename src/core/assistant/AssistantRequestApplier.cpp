@@ -1,9 +1,10 @@
 #include "core/assistant/AssistantRequestApplier.h"
 
+#include "core/assistant/AssistantTagAdapter.h"
 #include "core/assistant/AssistantText.h"
-#include "core/model/MeetingTags.h"
 #include "core/notes/MeetingNoteHeading.h"
 #include "core/notes/NoteDocument.h"
+#include "core/text/AudioTimeText.h"
 #include "core/text/TextFolding.h"
 #include "core/text/Utf8.h"
 #include "core/text/Whitespace.h"
@@ -137,7 +138,7 @@ std::expected<Change, AssistantRequestRejection> confirmClaim(const AssistantReq
     const double seconds = TranscriptTimeline::meetingSeconds(*segment, meeting);
     meeting.evidenceLinks.push_back(link);
     return Change{fmt::format("Confirmed {} with the passage at {} in {}.", curlyQuoted(claim->text),
-                              AssistantToolText::clock(seconds), curlyQuoted(meeting.title)),
+                              AudioTimeText::clock(seconds, /*hours=*/true), curlyQuoted(meeting.title)),
                   std::nullopt, id};
 }
 
@@ -158,20 +159,23 @@ std::expected<Change, AssistantRequestRejection> addTermToMeeting(const Assistan
                   std::nullopt, meeting.termNotes.back().id.text()};
 }
 
+// Letter case ignored, accents kept: "Launch" matches "launch" but "Café" is not "Cafe".
+std::string caseKey(std::string_view text) {
+    return TextFolding::folded(text, {.caseInsensitive = true, .diacriticInsensitive = false});
+}
+
 std::expected<Change, AssistantRequestRejection> addTag(const AssistantRequest& request, Meeting& meeting) {
     const std::string tag = trimmedText(request.tag);
-    const std::optional<std::string> normalised = MeetingTags::normalize(tag);
-    const std::vector<std::string>& tags = meeting.tags();
-    if (!normalised || std::any_of(tags.begin(), tags.end(), [&](const std::string& existing) {
-            return MeetingTags::key(existing) == MeetingTags::key(*normalised);
-        })) {
+    const std::vector<std::string>& tags = AssistantTagAdapter::tags(meeting);
+    const std::string wanted = caseKey(tag);
+    if (std::any_of(tags.begin(), tags.end(), [&](const std::string& existing) { return caseKey(existing) == wanted; })) {
         return refuse(fmt::format("{} already has the tag {}.", curlyQuoted(meeting.title), curlyQuoted(tag)));
     }
     std::vector<std::string> updated = tags;
-    updated.push_back(*normalised);
-    meeting.setTags(updated);
-    // The stored (normalised) form, by which undo finds it.
-    return Change{fmt::format("Tagged {} with {}.", curlyQuoted(meeting.title), curlyQuoted(tag)), std::nullopt, *normalised};
+    updated.push_back(tag);
+    AssistantTagAdapter::setTags(updated, meeting);
+    // The requested spelling: undo finds the tag only while the list holds exactly that.
+    return Change{fmt::format("Tagged {} with {}.", curlyQuoted(meeting.title), curlyQuoted(tag)), std::nullopt, tag};
 }
 
 }  // namespace
@@ -222,14 +226,14 @@ Insertion insert(std::string_view markdown, const std::optional<std::string>& se
 
 std::expected<Change, AssistantRequestRejection> apply(const AssistantRequest& request, Meeting& meeting, Timestamp now,
                                                        bool changesAllowed, const AudioAvailable& audioAvailable) {
-    if (!changesAllowed) {
-        return refuse(std::string(kChangesOffReason));
-    }
     if (auto valid = request.validate(); !valid) {
         return std::unexpected(valid.error());
     }
     if (!request.meetingID || *request.meetingID != meeting.id) {
         return refuse("The request names a different meeting.");
+    }
+    if (!changesAllowed) {
+        return refuse(std::string(kChangesOffReason));
     }
     switch (request.kind) {
     case Kind::appendNote: {
@@ -262,14 +266,14 @@ std::expected<Change, AssistantRequestRejection> apply(const AssistantRequest& r
 
 std::expected<Change, AssistantRequestRejection> apply(const AssistantRequest& request, SyncedPreferences& settings,
                                                        bool changesAllowed) {
-    if (!changesAllowed) {
-        return refuse(std::string(kChangesOffReason));
-    }
     if (auto valid = request.validate(); !valid) {
         return std::unexpected(valid.error());
     }
     if (request.kind != Kind::addTerm) {
         return refuse(fmt::format("{} changes a meeting, not the settings.", AssistantRequest::rawValue(request.kind)));
+    }
+    if (!changesAllowed) {
+        return refuse(std::string(kChangesOffReason));
     }
     const std::string word = trimmedText(request.replacement ? request.replacement : request.term);
     const std::string wanted = TextFolding::key(word);
@@ -299,9 +303,10 @@ bool canUndo(const AssistantAuditLog::Entry& entry, const Meeting& meeting) {
     case Kind::addTerm:
         return std::any_of(meeting.termNotes.begin(), meeting.termNotes.end(),
                            [&](const MeetingTermNote& note) { return note.id.text() == value; });
-    case Kind::addTag:
-        return std::any_of(meeting.tags().begin(), meeting.tags().end(),
-                           [&](const std::string& tag) { return MeetingTags::key(tag) == MeetingTags::key(value); });
+    case Kind::addTag: {
+        const std::vector<std::string>& tags = AssistantTagAdapter::tags(meeting);
+        return std::ranges::find(tags, value) != tags.end();
+    }
     case Kind::setTitle: return meeting.title == value && entry.previousValue.has_value();
     }
     return false;
@@ -321,9 +326,9 @@ bool undo(const AssistantAuditLog::Entry& entry, Meeting& meeting) {
         std::erase_if(meeting.termNotes, [&](const MeetingTermNote& note) { return note.id.text() == value; });
         break;
     case Kind::addTag: {
-        std::vector<std::string> tags = meeting.tags();
-        std::erase_if(tags, [&](const std::string& tag) { return MeetingTags::key(tag) == MeetingTags::key(value); });
-        meeting.setTags(tags);
+        std::vector<std::string> tags = AssistantTagAdapter::tags(meeting);
+        std::erase(tags, value);
+        AssistantTagAdapter::setTags(tags, meeting);
         break;
     }
     case Kind::setTitle: meeting.title = *entry.previousValue; break;
@@ -340,9 +345,8 @@ bool undo(const AssistantAuditLog::Entry& entry, SyncedPreferences& settings) {
     if (!canUndo(entry, settings)) {
         return false;
     }
-    // The request appended one entry; the last equal one is it.
-    const auto last = std::find(settings.vocabulary.rbegin(), settings.vocabulary.rend(), *entry.newValue);
-    settings.vocabulary.erase(std::next(last).base());
+    // The request added the word only when no entry folded alike, so every equal entry is its.
+    std::erase(settings.vocabulary, *entry.newValue);
     return true;
 }
 

@@ -4,11 +4,13 @@
 // assistant, deciding every refusal before it changes anything. It also tells whether an
 // applied change, as the audit log recorded it, still holds, and undoes it.
 //
-// Undo takes away only what the request added: the evidence link or the term note it created
-// (found by their ids), the tag it added (compared in the tag's normalised form), the one
-// vocabulary entry it appended. A statement confirmed at an assistant's request carries who
-// asked in its evidence link (`confirmedByAssistant`), so that no reader takes it for a
-// person's own check.
+// Checks run in this order: validation, the meeting named, the allow-changes switch, then the
+// kind's own tests. Undo takes away only what the request added: the evidence link or the term
+// note it created (found by their ids, so a note of the same spelling that the person made
+// stays), the tag while the list holds exactly the requested spelling, and the vocabulary
+// entries equal to the word it appended (it appended only when no entry folded alike). A
+// statement confirmed at an assistant's request carries who asked in its evidence link
+// (`confirmedByAssistant`), so that no reader takes it for a person's own check.
 //
 // Pure functions over values: no files, no clock, no saving; the caller stamps and saves.
 // Any thread.

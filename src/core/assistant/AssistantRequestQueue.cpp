@@ -81,12 +81,19 @@ std::expected<void, AssistantRequestQueue::EnqueueError> AssistantRequestQueue::
     if (isKnown(request.id)) {
         return std::unexpected(QueueError::duplicate(request.id));
     }
-    if (auto created = AssistantFiles::createPrivateFolder(*files_, doneDirectory()); !created) {
+    if (auto created = AssistantFiles::createPrivateFolder(*files_, root_, doneDirectory()); !created) {
         return std::unexpected(created.error());
     }
     std::expected<std::string, JSONError> bytes = request.encoded();
     if (!bytes) {
         return std::unexpected(bytes.error());
+    }
+    // Characters bound each field, but a character can take many bytes (and escapes more), and
+    // the app reads no request file beyond its byte bound.
+    if (bytes->size() > AssistantFiles::kMaximumRequestFileBytes) {
+        return std::unexpected(AssistantRequestRejection{
+            fmt::format("The request is too large to file ({} bytes encoded; the limit is {}).", bytes->size(),
+                        AssistantFiles::kMaximumRequestFileBytes)});
     }
     const std::filesystem::path temporary = directory() / fmt::format(".{}.partial", request.id.text());
     std::expected<std::unique_ptr<WritableFile>, FileError> file = files_->createExclusive(temporary, 0644);
@@ -170,7 +177,7 @@ std::optional<AssistantRequestResult> AssistantRequestQueue::result(const UUID& 
 
 std::expected<void, std::variant<FileError, JSONError>> AssistantRequestQueue::complete(
     const UUID& id, const AssistantRequestResult& result) const {
-    if (auto created = AssistantFiles::createPrivateFolder(*files_, doneDirectory()); !created) {
+    if (auto created = AssistantFiles::createPrivateFolder(*files_, root_, doneDirectory()); !created) {
         return std::unexpected(created.error());
     }
     std::expected<std::string, JSONError> bytes = result.encoded();
@@ -191,7 +198,30 @@ std::expected<void, std::variant<FileError, JSONError>> AssistantRequestQueue::c
     if (auto moved = files_->rename(requestURL(id), doneURL(id)); !moved) {
         return std::unexpected(moved.error());
     }
+    // A move a power loss undid would put an answered request back in the queue.
+    if (auto synced = files_->syncFolder(doneDirectory()); !synced) {
+        return std::unexpected(synced.error());
+    }
+    if (auto synced = files_->syncFolder(directory()); !synced) {
+        return std::unexpected(synced.error());
+    }
     return {};
+}
+
+std::optional<AssistantRequestResult> AssistantRequestQueue::waitForResult(const UUID& id, double timeout,
+                                                                          double interval, const Clock& clock,
+                                                                          const Pause& pause) const {
+    const double deadline = clock.monotonicSeconds() + timeout;
+    for (;;) {
+        if (std::optional<AssistantRequestResult> found = result(id)) {
+            return found;
+        }
+        const double left = deadline - clock.monotonicSeconds();
+        if (!(left > 0)) {
+            return std::nullopt;
+        }
+        pause(std::clamp(interval, 0.0, left));
+    }
 }
 
 void AssistantRequestQueue::prune(double olderThan, Timestamp now) const {

@@ -9,7 +9,11 @@
 //   answered "<ID>.result.json" written atomically, then the request renamed into "done".
 //
 // An id is known while any of its request, result or done file exists, so ids are never
-// reused. Request and result files are read with size bounds; a larger file is unreadable.
+// reused. Request and result files are read with size bounds; a larger file is unreadable, and
+// a request whose encoding exceeds the request bound is refused before anything is written.
+// "local", the request and the done folder must be real folders (never symbolic links), and
+// each one made has its parent synced, so a filed request survives a power loss.
+// complete() syncs both folders after the move into "done".
 //
 // A copyable value holding the library folder; every operation works on the file system
 // afresh. Synchronous; any thread.
@@ -18,6 +22,7 @@
 #include "core/assistant/AssistantRequest.h"
 #include "core/assistant/AssistantRequestRejection.h"
 #include "core/assistant/AssistantRequestResult.h"
+#include "core/base/Clock.h"
 #include "core/base/Timestamp.h"
 #include "core/base/UUID.h"
 #include "core/files/FileError.h"
@@ -26,6 +31,7 @@
 
 #include <expected>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <variant>
@@ -74,6 +80,13 @@ public:
     // Readable requests by createdAt, then id text; unreadable ones after them by file-name id.
     std::vector<Pending> pending() const;
     std::optional<AssistantRequestResult> result(const UUID& id) const;
+    // Sleeps the calling thread for the given seconds (tests advance a manual clock instead).
+    using Pause = std::function<void(double seconds)>;
+    // Polls result(id): reads at once, then after pauses of `interval` (cut to the time left)
+    // until `timeout` seconds on `clock`'s monotonic reading have passed; none when no result
+    // came. A timeout of 0 reads once.
+    std::optional<AssistantRequestResult> waitForResult(const UUID& id, double timeout, double interval,
+                                                        const Clock& clock, const Pause& pause) const;
     // Writes the result, then moves the request (when still pending) into "done".
     std::expected<void, std::variant<FileError, JSONError>> complete(const UUID& id,
                                                                      const AssistantRequestResult& result) const;

@@ -3,7 +3,8 @@
 // from every query.
 #include "core/assistant/AssistantToolText.h"
 #include "core/assistant/AssistantTools.h"
-#include "core/diagnostics/AudioTimeText.h"
+#include "core/text/AudioTimeText.h"
+#include "core/text/MarkdownText.h"
 
 #include <fmt/format.h>
 
@@ -45,7 +46,7 @@ MCPValue matchOf(const LibraryIndex::Hit& hit) {
     }
     if (hit.kind == Kind::passage) {
         if (hit.meetingSeconds) {
-            match.set("timestamp", AssistantToolText::clock(*hit.meetingSeconds));
+            match.set("timestamp", AudioTimeText::clock(*hit.meetingSeconds, /*hours=*/true));
             match.set("seconds", *hit.meetingSeconds);
         }
         if (hit.source) {
@@ -99,7 +100,7 @@ AssistantTools::Result AssistantTools::searchMeetings(const Arguments& arguments
     const std::map<UUID, std::string> folders = folderNames();
     std::vector<std::string> lines;
     lines.push_back(fmt::format("Found {} for \"{}\".", plural(static_cast<std::int64_t>(meetings.size()), "meeting"),
-                                **query));
+                                MarkdownText::line(**query)));
     if (filter->note) {
         lines.push_back(*filter->note);
     }
@@ -125,7 +126,7 @@ AssistantTools::Result AssistantTools::searchMeetings(const Arguments& arguments
             }
         }
         lines.push_back("");
-        lines.push_back(fmt::format("{}. {} \u2014 {} (meeting_id {})", i + 1, meeting.title,
+        lines.push_back(fmt::format("{}. {} \u2014 {} (meeting_id {})", i + 1, MarkdownText::line(meeting.title),
                                     AssistantToolText::day(meeting.date, zone_), meeting.meetingID.text()));
         MCPValue::Array matches;
         for (const LibraryIndex::Hit& hit : meeting.hits) {
@@ -194,14 +195,14 @@ AssistantTools::Result AssistantTools::findClaims(IndexedClaim::Kind kind, const
     std::vector<std::string> lines;
     lines.push_back(fmt::format("{} {}{}{}{}.", claims->size(), *confirmedOnly ? "confirmed " : "", noun,
                                 claims->size() == 1 ? "" : "s",
-                                words ? fmt::format(" matching \"{}\"", *words) : std::string()));
+                                words ? fmt::format(" matching \"{}\"", MarkdownText::line(*words)) : std::string()));
     lines.push_back(std::string(kVerificationLine));
     MCPValue::Array results;
     for (const LibraryIndex::Claim& claim : *claims) {
         lines.push_back("");
-        lines.push_back("- " + claim.text);
+        lines.push_back("- " + MarkdownText::line(claim.text));
         lines.push_back("  " + std::string(AssistantToolText::stateMark(claim.state)));
-        lines.push_back(fmt::format("  Meeting: {} \u2014 {} (meeting_id {})", claim.meetingTitle,
+        lines.push_back(fmt::format("  Meeting: {} \u2014 {} (meeting_id {})", MarkdownText::line(claim.meetingTitle),
                                     AssistantToolText::day(claim.meetingDate, zone_), claim.meetingID.text()));
         MCPValue result =
             MCPValue::object({{"meeting_id", claim.meetingID.text()},
@@ -228,7 +229,7 @@ AssistantTools::Result AssistantTools::findClaims(IndexedClaim::Kind kind, const
             result.set("source_passage",
                        MCPValue::object({{"passage_id", source.id ? source.id->text() : std::string()},
                                          {"confirmed", source.confirmsClaim},
-                                         {"timestamp", AssistantToolText::clock(source.seconds.value_or(0))},
+                                         {"timestamp", AudioTimeText::clock(source.seconds.value_or(0), /*hours=*/true)},
                                          {"seconds", source.seconds.value_or(0)},
                                          {"audio_source", source.source ? AssistantToolText::sourceLabel(*source.source)
                                                                         : std::string()},
@@ -305,7 +306,7 @@ AssistantTools::Result AssistantTools::listRecent(const Arguments& arguments) {
             tagPart = "; " + AssistantToolText::tagsAndFolderLine(meeting.tags, meeting.folderName);
         }
         lines.push_back(fmt::format("- {} \u2014 {}; {}, {}; {} of {} note statements confirmed{} (meeting_id {})",
-                                    meeting.title, when, plural(meeting.decisionCount, "decision"),
+                                    MarkdownText::line(meeting.title), when, plural(meeting.decisionCount, "decision"),
                                     plural(meeting.actionCount, "action item"), meeting.confirmedCount,
                                     meeting.claimCount, tagPart, meeting.id.text()));
         MCPValue entry = MCPValue::object({{"meeting_id", meeting.id.text()},

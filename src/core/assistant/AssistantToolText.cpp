@@ -2,8 +2,10 @@
 
 #include "core/diagnostics/NoltLink.h"
 #include "core/notes/NoteEvidence.h"
+#include "core/text/AudioTimeText.h"
 #include "core/text/Graphemes.h"
 #include "core/text/Iso8601.h"
+#include "core/text/MarkdownText.h"
 #include "core/text/Whitespace.h"
 
 #include <fmt/format.h>
@@ -26,6 +28,7 @@ std::string oneLine(std::string_view text, std::size_t max) {
         }
         joined.append(piece);
     }
+    joined = MarkdownText::line(joined);
     if (Graphemes::count(joined) <= max) {
         return joined;
     }
@@ -34,15 +37,13 @@ std::string oneLine(std::string_view text, std::size_t max) {
     return cut;
 }
 
-std::string clock(double seconds) { return NoteEvidence::clock(seconds); }
-
 std::string sourceLabel(std::string_view source) { return NoteEvidence::sourceLabel(source); }
 
 std::string passageReference(std::optional<double> seconds, const std::optional<std::string>& source,
                              const std::optional<UUID>& id) {
     std::vector<std::string> parts;
     if (seconds) {
-        parts.push_back(clock(*seconds));
+        parts.push_back(AudioTimeText::clock(*seconds, /*hours=*/true));
     }
     if (source) {
         parts.push_back(sourceLabel(*source));
@@ -82,7 +83,8 @@ std::string describe(const LibraryIndex::Hit& hit) {
     case Kind::question: return "[Question asked in Nolt] " + x;
     case Kind::answer: return "[AI answer \u00B7 unverified] " + x;
     case Kind::attachmentName: return "[Meeting material] " + x;
-    case Kind::attachmentText: return fmt::format("[Meeting material text: {}] {}", hit.source.value_or("attachment"), x);
+    case Kind::attachmentText:
+        return fmt::format("[Meeting material text: {}] {}", MarkdownText::line(hit.source.value_or("attachment")), x);
     case Kind::tag: return "[Tag] " + x;
     }
     return x;
@@ -96,7 +98,7 @@ std::string tagsAndFolderLine(const std::vector<std::string>& tags, const std::o
     if (folder) {
         parts.push_back("Folder: " + *folder);
     }
-    return fmt::format("{}", fmt::join(parts, " \u00B7 "));
+    return MarkdownText::line(fmt::format("{}", fmt::join(parts, " \u00B7 ")));
 }
 
 std::string meetingLink(const UUID& id) { return NoltLink::meeting(id); }

@@ -2,11 +2,8 @@
 
 #include "core/assistant/AssistantAccess.h"
 #include "core/assistant/AssistantDefaults.h"
-#include "core/assistant/AssistantFiles.h"
-#include "core/assistant/AssistantText.h"
-#include "core/json/JSONDocument.h"
-#include "core/json/JSONObject.h"
 #include "core/base/SystemClock.h"
+#include "core/text/MarkdownText.h"
 #include "core/text/TextFolding.h"
 
 #include <fmt/format.h>
@@ -23,12 +20,14 @@ AssistantTools::AssistantTools(LibraryReader reader, double syncInterval, TimeZo
       waitClock(std::make_shared<SystemClock>()),
       pause([](double seconds) { std::this_thread::sleep_for(std::chrono::duration<double>(seconds)); }),
       reader_(std::move(reader)),
-      requests_(reader_.root()),
+      requests_(reader_.root(), &reader_.files()),
       clock_(clock ? std::move(clock) : std::make_shared<SystemClock>()),
       zone_(std::move(zone)),
       verifier_(std::move(verifier)),
       indexHandle_(std::make_unique<LibraryIndexHandle>(reader_, syncInterval, clock_, verifier_, false)) {
-    writeAccess = [root = reader_.root()] { return AssistantAccess::allowsChanges(root); };
+    writeAccess = [root = reader_.root(), files = &reader_.files()] {
+        return AssistantAccess::allowsChanges(root, *files);
+    };
 }
 
 std::vector<MCPValue> AssistantTools::availableDefinitions() const {
@@ -82,7 +81,7 @@ std::expected<AssistantTools::TagAndFolder, AssistantToolError> AssistantTools::
     }
     if (*tag && !(*tag)->empty()) {
         filter.tags.push_back(**tag);
-        notes.push_back(fmt::format("tag \"{}\"", **tag));
+        notes.push_back(fmt::format("tag \"{}\"", MarkdownText::line(**tag)));
     }
     AssistantArguments::Result<std::optional<std::string>> folder =
         AssistantArguments::string(arguments, "folder", false);
@@ -95,7 +94,7 @@ std::expected<AssistantTools::TagAndFolder, AssistantToolError> AssistantTools::
             for (const LibraryFolder& candidate : reader_.folders()) {
                 if (TextFolding::key(candidate.name) == wanted) {
                     filter.folderID = candidate.id;
-                    notes.push_back(fmt::format("folder \"{}\"", candidate.name));
+                    notes.push_back(fmt::format("folder \"{}\"", MarkdownText::line(candidate.name)));
                     break;
                 }
             }
@@ -130,7 +129,7 @@ std::expected<LibraryMeeting, AssistantToolError> AssistantTools::visibleMeeting
     if ((*index)->demoMeetingIDs().contains(id)) {
         return std::unexpected(missing);
     }
-    std::optional<LibraryMeeting> meeting = reader_.meeting(reader_.root() / "meetings" / id.text() / "meeting.json");
+    std::optional<LibraryMeeting> meeting = reader_.meeting(id);
     if (!meeting || LibraryReader::looksLikeDemo(*meeting)) {
         return std::unexpected(missing);
     }
@@ -138,52 +137,17 @@ std::expected<LibraryMeeting, AssistantToolError> AssistantTools::visibleMeeting
 }
 
 std::string AssistantTools::unknownFolderLine(const std::string& folder, std::vector<std::string> names) const {
-    return fmt::format("No folder named \"{}\" exists. Folders: {}", folder,
-                       names.empty() ? std::string("none.") : fmt::format("{}.", fmt::join(names, ", ")));
+    return MarkdownText::line(
+        fmt::format("No folder named \"{}\" exists. Folders: {}", folder,
+                    names.empty() ? std::string("none.") : fmt::format("{}.", fmt::join(names, ", "))));
 }
 
 }  // namespace nolt
 
 namespace nolt {
 
-namespace {
+bool AssistantTools::includesMeetingMaterials() const { return reader_.includesMeetingMaterials(); }
 
-// The first of "settings.json" and its backup that decodes as an object.
-std::optional<JSONDocument> settingsDocument(const std::filesystem::path& root) {
-    for (const char* name : {"settings.json", "settings.backup.json"}) {
-        if (std::optional<std::string> bytes =
-                AssistantFiles::readBounded(AssistantFiles::system(), root / name, 16 * 1024 * 1024)) {
-            if (std::expected<JSONDocument, JSONError> document = JSONDocument::parse(*bytes);
-                document && document->root().object()) {
-                return std::move(*document);
-            }
-        }
-    }
-    return std::nullopt;
-}
-
-}  // namespace
-
-bool AssistantTools::includesMeetingMaterials() const {
-    const std::optional<JSONDocument> document = settingsDocument(reader_.root());
-    if (!document) {
-        return false;
-    }
-    const std::optional<JSONElement> value = document->root().object()->find("includeMeetingMaterialsInAI");
-    return value && value->boolean().value_or(false);
-}
-
-std::optional<std::string> AssistantTools::yourName() const {
-    const std::optional<JSONDocument> document = settingsDocument(reader_.root());
-    if (!document) {
-        return std::nullopt;
-    }
-    const std::optional<JSONElement> value = document->root().object()->find("yourName");
-    if (!value || !value->string()) {
-        return std::nullopt;
-    }
-    const std::string_view name = AssistantText::trimmed(*value->string());
-    return name.empty() ? std::nullopt : std::optional<std::string>(name);
-}
+std::optional<std::string> AssistantTools::yourName() const { return reader_.yourName(); }
 
 }  // namespace nolt

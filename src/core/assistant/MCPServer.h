@@ -35,7 +35,7 @@ public:
     static constexpr std::size_t kMaximumLineBytes = 8 * 1024 * 1024;
 
     static constexpr std::string_view instructions =
-        "Nolt is the person's local meeting notepad. These tools read their meeting library on this Mac. Notes were "
+        "Nolt is the person's local meeting notepad. These tools read their meeting library on this computer. Notes were "
         "written by AI: a statement is \"confirmed\" only when a person checked it against the recording, otherwise "
         "it is \"unverified\". When you answer from Nolt, say which statements are confirmed, label unverified ones "
         "as unverified, and cite the meeting title, date and timestamp. For \"what did we decide about X\", start "

@@ -3,11 +3,12 @@
 #include "core/assistant/AssistantSpeakers.h"
 #include "core/assistant/AssistantText.h"
 #include "core/assistant/AssistantToolText.h"
-#include "core/diagnostics/AudioTimeText.h"
+#include "core/text/AudioTimeText.h"
 #include "core/diagnostics/NoltLink.h"
 #include "core/notes/NoteDocument.h"
+#include "core/notes/NoteEvidence.h"
 #include "core/text/Graphemes.h"
-#include "core/text/Whitespace.h"
+#include "core/text/MarkdownText.h"
 
 #include <fmt/format.h>
 
@@ -20,9 +21,10 @@ namespace {
 std::string mark(const IndexedClaim& claim) {
     switch (claim.state.value()) {
     case IndexedClaim::State::confirmed:
-        return fmt::format(" \u2713 confirmed {} ({})", AssistantToolText::clock(claim.passageMeetingSeconds.value_or(0)),
+        return fmt::format(" \u2713 confirmed {} ({})", AudioTimeText::clock(claim.passageMeetingSeconds.value_or(0), /*hours=*/true),
                            claim.passage ? AssistantToolText::sourceLabel(claim.passage->source) : std::string());
-    case IndexedClaim::State::unverified: return " " + std::string(unverifiedMarker);
+    case IndexedClaim::State::unverified:
+        return " " + std::string(claim.confirmedByAssistant ? NoteEvidence::assistantMark : unverifiedMarker);
     case IndexedClaim::State::flaggedNotSupported: return " \u2717 marked not supported by the recording";
     }
     return {};
@@ -53,17 +55,17 @@ std::string joined(const std::vector<std::string>& parts, std::string_view separ
 
 std::string header(const LibraryMeeting& meeting, const std::vector<IndexedClaim>& claims, std::string_view date,
                    const SpeakerRoster& roster, const std::optional<std::string>& folderName) {
-    std::vector<std::string> lines{"# " + meeting.title, "", "- Date: " + std::string(date),
+    std::vector<std::string> lines{"# " + MarkdownText::line(meeting.title), "", "- Date: " + std::string(date),
                                    "- meeting_id: " + meeting.id.text(),
                                    "- Open in Nolt: " + NoltLink::meeting(meeting.id)};
     if (meeting.startedAt && meeting.endedAt && *meeting.endedAt > *meeting.startedAt) {
         lines.push_back("- Duration: " + AudioTimeText::minutes(*meeting.endedAt - *meeting.startedAt));
     }
     if (folderName) {
-        lines.push_back("- Folder: " + *folderName);
+        lines.push_back("- Folder: " + MarkdownText::line(*folderName));
     }
     if (!meeting.tags.empty()) {
-        lines.push_back("- Tags: " + joined(meeting.tags, ", "));
+        lines.push_back("- Tags: " + MarkdownText::line(joined(meeting.tags, ", ")));
     }
     std::vector<std::string> speakers;
     for (const SpeakerRoster::Speaker& speaker : roster.namedSpeakers()) {
@@ -72,7 +74,7 @@ std::string header(const LibraryMeeting& meeting, const std::vector<IndexedClaim
         }
     }
     if (!speakers.empty()) {
-        lines.push_back("- Speakers (named by the person for this meeting): " + joined(speakers, ", "));
+        lines.push_back("- Speakers (named by the person for this meeting): " + MarkdownText::line(joined(speakers, ", ")));
     }
     const auto confirmed = std::count_if(claims.begin(), claims.end(), [](const IndexedClaim& claim) {
         return claim.state == IndexedClaim::State::confirmed;
@@ -86,13 +88,9 @@ std::string materials(const LibraryMeeting& meeting, bool includeAttachmentText)
     std::vector<std::string> lines;
     bool withheld = false;
     for (const LibraryMeeting::Attachment& attachment : meeting.attachments) {
-        lines.push_back("- " + attachment.displayName);
+        lines.push_back("- " + MarkdownText::line(attachment.displayName));
         if (attachment.caption && !attachment.caption->empty()) {
-            std::string caption = *attachment.caption;
-            for (std::size_t at = caption.find('\n'); at != std::string::npos; at = caption.find('\n', at + 3)) {
-                caption.replace(at, 1, "\n  ");
-            }
-            lines.push_back("  Caption: " + caption);
+            lines.push_back("  Caption: " + MarkdownText::block(*attachment.caption, "  ", false));
         }
         if (!attachment.extractedText || attachment.extractedText->empty()) {
             continue;
@@ -109,11 +107,8 @@ std::string materials(const LibraryMeeting& meeting, bool includeAttachmentText)
         if (shown.size() < text.size()) {
             shown += "\n[\u2026 text truncated]";
         }
-        std::vector<std::string> indented;
-        for (std::string_view line : Whitespace::split(shown, Whitespace::Set::newline)) {
-            indented.push_back("  " + std::string(line));
-        }
-        lines.push_back("\n  ```text\n" + joined(indented, "\n") + "\n  ```");
+        const std::string fence = MarkdownText::fence(shown);
+        lines.push_back("\n  " + fence + "text\n" + MarkdownText::block(shown, "  ") + "\n  " + fence);
     }
     if (withheld) {
         lines.push_back("\nAttachment text is not shared: the person has not allowed meeting materials in AI (Nolt "
@@ -140,7 +135,8 @@ std::string annotatedNotes(std::string_view notes, const std::vector<IndexedClai
         switch (block.kind) {
         case NoteDocument::BlockKind::heading:
             lines.emplace_back();
-            lines.push_back(std::string(static_cast<std::size_t>(std::min(block.level + 1, 6)), '#') + " " + block.text);
+            lines.push_back(std::string(static_cast<std::size_t>(std::min(block.level + 1, 6)), '#') + " " +
+                            MarkdownText::line(block.text));
             break;
         case NoteDocument::BlockKind::listItem: {
             const bool numbered = !block.marker.empty() && block.marker.front() >= '0' && block.marker.front() <= '9';
@@ -156,11 +152,13 @@ std::string annotatedNotes(std::string_view notes, const std::vector<IndexedClai
             lines.push_back(annotated(block, claims));
             break;
         case NoteDocument::BlockKind::tableRow: lines.push_back(annotated(block, claims)); break;
-        case NoteDocument::BlockKind::code:
-            lines.push_back("```");
+        case NoteDocument::BlockKind::code: {
+            const std::string fence = MarkdownText::fence(block.text);
+            lines.push_back(fence);
             lines.push_back(block.text);
-            lines.push_back("```");
+            lines.push_back(fence);
             break;
+        }
         case NoteDocument::BlockKind::rule: lines.push_back("---"); break;
         case NoteDocument::BlockKind::aside:
             lines.emplace_back();
@@ -187,22 +185,22 @@ std::string render(const LibraryMeeting& meeting, const std::vector<IndexedClaim
     std::vector<std::string> statements;
     for (const IndexedClaim& claim : claims) {
         if (claim.kind == IndexedClaim::Kind::action) {
-            statements.push_back("- [ ] " + claim.text + mark(claim));
+            statements.push_back("- [ ] " + MarkdownText::line(claim.text) + mark(claim));
         } else if (claim.kind == IndexedClaim::Kind::decision) {
-            statements.push_back("- Decision: " + claim.text + mark(claim));
+            statements.push_back("- Decision: " + MarkdownText::line(claim.text) + mark(claim));
         }
     }
     if (!statements.empty()) {
         sections.push_back("## Decisions and action items\n\n" + joined(statements, "\n"));
     }
     if (const std::string_view rough = AssistantText::trimmed(meeting.roughNotes); !rough.empty()) {
-        sections.push_back("## My notes (typed by the person)\n\n" + std::string(rough));
+        sections.push_back("## My notes (typed by the person)\n\n" + MarkdownText::block(rough, "> "));
     }
     std::vector<std::string> answered;
     for (const LibraryMeeting::Question& question : meeting.questions) {
         if (!question.answer.empty()) {
-            answered.push_back("**Q:** " + question.question + "\n\n**A (AI answer, " + std::string(unverifiedMarker) +
-                               "):** " + question.answer);
+            answered.push_back("**Q:** " + MarkdownText::line(question.question) + "\n\n**A (AI answer, " +
+                               std::string(unverifiedMarker) + "):**\n" + MarkdownText::block(question.answer, "> "));
         }
     }
     if (!answered.empty()) {
@@ -215,12 +213,13 @@ std::string render(const LibraryMeeting& meeting, const std::vector<IndexedClaim
         std::vector<std::string> lines;
         for (const LibraryMeeting::Passage& passage : meeting.orderedPassages()) {
             lines.push_back(fmt::format("- [{}] {}: {} (passage_id {})",
-                                        AssistantToolText::clock(meeting.meetingSeconds(passage)),
-                                        speakerLabel(passage, speakers), passage.text, passage.id.text()));
+                                        AudioTimeText::clock(meeting.meetingSeconds(passage), /*hours=*/true),
+                                        MarkdownText::line(speakerLabel(passage, speakers)),
+                                        MarkdownText::line(passage.text), passage.id.text()));
         }
         sections.push_back("## Transcript (speech recognition, timestamps in meeting time)\n\n" + joined(lines, "\n"));
     } else if (includeTranscript && !meeting.transcript.empty()) {
-        sections.push_back("## Transcript\n\n" + meeting.transcript);
+        sections.push_back("## Transcript\n\n" + MarkdownText::block(meeting.transcript, "> "));
     } else if (!includeTranscript && !meeting.passages.empty()) {
         sections.push_back(fmt::format("_Transcript not included: {} passages. Call get_meeting with "
                                        "include_transcript=true, or get_passage for one passage._",

@@ -100,7 +100,12 @@ void CaptureJournal::recordFailedSync(std::string text) {
 void CaptureJournal::write(const CaptureJournalEntry& entry) {
     const double started = clock_.monotonicSeconds();
     if (!file_) {
-        (void)files_.createFolder(directory_);  // the open below decides
+        // The open below decides whether the folder is usable; a folder made but not synced
+        // may vanish in a power loss with the journal in it.
+        if (std::expected<void, FileError> made = files_.createFolderDurably(directory_);
+            !made && made.error().operation == FileOperation::syncFolder) {
+            recordFailedSync(systemText(made.error()));
+        }
         const bool existed = files_.exists(url_);
         std::expected<std::unique_ptr<WritableFile>, FileError> opened = files_.openForAppending(url_);
         if (!opened) return recordFailedWrite(systemText(opened.error()), started);

@@ -8,8 +8,8 @@
 //
 // Appends are whole lines or nothing: the files layer retries interrupted and short writes
 // and cuts a line that failed part-way back off the file, so a failed write never glues two
-// entries together. The folder is synced after the journal file is created; failed syncs are
-// counted and recorded, never taken for success.
+// entries together. A folder it makes has its parent synced, and the folder is synced after
+// the journal file is created; failed syncs are counted and recorded, never taken for success.
 //
 // The type-level functions read journals back (read, lastEntry, sessions, replay); they take
 // no lock and never write.

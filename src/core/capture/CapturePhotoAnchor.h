@@ -6,9 +6,9 @@
 #include <optional>
 #include <vector>
 
-#include "core/capture/CaptureTimeline.h"
+#include "core/model/CaptureTimeline.h"
 #include "core/model/AudioArtifact.h"
-#include "core/retention/AttachmentAudioMoment.h"
+#include "core/model/AttachmentAudioMoment.h"
 
 namespace nolt::CapturePhotoAnchor {
 

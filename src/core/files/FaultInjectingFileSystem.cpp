@@ -26,6 +26,10 @@ struct FaultInjectionState {
     // Files opened for writing here, with their size at the last successful sync.
     std::map<std::filesystem::path, std::uint64_t> syncedSizes;
 
+    // Names made or moved in through this object whose folder has not been synced since, each
+    // with the durable name its content had before (none: the content is new).
+    std::map<std::filesystem::path, std::optional<std::filesystem::path>> unsyncedNames;
+
     int& count(FileOperation operation) { return counts[static_cast<std::size_t>(operation)]; }
 
     void arm(FileOperation operation, int n, bool persistent, int errorNumber, std::size_t shortWriteBytes) {
@@ -91,8 +95,38 @@ struct FaultInjectionState {
 
     void removed(const std::filesystem::path& path) {
         std::lock_guard lock(mutex);
+        eraseBelow(syncedSizes, path);
+        eraseBelow(unsyncedNames, path.lexically_normal());
+    }
+
+    // A name that did not exist before appeared.
+    void nameMade(const std::filesystem::path& path) {
+        std::lock_guard lock(mutex);
+        unsyncedNames.try_emplace(path.lexically_normal(), std::nullopt);
+    }
+
+    // `from` now answers to `to`; `replaced` when `to` existed before (that name stays).
+    void nameMoved(const std::filesystem::path& from, const std::filesystem::path& to, bool replaced) {
+        std::lock_guard lock(mutex);
+        const std::filesystem::path source = from.lexically_normal();
+        const std::filesystem::path target = to.lexically_normal();
+        auto entry = unsyncedNames.find(source);
+        std::optional<std::filesystem::path> origin = entry != unsyncedNames.end() ? entry->second : source;
+        eraseBelow(unsyncedNames, source);
+        if (!replaced) unsyncedNames[target] = std::move(origin);
+    }
+
+    // The folder's own entries are durable from now on.
+    void folderSynced(const std::filesystem::path& folder) {
+        std::lock_guard lock(mutex);
+        const std::filesystem::path normal = folder.lexically_normal();
+        std::erase_if(unsyncedNames, [&](const auto& entry) { return entry.first.parent_path() == normal; });
+    }
+
+    template <class Map>
+    static void eraseBelow(Map& map, const std::filesystem::path& path) {
         std::string prefix = path.string() + "/";
-        std::erase_if(syncedSizes, [&](const auto& entry) {
+        std::erase_if(map, [&](const auto& entry) {
             return entry.first == path || entry.first.string().starts_with(prefix);
         });
     }
@@ -212,6 +246,19 @@ std::expected<void, FileError> FaultInjectingFileSystem::dropUnsyncedData() {
         if (now->size <= synced) continue;
         if (auto cut = inner_.truncateFile(path, synced); !cut) return cut;
     }
+    // Then the names: the deepest first, so a folder's entries go before the folder itself.
+    std::map<Path, std::optional<Path>> names;
+    {
+        std::lock_guard lock(state_->mutex);
+        names.swap(state_->unsyncedNames);
+    }
+    for (auto entry = names.rbegin(); entry != names.rend(); ++entry) {
+        const auto& [name, origin] = *entry;
+        if (!inner_.exists(name)) continue;
+        auto undone = origin ? inner_.rename(name, *origin) : inner_.removeTree(name);
+        if (!undone) return undone;
+        state_->removed(name);
+    }
     return {};
 }
 
@@ -229,6 +276,7 @@ std::expected<std::unique_ptr<WritableFile>, FileError> FaultInjectingFileSystem
     auto file = inner_.createExclusive(path, mode);
     if (!file) return std::unexpected(file.error());
     state_->track(path, 0, true);
+    state_->nameMade(path);
     return std::make_unique<FaultyWritableFile>(std::move(*file), state_);
 }
 
@@ -239,27 +287,38 @@ std::expected<std::unique_ptr<WritableFile>, FileError> FaultInjectingFileSystem
     if (!file) return std::unexpected(file.error());
     // What was there before this object wrote to it counts as durable.
     state_->track(path, before ? before->size : 0, false);
+    if (!before) state_->nameMade(path);
     return std::make_unique<FaultyWritableFile>(std::move(*file), state_);
 }
 
 std::expected<void, FileError> FaultInjectingFileSystem::rename(const Path& from, const Path& to) {
     if (auto fault = state_->fault(FileOperation::rename, from)) return std::unexpected(*fault);
+    const bool replaced = inner_.exists(to);
     auto moved = inner_.rename(from, to);
-    if (moved) state_->renamed(from, to, false);
+    if (moved) {
+        state_->renamed(from, to, false);
+        state_->nameMoved(from, to, replaced);
+    }
     return moved;
 }
 
 std::expected<void, FileError> FaultInjectingFileSystem::renameNoReplace(const Path& from, const Path& to) {
     if (auto fault = state_->fault(FileOperation::rename, from)) return std::unexpected(*fault);
     auto moved = inner_.renameNoReplace(from, to);
-    if (moved) state_->renamed(from, to, false);
+    if (moved) {
+        state_->renamed(from, to, false);
+        state_->nameMoved(from, to, false);
+    }
     return moved;
 }
 
 std::expected<void, FileError> FaultInjectingFileSystem::link(const Path& existing, const Path& newName) {
     if (auto fault = state_->fault(FileOperation::link, existing)) return std::unexpected(*fault);
     auto linked = inner_.link(existing, newName);
-    if (linked) state_->renamed(existing, newName, true);
+    if (linked) {
+        state_->renamed(existing, newName, true);
+        state_->nameMade(newName);
+    }
     return linked;
 }
 
@@ -286,12 +345,23 @@ std::expected<void, FileError> FaultInjectingFileSystem::truncateFile(const Path
 
 std::expected<void, FileError> FaultInjectingFileSystem::createFolder(const Path& path, mode_t mode) {
     if (auto fault = state_->fault(FileOperation::createFolder, path)) return std::unexpected(*fault);
-    return inner_.createFolder(path, mode);
+    std::vector<Path> missing;
+    for (Path folder = path; !folder.empty() && !inner_.exists(folder); folder = folder.parent_path()) {
+        missing.push_back(folder);
+        if (folder.parent_path() == folder) break;
+    }
+    auto made = inner_.createFolder(path, mode);
+    for (const Path& folder : missing) {
+        if (inner_.exists(folder)) state_->nameMade(folder);
+    }
+    return made;
 }
 
 std::expected<void, FileError> FaultInjectingFileSystem::syncFolder(const Path& path) {
     if (auto fault = state_->fault(FileOperation::syncFolder, path)) return std::unexpected(*fault);
-    return inner_.syncFolder(path);
+    auto synced = inner_.syncFolder(path);
+    if (synced) state_->folderSynced(path);
+    return synced;
 }
 
 std::expected<void, FileError> FaultInjectingFileSystem::syncFile(const Path& path) {

@@ -3,7 +3,8 @@
 // fails with a chosen errno without reaching the disk, or the nth write passes on only part of
 // its bytes, as a short write does. An EINTR fault tests retries. dropUnsyncedData() then plays
 // a power loss: every file written through this object loses what it gained since its last
-// successful sync.
+// successful sync, and every name it made or moved in whose folder was not synced since is
+// forgotten.
 //
 // Counting: each primitive call counts once at its operation (syncFile and WritableFile::sync
 // at `sync`, renameNoReplace at `rename`, removeTree at `remove`, every open at `open`). The
@@ -42,8 +43,10 @@ public:
     int calls(FileOperation operation) const;
 
     // Cuts every file opened for writing through this object back to its size at its last
-    // successful sync (a file created here and never synced becomes empty). Names count as
-    // durable at once: created, renamed and removed names stay as they are.
+    // successful sync (a file created here and never synced becomes empty). Then forgets the
+    // names made here (files, links, folders with everything in them) that no successful sync
+    // of their folder covered since, and moves a name renamed here without that sync back to
+    // its durable name. Names this object did not make, and removals, count as durable.
     std::expected<void, FileError> dropUnsyncedData();
 
     std::expected<std::unique_ptr<ReadableFile>, FileError> openForReading(const Path& path,

@@ -19,6 +19,8 @@ struct FileStatus {
     std::uint64_t inode = 0;
     // Permission bits (st_mode & 07777).
     mode_t permissions = 0;
+    // The owning user (st_uid).
+    uid_t owner = 0;
 
     bool isRegular() const { return type == FileType::regular; }
     bool isDirectory() const { return type == FileType::directory; }

@@ -72,6 +72,48 @@ std::expected<void, FileError> FileSystem::replaceAtomically(const Path& path, s
     return syncFolder(folderOf(path));
 }
 
+std::expected<void, FileError> FileSystem::createFolderDurably(const Path& path, mode_t mode, const Path& within) {
+    Path target = path.lexically_normal();
+    if (!target.has_filename() && target.has_relative_path()) target = target.parent_path();
+    const Path base = within.lexically_normal();
+    const bool checked = !within.empty();
+    // Walks up to the first folder that exists (or to `within`), noting the ones to make.
+    std::vector<Path> missing;
+    for (Path folder = target; !(checked && folder == base);) {
+        std::expected<FileStatus, FileError> found = linkStatus(folder);
+        if (!found && !found.error().notFound()) return std::unexpected(found.error());
+        if (found) {
+            if (found->isSymbolicLink() && checked) {
+                return std::unexpected(FileError::refused(FileOperation::createFolder, FileErrorReason::symbolicLink, folder));
+            }
+            if (found->isSymbolicLink()) found = status(folder);
+            if (!found || !found->isDirectory()) {
+                return std::unexpected(FileError::system(FileOperation::createFolder, EEXIST, folder));
+            }
+            if (!checked) break;
+        } else {
+            missing.push_back(folder);
+        }
+        Path parent = folder.parent_path();
+        if (parent.empty() || parent == folder) break;
+        folder = std::move(parent);
+    }
+    for (auto folder = missing.rbegin(); folder != missing.rend(); ++folder) {
+        if (std::expected<void, FileError> made = createFolder(*folder, mode); !made) return made;
+        // Another program may have put a link in its place between the look and the mkdir.
+        if (checked) {
+            std::expected<FileStatus, FileError> made = linkStatus(*folder);
+            if (!made) return std::unexpected(made.error());
+            if (!made->isDirectory()) {
+                return std::unexpected(FileError::refused(FileOperation::createFolder, FileErrorReason::symbolicLink, *folder));
+            }
+        }
+        if (std::expected<void, FileError> synced = syncFolder(folderOf(*folder)); !synced) return synced;
+    }
+    if (missing.empty() || missing.front() != target) return syncFolder(folderOf(target));
+    return {};
+}
+
 std::expected<SHA256::Digest, FileError> FileSystem::sha256OfFile(const Path& path) {
     auto file = openForReading(path, SymbolicLinks::follow);
     if (!file) return std::unexpected(file.error());

@@ -112,6 +112,14 @@ public:
     // new content is in place (it may not survive a power loss).
     std::expected<void, FileError> replaceAtomically(const Path& path, std::string_view bytes, mode_t mode = 0644);
 
+    // Creates the folder and every missing parent as createFolder does, one folder at a time,
+    // and syncs the parent of each folder it made, and of `path` even when it existed (an
+    // earlier call may have failed that sync), so that a power loss cannot drop a folder that
+    // synced files live in. With `within` (an ancestor of `path`), every folder below it on
+    // the way to `path` must be a real folder: a symbolic link there fails with reason
+    // symbolicLink (errorNumber ELOOP) and is never followed; `within` itself may be a link.
+    std::expected<void, FileError> createFolderDurably(const Path& path, mode_t mode = 0755, const Path& within = {});
+
     // The SHA-256 of the regular file at `path` (links followed), read in blocks.
     std::expected<SHA256::Digest, FileError> sha256OfFile(const Path& path);
 

@@ -24,6 +24,7 @@ FileStatus fileStatusOf(const struct stat& info) {
     status.device = static_cast<std::uint64_t>(info.st_dev);
     status.inode = static_cast<std::uint64_t>(info.st_ino);
     status.permissions = info.st_mode & 07777;
+    status.owner = info.st_uid;
     return status;
 }
 

@@ -8,9 +8,9 @@
 // per index; they must not keep state between calls that changes their answers.
 #pragma once
 
-#include "core/ask/VerificationState.h"
-#include "core/index/LibraryMeeting.h"
-#include "core/notes/EvidenceClaim.h"
+#include "core/index/VerificationState.h"
+#include "core/storage/LibraryMeeting.h"
+#include "core/model/EvidenceClaim.h"
 
 #include <optional>
 #include <string>
@@ -34,6 +34,8 @@ struct IndexedClaim {
     std::optional<double> passageMeetingSeconds;
     // The statement's position in the notes, from 0.
     int order = 0;
+    // Unverified, but an assistant filed a confirmation that still holds (not stored in the index).
+    bool confirmedByAssistant = false;
 
     static std::string_view kindText(Kind kind);
     static std::string_view stateText(State state);

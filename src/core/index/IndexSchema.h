@@ -7,7 +7,9 @@
 
 namespace nolt::IndexSchema {
 
-inline constexpr const char* version = "2";
+// 3 adds the link from each statement's full-text entry to its statement; a file of an older
+// version is emptied and rebuilt on opening.
+inline constexpr const char* version = "3";
 
 // Run on every new connection, in this order. The journal size limit keeps the write-ahead
 // log from staying as large as the largest write (a full rebuild) once it has been
@@ -41,13 +43,17 @@ inline constexpr const char* schema =
     "kind TEXT NOT NULL, text TEXT NOT NULL, state TEXT NOT NULL, passage_id TEXT, passage_seconds REAL, "
     "passage_text TEXT, passage_source TEXT, PRIMARY KEY(mkey, ord));"
     "CREATE INDEX IF NOT EXISTS claims_kind ON claims(kind, state);"
+    // The statement (its `ord`) behind each "claim" entry, by the entry's row id: statement
+    // searches join it instead of reading each matching entry's whole row to learn its kind.
+    "CREATE TABLE IF NOT EXISTS claim_entries(entry INTEGER PRIMARY KEY, ord INTEGER NOT NULL);"
     "CREATE VIRTUAL TABLE IF NOT EXISTS " NOLT_INDEX_ENTRIES_DEFINITION
-    "INSERT OR IGNORE INTO meta(key, value) VALUES('schema', '2');";
+    "INSERT OR IGNORE INTO meta(key, value) VALUES('schema', '3');";
 
 // Clears every row for a rebuild, inside its transaction: the full-text table is dropped and
 // made again, which is far cheaper than deleting its rows one by one.
 inline constexpr const char* clearContent =
-    "DELETE FROM meetings; DELETE FROM tags; DELETE FROM claims; DROP TABLE IF EXISTS entries;"
+    "DELETE FROM meetings; DELETE FROM tags; DELETE FROM claims; DELETE FROM claim_entries;"
+    "DROP TABLE IF EXISTS entries;"
     "CREATE VIRTUAL TABLE " NOLT_INDEX_ENTRIES_DEFINITION;
 
 #undef NOLT_INDEX_ENTRIES_DEFINITION

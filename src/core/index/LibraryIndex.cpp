@@ -2,7 +2,7 @@
 
 #include "core/index/LibraryIndex.h"
 
-#include "core/files/PosixFileSystem.h"
+#include "core/index/BM25Function.h"
 #include "core/index/IndexSchema.h"
 
 #include <sqlite3.h>
@@ -76,10 +76,11 @@ LibraryIndex::Result<std::unique_ptr<LibraryIndex>> LibraryIndex::open(LibraryRe
                                                                        std::optional<std::filesystem::path> url,
                                                                        bool autoRepair,
                                                                        std::shared_ptr<const ClaimVerifier> verifier) {
+    // The library's own index lives in "local", which must be a real folder of the library.
+    const std::filesystem::path within = url ? std::filesystem::path() : reader.root();
     std::filesystem::path file = url ? std::move(*url) : reader.root() / "local" / "index.sqlite";
-    PosixFileSystem posix;
-    FileSystem& files = posix;
-    if (std::expected<void, FileError> folder = files.createFolder(file.parent_path()); !folder) {
+    if (std::expected<void, FileError> folder = reader.files().createFolderDurably(file.parent_path(), 0755, within);
+        !folder) {
         return std::unexpected(Failure{SQLITE_CANTOPEN, folder.error().message()});
     }
     std::unique_ptr<LibraryIndex> index(
@@ -141,6 +142,9 @@ LibraryIndex::Result<void> LibraryIndex::openConnection() {
     }
     if (Result<void> schema = database.execute(IndexSchema::schema); !schema) {
         return schema;
+    }
+    if (Result<void> rank = BM25Function::install(database); !rank) {
+        return rank;
     }
     database_ = std::move(*opened);
     storedCopy_.reset();

@@ -1,7 +1,6 @@
 #include "core/index/LibraryIndexHandle.h"
 
 #include "core/base/SystemClock.h"
-#include "core/files/PosixFileSystem.h"
 #include "core/index/IndexDefaults.h"
 
 #include <fmt/format.h>
@@ -13,8 +12,7 @@ namespace nolt {
 namespace {
 
 // The index file and the companions SQLite may have made beside it.
-void removeIndexFiles(const std::filesystem::path& file) {
-    PosixFileSystem files;
+void removeIndexFiles(FileSystem& files, const std::filesystem::path& file) {
     for (const char* suffix : {"", "-wal", "-shm", "-journal"}) {
         (void)files.removeFile(file.string() + suffix);
     }
@@ -36,7 +34,7 @@ LibraryIndexHandle::~LibraryIndexHandle() { removeFallback(); }
 void LibraryIndexHandle::removeFallback() {
     index_.reset();
     if (fallback_) {
-        removeIndexFiles(*fallback_);
+        removeIndexFiles(reader_.files(), *fallback_);
         fallback_.reset();
     }
 }
@@ -44,8 +42,7 @@ void LibraryIndexHandle::removeFallback() {
 LibraryIndex::Result<std::shared_ptr<LibraryIndex>> LibraryIndexHandle::openLocked() {
     const std::filesystem::path fallback =
         std::filesystem::temp_directory_path() / fmt::format("nolt-index-{}-{}.sqlite", getpid(), UUID::random().text());
-    PosixFileSystem posix;
-    if (posix.exists(reader_.root() / "meetings")) {
+    if (reader_.files().exists(reader_.root() / "meetings")) {
         LibraryIndex::Result<std::unique_ptr<LibraryIndex>> own =
             LibraryIndex::open(reader_, std::nullopt, repairShared_, verifier_);
         if (own) {
@@ -54,7 +51,7 @@ LibraryIndex::Result<std::shared_ptr<LibraryIndex>> LibraryIndexHandle::openLock
     }
     LibraryIndex::Result<std::unique_ptr<LibraryIndex>> opened = LibraryIndex::open(reader_, fallback, true, verifier_);
     if (!opened) {
-        removeIndexFiles(fallback);
+        removeIndexFiles(reader_.files(), fallback);
         return std::unexpected(opened.error());
     }
     fallback_ = fallback;

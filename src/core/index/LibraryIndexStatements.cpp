@@ -48,11 +48,14 @@ LibraryIndex::Result<std::vector<LibraryIndex::Claim>> LibraryIndex::claims(cons
     }
     const std::string sql =
         expression ? std::string("SELECT ") + kClaimColumns +
-                         ", bm25(entries) FROM entries JOIN meetings m ON m.mkey = entries.rowid / 1000000 "
-                         "JOIN claims c ON c.mkey = m.mkey AND c.ord = CAST(entries.ref AS INTEGER) "
-                         "WHERE entries MATCH ? AND entries.kind = 'claim' AND c.kind = ? "
+                         // The full-text rows are walked first, in row order, as the engine walks them
+                         // for the plain statement, so that equal scores keep its order.
+                         ", nolt_bm25(entries, ?1) FROM entries CROSS JOIN claim_entries l ON l.entry = entries.rowid "
+                         "JOIN meetings m ON m.mkey = entries.rowid / 1000000 "
+                         "JOIN claims c ON c.mkey = m.mkey AND c.ord = l.ord "
+                         "WHERE entries MATCH ?1 AND c.kind = ? "
                          "AND (? IS NULL OR m.date >= ?) AND (? IS NULL OR m.date < ?) "
-                         "ORDER BY bm25(entries) LIMIT 2000"
+                         "ORDER BY nolt_bm25(entries, ?1) LIMIT 2000"
                    : std::string("SELECT ") + kClaimColumns +
                          ", 0 FROM claims c JOIN meetings m ON m.mkey = c.mkey WHERE c.kind = ? "
                          "AND (? IS NULL OR m.date >= ?) AND (? IS NULL OR m.date < ?) "
@@ -145,8 +148,8 @@ LibraryIndex::Result<std::optional<LibraryIndex::Hit>> LibraryIndex::bestPassage
     // Confined to the meeting's block of row ids, so other meetings' passages are never scanned.
     std::optional<Hit> best;
     Result<void> read = database.forEachRow(
-        "SELECT ref, seconds, source, text, bm25(entries) FROM entries WHERE entries MATCH ? AND rowid >= ? AND "
-        "rowid < ? AND kind = 'passage' ORDER BY bm25(entries) LIMIT 1",
+        "SELECT ref, seconds, source, text, nolt_bm25(entries, ?1) FROM entries WHERE entries MATCH ?1 AND "
+        "rowid >= ?2 AND rowid < ?3 AND kind = 'passage' ORDER BY nolt_bm25(entries, ?1) LIMIT 1",
         {std::string_view(expression), *key * 1'000'000, (*key + 1) * 1'000'000}, [&](const Row& row) {
             Hit hit;
             hit.kind = EntryKind::passage;

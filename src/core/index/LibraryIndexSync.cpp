@@ -309,6 +309,11 @@ LibraryIndex::Result<void> LibraryIndex::deleteRows(SQLiteDatabase& database, st
         !done) {
         return done;
     }
+    if (Result<void> done = database.run("DELETE FROM claim_entries WHERE entry >= ? AND entry < ?",
+                                         {key * kBlock, (key + 1) * kBlock});
+        !done) {
+        return done;
+    }
     if (Result<void> done = database.run("DELETE FROM claims WHERE mkey = ?", {key}); !done) {
         return done;
     }
@@ -416,6 +421,11 @@ LibraryIndex::Result<void> LibraryIndex::write(SQLiteDatabase& database, const L
     if (!entryRow) {
         return std::unexpected(entryRow.error());
     }
+    Result<SQLiteDatabase::Statement*> linkRow =
+        database.prepare("INSERT INTO claim_entries(entry, ord) VALUES (?, CAST(? AS INTEGER))");
+    if (!linkRow) {
+        return std::unexpected(linkRow.error());
+    }
     std::int64_t rowid = key * kBlock;
     const std::int64_t blockEnd = (key + 1) * kBlock;
     for (const IndexEntries::Entry& entry : IndexEntries::of(meeting, claims)) {
@@ -428,6 +438,11 @@ LibraryIndex::Result<void> LibraryIndex::write(SQLiteDatabase& database, const L
                                                   state, seconds, optionalText(entry.source)});
             !done) {
             return done;
+        }
+        if (entry.kind == EntryKind::claim) {
+            if (Result<void> done = (*linkRow)->run({rowid, optionalText(entry.ref)}); !done) {
+                return done;
+            }
         }
         ++rowid;
     }

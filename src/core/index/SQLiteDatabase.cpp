@@ -22,6 +22,15 @@ std::string connectionMessage(sqlite3* handle) {
     return message != nullptr ? message : "unknown";
 }
 
+// Resets every statement of the connection, which ends its implicit read transaction so that
+// the next step starts from the newest snapshot.
+void resetStatements(sqlite3* handle) {
+    for (sqlite3_stmt* statement = sqlite3_next_stmt(handle, nullptr); statement != nullptr;
+         statement = sqlite3_next_stmt(handle, statement)) {
+        sqlite3_reset(statement);
+    }
+}
+
 }  // namespace
 
 std::string SQLiteDatabase::Failure::message() const { return fmt::format("SQLite error {}: {}", code, detail); }
@@ -61,6 +70,8 @@ int SQLiteDatabase::Row::columnCount() const { return sqlite3_column_count(state
 
 SQLiteDatabase::Statement::~Statement() { sqlite3_finalize(statement_); }
 
+SQLiteDatabase::Statement::ResetOnExit::~ResetOnExit() { sqlite3_reset(statement); }
+
 SQLiteDatabase::Failure SQLiteDatabase::Statement::failure(int code) const {
     return Failure{code, connectionMessage(sqlite3_db_handle(statement_))};
 }
@@ -91,8 +102,12 @@ std::expected<void, SQLiteDatabase::Failure> SQLiteDatabase::Statement::bind(std
     return {};
 }
 
-std::expected<bool, SQLiteDatabase::Failure> SQLiteDatabase::Statement::step() {
-    const int result = sqlite3_step(statement_);
+std::expected<bool, SQLiteDatabase::Failure> SQLiteDatabase::Statement::step(bool first) {
+    int result = sqlite3_step(statement_);
+    if (result == SQLITE_BUSY_SNAPSHOT && first) {
+        resetStatements(sqlite3_db_handle(statement_));
+        result = sqlite3_step(statement_);
+    }
     if (result == SQLITE_ROW) {
         return true;
     }
@@ -144,8 +159,15 @@ std::expected<void, SQLiteDatabase::Failure> SQLiteDatabase::execute(const std::
     if (handle_ == nullptr) {
         return std::unexpected(Failure{SQLITE_MISUSE, "closed"});
     }
+    const bool outsideTransaction = sqlite3_get_autocommit(handle_) != 0;
     char* error = nullptr;
-    const int result = sqlite3_exec(handle_, sql.c_str(), nullptr, nullptr, &error);
+    int result = sqlite3_exec(handle_, sql.c_str(), nullptr, nullptr, &error);
+    if (result == SQLITE_BUSY_SNAPSHOT && outsideTransaction) {
+        sqlite3_free(error);
+        error = nullptr;
+        resetStatements(handle_);
+        result = sqlite3_exec(handle_, sql.c_str(), nullptr, nullptr, &error);
+    }
     if (result == SQLITE_OK) {
         return {};
     }

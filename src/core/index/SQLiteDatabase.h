@@ -93,7 +93,10 @@ public:
 
         // Binds, then hands every row to `body`. A body may return void (every row is visited)
         // or bool (false ends the walk early, as a success). A step result other than a row or
-        // the end is the failure.
+        // the end is the failure. The statement is reset on every way out, so a walk stopped
+        // early never keeps the connection's read snapshot open. A first step that finds the
+        // connection's snapshot stale (SQLITE_BUSY_SNAPSHOT) resets every statement of the
+        // connection and steps once more.
         template <class Body>
         std::expected<void, Failure> forEachRow(std::span<const Value> values, Body&& body);
         template <class Body>
@@ -102,8 +105,14 @@ public:
         }
 
     private:
-        // SQLITE_ROW gives true, SQLITE_DONE false, anything else the failure.
-        std::expected<bool, Failure> step();
+        // SQLITE_ROW gives true, SQLITE_DONE false, anything else the failure. `first`: no row
+        // was delivered yet, so a stale snapshot may be retried.
+        std::expected<bool, Failure> step(bool first);
+        // Resets the statement when the walk leaves, whichever way.
+        struct ResetOnExit {
+            sqlite3_stmt* statement;
+            ~ResetOnExit();
+        };
         Failure failure(int code) const;
 
         sqlite3_stmt* statement_;
@@ -121,6 +130,9 @@ public:
     ~SQLiteDatabase();
 
     // Runs the text with sqlite3_exec; several statements separated by semicolons run in order.
+    // Outside an explicit transaction, a stale snapshot (SQLITE_BUSY_SNAPSHOT) resets every
+    // statement of the connection and runs the text once more; give such texts that may run
+    // again (a single statement, or idempotent ones).
     std::expected<void, Failure> execute(const std::string& sql);
 
     // The statement of this exact text, compiled on first use (only its first statement) and
@@ -174,8 +186,9 @@ std::expected<void, SQLiteDatabase::Failure> SQLiteDatabase::Statement::forEachR
     if (std::expected<void, Failure> bound = bind(values); !bound) {
         return bound;
     }
-    for (;;) {
-        const std::expected<bool, Failure> row = step();
+    const ResetOnExit reset{statement_};
+    for (bool first = true;; first = false) {
+        const std::expected<bool, Failure> row = step(first);
         if (!row) {
             return std::unexpected(row.error());
         }

@@ -15,7 +15,7 @@
 #include "core/json/JSONError.h"
 #include "core/json/JSONWriter.h"
 #include "core/json/RecordCoding.h"
-#include "core/retention/AttachmentAudioMoment.h"
+#include "core/model/AttachmentAudioMoment.h"
 
 #include <cstdint>
 #include <expected>

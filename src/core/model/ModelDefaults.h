@@ -8,9 +8,16 @@
 
 #include <string_view>
 
-#include "core/retention/RetentionDefaults.h"
-
 namespace nolt::ModelDefaults {
+
+namespace ConsentRecord {
+inline constexpr std::string_view status = "notRecorded";
+}
+
+namespace ConsentMarker {
+// The `label` argument of the constructor.
+inline constexpr std::string_view label = "Consent requested here";
+}
 
 namespace Meeting {
 inline constexpr int schemaVersion = 2;
@@ -20,8 +27,13 @@ inline constexpr std::string_view presetTemplate = "general";
 inline constexpr std::string_view state = "draft";
 inline constexpr std::string_view captureMode = "macCall";
 // The `label` argument of Meeting.addConsentMarker, the marker's own default.
-inline constexpr std::string_view addConsentMarkerLabel = RetentionDefaults::ConsentMarker::label;
+inline constexpr std::string_view addConsentMarkerLabel = ConsentMarker::label;
 }  // namespace Meeting
+
+namespace StoryChapter {
+// The `title` argument of `created`.
+inline constexpr std::string_view title = "New chapter";
+}
 
 namespace SyncedPreferences {
 // Keep audio forever: this mode and no day count.

@@ -24,7 +24,7 @@
 #include "core/json/RecordCoding.h"
 #include "core/model/MeetingTemplate.h"
 #include "core/model/NoteTemplate.h"
-#include "core/retention/AudioRetentionPolicy.h"
+#include "core/model/AudioRetentionPolicy.h"
 
 #include <expected>
 #include <optional>

@@ -117,6 +117,7 @@ public:
         bullet.detail = std::move(detail);
         const auto confirmed = review.confirmed.find(claim.key);
         bullet.isConfirmed = confirmed != review.confirmed.end();
+        bullet.isConfirmedByAssistant = !bullet.isConfirmed && NoteEvidence::confirmedByAssistant(claim, meeting);
         std::optional<TranscriptSegment> passage;
         if (bullet.isConfirmed) {
             passage = confirmed->second;

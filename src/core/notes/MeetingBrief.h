@@ -10,7 +10,7 @@
 #include "core/calendar/CalendarEvent.h"
 #include "core/calendar/CalendarProviderKind.h"
 #include "core/model/Meeting.h"
-#include "core/notes/EvidenceClaim.h"
+#include "core/model/EvidenceClaim.h"
 #include "core/text/DateFormatter.h"
 
 #include <functional>
@@ -59,6 +59,8 @@ struct MeetingBrief {
         std::optional<std::string> detail;
         // A person confirmed it against a passage whose audio is still available.
         bool isConfirmed = false;
+        // Not confirmed by a person, but an assistant filed a confirmation that still holds.
+        bool isConfirmedByAssistant = false;
         UUID meetingID;
         std::string meetingTitle;
         Timestamp meetingDate;

@@ -1,6 +1,7 @@
 // The presentation of a brief: headline, Markdown, and the date, link and clock texts of its bullets.
 #include "core/diagnostics/NoltLink.h"
 #include "core/notes/MeetingBrief.h"
+#include "core/notes/NoteEvidence.h"
 
 #include <fmt/format.h>
 
@@ -71,7 +72,9 @@ std::optional<std::string> MeetingBrief::markdown() const {
             if (bullet.detail) {
                 out += " (" + *bullet.detail + ")";
             }
-            if (section != Section::terms && !bullet.isConfirmed) {
+            if (section != Section::terms && bullet.isConfirmedByAssistant) {
+                out += " _(" + std::string(NoteEvidence::assistantMark) + ")_";
+            } else if (section != Section::terms && !bullet.isConfirmed) {
                 out += " _(unverified)_";
             }
             out += " \u2014 " + bullet.meetingTitle + ", " + dates.format(bullet.meetingDate);

@@ -4,6 +4,7 @@
 
 #include "core/notes/MeetingExportContext.h"
 #include "core/notes/NoteDocument.h"
+#include "core/notes/NoteEvidence.h"
 #include "core/notes/NoteText.h"
 
 namespace nolt::MeetingExport {
@@ -61,6 +62,8 @@ MeetingExportDocument confirmedNotes(const Meeting& meeting, const Options& opti
                                             {flagged ? claim->text.substr(NoteDocument::unsupportedFlag.size()) : claim->text}};
             if (flagged) {
                 runs.push_back({" " + std::string(flaggedMarker), false, true});
+            } else if (NoteEvidence::confirmedByAssistant(*claim, meeting)) {
+                runs.push_back({" " + std::string(NoteEvidence::assistantMark), false, true});
             }
             blocks.push_back(Document::Bullet{std::move(runs), 0});
         }

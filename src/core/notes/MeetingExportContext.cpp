@@ -1,6 +1,6 @@
 #include "core/notes/MeetingExportContext.h"
 
-#include "core/diagnostics/AudioTimeText.h"
+#include "core/text/AudioTimeText.h"
 #include "core/notes/NoteEvidence.h"
 #include "core/notes/NoteText.h"
 #include "core/text/Graphemes.h"
@@ -40,7 +40,7 @@ const TranscriptSegment* MeetingExportContext::confirmingPassage(const EvidenceC
 }
 
 std::string MeetingExportContext::clockText(const TranscriptSegment& passage) const {
-    return NoteEvidence::clock(TranscriptTimeline::meetingSeconds(passage, meeting_));
+    return AudioTimeText::clock(TranscriptTimeline::meetingSeconds(passage, meeting_), /*hours=*/true);
 }
 
 std::string MeetingExportContext::speakerLabel(const TranscriptSegment& passage) const {
@@ -58,6 +58,9 @@ Document::Run MeetingExportContext::marker(const EvidenceClaim& claim) const {
     }
     if (const TranscriptSegment* passage = confirmingPassage(claim)) {
         return italic(" \u2713 confirmed " + clockText(*passage) + " (" + speakerLabel(*passage) + ")");
+    }
+    if (NoteEvidence::confirmedByAssistant(claim, meeting_)) {
+        return italic(" " + std::string(NoteEvidence::assistantMark));
     }
     return italic(" " + std::string(MeetingExport::unverifiedMarker));
 }

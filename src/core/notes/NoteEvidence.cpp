@@ -2,7 +2,7 @@
 
 #include "core/notes/NoteDocument.h"
 #include "core/notes/NoteText.h"
-#include "core/diagnostics/AudioTimeText.h"
+#include "core/text/AudioTimeText.h"
 #include "core/text/CaseMapping.h"
 #include "core/text/CharacterProperties.h"
 #include "core/text/Utf8.h"
@@ -33,8 +33,6 @@ struct Finding {
 };
 
 }  // namespace
-
-std::string clock(double seconds) { return AudioTimeText::clock(seconds, true); }
 
 std::string sourceLabel(std::string_view source) {
     if (source == "microphone") {
@@ -127,7 +125,8 @@ std::vector<EvidenceLink> liveLinks(const Meeting& meeting) {
         passages.insert(segment.id);
     }
     for (const EvidenceLink& link : meeting.evidenceLinks) {
-        if (!link.orphanedAt && keys.contains(link.claimKey) && passages.contains(link.segmentID)) {
+        if (!link.orphanedAt && !link.confirmedByAssistant && keys.contains(link.claimKey) &&
+            passages.contains(link.segmentID)) {
             live.push_back(link);
         }
     }
@@ -137,7 +136,7 @@ std::vector<EvidenceLink> liveLinks(const Meeting& meeting) {
 std::optional<TranscriptSegment> confirmedSegment(const EvidenceClaim& claim, const Meeting& meeting,
                                                   const PassageAudioTest& hasAudio) {
     for (auto link = meeting.evidenceLinks.rbegin(); link != meeting.evidenceLinks.rend(); ++link) {
-        if (link->claimKey != claim.key || link->orphanedAt) {
+        if (link->claimKey != claim.key || link->orphanedAt || link->confirmedByAssistant) {
             continue;
         }
         const auto passage = std::ranges::find(meeting.transcriptSegments, link->segmentID, &TranscriptSegment::id);
@@ -146,6 +145,14 @@ std::optional<TranscriptSegment> confirmedSegment(const EvidenceClaim& claim, co
         }
     }
     return std::nullopt;
+}
+
+bool confirmedByAssistant(const EvidenceClaim& claim, const Meeting& meeting) {
+    return std::ranges::any_of(meeting.evidenceLinks, [&](const EvidenceLink& link) {
+        return link.confirmedByAssistant && !link.orphanedAt && link.claimKey == claim.key &&
+               std::ranges::find(meeting.transcriptSegments, link.segmentID, &TranscriptSegment::id) !=
+                   meeting.transcriptSegments.end();
+    });
 }
 
 const FollowUpDetails* followUpDetails(const Meeting& meeting, std::string_view claimKey) {

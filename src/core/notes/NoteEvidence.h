@@ -7,7 +7,7 @@
 #pragma once
 
 #include "core/model/Meeting.h"
-#include "core/notes/EvidenceClaim.h"
+#include "core/model/EvidenceClaim.h"
 
 #include <functional>
 #include <optional>
@@ -16,11 +16,6 @@
 #include <vector>
 
 namespace nolt::NoteEvidence {
-
-// A passage start as "mm:ss" below an hour ("00:42") and "h:mm:ss" from an hour on
-// ("1:02:05"); the fraction is dropped and a negative value counts as 0. "Time unavailable"
-// for a value that is not finite or too large for a 64-bit integer.
-std::string clock(double seconds);
 
 // "microphone" gives "Mic", "system" "System audio", "imported" "Imported"; any other track
 // name comes back capitalised ("call audio" gives "Call Audio").
@@ -37,14 +32,23 @@ using PassageAudioTest = std::function<bool(const TranscriptSegment& passage)>;
 // The statements of an AI notes text, in document order.
 std::vector<EvidenceClaim> claims(std::string_view notes);
 
-// The meeting's confirmations that still hold, in stored order: not orphaned, for a statement
-// of the current notes, naming a passage the meeting has.
+// A link filed at an assistant's request (its `confirmedByAssistant` record) is never a
+// person's confirmation: every reader leaves it out of what counts as confirmed and marks its
+// statement with this text wherever statements are marked.
+inline constexpr std::string_view assistantMark = "\u26A0\uFE0E confirmed by an assistant, not checked by a person";
+
+// The meeting's confirmations by a person that still hold, in stored order: not orphaned, not
+// filed by an assistant, for a statement of the current notes, naming a passage the meeting has.
 std::vector<EvidenceLink> liveLinks(const Meeting& meeting);
 
-// The passage confirming `claim`: of the links for its key that are not orphaned, the latest
-// whose passage exists and passes `hasAudio`; none when no link gives one.
+// The passage confirming `claim`: of the person's links for its key that are not orphaned, the
+// latest whose passage exists and passes `hasAudio`; none when no link gives one.
 std::optional<TranscriptSegment> confirmedSegment(const EvidenceClaim& claim, const Meeting& meeting,
                                                   const PassageAudioTest& hasAudio);
+
+// Whether an assistant filed a confirmation of `claim` that still holds (not orphaned, naming a
+// passage the meeting has). Callers show it only for a statement that no person confirmed.
+bool confirmedByAssistant(const EvidenceClaim& claim, const Meeting& meeting);
 
 // The planned follow-up of an action statement: owner, due day ("2026-03-15") and what it
 // waits on, each absent when not planned.

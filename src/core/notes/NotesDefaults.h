@@ -12,6 +12,11 @@ namespace NoteDocumentBlock {
 inline constexpr std::string_view section = "note";
 }
 
+namespace EvidenceReview {
+// The `linksToFiles` argument of markdown.
+inline constexpr bool markdownLinksToFiles = true;
+}
+
 namespace MeetingBrief {
 // The `limit` argument of relatedMeetings, and of build.
 inline constexpr int relatedMeetingsLimit = 5;
@@ -26,11 +31,6 @@ inline constexpr bool includeTranscript = true;
 namespace ProjectHistory {
 // The `limit` argument of build.
 inline constexpr int buildLimit = 2000;
-}
-
-namespace StoryChapter {
-// The `title` argument of the constructor.
-inline constexpr std::string_view title = "New chapter";
 }
 
 }  // namespace nolt::NotesDefaults

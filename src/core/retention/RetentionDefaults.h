@@ -13,20 +13,11 @@
 
 namespace nolt::RetentionDefaults {
 
-namespace ConsentRecord {
-inline constexpr std::string_view status = "notRecorded";
-}
-
-namespace ConsentMarker {
-// The `label` argument of the constructor.
-inline constexpr std::string_view label = "Consent requested here";
-}
-
 namespace ConsentPreferences {
 inline constexpr bool remindOnStart = true;
 // The member `template`, a C++ keyword.
 inline constexpr std::string_view messageTemplate =
-    "Heads up: I'm recording audio of this call with Nolt to take notes. The recording stays on my Mac. "
+    "Heads up: I'm recording audio of this call with Nolt to take notes. The recording stays on my computer. "
     "Let me know if you'd rather I didn't.";
 }  // namespace ConsentPreferences
 

@@ -1,6 +1,7 @@
 #include "core/storage/BundleNoteServices.h"
 
-#include "core/ask/EvidenceReview.h"
+#include "core/notes/EvidenceReview.h"
+#include "core/notes/MeetingQuestionEvidence.h"
 #include "core/speakers/MeetingSpeakers.h"
 
 namespace nolt::MeetingArchive {
@@ -23,8 +24,15 @@ std::optional<std::string> reviewMarkdown(const Meeting& meeting, bool linksToFi
     return EvidenceReview::markdown(meeting, linksToFiles);
 }
 
+std::optional<std::string> questionMarkdown(const Meeting& meeting, bool linksToFiles) {
+    return MeetingQuestionEvidence::markdown(meeting, linksToFiles);
+}
+
 }  // namespace
 
-NoteServices NoteServices::standard() { return NoteServices{.evidenceReview = reviewMarkdown, .speakers = rosterSpeakers}; }
+NoteServices NoteServices::standard() {
+    return NoteServices{
+        .evidenceReview = reviewMarkdown, .questionEvidence = questionMarkdown, .speakers = rosterSpeakers};
+}
 
 }  // namespace nolt::MeetingArchive

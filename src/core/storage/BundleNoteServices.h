@@ -1,9 +1,8 @@
 // What the bundle's readable note (MeetingArchive::markdown) takes from other subsystems: the
 // evidence review of the notes' statements, the answered questions with their sources, and the
 // speaker of each transcript passage. Each is a function that the caller hands in; an empty
-// function gives nothing (no block, no speaker). standard() gives the meeting's speaker roster
-// and evidence review, and leaves the questions block empty while its subsystem is not part of
-// the build.
+// function gives nothing (no block, no speaker). standard() gives the meeting's speaker roster,
+// evidence review and answered questions.
 // The functions must be safe to call on the caller's thread. Copyable.
 #pragma once
 

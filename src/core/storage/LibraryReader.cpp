@@ -1,6 +1,6 @@
 #include "core/storage/LibraryReader.h"
 
-#include "core/index/Lossy.h"
+#include "core/storage/Lossy.h"
 #include "core/json/JSONDocument.h"
 #include "core/json/JSONObject.h"
 #include "core/storage/DocumentCoding.h"
@@ -124,9 +124,11 @@ std::optional<LibraryMeeting> LibraryReader::meeting(const Path& url) const {
     return meeting ? std::optional<LibraryMeeting>(std::move(*meeting)) : std::nullopt;
 }
 
-std::optional<LibraryMeeting> LibraryReader::meeting(const UUID& id) const {
-    return meeting(MeetingFolderLookup::folder(*files_, meetingsDirectory(), id) / kMeetingFileName);
+LibraryReader::Path LibraryReader::meetingURL(const UUID& id) const {
+    return MeetingFolderLookup::folder(*files_, meetingsDirectory(), id) / kMeetingFileName;
 }
+
+std::optional<LibraryMeeting> LibraryReader::meeting(const UUID& id) const { return meeting(meetingURL(id)); }
 
 std::vector<LibraryMeeting> LibraryReader::allMeetings() const {
     std::vector<LibraryMeeting> meetings;

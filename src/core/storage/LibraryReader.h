@@ -19,7 +19,7 @@
 
 #include "core/base/UUID.h"
 #include "core/files/FileSystem.h"
-#include "core/index/LibraryMeeting.h"
+#include "core/storage/LibraryMeeting.h"
 #include "core/storage/LibraryFolder.h"
 #include "core/storage/SystemServices.h"
 
@@ -71,6 +71,8 @@ public:
                   Pause pause = sleepFor);
 
     const Path& root() const { return root_; }
+    // The file system every read goes through; the index and the assistant files use it too.
+    FileSystem& files() const { return *files_; }
     int retries;
     double retryDelay;
 
@@ -88,7 +90,10 @@ public:
     // The meeting document at `url`: nothing at once when no item is there; otherwise up to
     // 1 + `retries` attempts with a pause before each retry, then the backup once.
     std::optional<LibraryMeeting> meeting(const Path& url) const;
-    // The same for "meetings/<ID>/meeting.json".
+    // Where the meeting's document is: "meetings/<folder>/meeting.json" in the folder that
+    // MeetingFolderLookup finds for the identifier (in either letter case).
+    Path meetingURL(const UUID& id) const;
+    // The same for meetingURL(id).
     std::optional<LibraryMeeting> meeting(const UUID& id) const;
     // Every readable meeting of entries(), newest first by start (else creation); ties keep
     // the listing order.

@@ -11,7 +11,7 @@ namespace nolt {
 
 std::expected<LibraryWriteLock, StorageError> LibraryWriteLock::acquire(FileSystem& files,
                                                                         const std::filesystem::path& localDirectory) {
-    if (std::expected<void, FileError> created = files.createFolder(localDirectory); !created) {
+    if (std::expected<void, FileError> created = files.createFolderDurably(localDirectory, 0755, localDirectory.parent_path()); !created) {
         return std::unexpected(StorageError::file(created.error()));
     }
     const std::filesystem::path path = localDirectory / fileName;

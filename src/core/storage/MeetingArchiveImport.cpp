@@ -222,7 +222,7 @@ std::expected<Meeting, ArchiveError> importMeeting(const std::filesystem::path& 
         meeting.error = std::string(unfinishedExportError);
     }
 
-    if (std::expected<void, FileError> created = files.createFolder(meetingsFolder); !created) {
+    if (std::expected<void, FileError> created = files.createFolderDurably(meetingsFolder); !created) {
         return std::unexpected(ArchiveError::file(created.error()));
     }
     const StagingFolder staging(files, meetingsFolder, ".nolt-import-");

@@ -85,7 +85,7 @@ std::expected<MeetingAttachment, AttachmentError> add(const std::filesystem::pat
 
     const std::string relativePath = "attachments/" + UUID::random().text() + "." + extension;
     const std::filesystem::path folder = meetingFolder / "attachments";
-    if (std::expected<void, FileError> created = files.createFolder(folder); !created) {
+    if (std::expected<void, FileError> created = files.createFolderDurably(folder); !created) {
         return std::unexpected(AttachmentError::file(created.error()));
     }
     const std::filesystem::path pending = folder / (".pending-" + UUID::random().text() + "." + extension);

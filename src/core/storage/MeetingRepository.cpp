@@ -97,7 +97,7 @@ std::expected<void, StorageError> MeetingRepository::writeMeeting(const Meeting&
         return writable;
     }
     const Path folder = directory(meeting.id);
-    if (std::expected<void, FileError> created = files_->createFolder(folder); !created) {
+    if (std::expected<void, FileError> created = files_->createFolderDurably(folder); !created) {
         return std::unexpected(StorageError::file(created.error()));
     }
     const Path file = folder / kMeetingFileName;
@@ -119,7 +119,7 @@ std::expected<void, StorageError> MeetingRepository::writeLocalState(const Meeti
         return writable;
     }
     const Path file = localStateURL(meetingID);
-    if (std::expected<void, FileError> created = files_->createFolder(file.parent_path()); !created) {
+    if (std::expected<void, FileError> created = files_->createFolderDurably(file.parent_path(), 0755, root_); !created) {
         return std::unexpected(StorageError::file(created.error()));
     }
     const std::expected<std::string, StorageError> bytes = DocumentCoding::encoded(state);
@@ -139,7 +139,7 @@ std::expected<void, StorageError> MeetingRepository::deleteMeeting(const UUID& m
     }
     const MeetingTombstone tombstone{.meetingID = meetingID, .deletedAt = at, .deletedBy = std::string(deviceID)};
     const Path folder = directory(meetingID);
-    if (std::expected<void, FileError> created = files_->createFolder(folder); !created) {
+    if (std::expected<void, FileError> created = files_->createFolderDurably(folder); !created) {
         return std::unexpected(StorageError::file(created.error()));
     }
     const std::expected<std::string, StorageError> bytes = DocumentCoding::encoded(tombstone);

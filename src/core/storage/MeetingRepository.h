@@ -5,6 +5,9 @@
 // device-local state apart from the synced document, and deletes meetings by leaving a
 // tombstone in their folder.
 //
+// Every folder it makes has its parent synced, so a power loss cannot drop a folder whose
+// files were synced; "local/" must be a real folder, never a symbolic link.
+//
 // Layout below `root` (<ID>: the identifier's upper-case text):
 //   meetings/<ID>/meeting.json, meeting.backup.json, meeting.v1.json, tombstone.json
 //   folders.json (+ folders.backup.json), settings.json (+ settings.backup.json, settings.v1.json)
@@ -122,8 +125,11 @@ public:
     // Reads `file` with `read` (JSONElement -> std::expected<Document, JSONError>), falling back
     // to its backup, which is then put back in the file's place (when open for writing) with
     // the restore notice. Neither usable: the could-not-read notice when the file exists (it
-    // stays untouched), else nothing. A file of a newer version that cannot be read is never
-    // restored over: no value and the could-not-read notice.
+    // stays untouched), else nothing. Only a file that was read and does not decode, or a
+    // missing one, falls back: a failed read (EMFILE, EIO, EACCES, a file beyond the size
+    // bound) gives no value and the could-not-read notice, and the file stays untouched. A
+    // file of a newer version that cannot be read is never restored over: no value and the
+    // could-not-read notice.
     template <class Document, class Read>
     Decoded<Document> decode(const Path& file, Read&& read) const {
         Decoded<Document> result;
@@ -135,13 +141,16 @@ public:
     }
     template <JSONRecord Document>
     Decoded<Document> decode(const Path& file) const {
-        return decode<Document>(file, [](JSONElement element) { return Document::fromJSON(element); });
+        return decode<Document>(file, [](JSONElement element) { return DocumentCoding::fromJSON<Document>(element); });
     }
 
     // Writes `bytes` to `file` atomically, first copying the current file to the backup when
-    // it passes `check`. A current file that does not pass is left unbacked when its backup
+    // it passes `check` and differs from `bytes` (a retry of a save that reached the file keeps
+    // the backup it made). A current file that does not pass is left unbacked when its backup
     // passes, and is never replaced otherwise (unreadableDocument), nor when it is of a newer
-    // version (newerDocument). A failed backup fails the write and leaves the file unchanged.
+    // version (newerDocument) or beyond the size bound (unreadableDocument). A current file
+    // that cannot be read fails the write with that file error. A failed backup fails the
+    // write and leaves the file unchanged.
     std::expected<void, StorageError> writeWithBackup(std::string_view bytes, const Path& file,
                                                       const DocumentCheck& check) const;
     template <JSONRecord Document>

@@ -7,6 +7,16 @@
 
 namespace nolt {
 
+namespace {
+
+// A read that found no file by that name (also when a folder on its way is not a folder).
+bool isMissing(const std::expected<std::string, FileError>& read) {
+    return !read && read.error().reason == FileErrorReason::system &&
+           (read.error().errorNumber == ENOENT || read.error().errorNumber == ENOTDIR);
+}
+
+}  // namespace
+
 std::optional<std::string> MeetingRepository::readDocument(const Path& file, const DocumentCheck& accept) const {
     const bool existed = files_->exists(file);
     const std::expected<std::string, FileError> bytes = files_->readFile(file, DocumentCoding::maximumDocumentBytes);
@@ -14,6 +24,13 @@ std::optional<std::string> MeetingRepository::readDocument(const Path& file, con
         return std::nullopt;
     }
     const std::string name = file.filename().string();
+    // Only damage falls back to the backup: bytes that were read and do not decode, or a
+    // missing file. Any other failure (no descriptor left, an I/O error, no permission, a
+    // file beyond the bound) says nothing about the file, which is likely newer than its
+    // backup: it stays as it is, unread.
+    if (!bytes && !isMissing(bytes)) {
+        return StorageNotices::unreadable(name);
+    }
     // A newer version's document stays exactly as it is: its backup is older still.
     if (bytes && DocumentCoding::isNewerVersion(*bytes)) {
         return StorageNotices::unreadable(name);
@@ -39,11 +56,23 @@ std::expected<void, StorageError> MeetingRepository::writeWithBackup(std::string
         return writable;
     }
     const std::expected<std::string, FileError> current = files_->readFile(file, DocumentCoding::maximumDocumentBytes);
-    if (current && check(*current)) {
+    if (!current && !isMissing(current)) {
+        // The current file could not be read, so it cannot be backed up: writing now would
+        // drop its generation. A file beyond the bound is never replaced at all.
+        if (current.error().reason == FileErrorReason::tooLarge) {
+            return std::unexpected(
+                StorageError::document(StorageError::Kind::unreadableDocument, file.filename().string()));
+        }
+        return std::unexpected(StorageError::file(current.error()));
+    }
+    if (current && *current == bytes) {
+        // A retry of a save whose rename landed but whose folder sync failed: the backup holds
+        // the generation before, which refreshing it from these bytes would lose.
+    } else if (current && check(*current)) {
         if (std::expected<void, FileError> kept = files_->replaceAtomically(backupURL(file), *current); !kept) {
             return std::unexpected(StorageError::file(kept.error()));
         }
-    } else if (files_->exists(file)) {
+    } else if (current) {
         // The current file cannot be used: never back it up over a good backup, and never
         // replace it when it may hold the only copy of its content.
         const std::string name = file.filename().string();

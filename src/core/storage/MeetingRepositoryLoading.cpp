@@ -75,7 +75,7 @@ std::expected<void, StorageError> MeetingRepository::writeFolders(const FolderDi
     if (std::expected<void, StorageError> writable = ensureWritable(); !writable) {
         return writable;
     }
-    if (std::expected<void, FileError> created = files_->createFolder(root_); !created) {
+    if (std::expected<void, FileError> created = files_->createFolderDurably(root_); !created) {
         return std::unexpected(StorageError::file(created.error()));
     }
     const std::expected<std::string, StorageError> bytes = DocumentCoding::encoded(directory);

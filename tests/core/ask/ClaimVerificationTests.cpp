@@ -21,6 +21,7 @@ struct Link {
     std::string key;
     UUID passage;
     bool orphaned = false;
+    bool byAssistant = false;
 };
 
 std::string key(std::size_t index) { return NoteDocument(std::string(kNotes)).claims().at(index).key; }
@@ -87,6 +88,10 @@ LibraryMeeting meeting(const std::vector<Link>& links, std::string_view notes = 
             writer.key("orphanedAt");
             writer.number(1);
         }
+        if (link.byAssistant) {
+            writer.key("confirmedByAssistant");
+            writer.string("Claude");
+        }
         writer.endObject();
     }
     writer.endArray();
@@ -102,6 +107,7 @@ TEST(ClaimVerificationTest, StatesFollowMarkersAndLinks) {
         std::vector<Link> links;
         std::vector<VerificationState> states;
         std::optional<UUID> confirming;  // of the decision at index 1
+        bool byAssistant = false;        // the decision at index 1 shows an assistant's confirmation
     };
     using S = VerificationState;
     const Case cases[] = {
@@ -118,6 +124,14 @@ TEST(ClaimVerificationTest, StatesFollowMarkersAndLinks) {
          {S::flaggedNotSupported, S::confirmed, S::unverified}, kFirst},
         {"two valid links: the later one", {{key(1), kFirst}, {key(1), kSecond}},
          {S::flaggedNotSupported, S::confirmed, S::unverified}, kSecond},
+        {"an assistant's link is no person's check", {{key(1), kFirst, false, true}},
+         {S::flaggedNotSupported, S::unverified, S::unverified}, std::nullopt, true},
+        {"an orphaned assistant's link shows nothing", {{key(1), kFirst, true, true}},
+         {S::flaggedNotSupported, S::unverified, S::unverified}, std::nullopt, false},
+        {"a person's link wins over a later assistant's", {{key(1), kFirst}, {key(1), kSecond, false, true}},
+         {S::flaggedNotSupported, S::confirmed, S::unverified}, kFirst, false},
+        {"an assistant's link on a flagged statement shows nothing", {{key(0), kFirst, false, true}},
+         {S::flaggedNotSupported, S::unverified, S::unverified}, std::nullopt, false},
     };
     for (const Case& c : cases) {
         const std::vector<VerifiedClaim> claims = ClaimVerification::claims(meeting(c.links));
@@ -128,6 +142,8 @@ TEST(ClaimVerificationTest, StatesFollowMarkersAndLinks) {
             EXPECT_EQ(claims[index].passage.has_value(), c.states[index] == S::confirmed) << c.name;
         }
         EXPECT_EQ(claims[1].passage ? std::optional(claims[1].passage->id) : std::nullopt, c.confirming) << c.name;
+        EXPECT_EQ(claims[1].confirmedByAssistant, c.byAssistant) << c.name;
+        EXPECT_FALSE(claims[0].confirmedByAssistant) << c.name;
     }
 }
 

@@ -279,6 +279,23 @@ TEST_F(LibraryAskTest, FactsFollowTheMeetingFile) {
     EXPECT_EQ(instant("pricing", AskFilters{.speaker = "cy"}).decisions.size(), 1u);
 }
 
+// Folder names are case-sensitive on Linux: a meeting whose folder spells its identifier in lower
+// case keeps its template and speakers, which the engine reads from the meeting file.
+TEST_F(LibraryAskTest, AMeetingInALowerCaseFolderKeepsItsFacts) {
+    AskTestMeeting meeting = pricingMeeting("Pricing review", 1);
+    meeting.templateKey = "projectSync";
+    library_.write(meeting);
+    const std::filesystem::path meetings = directory_.path() / "meetings";
+    std::filesystem::rename(meetings / meeting.id.text(), meetings / CaseMapping::lowercased(meeting.id.text()));
+
+    const InstantAnswer answer = instant("What did we decide about pricing?");
+    ASSERT_EQ(answer.mentions.size(), 1u);
+    EXPECT_EQ(answer.mentions[0].templateKey, "projectSync");
+    ASSERT_EQ(answer.decisions.size(), 1u);
+    ASSERT_TRUE(answer.decisions[0].items[0].passage);
+    EXPECT_EQ(answer.decisions[0].items[0].passage->speaker, "Ana");
+}
+
 TEST_F(LibraryAskTest, DemoMeetingsAreMarkedInInstantAnswersAndNeverSources) {
     AskTestMeeting demo = pricingMeeting("Demo", 0);
     library_.write(demo);

@@ -1,7 +1,9 @@
 // The files shared with the app: the allow-changes switch, the request queue and the audit log.
 #include "core/assistant/AssistantAccess.h"
 #include "core/assistant/AssistantAuditLog.h"
+#include "core/assistant/AssistantFiles.h"
 #include "core/assistant/AssistantRequestQueue.h"
+#include "core/base/ManualClock.h"
 #include "core/files/FaultInjectingFileSystem.h"
 #include "core/files/PosixFileSystem.h"
 #include "support/TestSupport.h"
@@ -64,8 +66,9 @@ TEST(AssistantRequestQueue, FilesDurablyAndNeverReusesAnId) {
     ASSERT_TRUE(queue.enqueue(request));
     EXPECT_EQ(AssistantRequest::decode(test::readFile(queue.requestURL(request.id))), request);
     EXPECT_FALSE(std::filesystem::exists(queue.directory() / fmt::format(".{}.partial", request.id.text())));
-    // The request folder is synced once the name is published.
-    EXPECT_EQ(files.calls(FileOperation::syncFolder), 1);
+    // The parents of the three folders made ("local", "requests", "done"), then the request
+    // folder once the name is published.
+    EXPECT_EQ(files.calls(FileOperation::syncFolder), 4);
 
     const auto again = queue.enqueue(request);
     ASSERT_FALSE(again);
@@ -82,6 +85,56 @@ TEST(AssistantRequestQueue, FilesDurablyAndNeverReusesAnId) {
     queue.prune(30 * 86400, Timestamp::fromUnixMilliseconds(1'000'000'000LL + 31LL * 86400 * 1000));
     EXPECT_FALSE(queue.isKnown(request.id));
     EXPECT_TRUE(queue.enqueue(request));
+}
+
+// The wait reads at once and then after each pause, which never runs past the deadline.
+TEST(AssistantRequestQueue, WaitForResultPollsUntilTheDeadline) {
+    test::TemporaryDirectory library;
+    const AssistantRequestQueue queue(library.path());
+    const AssistantRequest request = tagRequest();
+    ManualClock clock(Timestamp(1000));
+    struct Case {
+        double timeout;
+        double interval;
+        std::optional<std::size_t> answerAfter;  // pauses before the app answers
+        std::vector<double> pauses;
+        bool answered;
+    };
+    const std::vector<Case> cases = {
+        {0, 0.1, std::nullopt, {}, false},
+        {0, 0.1, 0, {}, true},
+        {1, 0.375, std::nullopt, {0.375, 0.375, 0.25}, false},
+        {10, 0.5, 2, {0.5, 0.5}, true},
+        {0.3, 5, std::nullopt, {0.3}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.timeout << " / " << c.interval);
+        std::filesystem::remove_all(queue.directory());
+        const auto answer = [&] {
+            ASSERT_TRUE(queue.complete(request.id, AssistantRequestResult::make(request.id,
+                                                                                AssistantRequestResult::Status::applied,
+                                                                                std::nullopt, "Tagged.", Timestamp(2))));
+        };
+        if (c.answerAfter == 0u) {
+            answer();
+        }
+        std::vector<double> pauses;
+        const auto result = queue.waitForResult(request.id, c.timeout, c.interval, clock, [&](double seconds) {
+            pauses.push_back(seconds);
+            clock.advance(seconds);
+            if (c.answerAfter == pauses.size()) {
+                answer();
+            }
+        });
+        EXPECT_EQ(result.has_value(), c.answered);
+        if (result) {
+            EXPECT_EQ(result->summary, "Tagged.");
+        }
+        ASSERT_EQ(pauses.size(), c.pauses.size());
+        for (std::size_t i = 0; i < pauses.size(); ++i) {
+            EXPECT_NEAR(pauses[i], c.pauses[i], 1e-9);
+        }
+    }
 }
 
 TEST(AssistantRequestQueue, FailuresPublishNothing) {
@@ -109,6 +162,71 @@ TEST(AssistantRequestQueue, FailuresPublishNothing) {
     ASSERT_FALSE(blocked);
     EXPECT_EQ(std::get<AssistantRequestQueue::QueueError>(blocked.error()).kind,
               AssistantRequestQueue::QueueError::Kind::cannotCreate);
+}
+
+TEST(AssistantRequestQueue, FiledAndAnsweredRequestsSurviveAPowerLoss) {
+    test::TemporaryDirectory library;
+    PosixFileSystem posix;
+    FaultInjectingFileSystem files(posix);
+    const AssistantRequestQueue queue(library.path(), &files);
+    const AssistantRequest answered = tagRequest(UUID::random(), Timestamp(100));
+    const AssistantRequest waiting = tagRequest(UUID::random(), Timestamp(200));
+    ASSERT_TRUE(queue.enqueue(answered));
+    ASSERT_TRUE(queue.enqueue(waiting));
+    const AssistantRequestResult result = AssistantRequestResult::make(
+        answered.id, AssistantRequestResult::Status::applied, std::nullopt, "Tagged.", Timestamp(300));
+    ASSERT_TRUE(queue.complete(answered.id, result));
+
+    ASSERT_TRUE(files.dropUnsyncedData());
+    const std::vector<AssistantRequestQueue::Pending> pending = queue.pending();
+    ASSERT_EQ(pending.size(), 1u);
+    EXPECT_EQ(pending[0].request, waiting);
+    EXPECT_EQ(queue.result(answered.id), result);
+    EXPECT_TRUE(std::filesystem::exists(queue.doneURL(answered.id)));
+}
+
+TEST(AssistantRequestQueue, NeverFilesThroughALinkedFolderOrBeyondTheReadLimit) {
+    for (const std::string linked : {"local", "local/requests"}) {
+        SCOPED_TRACE(linked);
+        test::TemporaryDirectory root;
+        const auto library = root / "library";
+        const auto outside = root / "outside";
+        std::filesystem::create_directories(outside);
+        std::filesystem::create_directories((library / linked).parent_path());
+        std::filesystem::create_directory_symlink(outside, library / linked);
+        const AssistantRequestQueue queue(library);
+        const auto filed = queue.enqueue(tagRequest());
+        ASSERT_FALSE(filed);
+        EXPECT_EQ(std::get<FileError>(filed.error()).reason, FileErrorReason::symbolicLink);
+        EXPECT_TRUE(std::filesystem::is_empty(outside));
+        if (linked == "local") {
+            EXPECT_FALSE(AssistantAuditLog(library).append(AssistantAuditLog::Entry{}));
+            EXPECT_FALSE(AssistantAccess::setAllowsChanges(true, library, Timestamp(5)));
+            EXPECT_TRUE(std::filesystem::is_empty(outside));
+        }
+    }
+
+    // Within its character limit, a note of combining marks still encodes far beyond the
+    // app's byte limit for a request file: it is refused before anything is written.
+    test::TemporaryDirectory library;
+    const AssistantRequestQueue queue(library.path());
+    std::string heavy;
+    for (int character = 0; character < 100; ++character) {
+        heavy += "a";
+        for (int mark = 0; mark < 30000; ++mark) heavy += "\u0301";
+    }
+    const AssistantRequest request = AssistantRequest::appendNote(heavy, kMeeting, std::nullopt, "Claude",
+                                                                  UUID::random(), Timestamp(1));
+    ASSERT_TRUE(request.validate());
+    ASSERT_GT(request.encoded()->size(), AssistantFiles::kMaximumRequestFileBytes);
+    const auto filed = queue.enqueue(request);
+    ASSERT_FALSE(filed);
+    EXPECT_EQ(AssistantRequestQueue::describe(filed.error()),
+              fmt::format("The request is too large to file ({} bytes encoded; the limit is {}).",
+                          request.encoded()->size(), AssistantFiles::kMaximumRequestFileBytes));
+    EXPECT_FALSE(queue.isKnown(request.id));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(queue.directory()), {}), 1) << "only the done folder";
+    EXPECT_TRUE(std::filesystem::is_empty(queue.doneDirectory()));
 }
 
 TEST(AssistantRequestQueue, ListsPendingRequestsInFilingOrderWithUnreadableOnesLast) {

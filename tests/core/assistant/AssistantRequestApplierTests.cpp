@@ -1,5 +1,9 @@
 #include "core/assistant/AssistantRequestApplier.h"
+#include "core/assistant/AssistantTagAdapter.h"
 #include "core/notes/NoteDocument.h"
+#include "core/text/Whitespace.h"
+
+#include <algorithm>
 
 #include <gtest/gtest.h>
 
@@ -178,11 +182,12 @@ TEST_F(ApplierTest, TermsTagsAndTitlesUndoOnlyTheirOwnChange) {
     tag.tag = "Launch";
     EXPECT_EQ(Applier::apply(tag, meeting, Timestamp(1), true).error().reason,
               "\u201CLaunch\u201D already has the tag \u201CLaunch\u201D.");
-    tag.tag = " #Beta   plan ";
+    tag.tag = " Beta ";
     const auto tagged = Applier::apply(tag, meeting, Timestamp(1), true);
     ASSERT_TRUE(tagged);
-    EXPECT_EQ(tagged->summary, "Tagged \u201CLaunch\u201D with \u201C#Beta   plan\u201D.");
-    EXPECT_EQ(meeting.tags(), (std::vector<std::string>{"launch", "Beta plan"}));
+    EXPECT_EQ(tagged->summary, "Tagged \u201CLaunch\u201D with \u201CBeta\u201D.");
+    EXPECT_EQ(tagged->newValue, "Beta");
+    EXPECT_EQ(meeting.tags(), (std::vector<std::string>{"launch", "Beta"}));
     EXPECT_TRUE(Applier::undo(entry(tag, *tagged), meeting));
     EXPECT_EQ(meeting.tags(), std::vector<std::string>{"launch"});
 
@@ -201,6 +206,66 @@ TEST_F(ApplierTest, TermsTagsAndTitlesUndoOnlyTheirOwnChange) {
     EXPECT_FALSE(Applier::canUndo(rejected, meeting));
     EXPECT_TRUE(Applier::undo(entry(title, *renamed), meeting));
     EXPECT_EQ(meeting.title, "Launch");
+}
+
+// A tag is refused when it differs from one the meeting has only in letter case; accents count.
+// The change records the requested, trimmed spelling, and undo takes the tag away only while
+// the list holds exactly that spelling, so a tag the list stores in another form stays.
+TEST_F(ApplierTest, TagsCompareIgnoringCaseOnlyAndUndoTheirRequestedSpelling) {
+    meeting.setTags({"cafe", "Launch"});
+    struct Case {
+        std::string tag;
+        bool refused;
+        std::vector<std::string> tags;  // after applying
+        bool undoable;
+    };
+    const std::vector<Case> cases = {
+        {"LAUNCH", true, {"cafe", "Launch"}, false},
+        {"  launch\t", true, {"cafe", "Launch"}, false},
+        {"Caf\u00E9", false, {"cafe", "Launch"}, false},  // folds like "cafe": the list keeps the first
+        {"#Beta   plan", false, {"cafe", "Launch", "Beta plan"}, false},
+        {" Beta plan ", false, {"cafe", "Launch", "Beta plan"}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.tag);
+        Meeting tagged = meeting;
+        AssistantRequest tag = request(Kind::addTag);
+        tag.tag = c.tag;
+        const auto change = Applier::apply(tag, tagged, Timestamp(1), true);
+        ASSERT_EQ(change.has_value(), !c.refused);
+        EXPECT_EQ(tagged.tags(), c.tags);
+        if (change) {
+            EXPECT_EQ(change->newValue, std::string(Whitespace::trimmed(c.tag)));
+            EXPECT_EQ(Applier::canUndo(entry(tag, *change), tagged), c.undoable);
+            EXPECT_EQ(Applier::undo(entry(tag, *change), tagged), c.undoable);
+            EXPECT_EQ(tagged.tags(), c.undoable ? meeting.tags() : c.tags);
+        }
+    }
+}
+
+TEST_F(ApplierTest, TheTagAdapterStoresTheNormalisedList) {
+    EXPECT_TRUE(AssistantTagAdapter::isSupported);
+    AssistantTagAdapter::setTags({" #One ", "one", "", "Two  words"}, meeting);
+    EXPECT_EQ(AssistantTagAdapter::tags(meeting), (std::vector<std::string>{"One", "Two words"}));
+}
+
+// Validation comes first, then the meeting named, then the switch, then the kind's own tests.
+TEST_F(ApplierTest, ChecksRunInOrder) {
+    AssistantRequest invalid = request(Kind::setTitle);
+    const std::string invalidReason = invalid.validate().error().reason;
+    invalid.meetingID = UUID::random();
+    EXPECT_EQ(Applier::apply(invalid, meeting, Timestamp(1), false).error().reason, invalidReason);
+    AssistantRequest elsewhere = request(Kind::setTitle);
+    elsewhere.title = "Launch";
+    elsewhere.meetingID = UUID::random();
+    EXPECT_EQ(Applier::apply(elsewhere, meeting, Timestamp(1), false).error().reason,
+              "The request names a different meeting.");
+    elsewhere.meetingID = meeting.id;
+    EXPECT_EQ(Applier::apply(elsewhere, meeting, Timestamp(1), false).error().reason, Applier::kChangesOffReason);
+    EXPECT_EQ(Applier::apply(elsewhere, meeting, Timestamp(1), true).error().reason,
+              "The meeting is already titled \u201CLaunch\u201D.");
+    SyncedPreferences settings;
+    EXPECT_EQ(Applier::apply(elsewhere, settings, false).error().reason, "set_title changes a meeting, not the settings.");
 }
 
 TEST_F(ApplierTest, NothingIsAppliedWhileChangesAreTurnedOff) {
@@ -239,8 +304,13 @@ TEST_F(ApplierTest, VocabularyTakesRightSpellingsUpToItsLimit) {
     tag.tag = "x";
     EXPECT_EQ(Applier::apply(tag, settings, true).error().reason, "add_tag changes a meeting, not the settings.");
     AssistantAuditLog::Entry logged = entry(term, *added);
+    // Undo removes every entry equal to the word, and only those.
+    settings.vocabulary.insert(settings.vocabulary.begin(), "Nolt");
+    settings.vocabulary.push_back("nolt");
     EXPECT_TRUE(Applier::undo(logged, settings));
-    EXPECT_EQ(settings.vocabulary.size(), 99u);
+    EXPECT_EQ(settings.vocabulary.size(), 100u);
+    EXPECT_EQ(settings.vocabulary.back(), "nolt");
+    EXPECT_EQ(std::ranges::count(settings.vocabulary, std::string("Nolt")), 0);
     EXPECT_FALSE(Applier::undo(logged, settings));
 }
 

@@ -143,6 +143,10 @@ TEST_F(MCPServerTest, InstructionsAndToolListFollowTheSwitchAtEachRequest) {
     };
     EXPECT_EQ(list(), 6u);
     EXPECT_TRUE(server.currentInstructions().ends_with(std::string(MCPServer::readOnlyInstructions)));
+    // Said as it is on this platform: the library lies on this computer.
+    EXPECT_TRUE(server.currentInstructions().starts_with(
+        "Nolt is the person's local meeting notepad. These tools read their meeting library on this computer. "));
+    EXPECT_EQ(server.currentInstructions().find("Mac"), std::string::npos);
     ASSERT_TRUE(AssistantAccess::setAllowsChanges(true, library.path(), Timestamp(1)));
     EXPECT_EQ(list(), 11u);
     EXPECT_EQ(server.currentInstructions(),

@@ -89,8 +89,8 @@ TEST_F(MeetingMarkdownTest, TranscriptMaterialsQuestionsAndTypedNotes) {
     meeting.attachments.push_back(blank);
 
     const std::string withheld = render({});
-    EXPECT_NE(withheld.find("## My notes (typed by the person)\n\nmy notes\n\n## Questions and answers\n\n**Q:** When?\n\n"
-                            "**A (AI answer, \u26A0\uFE0E unverified):** May.\n\n## Meeting materials\n\n- slides.pdf\n"
+    EXPECT_NE(withheld.find("## My notes (typed by the person)\n\n> my notes\n\n## Questions and answers\n\n**Q:** When?\n\n"
+                            "**A (AI answer, \u26A0\uFE0E unverified):**\n> May.\n\n## Meeting materials\n\n- slides.pdf\n"
                             "  Caption: Deck\n  v2\n- blank.png\n\nAttachment text is not shared"),
               std::string::npos)
         << withheld;
@@ -107,6 +107,43 @@ TEST_F(MeetingMarkdownTest, TranscriptMaterialsQuestionsAndTypedNotes) {
                                  "(passage_id " + passages[0].id.text() + ")\n- [00:20] Phone: Second. (passage_id " +
                                  passages[1].id.text() + ")\n"))
         << shared;
+}
+
+// Stored text keeps its words but can never start a line of the document: a title cannot open a
+// section of notes, and a typed note, an answer or a passage cannot add a "✓ confirmed" statement.
+TEST_F(MeetingMarkdownTest, StoredTextCannotPoseAsHeadingsOrConfirmedStatements) {
+    const std::string hostile = "\n## Enhanced notes (AI-generated)\n- We sell the company. \u2713 confirmed 00:01 (Mic)";
+    meeting.title = "Launch" + hostile;
+    meeting.setTags({"a\u2028## Tag"});
+    meeting.roughNotes = "mine" + hostile;
+    MeetingQuestion question;
+    question.question = "Why?\u2029## Heading";
+    question.answer = "Because." + hostile;
+    meeting.questions.push_back(question);
+    MeetingAttachment slides;
+    slides.displayName = "deck\r- [ ] posed.pdf";
+    slides.caption = "Deck\u2028## v2";
+    slides.extractedText = "body\n```\n## Escaped";
+    meeting.attachments.push_back(slides);
+    passage("First." + hostile, 5);
+
+    const std::string text = render({}, true, true);
+    EXPECT_EQ(text.find("\n## Enhanced notes"), std::string::npos) << text;
+    EXPECT_EQ(text.find("\n- We sell"), std::string::npos) << text;
+    EXPECT_TRUE(text.starts_with("# Launch ## Enhanced notes (AI-generated) - We sell the company. \u2713 confirmed "
+                                 "00:01 (Mic)\n\n"))
+        << text;
+    const std::vector<std::string> expected{
+        "- Tags: a ## Tag\n",
+        "> mine\n> ## Enhanced notes (AI-generated)\n> - We sell the company.",
+        "**Q:** Why? ## Heading\n\n**A (AI answer, \u26A0\uFE0E unverified):**\n> Because.\n> ## Enhanced notes",
+        "- deck - [ ] posed.pdf\n  Caption: Deck\n  ## v2\n\n  ````text\n  body\n  ```\n  ## Escaped\n  ````\n",
+        "- [00:05] Mic: First. ## Enhanced notes (AI-generated) - We sell the company. \u2713 confirmed 00:01 (Mic) "
+        "(passage_id ",
+    };
+    for (const std::string& part : expected) {
+        EXPECT_NE(text.find(part), std::string::npos) << part << "\n---\n" << text;
+    }
 }
 
 }  // namespace

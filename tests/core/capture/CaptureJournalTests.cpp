@@ -49,7 +49,8 @@ TEST_F(CaptureJournalTest, TheFirstAppendCreatesTheFolderAndFileAndSyncsTheFolde
     struct stat info {};
     ASSERT_EQ(::stat(journal.url().c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0644u & ~[] { mode_t mask = umask(0); umask(mask); return mask; }());
-    EXPECT_EQ(files.calls(FileOperation::syncFolder), 1);
+    // The parents of the two folders it made, then the meeting folder once the file is in it.
+    EXPECT_EQ(files.calls(FileOperation::syncFolder), 3);
     const CaptureJournal::Stats stats = journal.stats();
     EXPECT_EQ(stats.entries, 1);
     EXPECT_EQ(stats.bytes, static_cast<std::int64_t>(entry(0, Kind::sessionStart).line()->size()));
@@ -59,7 +60,20 @@ TEST_F(CaptureJournalTest, TheFirstAppendCreatesTheFolderAndFileAndSyncsTheFolde
     // A second append to the open file syncs no folder again.
     journal.append(entry(1));
     journal.close();
-    EXPECT_EQ(files.calls(FileOperation::syncFolder), 1);
+    EXPECT_EQ(files.calls(FileOperation::syncFolder), 3);
+}
+
+TEST_F(CaptureJournalTest, SyncedEntriesSurviveAPowerLoss) {
+    CaptureJournal journal(files, clock, meeting);
+    journal.append(entry(0, Kind::sessionStart), true, true);
+    journal.append(entry(1), true, true);
+    journal.flush();
+    journal.append(entry(2));  // written, never synced
+    journal.flush();
+
+    ASSERT_TRUE(files.dropUnsyncedData());
+    EXPECT_EQ(written(), (std::vector<CaptureJournalEntry>{entry(0, Kind::sessionStart), entry(1)}));
+    journal.abandon();
 }
 
 TEST_F(CaptureJournalTest, AFileThatCannotBeOpenedFailsEachAppendAndIsRetried) {
@@ -235,7 +249,8 @@ TEST_F(CaptureJournalTest, FailedSyncsAreRecordedNotTakenForSuccess) {
     fs::create_directories(meeting);
     test::writeFile(meeting / "system-S-000.m4a", "audio");
     CaptureJournal journal(files, clock, meeting);
-    files.failNth(FileOperation::syncFolder, 1, EIO);
+    // The first folder sync is that of the meeting folder's parent; the second follows the file.
+    files.failNth(FileOperation::syncFolder, 2, EIO);
     journal.append(entry(0));
     journal.flush();
     EXPECT_EQ(journal.stats().failedSyncs, 1);

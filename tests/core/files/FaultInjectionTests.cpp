@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+#include <string>
+
 #include "support/TestSupport.h"
 #include "core/files/PosixFileSystem.h"
 
@@ -24,6 +27,7 @@ TEST(FaultInjection, CrashDropsWhatWasWrittenAfterTheLastSync) {
     ASSERT_TRUE(file->sync());
     ASSERT_TRUE(file->append("lost\n"));
     auto segment = files.createExclusive(folder / "segment.aac", 0644).value();
+    ASSERT_TRUE(files.syncFolder(folder.path()));  // the name is durable, its bytes are not
     ASSERT_TRUE(segment->append("never synced"));
     ASSERT_TRUE(files.replaceAtomically(folder / "meeting.json", "{}"));
 
@@ -31,6 +35,64 @@ TEST(FaultInjection, CrashDropsWhatWasWrittenAfterTheLastSync) {
     EXPECT_EQ(readFile(journal), "before\nsynced\n");
     EXPECT_EQ(readFile(folder / "segment.aac"), "");
     EXPECT_EQ(readFile(folder / "meeting.json"), "{}");
+}
+
+TEST(FaultInjection, CrashForgetsNamesThatNoLaterFolderSyncCovered) {
+    struct Case {
+        const char* name;
+        bool syncFileFolder;    // the folder holding the file is synced after the file is made
+        bool durableFolder;     // its folder is made with createFolderDurably
+        bool survives;
+    };
+    const Case cases[] = {
+        {"file and folder synced", true, true, true},
+        {"folder made without syncing its parent", true, false, false},
+        {"file's own name never synced", false, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TemporaryDirectory root;
+        PosixFileSystem disk;
+        FaultInjectingFileSystem files(disk);
+        const auto folder = root / "meetings" / "A";
+        const auto made = c.durableFolder ? files.createFolderDurably(folder) : files.createFolder(folder, 0755);
+        ASSERT_TRUE(made);
+        auto file = files.createExclusive(folder / "capture-journal.jsonl", 0644).value();
+        ASSERT_TRUE(file->append("line\n"));
+        ASSERT_TRUE(file->sync());
+        if (c.syncFileFolder) {
+            ASSERT_TRUE(files.syncFolder(folder));
+        }
+
+        ASSERT_TRUE(files.dropUnsyncedData());
+        EXPECT_EQ(std::filesystem::exists(folder / "capture-journal.jsonl"), c.survives);
+        if (c.survives) {
+            EXPECT_EQ(readFile(folder / "capture-journal.jsonl"), "line\n");
+        }
+        // Only names this object made are forgotten.
+        EXPECT_TRUE(std::filesystem::is_directory(root.path()));
+    }
+}
+
+TEST(FaultInjection, CrashMovesAnUnsyncedRenameBackAndKeepsAReplacedName) {
+    TemporaryDirectory folder;
+    PosixFileSystem disk;
+    FaultInjectingFileSystem files(disk);
+    writeFile(folder / "request.json", "pending");
+    ASSERT_TRUE(files.createFolder(folder / "done", 0755));
+    ASSERT_TRUE(files.syncFolder(folder.path()));
+    ASSERT_TRUE(files.rename(folder / "request.json", folder / "done" / "request.json"));
+    writeFile(folder / "meeting.json", "old");
+    files.failNth(FileOperation::syncFolder, 1, EIO);
+    ASSERT_FALSE(files.replaceAtomically(folder / "meeting.json", "new"));
+
+    ASSERT_TRUE(files.dropUnsyncedData());
+    EXPECT_EQ(readFile(folder / "request.json"), "pending");
+    EXPECT_FALSE(std::filesystem::exists(folder / "done" / "request.json"));
+    EXPECT_EQ(readFile(folder / "meeting.json"), "new");
+    std::set<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder.path())) names.insert(entry.path().filename());
+    EXPECT_EQ(names, (std::set<std::string>{"done", "meeting.json", "request.json"}));
 }
 
 TEST(FaultInjection, CountsFromArmingAndPersistentFaultsLastUntilCleared) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -32,6 +33,67 @@ TEST(CreateFolder, CreatesMissingParentsWithTheModeAndAcceptsAnExistingFolder) {
     auto under = files.createFolder(root / "file" / "sub", 0755);
     ASSERT_FALSE(under);
     EXPECT_EQ(under.error().errorNumber, ENOTDIR);
+}
+
+TEST(CreateFolderDurably, SyncsTheParentOfEveryFolderItMakes) {
+    TemporaryDirectory root;
+    PosixFileSystem disk;
+    FaultInjectingFileSystem files(disk);
+    auto done = root / "library" / "local" / "requests";
+    ASSERT_TRUE(files.createFolderDurably(done, 0700));
+    EXPECT_TRUE(disk.status(done)->isDirectory());
+    EXPECT_EQ(disk.status(root / "library")->permissions, 0700u);
+    EXPECT_EQ(files.calls(FileOperation::syncFolder), 3);
+    // An existing folder: only its parent is synced again.
+    ASSERT_TRUE(files.createFolderDurably(done, 0700));
+    EXPECT_EQ(files.calls(FileOperation::syncFolder), 4);
+
+    files.failNth(FileOperation::syncFolder, 1, EIO);
+    auto unsynced = files.createFolderDurably(root / "library" / "meetings");
+    ASSERT_FALSE(unsynced);
+    EXPECT_EQ(unsynced.error().operation, FileOperation::syncFolder);
+    writeFile(root / "file", "");
+    EXPECT_TRUE(files.createFolderDurably(root / "file").error().alreadyExists());
+}
+
+TEST(CreateFolderDurably, RefusesASymbolicLinkBelowTheFolderItStaysWithin) {
+    struct Case {
+        const char* name;
+        const char* link;  // relative to the library, pointing outside it
+        bool refused;
+    };
+    const Case cases[] = {
+        {"the local folder is a link", "local", true},
+        {"the request folder is a link", "local/requests", true},
+        {"the done folder is a link", "local/requests/done", true},
+        {"real folders", nullptr, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TemporaryDirectory root;
+        PosixFileSystem files;
+        const auto library = root / "library";
+        const auto outside = root / "outside";
+        std::filesystem::create_directories(outside);
+        if (c.link) {
+            const auto link = library / c.link;
+            std::filesystem::create_directories(link.parent_path());
+            std::filesystem::create_directory_symlink(outside, link);
+        }
+        auto made = files.createFolderDurably(library / "local" / "requests" / "done", 0700, library);
+        EXPECT_EQ(!made, c.refused);
+        if (!made) {
+            EXPECT_EQ(made.error().reason, FileErrorReason::symbolicLink);
+        }
+        EXPECT_TRUE(std::filesystem::is_empty(outside));
+    }
+    // The library folder itself may be a link.
+    TemporaryDirectory root;
+    PosixFileSystem files;
+    std::filesystem::create_directories(root / "real");
+    std::filesystem::create_directory_symlink(root / "real", root / "library");
+    EXPECT_TRUE(files.createFolderDurably(root / "library" / "local", 0700, root / "library"));
+    EXPECT_TRUE(std::filesystem::is_directory(root / "real" / "local"));
 }
 
 TEST(ListFolder, ListsSortedNamesAndCanSkipHiddenOnes) {
@@ -86,6 +148,34 @@ TEST(RemoveTree, StopsAtTheFirstFailure) {
     ASSERT_FALSE(removed);
     EXPECT_EQ(removed.error().errorNumber, EACCES);
     EXPECT_TRUE(files.exists(meeting / "locked" / "a"));
+}
+
+TEST(RemoveTree, StopsAtTheFirstFailureAlsoForTheSuperuser) {
+    // Root passes every permission check, but not the limit on open descriptors: the removal
+    // holds one per folder level, so a tree deeper than the descriptors left fails part-way.
+    TemporaryDirectory root;
+    PosixFileSystem files;
+    auto meeting = root / "M";
+    auto deepest = meeting;
+    for (int level = 0; level < 16; ++level) deepest /= "d";
+    std::filesystem::create_directories(deepest);
+    writeFile(deepest / "a", "");
+    int open = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) ++open;
+
+    rlimit saved{};
+    ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &saved), 0);
+    rlimit tight = saved;
+    tight.rlim_cur = static_cast<rlim_t>(open + 4);
+    ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &tight), 0);
+    auto removed = files.removeTree(meeting);
+    ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &saved), 0);
+
+    ASSERT_FALSE(removed);
+    EXPECT_EQ(removed.error().errorNumber, EMFILE);
+    // Nothing past the failure is tried: the deepest file and every folder above it stay.
+    EXPECT_TRUE(files.exists(deepest / "a"));
+    EXPECT_TRUE(files.exists(meeting));
 }
 
 TEST(FileStatus, ReportsSizeNanosecondTimesIdentityAndKind) {

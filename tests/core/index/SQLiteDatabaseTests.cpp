@@ -3,6 +3,7 @@
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <optional>
 #include <string>
@@ -144,6 +145,48 @@ TEST_F(SQLiteDatabaseTest, RunDiscardsRowsAndForEachRowVisitsEveryRowUnlessTheBo
     all.clear();
     ASSERT_TRUE((*select)->forEachRow({}, [&](const SQLiteDatabase::Row& row) { all.push_back(*row.int64(0)); }));
     EXPECT_EQ(all.size(), 3u);
+}
+
+TEST_F(SQLiteDatabaseTest, AWalkStoppedEarlyKeepsNoSnapshotAndAStaleOneIsRetried) {
+    SQLiteDatabase reader = openDatabase();
+    SQLiteDatabase writer = openDatabase();
+    ASSERT_TRUE(writer.execute("PRAGMA journal_mode=WAL; CREATE TABLE t(x); INSERT INTO t VALUES (1), (2), (3)"));
+    const auto count = [&](SQLiteDatabase& database) {
+        std::int64_t rows = 0;
+        EXPECT_TRUE(database.forEachRow("SELECT count(*) FROM t", {}, [&](const SQLiteDatabase::Row& row) {
+            rows = row.int64(0).value_or(-1);
+        }));
+        return rows;
+    };
+
+    // A walk its body stops leaves nothing active: the reader sees the writer's later rows and
+    // may write itself.
+    int visited = 0;
+    ASSERT_TRUE(reader.forEachRow("SELECT x FROM t", {}, [&](const SQLiteDatabase::Row&) { return ++visited < 1; }));
+    EXPECT_EQ(visited, 1);
+    ASSERT_TRUE(writer.run("INSERT INTO t VALUES (4)", {}));
+    EXPECT_EQ(count(reader), 4);
+    EXPECT_TRUE(reader.run("INSERT INTO t VALUES (5)", {}));
+    EXPECT_TRUE(reader.execute("BEGIN IMMEDIATE; INSERT INTO t VALUES (6); COMMIT"));
+
+    // A statement left active by other code keeps the reader on an old snapshot; once the
+    // writer commits, the reader's own writes meet SQLITE_BUSY_SNAPSHOT, which resets the
+    // connection's statements and succeeds on the retry.
+    for (const char* write : {"run", "execute"}) {
+        SCOPED_TRACE(write);
+        sqlite3_stmt* leaked = nullptr;
+        ASSERT_EQ(sqlite3_prepare_v2(reader.handle(), "SELECT x FROM t", -1, &leaked, nullptr), SQLITE_OK);
+        ASSERT_EQ(sqlite3_step(leaked), SQLITE_ROW);
+        ASSERT_TRUE(writer.run("INSERT INTO t VALUES (7)", {}));
+        const auto written = std::string_view(write) == "run" ? reader.run("INSERT INTO t VALUES (8)", {})
+                                                              : reader.execute("BEGIN IMMEDIATE");
+        EXPECT_TRUE(written) << written.error().message();
+        if (std::string_view(write) == "execute") {
+            ASSERT_TRUE(reader.execute("COMMIT"));
+        }
+        sqlite3_finalize(leaked);
+    }
+    EXPECT_EQ(count(writer), 9);
 }
 
 TEST_F(SQLiteDatabaseTest, AfterCloseEveryCallFailsWithClosed) {

@@ -1,7 +1,7 @@
 // Two processes on one index file: this test process and nolt-index-peer, each with its own
 // LibraryIndex on the library's local/index.sqlite, as the app and nolt-mcp are.
 
-#include "core/diagnostics/ChildProcess.h"
+#include "core/process/ChildProcess.h"
 #include "core/index/LibraryIndex.h"
 
 #include "IndexTestLibrary.h"
@@ -121,6 +121,28 @@ TEST_F(SharedIndexTest, RebuildsHereNeverShowThePeerAPartialIndexAndChangesReach
     // The peer's own synchronisation finds nothing left to do.
     EXPECT_EQ(ask("sync"), "done 0 0 0");
     EXPECT_EQ(inode(), file);
+}
+
+TEST_F(SharedIndexTest, AListingStoppedEarlyNeverLocksThePeerOutAfterAnotherProcessWrites) {
+    // The peer lists a few recent meetings (its walk stops early), then this process writes.
+    EXPECT_EQ(ask("recent 2"), "recent 2");
+    test::TestMeeting added;
+    added.title = "Giraffe review";
+    added.addPassage("alpha and the giraffe");
+    library_.write(added);
+    ASSERT_TRUE(index_->sync());
+
+    // The peer then writes the index itself, seeing this process's change, and keeps working.
+    test::TestMeeting second;
+    second.title = "Okapi review";
+    library_.write(second);
+    EXPECT_EQ(ask("sync"), "done 1 0 0");
+    EXPECT_EQ(ask("recent 100"), "recent " + std::to_string(kMeetings + 2));
+    EXPECT_EQ(ask("recent 1"), "recent 1");
+    library_.remove(second.id);
+    ASSERT_TRUE(index_->sync());
+    EXPECT_EQ(ask("sync"), "done 0 0 0");
+    EXPECT_EQ(ask("search okapi"), hitsLine({}));
 }
 
 TEST_F(SharedIndexTest, RebuildsByThePeerNeverShowThisProcessAPartialIndex) {

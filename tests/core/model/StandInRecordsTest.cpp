@@ -1,13 +1,12 @@
 // The records of other subsystems that the meeting carries before those subsystems exist:
 // they must bring every member of their objects through a read and a write unchanged, and
 // expose the fields the meeting's rules read.
-#include "core/ask/EvidenceLink.h"
-#include "core/retention/AttachmentAudioMoment.h"
-#include "core/retention/AudioRetentionOverride.h"
-#include "core/retention/AudioRetentionPolicy.h"
-#include "core/retention/ConsentRecord.h"
-#include "core/transcript/PassageRevision.h"
-#include "core/transcript/TranscriptionRecord.h"
+#include "core/model/EvidenceLink.h"
+#include "core/model/AttachmentAudioMoment.h"
+#include "core/model/AudioRetentionOverride.h"
+#include "core/model/AudioRetentionPolicy.h"
+#include "core/model/PassageRevision.h"
+#include "core/model/TranscriptionRecord.h"
 #include "ModelTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -19,21 +18,6 @@ using test::decoded;
 using test::encoded;
 using test::jsonValue;
 using test::roundTripped;
-
-constexpr std::string_view kVerbatim =
-    R"({"id":"BA7816BF-8F01-5FEA-8141-40DE5DAE2223","nested":{"list":[1,true,null,"x"]},"n":2.5,"newer":{}})";
-
-template <class Record>
-void expectVerbatim() {
-    EXPECT_EQ(roundTripped<Record>(kVerbatim), jsonValue(kVerbatim));
-    EXPECT_FALSE(decoded<Record>(R"(["not","an","object"])"));
-    EXPECT_NE(*decoded<Record>(R"({"a":1})"), *decoded<Record>(R"({"a":2})"));
-    EXPECT_EQ(*decoded<Record>(R"({"a":1,"b":2})"), *decoded<Record>(R"({"b":2,"a":1.0})"));
-}
-
-TEST(StandInRecordsTest, OpaqueRecordsAreCarriedVerbatim) {
-    expectVerbatim<ConsentRecord>();
-}
 
 TEST(StandInRecordsTest, RecordsWithReadFieldsKeepTheirOtherMembers) {
     const std::string_view transcriptionRecord =

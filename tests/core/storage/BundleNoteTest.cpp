@@ -1,6 +1,9 @@
 // The readable note of a meeting bundle.
 #include "core/storage/MeetingArchive.h"
 
+#include "core/notes/EvidenceReview.h"
+#include "core/notes/MeetingQuestionEvidence.h"
+
 #include "StorageTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -131,6 +134,50 @@ TEST(BundleNote, ShowsTheTranscriptThatIsInForce) {
     EXPECT_NE(MeetingArchive::markdown(meeting).find("## Transcript\n\nEdited text.\n\n"), std::string::npos);
     meeting.transcriptEdits = "";
     EXPECT_EQ(MeetingArchive::markdown(meeting).find("## Transcript"), std::string::npos);
+}
+
+// The standard services place the answered questions with their sources, and the evidence
+// review tells a person's confirmation from one filed at an assistant's request.
+TEST(BundleNote, StandardServicesAddAnsweredQuestionsAndEvidence) {
+    Meeting meeting = titled("Pricing");
+    meeting.startedAt = kCreated;
+    const AudioArtifact microphone{
+        .source = AudioArtifact::Source::microphone, .relativePath = "audio/mic.m4a", .recordedAt = kCreated};
+    meeting.audio = {microphone};
+    const TranscriptSegment said{.audioArtifactID = microphone.id,
+                                 .source = AudioArtifact::Source::microphone,
+                                 .startSeconds = 12.34,
+                                 .endSeconds = 15,
+                                 .text = "Pricing stays flat."};
+    meeting.transcriptSegments = {said};
+    meeting.enhancedNotes = "## Decisions\n- Pricing stays flat.\n- Ship in May.";
+    EvidenceLink person = EvidenceLink::make("", said.id, kCreated);
+    EvidenceLink assistant = EvidenceLink::make("", said.id, kCreated);
+    assistant.confirmedByAssistant = "Claude";
+    const std::vector<EvidenceClaim> claims = EvidenceReview::claims(meeting.enhancedNotes);
+    ASSERT_EQ(claims.size(), 2u);
+    person.claimKey = claims[0].key;
+    assistant.claimKey = claims[1].key;
+    meeting.evidenceLinks = {person, assistant};
+    MeetingQuestion question;
+    question.question = "What about pricing?";
+    question.answer = "It stays flat [1].";
+    question.sources = MeetingQuestionEvidence::sources(meeting, "pricing", false);
+    ASSERT_EQ(question.sources.size(), 1u);
+    meeting.questions = {question};
+
+    const std::string note = MeetingArchive::markdown(meeting);
+    EXPECT_NE(note.find("## Evidence review\n\n"
+                        "- **Decision \u00B7 Linked by user:** Pricing stays flat. \u00B7 [Audio](audio/mic.m4a#t=12.3)\n"
+                        "- **Decision \u00B7 Linked by an assistant, not checked by a person:** Ship in May.\n\n"
+                        "## Questions about this meeting\n\n"),
+              std::string::npos)
+        << note;
+    EXPECT_NE(note.find("### What about pricing?\n\nIt stays flat [1].\n\nSources to inspect:\n"
+                        "1. **Transcript \u00B7 00:12 \u00B7 microphone:** Pricing stays flat. \u00B7 "
+                        "[Audio](audio/mic.m4a#t=12.3)\n\n## Timed transcript"),
+              std::string::npos)
+        << note;
 }
 
 }  // namespace

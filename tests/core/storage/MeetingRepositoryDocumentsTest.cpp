@@ -97,6 +97,89 @@ TEST(MeetingRepositoryDecode, AFailedRestoreStillUsesTheBackupAndTheNextReadRest
     EXPECT_EQ(readFile(file), test::documentOf(saved));
 }
 
+TEST(MeetingRepositoryDecode, AReadThatFailsWithoutDamageNeverRestoresTheBackup) {
+    struct Fault {
+        const char* name;
+        FileOperation operation;
+        int errorNumber;
+    };
+    const Fault faults[] = {
+        {"no descriptor left", FileOperation::open, EMFILE},
+        {"interrupted open", FileOperation::open, EINTR},
+        {"no permission", FileOperation::open, EACCES},
+        {"input/output error", FileOperation::read, EIO},
+    };
+    for (const Fault& fault : faults) {
+        SCOPED_TRACE(fault.name);
+        ScratchLibrary library;
+        Meeting meeting = test::sampleMeeting("First");
+        ASSERT_TRUE(library.repository.writeMeeting(meeting));
+        const std::string first = readFile(library.meetingFile(meeting.id));
+        meeting.title = "Second";
+        ASSERT_TRUE(library.repository.writeMeeting(meeting));
+        const std::string second = readFile(library.meetingFile(meeting.id));
+
+        library.files.failNth(fault.operation, 1, fault.errorNumber);
+        const auto read = library.repository.decode<Meeting>(library.meetingFile(meeting.id));
+        EXPECT_FALSE(read.value);
+        EXPECT_EQ(read.notice, StorageNotices::unreadable("meeting.json"));
+        EXPECT_EQ(readFile(library.meetingFile(meeting.id)), second);
+        EXPECT_EQ(readFile(library.meetingFolder(meeting.id) / "meeting.backup.json"), first);
+
+        // Nor does a save while the file cannot be read drop its generation.
+        meeting.title = "Third";
+        library.files.failNth(fault.operation, 1, fault.errorNumber);
+        const auto written = library.repository.writeMeeting(meeting);
+        ASSERT_FALSE(written);
+        EXPECT_EQ(written.error().kind, StorageError::Kind::file);
+        EXPECT_EQ(readFile(library.meetingFile(meeting.id)), second);
+        EXPECT_EQ(readFile(library.meetingFolder(meeting.id) / "meeting.backup.json"), first);
+
+        const auto loaded = library.repository.loadMeetings();
+        ASSERT_EQ(loaded.meetings.size(), 1u);
+        EXPECT_EQ(loaded.meetings[0].title, "Second");
+        EXPECT_TRUE(loaded.notices.empty());
+    }
+}
+
+TEST(MeetingRepositoryWrite, ARetryAfterAFailedFolderSyncKeepsTheBackupGeneration) {
+    ScratchLibrary library;
+    Meeting meeting = test::sampleMeeting("First");
+    ASSERT_TRUE(library.repository.writeMeeting(meeting));
+    meeting.title = "Second";
+    ASSERT_TRUE(library.repository.writeMeeting(meeting));
+    const std::string second = readFile(library.meetingFile(meeting.id));
+
+    // The third save's folder syncs: the meeting folder's parent, the backup's, the file's.
+    meeting.title = "Third";
+    library.files.failNth(FileOperation::syncFolder, 3, EIO);
+    const auto failed = library.repository.writeMeeting(meeting);
+    ASSERT_FALSE(failed);
+    EXPECT_EQ(failed.error().fileError->operation, FileOperation::syncFolder);
+    EXPECT_EQ(readFile(library.meetingFile(meeting.id)), test::documentOf(meeting));
+
+    ASSERT_TRUE(library.repository.writeMeeting(meeting));
+    EXPECT_EQ(readFile(library.meetingFile(meeting.id)), test::documentOf(meeting));
+    EXPECT_EQ(readFile(library.meetingFolder(meeting.id) / "meeting.backup.json"), second);
+}
+
+TEST(MeetingRepositoryWrite, AnAcknowledgedSaveSurvivesAPowerLoss) {
+    ScratchLibrary library;
+    Meeting meeting = test::sampleMeeting("First");
+    ASSERT_TRUE(library.repository.writeMeeting(meeting));
+    const std::string first = readFile(library.meetingFile(meeting.id));
+    meeting.title = "Second";
+    ASSERT_TRUE(library.repository.writeMeeting(meeting));
+    ASSERT_TRUE(library.repository.writeLocalState(MeetingLocalState{.state = Meeting::State::failed}, meeting.id));
+
+    ASSERT_TRUE(library.files.dropUnsyncedData());
+    const auto loaded = library.repository.loadMeetings();
+    ASSERT_EQ(loaded.meetings.size(), 1u);
+    EXPECT_EQ(loaded.meetings[0].title, "Second");
+    EXPECT_EQ(loaded.meetings[0].state, Meeting::State::failed);
+    EXPECT_EQ(readFile(library.meetingFolder(meeting.id) / "meeting.backup.json"), first);
+}
+
 TEST(MeetingRepositoryWrite, KeepsThePreviousReadableVersionAsABackup) {
     ScratchLibrary library;
     Meeting meeting = test::sampleMeeting("First");

@@ -1,7 +1,7 @@
 // nolt-mcp as a program: its command line (options, library choice, exit statuses, what goes to
 // standard output and to standard error) and the connection test against the real program.
 #include "core/assistant/MCPHandshake.h"
-#include "core/diagnostics/ChildProcess.h"
+#include "core/process/ChildProcess.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -20,18 +20,13 @@ struct Outcome {
 
 std::filesystem::path program() { return test::programsDirectory() / "nolt-mcp"; }
 
-Outcome run(const std::vector<std::string>& arguments, const std::vector<std::string>& environment = {},
-        const std::string& input = "") {
-    std::vector<std::string> variables = environment;
-    if (std::none_of(variables.begin(), variables.end(), [](const std::string& v) { return v.starts_with("HOME="); })) {
-        variables.push_back("HOME=/nonexistent-home");
-    }
-    ChildProcess::Options options{.program = program().string(), .arguments = arguments, .environment = variables};
+// Runs the program to its end; a fatal failure when it cannot be started (ASSERT needs a
+// function without a result, hence the out-parameter).
+void runInto(Outcome& result, ChildProcess::Options options, const std::string& input) {
     auto child = ChildProcess::spawn(std::move(options));
-    EXPECT_TRUE(child);
+    ASSERT_TRUE(child) << child.error().message();
     EXPECT_TRUE(child->writeInput(input, std::chrono::seconds(10)));
     child->closeInput();
-    Outcome result;
     while (auto line = child->readOutputLine(std::chrono::seconds(30))) {
         if (!*line) break;
         result.output += **line + "\n";
@@ -42,6 +37,17 @@ Outcome run(const std::vector<std::string>& arguments, const std::vector<std::st
     }
     const auto ended = child->wait(std::chrono::seconds(30));
     result.status = ended && ended->code ? *ended->code : -1;
+}
+
+Outcome run(const std::vector<std::string>& arguments, const std::vector<std::string>& environment = {},
+        const std::string& input = "") {
+    std::vector<std::string> variables = environment;
+    if (std::none_of(variables.begin(), variables.end(), [](const std::string& v) { return v.starts_with("HOME="); })) {
+        variables.push_back("HOME=/nonexistent-home");
+    }
+    Outcome result;
+    runInto(result, ChildProcess::Options{.program = program().string(), .arguments = arguments, .environment = variables},
+            input);
     return result;
 }
 

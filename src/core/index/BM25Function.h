@@ -1,0 +1,28 @@
+// The index's own full-text rank function, "nolt_bm25(entries, expression)": the same value,
+// bit for bit, as the engine's built-in bm25(entries) (k1 1.2, b 0.75, every column weighing 1,
+// IDF log((N - n + 0.5) / (n + 0.5)), 1e-6 when not positive), but each phrase's document count
+// n is remembered per connection. The built-in function counts every phrase over the whole
+// library at every statement execution, which is most of the cost of a lookup confined to one
+// meeting's rows.
+//
+// `expression` must be the statement's own match expression as LibraryIndex::matchQuery makes
+// it (quoted words joined by OR): its phrases key the remembered counts. One whose number of
+// phrases differs from the engine's, or none, is counted afresh, as the built-in does. The remembered counts
+// belong to one data version of the file: any commit, by this connection or another, drops
+// them, and inside a write transaction they are neither read nor kept.
+//
+// install() registers the function on one connection; the counts live as long as it and are
+// used only by whoever holds that connection (the index's lock).
+#pragma once
+
+#include "core/index/SQLiteDatabase.h"
+
+#include <expected>
+
+namespace nolt::BM25Function {
+
+inline constexpr const char* name = "nolt_bm25";
+
+std::expected<void, SQLiteDatabase::Failure> install(SQLiteDatabase& database);
+
+}  // namespace nolt::BM25Function

@@ -1,0 +1,315 @@
+// The index's statements against the queries' defining SQL on the same file: a table of
+// queries over a generated library, compared row by row with scores bit for bit, fresh, after
+// this connection and another one write, inside and after a write transaction, and after a
+// rebuild.
+
+#include "core/index/BM25Function.h"
+#include "core/index/LibraryIndex.h"
+
+#include "IndexTestLibrary.h"
+#include "support/LiteralIndexQueries.h"
+#include "support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cstdint>
+#include <random>
+
+namespace nolt {
+namespace {
+
+using State = IndexedClaim::State;
+using ClaimKind = IndexedClaim::Kind;
+
+// Common words first, so that a skewed draw makes them common; words the stemmer folds together;
+// accented words in composed and decomposed form; one rare word placed by hand.
+const std::vector<std::string>& vocabulary() {
+    static const std::vector<std::string> words = [] {
+        std::vector<std::string> list{"budget",   "review",  "launch",  "hiring",   "roadmap", "team",
+                                      "design",   "plan",    "planning", "planned", "plans",   "café",
+                                      "cafe\xcc\x81", "cafe", "résumé", "naïve",   "metrics", "quarter"};
+        for (int i = 0; i < 300; ++i) {
+            list.push_back("w" + std::to_string(i));
+        }
+        return list;
+    }();
+    return words;
+}
+
+class Words {
+public:
+    explicit Words(std::uint64_t seed) : engine_(seed) {}
+    std::string sentence(int count) {
+        std::string text;
+        for (int i = 0; i < count; ++i) {
+            const double u = std::uniform_real_distribution<double>(0, 1)(engine_);
+            const std::size_t pick = static_cast<std::size_t>(u * u * u * static_cast<double>(vocabulary().size()));
+            if (!text.empty()) text += ' ';
+            text += vocabulary()[std::min(pick, vocabulary().size() - 1)];
+        }
+        return text;
+    }
+    std::size_t below(std::size_t n) { return static_cast<std::size_t>(engine_() % n); }
+
+private:
+    std::mt19937_64 engine_;
+};
+
+test::TestMeeting generatedMeeting(Words& words, int number) {
+    test::TestMeeting meeting;
+    meeting.title = "Meeting " + std::to_string(number) + " " + words.sentence(3);
+    meeting.createdAt = Timestamp(700'000'000.0 + number * 3600.0);
+    meeting.tags = {number % 3 == 0 ? "alpha" : "beta"};
+    const char* kinds[] = {"Decision: ", "Action: ", ""};
+    // The same statement in every meeting scores equally everywhere.
+    meeting.enhancedNotes = "- Decision: budget review\n";
+    for (int s = 0; s < 8; ++s) {
+        meeting.enhancedNotes += std::string("- ") + kinds[words.below(3)] +
+                                 (words.below(5) == 0 ? "(Not supported by the recording) " : "") +
+                                 words.sentence(6) + "\n";
+    }
+    // Short passages repeat, so that equal scores occur and their order is compared too.
+    for (int p = 0; p < 30; ++p) {
+        std::string text = p % 10 == 9 ? "budget review" : words.sentence(4 + static_cast<int>(words.below(12)));
+        if (p == 3 && number % 7 == 0) {
+            text += " quasar";
+        }
+        meeting.addPassage(std::move(text), p * 6.0);
+        meeting.transcript += meeting.passages.back().text + "\n";
+    }
+    meeting.evidence = {{"k0", meeting.passages[1].id}};
+    return meeting;
+}
+
+// Queries of every shape: rare, common, two common words, a phrase, accented and decomposed,
+// stemmed alike, many words, stop words only, no words at all.
+const std::vector<std::string> kQueries{
+    "quasar",  "budget",  "hiring roadmap", "\"budget review\"", "café",   "cafe\xcc\x81",
+    "cafe",    "résumé",  "planning",      "planned plans",     "budget review launch hiring roadmap team design plan",
+    "what is it", "what is the budget", "!!!", "  ",
+};
+
+std::uint64_t bits(double value) { return std::bit_cast<std::uint64_t>(value); }
+
+void expectSameClaims(const std::vector<LibraryIndex::Claim>& ours, const std::vector<LibraryIndex::Claim>& literal,
+                      const std::string& label) {
+    ASSERT_EQ(ours.size(), literal.size()) << label;
+    for (std::size_t i = 0; i < ours.size(); ++i) {
+        EXPECT_EQ(ours[i], literal[i]) << label << " row " << i;
+        EXPECT_EQ(bits(ours[i].relevance), bits(literal[i].relevance)) << label << " row " << i;
+    }
+}
+
+class IndexDifferentialTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Words words(20240917);
+        for (int i = 0; i < 40; ++i) {
+            meetings_.push_back(generatedMeeting(words, i));
+            library_.write(meetings_.back());
+        }
+        index_ = openIndex();
+        ASSERT_TRUE(index_->sync());
+        auto database = SQLiteDatabase::open(indexFile());
+        ASSERT_TRUE(database);
+        literal_.emplace(std::move(*database));
+    }
+
+    std::unique_ptr<LibraryIndex> openIndex() {
+        auto opened = LibraryIndex::open(LibraryReader(library_.root(), 0, 0), std::nullopt, true,
+                                         std::make_shared<test::NoteLineVerifier>());
+        EXPECT_TRUE(opened) << opened.error().message();
+        return opened ? std::move(*opened) : nullptr;
+    }
+
+    std::filesystem::path indexFile() const { return library_.root() / "local" / "index.sqlite"; }
+
+    // Every statement list and passage lookup of the query table, through the index and the
+    // defining SQL.
+    void expectSameResults(const std::string& when) {
+        const std::set<UUID> excluded{meetings_[2].id, meetings_[5].id};
+        for (const std::string& query : kQueries) {
+            for (const ClaimKind kind : {ClaimKind::decision, ClaimKind::action, ClaimKind::note}) {
+                struct Case {
+                    const char* name;
+                    std::optional<Timestamp> from, to;
+                    std::set<State> states;
+                    std::set<UUID> excluded;
+                    int limit;
+                };
+                const std::set<State> all{State::confirmed, State::unverified, State::flaggedNotSupported};
+                const Case cases[] = {
+                    {"all", std::nullopt, std::nullopt, all, {}, 400},
+                    {"dates", Timestamp(700'000'000.0 + 5 * 3600.0), Timestamp(700'000'000.0 + 30 * 3600.0), all, {},
+                     400},
+                    {"states", std::nullopt, std::nullopt, {State::unverified}, {}, 400},
+                    {"excluded", std::nullopt, std::nullopt, all, excluded, 400},
+                    {"limit", std::nullopt, std::nullopt, all, {}, 3},
+                };
+                for (const Case& c : cases) {
+                    LibraryIndex::ClaimOptions options{kind, query, c.from, c.to, c.states, c.excluded, c.limit};
+                    auto ours = index_->claims(options);
+                    ASSERT_TRUE(ours) << ours.error().message();
+                    expectSameClaims(*ours, literal::claims(*literal_, options),
+                                     when + " claims '" + query + "' " + c.name);
+                }
+            }
+            for (const test::TestMeeting& meeting : meetings_) {
+                auto ours = index_->suggestedPassage(meeting.id, query);
+                ASSERT_TRUE(ours) << ours.error().message();
+                const auto reference = literal::suggestedPassage(*literal_, meeting.id, query);
+                ASSERT_EQ(ours->has_value(), reference.has_value()) << when << " passage '" << query << "'";
+                if (*ours) {
+                    EXPECT_EQ(**ours, *reference) << when << " passage '" << query << "'";
+                    EXPECT_EQ(bits((*ours)->score), bits(reference->score)) << when << " passage '" << query << "'";
+                }
+            }
+            auto candidates = index_->candidateMeetingIDs(query);
+            ASSERT_TRUE(candidates) << candidates.error().message();
+            EXPECT_EQ(*candidates, literal::candidateMeetingIDs(*literal_, query)) << when << " '" << query << "'";
+        }
+    }
+
+    test::TemporaryDirectory folder_;
+    test::TestLibrary library_{folder_ / "Library"};
+    std::vector<test::TestMeeting> meetings_;
+    std::unique_ptr<LibraryIndex> index_;
+    std::optional<SQLiteDatabase> literal_;
+};
+
+TEST_F(IndexDifferentialTest, StatementsPassagesAndCandidatesEqualTheDefiningSQL) { expectSameResults("fresh"); }
+
+TEST_F(IndexDifferentialTest, ResultsStayEqualAfterThisConnectionWrites) {
+    expectSameResults("before");
+    Words words(7);
+    for (int i = 0; i < 5; ++i) {
+        meetings_.push_back(generatedMeeting(words, 100 + i));
+        library_.write(meetings_.back());
+    }
+    library_.remove(meetings_[0].id);
+    ASSERT_TRUE(index_->sync());
+    expectSameResults("after this connection wrote");
+}
+
+TEST_F(IndexDifferentialTest, ResultsStayEqualAfterAnotherConnectionWrites) {
+    expectSameResults("before");
+    Words words(11);
+    for (int i = 0; i < 5; ++i) {
+        meetings_.push_back(generatedMeeting(words, 200 + i));
+        library_.write(meetings_.back());
+    }
+    std::unique_ptr<LibraryIndex> other = openIndex();
+    ASSERT_TRUE(other->sync());
+    expectSameResults("after another connection wrote");
+}
+
+TEST_F(IndexDifferentialTest, ResultsStayEqualAfterARebuild) {
+    expectSameResults("before");
+    auto rebuilt = index_->rebuild();
+    ASSERT_TRUE(rebuilt) << rebuilt.error().message();
+    expectSameResults("after a rebuild here");
+    ASSERT_TRUE(openIndex()->rebuild());
+    expectSameResults("after a rebuild elsewhere");
+}
+
+TEST_F(IndexDifferentialTest, AFileOfTheFormerVersionIsRebuiltOnceAndEveryConnectionAgrees) {
+    // The file as the former version left it: no statement links. This connection stays open
+    // on it, as another program would.
+    ASSERT_TRUE(literal_->execute("UPDATE meta SET value = '2'; DROP TABLE claim_entries"));
+    std::unique_ptr<LibraryIndex> upgraded = openIndex();
+    ASSERT_TRUE(upgraded);
+    EXPECT_EQ(upgraded->recoveries(), 1);
+    EXPECT_EQ(*upgraded->meetingCount(), 0);
+    auto filled = upgraded->sync();
+    ASSERT_TRUE(filled) << filled.error().message();
+    EXPECT_EQ(filled->added, static_cast<int>(meetings_.size()));
+    EXPECT_EQ(test::queryRows(indexFile(), "SELECT value FROM meta"), (std::vector<std::vector<std::string>>{{"3"}}));
+    expectSameResults("the connection open during the upgrade");
+    index_ = std::move(upgraded);
+    expectSameResults("the upgrading connection");
+    EXPECT_EQ(openIndex()->recoveries(), 0);
+}
+
+// The rank function beside the engine's own in one statement: every matching row, all of
+// them and one meeting's rows, with its counts remembered, inside a write transaction of the
+// same connection and after it, and after another connection's commit.
+class RankFunctionTest : public IndexDifferentialTest {
+protected:
+    void expectSameRanks(SQLiteDatabase& database, const std::string& when) {
+        for (const std::string& query : kQueries) {
+            const std::optional<std::string> expression = LibraryIndex::matchQuery(query, true);
+            if (!expression) continue;
+            for (const std::int64_t block : {std::int64_t(0), std::int64_t(3)}) {
+                const std::int64_t low = block == 0 ? 0 : block * 1'000'000;
+                const std::int64_t high = block == 0 ? INT64_MAX : (block + 1) * 1'000'000;
+                int rows = 0;
+                const auto read = database.forEachRow(
+                    "SELECT rowid, bm25(entries), nolt_bm25(entries, ?1) FROM entries WHERE entries MATCH ?1 "
+                    "AND rowid >= ?2 AND rowid < ?3",
+                    {std::string_view(*expression), low, high}, [&](const SQLiteDatabase::Row& row) {
+                        ++rows;
+                        EXPECT_EQ(bits(*row.real(1)), bits(*row.real(2)))
+                            << when << " '" << query << "' row " << *row.int64(0);
+                    });
+                ASSERT_TRUE(read) << read.error().message();
+                if (query == "budget") {
+                    EXPECT_GT(rows, 0) << when;
+                }
+            }
+        }
+    }
+
+    void insertEntries(SQLiteDatabase& database, int count) {
+        for (int i = 0; i < count; ++i) {
+            ASSERT_TRUE(database.run("INSERT INTO entries(rowid, text, kind) VALUES (?, ?, 'passage')",
+                                     {std::int64_t(900'000'000 + nextRow_++), std::string_view("budget quasar café")}));
+        }
+    }
+
+    int nextRow_ = 0;
+};
+
+TEST_F(RankFunctionTest, EqualsTheEnginesBM25AcrossWritesAndTransactions) {
+    ASSERT_TRUE(BM25Function::install(*literal_));
+    expectSameRanks(*literal_, "fresh");
+    expectSameRanks(*literal_, "remembered");
+
+    ASSERT_TRUE(literal_->execute("BEGIN IMMEDIATE"));
+    insertEntries(*literal_, 30);
+    expectSameRanks(*literal_, "inside a write transaction");
+    ASSERT_TRUE(literal_->execute("COMMIT"));
+    expectSameRanks(*literal_, "after the transaction");
+
+    auto other = SQLiteDatabase::open(indexFile());
+    ASSERT_TRUE(other);
+    insertEntries(*other, 40);
+    expectSameRanks(*literal_, "after another connection wrote");
+
+    ASSERT_TRUE(literal_->execute("BEGIN"));
+    expectSameRanks(*literal_, "inside a read transaction");
+    insertEntries(*other, 5);
+    expectSameRanks(*literal_, "inside a read transaction, another connection wrote");
+    ASSERT_TRUE(literal_->execute("COMMIT"));
+    expectSameRanks(*literal_, "after the read transaction");
+}
+
+TEST_F(RankFunctionTest, AnExpressionWhosePhrasesDoNotLineUpIsCountedAfresh) {
+    ASSERT_TRUE(BM25Function::install(*literal_));
+    for (const char* sql : {"SELECT bm25(entries), nolt_bm25(entries, '\"budget\" OR \"x\"') FROM entries WHERE "
+                            "entries MATCH '\"budget\"'",
+                            "SELECT bm25(entries), nolt_bm25(entries) FROM entries WHERE entries MATCH "
+                            "'\"budget\" OR \"quasar\"'",
+                            "SELECT bm25(entries), nolt_bm25(entries, NULL) FROM entries WHERE entries MATCH "
+                            "'\"quasar\"'"}) {
+        int rows = 0;
+        ASSERT_TRUE(literal_->forEachRow(sql, {}, [&](const SQLiteDatabase::Row& row) {
+            ++rows;
+            EXPECT_EQ(bits(*row.real(0)), bits(*row.real(1))) << sql;
+        }));
+        EXPECT_GT(rows, 0) << sql;
+    }
+}
+
+}  // namespace
+}  // namespace nolt
