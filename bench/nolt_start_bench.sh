@@ -5,8 +5,9 @@
 #
 # Each run starts nolt on a fresh home (so a new, empty library is created) and times, from
 # outside, how long until its log shows "window.firstFrame" (the log is looked at every 2 ms);
-# the app's own figure from the top of main() is shown beside it. Both Qt Quick back ends are
-# measured: the default (OpenGL, Mesa's software rasteriser under Xvfb) and "software".
+# the app's own figure from the top of main() is shown beside it. Two ways are measured: the
+# app's own choice of renderer (under Xvfb, Mesa draws OpenGL on the processor, so the app picks
+# Qt Quick's software renderer) and "software" set in the environment, which skips that probe.
 #
 # Usage: bench/nolt_start_bench.sh <bin folder of a release build>   (make bench runs it)
 set -euo pipefail
@@ -49,8 +50,8 @@ measure() {
   done
   local sorted
   sorted="$(printf '%s\n' "${walls[@]}" | sort -n)"
-  printf '%-10s first frame after start: median %4d ms, best %4d ms, worst %4d ms over %d runs (the app itself: %s s)\n' \
-    "${backend:-opengl}" "$(echo "$sorted" | sed -n "$(( (runs + 1) / 2 ))p")" "$(echo "$sorted" | head -1)" \
+  printf '%-11s first frame after start: median %4d ms, best %4d ms, worst %4d ms over %d runs (the app itself: %s s)\n' \
+    "${backend:-own choice}" "$(echo "$sorted" | sed -n "$(( (runs + 1) / 2 ))p")" "$(echo "$sorted" | head -1)" \
     "$(echo "$sorted" | tail -1)" "$runs" "$(printf '%s ' "${owns[@]}")"
 }
 

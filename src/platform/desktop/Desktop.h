@@ -1,11 +1,14 @@
 // What the app hands to the person's desktop: a link to open in its own app, a file to show in
-// the file manager, text for the clipboard.
+// the file manager, an item for the Trash, text for the clipboard.
 //
 // Threads: main thread only.
 #pragma once
 
+#include <expected>
 #include <filesystem>
 #include <string_view>
+
+#include "core/files/FileError.h"
 
 namespace nolt {
 
@@ -19,6 +22,9 @@ public:
     // Shows `path` selected in the file manager; where no file manager offers that, opens the
     // folder that holds it.
     virtual void reveal(const std::filesystem::path& path) = 0;
+    // Moves the file or folder at `path` to the Trash the file manager shows, from where the
+    // person can put it back; returns where it lies there. On failure it stays where it was.
+    virtual std::expected<std::filesystem::path, FileError> trash(const std::filesystem::path& path) = 0;
     // Puts `text` on the clipboard.
     virtual void copyText(std::string_view text) = 0;
 };

@@ -1,17 +1,21 @@
 // The desktop layer offscreen, on a private session bus: "fileManager" runs with a dbusmock
 // FileManager1 (tests/support/services/dbusmock/file_manager.py), "bare" with nothing serving
-// it. Links and folders that Qt would hand to xdg-open go to this test's own URL handlers.
+// it. Links and folders that Qt would hand to xdg-open go to this test's own URL handlers; the
+// Trash is the freedesktop one in a temporary folder.
 #include <QClipboard>
 #include <QDesktopServices>
 #include <QGuiApplication>
 #include <QTest>
 
-#include <cstring>
-#include <memory>
 
+#include <unistd.h>
+
+#include "core/files/FreedesktopTrash.h"
+#include "core/files/PosixFileSystem.h"
 #include "platform/desktop/qt/LinuxDesktop.h"
 #include "support/TestSupport.h"
 #include "support/qt/DBusMockCalls.h"
+#include "support/qt/NamedSuiteMain.h"
 
 using namespace nolt;
 
@@ -36,6 +40,13 @@ public slots:
     void open(const QUrl& url) { urls.push_back(url); }
 };
 
+// A scratch folder with a home Trash of its own.
+struct Scratch {
+    test::TemporaryDirectory folder;
+    PosixFileSystem files;
+    FreedesktopTrash trash{files, folder / "data" / "Trash", ::getuid()};
+};
+
 test::DBusMock fileManager() {
     return test::DBusMock(QStringLiteral("org.freedesktop.FileManager1"), QStringLiteral("/org/freedesktop/FileManager1"));
 }
@@ -47,9 +58,9 @@ class DesktopWithFileManager : public QObject {
 
 private slots:
     void revealShowsTheFileSelected() {
-        test::TemporaryDirectory folder;
-        const std::filesystem::path file = folder / "Design review" / "Réunion #1.m4a";
-        LinuxDesktop desktop;
+        Scratch scratch;
+        const std::filesystem::path file = scratch.folder / "Design review" / "Réunion #1.m4a";
+        LinuxDesktop desktop(scratch.trash);
         desktop.reveal(file);
         QTRY_COMPARE(fileManager().calls(QStringLiteral("ShowItems")).size(), 1);
         const QVariantList call = fileManager().calls(QStringLiteral("ShowItems")).front();
@@ -72,14 +83,35 @@ private slots:
         QFETCH(QString, link);
         QFETCH(bool, handed);
         OpenedURLs opened;
-        LinuxDesktop desktop;
+        Scratch scratch;
+        LinuxDesktop desktop(scratch.trash);
         QCOMPARE(desktop.open(link.toStdString()), handed);
         QCOMPARE(opened.urls.size(), handed ? 1 : 0);
         if (handed) QCOMPARE(opened.urls.front(), QUrl(link));
     }
 
+    void trashMovesTheItemToTheTrash() {
+        Scratch scratch;
+        LinuxDesktop desktop(scratch.trash);
+        const std::filesystem::path meeting = scratch.folder / "library" / "Design review";
+        std::filesystem::create_directories(meeting);
+        test::writeFile(meeting / "audio.m4a", "audio");
+        const auto trashed = desktop.trash(meeting);
+        QVERIFY(trashed.has_value());
+        QCOMPARE(*trashed, scratch.folder / "data" / "Trash" / "files" / "Design review");
+        QVERIFY(!std::filesystem::exists(meeting));
+        QCOMPARE(test::readFile(*trashed / "audio.m4a"), std::string("audio"));
+        QVERIFY(std::filesystem::exists(scratch.folder / "data" / "Trash" / "info" / "Design review.trashinfo"));
+
+        // Nothing there: an error, and nothing is made in the Trash.
+        const auto missing = desktop.trash(meeting);
+        QVERIFY(!missing);
+        QVERIFY(!std::filesystem::exists(scratch.folder / "data" / "Trash" / "files" / "Design review.2"));
+    }
+
     void copyTextFillsTheClipboard() {
-        LinuxDesktop desktop;
+        Scratch scratch;
+        LinuxDesktop desktop(scratch.trash);
         const std::string text = "Decisions:\n• Ship on Friday — Ana “owns” it";
         desktop.copyText(text);
         QCOMPARE(QGuiApplication::clipboard()->text(), QString::fromStdString(text));
@@ -97,26 +129,23 @@ private slots:
     }
     void revealOpensTheFolder() {
         QFETCH(bool, busExists);
-        test::TemporaryDirectory folder;
+        Scratch scratch;
         OpenedURLs opened;
-        LinuxDesktop desktop(busExists ? QDBusConnection::sessionBus()
-                                       : QDBusConnection::connectToBus(QStringLiteral("unix:path=/nonexistent/bus"),
-                                                                       QStringLiteral("missing")));
-        desktop.reveal(folder / "Design review" / "audio.m4a");
+        LinuxDesktop desktop(scratch.trash, busExists ? QDBusConnection::sessionBus()
+                                                      : QDBusConnection::connectToBus(
+                                                            QStringLiteral("unix:path=/nonexistent/bus"),
+                                                            QStringLiteral("missing")));
+        desktop.reveal(scratch.folder / "Design review" / "audio.m4a");
         QTRY_COMPARE(opened.urls.size(), 1);
-        QCOMPARE(opened.urls.front(), QUrl::fromLocalFile(QString::fromStdString((folder / "Design review").string())));
+        QCOMPARE(opened.urls.front(),
+                 QUrl::fromLocalFile(QString::fromStdString((scratch.folder / "Design review").string())));
     }
 };
 
 int main(int argc, char** argv) {
     QGuiApplication app(argc, argv);
-    if (argc < 2) return 2;
-    std::unique_ptr<QObject> suite;
-    if (std::strcmp(argv[1], "fileManager") == 0) suite = std::make_unique<DesktopWithFileManager>();
-    if (std::strcmp(argv[1], "bare") == 0) suite = std::make_unique<DesktopWithoutFileManager>();
-    if (!suite) return 2;
-    argv[1] = argv[0];
-    return QTest::qExec(suite.get(), argc - 1, argv + 1);
+    return test::runNamedSuite(argc, argv, {{"fileManager", test::make<DesktopWithFileManager>},
+                                            {"bare", test::make<DesktopWithoutFileManager>}});
 }
 
 #include "DesktopTests.moc"

@@ -5,13 +5,12 @@
 #include <QCoreApplication>
 #include <QTest>
 
-#include <cstring>
-#include <memory>
 #include <vector>
 
 #include "platform/notify/qt/FreedesktopNotifier.h"
 #include "support/qt/DBusMockCalls.h"
 #include "support/qt/FinishQtTask.h"
+#include "support/qt/NamedSuiteMain.h"
 
 using namespace nolt;
 using nolt::test::finishQtTask;
@@ -160,14 +159,9 @@ private slots:
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
-    if (argc < 2) return 2;
-    std::unique_ptr<QObject> suite;
-    if (std::strcmp(argv[1], "actions") == 0) suite = std::make_unique<NotifierWithActions>();
-    if (std::strcmp(argv[1], "plain") == 0) suite = std::make_unique<NotifierWithoutActions>();
-    if (std::strcmp(argv[1], "none") == 0) suite = std::make_unique<NotifierWithoutService>();
-    if (!suite) return 2;
-    argv[1] = argv[0];
-    return QTest::qExec(suite.get(), argc - 1, argv + 1);
+    return test::runNamedSuite(argc, argv, {{"actions", test::make<NotifierWithActions>},
+                                            {"plain", test::make<NotifierWithoutActions>},
+                                            {"none", test::make<NotifierWithoutService>}});
 }
 
 #include "NotifierTests.moc"

@@ -8,9 +8,9 @@
 # script, in dbusmock/); PARAMETERS is the template's JSON parameters ('{}' for none). BUS_NAME
 # "none" starts no mock: a bare session bus on which nothing serves.
 #
-# The bus has a fresh temporary home and knows no activatable services, so nothing of the
-# machine's own desktop starts on it. Bus, mock and home end with the command; the script exits
-# with the command's status.
+# The bus is private-session.sh's: a fresh temporary home, no activatable services, so nothing
+# of the machine's own desktop starts on it. Bus, mock and home end with the command; the script
+# exits with the command's status.
 set -eu
 
 if [ $# -lt 4 ]; then
@@ -18,30 +18,9 @@ if [ $# -lt 4 ]; then
     exit 2
 fi
 
-if [ -z "${NOLT_DBUSMOCK_SESSION:-}" ]; then
-    home=$(mktemp -d "${TMPDIR:-/tmp}/nolt-dbusmock.XXXXXXXX")
-    trap 'rm -rf "$home"' EXIT
-    trap 'exit 130' INT TERM
-    mkdir -m 700 "$home/runtime"
-    cat > "$home/session.conf" <<CONFIG
-<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
- "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
-<busconfig>
-  <type>session</type>
-  <listen>unix:dir=$home/runtime</listen>
-  <auth>EXTERNAL</auth>
-  <policy context="default">
-    <allow send_destination="*" eavesdrop="true"/>
-    <allow eavesdrop="true"/>
-    <allow own="*"/>
-  </policy>
-</busconfig>
-CONFIG
-    status=0
-    NOLT_DBUSMOCK_SESSION=1 HOME="$home" XDG_DATA_HOME="$home/data" XDG_CONFIG_HOME="$home/config" \
-        XDG_CACHE_HOME="$home/cache" XDG_STATE_HOME="$home/state" XDG_RUNTIME_DIR="$home/runtime" \
-        dbus-run-session --config-file="$home/session.conf" -- "$0" "$@" || status=$?
-    exit $status
+# Re-entered inside a private session bus (private-session.sh).
+if [ -z "${NOLT_PRIVATE_SESSION:-}" ]; then
+    exec "$(dirname "$0")/private-session.sh" "$0" "$@"
 fi
 
 # Inside the session.

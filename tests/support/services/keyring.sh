@@ -1,5 +1,5 @@
 #!/bin/sh
-# Runs a command against a keyring of its own: a private D-Bus session (dbus-run-session) in a
+# Runs a command against a keyring of its own: a private D-Bus session (private-session.sh) in a
 # fresh temporary home, with or without gnome-keyring's Secret Service, removed afterwards.
 #
 #   keyring.sh unlocked COMMAND [ARGUMENT...]   an unlocked login keyring
@@ -15,30 +15,9 @@ mode=${1:?usage: keyring.sh unlocked|locked|none COMMAND [ARGUMENT...]}
 shift
 case $mode in unlocked|locked|none) ;; *) echo "keyring.sh: unknown mode $mode" >&2; exit 2 ;; esac
 
-if [ "${NOLT_KEYRING_SESSION:-}" != "$mode" ]; then
-    home=$(mktemp -d "${TMPDIR:-/tmp}/nolt-keyring.XXXXXXXX")
-    trap 'rm -rf "$home"' EXIT
-    trap 'exit 130' INT TERM
-    mkdir -m 700 "$home/runtime"
-    cat > "$home/session.conf" <<CONFIG
-<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
- "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
-<busconfig>
-  <type>session</type>
-  <listen>unix:dir=$home/runtime</listen>
-  <auth>EXTERNAL</auth>
-  <policy context="default">
-    <allow send_destination="*" eavesdrop="true"/>
-    <allow eavesdrop="true"/>
-    <allow own="*"/>
-  </policy>
-</busconfig>
-CONFIG
-    status=0
-    NOLT_KEYRING_SESSION=$mode HOME="$home" XDG_DATA_HOME="$home/data" XDG_CONFIG_HOME="$home/config" \
-        XDG_CACHE_HOME="$home/cache" XDG_RUNTIME_DIR="$home/runtime" \
-        dbus-run-session --config-file="$home/session.conf" -- "$0" "$mode" "$@" || status=$?
-    exit $status
+# Re-entered inside a private session bus (private-session.sh).
+if [ -z "${NOLT_PRIVATE_SESSION:-}" ]; then
+    exec "$(dirname "$0")/private-session.sh" "$0" "$mode" "$@"
 fi
 
 # Inside the session.

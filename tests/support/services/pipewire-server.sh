@@ -1,6 +1,6 @@
 #!/bin/sh
 # Runs a command against a PipeWire server of its own, with WirePlumber and pipewire-pulse,
-# inside a private D-Bus session (dbus-run-session) in a fresh temporary folder:
+# inside a private D-Bus session (private-session.sh) in a fresh temporary home:
 #
 #   pipewire-server.sh COMMAND [ARGUMENT...]
 #   pipewire-server.sh                       prints PULSE_SERVER=... and serves until stopped
@@ -11,34 +11,14 @@
 # command's status.
 set -eu
 
-if [ -z "${NOLT_PIPEWIRE_SESSION:-}" ]; then
-    dir=$(mktemp -d "${TMPDIR:-/tmp}/nolt-pipewire.XXXXXXXX")
-    trap 'rm -rf "$dir"' EXIT
-    trap 'exit 130' INT TERM
-    mkdir -m 700 "$dir/runtime"
-    cat > "$dir/session.conf" <<CONFIG
-<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
- "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
-<busconfig>
-  <type>session</type>
-  <listen>unix:dir=$dir/runtime</listen>
-  <auth>EXTERNAL</auth>
-  <policy context="default">
-    <allow send_destination="*" eavesdrop="true"/>
-    <allow eavesdrop="true"/>
-    <allow own="*"/>
-  </policy>
-</busconfig>
-CONFIG
-    status=0
-    NOLT_PIPEWIRE_SESSION="$dir" HOME="$dir" XDG_RUNTIME_DIR="$dir/runtime" XDG_CONFIG_HOME="$dir/config" \
-        XDG_STATE_HOME="$dir/state" XDG_DATA_HOME="$dir/data" PIPEWIRE_RUNTIME_DIR="$dir/runtime" \
-        dbus-run-session --config-file="$dir/session.conf" -- "$0" "$@" || status=$?
-    exit $status
+# Re-entered inside a private session bus (private-session.sh).
+if [ -z "${NOLT_PRIVATE_SESSION:-}" ]; then
+    exec "$(dirname "$0")/private-session.sh" "$0" "$@"
 fi
 
 # Inside the session.
-dir=$NOLT_PIPEWIRE_SESSION
+dir=$NOLT_PRIVATE_SESSION
+export PIPEWIRE_RUNTIME_DIR="$XDG_RUNTIME_DIR"
 servers=
 stop_servers() {
     for pid in $servers; do kill "$pid" 2>/dev/null || true; done
@@ -54,7 +34,7 @@ servers="$servers $!"
 pipewire-pulse >"$dir/pipewire-pulse.log" 2>&1 &
 servers="$servers $!"
 
-export PULSE_SERVER="unix:$dir/runtime/pulse/native"
+export PULSE_SERVER="unix:$XDG_RUNTIME_DIR/pulse/native"
 tries=0
 until pactl info >/dev/null 2>&1; do
     tries=$((tries + 1))

@@ -61,7 +61,8 @@ void QtMainLoop::post(Job job) {
 }
 
 void QtMainLoop::drain() {
-    std::deque<Job> ready;
+    // Local, so a drain inside a job (a nested event loop) takes its own batch.
+    std::vector<Job> ready = std::move(spare_);
     {
         std::lock_guard lock(mutex_);
         ready.swap(jobs_);
@@ -69,6 +70,8 @@ void QtMainLoop::drain() {
     }
     // Jobs posted while these run wait for the next wake-up, so other events are not starved.
     for (Job& job : ready) job();
+    ready.clear();
+    spare_ = std::move(ready);
 }
 
 MainLoop::TimerID QtMainLoop::after(double seconds, Precision precision, Job job) {

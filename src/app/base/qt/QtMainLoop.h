@@ -1,6 +1,7 @@
 // The app's MainLoop on the Qt main thread. Posted jobs wait in one queue that a single posted
 // event drains, so a burst of posts from a pool or a platform thread costs one wake-up of the
-// event loop; timers are single-shot QTimers, Qt::PreciseTimer for precise ones (no drift, ms
+// event loop. The queue and the batch being run trade places and keep their capacity, so a
+// post allocates nothing once the loop has run a while; timers are single-shot QTimers, Qt::PreciseTimer for precise ones (no drift, ms
 // granularity) and Qt::CoarseTimer otherwise.
 //
 // Threads: made on the main thread, which must run a Qt event loop. post() from any thread;
@@ -8,9 +9,9 @@
 // run yet.
 #pragma once
 
-#include <deque>
 #include <mutex>
 #include <unordered_map>
+#include <vector>
 
 #include "core/async/MainLoop.h"
 #include "core/base/SystemClock.h"
@@ -48,8 +49,10 @@ private:
     QObject* context_;
 
     std::mutex mutex_;
-    std::deque<Job> jobs_;
+    std::vector<Job> jobs_;
     bool wakePending_ = false;
+    // The storage of the last batch run, handed back to the queue at the next drain.
+    std::vector<Job> spare_;
 
     std::unordered_map<TimerID, Timer> timers_;
     TimerID lastTimer_ = 0;

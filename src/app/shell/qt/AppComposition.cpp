@@ -13,6 +13,7 @@
 #include "app/feedback/DiagnosticsCenter.h"
 #include "app/shell/StandInModel.h"
 #include "app/shell/StartSteps.h"
+#include "app/shell/qt/SceneGraphChoice.h"
 #include "app/shell/qt/ShellFacade.h"
 #include "core/base/SystemClock.h"
 #include "core/diagnostics/DiagnosticLog.h"
@@ -141,6 +142,9 @@ int AppComposition::run(QGuiApplication& app, SignalDescriptor& termination, dou
         if (parts.model && state != Qt::ApplicationActive) parts.model->flushPendingSaves();
     });
 
+    if (chooseSceneGraph() == SceneGraph::software) {
+        DiagnosticLog::event(DiagnosticCategory::app, "window.softwareRenderer");
+    }
     int status = 1;
     {
         QQmlApplicationEngine engine;

@@ -26,7 +26,8 @@ QString startupID() {
 
 }  // namespace
 
-LinuxDesktop::LinuxDesktop(QDBusConnection bus, QObject* parent) : QObject(parent), bus_(std::move(bus)) {}
+LinuxDesktop::LinuxDesktop(Trash& trash, QDBusConnection bus, QObject* parent)
+    : QObject(parent), trash_(trash), bus_(std::move(bus)) {}
 
 bool LinuxDesktop::open(std::string_view url) {
     const QUrl link(toQString(url));
@@ -50,6 +51,10 @@ void LinuxDesktop::reveal(const std::filesystem::path& path) {
         done->deleteLater();
         if (done->isError()) QDesktopServices::openUrl(folder);
     });
+}
+
+std::expected<std::filesystem::path, FileError> LinuxDesktop::trash(const std::filesystem::path& path) {
+    return trash_.moveToTrash(std::filesystem::absolute(path).lexically_normal());
 }
 
 void LinuxDesktop::copyText(std::string_view text) { QGuiApplication::clipboard()->setText(toQString(text)); }

@@ -1,7 +1,8 @@
 // Desktop through Qt and the freedesktop interfaces: links go to QDesktopServices (xdg-open
 // and the portal), files are shown with org.freedesktop.FileManager1's ShowItems on the session
-// bus (the folder is opened when no file manager serves it, or it answers with an error), and
-// text goes to the application clipboard (QGuiApplication, so the app must have one).
+// bus (the folder is opened when no file manager serves it, or it answers with an error), items
+// go to the given Trash (the core's freedesktop Trash in the app), and text goes to the
+// application clipboard (QGuiApplication, so the app must have one).
 //
 // Main thread; the bus connection is given (Qt's shared session bus in the app).
 #pragma once
@@ -9,6 +10,7 @@
 #include <QDBusConnection>
 #include <QObject>
 
+#include "core/files/Trash.h"
 #include "platform/desktop/Desktop.h"
 
 namespace nolt {
@@ -17,13 +19,16 @@ class LinuxDesktop final : public QObject, public Desktop {
     Q_OBJECT
 
 public:
-    explicit LinuxDesktop(QDBusConnection bus = QDBusConnection::sessionBus(), QObject* parent = nullptr);
+    // `trash` must outlive the desktop.
+    explicit LinuxDesktop(Trash& trash, QDBusConnection bus = QDBusConnection::sessionBus(), QObject* parent = nullptr);
 
     bool open(std::string_view url) override;
     void reveal(const std::filesystem::path& path) override;
+    std::expected<std::filesystem::path, FileError> trash(const std::filesystem::path& path) override;
     void copyText(std::string_view text) override;
 
 private:
+    Trash& trash_;
     QDBusConnection bus_;
 };
 
