@@ -21,7 +21,8 @@ struct FaultInjectionState {
     };
 
     std::mutex mutex;
-    std::array<int, static_cast<std::size_t>(FileOperation::resolve) + 1> counts{};
+    std::array<int, static_cast<std::size_t>(FileOperation::setTimes) + 1> counts{};
+    std::optional<std::uint64_t> availableSpace;
     std::vector<Fault> faults;
     // Files opened for writing here, with their size at the last successful sync.
     std::map<std::filesystem::path, std::uint64_t> syncedSizes;
@@ -392,6 +393,25 @@ std::expected<FileStatus, FileError> FaultInjectingFileSystem::linkStatus(const 
 std::expected<FileSystem::Path, FileError> FaultInjectingFileSystem::resolve(const Path& path) {
     if (auto fault = state_->fault(FileOperation::resolve, path)) return std::unexpected(*fault);
     return inner_.resolve(path);
+}
+
+std::expected<void, FileError> FaultInjectingFileSystem::setModified(const Path& path, double unixSeconds) {
+    if (auto fault = state_->fault(FileOperation::setTimes, path)) return std::unexpected(*fault);
+    return inner_.setModified(path, unixSeconds);
+}
+
+std::expected<std::uint64_t, FileError> FaultInjectingFileSystem::availableSpace(const Path& path) {
+    if (auto fault = state_->fault(FileOperation::status, path)) return std::unexpected(*fault);
+    {
+        std::lock_guard lock(state_->mutex);
+        if (state_->availableSpace) return *state_->availableSpace;
+    }
+    return inner_.availableSpace(path);
+}
+
+void FaultInjectingFileSystem::reportAvailableSpace(std::optional<std::uint64_t> bytes) {
+    std::lock_guard lock(state_->mutex);
+    state_->availableSpace = bytes;
 }
 
 }  // namespace nolt

@@ -18,6 +18,7 @@
 
 #include <cerrno>
 #include <memory>
+#include <optional>
 
 #include "core/files/FileSystem.h"
 
@@ -66,6 +67,12 @@ public:
     std::expected<FileStatus, FileError> status(const Path& path) override;
     std::expected<FileStatus, FileError> linkStatus(const Path& path) override;
     std::expected<Path, FileError> resolve(const Path& path) override;
+    std::expected<void, FileError> setModified(const Path& path, double unixSeconds) override;
+    // The inner figure, or the one set with reportAvailableSpace.
+    std::expected<std::uint64_t, FileError> availableSpace(const Path& path) override;
+
+    // Makes availableSpace report `bytes` for every volume (nothing: the real figure again).
+    void reportAvailableSpace(std::optional<std::uint64_t> bytes);
 
 private:
     FileSystem& inner_;

@@ -23,6 +23,7 @@ const char* attempted(FileOperation operation) {
         case FileOperation::listFolder: return "list a folder";
         case FileOperation::status: return "read the attributes of a file";
         case FileOperation::resolve: return "resolve the location of a file";
+        case FileOperation::setTimes: return "set the modification time of a file";
     }
     return "use a file";
 }

@@ -26,6 +26,7 @@ enum class FileOperation {
     listFolder,
     status,
     resolve,
+    setTimes,
 };
 
 // Why an operation failed: the system refused it (see errorNumber), or Nolt refused the file.

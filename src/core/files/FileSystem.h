@@ -97,6 +97,13 @@ public:
     // must exist.
     virtual std::expected<Path, FileError> resolve(const Path& path) = 0;
 
+    // Sets the modification time of `path` itself (a link is not followed), in seconds since
+    // 1970 with nanoseconds; the access time is left as it is.
+    virtual std::expected<void, FileError> setModified(const Path& path, double unixSeconds) = 0;
+    // The bytes an unprivileged writer may still use on the volume that holds `path`
+    // (statvfs: available blocks times the fragment size). Counted as a status call.
+    virtual std::expected<std::uint64_t, FileError> availableSpace(const Path& path) = 0;
+
     // --- Built from the primitives ----------------------------------------------------------
 
     // The whole content of the regular file at `path` (links followed). A file larger than

@@ -4,9 +4,11 @@
 #include <fcntl.h>
 #include <stdio.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cerrno>
 #include <cstdlib>
 
@@ -215,6 +217,22 @@ std::expected<FileStatus, FileError> PosixFileSystem::linkStatus(const Path& pat
     struct stat info {};
     if (::lstat(path.c_str(), &info) != 0) return failure(FileOperation::status, path);
     return fileStatusOf(info);
+}
+
+std::expected<void, FileError> PosixFileSystem::setModified(const Path& path, double unixSeconds) {
+    double whole = std::floor(unixSeconds);
+    struct timespec times[2] = {{0, UTIME_OMIT},
+                                {static_cast<time_t>(whole), static_cast<long>((unixSeconds - whole) * 1e9)}};
+    if (::utimensat(AT_FDCWD, path.c_str(), times, AT_SYMLINK_NOFOLLOW) != 0) {
+        return failure(FileOperation::setTimes, path);
+    }
+    return {};
+}
+
+std::expected<std::uint64_t, FileError> PosixFileSystem::availableSpace(const Path& path) {
+    struct statvfs volume {};
+    if (::statvfs(path.c_str(), &volume) != 0) return failure(FileOperation::status, path);
+    return static_cast<std::uint64_t>(volume.f_bavail) * static_cast<std::uint64_t>(volume.f_frsize);
 }
 
 std::expected<FileSystem::Path, FileError> PosixFileSystem::resolve(const Path& path) {

@@ -25,6 +25,8 @@ public:
     std::expected<FileStatus, FileError> status(const Path& path) override;
     std::expected<FileStatus, FileError> linkStatus(const Path& path) override;
     std::expected<Path, FileError> resolve(const Path& path) override;
+    std::expected<void, FileError> setModified(const Path& path, double unixSeconds) override;
+    std::expected<std::uint64_t, FileError> availableSpace(const Path& path) override;
 };
 
 }  // namespace nolt

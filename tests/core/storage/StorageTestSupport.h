@@ -120,6 +120,10 @@ public:
     std::expected<FileStatus, FileError> status(const Path& p) override { return inner_.status(p); }
     std::expected<FileStatus, FileError> linkStatus(const Path& p) override { return inner_.linkStatus(p); }
     std::expected<Path, FileError> resolve(const Path& p) override { return inner_.resolve(p); }
+    std::expected<void, FileError> setModified(const Path& p, double t) override { return inner_.setModified(p, t); }
+    std::expected<std::uint64_t, FileError> availableSpace(const Path& p) override {
+        return inner_.availableSpace(p);
+    }
 
 private:
     FileSystem& inner_;
