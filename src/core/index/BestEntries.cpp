@@ -35,8 +35,11 @@ struct Connection {
 struct Request {
     std::span<const std::int64_t> meetingKeys;
     std::size_t limit = 0;
+    // Only the keys of the meetings with a matching row are wanted, in `keys`.
+    bool keysOnly = false;
     bool done = false;
     std::vector<Entry> entries;
+    std::vector<std::int64_t> keys;
 };
 
 // SQLite's variable-length integer, as the engine writes sizes.
@@ -112,6 +115,29 @@ int phraseRow(const Fts5ExtensionApi* api, Fts5Context* context, void* walk) {
         phrase->rows.emplace_back(api->xRowid(context), instances);
     }
     return rc;
+}
+
+int phraseMeeting(const Fts5ExtensionApi* api, Fts5Context* context, void* keys) {
+    auto& found = *static_cast<std::vector<std::int64_t>*>(keys);
+    const std::int64_t key = api->xRowid(context) / kBlock;
+    if (found.empty() || found.back() != key) {
+        found.push_back(key);
+    }
+    return SQLITE_OK;
+}
+
+// The meetings of the union of the phrases' rows, ascending.
+int collectKeys(const Fts5ExtensionApi* api, Fts5Context* context, Request& request) {
+    const int phraseCount = api->xPhraseCount(context);
+    for (int i = 0; i < phraseCount; ++i) {
+        if (const int rc = api->xQueryPhrase(context, i, &request.keys, phraseMeeting); rc != SQLITE_OK) {
+            return rc;
+        }
+    }
+    std::ranges::sort(request.keys);
+    const auto [end, last] = std::ranges::unique(request.keys);
+    request.keys.erase(end, last);
+    return SQLITE_OK;
 }
 
 int collect(const Fts5ExtensionApi* api, Fts5Context* context, Request& request) {
@@ -212,7 +238,8 @@ void collectFunction(const Fts5ExtensionApi* api, Fts5Context* context, sqlite3_
         return;
     }
     request->done = true;
-    if (const int rc = collect(api, context, *request); rc != SQLITE_OK) {
+    const int rc = request->keysOnly ? collectKeys(api, context, *request) : collect(api, context, *request);
+    if (rc != SQLITE_OK) {
         sqlite3_result_error_code(result, rc);
         return;
     }
@@ -222,6 +249,36 @@ void collectFunction(const Fts5ExtensionApi* api, Fts5Context* context, sqlite3_
 SQLiteDatabase::Failure failureOf(sqlite3* handle, int rc) {
     return SQLiteDatabase::Failure{sqlite3_extended_errcode(handle) != 0 ? sqlite3_extended_errcode(handle) : rc,
                                    sqlite3_errmsg(handle)};
+}
+
+// Runs the walk of `request` over the rows matching `expression`.
+std::expected<void, SQLiteDatabase::Failure> run(SQLiteDatabase& database, std::string_view expression,
+                                                 Request& request) {
+    sqlite3* handle = database.handle();
+    if (handle == nullptr) {
+        return std::unexpected(SQLiteDatabase::Failure{SQLITE_MISUSE, "closed"});
+    }
+    sqlite3_stmt* statement = nullptr;
+    // The first matching row's call walks every phrase; one row is enough.
+    int rc = sqlite3_prepare_v2(
+        handle, "SELECT nolt_best_entries(entries, ?2) FROM entries WHERE entries MATCH ?1 LIMIT 1", -1, &statement,
+        nullptr);
+    if (rc == SQLITE_OK) {
+        rc = sqlite3_bind_text(statement, 1, expression.data(), static_cast<int>(expression.size()), SQLITE_TRANSIENT);
+    }
+    if (rc == SQLITE_OK) {
+        rc = sqlite3_bind_pointer(statement, 2, &request, kRequestType, nullptr);
+    }
+    if (rc == SQLITE_OK) {
+        const int step = sqlite3_step(statement);
+        rc = step == SQLITE_ROW || step == SQLITE_DONE ? SQLITE_OK : step;
+    }
+    std::expected<void, SQLiteDatabase::Failure> outcome;
+    if (rc != SQLITE_OK) {
+        outcome = std::unexpected(failureOf(handle, rc));
+    }
+    sqlite3_finalize(statement);
+    return outcome;
 }
 
 }  // namespace
@@ -255,31 +312,20 @@ std::expected<std::vector<Entry>, SQLiteDatabase::Failure> find(SQLiteDatabase& 
     if (meetingKeys.empty() || limit == 0) {
         return std::vector<Entry>();
     }
-    sqlite3* handle = database.handle();
-    if (handle == nullptr) {
-        return std::unexpected(SQLiteDatabase::Failure{SQLITE_MISUSE, "closed"});
+    Request request{meetingKeys, limit, false, false, {}, {}};
+    if (std::expected<void, SQLiteDatabase::Failure> done = run(database, expression, request); !done) {
+        return std::unexpected(done.error());
     }
-    Request request{meetingKeys, limit, false, {}};
-    sqlite3_stmt* statement = nullptr;
-    // The first matching row's call walks every phrase; one row is enough.
-    int rc = sqlite3_prepare_v2(handle, "SELECT nolt_best_entries(entries, ?2) FROM entries WHERE entries MATCH ?1 LIMIT 1",
-                                -1, &statement, nullptr);
-    if (rc == SQLITE_OK) {
-        rc = sqlite3_bind_text(statement, 1, expression.data(), static_cast<int>(expression.size()), SQLITE_TRANSIENT);
+    return std::move(request.entries);
+}
+
+std::expected<std::vector<std::int64_t>, SQLiteDatabase::Failure> meetingKeys(SQLiteDatabase& database,
+                                                                              std::string_view expression) {
+    Request request{{}, 0, true, false, {}, {}};
+    if (std::expected<void, SQLiteDatabase::Failure> done = run(database, expression, request); !done) {
+        return std::unexpected(done.error());
     }
-    if (rc == SQLITE_OK) {
-        rc = sqlite3_bind_pointer(statement, 2, &request, kRequestType, nullptr);
-    }
-    if (rc == SQLITE_OK) {
-        const int step = sqlite3_step(statement);
-        rc = step == SQLITE_ROW || step == SQLITE_DONE ? SQLITE_OK : step;
-    }
-    std::expected<std::vector<Entry>, SQLiteDatabase::Failure> found = std::move(request.entries);
-    if (rc != SQLITE_OK) {
-        found = std::unexpected(failureOf(handle, rc));
-    }
-    sqlite3_finalize(statement);
-    return found;
+    return std::move(request.keys);
 }
 
 }  // namespace nolt::BestEntries

@@ -10,6 +10,8 @@
 // copy belongs to one data version of the file: any commit, by this connection or another,
 // drops it, and inside a write transaction it is read afresh and not kept.
 //
+// The same walk gives the meetings with any matching entry without reading any row.
+//
 // Used by whoever holds the connection (the index's lock); the copy lives as long as the
 // connection.
 #pragma once
@@ -36,5 +38,9 @@ std::expected<void, SQLiteDatabase::Failure> install(SQLiteDatabase& database);
 std::expected<std::vector<Entry>, SQLiteDatabase::Failure> find(SQLiteDatabase& database, std::string_view expression,
                                                                 std::span<const std::int64_t> meetingKeys,
                                                                 std::size_t limit);
+
+// The keys of the meetings with any entry matching `expression`, ascending.
+std::expected<std::vector<std::int64_t>, SQLiteDatabase::Failure> meetingKeys(SQLiteDatabase& database,
+                                                                              std::string_view expression);
 
 }  // namespace nolt::BestEntries

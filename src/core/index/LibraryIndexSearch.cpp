@@ -373,17 +373,27 @@ LibraryIndex::Result<std::set<UUID>> LibraryIndex::candidateMeetingIDs(std::stri
         return std::set<UUID>();
     }
     return perform([&](SQLiteDatabase& database) -> Result<std::set<UUID>> {
+        // The meetings of the matching rows, walked phrase by phrase, then their ids: what
+        // "SELECT m.id FROM meetings m WHERE m.mkey IN (SELECT DISTINCT rowid / 1000000 FROM
+        // entries WHERE entries MATCH ?)" gives.
+        Result<std::vector<std::int64_t>> keys = BestEntries::meetingKeys(database, *expression);
+        if (!keys) {
+            return std::unexpected(keys.error());
+        }
         std::set<UUID> ids;
-        Result<void> read = database.forEachRow(
-            "SELECT m.id FROM meetings m WHERE m.mkey IN (SELECT DISTINCT rowid / 1000000 FROM entries\n"
-            "WHERE entries MATCH ?)",
-            {std::string_view(*expression)}, [&](const Row& row) {
-            if (const std::optional<std::string_view> id = row.text(0)) {
-                if (const std::optional<UUID> parsed = UUID::parse(*id)) {
-                    ids.insert(*parsed);
+        if (keys->empty()) {
+            return ids;
+        }
+        Result<void> read =
+            database.forEachRow("SELECT mkey, id FROM meetings ORDER BY mkey", {}, [&](const Row& row) {
+                const std::optional<std::int64_t> key = row.int64(0);
+                const std::optional<std::string_view> id = row.text(1);
+                if (key && id && std::ranges::binary_search(*keys, *key)) {
+                    if (const std::optional<UUID> parsed = UUID::parse(*id)) {
+                        ids.insert(*parsed);
+                    }
                 }
-            }
-        });
+            });
         if (!read) {
             return std::unexpected(read.error());
         }

@@ -96,7 +96,7 @@ test::TestMeeting generatedMeeting(Words& words, int number) {
 const std::vector<std::string> kQueries{
     "quasar",  "budget",  "hiring roadmap", "\"budget review\"", "café",   "cafe\xcc\x81",
     "cafe",    "résumé",  "planning",      "planned plans",     "budget review launch hiring roadmap team design plan",
-    "what is it", "what is the budget", "!!!", "  ",
+    "what is it", "what is the budget", "!!!", "  ", "budget \xcc\x81",
 };
 
 std::uint64_t bits(double value) { return std::bit_cast<std::uint64_t>(value); }
