@@ -2,11 +2,14 @@
 // 20 statements each): full rebuild, incremental synchronisation of 0, 1 and 10 changed
 // meetings, ranked searches (a rare word, two common words, a phrase) with their p50 and p95,
 // and the database size. The reference is the sqlite3 command-line tool running the search's
-// own SQL on the same file, against the same SQL through SQLiteDatabase.
+// own SQL on the same file, against the same SQL through SQLiteDatabase. Searches, candidate
+// meetings, statement lists and passage lookups run side by side with their defining SQL on
+// the same file (the "literal" runs), and opening the index with and without its file check.
 //
 // Libraries are generated once per size into the temporary folder (NOLT_INDEX_BENCH_DIR
 // overrides it) and removed at exit.
 
+#include "support/LiteralIndexQueries.h"
 #include "support/NoteLineVerifier.h"
 #include "core/process/ChildProcess.h"
 #include "core/index/ClaimVerifier.h"
@@ -302,6 +305,116 @@ void BM_Search(benchmark::State& state) {
     state.counters["meetings"] = static_cast<double>(meetings);
 }
 
+// The defining SQL of the search on its own connection to the same file, for the ratio.
+void BM_SearchLiteral(benchmark::State& state) {
+    Library& lib = library(static_cast<int>(state.range(0)));
+    const Query& query = kQueries[state.range(1)];
+    state.SetLabel(query.name);
+    auto database = SQLiteDatabase::open(indexFile(lib));
+    LibraryIndex::SearchOptions options;
+    options.limit = 20;
+    options.hitsPerMeeting = 3;
+    std::vector<double> times;
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        benchmark::DoNotOptimize(literal::search(*database, query.text, options));
+        times.push_back(since(start));
+    }
+    percentiles(state, times);
+}
+
+// Candidate meetings for a common word, a rare one and two common ones, and the defining SQL.
+constexpr Query kCandidateQueries[] = {{"common", "budget"}, {"rare", "quasar"}, {"common2", "hiring roadmap"}};
+
+void BM_Candidates(benchmark::State& state) {
+    Library& lib = library(static_cast<int>(state.range(0)));
+    const Query& query = kCandidateQueries[state.range(1)];
+    state.SetLabel(query.name);
+    std::optional<SQLiteDatabase> database;
+    if (state.range(2) == 1) database.emplace(*SQLiteDatabase::open(indexFile(lib)));
+    std::vector<double> times;
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        if (database) {
+            benchmark::DoNotOptimize(literal::candidateMeetingIDs(*database, query.text));
+        } else {
+            benchmark::DoNotOptimize(lib.index->candidateMeetingIDs(query.text));
+        }
+        times.push_back(since(start));
+    }
+    percentiles(state, times);
+    state.counters["literal"] = static_cast<double>(state.range(2));
+}
+
+// A statement list for a two-word query (400, as an instant answer asks) and a passage lookup
+// in one meeting for each of 20 meetings, through the index and through the defining SQL.
+void BM_Statements(benchmark::State& state) {
+    Library& lib = library(static_cast<int>(state.range(0)));
+    std::optional<SQLiteDatabase> database;
+    if (state.range(1) == 1) database.emplace(*SQLiteDatabase::open(indexFile(lib)));
+    LibraryIndex::ClaimOptions options{IndexedClaim::Kind::note, "hiring roadmap", std::nullopt, std::nullopt,
+                                       {IndexedClaim::State::confirmed, IndexedClaim::State::unverified}, {}, 400};
+    std::vector<double> times;
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        if (database) {
+            benchmark::DoNotOptimize(literal::claims(*database, options));
+        } else {
+            benchmark::DoNotOptimize(lib.index->claims(options));
+        }
+        times.push_back(since(start));
+    }
+    percentiles(state, times);
+    state.counters["literal"] = static_cast<double>(state.range(1));
+}
+
+void BM_PassageLookups(benchmark::State& state) {
+    Library& lib = library(static_cast<int>(state.range(0)));
+    std::optional<SQLiteDatabase> database;
+    if (state.range(1) == 1) database.emplace(*SQLiteDatabase::open(indexFile(lib)));
+    std::vector<double> times;
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        for (std::size_t i = 0; i < 20; ++i) {
+            const UUID& id = lib.ids[i * lib.ids.size() / 20];
+            if (database) {
+                benchmark::DoNotOptimize(literal::suggestedPassage(*database, id, "hiring roadmap budget"));
+            } else {
+                benchmark::DoNotOptimize(lib.index->suggestedPassage(id, "hiring roadmap budget"));
+            }
+        }
+        times.push_back(since(start) / 20);
+    }
+    percentiles(state, times);
+    state.counters["literal"] = static_cast<double>(state.range(1));
+}
+
+// Opening the index of a library (the app's start, nolt-mcp's first call), and its file check
+// alone.
+void BM_Open(benchmark::State& state) {
+    Library& lib = library(static_cast<int>(state.range(0)));
+    std::vector<double> times;
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        auto opened = LibraryIndex::open(LibraryReader(lib.root, 0, 0), std::nullopt, true);
+        times.push_back(since(start));
+        if (!opened) state.SkipWithError(opened.error().message().c_str());
+    }
+    percentiles(state, times);
+}
+
+void BM_QuickCheck(benchmark::State& state) {
+    Library& lib = library(static_cast<int>(state.range(0)));
+    auto database = SQLiteDatabase::open(indexFile(lib));
+    std::vector<double> times;
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        (void)database->forEachRow("PRAGMA quick_check", {}, [](const SQLiteDatabase::Row&) {});
+        times.push_back(since(start));
+    }
+    percentiles(state, times);
+}
+
 // The ranked statement of a search, with its values written in, as the sqlite3 tool gets it.
 std::string rankedSQL(const std::string& expression) {
     std::string quoted;
@@ -423,6 +536,26 @@ BENCHMARK(BM_Rebuild)->Apply(sizes)->Iterations(1)->Unit(benchmark::kMillisecond
 BENCHMARK(BM_Sync)->Apply(sizesAndChanges)->Iterations(20)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ListMeetings)->Apply(sizes)->Iterations(20)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Search)->Apply(sizesAndQueries)->Iterations(60)->Unit(benchmark::kMillisecond)->UseRealTime();
+void sizesQueriesAndPaths(benchmark::internal::Benchmark* benchmark) {
+    for (const int size : {1000, 5000}) {
+        for (int query = 0; query < 3; ++query) {
+            for (const int literal : {0, 1}) benchmark->Args({size, query, literal});
+        }
+    }
+}
+
+void sizesAndPaths(benchmark::internal::Benchmark* benchmark) {
+    for (const int size : {1000, 5000}) {
+        for (const int literal : {0, 1}) benchmark->Args({size, literal});
+    }
+}
+
+BENCHMARK(BM_SearchLiteral)->Apply(sizesAndQueries)->Iterations(20)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Candidates)->Apply(sizesQueriesAndPaths)->Iterations(20)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Statements)->Apply(sizesAndPaths)->Iterations(20)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_PassageLookups)->Apply(sizesAndPaths)->Iterations(5)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Open)->Apply(sizes)->Iterations(10)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_QuickCheck)->Apply(sizes)->Iterations(5)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_RankedSQLAgainstTool)->Apply(sizesAndQueries)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

@@ -5,7 +5,13 @@
 #pragma once
 
 #include "core/index/LibraryIndex.h"
+#include "core/model/MeetingTags.h"
+#include "core/storage/SearchQuery.h"
+#include "core/text/Graphemes.h"
 #include "core/text/Whitespace.h"
+
+#include <algorithm>
+#include <unordered_map>
 
 #include <optional>
 #include <set>
@@ -143,6 +149,134 @@ inline std::set<UUID> candidateMeetingIDs(SQLiteDatabase& database, std::string_
         throw std::runtime_error(read.error().message());
     }
     return ids;
+}
+
+// A ranked search for words, with the options' dates, tags, folder, exclusions and limits and
+// the query's "tag:" terms ("folder:" names are not supported here).
+inline std::vector<LibraryIndex::MeetingHit> search(SQLiteDatabase& database, std::string_view text,
+                                                    const LibraryIndex::SearchOptions& options) {
+    using Kind = LibraryIndex::EntryKind;
+    const SearchQuery query = SearchQuery::parse(text);
+    const std::optional<std::string> expression = LibraryIndex::matchQuery(query.text, options.dropStopWords);
+    if (!expression) {
+        return {};
+    }
+    std::string clause;
+    std::vector<std::string> filterValues;
+    if (options.folderID) {
+        clause += " AND m.folder_id = ?";
+        filterValues.push_back(options.folderID->text());
+    }
+    std::vector<std::string> tags = options.tags;
+    tags.insert(tags.end(), query.tags.begin(), query.tags.end());
+    for (const std::string& tag : tags) {
+        if (const std::optional<std::string> normalized = MeetingTags::normalize(tag)) {
+            clause += " AND m.mkey IN (SELECT mkey FROM tags WHERE tag_key = ?)";
+            filterValues.push_back(MeetingTags::key(*normalized));
+        }
+    }
+    std::vector<Value> values{std::string_view(*expression), date(options.from), date(options.from), date(options.to),
+                              date(options.to)};
+    for (const std::string& value : filterValues) {
+        values.emplace_back(std::string_view(value));
+    }
+    struct Scored {
+        std::int64_t rowid;
+        Kind kind;
+        double score;
+    };
+    struct Found {
+        LibraryIndex::MeetingHit hit;
+        std::vector<Scored> entries;
+    };
+    std::vector<Found> found;
+    std::unordered_map<UUID, std::size_t> byID;
+    const auto read = database.forEachRow(
+        "SELECT entries.rowid, entries.kind, bm25(entries), m.id, m.title, m.date, m.tags, m.folder_id\n"
+        "FROM entries JOIN meetings m ON m.mkey = entries.rowid / 1000000\n"
+        "WHERE entries MATCH ? AND (? IS NULL OR m.date >= ?) AND (? IS NULL OR m.date < ?)" +
+            clause + "\nORDER BY entries.rank LIMIT 4000",
+        values, [&](const Row& row) {
+            const auto kind = LibraryIndex::entryKindFromText(row.text(1).value_or(""));
+            const std::optional<UUID> id = uuidAt(row, 3);
+            if (!row.int64(0) || !kind || !id || options.excludedMeetingIDs.contains(*id) ||
+                (*kind == Kind::attachmentText && !options.includeAttachmentText)) {
+                return;
+            }
+            auto [place, inserted] = byID.try_emplace(*id, found.size());
+            if (inserted) {
+                found.push_back(Found{LibraryIndex::MeetingHit{*id, std::string(row.text(4).value_or("")),
+                                                               Timestamp(row.real(5).value_or(0)), 0, {},
+                                                               LibraryIndex::decodeTags(row.text(6)), uuidAt(row, 7)},
+                                      {}});
+            }
+            found[place->second].entries.push_back(
+                Scored{*row.int64(0), *kind, -row.real(2).value_or(0) * LibraryIndex::weight(*kind)});
+        });
+    if (!read) {
+        throw std::runtime_error(read.error().message());
+    }
+    const std::size_t hitsPerMeeting = static_cast<std::size_t>(std::max(1, options.hitsPerMeeting));
+    std::vector<std::pair<Found*, std::vector<Scored>>> ranked;
+    for (Found& meeting : found) {
+        std::stable_sort(meeting.entries.begin(), meeting.entries.end(),
+                         [](const Scored& a, const Scored& b) { return a.score > b.score; });
+        double score = 0;
+        for (std::size_t i = 0; i < meeting.entries.size() && i < 3; ++i) {
+            score += i == 0 ? meeting.entries[i].score
+                            : i == 1 ? meeting.entries[i].score * 0.5 : meeting.entries[i].score / 3;
+        }
+        meeting.hit.score = score;
+        const auto whole = [](const Scored& e) { return e.kind == Kind::notes || e.kind == Kind::transcript; };
+        const bool onlyWhole = std::all_of(meeting.entries.begin(), meeting.entries.end(), whole);
+        std::vector<Scored> shown;
+        for (const Scored& entry : meeting.entries) {
+            if (shown.size() < hitsPerMeeting && (onlyWhole || !whole(entry))) {
+                shown.push_back(entry);
+            }
+        }
+        ranked.emplace_back(&meeting, std::move(shown));
+    }
+    std::stable_sort(ranked.begin(), ranked.end(), [](const auto& a, const auto& b) {
+        if (a.first->hit.score != b.first->hit.score) return a.first->hit.score > b.first->hit.score;
+        return a.first->hit.date > b.first->hit.date;
+    });
+    ranked.resize(std::min(ranked.size(), static_cast<std::size_t>(std::max(1, options.limit))));
+    std::vector<LibraryIndex::MeetingHit> results;
+    for (auto& [meeting, shown] : ranked) {
+        LibraryIndex::MeetingHit result = meeting->hit;
+        for (const Scored& entry : shown) {
+            const auto hit = database.forEachRow(
+                "SELECT ref, state, seconds, source, text, snippet(entries, 0, '', '', '…', 40)\n"
+                "FROM entries WHERE entries MATCH ? AND rowid = ?",
+                {std::string_view(*expression), entry.rowid}, [&](const Row& row) {
+                    LibraryIndex::Hit h;
+                    h.kind = entry.kind;
+                    h.score = entry.score;
+                    h.text = std::string(row.text(4).value_or(""));
+                    h.excerpt = Graphemes::count(h.text) <= 320 ? h.text
+                                : row.text(5)               ? std::string(*row.text(5))
+                                                            : std::string(Graphemes::prefix(h.text, 320));
+                    h.state = entry.kind == Kind::notes ? std::optional(IndexedClaim::State::unverified)
+                                                        : IndexedClaim::stateFromText(row.text(1).value_or(""));
+                    if (entry.kind == Kind::claim) {
+                        h.claimKind = IndexedClaim::kindFromText(row.text(3).value_or(""));
+                    } else {
+                        h.source = textAt(row, 3);
+                    }
+                    if (entry.kind == Kind::passage) {
+                        h.passageID = uuidAt(row, 0);
+                    }
+                    h.meetingSeconds = row.real(2);
+                    result.hits.push_back(std::move(h));
+                });
+            if (!hit) {
+                throw std::runtime_error(hit.error().message());
+            }
+        }
+        results.push_back(std::move(result));
+    }
+    return results;
 }
 
 }  // namespace nolt::literal

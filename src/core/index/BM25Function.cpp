@@ -14,9 +14,6 @@ namespace nolt::BM25Function {
 
 namespace {
 
-// The engine's constants.
-constexpr double k1 = 1.2;
-constexpr double b = 0.75;
 // Counts kept per data version before the oldest words are forgotten all at once.
 constexpr std::size_t kMaximumCounts = 20'000;
 
@@ -115,12 +112,7 @@ int queryData(const Fts5ExtensionApi* api, Fts5Context* context, sqlite3_value* 
                 counts->counts.emplace(phrases[static_cast<std::size_t>(i)], hits);
             }
         }
-        // The engine's IDF, floored where a phrase is in half the rows or more.
-        double idf = std::log((rows - hits + 0.5) / (hits + 0.5));
-        if (idf <= 0.0) {
-            idf = 1e-6;
-        }
-        made->idf.push_back(idf);
+        made->idf.push_back(idf(rows, hits));
     }
     made->frequencies.resize(made->idf.size());
     data = made.get();
@@ -128,7 +120,7 @@ int queryData(const Fts5ExtensionApi* api, Fts5Context* context, sqlite3_value* 
     return rc;
 }
 
-void rank(const Fts5ExtensionApi* api, Fts5Context* context, sqlite3_context* result, int argumentCount,
+void rankRow(const Fts5ExtensionApi* api, Fts5Context* context, sqlite3_context* result, int argumentCount,
           sqlite3_value** arguments) {
     QueryData* data = nullptr;
     int rc = queryData(api, context, argumentCount > 0 ? arguments[0] : nullptr, data);
@@ -156,14 +148,7 @@ void rank(const Fts5ExtensionApi* api, Fts5Context* context, sqlite3_context* re
         sqlite3_result_error_code(result, rc);
         return;
     }
-    // The engine's arithmetic, term by term and in its order, so that the value is the same
-    // double.
-    double score = 0.0;
-    for (std::size_t i = 0; i < data->idf.size(); ++i) {
-        const double frequency = data->frequencies[i];
-        score += data->idf[i] * ((frequency * (k1 + 1.0)) / (frequency + k1 * (1 - b + b * length / data->averageLength)));
-    }
-    sqlite3_result_double(result, -1.0 * score);
+    sqlite3_result_double(result, BM25Function::rank(data->idf, data->frequencies, length, data->averageLength));
 }
 
 std::expected<fts5_api*, SQLiteDatabase::Failure> fts5Of(sqlite3* connection) {
@@ -192,7 +177,7 @@ std::expected<void, SQLiteDatabase::Failure> install(SQLiteDatabase& database) {
     auto* counts = new PhraseCounts{database.handle(), 0, {}};
     // The engine owns the counts once the function is registered, and frees them with the
     // connection.
-    const int rc = (*api)->xCreateFunction(*api, name, counts, rank,
+    const int rc = (*api)->xCreateFunction(*api, name, counts, rankRow,
                                            [](void* owned) { delete static_cast<PhraseCounts*>(owned); });
     if (rc != SQLITE_OK) {
         delete counts;

@@ -17,11 +17,33 @@
 
 #include "core/index/SQLiteDatabase.h"
 
+#include <cmath>
 #include <expected>
+#include <span>
 
 namespace nolt::BM25Function {
 
 inline constexpr const char* name = "nolt_bm25";
+
+// The engine's IDF of a phrase found in `hits` of `rows` rows, floored where it is in half of
+// them or more.
+inline double idf(long long rows, long long hits) {
+    const double value = std::log((rows - hits + 0.5) / (hits + 0.5));
+    return value <= 0.0 ? 1e-6 : value;
+}
+
+// The engine's bm25 value of a row of `length` tokens holding each phrase `frequencies[i]`
+// times: term by term and in its order, so that the result is the same double.
+inline double rank(std::span<const double> idf, std::span<const double> frequencies, double length,
+                   double averageLength) {
+    constexpr double k1 = 1.2;
+    constexpr double b = 0.75;
+    double score = 0.0;
+    for (std::size_t i = 0; i < idf.size(); ++i) {
+        score += idf[i] * ((frequencies[i] * (k1 + 1.0)) / (frequencies[i] + k1 * (1 - b + b * length / averageLength)));
+    }
+    return -1.0 * score;
+}
 
 std::expected<void, SQLiteDatabase::Failure> install(SQLiteDatabase& database);
 

@@ -3,6 +3,7 @@
 #include "core/index/LibraryIndex.h"
 
 #include "core/index/BM25Function.h"
+#include "core/index/BestEntries.h"
 #include "core/index/IndexSchema.h"
 
 #include <sqlite3.h>
@@ -145,6 +146,9 @@ LibraryIndex::Result<void> LibraryIndex::openConnection() {
     }
     if (Result<void> rank = BM25Function::install(database); !rank) {
         return rank;
+    }
+    if (Result<void> best = BestEntries::install(database); !best) {
+        return best;
     }
     database_ = std::move(*opened);
     storedCopy_.reset();

@@ -4,6 +4,7 @@
 // words made of letters, marks and numbers.
 
 #include "core/index/LibraryIndex.h"
+#include "core/index/BestEntries.h"
 #include "core/json/JSONDocument.h"
 #include "core/model/MeetingTags.h"
 #include "core/storage/SearchQuery.h"
@@ -27,6 +28,8 @@ using Kind = LibraryIndex::EntryKind;
 
 // Characters up to which an entry's whole text is its excerpt.
 constexpr std::size_t kExcerptLength = 320;
+// The best matching entries that take part in a ranked search.
+constexpr std::size_t kRankedEntries = 4000;
 
 const std::unordered_set<std::string_view>& stopWords() {
     static const std::unordered_set<std::string_view> words{
@@ -219,34 +222,66 @@ LibraryIndex::Result<std::vector<LibraryIndex::MeetingHit>> LibraryIndex::ranked
                                                                                       const std::string& expression,
                                                                                       const Filters& filters,
                                                                                       const SearchOptions& options) {
+    // The meetings a matching entry may come from, then the 4,000 best entries among theirs,
+    // exactly as "... JOIN meetings m ... ORDER BY entries.rank LIMIT 4000" keeps them.
     const std::string sql =
-        "SELECT entries.rowid, entries.kind, bm25(entries), m.id, m.title, m.date, m.tags, m.folder_id\n"
-        "FROM entries JOIN meetings m ON m.mkey = entries.rowid / 1000000\n"
-        "WHERE entries MATCH ? AND (? IS NULL OR m.date >= ?) AND (? IS NULL OR m.date < ?)" +
-        filters.clause + "\nORDER BY entries.rank LIMIT 4000";
+        "SELECT m.mkey, m.id, m.title, m.date, m.tags, m.folder_id FROM meetings m\n"
+        "WHERE (? IS NULL OR m.date >= ?) AND (? IS NULL OR m.date < ?)" +
+        filters.clause + "\nORDER BY m.mkey";
+    struct Candidate {
+        std::optional<UUID> id;
+        std::optional<std::string> title;
+        std::optional<double> date;
+        std::optional<std::string> tags;
+        std::optional<std::string> folder;
+    };
+    std::vector<std::int64_t> keys;
+    std::vector<Candidate> candidates;
+    const auto owned = [](std::optional<std::string_view> text) {
+        return text ? std::optional<std::string>(std::string(*text)) : std::nullopt;
+    };
+    Result<void> listed =
+        database.forEachRow(sql, filters.boundAfter({}, options.from, options.to), [&](const Row& row) {
+            const std::optional<std::string_view> idText = row.text(1);
+            keys.push_back(row.int64(0).value_or(0));
+            candidates.push_back(Candidate{idText ? UUID::parse(*idText) : std::nullopt, owned(row.text(2)),
+                                           row.real(3), owned(row.text(4)), owned(row.text(5))});
+        });
+    if (!listed) {
+        return std::unexpected(listed.error());
+    }
+    Result<std::vector<BestEntries::Entry>> best = BestEntries::find(database, expression, keys, kRankedEntries);
+    if (!best) {
+        return std::unexpected(best.error());
+    }
+    Result<SQLiteDatabase::Statement*> kindStatement = database.prepare("SELECT kind FROM entries WHERE rowid = ?");
+    if (!kindStatement) {
+        return std::unexpected(kindStatement.error());
+    }
+
     std::vector<Found> found;
     std::unordered_map<UUID, std::size_t> byID;
-    Result<void> read = database.forEachRow(
-        sql, filters.boundAfter({std::string_view(expression)}, options.from, options.to), [&](const Row& row) {
-            const std::optional<std::int64_t> rowid = row.int64(0);
-            const std::optional<std::string_view> kindText = row.text(1);
-            const std::optional<Kind> kind = entryKindFromText(kindText.value_or(""));
-            const std::optional<std::string_view> idText = row.text(3);
-            const std::optional<UUID> id = idText ? UUID::parse(*idText) : std::nullopt;
-            if (!rowid || !kind || !id || options.excludedMeetingIDs.contains(*id) ||
-                (*kind == Kind::attachmentText && !options.includeAttachmentText)) {
-                return;
-            }
-            auto [place, inserted] = byID.try_emplace(*id, found.size());
-            if (inserted) {
-                const std::optional<std::string_view> folder = row.text(7);
-                found.push_back(Found{*id, std::string(row.text(4).value_or("")), Timestamp(row.real(5).value_or(0)),
-                                      decodeTags(row.text(6)), folder ? UUID::parse(*folder) : std::nullopt, {}});
-            }
-            found[place->second].entries.push_back(Scored{*rowid, *kind, -row.real(2).value_or(0) * weight(*kind)});
+    for (const BestEntries::Entry& entry : *best) {
+        std::optional<Kind> kind;
+        Result<void> read = (*kindStatement)->forEachRow({entry.rowid}, [&](const Row& row) {
+            kind = entryKindFromText(row.text(0).value_or(""));
         });
-    if (!read) {
-        return std::unexpected(read.error());
+        if (!read) {
+            return std::unexpected(read.error());
+        }
+        const Candidate& meeting =
+            candidates[static_cast<std::size_t>(std::ranges::lower_bound(keys, entry.rowid / 1'000'000) - keys.begin())];
+        if (!kind || !meeting.id || options.excludedMeetingIDs.contains(*meeting.id) ||
+            (*kind == Kind::attachmentText && !options.includeAttachmentText)) {
+            continue;
+        }
+        auto [place, inserted] = byID.try_emplace(*meeting.id, found.size());
+        if (inserted) {
+            const std::optional<UUID> folder = meeting.folder ? UUID::parse(*meeting.folder) : std::nullopt;
+            found.push_back(Found{*meeting.id, meeting.title.value_or(""), Timestamp(meeting.date.value_or(0)),
+                                  decodeTags(meeting.tags), folder, {}});
+        }
+        found[place->second].entries.push_back(Scored{entry.rowid, *kind, -entry.rank * weight(*kind)});
     }
 
     std::vector<Ranked> ranked;
@@ -338,17 +373,27 @@ LibraryIndex::Result<std::set<UUID>> LibraryIndex::candidateMeetingIDs(std::stri
         return std::set<UUID>();
     }
     return perform([&](SQLiteDatabase& database) -> Result<std::set<UUID>> {
+        // The meetings of the matching rows, walked phrase by phrase, then their ids: what
+        // "SELECT m.id FROM meetings m WHERE m.mkey IN (SELECT DISTINCT rowid / 1000000 FROM
+        // entries WHERE entries MATCH ?)" gives.
+        Result<std::vector<std::int64_t>> keys = BestEntries::meetingKeys(database, *expression);
+        if (!keys) {
+            return std::unexpected(keys.error());
+        }
         std::set<UUID> ids;
-        Result<void> read = database.forEachRow(
-            "SELECT m.id FROM meetings m WHERE m.mkey IN (SELECT DISTINCT rowid / 1000000 FROM entries\n"
-            "WHERE entries MATCH ?)",
-            {std::string_view(*expression)}, [&](const Row& row) {
-            if (const std::optional<std::string_view> id = row.text(0)) {
-                if (const std::optional<UUID> parsed = UUID::parse(*id)) {
-                    ids.insert(*parsed);
+        if (keys->empty()) {
+            return ids;
+        }
+        Result<void> read =
+            database.forEachRow("SELECT mkey, id FROM meetings ORDER BY mkey", {}, [&](const Row& row) {
+                const std::optional<std::int64_t> key = row.int64(0);
+                const std::optional<std::string_view> id = row.text(1);
+                if (key && id && std::ranges::binary_search(*keys, *key)) {
+                    if (const std::optional<UUID> parsed = UUID::parse(*id)) {
+                        ids.insert(*parsed);
+                    }
                 }
-            }
-        });
+            });
         if (!read) {
             return std::unexpected(read.error());
         }

@@ -56,6 +56,8 @@ private:
     std::mt19937_64 engine_;
 };
 
+const UUID kFolder = UUID::random();
+
 test::TestMeeting generatedMeeting(Words& words, int number) {
     test::TestMeeting meeting;
     meeting.title = "Meeting " + std::to_string(number) + " " + words.sentence(3);
@@ -79,6 +81,13 @@ test::TestMeeting generatedMeeting(Words& words, int number) {
         meeting.transcript += meeting.passages.back().text + "\n";
     }
     meeting.evidence = {{"k0", meeting.passages[1].id}};
+    if (number % 4 == 0) {
+        meeting.folderID = kFolder;
+    }
+    if (number % 5 == 0) {
+        meeting.attachments.push_back({UUID::random(), "Slides " + words.sentence(2), std::nullopt,
+                                       "budget quasar " + words.sentence(30)});
+    }
     return meeting;
 }
 
@@ -87,7 +96,7 @@ test::TestMeeting generatedMeeting(Words& words, int number) {
 const std::vector<std::string> kQueries{
     "quasar",  "budget",  "hiring roadmap", "\"budget review\"", "café",   "cafe\xcc\x81",
     "cafe",    "résumé",  "planning",      "planned plans",     "budget review launch hiring roadmap team design plan",
-    "what is it", "what is the budget", "!!!", "  ",
+    "what is it", "what is the budget", "!!!", "  ", "budget \xcc\x81",
 };
 
 std::uint64_t bits(double value) { return std::bit_cast<std::uint64_t>(value); }
@@ -103,9 +112,11 @@ void expectSameClaims(const std::vector<LibraryIndex::Claim>& ours, const std::v
 
 class IndexDifferentialTest : public ::testing::Test {
 protected:
+    virtual int generatedMeetings() const { return 40; }
+
     void SetUp() override {
         Words words(20240917);
-        for (int i = 0; i < 40; ++i) {
+        for (int i = 0; i < generatedMeetings(); ++i) {
             meetings_.push_back(generatedMeeting(words, i));
             library_.write(meetings_.back());
         }
@@ -171,6 +182,61 @@ protected:
         }
     }
 
+    // Ranked searches of the query table with options of every kind, through the index and the
+    // defining SQL.
+    // `all` takes every query and option set, else a few of each.
+    void expectSameSearches(const std::string& when, bool all = false) {
+        struct Case {
+            const char* name;
+            LibraryIndex::SearchOptions options;
+        };
+        const auto with = [](auto&& change) {
+            LibraryIndex::SearchOptions options;
+            options.limit = 20;
+            options.hitsPerMeeting = 3;
+            change(options);
+            return options;
+        };
+        const Case cases[] = {
+            {"plain", with([](auto&) {})},
+            {"many", with([](auto& o) { o.limit = 1000; o.hitsPerMeeting = 8; o.includeAttachmentText = true; })},
+            {"dates", with([](auto& o) {
+                 o.from = Timestamp(700'000'000.0 + 4 * 3600.0);
+                 o.to = Timestamp(700'000'000.0 + 25 * 3600.0);
+             })},
+            {"tags", with([](auto& o) { o.tags = {"Alpha"}; })},
+            {"folder", with([](auto& o) { o.folderID = kFolder; })},
+            {"excluded", with([this](auto& o) { o.excludedMeetingIDs = {meetings_[0].id, meetings_[3].id}; })},
+            {"stop words kept", with([](auto& o) { o.dropStopWords = false; })},
+            {"limits below one", with([](auto& o) { o.limit = 0; o.hitsPerMeeting = 0; })},
+        };
+        std::vector<std::string> queries = all ? kQueries : std::vector<std::string>{"budget", "hiring roadmap", "café"};
+        queries.push_back("tag:beta budget");
+        for (const std::string& query : queries) {
+            // Without a searchable word the search is a listing by date, which has no ranking.
+            if (!LibraryIndex::matchQuery(SearchQuery::parse(query).text, true)) {
+                continue;
+            }
+            for (const Case& c : cases) {
+                if (!all && c.name != std::string_view("plain") && c.name != std::string_view("many")) {
+                    continue;
+                }
+                const std::string label = when + " search '" + query + "' " + c.name;
+                auto ours = index_->search(query, c.options);
+                ASSERT_TRUE(ours) << ours.error().message();
+                const auto reference = literal::search(*literal_, query, c.options);
+                ASSERT_EQ(ours->size(), reference.size()) << label;
+                for (std::size_t i = 0; i < ours->size(); ++i) {
+                    EXPECT_EQ((*ours)[i], reference[i]) << label << " meeting " << i;
+                    EXPECT_EQ(bits((*ours)[i].score), bits(reference[i].score)) << label << " meeting " << i;
+                    for (std::size_t h = 0; h < std::min((*ours)[i].hits.size(), reference[i].hits.size()); ++h) {
+                        EXPECT_EQ(bits((*ours)[i].hits[h].score), bits(reference[i].hits[h].score)) << label;
+                    }
+                }
+            }
+        }
+    }
+
     test::TemporaryDirectory folder_;
     test::TestLibrary library_{folder_ / "Library"};
     std::vector<test::TestMeeting> meetings_;
@@ -180,8 +246,36 @@ protected:
 
 TEST_F(IndexDifferentialTest, StatementsPassagesAndCandidatesEqualTheDefiningSQL) { expectSameResults("fresh"); }
 
+TEST_F(IndexDifferentialTest, SearchesEqualTheDefiningSQL) {
+    expectSameSearches("fresh", true);
+    expectSameSearches("remembered");
+}
+
+// More matching entries than a search weighs, with equal scores at the cut.
+class LargeIndexDifferentialTest : public IndexDifferentialTest {
+protected:
+    int generatedMeetings() const override { return 170; }
+};
+
+TEST_F(LargeIndexDifferentialTest, SearchesBeyondTheWeighedEntriesEqualTheDefiningSQL) {
+    const auto matching = test::queryRows(indexFile(), "SELECT COUNT(*) FROM entries WHERE entries MATCH 'budget'");
+    ASSERT_GT(std::stoi(matching[0][0]), 4000);
+    expectSameSearches("fresh");
+    Words words(5);
+    for (int i = 0; i < 3; ++i) {
+        meetings_.push_back(generatedMeeting(words, 300 + i));
+        library_.write(meetings_.back());
+    }
+    ASSERT_TRUE(openIndex()->sync());
+    expectSameSearches("after another connection wrote");
+    library_.remove(meetings_[1].id);
+    ASSERT_TRUE(index_->sync());
+    expectSameSearches("after this connection wrote");
+}
+
 TEST_F(IndexDifferentialTest, ResultsStayEqualAfterThisConnectionWrites) {
     expectSameResults("before");
+    expectSameSearches("before");
     Words words(7);
     for (int i = 0; i < 5; ++i) {
         meetings_.push_back(generatedMeeting(words, 100 + i));
@@ -190,10 +284,12 @@ TEST_F(IndexDifferentialTest, ResultsStayEqualAfterThisConnectionWrites) {
     library_.remove(meetings_[0].id);
     ASSERT_TRUE(index_->sync());
     expectSameResults("after this connection wrote");
+    expectSameSearches("after this connection wrote");
 }
 
 TEST_F(IndexDifferentialTest, ResultsStayEqualAfterAnotherConnectionWrites) {
     expectSameResults("before");
+    expectSameSearches("before");
     Words words(11);
     for (int i = 0; i < 5; ++i) {
         meetings_.push_back(generatedMeeting(words, 200 + i));
@@ -202,15 +298,18 @@ TEST_F(IndexDifferentialTest, ResultsStayEqualAfterAnotherConnectionWrites) {
     std::unique_ptr<LibraryIndex> other = openIndex();
     ASSERT_TRUE(other->sync());
     expectSameResults("after another connection wrote");
+    expectSameSearches("after another connection wrote");
 }
 
 TEST_F(IndexDifferentialTest, ResultsStayEqualAfterARebuild) {
     expectSameResults("before");
+    expectSameSearches("before");
     auto rebuilt = index_->rebuild();
     ASSERT_TRUE(rebuilt) << rebuilt.error().message();
     expectSameResults("after a rebuild here");
     ASSERT_TRUE(openIndex()->rebuild());
     expectSameResults("after a rebuild elsewhere");
+    expectSameSearches("after a rebuild elsewhere");
 }
 
 TEST_F(IndexDifferentialTest, AFileOfTheFormerVersionIsRebuiltOnceAndEveryConnectionAgrees) {
