@@ -11,7 +11,7 @@
 #include "core/ask/AskDefaults.h"
 #include "core/ask/ClaimPassage.h"
 #include "core/model/Meeting.h"
-#include "core/notes/EvidenceClaim.h"
+#include "core/model/EvidenceClaim.h"
 #include "core/notes/QuoteCheck.h"
 #include "core/transcript/TranscriptHit.h"
 

@@ -7,7 +7,7 @@
 
 #include "core/ask/VerificationState.h"
 #include "core/index/LibraryMeeting.h"
-#include "core/notes/EvidenceClaim.h"
+#include "core/model/EvidenceClaim.h"
 
 #include <optional>
 

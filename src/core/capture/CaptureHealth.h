@@ -17,7 +17,7 @@
 #include <string_view>
 
 #include "core/base/Timestamp.h"
-#include "core/capture/CaptureTimeline.h"
+#include "core/model/CaptureTimeline.h"
 
 namespace nolt {
 

@@ -20,7 +20,7 @@
 #include <vector>
 
 #include "core/base/Timestamp.h"
-#include "core/capture/CaptureTimeline.h"
+#include "core/model/CaptureTimeline.h"
 #include "core/json/JSONElement.h"
 #include "core/json/JSONError.h"
 #include "core/json/JSONWriter.h"

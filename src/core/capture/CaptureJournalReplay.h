@@ -11,7 +11,7 @@
 
 #include "core/base/Timestamp.h"
 #include "core/capture/CaptureJournalEntry.h"
-#include "core/capture/CaptureTimeline.h"
+#include "core/model/CaptureTimeline.h"
 
 namespace nolt {
 

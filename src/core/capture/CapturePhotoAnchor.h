@@ -6,7 +6,7 @@
 #include <optional>
 #include <vector>
 
-#include "core/capture/CaptureTimeline.h"
+#include "core/model/CaptureTimeline.h"
 #include "core/model/AudioArtifact.h"
 #include "core/retention/AttachmentAudioMoment.h"
 

@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
-#include "core/capture/CaptureRunSummary.h"
-#include "core/capture/CaptureTimeline.h"
+#include "core/model/CaptureRunSummary.h"
+#include "core/model/CaptureTimeline.h"
 #include "core/model/MeetingCaptureMode.h"
 
 namespace nolt {

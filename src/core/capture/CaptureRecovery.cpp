@@ -8,7 +8,7 @@
 #include "core/capture/CaptureHealth.h"
 #include "core/capture/CaptureJournal.h"
 #include "core/capture/CaptureReceipt.h"
-#include "core/capture/CaptureRunSummary.h"
+#include "core/model/CaptureRunSummary.h"
 #include "core/files/SafePath.h"
 
 namespace nolt::CaptureRecovery {

@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "core/capture/CaptureTimeline.h"
+#include "core/model/CaptureTimeline.h"
 
 namespace nolt {
 

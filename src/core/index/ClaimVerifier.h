@@ -10,7 +10,7 @@
 
 #include "core/ask/VerificationState.h"
 #include "core/index/LibraryMeeting.h"
-#include "core/notes/EvidenceClaim.h"
+#include "core/model/EvidenceClaim.h"
 
 #include <optional>
 #include <string>

@@ -22,11 +22,11 @@
 // A plain value: copying copies everything; any thread, one at a time per copy.
 #pragma once
 
-#include "core/ask/EvidenceLink.h"
-#include "core/ask/FollowUpDetails.h"
+#include "core/model/EvidenceLink.h"
+#include "core/model/FollowUpDetails.h"
 #include "core/base/Timestamp.h"
 #include "core/base/UUID.h"
-#include "core/capture/CaptureRunSummary.h"
+#include "core/model/CaptureRunSummary.h"
 #include "core/json/JSONElement.h"
 #include "core/json/JSONError.h"
 #include "core/json/JSONValue.h"
@@ -56,18 +56,18 @@
 #include "core/model/RecorderCaptureOrigin.h"
 #include "core/model/TranscriptSegment.h"
 #include "core/model/TranscriptionLanguage.h"
-#include "core/notes/StoryChapter.h"
+#include "core/model/StoryChapter.h"
 #include "core/retention/AudioRetentionOverride.h"
 #include "core/retention/ConsentRecord.h"
-#include "core/speakers/MeetingSpeaker.h"
-#include "core/speakers/SpeakerAnalysis.h"
-#include "core/speakers/SpeakerAssignment.h"
-#include "core/transcript/MeetingTermCorrection.h"
-#include "core/transcript/MeetingTermNote.h"
-#include "core/transcript/MomentMarker.h"
-#include "core/transcript/PassageIssue.h"
-#include "core/transcript/PassageRevision.h"
-#include "core/transcript/TranscriptionRecord.h"
+#include "core/model/MeetingSpeaker.h"
+#include "core/model/SpeakerAnalysis.h"
+#include "core/model/SpeakerAssignment.h"
+#include "core/model/MeetingTermCorrection.h"
+#include "core/model/MeetingTermNote.h"
+#include "core/model/MomentMarker.h"
+#include "core/model/PassageIssue.h"
+#include "core/model/PassageRevision.h"
+#include "core/model/TranscriptionRecord.h"
 
 #include <cstdint>
 #include <expected>

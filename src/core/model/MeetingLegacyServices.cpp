@@ -2,7 +2,7 @@
 
 #include "core/ask/EvidenceReview.h"
 #include "core/transcript/TranscriptTimeline.h"
-#include "core/transcript/TranscriptionRecord.h"
+#include "core/model/TranscriptionRecord.h"
 
 namespace nolt {
 

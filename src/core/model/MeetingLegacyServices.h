@@ -8,7 +8,7 @@
 // thread.
 #pragma once
 
-#include "core/notes/EvidenceClaim.h"
+#include "core/model/EvidenceClaim.h"
 
 #include <functional>
 #include <string>

@@ -10,7 +10,7 @@
 #include "core/calendar/CalendarEvent.h"
 #include "core/calendar/CalendarProviderKind.h"
 #include "core/model/Meeting.h"
-#include "core/notes/EvidenceClaim.h"
+#include "core/model/EvidenceClaim.h"
 #include "core/text/DateFormatter.h"
 
 #include <functional>

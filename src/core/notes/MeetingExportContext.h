@@ -3,7 +3,7 @@
 // Internal to MeetingExport; read-only after construction.
 #pragma once
 
-#include "core/notes/EvidenceClaim.h"
+#include "core/model/EvidenceClaim.h"
 #include "core/notes/MeetingExport.h"
 #include "core/notes/NoteDocument.h"
 

@@ -7,7 +7,7 @@
 // the title set is built once per process and shared, so any thread may call them.
 #pragma once
 
-#include "core/notes/EvidenceClaim.h"
+#include "core/model/EvidenceClaim.h"
 
 #include <optional>
 #include <string>

@@ -14,7 +14,7 @@
 // immutable value: build and read it on any thread.
 #pragma once
 
-#include "core/notes/EvidenceClaim.h"
+#include "core/model/EvidenceClaim.h"
 #include "core/text/TextRange.h"
 
 #include <cstddef>

@@ -7,7 +7,7 @@
 #pragma once
 
 #include "core/model/Meeting.h"
-#include "core/notes/EvidenceClaim.h"
+#include "core/model/EvidenceClaim.h"
 
 #include <functional>
 #include <optional>

@@ -8,7 +8,7 @@
 // with nothing marking it partial, so callers drop the results of cancelled builds.
 #pragma once
 
-#include "core/ask/FollowUpDetails.h"
+#include "core/model/FollowUpDetails.h"
 #include "core/base/Timestamp.h"
 #include "core/base/UUID.h"
 #include "core/model/Meeting.h"

@@ -12,7 +12,7 @@
 #include "core/json/JSONElement.h"
 #include "core/json/JSONError.h"
 #include "core/json/JSONWriter.h"
-#include "core/speakers/MeetingSpeaker.h"
+#include "core/model/MeetingSpeaker.h"
 #include "core/speakers/PeopleContinuity.h"
 
 #include <expected>

@@ -11,7 +11,7 @@
 
 #include "core/base/UUID.h"
 #include "core/model/Meeting.h"
-#include "core/speakers/SpeakerAnalysis.h"
+#include "core/model/SpeakerAnalysis.h"
 #include "core/speakers/SpeakerRoster.h"
 
 #include <optional>

@@ -17,8 +17,8 @@
 #pragma once
 
 #include "core/base/UUID.h"
-#include "core/speakers/MeetingSpeaker.h"
-#include "core/speakers/SpeakerAssignment.h"
+#include "core/model/MeetingSpeaker.h"
+#include "core/model/SpeakerAssignment.h"
 
 #include <cstdint>
 #include <optional>

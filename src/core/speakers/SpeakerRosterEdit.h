@@ -19,8 +19,8 @@
 
 #include "core/base/Timestamp.h"
 #include "core/base/UUID.h"
-#include "core/speakers/MeetingSpeaker.h"
-#include "core/speakers/SpeakerAssignment.h"
+#include "core/model/MeetingSpeaker.h"
+#include "core/model/SpeakerAssignment.h"
 #include "core/speakers/SpeakerRoster.h"
 
 #include <optional>

@@ -1,6 +1,6 @@
 #include "core/transcript/CaptureRunPauses.h"
 
-#include "core/capture/CaptureRunSummary.h"
+#include "core/model/CaptureRunSummary.h"
 
 namespace nolt::CaptureRunPauses {
 

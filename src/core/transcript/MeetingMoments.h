@@ -7,7 +7,7 @@
 
 #include "core/base/Timestamp.h"
 #include "core/base/UUID.h"
-#include "core/transcript/MomentMarker.h"
+#include "core/model/MomentMarker.h"
 
 #include <optional>
 #include <vector>

@@ -1,5 +1,5 @@
-#include "core/ask/EvidenceLink.h"
-#include "core/ask/FollowUpDetails.h"
+#include "core/model/EvidenceLink.h"
+#include "core/model/FollowUpDetails.h"
 #include "AskTestSupport.h"
 
 #include <gtest/gtest.h>

@@ -4,7 +4,7 @@
 
 #include "CaptureTestSupport.h"
 #include "SampleAudioFiles.h"
-#include "core/capture/CaptureRunSummary.h"
+#include "core/model/CaptureRunSummary.h"
 #include "core/model/Meeting.h"
 #include "support/TestSupport.h"
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/capture/CaptureTimeline.h"
+#include "core/model/CaptureTimeline.h"
 #include "core/json/JSONDocument.h"
 #include "core/json/JSONWriter.h"
 

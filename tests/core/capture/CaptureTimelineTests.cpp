@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "CaptureTestSupport.h"
-#include "core/capture/CaptureTimeline.h"
+#include "core/model/CaptureTimeline.h"
 
 namespace nolt {
 namespace {

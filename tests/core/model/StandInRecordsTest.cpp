@@ -1,13 +1,13 @@
 // The records of other subsystems that the meeting carries before those subsystems exist:
 // they must bring every member of their objects through a read and a write unchanged, and
 // expose the fields the meeting's rules read.
-#include "core/ask/EvidenceLink.h"
+#include "core/model/EvidenceLink.h"
 #include "core/retention/AttachmentAudioMoment.h"
 #include "core/retention/AudioRetentionOverride.h"
 #include "core/retention/AudioRetentionPolicy.h"
 #include "core/retention/ConsentRecord.h"
-#include "core/transcript/PassageRevision.h"
-#include "core/transcript/TranscriptionRecord.h"
+#include "core/model/PassageRevision.h"
+#include "core/model/TranscriptionRecord.h"
 #include "ModelTestSupport.h"
 
 #include <gtest/gtest.h>

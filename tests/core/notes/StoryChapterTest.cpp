@@ -1,4 +1,4 @@
-#include "core/notes/StoryChapter.h"
+#include "core/model/StoryChapter.h"
 
 #include "NotesTestMeetings.h"
 #include "core/base/ManualClock.h"

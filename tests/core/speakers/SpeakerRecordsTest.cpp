@@ -2,9 +2,9 @@
 // cleaned name written for a stored speaker, the derived identifier of an analysis stored
 // without one, and how the meeting carries the records it cannot read.
 #include "core/model/Meeting.h"
-#include "core/speakers/MeetingSpeaker.h"
-#include "core/speakers/SpeakerAnalysis.h"
-#include "core/speakers/SpeakerAssignment.h"
+#include "core/model/MeetingSpeaker.h"
+#include "core/model/SpeakerAnalysis.h"
+#include "core/model/SpeakerAssignment.h"
 #include "core/speakers/SpeakerVoice.h"
 #include "core/model/ModelTestSupport.h"
 

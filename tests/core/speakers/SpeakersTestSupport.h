@@ -3,7 +3,7 @@
 #pragma once
 
 #include "core/model/Meeting.h"
-#include "core/speakers/SpeakerAnalysis.h"
+#include "core/model/SpeakerAnalysis.h"
 #include "core/speakers/SpeakerRoster.h"
 #include "core/speakers/SpeakerVoice.h"
 

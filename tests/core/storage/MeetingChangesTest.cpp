@@ -1,7 +1,7 @@
 // Per-field change stamps and record tombstones of an edit.
 #include "StorageTestSupport.h"
 
-#include "core/notes/StoryChapter.h"
+#include "core/model/StoryChapter.h"
 #include "core/storage/MeetingChanges.h"
 
 #include <gtest/gtest.h>

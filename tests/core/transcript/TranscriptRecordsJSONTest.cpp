@@ -1,10 +1,10 @@
 // The stored forms of the small transcript records: keys in field order, optional keys only
 // when present, every required key checked, unknown keys dropped.
-#include "core/transcript/MeetingTermCorrection.h"
-#include "core/transcript/MeetingTermNote.h"
-#include "core/transcript/MomentMarker.h"
-#include "core/transcript/PassageIssue.h"
-#include "core/transcript/PassageRevision.h"
+#include "core/model/MeetingTermCorrection.h"
+#include "core/model/MeetingTermNote.h"
+#include "core/model/MomentMarker.h"
+#include "core/model/PassageIssue.h"
+#include "core/model/PassageRevision.h"
 
 #include "TranscriptTestSupport.h"
 

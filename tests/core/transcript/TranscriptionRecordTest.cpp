@@ -1,4 +1,4 @@
-#include "core/transcript/TranscriptionRecord.h"
+#include "core/model/TranscriptionRecord.h"
 
 #include "TranscriptTestSupport.h"
 #include "core/base/ManualClock.h"

@@ -1,4 +1,4 @@
-#include "core/transcript/PassageProblem.h"
+#include "core/model/PassageProblem.h"
 
 #include <array>
 

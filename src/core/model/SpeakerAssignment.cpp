@@ -1,4 +1,4 @@
-#include "core/speakers/SpeakerAssignment.h"
+#include "core/model/SpeakerAssignment.h"
 
 #include "core/json/RecordCoding.h"
 #include "core/json/RecordReader.h"

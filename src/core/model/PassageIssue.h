@@ -11,7 +11,7 @@
 #include "core/json/JSONElement.h"
 #include "core/json/JSONError.h"
 #include "core/json/JSONWriter.h"
-#include "core/transcript/PassageProblem.h"
+#include "core/model/PassageProblem.h"
 
 #include <expected>
 

@@ -22,7 +22,7 @@
 #include "core/base/UUID.h"
 #include "core/capture/AudioFileOpener.h"
 #include "core/capture/CaptureHealth.h"
-#include "core/capture/CaptureTimeline.h"
+#include "core/model/CaptureTimeline.h"
 #include "core/json/JSONElement.h"
 #include "core/json/JSONError.h"
 #include "core/json/JSONWriter.h"

@@ -1,4 +1,4 @@
-#include "core/transcript/PassageRevision.h"
+#include "core/model/PassageRevision.h"
 
 #include "core/json/RecordCoding.h"
 #include "core/json/RecordReader.h"

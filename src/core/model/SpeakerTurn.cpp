@@ -1,4 +1,4 @@
-#include "core/speakers/SpeakerTurn.h"
+#include "core/model/SpeakerTurn.h"
 
 #include "core/json/RecordCoding.h"
 #include "core/json/RecordReader.h"

@@ -1,5 +1,5 @@
 // The JSON form of the timeline and its segment, event and interruption objects.
-#include "core/capture/CaptureTimeline.h"
+#include "core/model/CaptureTimeline.h"
 #include "core/json/RecordCoding.h"
 #include "core/json/RecordReader.h"
 

@@ -1,4 +1,4 @@
-#include "core/notes/EvidenceClaim.h"
+#include "core/model/EvidenceClaim.h"
 
 namespace nolt {
 

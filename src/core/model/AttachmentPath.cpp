@@ -1,4 +1,4 @@
-#include "core/notes/AttachmentPath.h"
+#include "core/model/AttachmentPath.h"
 
 #include <algorithm>
 

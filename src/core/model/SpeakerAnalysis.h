@@ -15,7 +15,7 @@
 #include "core/json/JSONElement.h"
 #include "core/json/JSONError.h"
 #include "core/json/JSONWriter.h"
-#include "core/speakers/SpeakerTurn.h"
+#include "core/model/SpeakerTurn.h"
 
 #include <expected>
 #include <string>

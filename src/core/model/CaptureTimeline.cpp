@@ -1,4 +1,4 @@
-#include "core/capture/CaptureTimeline.h"
+#include "core/model/CaptureTimeline.h"
 
 #include <algorithm>
 #include <array>

@@ -1,8 +1,8 @@
-#include "core/notes/StoryChapterPhoto.h"
+#include "core/model/StoryChapterPhoto.h"
 
 #include "core/json/RecordReader.h"
 #include "core/model/Meeting.h"
-#include "core/notes/AttachmentPath.h"
+#include "core/model/AttachmentPath.h"
 #include "core/text/Graphemes.h"
 
 #include <algorithm>

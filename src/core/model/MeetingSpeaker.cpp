@@ -1,4 +1,4 @@
-#include "core/speakers/MeetingSpeaker.h"
+#include "core/model/MeetingSpeaker.h"
 
 #include "core/json/RecordCoding.h"
 #include "core/json/RecordReader.h"

@@ -1,4 +1,4 @@
-#include "core/notes/StoryChapter.h"
+#include "core/model/StoryChapter.h"
 
 #include "core/base/SHA256.h"
 #include "core/json/JSONStyle.h"

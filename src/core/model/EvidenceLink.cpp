@@ -1,4 +1,4 @@
-#include "core/ask/EvidenceLink.h"
+#include "core/model/EvidenceLink.h"
 
 #include "core/base/SystemClock.h"
 #include "core/json/RecordReader.h"

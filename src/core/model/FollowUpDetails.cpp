@@ -1,4 +1,4 @@
-#include "core/ask/FollowUpDetails.h"
+#include "core/model/FollowUpDetails.h"
 
 #include "core/base/CivilTime.h"
 #include "core/json/RecordReader.h"

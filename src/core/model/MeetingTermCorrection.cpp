@@ -1,6 +1,6 @@
-#include "core/transcript/MeetingTermCorrection.h"
+#include "core/model/MeetingTermCorrection.h"
 
-#include "core/transcript/TermFields.h"
+#include "core/model/TermFields.h"
 
 namespace nolt {
 

@@ -1,4 +1,4 @@
-#include "core/transcript/MomentMarker.h"
+#include "core/model/MomentMarker.h"
 
 #include "core/json/RecordCoding.h"
 #include "core/json/RecordReader.h"

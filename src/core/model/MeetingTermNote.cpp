@@ -1,6 +1,6 @@
-#include "core/transcript/MeetingTermNote.h"
+#include "core/model/MeetingTermNote.h"
 
-#include "core/transcript/TermFields.h"
+#include "core/model/TermFields.h"
 
 namespace nolt {
 

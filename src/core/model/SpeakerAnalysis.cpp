@@ -1,4 +1,4 @@
-#include "core/speakers/SpeakerAnalysis.h"
+#include "core/model/SpeakerAnalysis.h"
 
 #include "core/json/RecordCoding.h"
 #include "core/json/RecordReader.h"

@@ -1,4 +1,4 @@
-#include "core/capture/CaptureRunSummary.h"
+#include "core/model/CaptureRunSummary.h"
 
 #include <fmt/format.h>
 

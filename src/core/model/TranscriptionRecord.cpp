@@ -1,4 +1,4 @@
-#include "core/transcript/TranscriptionRecord.h"
+#include "core/model/TranscriptionRecord.h"
 
 #include "core/base/SystemClock.h"
 #include "core/json/RecordCoding.h"

@@ -1,4 +1,4 @@
-#include "core/notes/StoryChapterSource.h"
+#include "core/model/StoryChapterSource.h"
 
 #include "core/json/RecordReader.h"
 #include "core/model/Meeting.h"

@@ -19,8 +19,8 @@
 #include "core/json/JSONWriter.h"
 #include "core/json/RecordCoding.h"
 #include "core/notes/NotesDefaults.h"
-#include "core/notes/StoryChapterPhoto.h"
-#include "core/notes/StoryChapterSource.h"
+#include "core/model/StoryChapterPhoto.h"
+#include "core/model/StoryChapterSource.h"
 
 #include <expected>
 #include <optional>

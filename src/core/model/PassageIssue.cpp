@@ -1,4 +1,4 @@
-#include "core/transcript/PassageIssue.h"
+#include "core/model/PassageIssue.h"
 
 #include "core/json/RecordCoding.h"
 #include "core/json/RecordReader.h"
