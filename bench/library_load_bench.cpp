@@ -5,7 +5,7 @@
 // page cache (the first run warms it). Targets on a 2-core machine: under 1 s for a load, and
 // within 1.3x of the matching decoder alone.
 #include "core/files/PosixFileSystem.h"
-#include "core/index/LibraryMeeting.h"
+#include "core/storage/LibraryMeeting.h"
 #include "core/json/JSONDocument.h"
 #include "core/model/Meeting.h"
 #include "core/storage/LibraryReader.h"

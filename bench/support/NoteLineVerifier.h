@@ -4,7 +4,7 @@
 #pragma once
 
 #include "core/index/ClaimVerifier.h"
-#include "core/index/LibraryMeeting.h"
+#include "core/storage/LibraryMeeting.h"
 
 #include <fmt/format.h>
 

@@ -9,7 +9,7 @@
 #pragma once
 
 #include "core/ask/VerifiedClaim.h"
-#include "core/index/LibraryMeeting.h"
+#include "core/storage/LibraryMeeting.h"
 
 #include <string>
 #include <string_view>

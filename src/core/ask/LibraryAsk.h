@@ -26,7 +26,7 @@
 #include "core/base/UUID.h"
 #include "core/index/LibraryIndex.h"
 #include "core/index/LibraryIndexHandle.h"
-#include "core/index/LibraryMeeting.h"
+#include "core/storage/LibraryMeeting.h"
 #include "core/storage/LibraryReader.h"
 
 #include <expected>

@@ -6,7 +6,7 @@
 #pragma once
 
 #include "core/ask/VerificationState.h"
-#include "core/index/LibraryMeeting.h"
+#include "core/storage/LibraryMeeting.h"
 #include "core/model/EvidenceClaim.h"
 
 #include <optional>

@@ -3,7 +3,7 @@
 // manual choices) with the person's own name. Free functions; any thread.
 #pragma once
 
-#include "core/index/LibraryMeeting.h"
+#include "core/storage/LibraryMeeting.h"
 #include "core/speakers/SpeakerRoster.h"
 
 #include <optional>

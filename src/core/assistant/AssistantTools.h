@@ -22,7 +22,7 @@
 #include "core/index/ClaimVerifier.h"
 #include "core/index/LibraryIndex.h"
 #include "core/index/LibraryIndexHandle.h"
-#include "core/index/LibraryMeeting.h"
+#include "core/storage/LibraryMeeting.h"
 #include "core/storage/LibraryReader.h"
 #include "core/text/TimeZone.h"
 

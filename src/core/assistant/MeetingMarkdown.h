@@ -8,7 +8,7 @@
 #pragma once
 
 #include "core/index/ClaimVerifier.h"
-#include "core/index/LibraryMeeting.h"
+#include "core/storage/LibraryMeeting.h"
 #include "core/speakers/SpeakerRoster.h"
 
 #include <optional>

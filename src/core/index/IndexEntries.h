@@ -8,7 +8,7 @@
 
 #include "core/index/ClaimVerifier.h"
 #include "core/index/LibraryIndex.h"
-#include "core/index/LibraryMeeting.h"
+#include "core/storage/LibraryMeeting.h"
 
 #include <cstddef>
 #include <optional>

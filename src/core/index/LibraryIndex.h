@@ -17,7 +17,7 @@
 #include "core/base/Timestamp.h"
 #include "core/base/UUID.h"
 #include "core/index/ClaimVerifier.h"
-#include "core/index/LibraryMeeting.h"
+#include "core/storage/LibraryMeeting.h"
 #include "core/index/SQLiteDatabase.h"
 #include "core/storage/LibraryReader.h"
 

@@ -8,7 +8,7 @@
 // the thread, so an aborted write may drop it at any point. Not copyable or movable.
 #pragma once
 
-#include "core/index/LibraryMeeting.h"
+#include "core/storage/LibraryMeeting.h"
 
 #include <condition_variable>
 #include <cstddef>

@@ -1,6 +1,6 @@
 #include "core/storage/LibraryReader.h"
 
-#include "core/index/Lossy.h"
+#include "core/storage/Lossy.h"
 #include "core/json/JSONDocument.h"
 #include "core/json/JSONObject.h"
 #include "core/storage/DocumentCoding.h"

@@ -19,7 +19,7 @@
 
 #include "core/base/UUID.h"
 #include "core/files/FileSystem.h"
-#include "core/index/LibraryMeeting.h"
+#include "core/storage/LibraryMeeting.h"
 #include "core/storage/LibraryFolder.h"
 #include "core/storage/SystemServices.h"
 

@@ -1,4 +1,4 @@
-#include "core/index/LibraryMeeting.h"
+#include "core/storage/LibraryMeeting.h"
 
 namespace nolt {
 

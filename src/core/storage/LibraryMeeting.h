@@ -12,7 +12,7 @@
 
 #include "core/base/Timestamp.h"
 #include "core/base/UUID.h"
-#include "core/index/SpeakerRosterInput.h"
+#include "core/storage/SpeakerRosterInput.h"
 #include "core/speakers/SpeakerRoster.h"
 #include "core/json/JSONElement.h"
 #include "core/json/JSONError.h"

@@ -1,4 +1,4 @@
-#include "core/index/ProjectionFields.h"
+#include "core/storage/ProjectionFields.h"
 
 namespace nolt::ProjectionFields {
 

@@ -1,9 +1,9 @@
 // The element records of the stored meeting projection, each read by its own rule: a field
 // whose rule drops the element refuses the record, any other damage leaves a default or none.
 
-#include "core/index/LibraryMeeting.h"
-#include "core/index/Lossy.h"
-#include "core/index/ProjectionFields.h"
+#include "core/storage/LibraryMeeting.h"
+#include "core/storage/Lossy.h"
+#include "core/storage/ProjectionFields.h"
 #include "core/json/JSONObject.h"
 
 namespace nolt {

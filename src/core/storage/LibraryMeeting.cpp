@@ -1,8 +1,8 @@
-#include "core/index/LibraryMeeting.h"
+#include "core/storage/LibraryMeeting.h"
 
 #include "core/model/MeetingTags.h"
-#include "core/index/Lossy.h"
-#include "core/index/ProjectionFields.h"
+#include "core/storage/Lossy.h"
+#include "core/storage/ProjectionFields.h"
 #include "core/json/JSONDocument.h"
 #include "core/json/JSONObject.h"
 

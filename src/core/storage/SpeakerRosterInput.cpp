@@ -1,6 +1,6 @@
-#include "core/index/SpeakerRosterInput.h"
+#include "core/storage/SpeakerRosterInput.h"
 
-#include "core/index/ProjectionFields.h"
+#include "core/storage/ProjectionFields.h"
 #include "core/json/JSONArray.h"
 #include "core/json/JSONObject.h"
 
