@@ -1,4 +1,4 @@
-// Default values of library ask and evidence. Defaults that are not listed are empty values.
+// Default values of library ask. Defaults that are not listed are empty values.
 // Compile-time constants; any thread.
 //
 // Not constants: LibraryAsk.factsLock is a new lock; an EvidenceLink made without them gets a
@@ -17,10 +17,5 @@ namespace LibraryAskRetrievalLimits {
 inline constexpr int sources = 10;
 inline constexpr int perMeeting = 4;
 }  // namespace LibraryAskRetrievalLimits
-
-namespace EvidenceReview {
-// The `linksToFiles` argument of markdown.
-inline constexpr bool markdownLinksToFiles = true;
-}
 
 }  // namespace nolt::AskDefaults

@@ -11,7 +11,7 @@
 #pragma once
 
 #include "core/ask/AskPassage.h"
-#include "core/ask/VerificationState.h"
+#include "core/index/VerificationState.h"
 #include "core/base/Timestamp.h"
 #include "core/base/UUID.h"
 #include "core/json/JSONElement.h"

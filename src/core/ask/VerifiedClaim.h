@@ -5,7 +5,7 @@
 // A plain value: any thread.
 #pragma once
 
-#include "core/ask/VerificationState.h"
+#include "core/index/VerificationState.h"
 #include "core/storage/LibraryMeeting.h"
 #include "core/model/EvidenceClaim.h"
 

@@ -8,7 +8,7 @@
 // per index; they must not keep state between calls that changes their answers.
 #pragma once
 
-#include "core/ask/VerificationState.h"
+#include "core/index/VerificationState.h"
 #include "core/storage/LibraryMeeting.h"
 #include "core/model/EvidenceClaim.h"
 

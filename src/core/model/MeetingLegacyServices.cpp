@@ -1,6 +1,6 @@
 #include "core/model/MeetingLegacyServices.h"
 
-#include "core/ask/EvidenceReview.h"
+#include "core/notes/EvidenceReview.h"
 #include "core/transcript/TranscriptTimeline.h"
 #include "core/model/TranscriptionRecord.h"
 

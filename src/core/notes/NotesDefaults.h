@@ -12,6 +12,11 @@ namespace NoteDocumentBlock {
 inline constexpr std::string_view section = "note";
 }
 
+namespace EvidenceReview {
+// The `linksToFiles` argument of markdown.
+inline constexpr bool markdownLinksToFiles = true;
+}
+
 namespace MeetingBrief {
 // The `limit` argument of relatedMeetings, and of build.
 inline constexpr int relatedMeetingsLimit = 5;

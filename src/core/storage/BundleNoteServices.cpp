@@ -1,6 +1,6 @@
 #include "core/storage/BundleNoteServices.h"
 
-#include "core/ask/EvidenceReview.h"
+#include "core/notes/EvidenceReview.h"
 #include "core/speakers/MeetingSpeakers.h"
 
 namespace nolt::MeetingArchive {

@@ -1,6 +1,6 @@
 #include "core/ask/AskFilters.h"
 #include "core/ask/InstantAnswer.h"
-#include "core/ask/VerificationState.h"
+#include "core/index/VerificationState.h"
 #include "AskTestSupport.h"
 
 #include <fmt/format.h>

@@ -1,4 +1,4 @@
-#include "core/ask/VerificationState.h"
+#include "core/index/VerificationState.h"
 
 #include "core/json/RecordCoding.h"
 

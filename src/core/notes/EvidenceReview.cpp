@@ -1,4 +1,4 @@
-#include "core/ask/EvidenceReview.h"
+#include "core/notes/EvidenceReview.h"
 
 #include "core/notes/NoteDocument.h"
 #include "core/notes/NoteEvidence.h"

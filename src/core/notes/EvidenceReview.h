@@ -8,9 +8,9 @@
 // index's projection, and the two differ where each says so. Free functions; any thread.
 #pragma once
 
-#include "core/ask/AskDefaults.h"
-#include "core/ask/ClaimPassage.h"
+#include "core/notes/ClaimPassage.h"
 #include "core/model/Meeting.h"
+#include "core/notes/NotesDefaults.h"
 #include "core/model/EvidenceClaim.h"
 #include "core/notes/QuoteCheck.h"
 #include "core/transcript/TranscriptHit.h"
@@ -62,6 +62,6 @@ QuoteCheck quoteCheck(const Meeting& meeting);
 // "## Evidence review", a blank line and one line per statement; none without statements.
 // Linked statements name their recording as a file link when `linksToFiles`.
 std::optional<std::string> markdown(const Meeting& meeting,
-                                    bool linksToFiles = AskDefaults::EvidenceReview::markdownLinksToFiles);
+                                    bool linksToFiles = NotesDefaults::EvidenceReview::markdownLinksToFiles);
 
 }  // namespace nolt::EvidenceReview
