@@ -8,7 +8,7 @@
 // overrides it) and removed at exit.
 
 #include "support/NoteLineVerifier.h"
-#include "core/diagnostics/ChildProcess.h"
+#include "core/process/ChildProcess.h"
 #include "core/index/ClaimVerifier.h"
 #include "core/index/LibraryIndex.h"
 #include "core/json/JSONWriter.h"

@@ -15,7 +15,7 @@
 
 #include "core/base/SystemClock.h"
 #include "core/capture/CaptureJournal.h"
-#include "core/diagnostics/ChildProcess.h"
+#include "core/process/ChildProcess.h"
 #include "core/files/PosixFileSystem.h"
 #include "segments/ADTSAudioFile.h"
 #include "segments/ADTSFrameScan.h"

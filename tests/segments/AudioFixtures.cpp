@@ -8,7 +8,7 @@
 #include <system_error>
 
 #include "core/base/UUID.h"
-#include "core/diagnostics/ChildProcess.h"
+#include "core/process/ChildProcess.h"
 #include "core/files/PosixFileSystem.h"
 #include "segments/ADTSAudioFile.h"
 #include "segments/FFmpegAudioFileOpener.h"

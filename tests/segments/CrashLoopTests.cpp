@@ -20,7 +20,7 @@
 #include "core/capture/CaptureJournal.h"
 #include "core/capture/CaptureReceipt.h"
 #include "core/capture/LaunchRecovery.h"
-#include "core/diagnostics/ChildProcess.h"
+#include "core/process/ChildProcess.h"
 #include "core/files/PosixFileSystem.h"
 #include "segments/ADTSSegmentWriter.h"
 #include "segments/FFmpegAudioFileOpener.h"

@@ -2,7 +2,7 @@
 
 #include "core/assistant/AssistantText.h"
 #include "core/assistant/MCPValue.h"
-#include "core/diagnostics/ChildProcess.h"
+#include "core/process/ChildProcess.h"
 #include "core/text/Graphemes.h"
 #include "core/text/Utf8.h"
 

@@ -7,7 +7,7 @@
 
 #include <memory>
 
-#include "core/diagnostics/FileDescriptor.h"
+#include "core/process/FileDescriptor.h"
 
 namespace nolt {
 

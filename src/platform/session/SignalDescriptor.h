@@ -9,7 +9,7 @@
 #include <initializer_list>
 #include <optional>
 
-#include "core/diagnostics/FileDescriptor.h"
+#include "core/process/FileDescriptor.h"
 
 namespace nolt {
 

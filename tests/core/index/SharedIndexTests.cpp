@@ -1,7 +1,7 @@
 // Two processes on one index file: this test process and nolt-index-peer, each with its own
 // LibraryIndex on the library's local/index.sqlite, as the app and nolt-mcp are.
 
-#include "core/diagnostics/ChildProcess.h"
+#include "core/process/ChildProcess.h"
 #include "core/index/LibraryIndex.h"
 
 #include "IndexTestLibrary.h"

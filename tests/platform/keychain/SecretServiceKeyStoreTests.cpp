@@ -11,7 +11,7 @@
 
 #include "core/async/ManualLoop.h"
 #include "core/base/BundleIdentifier.h"
-#include "core/diagnostics/ChildProcess.h"
+#include "core/process/ChildProcess.h"
 #include "platform/keychain/SecretServiceKeyStore.h"
 #include "support/FinishTask.h"
 

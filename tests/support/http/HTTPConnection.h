@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/diagnostics/FileDescriptor.h"
+#include "core/process/FileDescriptor.h"
 #include "support/http/HTTPGate.h"
 #include "support/http/RecordedHTTPRequest.h"
 

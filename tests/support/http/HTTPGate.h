@@ -3,7 +3,7 @@
 // LoopbackHTTPServer::gate(); any thread may open it, once open it stays open.
 #pragma once
 
-#include "core/diagnostics/FileDescriptor.h"
+#include "core/process/FileDescriptor.h"
 
 namespace nolt::test {
 

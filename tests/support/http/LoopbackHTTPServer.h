@@ -34,7 +34,7 @@
 #include <utility>
 #include <vector>
 
-#include "core/diagnostics/FileDescriptor.h"
+#include "core/process/FileDescriptor.h"
 #include "support/http/HTTPConnection.h"
 #include "support/http/HTTPExchange.h"
 #include "support/http/HTTPGate.h"

@@ -1,7 +1,7 @@
 // nolt-mcp as a program: its command line (options, library choice, exit statuses, what goes to
 // standard output and to standard error) and the connection test against the real program.
 #include "core/assistant/MCPHandshake.h"
-#include "core/diagnostics/ChildProcess.h"
+#include "core/process/ChildProcess.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>

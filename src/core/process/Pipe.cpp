@@ -1,4 +1,4 @@
-#include "core/diagnostics/Pipe.h"
+#include "core/process/Pipe.h"
 
 #include <fcntl.h>
 #include <signal.h>

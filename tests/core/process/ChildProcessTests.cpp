@@ -1,4 +1,4 @@
-#include "core/diagnostics/ChildProcess.h"
+#include "core/process/ChildProcess.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "core/diagnostics/Pipe.h"
+#include "core/process/Pipe.h"
 
 namespace nolt {
 namespace {

@@ -9,8 +9,8 @@
 
 #include <expected>
 
-#include "core/diagnostics/ChildProcessError.h"
-#include "core/diagnostics/FileDescriptor.h"
+#include "core/process/ChildProcessError.h"
+#include "core/process/FileDescriptor.h"
 
 namespace nolt {
 

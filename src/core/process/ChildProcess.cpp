@@ -1,4 +1,4 @@
-#include "core/diagnostics/ChildProcess.h"
+#include "core/process/ChildProcess.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -13,7 +13,7 @@
 #include <climits>
 #include <utility>
 
-#include "core/diagnostics/Pipe.h"
+#include "core/process/Pipe.h"
 
 extern char** environ;
 

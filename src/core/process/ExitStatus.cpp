@@ -1,4 +1,4 @@
-#include "core/diagnostics/ExitStatus.h"
+#include "core/process/ExitStatus.h"
 
 #include <sys/wait.h>
 

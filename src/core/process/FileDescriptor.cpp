@@ -1,4 +1,4 @@
-#include "core/diagnostics/FileDescriptor.h"
+#include "core/process/FileDescriptor.h"
 
 #include <unistd.h>
 

@@ -1,4 +1,4 @@
-#include "core/diagnostics/ChildProcessError.h"
+#include "core/process/ChildProcessError.h"
 
 #include <system_error>
 

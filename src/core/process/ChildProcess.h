@@ -22,9 +22,9 @@
 #include <string_view>
 #include <vector>
 
-#include "core/diagnostics/ChildProcessError.h"
-#include "core/diagnostics/ExitStatus.h"
-#include "core/diagnostics/FileDescriptor.h"
+#include "core/process/ChildProcessError.h"
+#include "core/process/ExitStatus.h"
+#include "core/process/FileDescriptor.h"
 
 namespace nolt {
 
