@@ -3,7 +3,7 @@
 // from every query.
 #include "core/assistant/AssistantToolText.h"
 #include "core/assistant/AssistantTools.h"
-#include "core/diagnostics/AudioTimeText.h"
+#include "core/text/AudioTimeText.h"
 
 #include <fmt/format.h>
 

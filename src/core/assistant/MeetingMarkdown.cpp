@@ -3,7 +3,7 @@
 #include "core/assistant/AssistantSpeakers.h"
 #include "core/assistant/AssistantText.h"
 #include "core/assistant/AssistantToolText.h"
-#include "core/diagnostics/AudioTimeText.h"
+#include "core/text/AudioTimeText.h"
 #include "core/diagnostics/NoltLink.h"
 #include "core/notes/NoteDocument.h"
 #include "core/text/Graphemes.h"

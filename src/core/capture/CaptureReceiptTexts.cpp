@@ -2,7 +2,7 @@
 #include <fmt/format.h>
 
 #include "core/capture/CaptureReceipt.h"
-#include "core/diagnostics/AudioTimeText.h"
+#include "core/text/AudioTimeText.h"
 
 namespace nolt {
 

@@ -3,8 +3,8 @@
 // clock and date texts.
 #include "core/notes/MeetingBrief.h"
 
-#include "core/diagnostics/AudioTimeText.h"
-#include "core/notes/ConstantRegex.h"
+#include "core/text/AudioTimeText.h"
+#include "core/text/ConstantRegex.h"
 #include "core/text/CaseMapping.h"
 #include "core/text/CharacterProperties.h"
 #include "core/text/Graphemes.h"

@@ -1,6 +1,6 @@
 #include "core/notes/MeetingExportContext.h"
 
-#include "core/diagnostics/AudioTimeText.h"
+#include "core/text/AudioTimeText.h"
 #include "core/notes/NoteEvidence.h"
 #include "core/notes/NoteText.h"
 #include "core/text/Graphemes.h"

@@ -1,6 +1,6 @@
 // Choosing the excerpts of a meeting for one question and the prompt that carries them.
 #include "core/base/SHA256.h"
-#include "core/diagnostics/AudioTimeText.h"
+#include "core/text/AudioTimeText.h"
 #include "core/notes/MeetingQuestionEvidence.h"
 #include "core/text/CharacterProperties.h"
 #include "core/text/Graphemes.h"

@@ -1,6 +1,6 @@
 #include "core/notes/NoteDocument.h"
 
-#include "core/notes/ConstantRegex.h"
+#include "core/text/ConstantRegex.h"
 #include "core/notes/MeetingNoteHeading.h"
 #include "core/text/CaseMapping.h"
 #include "core/text/Graphemes.h"

@@ -2,7 +2,7 @@
 
 #include "core/notes/NoteDocument.h"
 #include "core/notes/NoteText.h"
-#include "core/diagnostics/AudioTimeText.h"
+#include "core/text/AudioTimeText.h"
 #include "core/text/CaseMapping.h"
 #include "core/text/CharacterProperties.h"
 #include "core/text/Utf8.h"

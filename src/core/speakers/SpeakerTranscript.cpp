@@ -1,6 +1,6 @@
 #include "core/speakers/SpeakerTranscript.h"
 
-#include "core/diagnostics/AudioTimeText.h"
+#include "core/text/AudioTimeText.h"
 #include "core/model/Meeting.h"
 #include "core/speakers/MeetingSpeakers.h"
 #include "core/text/Whitespace.h"

@@ -1,6 +1,6 @@
 #include "core/transcript/DurationText.h"
 
-#include "core/diagnostics/AudioTimeText.h"
+#include "core/text/AudioTimeText.h"
 
 #include <fmt/format.h>
 

@@ -1,6 +1,6 @@
 #include "core/transcript/TranscriptSubtitles.h"
 
-#include "core/diagnostics/AudioTimeText.h"
+#include "core/text/AudioTimeText.h"
 #include "core/model/Meeting.h"
 #include "core/speakers/MeetingSpeakers.h"
 #include "core/text/Graphemes.h"

@@ -1,6 +1,6 @@
 #include "core/transcript/TranscriptTimeline.h"
 
-#include "core/diagnostics/AudioTimeText.h"
+#include "core/text/AudioTimeText.h"
 #include "core/model/Meeting.h"
 #include "core/text/CaseMapping.h"
 #include "core/text/Utf8.h"

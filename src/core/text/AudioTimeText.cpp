@@ -1,4 +1,4 @@
-#include "core/diagnostics/AudioTimeText.h"
+#include "core/text/AudioTimeText.h"
 
 #include <fmt/format.h>
 
