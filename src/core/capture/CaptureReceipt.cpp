@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include "core/capture/CaptureRunSummaries.h"
+
 namespace nolt {
 
 namespace {
@@ -48,7 +50,7 @@ CaptureReceipt::CaptureReceipt(const CaptureRunSummary& run, MeetingCaptureMode 
             "several people. Review speaker labels.";
     }
     if (!run.timeline) {
-        warnings = run.concerns();
+        warnings = CaptureRunSummaries::concerns(run);
         status = warnings.empty() ? Status::complete : Status::review;
         return;
     }
@@ -179,11 +181,11 @@ CaptureReceipt::CaptureReceipt(const CaptureRunSummary& run, MeetingCaptureMode 
             "Only your microphone was recorded. Switch on Nolt under System Audio Recording Only (or Screen & System "
             "Audio Recording) in Privacy & Security, then run Recording setup before the next call.";
     } else if (findings.systemMissing && !otherDevice) {
-        nextStep = "If this was a call, turn on Nolt in " + run.systemAudioPermissionName() + ", then run Recording setup.";
+        nextStep = "If this was a call, turn on Nolt in " + CaptureRunSummaries::systemAudioPermissionName(run) + ", then run Recording setup.";
     } else if (findings.firstGap) {
         const auto& [source, gap] = *findings.firstGap;
         nextStep = name(source) + " audio missing " + span(gap) + " — replay the saved audio around it. If this repeats, check " +
-                   (source == Source::system ? run.systemAudioPermissionName() : std::string("the microphone input")) +
+                   (source == Source::system ? CaptureRunSummaries::systemAudioPermissionName(run) : std::string("the microphone input")) +
                    " in Recording setup.";
     } else if (findings.microphoneQuiet) {
         nextStep = "Play the mic recording to confirm your voice was captured; check the input device if it is silent.";

@@ -8,8 +8,9 @@
 #include "core/capture/CaptureHealth.h"
 #include "core/capture/CaptureJournal.h"
 #include "core/capture/CaptureReceipt.h"
-#include "core/model/CaptureRunSummary.h"
+#include "core/capture/CaptureRunSummaries.h"
 #include "core/files/SafePath.h"
+#include "core/model/CaptureRunSummary.h"
 
 namespace nolt::CaptureRecovery {
 
@@ -186,7 +187,7 @@ void recoverInterruptedSession(const Context& context, const CaptureJournal::Rep
     if (auto peak = peaks.find(Source::system); peak != peaks.end()) health.maxSystemLevel = peak->second;
     health.timeline = timeline;
 
-    const CaptureRunSummary summary(health, artifacts, end);
+    const CaptureRunSummary summary = CaptureRunSummaries::summary(health, artifacts, end);
     context.meeting.captureRuns.push_back(summary);
     registerArtifacts(artifacts, context.meeting);
     if (!context.meeting.startedAt) context.meeting.startedAt = start;

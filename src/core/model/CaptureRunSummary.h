@@ -1,8 +1,8 @@
 // The stored summary of one finished or recovered recording run, an element of the meeting's
 // "captureRuns": when it ran, buffers and saved files per source, drops, clock restarts, the
 // stream error, each source's peak level, the run's timeline and how system audio was
-// recorded. Made from the run's last CaptureHealth snapshot and its saved AudioArtifacts; the
-// receipt turns it into what the user reads, and its concerns list what needs review.
+// recorded. The capture layer makes it from the run's last health snapshot and its saved files
+// (CaptureRunSummaries.h), and turns it into what the user reads.
 //
 // JSON: the keys are the field names; absent optionals are left out; `id` is upper-case UUID
 // text and dates are seconds since 2001. The eight required keys must be present with the
@@ -12,7 +12,6 @@
 
 #include <cstdint>
 #include <expected>
-#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -20,8 +19,6 @@
 
 #include "core/base/Timestamp.h"
 #include "core/base/UUID.h"
-#include "core/capture/AudioFileOpener.h"
-#include "core/capture/CaptureHealth.h"
 #include "core/model/CaptureTimeline.h"
 #include "core/json/JSONElement.h"
 #include "core/json/JSONError.h"
@@ -56,32 +53,9 @@ struct CaptureRunSummary {
     // True or absent, never false, as the makers store it.
     std::optional<bool> microphoneOnly;
 
-    CaptureRunSummary() = default;
-
-    // Copies the snapshot, counts the artifacts per source, looks at no file.
-    CaptureRunSummary(const CaptureHealth& health, const std::vector<AudioArtifact>& artifacts, Timestamp endedAt);
-
-    // As above; with a folder, quiet or unmeasured peaks are measured again from the saved
-    // files and the timeline's saved segments are checked against them (verified). Decodes
-    // files on the caller's thread.
-    CaptureRunSummary(const CaptureHealth& health, const std::vector<AudioArtifact>& artifacts,
-                      const std::optional<std::filesystem::path>& directory, Timestamp endedAt, AudioFileOpener& audio);
-
     // The run identifier of a session text: the text read as a UUID (either letter case), or
     // the identifier derived from it when it is no UUID.
     static UUID identifierOf(std::string_view session);
-
-    // The timeline with every saved segment checked: a file that opens with a sample rate
-    // gives the segment's savedSeconds; a missing or unreadable file, or a path that would
-    // leave the folder, marks it not saved.
-    static CaptureTimeline verified(const CaptureTimeline& timeline, const std::filesystem::path& directory,
-                                    AudioFileOpener& audio);
-
-    // User texts for the run's problems, in a fixed order.
-    std::vector<std::string> concerns() const;
-    bool needsReview() const { return !concerns().empty(); }
-    // The privacy setting that allows system-audio recording with the run's engine.
-    std::string systemAudioPermissionName() const;
 
     static std::expected<CaptureRunSummary, JSONError> fromJSON(JSONElement element);
     void toJSON(JSONWriter& writer) const;

@@ -6,6 +6,7 @@
 
 #include "CaptureTestSupport.h"
 #include "core/capture/CaptureReceipt.h"
+#include "core/capture/CaptureRunSummaries.h"
 
 namespace nolt {
 namespace {
@@ -81,7 +82,7 @@ TEST(CaptureReceipt, ARunWithoutATimelineShowsItsConcerns) {
     run.droppedBuffers = 2;
     const CaptureReceipt review(run);
     EXPECT_EQ(review.status, Status::review);
-    EXPECT_EQ(review.warnings, run.concerns());
+    EXPECT_EQ(review.warnings, CaptureRunSummaries::concerns(run));
 }
 
 TEST(CaptureReceipt, ACleanRun) {

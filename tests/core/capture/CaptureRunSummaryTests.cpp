@@ -4,6 +4,7 @@
 
 #include "CaptureTestSupport.h"
 #include "SampleAudioFiles.h"
+#include "core/capture/CaptureRunSummaries.h"
 #include "core/model/CaptureRunSummary.h"
 #include "core/model/Meeting.h"
 #include "support/TestSupport.h"
@@ -39,10 +40,10 @@ CaptureHealth snapshot() {
 }
 
 TEST(CaptureRunSummary, TheCoreMakerCopiesTheSnapshotAndCountsFilesPerSource) {
-    const CaptureRunSummary run(snapshot(),
-                                {artifact(kMic, "a"), artifact(kMic, "b"), artifact(kSystem, "c"),
-                                 artifact(AudioArtifact::Source::imported, "d")},
-                                Timestamp(800'000'600));
+    const CaptureRunSummary run = CaptureRunSummaries::summary(
+        snapshot(),
+        {artifact(kMic, "a"), artifact(kMic, "b"), artifact(kSystem, "c"), artifact(AudioArtifact::Source::imported, "d")},
+        Timestamp(800'000'600));
     EXPECT_EQ(run.id, *UUID::parse(kSession));
     EXPECT_EQ(run.startedAt, Timestamp(800'000'000));
     EXPECT_EQ(run.endedAt, Timestamp(800'000'600));
@@ -52,12 +53,12 @@ TEST(CaptureRunSummary, TheCoreMakerCopiesTheSnapshotAndCountsFilesPerSource) {
     EXPECT_EQ(run.microphonePeak, 0.2);
     EXPECT_EQ(run.microphoneOnly, std::nullopt);
     EXPECT_EQ(run.timeline, CaptureTimeline{});
-    EXPECT_EQ(run.systemAudioPermissionName(), "System Audio Recording Only");
+    EXPECT_EQ(CaptureRunSummaries::systemAudioPermissionName(run), "System Audio Recording Only");
 
     CaptureHealth micOnly = snapshot();
     micOnly.microphoneOnly = true;
     micOnly.sessionID = "9a3c1d7e-0000-4000-8000-000000000001";  // either letter case
-    const CaptureRunSummary onlyMic(micOnly, {}, Timestamp());
+    const CaptureRunSummary onlyMic = CaptureRunSummaries::summary(micOnly, {}, Timestamp());
     EXPECT_EQ(onlyMic.microphoneOnly, true);
     EXPECT_EQ(onlyMic.id, *UUID::parse(kSession));
     EXPECT_NE(test::jsonText(onlyMic).find(R"("microphoneOnly":true)"), std::string::npos);
@@ -67,14 +68,14 @@ TEST(CaptureRunSummary, TheCoreMakerCopiesTheSnapshotAndCountsFilesPerSource) {
 TEST(CaptureRunSummary, ASessionThatIsNoUUIDStillNamesItsRunTheSameEveryTime) {
     CaptureHealth health = snapshot();
     health.sessionID = "run-7";
-    EXPECT_EQ(CaptureRunSummary(health, {}, Timestamp()).id, CaptureRunSummary(health, {}, Timestamp()).id);
-    EXPECT_EQ(CaptureRunSummary(health, {}, Timestamp()).id, CaptureRunSummary::identifierOf("run-7"));
+    EXPECT_EQ(CaptureRunSummaries::summary(health, {}, Timestamp()).id, CaptureRunSummaries::summary(health, {}, Timestamp()).id);
+    EXPECT_EQ(CaptureRunSummaries::summary(health, {}, Timestamp()).id, CaptureRunSummary::identifierOf("run-7"));
     health.sessionID.reset();
-    EXPECT_NE(CaptureRunSummary(health, {}, Timestamp()).id, CaptureRunSummary(health, {}, Timestamp()).id);
+    EXPECT_NE(CaptureRunSummaries::summary(health, {}, Timestamp()).id, CaptureRunSummaries::summary(health, {}, Timestamp()).id);
 }
 
 TEST(CaptureRunSummary, JSONElementRoundTripsAndDropsUnknownKeys) {
-    CaptureRunSummary run(snapshot(), {artifact(kMic, "a")}, Timestamp(800'000'600.5));
+    CaptureRunSummary run = CaptureRunSummaries::summary(snapshot(), {artifact(kMic, "a")}, Timestamp(800'000'600.5));
     run.streamError = "gone";
     run.timeline = CaptureTimeline{.sessionSeconds = 600, .segments = {test::segment(kMic, 0, 600, true)}};
     const std::string text = test::jsonText(run);
@@ -114,25 +115,25 @@ TEST(CaptureRunSummary, AnUnreadableElementIsKeptByTheMeetingAndWrittenBack) {
 }
 
 TEST(CaptureRunSummary, ConcernsInTheirOrder) {
-    CaptureRunSummary clean(snapshot(), {artifact(kMic, "a"), artifact(kSystem, "b")}, Timestamp());
+    CaptureRunSummary clean = CaptureRunSummaries::summary(snapshot(), {artifact(kMic, "a"), artifact(kSystem, "b")}, Timestamp());
     clean.droppedBuffers = 0;
     clean.microphonePeak = clean.systemPeak = 0.1;
-    EXPECT_TRUE(clean.concerns().empty());
-    EXPECT_FALSE(clean.needsReview());
+    EXPECT_TRUE(CaptureRunSummaries::concerns(clean).empty());
+    EXPECT_FALSE(CaptureRunSummaries::needsReview(clean));
 
     CaptureRunSummary troubled = clean;
     troubled.droppedBuffers = 2;
     troubled.clockRestarts = 1;
-    EXPECT_EQ(troubled.concerns(),
+    EXPECT_EQ(CaptureRunSummaries::concerns(troubled),
               (std::vector<std::string>{"2 audio buffers could not be saved.",
                                         "Audio timing restarted 1 time. Nolt saved separate segments; review the "
                                         "recording for a possible gap."}));
-    EXPECT_TRUE(troubled.needsReview());
+    EXPECT_TRUE(CaptureRunSummaries::needsReview(troubled));
 
     CaptureRunSummary silent = clean;
     silent.microphoneBuffers = 0;
     silent.microphoneOnly = true;
-    EXPECT_EQ(silent.concerns(), (std::vector<std::string>{
+    EXPECT_EQ(CaptureRunSummaries::concerns(silent), (std::vector<std::string>{
                                      "No microphone audio reached Nolt. Check microphone access and input device.",
                                      "System audio was not recorded: only the microphone could start."}));
 
@@ -160,11 +161,11 @@ TEST(CaptureRunSummary, ConcernsInTheirOrder) {
          }) {
         CaptureRunSummary run = clean;
         c.change(run);
-        EXPECT_EQ(run.concerns(), std::vector<std::string>{c.concern});
+        EXPECT_EQ(CaptureRunSummaries::concerns(run), std::vector<std::string>{c.concern});
     }
     CaptureRunSummary screen = clean;
     screen.systemAudioEngine.reset();
-    EXPECT_EQ(screen.systemAudioPermissionName(), "Screen & System Audio Recording");
+    EXPECT_EQ(CaptureRunSummaries::systemAudioPermissionName(screen), "Screen & System Audio Recording");
 }
 
 class CaptureRunSummaryFiles : public ::testing::Test {
@@ -188,7 +189,7 @@ TEST_F(CaptureRunSummaryFiles, QuietOrUnmeasuredPeaksAreMeasuredFromTheSavedFile
         CaptureHealth health = snapshot();
         health.maxMicrophoneLevel = c.livePeak;
         health.maxSystemLevel = 0.5;
-        const CaptureRunSummary run(health, artifacts, folder.path(), Timestamp(), counting);
+        const CaptureRunSummary run = CaptureRunSummaries::summary(health, artifacts, folder.path(), Timestamp(), counting);
         ASSERT_TRUE(run.microphonePeak.has_value());
         EXPECT_NEAR(*run.microphonePeak, *c.microphonePeak, 1e-6);
         EXPECT_EQ(counting.opened(), c.opened) << "the audible system peak opens no file either";
@@ -196,12 +197,12 @@ TEST_F(CaptureRunSummaryFiles, QuietOrUnmeasuredPeaksAreMeasuredFromTheSavedFile
     // Files that cannot be opened keep the live peak, present or not.
     CaptureHealth health = snapshot();
     health.maxSystemLevel = 0.0005;
-    EXPECT_EQ(CaptureRunSummary(health, artifacts, folder.path(), Timestamp(), audio).systemPeak, 0.0005);
+    EXPECT_EQ(CaptureRunSummaries::summary(health, artifacts, folder.path(), Timestamp(), audio).systemPeak, 0.0005);
     health.maxSystemLevel.reset();
-    EXPECT_EQ(CaptureRunSummary(health, artifacts, folder.path(), Timestamp(), audio).systemPeak, std::nullopt);
+    EXPECT_EQ(CaptureRunSummaries::summary(health, artifacts, folder.path(), Timestamp(), audio).systemPeak, std::nullopt);
     // Without a folder nothing is measured.
     health.maxMicrophoneLevel = 0.0001;
-    EXPECT_EQ(CaptureRunSummary(health, artifacts, std::nullopt, Timestamp(), audio).microphonePeak, 0.0001);
+    EXPECT_EQ(CaptureRunSummaries::summary(health, artifacts, std::nullopt, Timestamp(), audio).microphonePeak, 0.0001);
 }
 
 TEST_F(CaptureRunSummaryFiles, SavedSegmentsAreCheckedAgainstTheirFiles) {
@@ -211,7 +212,7 @@ TEST_F(CaptureRunSummaryFiles, SavedSegmentsAreCheckedAgainstTheirFiles) {
                                           test::segment(kMic, 6, 9, false, "mic-000.m4a"),
                                           test::segment(kMic, 9, 12, true, "../mic-000.m4a")}};
     timeline.segments[1].savedSeconds = 2.5;
-    const CaptureTimeline verified = CaptureRunSummary::verified(timeline, folder.path(), audio);
+    const CaptureTimeline verified = CaptureRunSummaries::verified(timeline, folder.path(), audio);
     EXPECT_EQ(verified.segments[0].saved, true);
     EXPECT_EQ(verified.segments[0].savedSeconds, 3.0);
     EXPECT_EQ(verified.segments[1].saved, false);
