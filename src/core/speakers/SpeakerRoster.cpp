@@ -85,17 +85,6 @@ std::string_view SpeakerRoster::explanation(Uncertainty uncertainty) {
     return {};
 }
 
-std::optional<std::string> SpeakerRoster::cleaned(std::optional<std::string_view> text) {
-    if (!text) {
-        return std::nullopt;
-    }
-    const std::string_view trimmed = Whitespace::trimmed(*text);
-    if (trimmed.empty()) {
-        return std::nullopt;
-    }
-    return std::string(Graphemes::prefix(trimmed, maximumNameCharacters));
-}
-
 std::string SpeakerRoster::trackName(std::string_view source, std::span<const MeetingSpeaker> people,
                                      std::optional<std::string_view> yourName, bool microphoneIsMixed) {
     const bool microphone = source == kMicrophone;
@@ -104,7 +93,7 @@ std::string SpeakerRoster::trackName(std::string_view source, std::span<const Me
     const auto holder = std::find_if(people.begin(), people.end(),
                                      [&](const MeetingSpeaker& person) { return contains(person.voices, key); });
     if (holder != people.end()) {
-        if (std::optional<std::string> name = cleaned(holder->name)) {
+        if (std::optional<std::string> name = MeetingSpeaker::cleaned(holder->name)) {
             return *name;
         }
     }
@@ -114,7 +103,7 @@ std::string SpeakerRoster::trackName(std::string_view source, std::span<const Me
     if (microphoneIsMixed) {
         return std::string(kRoom);
     }
-    return cleaned(yourName).value_or(std::string(kYou));
+    return MeetingSpeaker::cleaned(yourName).value_or(std::string(kYou));
 }
 
 // --- Building ------------------------------------------------------------------------------
@@ -125,7 +114,7 @@ class SpeakerRoster::Builder {
 public:
     Builder(SpeakerRoster& roster, std::span<const Track> tracks, std::span<const Analysis> analyses,
             std::span<const MeetingSpeaker> people, std::optional<std::string_view> yourName, bool microphoneIsMixed)
-        : roster_(roster), people_(people), yourName_(cleaned(yourName)), microphoneIsMixed_(microphoneIsMixed) {
+        : roster_(roster), people_(people), yourName_(MeetingSpeaker::cleaned(yourName)), microphoneIsMixed_(microphoneIsMixed) {
         indexTracks(tracks);
         indexAnalyses(analyses);
         indexPeople();
@@ -202,7 +191,7 @@ private:
 
 void SpeakerRoster::Builder::indexTracks(std::span<const Track> tracks) {
     for (const Track& track : tracks) {
-        std::optional<std::string> label = cleaned(track.label);
+        std::optional<std::string> label = MeetingSpeaker::cleaned(track.label);
         std::optional<std::string> key;
         if (label) {
             key = SpeakerVoice::track(*label);
@@ -406,7 +395,7 @@ std::size_t SpeakerRoster::Builder::speakerOfPerson(std::size_t person) {
     speaker.personID = stored.id;
     speaker.defaultLabel = stored.voices.empty() ? std::string(kAnotherSpeaker) : defaultLabel(stored.voices.front());
     speaker.isYou = contains(stored.voices, SpeakerVoice::you);
-    if (std::optional<std::string> name = cleaned(stored.name)) {
+    if (std::optional<std::string> name = MeetingSpeaker::cleaned(stored.name)) {
         speaker.name = std::move(*name);
         speaker.isNamed = true;
     } else {
@@ -478,7 +467,7 @@ void SpeakerRoster::Builder::build(std::span<const Passage> passages, std::span<
     }
 
     for (std::size_t i = 0; i < people_.size(); ++i) {
-        if (cleaned(people_[i].name)) {
+        if (MeetingSpeaker::cleaned(people_[i].name)) {
             speakerOfPerson(personIndex_.at(people_[i].id));
         }
     }

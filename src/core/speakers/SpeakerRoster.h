@@ -117,8 +117,6 @@ public:
 
     static constexpr std::string_view uncertainLabel = "Speaker uncertain";
     static constexpr std::string_view personPrefix = "person:";
-    // Names and labels are cut to this many user-perceived characters.
-    static constexpr std::size_t maximumNameCharacters = 80;
 
     // Builds the roster. Passages are processed in the order given (transcript order); a
     // repeated passage id keeps the attribution of its last occurrence. Of repeated ids among
@@ -145,10 +143,6 @@ public:
     std::optional<std::string> distinctName(const UUID& passageID) const;
     // The speakers whose isNamed holds, in roster order.
     std::vector<Speaker> namedSpeakers() const;
-
-    // A name or label as every speaker rule reads it: trimmed of white space and line breaks,
-    // none when nothing is left, cut to its first 80 user-perceived characters.
-    static std::optional<std::string> cleaned(std::optional<std::string_view> text);
 
     // The display name of a whole recording track (live rows, the notes workspace): the
     // microphone is "room" when mixed, else "you"; every other source is "others". The first

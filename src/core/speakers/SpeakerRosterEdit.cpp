@@ -41,7 +41,7 @@ void pruneUnused(People& people, const Assignments& assignments) {
         assigned.insert(assignment.speakerID);
     }
     std::erase_if(people, [&](const MeetingSpeaker& person) {
-        return !SpeakerRoster::cleaned(person.name) && person.voices.size() < 2 && !assigned.contains(person.id);
+        return !MeetingSpeaker::cleaned(person.name) && person.voices.size() < 2 && !assigned.contains(person.id);
     });
 }
 
@@ -67,7 +67,7 @@ void reassign(const PassageSet& passages, const UUID& speaker, Timestamp at, Ass
 void rename(const SpeakerRoster::Speaker& speaker, std::optional<std::string_view> name, People& people,
             Assignments& assignments) {
     const std::size_t index = materialize(speaker, people);
-    people[index].name = SpeakerRoster::cleaned(name);
+    people[index].name = MeetingSpeaker::cleaned(name);
     pruneUnused(people, assignments);
 }
 
@@ -80,7 +80,7 @@ void merge(const SpeakerRoster::Speaker& source, const SpeakerRoster::Speaker& t
     std::optional<std::string> sourceName;
     if (source.personID) {
         if (const auto found = findPerson(people, *source.personID); found != people.end()) {
-            sourceName = SpeakerRoster::cleaned(found->name);
+            sourceName = MeetingSpeaker::cleaned(found->name);
             const UUID removed = found->id;
             people.erase(found);
             for (SpeakerAssignment& assignment : assignments) {
@@ -99,7 +99,7 @@ void merge(const SpeakerRoster::Speaker& source, const SpeakerRoster::Speaker& t
             kept->voices.push_back(voice);
         }
     }
-    if (!SpeakerRoster::cleaned(kept->name)) {
+    if (!MeetingSpeaker::cleaned(kept->name)) {
         kept->name = std::move(sourceName);
     }
 }
@@ -133,7 +133,7 @@ void assign(const PassageSet& passages, const SpeakerRoster::Speaker& speaker, T
 
 void assignToNewSpeaker(const PassageSet& passages, std::string_view name, Timestamp at, People& people,
                         Assignments& assignments) {
-    std::optional<std::string> cleaned = SpeakerRoster::cleaned(name);
+    std::optional<std::string> cleaned = MeetingSpeaker::cleaned(name);
     if (passages.empty() || !cleaned) {
         return;
     }
@@ -143,7 +143,7 @@ void assignToNewSpeaker(const PassageSet& passages, std::string_view name, Times
 
 void assignToNewSpeaker(const UUID& passage, std::optional<std::string_view> name, Timestamp at, People& people,
                         Assignments& assignments) {
-    people.push_back({UUID::random(), SpeakerRoster::cleaned(name), {}});
+    people.push_back({UUID::random(), MeetingSpeaker::cleaned(name), {}});
     removeAssignmentsOf(passage, assignments);
     assignments.push_back({passage, people.back().id, at});
 }

@@ -6,7 +6,7 @@
 // no stored speaker lists yet). The roster is rebuilt from the two lists afterwards; the edits
 // never touch the roster, the analyses or the transcript.
 //
-// Shared rules: names are cleaned (SpeakerRoster::cleaned); entries that stay keep their
+// Shared rules: names are cleaned (MeetingSpeaker::cleaned); entries that stay keep their
 // order and new ones are appended; a new assignment is stamped with the time passed, and a
 // re-pointed one keeps its time. Pruning removes every stored speaker that has no cleaned
 // name, fewer than two voices and no assignment naming it. rename, separateVoices and the

@@ -418,7 +418,7 @@ TEST(SpeakerRosterTest, CleanedNames) {
         {std::string(79, 'a') + "\U0001F469\u200D\U0001F4BBz", std::string(79, 'a') + "\U0001F469\u200D\U0001F4BB"},
     };
     for (const auto& [text, cleaned] : cases) {
-        EXPECT_EQ(SpeakerRoster::cleaned(text), cleaned) << text.value_or("(none)");
+        EXPECT_EQ(MeetingSpeaker::cleaned(text), cleaned) << text.value_or("(none)");
     }
 }
 
