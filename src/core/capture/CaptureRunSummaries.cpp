@@ -119,7 +119,8 @@ std::vector<std::string> concerns(const CaptureRunSummary& run) {
     if (run.microphoneOnly == true) {
         texts.emplace_back("System audio was not recorded: only the microphone could start.");
     } else if (run.systemBuffers == 0) {
-        texts.emplace_back("No system audio arrived. This can be normal for an in-person conversation; check it for a call.");
+        texts.emplace_back(
+            "No system audio arrived. This can be normal for an in-person conversation; check it for a call.");
     } else if (run.systemFiles == 0) {
         texts.emplace_back("System audio arrived, but no system file finished. Check disk space.");
     } else if (!run.systemPeak) {

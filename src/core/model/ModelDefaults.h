@@ -23,6 +23,11 @@ inline constexpr std::string_view captureMode = "macCall";
 inline constexpr std::string_view addConsentMarkerLabel = RetentionDefaults::ConsentMarker::label;
 }  // namespace Meeting
 
+namespace StoryChapter {
+// The `title` argument of `created`.
+inline constexpr std::string_view title = "New chapter";
+}
+
 namespace SyncedPreferences {
 // Keep audio forever: this mode and no day count.
 inline constexpr std::string_view audioRetentionMode = "keepForever";

@@ -3,13 +3,8 @@
 #include "core/base/SHA256.h"
 #include "core/json/JSONStyle.h"
 #include "core/json/RecordReader.h"
-#include "core/model/Meeting.h"
-#include "core/text/Graphemes.h"
-#include "core/text/Whitespace.h"
 
 #include <algorithm>
-#include <cmath>
-#include <set>
 
 namespace nolt {
 
@@ -18,12 +13,6 @@ namespace {
 const KnownKeys& ownKeys() {
     static const KnownKeys keys{"id", "title", "body", "modifiedAt", "reviewedAt", "reviewSHA256", "sources", "photos"};
     return keys;
-}
-
-template <class Element, class Key>
-bool allDistinct(const std::vector<Element>& elements, Key Element::*key) {
-    std::set<UUID> seen;
-    return std::ranges::all_of(elements, [&](const Element& element) { return seen.insert(element.*key).second; });
 }
 
 }  // namespace
@@ -56,39 +45,6 @@ std::string StoryChapter::digest(std::string_view bytes) { return SHA256::hexDig
 bool StoryChapter::validHash(std::string_view text) {
     return text.size() == 64 &&
            std::ranges::all_of(text, [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
-}
-
-bool StoryChapter::hasCurrentSelection(const Meeting& meeting) const {
-    if (std::ranges::any_of(unreadableRecords, [](const auto& entry) { return !entry.second.empty(); })) {
-        return false;
-    }
-    if (Whitespace::isBlank(title) || Graphemes::count(title) > 200 || Graphemes::count(body) > 60'000) {
-        return false;
-    }
-    if (sources.size() > 80 || photos.size() > 64 || !allDistinct(sources, &StoryChapterSource::segmentID) ||
-        !allDistinct(photos, &StoryChapterPhoto::attachmentID)) {
-        return false;
-    }
-    if (!std::ranges::all_of(sources, [&](const StoryChapterSource& s) { return s.isCurrent(meeting); }) ||
-        !std::ranges::all_of(photos, [&](const StoryChapterPhoto& p) { return p.isCurrent(meeting); })) {
-        return false;
-    }
-    double heard = 0;
-    for (const StoryChapterSource& source : sources) {
-        heard += source.endSeconds - source.startSeconds;
-    }
-    if (!std::isfinite(heard) || heard > 3'600) {
-        return false;
-    }
-    return !Whitespace::isBlank(body) || !sources.empty() || !photos.empty();
-}
-
-bool StoryChapter::isReviewed(const Meeting& meeting) const {
-    if (!reviewedAt || !reviewSHA256 || payloadSHA256() != reviewSHA256 || !hasCurrentSelection(meeting)) {
-        return false;
-    }
-    return std::ranges::all_of(sources, [](const StoryChapterSource& s) { return validHash(s.audioSHA256); }) &&
-           std::ranges::all_of(photos, [](const StoryChapterPhoto& p) { return validHash(p.imageSHA256); });
 }
 
 std::expected<StoryChapter, JSONError> StoryChapter::fromJSON(JSONElement element) {

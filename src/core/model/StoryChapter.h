@@ -5,7 +5,7 @@
 // person accepted (`reviewSHA256`) and reads as reviewed only while that equals the hash of
 // its present content (`payloadSHA256`: the chapter's JSON with sorted keys, compact, "/"
 // escaped, without the review fields and with `modifiedAt` at 0) and every passage and photo
-// it quotes is unchanged in the meeting. Keys it does not know, and source or photo elements it
+// it quotes is unchanged in the meeting (StoryChapterSelection.h). Keys it does not know, and source or photo elements it
 // cannot read, are kept, written back and covered by the hash.
 //
 // A plain value: any thread.
@@ -18,7 +18,7 @@
 #include "core/json/JSONError.h"
 #include "core/json/JSONWriter.h"
 #include "core/json/RecordCoding.h"
-#include "core/notes/NotesDefaults.h"
+#include "core/model/ModelDefaults.h"
 #include "core/model/StoryChapterPhoto.h"
 #include "core/model/StoryChapterSource.h"
 
@@ -29,8 +29,6 @@
 #include <vector>
 
 namespace nolt {
-
-class Meeting;
 
 struct StoryChapter {
     UUID id;
@@ -46,7 +44,7 @@ struct StoryChapter {
     UnreadableRecords unreadableRecords;
 
     // A new chapter: a random identifier, nothing chosen, modified now, not reviewed.
-    static StoryChapter created(const Clock& clock, std::string title = std::string(NotesDefaults::StoryChapter::title),
+    static StoryChapter created(const Clock& clock, std::string title = std::string(ModelDefaults::StoryChapter::title),
                                 std::string body = {});
 
     // The hash a review binds to; none when the chapter cannot be written as JSON (a time
@@ -57,16 +55,6 @@ struct StoryChapter {
     static std::string digest(std::string_view bytes);
     // Exactly 64 characters of "0123456789abcdef".
     static bool validHash(std::string_view text);
-
-    // Whether the selection still matches the meeting and keeps the limits: every element
-    // readable, a title of at most 200 characters that is not blank, a body of at most 60,000,
-    // at most 80 sources and 64 photos without repeats, all of them current, at most an hour
-    // of passages, and some body text or at least one element.
-    bool hasCurrentSelection(const Meeting& meeting) const;
-    // Accepted (both review fields set), unchanged since (`payloadSHA256` equals
-    // `reviewSHA256` exactly), with a current selection whose passages and photos all carry
-    // valid file hashes.
-    bool isReviewed(const Meeting& meeting) const;
 
     static std::expected<StoryChapter, JSONError> fromJSON(JSONElement element);
     void toJSON(JSONWriter& writer) const;

@@ -1,12 +1,8 @@
 #include "core/model/StoryChapterPhoto.h"
 
 #include "core/json/RecordReader.h"
-#include "core/model/Meeting.h"
-#include "core/model/AttachmentPath.h"
-#include "core/text/Graphemes.h"
 
 #include <algorithm>
-#include <array>
 
 namespace nolt {
 
@@ -17,25 +13,10 @@ const KnownKeys& ownKeys() {
     return keys;
 }
 
-constexpr std::array<std::string_view, 4> kImageExtensions = {"png", "jpg", "jpeg", "heic"};
-
 }  // namespace
 
 StoryChapterPhoto::StoryChapterPhoto(const MeetingAttachment& attachment, std::string imageSHA256)
     : attachmentID(attachment.id), caption(attachment.caption.value_or("")), imageSHA256(std::move(imageSHA256)) {}
-
-bool StoryChapterPhoto::isCurrent(const Meeting& meeting) const {
-    if (Graphemes::count(caption) > 4'000) {
-        return false;
-    }
-    const auto attachment = std::ranges::find(meeting.attachments, attachmentID, &MeetingAttachment::id);
-    if (attachment == meeting.attachments.end()) {
-        return false;
-    }
-    const std::string extension = AttachmentPath::lowercasedExtension(attachment->relativePath);
-    return std::ranges::find(kImageExtensions, extension) != kImageExtensions.end() &&
-           attachment->caption.value_or("") == caption && AttachmentPath::isSafe(attachment->relativePath);
-}
 
 std::expected<StoryChapterPhoto, JSONError> StoryChapterPhoto::fromJSON(JSONElement element) {
     StoryChapterPhoto photo;

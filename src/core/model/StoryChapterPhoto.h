@@ -27,10 +27,6 @@ struct StoryChapterPhoto {
     StoryChapterPhoto() = default;
     explicit StoryChapterPhoto(const MeetingAttachment& attachment, std::string imageSHA256 = {});
 
-    // Whether the photo still matches the meeting: its attachment listed, an image (png, jpg,
-    // jpeg, heic) at a safe path, with the same caption.
-    bool isCurrent(const Meeting& meeting) const;
-
     static std::expected<StoryChapterPhoto, JSONError> fromJSON(JSONElement element);
     void toJSON(JSONWriter& writer) const;
     bool operator==(const StoryChapterPhoto&) const = default;

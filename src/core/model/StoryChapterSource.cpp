@@ -1,8 +1,6 @@
 #include "core/model/StoryChapterSource.h"
 
 #include "core/json/RecordReader.h"
-#include "core/model/Meeting.h"
-#include "core/text/Graphemes.h"
 
 #include <algorithm>
 #include <cmath>
@@ -25,30 +23,6 @@ StoryChapterSource::StoryChapterSource(const TranscriptSegment& segment, std::st
       endSeconds(segment.endSeconds),
       text(segment.text),
       audioSHA256(std::move(audioSHA256)) {}
-
-bool StoryChapterSource::isCurrent(const Meeting& meeting) const {
-    if (!std::isfinite(startSeconds) || !std::isfinite(endSeconds) || !(startSeconds < endSeconds) ||
-        startSeconds < 0) {
-        return false;
-    }
-    if (Graphemes::count(text) > 16'000) {
-        return false;
-    }
-    const auto segment = std::ranges::find(meeting.transcriptSegments, segmentID, &TranscriptSegment::id);
-    if (segment == meeting.transcriptSegments.end() || segment->audioArtifactID != audioArtifactID ||
-        segment->startSeconds != startSeconds || segment->endSeconds != endSeconds || segment->text != text) {
-        return false;
-    }
-    const auto recording = std::ranges::find(meeting.audio, audioArtifactID, &AudioArtifact::id);
-    if (recording == meeting.audio.end() || recording->isRemoved()) {
-        return false;
-    }
-    if (recording->durationSeconds &&
-        (!std::isfinite(*recording->durationSeconds) || endSeconds > *recording->durationSeconds)) {
-        return false;
-    }
-    return audioSHA256.empty() || !recording->sha256 || *recording->sha256 == audioSHA256;
-}
 
 std::expected<StoryChapterSource, JSONError> StoryChapterSource::fromJSON(JSONElement element) {
     StoryChapterSource source;

@@ -33,11 +33,6 @@ struct StoryChapterSource {
     // A copy of the passage with the given hash of its recording's file.
     explicit StoryChapterSource(const TranscriptSegment& segment, std::string audioSHA256 = {});
 
-    // Whether the source still matches the meeting exactly: sound times within the passage's
-    // recording, the passage unchanged (times compared exactly), its recording listed, not
-    // removed, long enough and with the same file hash when both hashes are known.
-    bool isCurrent(const Meeting& meeting) const;
-
     static std::expected<StoryChapterSource, JSONError> fromJSON(JSONElement element);
     void toJSON(JSONWriter& writer) const;
     bool operator==(const StoryChapterSource&) const = default;

@@ -1,4 +1,4 @@
-#include "core/model/AttachmentPath.h"
+#include "core/notes/AttachmentPath.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 // What the stored questions of a meeting need: cited source numbers, the currency of a stored
 // source and the questions' Markdown.
 #include "core/base/AsciiDigits.h"
-#include "core/model/AttachmentPath.h"
+#include "core/notes/AttachmentPath.h"
 #include "core/notes/MeetingQuestionEvidence.h"
 #include "core/text/Whitespace.h"
 

@@ -33,9 +33,4 @@ namespace ProjectHistory {
 inline constexpr int buildLimit = 2000;
 }
 
-namespace StoryChapter {
-// The `title` argument of the constructor.
-inline constexpr std::string_view title = "New chapter";
-}
-
 }  // namespace nolt::NotesDefaults

@@ -3,6 +3,7 @@
 #include "NotesTestMeetings.h"
 #include "core/base/ManualClock.h"
 #include "core/json/JSONDocument.h"
+#include "core/notes/StoryChapterSelection.h"
 
 #include <gtest/gtest.h>
 
@@ -154,7 +155,7 @@ TEST(StoryChapterTest, SelectionLimits) {
         SCOPED_TRACE(c.name);
         StoryChapter chapter = fixture.chapter();
         c.change(chapter);
-        EXPECT_EQ(chapter.hasCurrentSelection(fixture.meeting), c.current);
+        EXPECT_EQ(StoryChapterSelection::hasCurrentSelection(chapter, fixture.meeting), c.current);
     }
 }
 
@@ -169,9 +170,9 @@ TEST(StoryChapterTest, PassagesAddUpToAtMostAnHour) {
     }
     StoryChapter chapter = fixture.chapter();
     chapter.sources = {sources[0], sources[1]};
-    EXPECT_TRUE(chapter.hasCurrentSelection(fixture.meeting));
+    EXPECT_TRUE(StoryChapterSelection::hasCurrentSelection(chapter, fixture.meeting));
     chapter.sources.push_back(sources[2]);
-    EXPECT_FALSE(chapter.hasCurrentSelection(fixture.meeting));
+    EXPECT_FALSE(StoryChapterSelection::hasCurrentSelection(chapter, fixture.meeting));
 }
 
 TEST(StoryChapterTest, SourcesAreCurrentOnlyWhileTheirPassageAndRecordingAreUnchanged) {
@@ -203,7 +204,7 @@ TEST(StoryChapterTest, SourcesAreCurrentOnlyWhileTheirPassageAndRecordingAreUnch
         Meeting meeting = fixture.meeting;
         StoryChapterSource source(fixture.said, kHash);
         c.change(meeting, source);
-        EXPECT_EQ(source.isCurrent(meeting), c.current);
+        EXPECT_EQ(StoryChapterSelection::isCurrent(source, meeting), c.current);
     }
 }
 
@@ -226,7 +227,7 @@ TEST(StoryChapterTest, PhotosAreCurrentOnlyAsSafeImagesWithTheSameCaption) {
         SCOPED_TRACE(c.name);
         Meeting meeting = fixture.meeting;
         c.change(meeting.attachments[0]);
-        EXPECT_EQ(StoryChapterPhoto(fixture.photo).isCurrent(meeting), c.current);
+        EXPECT_EQ(StoryChapterSelection::isCurrent(StoryChapterPhoto(fixture.photo), meeting), c.current);
     }
     MeetingAttachment uncaptioned = fixture.photo;
     uncaptioned.caption.reset();
@@ -235,44 +236,44 @@ TEST(StoryChapterTest, PhotosAreCurrentOnlyAsSafeImagesWithTheSameCaption) {
     EXPECT_EQ(photo.imageSHA256, "");
     Meeting meeting = fixture.meeting;
     meeting.attachments[0].caption.reset();
-    EXPECT_TRUE(photo.isCurrent(meeting));
+    EXPECT_TRUE(StoryChapterSelection::isCurrent(photo, meeting));
 }
 
 TEST(StoryChapterTest, ReviewHoldsWhileTheContentIsUnchanged) {
     const ChapterMeeting fixture;
     StoryChapter chapter = fixture.chapter();
-    EXPECT_FALSE(chapter.isReviewed(fixture.meeting));
+    EXPECT_FALSE(StoryChapterSelection::isReviewed(chapter, fixture.meeting));
     chapter.reviewedAt = Timestamp(200);
-    EXPECT_FALSE(chapter.isReviewed(fixture.meeting));  // no hash
+    EXPECT_FALSE(StoryChapterSelection::isReviewed(chapter, fixture.meeting));  // no hash
     chapter.reviewSHA256 = chapter.payloadSHA256();
-    EXPECT_TRUE(chapter.isReviewed(fixture.meeting));
+    EXPECT_TRUE(StoryChapterSelection::isReviewed(chapter, fixture.meeting));
 
     StoryChapter resaved = chapter;
     resaved.modifiedAt = Timestamp(300);
-    EXPECT_TRUE(resaved.isReviewed(fixture.meeting));
+    EXPECT_TRUE(StoryChapterSelection::isReviewed(resaved, fixture.meeting));
 
     StoryChapter upper = chapter;
     for (char& c : *upper.reviewSHA256) {
         c = c >= 'a' && c <= 'f' ? static_cast<char>(c - 'a' + 'A') : c;
     }
-    EXPECT_FALSE(upper.isReviewed(fixture.meeting));
+    EXPECT_FALSE(StoryChapterSelection::isReviewed(upper, fixture.meeting));
 
     StoryChapter edited = chapter;
     edited.body = "changed";
-    EXPECT_FALSE(edited.isReviewed(fixture.meeting));
+    EXPECT_FALSE(StoryChapterSelection::isReviewed(edited, fixture.meeting));
 
     StoryChapter unhashed = chapter;
     unhashed.photos[0].imageSHA256.clear();
     unhashed.reviewSHA256 = unhashed.payloadSHA256();
-    EXPECT_FALSE(unhashed.isReviewed(fixture.meeting));
+    EXPECT_FALSE(StoryChapterSelection::isReviewed(unhashed, fixture.meeting));
 
     Meeting changed = fixture.meeting;
     changed.attachments[0].caption = "Other";
-    EXPECT_FALSE(chapter.isReviewed(changed));
+    EXPECT_FALSE(StoryChapterSelection::isReviewed(chapter, changed));
 
     StoryChapter noDate = chapter;
     noDate.reviewedAt.reset();
-    EXPECT_FALSE(noDate.isReviewed(fixture.meeting));
+    EXPECT_FALSE(StoryChapterSelection::isReviewed(noDate, fixture.meeting));
 }
 
 TEST(StoryChapterTest, HashesAreSixtyFourLowerCaseDigits) {
