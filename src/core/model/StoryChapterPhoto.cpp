@@ -1,6 +1,7 @@
 #include "core/model/StoryChapterPhoto.h"
 
 #include "core/json/RecordReader.h"
+#include "core/model/MeetingAttachment.h"
 
 #include <algorithm>
 

@@ -1,6 +1,7 @@
 #include "core/model/StoryChapterSource.h"
 
 #include "core/json/RecordReader.h"
+#include "core/model/TranscriptSegment.h"
 
 #include <algorithm>
 #include <cmath>
