@@ -83,8 +83,8 @@ namespace nolt {
 struct MeetingDecoding {
     // The time of reading, given to a document without "createdAt"; the current time when absent.
     std::optional<Timestamp> readingTime;
-    // For version 1 documents.
-    MeetingLegacyServices legacy = MeetingLegacyServices::standard();
+    // For version 1 documents; none unless the reader hands them in.
+    MeetingLegacyServices legacy;
 };
 
 class Meeting {

@@ -3,9 +3,9 @@
 // (to fill the statement copies of evidence links). Handed to the meeting reader so that the
 // core data model does not depend on those subsystems.
 //
-// `standard()` gives the system's own: the transcript model's renderer and the evidence
-// review's statement parser. Copyable; the functions must be safe to call from the reading
-// thread.
+// The library's reading supplies the system's own (MeetingReading.h in storage). Empty functions
+// give nothing: no rebuilt transcript, no statement copies. Copyable; the functions must be
+// safe to call from the reading thread.
 #pragma once
 
 #include "core/model/EvidenceClaim.h"
@@ -29,8 +29,6 @@ using TranscriptRenderFunction =
 struct MeetingLegacyServices {
     TranscriptRenderFunction renderTranscript;
     EvidenceClaimsFunction evidenceClaims;
-
-    static MeetingLegacyServices standard();
 };
 
 }  // namespace nolt

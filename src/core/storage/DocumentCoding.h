@@ -1,5 +1,5 @@
 // The byte-level steps shared by the storage documents: a record written as a whole JSON text
-// in a given style, a record read from a whole text, the version test that keeps documents of
+// in a given style, a record read from a whole text (meetings with the library's services), the version test that keeps documents of
 // newer versions from being replaced, and the size bound of every document read whole.
 // Pure functions: any thread.
 #pragma once
@@ -8,6 +8,7 @@
 #include "core/json/JSONError.h"
 #include "core/json/JSONStyle.h"
 #include "core/json/JSONWriter.h"
+#include "core/storage/MeetingReading.h"
 #include "core/storage/StorageError.h"
 
 #include <cstdint>
@@ -15,6 +16,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <utility>
 
 namespace nolt::DocumentCoding {
@@ -49,9 +51,20 @@ std::optional<Record> decoded(std::string_view bytes, Read&& read) {
     return std::optional<Record>(std::move(*record));
 }
 
+// How the library reads a record from its element: the record's own fromJSON, except that
+// meetings are read with the library's services for version 1 documents (MeetingReading.h).
+template <class Record>
+std::expected<Record, JSONError> fromJSON(JSONElement element) {
+    if constexpr (std::is_same_v<Record, Meeting>) {
+        return MeetingReading::fromJSON(element);
+    } else {
+        return Record::fromJSON(element);
+    }
+}
+
 template <class Record>
 std::optional<Record> decoded(std::string_view bytes) {
-    return decoded<Record>(bytes, [](JSONElement element) { return Record::fromJSON(element); });
+    return decoded<Record>(bytes, [](JSONElement element) { return fromJSON<Record>(element); });
 }
 
 // Whether the text is a JSON object whose "schemaVersion" is a whole number above the version

@@ -135,7 +135,7 @@ public:
     }
     template <JSONRecord Document>
     Decoded<Document> decode(const Path& file) const {
-        return decode<Document>(file, [](JSONElement element) { return Document::fromJSON(element); });
+        return decode<Document>(file, [](JSONElement element) { return DocumentCoding::fromJSON<Document>(element); });
     }
 
     // Writes `bytes` to `file` atomically, first copying the current file to the backup when

@@ -2,7 +2,6 @@
 
 #include "core/text/AudioTimeText.h"
 #include "core/model/Meeting.h"
-#include "core/speakers/MeetingSpeakers.h"
 #include "core/text/Graphemes.h"
 #include "core/text/Utf8.h"
 #include "core/text/Whitespace.h"
@@ -197,29 +196,6 @@ std::expected<std::string, ExportError> vtt(const Meeting& meeting, const Speake
         return std::unexpected(ExportError{});
     }
     return vtt(cues(meeting, speakerName));
-}
-
-namespace {
-
-// The distinct names of the meeting's roster for `yourName`, held by the function.
-SpeakerName rosterNames(const Meeting& meeting, std::optional<std::string_view> yourName) {
-    return [roster = MeetingSpeakers::speakerRoster(meeting, yourName)](const UUID& segmentID) {
-        return roster.distinctName(segmentID);
-    };
-}
-
-}  // namespace
-
-std::vector<Cue> cues(const Meeting& meeting, std::optional<std::string_view> yourName) {
-    return cues(meeting, rosterNames(meeting, yourName));
-}
-
-std::expected<std::string, ExportError> srt(const Meeting& meeting, std::optional<std::string_view> yourName) {
-    return srt(meeting, rosterNames(meeting, yourName));
-}
-
-std::expected<std::string, ExportError> vtt(const Meeting& meeting, std::optional<std::string_view> yourName) {
-    return vtt(meeting, rosterNames(meeting, yourName));
 }
 
 std::expected<std::string, ExportError> srt(const std::vector<Cue>& cues) {

@@ -69,12 +69,7 @@ std::expected<std::string, ExportError> vtt(const Meeting& meeting, const Speake
 // its start counts as lasting one second.
 std::vector<Cue> cues(const Meeting& meeting, const SpeakerName& speakerName);
 
-// The same three with each passage's speaker named by the meeting's speaker roster for
-// `yourName` (MeetingSpeakers::speakerRoster): the roster's distinct name of the passage, so
-// that the generic "You", "Them" and other unnamed track labels are left out.
-std::expected<std::string, ExportError> srt(const Meeting& meeting, std::optional<std::string_view> yourName);
-std::expected<std::string, ExportError> vtt(const Meeting& meeting, std::optional<std::string_view> yourName);
-std::vector<Cue> cues(const Meeting& meeting, std::optional<std::string_view> yourName);
+// SpeakerSubtitles.h names each passage's speaker by the meeting's speaker roster.
 
 // The SRT text of `cues`, numbered from 1; empty for no cues. Fails with invalidTiming when a
 // cue's range is unusable (not finite, negative, empty, or beyond whole milliseconds).

@@ -3,6 +3,7 @@
 
 #include "core/json/JSONDocument.h"
 #include "core/model/Meeting.h"
+#include "core/storage/MeetingReading.h"
 
 #include <gtest/gtest.h>
 
@@ -62,7 +63,7 @@ TEST(NoteEvidenceTest, VersionOneMeetingsTakeStatementCopiesFromTheNotes) {
         R"({"id":"BA7816BF-8F01-5FEA-8141-40DE5DAE2223","enhancedNotes":"Decisions\n- Ship it.",)"
         R"("evidenceLinks":[{"claimKey":"decision|ship it.|0","segmentID":"BA7816BF-8F01-5FEA-8141-40DE5DAE2224","confirmedAt":1}]})");
     ASSERT_TRUE(document);
-    const auto meeting = Meeting::fromJSON(document->root());
+    const auto meeting = MeetingReading::fromJSON(document->root());
     ASSERT_TRUE(meeting) << meeting.error().message();
     ASSERT_EQ(meeting->evidenceLinks.size(), 1u);
     EXPECT_EQ(meeting->evidenceLinks[0].claimText, "Ship it.");

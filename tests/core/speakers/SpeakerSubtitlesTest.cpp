@@ -1,6 +1,6 @@
 // Subtitles named by the meeting's speaker roster: a cue carries its passage's distinct name,
 // so named people and detected voices show and the generic track labels do not.
-#include "core/transcript/TranscriptSubtitles.h"
+#include "core/speakers/SpeakerSubtitles.h"
 #include "SpeakersTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -32,23 +32,23 @@ TEST(SpeakerSubtitlesTest, CuesCarryTheRostersDistinctNames) {
     };
     for (const Case& c : cases) {
         std::vector<std::optional<std::string>> speakers;
-        for (const TranscriptSubtitles::Cue& cue : TranscriptSubtitles::cues(meeting, c.yourName)) {
+        for (const TranscriptSubtitles::Cue& cue : SpeakerSubtitles::cues(meeting, c.yourName)) {
             speakers.push_back(cue.speaker);
         }
         EXPECT_EQ(speakers, c.speakers) << c.yourName.value_or("(no name)");
     }
-    EXPECT_EQ(TranscriptSubtitles::srt(meeting, "Dana"),
+    EXPECT_EQ(SpeakerSubtitles::srt(meeting, "Dana"),
               "1\n00:00:00,000 --> 00:00:02,000\nDana: Hi there.\n\n"
               "2\n00:00:03,000 --> 00:00:05,000\nAna: Hello.\n\n"
               "3\n00:00:06,000 --> 00:00:08,000\nSpeaker 2: Who is this?\n\n"
               "4\n00:00:09,000 --> 00:00:09,200\nHm.\n");
-    const std::expected<std::string, TranscriptSubtitles::ExportError> vtt = TranscriptSubtitles::vtt(meeting, std::nullopt);
+    const std::expected<std::string, TranscriptSubtitles::ExportError> vtt = SpeakerSubtitles::vtt(meeting, std::nullopt);
     ASSERT_TRUE(vtt);
     EXPECT_NE(vtt->find("<v Ana>Hello.</v>"), std::string::npos);
     EXPECT_NE(vtt->find("\nHi there.\n"), std::string::npos);
 
     meeting.transcriptSegments[1].startSeconds = -1;
-    EXPECT_FALSE(TranscriptSubtitles::srt(meeting, "Dana"));
+    EXPECT_FALSE(SpeakerSubtitles::srt(meeting, "Dana"));
 }
 
 }  // namespace

@@ -1,12 +1,12 @@
-#include "core/model/MeetingLegacyServices.h"
+#include "core/storage/MeetingReading.h"
 
+#include "core/model/Meeting.h"
 #include "core/notes/EvidenceReview.h"
 #include "core/transcript/TranscriptTimeline.h"
-#include "core/model/TranscriptionRecord.h"
 
-namespace nolt {
+namespace nolt::MeetingReading {
 
-MeetingLegacyServices MeetingLegacyServices::standard() {
+MeetingLegacyServices legacyServices() {
     MeetingLegacyServices services;
     services.renderTranscript = [](const Meeting& meeting, const std::vector<TranscriptionRecord>& records) {
         return TranscriptTimeline::render(meeting, records);
@@ -15,4 +15,8 @@ MeetingLegacyServices MeetingLegacyServices::standard() {
     return services;
 }
 
-}  // namespace nolt
+std::expected<Meeting, JSONError> fromJSON(JSONElement element) {
+    return Meeting::fromJSON(element, MeetingDecoding{.legacy = legacyServices()});
+}
+
+}  // namespace nolt::MeetingReading
