@@ -2,6 +2,7 @@
 
 #include "core/ask/LibraryAskPrompt.h"
 #include "core/text/CaseMapping.h"
+#include "core/text/ConstantRegex.h"
 #include "core/text/Graphemes.h"
 #include "core/text/Regex.h"
 #include "core/text/Utf8.h"
@@ -21,8 +22,8 @@ constexpr std::int64_t kMaxRangeSpan = 19;
 
 const Regex& citationPattern() {
     static const Regex pattern =
-        *Regex::compile(R"(\[\s*(?:sources?\s*)?(\d{1,4}(?:\s*(?:[,;–-]|and)\s*\d{1,4})*)\s*\])",
-                        Regex::Options{.caseInsensitive = true});
+        constantRegex(R"(\[\s*(?:sources?\s*)?(\d{1,4}(?:\s*(?:[,;–-]|and)\s*\d{1,4})*)\s*\])",
+                      Regex::Options{.caseInsensitive = true});
     return pattern;
 }
 

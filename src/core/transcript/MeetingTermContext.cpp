@@ -2,6 +2,7 @@
 
 #include "core/model/Meeting.h"
 #include "core/text/CaseMapping.h"
+#include "core/text/ConstantRegex.h"
 #include "core/text/Graphemes.h"
 #include "core/text/Locales.h"
 #include "core/text/Regex.h"
@@ -11,30 +12,20 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 #include <vector>
 
 namespace nolt::MeetingTermContext {
 
 namespace {
 
-Regex constantPattern(std::string_view source) {
-    // The patterns are constants: failing to compile one is a programming error.
-    auto compiled = Regex::compile(source);
-    if (!compiled) {
-        std::abort();
-    }
-    return std::move(*compiled);
-}
-
 const Regex& form() {
-    static const Regex pattern = constantPattern("^[\\p{L}\\p{N}]+(?:[ '-][\\p{L}\\p{N}]+){0,3}$");
+    static const Regex pattern = constantRegex("^[\\p{L}\\p{N}]+(?:[ '-][\\p{L}\\p{N}]+){0,3}$");
     return pattern;
 }
 
 const Regex& contradiction() {
     static const Regex pattern =
-        constantPattern("(?i)\\b(?:not|actually|sorry|correction|spelled|spell|means|stands for)\\b");
+        constantRegex("(?i)\\b(?:not|actually|sorry|correction|spelled|spell|means|stands for)\\b");
     return pattern;
 }
 
