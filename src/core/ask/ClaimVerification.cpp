@@ -44,9 +44,7 @@ std::vector<VerifiedClaim> claims(const LibraryMeeting& meeting) {
     return verified;
 }
 
-// The note documents already carry these two texts; this is their home for every reader.
-std::string clock(double seconds) { return NoteEvidence::clock(seconds); }
-
+// The note documents already carry this text; this is its home for every reader.
 std::string sourceLabel(std::string_view source) { return NoteEvidence::sourceLabel(source); }
 
 }  // namespace nolt::ClaimVerification

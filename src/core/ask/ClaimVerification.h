@@ -1,6 +1,6 @@
 // Which statements of a meeting's AI notes a person confirmed against the recording, from the
-// library index's read-only projection of the meeting, and the two texts shown wherever a
-// passage is shown: the clock text of a meeting time and the label of a passage's track.
+// library index's read-only projection of the meeting, and the label of a passage's track shown
+// wherever a passage is shown (its clock text is AudioTimeText's).
 //
 // A statement is marked not supported when its text begins with the notes' not-supported
 // marker, whatever links exist; otherwise it is confirmed by the latest link in stored order
@@ -19,10 +19,6 @@ namespace nolt::ClaimVerification {
 
 // The statements of the meeting's notes in document order.
 std::vector<VerifiedClaim> claims(const LibraryMeeting& meeting);
-
-// "mm:ss" below an hour, "h:mm:ss" from an hour on; the fraction is dropped and a negative
-// time counts as 0; "Time unavailable" for a time that is not finite or too large.
-std::string clock(double seconds);
 
 // "Mic", "System audio" and "Imported" for the three known tracks; any other name capitalised
 // word by word ("call audio" gives "Call Audio").

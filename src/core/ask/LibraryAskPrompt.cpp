@@ -1,6 +1,7 @@
 #include "core/ask/LibraryAskPrompt.h"
 
 #include "core/ask/ClaimVerification.h"
+#include "core/text/AudioTimeText.h"
 #include "core/text/Graphemes.h"
 #include "core/text/Whitespace.h"
 
@@ -101,7 +102,7 @@ std::string render(const AskEvidence& evidence, long long number, long long perS
                         cleaned(evidence.meetingTitle, kMaxTitleCharacters) + "\" \u00B7 " + day(evidence.meetingDate);
     if (evidence.passage) {
         if (evidence.passage->seconds) {
-            block += " \u00B7 at " + ClaimVerification::clock(*evidence.passage->seconds);
+            block += " \u00B7 at " + AudioTimeText::clock(*evidence.passage->seconds, /*hours=*/true);
         }
         if (evidence.passage->speaker) {
             block += " \u00B7 speaker: " + *evidence.passage->speaker;

@@ -5,6 +5,7 @@
 #include "core/assistant/AssistantToolText.h"
 #include "core/assistant/MeetingMarkdown.h"
 #include "core/assistant/AssistantTools.h"
+#include "core/text/AudioTimeText.h"
 
 #include <fmt/format.h>
 
@@ -57,7 +58,7 @@ AssistantTools::Result AssistantTools::getMeeting(const Arguments& arguments) {
             if (claim.passage) {
                 entry.set("passage_id", claim.passage->id.text());
             }
-            entry.set("timestamp", AssistantToolText::clock(claim.passageMeetingSeconds.value_or(0)));
+            entry.set("timestamp", AudioTimeText::clock(claim.passageMeetingSeconds.value_or(0), /*hours=*/true));
         }
         statements.push_back(std::move(entry));
     }
@@ -129,7 +130,7 @@ AssistantTools::Result AssistantTools::getPassage(const Arguments& arguments) {
     std::vector<std::string> lines{
         fmt::format("Passage from {} \u2014 {} (meeting_id {})", meeting->title,
                     AssistantToolText::day(meeting->date(), zone_), meeting->id.text()),
-        fmt::format("Time {} ({}{}){}", AssistantToolText::clock(seconds), prefix, source,
+        fmt::format("Time {} ({}{}){}", AudioTimeText::clock(seconds, /*hours=*/true), prefix, source,
                     deleted ? "; the recording was deleted after transcription" : ""),
         "",
         fmt::format("\"{}\"", passage.text),
@@ -137,12 +138,12 @@ AssistantTools::Result AssistantTools::getPassage(const Arguments& arguments) {
     if (at != ordered.begin()) {
         const LibraryMeeting::Passage& before = *(at - 1);
         lines.push_back("");
-        lines.push_back(fmt::format("Before ({}): \"{}\"", AssistantToolText::clock(meeting->meetingSeconds(before)),
+        lines.push_back(fmt::format("Before ({}): \"{}\"", AudioTimeText::clock(meeting->meetingSeconds(before), /*hours=*/true),
                                     before.text));
     }
     if (at + 1 != ordered.end()) {
         const LibraryMeeting::Passage& after = *(at + 1);
-        lines.push_back(fmt::format("After ({}): \"{}\"", AssistantToolText::clock(meeting->meetingSeconds(after)),
+        lines.push_back(fmt::format("After ({}): \"{}\"", AudioTimeText::clock(meeting->meetingSeconds(after), /*hours=*/true),
                                     after.text));
     }
     MCPValue::Array confirms;
@@ -158,7 +159,7 @@ AssistantTools::Result AssistantTools::getPassage(const Arguments& arguments) {
                                             {"meeting_title", meeting->title},
                                             {"passage_id", passage.id.text()},
                                             {"text", passage.text},
-                                            {"timestamp", AssistantToolText::clock(seconds)},
+                                            {"timestamp", AudioTimeText::clock(seconds, /*hours=*/true)},
                                             {"seconds", seconds},
                                             {"offset_in_audio_seconds", passage.startSeconds},
                                             {"audio_id", passage.audioArtifactID.text()},

@@ -4,6 +4,7 @@
 #include "core/model/MeetingTags.h"
 #include "core/notes/MeetingNoteHeading.h"
 #include "core/notes/NoteDocument.h"
+#include "core/text/AudioTimeText.h"
 #include "core/text/TextFolding.h"
 #include "core/text/Utf8.h"
 #include "core/text/Whitespace.h"
@@ -137,7 +138,7 @@ std::expected<Change, AssistantRequestRejection> confirmClaim(const AssistantReq
     const double seconds = TranscriptTimeline::meetingSeconds(*segment, meeting);
     meeting.evidenceLinks.push_back(link);
     return Change{fmt::format("Confirmed {} with the passage at {} in {}.", curlyQuoted(claim->text),
-                              AssistantToolText::clock(seconds), curlyQuoted(meeting.title)),
+                              AudioTimeText::clock(seconds, /*hours=*/true), curlyQuoted(meeting.title)),
                   std::nullopt, id};
 }
 

@@ -45,7 +45,7 @@ MCPValue matchOf(const LibraryIndex::Hit& hit) {
     }
     if (hit.kind == Kind::passage) {
         if (hit.meetingSeconds) {
-            match.set("timestamp", AssistantToolText::clock(*hit.meetingSeconds));
+            match.set("timestamp", AudioTimeText::clock(*hit.meetingSeconds, /*hours=*/true));
             match.set("seconds", *hit.meetingSeconds);
         }
         if (hit.source) {
@@ -228,7 +228,7 @@ AssistantTools::Result AssistantTools::findClaims(IndexedClaim::Kind kind, const
             result.set("source_passage",
                        MCPValue::object({{"passage_id", source.id ? source.id->text() : std::string()},
                                          {"confirmed", source.confirmsClaim},
-                                         {"timestamp", AssistantToolText::clock(source.seconds.value_or(0))},
+                                         {"timestamp", AudioTimeText::clock(source.seconds.value_or(0), /*hours=*/true)},
                                          {"seconds", source.seconds.value_or(0)},
                                          {"audio_source", source.source ? AssistantToolText::sourceLabel(*source.source)
                                                                         : std::string()},

@@ -2,6 +2,7 @@
 
 #include "core/diagnostics/NoltLink.h"
 #include "core/notes/NoteEvidence.h"
+#include "core/text/AudioTimeText.h"
 #include "core/text/Graphemes.h"
 #include "core/text/Iso8601.h"
 #include "core/text/Whitespace.h"
@@ -34,15 +35,13 @@ std::string oneLine(std::string_view text, std::size_t max) {
     return cut;
 }
 
-std::string clock(double seconds) { return NoteEvidence::clock(seconds); }
-
 std::string sourceLabel(std::string_view source) { return NoteEvidence::sourceLabel(source); }
 
 std::string passageReference(std::optional<double> seconds, const std::optional<std::string>& source,
                              const std::optional<UUID>& id) {
     std::vector<std::string> parts;
     if (seconds) {
-        parts.push_back(clock(*seconds));
+        parts.push_back(AudioTimeText::clock(*seconds, /*hours=*/true));
     }
     if (source) {
         parts.push_back(sourceLabel(*source));

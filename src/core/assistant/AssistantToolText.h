@@ -1,6 +1,6 @@
 // The text pieces that recur in the assistant tools' answers: days and date-times in the tool
 // set's time zone, one-line excerpts, passage references, one line per search hit, the tags and
-// folder line, and the clock and source texts of passages.
+// folder line, and the source texts of passages (their clock texts are AudioTimeText's).
 // Free functions; any thread (a TimeZone argument must not be in use elsewhere meanwhile).
 #pragma once
 
@@ -25,8 +25,6 @@ std::string dateTime(Timestamp time, const TimeZone& zone);
 // The text's non-blank lines, trimmed of spaces and tabs, joined by single spaces; cut to `max`
 // characters plus "…" when longer.
 std::string oneLine(std::string_view text, std::size_t max);
-// "%02lld:%02lld" below an hour, "%lld:%02lld:%02lld" from an hour; "Time unavailable".
-std::string clock(double seconds);
 // "Mic", "System audio", "Imported", else the stored source with each word capitalised.
 std::string sourceLabel(std::string_view source);
 // The clock text, source label and "passage_id <ID>" of those given, joined with ", ".

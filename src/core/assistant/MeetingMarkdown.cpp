@@ -20,7 +20,7 @@ namespace {
 std::string mark(const IndexedClaim& claim) {
     switch (claim.state.value()) {
     case IndexedClaim::State::confirmed:
-        return fmt::format(" \u2713 confirmed {} ({})", AssistantToolText::clock(claim.passageMeetingSeconds.value_or(0)),
+        return fmt::format(" \u2713 confirmed {} ({})", AudioTimeText::clock(claim.passageMeetingSeconds.value_or(0), /*hours=*/true),
                            claim.passage ? AssistantToolText::sourceLabel(claim.passage->source) : std::string());
     case IndexedClaim::State::unverified: return " " + std::string(unverifiedMarker);
     case IndexedClaim::State::flaggedNotSupported: return " \u2717 marked not supported by the recording";
@@ -215,7 +215,7 @@ std::string render(const LibraryMeeting& meeting, const std::vector<IndexedClaim
         std::vector<std::string> lines;
         for (const LibraryMeeting::Passage& passage : meeting.orderedPassages()) {
             lines.push_back(fmt::format("- [{}] {}: {} (passage_id {})",
-                                        AssistantToolText::clock(meeting.meetingSeconds(passage)),
+                                        AudioTimeText::clock(meeting.meetingSeconds(passage), /*hours=*/true),
                                         speakerLabel(passage, speakers), passage.text, passage.id.text()));
         }
         sections.push_back("## Transcript (speech recognition, timestamps in meeting time)\n\n" + joined(lines, "\n"));

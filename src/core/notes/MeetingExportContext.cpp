@@ -40,7 +40,7 @@ const TranscriptSegment* MeetingExportContext::confirmingPassage(const EvidenceC
 }
 
 std::string MeetingExportContext::clockText(const TranscriptSegment& passage) const {
-    return NoteEvidence::clock(TranscriptTimeline::meetingSeconds(passage, meeting_));
+    return AudioTimeText::clock(TranscriptTimeline::meetingSeconds(passage, meeting_), /*hours=*/true);
 }
 
 std::string MeetingExportContext::speakerLabel(const TranscriptSegment& passage) const {

@@ -34,8 +34,6 @@ struct Finding {
 
 }  // namespace
 
-std::string clock(double seconds) { return AudioTimeText::clock(seconds, true); }
-
 std::string sourceLabel(std::string_view source) {
     if (source == "microphone") {
         return "Mic";

@@ -17,11 +17,6 @@
 
 namespace nolt::NoteEvidence {
 
-// A passage start as "mm:ss" below an hour ("00:42") and "h:mm:ss" from an hour on
-// ("1:02:05"); the fraction is dropped and a negative value counts as 0. "Time unavailable"
-// for a value that is not finite or too large for a 64-bit integer.
-std::string clock(double seconds);
-
 // "microphone" gives "Mic", "system" "System audio", "imported" "Imported"; any other track
 // name comes back capitalised ("call audio" gives "Call Audio").
 std::string sourceLabel(std::string_view source);

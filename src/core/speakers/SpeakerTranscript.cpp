@@ -20,8 +20,6 @@ constexpr std::string_view kPreambleEnd =
 
 }  // namespace
 
-std::string clock(double seconds) { return AudioTimeText::clock(seconds, /*hours=*/true); }
-
 std::optional<std::string> distinctName(const UUID& passageID, const SpeakerRoster& roster) {
     return roster.distinctName(passageID);
 }
@@ -66,7 +64,7 @@ std::string writerTranscript(const Meeting& meeting, std::optional<std::string_v
         }
         first = false;
         text += '[';
-        text += clock(meetingClock.seconds(segment));
+        text += AudioTimeText::clock(meetingClock.seconds(segment), /*hours=*/true);
         text += ' ';
         text += attribution ? std::string_view(attribution->label) : SpeakerRoster::uncertainLabel;
         text += "] ";

@@ -24,8 +24,4 @@ std::string writerTranscript(const Meeting& meeting, std::optional<std::string_v
 // The roster's distinctName for the passage, unchanged (the Markdown export labels with it).
 std::optional<std::string> distinctName(const UUID& passageID, const SpeakerRoster& roster);
 
-// Whole seconds, toward zero, as "mm:ss" below an hour and "h:mm:ss" from an hour; "Time
-// unavailable" for a time that is not finite or too large.
-std::string clock(double seconds);
-
 }  // namespace nolt::SpeakerTranscript

@@ -1,5 +1,6 @@
 #include "core/assistant/AssistantArguments.h"
 #include "core/assistant/AssistantToolText.h"
+#include "core/text/AudioTimeText.h"
 
 #include <gtest/gtest.h>
 
@@ -87,7 +88,7 @@ TEST(AssistantToolText, LinesReferencesAndHits) {
     EXPECT_EQ(AssistantToolText::passageReference(3725.0, std::string("phone line"), UUID()),
               "1:02:05, Phone Line, passage_id 00000000-0000-0000-0000-000000000000");
     EXPECT_EQ(AssistantToolText::passageReference(std::nullopt, std::nullopt, std::nullopt), "");
-    EXPECT_EQ(AssistantToolText::clock(65.9), "01:05");
+    EXPECT_EQ(AudioTimeText::clock(65.9, /*hours=*/true), "01:05");
     LibraryIndex::Hit claim{.kind = LibraryIndex::EntryKind::claim, .excerpt = "Ship\nit"};
     EXPECT_EQ(AssistantToolText::describe(claim),
               "[AI note \u00B7 Note \u00B7 unverified] Ship it \u2014 \u26A0\uFE0E unverified AI-generated statement");

@@ -17,17 +17,6 @@ namespace {
 
 using Texts = std::vector<std::string>;
 
-TEST(NoteEvidenceTest, ClockShowsMinutesBelowAnHourAndHoursFromThen) {
-    const std::vector<std::pair<double, std::string>> cases = {
-        {0, "00:00"},          {42.9, "00:42"},     {-5, "00:00"},         {3599.99, "59:59"},
-        {3600, "1:00:00"},     {3725, "1:02:05"},   {360000, "100:00:00"}, {std::nan(""), "Time unavailable"},
-        {INFINITY, "Time unavailable"},               {1e19, "Time unavailable"},
-    };
-    for (const auto& [seconds, text] : cases) {
-        EXPECT_EQ(NoteEvidence::clock(seconds), text) << seconds;
-    }
-}
-
 TEST(NoteEvidenceTest, SourceLabelsNameTheTrack) {
     EXPECT_EQ(NoteEvidence::sourceLabel("microphone"), "Mic");
     EXPECT_EQ(NoteEvidence::sourceLabel("system"), "System audio");

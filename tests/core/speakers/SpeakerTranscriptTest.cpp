@@ -114,19 +114,6 @@ TEST(SpeakerTranscriptTest, OnlyBlankPassagesLeaveThePreambleAlone) {
     EXPECT_EQ(SpeakerTranscript::writerTranscript(c.meeting, std::nullopt), preamble("Ana"));
 }
 
-TEST(SpeakerTranscriptTest, ClockTexts) {
-    const std::vector<std::pair<double, std::string>> cases = {
-        {0, "00:00"},       {59.99, "00:59"},   {307.5, "05:07"},  {3599.999, "59:59"},
-        {3600, "1:00:00"},  {3725.9, "1:02:05"}, {-4, "00:00"},    {360000, "100:00:00"},
-        {std::numeric_limits<double>::infinity(), "Time unavailable"},
-        {std::numeric_limits<double>::quiet_NaN(), "Time unavailable"},
-        {1e300, "Time unavailable"},
-    };
-    for (const auto& [seconds, text] : cases) {
-        EXPECT_EQ(SpeakerTranscript::clock(seconds), text) << seconds;
-    }
-}
-
 TEST(SpeakerTranscriptTest, DistinctNameIsTheRostersOwn) {
     Call c;
     c.say(c.call, 0, 2, "Hello.");

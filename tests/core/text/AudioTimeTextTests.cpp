@@ -4,6 +4,8 @@
 
 #include <limits>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace nolt {
 namespace {
@@ -47,6 +49,19 @@ TEST(AudioTimeText, ClockTexts) {
     EXPECT_EQ(AudioTimeText::clock(3725.9), "62:05");
     EXPECT_EQ(AudioTimeText::clock(5.99), "00:05");
     EXPECT_EQ(AudioTimeText::unavailable, "Time unavailable");
+}
+
+// The clock of a passage, as notes, exports, transcripts and the assistant show it.
+TEST(AudioTimeText, PassageClocksShowMinutesBelowAnHourAndHoursFromThen) {
+    const std::vector<std::pair<double, std::string>> cases = {
+        {0, "00:00"},          {42.9, "00:42"},         {59.99, "00:59"},    {307.5, "05:07"},
+        {-5, "00:00"},         {3599.99, "59:59"},      {3600, "1:00:00"},   {3725.9, "1:02:05"},
+        {360000, "100:00:00"}, {kNaN, "Time unavailable"}, {kInfinity, "Time unavailable"},
+        {1e19, "Time unavailable"}, {1e300, "Time unavailable"},
+    };
+    for (const auto& [seconds, text] : cases) {
+        EXPECT_EQ(AudioTimeText::clock(seconds, /*hours=*/true), text) << seconds;
+    }
 }
 
 TEST(AudioTimeText, MinuteCountsRoundHalvesAwayFromZero) {
