@@ -1,5 +1,5 @@
 // The JSON form of events: a flat object with "id", "event" and the members of the case.
-#include "llmprotocol/JSONFields.h"
+#include "core/json/RecordReader.h"
 #include "llmprotocol/JSONMembers.h"
 #include "llmprotocol/LLMMessageCoding.h"
 
@@ -62,37 +62,38 @@ void writeMembers(JSONWriter& writer, const LLMEventBody::Error& error) {
 
 void writeMembers(JSONWriter&, const LLMEventBody::Unloaded&) {}
 
-LLMHealth readHealth(JSONFields& fields) {
+LLMHealth readHealth(RecordReader& reader) {
     LLMHealth health;
-    health.loadedModelPath = fields.optionalString("loadedModelPath");
-    health.footprintBytes = fields.int64("footprintBytes");
-    health.availableMemoryBytes = fields.int64("availableMemoryBytes");
-    health.generating = fields.boolean("generating");
+    reader.optional("loadedModelPath", health.loadedModelPath);
+    reader.required("footprintBytes", health.footprintBytes);
+    reader.required("availableMemoryBytes", health.availableMemoryBytes);
+    reader.required("generating", health.generating);
     return health;
 }
 
-LLMLoadedInfo readLoaded(JSONFields& fields) {
+LLMLoadedInfo readLoaded(RecordReader& reader) {
     LLMLoadedInfo loaded;
-    loaded.contextTokens = fields.int64("contextTokens");
-    loaded.trainedContextTokens = fields.int64("trainedContextTokens");
-    loaded.modelBytes = fields.int64("modelBytes");
-    loaded.loadSeconds = fields.number("loadSeconds");
-    loaded.gpuOffload = fields.boolean("gpuOffload");
-    loaded.chatTemplate = fields.string("chatTemplate");
+    reader.required("contextTokens", loaded.contextTokens);
+    reader.required("trainedContextTokens", loaded.trainedContextTokens);
+    reader.required("modelBytes", loaded.modelBytes);
+    reader.required("loadSeconds", loaded.loadSeconds);
+    reader.required("gpuOffload", loaded.gpuOffload);
+    reader.required("chatTemplate", loaded.chatTemplate);
     return loaded;
 }
 
 // A stop reason that names no case fails the whole event.
-std::optional<LLMGenerationStats> readStats(JSONFields& fields, std::optional<LLMCodingError>& corrupt) {
+std::optional<LLMGenerationStats> readStats(RecordReader& reader, std::optional<LLMCodingError>& corrupt) {
     LLMGenerationStats stats;
-    stats.promptTokens = fields.int64("promptTokens");
-    stats.generatedTokens = fields.int64("generatedTokens");
-    stats.promptSeconds = fields.number("promptSeconds");
-    stats.generateSeconds = fields.number("generateSeconds");
-    const std::string reason = fields.string("stopReason");
-    stats.peakFootprintBytes = fields.int64("peakFootprintBytes");
-    stats.peakResidentBytes = fields.optionalInt64("peakResidentBytes");
-    if (fields.error()) {
+    std::string reason;
+    reader.required("promptTokens", stats.promptTokens);
+    reader.required("generatedTokens", stats.generatedTokens);
+    reader.required("promptSeconds", stats.promptSeconds);
+    reader.required("generateSeconds", stats.generateSeconds);
+    reader.required("stopReason", reason);
+    reader.required("peakFootprintBytes", stats.peakFootprintBytes);
+    reader.optional("peakResidentBytes", stats.peakResidentBytes);
+    if (reader.failed()) {
         return std::nullopt;
     }
     const std::optional<LLMStopReason> named = stopReasonNamed(reason);
@@ -114,41 +115,47 @@ void write(JSONWriter& writer, const LLMEvent& event) {
     writer.endObject();
 }
 
-std::expected<LLMEvent, LLMCodingError> readEvent(const JSONObject& object) {
-    JSONFields fields(object);
+std::expected<LLMEvent, LLMCodingError> readEvent(JSONElement element) {
+    RecordReader reader(element);
     LLMEvent event;
-    event.id = fields.optionalString("id").value_or("");
-    const std::string name = fields.string("event");
-    if (fields.error()) {
-        return std::unexpected(codingError(*fields.error()));
+    std::string name;
+    reader.defaulted("id", event.id);
+    reader.required("event", name);
+    if (reader.error()) {
+        return std::unexpected(codingError(*reader.error()));
     }
 
     std::optional<LLMCodingError> corrupt;
     if (name == "ready") {
         LLMEventBody::Ready ready;
-        ready.protocolVersion = fields.int64("protocolVersion");
-        ready.runtime = fields.optionalString("runtime").value_or("");
+        reader.required("protocolVersion", ready.protocolVersion);
+        reader.defaulted("runtime", ready.runtime);
         event.body.value = std::move(ready);
     } else if (name == "health") {
-        if (auto health = fields.nested<LLMHealth>("health", readHealth)) {
+        if (auto health = reader.nested<LLMHealth>("health", readHealth)) {
             event.body.value = std::move(*health);
         }
     } else if (name == "loaded") {
-        if (auto loaded = fields.nested<LLMLoadedInfo>("loaded", readLoaded)) {
+        if (auto loaded = reader.nested<LLMLoadedInfo>("loaded", readLoaded)) {
             event.body.value = std::move(*loaded);
         }
     } else if (name == "token") {
-        event.body.value = LLMEventBody::Token{fields.string("text")};
+        LLMEventBody::Token token;
+        reader.required("text", token.text);
+        event.body.value = std::move(token);
     } else if (name == "done") {
-        std::string text = fields.string("text");
-        auto stats = fields.nested<std::optional<LLMGenerationStats>>(
-            "stats", [&](JSONFields& inner) { return readStats(inner, corrupt); });
+        std::string text;
+        reader.required("text", text);
+        auto stats = reader.nested<std::optional<LLMGenerationStats>>(
+            "stats", [&](RecordReader& inner) { return readStats(inner, corrupt); });
         if (stats && *stats) {
             event.body.value = LLMEventBody::Done{std::move(text), **stats};
         }
     } else if (name == "error") {
-        const std::string code = fields.string("code");
-        std::string message = fields.string("message");
+        std::string code;
+        std::string message;
+        reader.required("code", code);
+        reader.required("message", message);
         event.body.value = LLMEventBody::Error{errorCodeNamed(code).value_or(LLMErrorCode::generationFailed),
                                                std::move(message)};
     } else if (name == "unloaded") {
@@ -156,8 +163,8 @@ std::expected<LLMEvent, LLMCodingError> readEvent(const JSONObject& object) {
     } else {
         return std::unexpected(LLMCodingError{"event", "Unknown event " + name});
     }
-    if (fields.error()) {
-        return std::unexpected(codingError(*fields.error()));
+    if (reader.error()) {
+        return std::unexpected(codingError(*reader.error()));
     }
     if (corrupt) {
         return std::unexpected(*corrupt);

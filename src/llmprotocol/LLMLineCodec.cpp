@@ -33,11 +33,7 @@ std::expected<Message, LLMCodingError> decodeLine(std::string_view line, Read re
     if (!document) {
         return std::unexpected(LLMMessageCoding::codingError(document.error()));
     }
-    auto object = document->root().object();
-    if (!object) {
-        return std::unexpected(LLMMessageCoding::codingError(object.error()));
-    }
-    return read(*object);
+    return read(document->root());
 }
 
 }  // namespace

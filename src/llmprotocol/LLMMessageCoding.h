@@ -4,7 +4,7 @@
 #pragma once
 
 #include "core/json/JSONError.h"
-#include "core/json/JSONObject.h"
+#include "core/json/JSONElement.h"
 #include "core/json/JSONWriter.h"
 #include "llmprotocol/LLMCodingError.h"
 #include "llmprotocol/LLMEvent.h"
@@ -17,8 +17,9 @@ namespace nolt::LLMMessageCoding {
 void write(JSONWriter& writer, const LLMRequest& request);
 void write(JSONWriter& writer, const LLMEvent& event);
 
-std::expected<LLMRequest, LLMCodingError> readRequest(const JSONObject& object);
-std::expected<LLMEvent, LLMCodingError> readEvent(const JSONObject& object);
+// The message of a line's JSON value; a value that is not an object fails.
+std::expected<LLMRequest, LLMCodingError> readRequest(JSONElement element);
+std::expected<LLMEvent, LLMCodingError> readEvent(JSONElement element);
 
 // A JSON layer failure as a coding error.
 LLMCodingError codingError(const JSONError& error);

@@ -1,6 +1,6 @@
 // The JSON form of requests: {"id", "op"} and, for load and generate, the body under a member
 // named like the op.
-#include "llmprotocol/JSONFields.h"
+#include "core/json/RecordReader.h"
 #include "llmprotocol/JSONMembers.h"
 #include "llmprotocol/LLMMessageCoding.h"
 
@@ -44,24 +44,29 @@ void writeBody(JSONWriter& writer, const LLMGenerateRequest& generate) {
 template <typename Empty>
 void writeBody(JSONWriter&, const Empty&) {}
 
-LLMLoadRequest readLoad(JSONFields& fields) {
+LLMLoadRequest readLoad(RecordReader& reader) {
     LLMLoadRequest load;
-    load.modelPath = fields.string("modelPath");
-    load.contextTokens = fields.int64("contextTokens");
-    load.gpuLayers = fields.int64("gpuLayers");
-    load.captureActive = fields.boolean("captureActive");
-    load.expectedResidentBytes = fields.optionalInt64("expectedResidentBytes");
+    reader.required("modelPath", load.modelPath);
+    reader.required("contextTokens", load.contextTokens);
+    reader.required("gpuLayers", load.gpuLayers);
+    reader.required("captureActive", load.captureActive);
+    reader.optional("expectedResidentBytes", load.expectedResidentBytes);
     return load;
 }
 
-LLMGenerateRequest readGenerate(JSONFields& fields) {
+LLMGenerateRequest readGenerate(RecordReader& reader) {
     LLMGenerateRequest generate;
-    generate.system = fields.string("system");
-    generate.user = fields.string("user");
-    generate.maxTokens = fields.int64("maxTokens");
-    generate.stop = fields.strings("stop");
-    generate.temperature = fields.number("temperature");
-    generate.seed = static_cast<uint32_t>(fields.int64Within("seed", 0, kLargestSeed));
+    reader.required("system", generate.system);
+    reader.required("user", generate.user);
+    reader.required("maxTokens", generate.maxTokens);
+    reader.required("stop", generate.stop);
+    reader.required("temperature", generate.temperature);
+    int64_t seed = 0;
+    reader.required("seed", seed);
+    if (!reader.failed() && (seed < 0 || seed > kLargestSeed)) {
+        reader.fail(JSONError{.code = JSONError::Code::outOfRange, .path = "seed"});
+    }
+    generate.seed = static_cast<uint32_t>(seed);
     return generate;
 }
 
@@ -79,21 +84,22 @@ void write(JSONWriter& writer, const LLMRequest& request) {
     writer.endObject();
 }
 
-std::expected<LLMRequest, LLMCodingError> readRequest(const JSONObject& object) {
-    JSONFields fields(object);
+std::expected<LLMRequest, LLMCodingError> readRequest(JSONElement element) {
+    RecordReader reader(element);
     LLMRequest request;
-    request.id = fields.string("id");
-    const std::string op = fields.string("op");
-    if (fields.error()) {
-        return std::unexpected(codingError(*fields.error()));
+    std::string op;
+    reader.required("id", request.id);
+    reader.required("op", op);
+    if (reader.error()) {
+        return std::unexpected(codingError(*reader.error()));
     }
 
     if (op == "load") {
-        if (auto load = fields.nested<LLMLoadRequest>("load", readLoad)) {
+        if (auto load = reader.nested<LLMLoadRequest>("load", readLoad)) {
             request.body.value = std::move(*load);
         }
     } else if (op == "generate") {
-        if (auto generate = fields.nested<LLMGenerateRequest>("generate", readGenerate)) {
+        if (auto generate = reader.nested<LLMGenerateRequest>("generate", readGenerate)) {
             request.body.value = std::move(*generate);
         }
     } else if (op == "health") {
@@ -107,8 +113,8 @@ std::expected<LLMRequest, LLMCodingError> readRequest(const JSONObject& object) 
     } else {
         return std::unexpected(LLMCodingError{"op", "Unknown op " + op});
     }
-    if (fields.error()) {
-        return std::unexpected(codingError(*fields.error()));
+    if (reader.error()) {
+        return std::unexpected(codingError(*reader.error()));
     }
     return request;
 }

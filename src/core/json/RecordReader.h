@@ -21,6 +21,7 @@
 
 #include <expected>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -116,6 +117,30 @@ public:
             take(RecordCoding::unknownFields(element_, known), field);
         }
     }
+
+    // A member that must be an object, made into a record by `read` (RecordReader& -> Record);
+    // the nested reader's failure becomes this one's, placed inside `key`. Nothing on failure.
+    template <class Record, class Read>
+    std::optional<Record> nested(std::string_view key, Read&& read) {
+        if (error_) {
+            return std::nullopt;
+        }
+        const std::optional<JSONElement> member = object_->find(key);
+        if (!member || member->isNull()) {
+            error_ = JSONError{.code = JSONError::Code::missing, .path = std::string(key)};
+            return std::nullopt;
+        }
+        RecordReader inner(*member);
+        Record record = read(inner);
+        if (inner.error_) {
+            error_ = std::move(*inner.error_).within(key);
+            return std::nullopt;
+        }
+        return record;
+    }
+
+    // The first failure, if any.
+    const std::optional<JSONError>& error() const { return error_; }
 
     // Records an error of the caller's own checks; the first error wins.
     void fail(JSONError error) {
