@@ -21,7 +21,7 @@ std::optional<std::string> Decision::message() const {
                " free). Quit some apps and try again.";
     }
     if (std::holds_alternative<RefuseWhileRecording>(value_)) {
-        return std::string("This Mac doesn't have enough memory to write notes while it records. "
+        return std::string("This computer doesn't have enough memory to write notes while it records. "
                            "Nolt will write them when recording stops.");
     }
     return std::nullopt;

@@ -75,7 +75,7 @@ TEST(MemoryGuard, MessagesOfTheDecisions) {
     const Decision recording = Decision::refuseWhileRecording();
     EXPECT_FALSE(recording.allowed());
     EXPECT_EQ(recording.message(),
-              "This Mac doesn't have enough memory to write notes while it records. Nolt will write them when "
+              "This computer doesn't have enough memory to write notes while it records. Nolt will write them when "
               "recording stops.");
 
     const Decision allow = Decision::allow(1);

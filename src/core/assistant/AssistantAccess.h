@@ -1,4 +1,4 @@
-// The allow-changes switch of one library on one Mac: "local/assistant-access.json", written by
+// The allow-changes switch of one library on one computer: "local/assistant-access.json", written by
 // the app when the person flips it and read by nolt-mcp at every tool listing and before every
 // change (never cached). A missing, oversized or undecodable file, or one missing any of its
 // three keys, means changes are off. Replaced atomically, so a reader sees the old or the new

@@ -1,5 +1,5 @@
 // The library files the assistant side shares with the app, and the bounds they are read with:
-// the per-Mac folder "local" (created readable by its owner only, since it carries the
+// the per-computer folder "local" (created readable by its owner only, since it carries the
 // allow-changes switch and the request queue), and whole-file reads that refuse a file larger
 // than its bound instead of reading it, so that a hostile or damaged file cannot exhaust memory.
 // Free functions; any thread.

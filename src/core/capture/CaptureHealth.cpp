@@ -106,7 +106,7 @@ std::optional<std::string> CaptureHealth::warning(std::optional<Timestamp> at) c
         return "Both audio tracks have been quiet for over 30 seconds. Test the meeting audio.";
     case WarningKind::systemSilent:
         return "System audio went completely silent over a minute ago while your microphone still hears sound. If "
-               "the call is still going, check that it plays through this Mac and that Nolt is still allowed to "
+               "the call is still going, check that it plays through this computer and that Nolt is still allowed to "
                "record system audio.";
     }
     return std::nullopt;

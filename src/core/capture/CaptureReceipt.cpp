@@ -46,7 +46,7 @@ CaptureReceipt::CaptureReceipt(const CaptureRunSummary& run, MeetingCaptureMode 
     const bool otherDevice = mode == MeetingCaptureMode::otherDevice;
     if (otherDevice) {
         contextNote =
-            "Meeting played on another device. A quiet Mac system track is expected; the microphone may contain "
+            "Meeting played on another device. A quiet system audio track is expected; the microphone may contain "
             "several people. Review speaker labels.";
     }
     if (!run.timeline) {

@@ -50,7 +50,7 @@ std::optional<std::string> MeetingBrief::markdown() const {
     }
     const DateFormatter dates = dateFormatter();
     std::string out = "## Brief: " + subject.title + "\n\n";
-    out += fmt::format("Prepared on this Mac from {} earlier meeting{}: ", relatedMeetings.size(),
+    out += fmt::format("Prepared on this computer from {} earlier meeting{}: ", relatedMeetings.size(),
                        relatedMeetings.size() == 1 ? "" : "s");
     for (std::size_t index = 0; index < relatedMeetings.size(); ++index) {
         const Meeting& meeting = relatedMeetings[index];

@@ -200,7 +200,7 @@ std::string markdown(const std::vector<Entry>& entries, std::string_view scopeTi
     std::string out = "# Reviewed history: ";
     out += scopeTitle;
     out +=
-        "\n\nSelected reviewed statements on this Mac. Repeated discussion does not imply completion; questions are "
+        "\n\nSelected reviewed statements on this computer. Repeated discussion does not imply completion; questions are "
         "noted, not automatically resolved.\n\n";
     const DateFormatter dates = MeetingBrief::dateFormatter();
     for (const Entry& entry : entries) {

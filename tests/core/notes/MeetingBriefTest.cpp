@@ -253,7 +253,7 @@ TEST(MeetingBriefTest, HeadlineAndMarkdown) {
     const std::string newerDate = MeetingBrief::dateText(newer.createdAt);
     const std::string olderLink = "nolt://meeting/" + older.id.text();
     EXPECT_EQ(brief.markdown(),
-              "## Brief: Weekly sync\n\nPrepared on this Mac from 2 earlier meetings: Weekly sync (" + newerDate +
+              "## Brief: Weekly sync\n\nPrepared on this computer from 2 earlier meetings: Weekly sync (" + newerDate +
                   "), Weekly sync (" + olderDate + ").\n\n### Open action items\n"
                   "- Send the pricing deck to finance. _(unverified)_ \u2014 Weekly sync, " + olderDate + " (" +
                   olderLink + ")\n- Bo files. _(unverified)_ \u2014 Weekly sync, " + olderDate + " (" + olderLink +

@@ -230,7 +230,7 @@ TEST(ProjectHistoryTest, KindsAndTimestamps) {
 
 TEST(ProjectHistoryTest, MarkdownListsEachEntryWithItsSourceAndLink) {
     EXPECT_EQ(History::markdown({}, "#roadmap"),
-              "# Reviewed history: #roadmap\n\nSelected reviewed statements on this Mac. Repeated discussion does not "
+              "# Reviewed history: #roadmap\n\nSelected reviewed statements on this computer. Repeated discussion does not "
               "imply completion; questions are noted, not automatically resolved.\n\n");
     Meeting meeting = confirmedMeeting("Sync", 1, "## Action items\n- Send it.\n- Book it.\n## Decisions\n- Go.\n");
     meeting.completedFollowUpKeys = {"action|book it.|0"};

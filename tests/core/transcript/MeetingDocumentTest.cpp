@@ -1,6 +1,8 @@
 // The transcript records inside a meeting document: they survive a write and a read, an
-// unreadable element stays in the file, and reading an old document renders its transcript.
+// unreadable element stays in the file, and reading an old document as the library does renders
+// its transcript.
 #include "TranscriptTestSupport.h"
+#include "core/storage/MeetingReading.h"
 #include "core/transcript/MeetingMoments.h"
 #include "core/transcript/MeetingTermContext.h"
 #include "core/transcript/TranscriptTimeline.h"
@@ -16,7 +18,7 @@ using test::recording;
 Meeting readMeeting(const std::string& text) {
     auto document = JSONDocument::parse(text);
     EXPECT_TRUE(document.has_value()) << text;
-    auto meeting = Meeting::fromJSON(document->root());
+    auto meeting = MeetingReading::fromJSON(document->root());
     EXPECT_TRUE(meeting.has_value()) << text;
     return meeting.value_or(Meeting{});
 }

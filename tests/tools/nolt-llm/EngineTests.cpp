@@ -47,7 +47,7 @@ TEST(NoltLlmEngine, MemoryGuardDecidesWithTheFiguresItIsGiven) {
         {"PlentyOfMemory", 64 * GiB, 128 * GiB, false, std::nullopt, ""},
         {"RecordingOnALargeMachine", 64 * GiB, 32 * GiB, true, std::nullopt, ""},
         {"RecordingOnA16GiBMachine", 12 * GiB, 16 * GiB, true, LLMErrorCode::captureActive,
-         "This Mac doesn't have enough memory to write notes while it records. Nolt will write them when recording "
+         "This computer doesn't have enough memory to write notes while it records. Nolt will write them when recording "
          "stops."},
         {"TooLittleAvailable", 2 * GiB, 16 * GiB, false, LLMErrorCode::insufficientMemory,
          "Not enough free memory to run the note writer right now (needs about 3.4 GB, 2.0 GB free). Quit some apps "
