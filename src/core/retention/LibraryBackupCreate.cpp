@@ -113,7 +113,10 @@ Result<LibraryBackupManifest> create(FileSystem& files, Trash& trash, const Crea
     for (const Item& item : listed) total += item.size;
     if (auto space = ensureSpace(files, total, parent); !space) return std::unexpected(space.error());
 
-    const Path working = parent / ("." + destination.filename().string() + ".partial-" + UUID::random().text());
+    // Built with append: g++ 12 warns falsely (-Wrestrict) on chained operator+ at -O3.
+    std::string workingName = ".";
+    workingName.append(destination.filename().string()).append(".partial-").append(UUID::random().text());
+    const Path working = parent / workingName;
     auto finish = [&]() -> Result<LibraryBackupManifest> {
         auto manifest = fillWorkingFolder(files, request, root, working, listed, total);
         if (!manifest) return manifest;

@@ -161,7 +161,10 @@ Result<RestoreResult> restore(FileSystem& files, const RestoreRequest& request) 
     }
     if (auto space = ensureSpace(files, total, parent); !space) return std::unexpected(space.error());
 
-    const Path staging = parent / ("." + library.filename().string() + "-restore-" + UUID::random().text());
+    // Built with append: g++ 12 warns falsely (-Wrestrict) on chained operator+ at -O3.
+    std::string stagingName = ".";
+    stagingName.append(library.filename().string()).append("-restore-").append(UUID::random().text());
+    const Path staging = parent / stagingName;
     if (auto made = files.createFolder(staging); !made) return std::unexpected(classify(made.error(), parent));
     auto staged = stage(files, request, restored, staging);
     if (!staged) {

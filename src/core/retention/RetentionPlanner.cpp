@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <array>
-#include <unordered_map>
 
 namespace nolt::RetentionPlanner {
 
@@ -34,18 +33,60 @@ constexpr double kSecondsPerDay = 86'400;
 
 const ProtectionText& textOf(Protection protection) { return kProtections[static_cast<std::size_t>(protection)]; }
 
-// What a meeting's rules ask of its recordings, gathered once per meeting so that a plan
-// stays linear in the number of recordings.
-struct MeetingFacts {
-    std::unordered_set<UUID> transcribed;
-    std::unordered_set<UUID> noSpeech;
-    std::unordered_set<UUID> evidence;
-    std::unordered_set<UUID> chapters;
-    std::unordered_set<UUID> moments;
+// A small set of identifiers: a sorted vector, cheaper than hashing for the handful of
+// recordings and links a meeting has, and n log n for a large one.
+class IDSet {
+public:
+    void insert(const UUID& id) { ids_.push_back(id); }
+    void seal() {
+        std::ranges::sort(ids_);
+        auto [first, last] = std::ranges::unique(ids_);
+        ids_.erase(first, last);
+    }
+    bool contains(const UUID& id) const { return std::ranges::binary_search(ids_, id); }
+    bool empty() const { return ids_.empty(); }
+    const std::vector<UUID>& ids() const { return ids_; }
 
-    explicit MeetingFacts(const Meeting& meeting)
-        : transcribed(meeting.transcribedArtifactIDs.begin(), meeting.transcribedArtifactIDs.end()),
-          evidence(audioBackingConfirmedEvidence(meeting)) {
+private:
+    std::vector<UUID> ids_;
+};
+
+// The recordings behind counting evidence links, as audioBackingConfirmedEvidence describes.
+IDSet evidenceRecordings(const Meeting& meeting) {
+    IDSet recordings;
+    if (meeting.evidenceLinks.empty()) return recordings;
+    IDSet edited;
+    for (const PassageRevision& revision : meeting.passageRevisions) edited.insert(revision.segmentID);
+    edited.seal();
+    IDSet cited;
+    for (const EvidenceLink& link : meeting.evidenceLinks) {
+        if (!link.orphanedAt || edited.contains(link.segmentID)) cited.insert(link.segmentID);
+    }
+    cited.seal();
+    if (cited.empty()) return recordings;
+    // Of passages sharing an id, the first in stored order decides the recording.
+    std::vector<UUID> seenInOrder;
+    for (const TranscriptSegment& segment : meeting.transcriptSegments) {
+        if (!cited.contains(segment.id)) continue;
+        if (std::ranges::find(seenInOrder, segment.id) != seenInOrder.end()) continue;
+        seenInOrder.push_back(segment.id);
+        recordings.insert(segment.audioArtifactID);
+    }
+    recordings.seal();
+    return recordings;
+}
+
+// What a meeting's rules ask of its recordings, gathered once per meeting so that a plan
+// stays linear in the size of the library.
+struct MeetingFacts {
+    IDSet transcribed;
+    IDSet noSpeech;
+    IDSet evidence;
+    IDSet chapters;
+    IDSet moments;
+
+    explicit MeetingFacts(const Meeting& meeting) : evidence(evidenceRecordings(meeting)) {
+        for (const UUID& id : meeting.transcribedArtifactIDs) transcribed.insert(id);
         for (const TranscriptionRecord& record : meeting.transcriptionRecords) {
             if (record.foundNoSpeech()) noSpeech.insert(record.audioArtifactID);
         }
@@ -55,6 +96,7 @@ struct MeetingFacts {
         for (const MeetingAttachment& attachment : meeting.attachments) {
             if (attachment.audioMoment) moments.insert(attachment.audioMoment->audioArtifactID);
         }
+        for (IDSet* set : {&transcribed, &noSpeech, &chapters, &moments}) set->seal();
     }
 
     bool pending(const UUID& artifact) const { return !transcribed.contains(artifact) || noSpeech.contains(artifact); }
@@ -191,19 +233,8 @@ Timestamp retentionAnchor(const Meeting& meeting) {
 bool keepsAudioForever(const Meeting& meeting) { return meeting.audioRetentionOverride.has_value(); }
 
 std::unordered_set<UUID> audioBackingConfirmedEvidence(const Meeting& meeting) {
-    std::unordered_set<UUID> result;
-    if (meeting.evidenceLinks.empty()) return result;
-    std::unordered_map<UUID, UUID> recordingOf;
-    for (const TranscriptSegment& segment : meeting.transcriptSegments) {
-        recordingOf.try_emplace(segment.id, segment.audioArtifactID);
-    }
-    std::unordered_set<UUID> edited;
-    for (const PassageRevision& revision : meeting.passageRevisions) edited.insert(revision.segmentID);
-    for (const EvidenceLink& link : meeting.evidenceLinks) {
-        if (link.orphanedAt && !edited.contains(link.segmentID)) continue;
-        if (auto found = recordingOf.find(link.segmentID); found != recordingOf.end()) result.insert(found->second);
-    }
-    return result;
+    IDSet recordings = evidenceRecordings(meeting);
+    return {recordings.ids().begin(), recordings.ids().end()};
 }
 
 }  // namespace nolt::RetentionPlanner
