@@ -3,7 +3,8 @@
 // shell does on the same disk: `cp -a` plus `sha256sum` of the copied tree for the backup
 // (target within 1.3x), `cp -a` alone for the restore (target within 1.5x). The library is
 // made once under $TMPDIR (NOLT_BENCH_LIBRARY_MB sets its size in MB); every run starts
-// from the same warm page cache.
+// from the same warm page cache. Nolt's copies reach the device before they count; plain `cp -a`
+// leaves its copy in the page cache, so `cp -a` followed by a sync is measured beside it.
 #include "core/files/FreedesktopTrash.h"
 #include "core/files/PosixFileSystem.h"
 #include "core/retention/LibraryBackup.h"
@@ -36,6 +37,8 @@ fs::path benchRoot() {
 }
 
 struct Cleanup {
+    // Makes the folder's name first, so that it outlives this object at exit.
+    Cleanup() { (void)benchRoot(); }
     ~Cleanup() {
         std::error_code ignored;
         fs::remove_all(benchRoot(), ignored);
@@ -143,6 +146,20 @@ void BM_Copy(benchmark::State& state) {
     }
 }
 
+// `cp -a` made durable as Nolt's copies are: the copy, then a sync of its file system.
+void BM_CopyThenSync(benchmark::State& state) {
+    const fs::path copy = benchRoot() / "DurableCopy";
+    for (auto _ : state) {
+        state.PauseTiming();
+        removeQuietly(copy);
+        ::sync();
+        state.ResumeTiming();
+        if (shell("cp -a " + quoted(library()) + " " + quoted(copy) + " && sync -f " + quoted(copy)) != 0) {
+            state.SkipWithError("cp or sync failed");
+        }
+    }
+}
+
 std::vector<Meeting> plannedMeetings() {
     std::vector<Meeting> meetings;
     for (int i = 0; i < kMeetings; ++i) {
@@ -188,3 +205,4 @@ BENCHMARK(BM_BackupCreate)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRea
 BENCHMARK(BM_CopyThenSha256sum)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 BENCHMARK(BM_Restore)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 BENCHMARK(BM_Copy)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK(BM_CopyThenSync)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();

@@ -72,6 +72,10 @@ Result<LibraryBackupManifest> fillWorkingFolder(FileSystem& files, const CreateR
         finished += copied->bytes;
         request.progress({LibraryBackupProgress::Phase::copying, finished, total, filesDone + 1, totalFiles});
     }
+    std::vector<std::string> copied;
+    copied.reserve(manifest.files.size());
+    for (const auto& file : manifest.files) copied.push_back(file.path);
+    if (auto synced = syncFiles(files, content, copied); !synced) return std::unexpected(synced.error());
     manifest.countFiles();
     if (auto verified = verify(files, manifest, content, request.isCancelled, request.progress); !verified) {
         return std::unexpected(verified.error());

@@ -137,6 +137,10 @@ Result<void> stage(FileSystem& files, const RestoreRequest& request, const std::
         ++count;
         request.progress({LibraryBackupProgress::Phase::copying, finished, total, count, totalFiles});
     }
+    std::vector<std::string> paths;
+    paths.reserve(restored.size());
+    for (const auto& file : restored) paths.push_back(file.path);
+    if (auto synced = syncFiles(files, staging, paths); !synced) return std::unexpected(synced.error());
     if (request.isCancelled()) return std::unexpected(LibraryBackupError::of(Kind::cancelled));
     return {};
 }
