@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 
 namespace nolt::RetentionPlanner {
 
@@ -33,22 +34,40 @@ constexpr double kSecondsPerDay = 86'400;
 
 const ProtectionText& textOf(Protection protection) { return kProtections[static_cast<std::size_t>(protection)]; }
 
-// A small set of identifiers: a sorted vector, cheaper than hashing for the handful of
-// recordings and links a meeting has, and n log n for a large one.
+// A small set of identifiers: a sorted vector of their two 64-bit halves, cheaper than
+// hashing or byte comparison for the handful of recordings and links a meeting has, and
+// n log n for a large one.
 class IDSet {
 public:
-    void insert(const UUID& id) { ids_.push_back(id); }
+    void insert(const UUID& id) { keys_.push_back(keyOf(id)); }
     void seal() {
-        std::ranges::sort(ids_);
-        auto [first, last] = std::ranges::unique(ids_);
-        ids_.erase(first, last);
+        std::ranges::sort(keys_);
+        auto [first, last] = std::ranges::unique(keys_);
+        keys_.erase(first, last);
     }
-    bool contains(const UUID& id) const { return std::ranges::binary_search(ids_, id); }
-    bool empty() const { return ids_.empty(); }
-    const std::vector<UUID>& ids() const { return ids_; }
+    bool contains(const UUID& id) const { return !keys_.empty() && std::ranges::binary_search(keys_, keyOf(id)); }
+    bool empty() const { return keys_.empty(); }
+    std::vector<UUID> ids() const {
+        std::vector<UUID> ids;
+        ids.reserve(keys_.size());
+        for (const Key& key : keys_) {
+            UUID::Bytes bytes;
+            std::memcpy(bytes.data(), &key.first, 8);
+            std::memcpy(bytes.data() + 8, &key.second, 8);
+            ids.emplace_back(bytes);
+        }
+        return ids;
+    }
 
 private:
-    std::vector<UUID> ids_;
+    using Key = std::pair<std::uint64_t, std::uint64_t>;
+    static Key keyOf(const UUID& id) {
+        Key key;
+        std::memcpy(&key.first, id.bytes().data(), 8);
+        std::memcpy(&key.second, id.bytes().data() + 8, 8);
+        return key;
+    }
+    std::vector<Key> keys_;
 };
 
 // The recordings behind counting evidence links, as audioBackingConfirmedEvidence describes.
@@ -233,8 +252,8 @@ Timestamp retentionAnchor(const Meeting& meeting) {
 bool keepsAudioForever(const Meeting& meeting) { return meeting.audioRetentionOverride.has_value(); }
 
 std::unordered_set<UUID> audioBackingConfirmedEvidence(const Meeting& meeting) {
-    IDSet recordings = evidenceRecordings(meeting);
-    return {recordings.ids().begin(), recordings.ids().end()};
+    std::vector<UUID> recordings = evidenceRecordings(meeting).ids();
+    return {recordings.begin(), recordings.end()};
 }
 
 }  // namespace nolt::RetentionPlanner
