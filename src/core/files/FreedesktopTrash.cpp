@@ -1,12 +1,10 @@
 #include "core/files/FreedesktopTrash.h"
 
-#include <pwd.h>
-#include <unistd.h>
+#include "core/files/HomeFolder.h"
 
 #include <cstdlib>
 #include <ctime>
 #include <utility>
-#include <vector>
 
 namespace nolt {
 
@@ -44,18 +42,6 @@ std::string localDateTime(double unixSeconds) {
     char text[32];
     std::size_t length = std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%S", &parts);
     return std::string(text, length);
-}
-
-FileSystem::Path homeFolder() {
-    if (const char* home = std::getenv("HOME"); home != nullptr && *home == '/') return home;
-    std::vector<char> buffer(16 * 1024);
-    struct passwd entry {};
-    struct passwd* found = nullptr;
-    if (::getpwuid_r(::getuid(), &entry, buffer.data(), buffer.size(), &found) == 0 && found != nullptr &&
-        found->pw_dir != nullptr) {
-        return found->pw_dir;
-    }
-    return "/";
 }
 
 // The absolute, lexically normal form of `path` without a trailing slash.

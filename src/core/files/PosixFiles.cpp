@@ -54,6 +54,8 @@ std::expected<std::size_t, int> PosixWritableFile::writeSome(std::string_view by
 
 int PosixWritableFile::syncNow() { return ::fsync(descriptor_) == 0 ? 0 : errno; }
 
+void PosixWritableFile::startWritebackNow() { (void)::sync_file_range(descriptor_, 0, 0, SYNC_FILE_RANGE_WRITE); }
+
 int PosixWritableFile::closeNow() {
     if (descriptor_ < 0) return EBADF;
     // Linux releases the descriptor even when close reports an error, so it is never retried.

@@ -39,6 +39,7 @@ public:
 protected:
     std::expected<std::size_t, int> writeSome(std::string_view bytes) override;
     int syncNow() override;
+    void startWritebackNow() override;
     int closeNow() override;
     int truncateNow(std::uint64_t size) override;
     std::expected<std::uint64_t, int> sizeNow() override;

@@ -42,6 +42,11 @@ public:
     // is returned, never swallowed; on Linux it means written data may be lost.
     std::expected<void, FileError> sync();
 
+    // Asks the system to start writing the bytes written so far to the device, without waiting
+    // for it, so that a later sync of a large file has little left to do. Durable only after
+    // a sync; a file system that cannot do this ignores it.
+    void startWriteback() { startWritebackNow(); }
+
     // Closes the descriptor; later operations fail with EBADF. A close error is returned (the
     // descriptor is released all the same).
     std::expected<void, FileError> close();
@@ -66,6 +71,8 @@ protected:
     virtual int closeNow() = 0;
     virtual int truncateNow(std::uint64_t size) = 0;
     virtual std::expected<std::uint64_t, int> sizeNow() = 0;
+    // A hint; implementations without one do nothing.
+    virtual void startWritebackNow() {}
 
 private:
     std::expected<void, FileError> repairTornRecord();

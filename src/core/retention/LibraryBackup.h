@@ -101,11 +101,14 @@ Result<std::vector<Item>> libraryFiles(FileSystem& files, const Path& root);
 // diskFull when the volume that holds (or will hold) `location` has less than `needed` plus
 // 16 MiB available; no check when the volume cannot be asked.
 Result<void> ensureSpace(FileSystem& files, std::int64_t needed, const Path& location);
-// Copies `source` (links refused) to a new `target`, hashing on the way, flushes it to the
-// device and gives it the source's modification time. A partly written target is left for the
-// caller to remove.
+// Copies `source` (links refused) to a new `target`, hashing on the way, starts writing it
+// back to the device and gives it the source's modification time. The caller makes the copies
+// durable with syncFiles before it publishes them, so that the device writes one file while
+// the next is copied. A partly written target is left for the caller to remove.
 Result<CopyResult> copyHashing(FileSystem& files, const Path& source, const Path& target,
                                const IsCancelled& isCancelled, const std::function<void(std::int64_t)>& progress);
+// fsync of every file `folder / path`, and of the folders that hold them.
+Result<void> syncFiles(FileSystem& files, const Path& folder, const std::vector<std::string>& paths);
 Result<std::string> sha256(FileSystem& files, const Path& file, const IsCancelled& isCancelled);
 // The manifest's files, or unsafePath naming the first that could leave the folder or
 // collide with another on a case-insensitive volume.

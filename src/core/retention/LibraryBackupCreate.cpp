@@ -72,6 +72,10 @@ Result<LibraryBackupManifest> fillWorkingFolder(FileSystem& files, const CreateR
         finished += copied->bytes;
         request.progress({LibraryBackupProgress::Phase::copying, finished, total, filesDone + 1, totalFiles});
     }
+    std::vector<std::string> copied;
+    copied.reserve(manifest.files.size());
+    for (const auto& file : manifest.files) copied.push_back(file.path);
+    if (auto synced = syncFiles(files, content, copied); !synced) return std::unexpected(synced.error());
     manifest.countFiles();
     if (auto verified = verify(files, manifest, content, request.isCancelled, request.progress); !verified) {
         return std::unexpected(verified.error());
@@ -113,7 +117,10 @@ Result<LibraryBackupManifest> create(FileSystem& files, Trash& trash, const Crea
     for (const Item& item : listed) total += item.size;
     if (auto space = ensureSpace(files, total, parent); !space) return std::unexpected(space.error());
 
-    const Path working = parent / ("." + destination.filename().string() + ".partial-" + UUID::random().text());
+    // Built with append: g++ 12 warns falsely (-Wrestrict) on chained operator+ at -O3.
+    std::string workingName = ".";
+    workingName.append(destination.filename().string()).append(".partial-").append(UUID::random().text());
+    const Path working = parent / workingName;
     auto finish = [&]() -> Result<LibraryBackupManifest> {
         auto manifest = fillWorkingFolder(files, request, root, working, listed, total);
         if (!manifest) return manifest;

@@ -115,10 +115,26 @@ Result<CopyResult> copyHashing(FileSystem& files, const Path& source, const Path
             reported = copied;
         }
     }
-    if (auto synced = (*output)->sync(); !synced) return std::unexpected(classify(synced.error(), target));
+    (*output)->startWriteback();
     if (auto closed = (*output)->close(); !closed) return std::unexpected(classify(closed.error(), target));
     (void)files.setModified(target, sourceStatus.modified);
     return CopyResult{SHA256::hex(hasher.finish()), copied};
+}
+
+Result<void> syncFiles(FileSystem& files, const Path& folder, const std::vector<std::string>& paths) {
+    std::vector<Path> folders;
+    for (const std::string& path : paths) {
+        Path file = folder / path;
+        if (auto synced = files.syncFile(file); !synced) return std::unexpected(classify(synced.error(), file));
+        if (folders.empty() || folders.back() != file.parent_path()) folders.push_back(file.parent_path());
+    }
+    std::ranges::sort(folders);
+    auto [first, last] = std::ranges::unique(folders);
+    folders.erase(first, last);
+    for (const Path& parent : folders) {
+        if (auto synced = files.syncFolder(parent); !synced) return std::unexpected(classify(synced.error(), parent));
+    }
+    return {};
 }
 
 Result<std::string> sha256(FileSystem& files, const Path& file, const IsCancelled& isCancelled) {

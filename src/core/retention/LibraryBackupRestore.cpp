@@ -137,6 +137,10 @@ Result<void> stage(FileSystem& files, const RestoreRequest& request, const std::
         ++count;
         request.progress({LibraryBackupProgress::Phase::copying, finished, total, count, totalFiles});
     }
+    std::vector<std::string> paths;
+    paths.reserve(restored.size());
+    for (const auto& file : restored) paths.push_back(file.path);
+    if (auto synced = syncFiles(files, staging, paths); !synced) return std::unexpected(synced.error());
     if (request.isCancelled()) return std::unexpected(LibraryBackupError::of(Kind::cancelled));
     return {};
 }
@@ -161,7 +165,10 @@ Result<RestoreResult> restore(FileSystem& files, const RestoreRequest& request) 
     }
     if (auto space = ensureSpace(files, total, parent); !space) return std::unexpected(space.error());
 
-    const Path staging = parent / ("." + library.filename().string() + "-restore-" + UUID::random().text());
+    // Built with append: g++ 12 warns falsely (-Wrestrict) on chained operator+ at -O3.
+    std::string stagingName = ".";
+    stagingName.append(library.filename().string()).append("-restore-").append(UUID::random().text());
+    const Path staging = parent / stagingName;
     if (auto made = files.createFolder(staging); !made) return std::unexpected(classify(made.error(), parent));
     auto staged = stage(files, request, restored, staging);
     if (!staged) {

@@ -4,7 +4,7 @@
 
 #include <algorithm>
 #include <array>
-#include <unordered_map>
+#include <cstring>
 
 namespace nolt::RetentionPlanner {
 
@@ -34,18 +34,78 @@ constexpr double kSecondsPerDay = 86'400;
 
 const ProtectionText& textOf(Protection protection) { return kProtections[static_cast<std::size_t>(protection)]; }
 
-// What a meeting's rules ask of its recordings, gathered once per meeting so that a plan
-// stays linear in the number of recordings.
-struct MeetingFacts {
-    std::unordered_set<UUID> transcribed;
-    std::unordered_set<UUID> noSpeech;
-    std::unordered_set<UUID> evidence;
-    std::unordered_set<UUID> chapters;
-    std::unordered_set<UUID> moments;
+// A small set of identifiers: a sorted vector of their two 64-bit halves, cheaper than
+// hashing or byte comparison for the handful of recordings and links a meeting has, and
+// n log n for a large one.
+class IDSet {
+public:
+    void insert(const UUID& id) { keys_.push_back(keyOf(id)); }
+    void seal() {
+        std::ranges::sort(keys_);
+        auto [first, last] = std::ranges::unique(keys_);
+        keys_.erase(first, last);
+    }
+    bool contains(const UUID& id) const { return !keys_.empty() && std::ranges::binary_search(keys_, keyOf(id)); }
+    bool empty() const { return keys_.empty(); }
+    std::vector<UUID> ids() const {
+        std::vector<UUID> ids;
+        ids.reserve(keys_.size());
+        for (const Key& key : keys_) {
+            UUID::Bytes bytes;
+            std::memcpy(bytes.data(), &key.first, 8);
+            std::memcpy(bytes.data() + 8, &key.second, 8);
+            ids.emplace_back(bytes);
+        }
+        return ids;
+    }
 
-    explicit MeetingFacts(const Meeting& meeting)
-        : transcribed(meeting.transcribedArtifactIDs.begin(), meeting.transcribedArtifactIDs.end()),
-          evidence(audioBackingConfirmedEvidence(meeting)) {
+private:
+    using Key = std::pair<std::uint64_t, std::uint64_t>;
+    static Key keyOf(const UUID& id) {
+        Key key;
+        std::memcpy(&key.first, id.bytes().data(), 8);
+        std::memcpy(&key.second, id.bytes().data() + 8, 8);
+        return key;
+    }
+    std::vector<Key> keys_;
+};
+
+// The recordings behind counting evidence links, as audioBackingConfirmedEvidence describes.
+IDSet evidenceRecordings(const Meeting& meeting) {
+    IDSet recordings;
+    if (meeting.evidenceLinks.empty()) return recordings;
+    IDSet edited;
+    for (const PassageRevision& revision : meeting.passageRevisions) edited.insert(revision.segmentID);
+    edited.seal();
+    IDSet cited;
+    for (const EvidenceLink& link : meeting.evidenceLinks) {
+        if (!link.orphanedAt || edited.contains(link.segmentID)) cited.insert(link.segmentID);
+    }
+    cited.seal();
+    if (cited.empty()) return recordings;
+    // Of passages sharing an id, the first in stored order decides the recording.
+    std::vector<UUID> seenInOrder;
+    for (const TranscriptSegment& segment : meeting.transcriptSegments) {
+        if (!cited.contains(segment.id)) continue;
+        if (std::ranges::find(seenInOrder, segment.id) != seenInOrder.end()) continue;
+        seenInOrder.push_back(segment.id);
+        recordings.insert(segment.audioArtifactID);
+    }
+    recordings.seal();
+    return recordings;
+}
+
+// What a meeting's rules ask of its recordings, gathered once per meeting so that a plan
+// stays linear in the size of the library.
+struct MeetingFacts {
+    IDSet transcribed;
+    IDSet noSpeech;
+    IDSet evidence;
+    IDSet chapters;
+    IDSet moments;
+
+    explicit MeetingFacts(const Meeting& meeting) : evidence(evidenceRecordings(meeting)) {
+        for (const UUID& id : meeting.transcribedArtifactIDs) transcribed.insert(id);
         for (const TranscriptionRecord& record : meeting.transcriptionRecords) {
             if (record.foundNoSpeech()) noSpeech.insert(record.audioArtifactID);
         }
@@ -55,6 +115,7 @@ struct MeetingFacts {
         for (const MeetingAttachment& attachment : meeting.attachments) {
             if (attachment.audioMoment) moments.insert(attachment.audioMoment->audioArtifactID);
         }
+        for (IDSet* set : {&transcribed, &noSpeech, &chapters, &moments}) set->seal();
     }
 
     bool pending(const UUID& artifact) const { return !transcribed.contains(artifact) || noSpeech.contains(artifact); }
@@ -191,19 +252,8 @@ Timestamp retentionAnchor(const Meeting& meeting) {
 bool keepsAudioForever(const Meeting& meeting) { return meeting.audioRetentionOverride.has_value(); }
 
 std::unordered_set<UUID> audioBackingConfirmedEvidence(const Meeting& meeting) {
-    std::unordered_set<UUID> result;
-    if (meeting.evidenceLinks.empty()) return result;
-    std::unordered_map<UUID, UUID> recordingOf;
-    for (const TranscriptSegment& segment : meeting.transcriptSegments) {
-        recordingOf.try_emplace(segment.id, segment.audioArtifactID);
-    }
-    std::unordered_set<UUID> edited;
-    for (const PassageRevision& revision : meeting.passageRevisions) edited.insert(revision.segmentID);
-    for (const EvidenceLink& link : meeting.evidenceLinks) {
-        if (link.orphanedAt && !edited.contains(link.segmentID)) continue;
-        if (auto found = recordingOf.find(link.segmentID); found != recordingOf.end()) result.insert(found->second);
-    }
-    return result;
+    std::vector<UUID> recordings = evidenceRecordings(meeting).ids();
+    return {recordings.begin(), recordings.end()};
 }
 
 }  // namespace nolt::RetentionPlanner

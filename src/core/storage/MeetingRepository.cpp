@@ -1,11 +1,9 @@
 #include "core/storage/MeetingRepository.h"
 
+#include "core/files/HomeFolder.h"
 #include "core/files/SafePath.h"
 #include "core/storage/MeetingFolderLookup.h"
 #include "core/storage/MeetingTombstone.h"
-
-#include <pwd.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <utility>
@@ -16,21 +14,6 @@ namespace {
 
 constexpr std::string_view kMeetingFileName = "meeting.json";
 constexpr std::string_view kTombstoneFileName = "tombstone.json";
-
-// The user's home folder: HOME, else the password database's entry for this user.
-MeetingRepository::Path homeFolder() {
-    if (const char* home = std::getenv("HOME"); home != nullptr && *home != '\0') {
-        return home;
-    }
-    std::vector<char> buffer(16 * 1024);
-    struct passwd entry {};
-    struct passwd* found = nullptr;
-    if (::getpwuid_r(::getuid(), &entry, buffer.data(), buffer.size(), &found) == 0 && found != nullptr &&
-        found->pw_dir != nullptr) {
-        return found->pw_dir;
-    }
-    return "/";
-}
 
 // `file`'s name without its last extension, followed by `extension` ("backup.json").
 MeetingRepository::Path renamedSibling(const MeetingRepository::Path& file, std::string_view extension) {

@@ -10,6 +10,7 @@
 #include <vector>
 #include <algorithm>
 
+#include "core/retention/LibraryBackup.h"
 #include "support/TestSupport.h"
 
 namespace nolt::test {
@@ -41,6 +42,24 @@ inline std::map<std::string, std::string> snapshot(const std::filesystem::path& 
         }
     }
     return entries;
+}
+
+// Files only: the folders a rollback recreates may stay behind empty.
+inline std::map<std::string, std::string> filesOf(std::map<std::string, std::string> entries) {
+    std::erase_if(entries, [](const auto& entry) { return entry.second == "<folder>"; });
+    return entries;
+}
+
+// A restore of `backup` into `library` at 2025-03-05 14:07:09 UTC, whose safety copy is
+// "<library> (before restore 2025-03-05 140709)".
+inline LibraryBackup::RestoreRequest restoreRequest(const std::filesystem::path& backup,
+                                                    const std::filesystem::path& library) {
+    LibraryBackup::RestoreRequest request;
+    request.backup = backup;
+    request.into = library;
+    request.now = Timestamp::fromUnixSeconds(1'741'183'629);
+    request.zone = TimeZone::utc();
+    return request;
 }
 
 // The names in `folder` (hidden ones included) that begin with `prefix`.

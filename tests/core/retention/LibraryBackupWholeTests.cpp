@@ -16,26 +16,14 @@
 namespace nolt {
 namespace {
 
+using test::filesOf;
 using test::makeTree;
 using test::readFile;
+using test::restoreRequest;
 using test::snapshot;
 using test::TemporaryDirectory;
 using Kind = LibraryBackupError::Kind;
 namespace fs = std::filesystem;
-
-std::map<std::string, std::string> filesOf(std::map<std::string, std::string> entries) {
-    std::erase_if(entries, [](const auto& entry) { return entry.second == "<folder>"; });
-    return entries;
-}
-
-LibraryBackup::RestoreRequest restoreRequest(const fs::path& backup, const fs::path& library) {
-    LibraryBackup::RestoreRequest request;
-    request.backup = backup;
-    request.into = library;
-    request.now = Timestamp::fromUnixSeconds(1'741'183'629);
-    request.zone = TimeZone::utc();
-    return request;
-}
 
 void backUp(FileSystem& files, const fs::path& library, const fs::path& destination, const fs::path& trashFolder) {
     FreedesktopTrash trash(files, trashFolder, ::getuid());

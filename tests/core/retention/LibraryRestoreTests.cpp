@@ -14,6 +14,7 @@
 namespace nolt {
 namespace {
 
+using test::filesOf;
 using test::makeTree;
 using test::namesStartingWith;
 using test::readFile;
@@ -83,14 +84,7 @@ struct RestoreFixture {
         writeFile(backup / "manifest.json", manifest.encoded());
     }
 
-    LibraryBackup::RestoreRequest request() const {
-        LibraryBackup::RestoreRequest request;
-        request.backup = backup;
-        request.into = library;
-        request.now = Timestamp::fromUnixSeconds(1'741'183'629);
-        request.zone = TimeZone::utc();
-        return request;
-    }
+    LibraryBackup::RestoreRequest request() const { return test::restoreRequest(backup, library); }
     fs::path safetyCopy(const std::string& suffix = "") const {
         return root / "share" / ("Nolt (before restore 2025-03-05 140709)" + suffix);
     }
@@ -196,12 +190,6 @@ TEST(LibraryRestore, ALinkWhereTheBackupHasAFolderIsInTheWayAndEverythingRollsBa
     EXPECT_EQ(snapshot(f.root / "elsewhere"), outside);
     EXPECT_FALSE(fs::exists(f.safetyCopy()));
     EXPECT_TRUE(f.staging().empty());
-}
-
-// Files only: the folders a rollback recreates may stay behind empty.
-std::map<std::string, std::string> filesOf(std::map<std::string, std::string> entries) {
-    std::erase_if(entries, [](const auto& entry) { return entry.second == "<folder>"; });
-    return entries;
 }
 
 // The moves fail one at a time, at every point: before the first, between any two, during

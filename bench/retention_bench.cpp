@@ -1,0 +1,208 @@
+// Retention and backup: the retention planner over 1,000 meetings (target under 20 ms), and a
+// backup and a restore of a 2 GB library (1,000 meetings with their audio) next to what the
+// shell does on the same disk: `cp -a` plus `sha256sum` of the copied tree for the backup
+// (target within 1.3x), `cp -a` alone for the restore (target within 1.5x). The library is
+// made once under $TMPDIR (NOLT_BENCH_LIBRARY_MB sets its size in MB); every run starts
+// from the same warm page cache. Nolt's copies reach the device before they count; plain `cp -a`
+// leaves its copy in the page cache, so `cp -a` followed by a sync is measured beside it.
+#include "core/files/FreedesktopTrash.h"
+#include "core/files/PosixFileSystem.h"
+#include "core/retention/LibraryBackup.h"
+#include "core/retention/RetentionPlanner.h"
+
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <string>
+
+namespace {
+
+using namespace nolt;
+namespace fs = std::filesystem;
+
+constexpr int kMeetings = 1'000;
+
+fs::path benchRoot() {
+    static const fs::path root = [] {
+        fs::path folder = fs::temp_directory_path() / ("nolt-retention-bench-" + std::to_string(::getpid()));
+        fs::create_directories(folder);
+        return folder;
+    }();
+    return root;
+}
+
+struct Cleanup {
+    // Makes the folder's name first, so that it outlives this object at exit.
+    Cleanup() { (void)benchRoot(); }
+    ~Cleanup() {
+        std::error_code ignored;
+        fs::remove_all(benchRoot(), ignored);
+    }
+} cleanup;
+
+void writeBytes(const fs::path& file, std::size_t size, std::mt19937_64& random) {
+    fs::create_directories(file.parent_path());
+    std::string bytes(size, '\0');
+    for (std::size_t i = 0; i + 8 <= size; i += 8) {
+        std::uint64_t word = random();
+        std::memcpy(bytes.data() + i, &word, 8);
+    }
+    std::ofstream(file, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+// 1,000 meetings of about 2 MB of audio each, their records and per-machine states.
+const fs::path& library() {
+    static const fs::path folder = [] {
+        fs::path root = benchRoot() / "Nolt";
+        const char* megabytes = std::getenv("NOLT_BENCH_LIBRARY_MB");
+        const std::size_t total = static_cast<std::size_t>(megabytes ? std::atol(megabytes) : 2048) * 1'000'000;
+        const std::size_t perMeeting = total / kMeetings;
+        std::mt19937_64 random(7);
+        for (int i = 0; i < kMeetings; ++i) {
+            fs::path meeting = root / "meetings" / UUID::derived("bench|" + std::to_string(i)).text();
+            writeBytes(meeting / "meeting.json", 20'000, random);
+            writeBytes(meeting / "audio" / "microphone-001.m4a", perMeeting * 2 / 3, random);
+            writeBytes(meeting / "audio" / "system-001.m4a", perMeeting / 3 - 20'000, random);
+            writeBytes(root / "local" / "meeting-state" / (std::to_string(i) + ".json"), 200, random);
+        }
+        return root;
+    }();
+    return folder;
+}
+
+void removeQuietly(const fs::path& path) {
+    std::error_code ignored;
+    fs::remove_all(path, ignored);
+}
+
+int shell(const std::string& command) { return std::system(command.c_str()); }
+
+std::string quoted(const fs::path& path) { return "'" + path.string() + "'"; }
+
+void BM_BackupCreate(benchmark::State& state) {
+    PosixFileSystem files;
+    FreedesktopTrash trash(files, benchRoot() / "Trash", ::getuid());
+    LibraryBackup::CreateRequest request;
+    request.libraryRoot = library();
+    request.destination = benchRoot() / "Backup";
+    for (auto _ : state) {
+        state.PauseTiming();
+        removeQuietly(request.destination);
+        state.ResumeTiming();
+        auto made = LibraryBackup::create(files, trash, request);
+        if (!made) state.SkipWithError(made.error().description().c_str());
+    }
+}
+
+void BM_CopyThenSha256sum(benchmark::State& state) {
+    const fs::path copy = benchRoot() / "Copy";
+    for (auto _ : state) {
+        state.PauseTiming();
+        removeQuietly(copy);
+        state.ResumeTiming();
+        int status = shell("cp -a " + quoted(library()) + " " + quoted(copy) + " && cd " + quoted(copy) +
+                           " && find . -type f -print0 | xargs -0 sha256sum > /dev/null");
+        if (status != 0) state.SkipWithError("cp or sha256sum failed");
+    }
+}
+
+void BM_Restore(benchmark::State& state) {
+    PosixFileSystem files;
+    FreedesktopTrash trash(files, benchRoot() / "Trash", ::getuid());
+    const fs::path backup = benchRoot() / "RestoreSource";
+    if (!fs::exists(backup / "manifest.json")) {
+        LibraryBackup::CreateRequest request;
+        request.libraryRoot = library();
+        request.destination = backup;
+        (void)LibraryBackup::create(files, trash, request);
+    }
+    const fs::path parent = benchRoot() / "Restored";
+    for (auto _ : state) {
+        state.PauseTiming();
+        removeQuietly(parent);
+        fs::create_directories(parent / "Nolt");
+        LibraryBackup::RestoreRequest request;
+        request.backup = backup;
+        request.into = parent / "Nolt";
+        request.now = Timestamp(1);
+        state.ResumeTiming();
+        auto restored = LibraryBackup::restore(files, request);
+        if (!restored) state.SkipWithError(restored.error().description().c_str());
+    }
+}
+
+void BM_Copy(benchmark::State& state) {
+    const fs::path copy = benchRoot() / "PlainCopy";
+    for (auto _ : state) {
+        state.PauseTiming();
+        removeQuietly(copy);
+        state.ResumeTiming();
+        if (shell("cp -a " + quoted(library()) + " " + quoted(copy)) != 0) state.SkipWithError("cp failed");
+    }
+}
+
+// `cp -a` made durable as Nolt's copies are: the copy, then a sync of its file system.
+void BM_CopyThenSync(benchmark::State& state) {
+    const fs::path copy = benchRoot() / "DurableCopy";
+    for (auto _ : state) {
+        state.PauseTiming();
+        removeQuietly(copy);
+        ::sync();
+        state.ResumeTiming();
+        if (shell("cp -a " + quoted(library()) + " " + quoted(copy) + " && sync -f " + quoted(copy)) != 0) {
+            state.SkipWithError("cp or sync failed");
+        }
+    }
+}
+
+std::vector<Meeting> plannedMeetings() {
+    std::vector<Meeting> meetings;
+    for (int i = 0; i < kMeetings; ++i) {
+        Meeting meeting(Timestamp(i * 3600.0));
+        meeting.state = Meeting::State::ready;
+        meeting.enhancedNotes = "## Notes";
+        for (int track = 0; track < 3; ++track) {
+            AudioArtifact artifact;
+            artifact.id = UUID::random();
+            artifact.relativePath = "audio/" + std::to_string(track) + ".m4a";
+            artifact.byteCount = 1'000'000;
+            meeting.audio.push_back(artifact);
+            if (i % 10 != 0) meeting.transcribedArtifactIDs.push_back(artifact.id);
+            for (int p = 0; p < 60; ++p) {
+                TranscriptSegment segment;
+                segment.id = UUID::random();
+                segment.audioArtifactID = artifact.id;
+                meeting.transcriptSegments.push_back(segment);
+            }
+        }
+        for (int link = 0; link < 5; ++link) {
+            meeting.evidenceLinks.push_back(EvidenceLink::make("k", meeting.transcriptSegments[link * 30].id,
+                                                               Timestamp(i * 3600.0 + 60)));
+        }
+        meetings.push_back(std::move(meeting));
+    }
+    return meetings;
+}
+
+void BM_PolicyPlan(benchmark::State& state) {
+    const std::vector<Meeting> meetings = plannedMeetings();
+    const auto policy = AudioRetentionPolicy::deleteAfter(30);
+    for (auto _ : state) {
+        auto plan = RetentionPlanner::plan(meetings, policy, Timestamp(1e9));
+        benchmark::DoNotOptimize(plan);
+    }
+}
+
+}  // namespace
+
+BENCHMARK(BM_PolicyPlan)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BackupCreate)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK(BM_CopyThenSha256sum)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK(BM_Restore)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK(BM_Copy)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK(BM_CopyThenSync)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
