@@ -158,7 +158,10 @@ int collect(const Fts5ExtensionApi* api, Fts5Context* context, Request& request)
             return rc;
         }
         idf.push_back(BM25Function::idf(rows, static_cast<sqlite3_int64>(phrase.rows.size())));
-        std::ranges::sort(phrase.rows);
+        // The engine walks in row order; sorted only should it ever not.
+        if (!std::ranges::is_sorted(phrase.rows)) {
+            std::ranges::sort(phrase.rows);
+        }
     }
     Lengths scratch;
     const Lengths* lengths = nullptr;
@@ -197,9 +200,9 @@ int collect(const Fts5ExtensionApi* api, Fts5Context* context, Request& request)
         if (meeting == request.meetingKeys.size() || request.meetingKeys[meeting] != key) {
             continue;
         }
-        while (length < lengths->rowids.size() && lengths->rowids[length] < rowid) {
-            ++length;
-        }
+        length = static_cast<std::size_t>(
+            std::lower_bound(lengths->rowids.begin() + static_cast<std::ptrdiff_t>(length), lengths->rowids.end(), rowid) -
+            lengths->rowids.begin());
         if (length == lengths->rowids.size() || lengths->rowids[length] != rowid) {
             // A matching row without a size record: the engine reports the table damaged.
             return SQLITE_CORRUPT_VTAB;

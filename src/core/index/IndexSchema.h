@@ -14,10 +14,13 @@ inline constexpr const char* version = "3";
 // Run on every new connection, in this order. The journal size limit keeps the write-ahead
 // log from staying as large as the largest write (a full rebuild) once it has been
 // checkpointed.
-inline constexpr std::array<const char*, 3> connectionPragmas{
+// The page cache of 32 MiB, filled only as pages are read, keeps the posting lists of the
+// words a person searches for in memory between the searches of one typing session.
+inline constexpr std::array<const char*, 4> connectionPragmas{
     "PRAGMA journal_mode=WAL",
     "PRAGMA synchronous=NORMAL",
     "PRAGMA journal_size_limit=16777216",
+    "PRAGMA cache_size=-32768",
 };
 
 inline constexpr const char* metaTable = "CREATE TABLE IF NOT EXISTS meta(key TEXT PRIMARY KEY, value TEXT)";
