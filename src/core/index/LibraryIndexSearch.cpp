@@ -240,7 +240,7 @@ LibraryIndex::Result<std::vector<LibraryIndex::MeetingHit>> LibraryIndex::ranked
     if (!best) {
         return std::unexpected(best.error());
     }
-    Result<SQLiteDatabase::Statement*> kindStatement = database.prepare("SELECT kind FROM entries WHERE rowid = ?");
+    Result<SQLiteDatabase::Statement*> kindStatement = database.prepare("SELECT kind FROM entry_kinds WHERE entry = ?");
     Result<SQLiteDatabase::Statement*> meetingStatement =
         database.prepare("SELECT m.id, m.title, m.date, m.tags, m.folder_id FROM meetings m WHERE m.mkey = ?");
     if (!kindStatement || !meetingStatement) {
