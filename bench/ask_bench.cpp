@@ -1,10 +1,13 @@
 // The library ask engine on a generated library of 1,000 meetings (40 passages and 12
 // statements each): the instant answer and the source gathering of a written answer, for a
 // two-word and a five-word question, with their p50 and p95. Every query first brings the
-// index in step with the meeting files, as the ask window's searches do.
+// index in step with the meeting files, as the ask window's searches do. The index work of an
+// instant answer (three statement lists of 400, about 80 passage lookups and a ranked search)
+// runs side by side with the defining SQL on the same file.
 //
 // The library is generated once into the temporary folder and removed at exit.
 
+#include "support/LiteralIndexQueries.h"
 #include "core/ask/LibraryAsk.h"
 #include "core/ask/StatementVerifier.h"
 #include "core/json/JSONWriter.h"
@@ -177,7 +180,54 @@ void BM_SourceGathering(benchmark::State& state) {
     });
 }
 
+// The index calls of an instant answer, through the index (0) or the defining SQL (1).
+void BM_InstantIndexWork(benchmark::State& state) {
+    library();
+    const std::filesystem::path file = library().root / "local" / "index.sqlite";
+    auto index = LibraryIndex::open(LibraryReader(library().root, 0, 0), file, false);
+    auto database = SQLiteDatabase::open(file);
+    if (!index || !database) {
+        state.SkipWithError("cannot open the index");
+        return;
+    }
+    const bool literalSQL = state.range(1) == 1;
+    const std::string text = question(state.range(0));
+    std::vector<double> times;
+    for (auto _ : state) {
+        const SteadyClock::time_point start = SteadyClock::now();
+        for (const IndexedClaim::Kind kind :
+             {IndexedClaim::Kind::decision, IndexedClaim::Kind::action, IndexedClaim::Kind::note}) {
+            const LibraryIndex::ClaimOptions options{
+                kind, text, std::nullopt, std::nullopt, {IndexedClaim::State::confirmed, IndexedClaim::State::unverified},
+                {}, 400};
+            const std::vector<LibraryIndex::Claim> claims =
+                literalSQL ? literal::claims(*database, options) : (*index)->claims(options).value_or(std::vector<LibraryIndex::Claim>());
+            for (std::size_t i = 0; i < std::min<std::size_t>(27, claims.size()); ++i) {
+                if (literalSQL) {
+                    benchmark::DoNotOptimize(literal::suggestedPassage(*database, claims[i].meetingID, claims[i].text));
+                } else {
+                    benchmark::DoNotOptimize((*index)->suggestedPassage(claims[i].meetingID, claims[i].text));
+                }
+            }
+        }
+        LibraryIndex::SearchOptions options;
+        options.limit = 12;
+        options.hitsPerMeeting = 8;
+        options.includeAttachmentText = true;
+        if (literalSQL) {
+            benchmark::DoNotOptimize(literal::search(*database, text, options));
+        } else {
+            benchmark::DoNotOptimize((*index)->search(text, options));
+        }
+        times.push_back(std::chrono::duration<double, std::milli>(SteadyClock::now() - start).count());
+    }
+    percentiles(state, std::move(times));
+    state.counters["literal"] = literalSQL ? 1 : 0;
+}
+
 }  // namespace
 
+BENCHMARK(BM_InstantIndexWork)->Args({2, 0})->Args({2, 1})->Args({5, 0})->Args({5, 1})->Iterations(20)
+    ->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_InstantAnswer)->Arg(2)->Arg(5)->Iterations(40)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_SourceGathering)->Arg(2)->Arg(5)->Iterations(40)->Unit(benchmark::kMillisecond)->UseRealTime();

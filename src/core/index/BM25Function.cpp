@@ -84,16 +84,11 @@ int queryData(const Fts5ExtensionApi* api, Fts5Context* context, sqlite3_value* 
     }
     auto made = std::make_unique<QueryData>();
     const int phraseCount = api->xPhraseCount(context);
-    sqlite3_int64 rows = 0;
-    sqlite3_int64 tokens = 0;
-    int rc = api->xRowCount(context, &rows);
-    if (rc == SQLITE_OK) {
-        rc = api->xColumnTotalSize(context, -1, &tokens);
-    }
+    long long rows = 0;
+    int rc = tableFigures(api, context, rows, made->averageLength);
     if (rc != SQLITE_OK) {
         return rc;
     }
-    made->averageLength = static_cast<double>(tokens) / static_cast<double>(rows);
 
     auto* counts = static_cast<PhraseCounts*>(api->xUserData(context));
     const char* text = expression != nullptr ? reinterpret_cast<const char*>(sqlite3_value_text(expression)) : nullptr;
@@ -151,9 +146,11 @@ void rankRow(const Fts5ExtensionApi* api, Fts5Context* context, sqlite3_context*
     sqlite3_result_double(result, BM25Function::rank(data->idf, data->frequencies, length, data->averageLength));
 }
 
-std::expected<fts5_api*, SQLiteDatabase::Failure> fts5Of(sqlite3* connection) {
+}  // namespace
+
+std::expected<fts5_api*, SQLiteDatabase::Failure> fullTextEngine(SQLiteDatabase& database) {
     sqlite3_stmt* statement = nullptr;
-    int rc = sqlite3_prepare_v2(connection, "SELECT fts5(?1)", -1, &statement, nullptr);
+    int rc = sqlite3_prepare_v2(database.handle(), "SELECT fts5(?1)", -1, &statement, nullptr);
     fts5_api* api = nullptr;
     if (rc == SQLITE_OK) {
         sqlite3_bind_pointer(statement, 1, static_cast<void*>(&api), "fts5_api_ptr", nullptr);
@@ -167,10 +164,20 @@ std::expected<fts5_api*, SQLiteDatabase::Failure> fts5Of(sqlite3* connection) {
     return api;
 }
 
-}  // namespace
+int tableFigures(const Fts5ExtensionApi* api, Fts5Context* context, long long& rows, double& averageLength) {
+    sqlite3_int64 count = 0;
+    sqlite3_int64 tokens = 0;
+    int rc = api->xRowCount(context, &count);
+    if (rc == SQLITE_OK) {
+        rc = api->xColumnTotalSize(context, -1, &tokens);
+    }
+    rows = count;
+    averageLength = static_cast<double>(tokens) / static_cast<double>(count);
+    return rc;
+}
 
 std::expected<void, SQLiteDatabase::Failure> install(SQLiteDatabase& database) {
-    std::expected<fts5_api*, SQLiteDatabase::Failure> api = fts5Of(database.handle());
+    std::expected<fts5_api*, SQLiteDatabase::Failure> api = fullTextEngine(database);
     if (!api) {
         return std::unexpected(api.error());
     }

@@ -21,6 +21,10 @@
 #include <expected>
 #include <span>
 
+struct fts5_api;
+struct Fts5ExtensionApi;
+struct Fts5Context;
+
 namespace nolt::BM25Function {
 
 inline constexpr const char* name = "nolt_bm25";
@@ -46,5 +50,12 @@ inline double rank(std::span<const double> idf, std::span<const double> frequenc
 }
 
 std::expected<void, SQLiteDatabase::Failure> install(SQLiteDatabase& database);
+
+// The connection's full-text engine, through which auxiliary functions are registered.
+std::expected<fts5_api*, SQLiteDatabase::Failure> fullTextEngine(SQLiteDatabase& database);
+
+// For an auxiliary function's call: the table's row count and its average row length in
+// tokens, as the engine's bm25 computes them. Gives the engine's result code.
+int tableFigures(const Fts5ExtensionApi* api, Fts5Context* context, long long& rows, double& averageLength);
 
 }  // namespace nolt::BM25Function

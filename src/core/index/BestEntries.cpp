@@ -143,16 +143,12 @@ int collectKeys(const Fts5ExtensionApi* api, Fts5Context* context, Request& requ
 int collect(const Fts5ExtensionApi* api, Fts5Context* context, Request& request) {
     auto& connection = *static_cast<Connection*>(api->xUserData(context));
     const int phraseCount = api->xPhraseCount(context);
-    sqlite3_int64 rows = 0;
-    sqlite3_int64 tokens = 0;
-    int rc = api->xRowCount(context, &rows);
-    if (rc == SQLITE_OK) {
-        rc = api->xColumnTotalSize(context, -1, &tokens);
-    }
+    long long rows = 0;
+    double averageLength = 0;
+    int rc = BM25Function::tableFigures(api, context, rows, averageLength);
     if (rc != SQLITE_OK) {
         return rc;
     }
-    const double averageLength = static_cast<double>(tokens) / static_cast<double>(rows);
 
     std::vector<PhraseRows> phrases(static_cast<std::size_t>(phraseCount));
     std::vector<double> idf;
@@ -162,7 +158,10 @@ int collect(const Fts5ExtensionApi* api, Fts5Context* context, Request& request)
             return rc;
         }
         idf.push_back(BM25Function::idf(rows, static_cast<sqlite3_int64>(phrase.rows.size())));
-        std::ranges::sort(phrase.rows);
+        // The engine walks in row order; sorted only should it ever not.
+        if (!std::ranges::is_sorted(phrase.rows)) {
+            std::ranges::sort(phrase.rows);
+        }
     }
     Lengths scratch;
     const Lengths* lengths = nullptr;
@@ -201,9 +200,9 @@ int collect(const Fts5ExtensionApi* api, Fts5Context* context, Request& request)
         if (meeting == request.meetingKeys.size() || request.meetingKeys[meeting] != key) {
             continue;
         }
-        while (length < lengths->rowids.size() && lengths->rowids[length] < rowid) {
-            ++length;
-        }
+        length = static_cast<std::size_t>(
+            std::lower_bound(lengths->rowids.begin() + static_cast<std::ptrdiff_t>(length), lengths->rowids.end(), rowid) -
+            lengths->rowids.begin());
         if (length == lengths->rowids.size() || lengths->rowids[length] != rowid) {
             // A matching row without a size record: the engine reports the table damaged.
             return SQLITE_CORRUPT_VTAB;
@@ -284,20 +283,13 @@ std::expected<void, SQLiteDatabase::Failure> run(SQLiteDatabase& database, std::
 }  // namespace
 
 std::expected<void, SQLiteDatabase::Failure> install(SQLiteDatabase& database) {
+    std::expected<fts5_api*, SQLiteDatabase::Failure> api = BM25Function::fullTextEngine(database);
+    if (!api) {
+        return std::unexpected(api.error());
+    }
     sqlite3* handle = database.handle();
-    sqlite3_stmt* statement = nullptr;
-    fts5_api* api = nullptr;
-    int rc = sqlite3_prepare_v2(handle, "SELECT fts5(?1)", -1, &statement, nullptr);
-    if (rc == SQLITE_OK) {
-        sqlite3_bind_pointer(statement, 1, static_cast<void*>(&api), "fts5_api_ptr", nullptr);
-        rc = sqlite3_step(statement) == SQLITE_ROW ? SQLITE_OK : SQLITE_ERROR;
-    }
-    sqlite3_finalize(statement);
-    if (rc != SQLITE_OK || api == nullptr || api->iVersion < 2) {
-        return std::unexpected(SQLiteDatabase::Failure{SQLITE_ERROR, "full-text engine missing"});
-    }
     auto* connection = new Connection{handle, false, 0, {}};
-    rc = api->xCreateFunction(api, kFunction, connection, collectFunction,
+    const int rc = (*api)->xCreateFunction(*api, kFunction, connection, collectFunction,
                               [](void* owned) { delete static_cast<Connection*>(owned); });
     if (rc != SQLITE_OK) {
         delete connection;

@@ -7,17 +7,21 @@
 
 namespace nolt::IndexSchema {
 
-// 3 adds the link from each statement's full-text entry to its statement; a file of an older
+// 3 adds the link from each statement's full-text entry to its statement and each entry's
+// kind beside its text; a file of an older
 // version is emptied and rebuilt on opening.
 inline constexpr const char* version = "3";
 
 // Run on every new connection, in this order. The journal size limit keeps the write-ahead
 // log from staying as large as the largest write (a full rebuild) once it has been
 // checkpointed.
-inline constexpr std::array<const char*, 3> connectionPragmas{
+// The page cache of 32 MiB, filled only as pages are read, keeps the posting lists of the
+// words a person searches for in memory between the searches of one typing session.
+inline constexpr std::array<const char*, 4> connectionPragmas{
     "PRAGMA journal_mode=WAL",
     "PRAGMA synchronous=NORMAL",
     "PRAGMA journal_size_limit=16777216",
+    "PRAGMA cache_size=-32768",
 };
 
 inline constexpr const char* metaTable = "CREATE TABLE IF NOT EXISTS meta(key TEXT PRIMARY KEY, value TEXT)";
@@ -46,13 +50,16 @@ inline constexpr const char* schema =
     // The statement (its `ord`) behind each "claim" entry, by the entry's row id: statement
     // searches join it instead of reading each matching entry's whole row to learn its kind.
     "CREATE TABLE IF NOT EXISTS claim_entries(entry INTEGER PRIMARY KEY, ord INTEGER NOT NULL);"
+    // The kind of every full-text entry, by its row id: ranked searches read it for the
+    // entries they keep without reading their (possibly long) text.
+    "CREATE TABLE IF NOT EXISTS entry_kinds(entry INTEGER PRIMARY KEY, kind TEXT NOT NULL);"
     "CREATE VIRTUAL TABLE IF NOT EXISTS " NOLT_INDEX_ENTRIES_DEFINITION
     "INSERT OR IGNORE INTO meta(key, value) VALUES('schema', '3');";
 
 // Clears every row for a rebuild, inside its transaction: the full-text table is dropped and
 // made again, which is far cheaper than deleting its rows one by one.
 inline constexpr const char* clearContent =
-    "DELETE FROM meetings; DELETE FROM tags; DELETE FROM claims; DELETE FROM claim_entries;"
+    "DELETE FROM meetings; DELETE FROM tags; DELETE FROM claims; DELETE FROM claim_entries; DELETE FROM entry_kinds;"
     "DROP TABLE IF EXISTS entries;"
     "CREATE VIRTUAL TABLE " NOLT_INDEX_ENTRIES_DEFINITION;
 

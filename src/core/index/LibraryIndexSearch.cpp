@@ -30,6 +30,8 @@ using Kind = LibraryIndex::EntryKind;
 constexpr std::size_t kExcerptLength = 320;
 // The best matching entries that take part in a ranked search.
 constexpr std::size_t kRankedEntries = 4000;
+// Candidate meetings up to which each is looked up by its key rather than in a walk of all.
+constexpr std::size_t kKeyLookups = 256;
 
 const std::unordered_set<std::string_view>& stopWords() {
     static const std::unordered_set<std::string_view> words{
@@ -225,28 +227,12 @@ LibraryIndex::Result<std::vector<LibraryIndex::MeetingHit>> LibraryIndex::ranked
     // The meetings a matching entry may come from, then the 4,000 best entries among theirs,
     // exactly as "... JOIN meetings m ... ORDER BY entries.rank LIMIT 4000" keeps them.
     const std::string sql =
-        "SELECT m.mkey, m.id, m.title, m.date, m.tags, m.folder_id FROM meetings m\n"
+        "SELECT m.mkey FROM meetings m\n"
         "WHERE (? IS NULL OR m.date >= ?) AND (? IS NULL OR m.date < ?)" +
         filters.clause + "\nORDER BY m.mkey";
-    struct Candidate {
-        std::optional<UUID> id;
-        std::optional<std::string> title;
-        std::optional<double> date;
-        std::optional<std::string> tags;
-        std::optional<std::string> folder;
-    };
     std::vector<std::int64_t> keys;
-    std::vector<Candidate> candidates;
-    const auto owned = [](std::optional<std::string_view> text) {
-        return text ? std::optional<std::string>(std::string(*text)) : std::nullopt;
-    };
-    Result<void> listed =
-        database.forEachRow(sql, filters.boundAfter({}, options.from, options.to), [&](const Row& row) {
-            const std::optional<std::string_view> idText = row.text(1);
-            keys.push_back(row.int64(0).value_or(0));
-            candidates.push_back(Candidate{idText ? UUID::parse(*idText) : std::nullopt, owned(row.text(2)),
-                                           row.real(3), owned(row.text(4)), owned(row.text(5))});
-        });
+    Result<void> listed = database.forEachRow(sql, filters.boundAfter({}, options.from, options.to),
+                                              [&](const Row& row) { keys.push_back(row.int64(0).value_or(0)); });
     if (!listed) {
         return std::unexpected(listed.error());
     }
@@ -254,12 +240,16 @@ LibraryIndex::Result<std::vector<LibraryIndex::MeetingHit>> LibraryIndex::ranked
     if (!best) {
         return std::unexpected(best.error());
     }
-    Result<SQLiteDatabase::Statement*> kindStatement = database.prepare("SELECT kind FROM entries WHERE rowid = ?");
-    if (!kindStatement) {
-        return std::unexpected(kindStatement.error());
+    Result<SQLiteDatabase::Statement*> kindStatement = database.prepare("SELECT kind FROM entry_kinds WHERE entry = ?");
+    Result<SQLiteDatabase::Statement*> meetingStatement =
+        database.prepare("SELECT m.id, m.title, m.date, m.tags, m.folder_id FROM meetings m WHERE m.mkey = ?");
+    if (!kindStatement || !meetingStatement) {
+        return std::unexpected(!kindStatement ? kindStatement.error() : meetingStatement.error());
     }
 
+    // Each kept entry's kind, and its meeting as the first of its entries finds it.
     std::vector<Found> found;
+    std::unordered_map<std::int64_t, std::optional<std::size_t>> byKey;
     std::unordered_map<UUID, std::size_t> byID;
     for (const BestEntries::Entry& entry : *best) {
         std::optional<Kind> kind;
@@ -269,19 +259,34 @@ LibraryIndex::Result<std::vector<LibraryIndex::MeetingHit>> LibraryIndex::ranked
         if (!read) {
             return std::unexpected(read.error());
         }
-        const Candidate& meeting =
-            candidates[static_cast<std::size_t>(std::ranges::lower_bound(keys, entry.rowid / 1'000'000) - keys.begin())];
-        if (!kind || !meeting.id || options.excludedMeetingIDs.contains(*meeting.id) ||
-            (*kind == Kind::attachmentText && !options.includeAttachmentText)) {
+        if (!kind || (*kind == Kind::attachmentText && !options.includeAttachmentText)) {
             continue;
         }
-        auto [place, inserted] = byID.try_emplace(*meeting.id, found.size());
-        if (inserted) {
-            const std::optional<UUID> folder = meeting.folder ? UUID::parse(*meeting.folder) : std::nullopt;
-            found.push_back(Found{*meeting.id, meeting.title.value_or(""), Timestamp(meeting.date.value_or(0)),
-                                  decodeTags(meeting.tags), folder, {}});
+        const std::int64_t key = entry.rowid / 1'000'000;
+        auto [known, first] = byKey.try_emplace(key);
+        if (first) {
+            read = (*meetingStatement)->forEachRow({key}, [&](const Row& row) {
+                const std::optional<std::string_view> idText = row.text(0);
+                const std::optional<UUID> id = idText ? UUID::parse(*idText) : std::nullopt;
+                if (!id || options.excludedMeetingIDs.contains(*id)) {
+                    return;
+                }
+                auto [place, inserted] = byID.try_emplace(*id, found.size());
+                if (inserted) {
+                    const std::optional<std::string_view> folder = row.text(4);
+                    found.push_back(Found{*id, std::string(row.text(1).value_or("")),
+                                          Timestamp(row.real(2).value_or(0)), decodeTags(row.text(3)),
+                                          folder ? UUID::parse(*folder) : std::nullopt, {}});
+                }
+                known->second = place->second;
+            });
+            if (!read) {
+                return std::unexpected(read.error());
+            }
         }
-        found[place->second].entries.push_back(Scored{entry.rowid, *kind, -entry.rank * weight(*kind)});
+        if (known->second) {
+            found[*known->second].entries.push_back(Scored{entry.rowid, *kind, -entry.rank * weight(*kind)});
+        }
     }
 
     std::vector<Ranked> ranked;
@@ -381,19 +386,28 @@ LibraryIndex::Result<std::set<UUID>> LibraryIndex::candidateMeetingIDs(std::stri
             return std::unexpected(keys.error());
         }
         std::set<UUID> ids;
-        if (keys->empty()) {
+        const auto take = [&](std::optional<std::string_view> id) {
+            if (const std::optional<UUID> parsed = id ? UUID::parse(*id) : std::nullopt) {
+                ids.insert(*parsed);
+            }
+        };
+        // A few meetings are looked up one by one, many in one walk of the table.
+        if (keys->size() <= kKeyLookups) {
+            for (const std::int64_t key : *keys) {
+                Result<void> read = database.forEachRow("SELECT id FROM meetings WHERE mkey = ?", {key},
+                                                        [&](const Row& row) { take(row.text(0)); });
+                if (!read) {
+                    return std::unexpected(read.error());
+                }
+            }
             return ids;
         }
-        Result<void> read =
-            database.forEachRow("SELECT mkey, id FROM meetings ORDER BY mkey", {}, [&](const Row& row) {
-                const std::optional<std::int64_t> key = row.int64(0);
-                const std::optional<std::string_view> id = row.text(1);
-                if (key && id && std::ranges::binary_search(*keys, *key)) {
-                    if (const std::optional<UUID> parsed = UUID::parse(*id)) {
-                        ids.insert(*parsed);
-                    }
-                }
-            });
+        Result<void> read = database.forEachRow("SELECT mkey, id FROM meetings", {}, [&](const Row& row) {
+            const std::optional<std::int64_t> key = row.int64(0);
+            if (key && std::ranges::binary_search(*keys, *key)) {
+                take(row.text(1));
+            }
+        });
         if (!read) {
             return std::unexpected(read.error());
         }

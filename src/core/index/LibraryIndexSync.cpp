@@ -309,10 +309,11 @@ LibraryIndex::Result<void> LibraryIndex::deleteRows(SQLiteDatabase& database, st
         !done) {
         return done;
     }
-    if (Result<void> done = database.run("DELETE FROM claim_entries WHERE entry >= ? AND entry < ?",
-                                         {key * kBlock, (key + 1) * kBlock});
-        !done) {
-        return done;
+    for (const char* links : {"DELETE FROM claim_entries WHERE entry >= ? AND entry < ?",
+                              "DELETE FROM entry_kinds WHERE entry >= ? AND entry < ?"}) {
+        if (Result<void> done = database.run(links, {key * kBlock, (key + 1) * kBlock}); !done) {
+            return done;
+        }
     }
     if (Result<void> done = database.run("DELETE FROM claims WHERE mkey = ?", {key}); !done) {
         return done;
@@ -423,8 +424,9 @@ LibraryIndex::Result<void> LibraryIndex::write(SQLiteDatabase& database, const L
     }
     Result<SQLiteDatabase::Statement*> linkRow =
         database.prepare("INSERT INTO claim_entries(entry, ord) VALUES (?, CAST(? AS INTEGER))");
-    if (!linkRow) {
-        return std::unexpected(linkRow.error());
+    Result<SQLiteDatabase::Statement*> kindRow = database.prepare("INSERT INTO entry_kinds(entry, kind) VALUES (?, ?)");
+    if (!linkRow || !kindRow) {
+        return std::unexpected(!linkRow ? linkRow.error() : kindRow.error());
     }
     std::int64_t rowid = key * kBlock;
     const std::int64_t blockEnd = (key + 1) * kBlock;
@@ -437,6 +439,9 @@ LibraryIndex::Result<void> LibraryIndex::write(SQLiteDatabase& database, const L
         if (Result<void> done = (*entryRow)->run({rowid, entry.text, entryKindText(entry.kind), optionalText(entry.ref),
                                                   state, seconds, optionalText(entry.source)});
             !done) {
+            return done;
+        }
+        if (Result<void> done = (*kindRow)->run({rowid, entryKindText(entry.kind)}); !done) {
             return done;
         }
         if (entry.kind == EntryKind::claim) {

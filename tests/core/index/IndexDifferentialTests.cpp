@@ -313,9 +313,9 @@ TEST_F(IndexDifferentialTest, ResultsStayEqualAfterARebuild) {
 }
 
 TEST_F(IndexDifferentialTest, AFileOfTheFormerVersionIsRebuiltOnceAndEveryConnectionAgrees) {
-    // The file as the former version left it: no statement links. This connection stays open
+    // The file as the former version left it: no statement links or entry kinds. This connection stays open
     // on it, as another program would.
-    ASSERT_TRUE(literal_->execute("UPDATE meta SET value = '2'; DROP TABLE claim_entries"));
+    ASSERT_TRUE(literal_->execute("UPDATE meta SET value = '2'; DROP TABLE claim_entries; DROP TABLE entry_kinds"));
     std::unique_ptr<LibraryIndex> upgraded = openIndex();
     ASSERT_TRUE(upgraded);
     EXPECT_EQ(upgraded->recoveries(), 1);
