@@ -2,7 +2,8 @@
 // launch to rebuild and recover recording runs; the folder may come from another machine or be
 // torn by a crash. Every reader of it runs: all entries, the last entry from the tail, the
 // runs, each run's replay and its timeline, and the recovery of a meeting from the folder.
-// An entry that was read must write a line that reads back as the same entry.
+// An entry that was read must write a line that reads back as the same entry, and both
+// readers must agree on the last entry.
 #include "core/capture/CaptureJournal.h"
 #include "core/capture/CaptureRecovery.h"
 #include "core/files/PosixFileSystem.h"
@@ -62,7 +63,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const nolt::CaptureJournalEntry& entry : entries) {
         checkRoundTrip(entry);
     }
-    (void)nolt::CaptureJournal::lastEntry(files, journal);
+    // A journal shorter than the tail that lastEntry reads ends in the entry that read gives last.
+    const std::optional<nolt::CaptureJournalEntry> last = nolt::CaptureJournal::lastEntry(files, journal);
+    if (std::int64_t(size) <= nolt::CaptureJournal::tailBytes &&
+        last != (entries.empty() ? std::nullopt : std::optional(entries.back()))) {
+        std::abort();
+    }
     for (const std::string& session : nolt::CaptureJournal::sessions(entries)) {
         if (const std::optional<nolt::CaptureJournal::Replay> replay = nolt::CaptureJournal::replay(entries, session)) {
             walk(replay->timeline);
