@@ -1,0 +1,41 @@
+// The choice of Qt Quick's renderer on a real X server (Xvfb, where Mesa draws OpenGL on the
+// processor): the app picks the software renderer, unless the environment names one. The choice
+// is once per process, so CTest runs the program once per case: "processor" and "environment".
+#include <QGuiApplication>
+#include <QQuickWindow>
+#include <QTest>
+
+#include "app/shell/qt/SceneGraphChoice.h"
+#include "support/qt/NamedSuiteMain.h"
+
+using namespace nolt;
+
+class ProcessorDrawnOpenGL : public QObject {
+    Q_OBJECT
+
+private slots:
+    void theSoftwareRendererIsChosen() {
+        QCOMPARE(chooseSceneGraph(), SceneGraph::software);
+        QCOMPARE(QQuickWindow::sceneGraphBackend(), QStringLiteral("software"));
+    }
+};
+
+class RendererFromTheEnvironment : public QObject {
+    Q_OBJECT
+
+private slots:
+    void theEnvironmentsRendererStays() {
+        const QString before = QQuickWindow::sceneGraphBackend();
+        QCOMPARE(chooseSceneGraph(), SceneGraph::byDefault);
+        QCOMPARE(QQuickWindow::sceneGraphBackend(), before);
+        QVERIFY(QQuickWindow::sceneGraphBackend() != QStringLiteral("software"));
+    }
+};
+
+int main(int argc, char** argv) {
+    QGuiApplication app(argc, argv);
+    return test::runNamedSuite(argc, argv, {{"processor", test::make<ProcessorDrawnOpenGL>},
+                                            {"environment", test::make<RendererFromTheEnvironment>}});
+}
+
+#include "SceneGraphChoiceTests.moc"
