@@ -317,7 +317,9 @@ template <class Body>
 auto LibraryIndex::perform(Body&& body) -> decltype(body(std::declval<SQLiteDatabase&>())) {
     using Outcome = decltype(body(std::declval<SQLiteDatabase&>()));
     std::lock_guard lock(mutex_);
-    Outcome outcome = database_ ? body(*database_) : Outcome(std::unexpected(Failure{21, "index closed"}));
+    // Reads made of several statements see one snapshot, never a peer's commit half way.
+    const auto read = [&] { return database_->onOneSnapshot([&] { return body(*database_); }); };
+    Outcome outcome = database_ ? read() : Outcome(std::unexpected(Failure{21, "index closed"}));
     if (outcome || !autoRepair_) {
         return outcome;
     }
@@ -333,7 +335,7 @@ auto LibraryIndex::perform(Body&& body) -> decltype(body(std::declval<SQLiteData
     if (!database_) {
         return outcome;
     }
-    return body(*database_);
+    return read();
 }
 
 }  // namespace nolt

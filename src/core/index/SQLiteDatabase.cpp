@@ -155,6 +155,8 @@ SQLiteDatabase::~SQLiteDatabase() { close(); }
 
 SQLiteDatabase::Failure SQLiteDatabase::failure(int code) const { return Failure{code, connectionMessage(handle_)}; }
 
+bool SQLiteDatabase::inTransaction() const { return handle_ != nullptr && sqlite3_get_autocommit(handle_) == 0; }
+
 std::expected<void, SQLiteDatabase::Failure> SQLiteDatabase::execute(const std::string& sql) {
     if (handle_ == nullptr) {
         return std::unexpected(Failure{SQLITE_MISUSE, "closed"});

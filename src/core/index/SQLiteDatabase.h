@@ -135,6 +135,14 @@ public:
     // again (a single statement, or idempotent ones).
     std::expected<void, Failure> execute(const std::string& sql);
 
+    // Runs `body` (returning an expected) with every statement it runs reading one snapshot of
+    // the file, so that a commit by another connection between two of them can never show a
+    // mix of old and new rows. Inside a transaction already open, `body` just runs in it.
+    template <class Body>
+    auto onOneSnapshot(Body&& body) -> decltype(body());
+    // An explicit transaction is open on this connection.
+    bool inTransaction() const;
+
     // The statement of this exact text, compiled on first use (only its first statement) and
     // cached until close(); a text differing only in white space is another entry. A text with
     // no statement at all fails with code 0; nothing is cached on failure.
@@ -204,6 +212,23 @@ std::expected<void, SQLiteDatabase::Failure> SQLiteDatabase::Statement::forEachR
             body(current);
         }
     }
+}
+
+template <class Body>
+auto SQLiteDatabase::onOneSnapshot(Body&& body) -> decltype(body()) {
+    if (handle_ == nullptr || inTransaction()) {
+        return body();
+    }
+    // A deferred transaction takes its snapshot at its first read: read the schema at once, so
+    // the snapshot is fixed before the body looks at the data version.
+    if (std::expected<void, Failure> begun = execute("BEGIN; SELECT count(*) FROM sqlite_schema"); !begun) {
+        return std::unexpected(begun.error());
+    }
+    auto outcome = body();
+    if (std::expected<void, Failure> ended = execute(outcome ? "COMMIT" : "ROLLBACK"); !ended && outcome) {
+        return std::unexpected(ended.error());
+    }
+    return outcome;
 }
 
 }  // namespace nolt
