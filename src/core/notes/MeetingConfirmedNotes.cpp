@@ -60,10 +60,16 @@ MeetingExportDocument confirmedNotes(const Meeting& meeting, const Options& opti
             const bool flagged = NoteDocument::isFlagged(*claim);
             std::vector<Document::Run> runs{kindWord(*claim),
                                             {flagged ? claim->text.substr(NoteDocument::unsupportedFlag.size()) : claim->text}};
+            // Appended rather than built with operator+, which g++ 12 at -O3 mistakes for an
+            // overlapping copy (-Wrestrict).
+            std::string mark(" ");
             if (flagged) {
-                runs.push_back({" " + std::string(flaggedMarker), false, true});
+                mark += flaggedMarker;
             } else if (NoteEvidence::confirmedByAssistant(*claim, meeting)) {
-                runs.push_back({" " + std::string(NoteEvidence::assistantMark), false, true});
+                mark += NoteEvidence::assistantMark;
+            }
+            if (mark.size() > 1) {
+                runs.push_back({std::move(mark), false, true});
             }
             blocks.push_back(Document::Bullet{std::move(runs), 0});
         }
