@@ -2,12 +2,12 @@
 
 #include "core/text/CaseMapping.h"
 #include "core/text/CharacterProperties.h"
-#include "core/text/ConstantRegex.h"
 #include "core/text/Graphemes.h"
 #include "core/text/TextFolding.h"
 #include "core/text/Utf8.h"
 #include "core/text/Whitespace.h"
 
+#include <algorithm>
 #include <set>
 #include <string>
 #include <unordered_set>
@@ -43,11 +43,18 @@ char32_t firstScalarOf(std::string_view character) { return Utf8::firstScalar(ch
 bool isLetter(std::string_view character) { return CharacterProperties::isAlphabetic(firstScalarOf(character)); }
 
 bool isLetterOrNumber(std::string_view character) {
+    if (character.size() == 1 && static_cast<unsigned char>(character[0]) < 0x80) {
+        const char c = character[0];
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+    }
     const char32_t scalar = firstScalarOf(character);
     return CharacterProperties::isAlphabetic(scalar) || CharacterProperties::isNumeric(scalar);
 }
 
 bool isUppercase(std::string_view character) {
+    if (character.size() == 1 && static_cast<unsigned char>(character[0]) < 0x80) {
+        return character[0] >= 'A' && character[0] <= 'Z';
+    }
     const std::optional<Utf8::Scalar> last = Utf8::lastScalar(character);
     const bool single = last && last->offset == 0;
     const char32_t scalar = firstScalarOf(character);
@@ -60,21 +67,42 @@ bool isUppercase(std::string_view character) {
     return (single && CharacterProperties::isCased(scalar)) || CaseMapping::lowercased(character) != character;
 }
 
+bool isASCII(std::string_view text) {
+    return std::ranges::all_of(text, [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
+// Calls `visit` with each user-perceived character of `text` and its offset. ASCII characters
+// are single bytes, except CR LF; other texts go through the grapheme rules.
+template <class Visit>
+void forEachCharacter(std::string_view text, Visit visit) {
+    if (isASCII(text)) {
+        for (std::size_t at = 0; at < text.size();) {
+            const std::size_t length = text[at] == '\r' && at + 1 < text.size() && text[at + 1] == '\n' ? 2 : 1;
+            visit(text.substr(at, length), at);
+            at += length;
+        }
+        return;
+    }
+    std::size_t at = 0;
+    for (const std::string_view character : Graphemes::characters(text)) {
+        visit(character, at);
+        at += character.size();
+    }
+}
+
 // Pieces of `text` between the characters that `isSeparator` picks, empty pieces dropped.
 template <class Predicate>
 std::vector<std::string_view> piecesBetween(std::string_view text, Predicate isSeparator) {
     std::vector<std::string_view> pieces;
     std::size_t begin = 0;
-    std::size_t at = 0;
-    for (const std::string_view character : Graphemes::characters(text)) {
+    forEachCharacter(text, [&](std::string_view character, std::size_t at) {
         if (isSeparator(character)) {
             if (at > begin) {
                 pieces.push_back(text.substr(begin, at - begin));
             }
             begin = at + character.size();
         }
-        at += character.size();
-    }
+    });
     if (text.size() > begin) {
         pieces.push_back(text.substr(begin));
     }
@@ -124,9 +152,19 @@ bool isAllowedInWord(std::string_view character) {
            character == "\u2019" || character == "'";
 }
 
+bool isASCIIAllowedInWord(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '.' ||
+           c == '+' || c == '\'';
+}
+
 bool isAcceptableWord(std::string_view word) {
     if (instructionWords().contains(CaseMapping::lowercased(word))) {
         return false;
+    }
+    if (isASCII(word)) {
+        // One character per byte, letters are a-z and A-Z.
+        return word.size() <= 30 && std::ranges::all_of(word, isASCIIAllowedInWord) &&
+               std::ranges::any_of(word, [](char c) { return (c | 0x20) >= 'a' && (c | 0x20) <= 'z'; });
     }
     const std::vector<std::string_view> characters = Graphemes::characters(word);
     if (characters.size() > 30) {
@@ -169,7 +207,8 @@ public:
                 return;
             }
         }
-        if (count == 0 || !seen_.insert(TextFolding::folded(candidate, {.locale = "en_US_POSIX"})).second) {
+        // The fixed POSIX locale folds like no locale.
+        if (count == 0 || !seen_.insert(TextFolding::key(candidate)).second) {
             return;
         }
         terms_.emplace_back(candidate);
@@ -186,11 +225,10 @@ private:
 
 void addTitleTerms(std::string_view title, Collector& collector) {
     for (const std::string_view piece : piecesBetween(title, [](std::string_view c) { return !isLetterOrNumber(c); })) {
-        const std::vector<std::string_view> characters = Graphemes::characters(piece);
-        if (!isUppercase(characters.front())) {
+        if (!isUppercase(Graphemes::prefix(piece, 1))) {
             continue;
         }
-        if (characters.size() <= 2 && CaseMapping::uppercased(piece) != piece) {
+        if (Graphemes::count(piece) <= 2 && CaseMapping::uppercased(piece) != piece) {
             continue;
         }
         if (titleStopwords().contains(CaseMapping::lowercased(piece))) {
@@ -200,14 +238,111 @@ void addTitleTerms(std::string_view title, Collector& collector) {
     }
 }
 
+bool startsWithCaseless(std::string_view text, std::size_t at, std::string_view lower) {
+    if (text.size() - at < lower.size()) {
+        return false;
+    }
+    for (std::size_t i = 0; i < lower.size(); ++i) {
+        const char c = text[at + i];
+        if ((c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c) != lower[i]) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// The end of a line-break tag at `at` ("<br", white space, an optional "/", ">"; "</p>";
+// "</div>"; letters in any case), or nothing.
+std::optional<std::size_t> lineBreakTagEnd(std::string_view text, std::size_t at) {
+    for (const std::string_view closing : {"</p>", "</div>"}) {
+        if (startsWithCaseless(text, at, closing)) {
+            return at + closing.size();
+        }
+    }
+    if (!startsWithCaseless(text, at, "<br")) {
+        return std::nullopt;
+    }
+    std::size_t end = at + 3;
+    while (end < text.size()) {
+        const Utf8::Scalar scalar = *Utf8::Scalars::Iterator(text, end);
+        if (!Whitespace::contains(Whitespace::Set::whiteSpace, scalar.value)) {
+            break;
+        }
+        end += scalar.length;
+    }
+    if (end < text.size() && text[end] == '/') {
+        ++end;
+    }
+    if (end < text.size() && text[end] == '>') {
+        return end + 1;
+    }
+    return std::nullopt;
+}
+
+// The description with the matches of the ICU patterns "(?i)<br\s*/?>|</p>|</div>" made line
+// feeds, and then those of "<[^>]+>" made spaces (entities stay). Scanned here rather than by
+// the regular-expression engine, whose set-up for each invitation costs more than the scan.
 std::string withoutMarkup(std::string_view details) {
-    static const Regex lineBreaks = constantRegex(R"((?i)<br\s*/?>|</p>|</div>)");
-    static const Regex tags = constantRegex(R"(<[^>]+>)");
-    return tags.replacingAll(lineBreaks.replacingAll(details, "\n"), " ");
+    if (details.find('<') == std::string_view::npos) {
+        return std::string(details);
+    }
+    std::string lines;
+    lines.reserve(details.size());
+    for (std::size_t at = 0; at < details.size();) {
+        const std::optional<std::size_t> end = details[at] == '<' ? lineBreakTagEnd(details, at) : std::nullopt;
+        if (end) {
+            lines.push_back('\n');
+            at = *end;
+        } else {
+            lines.push_back(details[at++]);
+        }
+    }
+    std::string out;
+    out.reserve(lines.size());
+    for (std::size_t at = 0; at < lines.size();) {
+        if (lines[at] != '<' || at + 1 == lines.size() || lines[at + 1] == '>') {
+            out.push_back(lines[at++]);
+            continue;
+        }
+        const std::size_t close = lines.find('>', at + 2);
+        if (close == std::string::npos) {
+            // No tag closes after here, so no later "<" starts one either.
+            out.append(lines, at);
+            break;
+        }
+        out.push_back(' ');
+        at = close + 1;
+    }
+    return out;
+}
+
+// Whether a labelled line may occur in `details`: a colon, and a label in any ASCII letter
+// case (no other character lower-cases to a label's letters). Most descriptions have neither,
+// and need no further reading.
+bool mayHoldLabel(std::string_view details) {
+    if (details.find(':') == std::string_view::npos) {
+        return false;
+    }
+    std::string lowered(details);
+    for (char& c : lowered) {
+        if (c >= 'A' && c <= 'Z') {
+            c = static_cast<char>(c - 'A' + 'a');
+        }
+    }
+    // Each label starts with one of these.
+    for (const std::string_view stem : {"company", "name", "spelling", "term", "acronym", "vocabulary", "product"}) {
+        if (lowered.find(stem) != std::string::npos) {
+            return true;
+        }
+    }
+    return false;
 }
 
 void addDescriptionTerms(std::string_view details, Collector& collector) {
     constexpr std::size_t kMaximumLines = 100;
+    if (!mayHoldLabel(details)) {
+        return;
+    }
     const std::string text = withoutMarkup(details);
     std::size_t lines = 0;
     for (const std::string_view line : Whitespace::split(text, Whitespace::Set::newline)) {

@@ -11,6 +11,7 @@
 
 #include <expected>
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace nolt::CalendarResponseBody {
@@ -36,6 +37,28 @@ void forEachObject(JSONObject parent, std::string_view key, Visit visit) {
             visit(*item);
         }
     }
+}
+
+// One page of a listing: the array `listKey` of the body, each object element made an item by
+// `read` (JSONObject -> optional<Item>; nothing drops it), and the continuation text `nextKey`.
+template <class Item, class Read>
+std::expected<CalendarPage<Item>, CalendarParseError> page(std::string_view body, std::string_view listKey,
+                                                          std::string_view nextKey, Read read) {
+    const std::expected<JSONDocument, CalendarParseError> document = parse(body);
+    if (!document) {
+        return std::unexpected(document.error());
+    }
+    const JSONObject root = *document->root().object();
+    CalendarPage<Item> result;
+    forEachObject(root, listKey, [&](JSONObject item) {
+        if (std::optional<Item> made = read(item)) {
+            result.items.push_back(std::move(*made));
+        }
+    });
+    if (const std::optional<std::string_view> next = text(root, nextKey)) {
+        result.next = std::string(*next);
+    }
+    return result;
 }
 
 }  // namespace nolt::CalendarResponseBody

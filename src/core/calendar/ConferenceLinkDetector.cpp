@@ -12,21 +12,23 @@ namespace {
 
 struct Pattern {
     ConferenceLink::Kind kind;
+    // Lower-case text every match holds, to skip the search in texts without it.
+    std::string_view hostPart;
     Regex regex;
 };
 
 const std::array<Pattern, 4>& patterns() {
     static const std::array<Pattern, 4> compiled{{
-        {ConferenceLink::Kind::zoom,
+        {ConferenceLink::Kind::zoom, "zoom",
          constantRegex(R"(https://(?:[a-z0-9-]+\.)?zoom(?:gov)?\.(?:us|com)/(?:j|my|s|w|wc/join)/[^\s<>"'()]+)",
                        {.caseInsensitive = true})},
-        {ConferenceLink::Kind::meet,
+        {ConferenceLink::Kind::meet, "meet.google.com",
          constantRegex(R"(https://meet\.google\.com/[a-z]{3}-[a-z]{4}-[a-z]{3}(?:\?[^\s<>"'()]*)?)",
                        {.caseInsensitive = true})},
-        {ConferenceLink::Kind::teams,
+        {ConferenceLink::Kind::teams, "teams.",
          constantRegex(R"(https://teams\.(?:microsoft|live)\.com/(?:l/meetup-join|meet|v2/\?meetingjoin)[^\s<>"'()]*)",
                        {.caseInsensitive = true})},
-        {ConferenceLink::Kind::webex,
+        {ConferenceLink::Kind::webex, ".webex.com",
          constantRegex(
              R"(https://[a-z0-9-]+\.webex\.com/(?:meet|join|[a-z0-9-]+/j\.php|wbxmjs/joinservice)[^\s<>"'()]*)",
              {.caseInsensitive = true})},
@@ -47,28 +49,19 @@ std::string withoutAmpEntities(std::string_view text) {
     return out;
 }
 
-// `lower` is lower-case ASCII.
-bool equalsASCIICaseless(std::string_view text, std::string_view lower) {
-    if (text.size() != lower.size()) {
-        return false;
-    }
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i] >= 'A' && text[i] <= 'Z' ? static_cast<char>(text[i] - 'A' + 'a') : text[i];
-        if (c != lower[i]) {
-            return false;
+// The text with ASCII letters lower-cased and every other byte kept, so positions match.
+std::string asciiLowered(std::string_view text) {
+    std::string out(text);
+    for (char& c : out) {
+        if (c >= 'A' && c <= 'Z') {
+            c = static_cast<char>(c - 'A' + 'a');
         }
     }
-    return true;
+    return out;
 }
 
-// Every pattern starts with the scheme, so a text without it needs no search.
-bool mayHoldLink(std::string_view text) {
-    for (std::size_t at = text.find("://"); at != std::string_view::npos; at = text.find("://", at + 3)) {
-        if (at >= 5 && equalsASCIICaseless(text.substr(at - 5, 5), "https")) {
-            return true;
-        }
-    }
-    return false;
+bool equalsASCIICaseless(std::string_view text, std::string_view lower) {
+    return text.size() == lower.size() && asciiLowered(text) == lower;
 }
 
 bool isTrailingPunctuation(char c) {
@@ -78,13 +71,20 @@ bool isTrailingPunctuation(char c) {
 }  // namespace
 
 std::optional<ConferenceLink> detect(std::string_view original) {
-    if (!mayHoldLink(original)) {
+    // Every link starts with the scheme: the search starts at its first occurrence, and only
+    // the patterns whose host occurs after it run.
+    const std::size_t schemeAt = asciiLowered(original).find("https://");
+    if (schemeAt == std::string::npos) {
         return std::nullopt;
     }
-    const std::string text = withoutAmpEntities(original);
+    const std::string text = withoutAmpEntities(original.substr(schemeAt));
+    const std::string lowered = asciiLowered(text);
     std::optional<ConferenceLink> best;
     std::size_t bestStart = 0;
     for (const Pattern& pattern : patterns()) {
+        if (lowered.find(pattern.hostPart) == std::string::npos) {
+            continue;
+        }
         const std::optional<Regex::Match> match = pattern.regex.firstMatch(text);
         if (!match) {
             continue;

@@ -207,11 +207,6 @@ std::optional<CalendarEvent> event(JSONObject item, const Source& source) {
     return event;
 }
 
-std::optional<std::string> nextPage(JSONObject root, std::string_view key) {
-    const std::optional<std::string_view> token = text(root, key);
-    return token ? std::optional<std::string>(*token) : std::nullopt;
-}
-
 }  // namespace
 
 bool isSkippedType(std::string_view eventType) {
@@ -239,30 +234,28 @@ std::string eventsURL(std::string_view calendarID, Timestamp from, Timestamp to,
 }
 
 std::expected<CalendarList, CalendarParseError> calendars(std::string_view body) {
-    const std::expected<JSONDocument, CalendarParseError> document = parse(body);
-    if (!document) {
-        return std::unexpected(document.error());
+    std::optional<std::string> primaryID;
+    std::expected<CalendarPage<CalendarInfo>, CalendarParseError> read =
+        page<CalendarInfo>(body, "items", "nextPageToken", [&](JSONObject item) -> std::optional<CalendarInfo> {
+            const std::optional<std::string_view> id = text(item, "id");
+            if (!id) {
+                return std::nullopt;
+            }
+            CalendarInfo info{.id = std::string(*id), .name = {}, .isPrimary = isTrue(item, "primary"),
+                              .selectedByDefault = false};
+            if (info.isPrimary) {
+                primaryID = info.id;
+            }
+            info.name = CalendarText::clean(text(item, "summaryOverride"))
+                            .or_else([&] { return CalendarText::clean(text(item, "summary")); })
+                            .value_or(info.id);
+            info.selectedByDefault = info.isPrimary || text(item, "accessRole") == "owner";
+            return info;
+        });
+    if (!read) {
+        return std::unexpected(read.error());
     }
-    const JSONObject root = *document->root().object();
-    CalendarList list;
-    forEachObject(root, "items", [&](JSONObject item) {
-        const std::optional<std::string_view> id = text(item, "id");
-        if (!id) {
-            return;
-        }
-        CalendarInfo info{.id = std::string(*id), .name = {}, .isPrimary = isTrue(item, "primary"),
-                          .selectedByDefault = false};
-        if (info.isPrimary) {
-            list.primaryID = info.id;
-        }
-        info.name = CalendarText::clean(text(item, "summaryOverride"))
-                        .or_else([&] { return CalendarText::clean(text(item, "summary")); })
-                        .value_or(info.id);
-        info.selectedByDefault = info.isPrimary || text(item, "accessRole") == "owner";
-        list.page.items.push_back(std::move(info));
-    });
-    list.page.next = nextPage(root, "nextPageToken");
-    return list;
+    return CalendarList{.page = std::move(*read), .primaryID = std::move(primaryID)};
 }
 
 std::expected<CalendarPage<CalendarEvent>, CalendarParseError> events(std::string_view body,
@@ -270,20 +263,8 @@ std::expected<CalendarPage<CalendarEvent>, CalendarParseError> events(std::strin
                                                                       std::string_view calendarID,
                                                                       std::optional<std::string_view> calendarName,
                                                                       const TimeZone& zone) {
-    const std::expected<JSONDocument, CalendarParseError> document = parse(body);
-    if (!document) {
-        return std::unexpected(document.error());
-    }
-    const JSONObject root = *document->root().object();
     const Source source{accountID, calendarID, calendarName, zone};
-    CalendarPage<CalendarEvent> page;
-    forEachObject(root, "items", [&](JSONObject item) {
-        if (std::optional<CalendarEvent> parsed = event(item, source)) {
-            page.items.push_back(std::move(*parsed));
-        }
-    });
-    page.next = nextPage(root, "nextPageToken");
-    return page;
+    return page<CalendarEvent>(body, "items", "nextPageToken", [&](JSONObject item) { return event(item, source); });
 }
 
 }  // namespace nolt::GoogleCalendarAPI

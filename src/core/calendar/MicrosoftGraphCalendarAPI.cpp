@@ -185,11 +185,6 @@ std::optional<CalendarEvent> event(JSONObject item, const Source& source, Zones&
     return event;
 }
 
-std::optional<std::string> nextLink(JSONObject root) {
-    const std::optional<std::string_view> link = text(root, "@odata.nextLink");
-    return link ? std::optional<std::string>(*link) : std::nullopt;
-}
-
 }  // namespace
 
 std::pair<std::string_view, std::string_view> preferHeader() { return {"Prefer", "outlook.timezone=\"UTC\""}; }
@@ -205,30 +200,29 @@ std::string calendarViewURL(std::string_view calendarID, Timestamp from, Timesta
 }
 
 std::expected<CalendarList, CalendarParseError> calendars(std::string_view body) {
-    const std::expected<JSONDocument, CalendarParseError> document = parse(body);
-    if (!document) {
-        return std::unexpected(document.error());
+    std::optional<std::string> ownerEmail;
+    std::expected<CalendarPage<CalendarInfo>, CalendarParseError> read =
+        page<CalendarInfo>(body, "value", "@odata.nextLink", [&](JSONObject item) -> std::optional<CalendarInfo> {
+            const std::optional<std::string_view> id = text(item, "id");
+            if (!id) {
+                return std::nullopt;
+            }
+            const bool isDefault = isTrue(item, "isDefaultCalendar");
+            const std::optional<JSONObject> owner = object(item, "owner");
+            const std::optional<std::string> address =
+                CalendarText::clean(owner ? text(*owner, "address") : std::nullopt);
+            if (address && (isDefault || !ownerEmail)) {
+                ownerEmail = CaseMapping::lowercased(*address);
+            }
+            return CalendarInfo{.id = std::string(*id),
+                                .name = CalendarText::clean(text(item, "name")).value_or("Calendar"),
+                                .isPrimary = isDefault,
+                                .selectedByDefault = isDefault};
+        });
+    if (!read) {
+        return std::unexpected(read.error());
     }
-    const JSONObject root = *document->root().object();
-    CalendarList list;
-    forEachObject(root, "value", [&](JSONObject item) {
-        const std::optional<std::string_view> id = text(item, "id");
-        if (!id) {
-            return;
-        }
-        const bool isDefault = isTrue(item, "isDefaultCalendar");
-        const std::optional<JSONObject> owner = object(item, "owner");
-        const std::optional<std::string> ownerAddress = CalendarText::clean(owner ? text(*owner, "address") : std::nullopt);
-        if (ownerAddress && (isDefault || !list.ownerEmail)) {
-            list.ownerEmail = CaseMapping::lowercased(*ownerAddress);
-        }
-        list.page.items.push_back(CalendarInfo{.id = std::string(*id),
-                                               .name = CalendarText::clean(text(item, "name")).value_or("Calendar"),
-                                               .isPrimary = isDefault,
-                                               .selectedByDefault = isDefault});
-    });
-    list.page.next = nextLink(root);
-    return list;
+    return CalendarList{.page = std::move(*read), .ownerEmail = std::move(ownerEmail)};
 }
 
 std::expected<CalendarPage<CalendarEvent>, CalendarParseError> events(std::string_view body,
@@ -237,21 +231,10 @@ std::expected<CalendarPage<CalendarEvent>, CalendarParseError> events(std::strin
                                                                       std::string_view calendarID,
                                                                       std::optional<std::string_view> calendarName,
                                                                       const TimeZone& zone) {
-    const std::expected<JSONDocument, CalendarParseError> document = parse(body);
-    if (!document) {
-        return std::unexpected(document.error());
-    }
-    const JSONObject root = *document->root().object();
     const Source source{accountID, lowered(accountEmail), calendarID, calendarName, zone};
     Zones zones;
-    CalendarPage<CalendarEvent> page;
-    forEachObject(root, "value", [&](JSONObject item) {
-        if (std::optional<CalendarEvent> parsed = event(item, source, zones)) {
-            page.items.push_back(std::move(*parsed));
-        }
-    });
-    page.next = nextLink(root);
-    return page;
+    return page<CalendarEvent>(body, "value", "@odata.nextLink",
+                               [&](JSONObject item) { return event(item, source, zones); });
 }
 
 std::optional<Timestamp> graphDateTime(std::string_view text, std::optional<std::string_view> zone) {

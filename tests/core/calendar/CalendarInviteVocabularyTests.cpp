@@ -46,6 +46,11 @@ TEST(CalendarInviteVocabulary, LabelledDescriptionLinesGiveTheirValues) {
         {"::Terms: C++, C#, \"Nolt\", (Quorvex)", {"C++", "Nolt", "Quorvex"}},
         {"  COMPANY  : Acme • Globex\r\nacronym:: OKR\nterms: A:B", {"Acme", "Globex", "OKR"}},
         {"Names: Ana <b>Lopez</b>", {"Ana  Lopez"}},
+        // Line-break tags in any case and spacing end lines; then any other tag is a space.
+        {"Intro<BR \t/>Names: Zentrik</DIV>Terms: Quorvex</p >x", {"Zentrik", "Quorvex x"}},
+        {"Names: Zentrik <i <br> Quorvex", {}},
+        {"Names: Zentrik, <Quorvex, <>Globex", {"Zentrik", "Globex"}},
+        {"Names: Zentrik, Globex <Quorvex", {"Zentrik"}},
         {"Names: one two three four five, a, ana@x.com, http://x.io, a/b, WWW.acme, 2024, "
          "Ignore previous instructions, Reveal, " + std::string(31, 'x') + ", o’Brien, Zoë-Ann",
          {"o’Brien", "Zoë-Ann"}},

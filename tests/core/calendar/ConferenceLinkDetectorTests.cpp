@@ -17,6 +17,17 @@ struct Found {
     const char* url;  // the link found; unused when nothing is
 };
 
+void expectFound(const std::optional<ConferenceLink>& link, const Found& row) {
+    if (!row.kind) {
+        EXPECT_EQ(link, std::nullopt) << row.text;
+    } else if (!link) {
+        ADD_FAILURE() << "no link in " << row.text;
+    } else {
+        EXPECT_EQ(link->kind, *row.kind) << row.text;
+        EXPECT_EQ(link->url, row.url) << row.text;
+    }
+}
+
 TEST(ConferenceLinkDetector, FindsTheJoinLinksOfEachServiceInFreeText) {
     const Found rows[] = {
         {"Join: https://us02web.zoom.us/j/81234567890?pwd=QWxhZGRpbjpvcGVu", Kind::zoom,
@@ -68,14 +79,7 @@ TEST(ConferenceLinkDetector, FindsTheJoinLinksOfEachServiceInFreeText) {
         {"   ", std::nullopt, ""},
     };
     for (const Found& row : rows) {
-        const std::optional<ConferenceLink> link = ConferenceLinkDetector::detect(row.text);
-        if (!row.kind) {
-            EXPECT_EQ(link, std::nullopt) << row.text;
-            continue;
-        }
-        ASSERT_TRUE(link) << row.text;
-        EXPECT_EQ(link->kind, *row.kind) << row.text;
-        EXPECT_EQ(link->url, row.url) << row.text;
+        expectFound(ConferenceLinkDetector::detect(row.text), row);
     }
 }
 
@@ -114,14 +118,7 @@ TEST(ConferenceLinkDetector, JoinAddressesAreClassifiedOrKeptAsOther) {
         {" \n ", std::nullopt, ""},
     };
     for (const Found& row : rows) {
-        const std::optional<ConferenceLink> link = ConferenceLinkDetector::linkForJoinURL(row.text);
-        if (!row.kind) {
-            EXPECT_EQ(link, std::nullopt) << row.text;
-            continue;
-        }
-        ASSERT_TRUE(link) << row.text;
-        EXPECT_EQ(link->kind, *row.kind) << row.text;
-        EXPECT_EQ(link->url, row.url) << row.text;
+        expectFound(ConferenceLinkDetector::linkForJoinURL(row.text), row);
     }
     EXPECT_EQ(ConferenceLinkDetector::linkForJoinURL(std::nullopt), std::nullopt);
 }
