@@ -288,31 +288,33 @@ std::string withoutMarkup(std::string_view details) {
     }
     std::string lines;
     lines.reserve(details.size());
-    for (std::size_t at = 0; at < details.size();) {
-        const std::optional<std::size_t> end = details[at] == '<' ? lineBreakTagEnd(details, at) : std::nullopt;
-        if (end) {
-            lines.push_back('\n');
-            at = *end;
-        } else {
-            lines.push_back(details[at++]);
+    std::size_t copied = 0;
+    for (std::size_t at = details.find('<'); at != std::string_view::npos; at = details.find('<', at + 1)) {
+        if (const std::optional<std::size_t> end = lineBreakTagEnd(details, at)) {
+            lines.append(details.substr(copied, at - copied)).push_back('\n');
+            copied = *end;
+            at = *end - 1;
         }
     }
+    lines.append(details.substr(copied));
+
     std::string out;
     out.reserve(lines.size());
-    for (std::size_t at = 0; at < lines.size();) {
-        if (lines[at] != '<' || at + 1 == lines.size() || lines[at + 1] == '>') {
-            out.push_back(lines[at++]);
+    copied = 0;
+    for (std::size_t at = lines.find('<'); at != std::string::npos; at = lines.find('<', at + 1)) {
+        if (at + 1 == lines.size() || lines[at + 1] == '>') {
             continue;
         }
         const std::size_t close = lines.find('>', at + 2);
         if (close == std::string::npos) {
             // No tag closes after here, so no later "<" starts one either.
-            out.append(lines, at);
             break;
         }
-        out.push_back(' ');
-        at = close + 1;
+        out.append(lines, copied, at - copied).push_back(' ');
+        copied = close + 1;
+        at = close;
     }
+    out.append(lines, copied);
     return out;
 }
 
