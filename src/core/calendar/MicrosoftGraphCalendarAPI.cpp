@@ -4,7 +4,7 @@
 #include "core/calendar/CalendarResponseBody.h"
 #include "core/calendar/CalendarText.h"
 #include "core/calendar/ConferenceLinkDetector.h"
-#include "core/calendar/PercentEncoding.h"
+#include "core/text/PercentEncoding.h"
 #include "core/text/CaseMapping.h"
 #include "core/text/Whitespace.h"
 

@@ -1,6 +1,6 @@
 #include "core/calendar/OAuthRequests.h"
 
-#include "core/calendar/PercentEncoding.h"
+#include "core/text/PercentEncoding.h"
 #include "core/json/JSONDocument.h"
 #include "core/text/Graphemes.h"
 #include "core/text/Whitespace.h"

@@ -1,5 +1,5 @@
-// Percent-encoding of the texts that go into the URLs and forms of calendar requests, and
-// decoding of the query a browser redirect brings back. Encoding keeps the 66 unreserved
+// Percent-encoding of texts that go into URLs and forms (RFC 3986), and decoding of the
+// queries that come back. Encoding keeps the 66 unreserved
 // characters of RFC 3986 ("A-Z a-z 0-9 - . _ ~") and the caller's extra characters, and writes
 // every other UTF-8 byte as "%" and two upper-case hexadecimal digits (a space as "%20").
 // Free functions; any thread.

@@ -1,4 +1,4 @@
-#include "core/calendar/PercentEncoding.h"
+#include "core/text/PercentEncoding.h"
 
 #include "core/text/Utf8.h"
 
