@@ -5,6 +5,29 @@
 
 namespace nolt {
 
+std::string_view CalendarEvent::statusText(Status status) {
+    switch (status) {
+        case Status::confirmed:
+            return "confirmed";
+        case Status::tentative:
+            return "tentative";
+        case Status::cancelled:
+            return "cancelled";
+    }
+    return "confirmed";
+}
+
+std::optional<CalendarEvent::Status> CalendarEvent::statusFromText(std::string_view text) {
+    for (const Status status : {Status::confirmed, Status::tentative, Status::cancelled}) {
+        if (statusText(status) == text) {
+            return status;
+        }
+    }
+    return std::nullopt;
+}
+
+std::string CalendarEvent::key() const { return provider.rawValue + "|" + accountID + "|" + id; }
+
 std::vector<CalendarAttendee> CalendarEvent::people() const {
     std::vector<CalendarAttendee> persons;
     for (const CalendarAttendee& attendee : attendees) {

@@ -1,11 +1,12 @@
-// The calendar source of an event, kept as its text (an open set): "google", "microsoft",
-// "eventKit" (this machine's own calendars) or any other text. Stored as a bare JSON string.
-//
-// A stand-in with what the meeting's calendar rules use, until the calendar model gives it its
-// real form in place. A plain value: any thread.
+// The calendar source of an event or account, kept as its text (an open set): "google",
+// "microsoft", "eventKit" (this computer's own calendars) or any other text, kept exactly.
+// Stored as a bare JSON string, in the calendar settings document and the meeting's calendar
+// snapshot. A plain value: any thread.
 #pragma once
 
 #include "core/json/OpenKind.h"
+
+#include <string_view>
 
 namespace nolt {
 
@@ -14,6 +15,20 @@ struct CalendarProviderKind : OpenKind<CalendarProviderKind> {
     static const CalendarProviderKind google;
     static const CalendarProviderKind microsoft;
     static const CalendarProviderKind eventKit;
+
+    // "Google Calendar", "Outlook", "Calendar on this computer"; any other kind shows its text.
+    std::string_view displayName() const {
+        if (rawValue == "google") {
+            return "Google Calendar";
+        }
+        if (rawValue == "microsoft") {
+            return "Outlook";
+        }
+        if (rawValue == "eventKit") {
+            return "Calendar on this computer";
+        }
+        return rawValue;
+    }
 };
 
 inline const CalendarProviderKind CalendarProviderKind::google{"google"};

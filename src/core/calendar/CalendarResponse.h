@@ -1,9 +1,7 @@
 // An invitee's answer to a calendar invitation, kept as its text (an open set): "accepted",
-// "declined", "tentative", "needsAction", "unknown" or any other text. Stored as a bare JSON
-// string.
-//
-// A stand-in with what the meeting's calendar rules use, until the calendar model gives it its
-// real form in place. A plain value: any thread.
+// "declined", "tentative", "needsAction", "unknown" or any other text, kept exactly. The
+// response parsers map each service's own words onto the five named values. Stored as a bare
+// JSON string. A plain value: any thread.
 #pragma once
 
 #include "core/json/OpenKind.h"

@@ -1,9 +1,18 @@
-// A meeting link found in a calendar event: its absolute URL text and its kind.
+// A join link of a video call found in a calendar event: the link's URL text, as found (case
+// kept), and the service it belongs to.
 //
-// A stand-in with what the meeting's calendar rules use, until the calendar model gives it its
-// real form (with link detection) in place. A plain value: any thread.
+// The kind is a closed list stored by its text; any other text is refused. JSON form
+// {"url", "kind"}, both required; a kind outside the list or a url that is not an absolute URL
+// text fails the read. A plain value: any thread.
 #pragma once
 
+#include "core/json/JSONElement.h"
+#include "core/json/JSONError.h"
+#include "core/json/JSONWriter.h"
+
+#include <array>
+#include <expected>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -11,27 +20,25 @@ namespace nolt {
 
 struct ConferenceLink {
     enum class Kind { zoom, meet, teams, webex, other };
+    static constexpr std::array<Kind, 5> allKinds{Kind::zoom, Kind::meet, Kind::teams, Kind::webex, Kind::other};
 
     // The link's absolute text.
     std::string url;
     Kind kind = Kind::other;
 
     // The stored text of a kind: "zoom", "meet", "teams", "webex" or "other".
-    static std::string_view kindText(Kind kind) {
-        switch (kind) {
-            case Kind::zoom:
-                return "zoom";
-            case Kind::meet:
-                return "meet";
-            case Kind::teams:
-                return "teams";
-            case Kind::webex:
-                return "webex";
-            case Kind::other:
-                return "other";
-        }
-        return "other";
-    }
+    static std::string_view kindText(Kind kind);
+    // The kind of a stored text, compared exactly; nothing for any other text.
+    static std::optional<Kind> kindFromText(std::string_view text);
+    // "Zoom", "Google Meet", "Microsoft Teams", "Webex", "Video call".
+    static std::string_view displayName(Kind kind);
+
+    // Whether `text` reads as an absolute URL: a scheme, ":", and then only characters a URL
+    // may hold, percent signs starting two hexadecimal digits.
+    static bool isURLText(std::string_view text);
+
+    static std::expected<ConferenceLink, JSONError> fromJSON(JSONElement element);
+    void toJSON(JSONWriter& writer) const;
 
     bool operator==(const ConferenceLink&) const = default;
 };

@@ -1,10 +1,8 @@
 #include "core/retention/RetentionLedger.h"
 
-#include "core/base/CivilTime.h"
+#include "core/files/DamagedFile.h"
 #include "core/json/JSONDocument.h"
 #include "core/json/RecordReader.h"
-
-#include <cstdio>
 
 namespace nolt {
 
@@ -12,15 +10,6 @@ namespace {
 
 // Far above 500 entries; a larger file is damaged, not read.
 constexpr std::uint64_t kMaximumFileBytes = 16 * 1024 * 1024;
-
-// "20250305T140709Z", a file-name-safe UTC time.
-std::string compactUTC(Timestamp time) {
-    CivilTime civil = civilTimeInUTC(time.unixMilliseconds());
-    char text[32];
-    std::snprintf(text, sizeof text, "%04d%02d%02dT%02d%02d%02dZ", civil.year, civil.month, civil.day, civil.hour,
-                  civil.minute, civil.second);
-    return text;
-}
 
 // Reads what can be read; false when anything could not.
 bool readLeniently(JSONElement root, RetentionLedger& ledger) {
@@ -107,13 +96,8 @@ std::expected<void, FileError> RetentionLedger::save(FileSystem& files, const Pa
     auto text = std::move(writer).finish();
     if (!text) return std::unexpected(FileError::system(FileOperation::write, EINVAL, file));
     if (damaged_ && files.exists(file)) {
-        std::string base = file.stem().string() + ".damaged-" + compactUTC(now);
-        for (int attempt = 1;; ++attempt) {
-            std::string name = attempt == 1 ? base : base + "-" + std::to_string(attempt);
-            auto moved = files.renameNoReplace(file, file.parent_path() / (name + ".json"));
-            if (moved) break;
-            if (!moved.error().alreadyExists()) return moved;
-        }
+        auto aside = DamagedFile::setAside(files, file, now);
+        if (!aside) return std::unexpected(std::move(aside.error()));
     }
     if (auto written = files.replaceAtomically(file, *text); !written) return written;
     damaged_ = false;

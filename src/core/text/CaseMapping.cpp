@@ -11,15 +11,32 @@ namespace {
 
 constexpr const char* kRootLocale = "";
 
+// ASCII maps within ASCII under the root locale's rules (and default folding), without ICU.
+std::string asciiMapped(std::string_view text, char from, char to) {
+    std::string out(text);
+    for (char& c : out) {
+        if (c >= from && c <= static_cast<char>(from + 25)) {
+            c = static_cast<char>(c - from + to);
+        }
+    }
+    return out;
+}
+
 }  // namespace
 
 std::string lowercased(std::string_view text) {
+    if (icutext::isASCII(text)) {
+        return asciiMapped(text, 'A', 'a');
+    }
     return icutext::transformed(text, "CaseMap::utf8ToLower", [](auto in, icu::ByteSink& out, UErrorCode& status) {
         icu::CaseMap::utf8ToLower(kRootLocale, 0, in, out, nullptr, status);
     });
 }
 
 std::string uppercased(std::string_view text) {
+    if (icutext::isASCII(text)) {
+        return asciiMapped(text, 'a', 'A');
+    }
     return icutext::transformed(text, "CaseMap::utf8ToUpper", [](auto in, icu::ByteSink& out, UErrorCode& status) {
         icu::CaseMap::utf8ToUpper(kRootLocale, 0, in, out, nullptr, status);
     });
@@ -28,6 +45,9 @@ std::string uppercased(std::string_view text) {
 std::string caseFolded(std::string_view text) { return caseFolded(text, false); }
 
 std::string caseFolded(std::string_view text, bool turkicDottedI) {
+    if (!turkicDottedI && icutext::isASCII(text)) {
+        return asciiMapped(text, 'A', 'a');
+    }
     const uint32_t options = turkicDottedI ? U_FOLD_CASE_EXCLUDE_SPECIAL_I : U_FOLD_CASE_DEFAULT;
     return icutext::transformed(text, "CaseMap::utf8Fold", [options](auto in, icu::ByteSink& out, UErrorCode& status) {
         icu::CaseMap::utf8Fold(options, in, out, nullptr, status);

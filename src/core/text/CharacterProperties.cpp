@@ -28,6 +28,14 @@ bool isNumeric(char32_t scalar) {
 
 bool isAlphanumeric(char32_t scalar) { return inCategories(scalar, U_GC_L_MASK | U_GC_M_MASK | U_GC_N_MASK); }
 
+bool isAlphabetic(char32_t scalar) { return u_hasBinaryProperty(static_cast<UChar32>(scalar), UCHAR_ALPHABETIC); }
+
+bool isUppercase(char32_t scalar) { return u_hasBinaryProperty(static_cast<UChar32>(scalar), UCHAR_UPPERCASE); }
+
+bool isCased(char32_t scalar) { return u_hasBinaryProperty(static_cast<UChar32>(scalar), UCHAR_CASED); }
+
+bool isPunctuation(char32_t scalar) { return inCategories(scalar, U_GC_P_MASK); }
+
 std::vector<std::string_view> alphanumericRuns(std::string_view text) {
     std::vector<std::string_view> runs;
     std::size_t begin = 0;

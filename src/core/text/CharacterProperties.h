@@ -25,6 +25,12 @@ bool isNumeric(char32_t scalar);
 // Letters, marks and numbers of any script (categories L, M, N).
 bool isAlphanumeric(char32_t scalar);
 
+// The binary Unicode properties Alphabetic, Uppercase and Cased, and general category P.
+bool isAlphabetic(char32_t scalar);
+bool isUppercase(char32_t scalar);
+bool isCased(char32_t scalar);
+bool isPunctuation(char32_t scalar);
+
 // The runs of alphanumeric scalars in `text`, split at every other scalar (spaces,
 // punctuation, apostrophes, hyphens, symbols), as views into it; no empty runs.
 std::vector<std::string_view> alphanumericRuns(std::string_view text);

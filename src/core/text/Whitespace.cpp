@@ -50,11 +50,19 @@ bool isBlank(std::string_view text) { return trimmed(text, Set::whiteSpace).empt
 std::vector<std::string_view> split(std::string_view text, Set set) {
     std::vector<std::string_view> pieces;
     std::size_t begin = 0;
-    for (const Utf8::Scalar s : Utf8::scalars(text)) {
-        if (contains(set, s.value)) {
-            pieces.push_back(text.substr(begin, s.offset - begin));
-            begin = s.offset + s.length;
+    std::size_t offset = 0;
+    while (offset < text.size()) {
+        // ASCII bytes are their own scalars; only other bytes need decoding.
+        const auto byte = static_cast<unsigned char>(text[offset]);
+        Utf8::Scalar s{.value = byte, .offset = offset, .length = 1};
+        if (byte >= 0x80) {
+            s = *Utf8::Scalars::Iterator(text, offset);
         }
+        if (contains(set, s.value)) {
+            pieces.push_back(text.substr(begin, offset - begin));
+            begin = offset + s.length;
+        }
+        offset += s.length;
     }
     pieces.push_back(text.substr(begin));
     return pieces;

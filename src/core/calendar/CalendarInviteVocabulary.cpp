@@ -1,0 +1,386 @@
+#include "core/calendar/CalendarInviteVocabulary.h"
+
+#include "core/text/CaseMapping.h"
+#include "core/text/CharacterProperties.h"
+#include "core/text/Graphemes.h"
+#include "core/text/TextFolding.h"
+#include "core/text/Utf8.h"
+#include "core/text/Whitespace.h"
+
+#include <algorithm>
+#include <set>
+#include <string>
+#include <unordered_set>
+
+namespace nolt::CalendarInviteVocabulary {
+
+namespace {
+
+using WordSet = std::unordered_set<std::string_view>;
+
+const WordSet& titleStopwords() {
+    static const WordSet words{"meeting", "call",     "sync",    "weekly",     "monthly", "quarterly",
+                               "review",  "update",   "team",    "product",    "catchup", "catch",
+                               "agenda",  "discussion", "planning", "the",     "with",    "and",
+                               "for",     "from",     "notes",   "standup",    "checkin"};
+    return words;
+}
+
+const WordSet& labels() {
+    static const WordSet words{"company", "name",    "names",    "spelling",   "spellings", "term",
+                               "terms",   "acronym", "acronyms", "vocabulary", "product",   "products"};
+    return words;
+}
+
+const WordSet& instructionWords() {
+    static const WordSet words{"ignore",    "instruction", "instructions", "prompt", "system", "developer",
+                               "assistant", "execute",     "reveal",       "secret", "secrets"};
+    return words;
+}
+
+char32_t firstScalarOf(std::string_view character) { return Utf8::firstScalar(character).value_or(0); }
+
+bool isLetter(std::string_view character) { return CharacterProperties::isAlphabetic(firstScalarOf(character)); }
+
+bool isLetterOrNumber(std::string_view character) {
+    if (character.size() == 1 && static_cast<unsigned char>(character[0]) < 0x80) {
+        const char c = character[0];
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+    }
+    const char32_t scalar = firstScalarOf(character);
+    return CharacterProperties::isAlphabetic(scalar) || CharacterProperties::isNumeric(scalar);
+}
+
+bool isUppercase(std::string_view character) {
+    if (character.size() == 1 && static_cast<unsigned char>(character[0]) < 0x80) {
+        return character[0] >= 'A' && character[0] <= 'Z';
+    }
+    const std::optional<Utf8::Scalar> last = Utf8::lastScalar(character);
+    const bool single = last && last->offset == 0;
+    const char32_t scalar = firstScalarOf(character);
+    if (single && CharacterProperties::isUppercase(scalar)) {
+        return true;
+    }
+    if (CaseMapping::uppercased(character) != character) {
+        return false;
+    }
+    return (single && CharacterProperties::isCased(scalar)) || CaseMapping::lowercased(character) != character;
+}
+
+bool isASCII(std::string_view text) {
+    return std::ranges::all_of(text, [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
+// Calls `visit` with each user-perceived character of `text` and its offset. ASCII characters
+// are single bytes, except CR LF; other texts go through the grapheme rules.
+template <class Visit>
+void forEachCharacter(std::string_view text, Visit visit) {
+    if (isASCII(text)) {
+        for (std::size_t at = 0; at < text.size();) {
+            const std::size_t length = text[at] == '\r' && at + 1 < text.size() && text[at + 1] == '\n' ? 2 : 1;
+            visit(text.substr(at, length), at);
+            at += length;
+        }
+        return;
+    }
+    std::size_t at = 0;
+    for (const std::string_view character : Graphemes::characters(text)) {
+        visit(character, at);
+        at += character.size();
+    }
+}
+
+// Pieces of `text` between the characters that `isSeparator` picks, empty pieces dropped.
+template <class Predicate>
+std::vector<std::string_view> piecesBetween(std::string_view text, Predicate isSeparator) {
+    std::vector<std::string_view> pieces;
+    std::size_t begin = 0;
+    forEachCharacter(text, [&](std::string_view character, std::size_t at) {
+        if (isSeparator(character)) {
+            if (at > begin) {
+                pieces.push_back(text.substr(begin, at - begin));
+            }
+            begin = at + character.size();
+        }
+    });
+    if (text.size() > begin) {
+        pieces.push_back(text.substr(begin));
+    }
+    return pieces;
+}
+
+// At most two pieces: what precedes the first `separator` after any leading ones, and the
+// rest after it (further separators kept); empty pieces dropped.
+std::vector<std::string_view> splitOnce(std::string_view text, char separator) {
+    const std::size_t start = text.find_first_not_of(separator);
+    if (start == std::string_view::npos) {
+        return {};
+    }
+    text.remove_prefix(start);
+    const std::size_t at = text.find(separator);
+    if (at == std::string_view::npos) {
+        return {text};
+    }
+    std::vector<std::string_view> pieces{text.substr(0, at)};
+    if (at + 1 < text.size()) {
+        pieces.push_back(text.substr(at + 1));
+    }
+    return pieces;
+}
+
+bool isTrimmed(char32_t scalar) {
+    return Whitespace::contains(Whitespace::Set::whiteSpace, scalar) || CharacterProperties::isPunctuation(scalar);
+}
+
+std::string_view trimmedCandidate(std::string_view text) {
+    while (!text.empty() && isTrimmed(*Utf8::firstScalar(text))) {
+        const Utf8::Scalar first = *Utf8::scalars(text).begin();
+        text.remove_prefix(first.length);
+    }
+    while (!text.empty()) {
+        const Utf8::Scalar last = *Utf8::lastScalar(text);
+        if (!isTrimmed(last.value)) {
+            break;
+        }
+        text.remove_suffix(last.length);
+    }
+    return text;
+}
+
+bool isAllowedInWord(std::string_view character) {
+    return isLetterOrNumber(character) || character == "-" || character == "." || character == "+" ||
+           character == "\u2019" || character == "'";
+}
+
+bool isASCIIAllowedInWord(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '.' ||
+           c == '+' || c == '\'';
+}
+
+bool isAcceptableWord(std::string_view word) {
+    if (instructionWords().contains(CaseMapping::lowercased(word))) {
+        return false;
+    }
+    if (isASCII(word)) {
+        // One character per byte, letters are a-z and A-Z.
+        return word.size() <= 30 && std::ranges::all_of(word, isASCIIAllowedInWord) &&
+               std::ranges::any_of(word, [](char c) { return (c | 0x20) >= 'a' && (c | 0x20) <= 'z'; });
+    }
+    const std::vector<std::string_view> characters = Graphemes::characters(word);
+    if (characters.size() > 30) {
+        return false;
+    }
+    bool hasLetter = false;
+    for (const std::string_view character : characters) {
+        if (!isAllowedInWord(character)) {
+            return false;
+        }
+        hasLetter = hasLetter || isLetter(character);
+    }
+    return hasLetter;
+}
+
+class Collector {
+public:
+    explicit Collector(std::size_t limit) : limit_(limit) {}
+
+    void add(std::string_view offered) {
+        const std::string_view candidate = trimmedCandidate(offered);
+        const std::size_t length = Graphemes::count(candidate);
+        if (length < 2 || length > 80) {
+            return;
+        }
+        if (candidate.find('@') != std::string_view::npos || candidate.find('/') != std::string_view::npos ||
+            CaseMapping::lowercased(candidate).find("www.") != std::string::npos) {
+            return;
+        }
+        if (isFull()) {
+            return;
+        }
+        const std::vector<std::string_view> words = Whitespace::split(candidate, Whitespace::Set::whiteSpace);
+        std::size_t count = 0;
+        for (const std::string_view word : words) {
+            if (word.empty()) {
+                continue;
+            }
+            if (++count > 4 || !isAcceptableWord(word)) {
+                return;
+            }
+        }
+        // The fixed POSIX locale folds like no locale.
+        if (count == 0 || !seen_.insert(TextFolding::key(candidate)).second) {
+            return;
+        }
+        terms_.emplace_back(candidate);
+    }
+
+    bool isFull() const { return terms_.size() >= limit_; }
+    std::vector<std::string> take() && { return std::move(terms_); }
+
+private:
+    std::size_t limit_;
+    std::vector<std::string> terms_;
+    std::set<std::string, std::less<>> seen_;
+};
+
+void addTitleTerms(std::string_view title, Collector& collector) {
+    for (const std::string_view piece : piecesBetween(title, [](std::string_view c) { return !isLetterOrNumber(c); })) {
+        if (!isUppercase(Graphemes::prefix(piece, 1))) {
+            continue;
+        }
+        if (Graphemes::count(piece) <= 2 && CaseMapping::uppercased(piece) != piece) {
+            continue;
+        }
+        if (titleStopwords().contains(CaseMapping::lowercased(piece))) {
+            continue;
+        }
+        collector.add(piece);
+    }
+}
+
+bool startsWithCaseless(std::string_view text, std::size_t at, std::string_view lower) {
+    if (text.size() - at < lower.size()) {
+        return false;
+    }
+    for (std::size_t i = 0; i < lower.size(); ++i) {
+        const char c = text[at + i];
+        if ((c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c) != lower[i]) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// The end of a line-break tag at `at` ("<br", white space, an optional "/", ">"; "</p>";
+// "</div>"; letters in any case), or nothing.
+std::optional<std::size_t> lineBreakTagEnd(std::string_view text, std::size_t at) {
+    for (const std::string_view closing : {"</p>", "</div>"}) {
+        if (startsWithCaseless(text, at, closing)) {
+            return at + closing.size();
+        }
+    }
+    if (!startsWithCaseless(text, at, "<br")) {
+        return std::nullopt;
+    }
+    std::size_t end = at + 3;
+    while (end < text.size()) {
+        const Utf8::Scalar scalar = *Utf8::Scalars::Iterator(text, end);
+        if (!Whitespace::contains(Whitespace::Set::whiteSpace, scalar.value)) {
+            break;
+        }
+        end += scalar.length;
+    }
+    if (end < text.size() && text[end] == '/') {
+        ++end;
+    }
+    if (end < text.size() && text[end] == '>') {
+        return end + 1;
+    }
+    return std::nullopt;
+}
+
+// The description with the matches of the ICU patterns "(?i)<br\s*/?>|</p>|</div>" made line
+// feeds, and then those of "<[^>]+>" made spaces (entities stay). Scanned here rather than by
+// the regular-expression engine, whose set-up for each invitation costs more than the scan.
+std::string withoutMarkup(std::string_view details) {
+    if (details.find('<') == std::string_view::npos) {
+        return std::string(details);
+    }
+    std::string lines;
+    lines.reserve(details.size());
+    std::size_t copied = 0;
+    for (std::size_t at = details.find('<'); at != std::string_view::npos; at = details.find('<', at + 1)) {
+        if (const std::optional<std::size_t> end = lineBreakTagEnd(details, at)) {
+            lines.append(details.substr(copied, at - copied)).push_back('\n');
+            copied = *end;
+            at = *end - 1;
+        }
+    }
+    lines.append(details.substr(copied));
+
+    std::string out;
+    out.reserve(lines.size());
+    copied = 0;
+    for (std::size_t at = lines.find('<'); at != std::string::npos; at = lines.find('<', at + 1)) {
+        if (at + 1 == lines.size() || lines[at + 1] == '>') {
+            continue;
+        }
+        const std::size_t close = lines.find('>', at + 2);
+        if (close == std::string::npos) {
+            // No tag closes after here, so no later "<" starts one either.
+            break;
+        }
+        out.append(lines, copied, at - copied).push_back(' ');
+        copied = close + 1;
+        at = close;
+    }
+    out.append(lines, copied);
+    return out;
+}
+
+// Whether a labelled line may occur in `details`: a colon, and a label in any ASCII letter
+// case (no other character lower-cases to a label's letters). Most descriptions have neither,
+// and need no further reading.
+bool mayHoldLabel(std::string_view details) {
+    if (details.find(':') == std::string_view::npos) {
+        return false;
+    }
+    std::string lowered(details);
+    for (char& c : lowered) {
+        if (c >= 'A' && c <= 'Z') {
+            c = static_cast<char>(c - 'A' + 'a');
+        }
+    }
+    // Each label starts with one of these.
+    for (const std::string_view stem : {"company", "name", "spelling", "term", "acronym", "vocabulary", "product"}) {
+        if (lowered.find(stem) != std::string::npos) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void addDescriptionTerms(std::string_view details, Collector& collector) {
+    constexpr std::size_t kMaximumLines = 100;
+    if (!mayHoldLabel(details)) {
+        return;
+    }
+    const std::string text = withoutMarkup(details);
+    std::size_t lines = 0;
+    for (const std::string_view line : Whitespace::split(text, Whitespace::Set::newline)) {
+        if (line.empty()) {
+            continue;
+        }
+        if (++lines > kMaximumLines || collector.isFull()) {
+            return;
+        }
+        const std::vector<std::string_view> parts = splitOnce(line, ':');
+        if (parts.size() != 2) {
+            continue;
+        }
+        if (!labels().contains(CaseMapping::lowercased(Whitespace::trimmed(parts[0])))) {
+            continue;
+        }
+        const auto isValueSeparator = [](std::string_view c) { return c == "," || c == ";" || c == "\u2022"; };
+        for (const std::string_view value : piecesBetween(parts[1], isValueSeparator)) {
+            for (const std::string_view side : splitOnce(value, '=')) {
+                collector.add(side);
+            }
+        }
+    }
+}
+
+}  // namespace
+
+std::vector<std::string> terms(std::optional<std::string_view> title, std::optional<std::string_view> details,
+                               int limit) {
+    if (limit < 1) {
+        return {};
+    }
+    Collector collector(static_cast<std::size_t>(limit));
+    addTitleTerms(title.value_or(""), collector);
+    addDescriptionTerms(details.value_or(""), collector);
+    return std::move(collector).take();
+}
+
+}  // namespace nolt::CalendarInviteVocabulary

@@ -1,0 +1,64 @@
+// Reading the JSON bodies of calendar services the tolerant way both parsers share: the body
+// must be a JSON object, and below it every member is read by name and expected type, a
+// missing or mistyped member counting as absent. Views into a parsed document: valid while it
+// lives. Any thread.
+#pragma once
+
+#include "core/calendar/CalendarPage.h"
+#include "core/json/JSONArray.h"
+#include "core/json/JSONDocument.h"
+#include "core/json/JSONObject.h"
+
+#include <expected>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace nolt::CalendarResponseBody {
+
+// The parsed body, whose root is an object.
+std::expected<JSONDocument, CalendarParseError> parse(std::string_view body);
+
+std::optional<std::string_view> text(JSONObject object, std::string_view key);
+std::optional<JSONObject> object(JSONObject object, std::string_view key);
+std::optional<JSONArray> array(JSONObject object, std::string_view key);
+// The member is the boolean true.
+bool isTrue(JSONObject object, std::string_view key);
+
+// Each object element of the array member `key`, in order; other elements are skipped.
+template <class Visit>
+void forEachObject(JSONObject parent, std::string_view key, Visit visit) {
+    const std::optional<JSONArray> list = array(parent, key);
+    if (!list) {
+        return;
+    }
+    for (const JSONElement element : *list) {
+        if (const std::expected<JSONObject, JSONError> item = element.object()) {
+            visit(*item);
+        }
+    }
+}
+
+// One page of a listing: the array `listKey` of the body, each object element made an item by
+// `read` (JSONObject -> optional<Item>; nothing drops it), and the continuation text `nextKey`.
+template <class Item, class Read>
+std::expected<CalendarPage<Item>, CalendarParseError> page(std::string_view body, std::string_view listKey,
+                                                          std::string_view nextKey, Read read) {
+    const std::expected<JSONDocument, CalendarParseError> document = parse(body);
+    if (!document) {
+        return std::unexpected(document.error());
+    }
+    const JSONObject root = *document->root().object();
+    CalendarPage<Item> result;
+    forEachObject(root, listKey, [&](JSONObject item) {
+        if (std::optional<Item> made = read(item)) {
+            result.items.push_back(std::move(*made));
+        }
+    });
+    if (const std::optional<std::string_view> next = text(root, nextKey)) {
+        result.next = std::string(*next);
+    }
+    return result;
+}
+
+}  // namespace nolt::CalendarResponseBody

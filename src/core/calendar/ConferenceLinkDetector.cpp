@@ -1,0 +1,138 @@
+#include "core/calendar/ConferenceLinkDetector.h"
+
+#include "core/text/ConstantRegex.h"
+#include "core/text/Whitespace.h"
+
+#include <array>
+#include <string>
+
+namespace nolt::ConferenceLinkDetector {
+
+namespace {
+
+struct Pattern {
+    ConferenceLink::Kind kind;
+    // Lower-case text every match holds, to skip the search in texts without it.
+    std::string_view hostPart;
+    Regex regex;
+};
+
+const std::array<Pattern, 4>& patterns() {
+    static const std::array<Pattern, 4> compiled{{
+        {ConferenceLink::Kind::zoom, "zoom",
+         constantRegex(R"(https://(?:[a-z0-9-]+\.)?zoom(?:gov)?\.(?:us|com)/(?:j|my|s|w|wc/join)/[^\s<>"'()]+)",
+                       {.caseInsensitive = true})},
+        {ConferenceLink::Kind::meet, "meet.google.com",
+         constantRegex(R"(https://meet\.google\.com/[a-z]{3}-[a-z]{4}-[a-z]{3}(?:\?[^\s<>"'()]*)?)",
+                       {.caseInsensitive = true})},
+        {ConferenceLink::Kind::teams, "teams.",
+         constantRegex(R"(https://teams\.(?:microsoft|live)\.com/(?:l/meetup-join|meet|v2/\?meetingjoin)[^\s<>"'()]*)",
+                       {.caseInsensitive = true})},
+        {ConferenceLink::Kind::webex, ".webex.com",
+         constantRegex(
+             R"(https://[a-z0-9-]+\.webex\.com/(?:meet|join|[a-z0-9-]+/j\.php|wbxmjs/joinservice)[^\s<>"'()]*)",
+             {.caseInsensitive = true})},
+    }};
+    return compiled;
+}
+
+std::string withoutAmpEntities(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    std::size_t from = 0;
+    for (std::size_t at = text.find("&amp;"); at != std::string_view::npos; at = text.find("&amp;", from)) {
+        out.append(text.substr(from, at - from));
+        out.push_back('&');
+        from = at + 5;
+    }
+    out.append(text.substr(from));
+    return out;
+}
+
+// The text with ASCII letters lower-cased and every other byte kept, so positions match.
+std::string asciiLowered(std::string_view text) {
+    std::string out(text);
+    for (char& c : out) {
+        if (c >= 'A' && c <= 'Z') {
+            c = static_cast<char>(c - 'A' + 'a');
+        }
+    }
+    return out;
+}
+
+bool equalsASCIICaseless(std::string_view text, std::string_view lower) {
+    return text.size() == lower.size() && asciiLowered(text) == lower;
+}
+
+bool isTrailingPunctuation(char c) {
+    return c == '.' || c == ',' || c == ';' || c == ':' || c == '!' || c == '?' || c == ']' || c == '>';
+}
+
+}  // namespace
+
+std::optional<ConferenceLink> detect(std::string_view original) {
+    // Every link starts with the scheme: the search starts at its first occurrence, and only
+    // the patterns whose host occurs after it run.
+    const std::size_t schemeAt = asciiLowered(original).find("https://");
+    if (schemeAt == std::string::npos) {
+        return std::nullopt;
+    }
+    const std::string text = withoutAmpEntities(original.substr(schemeAt));
+    const std::string lowered = asciiLowered(text);
+    std::optional<ConferenceLink> best;
+    std::size_t bestStart = 0;
+    for (const Pattern& pattern : patterns()) {
+        if (lowered.find(pattern.hostPart) == std::string::npos) {
+            continue;
+        }
+        const std::optional<Regex::Match> match = pattern.regex.firstMatch(text);
+        if (!match) {
+            continue;
+        }
+        const TextRange range = match->range();
+        std::string_view candidate = range.of(text);
+        while (!candidate.empty() && isTrailingPunctuation(candidate.back())) {
+            candidate.remove_suffix(1);
+        }
+        if (!ConferenceLink::isURLText(candidate)) {
+            continue;
+        }
+        if (!best || range.begin < bestStart) {
+            best = ConferenceLink{.url = std::string(candidate), .kind = pattern.kind};
+            bestStart = range.begin;
+        }
+    }
+    return best;
+}
+
+std::optional<ConferenceLink> detect(std::span<const std::optional<std::string_view>> texts) {
+    for (const std::optional<std::string_view>& text : texts) {
+        if (!text || text->empty()) {
+            continue;
+        }
+        if (std::optional<ConferenceLink> link = detect(*text)) {
+            return link;
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<ConferenceLink> linkForJoinURL(std::optional<std::string_view> address) {
+    if (!address) {
+        return std::nullopt;
+    }
+    const std::string_view trimmed = Whitespace::trimmed(*address);
+    if (trimmed.empty() || !ConferenceLink::isURLText(trimmed)) {
+        return std::nullopt;
+    }
+    const std::string_view scheme = trimmed.substr(0, trimmed.find(':'));
+    if (!equalsASCIICaseless(scheme, "https") && !equalsASCIICaseless(scheme, "http")) {
+        return std::nullopt;
+    }
+    if (std::optional<ConferenceLink> link = detect(trimmed)) {
+        return link;
+    }
+    return ConferenceLink{.url = std::string(trimmed), .kind = ConferenceLink::Kind::other};
+}
+
+}  // namespace nolt::ConferenceLinkDetector

@@ -1,0 +1,270 @@
+#include "core/calendar/GoogleCalendarAPI.h"
+
+#include "core/calendar/CalendarInviteVocabulary.h"
+#include "core/calendar/CalendarResponseBody.h"
+#include "core/calendar/CalendarText.h"
+#include "core/calendar/ConferenceLinkDetector.h"
+#include "core/text/PercentEncoding.h"
+#include "core/text/CaseMapping.h"
+
+#include <array>
+#include <charconv>
+
+namespace nolt::GoogleCalendarAPI {
+
+namespace {
+
+using namespace CalendarResponseBody;
+
+constexpr std::string_view kHost = "https://www.googleapis.com";
+// Google gives calendars themselves addresses in this domain; such an organizer is no person.
+constexpr std::string_view kCalendarDomain = "calendar.google.com";
+// The characters of a URL path other than "/" and "@", left as they are in a path segment.
+constexpr std::string_view kPathSegmentCharacters = "!$&'()*+,;=:";
+
+std::string queryValue(std::string_view value) { return PercentEncoding::encoded(value); }
+
+std::string utcText(Timestamp time) { return time.iso8601().value_or("1970-01-01T00:00:00Z"); }
+
+CalendarResponse response(std::optional<std::string_view> text) {
+    for (const CalendarResponse* known : {&CalendarResponse::accepted, &CalendarResponse::declined,
+                                          &CalendarResponse::tentative, &CalendarResponse::needsAction}) {
+        if (text == known->rawValue) {
+            return *known;
+        }
+    }
+    return CalendarResponse::unknown;
+}
+
+// Midnight at the start of the date in the first ten characters of `text`, in `zone`.
+std::optional<Timestamp> day(std::optional<std::string_view> text, const TimeZone& zone) {
+    if (!text || text->size() < 10) {
+        return std::nullopt;
+    }
+    const std::string_view date = text->substr(0, 10);
+    std::array<int, 3> fields{};
+    std::size_t count = 0;
+    std::size_t from = 0;
+    while (from <= date.size()) {
+        const std::size_t end = std::min(date.find('-', from), date.size());
+        const std::string_view piece = date.substr(from, end - from);
+        int value = 0;
+        const std::from_chars_result parsed = std::from_chars(piece.data(), piece.data() + piece.size(), value);
+        if (!piece.empty() && parsed.ec == std::errc() && parsed.ptr == piece.data() + piece.size()) {
+            if (count == fields.size()) {
+                return std::nullopt;
+            }
+            fields[count++] = value;
+        }
+        from = end + 1;
+    }
+    if (count != fields.size()) {
+        return std::nullopt;
+    }
+    const CivilTime midnight{.year = fields[0], .month = fields[1], .day = fields[2]};
+    if (!midnight.isValid()) {
+        return std::nullopt;
+    }
+    return zone.instant(midnight);
+}
+
+std::optional<Timestamp> dateTime(std::optional<std::string_view> text) {
+    if (!text) {
+        return std::nullopt;
+    }
+    std::optional<Timestamp> time = Timestamp::fromISO8601(*text, Timestamp::FractionalSeconds::forbidden);
+    if (!time) {
+        time = Timestamp::fromISO8601(*text, Timestamp::FractionalSeconds::allowed);
+    }
+    return time;
+}
+
+CalendarAttendee attendee(JSONObject item) {
+    return CalendarAttendee::normalized(text(item, "displayName"), text(item, "email"),
+                                        response(text(item, "responseStatus")), isTrue(item, "organizer"),
+                                        isTrue(item, "self"), isTrue(item, "resource"));
+}
+
+void addOrganizer(const std::optional<JSONObject>& organizer, std::vector<CalendarAttendee>& attendees) {
+    if (attendees.empty() || !organizer) {
+        return;
+    }
+    const std::optional<std::string_view> email = text(*organizer, "email");
+    if (!email) {
+        return;
+    }
+    const std::string lowered = CaseMapping::lowercased(*email);
+    for (const CalendarAttendee& listed : attendees) {
+        if (listed.email == lowered) {
+            return;
+        }
+    }
+    if (email->ends_with(kCalendarDomain)) {
+        return;
+    }
+    attendees.insert(attendees.begin(),
+                     CalendarAttendee::normalized(text(*organizer, "displayName"), email, CalendarResponse::accepted,
+                                                  true, isTrue(*organizer, "self"), false));
+}
+
+CalendarResponse selfResponse(const std::vector<CalendarAttendee>& attendees,
+                              const std::optional<JSONObject>& organizer) {
+    for (const CalendarAttendee& listed : attendees) {
+        if (listed.isSelf) {
+            return listed.response;
+        }
+    }
+    if (organizer && isTrue(*organizer, "self")) {
+        return CalendarResponse::accepted;
+    }
+    return attendees.empty() ? CalendarResponse::accepted : CalendarResponse::unknown;
+}
+
+std::optional<ConferenceLink> conference(JSONObject item) {
+    if (const std::optional<JSONObject> data = object(item, "conferenceData")) {
+        std::optional<std::optional<std::string_view>> video;
+        forEachObject(*data, "entryPoints", [&](JSONObject entry) {
+            if (!video && text(entry, "entryPointType") == "video") {
+                video = text(entry, "uri");
+            }
+        });
+        if (video) {
+            if (std::optional<ConferenceLink> link = ConferenceLinkDetector::linkForJoinURL(*video)) {
+                return link;
+            }
+        }
+    }
+    if (std::optional<ConferenceLink> link = ConferenceLinkDetector::linkForJoinURL(text(item, "hangoutLink"))) {
+        return link;
+    }
+    const std::array<std::optional<std::string_view>, 2> texts{text(item, "location"), text(item, "description")};
+    return ConferenceLinkDetector::detect(texts);
+}
+
+CalendarEvent::Status status(std::optional<std::string_view> text) {
+    if (text == "cancelled") {
+        return CalendarEvent::Status::cancelled;
+    }
+    if (text == "tentative") {
+        return CalendarEvent::Status::tentative;
+    }
+    return CalendarEvent::Status::confirmed;
+}
+
+struct Source {
+    std::string_view accountID;
+    std::string_view calendarID;
+    std::optional<std::string_view> calendarName;
+    const TimeZone& zone;
+};
+
+std::optional<CalendarEvent> event(JSONObject item, const Source& source) {
+    const std::optional<std::string_view> id = text(item, "id");
+    if (!id) {
+        return std::nullopt;
+    }
+    if (const std::optional<std::string_view> type = text(item, "eventType"); type && isSkippedType(*type)) {
+        return std::nullopt;
+    }
+    const std::optional<JSONObject> startObject = object(item, "start");
+    const std::optional<JSONObject> endObject = object(item, "end");
+    const auto member = [](const std::optional<JSONObject>& parent, std::string_view key) {
+        return parent ? text(*parent, key) : std::nullopt;
+    };
+    const bool allDay = startObject && startObject->find("date") && !startObject->find("dateTime");
+    const std::optional<Timestamp> start =
+        allDay ? day(member(startObject, "date"), source.zone) : dateTime(member(startObject, "dateTime"));
+    if (!start) {
+        return std::nullopt;
+    }
+    const std::optional<Timestamp> end =
+        allDay ? day(member(endObject, "date"), source.zone) : dateTime(member(endObject, "dateTime"));
+
+    std::vector<CalendarAttendee> attendees;
+    forEachObject(item, "attendees", [&](JSONObject listed) { attendees.push_back(attendee(listed)); });
+    const std::optional<JSONObject> organizer = object(item, "organizer");
+    addOrganizer(organizer, attendees);
+
+    const std::optional<std::string_view> summary = text(item, "summary");
+    const std::optional<std::string_view> recurring = text(item, "recurringEventId");
+    CalendarEvent event;
+    event.id = std::string(*id);
+    event.provider = CalendarProviderKind::google;
+    event.accountID = std::string(source.accountID);
+    event.calendarID = std::string(source.calendarID);
+    event.calendarName = source.calendarName ? std::optional<std::string>(*source.calendarName) : std::nullopt;
+    event.title = std::string(summary.value_or(""));
+    event.start = *start;
+    event.end = std::max(end.value_or(*start), *start);
+    event.isAllDay = allDay;
+    event.status = status(text(item, "status"));
+    event.selfResponse = selfResponse(attendees, organizer);
+    event.attendees = std::move(attendees);
+    event.conference = conference(item);
+    event.contextTerms = CalendarInviteVocabulary::terms(summary, text(item, "description"), 40);
+    event.seriesID = recurring ? std::optional<std::string>(*recurring) : std::nullopt;
+    event.icalUID = CalendarText::clean(text(item, "iCalUID"));
+    return event;
+}
+
+}  // namespace
+
+bool isSkippedType(std::string_view eventType) {
+    return eventType == "workingLocation" || eventType == "outOfOffice" || eventType == "focusTime";
+}
+
+std::string calendarListURL(std::optional<std::string_view> pageToken) {
+    std::string url = std::string(kHost) + "/calendar/v3/users/me/calendarList?minAccessRole=reader&maxResults=250";
+    if (pageToken) {
+        url += "&pageToken=" + queryValue(*pageToken);
+    }
+    return url;
+}
+
+std::string eventsURL(std::string_view calendarID, Timestamp from, Timestamp to,
+                      std::optional<std::string_view> pageToken) {
+    std::string url = std::string(kHost) + "/calendar/v3/calendars/" +
+                      PercentEncoding::encoded(calendarID, kPathSegmentCharacters) +
+                      "/events?singleEvents=true&orderBy=startTime&timeMin=" + utcText(from) +
+                      "&timeMax=" + utcText(to) + "&maxResults=250";
+    if (pageToken) {
+        url += "&pageToken=" + queryValue(*pageToken);
+    }
+    return url;
+}
+
+std::expected<CalendarList, CalendarParseError> calendars(std::string_view body) {
+    std::optional<std::string> primaryID;
+    std::expected<CalendarPage<CalendarInfo>, CalendarParseError> read =
+        page<CalendarInfo>(body, "items", "nextPageToken", [&](JSONObject item) -> std::optional<CalendarInfo> {
+            const std::optional<std::string_view> id = text(item, "id");
+            if (!id) {
+                return std::nullopt;
+            }
+            CalendarInfo info{.id = std::string(*id), .name = {}, .isPrimary = isTrue(item, "primary"),
+                              .selectedByDefault = false};
+            if (info.isPrimary) {
+                primaryID = info.id;
+            }
+            info.name = CalendarText::clean(text(item, "summaryOverride"))
+                            .or_else([&] { return CalendarText::clean(text(item, "summary")); })
+                            .value_or(info.id);
+            info.selectedByDefault = info.isPrimary || text(item, "accessRole") == "owner";
+            return info;
+        });
+    if (!read) {
+        return std::unexpected(read.error());
+    }
+    return CalendarList{.page = std::move(*read), .primaryID = std::move(primaryID)};
+}
+
+std::expected<CalendarPage<CalendarEvent>, CalendarParseError> events(std::string_view body,
+                                                                      std::string_view accountID,
+                                                                      std::string_view calendarID,
+                                                                      std::optional<std::string_view> calendarName,
+                                                                      const TimeZone& zone) {
+    const Source source{accountID, calendarID, calendarName, zone};
+    return page<CalendarEvent>(body, "items", "nextPageToken", [&](JSONObject item) { return event(item, source); });
+}
+
+}  // namespace nolt::GoogleCalendarAPI
