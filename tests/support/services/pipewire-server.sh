@@ -53,9 +53,11 @@ tries=0
 until pactl set-default-sink speakers 2>/dev/null && pactl set-default-source room.monitor 2>/dev/null &&
     [ "$(pactl get-default-sink)" = speakers ] && [ "$(pactl get-default-source)" = room.monitor ]; do
     tries=$((tries + 1))
-    if [ $tries -gt 300 ]; then
+    # The session manager can be slow to settle on a loaded machine: give it a minute.
+    if [ $tries -gt 600 ]; then
         echo "pipewire-server: the null sinks did not become the defaults:" >&2
         pactl list short sinks >&2; pactl list short sources >&2
+        cat "$dir/wireplumber.log" >&2 2>/dev/null || true
         exit 1
     fi
     sleep 0.1
