@@ -52,7 +52,7 @@ inline std::vector<LibraryIndex::Claim> claims(SQLiteDatabase& database, const L
     }
     const std::string columns =
         "m.id, m.title, m.date, c.ord, c.claim_key, c.kind, c.text, c.state, c.passage_id, c.passage_seconds, "
-        "c.passage_text, c.passage_source";
+        "c.passage_text, c.passage_source, c.by_assistant";
     const std::string sql =
         expression ? "SELECT " + columns +
                          ", bm25(entries) FROM entries JOIN meetings m ON m.mkey = entries.rowid / 1000000 "
@@ -83,7 +83,8 @@ inline std::vector<LibraryIndex::Claim> claims(SQLiteDatabase& database, const L
                                             Timestamp(row.real(2).value_or(0)), std::string(row.text(4).value_or("")),
                                             *kind, std::string(row.text(6).value_or("")), *state,
                                             static_cast<int>(row.int64(3).value_or(0)), uuidAt(row, 8), row.real(9),
-                                            textAt(row, 10), textAt(row, 11), -row.real(12).value_or(0)});
+                                            textAt(row, 10), textAt(row, 11), -row.real(13).value_or(0),
+                                            row.int64(12).value_or(0) == 1});
     });
     if (!read) {
         throw std::runtime_error(read.error().message());
@@ -247,7 +248,8 @@ inline std::vector<LibraryIndex::MeetingHit> search(SQLiteDatabase& database, st
         LibraryIndex::MeetingHit result = meeting->hit;
         for (const Scored& entry : shown) {
             const auto hit = database.forEachRow(
-                "SELECT ref, state, seconds, source, text, snippet(entries, 0, '', '', '…', 40)\n"
+                "SELECT ref, state, seconds, source, text, snippet(entries, 0, '', '', '…', 40),\n"
+                "(SELECT by_assistant FROM claims WHERE mkey = entries.rowid / 1000000 AND ord = CAST(entries.ref AS INTEGER))\n"
                 "FROM entries WHERE entries MATCH ? AND rowid = ?",
                 {std::string_view(*expression), entry.rowid}, [&](const Row& row) {
                     LibraryIndex::Hit h;
@@ -268,6 +270,7 @@ inline std::vector<LibraryIndex::MeetingHit> search(SQLiteDatabase& database, st
                         h.passageID = uuidAt(row, 0);
                     }
                     h.meetingSeconds = row.real(2);
+                    h.confirmedByAssistant = entry.kind == Kind::claim && row.int64(6).value_or(0) == 1;
                     result.hits.push_back(std::move(h));
                 });
             if (!hit) {

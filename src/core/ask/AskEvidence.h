@@ -50,6 +50,8 @@ struct AskEvidence {
     std::string id;
     Kind kind = Kind::note;
     std::optional<VerificationState> state;  // statements only
+    // An unverified statement confirmed at an assistant's request, never a person's check.
+    bool confirmedByAssistant = false;
     std::string text;
     UUID meetingID;
     std::string meetingTitle;

@@ -172,6 +172,7 @@ std::optional<AskEvidence> LibraryAsk::evidence(const LibraryIndex::Hit& hit, co
             item.id += "claimtext|" + textHash(hit.text);
             item.kind = hit.claimKind ? statementKind(*hit.claimKind) : AskEvidence::Kind::note;
             item.state = hit.state.value_or(VerificationState::unverified);
+            item.confirmedByAssistant = hit.confirmedByAssistant;
             item.score = hit.score / 4.5;
             break;
         case EntryKind::roughNote:
@@ -243,6 +244,7 @@ LibraryAsk::Result<AskEvidence> LibraryAsk::statementItem(LibraryIndex& index, c
     item.id = fmt::format("{}||claim|{}", claim.meetingID.text(), claim.order);
     item.kind = statementKind(claim.kind);
     item.state = claim.state;
+    item.confirmedByAssistant = claim.confirmedByAssistant;
     item.text = claim.text;
     setMeeting(item, claim.meetingID, claim.meetingTitle, claim.meetingDate, facts, demo);
     item.score = claim.relevance > 0 ? claim.relevance : 0;

@@ -1,6 +1,7 @@
 #include "core/ask/LibraryAskPrompt.h"
 
 #include "core/ask/ClaimVerification.h"
+#include "core/notes/NoteEvidence.h"
 #include "core/text/AudioTimeText.h"
 #include "core/text/Graphemes.h"
 #include "core/text/MarkdownText.h"
@@ -59,7 +60,13 @@ std::string cleaned(std::string_view text, long long limit) {
 }
 
 std::string statePart(const AskEvidence& evidence) {
-    return evidence.isConfirmed() ? ", confirmed by a person against the recording" : ", unverified AI summary";
+    if (evidence.isConfirmed()) {
+        return ", confirmed by a person against the recording";
+    }
+    if (evidence.confirmedByAssistant) {
+        return ", unverified AI summary, " + std::string(NoteEvidence::assistantMark);
+    }
+    return ", unverified AI summary";
 }
 
 }  // namespace

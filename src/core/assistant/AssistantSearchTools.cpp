@@ -201,7 +201,7 @@ AssistantTools::Result AssistantTools::findClaims(IndexedClaim::Kind kind, const
     for (const LibraryIndex::Claim& claim : *claims) {
         lines.push_back("");
         lines.push_back("- " + MarkdownText::line(claim.text));
-        lines.push_back("  " + std::string(AssistantToolText::stateMark(claim.state)));
+        lines.push_back("  " + std::string(AssistantToolText::stateMark(claim.state, claim.confirmedByAssistant)));
         lines.push_back(fmt::format("  Meeting: {} \u2014 {} (meeting_id {})", MarkdownText::line(claim.meetingTitle),
                                     AssistantToolText::day(claim.meetingDate, zone_), claim.meetingID.text()));
         MCPValue result =
@@ -211,7 +211,7 @@ AssistantTools::Result AssistantTools::findClaims(IndexedClaim::Kind kind, const
                               {"text", claim.text},
                               {"kind", std::string(AssistantToolText::kindText(claim.kind))},
                               {"verification", std::string(AssistantToolText::stateText(claim.state))},
-                              {"verification_label", std::string(AssistantToolText::stateMark(claim.state))}});
+                              {"verification_label", std::string(AssistantToolText::stateMark(claim.state, claim.confirmedByAssistant))}});
         auto passage = (*index)->sourcePassage(claim);
         if (!passage) {
             return std::unexpected(AssistantToolError::library(passage.error().message()));

@@ -58,7 +58,10 @@ std::string_view kindText(IndexedClaim::Kind kind) { return IndexedClaim::kindTe
 
 std::string_view stateText(IndexedClaim::State state) { return IndexedClaim::stateText(state); }
 
-std::string_view stateMark(IndexedClaim::State state) { return state.label(); }
+std::string_view stateMark(IndexedClaim::State state, bool confirmedByAssistant) {
+    return state == IndexedClaim::State::unverified && confirmedByAssistant ? NoteEvidence::assistantMark
+                                                                            : state.label();
+}
 
 std::string describe(const LibraryIndex::Hit& hit) {
     const std::string x = oneLine(hit.excerpt, 400);
@@ -73,7 +76,8 @@ std::string describe(const LibraryIndex::Hit& hit) {
         } else if (hit.claimKind == IndexedClaim::Kind::action) {
             label = "Action";
         }
-        return fmt::format("[AI note \u00B7 {} \u00B7 {}] {} \u2014 {}", label, stateText(state), x, stateMark(state));
+        return fmt::format("[AI note \u00B7 {} \u00B7 {}] {} \u2014 {}", label, stateText(state), x,
+                           stateMark(state, hit.confirmedByAssistant));
     }
     case Kind::notes: return "[AI notes \u00B7 unverified] " + x;
     case Kind::roughNote: return "[Person's own notes] " + x;

@@ -39,8 +39,9 @@ std::string tagsAndFolderLine(const std::vector<std::string>& tags, const std::o
 // "flagged_not_supported".
 std::string_view kindText(IndexedClaim::Kind kind);
 std::string_view stateText(IndexedClaim::State state);
-// The statement marks of the search answers ("✓ confirmed by a person against the recording").
-std::string_view stateMark(IndexedClaim::State state);
+// The statement marks of the search answers ("✓ confirmed by a person against the recording");
+// an unverified statement confirmed at an assistant's request gets NoteEvidence's assistant mark.
+std::string_view stateMark(IndexedClaim::State state, bool confirmedByAssistant);
 // "nolt://meeting/<ID>".
 std::string meetingLink(const UUID& id);
 

@@ -34,7 +34,7 @@ struct IndexedClaim {
     std::optional<double> passageMeetingSeconds;
     // The statement's position in the notes, from 0.
     int order = 0;
-    // Unverified, but an assistant filed a confirmation that still holds (not stored in the index).
+    // Unverified, but an assistant filed a confirmation that still holds.
     bool confirmedByAssistant = false;
 
     static std::string_view kindText(Kind kind);

@@ -7,9 +7,9 @@
 
 namespace nolt::IndexSchema {
 
-// 3 adds the link from each statement's full-text entry to its statement and each entry's
-// kind beside its text; a file of an older
-// version is emptied and rebuilt on opening.
+// 3 adds the link from each statement's full-text entry to its statement, each entry's kind
+// beside its text, and whether a statement was confirmed at an assistant's request; a file of
+// an older version is emptied and rebuilt on opening.
 inline constexpr const char* version = "3";
 
 // Run on every new connection, in this order. The journal size limit keeps the write-ahead
@@ -45,7 +45,7 @@ inline constexpr const char* schema =
     "CREATE INDEX IF NOT EXISTS tags_key ON tags(tag_key);"
     "CREATE TABLE IF NOT EXISTS claims(mkey INTEGER NOT NULL, ord INTEGER NOT NULL, claim_key TEXT NOT NULL, "
     "kind TEXT NOT NULL, text TEXT NOT NULL, state TEXT NOT NULL, passage_id TEXT, passage_seconds REAL, "
-    "passage_text TEXT, passage_source TEXT, PRIMARY KEY(mkey, ord));"
+    "passage_text TEXT, passage_source TEXT, by_assistant INTEGER NOT NULL DEFAULT 0, PRIMARY KEY(mkey, ord));"
     "CREATE INDEX IF NOT EXISTS claims_kind ON claims(kind, state);"
     // The statement (its `ord`) behind each "claim" entry, by the entry's row id: statement
     // searches join it instead of reading each matching entry's whole row to learn its kind.

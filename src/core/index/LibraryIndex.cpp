@@ -86,6 +86,7 @@ LibraryIndex::Result<std::unique_ptr<LibraryIndex>> LibraryIndex::open(LibraryRe
     }
     std::unique_ptr<LibraryIndex> index(
         new LibraryIndex(std::move(reader), std::move(file), autoRepair, std::move(verifier)));
+    index->session_ = IndexSession::open(index->url_);
     Result<void> opened = index->openConnection();
     if (!opened) {
         // Only a damaged file is repaired; a busy or unopenable one is somebody else's, or
@@ -131,18 +132,25 @@ LibraryIndex::Result<void> LibraryIndex::openConnection() {
     if (version && *version != IndexSchema::version) {
         return std::unexpected(Failure{SQLITE_CORRUPT, "index schema " + *version});
     }
-    bool ok = false;
-    Result<void> checked = database.forEachRow("PRAGMA quick_check", {}, [&](const SQLiteDatabase::Row& row) {
-        ok = ok || row.text(0) == std::optional<std::string_view>("ok");
-    });
-    if (!checked) {
-        return checked;
-    }
-    if (!ok) {
-        return std::unexpected(Failure{SQLITE_CORRUPT, "quick_check failed"});
+    if (!session_ || session_->needsCheck()) {
+        bool ok = false;
+        Result<void> checked = database.forEachRow("PRAGMA quick_check", {}, [&](const SQLiteDatabase::Row& row) {
+            ok = ok || row.text(0) == std::optional<std::string_view>("ok");
+        });
+        if (!checked) {
+            return checked;
+        }
+        if (!ok) {
+            return std::unexpected(Failure{SQLITE_CORRUPT, "quick_check failed"});
+        }
     }
     if (Result<void> schema = database.execute(IndexSchema::schema); !schema) {
         return schema;
+    }
+    // Files written before the assistant confirmation was stored carry the same version but
+    // lack its column: they are rebuilt like a file of an older version.
+    if (!database.prepare("SELECT by_assistant FROM claims LIMIT 0")) {
+        return std::unexpected(Failure{SQLITE_CORRUPT, "index schema 3 without assistant confirmations"});
     }
     if (Result<void> rank = BM25Function::install(database); !rank) {
         return rank;
@@ -152,6 +160,9 @@ LibraryIndex::Result<void> LibraryIndex::openConnection() {
     }
     database_ = std::move(*opened);
     storedCopy_.reset();
+    if (session_) {
+        session_->checked();
+    }
     return {};
 }
 
@@ -168,6 +179,10 @@ LibraryIndex::Result<void> LibraryIndex::reset() {
         return emptied;
     }
     raw->close();
+    // An emptied file has nothing left to check.
+    if (session_) {
+        session_->checked();
+    }
     return openConnection();
 }
 

@@ -17,6 +17,7 @@
 #include "core/base/Timestamp.h"
 #include "core/base/UUID.h"
 #include "core/index/ClaimVerifier.h"
+#include "core/index/IndexSession.h"
 #include "core/storage/LibraryMeeting.h"
 #include "core/index/SQLiteDatabase.h"
 #include "core/storage/LibraryReader.h"
@@ -100,6 +101,8 @@ public:
         std::optional<double> meetingSeconds;
         std::optional<std::string> source;
         double score = 0;
+        // A statement confirmed at an assistant's request: still unverified, marked apart.
+        bool confirmedByAssistant = false;
         bool operator==(const Hit&) const = default;
     };
 
@@ -146,6 +149,8 @@ public:
         std::optional<std::string> passageText;
         std::optional<std::string> passageSource;
         double relevance = 0;  // minus the statement entry's bm25; 0 without a query
+        // Still unverified, but confirmed at an assistant's request.
+        bool confirmedByAssistant = false;
         bool operator==(const Claim&) const = default;
     };
 
@@ -172,7 +177,8 @@ public:
     // local/index.sqlite under its root, creating the parent folder. With `autoRepair`, an
     // opening that finds the file damaged (not a database, a damaged format, another schema
     // version, a failed quick check) empties it in place and opens it again; a busy or
-    // unopenable file fails either way. `verifier` gives each meeting's statements; without
+    // unopenable file fails either way. The quick check runs only when the file's last session
+    // may not have ended cleanly (IndexSession); damage met later by a query is repaired then. `verifier` gives each meeting's statements; without
     // one, meetings are indexed without statements.
     static Result<std::unique_ptr<LibraryIndex>> open(LibraryReader reader, std::optional<std::filesystem::path> url,
                                                       bool autoRepair,
@@ -290,7 +296,8 @@ private:
                                                  const Filters& filters, const SearchOptions& options);
     Result<std::vector<MeetingHit>> filterOnlyListing(SQLiteDatabase& database, const Filters& filters,
                                                       const SearchOptions& options);
-    // A hit from a row of ref, state, seconds, source, text and snippet.
+    // A hit from a row of ref, state, seconds, source, text, snippet and the statement's
+    // assistant confirmation.
     static Hit hitOf(const SQLiteDatabase::Row& row, EntryKind kind, double score);
     Result<std::optional<Hit>> bestPassage(SQLiteDatabase& database, const UUID& meetingID,
                                            const std::string& expression);
@@ -300,6 +307,8 @@ private:
     bool autoRepair_;
     std::shared_ptr<const ClaimVerifier> verifier_;
     mutable std::recursive_mutex mutex_;
+    // Outlives the connection, so that a clean end is marked only once it is closed.
+    std::optional<IndexSession> session_;
     std::optional<SQLiteDatabase> database_;
     int recoveries_ = 0;
     // Meeting files that could not be read, by the fingerprint they had then.

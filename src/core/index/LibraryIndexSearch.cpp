@@ -200,6 +200,7 @@ LibraryIndex::Hit LibraryIndex::hitOf(const Row& row, EntryKind kind, double sco
         hit.passageID = ref ? UUID::parse(*ref) : std::nullopt;
     }
     hit.meetingSeconds = row.real(2);
+    hit.confirmedByAssistant = kind == Kind::claim && row.int64(6).value_or(0) == 1;
     return hit;
 }
 
@@ -323,8 +324,10 @@ LibraryIndex::Result<std::vector<LibraryIndex::MeetingHit>> LibraryIndex::ranked
     ranked.resize(std::min(ranked.size(), static_cast<std::size_t>(std::max(1, options.limit))));
 
     Result<SQLiteDatabase::Statement*> hitStatement =
-        database.prepare("SELECT ref, state, seconds, source, text, snippet(entries, 0, '', '', '…', 40)\n"
-                         "FROM entries WHERE entries MATCH ? AND rowid = ?");
+        database.prepare("SELECT ref, state, seconds, source, text, snippet(entries, 0, '', '', '…', 40),\n"
+                         "(SELECT c.by_assistant FROM claim_entries l JOIN claims c ON c.mkey = ?2 / 1000000 "
+                         "AND c.ord = l.ord WHERE l.entry = ?2)\n"
+                         "FROM entries WHERE entries MATCH ?1 AND rowid = ?2");
     if (!hitStatement) {
         return std::unexpected(hitStatement.error());
     }

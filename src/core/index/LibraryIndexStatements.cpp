@@ -31,7 +31,7 @@ std::optional<Timestamp> dateAt(const Row& row, int column) {
 
 constexpr const char* kClaimColumns =
     "m.id, m.title, m.date, c.ord, c.claim_key, c.kind, c.text, c.state, c.passage_id, c.passage_seconds, "
-    "c.passage_text, c.passage_source";
+    "c.passage_text, c.passage_source, c.by_assistant";
 
 }  // namespace
 
@@ -92,7 +92,8 @@ LibraryIndex::Result<std::vector<LibraryIndex::Claim>> LibraryIndex::claims(cons
                                    row.real(9),
                                    ownedText(row, 10),
                                    ownedText(row, 11),
-                                   -row.real(12).value_or(0)});
+                                   -row.real(13).value_or(0),
+                                   row.int64(12).value_or(0) == 1});
             return claims.size() < limit;
         });
         if (!read) {

@@ -388,7 +388,7 @@ LibraryIndex::Result<void> LibraryIndex::write(SQLiteDatabase& database, const L
 
     Result<SQLiteDatabase::Statement*> claimRow = database.prepare(
         "INSERT INTO claims(mkey, ord, claim_key, kind, text, state, passage_id, passage_seconds, passage_text, "
-        "passage_source) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+        "passage_source, by_assistant) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
     if (!claimRow) {
         return std::unexpected(claimRow.error());
     }
@@ -402,7 +402,8 @@ LibraryIndex::Result<void> LibraryIndex::write(SQLiteDatabase& database, const L
         if (Result<void> done = (*claimRow)->run({key, std::int64_t{claim.order}, text(claim.claimKey),
                                                   IndexedClaim::kindText(claim.kind), text(claim.text),
                                                   IndexedClaim::stateText(claim.state), optionalText(passageID),
-                                                  seconds, passageText, passageSource});
+                                                  seconds, passageText, passageSource,
+                                                  std::int64_t{claim.confirmedByAssistant ? 1 : 0}});
             !done) {
             return done;
         }

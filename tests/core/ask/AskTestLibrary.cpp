@@ -72,6 +72,9 @@ std::string AskTestMeeting::json() const {
             writer.key("orphanedAt");
             writer.number(link.orphanedAt->secondsSinceReferenceDate());
         }
+        if (link.byAssistant) {
+            member(writer, "confirmedByAssistant", *link.byAssistant);
+        }
         writer.endObject();
     }
     writer.endArray();

@@ -23,6 +23,8 @@ struct AskTestMeeting {
         std::string claimKey;
         UUID segmentID;
         std::optional<Timestamp> orphanedAt;
+        // The assistant that filed it ("confirmedByAssistant"); none for a person's link.
+        std::optional<std::string> byAssistant;
     };
     struct Attachment {
         std::string displayName;

@@ -50,12 +50,16 @@ TEST(LibraryAskPromptTest, LabelsByKindAndState) {
         AskEvidence evidence;
         std::string_view label;
     };
+    AskEvidence byAssistant = item("d", Kind::decision, VerificationState::unverified, "");
+    byAssistant.confirmedByAssistant = true;
     AskEvidence named = item("a", Kind::attachment, std::nullopt, "");
     named.attachmentName = " Plan \"v2\".pdf";
     const Case cases[] = {
         {item("d", Kind::decision, VerificationState::confirmed, ""),
          "Decision, confirmed by a person against the recording"},
         {item("d", Kind::decision, VerificationState::unverified, ""), "Decision, unverified AI summary"},
+        {byAssistant,
+         "Decision, unverified AI summary, \u26A0\uFE0E confirmed by an assistant, not checked by a person"},
         {item("a", Kind::action, VerificationState::confirmed, ""),
          "Action item, confirmed by a person against the recording"},
         {item("a", Kind::action, std::nullopt, ""), "Action item, unverified AI summary"},

@@ -159,6 +159,29 @@ TEST_F(LibraryAskTest, ConfirmedStatementsComeFirstWithTheirPassage) {
     EXPECT_EQ(answer.decisions[1].title, "New");
 }
 
+// A statement an assistant confirmed stays unverified, carries the assistant's mark into the
+// instant answer and the written answer's sources, and is hidden by "confirmed only".
+TEST_F(LibraryAskTest, AnAssistantsConfirmationStaysUnverifiedAndIsMarked) {
+    AskTestMeeting meeting = pricingMeeting("Pricing", 1);
+    meeting.links.push_back({key(meeting, 0), meeting.passages[0].id, std::nullopt, "Claude"});
+    library_.write(meeting);
+
+    const InstantAnswer answer = instant("pricing decisions");
+    ASSERT_EQ(answer.decisions.size(), 1u);
+    const AskEvidence& decision = answer.decisions[0].items[0];
+    EXPECT_EQ(decision.state, VerificationState::unverified);
+    EXPECT_TRUE(decision.confirmedByAssistant);
+    ASSERT_EQ(texts(answer.actions), (std::vector<std::string>{"Ana sends the pricing deck."}));
+    EXPECT_FALSE(answer.actions[0].items[0].confirmedByAssistant);
+    EXPECT_TRUE(instant("pricing decisions", AskFilters{.confirmedOnly = true}).decisions.empty());
+
+    const std::vector<AskEvidence> found = sources("What did we decide about pricing?", {}, true, {10, 10});
+    const auto kept = std::ranges::find(found, std::string("Keep pricing flat for the beta."), &AskEvidence::text);
+    ASSERT_NE(kept, found.end()) << ::testing::PrintToString(texts(found));
+    EXPECT_TRUE(kept->confirmedByAssistant);
+    EXPECT_FALSE(kept->isConfirmed());
+}
+
 TEST_F(LibraryAskTest, ConfirmedOnlyHidesAndCountsUnconfirmedStatements) {
     AskTestMeeting meeting = pricingMeeting("Pricing", 1);
     meeting.enhancedNotes =

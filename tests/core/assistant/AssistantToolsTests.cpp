@@ -358,6 +358,26 @@ TEST_F(AssistantToolsTest, AnAssistantsConfirmationIsShownAsSuch) {
     const MCPValue& statement = (*answer->structured["claims"]->array())[0];
     EXPECT_EQ(*statement["verification"]->string(), "unverified");
     EXPECT_EQ(statement["confirmed_by_assistant"]->boolean(), true);
+
+    // The index's readers mark it the same way.
+    const auto decisions = checked.call("find_decisions", *MCPValue::parse(R"({"confirmed_only":false})")->object());
+    ASSERT_TRUE(decisions) << decisions.error().message;
+    EXPECT_NE(decisions->text.find("- Price stays at ten euros.\n  " + std::string(NoteEvidence::assistantMark)),
+              std::string::npos)
+        << decisions->text;
+    const MCPValue& decision = (*decisions->structured["results"]->array())[0];
+    EXPECT_EQ(*decision["verification"]->string(), "unverified");
+    EXPECT_EQ(*decision["verification_label"]->string(), NoteEvidence::assistantMark);
+    const auto confirmed = checked.call("find_decisions", *MCPValue::parse("{}")->object());
+    ASSERT_TRUE(confirmed) << confirmed.error().message;
+    EXPECT_EQ(confirmed->text.find("Price stays"), std::string::npos) << confirmed->text;
+
+    const auto found = checked.call("search_meetings", *MCPValue::parse(R"({"query":"ten euros"})")->object());
+    ASSERT_TRUE(found) << found.error().message;
+    EXPECT_NE(found->text.find("[AI note \u00B7 Decision \u00B7 unverified] Price stays at ten euros. \u2014 " +
+                               std::string(NoteEvidence::assistantMark)),
+              std::string::npos)
+        << found->text;
 }
 
 }  // namespace

@@ -81,6 +81,9 @@ test::TestMeeting generatedMeeting(Words& words, int number) {
         meeting.transcript += meeting.passages.back().text + "\n";
     }
     meeting.evidence = {{"k0", meeting.passages[1].id}};
+    if (number % 3 == 0) {
+        meeting.evidence.push_back({"k1", meeting.passages[2].id, "Claude"});
+    }
     if (number % 4 == 0) {
         meeting.folderID = kFolder;
     }

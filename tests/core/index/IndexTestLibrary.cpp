@@ -146,6 +146,10 @@ std::string TestMeeting::json() const {
         writer.string(link.claimKey);
         writer.key("segmentID");
         writer.string(link.segmentID.text());
+        if (link.byAssistant) {
+            writer.key("confirmedByAssistant");
+            writer.string(*link.byAssistant);
+        }
         writer.endObject();
     }
     writer.endArray();
@@ -252,13 +256,19 @@ std::vector<IndexedClaim> NoteLineVerifier::claims(const LibraryMeeting& meeting
         }
         for (const LibraryMeeting::EvidenceLink& link : meeting.evidenceLinks) {
             const LibraryMeeting::Passage* passage = meeting.passage(link.segmentID);
-            if (link.claimKey == claim.claimKey && passage != nullptr && !link.orphanedAt &&
-                claim.state == IndexedClaim::State::unverified) {
+            if (link.claimKey != claim.claimKey || passage == nullptr || link.orphanedAt ||
+                claim.state != IndexedClaim::State::unverified) {
+                continue;
+            }
+            if (link.byAssistant) {
+                claim.confirmedByAssistant = true;
+            } else {
                 claim.state = IndexedClaim::State::confirmed;
                 claim.passage = *passage;
                 claim.passageMeetingSeconds = meeting.meetingSeconds(*passage);
             }
         }
+        claim.confirmedByAssistant = claim.confirmedByAssistant && claim.state == IndexedClaim::State::unverified;
         claims.push_back(std::move(claim));
     }
     return claims;

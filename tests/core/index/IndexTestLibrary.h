@@ -38,6 +38,8 @@ struct TestAttachment {
 struct TestEvidence {
     std::string claimKey;
     UUID segmentID;
+    // The assistant that asked for the link ("confirmedByAssistant"); none for a person's.
+    std::optional<std::string> byAssistant;
 };
 
 struct TestMeeting {
@@ -95,7 +97,8 @@ std::vector<std::vector<std::string>> queryRows(const std::filesystem::path& dat
 
 // Statements from the AI notes: each line beginning "- " is one, "Decision: " and "Action: "
 // give its kind, its key is "k<order>", "(Not supported by the recording) " flags it, and an
-// evidence link of its key to a passage of the meeting confirms it.
+// evidence link of its key to a passage of the meeting confirms it; one filed by an assistant
+// leaves it unverified, confirmed by the assistant.
 class NoteLineVerifier final : public ClaimVerifier {
 public:
     std::vector<IndexedClaim> claims(const LibraryMeeting& meeting) const override;

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace nolt {
 namespace {
 
@@ -24,7 +26,7 @@ protected:
         newer_.enhancedNotes =
             "- Decision: Ship the launch on Friday\n- Action: Ana books the room\n"
             "- Decision: (Not supported by the recording) Cut the budget";
-        newer_.evidence = {{"k0", confirming_}};
+        newer_.evidence = {{"k0", confirming_}, {"k1", confirming_, "Claude"}};
         library_.write(older_);
         library_.write(newer_);
         auto opened = LibraryIndex::open(LibraryReader(library_.root(), 0, 0), std::nullopt, true,
@@ -120,6 +122,43 @@ TEST_F(LibraryIndexStatementsTest, AQueryRanksMatchingStatementsBestFirst) {
     EXPECT_GT(found[1].relevance, 0);
     // Only stop words: the query still searches them, and no statement holds them.
     EXPECT_TRUE(claims(decisions("what is")).empty());
+}
+
+// An assistant's confirmation leaves the statement unverified, uncounted, and marked as such
+// in statement lists and search hits alike.
+TEST_F(LibraryIndexStatementsTest, AnAssistantsConfirmationIsKeptApartFromAPersons) {
+    LibraryIndex::ClaimOptions actions;
+    actions.kind = ClaimKind::action;
+    actions.states = {State::confirmed, State::unverified};
+    actions.limit = 10;
+    for (const std::optional<std::string>& query : {std::optional<std::string>(), std::optional<std::string>("room")}) {
+        actions.query = query;
+        const auto found = claims(actions);
+        ASSERT_EQ(found.size(), 1u);
+        EXPECT_EQ(found[0].state, State::unverified);
+        EXPECT_TRUE(found[0].confirmedByAssistant);
+        EXPECT_EQ(found[0].passageID, std::nullopt);
+    }
+    for (const LibraryIndex::Claim& decision : claims(decisions())) {
+        EXPECT_FALSE(decision.confirmedByAssistant) << decision.text;
+    }
+    auto recent = index_->recentMeetings(1, std::nullopt, std::nullopt, {}, {}, std::nullopt);
+    ASSERT_TRUE(recent && recent->size() == 1);
+    EXPECT_EQ((*recent)[0].confirmedCount, 1);
+
+    LibraryIndex::SearchOptions options;
+    options.hitsPerMeeting = 5;
+    struct Case {
+        std::string query;
+        bool byAssistant;
+    };
+    for (const Case& testCase : std::vector<Case>{{"room", true}, {"friday", false}}) {
+        auto hits = index_->search(testCase.query, options);
+        ASSERT_TRUE(hits && hits->size() == 1) << testCase.query;
+        const auto claim = std::ranges::find(hits->front().hits, LibraryIndex::EntryKind::claim, &LibraryIndex::Hit::kind);
+        ASSERT_NE(claim, hits->front().hits.end()) << testCase.query;
+        EXPECT_EQ(claim->confirmedByAssistant, testCase.byAssistant) << testCase.query;
+    }
 }
 
 TEST_F(LibraryIndexStatementsTest, TheSourcePassageIsTheConfirmingOneElseTheBestMatchOfTheMeeting) {
