@@ -5,7 +5,6 @@
 #include <pulse/subscribe.h>
 
 #include <charconv>
-#include <cstring>
 
 #include "platform/audio/PulseLoopLock.h"
 #include "platform/audio/PulseRecordingStream.h"
@@ -173,6 +172,10 @@ void PulseAudioSystem::succeeded(pa_context*, int, void* self) {
     pa_threaded_mainloop_signal(static_cast<PulseAudioSystem*>(self)->loop_, 0);
 }
 
+void PulseAudioSystem::lost(pa_mainloop_api*, void* self) {
+    static_cast<PulseAudioSystem*>(self)->send({AudioEvent::Kind::serverLost, 0});
+}
+
 void PulseAudioSystem::contextChanged(pa_context* context, void* self) {
     auto* system = static_cast<PulseAudioSystem*>(self);
     const pa_context_state_t state = pa_context_get_state(context);
@@ -185,7 +188,9 @@ void PulseAudioSystem::contextChanged(pa_context* context, void* self) {
             system->playback_.clear();
             system->recording_.clear();
         }
-        if (wasConnected) system->send({AudioEvent::Kind::serverLost, 0});
+        // libpulse fails the context's streams right after this callback: announce the loss
+        // once they have ended, so a listener finds every recording ended.
+        if (wasConnected) pa_mainloop_api_once(pa_threaded_mainloop_get_api(system->loop_), &PulseAudioSystem::lost, self);
     }
     pa_threaded_mainloop_signal(system->loop_, 0);
 }

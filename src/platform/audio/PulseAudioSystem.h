@@ -46,6 +46,7 @@ private:
     std::expected<void, AudioError> start();
 
     static void succeeded(pa_context* context, int success, void* self);
+    static void lost(pa_mainloop_api* api, void* self);
     static void contextChanged(pa_context* context, void* self);
     static void serverChanged(pa_context* context, pa_subscription_event_type_t type, std::uint32_t index, void* self);
     static void serverInfo(pa_context* context, const pa_server_info* info, void* self);
