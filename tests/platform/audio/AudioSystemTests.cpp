@@ -4,6 +4,7 @@
 // ServerGoesAway only under PulseAudio, whose clients may ask it to exit; NoServer with no
 // server at all.
 #include <gtest/gtest.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -18,6 +19,12 @@ namespace nolt::test {
 namespace {
 
 using Kind = AudioEvent::Kind;
+
+double monotonicSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
+}
 
 // Events as they arrive, waited for by kind.
 class EventLog {
@@ -77,6 +84,7 @@ TEST_F(SoundServer, recordsTheMicrophoneAndTheSpeakersAtOnceWithTheirLength) {
     const auto speech = makeSpeech(folder.path(), "Let us go through the quarterly numbers before lunch.");
     const auto tone = makeTone(folder.path(), "tone", 440, 2.0);
     Recorded microphone, speakers;
+    const double opened = monotonicSeconds();
     auto microphoneStream = record(AudioInput::defaultInput(), microphone);
     auto speakersStream = record(AudioInput::monitorOfSink("speakers"), speakers);
     ASSERT_TRUE(microphoneStream && speakersStream);
@@ -87,6 +95,7 @@ TEST_F(SoundServer, recordsTheMicrophoneAndTheSpeakersAtOnceWithTheirLength) {
     ASSERT_TRUE(call.wait(std::chrono::seconds(30)));
     microphoneStream->stop();
     speakersStream->stop();
+    const double stopped = monotonicSeconds();
 
     // The tone lasts 2 s: the monitor heard (nearly) all of it and nothing much more.
     EXPECT_NEAR(loudSeconds(speakers.samples()), 2.0, 0.25);
@@ -94,8 +103,16 @@ TEST_F(SoundServer, recordsTheMicrophoneAndTheSpeakersAtOnceWithTheirLength) {
     EXPECT_GT(bandLevel(speakers.samples(), 440), 0.05);
     // Each track holds only its own sound.
     EXPECT_LT(bandLevel(microphone.samples(), 440), 0.01);
+    // Capture times lie within the recording and never overlap the samples before them. (They
+    // may leave gaps: PulseAudio drops a null sink monitor's silence when a client lowers the
+    // sink's latency, and the times show where.)
     const auto times = speakers.captureTimes();
+    ASSERT_GE(times.size(), 2u);
     EXPECT_TRUE(std::ranges::is_sorted(times));
+    EXPECT_GT(times.front(), opened - 0.1);
+    EXPECT_LT(times.back(), stopped);
+    const double recordedSeconds = static_cast<double>(speakers.samples().size()) / 48000.0;
+    EXPECT_GT(times.back() - times.front(), recordedSeconds - 0.1);
 }
 
 TEST_F(SoundServer, stoppedRecordingGetsNoMoreBlocks) {
@@ -201,6 +218,12 @@ TEST_F(SoundServer, defaultDeviceChangesDuringARecordingAreReported) {
     ASSERT_EQ(run("pactl", {"set-default-source", "speakers.monitor"}), 0);
     ASSERT_TRUE(log.waitFor(Kind::defaultInputChanged));
     EXPECT_EQ(system->route().input.id, "speakers.monitor");
+
+    // The default-input recording moved with the default: it hears what the speakers play.
+    const auto tone = makeTone(folder.path(), "tone", 440, 1.0);
+    ChildProcess call = play(tone, "speakers", "Call");
+    ASSERT_TRUE(call.wait(std::chrono::seconds(30)));
+    EXPECT_TRUE(heard.waitUntil([](const std::vector<float>& samples) { return loudSeconds(samples) > 0.7; }));
 }
 
 TEST_F(SoundServer, missingSinkOrStreamIsNoDevice) {
