@@ -132,6 +132,9 @@ std::vector<AudioStreamInfo> PulseAudioSystem::recordingStreams() const {
 std::expected<std::unique_ptr<RecordingStream>, AudioError> PulseAudioSystem::openRecording(const AudioInput& input,
                                                                                            AudioFormat format,
                                                                                            BlockHandler onBlock) {
+    // Opening waits for the server, which cannot answer while its own thread waits.
+    if (pa_threaded_mainloop_in_thread(loop_))
+        return std::unexpected(AudioError{AudioError::Kind::streamFailed, "opened from the sound server's thread"});
     PulseRecordingStream::Target target;
     {
         std::lock_guard cache(cacheMutex_);
@@ -206,21 +209,17 @@ void PulseAudioSystem::serverChanged(pa_context* context, pa_subscription_event_
             operation = pa_context_get_server_info(context, &PulseAudioSystem::serverInfo, self);
             break;
         case PA_SUBSCRIPTION_EVENT_SINK:
+        case PA_SUBSCRIPTION_EVENT_SOURCE: {
+            const bool sink = facility == PA_SUBSCRIPTION_EVENT_SINK;
             if (removed) {
                 std::lock_guard cache(system->cacheMutex_);
-                system->sinks_.erase(index);
+                (sink ? system->sinks_ : system->sources_).erase(index);
             } else {
-                operation = pa_context_get_sink_info_by_index(context, index, &PulseAudioSystem::sinkInfo, self);
+                operation = sink ? pa_context_get_sink_info_by_index(context, index, &PulseAudioSystem::sinkInfo, self)
+                                 : pa_context_get_source_info_by_index(context, index, &PulseAudioSystem::sourceInfo, self);
             }
             break;
-        case PA_SUBSCRIPTION_EVENT_SOURCE:
-            if (removed) {
-                std::lock_guard cache(system->cacheMutex_);
-                system->sources_.erase(index);
-            } else {
-                operation = pa_context_get_source_info_by_index(context, index, &PulseAudioSystem::sourceInfo, self);
-            }
-            break;
+        }
         case PA_SUBSCRIPTION_EVENT_SINK_INPUT:
             if (removed)
                 system->forget(system->playback_, index, AudioEvent::Kind::playbackStreamRemoved);

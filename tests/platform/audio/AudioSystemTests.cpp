@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <future>
 
 #include "SoundTools.h"
 #include "platform/audio/ApplicationAudioRecording.h"
@@ -234,6 +235,21 @@ TEST_F(SoundServer, missingSinkOrStreamIsNoDevice) {
         ASSERT_FALSE(stream);
         EXPECT_EQ(stream.error().kind, AudioError::Kind::noDevice);
     }
+}
+
+TEST_F(SoundServer, openingFromAHandlerFailsInsteadOfHanging) {
+    std::promise<std::optional<AudioError::Kind>> outcome;  // none: it opened
+    std::atomic<bool> tried{false};
+    auto subscription = system->events([&](const AudioEvent& event) {
+        if (event.kind != Kind::playbackStreamAdded || tried.exchange(true)) return;
+        auto stream = system->openRecording(AudioInput::monitorOfStream(event.stream), {}, [](const AudioBlock&) {});
+        outcome.set_value(stream ? std::nullopt : std::optional(stream.error().kind));
+    });
+    ChildProcess caller = play(makeTone(folder.path(), "call", 440, 1.0), "speakers", "Call");
+    auto result = outcome.get_future();
+    ASSERT_EQ(result.wait_for(std::chrono::seconds(30)), std::future_status::ready);
+    EXPECT_EQ(result.get(), AudioError::Kind::streamFailed);
+    ASSERT_TRUE(caller.wait(std::chrono::seconds(30)));
 }
 
 TEST(ServerGoesAway, recordingsEndAndNewOnesSayThereIsNoServer) {
