@@ -2,7 +2,7 @@
 // PulseAudio, or PipeWire with pipewire-pulse, each with the null sinks "speakers" (the default
 // output) and "room" (whose monitor is the default input). SoundServer runs under both;
 // ServerGoesAway only under PulseAudio, whose clients may ask it to exit; NoServer with no
-// server at all.
+// server at all. AudioApplication needs no server.
 #include <gtest/gtest.h>
 #include <time.h>
 #include <unistd.h>
@@ -275,6 +275,26 @@ TEST(NoServer, connectingSaysThereIsNoServer) {
     EXPECT_EQ(system.error().kind, AudioError::Kind::noServer);
     EXPECT_EQ(system.error().caseName(), "noServer");
     EXPECT_NE(system.error().message().find("Start PulseAudio or PipeWire"), std::string::npos);
+}
+
+TEST(AudioApplication, ownsAStreamWhenAnyGivenTraitMatches) {
+    const AudioStreamInfo helper{7, 4242, "chromium", "Chromium"};
+    struct Case {
+        AudioApplication application;
+        bool owns;
+    };
+    const std::vector<Case> cases = {
+        {{.pid = 4242}, true},
+        {{.pid = 1}, false},
+        {{.binary = "chromium"}, true},
+        {{.applicationName = "Chromium"}, true},
+        {{.pid = 1, .binary = "chromium"}, true},  // a helper process plays for the app
+        {{.pid = 1, .binary = "firefox", .applicationName = "Firefox"}, false},
+        {{}, false},  // no traits match nothing
+    };
+    for (std::size_t i = 0; i < cases.size(); ++i)
+        EXPECT_EQ(cases[i].application.owns(helper), cases[i].owns) << "case " << i;
+    EXPECT_FALSE(AudioApplication{}.owns(AudioStreamInfo{}));  // empty traits never match empty ones
 }
 
 }  // namespace
