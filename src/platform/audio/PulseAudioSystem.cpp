@@ -280,19 +280,22 @@ void PulseAudioSystem::sourceInfo(pa_context*, const pa_source_info* info, int l
     pa_threaded_mainloop_signal(system->loop_, 0);
 }
 
-void PulseAudioSystem::sinkInputInfo(pa_context*, const pa_sink_input_info* info, int last, void* self) {
+template <class Info, std::map<std::uint32_t, AudioStreamInfo> PulseAudioSystem::*streams, AudioEvent::Kind added>
+void PulseAudioSystem::streamArrived(pa_context*, const Info* info, int last, void* self) {
     auto* system = static_cast<PulseAudioSystem*>(self);
-    if (info && !last)
-        system->learn(system->playback_, streamInfo(info->index, info->proplist), AudioEvent::Kind::playbackStreamAdded);
+    if (info && !last) system->learn(system->*streams, streamInfo(info->index, info->proplist), added);
     pa_threaded_mainloop_signal(system->loop_, 0);
 }
 
-void PulseAudioSystem::sourceOutputInfo(pa_context*, const pa_source_output_info* info, int last, void* self) {
-    auto* system = static_cast<PulseAudioSystem*>(self);
-    if (info && !last)
-        system->learn(system->recording_, streamInfo(info->index, info->proplist),
-                      AudioEvent::Kind::recordingStreamAdded);
-    pa_threaded_mainloop_signal(system->loop_, 0);
+void PulseAudioSystem::sinkInputInfo(pa_context* context, const pa_sink_input_info* info, int last, void* self) {
+    streamArrived<pa_sink_input_info, &PulseAudioSystem::playback_, AudioEvent::Kind::playbackStreamAdded>(
+        context, info, last, self);
+}
+
+void PulseAudioSystem::sourceOutputInfo(pa_context* context, const pa_source_output_info* info, int last,
+                                        void* self) {
+    streamArrived<pa_source_output_info, &PulseAudioSystem::recording_, AudioEvent::Kind::recordingStreamAdded>(
+        context, info, last, self);
 }
 
 void PulseAudioSystem::learn(std::map<std::uint32_t, AudioStreamInfo>& streams, AudioStreamInfo info,

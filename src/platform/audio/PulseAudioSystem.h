@@ -54,6 +54,9 @@ private:
     static void sourceInfo(pa_context* context, const pa_source_info* info, int last, void* self);
     static void sinkInputInfo(pa_context* context, const pa_sink_input_info* info, int last, void* self);
     static void sourceOutputInfo(pa_context* context, const pa_source_output_info* info, int last, void* self);
+    // A playback stream (sink input) or a recording stream (source output) was described.
+    template <class Info, std::map<std::uint32_t, AudioStreamInfo> PulseAudioSystem::*streams, AudioEvent::Kind added>
+    static void streamArrived(pa_context* context, const Info* info, int last, void* self);
 
     void forget(std::map<std::uint32_t, AudioStreamInfo>& streams, std::uint32_t index, AudioEvent::Kind kind);
     void learn(std::map<std::uint32_t, AudioStreamInfo>& streams, AudioStreamInfo info, AudioEvent::Kind kind);
