@@ -1,0 +1,25 @@
+// Where sound goes in and out right now: the sound server's default input (a source) and
+// default output (a sink). `id` is the server's device name, stable while the device exists and
+// comparable between snapshots; `name` is its description for people ("Unknown device" when
+// the server gives none). Plain values.
+#pragma once
+
+#include <string>
+
+namespace nolt {
+
+struct AudioDevice {
+    std::string id;
+    std::string name;
+
+    bool operator==(const AudioDevice&) const = default;
+};
+
+struct AudioRoute {
+    AudioDevice input;
+    AudioDevice output;
+
+    bool operator==(const AudioRoute&) const = default;
+};
+
+}  // namespace nolt

@@ -1,0 +1,23 @@
+// One application stream the sound server knows: a playback stream (a sink input) or a
+// recording stream (a source output), with what the application said about itself. `pid` is
+// absent when the client did not give it. A plain value.
+#pragma once
+
+#include <sys/types.h>
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace nolt {
+
+struct AudioStreamInfo {
+    std::uint32_t index = 0;
+    std::optional<pid_t> pid;
+    std::string binary;           // the executable's file name, as the client reported it
+    std::string applicationName;  // e.g. "Firefox"
+
+    bool operator==(const AudioStreamInfo&) const = default;
+};
+
+}  // namespace nolt

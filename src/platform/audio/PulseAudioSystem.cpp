@@ -1,0 +1,324 @@
+#include "platform/audio/PulseAudioSystem.h"
+
+#include <pulse/error.h>
+#include <pulse/proplist.h>
+#include <pulse/subscribe.h>
+
+#include <charconv>
+
+#include "platform/audio/PulseLoopLock.h"
+#include "platform/audio/PulseRecordingStream.h"
+
+namespace nolt {
+namespace {
+
+std::string property(const pa_proplist* properties, const char* key) {
+    const char* value = properties ? pa_proplist_gets(properties, key) : nullptr;
+    return value ? value : "";
+}
+
+AudioStreamInfo streamInfo(std::uint32_t index, const pa_proplist* properties) {
+    AudioStreamInfo info{index, std::nullopt, property(properties, PA_PROP_APPLICATION_PROCESS_BINARY),
+                         property(properties, PA_PROP_APPLICATION_NAME)};
+    const std::string pid = property(properties, PA_PROP_APPLICATION_PROCESS_ID);
+    pid_t value = 0;
+    const auto [end, error] = std::from_chars(pid.data(), pid.data() + pid.size(), value);
+    if (error == std::errc() && end == pid.data() + pid.size() && !pid.empty()) info.pid = value;
+    return info;
+}
+
+}  // namespace
+
+class PulseAudioSystem::Subscription final : public AudioSubscription {
+public:
+    Subscription(PulseAudioSystem& system, std::uint64_t id) : system_(system), id_(id) {}
+    ~Subscription() override {
+        PulseLoopLock lock(system_.loop_);
+        system_.handlers_.erase(id_);
+    }
+
+private:
+    PulseAudioSystem& system_;
+    std::uint64_t id_;
+};
+
+PulseAudioSystem::PulseAudioSystem() = default;
+
+std::expected<std::unique_ptr<PulseAudioSystem>, AudioError> PulseAudioSystem::connect() {
+    std::unique_ptr<PulseAudioSystem> system(new PulseAudioSystem());
+    if (auto started = system->start(); !started) return std::unexpected(started.error());
+    return system;
+}
+
+std::expected<void, AudioError> PulseAudioSystem::start() {
+    loop_ = pa_threaded_mainloop_new();
+    if (!loop_) return std::unexpected(AudioError{AudioError::Kind::noServer, "no main loop"});
+    pa_threaded_mainloop_set_name(loop_, "nolt-sound");
+    context_ = pa_context_new(pa_threaded_mainloop_get_api(loop_), "Nolt");
+    if (!context_) return std::unexpected(AudioError{AudioError::Kind::noServer, "no context"});
+    pa_context_set_state_callback(context_, &PulseAudioSystem::contextChanged, this);
+    pa_context_set_subscribe_callback(context_, &PulseAudioSystem::serverChanged, this);
+    if (pa_context_connect(context_, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) < 0)
+        return std::unexpected(AudioError{AudioError::Kind::noServer, pa_strerror(pa_context_errno(context_))});
+    if (pa_threaded_mainloop_start(loop_) < 0)
+        return std::unexpected(AudioError{AudioError::Kind::noServer, "the main loop did not start"});
+
+    PulseLoopLock lock(loop_);
+    for (;;) {
+        const pa_context_state_t state = pa_context_get_state(context_);
+        if (state == PA_CONTEXT_READY) break;
+        if (!PA_CONTEXT_IS_GOOD(state))
+            return std::unexpected(AudioError{AudioError::Kind::noServer, pa_strerror(pa_context_errno(context_))});
+        lock.wait();
+    }
+    const auto mask = static_cast<pa_subscription_mask_t>(PA_SUBSCRIPTION_MASK_SERVER | PA_SUBSCRIPTION_MASK_SINK |
+                                                          PA_SUBSCRIPTION_MASK_SOURCE | PA_SUBSCRIPTION_MASK_SINK_INPUT |
+                                                          PA_SUBSCRIPTION_MASK_SOURCE_OUTPUT);
+    lock.finish(pa_context_subscribe(context_, mask, &PulseAudioSystem::succeeded, this));
+    // Each list callback signals the loop on its last entry; the subscription is on already,
+    // so whatever changes meanwhile arrives as an event afterwards.
+    lock.finish(pa_context_get_server_info(context_, &PulseAudioSystem::serverInfo, this));
+    lock.finish(pa_context_get_sink_info_list(context_, &PulseAudioSystem::sinkInfo, this));
+    lock.finish(pa_context_get_source_info_list(context_, &PulseAudioSystem::sourceInfo, this));
+    lock.finish(pa_context_get_sink_input_info_list(context_, &PulseAudioSystem::sinkInputInfo, this));
+    lock.finish(pa_context_get_source_output_info_list(context_, &PulseAudioSystem::sourceOutputInfo, this));
+    std::lock_guard cache(cacheMutex_);
+    connected_ = true;
+    return {};
+}
+
+PulseAudioSystem::~PulseAudioSystem() {
+    if (!loop_) return;
+    if (context_) {
+        {
+            PulseLoopLock lock(loop_);
+            pa_context_set_state_callback(context_, nullptr, nullptr);
+            pa_context_set_subscribe_callback(context_, nullptr, nullptr);
+            pa_context_disconnect(context_);
+        }
+        pa_threaded_mainloop_stop(loop_);
+        pa_context_unref(context_);
+    } else {
+        pa_threaded_mainloop_stop(loop_);
+    }
+    pa_threaded_mainloop_free(loop_);
+}
+
+AudioRoute PulseAudioSystem::route() const {
+    std::lock_guard cache(cacheMutex_);
+    const auto named = [](const std::map<std::uint32_t, Device>& devices, const std::string& name) {
+        for (const auto& [index, device] : devices)
+            if (device.name == name)
+                return AudioDevice{name, device.description.empty() ? "Unknown device" : device.description};
+        return AudioDevice{name, name.empty() ? "" : "Unknown device"};
+    };
+    return {named(sources_, defaultSource_), named(sinks_, defaultSink_)};
+}
+
+std::vector<AudioStreamInfo> PulseAudioSystem::playbackStreams() const {
+    std::lock_guard cache(cacheMutex_);
+    std::vector<AudioStreamInfo> streams;
+    for (const auto& [index, info] : playback_) streams.push_back(info);
+    return streams;
+}
+
+std::vector<AudioStreamInfo> PulseAudioSystem::recordingStreams() const {
+    std::lock_guard cache(cacheMutex_);
+    std::vector<AudioStreamInfo> streams;
+    for (const auto& [index, info] : recording_) streams.push_back(info);
+    return streams;
+}
+
+std::expected<std::unique_ptr<RecordingStream>, AudioError> PulseAudioSystem::openRecording(const AudioInput& input,
+                                                                                           AudioFormat format,
+                                                                                           BlockHandler onBlock) {
+    // Opening waits for the server, which cannot answer while its own thread waits.
+    if (pa_threaded_mainloop_in_thread(loop_))
+        return std::unexpected(AudioError{AudioError::Kind::streamFailed, "opened from the sound server's thread"});
+    PulseRecordingStream::Target target;
+    {
+        std::lock_guard cache(cacheMutex_);
+        if (!connected_ || lost_) return std::unexpected(AudioError{AudioError::Kind::noServer, {}});
+        if (input.kind == AudioInput::Kind::sinkMonitor) {
+            for (const auto& [index, sink] : sinks_)
+                if (sink.name == input.sink) target.source = sink.monitorSource;
+            if (!target.source)
+                return std::unexpected(AudioError{AudioError::Kind::noDevice, "no sink named " + input.sink});
+        } else if (input.kind == AudioInput::Kind::streamMonitor) {
+            if (!playback_.contains(input.stream))
+                return std::unexpected(
+                    AudioError{AudioError::Kind::noDevice, "no playback stream " + std::to_string(input.stream)});
+            target.monitoredStream = input.stream;
+        }
+    }
+    auto stream = PulseRecordingStream::open(loop_, context_, target, format, std::move(onBlock));
+    if (!stream) return std::unexpected(stream.error());
+    return std::unique_ptr<RecordingStream>(std::move(*stream));
+}
+
+std::unique_ptr<AudioSubscription> PulseAudioSystem::events(AudioEventHandler onEvent) {
+    PulseLoopLock lock(loop_);
+    const std::uint64_t id = nextHandler_++;
+    handlers_.emplace(id, std::move(onEvent));
+    return std::make_unique<Subscription>(*this, id);
+}
+
+void PulseAudioSystem::send(AudioEvent event) {
+    // A handler may end its own subscription; look each one up again before calling it.
+    std::vector<std::uint64_t> ids;
+    for (const auto& [id, handler] : handlers_) ids.push_back(id);
+    for (const std::uint64_t id : ids)
+        if (auto found = handlers_.find(id); found != handlers_.end()) found->second(event);
+}
+
+void PulseAudioSystem::succeeded(pa_context*, int, void* self) {
+    pa_threaded_mainloop_signal(static_cast<PulseAudioSystem*>(self)->loop_, 0);
+}
+
+void PulseAudioSystem::lost(pa_mainloop_api*, void* self) {
+    static_cast<PulseAudioSystem*>(self)->send({AudioEvent::Kind::serverLost, 0});
+}
+
+void PulseAudioSystem::contextChanged(pa_context* context, void* self) {
+    auto* system = static_cast<PulseAudioSystem*>(self);
+    const pa_context_state_t state = pa_context_get_state(context);
+    if (!PA_CONTEXT_IS_GOOD(state)) {
+        bool wasConnected = false;
+        {
+            std::lock_guard cache(system->cacheMutex_);
+            wasConnected = system->connected_ && !system->lost_;
+            system->lost_ = true;
+            system->playback_.clear();
+            system->recording_.clear();
+        }
+        // libpulse fails the context's streams right after this callback: announce the loss
+        // once they have ended, so a listener finds every recording ended.
+        if (wasConnected) pa_mainloop_api_once(pa_threaded_mainloop_get_api(system->loop_), &PulseAudioSystem::lost, self);
+    }
+    pa_threaded_mainloop_signal(system->loop_, 0);
+}
+
+void PulseAudioSystem::serverChanged(pa_context* context, pa_subscription_event_type_t type, std::uint32_t index,
+                                     void* self) {
+    auto* system = static_cast<PulseAudioSystem*>(self);
+    const auto facility = type & PA_SUBSCRIPTION_EVENT_FACILITY_MASK;
+    const bool removed = (type & PA_SUBSCRIPTION_EVENT_TYPE_MASK) == PA_SUBSCRIPTION_EVENT_REMOVE;
+    pa_operation* operation = nullptr;
+    switch (facility) {
+        case PA_SUBSCRIPTION_EVENT_SERVER:
+            operation = pa_context_get_server_info(context, &PulseAudioSystem::serverInfo, self);
+            break;
+        case PA_SUBSCRIPTION_EVENT_SINK:
+        case PA_SUBSCRIPTION_EVENT_SOURCE: {
+            const bool sink = facility == PA_SUBSCRIPTION_EVENT_SINK;
+            if (removed) {
+                std::lock_guard cache(system->cacheMutex_);
+                (sink ? system->sinks_ : system->sources_).erase(index);
+            } else {
+                operation = sink ? pa_context_get_sink_info_by_index(context, index, &PulseAudioSystem::sinkInfo, self)
+                                 : pa_context_get_source_info_by_index(context, index, &PulseAudioSystem::sourceInfo, self);
+            }
+            break;
+        }
+        case PA_SUBSCRIPTION_EVENT_SINK_INPUT:
+            if (removed)
+                system->forget(system->playback_, index, AudioEvent::Kind::playbackStreamRemoved);
+            else
+                operation =
+                    pa_context_get_sink_input_info(context, index, &PulseAudioSystem::sinkInputInfo, self);
+            break;
+        case PA_SUBSCRIPTION_EVENT_SOURCE_OUTPUT:
+            if (removed)
+                system->forget(system->recording_, index, AudioEvent::Kind::recordingStreamRemoved);
+            else
+                operation =
+                    pa_context_get_source_output_info(context, index, &PulseAudioSystem::sourceOutputInfo, self);
+            break;
+        default: break;
+    }
+    if (operation) pa_operation_unref(operation);
+}
+
+void PulseAudioSystem::serverInfo(pa_context*, const pa_server_info* info, void* self) {
+    auto* system = static_cast<PulseAudioSystem*>(self);
+    if (info) {
+        bool inputChanged = false;
+        bool outputChanged = false;
+        bool announce = false;
+        {
+            std::lock_guard cache(system->cacheMutex_);
+            const std::string source = info->default_source_name ? info->default_source_name : "";
+            const std::string sink = info->default_sink_name ? info->default_sink_name : "";
+            inputChanged = source != system->defaultSource_;
+            outputChanged = sink != system->defaultSink_;
+            system->defaultSource_ = source;
+            system->defaultSink_ = sink;
+            announce = system->connected_;
+        }
+        if (announce && inputChanged) system->send({AudioEvent::Kind::defaultInputChanged, 0});
+        if (announce && outputChanged) system->send({AudioEvent::Kind::defaultOutputChanged, 0});
+    }
+    pa_threaded_mainloop_signal(system->loop_, 0);
+}
+
+void PulseAudioSystem::sinkInfo(pa_context*, const pa_sink_info* info, int last, void* self) {
+    auto* system = static_cast<PulseAudioSystem*>(self);
+    if (info && !last) {
+        std::lock_guard cache(system->cacheMutex_);
+        system->sinks_[info->index] = {info->name ? info->name : "", info->description ? info->description : "",
+                                       info->monitor_source_name ? info->monitor_source_name : ""};
+    }
+    pa_threaded_mainloop_signal(system->loop_, 0);
+}
+
+void PulseAudioSystem::sourceInfo(pa_context*, const pa_source_info* info, int last, void* self) {
+    auto* system = static_cast<PulseAudioSystem*>(self);
+    if (info && !last) {
+        std::lock_guard cache(system->cacheMutex_);
+        system->sources_[info->index] = {info->name ? info->name : "", info->description ? info->description : "", {}};
+    }
+    pa_threaded_mainloop_signal(system->loop_, 0);
+}
+
+template <class Info, std::map<std::uint32_t, AudioStreamInfo> PulseAudioSystem::*streams, AudioEvent::Kind added>
+void PulseAudioSystem::streamArrived(pa_context*, const Info* info, int last, void* self) {
+    auto* system = static_cast<PulseAudioSystem*>(self);
+    if (info && !last) system->learn(system->*streams, streamInfo(info->index, info->proplist), added);
+    pa_threaded_mainloop_signal(system->loop_, 0);
+}
+
+void PulseAudioSystem::sinkInputInfo(pa_context* context, const pa_sink_input_info* info, int last, void* self) {
+    streamArrived<pa_sink_input_info, &PulseAudioSystem::playback_, AudioEvent::Kind::playbackStreamAdded>(
+        context, info, last, self);
+}
+
+void PulseAudioSystem::sourceOutputInfo(pa_context* context, const pa_source_output_info* info, int last,
+                                        void* self) {
+    streamArrived<pa_source_output_info, &PulseAudioSystem::recording_, AudioEvent::Kind::recordingStreamAdded>(
+        context, info, last, self);
+}
+
+void PulseAudioSystem::learn(std::map<std::uint32_t, AudioStreamInfo>& streams, AudioStreamInfo info,
+                             AudioEvent::Kind kind) {
+    bool added = false;
+    bool announce = false;
+    const std::uint32_t index = info.index;
+    {
+        std::lock_guard cache(cacheMutex_);
+        added = streams.insert_or_assign(index, std::move(info)).second;
+        announce = connected_;
+    }
+    if (added && announce) send({kind, index});
+}
+
+void PulseAudioSystem::forget(std::map<std::uint32_t, AudioStreamInfo>& streams, std::uint32_t index,
+                              AudioEvent::Kind kind) {
+    bool removed = false;
+    {
+        std::lock_guard cache(cacheMutex_);
+        removed = streams.erase(index) > 0;
+    }
+    if (removed) send({kind, index});
+}
+
+}  // namespace nolt

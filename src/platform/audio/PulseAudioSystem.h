@@ -1,0 +1,83 @@
+// AudioSystem on libpulse's threaded main loop: one connection, one loop thread. A server
+// subscription keeps the cached route, sinks, sources and application streams current and
+// turns changes into AudioEvents; nothing here ever polls. Served by PulseAudio and by
+// PipeWire's pipewire-pulse. When the server goes away, every recording ends, serverLost is
+// sent once, and later recordings fail with noServer. See AudioSystem for the thread contract.
+#pragma once
+
+#include <pulse/context.h>
+#include <pulse/introspect.h>
+#include <pulse/thread-mainloop.h>
+
+#include <cstdint>
+#include <map>
+#include <mutex>
+#include <string>
+
+#include "platform/audio/AudioSystem.h"
+
+namespace nolt {
+
+class PulseAudioSystem final : public AudioSystem {
+public:
+    // Connects to the server PULSE_SERVER names (or the session's own); noServer when none answers.
+    static std::expected<std::unique_ptr<PulseAudioSystem>, AudioError> connect();
+    ~PulseAudioSystem() override;
+    PulseAudioSystem(const PulseAudioSystem&) = delete;
+    PulseAudioSystem& operator=(const PulseAudioSystem&) = delete;
+
+    AudioRoute route() const override;
+    std::vector<AudioStreamInfo> playbackStreams() const override;
+    std::vector<AudioStreamInfo> recordingStreams() const override;
+    std::expected<std::unique_ptr<RecordingStream>, AudioError> openRecording(const AudioInput& input,
+                                                                              AudioFormat format,
+                                                                              BlockHandler onBlock) override;
+    std::unique_ptr<AudioSubscription> events(AudioEventHandler onEvent) override;
+
+private:
+    class Subscription;
+    struct Device {
+        std::string name;
+        std::string description;
+        std::string monitorSource;  // sinks only
+    };
+
+    PulseAudioSystem();
+    std::expected<void, AudioError> start();
+
+    static void succeeded(pa_context* context, int success, void* self);
+    static void lost(pa_mainloop_api* api, void* self);
+    static void contextChanged(pa_context* context, void* self);
+    static void serverChanged(pa_context* context, pa_subscription_event_type_t type, std::uint32_t index, void* self);
+    static void serverInfo(pa_context* context, const pa_server_info* info, void* self);
+    static void sinkInfo(pa_context* context, const pa_sink_info* info, int last, void* self);
+    static void sourceInfo(pa_context* context, const pa_source_info* info, int last, void* self);
+    static void sinkInputInfo(pa_context* context, const pa_sink_input_info* info, int last, void* self);
+    static void sourceOutputInfo(pa_context* context, const pa_source_output_info* info, int last, void* self);
+    // A playback stream (sink input) or a recording stream (source output) was described.
+    template <class Info, std::map<std::uint32_t, AudioStreamInfo> PulseAudioSystem::*streams, AudioEvent::Kind added>
+    static void streamArrived(pa_context* context, const Info* info, int last, void* self);
+
+    void forget(std::map<std::uint32_t, AudioStreamInfo>& streams, std::uint32_t index, AudioEvent::Kind kind);
+    void learn(std::map<std::uint32_t, AudioStreamInfo>& streams, AudioStreamInfo info, AudioEvent::Kind kind);
+    void send(AudioEvent event);  // on the loop's thread
+
+    pa_threaded_mainloop* loop_ = nullptr;
+    pa_context* context_ = nullptr;
+
+    mutable std::mutex cacheMutex_;  // guards everything below except handlers_
+    bool connected_ = false;
+    bool lost_ = false;
+    std::string defaultSink_;
+    std::string defaultSource_;
+    std::map<std::uint32_t, Device> sinks_;
+    std::map<std::uint32_t, Device> sources_;
+    std::map<std::uint32_t, AudioStreamInfo> playback_;
+    std::map<std::uint32_t, AudioStreamInfo> recording_;
+
+    // Changed and called only under the loop lock, so a handler never runs once removed.
+    std::map<std::uint64_t, AudioEventHandler> handlers_;
+    std::uint64_t nextHandler_ = 0;
+};
+
+}  // namespace nolt

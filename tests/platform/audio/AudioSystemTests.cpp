@@ -1,0 +1,301 @@
+// PulseAudioSystem against a real sound server started by the test (CMakeLists.txt): a private
+// PulseAudio, or PipeWire with pipewire-pulse, each with the null sinks "speakers" (the default
+// output) and "room" (whose monitor is the default input). SoundServer runs under both;
+// ServerGoesAway only under PulseAudio, whose clients may ask it to exit; NoServer with no
+// server at all. AudioApplication needs no server.
+#include <gtest/gtest.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <future>
+
+#include "SoundTools.h"
+#include "platform/audio/ApplicationAudioRecording.h"
+#include "platform/audio/PulseAudioSystem.h"
+#include "support/TestSupport.h"
+
+namespace nolt::test {
+namespace {
+
+using Kind = AudioEvent::Kind;
+
+double monotonicSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
+}
+
+// Events as they arrive, waited for by kind.
+class EventLog {
+public:
+    AudioEventHandler handler() {
+        return [this](const AudioEvent& event) {
+            std::lock_guard lock(mutex_);
+            events_.push_back(event);
+            arrived_.notify_all();
+        };
+    }
+    bool waitFor(Kind kind, std::size_t count = 1) {
+        std::unique_lock lock(mutex_);
+        return arrived_.wait_for(lock, std::chrono::seconds(30), [&] {
+            return static_cast<std::size_t>(std::ranges::count(events_, kind, &AudioEvent::kind)) >= count;
+        });
+    }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable arrived_;
+    std::vector<AudioEvent> events_;
+};
+
+class SoundServer : public ::testing::Test {
+protected:
+    void SetUp() override {
+        auto connected = PulseAudioSystem::connect();
+        ASSERT_TRUE(connected) << connected.error().message() << " " << connected.error().detail;
+        system = std::move(*connected);
+    }
+    void TearDown() override {
+        // Leave the defaults as every test expects them.
+        run("pactl", {"set-default-sink", "speakers"});
+        run("pactl", {"set-default-source", "room.monitor"});
+    }
+
+    std::unique_ptr<RecordingStream> record(const AudioInput& input, Recorded& into) {
+        auto stream = system->openRecording(input, {}, [&into](const AudioBlock& block) { into.add(block); });
+        EXPECT_TRUE(stream) << stream.error().message() << " " << stream.error().detail;
+        return stream ? std::move(*stream) : nullptr;
+    }
+
+    TemporaryDirectory folder;
+    std::unique_ptr<PulseAudioSystem> system;
+};
+
+TEST_F(SoundServer, routeNamesTheDefaultInputAndOutput) {
+    const AudioRoute route = system->route();
+    EXPECT_EQ(route.input.id, "room.monitor");
+    EXPECT_EQ(route.output.id, "speakers");
+    EXPECT_FALSE(route.output.name.empty());
+    EXPECT_FALSE(route.input.name.empty());
+}
+
+TEST_F(SoundServer, recordsTheMicrophoneAndTheSpeakersAtOnceWithTheirLength) {
+    const auto speech = makeSpeech(folder.path(), "Let us go through the quarterly numbers before lunch.");
+    const auto tone = makeTone(folder.path(), "tone", 440, 2.0);
+    Recorded microphone, speakers;
+    const double opened = monotonicSeconds();
+    auto microphoneStream = record(AudioInput::defaultInput(), microphone);
+    auto speakersStream = record(AudioInput::monitorOfSink("speakers"), speakers);
+    ASSERT_TRUE(microphoneStream && speakersStream);
+
+    ChildProcess voice = play(speech, "room", "Voice");
+    ChildProcess call = play(tone, "speakers", "Call");
+    ASSERT_TRUE(voice.wait(std::chrono::seconds(30)));
+    ASSERT_TRUE(call.wait(std::chrono::seconds(30)));
+    microphoneStream->stop();
+    speakersStream->stop();
+    const double stopped = monotonicSeconds();
+
+    // The tone lasts 2 s: the monitor heard (nearly) all of it and nothing much more.
+    EXPECT_NEAR(loudSeconds(speakers.samples()), 2.0, 0.25);
+    EXPECT_GT(loudSeconds(microphone.samples()), 1.0);
+    EXPECT_GT(bandLevel(speakers.samples(), 440), 0.05);
+    // Each track holds only its own sound.
+    EXPECT_LT(bandLevel(microphone.samples(), 440), 0.01);
+    // Capture times lie within the recording and never overlap the samples before them. (They
+    // may leave gaps: PulseAudio drops a null sink monitor's silence when a client lowers the
+    // sink's latency, and the times show where.)
+    const auto times = speakers.captureTimes();
+    ASSERT_GE(times.size(), 2u);
+    EXPECT_TRUE(std::ranges::is_sorted(times));
+    EXPECT_GT(times.front(), opened - 0.1);
+    EXPECT_LT(times.back(), stopped);
+    const double recordedSeconds = static_cast<double>(speakers.samples().size()) / 48000.0;
+    EXPECT_GT(times.back() - times.front(), recordedSeconds - 0.1);
+}
+
+TEST_F(SoundServer, stoppedRecordingGetsNoMoreBlocks) {
+    const auto tone = makeTone(folder.path(), "tone", 440, 3.0);
+    std::atomic<bool> stopped{false};
+    std::atomic<int> late{0};
+    auto stream = system->openRecording(AudioInput::monitorOfSink("speakers"), {}, [&](const AudioBlock&) {
+        if (stopped) ++late;
+    });
+    ASSERT_TRUE(stream);
+    ChildProcess call = play(tone, "speakers", "Call");
+    (*stream)->stop();
+    stopped = true;
+    ASSERT_TRUE(call.wait(std::chrono::seconds(30)));
+    EXPECT_EQ(late, 0);
+}
+
+TEST_F(SoundServer, callApplicationIsRecordedWithoutTheOtherApplication) {
+    const auto callTone = makeTone(folder.path(), "call", 440, 3.0);
+    const auto otherTone = makeTone(folder.path(), "other", 3000, 3.0);
+    Recorded callAudio, wholeSink;
+    ApplicationAudioRecording call(*system, {.applicationName = "Call"}, {},
+                                   [&](std::uint32_t, const AudioBlock& block) { callAudio.add(block); });
+    call.start();
+    auto sinkStream = record(AudioInput::monitorOfSink("speakers"), wholeSink);
+
+    ChildProcess caller = play(callTone, "speakers", "Call");
+    ChildProcess other = play(otherTone, "speakers", "Music");
+    ASSERT_TRUE(caller.wait(std::chrono::seconds(30)));
+    ASSERT_TRUE(other.wait(std::chrono::seconds(30)));
+    call.stop();
+    sinkStream->stop();
+
+    EXPECT_GT(bandLevel(callAudio.samples(), 440), 0.05);
+    EXPECT_LT(bandLevel(callAudio.samples(), 3000), 0.002);
+    EXPECT_GT(bandLevel(wholeSink.samples(), 3000), 0.05);
+}
+
+TEST_F(SoundServer, callApplicationStreamEndingAndReturningIsFollowed) {
+    const auto tone = makeTone(folder.path(), "call", 440, 1.0);
+    EventLog log;
+    auto subscription = system->events(log.handler());
+    Recorded callAudio;
+    std::mutex mutex;
+    std::vector<std::uint32_t> sources;
+    ApplicationAudioRecording call(*system, {.applicationName = "Call"}, {},
+                                   [&](std::uint32_t stream, const AudioBlock& block) {
+                                       {
+                                           std::lock_guard lock(mutex);
+                                           if (std::ranges::find(sources, stream) == sources.end()) sources.push_back(stream);
+                                       }
+                                       callAudio.add(block);
+                                   });
+    call.start();
+    EXPECT_TRUE(call.attachedStreams().empty());
+
+    for (int round = 1; round <= 2; ++round) {
+        ChildProcess caller = play(tone, "speakers", "Call");
+        ASSERT_TRUE(caller.wait(std::chrono::seconds(30)));
+        ASSERT_TRUE(log.waitFor(Kind::playbackStreamRemoved, static_cast<std::size_t>(round)));
+        EXPECT_TRUE(callAudio.waitUntil([&](const std::vector<float>& samples) {
+            return loudSeconds(samples) > 0.7 * round;
+        })) << "round " << round;
+    }
+    call.stop();
+    std::lock_guard lock(mutex);
+    EXPECT_EQ(sources.size(), 2u);  // one recording per stream the call app opened
+    EXPECT_TRUE(call.attachedStreams().empty());
+    EXPECT_FALSE(call.lastError());
+}
+
+TEST_F(SoundServer, playbackAndRecordingStreamsNameTheirApplication) {
+    const auto tone = makeTone(folder.path(), "call", 440, 3.0);
+    EventLog log;
+    auto subscription = system->events(log.handler());
+    ChildProcess caller = play(tone, "speakers", "Call");
+    ASSERT_TRUE(log.waitFor(Kind::playbackStreamAdded));
+    const auto playback = system->playbackStreams();
+    ASSERT_EQ(playback.size(), 1u);
+    EXPECT_EQ(playback[0].applicationName, "Call");
+    // paplay is pacat under another name; the server reports the binary that runs.
+    EXPECT_EQ(playback[0].binary, std::filesystem::canonical("/usr/bin/paplay").filename().string());
+    EXPECT_EQ(playback[0].pid, caller.processID());
+
+    Recorded heard;
+    auto stream = record(AudioInput::defaultInput(), heard);
+    ASSERT_TRUE(log.waitFor(Kind::recordingStreamAdded));
+    const auto recording = system->recordingStreams();
+    EXPECT_TRUE(std::ranges::any_of(recording, [](const AudioStreamInfo& info) { return info.pid == getpid(); }));
+    caller.terminate(std::chrono::seconds(2));
+}
+
+TEST_F(SoundServer, defaultDeviceChangesDuringARecordingAreReported) {
+    EventLog log;
+    auto subscription = system->events(log.handler());
+    Recorded heard;
+    auto stream = record(AudioInput::defaultInput(), heard);
+
+    ASSERT_EQ(run("pactl", {"set-default-sink", "room"}), 0);
+    ASSERT_TRUE(log.waitFor(Kind::defaultOutputChanged));
+    EXPECT_EQ(system->route().output.id, "room");
+
+    ASSERT_EQ(run("pactl", {"set-default-source", "speakers.monitor"}), 0);
+    ASSERT_TRUE(log.waitFor(Kind::defaultInputChanged));
+    EXPECT_EQ(system->route().input.id, "speakers.monitor");
+
+    // The default-input recording moved with the default: it hears what the speakers play.
+    const auto tone = makeTone(folder.path(), "tone", 440, 1.0);
+    ChildProcess call = play(tone, "speakers", "Call");
+    ASSERT_TRUE(call.wait(std::chrono::seconds(30)));
+    EXPECT_TRUE(heard.waitUntil([](const std::vector<float>& samples) { return loudSeconds(samples) > 0.7; }));
+}
+
+TEST_F(SoundServer, missingSinkOrStreamIsNoDevice) {
+    const std::vector<AudioInput> inputs = {AudioInput::monitorOfSink("no-such-sink"),
+                                            AudioInput::monitorOfStream(999999)};
+    for (const AudioInput& input : inputs) {
+        auto stream = system->openRecording(input, {}, [](const AudioBlock&) {});
+        ASSERT_FALSE(stream);
+        EXPECT_EQ(stream.error().kind, AudioError::Kind::noDevice);
+    }
+}
+
+TEST_F(SoundServer, openingFromAHandlerFailsInsteadOfHanging) {
+    std::promise<std::optional<AudioError::Kind>> outcome;  // none: it opened
+    std::atomic<bool> tried{false};
+    auto subscription = system->events([&](const AudioEvent& event) {
+        if (event.kind != Kind::playbackStreamAdded || tried.exchange(true)) return;
+        auto stream = system->openRecording(AudioInput::monitorOfStream(event.stream), {}, [](const AudioBlock&) {});
+        outcome.set_value(stream ? std::nullopt : std::optional(stream.error().kind));
+    });
+    ChildProcess caller = play(makeTone(folder.path(), "call", 440, 1.0), "speakers", "Call");
+    auto result = outcome.get_future();
+    ASSERT_EQ(result.wait_for(std::chrono::seconds(30)), std::future_status::ready);
+    EXPECT_EQ(result.get(), AudioError::Kind::streamFailed);
+    ASSERT_TRUE(caller.wait(std::chrono::seconds(30)));
+}
+
+TEST(ServerGoesAway, recordingsEndAndNewOnesSayThereIsNoServer) {
+    auto system = PulseAudioSystem::connect();
+    ASSERT_TRUE(system);
+    EventLog log;
+    auto subscription = (*system)->events(log.handler());
+    auto stream = (*system)->openRecording(AudioInput::defaultInput(), {}, [](const AudioBlock&) {});
+    ASSERT_TRUE(stream);
+
+    ASSERT_EQ(run("pactl", {"exit"}), 0);
+    ASSERT_TRUE(log.waitFor(Kind::serverLost));
+    EXPECT_TRUE((*stream)->ended());
+    auto again = (*system)->openRecording(AudioInput::defaultInput(), {}, [](const AudioBlock&) {});
+    ASSERT_FALSE(again);
+    EXPECT_EQ(again.error().kind, AudioError::Kind::noServer);
+    EXPECT_NE(again.error().message().find("No sound server is running"), std::string::npos);
+}
+
+TEST(NoServer, connectingSaysThereIsNoServer) {
+    auto system = PulseAudioSystem::connect();
+    ASSERT_FALSE(system);
+    EXPECT_EQ(system.error().kind, AudioError::Kind::noServer);
+    EXPECT_EQ(system.error().caseName(), "noServer");
+    EXPECT_NE(system.error().message().find("Start PulseAudio or PipeWire"), std::string::npos);
+}
+
+TEST(AudioApplication, ownsAStreamWhenAnyGivenTraitMatches) {
+    const AudioStreamInfo helper{7, 4242, "chromium", "Chromium"};
+    struct Case {
+        AudioApplication application;
+        bool owns;
+    };
+    const std::vector<Case> cases = {
+        {{.pid = 4242}, true},
+        {{.pid = 1}, false},
+        {{.binary = "chromium"}, true},
+        {{.applicationName = "Chromium"}, true},
+        {{.pid = 1, .binary = "chromium"}, true},  // a helper process plays for the app
+        {{.pid = 1, .binary = "firefox", .applicationName = "Firefox"}, false},
+        {{}, false},  // no traits match nothing
+    };
+    for (std::size_t i = 0; i < cases.size(); ++i)
+        EXPECT_EQ(cases[i].application.owns(helper), cases[i].owns) << "case " << i;
+    EXPECT_FALSE(AudioApplication{}.owns(AudioStreamInfo{}));  // empty traits never match empty ones
+}
+
+}  // namespace
+}  // namespace nolt::test
