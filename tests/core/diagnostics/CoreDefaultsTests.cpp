@@ -4,7 +4,6 @@
 
 #include "core/ask/AskDefaults.h"
 #include "core/assistant/AssistantDefaults.h"
-#include "core/calendar/CalendarDefaults.h"
 #include "core/capture/CaptureDefaults.h"
 #include "core/index/IndexDefaults.h"
 #include "core/model/ModelDefaults.h"
