@@ -18,9 +18,6 @@ struct ProviderEndpoints {
 
     // The base of a cloud provider; none for every other provider.
     std::optional<std::string> base(AIProvider provider) const;
-    // The host part of a base, before its path: the OpenAI and Groq bases carry their API's
-    // path ("/v1", "/openai/v1"), which the key check's model list repeats itself.
-    static std::string origin(const std::string& base);
 };
 
 }  // namespace nolt
