@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/ai/AIClient.h"
+#include "app/ai/AIClientFixture.h"
 #include "core/async/ManualLoop.h"
 #include "core/base/ManualClock.h"
 #include "core/files/PosixFileSystem.h"
@@ -23,11 +24,6 @@
 
 namespace nolt::test {
 namespace {
-
-class NoMirror final : public DiagnosticMirror {
-public:
-    void send(DiagnosticCategory, DiagnosticLevel, std::string_view) override {}
-};
 
 class ProviderKeyStoreTest : public ::testing::Test {
 protected:
@@ -85,7 +81,7 @@ void expectClientReports(ManualLoop& loop, ProviderKeyStore& store, KeychainErro
     LoopbackHTTPServer server;
     CurlHTTPTransport transport{files};
     ManualClock clock{Timestamp(800'000'000)};
-    NoMirror mirror;
+    QuietMirror mirror;
     DiagnosticLog log{DiagnosticLog::Settings{}, files, clock, mirror};
     AIClient::Options options;
     options.endpoints.openAI = server.url("/v1");
