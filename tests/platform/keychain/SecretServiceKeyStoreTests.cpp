@@ -14,6 +14,7 @@
 #include "core/process/ChildProcess.h"
 #include "platform/keychain/SecretServiceKeyStore.h"
 #include "support/FinishTask.h"
+#include "support/services/KeyringLock.h"
 
 namespace nolt::test {
 namespace {
@@ -137,21 +138,6 @@ TEST_F(UnlockedKeyring, ItemsAreNoltsOwnInThePersonsKeyring) {
 
 // Locks the default keyring through the Secret Service, as the desktop does after a timeout
 // or when the screen locks.
-void lockDefaultKeyring() {
-    GError* error = nullptr;
-    SecretService* service = secret_service_get_sync(SECRET_SERVICE_NONE, nullptr, &error);
-    ASSERT_TRUE(service) << error->message;
-    SecretCollection* collection =
-        secret_collection_for_alias_sync(service, SECRET_COLLECTION_DEFAULT, SECRET_COLLECTION_NONE, nullptr, &error);
-    ASSERT_TRUE(collection) << (error ? error->message : "no default keyring");
-    GList* objects = g_list_append(nullptr, collection);
-    const gint locked = secret_service_lock_sync(service, objects, nullptr, nullptr, &error);
-    g_list_free(objects);
-    g_object_unref(collection);
-    g_object_unref(service);
-    ASSERT_EQ(locked, 1) << (error ? error->message : "nothing locked");
-}
-
 using RelockedKeyring = KeyStoreTest;
 
 TEST_F(RelockedKeyring, AKeyInALockedKeyringIsReportedLockedNeverMissing) {

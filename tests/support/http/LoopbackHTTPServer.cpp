@@ -2,6 +2,7 @@
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <openssl/evp.h>
 #include <openssl/x509.h>
 #include <openssl/x509v3.h>
@@ -153,6 +154,10 @@ void LoopbackHTTPServer::acceptLoop() {
         if (watched[1].revents & POLLIN) return;
         FileDescriptor accepted(::accept4(listener_.get(), nullptr, nullptr, SOCK_CLOEXEC));
         if (!accepted.isOpen()) continue;
+        // A reply's head and body go out as separate writes: without this, the second waits for
+        // the client's delayed acknowledgement of the first (tens of milliseconds per exchange).
+        const int on = 1;
+        (void)::setsockopt(accepted.get(), IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
         auto connection = std::make_unique<HTTPConnection>(std::move(accepted), stopEvent_.get(), tls_);
         HTTPConnection& served = *connection;
         std::lock_guard lock(mutex_);

@@ -1,0 +1,58 @@
+// The error of all AI work: one sentence for the person per case (message()), shown unchanged
+// by every screen. Besides the provider's own cases it carries the three failures that come
+// from below the client: the HTTP transport's (no connection, a time-out, a stop), the
+// keyring's (locked or missing: never reported as a missing key) and the file layer's (an
+// audio file that cannot be read). None of them ever holds a key: a provider's own message is
+// scrubbed of the key before it gets here (ProviderReply).
+//
+// A plain value.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "core/files/FileError.h"
+#include "core/model/AIProvider.h"
+#include "platform/http/HTTPError.h"
+#include "platform/keychain/KeychainError.h"
+
+namespace nolt {
+
+struct AIError {
+    enum class Kind {
+        missingKey,                // no key stored for `provider`, or only white space
+        unsupportedTranscription,  // `provider` does not transcribe
+        provider,                  // `text` is the whole sentence
+        invalidResponse,           // the reply lacks what the request needs
+        audioTooLarge,             // over the cloud providers' 25 MB upload limit
+        noSpeech,
+        transport,                 // see `transportError`
+        keyring,                   // see `keyringError`
+        file,                      // see `fileError`
+    };
+
+    Kind kind = Kind::invalidResponse;
+    AIProvider aiProvider = AIProvider::openAI;
+    std::string text;
+    std::optional<HTTPError> transportError;
+    std::optional<KeychainError> keyringError;
+    std::optional<FileError> fileError;
+
+    static AIError missingKey(AIProvider provider);
+    static AIError unsupportedTranscription(AIProvider provider);
+    static AIError providerMessage(std::string message);
+    static AIError of(Kind kind);
+    static AIError transport(HTTPError error);
+    static AIError keyring(KeychainError error);
+    static AIError file(FileError error);
+
+    std::string message() const;
+
+    bool operator==(const AIError&) const = default;
+};
+
+// The case name, for diagnostic events (DiagnosticValue::name).
+std::string_view storedText(AIError::Kind kind);
+
+}  // namespace nolt
