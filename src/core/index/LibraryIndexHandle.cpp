@@ -11,9 +11,9 @@ namespace nolt {
 
 namespace {
 
-// The index file and the companions SQLite may have made beside it.
+// The index file, the companions SQLite may have made beside it, and its session file.
 void removeIndexFiles(FileSystem& files, const std::filesystem::path& file) {
-    for (const char* suffix : {"", "-wal", "-shm", "-journal"}) {
+    for (const char* suffix : {"", "-wal", "-shm", "-journal", "-session"}) {
         (void)files.removeFile(file.string() + suffix);
     }
 }
