@@ -5,6 +5,7 @@
 #include "core/json/JSONDocument.h"
 #include "core/json/JSONWriter.h"
 #include "core/model/Meeting.h"
+#include "core/notes/MeetingStatus.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -45,12 +46,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     (void)meeting->chosenTemplateOutline();
     (void)meeting->writingPlan();
     (void)meeting->durationMinutes(nolt::Timestamp(800'000'000));
-    (void)meeting->hasUntranscribedAudio();
-    (void)meeting->hasSourceMaterial();
-    (void)meeting->noSpeechNote();
-    (void)meeting->silentRecordingGuidance();
-    (void)meeting->phase();
-    (void)meeting->primaryAction(false, 1);
+    (void)nolt::MeetingStatus::hasUntranscribedAudio(*meeting);
+    (void)nolt::MeetingStatus::hasSourceMaterial(*meeting);
+    (void)nolt::MeetingStatus::noSpeechNote(*meeting);
+    (void)nolt::MeetingStatus::silentRecordingGuidance(*meeting);
+    (void)nolt::MeetingStatus::phase(*meeting);
+    (void)nolt::MeetingStatus::primaryAction(*meeting, false, 1);
 
     const std::optional<std::string> written = encoded(*meeting);
     if (!written) {

@@ -2,6 +2,8 @@
 // RecordCoding.h, keeping the first failure: after it, every later call does nothing and
 // `finish` returns it, so a record reader states its keys in order without checking each
 // one (the same sticky failures as JSONWriter). A value that is not an object fails at once.
+// The lenient members and lists never fail: they serve readers that take what they can of
+// documents written by others, leaving out or defaulting whatever is damaged.
 //
 //     RecordReader reader(element);
 //     reader.required("id", segment.id);
@@ -11,6 +13,7 @@
 // A view over the document being read: use while that document lives, on one thread.
 #pragma once
 
+#include "core/json/JSONArray.h"
 #include "core/json/JSONCodec.h"
 #include "core/json/JSONElement.h"
 #include "core/json/JSONError.h"
@@ -86,6 +89,38 @@ public:
         if (!error_) {
             field = RecordCoding::decodeLenient<T>(*object_, key);
         }
+    }
+
+    // A list read leniently, as readers of documents they do not own need: absent, null or not
+    // a list leaves `field` empty, and every element that `read` (JSONElement ->
+    // std::expected<T, JSONError> or std::optional<T>) refuses is left out, nothing of it kept.
+    // Never fails.
+    template <class T, class Read>
+    void lenientList(std::string_view key, std::vector<T>& field, Read&& read) {
+        if (error_) {
+            return;
+        }
+        field.clear();
+        const std::optional<JSONElement> member = object_->find(key);
+        if (!member) {
+            return;
+        }
+        const std::expected<JSONArray, JSONError> list = member->array();
+        if (!list) {
+            return;
+        }
+        field.reserve(list->size());
+        for (const JSONElement element : *list) {
+            if (auto value = read(element)) {
+                field.push_back(std::move(*value));
+            }
+        }
+    }
+
+    // The same with each element read by its JSONCodec.
+    template <JSONCodable T>
+    void lenientList(std::string_view key, std::vector<T>& field) {
+        lenientList(key, field, [](JSONElement element) { return JSONCodec<T>::read(element); });
     }
 
     // A member kept raw when it cannot be read (PreservedOptional::decode); never fails.

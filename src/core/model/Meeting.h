@@ -43,8 +43,6 @@
 #include "core/model/MeetingCalendarEvent.h"
 #include "core/model/MeetingCaptureMode.h"
 #include "core/model/MeetingLegacyServices.h"
-#include "core/model/MeetingPhase.h"
-#include "core/model/MeetingPrimaryAction.h"
 #include "core/model/MeetingQuestion.h"
 #include "core/model/MeetingTemplate.h"
 #include "core/model/ModelDefaults.h"
@@ -241,23 +239,6 @@ public:
     // whose passage still exists and has no revision at or after the confirmation, is healed.
     // Does nothing, and parses nothing, without links.
     void refreshEvidenceOrphans(const EvidenceClaimsFunction& claims, Timestamp at);
-
-    // --- Phase and primary action ----------------------------------------------------------
-
-    // Some recording not removed is not yet among `transcribedArtifactIDs`.
-    bool hasUntranscribedAudio() const;
-    // The rough notes or the transcript text is not blank.
-    bool hasSourceMaterial() const;
-    // The sentence shown when every transcribed recording of a meeting with nothing else in it
-    // found no speech; nothing otherwise.
-    std::optional<std::string> noSpeechNote() const;
-    // What to tell the person about recordings that found no speech, by their tracks.
-    std::optional<std::string> silentRecordingGuidance() const;
-    MeetingPhase phase() const;
-    std::string_view phaseLabel() const { return phase().label(); }
-    // The view's main action. `isRecording`: the app records this meeting now (the stored state
-    // is not consulted); `openKeyClaims`: key statements neither confirmed nor flagged.
-    MeetingPrimaryAction primaryAction(bool isRecording, std::int64_t openKeyClaims = 0) const;
 
 private:
     struct Uninitialized {};

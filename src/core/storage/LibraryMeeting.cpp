@@ -1,48 +1,31 @@
 #include "core/storage/LibraryMeeting.h"
 
 #include "core/model/MeetingTags.h"
-#include "core/storage/Lossy.h"
-#include "core/storage/ProjectionFields.h"
 #include "core/json/JSONDocument.h"
-#include "core/json/JSONObject.h"
+#include "core/json/RecordReader.h"
 
 #include <algorithm>
 
 namespace nolt {
-
-namespace fields = ProjectionFields;
 
 namespace {
 
 // Seconds at which a capture starts a new segment.
 constexpr double kSegmentSeconds = 600;
 
-template <class Element>
-std::vector<Element> list(JSONObject object, std::string_view key) {
-    return Lossy<Element>::read(fields::member(object, key)).values;
-}
-
-// The stored tags that are texts, normalised, each kept only when no earlier kept tag has the
-// same case- and diacritic-folded key.
-std::vector<std::string> tagsOf(JSONObject object) {
-    return MeetingTags::normalize(
-        Lossy<std::string>::read(fields::member(object, "tags"), [](JSONElement element) -> std::optional<std::string> {
-            const std::expected<std::string_view, JSONError> text = element.string();
-            return text ? std::optional<std::string>(std::string(*text)) : std::nullopt;
-        }).values);
-}
-
-void readTranscript(JSONObject object, LibraryMeeting& meeting) {
-    const fields::Field<std::string_view> edits = fields::text(object, "transcriptEdits");
-    if (edits.present()) {
-        meeting.transcript = edits.value;
+void readTranscript(RecordReader& reader, LibraryMeeting& meeting) {
+    std::optional<std::string> edits;
+    reader.lenient("transcriptEdits", edits);
+    if (edits) {
+        meeting.transcript = std::move(*edits);
         meeting.transcriptEdited = true;
         return;
     }
     for (const std::string_view key : {"generatedTranscript", "transcript"}) {
-        const fields::Field<std::string_view> text = fields::text(object, key);
-        if (text.present()) {
-            meeting.transcript = text.value;
+        std::optional<std::string> text;
+        reader.lenient(key, text);
+        if (text) {
+            meeting.transcript = std::move(*text);
             return;
         }
     }
@@ -51,41 +34,35 @@ void readTranscript(JSONObject object, LibraryMeeting& meeting) {
 }  // namespace
 
 std::expected<LibraryMeeting, JSONError> LibraryMeeting::fromJSON(JSONElement element) {
-    const std::expected<JSONObject, JSONError> root = element.object();
-    if (!root) {
-        return std::unexpected(root.error());
-    }
-    const JSONObject object = *root;
-    const fields::Field<UUID> id = fields::uuid(object, "id");
-    if (!id.present()) {
-        return std::unexpected(JSONError{id.absent() ? JSONError::Code::missing : JSONError::Code::typeMismatch, "id",
-                                         id.absent() ? std::string_view() : "an identifier"});
-    }
-
+    RecordReader reader(element);
     LibraryMeeting meeting;
-    meeting.id = id.value;
-    meeting.title = fields::text(object, "title").valueOr("Untitled meeting");
-    meeting.templateName = fields::owned(fields::text(object, "template").optional());
-    meeting.createdAt = fields::date(object, "createdAt").valueOr(Timestamp());
-    meeting.startedAt = fields::date(object, "startedAt").optional();
-    meeting.endedAt = fields::date(object, "endedAt").optional();
-    meeting.modifiedAt = fields::date(object, "modifiedAt").optional();
-    meeting.roughNotes = fields::text(object, "roughNotes").valueOr("");
-    meeting.enhancedNotes = fields::text(object, "enhancedNotes").valueOr("");
-    readTranscript(object, meeting);
-    meeting.passages = list<Passage>(object, "transcriptSegments");
-    meeting.audio = list<Audio>(object, "audio");
-    meeting.transcriptionRecords = list<TranscriptionRecord>(object, "transcriptionRecords");
-    meeting.evidenceLinks = list<EvidenceLink>(object, "evidenceLinks");
-    meeting.attachments = list<Attachment>(object, "attachments");
-    meeting.questions = list<Question>(object, "questions");
-    meeting.speakerAnalyses = list<SpeakerAnalysis>(object, "speakerAnalyses");
-    meeting.speakers = list<Speaker>(object, "speakers");
-    meeting.speakerAssignments = list<SpeakerAssignment>(object, "speakerAssignments");
-    meeting.captureMode = fields::text(object, "captureMode").valueOr("macCall");
-    meeting.tags = tagsOf(object);
-    meeting.folderID = fields::uuid(object, "folderID").optional();
-    return meeting;
+    reader.required("id", meeting.id);
+    reader.lenient("title", meeting.title, std::string("Untitled meeting"));
+    reader.lenient("template", meeting.templateName);
+    reader.lenient("createdAt", meeting.createdAt, Timestamp());
+    reader.lenient("startedAt", meeting.startedAt);
+    reader.lenient("endedAt", meeting.endedAt);
+    reader.lenient("modifiedAt", meeting.modifiedAt);
+    reader.lenient("roughNotes", meeting.roughNotes, std::string());
+    reader.lenient("enhancedNotes", meeting.enhancedNotes, std::string());
+    readTranscript(reader, meeting);
+    reader.lenientList("transcriptSegments", meeting.passages, &Passage::fromJSON);
+    reader.lenientList("audio", meeting.audio, &Audio::fromJSON);
+    reader.lenientList("transcriptionRecords", meeting.transcriptionRecords, &TranscriptionRecord::fromJSON);
+    reader.lenientList("evidenceLinks", meeting.evidenceLinks, &EvidenceLink::fromJSON);
+    reader.lenientList("attachments", meeting.attachments, &Attachment::fromJSON);
+    reader.lenientList("questions", meeting.questions, &Question::fromJSON);
+    reader.lenientList("speakerAnalyses", meeting.speakerAnalyses, &SpeakerAnalysis::fromJSON);
+    reader.lenientList("speakers", meeting.speakers, &Speaker::fromJSON);
+    reader.lenientList("speakerAssignments", meeting.speakerAssignments, &SpeakerAssignment::fromJSON);
+    reader.lenient("captureMode", meeting.captureMode, std::string("macCall"));
+    // The stored tags that are texts, normalised, each kept only when no earlier kept tag has
+    // the same case- and diacritic-folded key.
+    std::vector<std::string> tags;
+    reader.lenientList("tags", tags);
+    meeting.tags = MeetingTags::normalize(std::move(tags));
+    reader.lenient("folderID", meeting.folderID);
+    return std::move(reader).finish(std::move(meeting));
 }
 
 std::expected<LibraryMeeting, JSONError> LibraryMeeting::decode(std::string_view bytes) {

@@ -5,7 +5,7 @@
 // It reads only the keys those readers need and is built only by decoding, never written back.
 // Its tolerance is the point: a document is refused only when it is not a JSON object or has
 // no readable "id"; any other damaged value becomes its default, none, or is left out of its
-// list (Lossy.h), silently. Keys are matched exactly, letter case included.
+// list, silently (RecordReader's lenient reading). Keys are matched exactly, letter case included.
 //
 // Plain values: copy freely, read from any thread.
 #pragma once
@@ -36,7 +36,7 @@ struct LibraryMeeting {
         double endSeconds = 0;
         std::string text;
 
-        static std::optional<Passage> fromJSON(JSONElement element);
+        static std::expected<Passage, JSONError> fromJSON(JSONElement element);
         bool operator==(const Passage&) const = default;
     };
 
@@ -50,7 +50,7 @@ struct LibraryMeeting {
         std::optional<Timestamp> removedAt;
         std::optional<std::string> label;
 
-        static std::optional<Audio> fromJSON(JSONElement element);
+        static std::expected<Audio, JSONError> fromJSON(JSONElement element);
         bool operator==(const Audio&) const = default;
     };
 
@@ -60,7 +60,7 @@ struct LibraryMeeting {
         std::optional<std::int64_t> segment;
         std::optional<Timestamp> recordedAt;
 
-        static std::optional<TranscriptionRecord> fromJSON(JSONElement element);
+        static std::expected<TranscriptionRecord, JSONError> fromJSON(JSONElement element);
         bool operator==(const TranscriptionRecord&) const = default;
     };
 
@@ -73,7 +73,7 @@ struct LibraryMeeting {
         // Filed at an assistant's request ("confirmedByAssistant" present): not a person's check.
         bool byAssistant = false;
 
-        static std::optional<EvidenceLink> fromJSON(JSONElement element);
+        static std::expected<EvidenceLink, JSONError> fromJSON(JSONElement element);
         bool operator==(const EvidenceLink&) const = default;
     };
 
@@ -84,7 +84,7 @@ struct LibraryMeeting {
         std::optional<std::string> caption;
         std::optional<std::string> extractedText;
 
-        static std::optional<Attachment> fromJSON(JSONElement element);
+        static std::expected<Attachment, JSONError> fromJSON(JSONElement element);
         bool operator==(const Attachment&) const = default;
     };
 
@@ -98,7 +98,7 @@ struct LibraryMeeting {
             std::optional<UUID> segmentID;
             std::optional<double> meetingSeconds;
 
-            static std::optional<Source> fromJSON(JSONElement element);
+            static std::expected<Source, JSONError> fromJSON(JSONElement element);
             bool operator==(const Source&) const = default;
         };
 
@@ -108,7 +108,7 @@ struct LibraryMeeting {
         std::string answer;
         std::vector<Source> sources;
 
-        static std::optional<Question> fromJSON(JSONElement element);
+        static std::expected<Question, JSONError> fromJSON(JSONElement element);
         bool operator==(const Question&) const = default;
     };
 
@@ -119,14 +119,14 @@ struct LibraryMeeting {
             double startSeconds = 0;
             double endSeconds = 0;
 
-            static std::optional<Turn> fromJSON(JSONElement element);
+            static std::expected<Turn, JSONError> fromJSON(JSONElement element);
             bool operator==(const Turn&) const = default;
         };
 
         UUID audioArtifactID;
         std::vector<Turn> turns;
 
-        static std::optional<SpeakerAnalysis> fromJSON(JSONElement element);
+        static std::expected<SpeakerAnalysis, JSONError> fromJSON(JSONElement element);
         bool operator==(const SpeakerAnalysis&) const = default;
     };
 

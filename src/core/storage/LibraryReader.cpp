@@ -1,8 +1,8 @@
 #include "core/storage/LibraryReader.h"
 
-#include "core/storage/Lossy.h"
 #include "core/json/JSONDocument.h"
 #include "core/json/JSONObject.h"
+#include "core/json/RecordReader.h"
 #include "core/storage/DocumentCoding.h"
 #include "core/storage/MeetingFolderLookup.h"
 #include "core/storage/MeetingRepository.h"
@@ -153,7 +153,8 @@ std::vector<LibraryFolder> LibraryReader::folders() const {
             std::optional<std::vector<LibraryFolder>> decoded;
             const std::optional<std::optional<JSONElement>> list = optionalMember<JSONElement>(root, "folders");
             if (list && (!*list || (*list)->kind() == JSONKind::array)) {
-                decoded = Lossy<LibraryFolder>::read(*list).values;
+                RecordReader reader(root);
+                reader.lenientList("folders", decoded.emplace(), &LibraryFolder::fromJSON);
             }
             return decoded;
         }).value_or(std::vector<LibraryFolder>());

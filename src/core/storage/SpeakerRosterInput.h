@@ -10,7 +10,9 @@
 #include "core/base/Timestamp.h"
 #include "core/base/UUID.h"
 #include "core/json/JSONElement.h"
+#include "core/json/JSONError.h"
 
+#include <expected>
 #include <optional>
 #include <string>
 #include <vector>
@@ -55,7 +57,7 @@ struct SpeakerRosterInput {
         std::optional<std::string> name;
         std::vector<std::string> voices;
 
-        static std::optional<Person> fromJSON(JSONElement element);
+        static std::expected<Person, JSONError> fromJSON(JSONElement element);
         bool operator==(const Person&) const = default;
     };
 
@@ -66,7 +68,7 @@ struct SpeakerRosterInput {
         UUID speakerID;
         std::optional<Timestamp> assignedAt;
 
-        static std::optional<Assignment> fromJSON(JSONElement element);
+        static std::expected<Assignment, JSONError> fromJSON(JSONElement element);
         bool operator==(const Assignment&) const = default;
     };
 

@@ -218,6 +218,70 @@ TEST(RecordCodingTest, RecordReaderKeepsTheFirstFailure) {
     EXPECT_TRUE(notObject.failed());
 }
 
+TEST(RecordCodingTest, LenientReadingSkipsWhatItCannotReadAndNeverFails) {
+    const JSONDocument document = parsed(
+        R"({"points":[{"x":1},{"x":"2"},7,null,{"y":3},{"x":4}],"texts":["a",3,"b",null],"object":{"x":1},)"
+        R"("number":5,"none":null,"empty":[],"title":4,"date":"soon","when":12.5})");
+    struct Case {
+        const char* key;
+        std::vector<Point> points;
+    };
+    const std::vector<Case> cases = {
+        {"points", {Point{1}, Point{4}}},
+        {"empty", {}},
+        {"object", {}},
+        {"number", {}},
+        {"none", {}},
+        {"absent", {}},
+    };
+    for (const Case& testCase : cases) {
+        RecordReader reader(document.root());
+        std::vector<Point> points{Point{9}};
+        reader.lenientList(testCase.key, points, &Point::fromJSON);
+        EXPECT_EQ(points, testCase.points) << testCase.key;
+        EXPECT_FALSE(reader.failed()) << testCase.key;
+    }
+
+    RecordReader reader(document.root());
+    std::vector<std::string> texts;
+    reader.lenientList("texts", texts);
+    EXPECT_EQ(texts, (std::vector<std::string>{"a", "b"}));
+    // A read function giving std::optional serves as well as one giving std::expected.
+    std::vector<std::int64_t> odd;
+    reader.lenientList("points", odd, [](JSONElement element) -> std::optional<std::int64_t> {
+        std::expected<Point, JSONError> point = Point::fromJSON(element);
+        return point && point->x % 2 == 1 ? std::optional<std::int64_t>(point->x) : std::nullopt;
+    });
+    EXPECT_EQ(odd, (std::vector<std::int64_t>{1}));
+    std::string title = "kept";
+    std::optional<Timestamp> date{Timestamp(1)};
+    std::optional<Timestamp> when;
+    reader.lenient("title", title, std::string("Untitled"));
+    reader.lenient("date", date);
+    reader.lenient("when", when);
+    EXPECT_EQ(title, "Untitled");
+    EXPECT_EQ(date, std::nullopt);
+    EXPECT_EQ(when, Timestamp(12.5));
+    EXPECT_TRUE(std::move(reader).finish(0));
+}
+
+TEST(RecordCodingTest, LenientReadingDoesNothingAfterAFailure) {
+    const JSONDocument document = parsed(R"({"points":[{"x":1}]})");
+    RecordReader reader(document.root());
+    std::int64_t id = 0;
+    reader.required("id", id);
+    std::vector<Point> points{Point{9}};
+    reader.lenientList("points", points, &Point::fromJSON);
+    EXPECT_EQ(points, std::vector<Point>{Point{9}});
+    std::expected<int, JSONError> result = std::move(reader).finish(0);
+    ASSERT_FALSE(result);
+    EXPECT_EQ(result.error().code, Code::missing);
+
+    RecordReader notObject(parsed(R"([{"x":1}])").root());
+    notObject.lenientList("points", points, &Point::fromJSON);
+    EXPECT_TRUE(notObject.failed());
+}
+
 TEST(RecordCodingTest, PreservedOptionalKeepsAnUnreadableValueUntilAssigned) {
     const JSONDocument document = parsed(R"({"good":{"x":1},"bad":{"y":2},"none":null})");
     const JSONObject object = *document.root().object();

@@ -1,4 +1,4 @@
-#include "core/model/MeetingPhase.h"
+#include "core/notes/MeetingPhase.h"
 
 #include <array>
 

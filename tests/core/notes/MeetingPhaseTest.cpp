@@ -1,11 +1,14 @@
 // Where a meeting stands, its main action and what it says about silent recordings.
 #include "core/model/Meeting.h"
-#include "ModelTestSupport.h"
+#include "core/model/ModelTestSupport.h"
+#include "core/notes/MeetingStatus.h"
 
 #include <gtest/gtest.h>
 
 namespace nolt {
 namespace {
+
+using namespace MeetingStatus;
 
 const std::string kRetryHint =
     " If you hear voices in a flagged track, choose another transcription model and use Retry on that track.";
@@ -30,9 +33,9 @@ Meeting transcribed(std::vector<TranscriptionRecord> records) {
 
 TEST(MeetingPhaseTest, ANewMeetingIsReadyToCapture) {
     const Meeting meeting{Timestamp(1)};
-    EXPECT_EQ(meeting.phase(), MeetingPhase::prepare);
-    EXPECT_EQ(meeting.phaseLabel(), "Ready to capture");
-    EXPECT_EQ(meeting.primaryAction(false), MeetingPrimaryAction::startRecording);
+    EXPECT_EQ(phase(meeting), MeetingPhase::prepare);
+    EXPECT_EQ(phaseLabel(meeting), "Ready to capture");
+    EXPECT_EQ(primaryAction(meeting, false), MeetingPrimaryAction::startRecording);
     EXPECT_EQ(MeetingPrimaryAction(MeetingPrimaryAction::startRecording).systemImage(), "record.circle");
 }
 
@@ -70,46 +73,45 @@ TEST(MeetingPhaseTest, PhaseAndActionFollowTheirRuleOrder) {
         {"rough notes only", roughOnly, MeetingPhase::write, MeetingPrimaryAction::createNotes},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(c.meeting.phase(), c.phase) << c.name;
-        EXPECT_EQ(c.meeting.primaryAction(false), c.action) << c.name;
-        EXPECT_EQ(c.meeting.primaryAction(true), MeetingPrimaryAction::stopRecording) << c.name;
+        EXPECT_EQ(phase(c.meeting), c.phase) << c.name;
+        EXPECT_EQ(primaryAction(c.meeting, false), c.action) << c.name;
+        EXPECT_EQ(primaryAction(c.meeting, true), MeetingPrimaryAction::stopRecording) << c.name;
     }
-    EXPECT_EQ(withNotes.primaryAction(false, 3), MeetingPrimaryAction::reviewClaims);
+    EXPECT_EQ(primaryAction(withNotes, false, 3), MeetingPrimaryAction::reviewClaims);
     EXPECT_EQ(MeetingPrimaryAction(MeetingPrimaryAction::reviewClaims).title(), "Review decisions & actions");
 }
 
 TEST(MeetingPhaseTest, AnEmptyEditHidesTheGeneratedTranscript) {
     Meeting meeting{Timestamp(1)};
     meeting.generatedTranscript = "Words.";
-    EXPECT_TRUE(meeting.hasSourceMaterial());
+    EXPECT_TRUE(hasSourceMaterial(meeting));
     meeting.transcriptEdits = "";
-    EXPECT_FALSE(meeting.hasSourceMaterial());
-    EXPECT_EQ(meeting.phase(), MeetingPhase::prepare);
+    EXPECT_FALSE(hasSourceMaterial(meeting));
+    EXPECT_EQ(phase(meeting), MeetingPhase::prepare);
 }
 
 TEST(MeetingPhaseTest, NoSpeechWhenEveryRecordingIsSilentAndNothingElseExists) {
     const Meeting silent = transcribed({record(AudioArtifact::Source::microphone, "", true),
                                         record(AudioArtifact::Source::system, " \n", std::nullopt)});
-    EXPECT_EQ(silent.noSpeechNote(), kNoSpeech);
-    EXPECT_EQ(silent.silentRecordingGuidance(), kNoSpeech);
-    EXPECT_EQ(silent.phase(), MeetingPhase::noSpeech);
-    EXPECT_EQ(silent.phaseLabel(), "No speech detected");
+    EXPECT_EQ(noSpeechNote(silent), kNoSpeech);
+    EXPECT_EQ(silentRecordingGuidance(silent), kNoSpeech);
+    EXPECT_EQ(phase(silent), MeetingPhase::noSpeech);
+    EXPECT_EQ(phaseLabel(silent), "No speech detected");
 
     Meeting typed = silent;
     typed.roughNotes = "note";
-    EXPECT_FALSE(typed.noSpeechNote());
-    EXPECT_EQ(typed.phase(), MeetingPhase::write);
-    EXPECT_EQ(typed.primaryAction(false), MeetingPrimaryAction::createNotes);
-    EXPECT_EQ(typed.silentRecordingGuidance(),
+    EXPECT_FALSE(noSpeechNote(typed));
+    EXPECT_EQ(phase(typed), MeetingPhase::write);
+    EXPECT_EQ(primaryAction(typed, false), MeetingPrimaryAction::createNotes);
+    EXPECT_EQ(silentRecordingGuidance(typed),
               "The microphone track had no detected speech. If you spoke, play that track and check the selected "
               "microphone in Recording setup." +
                   kRetryHint);
 
     // A record that does not say it found no speech counts as speaking: alone it blocks the note.
-    EXPECT_FALSE(transcribed({record(AudioArtifact::Source::system, "", std::nullopt)}).noSpeechNote());
-    EXPECT_FALSE(transcribed({record(AudioArtifact::Source::system, "", true),
-                              record(AudioArtifact::Source::microphone, "Hi", std::nullopt)})
-                     .noSpeechNote());
+    EXPECT_FALSE(noSpeechNote(transcribed({record(AudioArtifact::Source::system, "", std::nullopt)})));
+    EXPECT_FALSE(noSpeechNote(transcribed({record(AudioArtifact::Source::system, "", true),
+                                           record(AudioArtifact::Source::microphone, "Hi", std::nullopt)})));
 }
 
 TEST(MeetingPhaseTest, SilentRecordingGuidanceByTrack) {
@@ -164,7 +166,7 @@ TEST(MeetingPhaseTest, SilentRecordingGuidanceByTrack) {
         Meeting meeting = transcribed(c.records);
         meeting.captureMode = c.mode;
         meeting.generatedTranscript = "Hello";
-        EXPECT_EQ(meeting.silentRecordingGuidance(), c.guidance) << c.name;
+        EXPECT_EQ(silentRecordingGuidance(meeting), c.guidance) << c.name;
     }
 }
 

@@ -1,4 +1,4 @@
-#include "core/model/MeetingPrimaryAction.h"
+#include "core/notes/MeetingPrimaryAction.h"
 
 #include <array>
 

@@ -1,4 +1,4 @@
-// The one action a meeting's view offers as its main button (Meeting::primaryAction), with its
+// The one action a meeting's view offers as its main button (MeetingStatus::primaryAction), with its
 // title and the name of its symbol image. `updateNotes` is never chosen by the rule; views
 // treat it like `createNotes`. Not stored. A plain value: any thread.
 #pragma once

@@ -1,4 +1,4 @@
-// Where a meeting stands in its life, computed from its stored state (Meeting::phase), with
+// Where a meeting stands in its life, computed from its stored state (MeetingStatus::phase), with
 // the short label shown for each phase. Not stored. A plain value: any thread.
 #pragma once
 

@@ -1,12 +1,12 @@
-// The meeting's phase, primary action and no-speech messages (Meeting.h).
-#include "core/model/Meeting.h"
+#include "core/notes/MeetingStatus.h"
 
+#include "core/model/Meeting.h"
 #include "core/text/Whitespace.h"
 
 #include <set>
 #include <unordered_set>
 
-namespace nolt {
+namespace nolt::MeetingStatus {
 
 namespace {
 
@@ -51,9 +51,10 @@ std::pair<std::string_view, bool> silentSourcesMessage(const std::set<std::strin
 
 }  // namespace
 
-bool Meeting::hasUntranscribedAudio() const {
-    const std::unordered_set<UUID> transcribed(transcribedArtifactIDs.begin(), transcribedArtifactIDs.end());
-    for (const AudioArtifact& artifact : audio) {
+bool hasUntranscribedAudio(const Meeting& meeting) {
+    const std::unordered_set<UUID> transcribed(meeting.transcribedArtifactIDs.begin(),
+                                               meeting.transcribedArtifactIDs.end());
+    for (const AudioArtifact& artifact : meeting.audio) {
         if (!artifact.isRemoved() && !transcribed.contains(artifact.id)) {
             return true;
         }
@@ -61,17 +62,17 @@ bool Meeting::hasUntranscribedAudio() const {
     return false;
 }
 
-bool Meeting::hasSourceMaterial() const {
-    return !Whitespace::isBlank(roughNotes) || !Whitespace::isBlank(transcript());
+bool hasSourceMaterial(const Meeting& meeting) {
+    return !Whitespace::isBlank(meeting.roughNotes) || !Whitespace::isBlank(meeting.transcript());
 }
 
-std::optional<std::string> Meeting::noSpeechNote() const {
-    if (transcriptionRecords.empty() || availableAudio().empty() || hasUntranscribedAudio() || hasSourceMaterial() ||
-        hasNotes(*this)) {
+std::optional<std::string> noSpeechNote(const Meeting& meeting) {
+    if (meeting.transcriptionRecords.empty() || meeting.availableAudio().empty() || hasUntranscribedAudio(meeting) ||
+        hasSourceMaterial(meeting) || hasNotes(meeting)) {
         return std::nullopt;
     }
     bool someSilent = false;
-    for (const TranscriptionRecord& record : transcriptionRecords) {
+    for (const TranscriptionRecord& record : meeting.transcriptionRecords) {
         if (record.foundNoSpeech()) {
             someSilent = true;
         } else if (!Whitespace::isBlank(record.text)) {
@@ -84,13 +85,13 @@ std::optional<std::string> Meeting::noSpeechNote() const {
     return std::string(kNoSpeechNote);
 }
 
-std::optional<std::string> Meeting::silentRecordingGuidance() const {
-    if (std::optional<std::string> note = noSpeechNote()) {
+std::optional<std::string> silentRecordingGuidance(const Meeting& meeting) {
+    if (std::optional<std::string> note = noSpeechNote(meeting)) {
         return note;
     }
     std::set<std::string> silentSources;
     bool otherTrackSpoke = false;
-    for (const TranscriptionRecord& record : transcriptionRecords) {
+    for (const TranscriptionRecord& record : meeting.transcriptionRecords) {
         if (record.foundNoSpeech()) {
             silentSources.insert(record.source.rawValue);
         } else if (!Whitespace::isBlank(record.text)) {
@@ -100,7 +101,7 @@ std::optional<std::string> Meeting::silentRecordingGuidance() const {
     if (silentSources.empty()) {
         return std::nullopt;
     }
-    const auto [message, followed] = silentSourcesMessage(silentSources, captureMode);
+    const auto [message, followed] = silentSourcesMessage(silentSources, meeting.captureMode);
     std::string guidance(message);
     if (followed) {
         if (otherTrackSpoke) {
@@ -113,47 +114,47 @@ std::optional<std::string> Meeting::silentRecordingGuidance() const {
     return guidance;
 }
 
-MeetingPhase Meeting::phase() const {
-    switch (state) {
-        case State::recording:
+MeetingPhase phase(const Meeting& meeting) {
+    switch (meeting.state) {
+        case Meeting::State::recording:
             return MeetingPhase::capture;
-        case State::processing:
+        case Meeting::State::processing:
             return MeetingPhase::processing;
-        case State::failed:
+        case Meeting::State::failed:
             return MeetingPhase::recover;
-        case State::draft:
-        case State::ready:
+        case Meeting::State::draft:
+        case Meeting::State::ready:
             break;
     }
-    if (hasUntranscribedAudio()) {
+    if (hasUntranscribedAudio(meeting)) {
         return MeetingPhase::transcribe;
     }
-    if (noSpeechNote()) {
+    if (noSpeechNote(meeting)) {
         return MeetingPhase::noSpeech;
     }
-    if (hasNotes(*this)) {
+    if (hasNotes(meeting)) {
         return MeetingPhase::review;
     }
-    if (hasSourceMaterial()) {
+    if (hasSourceMaterial(meeting)) {
         return MeetingPhase::write;
     }
     return MeetingPhase::prepare;
 }
 
-MeetingPrimaryAction Meeting::primaryAction(bool isRecording, std::int64_t openKeyClaims) const {
+MeetingPrimaryAction primaryAction(const Meeting& meeting, bool isRecording, std::int64_t openKeyClaims) {
     if (isRecording) {
         return MeetingPrimaryAction::stopRecording;
     }
-    if (hasUntranscribedAudio()) {
+    if (hasUntranscribedAudio(meeting)) {
         return MeetingPrimaryAction::processAudio;
     }
-    if (hasNotes(*this)) {
+    if (hasNotes(meeting)) {
         return openKeyClaims > 0 ? MeetingPrimaryAction::reviewClaims : MeetingPrimaryAction::copyRecap;
     }
-    if (hasSourceMaterial()) {
+    if (hasSourceMaterial(meeting)) {
         return MeetingPrimaryAction::createNotes;
     }
     return MeetingPrimaryAction::startRecording;
 }
 
-}  // namespace nolt
+}  // namespace nolt::MeetingStatus
