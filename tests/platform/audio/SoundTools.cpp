@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -84,17 +85,26 @@ double loudSeconds(const std::vector<float>& samples, double threshold) {
 }
 
 double bandLevel(const std::vector<float>& samples, double hertz) {
-    if (samples.empty()) return 0;
+    // Goertzel per 100 ms window, the loudest window reported: a recording may hold gaps (the
+    // server drops silence when a player joins), and one filter run across a gap would let the
+    // tone's phase jump cancel its own power.
+    constexpr std::size_t window = 4800;
     const double coefficient = 2 * std::cos(2 * std::numbers::pi * hertz / 48000.0);
-    double previous = 0, before = 0;
-    for (const float sample : samples) {
-        const double current = sample + coefficient * previous - before;
-        before = previous;
-        previous = current;
+    double loudest = 0;
+    for (std::size_t start = 0; start < samples.size(); start += window) {
+        const std::size_t end = std::min(samples.size(), start + window);
+        double previous = 0, before = 0;
+        for (std::size_t i = start; i < end; ++i) {
+            const double current = samples[i] + coefficient * previous - before;
+            before = previous;
+            previous = current;
+        }
+        const double power = previous * previous + before * before - coefficient * previous * before;
+        // A full-scale sine of amplitude A gives power (A·N/2)²: report the equivalent RMS.
+        loudest = std::max(loudest, std::sqrt(std::max(power, 0.0)) * 2 / static_cast<double>(end - start) /
+                                        std::numbers::sqrt2);
     }
-    const double power = previous * previous + before * before - coefficient * previous * before;
-    // A full-scale sine of amplitude A gives power (A·N/2)²: report the equivalent RMS.
-    return std::sqrt(power) * 2 / static_cast<double>(samples.size()) / std::numbers::sqrt2;
+    return loudest;
 }
 
 }  // namespace nolt::test

@@ -46,7 +46,7 @@ private:
 
 // Seconds of `samples` at 48 kHz in 20 ms windows whose RMS is above `threshold`.
 double loudSeconds(const std::vector<float>& samples, double threshold = 0.01);
-// RMS of `samples` at 48 kHz within a narrow band around `hertz` (Goertzel).
+// RMS of the loudest 100 ms of `samples` at 48 kHz within a narrow band around `hertz` (Goertzel).
 double bandLevel(const std::vector<float>& samples, double hertz);
 
 }  // namespace nolt::test
