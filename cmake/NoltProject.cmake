@@ -3,6 +3,11 @@
 
 function(nolt_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Werror -Wno-missing-field-initializers)
+  # g++ 12's flow warnings misfire at -O3 inside std::string (inlined copies it takes for
+  # overlapping, members of constant tables it takes for unset): shown, but not fatal there.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+    target_compile_options(${target} PRIVATE $<$<CONFIG:Release>:-Wno-error=maybe-uninitialized -Wno-error=restrict>)
+  endif()
 endfunction()
 
 # Collects every .cpp below `dir` (relative to src/) into `out`.
