@@ -5,6 +5,7 @@
 #include "core/json/JSONDocument.h"
 #include "core/json/JSONObject.h"
 #include "core/json/JSONWriter.h"
+#include "support/DeterministicSequence.h"
 
 #include <benchmark/benchmark.h>
 #include <fmt/format.h>
@@ -19,18 +20,7 @@ namespace {
 
 using namespace nolt;
 
-// Deterministic pseudo-random numbers (a 64-bit LCG), so every run measures the same bytes.
-class Sequence {
-public:
-    std::uint64_t next() {
-        state_ = state_ * 6364136223846793005ULL + 1442695040888963407ULL;
-        return state_ >> 33;
-    }
-    std::size_t below(std::size_t n) { return static_cast<std::size_t>(next() % n); }
-
-private:
-    std::uint64_t state_ = 0x9E3779B97F4A7C15ULL;
-};
+using Sequence = bench::DeterministicSequence;
 
 std::string uuid(Sequence& random) {
     return fmt::format("{:08X}-{:04X}-4{:03X}-A{:03X}-{:012X}", random.next() & 0xFFFFFFFF, random.next() & 0xFFFF,
