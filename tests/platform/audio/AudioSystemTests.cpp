@@ -82,7 +82,9 @@ TEST_F(SoundServer, routeNamesTheDefaultInputAndOutput) {
 }
 
 TEST_F(SoundServer, recordsTheMicrophoneAndTheSpeakersAtOnceWithTheirLength) {
-    const auto speech = makeSpeech(folder.path(), "Let us go through the quarterly numbers before lunch.");
+    // Two pure tones far apart: speech would carry energy near any tone, so its absence could
+    // not be told from crosstalk.
+    const auto voiceTone = makeTone(folder.path(), "voice", 1000, 2.0);
     const auto tone = makeTone(folder.path(), "tone", 440, 2.0);
     Recorded microphone, speakers;
     const double opened = monotonicSeconds();
@@ -90,7 +92,7 @@ TEST_F(SoundServer, recordsTheMicrophoneAndTheSpeakersAtOnceWithTheirLength) {
     auto speakersStream = record(AudioInput::monitorOfSink("speakers"), speakers);
     ASSERT_TRUE(microphoneStream && speakersStream);
 
-    ChildProcess voice = play(speech, "room", "Voice");
+    ChildProcess voice = play(voiceTone, "room", "Voice");
     ChildProcess call = play(tone, "speakers", "Call");
     ASSERT_TRUE(voice.wait(std::chrono::seconds(30)));
     ASSERT_TRUE(call.wait(std::chrono::seconds(30)));
@@ -102,8 +104,10 @@ TEST_F(SoundServer, recordsTheMicrophoneAndTheSpeakersAtOnceWithTheirLength) {
     EXPECT_NEAR(loudSeconds(speakers.samples()), 2.0, 0.25);
     EXPECT_GT(loudSeconds(microphone.samples()), 1.0);
     EXPECT_GT(bandLevel(speakers.samples(), 440), 0.05);
+    EXPECT_GT(bandLevel(microphone.samples(), 1000), 0.05);
     // Each track holds only its own sound.
     EXPECT_LT(bandLevel(microphone.samples(), 440), 0.01);
+    EXPECT_LT(bandLevel(speakers.samples(), 1000), 0.01);
     // Capture times lie within the recording and never overlap the samples before them. (They
     // may leave gaps: PulseAudio drops a null sink monitor's silence when a client lowers the
     // sink's latency, and the times show where.)

@@ -31,12 +31,6 @@ std::filesystem::path makeTone(const std::filesystem::path& folder, const std::s
     return file;
 }
 
-std::filesystem::path makeSpeech(const std::filesystem::path& folder, const std::string& words) {
-    const auto file = folder / "speech.wav";
-    EXPECT_EQ(run("espeak-ng", {"-w", file.string(), words}), 0);
-    return file;
-}
-
 ChildProcess play(const std::filesystem::path& file, const std::string& sink, const std::string& name) {
     auto child = ChildProcess::spawn({.program = "paplay",
                                       .arguments = {"--latency-msec=50", "--device=" + sink, "--client-name=" + name,
@@ -87,12 +81,13 @@ double loudSeconds(const std::vector<float>& samples, double threshold) {
 double bandLevel(const std::vector<float>& samples, double hertz) {
     // Goertzel per 100 ms window, the loudest window reported: a recording may hold gaps (the
     // server drops silence when a player joins), and one filter run across a gap would let the
-    // tone's phase jump cancel its own power.
-    constexpr std::size_t window = 4800;
+    // tone's phase jump cancel its own power. Only whole windows count: a few samples at the end
+    // would let any sound pass the narrow band.
+    const std::size_t window = std::min<std::size_t>(4800, samples.size());
     const double coefficient = 2 * std::cos(2 * std::numbers::pi * hertz / 48000.0);
     double loudest = 0;
-    for (std::size_t start = 0; start < samples.size(); start += window) {
-        const std::size_t end = std::min(samples.size(), start + window);
+    for (std::size_t start = 0; window > 0 && start + window <= samples.size(); start += window) {
+        const std::size_t end = start + window;
         double previous = 0, before = 0;
         for (std::size_t i = start; i < end; ++i) {
             const double current = samples[i] + coefficient * previous - before;

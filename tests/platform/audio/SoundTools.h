@@ -1,4 +1,4 @@
-// Helpers for the recording tests: sounds made with sox and espeak-ng in a scratch folder,
+// Helpers for the recording tests: sounds made with sox in a scratch folder,
 // players started with paplay at a low latency (a null sink otherwise delivers in bursts of
 // about two seconds), pactl commands, and a thread-safe collector of recorded blocks that
 // measures what it heard.
@@ -21,9 +21,8 @@ namespace nolt::test {
 // Runs a command to its end and returns its exit code (-1 when it could not run).
 int run(const std::string& program, const std::vector<std::string>& arguments);
 
-// A sine tone or spoken words as a WAV file.
+// A sine tone as a WAV file.
 std::filesystem::path makeTone(const std::filesystem::path& folder, const std::string& name, int hertz, double seconds);
-std::filesystem::path makeSpeech(const std::filesystem::path& folder, const std::string& words);
 
 // Plays `file` into `sink` as the application `name`.
 ChildProcess play(const std::filesystem::path& file, const std::string& sink, const std::string& name);
