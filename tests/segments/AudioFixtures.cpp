@@ -54,9 +54,12 @@ std::filesystem::path speechWave() {
 }
 
 std::filesystem::path toneWave(double frequency, double seconds, int rate, int channels, double amplitude) {
-    const std::string name = fmt::format("tone-{}-{}-{}-{}-{}.wav", frequency, seconds, rate, channels, amplitude);
+    // Undithered: sox's dither is random, and the encoder's output (and so every level measured
+    // after it) would differ from one made fixture to the next.
+    const std::string name =
+        fmt::format("tone-{}-{}-{}-{}-{}-exact.wav", frequency, seconds, rate, channels, amplitude);
     return cached(name, [&](const std::filesystem::path& path) {
-        runProgram("sox", {"-n", "-r", std::to_string(rate), "-c", std::to_string(channels), "-b", "16", path.string(),
+        runProgram("sox", {"-D", "-n", "-r", std::to_string(rate), "-c", std::to_string(channels), "-b", "16", path.string(),
                            "synth", fmt::format("{}", seconds), "sine", fmt::format("{}", frequency), "vol",
                            fmt::format("{}", amplitude)});
     });
