@@ -34,6 +34,12 @@ AIError AIError::transport(HTTPError cause) {
     return error;
 }
 
+AIError AIError::subscription(BridgeError cause) {
+    AIError error = of(Kind::subscription);
+    error.subscriptionError = std::move(cause);
+    return error;
+}
+
 AIError AIError::keyring(KeychainError cause) {
     AIError error = of(Kind::keyring);
     error.keyringError = std::move(cause);
@@ -60,6 +66,7 @@ std::string AIError::message() const {
         case Kind::transport: return transportError ? transportError->message() : HTTPError{}.message();
         case Kind::keyring: return keyringError ? keyringError->message() : KeychainError{}.message();
         case Kind::file: return fileError ? fileError->message() : FileError{}.message();
+        case Kind::subscription: return subscriptionError ? subscriptionError->message() : BridgeError{}.message();
     }
     return text;
 }
@@ -76,6 +83,7 @@ std::string_view storedText(AIError::Kind kind) {
         case Kind::transport: return "transport";
         case Kind::keyring: return "keyring";
         case Kind::file: return "file";
+        case Kind::subscription: return "subscription";
     }
     return "provider";
 }

@@ -1,8 +1,8 @@
 // The error of all AI work: one sentence for the person per case (message()), shown unchanged
-// by every screen. Besides the provider's own cases it carries the three failures that come
-// from below the client: the HTTP transport's (no connection, a time-out, a stop), the
-// keyring's (locked or missing: never reported as a missing key) and the file layer's (an
-// audio file that cannot be read). None of them ever holds a key: a provider's own message is
+// by every screen. Besides the provider's own cases it carries the failures that come from
+// below the client: the HTTP transport's (no connection, a time-out, a stop), the keyring's
+// (locked or missing: never reported as a missing key), the file layer's (an audio file that
+// cannot be read) and a subscription tool's (BridgeError). None of them ever holds a key: a provider's own message is
 // scrubbed of the key before it gets here (ProviderReply).
 //
 // A plain value.
@@ -12,6 +12,7 @@
 #include <string>
 #include <string_view>
 
+#include "app/ai/BridgeError.h"
 #include "core/files/FileError.h"
 #include "core/model/AIProvider.h"
 #include "platform/http/HTTPError.h"
@@ -30,6 +31,7 @@ struct AIError {
         transport,                 // see `transportError`
         keyring,                   // see `keyringError`
         file,                      // see `fileError`
+        subscription,              // a subscription tool's failure: see `subscriptionError`
     };
 
     Kind kind = Kind::invalidResponse;
@@ -38,6 +40,7 @@ struct AIError {
     std::optional<HTTPError> transportError;
     std::optional<KeychainError> keyringError;
     std::optional<FileError> fileError;
+    std::optional<BridgeError> subscriptionError;
 
     static AIError missingKey(AIProvider provider);
     static AIError unsupportedTranscription(AIProvider provider);
@@ -46,6 +49,7 @@ struct AIError {
     static AIError transport(HTTPError error);
     static AIError keyring(KeychainError error);
     static AIError file(FileError error);
+    static AIError subscription(BridgeError error);
 
     std::string message() const;
 

@@ -108,7 +108,15 @@ std::expected<ChildProcess, ChildProcessError> ChildProcess::spawn(Options optio
     sigemptyset(&unblocked);
     setup.check(posix_spawnattr_setsigdefault(&setup.attributes, &defaults));
     setup.check(posix_spawnattr_setsigmask(&setup.attributes, &unblocked));
-    setup.check(posix_spawnattr_setflags(&setup.attributes, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK));
+    short flags = POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK;
+    if (options.ownProcessGroup) {
+        flags |= POSIX_SPAWN_SETPGROUP;
+        setup.check(posix_spawnattr_setpgroup(&setup.attributes, 0));
+    }
+    if (options.workingDirectory) {
+        setup.check(posix_spawn_file_actions_addchdir_np(&setup.actions, options.workingDirectory->c_str()));
+    }
+    setup.check(posix_spawnattr_setflags(&setup.attributes, flags));
     if (setup.failure != 0) return failed(Kind::spawn, setup.failure);
 
     std::vector<char*> arguments = nullTerminated(options.arguments, &options.program);
@@ -123,6 +131,7 @@ std::expected<ChildProcess, ChildProcessError> ChildProcess::spawn(Options optio
     child.program_ = std::move(options.program);
     child.processID_ = processID;
     child.terminationGrace_ = options.terminationGrace;
+    child.ownProcessGroup_ = options.ownProcessGroup;
     child.input_ = std::move(input->writeEnd);
     child.output_.descriptor = std::move(output->readEnd);
     child.errorOutput_.descriptor = std::move(errorOutput->readEnd);
@@ -143,7 +152,8 @@ ChildProcess::ChildProcess(ChildProcess&& other) noexcept
       errorOutput_(std::move(other.errorOutput_)),
       endNotice_(std::move(other.endNotice_)),
       exitStatus_(std::move(other.exitStatus_)),
-      terminationGrace_(other.terminationGrace_) {}
+      terminationGrace_(other.terminationGrace_),
+      ownProcessGroup_(other.ownProcessGroup_) {}
 
 ChildProcess& ChildProcess::operator=(ChildProcess&& other) noexcept {
     if (this != &other) {
@@ -156,6 +166,7 @@ ChildProcess& ChildProcess::operator=(ChildProcess&& other) noexcept {
         endNotice_ = std::move(other.endNotice_);
         exitStatus_ = std::move(other.exitStatus_);
         terminationGrace_ = other.terminationGrace_;
+        ownProcessGroup_ = other.ownProcessGroup_;
     }
     return *this;
 }
@@ -196,6 +207,27 @@ std::expected<std::optional<std::string>, ChildProcessError> ChildProcess::readO
 
 std::expected<std::optional<std::string>, ChildProcessError> ChildProcess::readErrorLine(Duration timeout) {
     return readLine(errorOutput_, timeout);
+}
+
+std::expected<std::string, ChildProcessError> ChildProcess::readAllOutput(Duration timeout) {
+    return readAll(output_, timeout);
+}
+
+std::expected<std::string, ChildProcessError> ChildProcess::readAllErrorOutput(Duration timeout) {
+    return readAll(errorOutput_, timeout);
+}
+
+std::expected<std::string, ChildProcessError> ChildProcess::readAll(Output& output, Duration timeout) {
+    const Clock::time_point deadline = deadlineAfter(timeout);
+    while (output.descriptor.isOpen()) {
+        std::expected<bool, ChildProcessError> progressed = pump(deadline, -1, 0);
+        if (!progressed) return std::unexpected(progressed.error());
+        if (!*progressed) return std::unexpected(error(Kind::timedOut, 0));
+    }
+    std::string rest = output.buffer.substr(output.consumed);
+    output.buffer.clear();
+    output.consumed = 0;
+    return rest;
 }
 
 std::expected<std::optional<std::string>, ChildProcessError> ChildProcess::readLine(Output& output, Duration timeout) {
@@ -240,9 +272,13 @@ std::expected<ExitStatus, ChildProcessError> ChildProcess::wait(Duration timeout
 
 ExitStatus ChildProcess::terminate(Duration grace) {
     if (exitStatus_ || processID_ <= 0) return exitStatus_.value_or(ExitStatus{});
-    ::kill(processID_, SIGTERM);
-    if (std::expected<ExitStatus, ChildProcessError> ended = wait(grace)) return *ended;
-    ::kill(processID_, SIGKILL);
+    if (ownProcessGroup_) {
+        endProcessGroup(grace);
+    } else {
+        ::kill(processID_, SIGTERM);
+        if (std::expected<ExitStatus, ChildProcessError> ended = wait(grace)) return *ended;
+        ::kill(processID_, SIGKILL);
+    }
     int status = 0;
     pid_t reaped;
     do {
@@ -251,6 +287,30 @@ ExitStatus ChildProcess::terminate(Duration grace) {
     exitStatus_ = reaped == processID_ ? ExitStatus::fromWaitStatus(status) : ExitStatus{};
     endNotice_.reset();
     return *exitStatus_;
+}
+
+void ChildProcess::endProcessGroup(Duration grace) {
+    ::kill(-processID_, SIGTERM);
+    const Clock::time_point deadline = deadlineAfter(grace);
+    if (endNotice_.isOpen()) {
+        // The pidfd turns readable when the child ends; it stays unreaped until the group is killed.
+        while (true) {
+            pollfd ended{endNotice_.get(), POLLIN, 0};
+            if (::poll(&ended, 1, 0) > 0) break;
+            std::expected<bool, ChildProcessError> progressed = pump(deadline, endNotice_.get(), POLLIN);
+            if (!progressed || !*progressed) break;
+        }
+    } else {
+        while (Clock::now() < deadline) {
+            siginfo_t ended{};
+            if (::waitid(P_PID, static_cast<id_t>(processID_), &ended, WEXITED | WNOHANG | WNOWAIT) == 0 &&
+                ended.si_pid == processID_) {
+                break;
+            }
+            if (!pump(std::min(deadline, Clock::now() + kReapInterval), -1, 0)) break;
+        }
+    }
+    ::kill(-processID_, SIGKILL);
 }
 
 std::expected<bool, ChildProcessError> ChildProcess::pump(Clock::time_point deadline, int watched, short events) {

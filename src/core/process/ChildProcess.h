@@ -17,6 +17,7 @@
 
 #include <chrono>
 #include <expected>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -43,6 +44,11 @@ public:
         bool captureErrorOutput = true;
         // How long the destructor lets the child end after SIGTERM before it kills it.
         Duration terminationGrace{2000};
+        // The child's working folder; none keeps this process's.
+        std::optional<std::filesystem::path> workingDirectory;
+        // The child leads a process group of its own, so that terminate() and the destructor
+        // also end every process it started (tools that run helpers of their own).
+        bool ownProcessGroup = false;
     };
 
     static std::expected<ChildProcess, ChildProcessError> spawn(Options options);
@@ -69,11 +75,20 @@ public:
     // call. readErrorLine gives none at once when standard error is not captured.
     std::expected<std::optional<std::string>, ChildProcessError> readOutputLine(Duration timeout);
     std::expected<std::optional<std::string>, ChildProcessError> readErrorLine(Duration timeout);
+    // Everything not yet read as lines, up to the end of standard output (respectively error);
+    // timedOut when that output has not ended in time (what arrived stays for the next call).
+    // A process the child started may hold the output open after the child ended: the
+    // time-out bounds that wait.
+    std::expected<std::string, ChildProcessError> readAllOutput(Duration timeout);
+    std::expected<std::string, ChildProcessError> readAllErrorOutput(Duration timeout);
 
     // Waits for the child to end and reaps it; timedOut while it still runs.
     std::expected<ExitStatus, ChildProcessError> wait(Duration timeout);
     // Sends SIGTERM, waits up to `grace`, then sends SIGKILL and waits for the end. Returns how
-    // the child ended (at once when it already had).
+    // the child ended (at once when it already had). With its own process group, both signals
+    // go to the whole group, and SIGKILL is sent even when the child ended after SIGTERM, so
+    // nothing it started lives on; the child is reaped only after that, so its group id cannot
+    // have been reused.
     ExitStatus terminate(Duration grace);
     // How the child ended, once it has been reaped.
     const std::optional<ExitStatus>& exitStatus() const { return exitStatus_; }
@@ -91,6 +106,9 @@ private:
     ChildProcess() = default;
 
     std::expected<std::optional<std::string>, ChildProcessError> readLine(Output& output, Duration timeout);
+    std::expected<std::string, ChildProcessError> readAll(Output& output, Duration timeout);
+    // SIGTERM to the group, up to `grace` for the child to end (not reaped), SIGKILL to the group.
+    void endProcessGroup(Duration grace);
     // Waits until something can be done, at most until `deadline`: output to read (read into
     // the buffers here), `watched` ready for `events`, or the child's end. False when the
     // deadline passed first.
@@ -110,6 +128,7 @@ private:
     FileDescriptor endNotice_;
     std::optional<ExitStatus> exitStatus_;
     Duration terminationGrace_{0};
+    bool ownProcessGroup_ = false;
 };
 
 }  // namespace nolt

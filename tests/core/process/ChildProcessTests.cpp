@@ -4,7 +4,11 @@
 
 #include <signal.h>
 
+#include <unistd.h>
+
 #include <cerrno>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -33,6 +37,15 @@ std::vector<std::string> allLines(ChildProcess& child, bool errorOutput = false)
         if (!line || !*line) return lines;
         lines.push_back(**line);
     }
+}
+
+// Alive and not a zombie.
+bool running(pid_t process) {
+    std::ifstream stat("/proc/" + std::to_string(process) + "/stat");
+    std::string line;
+    if (!std::getline(stat, line)) return false;
+    const std::size_t close = line.rfind(')');
+    return close != std::string::npos && close + 2 < line.size() && line[close + 2] != 'Z';
 }
 
 TEST(ChildProcess, InputReachesTheChildAndItsOutputComesBackLineByLine) {
@@ -144,6 +157,42 @@ TEST(ChildProcess, GoingAwayEndsAndReapsTheChild) {
     // Reaped: the id names no process, not even a zombie.
     EXPECT_EQ(::kill(processID, 0), -1);
     EXPECT_EQ(errno, ESRCH);
+}
+
+TEST(ChildProcess, RunsInTheGivenFolderAndReadsEachOutputWhole) {
+    const std::filesystem::path folder = std::filesystem::canonical(std::filesystem::temp_directory_path());
+    auto child = ChildProcess::spawn({.program = "sh",
+                                      .arguments = {"-c", "pwd; printf 'no line feed'; printf 'e1\\ne2' >&2"},
+                                      .workingDirectory = folder})
+                     .value();
+    EXPECT_EQ(child.readAllOutput(kPatience).value(), folder.string() + "\nno line feed");
+    EXPECT_EQ(child.readAllErrorOutput(kPatience).value(), "e1\ne2");
+    EXPECT_EQ(child.readAllOutput(kPatience).value(), "");
+    EXPECT_EQ(child.wait(kPatience).value(), ExitStatus{.code = 0});
+}
+
+TEST(ChildProcess, ReadingAllOutputIsBoundedWhileSomethingHoldsItOpen) {
+    auto child = shell("printf early; exec sleep 30");
+    auto whole = child.readAllOutput(50ms);
+    ASSERT_FALSE(whole);
+    EXPECT_EQ(whole.error().kind, Kind::timedOut);
+    child.terminate(kPatience);
+    EXPECT_EQ(child.readAllOutput(kPatience).value(), "early");
+}
+
+TEST(ChildProcess, TerminatingAGroupLeaderEndsWhatItStartedAndReapsIt) {
+    // The leader ends at once on SIGTERM; its helper ignores SIGTERM and would live on.
+    auto child = ChildProcess::spawn({.program = "sh",
+                                      .arguments = {"-c", "sh -c 'trap \"\" TERM; echo $$; exec sleep 60' & wait"},
+                                      .ownProcessGroup = true})
+                     .value();
+    const pid_t helper = static_cast<pid_t>(std::stol(child.readOutputLine(kPatience).value().value()));
+    EXPECT_EQ(::getpgid(helper), child.processID());
+    EXPECT_EQ(child.terminate(100ms), ExitStatus{.signal = SIGTERM});
+    // The helper was killed with the group (an orphan stays a zombie until its new parent reaps it).
+    for (int i = 0; i < 3000 && running(helper); ++i) ::usleep(1000);
+    EXPECT_FALSE(running(helper));
+    EXPECT_EQ(::kill(child.processID(), 0), -1);
 }
 
 TEST(ChildProcess, AProgramThatCannotStartGivesAnError) {
