@@ -6,6 +6,7 @@
 #include <mutex>
 
 #include "AudioFixtures.h"
+#include "SilentRecordings.h"
 #include "app/speech/LocalParakeetTranscriber.h"
 #include "core/async/ManualLoop.h"
 #include "core/base/ManualClock.h"
@@ -20,39 +21,6 @@ namespace nolt {
 namespace {
 
 using Transcription = LocalParakeetTranscriber::Transcription;
-
-// Seconds of silence at 16 kHz, whatever the path.
-class SilentRecordings final : public AudioFileOpener {
-public:
-    explicit SilentRecordings(double seconds) : frames_(static_cast<std::int64_t>(seconds * 16000)) {}
-
-    std::expected<std::unique_ptr<AudioFileReader>, AudioFileError> open(const std::filesystem::path& path) override {
-        if (path.filename() == "missing.m4a") return std::unexpected(AudioFileError{AudioFileError::Step::open, "No such file"});
-        return std::make_unique<Reader>(frames_);
-    }
-
-private:
-    class Reader final : public AudioFileReader {
-    public:
-        explicit Reader(std::int64_t frames) : frames_(frames) {}
-        double sampleRate() const override { return 16000; }
-        int channelCount() const override { return 1; }
-        std::int64_t length() const override { return frames_; }
-        std::int64_t framePosition() const override { return position_; }
-        std::expected<std::int64_t, AudioFileError> read(std::span<float* const> planes, std::int64_t frames) override {
-            const std::int64_t count = std::min(frames, frames_ - position_);
-            std::fill_n(planes[0], count, 0.0f);
-            position_ += count;
-            return count;
-        }
-
-    private:
-        std::int64_t frames_;
-        std::int64_t position_ = 0;
-    };
-
-    std::int64_t frames_;
-};
 
 // A model whose readings the test writes: `plain` without a prompt, `prompted` with one.
 class ScriptedModel final : public NeuralSpeechModel {
@@ -150,7 +118,7 @@ protected:
     ManualClock clock{Timestamp(800'000'000)};
     test::CapturingMirror mirror;
     DiagnosticLog log{DiagnosticLog::Settings{}, files, clock, mirror};
-    SilentRecordings audio{3.0};
+    test::SilentRecordings audio{3.0};
     std::shared_ptr<ScriptedModel> english = std::make_shared<ScriptedModel>();
     std::shared_ptr<ScriptedModel> multilingual = std::make_shared<ScriptedModel>();
     ScriptedEngine engine;
