@@ -1,5 +1,7 @@
 #include "platform/speech/VoiceClusteringEngine.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -250,7 +252,7 @@ std::vector<SpeakerSegment> VoiceClusteringEngine::diarize(std::span<const float
         auto known = std::find(labels.begin(), labels.end(), runCluster);
         if (known == labels.end()) known = labels.insert(labels.end(), runCluster);
         const auto number = static_cast<std::size_t>(known - labels.begin()) + 1;
-        segments.push_back(SpeakerSegment{"S" + std::to_string(number), static_cast<double>(runStart) * VoiceFeatures::kFrameSeconds,
+        segments.push_back(SpeakerSegment{fmt::format("S{}", number), static_cast<double>(runStart) * VoiceFeatures::kFrameSeconds,
                                           static_cast<double>(runLast) * VoiceFeatures::kFrameSeconds + kWindowSeconds,
                                           std::nullopt});
         open = false;
