@@ -12,7 +12,6 @@
 #include "support/MeetingFileWriter.h"
 #include "support/TestSupport.h"
 
-#include <cerrno>
 #include <filesystem>
 
 namespace nolt::test {
@@ -20,12 +19,6 @@ namespace {
 
 using Operation = LibraryActivity::Operation;
 constexpr double realTimeout = 60;
-
-struct NoTrash : Trash {
-    std::expected<Path, FileError> moveToTrash(const Path& item) override {
-        return std::unexpected(FileError::system(FileOperation::rename, EXDEV, item));
-    }
-};
 
 Task<void> sleepThenNote(MainLoop& loop, std::vector<std::string>& events, std::string note, bool& stopping) {
     (void)loop;
@@ -38,7 +31,7 @@ struct RunnerFixture : ::testing::Test {
     TemporaryDirectory folder;
     std::filesystem::path root = folder / "Nolt";
     PosixFileSystem files;
-    NoTrash trash;
+    RefusingTrash trash;
     ManualLoop loop;
     Published<std::optional<Operation>> libraryOperation;
     std::vector<std::string> events;

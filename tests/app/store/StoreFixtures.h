@@ -1,9 +1,11 @@
 // Small meetings and folders for the library service tests.
 #pragma once
 
+#include "core/files/Trash.h"
 #include "core/model/Meeting.h"
 #include "core/storage/FolderDirectory.h"
 
+#include <cerrno>
 #include <string>
 #include <vector>
 
@@ -23,5 +25,12 @@ inline MeetingFolder folderNamed(std::string name, bool deleted = false) {
     if (deleted) folder.deletedAt = Timestamp(1);
     return folder;
 }
+
+// A Trash that refuses, for operations that must never need one.
+struct RefusingTrash : Trash {
+    std::expected<Path, FileError> moveToTrash(const Path& item) override {
+        return std::unexpected(FileError::system(FileOperation::rename, EXDEV, item));
+    }
+};
 
 }  // namespace nolt::test
