@@ -34,6 +34,7 @@ LibrarySearchService::LibrarySearchService(MainLoop& loop, std::filesystem::path
                    [this] { scope_.spawn(syncInBackground()); }) {
     observation_ = meetings_.observe([this] {
         ++revision_;
+        searchCache_.retain(meetings_.get());
         if (started_) pendingSync_.request();
     });
 }
@@ -130,7 +131,7 @@ std::vector<MeetingSearchResult> LibrarySearchService::uncachedResults(const std
     if (!narrowed) {
         for (const Meeting& meeting : meetings) searched.push_back(&meeting);
     }
-    return MeetingSearch::results(searched, query, folders);
+    return MeetingSearch::results(searched, query, folders, &searchCache_);
 }
 
 }  // namespace nolt

@@ -16,6 +16,7 @@
 
 #include "app/base/Published.h"
 #include "app/base/Subscription.h"
+#include "app/store/MeetingSearchCache.h"
 #include "app/store/MeetingSearchResult.h"
 #include "core/async/DelayedCall.h"
 #include "core/async/MainLoop.h"
@@ -112,6 +113,8 @@ private:
     std::map<UUID, Timestamp> indexedModifiedAt_;
     std::int64_t revision_ = 0;
     std::optional<Memo> memo_;
+    // The meetings prepared for scoring, kept across keystrokes.
+    MeetingSearchCache searchCache_;
     bool started_ = false;
     Subscription observation_;
     // Declared late: destroyed first, so no sync starts or finishes into a half-gone service.

@@ -1,7 +1,8 @@
 #include "app/store/MeetingSearch.h"
 
+#include "app/store/MeetingSearchDocument.h"
+
 #include "core/model/MeetingTags.h"
-#include "core/text/CaseMapping.h"
 #include "core/text/CharacterProperties.h"
 #include "core/text/Graphemes.h"
 #include "core/text/TextFolding.h"
@@ -17,108 +18,61 @@ constexpr std::size_t excerptLength = 140;
 constexpr std::size_t excerptLead = 45;
 constexpr std::string_view ellipsis = "…";
 
-bool isASCII(std::string_view text) {
-    return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-}
-
-// Lower-casing runs on every candidate text, so ASCII (most of them) skips ICU.
-std::string lowercased(std::string_view text) {
-    if (!isASCII(text)) return CaseMapping::lowercased(text);
-    std::string lowered(text);
-    for (char& c : lowered) {
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    }
-    return lowered;
-}
-
-// The distinct words of a lower-cased text, sorted.
-std::vector<std::string> wordsOfLowered(std::string_view lowered) {
+// The query's words: lower-cased, distinct, with their hashes for the documents' word lists.
+struct QueryWords {
     std::vector<std::string> words;
-    for (std::string_view run : CharacterProperties::alphanumericRuns(lowered)) words.emplace_back(run);
-    std::sort(words.begin(), words.end());
-    words.erase(std::unique(words.begin(), words.end()), words.end());
-    return words;
+    std::vector<std::uint64_t> hashes;
+    std::string loweredFreeText;
+    // The free text is one word: every place holding it holds the whole text too.
+    bool singleWord = false;
+};
+
+QueryWords queryWords(std::string_view freeText) {
+    QueryWords query;
+    query.loweredFreeText = MeetingSearchDocument::lowercased(freeText);
+    for (std::string_view run : CharacterProperties::alphanumericRuns(query.loweredFreeText)) query.words.emplace_back(run);
+    std::sort(query.words.begin(), query.words.end());
+    query.words.erase(std::unique(query.words.begin(), query.words.end()), query.words.end());
+    query.hashes = MeetingSearchDocument::wordHashes(query.loweredFreeText);
+    query.singleWord = query.words.size() == 1 && query.words.front() == query.loweredFreeText;
+    return query;
 }
 
-std::vector<std::string_view> lines(std::string_view text) {
-    std::vector<std::string_view> kept;
-    for (std::string_view piece : Whitespace::split(text, Whitespace::Set::newline)) {
-        std::string_view line = Whitespace::trimmed(piece);
-        if (!line.empty()) kept.push_back(line);
+// The best place of a meeting's document: the highest score, the earliest among equals.
+std::optional<std::pair<std::size_t, double>> bestPlace(const MeetingSearchDocument& document, const QueryWords& query) {
+    std::optional<std::pair<std::size_t, double>> best;
+    const double n = static_cast<double>(query.hashes.size());
+    for (std::size_t index = 0; index < document.places.size(); ++index) {
+        const MeetingSearchDocument::Place& place = document.places[index];
+        std::size_t shared = 0;
+        for (std::uint64_t word : query.hashes) {
+            if (std::binary_search(place.words.begin(), place.words.end(), word)) ++shared;
+        }
+        if (shared == 0) continue;
+        const bool whole = query.singleWord || place.lowered.find(query.loweredFreeText) != std::string::npos;
+        const double score = place.weight * (whole ? 1.0 : 0.0) + place.weight * static_cast<double>(shared) / n;
+        if (!best || score > best->second) best = {index, score};
     }
-    return kept;
+    return best;
+}
+
+std::optional<MeetingSearchResult> score(const Meeting& meeting, const MeetingSearchDocument& document,
+                                         const QueryWords& query) {
+    const std::optional<std::pair<std::size_t, double>> best = bestPlace(document, query);
+    if (!best) return std::nullopt;
+    MeetingSearchResult result{meeting.id, meeting.title, document.places[best->first].source, {}, best->second,
+                               meeting.createdAt};
+    std::size_t index = 0;
+    MeetingSearchDocument::forEachPlace(meeting, [&](std::string_view, std::string_view text, double) {
+        if (index++ != best->first) return true;
+        result.excerpt = excerpt(text, query.words);
+        return false;
+    });
+    return result;
 }
 
 bool containsCaseless(std::string_view text, std::string_view part) {
     return TextFolding::contains(text, part, {.caseInsensitive = true, .diacriticInsensitive = false});
-}
-
-std::string passageSource(const AudioArtifact::Source& source) {
-    if (source == AudioArtifact::Source::microphone) return "Microphone passage";
-    if (source == AudioArtifact::Source::system) return "System audio passage";
-    if (source == AudioArtifact::Source::imported) return "Imported audio passage";
-    return CaseMapping::nameCased(source.rawValue) + " audio passage";
-}
-
-struct Best {
-    std::string source;
-    std::string text;
-    double score = 0;
-    bool found = false;
-};
-
-// Scores the candidates of one meeting against the query's words in the fixed order; the
-// earliest of equal scores stays.
-class Scorer {
-public:
-    Scorer(const std::vector<std::string>& words, std::string_view freeText) : words_(words), freeText_(freeText) {}
-
-    void consider(std::string_view source, std::string_view text, double weight) {
-        const std::string lowered = lowercased(text);
-        const bool mayMatch = std::any_of(words_.begin(), words_.end(), [&](const std::string& word) {
-            return lowered.find(word) != std::string::npos;
-        });
-        if (!mayMatch) return;
-        const std::vector<std::string> own = wordsOfLowered(lowered);
-        const auto shared = std::count_if(words_.begin(), words_.end(), [&](const std::string& word) {
-            return std::binary_search(own.begin(), own.end(), word);
-        });
-        if (shared == 0) return;
-        const double whole = containsCaseless(text, freeText_) ? 1.0 : 0.0;
-        const double score = weight * whole + weight * static_cast<double>(shared) / static_cast<double>(words_.size());
-        if (!best_.found || score > best_.score) best_ = {std::string(source), std::string(text), score, true};
-    }
-
-    const Best& best() const { return best_; }
-
-private:
-    const std::vector<std::string>& words_;
-    std::string_view freeText_;
-    Best best_;
-};
-
-std::optional<MeetingSearchResult> score(const Meeting& meeting, const std::vector<std::string>& words,
-                                         std::string_view freeText) {
-    Scorer scorer(words, freeText);
-    scorer.consider("Title", meeting.title, 6.0);
-    for (const std::string& tag : meeting.tags()) scorer.consider("Tag", tag, 5.5);
-    for (std::string_view line : lines(meeting.enhancedNotes)) scorer.consider("Enhanced notes", line, 4.0);
-    for (std::string_view line : lines(meeting.roughNotes)) scorer.consider("My notes", line, 3.0);
-    for (const MeetingAttachment& attachment : meeting.attachments) {
-        scorer.consider("Meeting material", attachment.displayName, 4.0);
-        if (attachment.caption) scorer.consider("Material caption", *attachment.caption, 4.0);
-        if (attachment.extractedText && !attachment.extractedText->empty()) {
-            scorer.consider(attachment.displayName + " text", *attachment.extractedText, 2.5);
-        }
-    }
-    for (const TranscriptSegment& passage : meeting.transcriptSegments) {
-        scorer.consider(passageSource(passage.source), passage.text, 5.0);
-    }
-    for (std::string_view line : lines(meeting.transcript())) scorer.consider("Transcript", line, 2.0);
-    const Best& best = scorer.best();
-    if (!best.found) return std::nullopt;
-    return MeetingSearchResult{meeting.id, meeting.title, best.source, excerpt(best.text, words), best.score,
-                               meeting.createdAt};
 }
 
 std::string filterExcerpt(const Meeting& meeting, const FolderDirectory& folders) {
@@ -143,7 +97,7 @@ std::optional<std::size_t> characterPosition(const std::vector<std::string_view>
     std::string lowered;
     std::vector<std::size_t> characterAt;  // the character index of each byte of `lowered`
     for (std::size_t index = 0; index < characters.size(); ++index) {
-        const std::string piece = lowercased(characters[index]);
+        const std::string piece = MeetingSearchDocument::lowercased(characters[index]);
         lowered += piece;
         characterAt.insert(characterAt.end(), piece.size(), index);
     }
@@ -201,18 +155,22 @@ std::optional<std::vector<const Meeting*>> filtered(const std::vector<const Meet
 }
 
 std::vector<MeetingSearchResult> results(const std::vector<const Meeting*>& meetings, std::string_view typed,
-                                         const FolderDirectory& folders) {
+                                         const FolderDirectory& folders, MeetingSearchCache* cache) {
     const SearchQuery query = SearchQuery::parse(typed);
     const std::optional<std::vector<const Meeting*>> kept = filtered(meetings, query, folders);
     if (!kept) return {};
     const std::string_view freeText = Whitespace::trimmed(query.text);
-    const std::vector<std::string> words = wordsOfLowered(lowercased(freeText));
+    const QueryWords words = queryWords(freeText);
     std::vector<MeetingSearchResult> found;
-    if (!freeText.empty() && !words.empty()) {
+    if (!freeText.empty() && !words.words.empty()) {
         for (const Meeting* meeting : *kept) {
-            if (std::optional<MeetingSearchResult> result = score(*meeting, words, freeText)) {
-                found.push_back(std::move(*result));
+            std::optional<MeetingSearchResult> result;
+            if (cache) {
+                result = score(*meeting, cache->document(*meeting), words);
+            } else {
+                result = score(*meeting, MeetingSearchDocument::of(*meeting), words);
             }
+            if (result) found.push_back(std::move(*result));
         }
         std::stable_sort(found.begin(), found.end(), [](const MeetingSearchResult& a, const MeetingSearchResult& b) {
             if (a.score != b.score) return a.score > b.score;
@@ -235,7 +193,7 @@ std::vector<MeetingSearchResult> results(const std::vector<Meeting>& meetings, s
     std::vector<const Meeting*> pointers;
     pointers.reserve(meetings.size());
     for (const Meeting& meeting : meetings) pointers.push_back(&meeting);
-    return results(pointers, query, folders);
+    return results(pointers, query, folders, nullptr);
 }
 
 }  // namespace nolt::MeetingSearch

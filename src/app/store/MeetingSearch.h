@@ -8,6 +8,7 @@
 // results do not change with the machine's language settings.
 #pragma once
 
+#include "app/store/MeetingSearchCache.h"
 #include "app/store/MeetingSearchResult.h"
 #include "core/model/Meeting.h"
 #include "core/storage/FolderDirectory.h"
@@ -22,9 +23,10 @@ namespace nolt::MeetingSearch {
 // The results for the typed query, best first.
 std::vector<MeetingSearchResult> results(const std::vector<Meeting>& meetings, std::string_view query,
                                          const FolderDirectory& folders);
-// The same over meetings given by pointer (the service's narrowed list, without copies).
+// The same over meetings given by pointer (the service's narrowed list, without copies), with
+// their prepared documents kept in `cache` when one is given.
 std::vector<MeetingSearchResult> results(const std::vector<const Meeting*>& meetings, std::string_view query,
-                                         const FolderDirectory& folders);
+                                         const FolderDirectory& folders, MeetingSearchCache* cache);
 
 // The meetings in the query's folder that carry all its tags, in the given order; none when
 // the query names a folder that does not exist.

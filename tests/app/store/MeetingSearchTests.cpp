@@ -156,5 +156,48 @@ TEST(MeetingSearch, longTextsAreCutAroundTheFirstMatch) {
     EXPECT_EQ(MeetingSearch::excerpt("## short", {"short"}), "short");
 }
 
+TEST(MeetingSearch, wordsOutsideASCIIMatchWithoutRegardToCase) {
+    Meeting meeting = meetingTitled("Plan");
+    meeting.roughNotes = "Treffen mit ÜBER-Team in Köln";
+    const std::vector<MeetingSearchResult> found = MeetingSearch::results({meeting}, "über köln", {});
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_EQ(found[0].source, "My notes");
+    EXPECT_DOUBLE_EQ(found[0].score, 3.0);
+}
+
+TEST(MeetingSearchCache, aChangedMeetingIsPreparedAgain) {
+    MeetingSearchCache cache;
+    Meeting meeting = meetingTitled("Budget review");
+    const std::vector<const Meeting*> one{&meeting};
+    EXPECT_EQ(MeetingSearch::results(one, "budget", {}, &cache).size(), 1u);
+    const struct {
+        const char* name;
+        void (*change)(Meeting&);
+        bool found;
+    } changes[] = {
+        {"title", [](Meeting& m) { m.title = "Team lunch"; }, false},
+        {"notes", [](Meeting& m) { m.roughNotes = "budget"; }, true},
+        {"notes of the same length", [](Meeting& m) { m.roughNotes = "widget"; }, false},
+        {"passage",
+         [](Meeting& m) {
+             TranscriptSegment passage;
+             passage.text = "the budget again";
+             m.transcriptSegments.push_back(passage);
+         },
+         true},
+    };
+    for (const auto& c : changes) {
+        SCOPED_TRACE(c.name);
+        c.change(meeting);
+        // The store stamps every change.
+        meeting.modifiedAt = Timestamp(meeting.modifiedAt.value_or(Timestamp(0)).secondsSinceReferenceDate() + 1);
+        const bool found = c.found;
+        EXPECT_EQ(MeetingSearch::results(one, "budget", {}, &cache).size(), found ? 1u : 0u);
+        EXPECT_EQ(cache.size(), 1u);
+    }
+    cache.retain({});
+    EXPECT_EQ(cache.size(), 0u);
+}
+
 }  // namespace
 }  // namespace nolt::test
