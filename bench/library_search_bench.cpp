@@ -2,7 +2,8 @@
 // passages each, notes and a transcript): every keystroke asks the search service for the
 // results of the new text, which the index narrows and the in-memory search ranks. Reported
 // per keystroke, p50 and p95 in milliseconds (target: p95 under 50 ms). The reference is the
-// same typing with no index, every meeting searched in memory.
+// same typing with no index, every meeting searched in memory. Both start with the meetings
+// prepared for searching, as after the first search of a session.
 //
 // The library is generated once into the temporary folder and removed at exit.
 
@@ -118,6 +119,8 @@ void BM_SearchAsYouType(benchmark::State& state) {
     Published<std::vector<Meeting>> meetings(lib.meetings);
     LibrarySearchService service(loop, lib.root, meetings, [] { return FolderDirectory{}; });
     service.start();
+    // The first search prepares every meeting once, as the first search of a session does.
+    service.results(meetings.get(), "warm");
     if (!loop.runUntil([&] { return service.status().get().kind != LibrarySearchService::Status::Kind::starting; },
                        600) ||
         service.status().get().kind != LibrarySearchService::Status::Kind::ready) {
@@ -138,10 +141,15 @@ BENCHMARK(BM_SearchAsYouType)->Unit(benchmark::kMillisecond)->Iterations(3);
 void BM_SearchAsYouTypeInMemoryOnly(benchmark::State& state) {
     Library& lib = library();
     const FolderDirectory folders;
+    std::vector<const Meeting*> all;
+    for (const Meeting& meeting : lib.meetings) all.push_back(&meeting);
+    // Prepared as the service prepares them on its first search.
+    MeetingSearchCache cache;
+    MeetingSearch::results(all, "warm", folders, &cache);
     std::vector<double> milliseconds;
     for (auto _ : state) {
         std::vector<double> round = typeEverything([&](const std::string& query) {
-            return MeetingSearch::results(lib.meetings, query, folders).size();
+            return MeetingSearch::results(all, query, folders, &cache).size();
         });
         milliseconds.insert(milliseconds.end(), round.begin(), round.end());
     }
