@@ -22,7 +22,29 @@ const char* phrase(LibraryBusyAction action) {
     return "";
 }
 
+const char* operationPhrase(LibraryActivity::Operation operation) {
+    switch (operation) {
+        case LibraryActivity::Operation::backup: return "back up";
+        case LibraryActivity::Operation::restore: return "restore a backup";
+    }
+    return "";
+}
+
 }  // namespace
+
+std::optional<std::string> LibraryActivity::refusal(Operation operation) const {
+    const char* tail = nullptr;
+    if (recording) {
+        tail = " while a meeting is recording. Stop the recording, then try again.";
+    } else if (processing) {
+        tail = " while a meeting is being processed. Wait for it to finish, then try again.";
+    } else if (importing) {
+        tail = " while recordings are importing. Wait for the import to finish, then try again.";
+    } else {
+        return std::nullopt;
+    }
+    return std::string("Nolt can't ") + operationPhrase(operation) + tail;
+}
 
 std::string LibraryActivity::busyMessage(Operation operation, LibraryBusyAction action) {
     return std::string(leadIn(operation)) + phrase(action) + ".";

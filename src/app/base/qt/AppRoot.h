@@ -12,6 +12,7 @@ class QJSEngine;
 
 namespace nolt {
 
+class LibraryBackupFacade;
 class PromptCenterFacade;
 class ShellFacade;
 
@@ -19,15 +20,18 @@ class AppRoot : public QObject {
     Q_OBJECT
     QML_NAMED_ELEMENT(App)
     QML_SINGLETON
+    Q_MOC_INCLUDE("LibraryBackupFacade.h")
     Q_MOC_INCLUDE("PromptCenterFacade.h")
     Q_MOC_INCLUDE("ShellFacade.h")
     Q_PROPERTY(nolt::PromptCenterFacade* prompts READ prompts CONSTANT)
     Q_PROPERTY(nolt::ShellFacade* shell READ shell CONSTANT)
+    Q_PROPERTY(nolt::LibraryBackupFacade* libraryBackup READ libraryBackup CONSTANT)
 
 public:
     struct Facades {
         PromptCenterFacade* prompts = nullptr;
         ShellFacade* shell = nullptr;
+        LibraryBackupFacade* libraryBackup = nullptr;
     };
 
     // The facades must outlive the root.
@@ -40,6 +44,7 @@ public:
 
     PromptCenterFacade* prompts() const { return facades_.prompts; }
     ShellFacade* shell() const { return facades_.shell; }
+    LibraryBackupFacade* libraryBackup() const { return facades_.libraryBackup; }
 
 private:
     Facades facades_;

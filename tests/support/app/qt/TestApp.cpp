@@ -3,17 +3,40 @@
 #include <QDir>
 #include <QJSEngine>
 
+#include <cerrno>
+#include <cstdlib>
 #include <limits>
 
 #include "app/base/qt/AppRoot.h"
 #include "app/base/qt/PromptCenterFacade.h"
 #include "app/shell/qt/ShellFacade.h"
+#include "app/store/LibraryBackupController.h"
+#include "app/store/LibraryBackupRunner.h"
+#include "app/store/qt/LibraryBackupFacade.h"
+#include "core/files/Trash.h"
+#include "core/storage/DocumentCoding.h"
 
 namespace nolt::test {
 
 namespace {
 TestApp* current = nullptr;
 TestControl* control = nullptr;
+
+// A Trash that refuses: the views' backups never replace anything.
+struct RefusingTrash : Trash {
+    std::expected<Path, FileError> moveToTrash(const Path& item) override {
+        return std::unexpected(FileError::system(FileOperation::rename, EXDEV, item));
+    }
+};
+RefusingTrash refusingTrash;
+
+Task<std::optional<std::filesystem::path>> chosenPath(std::filesystem::path path) { co_return path; }
+
+std::filesystem::path makeScratch() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "nolt-views-XXXXXX").string();
+    const char* made = ::mkdtemp(pattern.data());
+    return made ? std::filesystem::path(made) : std::filesystem::temp_directory_path();
+}
 }  // namespace
 
 TestControl* TestControl::create(QQmlEngine*, QJSEngine*) {
@@ -77,6 +100,10 @@ void TestControl::askPanel(const QString& kind, const QString& title, const QStr
     settle();
 }
 
+bool TestControl::finishBackup() {
+    return current->loop.runUntil([] { return !current->backup->activity().get(); }, 30);
+}
+
 void TestControl::stopAsking() {
     current->asking->stopAll();
     settle();
@@ -86,7 +113,31 @@ TestApp::TestApp() {
     steps_.add([this] { ++startStepsRun; });
     promptsFacade_ = std::make_unique<PromptCenterFacade>(prompts);
     shell_ = std::make_unique<ShellFacade>(&model, steps_, QString(), ShellFacade::Hooks{.quit = [this] { ++quitRequests; }});
-    root_ = std::make_unique<AppRoot>(AppRoot::Facades{.prompts = promptsFacade_.get(), .shell = shell_.get()});
+    scratch = makeScratch();
+    const std::filesystem::path library = scratch / "Nolt";
+    std::vector<Meeting> three;
+    for (int index = 0; index < 3; ++index) {
+        Meeting meeting{Timestamp(index)};
+        meeting.title = "Meeting " + std::to_string(index + 1);
+        const std::filesystem::path folder = library / "meetings" / meeting.id.text();
+        (void)files.createFolder(folder, 0755);
+        (void)files.replaceAtomically(folder / "meeting.json", DocumentCoding::encoded(meeting).value_or("{}"));
+        three.push_back(std::move(meeting));
+    }
+    meetings.set(std::move(three));
+    backupRunner = std::make_unique<LibraryBackupRunner>(
+        loop, files, refusingTrash, LibraryBackupRunner::Store{library, libraryOperation, [] {}, [] {}},
+        std::vector<LibraryBackupRunner::Writer>{}, "1.0", std::nullopt);
+    LibraryBackupController::Hooks hooks;
+    hooks.choose = [this](FilePanelRequest request) {
+        return chosenPath(scratch / (request.kind == FilePanelRequest::Kind::saveFile ? "Backup" : "Missing"));
+    };
+    hooks.meetingCount = [this] { return static_cast<std::int64_t>(meetings.get().size()); };
+    backup = std::make_unique<LibraryBackupController>(loop, files, *backupRunner, library, libraryOperation, prompts,
+                                                       std::move(hooks));
+    backupFacade_ = std::make_unique<LibraryBackupFacade>(*backup, meetings, recording);
+    root_ = std::make_unique<AppRoot>(AppRoot::Facades{
+        .prompts = promptsFacade_.get(), .shell = shell_.get(), .libraryBackup = backupFacade_.get()});
     control_ = std::make_unique<TestControl>();
     AppRoot::setInstance(root_.get());
     current = this;
@@ -95,6 +146,11 @@ TestApp::TestApp() {
 
 TestApp::~TestApp() {
     asking.reset();
+    backupFacade_.reset();
+    backup.reset();
+    backupRunner.reset();
+    std::error_code ignored;
+    std::filesystem::remove_all(scratch, ignored);
     AppRoot::setInstance(nullptr);
     current = nullptr;
     control = nullptr;

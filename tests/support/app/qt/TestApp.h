@@ -1,5 +1,6 @@
 // The app as views see it, over fakes and virtual time: the shell facade over FakeShellModel
-// with counting start steps and the prompt center, behind the App singleton, and the test-only
+// with counting start steps and the prompt center, the backup commands over a scratch library
+// of three meetings (the backup panel answers a folder beside it), behind the App singleton, and the test-only
 // TestControl singleton. Made by the QML test runner and the smoke test before a view loads;
 // main thread.
 #pragma once
@@ -8,11 +9,17 @@
 #include <QString>
 #include <QtQml/qqmlregistration.h>
 
+#include <filesystem>
 #include <memory>
+#include <vector>
 
 #include "app/base/FilePanels.h"
 #include "app/base/PromptCenter.h"
+#include "app/base/Published.h"
 #include "app/shell/StartSteps.h"
+#include "app/store/LibraryActivity.h"
+#include "core/files/PosixFileSystem.h"
+#include "core/model/Meeting.h"
 #include "core/async/ManualLoop.h"
 #include "core/async/TaskScope.h"
 #include "support/app/FakeShellModel.h"
@@ -22,6 +29,9 @@ class QJSEngine;
 
 namespace nolt {
 class AppRoot;
+class LibraryBackupController;
+class LibraryBackupFacade;
+class LibraryBackupRunner;
 class PromptCenterFacade;
 class ShellFacade;
 }
@@ -57,6 +67,9 @@ public:
                               const QString& suggestedName);
     // Stops the asking tasks, as a feature that goes away would.
     Q_INVOKABLE void stopAsking();
+    // Runs the loop, waiting in real time for background work, until no backup or restore
+    // runs; false when one still runs after 30 s.
+    Q_INVOKABLE bool finishBackup();
 
     QString answer() const { return answer_; }
     void setAnswer(QString answer);
@@ -79,6 +92,14 @@ public:
     FilePanels panels{prompts};
     int startStepsRun = 0;
     int quitRequests = 0;
+    // The scratch library the backup commands work on, removed with the app.
+    std::filesystem::path scratch;
+    PosixFileSystem files;
+    Published<std::vector<Meeting>> meetings;
+    Published<bool> recording;
+    Published<std::optional<LibraryActivity::Operation>> libraryOperation;
+    std::unique_ptr<LibraryBackupRunner> backupRunner;
+    std::unique_ptr<LibraryBackupController> backup;
     // The tasks that TestControl starts; declared after what they use.
     std::unique_ptr<TaskScope> asking = std::make_unique<TaskScope>(loop);
 
@@ -86,6 +107,7 @@ private:
     StartSteps steps_;
     std::unique_ptr<PromptCenterFacade> promptsFacade_;
     std::unique_ptr<ShellFacade> shell_;
+    std::unique_ptr<LibraryBackupFacade> backupFacade_;
     std::unique_ptr<AppRoot> root_;
     std::unique_ptr<TestControl> control_;
 };

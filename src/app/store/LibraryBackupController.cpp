@@ -1,0 +1,215 @@
+#include "app/store/LibraryBackupController.h"
+
+#include "app/base/FilePanels.h"
+#include "core/async/Question.h"
+#include "core/files/HomeFolder.h"
+#include "core/text/Locales.h"
+#include "core/text/TimeZone.h"
+
+namespace nolt {
+namespace {
+
+using Operation = LibraryActivity::Operation;
+
+Prompt alert(std::string title, std::string message, std::vector<std::string> labels) {
+    Prompt prompt{.kind = Prompt::Kind::alert, .title = std::move(title), .message = std::move(message)};
+    for (std::size_t index = 0; index < labels.size(); ++index) {
+        const bool last = index + 1 == labels.size();
+        const PromptButton::Role role =
+            index == 0 ? PromptButton::Role::primary : last ? PromptButton::Role::cancel : PromptButton::Role::normal;
+        prompt.buttons.push_back({std::move(labels[index]), role});
+    }
+    return prompt;
+}
+
+std::filesystem::path documentsFolder() {
+    const std::filesystem::path documents = homeFolder() / "Documents";
+    std::error_code error;
+    return std::filesystem::is_directory(documents, error) ? documents : homeFolder();
+}
+
+FilePanelRequest backupPanel(Timestamp now) {
+    return {FilePanelRequest::Kind::saveFile, "Back Up Library", documentsFolder(),
+            LibraryBackup::defaultName(now, TimeZone::current()), {}};
+}
+
+FilePanelRequest restorePanel() {
+    return {FilePanelRequest::Kind::chooseFolder, "Restore from Backup", documentsFolder(), {}, {}};
+}
+
+Prompt failureAlert(LibraryBackupTexts::RestoreFailure failure) {
+    std::vector<std::string> buttons{"OK"};
+    if (failure.previousLibrary) buttons = {"Show Previous Library", "OK"};
+    return alert(std::move(failure.title), std::move(failure.message), std::move(buttons));
+}
+
+DiagnosticFields errorFields(const LibraryBackupError& error) {
+    return {{DiagnosticField::errorDomain, DiagnosticValue::token("LibraryBackupError")},
+            {DiagnosticField::errorCode, DiagnosticValue::integer(static_cast<std::int64_t>(error.kind))}};
+}
+
+}  // namespace
+
+LibraryBackupController::LibraryBackupController(MainLoop& loop, FileSystem& files, LibraryBackupRunner& runner,
+                                                 Path root,
+                                                 const Published<std::optional<Operation>>& libraryOperation,
+                                                 PromptCenter& prompts, Hooks hooks, DiagnosticLog& log)
+    : files_(files),
+      runner_(runner),
+      root_(std::move(root)),
+      libraryOperation_(libraryOperation),
+      hooks_(std::move(hooks)),
+      log_(log),
+      status_(LibraryBackupStatus::load(files, root_)),
+      scope_(loop) {
+    if (!hooks_.ask) {
+        hooks_.ask = [&prompts](Prompt prompt) {
+            const std::size_t fallback = prompt.buttons.empty() ? 0 : prompt.buttons.size() - 1;
+            return prompts.ask(Question<std::size_t>(std::move(prompt), fallback));
+        };
+    }
+    if (!hooks_.choose) {
+        hooks_.choose = [panels = std::make_shared<FilePanels>(prompts)](FilePanelRequest request) {
+            return panels->choose(std::move(request));
+        };
+    }
+}
+
+LibraryBackupController::~LibraryBackupController() { *self_ = nullptr; }
+
+void LibraryBackupController::chooseAndBackUp() { scope_.spawn(backUp()); }
+void LibraryBackupController::chooseAndRestore() { scope_.spawn(restore()); }
+
+void LibraryBackupController::cancel() {
+    if (cancellation_) cancellation_->cancel();
+    if (std::optional<Activity> running = activity_.get()) {
+        running->cancelling = true;
+        activity_.set(std::move(running));
+    }
+}
+
+std::optional<std::string> LibraryBackupController::refusal(Operation operation) const {
+    if (activity_.get() || libraryOperation_.get()) return "A backup or restore is already running.";
+    if (!hooks_.libraryActivity) return std::nullopt;
+    return hooks_.libraryActivity().refusal(operation);
+}
+
+Task<std::size_t> LibraryBackupController::tell(std::string title, std::string message) {
+    return hooks_.ask(alert(std::move(title), std::move(message), {"OK"}));
+}
+
+void LibraryBackupController::start(std::string title) {
+    cancellation_ = std::make_shared<LibraryBackupRunner::Cancellation>();
+    activity_.set(Activity{UUID::random(), std::move(title), std::nullopt, false});
+}
+
+void LibraryBackupController::finish() {
+    activity_.set(std::nullopt);
+    cancellation_.reset();
+}
+
+LibraryBackupRunner::Progress LibraryBackupController::progressUpdate() {
+    return [self = std::weak_ptr(self_)](const LibraryBackupProgress& progress) {
+        const std::shared_ptr<LibraryBackupController*> alive = self.lock();
+        if (!alive || !*alive) return;
+        LibraryBackupController& controller = **alive;
+        std::optional<Activity> running = controller.activity_.get();
+        // A report that arrives after the command ended is dropped.
+        if (!running) return;
+        running->progress = progress;
+        controller.activity_.set(std::move(running));
+    };
+}
+
+void LibraryBackupController::logFailure(ConstantText event, const LibraryBackupError& error) {
+    log_.log(DiagnosticCategory::storage, event, DiagnosticLevel::error, errorFields(error));
+}
+
+Task<void> LibraryBackupController::backUp() {
+    if (std::optional<std::string> refused = refusal(Operation::backup)) {
+        Task<std::size_t> told = tell("Can't back up now", std::move(*refused));
+        co_await std::move(told);
+        co_return;
+    }
+    const FilePanelRequest request = backupPanel(scope_.loop().clock().now());
+    const std::optional<Path> destination = co_await hooks_.choose(request);
+    if (!destination) co_return;
+    start(LibraryBackupTexts::backingUpTitle);
+    const LibraryActivity busy = hooks_.libraryActivity ? hooks_.libraryActivity() : LibraryActivity{};
+    LibraryBackup::Result<LibraryBackupManifest> made =
+        co_await runner_.backUpInBackground(*destination, busy, cancellation_, progressUpdate());
+    activity_.set(std::nullopt);
+    if (made) {
+        status_.set(LibraryBackupStatus::load(files_, root_));
+        log_.log(DiagnosticCategory::storage, "backup.finished", DiagnosticLevel::info,
+                 {{DiagnosticField::meetings, DiagnosticValue::integer(made->meetingCount)},
+                  {DiagnosticField::bytes, DiagnosticValue::bytes(made->totalBytes)}});
+        LibraryBackupTexts::Alert done = LibraryBackupTexts::backupDone(*made, *destination);
+        Prompt question = alert(std::move(done.title), std::move(done.message), {"Show in Files", "Done"});
+        const std::size_t chosen = co_await hooks_.ask(std::move(question));
+        if (chosen == 0 && hooks_.reveal) hooks_.reveal(*destination);
+    } else if (made.error().kind == LibraryBackupError::Kind::cancelled) {
+        log_.log(DiagnosticCategory::storage, "backup.cancelled");
+        Task<std::size_t> told = tell("Backup cancelled", "Nothing was saved. Your library is unchanged.");
+        co_await std::move(told);
+    } else {
+        logFailure("backup.failed", made.error());
+        Task<std::size_t> told = tell("Backup failed", made.error().description() +
+                                                           "\n\nNo incomplete backup was left behind, and your "
+                                                           "library is unchanged.");
+        co_await std::move(told);
+    }
+    finish();
+}
+
+Task<void> LibraryBackupController::restore() {
+    if (std::optional<std::string> refused = refusal(Operation::restore)) {
+        Task<std::size_t> told = tell("Can't restore now", std::move(*refused));
+        co_await std::move(told);
+        co_return;
+    }
+    const FilePanelRequest request = restorePanel();
+    const std::optional<Path> backup = co_await hooks_.choose(request);
+    if (!backup) co_return;
+    LibraryBackup::Result<LibraryBackupManifest> manifest = LibraryBackup::readManifest(files_, *backup);
+    if (!manifest) {
+        Task<std::size_t> told = tell("Can't restore this backup", manifest.error().description());
+        co_await std::move(told);
+        co_return;
+    }
+    const std::int64_t current = hooks_.meetingCount ? hooks_.meetingCount() : 0;
+    LibraryBackupTexts::Alert question =
+        LibraryBackupTexts::confirmRestore(*manifest, current, root_, Locales::current());
+    Prompt confirmation = alert(std::move(question.title), std::move(question.message), {"Restore", "Cancel"});
+    const std::size_t confirmed = co_await hooks_.ask(std::move(confirmation));
+    if (confirmed != 0) co_return;
+    start(LibraryBackupTexts::restoringTitle);
+    const LibraryActivity busy = hooks_.libraryActivity ? hooks_.libraryActivity() : LibraryActivity{};
+    LibraryBackup::Result<LibraryBackup::RestoreResult> restored =
+        co_await runner_.restoreInBackground(*backup, busy, cancellation_, progressUpdate());
+    activity_.set(std::nullopt);
+    if (restored) {
+        log_.log(DiagnosticCategory::storage, "restore.finished", DiagnosticLevel::info,
+                 {{DiagnosticField::meetings, DiagnosticValue::integer(restored->manifest.meetingCount)}});
+        LibraryBackupTexts::Alert done = LibraryBackupTexts::restoreDone(*restored);
+        Prompt question =
+            alert(std::move(done.title), std::move(done.message), {"Restart Nolt", "Show Previous Library"});
+        const std::size_t chosen = co_await hooks_.ask(std::move(question));
+        if (chosen == 1 && hooks_.reveal) hooks_.reveal(restored->safetyCopy);
+        // Whichever button: the restored library is loaded by a fresh start.
+        if (hooks_.relaunch) hooks_.relaunch();
+    } else if (restored.error().kind == LibraryBackupError::Kind::cancelled) {
+        log_.log(DiagnosticCategory::storage, "restore.cancelled");
+        Task<std::size_t> told = tell("Restore cancelled", "Your current library is unchanged.");
+        co_await std::move(told);
+    } else {
+        logFailure("restore.failed", restored.error());
+        LibraryBackupTexts::RestoreFailure failure = LibraryBackupTexts::restoreFailure(restored.error());
+        Prompt question = failureAlert(failure);
+        const std::size_t chosen = co_await hooks_.ask(std::move(question));
+        if (failure.previousLibrary && chosen == 0 && hooks_.reveal) hooks_.reveal(*failure.previousLibrary);
+    }
+    finish();
+}
+
+}  // namespace nolt

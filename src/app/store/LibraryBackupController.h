@@ -1,0 +1,108 @@
+// Carries "Back Up Library…" and "Restore from Backup…" from the menu or the settings row to
+// the end: refuses while the library is busy, asks for the folder, confirms a restore, shows
+// progress with a cancel button (through `activity`), runs the work through the backup runner,
+// logs the outcome, reports it in an alert and, after a successful restore, restarts the app.
+//
+// Threads: the main thread (the loop's). Alerts and panels are questions to the person that
+// the commands' tasks await; nothing blocks.
+#pragma once
+
+#include "app/base/Published.h"
+#include "app/store/LibraryActivity.h"
+#include "app/store/LibraryBackupRunner.h"
+#include "app/store/LibraryBackupTexts.h"
+#include "app/base/FilePanelRequest.h"
+#include "app/base/PromptCenter.h"
+#include "core/async/MainLoop.h"
+#include "core/async/Prompt.h"
+#include "core/async/Task.h"
+#include "core/async/TaskScope.h"
+#include "core/base/UUID.h"
+#include "core/diagnostics/DiagnosticLog.h"
+#include "core/retention/LibraryBackupStatus.h"
+
+#include <cstddef>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace nolt {
+
+class LibraryBackupController {
+public:
+    using Path = std::filesystem::path;
+
+    // The running command, for the progress sheet.
+    struct Activity {
+        UUID id;
+        std::string title;
+        // None until the first report.
+        std::optional<LibraryBackupProgress> progress;
+        bool cancelling = false;
+        bool operator==(const Activity&) const = default;
+    };
+
+    // What the controller asks of the rest of the app. `ask` and `choose` default to the
+    // prompt center; the others have no default.
+    struct Hooks {
+        // Shows an alert and gives the index of the chosen button.
+        std::function<Task<std::size_t>(Prompt)> ask;
+        // Shows a file panel and gives the chosen path, or nothing when cancelled.
+        std::function<Task<std::optional<Path>>(FilePanelRequest)> choose;
+        // Selects a folder in the file manager.
+        std::function<void(const Path&)> reveal;
+        // Starts a new instance of the app and quits this one.
+        std::function<void()> relaunch;
+        // What else the app is doing now.
+        std::function<LibraryActivity()> libraryActivity;
+        std::function<std::int64_t()> meetingCount;
+    };
+
+    // Everything given must outlive the controller. Empty `ask` and `choose` go to `prompts`.
+    LibraryBackupController(MainLoop& loop, FileSystem& files, LibraryBackupRunner& runner, Path root,
+                            const Published<std::optional<LibraryActivity::Operation>>& libraryOperation,
+                            PromptCenter& prompts, Hooks hooks, DiagnosticLog& log = DiagnosticLog::shared());
+    ~LibraryBackupController();
+    LibraryBackupController(const LibraryBackupController&) = delete;
+    LibraryBackupController& operator=(const LibraryBackupController&) = delete;
+
+    // The commands; each returns at once and runs as a task.
+    void chooseAndBackUp();
+    void chooseAndRestore();
+    // Asks the running command to stop at its next check; the sheet then reads "Cancelling…".
+    void cancel();
+
+    // Present exactly while a command's background work runs.
+    const Published<std::optional<Activity>>& activity() const { return activity_; }
+    // The last backup, read at creation and again after each successful backup.
+    const Published<LibraryBackupStatus>& status() const { return status_; }
+    // The menu items and buttons are enabled while no command runs.
+    bool commandsEnabled() const { return !activity_.get(); }
+
+private:
+    std::optional<std::string> refusal(LibraryActivity::Operation operation) const;
+    Task<void> backUp();
+    Task<void> restore();
+    Task<std::size_t> tell(std::string title, std::string message);
+    void start(std::string title);
+    void finish();
+    LibraryBackupRunner::Progress progressUpdate();
+    void logFailure(ConstantText event, const LibraryBackupError& error);
+
+    FileSystem& files_;
+    LibraryBackupRunner& runner_;
+    Path root_;
+    const Published<std::optional<LibraryActivity::Operation>>& libraryOperation_;
+    Hooks hooks_;
+    DiagnosticLog& log_;
+    Published<std::optional<Activity>> activity_;
+    Published<LibraryBackupStatus> status_;
+    std::shared_ptr<LibraryBackupRunner::Cancellation> cancellation_;
+    // Progress reports queued on the loop may arrive after the controller is gone.
+    std::shared_ptr<LibraryBackupController*> self_ = std::make_shared<LibraryBackupController*>(this);
+    TaskScope scope_;
+};
+
+}  // namespace nolt

@@ -1,0 +1,137 @@
+#include "app/store/LibrarySearchService.h"
+
+#include "app/store/MeetingSearch.h"
+#include "core/async/Awaitables.h"
+#include "core/storage/SearchQuery.h"
+#include "core/text/Whitespace.h"
+
+#include <algorithm>
+
+namespace nolt {
+namespace {
+
+constexpr int readRetries = 3;
+constexpr double readRetryDelay = 0.02;
+
+std::vector<UUID> idsOf(const std::vector<Meeting>& meetings) {
+    std::vector<UUID> ids;
+    ids.reserve(meetings.size());
+    for (const Meeting& meeting : meetings) ids.push_back(meeting.id);
+    return ids;
+}
+
+}  // namespace
+
+LibrarySearchService::LibrarySearchService(MainLoop& loop, std::filesystem::path root,
+                                           const Published<std::vector<Meeting>>& meetings,
+                                           std::function<FolderDirectory()> folders)
+    : reader_(std::move(root), readRetries, readRetryDelay),
+      meetings_(meetings),
+      folders_(std::move(folders)),
+      worker_("app.nolt.Nolt.library-index", SerialQueue::Priority::utility),
+      scope_(loop),
+      pendingSync_(loop, debounceSeconds, DelayedCall::Restart::onEveryRequest,
+                   [this] { scope_.spawn(syncInBackground()); }) {
+    observation_ = meetings_.observe([this] {
+        ++revision_;
+        searchCache_.retain(meetings_.get());
+        if (started_) pendingSync_.request();
+    });
+}
+
+LibrarySearchService::~LibrarySearchService() = default;
+
+void LibrarySearchService::start() {
+    if (started_) return;
+    started_ = true;
+    scope_.spawn(syncInBackground());
+}
+
+Task<void> LibrarySearchService::syncInBackground() { co_await sync(false); }
+
+std::expected<LibrarySearchService::Synced, LibraryIndex::Failure> LibrarySearchService::syncOnWorker(
+    WorkerState& state, const LibraryReader& reader, std::shared_ptr<LibraryIndex> lookup, bool rebuild) {
+    if (!state.writer) {
+        LibraryIndex::Result<std::unique_ptr<LibraryIndex>> opened = LibraryIndex::open(reader, std::nullopt, true);
+        if (!opened) return std::unexpected(opened.error());
+        state.writer = std::move(*opened);
+    }
+    LibraryIndex::Result<LibraryIndex::SyncReport> report = rebuild ? state.writer->rebuild() : state.writer->sync();
+    if (!report) return std::unexpected(report.error());
+    // A rebuild or a repair replaced the file's content: the lookup opens it anew.
+    if (rebuild || !lookup || report->rebuiltAfterDamage) {
+        LibraryIndex::Result<std::unique_ptr<LibraryIndex>> opened = LibraryIndex::open(reader, std::nullopt, false);
+        if (!opened) return std::unexpected(opened.error());
+        lookup = std::move(*opened);
+    }
+    LibraryIndex::Result<std::map<UUID, Timestamp>> dates = lookup->indexedModificationDates();
+    if (!dates) return std::unexpected(dates.error());
+    LibraryIndex::Result<std::int64_t> indexed = lookup->meetingCount();
+    if (!indexed) return std::unexpected(indexed.error());
+    return Synced{std::move(lookup), *report, std::move(*dates), *indexed};
+}
+
+Task<LibrarySearchService::SyncResult> LibrarySearchService::sync(bool rebuild) {
+    // A named job: g++ 12 destroys a capturing temporary twice inside a co_await expression.
+    auto job = [state = workerState_, reader = reader_, lookup = lookup_, rebuild] {
+        return syncOnWorker(*state, reader, lookup, rebuild);
+    };
+    std::expected<Synced, LibraryIndex::Failure> outcome = co_await runOn(worker_, std::move(job));
+    if (!outcome) {
+        lookup_.reset();
+        status_.set({Status::Kind::failed, 0, outcome.error().message()});
+        co_return std::unexpected(outcome.error());
+    }
+    lookup_ = std::move(outcome->lookup);
+    indexedModifiedAt_ = std::move(outcome->dates);
+    ++revision_;
+    status_.set({Status::Kind::ready, outcome->indexed, {}});
+    co_return outcome->report;
+}
+
+Task<LibrarySearchService::SyncResult> LibrarySearchService::rebuild() { return sync(true); }
+
+const std::vector<MeetingSearchResult>& LibrarySearchService::results(const std::vector<Meeting>& meetings,
+                                                                      std::string_view query) {
+    static const std::vector<MeetingSearchResult> none;
+    if (Whitespace::isBlank(query)) return none;
+    // Keyed by the meetings themselves (their ids in order), not their number: two folders of
+    // the same size must not share an answer.
+    std::vector<UUID> ids = idsOf(meetings);
+    if (memo_ && memo_->query == query && memo_->revision == revision_ && memo_->meetingIDs == ids) {
+        return memo_->results;
+    }
+    std::vector<MeetingSearchResult> found = uncachedResults(meetings, query);
+    memo_ = Memo{std::string(query), revision_, std::move(ids), std::move(found)};
+    return memo_->results;
+}
+
+bool LibrarySearchService::vouchedFor(const Meeting& meeting) const {
+    const auto indexed = indexedModifiedAt_.find(meeting.id);
+    if (indexed == indexedModifiedAt_.end()) return false;
+    return meeting.modifiedAt && *meeting.modifiedAt == indexed->second;
+}
+
+std::vector<MeetingSearchResult> LibrarySearchService::uncachedResults(const std::vector<Meeting>& meetings,
+                                                                       std::string_view query) {
+    const FolderDirectory folders = folders_ ? folders_() : FolderDirectory{};
+    const SearchQuery parsed = SearchQuery::parse(query);
+    std::vector<const Meeting*> searched;
+    searched.reserve(meetings.size());
+    bool narrowed = false;
+    if (lookup_ && !parsed.text.empty()) {
+        LibraryIndex::Result<std::set<UUID>> candidates = lookup_->candidateMeetingIDs(parsed.text);
+        if (candidates) {
+            narrowed = true;
+            for (const Meeting& meeting : meetings) {
+                if (candidates->contains(meeting.id) || !vouchedFor(meeting)) searched.push_back(&meeting);
+            }
+        }
+    }
+    if (!narrowed) {
+        for (const Meeting& meeting : meetings) searched.push_back(&meeting);
+    }
+    return MeetingSearch::results(searched, query, folders, &searchCache_);
+}
+
+}  // namespace nolt

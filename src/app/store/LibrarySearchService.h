@@ -1,0 +1,127 @@
+// Answers the library's search field and keeps the library's full-text index in step with the
+// store's meetings. The index names the meetings that can match; the in-memory search
+// (MeetingSearch) scores and orders them, together with every meeting the index cannot vouch
+// for (changed or created since the last sync). Without a usable index every given meeting is
+// searched in memory, so search works from the first moment and keeps working when the index
+// fails.
+//
+// A sync runs on the index worker (a SerialQueue of utility priority) 1.5 s after the store's
+// meetings last changed, one per burst; its outcome comes back on the main thread. The app
+// owns one service per library folder for the life of the process; other readers of the
+// library keep the same index file in step through their own index objects.
+//
+// Threads: the main thread (the loop's) only. The writer index lives on the worker; the lookup
+// index serves searches here and is read by the worker after each sync under its own lock.
+#pragma once
+
+#include "app/base/Published.h"
+#include "app/base/Subscription.h"
+#include "app/store/MeetingSearchCache.h"
+#include "app/store/MeetingSearchResult.h"
+#include "core/async/DelayedCall.h"
+#include "core/async/MainLoop.h"
+#include "core/async/Task.h"
+#include "core/async/TaskScope.h"
+#include "core/base/SerialQueue.h"
+#include "core/index/LibraryIndex.h"
+#include "core/model/Meeting.h"
+#include "core/storage/FolderDirectory.h"
+#include "core/storage/LibraryReader.h"
+
+#include <cstdint>
+#include <expected>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace nolt {
+
+class LibrarySearchService {
+public:
+    struct Status {
+        enum class Kind { starting, ready, failed };
+        Kind kind = Kind::starting;
+        // With `ready`: the meetings the index holds.
+        std::int64_t meetings = 0;
+        // With `failed`: the failure's sentence.
+        std::string message;
+        bool operator==(const Status&) const = default;
+    };
+    using SyncResult = std::expected<LibraryIndex::SyncReport, LibraryIndex::Failure>;
+
+    static constexpr double debounceSeconds = 1.5;
+
+    // `meetings` is the store's published list and `folders` gives its current folder list;
+    // both must outlive the service. Nothing runs before start().
+    LibrarySearchService(MainLoop& loop, std::filesystem::path root, const Published<std::vector<Meeting>>& meetings,
+                         std::function<FolderDirectory()> folders);
+    ~LibrarySearchService();
+    LibrarySearchService(const LibrarySearchService&) = delete;
+    LibrarySearchService& operator=(const LibrarySearchService&) = delete;
+
+    // Starts the first sync at once; from then on every change of the meetings schedules one.
+    void start();
+
+    // The results for the search field over `meetings` (the list the view shows), best first.
+    // Blank queries give nothing. The same query over the same meetings, in the same order and
+    // with no change or sync in between, is answered from memory.
+    const std::vector<MeetingSearchResult>& results(const std::vector<Meeting>& meetings, std::string_view query);
+
+    // Rebuilds the whole index on the worker, after anything queued there.
+    Task<SyncResult> rebuild();
+
+    const Published<Status>& status() const { return status_; }
+    // Counts every change of the meetings and every successful sync.
+    std::int64_t revision() const { return revision_; }
+
+private:
+    // Lives on the worker: the index that performs syncs and rebuilds.
+    struct WorkerState {
+        std::unique_ptr<LibraryIndex> writer;
+    };
+    struct Synced {
+        std::shared_ptr<LibraryIndex> lookup;
+        LibraryIndex::SyncReport report;
+        std::map<UUID, Timestamp> dates;
+        std::int64_t indexed = 0;
+    };
+    struct Memo {
+        std::string query;
+        std::int64_t revision = 0;
+        std::vector<UUID> meetingIDs;
+        std::vector<MeetingSearchResult> results;
+    };
+
+    static std::expected<Synced, LibraryIndex::Failure> syncOnWorker(WorkerState& state, const LibraryReader& reader,
+                                                                     std::shared_ptr<LibraryIndex> lookup, bool rebuild);
+    Task<SyncResult> sync(bool rebuild);
+    Task<void> syncInBackground();
+    std::vector<MeetingSearchResult> uncachedResults(const std::vector<Meeting>& meetings, std::string_view query);
+    // Whether the lookup index holds this meeting as it is now.
+    bool vouchedFor(const Meeting& meeting) const;
+
+    LibraryReader reader_;
+    const Published<std::vector<Meeting>>& meetings_;
+    std::function<FolderDirectory()> folders_;
+    Published<Status> status_;
+    std::shared_ptr<WorkerState> workerState_ = std::make_shared<WorkerState>();
+    std::shared_ptr<LibraryIndex> lookup_;
+    std::map<UUID, Timestamp> indexedModifiedAt_;
+    std::int64_t revision_ = 0;
+    std::optional<Memo> memo_;
+    // The meetings prepared for scoring, kept across keystrokes.
+    MeetingSearchCache searchCache_;
+    bool started_ = false;
+    Subscription observation_;
+    // Declared late: destroyed first, so no sync starts or finishes into a half-gone service.
+    // The worker drains its queued jobs when it goes; their results are then dropped.
+    SerialQueue worker_;
+    TaskScope scope_;
+    DelayedCall pendingSync_;
+};
+
+}  // namespace nolt

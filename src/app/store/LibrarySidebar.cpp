@@ -1,0 +1,72 @@
+#include "app/store/LibrarySidebar.h"
+
+#include "core/model/MeetingTags.h"
+#include "core/text/Collator.h"
+#include "core/text/Locales.h"
+
+#include <algorithm>
+#include <unordered_map>
+
+namespace nolt {
+
+bool LibrarySidebar::isUnfiled(const Meeting& meeting) const {
+    return !meeting.folderID || !folders_.folder(*meeting.folderID);
+}
+
+bool LibrarySidebar::matches(const Meeting& meeting, const SidebarFolderFilter& filter) const {
+    switch (filter.kind) {
+        case SidebarFolderFilter::Kind::all: return true;
+        case SidebarFolderFilter::Kind::unfiled: return isUnfiled(meeting);
+        case SidebarFolderFilter::Kind::fromDevices: return meeting.recorderCapture.has_value();
+        case SidebarFolderFilter::Kind::folder:
+            return filter.folderID && meeting.folderID && *meeting.folderID == *filter.folderID &&
+                   folders_.folder(*filter.folderID).has_value();
+    }
+    return false;
+}
+
+std::int64_t LibrarySidebar::count(const SidebarFolderFilter& filter) const {
+    return std::count_if(meetings_.begin(), meetings_.end(), [&](const Meeting& m) { return matches(m, filter); });
+}
+
+std::vector<const Meeting*> LibrarySidebar::meetings(const SidebarFolderFilter& filter,
+                                                     const std::set<std::string>& tags) const {
+    std::vector<const Meeting*> shown;
+    for (const Meeting& meeting : meetings_) {
+        if (!matches(meeting, filter)) continue;
+        const bool tagged = std::all_of(tags.begin(), tags.end(), [&](const std::string& tag) {
+            return MeetingTags::matches(meeting.tags(), tag);
+        });
+        if (tagged) shown.push_back(&meeting);
+    }
+    return shown;
+}
+
+std::vector<LibrarySidebar::TagCount> LibrarySidebar::tagCounts(const SidebarFolderFilter& filter) const {
+    std::vector<TagCount> counts;
+    std::unordered_map<std::string, std::size_t> positions;
+    for (const Meeting& meeting : meetings_) {
+        if (!matches(meeting, filter)) continue;
+        for (const std::string& tag : meeting.tags()) {
+            const auto [at, added] = positions.try_emplace(MeetingTags::key(tag), counts.size());
+            if (added) {
+                counts.push_back({tag, 1});
+            } else {
+                counts[at->second].count += 1;
+            }
+        }
+    }
+    const Collator order = Collator::fileBrowserOrder(Locales::current());
+    std::stable_sort(counts.begin(), counts.end(), [&](const TagCount& a, const TagCount& b) {
+        if (a.count != b.count) return a.count > b.count;
+        return order(a.tag, b.tag);
+    });
+    return counts;
+}
+
+SidebarFolderFilter LibrarySidebar::filter(const SidebarFolderFilter& filter, const UUID& removed) {
+    if (filter == SidebarFolderFilter::folder(removed)) return SidebarFolderFilter::all();
+    return filter;
+}
+
+}  // namespace nolt

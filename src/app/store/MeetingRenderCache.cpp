@@ -1,0 +1,77 @@
+#include "app/store/MeetingRenderCache.h"
+
+#include "core/speakers/MeetingSpeakers.h"
+#include "core/storage/SystemServices.h"
+#include "core/transcript/TranscriptSearch.h"
+
+namespace nolt {
+
+MeetingRenderCache::MeetingRenderCache(Now now, Inspect inspect) : now_(std::move(now)), inspect_(std::move(inspect)) {
+    if (!now_) now_ = [] { return SystemServices::clock().now(); };
+    if (!inspect_) inspect_ = playableVersion;
+}
+
+std::optional<MeetingRenderCache::FileVersion> MeetingRenderCache::playableVersion(const Path& file) {
+    std::expected<FileStatus, FileError> status = SystemServices::files().linkStatus(file);
+    if (!status || !status->isRegular() || status->size == 0) return std::nullopt;
+    return FileVersion{status->size, status->modified};
+}
+
+const NoteDocument& MeetingRenderCache::document(const std::string& noteText) {
+    if (!note_ || noteText_ != noteText) {
+        noteText_ = noteText;
+        note_.emplace(noteText);
+    }
+    return *note_;
+}
+
+const SpeakerRoster& MeetingRenderCache::roster(const Meeting& meeting, const std::optional<std::string>& yourName) {
+    if (!cachedRoster_ || rosterMeeting_ != meeting || rosterName_ != yourName) {
+        rosterMeeting_ = meeting;
+        rosterName_ = yourName;
+        const std::optional<std::string_view> name = yourName ? std::optional<std::string_view>(*yourName) : std::nullopt;
+        cachedRoster_.emplace(MeetingSpeakers::speakerRoster(meeting, name));
+    }
+    return *cachedRoster_;
+}
+
+const std::vector<TranscriptHit>& MeetingRenderCache::hits(const Meeting& meeting, const std::string& query) {
+    if (searchMeeting_ != meeting || searchQuery_ != query) {
+        searchMeeting_ = meeting;
+        searchQuery_ = query;
+        cachedHits_ = TranscriptSearch::hits(meeting, query);
+    }
+    return cachedHits_;
+}
+
+std::shared_ptr<const QuoteCheck> MeetingRenderCache::quotes(const Meeting& meeting) {
+    std::vector<std::string> passages;
+    passages.reserve(meeting.transcriptSegments.size());
+    for (const TranscriptSegment& passage : meeting.transcriptSegments) passages.push_back(passage.text);
+    if (!quoteCheck_ || quoteText_ != meeting.transcript() || quotePassages_ != passages) {
+        quoteText_ = meeting.transcript();
+        quotePassages_ = std::move(passages);
+        quoteCheck_ = std::make_shared<const QuoteCheck>(meeting.transcript());
+    }
+    return quoteCheck_;
+}
+
+const std::set<UUID>& MeetingRenderCache::availableAudio(const Meeting& meeting,
+                                                         const std::function<Path(const AudioArtifact&)>& url) {
+    const Timestamp checkedAt = now_();
+    // A clock that went backwards leaves the entry fresh.
+    const bool fresh = audioCheckedAt_ && audioMeetingID_ == meeting.id && audioArtifacts_ == meeting.audio &&
+                       checkedAt.secondsSinceReferenceDate() - audioCheckedAt_->secondsSinceReferenceDate() <
+                           audioCheckInterval;
+    if (fresh) return cachedAudioIDs_;
+    audioMeetingID_ = meeting.id;
+    audioArtifacts_ = meeting.audio;
+    audioCheckedAt_ = checkedAt;
+    cachedAudioIDs_.clear();
+    for (const AudioArtifact& recording : meeting.availableAudio()) {
+        if (inspect_(url(recording))) cachedAudioIDs_.insert(recording.id);
+    }
+    return cachedAudioIDs_;
+}
+
+}  // namespace nolt

@@ -1,0 +1,80 @@
+// Remembers, for the views of one meeting, the last answer to five expensive questions (the
+// parsed AI notes, the speaker roster, the passages matching a find query, the quote check of
+// the notes, which saved recordings exist on disk) with the inputs it came from, and computes
+// again only when the inputs differ. The recordings' files are looked at no more than every
+// 0.5 s, so a file deleted or finished on disk is noticed soon without touching the disk on
+// every frame. One cache per owning view; nothing is invalidated explicitly.
+//
+// Threads: the owning view's (the main thread) only; no locks.
+#pragma once
+
+#include "core/base/Timestamp.h"
+#include "core/base/UUID.h"
+#include "core/model/Meeting.h"
+#include "core/notes/NoteDocument.h"
+#include "core/notes/QuoteCheck.h"
+#include "core/speakers/SpeakerRoster.h"
+#include "core/transcript/TranscriptHit.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace nolt {
+
+class MeetingRenderCache {
+public:
+    using Path = std::filesystem::path;
+    // What identifies one state of a playable recording file.
+    struct FileVersion {
+        std::uint64_t size = 0;
+        double modified = 0;
+        bool operator==(const FileVersion&) const = default;
+    };
+    using Now = std::function<Timestamp()>;
+    // A version of a playable file (a regular file, not a link, not empty), or nothing.
+    using Inspect = std::function<std::optional<FileVersion>(const Path&)>;
+
+    static constexpr double audioCheckInterval = 0.5;
+
+    // Empty functions stand for the system clock and the system's files.
+    explicit MeetingRenderCache(Now now = {}, Inspect inspect = {});
+
+    const NoteDocument& document(const std::string& noteText);
+    const SpeakerRoster& roster(const Meeting& meeting, const std::optional<std::string>& yourName);
+    const std::vector<TranscriptHit>& hits(const Meeting& meeting, const std::string& query);
+    // The same object while the transcript text and passage texts stay as they are.
+    std::shared_ptr<const QuoteCheck> quotes(const Meeting& meeting);
+    // The identifiers of the meeting's recordings (not removed) whose files are there.
+    const std::set<UUID>& availableAudio(const Meeting& meeting, const std::function<Path(const AudioArtifact&)>& url);
+
+    static std::optional<FileVersion> playableVersion(const Path& file);
+
+private:
+    Now now_;
+    Inspect inspect_;
+
+    std::optional<std::string> noteText_;
+    std::optional<NoteDocument> note_;
+    std::optional<std::string> quoteText_;
+    std::vector<std::string> quotePassages_;
+    std::shared_ptr<const QuoteCheck> quoteCheck_;
+    std::optional<Meeting> rosterMeeting_;
+    std::optional<std::string> rosterName_;
+    std::optional<SpeakerRoster> cachedRoster_;
+    std::optional<Meeting> searchMeeting_;
+    std::optional<std::string> searchQuery_;
+    std::vector<TranscriptHit> cachedHits_;
+    std::optional<UUID> audioMeetingID_;
+    std::vector<AudioArtifact> audioArtifacts_;
+    std::optional<Timestamp> audioCheckedAt_;
+    std::set<UUID> cachedAudioIDs_;
+};
+
+}  // namespace nolt

@@ -1,0 +1,28 @@
+// The prepared search documents of the meetings searched so far, so that typing in the search
+// field scores the library without walking and lower-casing every text again. A document is
+// prepared again when its meeting no longer matches it (MeetingSearchDocument::matches).
+//
+// Threads: its owner's (the search service's main thread).
+#pragma once
+
+#include "app/store/MeetingSearchDocument.h"
+#include "core/base/UUID.h"
+#include "core/model/Meeting.h"
+
+#include <unordered_map>
+#include <vector>
+
+namespace nolt {
+
+class MeetingSearchCache {
+public:
+    const MeetingSearchDocument& document(const Meeting& meeting);
+    // Drops the documents of meetings not in `meetings`.
+    void retain(const std::vector<Meeting>& meetings);
+    std::size_t size() const { return documents_.size(); }
+
+private:
+    std::unordered_map<UUID, MeetingSearchDocument> documents_;
+};
+
+}  // namespace nolt

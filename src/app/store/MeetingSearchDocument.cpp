@@ -1,0 +1,127 @@
+#include "app/store/MeetingSearchDocument.h"
+
+#include "core/text/CaseMapping.h"
+#include "core/text/CharacterProperties.h"
+#include "core/text/Whitespace.h"
+
+#include <algorithm>
+#include <bit>
+
+namespace nolt {
+namespace {
+
+std::uint64_t hashOf(std::string_view text, std::uint64_t hash = 1469598103934665603ULL) {
+    for (unsigned char c : text) {
+        hash ^= c;
+        hash *= 1099511628211ULL;
+    }
+    return hash;
+}
+
+bool isASCII(std::string_view text) {
+    return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
+bool isASCIIWordCharacter(char c) { return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'); }
+
+std::string passageSource(const AudioArtifact::Source& source) {
+    if (source == AudioArtifact::Source::microphone) return "Microphone passage";
+    if (source == AudioArtifact::Source::system) return "System audio passage";
+    if (source == AudioArtifact::Source::imported) return "Imported audio passage";
+    return CaseMapping::nameCased(source.rawValue) + " audio passage";
+}
+
+// Non-empty trimmed lines, each handed on; false stops.
+bool forEachLine(std::string_view text, const std::function<bool(std::string_view)>& visit) {
+    for (std::string_view piece : Whitespace::split(text, Whitespace::Set::newline)) {
+        std::string_view line = Whitespace::trimmed(piece);
+        if (!line.empty() && !visit(line)) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+std::string MeetingSearchDocument::lowercased(std::string_view text) {
+    if (!isASCII(text)) return CaseMapping::lowercased(text);
+    std::string lowered(text);
+    for (char& c : lowered) {
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    }
+    return lowered;
+}
+
+std::vector<std::uint64_t> MeetingSearchDocument::wordHashes(std::string_view lowered) {
+    std::vector<std::uint64_t> hashes;
+    if (isASCII(lowered)) {
+        std::size_t at = 0;
+        while (at < lowered.size()) {
+            while (at < lowered.size() && !isASCIIWordCharacter(lowered[at])) ++at;
+            const std::size_t start = at;
+            while (at < lowered.size() && isASCIIWordCharacter(lowered[at])) ++at;
+            if (at > start) hashes.push_back(hashOf(lowered.substr(start, at - start)));
+        }
+    } else {
+        for (std::string_view run : CharacterProperties::alphanumericRuns(lowered)) hashes.push_back(hashOf(run));
+    }
+    std::sort(hashes.begin(), hashes.end());
+    hashes.erase(std::unique(hashes.begin(), hashes.end()), hashes.end());
+    return hashes;
+}
+
+void MeetingSearchDocument::forEachPlace(const Meeting& meeting, const Visit& visit) {
+    if (!visit("Title", meeting.title, 6.0)) return;
+    for (const std::string& tag : meeting.tags()) {
+        if (!visit("Tag", tag, 5.5)) return;
+    }
+    if (!forEachLine(meeting.enhancedNotes, [&](std::string_view line) { return visit("Enhanced notes", line, 4.0); })) {
+        return;
+    }
+    if (!forEachLine(meeting.roughNotes, [&](std::string_view line) { return visit("My notes", line, 3.0); })) return;
+    for (const MeetingAttachment& attachment : meeting.attachments) {
+        if (!visit("Meeting material", attachment.displayName, 4.0)) return;
+        if (attachment.caption && !visit("Material caption", *attachment.caption, 4.0)) return;
+        if (attachment.extractedText && !attachment.extractedText->empty() &&
+            !visit(attachment.displayName + " text", *attachment.extractedText, 2.5)) {
+            return;
+        }
+    }
+    for (const TranscriptSegment& passage : meeting.transcriptSegments) {
+        if (!visit(passageSource(passage.source), passage.text, 5.0)) return;
+    }
+    forEachLine(meeting.transcript(), [&](std::string_view line) { return visit("Transcript", line, 2.0); });
+}
+
+MeetingSearchDocument MeetingSearchDocument::of(const Meeting& meeting) {
+    MeetingSearchDocument document;
+    document.fingerprint = fingerprintOf(meeting);
+    forEachPlace(meeting, [&](std::string_view source, std::string_view text, double weight) {
+        std::string lowered = lowercased(text);
+        std::vector<std::uint64_t> words = wordHashes(lowered);
+        document.places.push_back({std::string(source), std::move(lowered), std::move(words), weight});
+        return true;
+    });
+    return document;
+}
+
+std::uint64_t MeetingSearchDocument::fingerprintOf(const Meeting& meeting) {
+    std::uint64_t hash = hashOf(meeting.id.text());
+    const auto mix = [&](std::uint64_t value) {
+        hash = hashOf(std::string_view(reinterpret_cast<const char*>(&value), sizeof value), hash);
+    };
+    mix(meeting.modifiedAt ? std::bit_cast<std::uint64_t>(meeting.modifiedAt->secondsSinceReferenceDate()) : 0);
+    hash = hashOf(meeting.title, hash);
+    for (const std::string& tag : meeting.tags()) hash = hashOf(tag, hash);
+    mix(meeting.enhancedNotes.size());
+    mix(meeting.roughNotes.size());
+    mix(meeting.transcript().size());
+    mix(meeting.transcriptSegments.size());
+    mix(meeting.attachments.size());
+    for (const MeetingAttachment& attachment : meeting.attachments) {
+        mix(attachment.displayName.size() + (attachment.caption ? attachment.caption->size() : 0) +
+            (attachment.extractedText ? attachment.extractedText->size() : 0));
+    }
+    return hash;
+}
+
+}  // namespace nolt

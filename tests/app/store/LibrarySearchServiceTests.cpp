@@ -1,0 +1,162 @@
+#include <gtest/gtest.h>
+
+#include "support/MeetingFileWriter.h"
+#include "support/TestSupport.h"
+#include "app/store/LibrarySearchService.h"
+#include "app/store/StoreFixtures.h"
+#include "support/AsyncTesting.h"
+#include "core/async/ManualLoop.h"
+
+#include <filesystem>
+
+namespace nolt::test {
+namespace {
+
+constexpr double realTimeout = 30;
+
+std::vector<std::string> titlesOf(const std::vector<MeetingSearchResult>& results) {
+    std::vector<std::string> titles;
+    for (const MeetingSearchResult& result : results) titles.push_back(result.title);
+    return titles;
+}
+
+Meeting savedMeeting(std::string title, double at) {
+    Meeting meeting = meetingTitled(std::move(title), at);
+    meeting.modifiedAt = Timestamp(at);
+    return meeting;
+}
+
+struct SearchFixture : ::testing::Test {
+    TemporaryDirectory library;
+    MeetingFileWriter files{library.path()};
+    ManualLoop loop;
+    Published<std::vector<Meeting>> meetings;
+    int folderReads = 0;
+    std::unique_ptr<LibrarySearchService> service;
+
+    void makeService() {
+        service = std::make_unique<LibrarySearchService>(loop, library.path(), meetings, [this] {
+            ++folderReads;
+            return FolderDirectory{};
+        });
+    }
+    // Writes the meetings to disk and publishes them as the store would.
+    void store(std::vector<Meeting> list) {
+        for (const Meeting& meeting : list) files.write(meeting);
+        meetings.set(std::move(list));
+    }
+    void waitForRevision(std::int64_t revision) {
+        ASSERT_TRUE(loop.runUntil([&] { return service->revision() >= revision; }, realTimeout));
+    }
+    void waitForStatus(LibrarySearchService::Status::Kind kind) {
+        ASSERT_TRUE(loop.runUntil([&] { return service->status().get().kind == kind; }, realTimeout));
+    }
+};
+
+TEST_F(SearchFixture, searchesInMemoryUntilTheIndexCanVouchAndNarrowsAfterwards) {
+    store({savedMeeting("Budget review", 10), savedMeeting("Team lunch", 20)});
+    makeService();
+    EXPECT_EQ(titlesOf(service->results(meetings.get(), "budget")), std::vector<std::string>{"Budget review"});
+    service->start();
+    waitForStatus(LibrarySearchService::Status::Kind::ready);
+    EXPECT_EQ(service->status().get().meetings, 2);
+
+    // The index holds "Team lunch" at time 20: a copy in memory with the same time but another
+    // title is not handed to the in-memory search, since the index vouches for it.
+    std::vector<Meeting> list = meetings.get();
+    list[1].title = "Budget lunch";
+    // A meeting edited since the sync and one created since are searched in memory.
+    Meeting edited = list[0];
+    edited.title = "Budget plan";
+    edited.modifiedAt = Timestamp(30);
+    Meeting created = savedMeeting("Budget draft", 40);
+    const std::vector<Meeting> shown{edited, list[1], created};
+    EXPECT_EQ(titlesOf(service->results(shown, "budget")), (std::vector<std::string>{"Budget draft", "Budget plan"}));
+}
+
+TEST_F(SearchFixture, aBurstOfChangesSyncsOnceAfterTheLastOne) {
+    store({savedMeeting("One", 1)});
+    makeService();
+    service->start();
+    waitForStatus(LibrarySearchService::Status::Kind::ready);
+    const std::int64_t before = service->revision();
+    Meeting meeting = meetings.get().front();
+    for (int edit = 0; edit < 10; ++edit) {
+        meeting.modifiedAt = Timestamp(2 + edit);
+        store({meeting});
+        loop.advance(0.5);
+    }
+    EXPECT_EQ(service->revision(), before + 10);
+    loop.advance(0.99);
+    loop.runUntilIdle();
+    EXPECT_EQ(service->revision(), before + 10) << "no sync before 1.5 s of quiet";
+    EXPECT_EQ(loop.pendingTimers(), 1u);
+    loop.advance(0.01);
+    waitForRevision(before + 11);
+    EXPECT_EQ(loop.pendingTimers(), 0u);
+    loop.runUntilIdle();
+    EXPECT_EQ(service->revision(), before + 11);
+}
+
+TEST_F(SearchFixture, theRememberedAnswerBelongsToTheMeetingsAskedAbout) {
+    const Meeting a = savedMeeting("Plan alpha", 1);
+    const Meeting b = savedMeeting("Plan beta", 2);
+    store({a, b});
+    makeService();
+    const std::vector<Meeting> folderOne{a};
+    const std::vector<Meeting> folderTwo{b};
+    EXPECT_EQ(titlesOf(service->results(folderOne, "plan")), std::vector<std::string>{"Plan alpha"});
+    // Same query, a list of the same length with another meeting: its own answer.
+    EXPECT_EQ(titlesOf(service->results(folderTwo, "plan")), std::vector<std::string>{"Plan beta"});
+    const int reads = folderReads;
+    service->results(folderTwo, "plan");
+    EXPECT_EQ(folderReads, reads) << "asked again with nothing changed: answered from memory";
+    service->results(folderTwo, "   ");
+    service->results(folderTwo, "plan");
+    EXPECT_EQ(folderReads, reads) << "a blank query leaves the memo alone";
+    store({a, b, savedMeeting("Plan gamma", 3)});
+    service->results(folderTwo, "plan");
+    EXPECT_EQ(folderReads, reads + 1) << "a change of the store's meetings recomputes";
+}
+
+TEST_F(SearchFixture, anUnopenableIndexFailsAndALaterSyncRecovers) {
+    const Meeting review = savedMeeting("Budget review", 1);
+    store({review});
+    writeFile(library / "local", "not a folder");
+    makeService();
+    service->start();
+    waitForStatus(LibrarySearchService::Status::Kind::failed);
+    EXPECT_FALSE(service->status().get().message.empty());
+    EXPECT_EQ(titlesOf(service->results(meetings.get(), "budget")), std::vector<std::string>{"Budget review"});
+
+    std::filesystem::remove(library / "local");
+    store({review, savedMeeting("Budget plan", 2)});
+    loop.advance(LibrarySearchService::debounceSeconds);
+    waitForStatus(LibrarySearchService::Status::Kind::ready);
+    EXPECT_EQ(service->status().get().meetings, 2);
+}
+
+TEST_F(SearchFixture, aRebuildWhileASyncWaitsRunsAfterItAndReportsItself) {
+    const Meeting one = savedMeeting("One", 1);
+    Meeting two = savedMeeting("Two", 2);
+    store({one, two});
+    makeService();
+    service->start();
+    waitForStatus(LibrarySearchService::Status::Kind::ready);
+    two.modifiedAt = Timestamp(3);
+    store({one, two});
+    EXPECT_EQ(loop.pendingTimers(), 1u);
+    TaskScope scope(loop);
+    std::optional<LibrarySearchService::SyncResult> rebuilt;
+    scope.spawn(storeResult(service->rebuild(), rebuilt));
+    ASSERT_TRUE(loop.runUntil([&] { return rebuilt.has_value(); }, realTimeout));
+    ASSERT_TRUE(rebuilt->has_value());
+    EXPECT_EQ((*rebuilt)->added, 2);
+    const std::int64_t afterRebuild = service->revision();
+    loop.advance(LibrarySearchService::debounceSeconds);
+    waitForRevision(afterRebuild + 1);
+    EXPECT_EQ(service->status().get().kind, LibrarySearchService::Status::Kind::ready);
+}
+
+}  // namespace
+}  // namespace nolt::test

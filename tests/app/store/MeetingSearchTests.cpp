@@ -1,0 +1,203 @@
+#include <gtest/gtest.h>
+
+#include "app/store/MeetingSearch.h"
+#include "app/store/StoreFixtures.h"
+
+namespace nolt::test {
+namespace {
+
+std::vector<std::string> titlesOf(const std::vector<MeetingSearchResult>& results) {
+    std::vector<std::string> titles;
+    for (const MeetingSearchResult& result : results) titles.push_back(result.title);
+    return titles;
+}
+
+TEST(MeetingSearch, aTitleEqualToTheQueryOutranksTheSamePhraseInTheNotes) {
+    Meeting notes = meetingTitled("Weekly sync", 10);
+    notes.enhancedNotes = "## Summary\n- Budget review went well";
+    Meeting title = meetingTitled("Budget review", 5);
+    const std::vector<MeetingSearchResult> found = MeetingSearch::results({notes, title}, "budget review", {});
+    ASSERT_EQ(found.size(), 2u);
+    EXPECT_EQ(found[0].title, "Budget review");
+    EXPECT_DOUBLE_EQ(found[0].score, 12.0);
+    EXPECT_EQ(found[0].source, "Title");
+    EXPECT_DOUBLE_EQ(found[1].score, 8.0);
+    EXPECT_EQ(found[1].source, "Enhanced notes");
+    // The dash of the notes line is not shown.
+    EXPECT_EQ(found[1].excerpt, "Budget review went well");
+}
+
+TEST(MeetingSearch, placesAndTheirSources) {
+    const struct {
+        const char* name;
+        void (*fill)(Meeting&);
+        const char* source;
+        double score;
+    } cases[] = {
+        {"tag", [](Meeting& m) { m.setTags({"roadmap"}); }, "Tag", 11.0},
+        {"my notes", [](Meeting& m) { m.roughNotes = "ask about roadmap"; }, "My notes", 6.0},
+        {"notes before an equal material",
+         [](Meeting& m) {
+             m.enhancedNotes = "roadmap";
+             MeetingAttachment attachment;
+             attachment.displayName = "roadmap";
+             m.attachments.push_back(attachment);
+         },
+         "Enhanced notes", 8.0},
+        {"caption",
+         [](Meeting& m) {
+             MeetingAttachment attachment;
+             attachment.displayName = "photo.jpg";
+             attachment.caption = "Whiteboard roadmap";
+             m.attachments.push_back(attachment);
+         },
+         "Material caption", 8.0},
+        {"extracted text",
+         [](Meeting& m) {
+             MeetingAttachment attachment;
+             attachment.displayName = "plan.pdf";
+             attachment.extractedText = "The roadmap for Q3";
+             m.attachments.push_back(attachment);
+         },
+         "plan.pdf text", 5.0},
+        {"microphone passage",
+         [](Meeting& m) {
+             TranscriptSegment passage;
+             passage.source = AudioArtifact::Source::microphone;
+             passage.text = "the roadmap";
+             m.transcriptSegments.push_back(passage);
+         },
+         "Microphone passage", 10.0},
+        {"passage of an unknown source",
+         [](Meeting& m) {
+             TranscriptSegment passage;
+             passage.source = AudioArtifact::Source("phone");
+             passage.text = "the roadmap";
+             m.transcriptSegments.push_back(passage);
+         },
+         "Phone audio passage", 10.0},
+        {"transcript line", [](Meeting& m) { m.generatedTranscript = "intro\n  roadmap talk  \n"; }, "Transcript", 4.0},
+        {"only inside a longer word", [](Meeting& m) { m.roughNotes = "roadmaps everywhere"; }, nullptr, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Meeting meeting = meetingTitled("Untitled");
+        c.fill(meeting);
+        const std::vector<MeetingSearchResult> found = MeetingSearch::results({meeting}, "Roadmap", {});
+        if (!c.source) {
+            EXPECT_TRUE(found.empty());
+            continue;
+        }
+        ASSERT_EQ(found.size(), 1u);
+        EXPECT_EQ(found[0].source, c.source);
+        EXPECT_DOUBLE_EQ(found[0].score, c.score);
+    }
+}
+
+TEST(MeetingSearch, equalScoresListNewerFirstAndKeepTheGivenOrderOtherwise) {
+    const std::vector<Meeting> meetings{meetingTitled("plan A", 1), meetingTitled("plan B", 3),
+                                        meetingTitled("plan C", 3)};
+    EXPECT_EQ(titlesOf(MeetingSearch::results(meetings, "plan", {})),
+              (std::vector<std::string>{"plan B", "plan C", "plan A"}));
+}
+
+TEST(MeetingSearch, filtersAndQueriesWithoutWords) {
+    FolderDirectory folders;
+    const MeetingFolder work = folderNamed("Work");
+    folders.folders.push_back(work);
+    Meeting filed = meetingTitled("Filed", 1, {"Café"});
+    filed.folderID = work.id;
+    const Meeting loose = meetingTitled("Loose", 2, {"cafe", "other"});
+    const std::vector<Meeting> meetings{filed, loose};
+    const struct {
+        const char* query;
+        std::vector<std::string> titles;
+        const char* firstSource;
+        const char* firstExcerpt;
+    } cases[] = {
+        {"?!", {}, nullptr, nullptr},
+        {"tag:CAFE ?!", {"Loose", "Filed"}, "Tags", "cafe, other"},
+        {"folder:work", {"Filed"}, "Folder", "Folder: Work · Café"},
+        {"folder:Nowhere filed", {}, nullptr, nullptr},
+        {"   ", {}, nullptr, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.query);
+        const std::vector<MeetingSearchResult> found = MeetingSearch::results(meetings, c.query, folders);
+        EXPECT_EQ(titlesOf(found), c.titles);
+        if (c.firstSource && !found.empty()) {
+            EXPECT_EQ(found[0].source, c.firstSource);
+            EXPECT_EQ(found[0].excerpt, c.firstExcerpt);
+            EXPECT_EQ(found[0].score, 0);
+        }
+    }
+}
+
+TEST(MeetingSearch, longTextsAreCutAroundTheFirstMatch) {
+    const auto lineWithWordAt = [](std::size_t at) {
+        std::string line(300, 'x');
+        for (std::size_t i = 5; i < line.size(); i += 10) line[i] = ' ';
+        line.replace(at - 1, 6, " word ");
+        return line;
+    };
+    const struct {
+        std::size_t at;
+        std::size_t from;
+        std::size_t to;
+        bool before;
+        bool after;
+    } cases[] = {{200, 155, 295, true, true}, {10, 0, 140, false, true}, {290, 160, 300, true, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.at);
+        const std::string line = lineWithWordAt(c.at);
+        std::string expected = (c.before ? "…" : "") + line.substr(c.from, c.to - c.from) + (c.after ? "…" : "");
+        EXPECT_EQ(MeetingSearch::excerpt(line, {"word"}), expected);
+    }
+    EXPECT_EQ(MeetingSearch::excerpt("## short", {"short"}), "short");
+}
+
+TEST(MeetingSearch, wordsOutsideASCIIMatchWithoutRegardToCase) {
+    Meeting meeting = meetingTitled("Plan");
+    meeting.roughNotes = "Treffen mit ÜBER-Team in Köln";
+    const std::vector<MeetingSearchResult> found = MeetingSearch::results({meeting}, "über köln", {});
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_EQ(found[0].source, "My notes");
+    EXPECT_DOUBLE_EQ(found[0].score, 3.0);
+}
+
+TEST(MeetingSearchCache, aChangedMeetingIsPreparedAgain) {
+    MeetingSearchCache cache;
+    Meeting meeting = meetingTitled("Budget review");
+    const std::vector<const Meeting*> one{&meeting};
+    EXPECT_EQ(MeetingSearch::results(one, "budget", {}, &cache).size(), 1u);
+    const struct {
+        const char* name;
+        void (*change)(Meeting&);
+        bool found;
+    } changes[] = {
+        {"title", [](Meeting& m) { m.title = "Team lunch"; }, false},
+        {"notes", [](Meeting& m) { m.roughNotes = "budget"; }, true},
+        {"notes of the same length", [](Meeting& m) { m.roughNotes = "widget"; }, false},
+        {"passage",
+         [](Meeting& m) {
+             TranscriptSegment passage;
+             passage.text = "the budget again";
+             m.transcriptSegments.push_back(passage);
+         },
+         true},
+    };
+    for (const auto& c : changes) {
+        SCOPED_TRACE(c.name);
+        c.change(meeting);
+        // The store stamps every change.
+        meeting.modifiedAt = Timestamp(meeting.modifiedAt.value_or(Timestamp(0)).secondsSinceReferenceDate() + 1);
+        const bool found = c.found;
+        EXPECT_EQ(MeetingSearch::results(one, "budget", {}, &cache).size(), found ? 1u : 0u);
+        EXPECT_EQ(cache.size(), 1u);
+    }
+    cache.retain({});
+    EXPECT_EQ(cache.size(), 0u);
+}
+
+}  // namespace
+}  // namespace nolt::test
