@@ -27,6 +27,12 @@ int CallAudioSource::rebuilds() const {
 std::expected<void, CaptureStartError> CallAudioSource::open() {
     const std::optional<AudioApplication> application = application_ ? application_() : std::nullopt;
     if (!application) return std::unexpected(SystemAudioTapFailure{SystemAudioTapFailure::Kind::tapCreation, {}});
+    // The probe: a sound server has to answer at all.
+    if (std::expected<std::vector<AudioModule>, AudioError> answer = system_.modules(); !answer) {
+        if (answer.error().kind == AudioError::Kind::noServer)
+            return std::unexpected(SystemAudioTapFailure{SystemAudioTapFailure::Kind::unsupportedSystem, {}});
+        return std::unexpected(SystemAudioTapFailure{SystemAudioTapFailure::Kind::permissionNotGranted, {}});
+    }
     auto recording = std::make_unique<ApplicationAudioRecording>(
         system_, *application, AudioFormat{48000, 2},
         [this](std::uint32_t stream, const AudioBlock& block) { receive(stream, block); });

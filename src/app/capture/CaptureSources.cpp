@@ -17,7 +17,7 @@ CaptureSourceFactory CaptureSources::production(AudioSystem& system, DiagnosticL
         .microphone = [&system, &log](bool voiceProcessing) -> std::unique_ptr<CaptureSource> {
             return std::make_unique<MicrophoneSource>(system, log, voiceProcessing);
         },
-        .screenCaptureAllowed = [&system] { return !system.route().output.id.empty(); },
+        .screenCaptureAllowed = [&system] { return !system.route().output.id.empty() && system.modules().has_value(); },
     };
 }
 

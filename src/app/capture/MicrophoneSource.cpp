@@ -54,10 +54,6 @@ int MicrophoneSource::removeLeftovers(AudioSystem& system, DiagnosticLog& log) {
     return static_cast<int>(leftovers.size());
 }
 
-void MicrophoneSource::started() {
-    if (voiceProcessing_) removeLeftovers(system_, log_);
-}
-
 std::expected<void, CaptureStartError> MicrophoneSource::record(const AudioInput& input) {
     std::shared_ptr<CaptureSinkReference> sink = sink_;
     auto stream = system_.openRecording(input, {48000, 1}, [sink](const AudioBlock& block) {
@@ -92,6 +88,8 @@ std::expected<void, CaptureStartError> MicrophoneSource::openEchoCancelled() {
 
 std::expected<void, CaptureStartError> MicrophoneSource::open() {
     if (voiceProcessing_ && !voiceProcessingFailed_) {
+        // This source's own module is unloaded by now, so every one of this process is left over.
+        removeLeftovers(system_, log_);
         std::expected<void, CaptureStartError> echo = openEchoCancelled();
         if (echo) {
             log_.log(DiagnosticCategory::capture, "microphone.engine.start",

@@ -42,7 +42,6 @@ private:
     void changed(const AudioEvent& event) override;
     void rebuilt(ConstantText reason, const std::optional<CaptureStartError>& error, int failures,
                  double seconds) override;
-    void started() override;
 
     std::expected<void, CaptureStartError> openEchoCancelled();
     std::expected<void, CaptureStartError> record(const AudioInput& input);
