@@ -1,13 +1,21 @@
 #include "app/capture/CaptureQueue.h"
 
+#include <pthread.h>
+#include <sched.h>
+
 #include <chrono>
 
 #include "core/base/ThreadName.h"
 
 namespace nolt {
 
-CaptureQueue::CaptureQueue(std::string label, const Clock& clock)
-    : label_(std::move(label)), clock_(clock), worker_([this] { run(); }) {}
+CaptureQueue::CaptureQueue(std::string label, const Clock& clock, Priority priority)
+    : label_(std::move(label)), clock_(clock), worker_([this, priority] { run(priority); }) {}
+
+bool CaptureQueue::isRealtime() const {
+    std::lock_guard lock(mutex_);
+    return realtime_;
+}
 
 CaptureQueue::~CaptureQueue() {
     {
@@ -47,9 +55,16 @@ void CaptureQueue::cancel(TimerID timer) {
     dueByTimer_.erase(found);
 }
 
-void CaptureQueue::run() {
+void CaptureQueue::run(Priority priority) {
     nameCurrentThread(label_);
+    bool realtime = false;
+    if (priority == Priority::realtime) {
+        sched_param parameter{};
+        parameter.sched_priority = 5;
+        realtime = pthread_setschedparam(pthread_self(), SCHED_FIFO, &parameter) == 0;
+    }
     std::unique_lock lock(mutex_);
+    realtime_ = realtime;
     for (;;) {
         if (!jobs_.empty()) {
             Job job = std::move(jobs_.front());

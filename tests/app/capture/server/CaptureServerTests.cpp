@@ -102,7 +102,7 @@ protected:
     WaitingMirror mirror;
     DiagnosticLog log{DiagnosticLog::Settings{}, files, clock, mirror};
     std::unique_ptr<PulseAudioSystem> system;
-    CaptureQueue queue{"app.nolt.Nolt.capture", clock};
+    CaptureQueue queue{"app.nolt.Nolt.capture", clock, CaptureQueue::Priority::realtime};
 };
 
 TEST_F(CaptureServer, recordsTheMicrophoneAndTheSpeakersAsTwoTracks) {
