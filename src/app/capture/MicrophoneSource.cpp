@@ -8,11 +8,6 @@
 namespace nolt {
 namespace {
 
-CaptureSourceError errorOf(const AudioError& error) {
-    return {error.message(), {{DiagnosticField::errorDomain, DiagnosticValue::token("sound server")},
-                              {DiagnosticField::errorCode, DiagnosticValue::integer(static_cast<int>(error.kind))}}};
-}
-
 // The value of `key=` in a module's argument text.
 std::string argumentValue(const std::string& argument, std::string_view key) {
     const std::string needle = std::string(key) + "=";

@@ -44,6 +44,11 @@ void SoundServerSource::stop() {
     stopped();
 }
 
+CaptureSourceError SoundServerSource::errorOf(const AudioError& error) {
+    return {error.message(), {{DiagnosticField::errorDomain, DiagnosticValue::token("sound server")},
+                              {DiagnosticField::errorCode, DiagnosticValue::integer(static_cast<int>(error.kind))}}};
+}
+
 void SoundServerSource::scheduleRebuild(ConstantText reason, double delay) {
     if (!running_ || rebuildPending_) return;
     rebuildPending_ = true;

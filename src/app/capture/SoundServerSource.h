@@ -44,6 +44,9 @@ protected:
     // After stop() closed them, off the control queue.
     virtual void stopped() {}
 
+    // A recording the server refused, as a source error: its sentence, and its kind as the code.
+    static CaptureSourceError errorOf(const AudioError& error);
+
     // On the control queue.
     void scheduleRebuild(ConstantText reason, double delay);
     bool running() const { return running_; }

@@ -4,15 +4,6 @@
 #include "app/capture/MicrophoneSource.h"
 
 namespace nolt {
-namespace {
-
-CaptureSourceError errorOf(const AudioError& error) {
-    return {error.message(), {{DiagnosticField::errorDomain, DiagnosticValue::token("sound server")},
-                              {DiagnosticField::errorCode, DiagnosticValue::integer(static_cast<int>(error.kind))}}};
-}
-
-}  // namespace
-
 StandardRecorderSource::StandardRecorderSource(AudioSystem& system, DiagnosticLog& log, bool includeMicrophone)
     : SoundServerSource(system, log, "app.nolt.Nolt.standard", RetryCount::afterDelay),
       includeMicrophone_(includeMicrophone) {}
