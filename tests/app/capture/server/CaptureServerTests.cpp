@@ -208,6 +208,23 @@ TEST_F(CaptureServer, twoDefaultInputChangesWithinAFifthOfASecondRebuildOnce) {
     EXPECT_EQ(capture->stop().size(), 2u);
 }
 
+TEST_F(CaptureServer, twoDefaultOutputChangesRebuildTheCallAudioOnce) {
+    auto capture = make({ResolvedSystemAudioEngine::coreAudioTap, Mic::audioEngine(false), true},
+                        AudioApplication{.applicationName = "Call"});
+    ChildProcess caller = play(makeTone(folder.path(), "call", 440, 3.0), "speakers", "Call");
+    ASSERT_TRUE(capture->start());
+    ASSERT_EQ(run("pactl", {"set-default-sink", "room"}), 0);
+    ASSERT_EQ(run("pactl", {"set-default-sink", "speakers"}), 0);
+    ASSERT_TRUE(mirror.waitFor("systemAudio.tap.rebuilt"));
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    EXPECT_EQ(mirror.count("systemAudio.tap.rebuilt"), 1u);
+    EXPECT_NE(mirror.line("systemAudio.tap.rebuilt").find("\"reason\":\"outputDevice\""), std::string::npos);
+    const std::int64_t before = capture->snapshot().systemBuffers;
+    EXPECT_TRUE(waitForBuffers(*capture, Source::system, before + 10));  // the call is recorded again
+    ASSERT_TRUE(caller.wait(std::chrono::seconds(30)));
+    capture->stop();
+}
+
 TEST_F(CaptureServer, echoReductionLoadsItsModuleForTheRecordingOnly) {
     auto capture = make({ResolvedSystemAudioEngine::screenCaptureKit, Mic::audioEngine(true), true});
     ASSERT_TRUE(capture->start());
