@@ -1,11 +1,12 @@
 // The sound server as the capture engine sees it: the current route, the application streams,
-// recordings of the default input, of a sink's monitor or of one playback stream, and change
-// events. The Linux layer is PulseAudioSystem (also served by PipeWire's pulse server).
+// recordings of the default input, of a sink's monitor or of one playback stream, change
+// events, and the modules the app loads for a recording (echo cancellation). The Linux layer is PulseAudioSystem (also served by PipeWire's pulse server).
 //
 // Thread contract: every method may be called from any thread except from inside a block or
 // event handler of this system. route(), playbackStreams() and recordingStreams() read a cache
 // that a server subscription keeps current: they never wait for the server. Every
-// RecordingStream and AudioSubscription must be destroyed before the AudioSystem.
+// RecordingStream and AudioSubscription must be destroyed before the AudioSystem. The module
+// calls wait for the server, like openRecording.
 #pragma once
 
 #include <expected>
@@ -17,6 +18,7 @@
 #include "platform/audio/AudioEvent.h"
 #include "platform/audio/AudioFormat.h"
 #include "platform/audio/AudioInput.h"
+#include "platform/audio/AudioModule.h"
 #include "platform/audio/AudioRoute.h"
 #include "platform/audio/AudioStreamInfo.h"
 #include "platform/audio/RecordingStream.h"
@@ -37,6 +39,12 @@ public:
                                                                                       BlockHandler onBlock) = 0;
 
     virtual std::unique_ptr<AudioSubscription> events(AudioEventHandler onEvent) = 0;
+
+    // Loads the module `name` with `argument`; its index.
+    virtual std::expected<std::uint32_t, AudioError> loadModule(const std::string& name, const std::string& argument) = 0;
+    virtual std::expected<void, AudioError> unloadModule(std::uint32_t index) = 0;
+    // The modules loaded now.
+    virtual std::expected<std::vector<AudioModule>, AudioError> modules() = 0;
 };
 
 }  // namespace nolt

@@ -149,6 +149,8 @@ std::expected<std::unique_ptr<RecordingStream>, AudioError> PulseAudioSystem::op
                 return std::unexpected(
                     AudioError{AudioError::Kind::noDevice, "no playback stream " + std::to_string(input.stream)});
             target.monitoredStream = input.stream;
+        } else if (input.kind == AudioInput::Kind::namedSource) {
+            target.source = input.source;
         }
     }
     auto stream = PulseRecordingStream::open(loop_, context_, target, format, std::move(onBlock));
@@ -161,6 +163,80 @@ std::unique_ptr<AudioSubscription> PulseAudioSystem::events(AudioEventHandler on
     const std::uint64_t id = nextHandler_++;
     handlers_.emplace(id, std::move(onEvent));
     return std::make_unique<Subscription>(*this, id);
+}
+
+std::optional<AudioError> PulseAudioSystem::unusable() const {
+    if (pa_threaded_mainloop_in_thread(loop_))
+        return AudioError{AudioError::Kind::streamFailed, "called from the sound server's thread"};
+    std::lock_guard cache(cacheMutex_);
+    if (!connected_ || lost_) return AudioError{AudioError::Kind::noServer, {}};
+    return std::nullopt;
+}
+
+namespace {
+
+// What a module call's callback hands back to the waiting caller.
+struct ModuleReply {
+    pa_threaded_mainloop* loop = nullptr;
+    std::uint32_t index = PA_INVALID_INDEX;
+    bool success = false;
+    std::vector<AudioModule> modules;
+};
+
+std::string contextError(pa_context* context) { return pa_strerror(pa_context_errno(context)); }
+
+}  // namespace
+
+std::expected<std::uint32_t, AudioError> PulseAudioSystem::loadModule(const std::string& name,
+                                                                     const std::string& argument) {
+    if (auto error = unusable()) return std::unexpected(*error);
+    PulseLoopLock lock(loop_);
+    ModuleReply reply{.loop = loop_};
+    lock.finish(pa_context_load_module(
+        context_, name.c_str(), argument.c_str(),
+        [](pa_context*, std::uint32_t index, void* data) {
+            auto* reply = static_cast<ModuleReply*>(data);
+            reply->index = index;
+            pa_threaded_mainloop_signal(reply->loop, 0);
+        },
+        &reply));
+    if (reply.index == PA_INVALID_INDEX)
+        return std::unexpected(AudioError{AudioError::Kind::streamFailed, contextError(context_)});
+    return reply.index;
+}
+
+std::expected<void, AudioError> PulseAudioSystem::unloadModule(std::uint32_t index) {
+    if (auto error = unusable()) return std::unexpected(*error);
+    PulseLoopLock lock(loop_);
+    ModuleReply reply{.loop = loop_};
+    lock.finish(pa_context_unload_module(
+        context_, index,
+        [](pa_context*, int success, void* data) {
+            auto* reply = static_cast<ModuleReply*>(data);
+            reply->success = success != 0;
+            pa_threaded_mainloop_signal(reply->loop, 0);
+        },
+        &reply));
+    if (!reply.success) return std::unexpected(AudioError{AudioError::Kind::noDevice, contextError(context_)});
+    return {};
+}
+
+std::expected<std::vector<AudioModule>, AudioError> PulseAudioSystem::modules() {
+    if (auto error = unusable()) return std::unexpected(*error);
+    PulseLoopLock lock(loop_);
+    ModuleReply reply{.loop = loop_};
+    lock.finish(pa_context_get_module_info_list(
+        context_,
+        [](pa_context*, const pa_module_info* info, int last, void* data) {
+            auto* reply = static_cast<ModuleReply*>(data);
+            if (info && !last)
+                reply->modules.push_back({info->index, info->name ? info->name : "", info->argument ? info->argument : ""});
+            reply->success = reply->success || last > 0;
+            pa_threaded_mainloop_signal(reply->loop, 0);
+        },
+        &reply));
+    if (!reply.success) return std::unexpected(AudioError{AudioError::Kind::streamFailed, contextError(context_)});
+    return reply.modules;
 }
 
 void PulseAudioSystem::send(AudioEvent event) {

@@ -33,6 +33,9 @@ public:
                                                                               AudioFormat format,
                                                                               BlockHandler onBlock) override;
     std::unique_ptr<AudioSubscription> events(AudioEventHandler onEvent) override;
+    std::expected<std::uint32_t, AudioError> loadModule(const std::string& name, const std::string& argument) override;
+    std::expected<void, AudioError> unloadModule(std::uint32_t index) override;
+    std::expected<std::vector<AudioModule>, AudioError> modules() override;
 
 private:
     class Subscription;
@@ -44,6 +47,8 @@ private:
 
     PulseAudioSystem();
     std::expected<void, AudioError> start();
+    // With the loop lock held: noServer when the server is gone, or a call from its thread.
+    std::optional<AudioError> unusable() const;
 
     static void succeeded(pa_context* context, int success, void* self);
     static void lost(pa_mainloop_api* api, void* self);

@@ -1,0 +1,64 @@
+#include "app/capture/AudioRouteSnapshot.h"
+
+#include "core/json/JSONObject.h"
+#include "core/text/TextFolding.h"
+
+namespace nolt {
+namespace {
+
+std::optional<AudioRouteSnapshot::Device> deviceOf(const AudioDevice& device) {
+    if (device.id.empty()) return std::nullopt;
+    return AudioRouteSnapshot::Device{device.id, device.name.empty() ? "Unknown device" : device.name};
+}
+
+bool mentionsAirPods(const std::optional<AudioRouteSnapshot::Device>& device) {
+    return device && TextFolding::contains(device->name, "airpods", {.diacriticInsensitive = false});
+}
+
+constexpr const char* matchAdvice =
+    "Match this input to your call app's microphone setting. Its own device choice can differ from the system "
+    "default.";
+
+}  // namespace
+
+std::expected<AudioRouteIdentity, JSONError> AudioRouteIdentity::fromJSON(JSONElement element) {
+    std::expected<JSONObject, JSONError> object = element.object();
+    if (!object) return std::unexpected(object.error());
+    std::expected<std::string_view, JSONError> input = object->required<std::string_view>("inputUID");
+    if (!input) return std::unexpected(input.error());
+    std::expected<std::string_view, JSONError> output = object->required<std::string_view>("outputUID");
+    if (!output) return std::unexpected(output.error());
+    return AudioRouteIdentity{std::string(*input), std::string(*output)};
+}
+
+void AudioRouteIdentity::toJSON(JSONWriter& writer) const {
+    writer.beginObject();
+    writer.key("inputUID");
+    writer.string(inputUID);
+    writer.key("outputUID");
+    writer.string(outputUID);
+    writer.endObject();
+}
+
+AudioRouteSnapshot AudioRouteSnapshot::current(const AudioSystem& system) { return of(system.route()); }
+
+AudioRouteSnapshot AudioRouteSnapshot::of(const AudioRoute& route) {
+    return {deviceOf(route.input), deviceOf(route.output)};
+}
+
+std::optional<AudioRouteIdentity> AudioRouteSnapshot::identity() const {
+    if (!input || !output) return std::nullopt;
+    return AudioRouteIdentity{input->uid, output->uid};
+}
+
+std::string AudioRouteSnapshot::routeAdvice() const {
+    if (!output || !mentionsAirPods(output)) return matchAdvice;
+    if (mentionsAirPods(input))
+        return "AirPods are selected for input and output. Speak into them and play call audio during the "
+               "saved-audio check.";
+    return "Sound is going to AirPods, but Nolt's input is " + (input ? input->name : std::string("No input selected")) +
+           ". This may be intentional. Speak into the microphone you expect to use, then play back the saved mic "
+           "check.";
+}
+
+}  // namespace nolt

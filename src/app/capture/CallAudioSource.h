@@ -1,0 +1,65 @@
+// The call app's own audio as the system track: one monitor recording per playback stream of
+// the call application (ApplicationAudioRecording), followed as streams appear and end, mixed
+// into one stereo track. A watchdog checks every second: when no sound has come for more than
+// 2 s the recording is rebuilt after 0.2, 2 and 4 s, then it gives up and tells the capture
+// that system audio isn't arriving, until sound returns (which clears the notice) or the
+// default output changes (which rebuilds once for changes within 0.2 s). A rebuild that fails
+// is retried after 0.25, 0.5, 1 ... 10 s while the source runs.
+//
+// Threads: as SoundServerSource; blocks arrive on the server's thread, the watchdog is shared
+// with it under a lock.
+#pragma once
+
+#include <deque>
+#include <functional>
+#include <map>
+#include <mutex>
+#include <optional>
+
+#include "app/capture/SoundServerSource.h"
+#include "app/capture/TapStallWatchdog.h"
+#include "platform/audio/ApplicationAudioRecording.h"
+
+namespace nolt {
+
+class CallAudioSource final : public SoundServerSource {
+public:
+    // The call application to record; none when none is chosen.
+    using CallApplication = std::function<std::optional<AudioApplication>()>;
+
+    CallAudioSource(AudioSystem& system, DiagnosticLog& log, CallApplication application);
+    ~CallAudioSource() override;
+
+    // Successful rebuilds so far.
+    int rebuilds() const;
+
+private:
+    std::expected<void, CaptureStartError> open() override;
+    void close() override;
+    void changed(const AudioEvent& event) override;
+    void rebuilt(ConstantText reason, const std::optional<CaptureStartError>& error, int failures,
+                 double seconds) override;
+    void started() override;
+    void stopped() override;
+
+    void scheduleCheck();
+    void checkForStall();
+    // On the server's thread.
+    void receive(std::uint32_t stream, const AudioBlock& block);
+
+    CallApplication application_;
+    // On the control queue.
+    std::unique_ptr<ApplicationAudioRecording> recording_;
+    int rebuilds_ = 0;
+    std::optional<MainLoop::TimerID> check_;
+
+    mutable std::mutex callbackLock_;  // guards the watchdog, the mix and rebuilds_ for reading
+    TapStallWatchdog stall_;
+    // The stream whose blocks carry the mix, when it last delivered, and what the others
+    // delivered since (at most a second each).
+    std::optional<std::uint32_t> primary_;
+    double primaryAt_ = 0;
+    std::map<std::uint32_t, std::deque<float>> pending_;
+};
+
+}  // namespace nolt

@@ -1,0 +1,53 @@
+#include "app/capture/CapturePlan.h"
+
+#include <array>
+
+namespace nolt {
+namespace {
+
+constexpr std::array<std::string_view, 3> engineTexts{"automatic", "coreAudioTap", "screenCaptureKit"};
+constexpr std::array<std::string_view, 2> resolvedTexts{"coreAudioTap", "screenCaptureKit"};
+
+}  // namespace
+
+std::string_view storedText(SystemAudioEngine engine) { return engineTexts[static_cast<std::size_t>(engine)]; }
+std::string_view storedText(ResolvedSystemAudioEngine engine) {
+    return resolvedTexts[static_cast<std::size_t>(engine)];
+}
+
+std::optional<SystemAudioEngine> systemAudioEngineFromText(std::string_view text) {
+    for (std::size_t i = 0; i < engineTexts.size(); ++i)
+        if (engineTexts[i] == text) return static_cast<SystemAudioEngine>(i);
+    return std::nullopt;
+}
+
+std::optional<ResolvedSystemAudioEngine> resolvedSystemAudioEngineFromText(std::string_view text) {
+    for (std::size_t i = 0; i < resolvedTexts.size(); ++i)
+        if (resolvedTexts[i] == text) return static_cast<ResolvedSystemAudioEngine>(i);
+    return std::nullopt;
+}
+
+ResolvedSystemAudioEngine resolve(SystemAudioEngine engine) {
+    return engine == SystemAudioEngine::coreAudioTap ? ResolvedSystemAudioEngine::coreAudioTap
+                                                     : ResolvedSystemAudioEngine::screenCaptureKit;
+}
+
+CapturePlan CapturePlan::initial(ResolvedSystemAudioEngine system, bool reduceMicEcho) {
+    Microphone microphone = reduceMicEcho                                         ? Microphone::audioEngine(true)
+                            : system == ResolvedSystemAudioEngine::screenCaptureKit ? Microphone::screenCaptureKit()
+                                                                                  : Microphone::audioEngine(false);
+    return {system, microphone, true};
+}
+
+std::optional<CapturePlan> CapturePlan::fallback() const {
+    if (system == ResolvedSystemAudioEngine::screenCaptureKit) return std::nullopt;
+    return CapturePlan{ResolvedSystemAudioEngine::screenCaptureKit,
+                       microphone.isVoiceProcessingEngine() ? Microphone::audioEngine(true) : Microphone::screenCaptureKit(),
+                       true};
+}
+
+CapturePlan CapturePlan::microphoneOnly() const {
+    return {system, Microphone::audioEngine(microphone.isVoiceProcessingEngine()), false};
+}
+
+}  // namespace nolt

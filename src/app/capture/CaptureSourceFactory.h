@@ -1,0 +1,23 @@
+// How a capture makes its sources: four functions, each call of the first three returning a
+// new, stopped source. `screenCaptureAllowed` says, without asking the person anything, whether
+// the standard recorder can be used at all. The production value is CaptureSources::production.
+#pragma once
+
+#include <functional>
+#include <memory>
+
+#include "app/capture/CaptureSource.h"
+
+namespace nolt {
+
+struct CaptureSourceFactory {
+    // The standard recorder, also recording the microphone when asked.
+    std::function<std::unique_ptr<CaptureSource>(bool includeMicrophone)> screenCaptureKit;
+    // The call app's own playback.
+    std::function<std::unique_ptr<CaptureSource>()> coreAudioTap;
+    // The microphone, with echo reduction when asked.
+    std::function<std::unique_ptr<CaptureSource>(bool voiceProcessing)> microphone;
+    std::function<bool()> screenCaptureAllowed;
+};
+
+}  // namespace nolt

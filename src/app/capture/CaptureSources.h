@@ -1,0 +1,15 @@
+// The production source factory: the standard recorder, the call app's own audio and the
+// microphone on the sound server. The standard recorder counts as allowed when the server
+// answers and offers a default output to record; asking never prompts anyone. Every call makes a new,
+// stopped source; the factory holds none. The AudioSystem and the log must outlive every
+// source made.
+#pragma once
+
+#include "app/capture/CallAudioSource.h"
+#include "app/capture/CaptureSourceFactory.h"
+
+namespace nolt::CaptureSources {
+
+CaptureSourceFactory production(AudioSystem& system, DiagnosticLog& log, CallAudioSource::CallApplication application);
+
+}  // namespace nolt::CaptureSources

@@ -1,0 +1,73 @@
+// What the capture sources on the sound server share: a control queue of their own where every
+// state change runs, the server's change events moved onto it, a running flag, and rebuilds
+// that are scheduled (a request while one is pending is dropped, so two device changes within
+// the delay rebuild once) and retried with growing delays while they fail, for as long as the
+// source runs. A subclass says how to open and close its recordings and which events matter.
+//
+// Threads: start() and stop() from the capture's start and stop (never the capture queue or a
+// server thread); open(), close(), changed() and rebuilt() run on the control queue. A subclass
+// destructor calls stop() first. The AudioSystem and the log must outlive the source.
+#pragma once
+
+#include <memory>
+
+#include "app/capture/CaptureQueue.h"
+#include "app/capture/CaptureSinkReference.h"
+#include "app/capture/CaptureSource.h"
+#include "core/base/SystemClock.h"
+#include "core/diagnostics/DiagnosticLog.h"
+#include "platform/audio/AudioSystem.h"
+
+namespace nolt {
+
+class SoundServerSource : public CaptureSource {
+public:
+    std::expected<void, CaptureStartError> start(const std::shared_ptr<CaptureSink>& sink) final;
+    void stop() final;
+
+protected:
+    // How a failed rebuild counts towards its retry delay: before the delay is computed (0.5 s
+    // first, as the microphone does) or after (0.25 s first, as the call audio does).
+    enum class RetryCount { beforeDelay, afterDelay };
+
+    SoundServerSource(AudioSystem& system, DiagnosticLog& log, std::string label, RetryCount retryCount);
+
+    virtual std::expected<void, CaptureStartError> open() = 0;
+    virtual void close() = 0;
+    // A server event, on the control queue while running.
+    virtual void changed(const AudioEvent& event) = 0;
+    // A rebuild ended; `failures` counts the failed ones in a row (0 after a success).
+    virtual void rebuilt(ConstantText reason, const std::optional<CaptureStartError>& error, int failures,
+                         double seconds) = 0;
+    // After start() opened the recordings, on the control queue.
+    virtual void started() {}
+    // After stop() closed them, off the control queue.
+    virtual void stopped() {}
+
+    // A recording the server refused, as a source error: its sentence, and its kind as the code.
+    static CaptureSourceError errorOf(const AudioError& error);
+
+    // On the control queue.
+    void scheduleRebuild(ConstantText reason, double delay);
+    bool running() const { return running_; }
+    bool rebuildPending() const { return rebuildPending_; }
+
+    AudioSystem& system_;
+    DiagnosticLog& log_;
+    SystemClock clock_;
+    std::shared_ptr<CaptureSinkReference> sink_ = std::make_shared<CaptureSinkReference>();
+    CaptureQueue control_;
+
+private:
+    void rebuild(ConstantText reason);
+
+    std::unique_ptr<AudioSubscription> subscription_;
+    const RetryCount retryCount_;
+    bool running_ = false;
+    bool rebuildPending_ = false;
+    int failures_ = 0;
+    // Tells jobs already queued that the source is going away.
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+};
+
+}  // namespace nolt

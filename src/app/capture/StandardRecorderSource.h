@@ -1,0 +1,30 @@
+// The standard recorder: everything the default output plays (its sink's monitor, in stereo)
+// as the system track and, when asked, the default input as the microphone track, from one
+// source. It follows the default output when that changes (once for changes within 0.2 s) and
+// tells the capture when the sound server goes away.
+//
+// Threads: as SoundServerSource.
+#pragma once
+
+#include "app/capture/SoundServerSource.h"
+
+namespace nolt {
+
+class StandardRecorderSource final : public SoundServerSource {
+public:
+    StandardRecorderSource(AudioSystem& system, DiagnosticLog& log, bool includeMicrophone);
+    ~StandardRecorderSource() override;
+
+private:
+    std::expected<void, CaptureStartError> open() override;
+    void close() override;
+    void changed(const AudioEvent& event) override;
+    void rebuilt(ConstantText reason, const std::optional<CaptureStartError>& error, int failures,
+                 double seconds) override;
+
+    const bool includeMicrophone_;
+    std::unique_ptr<RecordingStream> systemStream_;
+    std::unique_ptr<RecordingStream> microphoneStream_;
+};
+
+}  // namespace nolt
