@@ -31,7 +31,7 @@
 #include "core/capture/AudioFileOpener.h"
 #include "core/capture/CaptureJournal.h"
 #include "core/files/FileSystem.h"
-#include "segments/ADTSAudioFile.h"
+#include "segments/AACAudioFile.h"
 #include "segments/SampleRateConverter.h"
 #include "segments/SegmentFiles.h"
 #include "segments/SegmentWriter.h"
@@ -142,8 +142,7 @@ private:
     Environment environment_;
     Timestamp sessionStartedAt_;
     ClosedCallback onClosed_;
-    std::unique_ptr<ADTSAudioFile> file_;
-    std::unique_ptr<SampleRateConverter> converter_;
+    std::unique_ptr<AACAudioFile> file_;
     std::int64_t segment_ = 0;
     std::optional<Timestamp> segmentStartedAt_;
     std::optional<double> segmentStartedUptime_;
