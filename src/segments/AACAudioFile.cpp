@@ -87,7 +87,11 @@ std::expected<ffmpeg::CodecContext, std::string> AACAudioFile::openEncoder(int c
     encoder->profile = FF_PROFILE_AAC_LOW;
     encoder->time_base = AVRational{1, kSampleRate};
     encoder->thread_count = 1;
-    if (int error = avcodec_open2(encoder.get(), codec, nullptr); error < 0) return failure(error);
+    AVDictionary* options = nullptr;
+    av_dict_set(&options, "aac_coder", "fast", 0);
+    const int opened = avcodec_open2(encoder.get(), codec, &options);
+    av_dict_free(&options);
+    if (opened < 0) return failure(opened);
     return encoder;
 }
 

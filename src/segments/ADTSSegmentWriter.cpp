@@ -5,9 +5,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/base/SystemClock.h"
-#include "core/files/PosixFileSystem.h"
-#include "segments/FFmpegAudioFileOpener.h"
 
 namespace nolt {
 
@@ -21,13 +18,6 @@ std::vector<std::unique_ptr<AACAudioFile>>& abandonedFiles() {
 }
 
 }  // namespace
-
-ADTSSegmentWriter::Environment ADTSSegmentWriter::systemEnvironment() {
-    static PosixFileSystem files;
-    static FFmpegAudioFileOpener audio(files);
-    static SystemClock clock;
-    return Environment{files, audio, clock};
-}
 
 ADTSSegmentWriter::ADTSSegmentWriter(Options options, Environment environment)
     : options_(std::move(options)),

@@ -35,6 +35,7 @@
 #include "segments/SampleRateConverter.h"
 #include "segments/SegmentFiles.h"
 #include "segments/SegmentWriter.h"
+#include "segments/SegmentWriterEnvironment.h"
 
 namespace nolt {
 
@@ -52,13 +53,8 @@ public:
     static constexpr double minimumSegmentSeconds = 0.1;
 
     // What the writer reaches the system through.
-    struct Environment {
-        FileSystem& files;
-        AudioFileOpener& audio;
-        const Clock& clock;
-    };
-    // The running system's file system, FFmpeg opener and clock.
-    static Environment systemEnvironment();
+    using Environment = SegmentWriterEnvironment;
+    static Environment systemEnvironment() { return SegmentWriterEnvironment::system(); }
 
     struct Options {
         AudioArtifact::Source source;

@@ -6,10 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/base/SystemClock.h"
 #include "core/capture/CaptureRecovery.h"
-#include "core/files/PosixFileSystem.h"
-#include "segments/FFmpegAudioFileOpener.h"
 
 namespace nolt {
 
@@ -25,13 +22,6 @@ std::future<ClosedSegment> ready(ClosedSegment segment) {
 }
 
 }  // namespace
-
-FragmentedM4AWriter::Environment FragmentedM4AWriter::systemEnvironment() {
-    static PosixFileSystem files;
-    static FFmpegAudioFileOpener audio(files);
-    static SystemClock clock;
-    return Environment{files, audio, clock};
-}
 
 FragmentedM4AWriter::FragmentedM4AWriter(AudioArtifact::Source source, std::filesystem::path directory,
                                          std::string sessionID, Environment environment)

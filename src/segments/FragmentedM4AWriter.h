@@ -35,6 +35,7 @@
 #include "core/files/FileSystem.h"
 #include "segments/AACAudioFile.h"
 #include "segments/SegmentWriter.h"
+#include "segments/SegmentWriterEnvironment.h"
 
 namespace nolt {
 
@@ -53,13 +54,8 @@ public:
     static constexpr double segmentLimitSeconds = 600;
 
     // What the writer reaches the system through.
-    struct Environment {
-        FileSystem& files;
-        AudioFileOpener& audio;
-        const Clock& clock;
-    };
-    // The running system's file system, FFmpeg opener and clock.
-    static Environment systemEnvironment();
+    using Environment = SegmentWriterEnvironment;
+    static Environment systemEnvironment() { return SegmentWriterEnvironment::system(); }
 
     FragmentedM4AWriter(AudioArtifact::Source source, std::filesystem::path directory, std::string sessionID,
                         Environment environment = systemEnvironment());

@@ -31,15 +31,19 @@ const Timestamp kStart = Timestamp::fromUnixSeconds(1'700'000'000);
 // frame: a fragment's decoded end lies up to this far past its nominal 5 s.
 constexpr double kFragmentSlack = 3 * 1024 / 48000.0;
 
-// `seconds` of a 440 Hz sine at amplitude 0.2, stamped at presentation time `at`.
+// `seconds` of a 440 Hz sine at amplitude 0.2, with white noise of amplitude `noise` added,
+// stamped at presentation time `at`.
 PCMBuffer tone(double at, double seconds, double rate = 48000, int channels = 1,
-               PCMBuffer::Layout layout = PCMBuffer::Layout::planar) {
+               PCMBuffer::Layout layout = PCMBuffer::Layout::planar, double noise = 0) {
     PCMBuffer buffer(rate, channels, std::llround(seconds * rate), layout);
+    std::minstd_rand random(7);
+    std::uniform_real_distribution<double> spread(-noise, noise);
     for (int index = 0; index < buffer.bufferCount(); ++index) {
         std::span<float> samples = buffer.buffer(index);
         const auto step = static_cast<std::size_t>(buffer.samplesPerFrame());
         for (std::size_t at = 0; at < samples.size(); ++at) {
-            samples[at] = 0.2f * static_cast<float>(std::sin(2 * M_PI * 440 * static_cast<double>(at / step) / rate));
+            const double sine = 0.2 * std::sin(2 * M_PI * 440 * static_cast<double>(at / step) / rate);
+            samples[at] = static_cast<float>(sine + (noise > 0 ? spread(random) : 0.0));
         }
     }
     buffer.setPresentationTime(at);
@@ -204,6 +208,8 @@ TEST_F(FragmentedM4AWriterTest, RequestsAndPausesContinueWithTheNextNumber) {
 }
 
 TEST_F(FragmentedM4AWriterTest, FilesDecodeAtFortyEightKilohertzWithTheirBitRate) {
+    // Enough noise that the encoder needs its whole bit rate: simple sounds take less.
+    constexpr double kNoise = 0.1;
     struct Case {
         const char* what;
         PCMBuffer first;
@@ -211,9 +217,9 @@ TEST_F(FragmentedM4AWriterTest, FilesDecodeAtFortyEightKilohertzWithTheirBitRate
         std::int64_t bitRate;
     };
     const Case cases[] = {
-        {"mono 44.1 kHz", tone(0, 4, 44100, 1), 1, 64000},
-        {"stereo 48 kHz", tone(0, 4, 48000, 2), 2, 96000},
-        {"interleaved stereo 32 kHz", tone(0, 4, 32000, 2, PCMBuffer::Layout::interleaved), 2, 96000},
+        {"mono 44.1 kHz", tone(0, 4, 44100, 1, PCMBuffer::Layout::planar, kNoise), 1, 64000},
+        {"stereo 48 kHz", tone(0, 4, 48000, 2, PCMBuffer::Layout::planar, kNoise), 2, 96000},
+        {"interleaved stereo 32 kHz", tone(0, 4, 32000, 2, PCMBuffer::Layout::interleaved, kNoise), 2, 96000},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -227,11 +233,11 @@ TEST_F(FragmentedM4AWriterTest, FilesDecodeAtFortyEightKilohertzWithTheirBitRate
         EXPECT_EQ(facts.profile, FF_PROFILE_AAC_LOW);
         EXPECT_EQ(facts.sampleRate, 48000);
         EXPECT_EQ(facts.channels, c.channels);
-        // The file's average; the encoder holds it within a few percent of its target.
+        // The file's average: the encoder holds it within a few percent of its target.
         EXPECT_NEAR(static_cast<double>(facts.bitRate), static_cast<double>(c.bitRate), 0.05 * static_cast<double>(c.bitRate));
         EXPECT_NEAR(decodable(path), 4, 0.025);
-        // A sine of amplitude 0.2 has the level 0.2 / sqrt(2).
-        EXPECT_NEAR(RecordedAudioLevel::measure(audio, path).value().value_or(0), 0.2 / std::sqrt(2.0), 0.02);
+        // A sine of amplitude 0.2 has the level 0.2 / sqrt(2); the noise adds 0.1 / sqrt(3) in power.
+        EXPECT_NEAR(RecordedAudioLevel::measure(audio, path).value().value_or(0), std::sqrt(0.02 + 0.01 / 3), 0.02);
     }
 }
 
