@@ -205,6 +205,13 @@ TEST_F(FragmentedM4AWriterTest, RequestsAndPausesContinueWithTheNextNumber) {
     // Host uptime at the segment's start: the clock's uptime less the 30 s the start lies ahead.
     EXPECT_DOUBLE_EQ(*closed[2].artifact.clockAnchor->hostUptimeSeconds, 5000 + 30);
     EXPECT_EQ(closed[0].artifact.durationSeconds, std::nullopt);
+
+    // A buffer that arrives after the run finished opens a new number, never an earlier file.
+    const std::string first = test::readFile(folder / "microphone-S-000.m4a");
+    ASSERT_TRUE(writer->append(tone(0, 1), kStart));
+    EXPECT_EQ(writer->currentURL(), folder / "microphone-S-003.m4a");
+    writer->finish();
+    EXPECT_EQ(test::readFile(folder / "microphone-S-000.m4a"), first);
 }
 
 TEST_F(FragmentedM4AWriterTest, FilesDecodeAtFortyEightKilohertzWithTheirBitRate) {
