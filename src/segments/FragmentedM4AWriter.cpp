@@ -64,6 +64,8 @@ std::optional<double> FragmentedM4AWriter::placement(const PCMBuffer& buffer, st
 
 bool FragmentedM4AWriter::append(const PCMBuffer& buffer, std::optional<Timestamp> recordedAt, bool startNewSegment) {
     if (discarded_) return false;
+    // A buffer without frames has nothing to write and opens no file.
+    if (buffer.frameCount() == 0 && buffer.channelCount() > 0 && buffer.sampleRate() > 0) return true;
     const std::optional<double> t = placement(buffer, recordedAt);
     bool newSegment = startNewSegment;
     if (t && lastSampleTime_ && *t - *lastSampleTime_ < -backwardJumpSeconds) {

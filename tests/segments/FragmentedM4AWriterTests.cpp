@@ -365,8 +365,10 @@ TEST_F(FragmentedM4AWriterTest, AnExistingFileIsNeverOverwritten) {
     EXPECT_TRUE(writer->finish().empty());
 }
 
-TEST_F(FragmentedM4AWriterTest, ABufferWithoutAFormatIsRefused) {
+TEST_F(FragmentedM4AWriterTest, ABufferWithoutAFormatIsRefusedAndOneWithoutFramesOpensNothing) {
     std::unique_ptr<FragmentedM4AWriter> writer = this->writer();
+    EXPECT_TRUE(writer->append(PCMBuffer(48000, 1, 0), kStart));
+    EXPECT_EQ(writer->currentURL(), std::nullopt);
     EXPECT_FALSE(writer->append(PCMBuffer(0, 1, 100), std::nullopt));
     EXPECT_EQ(writer->failureReason(), "Could not save microphone audio: A sample had no audio format.");
     EXPECT_TRUE(names().empty());
