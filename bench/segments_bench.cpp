@@ -17,7 +17,7 @@
 #include "core/capture/CaptureJournal.h"
 #include "core/process/ChildProcess.h"
 #include "core/files/PosixFileSystem.h"
-#include "segments/ADTSAudioFile.h"
+#include "segments/AACAudioFile.h"
 #include "segments/ADTSFrameScan.h"
 #include "segments/FFmpegAudioFileOpener.h"
 #include "segments/SegmentFiles.h"
@@ -43,7 +43,7 @@ const fs::path& hourSegment() {
         const fs::path temporary = fixtureFolder() / ".hour.aac.tmp";
         fs::remove(temporary);
         PosixFileSystem files;
-        auto file = ADTSAudioFile::create(files, temporary, 1, 64000).value();
+        auto file = AACAudioFile::create(files, temporary, 1, 64000).value();
         std::vector<float> block(48000);
         std::uint32_t noise = 1;
         double phase = 0;
@@ -109,7 +109,7 @@ void BM_ConvertAnHourToM4A(benchmark::State& state) {
     PosixFileSystem files;
     FFmpegAudioFileOpener audio(files);
     const SegmentFiles segments(files, audio);
-    const std::int64_t priming = ADTSAudioFile::encoderPrimingFrames();
+    const std::int64_t priming = AACAudioFile::encoderPrimingFrames();
     const std::int64_t content = static_cast<std::int64_t>(kHourSeconds) * 48000;
     for (auto _ : state) {
         state.PauseTiming();

@@ -85,7 +85,7 @@ ClosedSegment ADTSSegmentWriter::complete(Closing closing) {
     return result;
 }
 
-std::int64_t ADTSSegmentWriter::encoderPrimingFrames() { return ADTSAudioFile::encoderPrimingFrames(); }
+std::int64_t ADTSSegmentWriter::encoderPrimingFrames() { return AACAudioFile::encoderPrimingFrames(); }
 
 std::optional<double> ADTSSegmentWriter::duration(const std::filesystem::path& path) {
     return systemSegmentFiles().duration(path);

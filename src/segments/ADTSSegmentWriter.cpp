@@ -5,9 +5,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/base/SystemClock.h"
-#include "core/files/PosixFileSystem.h"
-#include "segments/FFmpegAudioFileOpener.h"
 
 namespace nolt {
 
@@ -15,19 +12,12 @@ namespace {
 
 // Files that abandonForCrashSimulation let go of, kept open and unfinished until the process
 // ends, as a crash leaves them. Never freed: nothing may finish them.
-std::vector<std::unique_ptr<ADTSAudioFile>>& abandonedFiles() {
-    static auto* files = new std::vector<std::unique_ptr<ADTSAudioFile>>();
+std::vector<std::unique_ptr<AACAudioFile>>& abandonedFiles() {
+    static auto* files = new std::vector<std::unique_ptr<AACAudioFile>>();
     return *files;
 }
 
 }  // namespace
-
-ADTSSegmentWriter::Environment ADTSSegmentWriter::systemEnvironment() {
-    static PosixFileSystem files;
-    static FFmpegAudioFileOpener audio(files);
-    static SystemClock clock;
-    return Environment{files, audio, clock};
-}
 
 ADTSSegmentWriter::ADTSSegmentWriter(Options options, Environment environment)
     : options_(std::move(options)),
@@ -84,7 +74,7 @@ bool ADTSSegmentWriter::open(int channels, std::optional<Timestamp> recordedAt) 
         fail(made.error().message());
         return false;
     }
-    std::expected<std::unique_ptr<ADTSAudioFile>, std::string> file = ADTSAudioFile::create(
+    std::expected<std::unique_ptr<AACAudioFile>, std::string> file = AACAudioFile::create(
         environment_.files, options_.directory / name, channels, channels == 1 ? monoBitRate : stereoBitRate);
     if (!file) {
         fail(file.error());
@@ -93,7 +83,6 @@ bool ADTSSegmentWriter::open(int channels, std::optional<Timestamp> recordedAt) 
     file_ = std::move(*file);
     // The file is open and takes audio, but its name may not survive a power loss: say so.
     if (!file_->folderSyncFailure().empty()) fail(file_->folderSyncFailure());
-    converter_.reset();
     foldedSeconds_ = 0;
     inputFrames_ = 0;
     inputRate_ = 0;
@@ -144,42 +133,12 @@ bool ADTSSegmentWriter::write(const PCMBuffer& buffer, std::int64_t from, std::i
         fail("The audio buffer could not be copied.");
         return false;
     }
-    std::vector<const float*> planes(static_cast<std::size_t>(file_->channelCount()));
-    std::int64_t frames = 0;
-    const bool asFile = part->sampleRate() == sampleRate && part->layout() == PCMBuffer::Layout::planar &&
-                        part->channelCount() == file_->channelCount();
-    if (asFile) {
-        for (int channel = 0; channel < part->channelCount(); ++channel) {
-            planes[static_cast<std::size_t>(channel)] = part->buffer(channel).data();
-        }
-        frames = part->frameCount();
-    } else {
-        if (!converter_ || !converter_->accepts(*part)) {
-            std::expected<std::unique_ptr<SampleRateConverter>, std::string> made =
-                SampleRateConverter::make(*part, file_->channelCount());
-            if (!made) {
-                converter_.reset();
-                fail("The audio format could not be converted.");
-                return false;
-            }
-            converter_ = std::move(*made);
-        }
-        std::expected<std::int64_t, std::string> converted = converter_->convert(*part);
-        if (!converted) {
-            fail(converted.error());
-            return false;
-        }
-        for (int channel = 0; channel < file_->channelCount(); ++channel) {
-            planes[static_cast<std::size_t>(channel)] = converter_->plane(channel);
-        }
-        frames = *converted;
-    }
-    if (frames < 1) return true;
-    if (std::expected<void, std::string> written = file_->write(planes, frames); !written) {
+    std::expected<std::int64_t, std::string> written = file_->write(*part);
+    if (!written) {
         fail(written.error());
         return false;
     }
-    outputFrames_ += frames;
+    outputFrames_ += *written;
     return true;
 }
 
@@ -199,7 +158,6 @@ void ADTSSegmentWriter::closeCurrent() {
     if (std::expected<void, std::string> closed = file_->close(); !closed) fail(closed.error());
     const std::int64_t priming = file_->primingFrames();
     file_.reset();
-    converter_.reset();
     ++segment_;
     segmentStartedAt_ = startedAt ? std::optional(*startedAt + seconds) : std::nullopt;
     Closing closing{.artifact = std::move(artifact),
@@ -235,7 +193,6 @@ std::vector<ClosedSegment> ADTSSegmentWriter::finish() {
 void ADTSSegmentWriter::abandonForCrashSimulation() {
     if (!file_) return;
     abandonedFiles().push_back(std::move(file_));
-    converter_.reset();
     const double seconds = foldedSeconds_ + (inputRate_ != 0 ? static_cast<double>(inputFrames_) / inputRate_ : 0);
     if (segmentStartedAt_) segmentStartedAt_ = *segmentStartedAt_ + seconds;
     // The abandoned file keeps its name: the next segment takes the next one.

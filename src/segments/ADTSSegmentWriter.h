@@ -31,10 +31,11 @@
 #include "core/capture/AudioFileOpener.h"
 #include "core/capture/CaptureJournal.h"
 #include "core/files/FileSystem.h"
-#include "segments/ADTSAudioFile.h"
+#include "segments/AACAudioFile.h"
 #include "segments/SampleRateConverter.h"
 #include "segments/SegmentFiles.h"
 #include "segments/SegmentWriter.h"
+#include "segments/SegmentWriterEnvironment.h"
 
 namespace nolt {
 
@@ -52,13 +53,8 @@ public:
     static constexpr double minimumSegmentSeconds = 0.1;
 
     // What the writer reaches the system through.
-    struct Environment {
-        FileSystem& files;
-        AudioFileOpener& audio;
-        const Clock& clock;
-    };
-    // The running system's file system, FFmpeg opener and clock.
-    static Environment systemEnvironment();
+    using Environment = SegmentWriterEnvironment;
+    static Environment systemEnvironment() { return SegmentWriterEnvironment::system(); }
 
     struct Options {
         AudioArtifact::Source source;
@@ -142,8 +138,7 @@ private:
     Environment environment_;
     Timestamp sessionStartedAt_;
     ClosedCallback onClosed_;
-    std::unique_ptr<ADTSAudioFile> file_;
-    std::unique_ptr<SampleRateConverter> converter_;
+    std::unique_ptr<AACAudioFile> file_;
     std::int64_t segment_ = 0;
     std::optional<Timestamp> segmentStartedAt_;
     std::optional<double> segmentStartedUptime_;

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -30,6 +31,11 @@ public:
     // Samples per frame in each buffer: 1 when planar, the channel count when interleaved.
     int samplesPerFrame() const { return layout_ == Layout::planar ? 1 : channels_; }
 
+    // When the first frame was captured, in seconds on the source's clock (the host clock of
+    // the capture), if the source stamped it. Writers compare these to find holes and jumps.
+    std::optional<double> presentationTime() const { return presentationTime_; }
+    void setPresentationTime(std::optional<double> seconds) { presentationTime_ = seconds; }
+
     // Whether `other` has the same rate, channel count and layout.
     bool sameFormat(const PCMBuffer& other) const;
 
@@ -38,6 +44,7 @@ private:
     int channels_;
     std::int64_t frames_;
     Layout layout_;
+    std::optional<double> presentationTime_;
     std::shared_ptr<std::vector<float>> samples_;
 };
 

@@ -10,7 +10,7 @@
 #include "core/capture/CaptureRecovery.h"
 #include "core/capture/RecordedAudioLevel.h"
 #include "core/files/PosixFileSystem.h"
-#include "segments/ADTSAudioFile.h"
+#include "segments/AACAudioFile.h"
 #include "segments/ADTSFrameScan.h"
 #include "segments/FFmpegAudioFileOpener.h"
 
@@ -102,7 +102,7 @@ TEST_F(AudioFiles, ADamagedHeaderCostsOnlyItsFrame) {
 TEST_F(AudioFiles, ANameThatExistsIsNeverOverwritten) {
     const std::filesystem::path path = folder / "taken.aac";
     test::writeFile(path, "earlier recording");
-    auto file = ADTSAudioFile::create(files, path, 1, 64000);
+    auto file = AACAudioFile::create(files, path, 1, 64000);
     EXPECT_FALSE(file.has_value());
     EXPECT_EQ(test::readFile(path), "earlier recording");
 }

@@ -10,7 +10,7 @@
 #include "core/base/UUID.h"
 #include "core/process/ChildProcess.h"
 #include "core/files/PosixFileSystem.h"
-#include "segments/ADTSAudioFile.h"
+#include "segments/AACAudioFile.h"
 #include "segments/FFmpegAudioFileOpener.h"
 
 namespace nolt::test {
@@ -89,7 +89,7 @@ Samples decodeAll(const std::filesystem::path& path) {
 
 std::int64_t encodeADTS(const Samples& samples, const std::filesystem::path& path, int bitRate, std::int64_t block) {
     PosixFileSystem files;
-    auto file = ADTSAudioFile::create(files, path, static_cast<int>(samples.planes.size()), bitRate);
+    auto file = AACAudioFile::create(files, path, static_cast<int>(samples.planes.size()), bitRate);
     EXPECT_TRUE(file.has_value()) << (file ? "" : file.error());
     if (!file) return 0;
     std::vector<const float*> planes(samples.planes.size());

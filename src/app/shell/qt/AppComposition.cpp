@@ -8,6 +8,7 @@
 #include <QUrl>
 
 #include "app/base/PromptCenter.h"
+#include "app/capture/AudioCheckFolder.h"
 #include "app/base/qt/AppRoot.h"
 #include "app/base/qt/PromptCenterFacade.h"
 #include "app/feedback/DiagnosticsCenter.h"
@@ -84,6 +85,9 @@ void AppComposition::Parts::openLibrary() {
         return;
     }
     model = std::make_unique<StandInModel>(std::move(library));
+    // Test recordings of the person's voice that an earlier run left behind; this instance
+    // holds the library, so no check of another one is running.
+    AudioCheckFolder::removeLeftovers(SystemServices::files(), AudioCheckFolder::temporaryFolder());
     diagnostics.isRecording = [this] { return model->isRecording(); };
 }
 
@@ -156,7 +160,11 @@ int AppComposition::run(QGuiApplication& app, SignalDescriptor& termination, dou
         }
     }
     AppRoot::setInstance(nullptr);
-    if (parts.model) parts.model->flushPendingSaves();
+    if (parts.model) {
+        parts.model->flushPendingSaves();
+        // No audio check outlives the app: its test recordings go with it.
+        AudioCheckFolder::removeLeftovers(SystemServices::files(), AudioCheckFolder::temporaryFolder());
+    }
     parts.diagnostics.terminate();
     return parts.startupProblem.isEmpty() ? status : 1;
 }

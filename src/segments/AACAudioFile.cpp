@@ -1,4 +1,6 @@
-#include "segments/ADTSAudioFile.h"
+#include "segments/AACAudioFile.h"
+
+#include <vector>
 
 #include "segments/FFmpegLog.h"
 
@@ -12,11 +14,12 @@ std::unexpected<std::string> failure(int code) { return std::unexpected(ffmpeg::
 
 }  // namespace
 
-std::expected<std::unique_ptr<ADTSAudioFile>, std::string> ADTSAudioFile::create(FileSystem& files,
+std::expected<std::unique_ptr<AACAudioFile>, std::string> AACAudioFile::create(FileSystem& files,
                                                                                 const std::filesystem::path& path,
-                                                                                int channels, int bitRate) {
+                                                                                int channels, int bitRate,
+                                                                                Container container) {
     ffmpeg::silenceLog();
-    std::unique_ptr<ADTSAudioFile> made(new ADTSAudioFile());
+    std::unique_ptr<AACAudioFile> made(new AACAudioFile());
     made->channels_ = channels;
 
     std::expected<ffmpeg::CodecContext, std::string> encoder = openEncoder(channels, bitRate);
@@ -46,7 +49,10 @@ std::expected<std::unique_ptr<ADTSAudioFile>, std::string> ADTSAudioFile::create
         return failure(AVERROR(ENOMEM));
     }
     AVFormatContext* muxer = nullptr;
-    if (int error = avformat_alloc_output_context2(&muxer, nullptr, "adts", nullptr); error < 0) return failure(error);
+    const bool fragmented = container == Container::fragmentedM4A;
+    if (int error = avformat_alloc_output_context2(&muxer, nullptr, fragmented ? "ipod" : "adts", nullptr); error < 0) {
+        return failure(error);
+    }
     made->muxer_.reset(muxer);
     muxer->pb = made->io_.get();
     muxer->flags |= AVFMT_FLAG_CUSTOM_IO;
@@ -54,13 +60,22 @@ std::expected<std::unique_ptr<ADTSAudioFile>, std::string> ADTSAudioFile::create
     if (!stream) return failure(AVERROR(ENOMEM));
     if (int error = avcodec_parameters_from_context(stream->codecpar, &encoderContext); error < 0) return failure(error);
     stream->time_base = encoderContext.time_base;
-    if (int error = avformat_write_header(muxer, nullptr); error < 0) return failure(error);
+    AVDictionary* settings = nullptr;
+    if (fragmented) {
+        // An empty movie box up front and a fragment every 5 s of audio, each with its own
+        // base offset, so that every complete fragment decodes without the ones after it.
+        av_dict_set(&settings, "movflags", "+empty_moov+default_base_moof+frag_custom", 0);
+        av_dict_set_int(&settings, "frag_duration", std::int64_t{kFragmentSeconds} * 1'000'000, 0);
+    }
+    const int written = avformat_write_header(muxer, &settings);
+    av_dict_free(&settings);
+    if (written < 0) return failure(written);
     return made;
 }
 
-ADTSAudioFile::~ADTSAudioFile() = default;
+AACAudioFile::~AACAudioFile() = default;
 
-std::expected<ffmpeg::CodecContext, std::string> ADTSAudioFile::openEncoder(int channels, int bitRate) {
+std::expected<ffmpeg::CodecContext, std::string> AACAudioFile::openEncoder(int channels, int bitRate) {
     const AVCodec* codec = avcodec_find_encoder(AV_CODEC_ID_AAC);
     if (!codec) return std::unexpected("No AAC encoder is available");
     ffmpeg::CodecContext encoder(avcodec_alloc_context3(codec));
@@ -72,11 +87,15 @@ std::expected<ffmpeg::CodecContext, std::string> ADTSAudioFile::openEncoder(int 
     encoder->profile = FF_PROFILE_AAC_LOW;
     encoder->time_base = AVRational{1, kSampleRate};
     encoder->thread_count = 1;
-    if (int error = avcodec_open2(encoder.get(), codec, nullptr); error < 0) return failure(error);
+    AVDictionary* options = nullptr;
+    av_dict_set(&options, "aac_coder", "fast", 0);
+    const int opened = avcodec_open2(encoder.get(), codec, &options);
+    av_dict_free(&options);
+    if (opened < 0) return failure(opened);
     return encoder;
 }
 
-std::int64_t ADTSAudioFile::encoderPrimingFrames() {
+std::int64_t AACAudioFile::encoderPrimingFrames() {
     static const std::int64_t priming = [] {
         ffmpeg::silenceLog();
         std::expected<ffmpeg::CodecContext, std::string> encoder = openEncoder(1, 64000);
@@ -85,8 +104,8 @@ std::int64_t ADTSAudioFile::encoderPrimingFrames() {
     return priming;
 }
 
-int ADTSAudioFile::writePacket(void* opaque, uint8_t* buffer, int size) {
-    auto& self = *static_cast<ADTSAudioFile*>(opaque);
+int AACAudioFile::writePacket(void* opaque, uint8_t* buffer, int size) {
+    auto& self = *static_cast<AACAudioFile*>(opaque);
     std::expected<void, FileError> appended =
         self.file_->append(std::string_view(reinterpret_cast<const char*>(buffer), static_cast<std::size_t>(size)));
     if (!appended) {
@@ -96,7 +115,7 @@ int ADTSAudioFile::writePacket(void* opaque, uint8_t* buffer, int size) {
     return size;
 }
 
-std::expected<void, std::string> ADTSAudioFile::write(std::span<const float* const> planes, std::int64_t frames) {
+std::expected<void, std::string> AACAudioFile::write(std::span<const float* const> planes, std::int64_t frames) {
     if (closed_) return std::unexpected("The file is closed");
     if (frames <= 0) return {};
     if (av_audio_fifo_write(fifo_.get(), reinterpret_cast<void**>(const_cast<float**>(planes.data())),
@@ -106,7 +125,39 @@ std::expected<void, std::string> ADTSAudioFile::write(std::span<const float* con
     return encodeQueued(false);
 }
 
-std::expected<void, std::string> ADTSAudioFile::encodeQueued(bool includingPartial) {
+std::expected<std::int64_t, std::string> AACAudioFile::write(const PCMBuffer& buffer) {
+    std::vector<const float*> planes(static_cast<std::size_t>(channels_));
+    std::int64_t frames = 0;
+    const bool asFile = buffer.sampleRate() == kSampleRate && buffer.layout() == PCMBuffer::Layout::planar &&
+                        buffer.channelCount() == channels_;
+    if (asFile) {
+        for (int channel = 0; channel < channels_; ++channel) {
+            planes[static_cast<std::size_t>(channel)] = buffer.buffer(channel).data();
+        }
+        frames = buffer.frameCount();
+    } else {
+        if (!converter_ || !converter_->accepts(buffer)) {
+            std::expected<std::unique_ptr<SampleRateConverter>, std::string> made =
+                SampleRateConverter::make(buffer, channels_);
+            if (!made) {
+                converter_.reset();
+                return std::unexpected("The audio format could not be converted.");
+            }
+            converter_ = std::move(*made);
+        }
+        std::expected<std::int64_t, std::string> converted = converter_->convert(buffer);
+        if (!converted) return converted;
+        for (int channel = 0; channel < channels_; ++channel) {
+            planes[static_cast<std::size_t>(channel)] = converter_->plane(channel);
+        }
+        frames = *converted;
+    }
+    if (frames < 1) return 0;
+    if (std::expected<void, std::string> written = write(planes, frames); !written) return std::unexpected(written.error());
+    return frames;
+}
+
+std::expected<void, std::string> AACAudioFile::encodeQueued(bool includingPartial) {
     const int frameSize = encoder_->frame_size;
     while (av_audio_fifo_size(fifo_.get()) >= frameSize || (includingPartial && av_audio_fifo_size(fifo_.get()) > 0)) {
         const int count = std::min(frameSize, av_audio_fifo_size(fifo_.get()));
@@ -128,7 +179,7 @@ std::expected<void, std::string> ADTSAudioFile::encodeQueued(bool includingParti
     return {};
 }
 
-std::expected<void, std::string> ADTSAudioFile::encode(const AVFrame* frame) {
+std::expected<void, std::string> AACAudioFile::encode(const AVFrame* frame) {
     if (int error = avcodec_send_frame(encoder_.get(), frame); error < 0) return failure(error);
     while (true) {
         const int received = avcodec_receive_packet(encoder_.get(), packet_.get());
@@ -147,7 +198,7 @@ std::expected<void, std::string> ADTSAudioFile::encode(const AVFrame* frame) {
     }
 }
 
-std::expected<void, std::string> ADTSAudioFile::close() {
+std::expected<void, std::string> AACAudioFile::close() {
     if (closed_) return {};
     closed_ = true;
     std::expected<void, std::string> ended = encodeQueued(true);

@@ -1,8 +1,12 @@
-// One ADTS AAC file being written: FFmpeg's native AAC encoder (LC profile) at 48 kHz, fed
-// 32-bit floating-point planes at 48 kHz, and the ADTS muxer, whose every packet reaches the
-// file as soon as the encoder gives it out. A file cut off by a crash therefore holds every
-// frame encoded up to the crash, whole but perhaps the last. The file is created exclusively
-// (an existing name is never overwritten) and its folder synced once it exists.
+// One AAC file being written: FFmpeg's native AAC encoder (LC profile) at 48 kHz, fed 32-bit
+// floating-point planes at 48 kHz, in one of two containers:
+// - ADTS: every packet reaches the file as soon as the encoder gives it out, so a file cut off
+//   by a crash holds every frame encoded up to the crash, whole but perhaps the last;
+// - fragmented M4A: the "ipod" muxer writes an empty movie box first and then one movie
+//   fragment (moof + mdat) per 5 s of audio, each reaching the file whole when it is complete,
+//   so a file cut off by a crash decodes up to its last complete fragment.
+// The file is created exclusively (an existing name is never overwritten) and its folder
+// synced once it exists.
 //
 // close() drains the encoder and ends the file; destroying an open file without close()
 // leaves it as a crash would, without its buffered frames. Owns its FFmpeg objects and the
@@ -18,27 +22,34 @@
 
 #include "core/files/FileSystem.h"
 #include "segments/FFmpegHandles.h"
+#include "segments/PCMBuffer.h"
+#include "segments/SampleRateConverter.h"
 
 namespace nolt {
 
-class ADTSAudioFile {
+class AACAudioFile {
 public:
     static constexpr int kSampleRate = 48000;
+    // The length of one movie fragment of a fragmented M4A file.
+    static constexpr int kFragmentSeconds = 5;
 
-    // Creates the file at `path` for `channels` (1 or 2) channels at `bitRate` bit/s. Fails
+    enum class Container { adts, fragmentedM4A };
+
+    // Creates the `container` file at `path` for `channels` (1 or 2) channels at `bitRate` bit/s. Fails
     // with the text of the failing step (EEXIST's text when the name is taken). A failed sync
     // of the folder does not fail the file: it is reported in `folderSyncFailure`.
-    static std::expected<std::unique_ptr<ADTSAudioFile>, std::string> create(FileSystem& files,
+    static std::expected<std::unique_ptr<AACAudioFile>, std::string> create(FileSystem& files,
                                                                           const std::filesystem::path& path,
-                                                                          int channels, int bitRate);
+                                                                          int channels, int bitRate,
+                                                                          Container container = Container::adts);
 
     // The initial padding of the encoder this build uses (for one channel at 64 kbit/s):
     // FFmpeg's native encoder reports 1024. Computed once; 0 if no encoder opens.
     static std::int64_t encoderPrimingFrames();
 
-    ~ADTSAudioFile();
-    ADTSAudioFile(const ADTSAudioFile&) = delete;
-    ADTSAudioFile& operator=(const ADTSAudioFile&) = delete;
+    ~AACAudioFile();
+    AACAudioFile(const AACAudioFile&) = delete;
+    AACAudioFile& operator=(const AACAudioFile&) = delete;
 
     int channelCount() const { return channels_; }
     // Frames of encoder delay at the start of the file: the encoder's initial padding.
@@ -48,12 +59,16 @@ public:
 
     // Encodes `frames` frames of `planes` (channelCount() planes at 48 kHz).
     std::expected<void, std::string> write(std::span<const float* const> planes, std::int64_t frames);
+    // Encodes `buffer`, converted to the file's rate and channel count when it has another
+    // format; the resampler's state carries over while the format stays. Returns the 48 kHz
+    // frames handed to the encoder.
+    std::expected<std::int64_t, std::string> write(const PCMBuffer& buffer);
 
     // Encodes what is left, drains the encoder, ends the stream and closes the file.
     std::expected<void, std::string> close();
 
 private:
-    ADTSAudioFile() = default;
+    AACAudioFile() = default;
     // An open encoder for `channels` channels at `bitRate`.
     static std::expected<ffmpeg::CodecContext, std::string> openEncoder(int channels, int bitRate);
     std::expected<void, std::string> encode(const AVFrame* frame);
@@ -68,6 +83,7 @@ private:
     ffmpeg::Fifo fifo_;
     ffmpeg::Frame frame_;
     ffmpeg::Packet packet_;
+    std::unique_ptr<SampleRateConverter> converter_;
     std::int64_t nextPts_ = 0;
     std::int64_t priming_ = 0;
     int channels_ = 0;

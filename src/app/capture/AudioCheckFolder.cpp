@@ -1,0 +1,45 @@
+#include "app/capture/AudioCheckFolder.h"
+
+#include <unistd.h>
+
+#include <cstdlib>
+
+#include "core/base/UUID.h"
+
+namespace nolt::AudioCheckFolder {
+
+namespace {
+
+constexpr mode_t kPrivate = 0700;
+
+}  // namespace
+
+std::filesystem::path temporaryFolder() {
+    const char* configured = std::getenv("TMPDIR");
+    if (configured && std::filesystem::path(configured).is_absolute()) return configured;
+    return "/tmp";
+}
+
+std::expected<std::filesystem::path, FileError> create(FileSystem& files, const std::filesystem::path& temporary) {
+    const std::filesystem::path folder = temporary / (std::string(namePrefix) + UUID::random().text());
+    if (std::expected<void, FileError> made = files.createFolder(folder, kPrivate); !made) {
+        return std::unexpected(made.error());
+    }
+    return folder;
+}
+
+int removeLeftovers(FileSystem& files, const std::filesystem::path& temporary) {
+    std::expected<std::vector<std::string>, FileError> names = files.listFolder(temporary, HiddenEntries::skip);
+    if (!names) return 0;
+    int removed = 0;
+    for (const std::string& name : *names) {
+        if (!name.starts_with(namePrefix)) continue;
+        const std::filesystem::path folder = temporary / name;
+        std::expected<FileStatus, FileError> status = files.linkStatus(folder);
+        if (!status || !status->isDirectory() || status->owner != ::getuid()) continue;
+        if (files.removeTree(folder)) ++removed;
+    }
+    return removed;
+}
+
+}  // namespace nolt::AudioCheckFolder

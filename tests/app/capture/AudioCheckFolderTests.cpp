@@ -1,0 +1,69 @@
+// The audio check's private folders: made for this user alone, never reused, and the leftovers
+// of earlier runs removed while anything that is not ours stays.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <fstream>
+
+#include "app/capture/AudioCheckFolder.h"
+#include "core/files/PosixFileSystem.h"
+#include "support/TestSupport.h"
+
+namespace nolt {
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(AudioCheckFolder, EachCheckGetsAFolderOnlyThisUserCanOpen) {
+    test::TemporaryDirectory temporary;
+    PosixFileSystem disk;
+    const std::expected<fs::path, FileError> first = AudioCheckFolder::create(disk, temporary.path());
+    const std::expected<fs::path, FileError> second = AudioCheckFolder::create(disk, temporary.path());
+    ASSERT_TRUE(first.has_value());
+    ASSERT_TRUE(second.has_value());
+    EXPECT_NE(*first, *second);
+    EXPECT_TRUE(first->filename().string().starts_with("nolt-capture-test-"));
+    struct stat status {};
+    ASSERT_EQ(::stat(first->c_str(), &status), 0);
+    EXPECT_EQ(status.st_mode & 0777, 0700U);
+    EXPECT_EQ(status.st_uid, ::getuid());
+}
+
+TEST(AudioCheckFolder, LeftoversOfEarlierRunsGoAndNothingElse) {
+    test::TemporaryDirectory temporary;
+    PosixFileSystem disk;
+    const fs::path left = AudioCheckFolder::create(disk, temporary.path()).value();
+    std::ofstream(left / "microphone-S-000.m4a") << "voice";
+    fs::create_directory(temporary / "nolt-capture-test-other");
+    fs::create_directory(temporary / "unrelated");
+    std::ofstream(temporary / "nolt-capture-test-file") << "a file, not a folder";
+    fs::create_directory(temporary / "elsewhere");
+    std::ofstream(temporary / "elsewhere" / "keep") << "kept";
+    fs::create_directory_symlink(temporary / "elsewhere", temporary / "nolt-capture-test-link");
+
+    EXPECT_EQ(AudioCheckFolder::removeLeftovers(disk, temporary.path()), 2);
+    EXPECT_FALSE(fs::exists(left));
+    EXPECT_FALSE(fs::exists(temporary / "nolt-capture-test-other"));
+    EXPECT_TRUE(fs::exists(temporary / "unrelated"));
+    EXPECT_TRUE(fs::exists(temporary / "nolt-capture-test-file"));
+    EXPECT_TRUE(fs::exists(temporary / "elsewhere" / "keep"));
+    EXPECT_EQ(AudioCheckFolder::removeLeftovers(disk, temporary.path()), 0);
+}
+
+TEST(AudioCheckFolder, TheTemporaryFolderIsAnAbsoluteTMPDIROrTmp) {
+    const char* saved = std::getenv("TMPDIR");
+    const std::string restore = saved ? saved : "";
+    ::setenv("TMPDIR", "/var/tmp", 1);
+    EXPECT_EQ(AudioCheckFolder::temporaryFolder(), "/var/tmp");
+    ::setenv("TMPDIR", "relative", 1);
+    EXPECT_EQ(AudioCheckFolder::temporaryFolder(), "/tmp");
+    if (saved) {
+        ::setenv("TMPDIR", restore.c_str(), 1);
+    } else {
+        ::unsetenv("TMPDIR");
+    }
+}
+
+}  // namespace
+}  // namespace nolt
