@@ -28,23 +28,40 @@ MeetingStore::MeetingStore(Services services, std::optional<std::filesystem::pat
     tasks_.spawn(load(true));
 }
 
+namespace {
+
+// The worker's part of a load, made outside the coroutine so that no aggregate is built or
+// moved inside a coroutine frame (g++ 12 miscompiles some such shapes).
+struct LoadJob {
+    LibraryLoad::Request request;
+    FileSystem* files;
+    AudioFileOpener* audio;
+    std::function<TranscriptionEngines()> engines;
+
+    LibraryLoad::Result operator()() {
+        if (engines) request.engines = engines();
+        return LibraryLoad::run(request, *files, *audio);
+    }
+};
+
+}  // namespace
+
+std::move_only_function<LibraryLoad::Result()> MeetingStore::loadJob(bool sweepLeftovers) const {
+    return LoadJob{.request = {.repository = repository_,
+                               .deviceID = deviceID_,
+                               .now = now(),
+                               .engines = {},
+                               .defaults = AppSettings(),
+                               .sweepLeftovers = sweepLeftovers},
+                   .files = &services_.files,
+                   .audio = &services_.audio,
+                   .engines = services_.engines};
+}
+
 Task<void> MeetingStore::load(bool sweepLeftovers) {
     const std::uint64_t ticket = ++loadTicket_;
     loading_.set(true);
-    LibraryLoad::Request request{.repository = repository_,
-                                 .deviceID = deviceID_,
-                                 .now = now(),
-                                 .engines = {},
-                                 .defaults = AppSettings(),
-                                 .sweepLeftovers = sweepLeftovers};
-    FileSystem* files = &services_.files;
-    AudioFileOpener* audio = &services_.audio;
-    std::function<TranscriptionEngines()> engines = services_.engines;
-    LibraryLoad::Result result =
-        co_await runOn(services_.workers, [request = std::move(request), files, audio, engines]() mutable {
-            if (engines) request.engines = engines();
-            return LibraryLoad::run(request, *files, *audio);
-        });
+    LibraryLoad::Result result = co_await runOn(services_.workers, loadJob(sweepLeftovers));
     if (ticket != loadTicket_) co_return;
     publishLoaded(std::move(result));
 }

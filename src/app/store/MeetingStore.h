@@ -195,6 +195,7 @@ public:
 
 private:
     Task<void> load(bool sweepLeftovers);
+    std::move_only_function<LibraryLoad::Result()> loadJob(bool sweepLeftovers) const;
     void publishLoaded(LibraryLoad::Result result);
     void save(const Meeting& meeting);
     std::expected<void, StorageError> writeMeeting(const Meeting& meeting);

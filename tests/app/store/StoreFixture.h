@@ -89,11 +89,8 @@ protected:
     std::filesystem::path stateFile(const UUID& id) const {
         return root / "local" / "meeting-state" / (id.text() + ".json");
     }
-    // The identity of a file: an atomic replace changes it. 0 when it is missing.
-    std::uint64_t identity(const std::filesystem::path& file) {
-        std::expected<FileStatus, FileError> status = posix.status(file);
-        return status ? status->inode : 0;
-    }
+    // How many files the store has replaced so far: every document write ends in a rename.
+    int replacements() const { return files.calls(FileOperation::rename); }
 
     // A meeting made at `created` (seconds after the clock's start).
     Meeting meetingAt(double created, std::string title = "Planning") {
