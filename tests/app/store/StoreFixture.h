@@ -89,6 +89,12 @@ protected:
     std::filesystem::path stateFile(const UUID& id) const {
         return root / "local" / "meeting-state" / (id.text() + ".json");
     }
+    // Writes `bytes` to `file`, making its folders.
+    static void put(const std::filesystem::path& file, std::string_view bytes) {
+        std::filesystem::create_directories(file.parent_path());
+        writeFile(file, bytes);
+    }
+
     // How many files the store has replaced so far: every document write ends in a rename.
     int replacements() const { return files.calls(FileOperation::rename); }
 
