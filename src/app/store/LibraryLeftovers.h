@@ -1,0 +1,23 @@
+// What interrupted work leaves in a library folder, removed when the meeting store opens it: the
+// hidden staging folders of meeting imports in "meetings/" (".nolt-import-*", which a killed
+// import leaves behind with every copied recording), and the hidden partial request files that
+// a killed assistant server leaves in "local/requests" (".<ID>.partial") once they are more
+// than a day old, so that a request being filed right now is never touched.
+//
+// The store sweeps only when it first opens the library, before anything in the app can import.
+// A stateless function, synchronous on the caller's thread (the store's loading worker).
+#pragma once
+
+#include "core/base/Timestamp.h"
+#include "core/files/FileSystem.h"
+#include "core/storage/MeetingRepository.h"
+
+namespace nolt::LibraryLeftovers {
+
+// A partial request file older than this many seconds is a leftover.
+inline constexpr double partialRequestAge = 24 * 60 * 60;
+
+// Removes the leftovers; failures leave the item for the next sweep. The number removed.
+int sweep(FileSystem& files, const MeetingRepository& repository, Timestamp now);
+
+}  // namespace nolt::LibraryLeftovers

@@ -1,0 +1,94 @@
+#include "app/store/LibraryLoad.h"
+
+#include "app/store/LibraryLeftovers.h"
+#include "core/capture/LaunchRecovery.h"
+#include "core/storage/MeetingChanges.h"
+
+#include <algorithm>
+#include <set>
+
+namespace nolt::LibraryLoad {
+
+namespace {
+
+MeetingLocalState localStateOf(const Meeting& meeting) {
+    return MeetingLocalState{.state = meeting.state, .error = meeting.error};
+}
+
+// The device-local state of `meeting`, unless the disk already holds it.
+void writeLocalState(const MeetingRepository& repository, const Meeting& meeting, Result& result) {
+    const MeetingLocalState state = localStateOf(meeting);
+    const auto saved = result.localStates.find(meeting.id);
+    if (saved != result.localStates.end() && saved->second == state) return;
+    std::expected<void, StorageError> written = repository.writeLocalState(state, meeting.id);
+    if (written) result.localStates.insert_or_assign(meeting.id, state);
+    result.writes.push_back(Write{.kind = Write::Kind::state,
+                                  .error = written ? std::nullopt : std::optional(std::move(written.error()))});
+}
+
+void loadSettings(const Request& request, FileSystem& files, Result& result) {
+    SettingsDocuments::Loaded loaded = SettingsDocuments::load(request.repository, files, request.engines, request.defaults);
+    result.settings = std::move(loaded.settings);
+    result.notice = std::move(loaded.notice);
+    result.settingsLegacy = loaded.legacy;
+    if (result.settingsLegacy) {
+        std::expected<void, StorageError> written =
+            SettingsDocuments::write(request.repository, files, result.settings, result.settingsLegacy);
+        result.writes.push_back(Write{.kind = Write::Kind::settings,
+                                      .error = written ? std::nullopt : std::optional(std::move(written.error()))});
+    }
+    // In memory only: the next settings save writes it.
+    SettingsDocuments::migratePlatformEngine(result.settings.device, request.engines);
+}
+
+}  // namespace
+
+Result run(const Request& request, FileSystem& files, AudioFileOpener& audio) {
+    Result result;
+    const MeetingRepository& repository = request.repository;
+    if (request.sweepLeftovers) LibraryLeftovers::sweep(files, repository, request.now);
+
+    loadSettings(request, files, result);
+
+    MeetingRepository::LoadedFolders folders = repository.loadFolders();
+    result.folders = std::move(folders.value);
+    if (folders.notice) result.notice = std::move(folders.notice);
+
+    MeetingRepository::Library library = repository.loadMeetings();
+    result.meetingsRead = static_cast<int>(library.meetings.size());
+    result.noticeCount = static_cast<int>(library.notices.size());
+    if (!library.notices.empty()) result.notice = std::move(library.notices.back());
+    result.localStates = std::move(library.localStates);
+
+    // The meetings to write, with the copy that was read.
+    std::map<UUID, Meeting> read;
+    for (Meeting& meeting : library.meetings) {
+        const bool migrating = meeting.schemaVersion < SchemaVersion::current;
+        if (migrating) ++result.migrated;
+        LaunchRecovery::Result recovered = LaunchRecovery::recover(meeting, repository.directory(meeting.id),
+                                                                   request.deviceID, request.now, files, audio);
+        if (recovered.needsSave) ++result.recovered;
+        if (migrating || recovered.needsSave) read.emplace(meeting.id, meeting);
+        meeting = std::move(recovered.meeting);
+    }
+    std::stable_sort(library.meetings.begin(), library.meetings.end(),
+                     [](const Meeting& a, const Meeting& b) { return a.createdAt > b.createdAt; });
+
+    for (Meeting& meeting : library.meetings) {
+        const auto original = read.find(meeting.id);
+        if (original == read.end()) continue;
+        if (meeting.schemaVersion < SchemaVersion::current ||
+            !MeetingChanges::hasSameContent(meeting, original->second)) {
+            std::expected<void, StorageError> written = repository.writeMeeting(meeting);
+            result.writes.push_back(Write{.kind = Write::Kind::meeting,
+                                          .error = written ? std::nullopt : std::optional(written.error())});
+            if (!written) continue;
+            meeting.schemaVersion = std::max(meeting.schemaVersion, SchemaVersion::current);
+        }
+        writeLocalState(repository, meeting, result);
+    }
+    result.meetings = std::move(library.meetings);
+    return result;
+}
+
+}  // namespace nolt::LibraryLoad

@@ -1,0 +1,66 @@
+// The reading half of opening a library, run on the meeting store's worker so the main thread
+// never waits for the disk: the settings documents (converting an older combined document at
+// once), the folder list, every meeting with launch recovery, and the writes that migration
+// and recovery need. The store publishes the result on the main thread (MeetingStore::load).
+//
+// A stateless function; it runs on whichever single thread calls it, with the repository, file
+// system and audio opener given, which that thread may use meanwhile.
+#pragma once
+
+#include "app/store/SettingsDocuments.h"
+#include "app/store/TranscriptionEngines.h"
+#include "core/base/Timestamp.h"
+#include "core/base/UUID.h"
+#include "core/capture/AudioFileOpener.h"
+#include "core/model/Meeting.h"
+#include "core/storage/FolderDirectory.h"
+#include "core/storage/MeetingLocalState.h"
+#include "core/storage/MeetingRepository.h"
+#include "core/storage/StorageError.h"
+
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace nolt::LibraryLoad {
+
+struct Request {
+    MeetingRepository repository;
+    std::string deviceID;
+    Timestamp now;
+    TranscriptionEngines engines;
+    // The settings to keep when "settings.json" gives none (the store's defaults).
+    AppSettings defaults;
+    // Remove the leftovers of interrupted work first (LibraryLeftovers).
+    bool sweepLeftovers = false;
+};
+
+// One write made while loading, in the order made.
+struct Write {
+    enum class Kind { settings, meeting, state };
+    Kind kind = Kind::meeting;
+    std::optional<StorageError> error;
+};
+
+struct Result {
+    AppSettings settings;
+    // "settings.json" is still the older combined document (its conversion failed).
+    bool settingsLegacy = false;
+    FolderDirectory folders;
+    // Newest createdAt first; equal times in listing order.
+    std::vector<Meeting> meetings;
+    // The device-local states on disk, by meeting.
+    std::map<UUID, MeetingLocalState> localStates;
+    // The last notice of reading, if any.
+    std::optional<std::string> notice;
+    std::vector<Write> writes;
+    int meetingsRead = 0;
+    int migrated = 0;
+    int recovered = 0;
+    int noticeCount = 0;
+};
+
+Result run(const Request& request, FileSystem& files, AudioFileOpener& audio);
+
+}  // namespace nolt::LibraryLoad

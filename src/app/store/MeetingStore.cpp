@@ -1,0 +1,173 @@
+// Opening, loading and reloading the library, selection and settings.
+#include "app/store/MeetingStore.h"
+
+#include "app/store/StorageErrorCode.h"
+#include "core/async/Awaitables.h"
+#include "core/model/DeviceIdentity.h"
+
+#include <unordered_set>
+
+namespace nolt {
+
+MeetingStore::MeetingStore(Services services, std::optional<std::filesystem::path> root, double coalescedSaveDelay)
+    : services_(std::move(services)),
+      repository_(root ? std::move(*root) : MeetingRepository::defaultRoot(), services_.files),
+      saveTimer_(services_.loop, coalescedSaveDelay, DelayedCall::Restart::never, [this] { flushPendingSaves(); }),
+      tasks_(services_.loop) {
+    if (std::expected<void, FileError> made = services_.files.createFolderDurably(repository_.root()); !made) {
+        const StorageError error = StorageError::file(made.error());
+        logFailure("library", error);
+        storageError_.set(error.message());
+    } else if (std::expected<void, StorageError> opened = repository_.openForWriting(); !opened) {
+        logFailure("library", opened.error());
+        storageError_.set(opened.error().message());
+    }
+    // One small file, read once; the library's own reads happen on the worker.
+    deviceID_ = DeviceIdentity::load(services_.files, services_.loop.clock(), repository_.localDirectory());
+    loading_.set(true);
+    tasks_.spawn(load(true));
+}
+
+namespace {
+
+// The worker's part of a load, made outside the coroutine so that no aggregate is built or
+// moved inside a coroutine frame (g++ 12 miscompiles some such shapes).
+struct LoadJob {
+    LibraryLoad::Request request;
+    FileSystem* files;
+    AudioFileOpener* audio;
+    std::function<TranscriptionEngines()> engines;
+
+    LibraryLoad::Result operator()() {
+        if (engines) request.engines = engines();
+        return LibraryLoad::run(request, *files, *audio);
+    }
+};
+
+}  // namespace
+
+std::move_only_function<LibraryLoad::Result()> MeetingStore::loadJob(bool sweepLeftovers) const {
+    return LoadJob{.request = {.repository = repository_,
+                               .deviceID = deviceID_,
+                               .now = now(),
+                               .engines = {},
+                               .defaults = AppSettings(),
+                               .sweepLeftovers = sweepLeftovers},
+                   .files = &services_.files,
+                   .audio = &services_.audio,
+                   .engines = services_.engines};
+}
+
+Task<void> MeetingStore::load(bool sweepLeftovers) {
+    const std::uint64_t ticket = ++loadTicket_;
+    loading_.set(true);
+    LibraryLoad::Result result = co_await runOn(services_.workers, loadJob(sweepLeftovers));
+    if (ticket != loadTicket_) co_return;
+    publishLoaded(std::move(result));
+}
+
+void MeetingStore::publishLoaded(LibraryLoad::Result result) {
+    settings_.set(std::move(result.settings));
+    settingsFileIsLegacy_ = result.settingsLegacy;
+    if (result.notice) recoveryNotice_.set(std::move(result.notice));
+    folders_.set(std::move(result.folders));
+    savedLocalStates_ = std::move(result.localStates);
+
+    // Meetings made while loading stay in front; the loaded copy of one of them is dropped.
+    std::vector<MeetingList::Entry> entries = meetings_.get().entries();
+    std::unordered_set<UUID> present;
+    for (const MeetingList::Entry& entry : entries) present.insert(entry->id);
+    entries.reserve(entries.size() + result.meetings.size());
+    for (Meeting& meeting : result.meetings) {
+        if (!present.contains(meeting.id)) entries.push_back(std::make_shared<const Meeting>(std::move(meeting)));
+    }
+    meetings_.set(MeetingList(std::move(entries)));
+
+    services_.log.log(DiagnosticCategory::storage, "library.loaded",
+                      {{DiagnosticField::meetings, DiagnosticValue::integer(result.meetingsRead)},
+                       {DiagnosticField::migrated, DiagnosticValue::integer(result.migrated)},
+                       {DiagnosticField::recovered, DiagnosticValue::integer(result.recovered)},
+                       {DiagnosticField::count, DiagnosticValue::integer(result.noticeCount)}});
+    for (const LibraryLoad::Write& write : result.writes) {
+        using Kind = LibraryLoad::Write::Kind;
+        if (!write.error) {
+            if (write.kind != Kind::state) storageError_.set(std::nullopt);
+            continue;
+        }
+        switch (write.kind) {
+            case Kind::settings:
+                logFailure("settings", *write.error);
+                storageError_.set("Could not save settings: " + write.error->message());
+                break;
+            case Kind::meeting:
+                logFailure("meeting", *write.error);
+                storageError_.set("Could not save meeting: " + write.error->message());
+                break;
+            case Kind::state:
+                logFailure("state", *write.error);
+                storageError_.set("Could not save meeting state: " + write.error->message());
+                break;
+        }
+    }
+    select(meetings_.get().empty() ? std::nullopt : std::optional(meetings_.get().front().id));
+    loading_.set(false);
+}
+
+Task<void> MeetingStore::reload() {
+    saveTimer_.cancel();
+    pendingSaveIDs_.clear();
+    savedLocalStates_.clear();
+    settingsFileIsLegacy_ = false;
+    savesHeld_ = false;
+    recoveryNotice_.set(std::nullopt);
+    storageError_.set(std::nullopt);
+    loading_.set(true);
+    settings_.set(AppSettings());
+    meetings_.set(MeetingList());
+    folders_.set(FolderDirectory());
+    co_await load(false);
+    reloadGeneration_.set(reloadGeneration_.get() + 1);
+}
+
+void MeetingStore::select(std::optional<UUID> id) {
+    if (selectedID_.set(id)) flushPendingSaves();
+}
+
+const Meeting* MeetingStore::selected() const {
+    return selectedID_.get() ? meeting(*selectedID_.get()) : nullptr;
+}
+
+void MeetingStore::setSettings(AppSettings settings) {
+    settings_.set(std::move(settings));
+    if (!loading_.get()) saveSettings();
+}
+
+void MeetingStore::saveSettings() {
+    if (savesHeld_) return;
+    std::expected<void, StorageError> written =
+        SettingsDocuments::write(repository_, services_.files, settings_.get(), settingsFileIsLegacy_);
+    if (written) {
+        storageError_.set(std::nullopt);
+        return;
+    }
+    logFailure("settings", written.error());
+    storageError_.set("Could not save settings: " + written.error().message());
+}
+
+void MeetingStore::holdSaves() {
+    flushPendingSaves();
+    savesHeld_ = true;
+}
+
+void MeetingStore::resumeSaves() {
+    savesHeld_ = false;
+    flushPendingSaves();
+}
+
+void MeetingStore::logFailure(ConstantText kind, const StorageError& error) const {
+    DiagnosticFields fields = DiagnosticLog::errorFields(errorCode(error));
+    fields.set(DiagnosticField::kind, DiagnosticValue::token(kind));
+    services_.log.log(DiagnosticCategory::storage, "save.failed", DiagnosticLevel::error, fields);
+}
+
+}  // namespace nolt

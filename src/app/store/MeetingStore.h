@@ -1,0 +1,239 @@
+// The app's one in-memory owner of the library: the meetings, the folder list, the selected
+// meeting and the settings, in front of the library folder (MeetingRepository). Every view and
+// service reads them here and changes a meeting only through the store: modify() applies a
+// change to the current copy (the path for views and services, so an older copy can never
+// overwrite newer changes), update() hands over a whole copy (for the operations that make
+// one). The edit operations (MeetingStoreEdits.cpp) add, remove and file meetings.
+//
+// Saving: a content change is written at once (`immediate`) or coalesced (`coalesced`): the
+// first coalesced change of an idle moment starts a timer of `coalescedSaveDelay` that later
+// changes do not restart; every meeting changed meanwhile is written when it fires, when the
+// selection changes, or when flushPendingSaves() is called (on deactivation, quit, before
+// backups and before anything reads the library from disk). A change of only the device-local
+// state (recording, processing, failed and its error) writes only
+// "local/meeting-state/<ID>.json", never "meeting.json". Failures never reach the caller: they
+// become `storageError` (one sentence) and a "save.failed" event, and memory keeps the change.
+//
+// Opening: the constructor takes the library's write lock and starts loading on the worker
+// pool (settings, folders, meetings, launch recovery, leftovers of interrupted work); the main
+// thread stays free and the result is published when it is ready (`loading` turns false).
+// Meetings added while loading are kept in front of the loaded ones.
+//
+// Restore: holdSaves() writes what is pending and then holds every later write (edits stay in
+// memory) until reload() replaces the library with what is on disk, dropping them, or
+// resumeSaves() writes them after a restore that replaced nothing.
+//
+// Threads: the main thread (the loop's) only. The loop, pool, file system, trash, audio opener
+// and log must outlive the store.
+#pragma once
+
+#include "app/base/Published.h"
+#include "app/store/AppSettings.h"
+#include "app/store/LibraryActivity.h"
+#include "app/store/LibraryLoad.h"
+#include "app/store/MeetingList.h"
+#include "app/store/TranscriptionEngines.h"
+#include "core/async/DelayedCall.h"
+#include "core/async/MainLoop.h"
+#include "core/async/Task.h"
+#include "core/async/TaskScope.h"
+#include "core/async/ThreadPool.h"
+#include "core/base/UUID.h"
+#include "core/capture/AudioFileOpener.h"
+#include "core/diagnostics/ConstantText.h"
+#include "core/diagnostics/DiagnosticLog.h"
+#include "core/files/FileSystem.h"
+#include "core/files/Trash.h"
+#include "core/model/EvidenceLink.h"
+#include "core/model/Meeting.h"
+#include "core/model/MeetingCaptureMode.h"
+#include "core/storage/ArchiveError.h"
+#include "core/storage/FolderDirectory.h"
+#include "core/storage/MeetingAttachmentFile.h"
+#include "core/storage/MeetingLocalState.h"
+#include "core/storage/MeetingRepository.h"
+#include "core/storage/StorageError.h"
+
+#include <cstdint>
+#include <expected>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace nolt {
+
+class MeetingStore {
+public:
+    enum class SaveTiming { immediate, coalesced };
+
+    struct Services {
+        MainLoop& loop;
+        // Where the library is read while loading.
+        ThreadPool& workers;
+        FileSystem& files;
+        Trash& trash;
+        AudioFileOpener& audio;
+        DiagnosticLog& log;
+        // Asked on the worker at every load: which transcription engines this machine has.
+        std::function<TranscriptionEngines()> engines;
+    };
+
+    // A change modify() made: the meeting before and after it, for undo (revert()).
+    struct Change {
+        Meeting before;
+        Meeting after;
+    };
+
+    // Opens the library at `root` (MeetingRepository::defaultRoot() when none) and starts
+    // loading it. Never fails: problems end up in storageError and recoveryNotice.
+    MeetingStore(Services services, std::optional<std::filesystem::path> root = std::nullopt,
+                 double coalescedSaveDelay = 0.5);
+    MeetingStore(const MeetingStore&) = delete;
+    MeetingStore& operator=(const MeetingStore&) = delete;
+
+    // --- Published state --------------------------------------------------------------------
+
+    // Every meeting, newest createdAt first after a load; changed only by the store.
+    const Published<MeetingList>& meetings() const { return meetings_; }
+    const Published<AppSettings>& settings() const { return settings_; }
+    const Published<std::optional<UUID>>& selectedID() const { return selectedID_; }
+    // Soft-deleted folders included.
+    const Published<FolderDirectory>& folders() const { return folders_; }
+    // The last storage failure as one sentence; none after a successful write.
+    const Published<std::optional<std::string>>& storageError() const { return storageError_; }
+    // The last notice of reading (a restored backup, an unreadable file).
+    const Published<std::optional<std::string>>& recoveryNotice() const { return recoveryNotice_; }
+    // Grows by one after every reload(), so views drop state of the library before.
+    const Published<std::int64_t>& reloadGeneration() const { return reloadGeneration_; }
+    // The backup or restore running; set by the backup runner.
+    const Published<std::optional<LibraryActivity::Operation>>& libraryOperation() const { return libraryOperation_; }
+    // True while the library is being read.
+    const Published<bool>& loading() const { return loading_; }
+
+    // Saves both settings documents (unless loading), also when the value is unchanged.
+    void setSettings(AppSettings settings);
+    // Selecting another meeting (or none) writes pending coalesced saves.
+    void select(std::optional<UUID> id);
+    void clearStorageError() { storageError_.set(std::nullopt); }
+    void clearRecoveryNotice() { recoveryNotice_.set(std::nullopt); }
+    void setLibraryOperation(std::optional<LibraryActivity::Operation> operation) { libraryOperation_.set(operation); }
+
+    const std::filesystem::path& root() const { return repository_.root(); }
+    const MeetingRepository& repository() const { return repository_; }
+    const std::string& deviceID() const { return deviceID_; }
+
+    // The first meeting with `id`, or null; valid until the next change of the list.
+    const Meeting* meeting(const UUID& id) const { return meetings_.get().find(id); }
+    const Meeting* selected() const;
+
+    // --- Saving -----------------------------------------------------------------------------
+
+    // Replaces the meeting with the same id and saves it by `timing`; a meeting not in the
+    // list is ignored.
+    void update(Meeting meeting, SaveTiming timing);
+    // Applies `change` to the current copy of meeting `id` and saves it by `timing`; nothing
+    // when there is no such meeting.
+    std::optional<Change> modify(const UUID& id, const std::function<void(Meeting&)>& change, SaveTiming timing);
+    // Puts back `change.before` when the meeting's content is still `change.after`; false when
+    // it changed since (or is gone), and nothing happens.
+    bool revert(const Change& change, SaveTiming timing);
+    void flushPendingSaves();
+    // Writes settings, folders and every meeting again after a storage error.
+    void retrySaving();
+
+    // --- Restore ----------------------------------------------------------------------------
+
+    // Writes what is pending, then holds every write until reload() or resumeSaves().
+    void holdSaves();
+    // Writes the meetings changed while held, and lets writes through again.
+    void resumeSaves();
+    bool savesHeld() const { return savesHeld_; }
+    // Forgets everything in memory (pending edits included, unwritten) and loads the library
+    // from disk again; finishes when the new library is published.
+    Task<void> reload();
+
+    // --- Edits ------------------------------------------------------------------------------
+
+    // A new draft meeting with the default template, first in the list, selected, saved.
+    Meeting create(MeetingCaptureMode captureMode);
+    std::expected<void, StorageError> remove(const UUID& id);
+    std::expected<Meeting, MeetingArchive::ArchiveError> importArchive(const std::filesystem::path& bundle);
+    std::expected<void, StorageError> insertImported(Meeting meeting, bool select);
+    // The meetings with an import key not yet in the library; 0 while a backup or restore runs.
+    int importExternalMeetings(std::vector<Meeting> meetings);
+    std::expected<MeetingAttachment, MeetingAttachmentFile::AttachmentError> addAttachment(
+        const std::filesystem::path& file, const UUID& meetingID);
+    void setAttachmentExtraction(std::optional<std::string> text, std::optional<std::string> note,
+                                 const UUID& attachmentID, const UUID& meetingID);
+    // Moves the attachment's file to the Trash and removes its record.
+    std::expected<void, MeetingAttachmentFile::AttachmentError> removeAttachment(const UUID& attachmentID,
+                                                                                 const UUID& meetingID);
+    std::optional<MeetingFolder> createFolder(std::string_view name);
+    bool renameFolder(const UUID& id, std::string_view name);
+    void deleteFolder(const UUID& id);
+    void moveMeeting(const UUID& meetingID, std::optional<UUID> folderID);
+    void setTags(const std::vector<std::string>& tags, const UUID& meetingID);
+    std::map<UUID, std::string> folderNames() const;
+
+    // Why a note rewrite was not committed.
+    struct RewriteRefusal {
+        // The sentence for the person; with `writeError` unset, the note changed, the meeting
+        // is gone or a backup or restore runs.
+        std::string message;
+        std::optional<StorageError> writeError;
+    };
+    static constexpr std::string_view rewriteRefusedMessage =
+        "The note changed or a library operation is active. Request a fresh rewrite.";
+    // Replaces the AI notes with `replacement` only while they are exactly `expected`.
+    std::expected<Meeting, RewriteRefusal> commitNoteRewrite(const UUID& meetingID, std::string_view expected,
+                                                             std::string replacement,
+                                                             std::optional<std::vector<EvidenceLink>> restoringLinks);
+
+private:
+    Task<void> load(bool sweepLeftovers);
+    std::move_only_function<LibraryLoad::Result()> loadJob(bool sweepLeftovers) const;
+    void publishLoaded(LibraryLoad::Result result);
+    void save(const Meeting& meeting);
+    std::expected<void, StorageError> writeMeeting(const Meeting& meeting);
+    void saveLocalState(const Meeting& meeting);
+    void saveFolders();
+    void saveSettings();
+    void scheduleSave(const UUID& id);
+    // Replaces the entry at `index` with `meeting`, or inserts it there.
+    void replaceAt(std::size_t index, Meeting meeting);
+    void insertAt(std::size_t index, Meeting meeting);
+    void logFailure(ConstantText kind, const StorageError& error) const;
+    // Stamps a copy for writing by this machine now.
+    Meeting stamped(Meeting meeting) const;
+    Timestamp now() const { return services_.loop.clock().now(); }
+
+    Services services_;
+    MeetingRepository repository_;
+    std::string deviceID_;
+
+    Published<MeetingList> meetings_;
+    Published<AppSettings> settings_;
+    Published<std::optional<UUID>> selectedID_;
+    Published<FolderDirectory> folders_;
+    Published<std::optional<std::string>> storageError_;
+    Published<std::optional<std::string>> recoveryNotice_;
+    Published<std::int64_t> reloadGeneration_{0};
+    Published<std::optional<LibraryActivity::Operation>> libraryOperation_;
+    Published<bool> loading_{false};
+
+    std::set<UUID> pendingSaveIDs_;
+    std::map<UUID, MeetingLocalState> savedLocalStates_;
+    bool settingsFileIsLegacy_ = false;
+    bool savesHeld_ = false;
+    // Counts loads, so that the result of one superseded by a reload is dropped.
+    std::uint64_t loadTicket_ = 0;
+
+    DelayedCall saveTimer_;
+    TaskScope tasks_;
+};
+
+}  // namespace nolt

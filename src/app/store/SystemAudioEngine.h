@@ -1,0 +1,28 @@
+// How this machine captures call and system audio, as the device settings store it:
+// "automatic", "coreAudioTap" (the per-application capture) or "screenCaptureKit" (the output's
+// monitor). A text that names no case reads as automatic. Plain functions: any thread.
+#pragma once
+
+#include <string_view>
+
+namespace nolt {
+
+enum class SystemAudioEngine { automatic, coreAudioTap, screenCaptureKit };
+
+constexpr std::string_view storedText(SystemAudioEngine engine) {
+    switch (engine) {
+        case SystemAudioEngine::coreAudioTap: return "coreAudioTap";
+        case SystemAudioEngine::screenCaptureKit: return "screenCaptureKit";
+        case SystemAudioEngine::automatic: break;
+    }
+    return "automatic";
+}
+
+constexpr SystemAudioEngine systemAudioEngineFromText(std::string_view text) {
+    for (SystemAudioEngine engine : {SystemAudioEngine::coreAudioTap, SystemAudioEngine::screenCaptureKit}) {
+        if (storedText(engine) == text) return engine;
+    }
+    return SystemAudioEngine::automatic;
+}
+
+}  // namespace nolt

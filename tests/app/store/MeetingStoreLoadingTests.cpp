@@ -1,0 +1,215 @@
+#include "StoreFixture.h"
+
+#include "core/storage/DocumentCoding.h"
+
+namespace nolt {
+namespace {
+
+using Timing = MeetingStore::SaveTiming;
+using MeetingStoreLoading = test::StoreFixture;
+
+std::string withoutVersion(std::string document) {
+    const std::string key = R"("schemaVersion":2,)";
+    document.erase(document.find(key), key.size());
+    return document;
+}
+
+TEST_F(MeetingStoreLoading, theLibraryIsReadOnTheWorkerAndPublishedNewestFirst) {
+    const Meeting older = meetingAt(-3600, "Older");
+    const Meeting newer = meetingAt(0, "Newer");
+    writer.write(older);
+    writer.write(newer);
+    // Two meetings of the same minute keep the order of the listing (by folder name).
+    Meeting tieA = meetingAt(-60, "Tie A");
+    Meeting tieB = meetingAt(-60, "Tie B");
+    if (tieB.id.text() < tieA.id.text()) std::swap(tieA.id, tieB.id);
+    writer.write(tieA);
+    writer.write(tieB);
+
+    store = std::make_unique<MeetingStore>(
+        MeetingStore::Services{.loop = loop, .workers = workers, .files = files, .trash = trash, .audio = audio,
+                               .log = log, .engines = {}},
+        root);
+    EXPECT_TRUE(store->loading().get());
+    EXPECT_TRUE(store->meetings().get().empty());
+    waitForLoad();
+
+    std::vector<std::string> titles;
+    for (const Meeting& meeting : store->meetings().get()) titles.push_back(meeting.title);
+    EXPECT_EQ(titles, (std::vector<std::string>{"Newer", "Tie A", "Tie B", "Older"}));
+    EXPECT_EQ(store->selectedID().get(), newer.id);
+    ASSERT_EQ(events("library.loaded").size(), 1u);
+    EXPECT_NE(events("library.loaded")[0].find(R"("count":0,"meetings":4,"migrated":0,"recovered":0)"),
+              std::string::npos);
+}
+
+TEST_F(MeetingStoreLoading, aVersionOneMeetingIsRewrittenInTheCurrentFormatKeepingItsCopy) {
+    const Meeting old = meetingAt(0, "Old");
+    const std::string legacy = withoutVersion(test::MeetingFileWriter::documentOf(old));
+    writer.writeRaw(old.id, legacy);
+    open();
+    EXPECT_EQ(test::readFile(writer.meetingFolder(old.id) / "meeting.v1.json"), legacy);
+    EXPECT_NE(test::readFile(meetingFile(old.id)).find(R"("schemaVersion":2)"), std::string::npos);
+    EXPECT_EQ(store->meeting(old.id)->schemaVersion, 2);
+    EXPECT_NE(events("library.loaded")[0].find(R"("migrated":1)"), std::string::npos);
+}
+
+TEST_F(MeetingStoreLoading, unreadableMeetingsStayOnDiskOutOfTheListWithOneNotice) {
+    for (int i = 0; i < 3; ++i) writer.writeRaw(UUID::random(), "{not json");
+    open();
+    EXPECT_TRUE(store->meetings().get().empty());
+    EXPECT_EQ(store->recoveryNotice().get(),
+              "Nolt could not read meeting.json. The original file remains on disk; restore it from a backup.");
+    EXPECT_NE(events("library.loaded")[0].find(R"("count":3)"), std::string::npos);
+}
+
+TEST_F(MeetingStoreLoading, aMeetingLeftRecordingIsRepairedWritingOnlyItsLocalState) {
+    const Meeting left = meetingAt(0, "Crashed");
+    writer.write(left);
+    put(stateFile(left.id), R"js({"schemaVersion":2,"state":"recording"})js");
+    const std::string document = test::readFile(meetingFile(left.id));
+    open();
+    EXPECT_EQ(store->meeting(left.id)->state, Meeting::State::failed);
+    EXPECT_TRUE(test::readFile(stateFile(left.id)).starts_with(R"js({"schemaVersion":2,"state":"failed","error":)js"));
+    EXPECT_EQ(test::readFile(meetingFile(left.id)), document);
+    EXPECT_NE(events("library.loaded")[0].find(R"("recovered":1)"), std::string::npos);
+}
+
+TEST_F(MeetingStoreLoading, leftoversOfInterruptedWorkAreSweptWhenTheLibraryOpens) {
+    const Meeting kept = meetingAt(0, "Kept");
+    writer.write(kept);
+    const std::filesystem::path staging = root / "meetings" / ".nolt-import-5F2A";
+    put(staging / "audio" / "big.m4a", std::string(4096, 'x'));
+    const std::filesystem::path requests = root / "local" / "requests";
+    put(requests / ".OLD.partial", "{");
+    put(requests / ".FRESH.partial", "{");
+    put(requests / "PENDING.json", "{}");
+    const double now = loop.clock().now().secondsSinceReferenceDate() + Timestamp::kUnixEpochOffset;
+    ASSERT_TRUE(posix.setModified(requests / ".OLD.partial", now - 2 * 24 * 3600));
+    ASSERT_TRUE(posix.setModified(requests / ".FRESH.partial", now - 3600));
+
+    open();
+    EXPECT_FALSE(std::filesystem::exists(staging));
+    EXPECT_FALSE(std::filesystem::exists(requests / ".OLD.partial"));
+    EXPECT_TRUE(std::filesystem::exists(requests / ".FRESH.partial"));
+    EXPECT_TRUE(std::filesystem::exists(requests / "PENDING.json"));
+    EXPECT_TRUE(store->meeting(kept.id));
+}
+
+TEST_F(MeetingStoreLoading, anOlderCombinedSettingsFileIsSplitDuringTheLoad) {
+    struct Case {
+        std::string name;
+        std::string version;
+        bool keepsCopy;
+    };
+    for (const Case& c : {Case{"no version", "", true}, Case{"version 1", R"("schemaVersion":1,)", false}}) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(root);
+        const std::string old = "{" + c.version +
+                                R"js("yourName":"Ada","writing":{"provider":"OpenAI","model":"gpt-4.1"},"mystery":1})js";
+        put(root / "settings.json", old);
+        open();
+        EXPECT_EQ(std::filesystem::exists(root / "settings.v1.json"), c.keepsCopy);
+        if (c.keepsCopy) {
+            EXPECT_EQ(test::readFile(root / "settings.v1.json"), old);
+        }
+        EXPECT_EQ(test::readFile(root / "settings.backup.json"), old);
+        const std::string synced = test::readFile(root / "settings.json");
+        EXPECT_NE(synced.find(R"("schemaVersion":2)"), std::string::npos);
+        EXPECT_NE(synced.find(R"("mystery":1)"), std::string::npos);
+        EXPECT_EQ(synced.find(R"("writing")"), std::string::npos);
+        const std::string device = test::readFile(root / "local" / "device-settings.json");
+        EXPECT_NE(device.find(R"js("writing":{"provider":"OpenAI","model":"gpt-4.1"})js"), std::string::npos);
+        EXPECT_EQ(device.find("mystery"), std::string::npos);
+        EXPECT_EQ(store->settings().get().synced.yourName, "Ada");
+    }
+}
+
+TEST_F(MeetingStoreLoading, aMachineNewToTheLibraryGetsTheTranscriptionEngineItHas) {
+    struct Case {
+        TranscriptionEngines engines;
+        ModelChoice expected;
+    };
+    const Case cases[] = {
+        {{.v2Present = false, .v3Present = false, .analyzerAvailable = true}, {AIProvider::appleSpeech, "auto"}},
+        {{.v2Present = true, .v3Present = false, .analyzerAvailable = false}, {AIProvider::parakeet, "v2"}},
+        {{.v2Present = false, .v3Present = true, .analyzerAvailable = true}, {AIProvider::parakeet, "v3"}},
+        {{.v2Present = false, .v3Present = false, .analyzerAvailable = false}, {AIProvider::onDevice, "auto"}},
+    };
+    for (const Case& c : cases) {
+        std::filesystem::remove_all(root);
+        put(root / "settings.json", R"js({"schemaVersion":2,"yourName":"Ada"})js");
+        open(c.engines);
+        EXPECT_EQ(store->settings().get().device.transcription, c.expected);
+        EXPECT_FALSE(std::filesystem::exists(root / "local" / "device-settings.json"));
+    }
+    // Once this machine's document exists, its choice stays whatever engines appear.
+    store->setSettings(store->settings().get());
+    open({.v2Present = true, .v3Present = false, .analyzerAvailable = false});
+    EXPECT_EQ(store->settings().get().device.transcription, ModelChoice(AIProvider::onDevice, "auto"));
+}
+
+TEST_F(MeetingStoreLoading, aSystemSpeechChoiceNamesTheEngineThisMachineHas) {
+    put(root / "settings.json", R"js({"schemaVersion":2})js");
+    const std::string device =
+        R"js({"schemaVersion":2,"transcription":{"provider":"On-device (Apple Speech)","model":"de-DE"}})js";
+    put(root / "local" / "device-settings.json", device);
+    open({.v2Present = false, .v3Present = false, .analyzerAvailable = true});
+    EXPECT_EQ(store->settings().get().device.transcription, ModelChoice(AIProvider::appleSpeech, "de-DE"));
+    EXPECT_EQ(test::readFile(root / "local" / "device-settings.json"), device);
+    store->setSettings(store->settings().get());
+    EXPECT_NE(test::readFile(root / "local" / "device-settings.json").find("Apple SpeechAnalyzer"), std::string::npos);
+}
+
+TEST_F(MeetingStoreLoading, reloadForgetsPendingEditsAndStartsANewGeneration) {
+    const Meeting older = meetingAt(-10, "Older");
+    const Meeting newer = meetingAt(0, "Newer");
+    writer.write(older);
+    writer.write(newer);
+    open();
+    store->select(older.id);
+    store->modify(older.id, [](Meeting& m) { m.title = "Pending"; }, Timing::coalesced);
+    const int before = replacements();
+    finish(store->reload());
+    loop.advance(1);
+    EXPECT_EQ(replacements(), before);
+    EXPECT_EQ(store->meeting(older.id)->title, "Older");
+    EXPECT_EQ(store->selectedID().get(), newer.id);
+    EXPECT_EQ(store->reloadGeneration().get(), 1);
+}
+
+TEST_F(MeetingStoreLoading, noHeldEditIsWrittenOverARestoredLibrary) {
+    const Meeting meeting = meetingAt(0, "Before backup");
+    writer.write(meeting);
+    open();
+    store->holdSaves();
+    store->modify(meeting.id, [](Meeting& m) { m.title = "Edited during restore"; }, Timing::coalesced);
+    store->modify(meeting.id, [](Meeting& m) { m.roughNotes = "typed"; }, Timing::immediate);
+    // The restore puts the backed-up library in place.
+    Meeting restored = meeting;
+    restored.title = "Restored";
+    writer.write(restored);
+    const std::string onDisk = test::readFile(meetingFile(meeting.id));
+    loop.advance(2);
+    EXPECT_EQ(test::readFile(meetingFile(meeting.id)), onDisk);
+
+    finish(store->reload());
+    loop.advance(2);
+    EXPECT_EQ(store->meeting(meeting.id)->title, "Restored");
+    EXPECT_EQ(test::readFile(meetingFile(meeting.id)), onDisk);
+    EXPECT_FALSE(store->savesHeld());
+}
+
+TEST_F(MeetingStoreLoading, editsHeldForARestoreThatReplacedNothingAreWrittenAfterwards) {
+    const Meeting meeting = meetingAt(0, "Before backup");
+    writer.write(meeting);
+    open();
+    store->holdSaves();
+    store->modify(meeting.id, [](Meeting& m) { m.title = "Kept"; }, Timing::immediate);
+    EXPECT_NE(test::readFile(meetingFile(meeting.id)).find("Before backup"), std::string::npos);
+    store->resumeSaves();
+    EXPECT_NE(test::readFile(meetingFile(meeting.id)).find("Kept"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace nolt
