@@ -6,6 +6,8 @@
 #include "llmprotocol/UTF8Assembler.h"
 #include "tools/nolt-llm/EngineRules.h"
 #include "tools/nolt-llm/ProcessorCount.h"
+#include "tools/nolt-llm/PromptLayout.h"
+#include "tools/nolt-llm/PromptTokens.h"
 #include "tools/nolt-llm/SamplerChain.h"
 
 #include <fmt/format.h>
@@ -48,30 +50,6 @@ std::string metadata(const llama_model* model, const char* key) {
         return {};
     }
     return Utf8::repaired(std::string_view(buffer, std::min<size_t>(static_cast<size_t>(length), sizeof(buffer) - 1)));
-}
-
-// The prompt's tokens, or none when their count does not fit in 32 bits.
-std::optional<std::vector<llama_token>> tokenize(const llama_vocab* vocab, const std::string& prompt) {
-    if (prompt.size() > static_cast<size_t>(INT32_MAX) - 16) {
-        return std::nullopt;
-    }
-    const auto length = static_cast<int32_t>(prompt.size());
-    std::vector<llama_token> tokens(prompt.size() + 16);
-    for (int attempt = 0; attempt < 2; ++attempt) {
-        const EngineRules::TokenizeOutcome outcome = EngineRules::tokenizeOutcome(
-            llama_tokenize(vocab, prompt.data(), length, tokens.data(), static_cast<int32_t>(tokens.size()),
-                           /*add_special=*/true, /*parse_special=*/true));
-        if (outcome.overflow) {
-            return std::nullopt;
-        }
-        if (outcome.retryWith == 0) {
-            tokens.resize(static_cast<size_t>(outcome.tokens));
-            return tokens;
-        }
-        tokens.resize(static_cast<size_t>(outcome.retryWith));
-    }
-    // The exact size llama.cpp asked for was still too small: nothing sensible is left to read.
-    return std::vector<llama_token>();
 }
 
 // The text bytes of a token; special tokens are rendered only where the family's output
@@ -186,6 +164,7 @@ std::expected<LLMLoadedInfo, HelperFailure> Engine::load(const LLMLoadRequest& r
         loadedPath_ = request.modelPath;
         template_ = chatTemplate;
         family_ = ChatFormatting::family(architecture, chatTemplate);
+        longestToken_ = PromptTokens::longestToken(llama_model_get_vocab(model));
     }
 
     const std::string mode = applyTemplate("s", "u") ? "model" : "fallback";
@@ -225,6 +204,25 @@ std::optional<std::string> Engine::applyTemplate(const std::string& system, cons
     return Utf8::repaired(std::string_view(buffer).substr(0, std::min(static_cast<size_t>(length), buffer.size())));
 }
 
+std::vector<PromptPiece> Engine::promptPieces(const std::string& system, const std::string& user) const {
+    const PromptLayout::Placeholders marks = PromptLayout::placeholders(system, user);
+    if (const std::optional<std::string> rendered = applyTemplate(marks.system, marks.user)) {
+        if (const std::optional<std::string> whole = applyTemplate(system, user)) {
+            // Some templates trim their messages: the pieces must spell the very prompt the
+            // template makes of the real texts.
+            for (const std::string_view systemText : {std::string_view(system), PromptLayout::trimmed(system)}) {
+                for (const std::string_view userText : {std::string_view(user), PromptLayout::trimmed(user)}) {
+                    std::vector<PromptPiece> pieces = PromptLayout::split(*rendered, marks, systemText, userText);
+                    if (PromptLayout::joined(pieces) == *whole) {
+                        return pieces;
+                    }
+                }
+            }
+        }
+    }
+    return PromptLayout::split(ChatFormatting::fallbackPrompt(marks.system, marks.user, family_), marks, system, user);
+}
+
 std::expected<Engine::Generation, HelperFailure> Engine::generate(const LLMGenerateRequest& request,
                                                                   const std::string& id) {
     if (model_ == nullptr || context_ == nullptr) {
@@ -244,13 +242,23 @@ std::expected<Engine::Generation, HelperFailure> Engine::generate(const LLMGener
     } generatingFlag{*this};
 
     const std::string system = ChatFormatting::system(request.system, family_);
-    std::string prompt = applyTemplate(system, request.user)
-                             .value_or(ChatFormatting::fallbackPrompt(system, request.user, family_));
-    prompt += ChatFormatting::assistantPrefix(family_, template_);
-
     const llama_vocab* vocab = llama_model_get_vocab(model_);
     const int64_t contextTokens = llama_n_ctx(context_);
-    const std::optional<std::vector<llama_token>> tokens = tokenize(vocab, prompt);
+    // A text far beyond the window is refused by its size alone: no token stands for more
+    // than longestToken_ bytes, so it has at least this many tokens, and tokenizing all of it
+    // would take long and much memory only to say the same.
+    const auto leastTokens = static_cast<int64_t>(
+        (PromptLayout::trimmed(system).size() + PromptLayout::trimmed(request.user).size()) / longestToken_);
+    if (EngineRules::overflows(leastTokens, contextTokens)) {
+        return std::unexpected(failure(LLMErrorCode::contextOverflow,
+                                       fmt::format("This text is more than {} tokens; the note writer's window is {}.",
+                                                   leastTokens - 1, contextTokens)));
+    }
+    std::vector<PromptPiece> pieces = promptPieces(system, request.user);
+    if (std::string prefix = ChatFormatting::assistantPrefix(family_, template_); !prefix.empty()) {
+        pieces.push_back({std::move(prefix), true});
+    }
+    const std::optional<std::vector<llama_token>> tokens = PromptTokens::tokenize(vocab, pieces);
     if (!tokens) {
         return std::unexpected(failure(LLMErrorCode::contextOverflow,
                                        fmt::format("This text is more than {} tokens; the note writer's window is {}.",

@@ -19,6 +19,7 @@
 #include "llmprotocol/SystemMemory.h"
 #include "tools/nolt-llm/HelperFailure.h"
 #include "tools/nolt-llm/Output.h"
+#include "tools/nolt-llm/PromptLayout.h"
 
 #include <atomic>
 #include <cstdint>
@@ -27,6 +28,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <vector>
 
 struct llama_model;
 struct llama_context;
@@ -74,6 +76,9 @@ public:
 private:
     bool stopRequested() const { return cancelRequested_.load() || closing_.load(); }
     std::optional<std::string> applyTemplate(const std::string& system, const std::string& user) const;
+    // The prompt in the model's template, or in the family's layout when the template does
+    // not apply, cut into the template's markup and the two texts.
+    std::vector<PromptPiece> promptPieces(const std::string& system, const std::string& user) const;
     void freeLocked();
 
     Output& output_;
@@ -88,6 +93,7 @@ private:
     bool generating_ = false;
     std::string template_;
     ChatFormatting::Family family_ = ChatFormatting::Family::generic;
+    size_t longestToken_ = 1;
 };
 
 }  // namespace nolt

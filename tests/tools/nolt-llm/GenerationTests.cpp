@@ -120,6 +120,20 @@ TEST_F(NoltLlmGenerate, PromptMustLeaveSixteenTokensOfTheContext) {
     EXPECT_TRUE(refused.tokens.empty());
 }
 
+TEST_F(NoltLlmGenerate, TextFarBeyondTheWindowIsRefusedByItsSize) {
+    std::string user;
+    while (user.size() < 20'000'000) {
+        user += "the meeting went on and on. ";
+    }
+    const Generation refused = run(generateRequest(1, {}, user));
+    ASSERT_TRUE(refused.error);
+    EXPECT_EQ(refused.error->code, LLMErrorCode::contextOverflow);
+    EXPECT_TRUE(refused.error->message.starts_with("This text is more than ")) << refused.error->message;
+    EXPECT_TRUE(refused.error->message.ends_with(" tokens; the note writer's window is 512.")) << refused.error->message;
+    // The helper goes on serving.
+    EXPECT_TRUE(run(generateRequest(2)).done);
+}
+
 TEST_F(NoltLlmGenerate, ConsecutiveGenerationsDoNotInterleave) {
     helper_.send(request("a", generateRequest(30)));
     helper_.send(request("b", generateRequest(30)));
