@@ -48,7 +48,8 @@ std::expected<ZipArchiveReader, HandoffError> ZipArchiveReader::open(const std::
     int code = 0;
     zip_t* handle = zip_open(archive.c_str(), ZIP_RDONLY | ZIP_CHECKCONS, &code);
     if (!handle) {
-        if (code == ZIP_ER_INCONS) return refused();
+        // Local headers that disagree with the central directory, or one name given twice.
+        if (code == ZIP_ER_INCONS || code == ZIP_ER_EXISTS) return refused();
         zip_error_t error;
         zip_error_init_with_code(&error, code);
         auto result = zipFailure(&error);

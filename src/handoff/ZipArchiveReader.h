@@ -3,7 +3,8 @@
 // symbolic links are told apart) and declared size, and the extraction of one entry by its
 // index into an open file, capped at the declared size and checked against the declared CRC-32.
 // The archive is opened with libzip's consistency checks, which compare every local header with
-// its central-directory record; an archive that fails them is LocalHandoffError::invalidMessage.
+// its central-directory record and refuse a name given twice; an archive that fails them is
+// LocalHandoffError::invalidMessage.
 //
 // Owns the libzip handle; not copyable. One thread at a time.
 #pragma once
