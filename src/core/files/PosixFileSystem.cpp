@@ -134,7 +134,9 @@ std::expected<std::unique_ptr<ReadableFile>, FileError> PosixFileSystem::openFor
 
 std::expected<std::unique_ptr<WritableFile>, FileError> PosixFileSystem::createExclusive(const Path& path,
                                                                                         mode_t mode) {
-    return openWritable(path, O_EXCL, mode);
+    // O_NOFOLLOW as well: with O_EXCL a link at the name already fails, and saying so keeps a
+    // file created inside a staging folder from ever landing where a link points.
+    return openWritable(path, O_EXCL | O_NOFOLLOW, mode);
 }
 
 std::expected<std::unique_ptr<WritableFile>, FileError> PosixFileSystem::openForAppending(const Path& path) {

@@ -36,6 +36,8 @@ bool isCased(char32_t scalar) { return u_hasBinaryProperty(static_cast<UChar32>(
 
 bool isPunctuation(char32_t scalar) { return inCategories(scalar, U_GC_P_MASK); }
 
+bool isControlOrFormat(char32_t scalar) { return inCategories(scalar, U_GC_CC_MASK | U_GC_CF_MASK); }
+
 std::vector<std::string_view> alphanumericRuns(std::string_view text) {
     std::vector<std::string_view> runs;
     std::size_t begin = 0;

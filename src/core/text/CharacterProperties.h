@@ -30,6 +30,8 @@ bool isAlphabetic(char32_t scalar);
 bool isUppercase(char32_t scalar);
 bool isCased(char32_t scalar);
 bool isPunctuation(char32_t scalar);
+// General categories Cc and Cf: control and format characters (U+0007, U+200B, U+FEFF).
+bool isControlOrFormat(char32_t scalar);
 
 // The runs of alphanumeric scalars in `text`, split at every other scalar (spaces,
 // punctuation, apostrophes, hyphens, symbols), as views into it; no empty runs.

@@ -32,6 +32,18 @@ DateFormatter::DateFormatter(std::string_view locale, DateStyle dateStyle, TimeS
     format_->adoptTimeZone(icu::TimeZone::createTimeZone(icutext::toUnicode(zone.identifier())));
 }
 
+DateFormatter DateFormatter::fromSkeleton(std::string_view locale, std::string_view skeleton, const TimeZone& zone) {
+    UErrorCode status = U_ZERO_ERROR;
+    DateFormatter formatter;
+    formatter.format_ = CloningPointer<icu::DateFormat>(
+        icu::DateFormat::createInstanceForSkeleton(icutext::toUnicode(skeleton), icutext::locale(locale), status));
+    if (U_FAILURE(status) || !formatter.format_) {
+        icutext::fail("DateFormat::createInstanceForSkeleton", U_FAILURE(status) ? status : U_MISSING_RESOURCE_ERROR);
+    }
+    formatter.format_->adoptTimeZone(icu::TimeZone::createTimeZone(icutext::toUnicode(zone.identifier())));
+    return formatter;
+}
+
 DateFormatter::DateFormatter(const DateFormatter&) = default;
 DateFormatter& DateFormatter::operator=(const DateFormatter&) = default;
 DateFormatter::DateFormatter(DateFormatter&&) noexcept = default;

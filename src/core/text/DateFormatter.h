@@ -31,6 +31,11 @@ public:
     // styles omitted every instant formats as the empty text.
     DateFormatter(std::string_view locale, DateStyle dateStyle, TimeStyle timeStyle, const TimeZone& zone);
 
+    // A formatter for `locale` that shows the fields of a CLDR skeleton ("yMMMdjmmss": year,
+    // abbreviated month, day, hour in the locale's convention, minutes, seconds) in the order
+    // and with the separators the locale uses for them, in `zone`.
+    static DateFormatter fromSkeleton(std::string_view locale, std::string_view skeleton, const TimeZone& zone);
+
     DateFormatter(const DateFormatter& other);
     DateFormatter& operator=(const DateFormatter& other);
     // A moved-from DateFormatter may only be assigned to or destroyed.
@@ -42,6 +47,8 @@ public:
     std::string format(Timestamp time) const;
 
 private:
+    DateFormatter() = default;
+
     CloningPointer<icu::DateFormat> format_;
 };
 

@@ -51,5 +51,14 @@ TEST(CharacterProperties, AlphanumericRunsSplitAtEverythingElse) {
     EXPECT_TRUE(P::alphanumericRuns("").empty());
 }
 
+TEST(CharacterProperties, ControlAndFormatCharacters) {
+    for (char32_t scalar : {U'\u0007', U'\u0000', U'\t', U'\u0085', U'\u200B', U'\u200D', U'\uFEFF', U'\u00AD'}) {
+        EXPECT_TRUE(P::isControlOrFormat(scalar)) << static_cast<std::uint32_t>(scalar);
+    }
+    for (char32_t scalar : {U'a', U' ', U'\u00A0', U'\u2028', U'\u0301', U'\U0001F1E9'}) {
+        EXPECT_FALSE(P::isControlOrFormat(scalar)) << static_cast<std::uint32_t>(scalar);
+    }
+}
+
 }  // namespace
 }  // namespace nolt

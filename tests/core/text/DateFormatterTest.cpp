@@ -14,6 +14,12 @@ using TimeStyle = DateFormatter::TimeStyle;
 // 2026-03-05T14:07:09Z.
 const Timestamp kInstant = Timestamp::fromUnixSeconds(1772719629);
 
+TEST(DateFormatter, SkeletonFieldsInTheLocalesOrder) {
+    const TimeZone berlin = *TimeZone::named("Europe/Berlin");
+    EXPECT_EQ(DateFormatter::fromSkeleton("en_US", "yMMMdjmmss", berlin).format(kInstant), "Mar 5, 2026, 3:07:09\u202FPM");
+    EXPECT_EQ(DateFormatter::fromSkeleton("de_DE", "yMMMdjmmss", berlin).format(kInstant), "5. M\u00E4rz 2026, 15:07:09");
+}
+
 TEST(DateFormatter, WritesTheLocaleStyles) {
     const TimeZone utc = TimeZone::utc();
     struct Case {

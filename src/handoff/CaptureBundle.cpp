@@ -1,0 +1,200 @@
+// The bundle folder: names, the recording side's writers and the receiving side's readers and
+// validation.
+#include "handoff/CaptureBundle.h"
+
+#include "handoff/RecordingNames.h"
+#include "handoff/TransferDisk.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+
+namespace nolt {
+
+namespace {
+
+template <class E>
+std::unexpected<HandoffError> failure(E error) {
+    return std::unexpected(HandoffError(std::move(error)));
+}
+
+CaptureBundleError invalidSegment(std::string name) {
+    return CaptureBundleError{.kind = CaptureBundleError::Case::invalidSegment, .name = std::move(name)};
+}
+
+// Refuses anything at `path` that is not a real folder; a missing one is the platform's error.
+std::expected<void, HandoffError> requireRealFolder(FileSystem& files, const std::filesystem::path& path) {
+    auto status = files.linkStatus(path);
+    if (!status) return failure(status.error());
+    if (!status->isDirectory()) return failure(invalidSegment(path.filename().string()));
+    return {};
+}
+
+}  // namespace
+
+CaptureBundle::CaptureBundle(Path directory, FileSystem& files) : directory_(std::move(directory)), files_(&files) {}
+
+std::optional<UUID> CaptureBundle::captureId() const {
+    const Path name = directory_.filename();
+    if (name.extension().string() != "." + std::string(pathExtension)) {
+        return std::nullopt;
+    }
+    return UUID::parse(name.stem().string());
+}
+
+std::string CaptureBundle::directoryName(const UUID& captureId) {
+    return captureId.text() + "." + std::string(pathExtension);
+}
+
+std::string CaptureBundle::segmentFileName(int index) { return fmt::format("{:04d}.{}", index, segmentPathExtension); }
+
+std::expected<CaptureBundle, HandoffError> CaptureBundle::create(const Path& parent, const CaptureSidecar& sidecar,
+                                                                 FileSystem& files) {
+    if (auto valid = sidecar.validate(); !valid) return failure(valid.error());
+    CaptureBundle bundle(parent / directoryName(sidecar.captureId), files);
+    if (files.exists(bundle.directory())) {
+        return failure(CaptureBundleError{.kind = CaptureBundleError::Case::alreadyExists, .captureId = sidecar.captureId});
+    }
+    if (auto made = TransferDisk::createDirectory(files, bundle.segmentsDirectory()); !made) {
+        return std::unexpected(made.error());
+    }
+    if (auto written = bundle.writeSidecar(sidecar); !written) {
+        return std::unexpected(written.error());
+    }
+    return bundle;
+}
+
+std::expected<void, HandoffError> CaptureBundle::writeSidecar(const CaptureSidecar& sidecar) const {
+    if (auto valid = sidecar.validate(); !valid) return failure(valid.error());
+    auto bytes = sidecar.encoded();
+    if (!bytes) return failure(bytes.error());
+    if (static_cast<std::int64_t>(bytes->size()) > maximumJSONBytes) return failure(LocalHandoffError::invalidMessage);
+    return TransferDisk::write(*files_, *bytes, sidecarURL());
+}
+
+std::expected<void, HandoffError> CaptureBundle::writeMarkers(const std::vector<CaptureMarker>& markers) const {
+    auto bytes = CaptureMarker::encode(markers);
+    if (!bytes) return failure(bytes.error());
+    if (auto replaced = files_->replaceAtomically(markersURL(), *bytes); !replaced) return failure(replaced.error());
+    return {};
+}
+
+std::expected<void, HandoffError> CaptureBundle::writeConsent(const HandoffConsent& consent) const {
+    auto bytes = consent.encoded();
+    if (!bytes) return failure(bytes.error());
+    if (auto replaced = files_->replaceAtomically(consentURL(), *bytes); !replaced) return failure(replaced.error());
+    return {};
+}
+
+std::expected<void, HandoffError> CaptureBundle::prepareTitleForHandoff(const std::optional<std::string>& title,
+                                                                        CaptureSidecar::HandoffPath path,
+                                                                        const Clock& clock) const {
+    auto sidecar = readSidecar();
+    if (!sidecar) return std::unexpected(sidecar.error());
+    if (!sidecar->endedAt) return failure(LocalHandoffError::incomplete);
+    if (sidecar->handoff) return {};
+    if (title) {
+        std::optional<std::string> normalized = RecordingNames::normalize(*title);
+        if (!normalized) return failure(CaptureSidecarError::of(CaptureSidecarError::Case::invalidRecordingTitle));
+        sidecar->recordingTitle = std::move(normalized);
+    }
+    sidecar->handoff = CaptureSidecar::HandoffRecord{.path = path, .sentAt = clock.now()};
+    return writeSidecar(*sidecar);
+}
+
+std::expected<std::string, HandoffError> CaptureBundle::readBoundedIfPresent(const Path& file, bool& present) const {
+    present = files_->exists(file);
+    if (!present) return std::string();
+    return TransferDisk::read(*files_, file, maximumJSONBytes);
+}
+
+std::expected<CaptureSidecar, HandoffError> CaptureBundle::readSidecar() const {
+    // The sidecar is opened without following a link at its own name; a linked bundle folder
+    // would lead the read elsewhere all the same.
+    if (auto status = files_->linkStatus(directory_); status && status->isSymbolicLink()) {
+        return failure(invalidSegment(directory_.filename().string()));
+    }
+    bool present = false;
+    auto bytes = readBoundedIfPresent(sidecarURL(), present);
+    if (!present) return failure(CaptureBundleError{.kind = CaptureBundleError::Case::missingSidecar});
+    if (!bytes) return std::unexpected(bytes.error());
+    auto sidecar = CaptureSidecar::decode(*bytes);
+    if (!sidecar) return failure(sidecar.error());
+    return *std::move(sidecar);
+}
+
+std::expected<std::vector<CaptureMarker>, HandoffError> CaptureBundle::readMarkers() const {
+    bool present = false;
+    auto bytes = readBoundedIfPresent(markersURL(), present);
+    if (!present) return std::vector<CaptureMarker>();
+    if (!bytes) return std::unexpected(bytes.error());
+    auto markers = CaptureMarker::decode(*bytes);
+    if (!markers) return failure(markers.error());
+    return *std::move(markers);
+}
+
+std::expected<std::optional<HandoffConsent>, HandoffError> CaptureBundle::readConsent() const {
+    bool present = false;
+    auto bytes = readBoundedIfPresent(consentURL(), present);
+    if (!present) return std::optional<HandoffConsent>();
+    if (!bytes) return std::unexpected(bytes.error());
+    auto consent = HandoffConsent::decode(*bytes);
+    if (!consent) return failure(consent.error());
+    return std::optional<HandoffConsent>(*std::move(consent));
+}
+
+std::expected<std::vector<CaptureBundle::Path>, HandoffError> CaptureBundle::segmentURLs() const {
+    const Path folder = segmentsDirectory();
+    if (!files_->exists(folder)) return std::vector<Path>();
+    auto names = files_->listFolder(folder, HiddenEntries::skip);
+    if (!names) return failure(names.error());
+    const std::string suffix = "." + std::string(segmentPathExtension);
+    std::vector<std::string> kept;
+    std::copy_if(names->begin(), names->end(), std::back_inserter(kept),
+                 [&](const std::string& name) { return name.size() > suffix.size() && name.ends_with(suffix); });
+    std::stable_sort(kept.begin(), kept.end());
+    std::vector<Path> urls;
+    urls.reserve(kept.size());
+    for (const std::string& name : kept) urls.push_back(folder / name);
+    return urls;
+}
+
+std::expected<std::string, HandoffError> CaptureBundle::readPhoto(const CapturePhoto& photo) const {
+    auto status = files_->linkStatus(photosDirectory());
+    if (!status) return failure(status.error());
+    if (!status->isDirectory()) return failure(CaptureSidecarError::of(CaptureSidecarError::Case::invalidPhoto));
+    auto bytes = TransferDisk::read(*files_, photoURL(photo), CapturePhoto::maximumBytes);
+    if (!bytes) {
+        // Every refusal of the bounded read, a failing read included, is the same refusal here.
+        return failure(WatchTransferError::invalidPacket);
+    }
+    if (auto verified = photo.verify(*bytes); !verified) return failure(verified.error());
+    return *std::move(bytes);
+}
+
+std::expected<void, HandoffError> CaptureBundle::validate() const {
+    if (auto real = requireRealFolder(*files_, directory_); !real) return real;
+    if (auto real = requireRealFolder(*files_, segmentsDirectory()); !real) return real;
+    auto sidecar = readSidecar();
+    if (!sidecar) return std::unexpected(sidecar.error());
+    if (captureId() != sidecar->captureId) {
+        return failure(CaptureBundleError{.kind = CaptureBundleError::Case::nameDoesNotMatchSidecar});
+    }
+    if (auto markers = readMarkers(); !markers) return std::unexpected(markers.error());
+    if (auto consent = readConsent(); !consent) return std::unexpected(consent.error());
+    if (sidecar->photos) {
+        for (const CapturePhoto& photo : *sidecar->photos) {
+            if (auto bytes = readPhoto(photo); !bytes) return std::unexpected(bytes.error());
+        }
+    }
+    auto segments = segmentURLs();
+    if (!segments) return std::unexpected(segments.error());
+    for (const Path& segment : *segments) {
+        auto status = files_->linkStatus(segment);
+        if (!status) return failure(status.error());
+        if (!status->isRegular()) return failure(invalidSegment(segment.filename().string()));
+    }
+    return {};
+}
+
+}  // namespace nolt

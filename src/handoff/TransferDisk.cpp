@@ -1,0 +1,123 @@
+#include "handoff/TransferDisk.h"
+
+#include "core/base/UUID.h"
+
+#include <limits>
+#include <memory>
+#include <vector>
+
+namespace nolt::TransferDisk {
+
+namespace {
+
+std::unexpected<HandoffError> failure(HandoffError error) { return std::unexpected(std::move(error)); }
+
+// Removes the temporary file on every exit that did not rename it away.
+struct TemporaryFile {
+    FileSystem& files;
+    Path path;
+    bool renamed = false;
+    ~TemporaryFile() {
+        if (!renamed && files.exists(path)) {
+            (void)files.removeFile(path);
+        }
+    }
+};
+
+}  // namespace
+
+std::expected<void, HandoffError> write(FileSystem& files, std::string_view bytes, const Path& target) {
+    const Path parent = target.parent_path();
+    if (auto made = createDirectory(files, parent); !made) {
+        return made;
+    }
+    TemporaryFile temporary{files, parent / ("." + UUID::random().text() + ".tmp")};
+    auto file = files.createExclusive(temporary.path, 0644);
+    if (!file) {
+        return failure(WatchTransferError::storageFull);
+    }
+    if (auto written = (*file)->append(bytes); !written) {
+        return failure(written.error());
+    }
+    if (auto synced = (*file)->sync(); !synced) {
+        return failure(synced.error());
+    }
+    if (auto closed = (*file)->close(); !closed) {
+        return failure(closed.error());
+    }
+    if (auto renamed = files.rename(temporary.path, target); !renamed) {
+        return failure(renamed.error());
+    }
+    temporary.renamed = true;
+    if (auto synced = syncDirectory(files, parent); !synced) {
+        return synced;
+    }
+    return syncDirectory(files, parent.parent_path().empty() ? parent : parent.parent_path());
+}
+
+std::expected<std::string, HandoffError> read(FileSystem& files, const Path& path, std::int64_t limit) {
+    if (limit < 1 || limit == std::numeric_limits<std::int64_t>::max()) {
+        return failure(WatchTransferError::invalidPacket);
+    }
+    auto file = files.openForReading(path, SymbolicLinks::refuse);
+    if (!file) {
+        return failure(WatchTransferError::invalidPacket);
+    }
+    const std::uint64_t size = (*file)->status().size;
+    if (size < 1 || size > static_cast<std::uint64_t>(limit)) {
+        return failure(WatchTransferError::invalidPacket);
+    }
+    // One byte beyond the size seen at open tells a file that grew from one that did not.
+    std::string bytes(size + 1, '\0');
+    auto count = (*file)->read(bytes);
+    if (!count) {
+        return failure(count.error());
+    }
+    if (*count != size) {
+        return failure(WatchTransferError::invalidPacket);
+    }
+    bytes.resize(size);
+    return bytes;
+}
+
+std::expected<void, HandoffError> createDirectory(FileSystem& files, const Path& folder) {
+    std::vector<Path> toSync;
+    Path current = folder;
+    while (!files.exists(current)) {
+        Path parent = current.parent_path();
+        if (parent.empty() || parent == current) {
+            return failure(WatchTransferError::invalidCapture);
+        }
+        toSync.push_back(parent);
+        current = std::move(parent);
+    }
+    if (auto made = files.createFolder(folder, 0755); !made) {
+        return failure(made.error());
+    }
+    for (const Path& made : toSync) {
+        if (auto synced = syncDirectory(files, made); !synced) {
+            return synced;
+        }
+    }
+    return {};
+}
+
+std::expected<void, HandoffError> syncDirectory(FileSystem& files, const Path& folder) {
+    if (auto synced = files.syncFolder(folder); !synced) {
+        return failure(synced.error());
+    }
+    return {};
+}
+
+std::expected<void, HandoffError> checkStorage(FileSystem& files, const Path& path, std::uint64_t bytes) {
+    auto available = files.availableSpace(path);
+    if (!available) {
+        return failure(available.error());
+    }
+    if (bytes > std::numeric_limits<std::uint64_t>::max() - kStorageMargin || *available < bytes + kStorageMargin) {
+        return failure(LocalHandoffError::storageFull);
+    }
+    return {};
+}
+
+}  // namespace nolt::TransferDisk

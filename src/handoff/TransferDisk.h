@@ -1,0 +1,52 @@
+// The handoff's durable file operations, on a FileSystem the caller gives:
+// - write: a reader sees the old content or the complete new one, and a write that returned
+//   has reached stable storage together with the folder entries that name it;
+// - read: bounded, so no read takes more memory than its caller allows, and refusing links,
+//   non-regular files, empty files and files that change size while read;
+// - createDirectory, syncDirectory, checkStorage.
+// Checkpoint records are written with `kEncodingStyle` (compact, sorted keys, slashes escaped).
+// No state: any thread, each call blocks while the disk works.
+#pragma once
+
+#include "core/files/FileSystem.h"
+#include "core/json/JSONStyle.h"
+#include "handoff/HandoffError.h"
+
+#include <cstdint>
+#include <expected>
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace nolt::TransferDisk {
+
+using Path = std::filesystem::path;
+
+inline constexpr JSONStyle kEncodingStyle = JSONStyle::compactSorted;
+// Free space that checkStorage keeps beyond the bytes asked for.
+inline constexpr std::uint64_t kStorageMargin = 16'777'216;
+
+// Creates the target's folder (createDirectory), writes `bytes` to ".<UUID>.tmp" beside the
+// target, fsyncs it, renames it over the target, then fsyncs the folder and the folder above
+// it. The temporary file never survives; a failure before the rename leaves the target as it
+// was. A temporary file that cannot be created fails with WatchTransferError::storageFull.
+std::expected<void, HandoffError> write(FileSystem& files, std::string_view bytes, const Path& target);
+
+// The whole content of a regular file of 1 to `limit` bytes, opened without following a link
+// in its last component. Any refusal is WatchTransferError::invalidPacket; an error of the
+// read itself passes through.
+std::expected<std::string, HandoffError> read(FileSystem& files, const Path& path, std::int64_t limit);
+
+// Creates the folder with every missing parent and fsyncs each folder into which a new one was
+// made; an existing folder costs nothing. No existing ancestor at all is
+// WatchTransferError::invalidCapture.
+std::expected<void, HandoffError> createDirectory(FileSystem& files, const Path& folder);
+
+// fsync of one folder.
+std::expected<void, HandoffError> syncDirectory(FileSystem& files, const Path& folder);
+
+// Succeeds when the volume that holds `path` has at least `bytes` plus kStorageMargin free;
+// otherwise LocalHandoffError::storageFull. A failed query passes through.
+std::expected<void, HandoffError> checkStorage(FileSystem& files, const Path& path, std::uint64_t bytes);
+
+}  // namespace nolt::TransferDisk

@@ -1,0 +1,125 @@
+#include "handoff/ZipArchiveReader.h"
+
+#include <sys/stat.h>
+#include <zip.h>
+#include <zlib.h>
+
+#include <array>
+
+namespace nolt {
+
+namespace {
+
+constexpr std::size_t kBufferSize = 65'536;
+constexpr std::uint32_t kDosDirectory = 0x10;
+
+std::unexpected<HandoffError> refused() { return std::unexpected(HandoffError(LocalHandoffError::invalidMessage)); }
+
+std::unexpected<HandoffError> zipFailure(zip_error_t* error) {
+    ZipError result{zip_error_code_zip(error), zip_error_strerror(error)};
+    return std::unexpected(HandoffError(std::move(result)));
+}
+
+CaptureArchiveEntry::Type typeOf(zip_uint8_t system, zip_uint32_t attributes, std::string_view name) {
+    using Type = CaptureArchiveEntry::Type;
+    const bool slashed = name.ends_with('/');
+    if (system == ZIP_OPSYS_UNIX) {
+        switch ((attributes >> 16) & S_IFMT) {
+        case 0: return slashed ? Type::folder : Type::file;  // no mode recorded
+        case S_IFREG: return slashed ? Type::folder : Type::file;
+        case S_IFDIR: return Type::folder;
+        case S_IFLNK: return Type::symbolicLink;
+        default: return Type::other;
+        }
+    }
+    return slashed || (attributes & kDosDirectory) ? Type::folder : Type::file;
+}
+
+}  // namespace
+
+void ZipArchiveReader::Close::operator()(zip_t* archive) const { zip_discard(archive); }
+
+ZipArchiveReader::ZipArchiveReader(zip_t* archive) : archive_(archive) {}
+ZipArchiveReader::ZipArchiveReader(ZipArchiveReader&&) noexcept = default;
+ZipArchiveReader& ZipArchiveReader::operator=(ZipArchiveReader&&) noexcept = default;
+ZipArchiveReader::~ZipArchiveReader() = default;
+
+std::expected<ZipArchiveReader, HandoffError> ZipArchiveReader::open(const std::filesystem::path& archive) {
+    int code = 0;
+    zip_t* handle = zip_open(archive.c_str(), ZIP_RDONLY | ZIP_CHECKCONS, &code);
+    if (!handle) {
+        // Local headers that disagree with the central directory, or one name given twice.
+        if (code == ZIP_ER_INCONS || code == ZIP_ER_EXISTS) return refused();
+        zip_error_t error;
+        zip_error_init_with_code(&error, code);
+        auto result = zipFailure(&error);
+        zip_error_fini(&error);
+        return result;
+    }
+    return ZipArchiveReader(handle);
+}
+
+std::expected<std::vector<CaptureArchiveEntry>, HandoffError> ZipArchiveReader::entries() const {
+    const zip_int64_t count = zip_get_num_entries(archive_.get(), 0);
+    std::vector<CaptureArchiveEntry> list;
+    list.reserve(count > 0 ? static_cast<std::size_t>(count) : 0);
+    for (zip_int64_t i = 0; i < count; ++i) {
+        const auto index = static_cast<zip_uint64_t>(i);
+        zip_stat_t stat;
+        zip_stat_init(&stat);
+        zip_uint8_t system = 0;
+        zip_uint32_t attributes = 0;
+        // Raw names: no code-page translation may turn a refused name into an accepted one.
+        if (zip_stat_index(archive_.get(), index, ZIP_FL_ENC_RAW, &stat) != 0 || !(stat.valid & ZIP_STAT_NAME) ||
+            !(stat.valid & ZIP_STAT_SIZE) ||
+            zip_file_get_external_attributes(archive_.get(), index, 0, &system, &attributes) != 0) {
+            return zipFailure(zip_get_error(archive_.get()));
+        }
+        list.push_back(CaptureArchiveEntry{.index = index,
+                                           .path = stat.name,
+                                           .type = typeOf(system, attributes, stat.name),
+                                           .declaredSize = stat.size});
+    }
+    return list;
+}
+
+std::expected<void, HandoffError> ZipArchiveReader::extract(std::uint64_t index, std::uint64_t declaredSize,
+                                                            WritableFile& out) const {
+    zip_stat_t stat;
+    zip_stat_init(&stat);
+    if (zip_stat_index(archive_.get(), index, 0, &stat) != 0) return zipFailure(zip_get_error(archive_.get()));
+    if (!(stat.valid & ZIP_STAT_CRC)) return refused();
+    zip_file_t* file = zip_fopen_index(archive_.get(), index, 0);
+    if (!file) return zipFailure(zip_get_error(archive_.get()));
+    std::array<char, kBufferSize> buffer;
+    std::uint64_t written = 0;
+    uLong crc = crc32(0L, Z_NULL, 0);
+    std::expected<void, HandoffError> result;
+    for (;;) {
+        const zip_int64_t count = zip_fread(file, buffer.data(), buffer.size());
+        if (count < 0) {
+            // A stream that is corrupt, or ends early, or whose CRC libzip finds wrong.
+            result = refused();
+            break;
+        }
+        if (count == 0) break;
+        const auto size = static_cast<std::uint64_t>(count);
+        if (size > declaredSize - written) {
+            result = refused();  // more than declared: a bomb stops here
+            break;
+        }
+        crc = crc32(crc, reinterpret_cast<const Bytef*>(buffer.data()), static_cast<uInt>(size));
+        if (auto appended = out.append(std::string_view(buffer.data(), size)); !appended) {
+            result = std::unexpected(HandoffError(appended.error()));
+            break;
+        }
+        written += size;
+    }
+    zip_fclose(file);
+    if (result && (written != declaredSize || crc != stat.crc)) {
+        result = refused();
+    }
+    return result;
+}
+
+}  // namespace nolt

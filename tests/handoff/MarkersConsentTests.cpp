@@ -1,0 +1,86 @@
+#include "handoff/CaptureMarker.h"
+#include "handoff/HandoffConsent.h"
+
+#include <gtest/gtest.h>
+
+namespace nolt {
+namespace {
+
+TEST(CaptureMarkers, EncodeSortedPrettyAndReadBack) {
+    const std::vector<CaptureMarker> markers{{12.5, "Budget/plan", CaptureMarker::Source::watch},
+                                             {-3, "", CaptureMarker::Source::iphone}};
+    const std::string bytes = *CaptureMarker::encode(markers);
+    EXPECT_EQ(bytes, R"([
+  {
+    "at" : 12.5,
+    "label" : "Budget\/plan",
+    "source" : "watch"
+  },
+  {
+    "at" : -3,
+    "label" : "",
+    "source" : "iphone"
+  }
+])");
+    EXPECT_EQ(*CaptureMarker::decode(bytes), markers);
+    EXPECT_EQ(*CaptureMarker::encode({}), "[]");
+    EXPECT_TRUE(CaptureMarker::decode("[]")->empty());
+}
+
+TEST(CaptureMarkers, OneBadMarkerFailsTheWholeFile) {
+    for (const char* text : {R"([{"at":1,"label":"a","source":"watch"},{"at":2,"label":"b","source":"WATCH"}])",
+                             R"([{"at":1,"source":"watch"}])", R"([{"at":1,"label":null,"source":"watch"}])",
+                             R"([{"at":"1","label":"a","source":"watch"}])", R"({"at":1})", "[1]"}) {
+        EXPECT_FALSE(CaptureMarker::decode(text)) << text;
+    }
+    auto extra = CaptureMarker::decode(R"([{"at":1,"label":"a","source":"iphone","color":"red"}])");
+    ASSERT_TRUE(extra);
+    EXPECT_EQ(CaptureMarker::encode(*extra)->find("color"), std::string::npos);
+}
+
+TEST(HandoffConsentRecord, DefaultsAndKeysWritten) {
+    auto empty = HandoffConsent::decode("{}");
+    ASSERT_TRUE(empty);
+    EXPECT_EQ(*empty, HandoffConsent{.status = "notRecorded"});
+    EXPECT_EQ(*empty->encoded(), "{\n  \"markers\" : [],\n  \"status\" : \"notRecorded\"\n}");
+    auto nulls = HandoffConsent::decode(R"({"status":null,"markers":null,"note":null,"statusChangedAt":null})");
+    EXPECT_EQ(*nulls, *empty);
+    EXPECT_EQ(HandoffConsent::decode(R"({"status":""})")->status, "");
+}
+
+TEST(HandoffConsentRecord, MarkersKeepTheirFieldsAndUpperCaseIds) {
+    const std::string lower = "6b1d3c0a-5e2f-4a8b-9c7d-0e1f2a3b4c5d";
+    auto consent = HandoffConsent::decode(R"({"status":"verbalConsent","statusChangedAt":0.25,"note":"ok","x":1,
+        "markers":[{"id":")" + lower + R"(","createdAt":0,"meetingSeconds":null},
+                   {"id":")" + lower + R"(","createdAt":12.125,"meetingSeconds":3.5,"label":"Consent requested here"}]})");
+    ASSERT_TRUE(consent);
+    EXPECT_EQ(consent->statusChangedAt, Timestamp(0.25));
+    ASSERT_EQ(consent->markers.size(), 2u);
+    EXPECT_EQ(consent->markers[0].meetingSeconds, std::nullopt);
+    EXPECT_EQ(consent->markers[1].label, HandoffConsent::consentRequestedLabel);
+    EXPECT_EQ(*consent->encoded(), R"({
+  "markers" : [
+    {
+      "createdAt" : 0,
+      "id" : "6B1D3C0A-5E2F-4A8B-9C7D-0E1F2A3B4C5D"
+    },
+    {
+      "createdAt" : 12.125,
+      "id" : "6B1D3C0A-5E2F-4A8B-9C7D-0E1F2A3B4C5D",
+      "label" : "Consent requested here",
+      "meetingSeconds" : 3.5
+    }
+  ],
+  "note" : "ok",
+  "status" : "verbalConsent",
+  "statusChangedAt" : 0.25
+})");
+    EXPECT_EQ(*HandoffConsent::decode(*consent->encoded()), *consent);
+    for (const char* text : {R"({"markers":[{"id":"nope","createdAt":1}]})", R"({"markers":[{"createdAt":1}]})",
+                             R"({"statusChangedAt":"2026-01-01"})", R"({"markers":{}})"}) {
+        EXPECT_FALSE(HandoffConsent::decode(text)) << text;
+    }
+}
+
+}  // namespace
+}  // namespace nolt
