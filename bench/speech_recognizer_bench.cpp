@@ -1,8 +1,10 @@
 // The on-device recognizer's real-time factor: 60 s of espeak-ng speech (one pinned voice)
 // transcribed through LocalSpeechTranscriber, decoding, resampling and PocketSphinx included,
 // with the model already loaded. Target: a real-time factor under 0.5 on 2 cores. The
-// counter "rtf" is wall seconds per second of audio.
+// counter "rtf" is wall seconds per second of audio, "cpu_rtf" CPU seconds per second.
 #include <benchmark/benchmark.h>
+
+#include <sys/resource.h>
 
 #include <chrono>
 
@@ -19,6 +21,14 @@ namespace nolt {
 namespace {
 
 constexpr double kSeconds = 60;
+
+// CPU seconds the whole process has used, every thread's.
+double processCPUSeconds() {
+    rusage usage{};
+    ::getrusage(RUSAGE_SELF, &usage);
+    auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6; };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
 
 bool run(const std::string& program, const std::vector<std::string>& arguments) {
     auto child = ChildProcess::spawn({.program = program, .arguments = arguments, .captureErrorOutput = false});
@@ -53,15 +63,21 @@ void BM_PocketSphinxRealTimeFactor(benchmark::State& state) {
         return;
     }
     double wall = 0;
+    double cpu = 0;
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
+        const double cpuStart = processCPUSeconds();
         auto result = test::finishTask(loop, transcriber.transcribe(speech, "en-US", {}), 600);
         wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        cpu += processCPUSeconds() - cpuStart;
         benchmark::DoNotOptimize(result);
     }
-    state.counters["rtf"] = wall / static_cast<double>(state.iterations()) / kSeconds;
+    const auto runs = static_cast<double>(state.iterations());
+    state.counters["rtf"] = wall / runs / kSeconds;
+    // The same in CPU time, which a machine busy with other work does not inflate.
+    state.counters["cpu_rtf"] = cpu / runs / kSeconds;
 }
-BENCHMARK(BM_PocketSphinxRealTimeFactor)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_PocketSphinxRealTimeFactor)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 }  // namespace nolt

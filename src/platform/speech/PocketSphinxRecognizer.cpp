@@ -70,8 +70,11 @@ std::expected<PocketSphinxRecognizer::Decoder*, SpeechRecognizerError> PocketSph
         return std::unexpected(SpeechRecognizerError{SpeechRecognizerError::Kind::modelMissing, modelFolder_.string()});
     }
     auto made = std::make_unique<Decoder>();
+    // The first search pass alone, with phone lookahead and a bound on active models: the
+    // second passes cost more than they gain on meeting speech.
     made->config = cmd_ln_init(nullptr, ps_args(), TRUE, "-hmm", acoustic.c_str(), "-lm", language.c_str(), "-dict",
-                               dictionary.c_str(), "-logfn", "/dev/null", nullptr);
+                               dictionary.c_str(), "-logfn", "/dev/null", "-fwdflat", "no", "-bestpath", "no",
+                               "-pl_window", "10", "-maxhmmpf", "3000", nullptr);
     if (!made->config) return std::unexpected(SpeechRecognizerError{SpeechRecognizerError::Kind::failed, "configuration"});
     made->decoder = ps_init(made->config);
     if (!made->decoder) return std::unexpected(SpeechRecognizerError{SpeechRecognizerError::Kind::failed, "model load"});
@@ -86,31 +89,52 @@ std::expected<std::vector<RecognizedWord>, SpeechRecognizerError> PocketSphinxRe
     std::expected<Decoder*, SpeechRecognizerError> made = decoder();
     if (!made) return std::unexpected(made.error());
     ps_decoder_t* ps = (*made)->decoder;
-    if (ps_start_utt(ps) < 0) return std::unexpected(SpeechRecognizerError{SpeechRecognizerError::Kind::failed, "start"});
+    const double frameRate = (*made)->frameRate;
+    std::vector<RecognizedWord> words;
 
-    constexpr std::size_t kBlock = 4096;
+    // Each stretch of speech between pauses is decoded as an utterance of its own, as the
+    // decoder expects: one long utterance makes its search grow with the audio's length.
+    std::size_t utteranceStart = 0;
+    auto collect = [&] {
+        const double offset = static_cast<double>(utteranceStart) / kSampleRate;
+        for (ps_seg_t* segment = ps_seg_iter(ps); segment; segment = ps_seg_next(segment)) {
+            const char* word = ps_seg_word(segment);
+            if (!word || isFiller(word)) continue;
+            int first = 0;
+            int last = 0;
+            ps_seg_frames(segment, &first, &last);
+            words.push_back({std::string(withoutPronunciation(word)), offset + first / frameRate,
+                             (last - first + 1) / frameRate});
+        }
+    };
+    auto failed = [](const char* step) {
+        return std::unexpected(SpeechRecognizerError{SpeechRecognizerError::Kind::failed, step});
+    };
+    if (ps_start_utt(ps) < 0) return failed("start");
+
+    constexpr std::size_t kBlock = 2048;
     std::vector<std::int16_t> block(kBlock);
+    bool heardSpeech = false;
     for (std::size_t at = 0; at < samples.size(); at += kBlock) {
         const std::size_t count = std::min(kBlock, samples.size() - at);
         std::transform(samples.begin() + static_cast<std::ptrdiff_t>(at),
                        samples.begin() + static_cast<std::ptrdiff_t>(at + count), block.begin(), toPCM16);
         if (ps_process_raw(ps, block.data(), count, FALSE, FALSE) < 0) {
             ps_end_utt(ps);
-            return std::unexpected(SpeechRecognizerError{SpeechRecognizerError::Kind::failed, "decode"});
+            return failed("decode");
+        }
+        const bool inSpeech = ps_get_in_speech(ps) != 0;
+        if (inSpeech) heardSpeech = true;
+        if (!inSpeech && heardSpeech) {
+            if (ps_end_utt(ps) < 0) return failed("end");
+            collect();
+            utteranceStart = at + count;
+            heardSpeech = false;
+            if (ps_start_utt(ps) < 0) return failed("start");
         }
     }
-    if (ps_end_utt(ps) < 0) return std::unexpected(SpeechRecognizerError{SpeechRecognizerError::Kind::failed, "end"});
-
-    std::vector<RecognizedWord> words;
-    const double frameRate = (*made)->frameRate;
-    for (ps_seg_t* segment = ps_seg_iter(ps); segment; segment = ps_seg_next(segment)) {
-        const char* word = ps_seg_word(segment);
-        if (!word || isFiller(word)) continue;
-        int first = 0;
-        int last = 0;
-        ps_seg_frames(segment, &first, &last);
-        words.push_back({std::string(withoutPronunciation(word)), first / frameRate, (last - first + 1) / frameRate});
-    }
+    if (ps_end_utt(ps) < 0) return failed("end");
+    collect();
     return words;
 }
 
