@@ -60,6 +60,24 @@ void BM_ModelDownloader(benchmark::State& state) {
 }
 BENCHMARK(BM_ModelDownloader)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 
+// The transport alone into a file: what the downloader adds (hashing, sync, rename) is the
+// difference to BM_ModelDownloader.
+void BM_TransportDownload(benchmark::State& state) {
+    Served& source = served();
+    PosixFileSystem files;
+    CurlHTTPTransport transport(files);
+    ManualLoop loop;
+    for (auto _ : state) {
+        test::TemporaryDirectory folder;
+        HTTPRequest request;
+        request.url = source.server.url("/model.gguf");
+        auto result = test::finishTask(loop, transport.download(request, folder / "model.gguf", 0, {}), 600);
+        if (!result) state.SkipWithError(result.error().message().c_str());
+    }
+    setRate(state);
+}
+BENCHMARK(BM_TransportDownload)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+
 void BM_CurlProgram(benchmark::State& state) {
     Served& source = served();
     for (auto _ : state) {
