@@ -14,6 +14,17 @@ find_package(Qt6 6.4 REQUIRED COMPONENTS Core Gui Qml Quick QuickControls2 DBus 
 find_package(CURL REQUIRED)
 pkg_check_modules(LIBSECRET REQUIRED IMPORTED_TARGET libsecret-1)
 pkg_check_modules(LIBPULSE REQUIRED IMPORTED_TARGET libpulse)
+# Debian's pocketsphinx.pc names include folders that its packages do not ship; only the
+# existing ones are kept. The en-us model lies below its "modeldir".
+pkg_check_modules(POCKETSPHINX REQUIRED pocketsphinx)
+pkg_get_variable(POCKETSPHINX_MODEL_DIR pocketsphinx modeldir)
+add_library(nolt_pocketsphinx INTERFACE IMPORTED)
+foreach(dir IN LISTS POCKETSPHINX_INCLUDE_DIRS)
+  if(EXISTS ${dir})
+    target_include_directories(nolt_pocketsphinx SYSTEM INTERFACE ${dir})
+  endif()
+endforeach()
+target_link_libraries(nolt_pocketsphinx INTERFACE ${POCKETSPHINX_LINK_LIBRARIES})
 
 if(NOLT_BUILD_TESTS)
   find_package(GTest REQUIRED)

@@ -9,47 +9,44 @@ namespace nolt::TimedSpanGrouper {
 
 namespace {
 
-constexpr double kLongestPassage = 12;
-constexpr double kLongestPause = 3;
-constexpr double kShortestSentencePassage = 3;
-
-bool endsSentence(const std::string& text) {
+bool endsSentence(std::string_view text) {
     const std::string_view trimmed = Whitespace::trimmed(text);
-    return trimmed.ends_with('.') || trimmed.ends_with('?') || trimmed.ends_with('!');
+    return !trimmed.empty() && (trimmed.back() == '.' || trimmed.back() == '?' || trimmed.back() == '!');
+}
+
+void flush(std::vector<const TimedToken*>& group, double duration, std::vector<TimedText>& out) {
+    if (group.empty()) return;
+    std::string joined;
+    for (const TimedToken* token : group) joined += token->text;
+    std::string text(Whitespace::trimmed(joined));
+    if (!text.empty()) {
+        double start = group.front()->start >= 0 ? group.front()->start : 0;  // NaN fails the test too
+        start = std::min(start, duration);
+        const double last = group.back()->end;
+        double end = start <= last ? last : start;
+        end = std::min(end, duration);
+        if (start < end) out.push_back({start, end, std::move(text)});
+    }
+    group.clear();
 }
 
 }  // namespace
 
-std::vector<TimedText> passages(const std::vector<TimedToken>& tokens, const std::string& fallbackText,
-                                double duration) {
-    const double length = std::isfinite(duration) && duration > 0 ? duration : 0;
-    std::vector<TimedText> result;
-    std::string text;
-    double first = 0;
-    double last = 0;
-    bool open = false;
-    auto close = [&] {
-        if (!open) return;
-        const std::string_view trimmed = Whitespace::trimmed(text);
-        const double start = std::clamp(first, 0.0, length);
-        const double end = std::clamp(last, 0.0, length);
-        if (!trimmed.empty() && start < end) result.push_back(TimedText{start, end, std::string(trimmed)});
-        text.clear();
-        open = false;
-    };
+std::vector<TimedText> passages(std::span<const TimedToken> tokens, const std::string& fallbackText, double duration) {
+    if (!(duration >= 0) || !std::isfinite(duration)) duration = 0;
+    std::vector<TimedText> out;
+    std::vector<const TimedToken*> group;
     for (const TimedToken& token : tokens) {
-        if (open && (token.start - first >= kLongestPassage || token.start - last >= kLongestPause)) close();
-        if (!open) {
-            open = true;
-            first = token.start;
+        if (!group.empty() &&
+            (token.start - group.front()->start >= kLongestSpan || token.start - group.back()->end >= kPause)) {
+            flush(group, duration, out);
         }
-        text += token.text;
-        last = token.end;
-        if (endsSentence(token.text) && last - first >= kShortestSentencePassage) close();
+        group.push_back(&token);
+        if (endsSentence(token.text) && token.end - group.front()->start >= kShortestSentence) flush(group, duration, out);
     }
-    close();
-    if (result.empty()) result.push_back(TimedText{0, length, fallbackText});
-    return result;
+    flush(group, duration, out);
+    if (out.empty()) out.push_back({0, duration, fallbackText});
+    return out;
 }
 
 }  // namespace nolt::TimedSpanGrouper

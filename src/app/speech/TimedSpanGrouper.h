@@ -1,9 +1,10 @@
-// Groups the timed tokens of one recognised recording into transcript passages: a passage
-// closes before a token that starts 12 s or more after the passage's first start or 3 s or
-// more after its last end, and after a token ending a sentence once the passage spans 3 s.
-// Pure functions; any thread.
+// Groups the timed tokens of an on-device recognizer into transcript passages: a passage
+// closes before a token that starts 12 s or more after the passage's first token, or 3 s or
+// more after the previous token's end, and after a token ending a sentence once the passage
+// has lasted 3 s. Pure functions; any thread.
 #pragma once
 
+#include <span>
 #include <string>
 #include <vector>
 
@@ -12,11 +13,13 @@
 
 namespace nolt::TimedSpanGrouper {
 
-// The passages of `tokens`: each one's text is its tokens' texts joined without separator and
-// trimmed, its times clamped to 0...duration (a negative or non-finite duration counts as 0);
-// passages without text or time are dropped. With no tokens, or none kept, one passage from 0
-// to the duration with `fallbackText`.
-std::vector<TimedText> passages(const std::vector<TimedToken>& tokens, const std::string& fallbackText,
-                                double duration);
+inline constexpr double kLongestSpan = 12;
+inline constexpr double kPause = 3;
+inline constexpr double kShortestSentence = 3;
+
+// The passages of `tokens` (in order), their texts the tokens' texts joined and trimmed, their
+// times clamped to [0, duration]. Never empty: without tokens, or when no passage remains, one
+// passage from 0 to the duration holding `fallbackText` unchanged.
+std::vector<TimedText> passages(std::span<const TimedToken> tokens, const std::string& fallbackText, double duration);
 
 }  // namespace nolt::TimedSpanGrouper

@@ -1,0 +1,83 @@
+// The on-device recognizer's real-time factor: 60 s of espeak-ng speech (one pinned voice)
+// transcribed through LocalSpeechTranscriber, decoding, resampling and PocketSphinx included,
+// with the model already loaded. Target: a real-time factor under 0.5 on 2 cores. The
+// counter "rtf" is wall seconds per second of audio, "cpu_rtf" CPU seconds per second.
+#include <benchmark/benchmark.h>
+
+#include <sys/resource.h>
+
+#include <chrono>
+
+#include "app/speech/LocalSpeechTranscriber.h"
+#include "core/async/ManualLoop.h"
+#include "core/files/PosixFileSystem.h"
+#include "core/process/ChildProcess.h"
+#include "platform/speech/PocketSphinxRecognizer.h"
+#include "segments/FFmpegAudioFileOpener.h"
+#include "support/FinishTask.h"
+#include "support/TestSupport.h"
+
+namespace nolt {
+namespace {
+
+constexpr double kSeconds = 60;
+
+// CPU seconds the whole process has used, every thread's.
+double processCPUSeconds() {
+    rusage usage{};
+    ::getrusage(RUSAGE_SELF, &usage);
+    auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6; };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
+bool run(const std::string& program, const std::vector<std::string>& arguments) {
+    auto child = ChildProcess::spawn({.program = program, .arguments = arguments, .captureErrorOutput = false});
+    if (!child) return false;
+    auto ended = child->wait(std::chrono::minutes(2));
+    return ended && ended->succeeded();
+}
+
+void BM_PocketSphinxRealTimeFactor(benchmark::State& state) {
+    test::TemporaryDirectory folder;
+    const std::string voice = (folder / "voice.wav").string();
+    const std::string speech = (folder / "speech.wav").string();
+    std::string script;
+    for (int i = 0; i < 12; ++i) {
+        script += "The meeting will start at ten o'clock tomorrow morning. We agreed to ship the release on Friday "
+                  "and to review the budget next week. ";
+    }
+    if (!run("espeak-ng", {"-v", "en-us+f2", "-s", "140", "-w", voice, script}) ||
+        !run("sox", {voice, speech, "trim", "0", std::to_string(kSeconds)})) {
+        state.SkipWithError("espeak-ng or sox failed");
+        return;
+    }
+    PosixFileSystem files;
+    FFmpegAudioFileOpener opener(files);
+    PocketSphinxRecognizer recognizer;
+    ThreadPool pool(1, "speech-bench");
+    ManualLoop loop;
+    LocalSpeechTranscriber transcriber(recognizer, opener, pool);
+    // The first transcription loads the model; the benchmark measures the ones after it.
+    if (!test::finishTask(loop, transcriber.transcribe(speech, "en-US", {}), 600)) {
+        state.SkipWithError("the transcription failed");
+        return;
+    }
+    double wall = 0;
+    double cpu = 0;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        const double cpuStart = processCPUSeconds();
+        auto result = test::finishTask(loop, transcriber.transcribe(speech, "en-US", {}), 600);
+        wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        cpu += processCPUSeconds() - cpuStart;
+        benchmark::DoNotOptimize(result);
+    }
+    const auto runs = static_cast<double>(state.iterations());
+    state.counters["rtf"] = wall / runs / kSeconds;
+    // The same in CPU time, which a machine busy with other work does not inflate.
+    state.counters["cpu_rtf"] = cpu / runs / kSeconds;
+}
+BENCHMARK(BM_PocketSphinxRealTimeFactor)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+}  // namespace
+}  // namespace nolt

@@ -1,0 +1,225 @@
+#include "app/speech/LocalAIPlan.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <fmt/format.h>
+
+#include "core/text/Whitespace.h"
+
+namespace nolt {
+
+namespace {
+
+using Case = LocalWriterOption::Kind::Case;
+constexpr std::string_view kAppleModel = "apple-foundation-models";
+
+struct Transcription {
+    ModelChoice choice;
+    std::string name;
+    double downloadGB = 0;
+};
+
+Transcription transcriptionFor(const std::string& speechID, double size, bool older, const LocalAIEnvironment& environment) {
+    if (speechID == "parakeet-v3-coreml" || speechID == "parakeet-ultra-coreml") {
+        return {ModelChoice(AIProvider::parakeet, "v3"), "Parakeet v3", environment.parakeetV3Downloaded ? 0 : size};
+    }
+    if (speechID == "apple-speechtranscriber" && (!older || environment.speechAnalyzerAvailable)) {
+        return {ModelChoice(AIProvider::appleSpeech, "auto"), "Apple's built-in speech", size};
+    }
+    return {ModelChoice(AIProvider::onDevice, "auto"), "On-device speech (built in)", size};
+}
+
+// The first option that `accepts`, by id.
+template <class Accepts>
+std::optional<std::string> firstWhere(const std::vector<LocalWriterOption>& options, Accepts accepts) {
+    const auto found = std::find_if(options.begin(), options.end(), accepts);
+    if (found == options.end()) return std::nullopt;
+    return found->id;
+}
+
+}  // namespace
+
+std::map<std::string, std::int64_t> LocalAIEnvironment::partialDownloads(const LocalModelStore& store,
+                                                                         const ModelRecommendations& table) {
+    std::map<std::string, std::int64_t> partial;
+    for (const ModelRecommendations::Engine& engine : table.embeddedWriters()) {
+        const std::int64_t bytes = store.size(store.partialFile(*engine.gguf)).value_or(0);
+        if (bytes > 0) partial[engine.id] = bytes;
+    }
+    return partial;
+}
+
+LocalAIPlan LocalAIPlan::make(const HardwareProfile& profile, const LocalAIEnvironment& environment,
+                              const ModelRecommendations& recommendations) {
+    const ModelRecommendations::Tier* found = recommendations.tier(profile);
+    const ModelRecommendations::Tier& tier = found ? *found : recommendations.tiers.back();
+    const bool older = profile.macOSMajor <= 25;
+
+    const std::string speechID = older && tier.batchSpeechMacOS15 ? *tier.batchSpeechMacOS15 : tier.batchSpeech;
+    const auto speech = recommendations.speech.find(speechID);
+    const double speechSize = speech == recommendations.speech.end() ? 0 : speech->second.downloadGB;
+    const Transcription transcription = transcriptionFor(speechID, speechSize, older, environment);
+
+    const bool overridden = older && tier.writerMacOS15;
+    const std::optional<std::string> defaultID = overridden ? tier.writerMacOS15->defaultWriter : tier.writerDefault;
+    const std::optional<std::string> optionalID = overridden ? tier.writerMacOS15->optional : tier.writerOptional;
+    std::vector<std::string> candidates;
+    if (defaultID) candidates.push_back(*defaultID);
+    if (optionalID) candidates.push_back(*optionalID);
+    candidates.insert(candidates.end(), tier.writerFallbacks.begin(), tier.writerFallbacks.end());
+
+    const std::set<std::string> ollamaTags = environment.ollamaModels
+                                                 ? std::set<std::string>(environment.ollamaModels->begin(),
+                                                                         environment.ollamaModels->end())
+                                                 : std::set<std::string>{};
+    const bool appleAllowed = profile.architecture == HardwareProfile::Architecture::appleSilicon && profile.macOSMajor >= 26;
+    const bool runtimeUsable = environment.embeddedRuntimeAvailable;
+    auto fits = [&](double downloadGB) {
+        const double total = transcription.downloadGB + downloadGB;
+        if (!(total > 0) || !profile.freeDiskGB) return true;
+        return 2 * total + 5 <= *profile.freeDiskGB;
+    };
+
+    std::vector<LocalWriterOption> options;
+    std::set<std::string> seen;
+    for (const std::string& id : candidates) {
+        if (!seen.insert(id).second) continue;
+        const auto engineAt = recommendations.writers.find(id);
+        if (engineAt == recommendations.writers.end()) continue;
+        const ModelRecommendations::Engine& engine = engineAt->second;
+        const bool isDefault = defaultID && id == *defaultID;
+        if (id == kAppleModel && appleAllowed) {
+            options.push_back({id, {Case::appleBuiltIn, {}}, engine.displayName, 0, true, isDefault,
+                               !environment.appleIntelligenceAvailable, true, std::nullopt});
+            continue;
+        }
+        const bool builtIn = runtimeUsable && engine.gguf;
+        if (builtIn) {
+            LocalWriterOption option{id, {Case::embedded, id}, engine.displayName};
+            option.alreadyInstalled = environment.embeddedModels.contains(id);
+            option.isTierDefault = isDefault;
+            if (!option.alreadyInstalled) {
+                const auto partial = environment.embeddedPartialBytes.find(id);
+                const std::int64_t kept =
+                    std::min(partial == environment.embeddedPartialBytes.end() ? 0 : partial->second, engine.gguf->sizeBytes);
+                option.downloadGB = static_cast<double>(engine.gguf->sizeBytes - kept) / 1e9;
+                if (kept > 0) option.resumeFraction = static_cast<double>(kept) / static_cast<double>(engine.gguf->sizeBytes);
+            }
+            option.fitsOnDisk = fits(option.downloadGB);
+            options.push_back(std::move(option));
+        }
+        if (!engine.ollamaTag) continue;
+        const std::string& tag = *engine.ollamaTag;
+        const bool inOllama = ollamaTags.contains(tag);
+        if (builtIn) {
+            if (inOllama) {
+                options.push_back({"ollama:" + tag, {Case::ollama, tag}, engine.displayName, 0, true, false, false, true,
+                                   std::nullopt});
+            }
+            continue;
+        }
+        const double downloadGB = inOllama ? 0 : engine.downloadGB;
+        options.push_back({id, {Case::ollama, tag}, engine.displayName, downloadGB, inOllama, isDefault, false,
+                           fits(downloadGB), std::nullopt});
+    }
+
+    std::vector<std::string> preferred{std::string(kAppleModel)};
+    if (const auto other = std::find_if(candidates.begin(), candidates.end(), [](const std::string& id) { return id != kAppleModel; });
+        other != candidates.end()) {
+        preferred.push_back(*other);
+    }
+    if (optionalID) preferred.push_back(*optionalID);
+    auto position = [&](const LocalWriterOption& option) {
+        const auto at = std::find(preferred.begin(), preferred.end(), option.id);
+        const auto index = static_cast<int>(at - preferred.begin());
+        return index + (option.kind.kind == Case::ollama && runtimeUsable ? 100 : 0);
+    };
+    std::erase_if(options, [&](const LocalWriterOption& option) {
+        return !option.alreadyInstalled && std::find(preferred.begin(), preferred.end(), option.id) == preferred.end();
+    });
+    std::stable_sort(options.begin(), options.end(),
+                     [&](const LocalWriterOption& a, const LocalWriterOption& b) { return position(a) < position(b); });
+
+    auto isApple = [](const LocalWriterOption& o) { return o.kind.kind == Case::appleBuiltIn; };
+    std::optional<std::string> chosen = firstWhere(options, [](const LocalWriterOption& o) {
+        return o.kind.kind == Case::embedded && o.alreadyInstalled;
+    });
+    if (!chosen && defaultID == kAppleModel) {
+        chosen = firstWhere(options, [&](const LocalWriterOption& o) { return isApple(o) && !o.needsAppleIntelligence; });
+    }
+    if (!chosen) {
+        chosen = firstWhere(options, [](const LocalWriterOption& o) {
+            return o.kind.kind == Case::embedded && o.isTierDefault && o.fitsOnDisk;
+        });
+    }
+    if (!chosen && !runtimeUsable) {
+        chosen = firstWhere(options, [&](const LocalWriterOption& o) { return !isApple(o) && o.alreadyInstalled; });
+    }
+    if (!chosen) chosen = firstWhere(options, [&](const LocalWriterOption& o) { return isApple(o) && !o.needsAppleIntelligence; });
+    if (!chosen) chosen = firstWhere(options, [&](const LocalWriterOption& o) { return !isApple(o) && o.alreadyInstalled; });
+    if (!chosen) chosen = firstWhere(options, [&](const LocalWriterOption& o) { return !isApple(o) && o.fitsOnDisk; });
+    if (!chosen && !options.empty()) chosen = options.front().id;
+
+    return LocalAIPlan{tier.id,
+                       profile.summary(),
+                       transcription.choice,
+                       transcription.name,
+                       transcription.downloadGB,
+                       environment.speechAnalyzerAvailable,
+                       std::move(options),
+                       std::move(chosen),
+                       tier.userMessage};
+}
+
+std::string LocalWriterOption::plainLabel() const {
+    std::string base = displayName;
+    if (base.ends_with(')')) {
+        const std::size_t open = base.find('(');
+        if (open != std::string::npos) base = std::string(Whitespace::trimmed(base.substr(0, open), Whitespace::Set::whiteSpace));
+    }
+    switch (kind.kind) {
+        case Case::appleBuiltIn:
+            return needsAppleIntelligence ? "Apple's built-in model (turn on Apple Intelligence)"
+                                          : "Apple's built-in model (no download)";
+        case Case::ollama:
+            if (id.starts_with("ollama:")) return base + " in my Ollama (already downloaded)";
+            if (alreadyInstalled) return base + " (already downloaded)";
+            break;
+        case Case::embedded:
+            if (alreadyInstalled) return base + " (downloaded)";
+            if (resumeFraction) {
+                return fmt::format("{} ({}, {}% downloaded)", base, LocalAIPlan::formatGB(downloadGB),
+                                   static_cast<int>(*resumeFraction * 100));
+            }
+            break;
+    }
+    return base + " (" + LocalAIPlan::formatGB(downloadGB) + ", better on long meetings)";
+}
+
+std::string LocalAIPlan::formatGB(double gigabytes) {
+    if (gigabytes < 1) return fmt::format("{:.1f} GB", gigabytes);
+    return fmt::format("{} GB", static_cast<long long>(std::round(gigabytes)));
+}
+
+std::string LocalAIPlan::recommendationLine() const {
+    std::string line = "For your computer (" + machine + ") we recommend: Transcription — " + transcriptionName +
+                       (transcriptionDownloadGB > 0 ? " (" + formatGB(transcriptionDownloadGB) + ")" : " (no download)");
+    const auto apple = std::find_if(writerOptions.begin(), writerOptions.end(),
+                                    [](const LocalWriterOption& o) { return o.kind.kind == Case::appleBuiltIn; });
+    const auto other = std::find_if(writerOptions.begin(), writerOptions.end(),
+                                    [](const LocalWriterOption& o) { return o.kind.kind != Case::appleBuiltIn; });
+    line += " · Notes — ";
+    if (apple != writerOptions.end() && other != writerOptions.end()) {
+        line += apple->plainLabel() + " or " + other->plainLabel();
+    } else if (apple != writerOptions.end()) {
+        line += apple->plainLabel();
+    } else if (other != writerOptions.end()) {
+        line += other->plainLabel();
+    } else {
+        line += "your own typing plus the transcript";
+    }
+    return line;
+}
+
+}  // namespace nolt

@@ -1,0 +1,59 @@
+// Transcribes one saved recording with this machine's speech recognizer, so the audio never
+// leaves it: the file is read in consecutive pieces of at most 50 seconds (the last one
+// shorter; no overlap, no gap), each piece is recognized with the person's vocabulary as hints
+// (at most 100), and its words are grouped into timed passages on the file's clock. The AI
+// client reaches it for the providers onDevice and, since the speech analyzer has no Linux
+// counterpart, appleSpeech.
+//
+// A failure in any piece ends the whole transcription: no partial result is returned. A stop
+// of the awaiting task takes effect before the next piece; a piece being recognized runs to
+// its end.
+//
+// Threads: transcribe() is a Task awaited on any loop; decoding and recognition run on the
+// given pool, one piece after another. Nothing outlives a call. The recognizer, opener and
+// pool must outlive every call.
+#pragma once
+
+#include <expected>
+#include <filesystem>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "app/speech/LocalSpeechError.h"
+#include "core/async/Task.h"
+#include "core/async/ThreadPool.h"
+#include "core/capture/AudioFileOpener.h"
+#include "core/model/TranscriptionResult.h"
+#include "platform/speech/SpeechRecognizer.h"
+
+namespace nolt {
+
+class LocalSpeechTranscriber {
+public:
+    static constexpr double kPieceSeconds = 50;
+    static constexpr std::size_t kMaxHints = 100;
+    // A sentence end closes a passage once it has lasted this long; any passage closes at this.
+    static constexpr double kShortestSentencePassage = 3;
+    static constexpr double kLongestPassage = 12;
+
+    LocalSpeechTranscriber(SpeechRecognizer& recognizer, AudioFileOpener& opener, ThreadPool& pool);
+
+    // `locale` is "auto" (exactly: the user's current locale) or a locale identifier or
+    // language tag ("en-US"). The result's boostedTerms is absent and its language the code
+    // of the chosen locale.
+    Task<std::expected<TranscriptionResult, LocalSpeechError>> transcribe(std::filesystem::path file, std::string locale,
+                                                                        std::vector<std::string> vocabulary);
+
+    // The passages of one piece's words: a passage closes at the word that brings it to
+    // kLongestPassage seconds, at a word ending a sentence once it has lasted
+    // kShortestSentencePassage seconds, and at the last word. Times are shifted by `offset`.
+    static std::vector<TimedText> timedSpans(std::span<const RecognizedWord> words, double offset);
+
+private:
+    SpeechRecognizer& recognizer_;
+    AudioFileOpener& opener_;
+    ThreadPool& pool_;
+};
+
+}  // namespace nolt

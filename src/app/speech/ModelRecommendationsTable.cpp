@@ -1,0 +1,108 @@
+// The compiled-in recommendation table. The model-hosting site and the files' SHA-256 digests
+// are the deployment's (texts that name the Mac name this computer): this build knows the site but no digest, so the files here carry an
+// empty digest, which the model downloader refuses before fetching a byte; a deployment's
+// "local-model-recommendations.json" supplies the digests.
+#include "app/speech/ModelRecommendations.h"
+
+namespace nolt {
+
+namespace {
+
+using Table = ModelRecommendations;
+using Architecture = HardwareProfile::Architecture;
+
+constexpr const char* kModelSite = "https://huggingface.co";
+
+Table::Engine speechEngine(std::string id, std::string name, double downloadGB) {
+    return Table::Engine{std::move(id), std::move(name), downloadGB, std::nullopt, std::nullopt, std::nullopt};
+}
+
+Table::Engine writer(std::string id, std::string name, double downloadGB, std::string tag, double residentGB,
+                     std::string fileName, std::int64_t sizeBytes, std::string path) {
+    GGUFFile file{std::string(kModelSite) + path, "", sizeBytes, std::move(fileName)};
+    return Table::Engine{std::move(id), std::move(name), downloadGB, std::move(tag), std::move(file), residentGB};
+}
+
+Table makeTable() {
+    Table table;
+    for (Table::Engine engine : {
+             speechEngine("parakeet-v3-coreml", "Parakeet v3 (on-device)", 0.47),
+             speechEngine("parakeet-ultra-coreml", "Parakeet Ultra (on-device)", 0.6),
+             speechEngine("apple-speechtranscriber", "Apple on-device speech", 0),
+             speechEngine("apple-sfspeech-legacy", "Apple speech (legacy)", 0),
+             speechEngine("ollama-gemma4-e2b-audio", "Gemma 4 audio via Ollama (experimental)", 4.3),
+             speechEngine("vibevoice-asr-4bit", "VibeVoice ASR with speakers (experimental)", 5.71),
+         }) {
+        table.speech.emplace(engine.id, std::move(engine));
+    }
+    for (Table::Engine engine : {
+             Table::Engine{"apple-foundation-models", "Apple Intelligence (on-device)", 0, std::nullopt, std::nullopt,
+                           std::nullopt},
+             writer("gemma4-e2b-it-qat", "Gemma 4 E2B (small, fast)", 4.3, "gemma4:e2b-it-qat", 3.8,
+                    "gemma-4-E2B_q4_0-it.gguf", 3349516256,
+                    "/google/gemma-4-E2B-it-qat-q4_0-gguf/resolve/675cff42a74c774d6cb76f76d8eacb49b48c9b93/"
+                    "gemma-4-E2B_q4_0-it.gguf"),
+             writer("gpt-oss-20b", "gpt-oss 20B (careful, fast)", 13.0, "gpt-oss:20b", 12.9, "gpt-oss-20b-MXFP4.gguf",
+                    12109566624,
+                    "/ggml-org/gpt-oss-20b-GGUF/resolve/ef9b12f2ff56c69cf32153a02784e7a3c88bf524/gpt-oss-20b-MXFP4.gguf"),
+             writer("qwen3.6-35b-a3b", "Qwen 3.6 35B-A3B (best notes)", 22.0, "qwen3.6:35b-a3b", 22.3,
+                    "Qwen3.6-35B-A3B-UD-Q4_K_M.gguf", 22134528992,
+                    "/unsloth/Qwen3.6-35B-A3B-GGUF/resolve/a483e9e6cbd595906af30beda3187c2663a1118c/"
+                    "Qwen3.6-35B-A3B-UD-Q4_K_M.gguf"),
+             writer("qwen3.5-9b", "qwen3.5-9b", 6.6, "qwen3.5:9b", 6.6, "Qwen3.5-9B-Q4_K_M.gguf", 5680522464,
+                    "/unsloth/Qwen3.5-9B-GGUF/resolve/3885219b6810b007914f3a7950a8d1b469d598a5/Qwen3.5-9B-Q4_K_M.gguf"),
+         }) {
+        table.writers.emplace(engine.id, std::move(engine));
+    }
+
+    const std::string parakeet = "parakeet-v3-coreml";
+    const std::string apple = "apple-foundation-models";
+    const std::string gemma = "gemma4-e2b-it-qat";
+    const std::string gpt = "gpt-oss-20b";
+    const std::string qwen = "qwen3.6-35b-a3b";
+    const std::string best =
+        "Your computer can run our best note-writer comfortably. Expect notes for an hour-long meeting in about a minute. "
+        "The first download is larger (about ";
+    const std::string bestEnd = "), so do it on Wi-Fi. Nolt will pause it if your disk gets low.";
+
+    Table::Tier intel{"intel", Architecture::intel, std::nullopt, std::nullopt, "apple-speechtranscriber",
+                      "apple-sfspeech-legacy", std::nullopt, std::nullopt, {}, std::nullopt,
+                      "Local LLMs on Intel CPU are too slow for a good experience.",
+                      "Your computer can transcribe meetings privately using its built-in speech recognizer. It can't run "
+                      "an AI note-writer on its own fast enough to be pleasant, so notes stay as your own typing plus the "
+                      "transcript. You can connect a cloud AI later if you want summaries.",
+                      std::nullopt};
+    Table::Tier small{"as-8gb", Architecture::appleSilicon, 0, 12, parakeet, std::nullopt, apple, std::nullopt, {gemma},
+                      Table::WriterOverride{std::nullopt, gemma}, std::nullopt,
+                      "Nolt will use Apple's on-device speech and writing tools, so there's almost nothing to download. "
+                      "After a meeting, we'll also download a small, more accurate transcriber (about half a gigabyte) if "
+                      "you'd like. Summaries of long meetings take a few minutes. Everything stays on this computer.",
+                      8192};
+    Table::Tier medium{"as-16gb", Architecture::appleSilicon, 12, 20, parakeet, std::nullopt, gemma, std::nullopt,
+                       {apple}, std::nullopt, std::nullopt,
+                       "We'll download two small models, about 5 GB in total: one that turns speech into text and one "
+                       "that writes your notes. A one-hour meeting is usually transcribed in about a minute and "
+                       "summarised in a few. Nothing leaves your computer, and you can delete the models anytime in Settings.",
+                       32768};
+    Table::Tier large{"as-24gb", Architecture::appleSilicon, 20, 28, parakeet, std::nullopt, gpt, std::nullopt,
+                      {gemma, apple}, std::nullopt, std::nullopt,
+                      "Your computer can run a stronger note-writer (about 14 GB). It writes cleaner, more careful notes, but "
+                      "it needs lots of free memory. If you have many apps open when a meeting ends, Nolt will "
+                      "automatically use the smaller writer so nothing slows down.",
+                      32768};
+    Table::Tier larger{"as-32gb", Architecture::appleSilicon, 28, 44, parakeet, std::nullopt, gpt, qwen, {gemma, apple},
+                       std::nullopt, std::nullopt, best + "14 GB" + bestEnd, 32768};
+    Table::Tier largest{"as-48gb-plus", Architecture::appleSilicon, 44, std::nullopt, parakeet, std::nullopt, qwen,
+                        std::nullopt, {gpt, gemma, apple}, std::nullopt, std::nullopt, best + "23 GB" + bestEnd, 32768};
+    table.tiers = {intel, small, medium, large, larger, largest};
+    return table;
+}
+
+}  // namespace
+
+const ModelRecommendations& ModelRecommendations::compiledIn() {
+    static const ModelRecommendations table = makeTable();
+    return table;
+}
+
+}  // namespace nolt

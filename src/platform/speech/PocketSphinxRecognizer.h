@@ -1,0 +1,45 @@
+// The SpeechRecognizer of Linux: PocketSphinx with Debian's US English model (acoustic model,
+// language model and pronouncing dictionary below one folder). The decoder is made on first use
+// and kept for the life of the recognizer, since loading the model takes about half a second.
+//
+// PocketSphinx's n-gram language model cannot take phrases at run time, so hints are ignored.
+// Fillers, silences and sentence marks are left out of the words, and alternative
+// pronunciations ("read(2)") are reported by their word.
+//
+// Threads: any; one recognition runs at a time (the decoder is guarded by a mutex).
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <mutex>
+
+#include "platform/speech/SpeechRecognizer.h"
+
+namespace nolt {
+
+class PocketSphinxRecognizer final : public SpeechRecognizer {
+public:
+    // The model that Debian's pocketsphinx-en-us installs.
+    static std::filesystem::path defaultModelFolder();
+
+    // `modelFolder` holds "en-us/" (acoustic model), "en-us.lm.bin" and "cmudict-en-us.dict".
+    explicit PocketSphinxRecognizer(std::filesystem::path modelFolder = defaultModelFolder());
+    ~PocketSphinxRecognizer() override;
+    PocketSphinxRecognizer(const PocketSphinxRecognizer&) = delete;
+    PocketSphinxRecognizer& operator=(const PocketSphinxRecognizer&) = delete;
+
+    bool supportsLocale(std::string_view localeIdentifier) const override;
+    std::expected<std::vector<RecognizedWord>, SpeechRecognizerError> recognize(
+        std::span<const float> samples, std::span<const std::string> hints) override;
+
+private:
+    struct Decoder;
+
+    std::expected<Decoder*, SpeechRecognizerError> decoder();
+
+    std::filesystem::path modelFolder_;
+    std::mutex mutex_;
+    std::unique_ptr<Decoder> decoder_;
+};
+
+}  // namespace nolt

@@ -1,0 +1,35 @@
+// The speech recognizer of this machine: turns mono samples at 16 kHz into timed words, on the
+// machine itself. The Linux layer is PocketSphinxRecognizer.
+//
+// Threads: recognize() blocks for about the audio's length times the recognizer's real-time
+// factor, so callers run it off the main thread; calls from several threads are served one
+// after another.
+#pragma once
+
+#include <expected>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/speech/RecognizedWord.h"
+#include "platform/speech/SpeechRecognizerError.h"
+
+namespace nolt {
+
+class SpeechRecognizer {
+public:
+    static constexpr int kSampleRate = 16000;
+
+    virtual ~SpeechRecognizer() = default;
+
+    // Whether the recognizer has a model for the language of `localeIdentifier` ("en_US").
+    virtual bool supportsLocale(std::string_view localeIdentifier) const = 0;
+
+    // The words of `samples` (mono, kSampleRate, full scale ±1) in order. `hints` are terms the
+    // person wants spelled right; a recognizer that cannot be biased at run time ignores them.
+    virtual std::expected<std::vector<RecognizedWord>, SpeechRecognizerError> recognize(
+        std::span<const float> samples, std::span<const std::string> hints) = 0;
+};
+
+}  // namespace nolt

@@ -1,0 +1,150 @@
+// The local AI plan over the compiled-in table: transcription engine, offered writers and their
+// order, the preselected writer, sizes, room on disk and the recommendation sentence.
+#include <gtest/gtest.h>
+
+#include "app/speech/LocalAIPlan.h"
+
+namespace nolt::test {
+namespace {
+
+using Architecture = HardwareProfile::Architecture;
+using Case = LocalWriterOption::Kind::Case;
+
+HardwareProfile machine(Architecture architecture, double memoryGB, int macOSMajor, std::optional<double> freeDiskGB = 500) {
+    HardwareProfile profile;
+    profile.architecture = architecture;
+    profile.memoryGB = memoryGB;
+    profile.macOSMajor = macOSMajor;
+    profile.chipName = architecture == Architecture::intel ? "Intel Core i7" : "Apple M3";
+    profile.freeDiskGB = freeDiskGB;
+    return profile;
+}
+
+LocalAIPlan plan(const HardwareProfile& profile, const LocalAIEnvironment& environment) {
+    return LocalAIPlan::make(profile, environment, ModelRecommendations::compiledIn());
+}
+
+std::vector<std::string> ids(const LocalAIPlan& made) {
+    std::vector<std::string> out;
+    for (const auto& option : made.writerOptions) out.push_back(option.id);
+    return out;
+}
+
+LocalAIEnvironment withRuntime(bool intelligence = true) {
+    LocalAIEnvironment environment;
+    environment.appleIntelligenceAvailable = intelligence;
+    environment.embeddedRuntimeAvailable = true;
+    return environment;
+}
+
+TEST(LocalAIPlan, AnX86ComputerTranscribesOnDeviceAndWritesNothing) {
+    const LocalAIPlan linux = plan(machine(Architecture::intel, 32, 0), {});
+    EXPECT_EQ(linux.tierID, "intel");
+    EXPECT_EQ(linux.transcription, ModelChoice(AIProvider::onDevice, "auto"));
+    EXPECT_EQ(linux.transcriptionDownloadGB, 0);
+    EXPECT_TRUE(linux.writerOptions.empty());
+    EXPECT_FALSE(linux.defaultWriterID);
+    EXPECT_FALSE(linux.liveCaptions);
+    EXPECT_EQ(linux.recommendationLine(),
+              "For your computer (Intel Core i7, 32 GB) we recommend: Transcription — On-device speech (built in) (no "
+              "download) · Notes — your own typing plus the transcript");
+    EXPECT_EQ(plan(machine(Architecture::intel, 32, 26), {}).transcription, ModelChoice(AIProvider::appleSpeech, "auto"));
+}
+
+TEST(LocalAIPlan, TheNeuralModelIsDownloadedOnce) {
+    LocalAIEnvironment environment = withRuntime();
+    const LocalAIPlan before = plan(machine(Architecture::appleSilicon, 16, 0), environment);
+    EXPECT_EQ(before.transcription, ModelChoice(AIProvider::parakeet, "v3"));
+    EXPECT_NE(before.recommendationLine().find("Transcription — Parakeet v3 (0.5 GB)"), std::string::npos);
+    environment.parakeetV3Downloaded = true;
+    EXPECT_NE(plan(machine(Architecture::appleSilicon, 16, 0), environment).recommendationLine().find(
+                  "Transcription — Parakeet v3 (no download)"),
+              std::string::npos);
+}
+
+TEST(LocalAIPlan, OffersAndPreselectsWritersByTier) {
+    struct Case {
+        std::string name;
+        HardwareProfile profile;
+        LocalAIEnvironment environment;
+        std::vector<std::string> options;
+        std::optional<std::string> preselected;
+    };
+    LocalAIEnvironment gemmaDownloaded = withRuntime();
+    gemmaDownloaded.embeddedModels = {"gemma4-e2b-it-qat"};
+    LocalAIEnvironment noRuntime;
+    noRuntime.appleIntelligenceAvailable = true;
+    LocalAIEnvironment noRuntimeGemmaInOllama = noRuntime;
+    noRuntimeGemmaInOllama.ollamaModels = std::vector<std::string>{"gemma4:e2b-it-qat"};
+    LocalAIEnvironment bothGemma = gemmaDownloaded;
+    bothGemma.ollamaModels = std::vector<std::string>{"gemma4:e2b-it-qat"};
+    LocalAIEnvironment bigDownloaded = withRuntime();
+    bigDownloaded.embeddedModels = {"gpt-oss-20b", "gemma4-e2b-it-qat"};
+    const std::vector<Case> cases = {
+        {"8 GiB, system model on", machine(Architecture::appleSilicon, 8, 26), withRuntime(),
+         {"apple-foundation-models", "gemma4-e2b-it-qat"}, "apple-foundation-models"},
+        {"8 GiB, Gemma downloaded", machine(Architecture::appleSilicon, 8, 26), gemmaDownloaded,
+         {"apple-foundation-models", "gemma4-e2b-it-qat"}, "gemma4-e2b-it-qat"},
+        {"8 GiB, system model off", machine(Architecture::appleSilicon, 8, 26), withRuntime(false),
+         {"apple-foundation-models", "gemma4-e2b-it-qat"}, "gemma4-e2b-it-qat"},
+        {"8 GiB on Linux takes the override", machine(Architecture::appleSilicon, 8, 0), withRuntime(),
+         {"gemma4-e2b-it-qat"}, "gemma4-e2b-it-qat"},
+        {"16 GiB prefers its default when it fits", machine(Architecture::appleSilicon, 16, 26), withRuntime(),
+         {"apple-foundation-models", "gemma4-e2b-it-qat"}, "gemma4-e2b-it-qat"},
+        {"16 GiB without the runtime", machine(Architecture::appleSilicon, 16, 26), noRuntime,
+         {"apple-foundation-models", "gemma4-e2b-it-qat"}, "apple-foundation-models"},
+        {"16 GiB without the runtime, Gemma in Ollama", machine(Architecture::appleSilicon, 16, 26), noRuntimeGemmaInOllama,
+         {"apple-foundation-models", "gemma4-e2b-it-qat"}, "gemma4-e2b-it-qat"},
+        {"a model in both places is offered twice", machine(Architecture::appleSilicon, 16, 26), bothGemma,
+         {"apple-foundation-models", "gemma4-e2b-it-qat", "ollama:gemma4:e2b-it-qat"}, "gemma4-e2b-it-qat"},
+        {"48 GiB with nothing downloaded", machine(Architecture::appleSilicon, 64, 26), withRuntime(),
+         {"apple-foundation-models", "qwen3.6-35b-a3b"}, "qwen3.6-35b-a3b"},
+        {"48 GiB lists downloaded fallbacks after", machine(Architecture::appleSilicon, 64, 26), bigDownloaded,
+         {"apple-foundation-models", "qwen3.6-35b-a3b", "gpt-oss-20b", "gemma4-e2b-it-qat"}, "gpt-oss-20b"},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        const LocalAIPlan made = plan(test.profile, test.environment);
+        EXPECT_EQ(ids(made), test.options);
+        EXPECT_EQ(made.defaultWriterID, test.preselected);
+    }
+    const LocalAIPlan twice = plan(machine(Architecture::appleSilicon, 16, 26), bothGemma);
+    EXPECT_EQ(twice.writerOptions.back().plainLabel(), "Gemma 4 E2B in my Ollama (already downloaded)");
+    const LocalAIPlan off = plan(machine(Architecture::appleSilicon, 8, 26), withRuntime(false));
+    EXPECT_EQ(off.writerOptions.front().plainLabel(), "Apple's built-in model (turn on Apple Intelligence)");
+}
+
+TEST(LocalAIPlan, CountsWhatAPartialDownloadHolds) {
+    const std::int64_t qwen = 22134528992;
+    LocalAIEnvironment half = withRuntime();
+    half.embeddedPartialBytes = {{"qwen3.6-35b-a3b", qwen / 2}};
+    const LocalAIPlan made = plan(machine(Architecture::appleSilicon, 64, 26), half);
+    const LocalWriterOption& option = made.writerOptions.at(1);
+    EXPECT_EQ(option.resumeFraction, 0.5);
+    EXPECT_NEAR(option.downloadGB, 11.067, 0.001);
+    EXPECT_EQ(option.plainLabel(), "Qwen 3.6 35B-A3B (11 GB, 50% downloaded)");
+
+    LocalAIEnvironment over = withRuntime();
+    over.embeddedPartialBytes = {{"qwen3.6-35b-a3b", qwen + 10}};
+    const LocalWriterOption full = plan(machine(Architecture::appleSilicon, 64, 26), over).writerOptions.at(1);
+    EXPECT_EQ(full.downloadGB, 0);
+    EXPECT_EQ(full.resumeFraction, 1.0);
+    EXPECT_FALSE(full.alreadyInstalled);
+}
+
+TEST(LocalAIPlan, TheRoomCheckIsInclusive) {
+    const double exact = 2 * (0.47 + 3.349516256) + 5;
+    EXPECT_TRUE(plan(machine(Architecture::appleSilicon, 16, 0, exact), withRuntime()).writerOptions.at(0).fitsOnDisk);
+    EXPECT_FALSE(plan(machine(Architecture::appleSilicon, 16, 0, exact - 0.001), withRuntime()).writerOptions.at(0).fitsOnDisk);
+    EXPECT_TRUE(plan(machine(Architecture::appleSilicon, 16, 0, std::nullopt), withRuntime()).writerOptions.at(0).fitsOnDisk);
+}
+
+TEST(LocalAIPlan, FormatsSizes) {
+    for (const auto& [value, text] : std::vector<std::pair<double, std::string>>{
+             {0.47, "0.5 GB"}, {0.04, "0.0 GB"}, {1, "1 GB"}, {12.5, "13 GB"}, {22.134, "22 GB"}}) {
+        EXPECT_EQ(LocalAIPlan::formatGB(value), text);
+    }
+}
+
+}  // namespace
+}  // namespace nolt::test

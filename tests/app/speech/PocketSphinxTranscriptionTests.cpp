@@ -1,0 +1,94 @@
+// The on-device transcription end to end with the real engines: a sentence spoken by
+// espeak-ng in one pinned voice, decoded by FFmpeg, resampled and recognized by PocketSphinx
+// with Debian's en-us model. Synthetic speech is recognized imperfectly, so the check is the
+// share of the script's words that come back, not the exact text.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <set>
+#include <sstream>
+
+#include "app/speech/LocalSpeechTranscriber.h"
+#include "core/async/ManualLoop.h"
+#include "core/files/PosixFileSystem.h"
+#include "platform/speech/PocketSphinxRecognizer.h"
+#include "segments/AudioFixtures.h"
+#include "segments/FFmpegAudioFileOpener.h"
+#include "support/FinishTask.h"
+#include "support/TestSupport.h"
+
+namespace nolt::test {
+namespace {
+
+constexpr const char* kScript = "the meeting will start at ten o'clock tomorrow morning";
+
+std::set<std::string> wordsOf(const std::string& text) {
+    std::set<std::string> words;
+    std::istringstream stream(text);
+    for (std::string word; stream >> word;) words.insert(word);
+    return words;
+}
+
+// Words of the script that the transcript holds too.
+std::size_t overlap(const std::string& transcript) {
+    const std::set<std::string> heard = wordsOf(transcript);
+    std::size_t found = 0;
+    for (const std::string& word : wordsOf(kScript)) found += heard.count(word);
+    return found;
+}
+
+class PocketSphinxTranscription : public ::testing::Test {
+protected:
+    void SetUp() override { ::setenv("LC_ALL", "en_US.UTF-8", 1); }
+    void TearDown() override { ::unsetenv("LC_ALL"); }
+
+    // The script spoken by the pinned voice, with `silence` seconds before it, at 22,050 Hz.
+    std::filesystem::path spoken(double silence) {
+        const std::filesystem::path voice = folder_ / "voice.wav";
+        runProgram("espeak-ng", {"-v", "en-us+f2", "-s", "140", "-w", voice.string(), kScript});
+        const std::filesystem::path file = folder_ / "speech.wav";
+        runProgram("sox", {voice.string(), file.string(), "pad", std::to_string(silence), "0.5"});
+        return file;
+    }
+
+    TemporaryDirectory folder_;
+    PosixFileSystem files_;
+    FFmpegAudioFileOpener opener_{files_};
+    PocketSphinxRecognizer recognizer_;
+    ThreadPool pool_{1, "speech-test"};
+    ManualLoop loop_;
+};
+
+TEST_F(PocketSphinxTranscription, RecognizesMostWordsOfASpokenSentence) {
+    LocalSpeechTranscriber transcriber(recognizer_, opener_, pool_);
+    auto result = finishTask(loop_, transcriber.transcribe(spoken(1.0), "auto", {"Nolt"}), 120);
+    ASSERT_TRUE(result.has_value()) << result.error().message();
+    EXPECT_GE(overlap(result->text), 5u) << result->text;
+    ASSERT_FALSE(result->timedSpans.empty());
+    // The speech starts after the second of silence and ends within the file.
+    EXPECT_GE(result->timedSpans.front().startSeconds, 0.8);
+    EXPECT_LE(result->timedSpans.back().endSeconds, 6.5);
+    EXPECT_EQ(result->language->storageValue(), "en-US");
+}
+
+TEST_F(PocketSphinxTranscription, ASentenceAcrossThePieceSeamIsHeardOnTheFilesClock) {
+    // 47 s of silence puts the sentence across the 50 s seam; both pieces are recognized and
+    // every passage lies where the speech is.
+    LocalSpeechTranscriber transcriber(recognizer_, opener_, pool_);
+    auto result = finishTask(loop_, transcriber.transcribe(spoken(47.0), "en-US", {}), 120);
+    ASSERT_TRUE(result.has_value()) << result.error().message();
+    EXPECT_GE(overlap(result->text), 3u) << result->text;
+    ASSERT_FALSE(result->timedSpans.empty());
+    EXPECT_GE(result->timedSpans.front().startSeconds, 46.5);
+}
+
+TEST_F(PocketSphinxTranscription, AMissingModelIsReportedAsUnavailable) {
+    PocketSphinxRecognizer missing(folder_ / "no-model");
+    LocalSpeechTranscriber transcriber(missing, opener_, pool_);
+    auto result = finishTask(loop_, transcriber.transcribe(spoken(0.2), "auto", {}), 120);
+    ASSERT_FALSE(result.has_value());
+    EXPECT_EQ(result.error(), LocalSpeechError::of(LocalSpeechError::Kind::unavailable));
+}
+
+}  // namespace
+}  // namespace nolt::test
