@@ -183,20 +183,20 @@ void FragmentedM4AWriter::closeCurrent() {
     }
     if (!failedBefore || !failureReason()) fail(error->empty() ? std::string("The audio segment could not finish.") : *error);
     // What decodes of an unfinished file is kept: every complete fragment.
-    auto salvage = [](AudioArtifact artifact, std::filesystem::path path, AudioFileOpener* audio, ClosedCallback notify,
-                      std::shared_ptr<std::atomic<bool>> silenced) {
+    auto salvage = [](AudioArtifact artifact, std::filesystem::path path, AudioFileOpener* audio, ClosedCallback notify) {
         const double seconds = CaptureRecovery::decodableSeconds(*audio, path).value_or(0);
         if (seconds > 0) {
             artifact.durationSeconds = seconds;
             systemLog(fmt::format("Salvaged {:.2f} s of {} audio from a failed segment", seconds, artifact.source.rawValue));
         }
         ClosedSegment closed{.artifact = std::move(artifact), .saved = seconds > 0, .salvagedSeconds = seconds};
-        if (notify && !silenced->load()) notify(closed);
+        if (notify) notify(closed);
         return closed;
     };
     const std::filesystem::path path = directory_ / artifact.relativePath;
     closings_.push_back(
-        std::async(std::launch::async, salvage, std::move(artifact), path, &environment_.audio, onClosed_, silenced_));
+        std::async(std::launch::async, salvage, std::move(artifact), path, &environment_.audio,
+                   silenceable(onClosed_, silenced_)));
 }
 
 void FragmentedM4AWriter::closeOpenSegment() { closeCurrent(); }
@@ -214,12 +214,14 @@ void FragmentedM4AWriter::discard() {
     silenced_->store(true);
     onClosed_ = nullptr;
     discarded_ = true;
-    const std::int64_t last = segment_;
+    // Every number below the current one was a file of this writer; the current one only
+    // while it is open (a name that could not be created belongs to someone else).
+    const std::int64_t end = file_ ? segment_ + 1 : segment_;
     // Dropped as it stands: nothing of it will be kept.
     file_.reset();
     for (std::future<ClosedSegment>& closing : closings_) closing.wait();
     closings_.clear();
-    for (std::int64_t number = 0; number <= last; ++number) {
+    for (std::int64_t number = 0; number < end; ++number) {
         (void)environment_.files.removeFile(directory_ / filename(number));
     }
 }
