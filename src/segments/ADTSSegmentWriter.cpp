@@ -42,7 +42,6 @@ void ADTSSegmentWriter::fail(const std::string& detail) {
 }
 
 bool ADTSSegmentWriter::append(const PCMBuffer& buffer, std::optional<Timestamp> recordedAt, bool startNewSegment) {
-    if (discarded_) return false;
     const std::int64_t frames = buffer.frameCount();
     const double rate = buffer.sampleRate();
     if (frames == 0 || !(rate > 0) || buffer.channelCount() == 0) return true;
@@ -171,7 +170,7 @@ void ADTSSegmentWriter::closeCurrent() {
                     .sessionStartedAt = sessionStartedAt_,
                     .startedAt = startedAt,
                     .seconds = seconds,
-                    .notify = silenceable(onClosed_, silenced_),
+                    .notify = onClosed_,
                     .environment = environment_};
     pending_.push_back(std::async(std::launch::async, &ADTSSegmentWriter::complete, std::move(closing)));
 }
@@ -189,23 +188,6 @@ std::vector<ClosedSegment> ADTSSegmentWriter::finish() {
     for (std::future<ClosedSegment>& task : pending_) closed.push_back(task.get());
     pending_.clear();
     return closed;
-}
-
-void ADTSSegmentWriter::discard() {
-    silenced_->store(true);
-    onClosed_ = nullptr;
-    discarded_ = true;
-    if (file_) {
-        file_.reset();
-        ++segment_;
-    }
-    waitForClosedSegments();
-    pending_.clear();
-    for (std::int64_t number = 0; number < segment_; ++number) {
-        for (std::string_view extension : {"aac", "m4a"}) {
-            (void)environment_.files.removeFile(options_.directory / fileName(number, extension));
-        }
-    }
 }
 
 void ADTSSegmentWriter::abandonForCrashSimulation() {

@@ -19,7 +19,6 @@
 // writer; destroying the writer waits for its finishing tasks.
 #pragma once
 
-#include <atomic>
 #include <cstdint>
 #include <filesystem>
 #include <future>
@@ -91,7 +90,6 @@ public:
     bool append(const PCMBuffer& buffer, std::optional<Timestamp> recordedAt, bool startNewSegment) override;
     void closeOpenSegment() override;
     std::vector<ClosedSegment> finish() override;
-    void discard() override;
     // Waits for the finishing of every segment closed so far; changes nothing.
     void waitForClosedSegments();
     // Forgets the open segment as a crash would leave it: not finished, closed or journaled,
@@ -150,9 +148,6 @@ private:
     std::int64_t outputFrames_ = 0;
     std::optional<std::string> failureMessage_;
     std::vector<std::future<ClosedSegment>> pending_;
-    bool discarded_ = false;
-    // Set once discard() begins; finishings still in flight then report nothing.
-    std::shared_ptr<std::atomic<bool>> silenced_ = std::make_shared<std::atomic<bool>>(false);
 };
 
 }  // namespace nolt

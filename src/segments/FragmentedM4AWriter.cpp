@@ -183,20 +183,20 @@ void FragmentedM4AWriter::closeCurrent() {
     }
     if (!failedBefore || !failureReason()) fail(error->empty() ? std::string("The audio segment could not finish.") : *error);
     // What decodes of an unfinished file is kept: every complete fragment.
-    auto salvage = [](AudioArtifact artifact, std::filesystem::path path, AudioFileOpener* audio, ClosedCallback notify) {
+    auto salvage = [](AudioArtifact artifact, std::filesystem::path path, AudioFileOpener* audio, ClosedCallback notify,
+                      std::shared_ptr<std::atomic<bool>> silenced) {
         const double seconds = CaptureRecovery::decodableSeconds(*audio, path).value_or(0);
         if (seconds > 0) {
             artifact.durationSeconds = seconds;
             systemLog(fmt::format("Salvaged {:.2f} s of {} audio from a failed segment", seconds, artifact.source.rawValue));
         }
         ClosedSegment closed{.artifact = std::move(artifact), .saved = seconds > 0, .salvagedSeconds = seconds};
-        if (notify) notify(closed);
+        if (notify && !silenced->load()) notify(closed);
         return closed;
     };
     const std::filesystem::path path = directory_ / artifact.relativePath;
     closings_.push_back(
-        std::async(std::launch::async, salvage, std::move(artifact), path, &environment_.audio,
-                   silenceable(onClosed_, silenced_)));
+        std::async(std::launch::async, salvage, std::move(artifact), path, &environment_.audio, onClosed_, silenced_));
 }
 
 void FragmentedM4AWriter::closeOpenSegment() { closeCurrent(); }

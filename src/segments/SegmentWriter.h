@@ -3,9 +3,7 @@
 // may call them; ADTSSegmentWriter is the one in this library.
 #pragma once
 
-#include <atomic>
 #include <cstdint>
-#include <memory>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -46,19 +44,6 @@ public:
     virtual void closeOpenSegment() = 0;
     // Closes the open segment, waits until every closed segment is finished and returns them.
     virtual std::vector<ClosedSegment> finish() = 0;
-    // Gives up the run (a start that failed): the open segment is dropped unfinished, no closed
-    // segment is reported any more, and once every finishing has ended every segment file this
-    // writer numbered is removed. The writer takes no buffer afterwards.
-    virtual void discard() = 0;
-
-protected:
-    // `handler`, called only until `silenced` is set.
-    static ClosedCallback silenceable(ClosedCallback handler, std::shared_ptr<std::atomic<bool>> silenced) {
-        if (!handler) return handler;
-        return [handler = std::move(handler), silenced = std::move(silenced)](const ClosedSegment& segment) {
-            if (!silenced->load()) handler(segment);
-        };
-    }
 };
 
 }  // namespace nolt

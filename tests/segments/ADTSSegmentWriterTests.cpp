@@ -195,24 +195,6 @@ TEST_F(ADTSSegmentWriterTest, NamesAreNeverWrittenTwice) {
     EXPECT_TRUE(lines(Kind::segmentClose).size() == 1);
 }
 
-TEST_F(ADTSSegmentWriterTest, DiscardRemovesEverySegmentItWroteAndReportsNoMore) {
-    ADTSSegmentWriter writer(options(1.0), environment());
-    std::mutex lock;
-    int reports = 0;
-    writer.setOnClosed([&](const ClosedSegment&) {
-        std::lock_guard held(lock);
-        ++reports;
-    });
-    // Two whole segments (finishing in the background) and half of a third, open.
-    ASSERT_TRUE(writer.append(tone(48000, 1, 48000 * 5 / 2), kSessionStart));
-    writer.discard();
-    const int seen = reports;
-    for (const std::string& name : names()) EXPECT_FALSE(name.starts_with("microphone-S-")) << name;
-    EXPECT_FALSE(writer.append(tone(48000, 1, 480), std::nullopt));
-    EXPECT_EQ(reports, seen);
-    EXPECT_LE(seen, 2);
-}
-
 TEST_F(ADTSSegmentWriterTest, EachSegmentIsJournaledWhenItOpensAndOnceFinished) {
     ADTSSegmentWriter writer(options(1.0), environment());
     writer.append(tone(48000, 1, 60000), kSessionStart + 2);
