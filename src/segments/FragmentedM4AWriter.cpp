@@ -214,12 +214,14 @@ void FragmentedM4AWriter::discard() {
     silenced_->store(true);
     onClosed_ = nullptr;
     discarded_ = true;
-    const std::int64_t last = segment_;
+    // Every number below the current one was a file of this writer; the current one only
+    // while it is open (a name that could not be created belongs to someone else).
+    const std::int64_t end = file_ ? segment_ + 1 : segment_;
     // Dropped as it stands: nothing of it will be kept.
     file_.reset();
     for (std::future<ClosedSegment>& closing : closings_) closing.wait();
     closings_.clear();
-    for (std::int64_t number = 0; number <= last; ++number) {
+    for (std::int64_t number = 0; number < end; ++number) {
         (void)environment_.files.removeFile(directory_ / filename(number));
     }
 }

@@ -76,9 +76,9 @@ public:
     bool append(const PCMBuffer& buffer, std::optional<Timestamp> recordedAt, bool startNewSegment) override;
     void closeOpenSegment() override;
     std::vector<ClosedSegment> finish() override;
-    // Gives up the run: the open file is dropped unfinished, no closed file is reported any
-    // more, and once every salvage has ended the files of segments 0 to the current number are
-    // removed (removal errors are ignored). The writer takes nothing afterwards.
+    // Gives up the run (a start that failed): the open file is dropped unfinished, no closed
+    // file is reported any more, and once every salvage has ended the files this writer created
+    // are removed (removal errors are ignored). The writer takes nothing afterwards.
     void discard();
 
     // The name of segment `number`: "<source>-<session>-000.m4a" (four digits from 1000).

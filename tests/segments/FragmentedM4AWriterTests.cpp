@@ -380,12 +380,16 @@ TEST_F(FragmentedM4AWriterTest, DiscardRemovesEverySegmentAndReportsNoMore) {
     writer->setOnClosed([&](const ClosedSegment&) { ++reports; });
     for (int segment = 0; segment < 3; ++segment) ASSERT_TRUE(writer->append(tone(segment * 10, 1), std::nullopt, true));
     EXPECT_EQ(reports, 2);
-    std::ofstream(folder / "unrelated.txt") << "kept";
-    writer->discard();
-    EXPECT_EQ(reports, 2);
-    EXPECT_EQ(names(), std::vector<std::string>{"unrelated.txt"});
+    // Someone else's file at the next number: not this writer's, so it stays.
+    writer->closeOpenSegment();
+    std::ofstream(folder / "microphone-S-003.m4a") << "kept";
     EXPECT_FALSE(writer->append(tone(40, 1), std::nullopt));
-    EXPECT_TRUE(names().size() == 1);
+    EXPECT_EQ(reports, 3);
+    writer->discard();
+    EXPECT_EQ(reports, 3);
+    EXPECT_EQ(names(), std::vector<std::string>{"microphone-S-003.m4a"});
+    EXPECT_FALSE(writer->append(tone(50, 1), std::nullopt, true));
+    EXPECT_EQ(names().size(), 1U);
 }
 
 }  // namespace
