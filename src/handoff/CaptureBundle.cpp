@@ -8,6 +8,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <charconv>
 
 namespace nolt {
 
@@ -157,6 +158,19 @@ std::expected<std::vector<CaptureBundle::Path>, HandoffError> CaptureBundle::seg
     urls.reserve(kept.size());
     for (const std::string& name : kept) urls.push_back(folder / name);
     return urls;
+}
+
+std::expected<CaptureBundle::Path, HandoffError> CaptureBundle::nextSegmentURL() const {
+    auto segments = segmentURLs();
+    if (!segments) return std::unexpected(segments.error());
+    int highest = firstSegmentIndex - 1;
+    for (const Path& segment : *segments) {
+        const std::string stem = segment.stem().string();
+        int index = 0;
+        const auto [end, error] = std::from_chars(stem.data(), stem.data() + stem.size(), index);
+        if (error == std::errc() && end == stem.data() + stem.size()) highest = std::max(highest, index);
+    }
+    return segmentsDirectory() / segmentFileName(highest + 1);
 }
 
 std::expected<std::string, HandoffError> CaptureBundle::readPhoto(const CapturePhoto& photo) const {

@@ -39,8 +39,7 @@ CaptureBundle recordBundle(FileSystem& files, const std::filesystem::path& paren
     }
     for (int i = 0; i < segments; ++i) {
         std::string audio(segmentBytes, static_cast<char>('a' + i % 26));
-        writeFile(bundle->segmentsDirectory() / CaptureBundle::segmentFileName(CaptureBundle::firstSegmentIndex + i),
-                  audio);
+        writeFile(*bundle->nextSegmentURL(), audio);
     }
     for (int i = 0; i < photos; ++i) {
         auto photo = bundle->addPhoto(jpegBytes(photoBytes, static_cast<std::uint32_t>(i + 1)), i * 10.0,
