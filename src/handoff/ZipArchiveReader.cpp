@@ -23,7 +23,8 @@ std::unexpected<HandoffError> zipFailure(zip_error_t* error) {
 CaptureArchiveEntry::Type typeOf(zip_uint8_t system, zip_uint32_t attributes, std::string_view name) {
     using Type = CaptureArchiveEntry::Type;
     const bool slashed = name.ends_with('/');
-    if (system == ZIP_OPSYS_UNIX) {
+    // Both write a Unix mode in the high half of the attributes.
+    if (system == ZIP_OPSYS_UNIX || system == ZIP_OPSYS_OS_X) {
         switch ((attributes >> 16) & S_IFMT) {
         case 0: return slashed ? Type::folder : Type::file;  // no mode recorded
         case S_IFREG: return slashed ? Type::folder : Type::file;

@@ -187,6 +187,8 @@ TEST_F(CaptureArchive, HostileArchivesAreRefusedAndLeaveNothingBehind) {
                  [](std::string& b) { test::patchZip(b, "capturf.json", test::ZipField::name, "capture.json", true, true); }),
          refused},
         {"symbolic link", zipOf({{"segments/0001.aac", "/etc/passwd", ZipEntry::Kind::symbolicLink}}), refused},
+        {"symbolic link from a macOS archiver",
+         zipOf({{"segments/0001.aac", "/etc/passwd", ZipEntry::Kind::symbolicLink, ZIP_OPSYS_OS_X}}), refused},
         {"linked markers", zipOf({{"markers.json", "../../x", ZipEntry::Kind::symbolicLink}}), refused},
         {"foreign folder", zipOf({{"audio", "", ZipEntry::Kind::folder}}), refused},
         {"foreign file", zipOf({{"notes.txt", "hello"}}), refused},

@@ -79,7 +79,7 @@ void writeZip(const std::filesystem::path& archive, const std::vector<ZipEntry>&
         const std::uint32_t type = entry.kind == ZipEntry::Kind::symbolicLink ? S_IFLNK | 0777
                                    : entry.kind == ZipEntry::Kind::folder     ? S_IFDIR | 0755
                                                                               : S_IFREG | 0644;
-        zip_file_set_external_attributes(zip, static_cast<zip_uint64_t>(index), 0, ZIP_OPSYS_UNIX, type << 16);
+        zip_file_set_external_attributes(zip, static_cast<zip_uint64_t>(index), 0, entry.system, type << 16);
     }
     ASSERT_EQ(zip_close(zip), 0) << zip_strerror(zip);
 }
