@@ -98,11 +98,28 @@ std::expected<void, HandoffError> CaptureBundle::prepareTitleForHandoff(const st
     return writeSidecar(*sidecar);
 }
 
-std::expected<std::string, HandoffError> CaptureBundle::readBoundedIfPresent(const Path& file, bool& present) const {
-    present = files_->exists(file);
-    if (!present) return std::string();
-    return TransferDisk::read(*files_, file, maximumJSONBytes);
+std::expected<std::optional<std::string>, HandoffError> CaptureBundle::readBoundedIfPresent(const Path& file) const {
+    if (!files_->exists(file)) return std::optional<std::string>();
+    auto bytes = TransferDisk::read(*files_, file, maximumJSONBytes);
+    if (!bytes) return std::unexpected(bytes.error());
+    return std::optional<std::string>(*std::move(bytes));
 }
+
+namespace {
+
+// Decodes a bundle JSON file read by readBoundedIfPresent; an absent file stays absent.
+template <class Decode>
+auto decodeIfPresent(std::expected<std::optional<std::string>, HandoffError> bytes, Decode decode)
+    -> std::expected<std::optional<typename decltype(decode(std::string_view()))::value_type>, HandoffError> {
+    using Value = typename decltype(decode(std::string_view()))::value_type;
+    if (!bytes) return std::unexpected(bytes.error());
+    if (!*bytes) return std::optional<Value>();
+    auto value = decode(**bytes);
+    if (!value) return handoffFailure(value.error());
+    return std::optional<Value>(*std::move(value));
+}
+
+}  // namespace
 
 std::expected<CaptureSidecar, HandoffError> CaptureBundle::readSidecar() const {
     // The sidecar is opened without following a link at its own name; a linked bundle folder
@@ -110,33 +127,20 @@ std::expected<CaptureSidecar, HandoffError> CaptureBundle::readSidecar() const {
     if (auto status = files_->linkStatus(directory_); status && status->isSymbolicLink()) {
         return handoffFailure(invalidSegment(directory_.filename().string()));
     }
-    bool present = false;
-    auto bytes = readBoundedIfPresent(sidecarURL(), present);
-    if (!present) return handoffFailure(CaptureBundleError{.kind = CaptureBundleError::Case::missingSidecar});
-    if (!bytes) return std::unexpected(bytes.error());
-    auto sidecar = CaptureSidecar::decode(*bytes);
-    if (!sidecar) return handoffFailure(sidecar.error());
-    return *std::move(sidecar);
+    auto sidecar = decodeIfPresent(readBoundedIfPresent(sidecarURL()), CaptureSidecar::decode);
+    if (!sidecar) return std::unexpected(sidecar.error());
+    if (!*sidecar) return handoffFailure(CaptureBundleError{.kind = CaptureBundleError::Case::missingSidecar});
+    return **std::move(sidecar);
 }
 
 std::expected<std::vector<CaptureMarker>, HandoffError> CaptureBundle::readMarkers() const {
-    bool present = false;
-    auto bytes = readBoundedIfPresent(markersURL(), present);
-    if (!present) return std::vector<CaptureMarker>();
-    if (!bytes) return std::unexpected(bytes.error());
-    auto markers = CaptureMarker::decode(*bytes);
-    if (!markers) return handoffFailure(markers.error());
-    return *std::move(markers);
+    auto markers = decodeIfPresent(readBoundedIfPresent(markersURL()), CaptureMarker::decode);
+    if (!markers) return std::unexpected(markers.error());
+    return std::move(*markers).value_or(std::vector<CaptureMarker>());
 }
 
 std::expected<std::optional<HandoffConsent>, HandoffError> CaptureBundle::readConsent() const {
-    bool present = false;
-    auto bytes = readBoundedIfPresent(consentURL(), present);
-    if (!present) return std::optional<HandoffConsent>();
-    if (!bytes) return std::unexpected(bytes.error());
-    auto consent = HandoffConsent::decode(*bytes);
-    if (!consent) return handoffFailure(consent.error());
-    return std::optional<HandoffConsent>(*std::move(consent));
+    return decodeIfPresent(readBoundedIfPresent(consentURL()), HandoffConsent::decode);
 }
 
 std::expected<std::vector<CaptureBundle::Path>, HandoffError> CaptureBundle::segmentURLs() const {

@@ -125,7 +125,8 @@ public:
     friend bool operator==(const CaptureBundle& a, const CaptureBundle& b) { return a.directory_ == b.directory_; }
 
 private:
-    std::expected<std::string, HandoffError> readBoundedIfPresent(const Path& file, bool& present) const;
+    // The bytes of a bundle JSON file (at most maximumJSONBytes), or none when it is absent.
+    std::expected<std::optional<std::string>, HandoffError> readBoundedIfPresent(const Path& file) const;
 
     Path directory_;
     FileSystem* files_;

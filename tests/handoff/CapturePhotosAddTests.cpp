@@ -7,6 +7,7 @@
 
 #include <filesystem>
 
+#include "core/files/FaultInjectingFileSystem.h"
 #include "handoff/TransferDisk.h"
 
 namespace nolt {
@@ -91,7 +92,8 @@ TEST_F(CapturePhotosAdd, CaptionsTogetherTooLargeAreRefusedAndTheFileRemoved) {
 TEST_F(CapturePhotosAdd, TooLittleFreeSpaceWritesNothing) {
     const std::string jpeg = test::jpegBytes(1000);
     for (std::uint64_t available : {TransferDisk::kStorageMargin + 999, TransferDisk::kStorageMargin + 1000}) {
-        test::SpaceLimitedFileSystem limited(available);
+        FaultInjectingFileSystem limited(files);
+        limited.reportAvailableSpace(available);
         const CaptureBundle onVolume(bundle.directory(), limited);
         auto photo = onVolume.addPhoto(jpeg, 1, std::nullopt);
         if (available < TransferDisk::kStorageMargin + 1000) {

@@ -34,47 +34,6 @@ struct FixedClock final : Clock {
     double monotonicSeconds() const override { return 0; }
 };
 
-// The running system's files on a volume that reports `available` bytes free.
-class SpaceLimitedFileSystem final : public FileSystem {
-public:
-    explicit SpaceLimitedFileSystem(std::uint64_t available) : available_(available) {}
-
-    std::expected<std::unique_ptr<ReadableFile>, FileError> openForReading(const Path& p, SymbolicLinks l) override {
-        return inner_.openForReading(p, l);
-    }
-    std::expected<std::unique_ptr<WritableFile>, FileError> createExclusive(const Path& p, mode_t m) override {
-        return inner_.createExclusive(p, m);
-    }
-    std::expected<std::unique_ptr<WritableFile>, FileError> openForAppending(const Path& p) override {
-        return inner_.openForAppending(p);
-    }
-    std::expected<void, FileError> rename(const Path& a, const Path& b) override { return inner_.rename(a, b); }
-    std::expected<void, FileError> renameNoReplace(const Path& a, const Path& b) override {
-        return inner_.renameNoReplace(a, b);
-    }
-    std::expected<void, FileError> link(const Path& a, const Path& b) override { return inner_.link(a, b); }
-    std::expected<void, FileError> removeFile(const Path& p) override { return inner_.removeFile(p); }
-    std::expected<void, FileError> removeTree(const Path& p) override { return inner_.removeTree(p); }
-    std::expected<void, FileError> truncateFile(const Path& p, std::uint64_t n) override {
-        return inner_.truncateFile(p, n);
-    }
-    std::expected<void, FileError> createFolder(const Path& p, mode_t m) override { return inner_.createFolder(p, m); }
-    std::expected<void, FileError> syncFolder(const Path& p) override { return inner_.syncFolder(p); }
-    std::expected<void, FileError> syncFile(const Path& p) override { return inner_.syncFile(p); }
-    std::expected<std::vector<std::string>, FileError> listFolder(const Path& p, HiddenEntries h) override {
-        return inner_.listFolder(p, h);
-    }
-    std::expected<FileStatus, FileError> status(const Path& p) override { return inner_.status(p); }
-    std::expected<FileStatus, FileError> linkStatus(const Path& p) override { return inner_.linkStatus(p); }
-    std::expected<Path, FileError> resolve(const Path& p) override { return inner_.resolve(p); }
-    std::expected<void, FileError> setModified(const Path& p, double t) override { return inner_.setModified(p, t); }
-    std::expected<std::uint64_t, FileError> availableSpace(const Path&) override { return available_; }
-
-private:
-    PosixFileSystem inner_;
-    std::uint64_t available_;
-};
-
 // One entry of an archive made in a test.
 struct ZipEntry {
     std::string name;
