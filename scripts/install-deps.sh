@@ -14,7 +14,7 @@ packages=(
   g++ make cmake ninja-build pkg-config git ca-certificates xz-utils
   libgtest-dev libgmock-dev libbenchmark-dev
   libsimdjson-dev libfmt-dev libsqlite3-dev sqlite3 libssl-dev libicu-dev
-  libzip-dev zip unzip libpugixml-dev
+  libzip-dev zlib1g-dev zip unzip libpugixml-dev
   libavformat-dev libavcodec-dev libswresample-dev libavutil-dev ffmpeg
   espeak-ng sox pandoc
   python3 ccache

@@ -8,15 +8,11 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <charconv>
 
 namespace nolt {
 
 namespace {
-
-template <class E>
-std::unexpected<HandoffError> failure(E error) {
-    return std::unexpected(HandoffError(std::move(error)));
-}
 
 CaptureBundleError invalidSegment(std::string name) {
     return CaptureBundleError{.kind = CaptureBundleError::Case::invalidSegment, .name = std::move(name)};
@@ -25,8 +21,8 @@ CaptureBundleError invalidSegment(std::string name) {
 // Refuses anything at `path` that is not a real folder; a missing one is the platform's error.
 std::expected<void, HandoffError> requireRealFolder(FileSystem& files, const std::filesystem::path& path) {
     auto status = files.linkStatus(path);
-    if (!status) return failure(status.error());
-    if (!status->isDirectory()) return failure(invalidSegment(path.filename().string()));
+    if (!status) return handoffFailure(status.error());
+    if (!status->isDirectory()) return handoffFailure(invalidSegment(path.filename().string()));
     return {};
 }
 
@@ -50,10 +46,10 @@ std::string CaptureBundle::segmentFileName(int index) { return fmt::format("{:04
 
 std::expected<CaptureBundle, HandoffError> CaptureBundle::create(const Path& parent, const CaptureSidecar& sidecar,
                                                                  FileSystem& files) {
-    if (auto valid = sidecar.validate(); !valid) return failure(valid.error());
+    if (auto valid = sidecar.validate(); !valid) return handoffFailure(valid.error());
     CaptureBundle bundle(parent / directoryName(sidecar.captureId), files);
     if (files.exists(bundle.directory())) {
-        return failure(CaptureBundleError{.kind = CaptureBundleError::Case::alreadyExists, .captureId = sidecar.captureId});
+        return handoffFailure(CaptureBundleError{.kind = CaptureBundleError::Case::alreadyExists, .captureId = sidecar.captureId});
     }
     if (auto made = TransferDisk::createDirectory(files, bundle.segmentsDirectory()); !made) {
         return std::unexpected(made.error());
@@ -65,24 +61,24 @@ std::expected<CaptureBundle, HandoffError> CaptureBundle::create(const Path& par
 }
 
 std::expected<void, HandoffError> CaptureBundle::writeSidecar(const CaptureSidecar& sidecar) const {
-    if (auto valid = sidecar.validate(); !valid) return failure(valid.error());
+    if (auto valid = sidecar.validate(); !valid) return handoffFailure(valid.error());
     auto bytes = sidecar.encoded();
-    if (!bytes) return failure(bytes.error());
-    if (static_cast<std::int64_t>(bytes->size()) > maximumJSONBytes) return failure(LocalHandoffError::invalidMessage);
+    if (!bytes) return handoffFailure(bytes.error());
+    if (static_cast<std::int64_t>(bytes->size()) > maximumJSONBytes) return handoffFailure(LocalHandoffError::invalidMessage);
     return TransferDisk::write(*files_, *bytes, sidecarURL());
 }
 
 std::expected<void, HandoffError> CaptureBundle::writeMarkers(const std::vector<CaptureMarker>& markers) const {
     auto bytes = CaptureMarker::encode(markers);
-    if (!bytes) return failure(bytes.error());
-    if (auto replaced = files_->replaceAtomically(markersURL(), *bytes); !replaced) return failure(replaced.error());
+    if (!bytes) return handoffFailure(bytes.error());
+    if (auto replaced = files_->replaceAtomically(markersURL(), *bytes); !replaced) return handoffFailure(replaced.error());
     return {};
 }
 
 std::expected<void, HandoffError> CaptureBundle::writeConsent(const HandoffConsent& consent) const {
     auto bytes = consent.encoded();
-    if (!bytes) return failure(bytes.error());
-    if (auto replaced = files_->replaceAtomically(consentURL(), *bytes); !replaced) return failure(replaced.error());
+    if (!bytes) return handoffFailure(bytes.error());
+    if (auto replaced = files_->replaceAtomically(consentURL(), *bytes); !replaced) return handoffFailure(replaced.error());
     return {};
 }
 
@@ -91,63 +87,67 @@ std::expected<void, HandoffError> CaptureBundle::prepareTitleForHandoff(const st
                                                                         const Clock& clock) const {
     auto sidecar = readSidecar();
     if (!sidecar) return std::unexpected(sidecar.error());
-    if (!sidecar->endedAt) return failure(LocalHandoffError::incomplete);
+    if (!sidecar->endedAt) return handoffFailure(LocalHandoffError::incomplete);
     if (sidecar->handoff) return {};
     if (title) {
         std::optional<std::string> normalized = RecordingNames::normalize(*title);
-        if (!normalized) return failure(CaptureSidecarError::of(CaptureSidecarError::Case::invalidRecordingTitle));
+        if (!normalized) return handoffFailure(CaptureSidecarError::of(CaptureSidecarError::Case::invalidRecordingTitle));
         sidecar->recordingTitle = std::move(normalized);
     }
     sidecar->handoff = CaptureSidecar::HandoffRecord{.path = path, .sentAt = clock.now()};
     return writeSidecar(*sidecar);
 }
 
-std::expected<std::string, HandoffError> CaptureBundle::readBoundedIfPresent(const Path& file, bool& present) const {
-    present = files_->exists(file);
-    if (!present) return std::string();
-    return TransferDisk::read(*files_, file, maximumJSONBytes);
+std::expected<std::optional<std::string>, HandoffError> CaptureBundle::readBoundedIfPresent(const Path& file) const {
+    if (!files_->exists(file)) return std::optional<std::string>();
+    auto bytes = TransferDisk::read(*files_, file, maximumJSONBytes);
+    if (!bytes) return std::unexpected(bytes.error());
+    return std::optional<std::string>(*std::move(bytes));
 }
+
+namespace {
+
+// Decodes a bundle JSON file read by readBoundedIfPresent; an absent file stays absent.
+template <class Decode>
+auto decodeIfPresent(std::expected<std::optional<std::string>, HandoffError> bytes, Decode decode)
+    -> std::expected<std::optional<typename decltype(decode(std::string_view()))::value_type>, HandoffError> {
+    using Value = typename decltype(decode(std::string_view()))::value_type;
+    if (!bytes) return std::unexpected(bytes.error());
+    if (!*bytes) return std::optional<Value>();
+    auto value = decode(**bytes);
+    if (!value) return handoffFailure(value.error());
+    return std::optional<Value>(*std::move(value));
+}
+
+}  // namespace
 
 std::expected<CaptureSidecar, HandoffError> CaptureBundle::readSidecar() const {
     // The sidecar is opened without following a link at its own name; a linked bundle folder
     // would lead the read elsewhere all the same.
     if (auto status = files_->linkStatus(directory_); status && status->isSymbolicLink()) {
-        return failure(invalidSegment(directory_.filename().string()));
+        return handoffFailure(invalidSegment(directory_.filename().string()));
     }
-    bool present = false;
-    auto bytes = readBoundedIfPresent(sidecarURL(), present);
-    if (!present) return failure(CaptureBundleError{.kind = CaptureBundleError::Case::missingSidecar});
-    if (!bytes) return std::unexpected(bytes.error());
-    auto sidecar = CaptureSidecar::decode(*bytes);
-    if (!sidecar) return failure(sidecar.error());
-    return *std::move(sidecar);
+    auto sidecar = decodeIfPresent(readBoundedIfPresent(sidecarURL()), CaptureSidecar::decode);
+    if (!sidecar) return std::unexpected(sidecar.error());
+    if (!*sidecar) return handoffFailure(CaptureBundleError{.kind = CaptureBundleError::Case::missingSidecar});
+    return **std::move(sidecar);
 }
 
 std::expected<std::vector<CaptureMarker>, HandoffError> CaptureBundle::readMarkers() const {
-    bool present = false;
-    auto bytes = readBoundedIfPresent(markersURL(), present);
-    if (!present) return std::vector<CaptureMarker>();
-    if (!bytes) return std::unexpected(bytes.error());
-    auto markers = CaptureMarker::decode(*bytes);
-    if (!markers) return failure(markers.error());
-    return *std::move(markers);
+    auto markers = decodeIfPresent(readBoundedIfPresent(markersURL()), CaptureMarker::decode);
+    if (!markers) return std::unexpected(markers.error());
+    return std::move(*markers).value_or(std::vector<CaptureMarker>());
 }
 
 std::expected<std::optional<HandoffConsent>, HandoffError> CaptureBundle::readConsent() const {
-    bool present = false;
-    auto bytes = readBoundedIfPresent(consentURL(), present);
-    if (!present) return std::optional<HandoffConsent>();
-    if (!bytes) return std::unexpected(bytes.error());
-    auto consent = HandoffConsent::decode(*bytes);
-    if (!consent) return failure(consent.error());
-    return std::optional<HandoffConsent>(*std::move(consent));
+    return decodeIfPresent(readBoundedIfPresent(consentURL()), HandoffConsent::decode);
 }
 
 std::expected<std::vector<CaptureBundle::Path>, HandoffError> CaptureBundle::segmentURLs() const {
     const Path folder = segmentsDirectory();
     if (!files_->exists(folder)) return std::vector<Path>();
     auto names = files_->listFolder(folder, HiddenEntries::skip);
-    if (!names) return failure(names.error());
+    if (!names) return handoffFailure(names.error());
     const std::string suffix = "." + std::string(segmentPathExtension);
     std::vector<std::string> kept;
     std::copy_if(names->begin(), names->end(), std::back_inserter(kept),
@@ -159,16 +159,29 @@ std::expected<std::vector<CaptureBundle::Path>, HandoffError> CaptureBundle::seg
     return urls;
 }
 
+std::expected<CaptureBundle::Path, HandoffError> CaptureBundle::nextSegmentURL() const {
+    auto segments = segmentURLs();
+    if (!segments) return std::unexpected(segments.error());
+    int highest = firstSegmentIndex - 1;
+    for (const Path& segment : *segments) {
+        const std::string stem = segment.stem().string();
+        int index = 0;
+        const auto [end, error] = std::from_chars(stem.data(), stem.data() + stem.size(), index);
+        if (error == std::errc() && end == stem.data() + stem.size()) highest = std::max(highest, index);
+    }
+    return segmentsDirectory() / segmentFileName(highest + 1);
+}
+
 std::expected<std::string, HandoffError> CaptureBundle::readPhoto(const CapturePhoto& photo) const {
     auto status = files_->linkStatus(photosDirectory());
-    if (!status) return failure(status.error());
-    if (!status->isDirectory()) return failure(CaptureSidecarError::of(CaptureSidecarError::Case::invalidPhoto));
+    if (!status) return handoffFailure(status.error());
+    if (!status->isDirectory()) return handoffFailure(CaptureSidecarError::of(CaptureSidecarError::Case::invalidPhoto));
     auto bytes = TransferDisk::read(*files_, photoURL(photo), CapturePhoto::maximumBytes);
     if (!bytes) {
         // Every refusal of the bounded read, a failing read included, is the same refusal here.
-        return failure(WatchTransferError::invalidPacket);
+        return handoffFailure(WatchTransferError::invalidPacket);
     }
-    if (auto verified = photo.verify(*bytes); !verified) return failure(verified.error());
+    if (auto verified = photo.verify(*bytes); !verified) return handoffFailure(verified.error());
     return *std::move(bytes);
 }
 
@@ -178,7 +191,7 @@ std::expected<void, HandoffError> CaptureBundle::validate() const {
     auto sidecar = readSidecar();
     if (!sidecar) return std::unexpected(sidecar.error());
     if (captureId() != sidecar->captureId) {
-        return failure(CaptureBundleError{.kind = CaptureBundleError::Case::nameDoesNotMatchSidecar});
+        return handoffFailure(CaptureBundleError{.kind = CaptureBundleError::Case::nameDoesNotMatchSidecar});
     }
     if (auto markers = readMarkers(); !markers) return std::unexpected(markers.error());
     if (auto consent = readConsent(); !consent) return std::unexpected(consent.error());
@@ -191,8 +204,8 @@ std::expected<void, HandoffError> CaptureBundle::validate() const {
     if (!segments) return std::unexpected(segments.error());
     for (const Path& segment : *segments) {
         auto status = files_->linkStatus(segment);
-        if (!status) return failure(status.error());
-        if (!status->isRegular()) return failure(invalidSegment(segment.filename().string()));
+        if (!status) return handoffFailure(status.error());
+        if (!status->isRegular()) return handoffFailure(invalidSegment(segment.filename().string()));
     }
     return {};
 }

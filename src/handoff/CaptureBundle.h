@@ -71,6 +71,10 @@ public:
     // (alreadyExists), creates "segments" and writes the sidecar.
     static std::expected<CaptureBundle, HandoffError> create(const Path& parent, const CaptureSidecar& sidecar,
                                                              FileSystem& files);
+    // Where the recorder writes its next segment: the index after the highest one present,
+    // from firstSegmentIndex ("segments/0001.aac") in a bundle without audio, so that every
+    // bundle made here numbers its segments as deliveries require.
+    std::expected<Path, HandoffError> nextSegmentURL() const;
     // Validates, encodes (at most 1 MiB, else LocalHandoffError::invalidMessage) and writes
     // "capture.json" durably.
     std::expected<void, HandoffError> writeSidecar(const CaptureSidecar& sidecar) const;
@@ -121,7 +125,8 @@ public:
     friend bool operator==(const CaptureBundle& a, const CaptureBundle& b) { return a.directory_ == b.directory_; }
 
 private:
-    std::expected<std::string, HandoffError> readBoundedIfPresent(const Path& file, bool& present) const;
+    // The bytes of a bundle JSON file (at most maximumJSONBytes), or none when it is absent.
+    std::expected<std::optional<std::string>, HandoffError> readBoundedIfPresent(const Path& file) const;
 
     Path directory_;
     FileSystem* files_;

@@ -14,11 +14,6 @@ namespace nolt {
 
 namespace {
 
-template <class E>
-std::unexpected<HandoffError> failure(E error) {
-    return std::unexpected(HandoffError(std::move(error)));
-}
-
 // Removes the staging folder however unzip ends (a failure to remove is ignored).
 struct StagingFolder {
     FileSystem& files;
@@ -32,18 +27,18 @@ std::expected<void, HandoffError> extractInto(const ZipArchiveReader& archive, c
                                               const std::filesystem::path& staging, FileSystem& files) {
     // "segments" always exists in a bundle, even one without audio yet.
     if (auto made = files.createFolder(staging / CaptureBundle::segmentsDirectoryName, 0755); !made) {
-        return failure(made.error());
+        return handoffFailure(made.error());
     }
     if (!screen.photoNames.empty()) {
         if (auto made = files.createFolder(staging / CaptureBundle::photosDirectoryName, 0755); !made) {
-            return failure(made.error());
+            return handoffFailure(made.error());
         }
     }
     for (const CaptureArchiveScreen::Accepted& entry : screen.files) {
         auto file = files.createExclusive(staging / entry.path, 0644);
-        if (!file) return failure(file.error());
+        if (!file) return handoffFailure(file.error());
         if (auto extracted = archive.extract(entry.index, entry.declaredSize, **file); !extracted) return extracted;
-        if (auto closed = (*file)->close(); !closed) return failure(closed.error());
+        if (auto closed = (*file)->close(); !closed) return handoffFailure(closed.error());
     }
     return {};
 }
@@ -66,7 +61,7 @@ std::expected<void, HandoffError> CaptureBundle::zip(const Path& destination) co
         zip_error_init_with_code(&error, code);
         ZipError result{code, zip_error_strerror(&error)};
         zip_error_fini(&error);
-        return failure(std::move(result));
+        return handoffFailure(std::move(result));
     }
     std::vector<std::string> entries{std::string(sidecarFileName)};
     if (files_->exists(markersURL())) entries.emplace_back(markersFileName);
@@ -83,7 +78,7 @@ std::expected<void, HandoffError> CaptureBundle::zip(const Path& destination) co
         ZipError result{zip_error_code_zip(zip_get_error(archive.get())), zip_strerror(archive.get())};
         archive.reset();
         (void)files_->removeFile(destination);
-        return failure(std::move(result));
+        return handoffFailure(std::move(result));
     };
     for (const std::string& entry : entries) {
         zip_source_t* source = zip_source_file(archive.get(), (directory_ / entry).c_str(), 0, -1);
@@ -105,19 +100,19 @@ std::expected<void, HandoffError> CaptureBundle::zip(const Path& destination) co
 
 std::expected<CaptureBundle, HandoffError> CaptureBundle::unzip(const Path& archivePath, const Path& destination,
                                                                 FileSystem& files) {
-    if (auto made = files.createFolder(destination, 0755); !made) return failure(made.error());
+    if (auto made = files.createFolder(destination, 0755); !made) return handoffFailure(made.error());
     StagingFolder staging{files, destination / (".unpacking-" + UUID::random().text())};
-    if (auto made = files.createFolder(staging.path, 0755); !made) return failure(made.error());
+    if (auto made = files.createFolder(staging.path, 0755); !made) return handoffFailure(made.error());
     auto archive = ZipArchiveReader::open(archivePath);
     if (!archive) return std::unexpected(archive.error());
     auto entries = archive->entries();
     if (!entries) return std::unexpected(entries.error());
     if (std::none_of(entries->begin(), entries->end(),
                      [](const CaptureArchiveEntry& entry) { return entry.path == sidecarFileName; })) {
-        return failure(CaptureBundleError{.kind = CaptureBundleError::Case::missingSidecar});
+        return handoffFailure(CaptureBundleError{.kind = CaptureBundleError::Case::missingSidecar});
     }
     const std::optional<CaptureArchiveScreen> screen = CaptureArchiveScreen::screen(*entries);
-    if (!screen) return failure(LocalHandoffError::invalidMessage);
+    if (!screen) return handoffFailure(LocalHandoffError::invalidMessage);
     if (auto extracted = extractInto(*archive, *screen, staging.path, files); !extracted) {
         return std::unexpected(extracted.error());
     }
@@ -127,14 +122,14 @@ std::expected<CaptureBundle, HandoffError> CaptureBundle::unzip(const Path& arch
     for (const CapturePhoto& photo : sidecar->photos.value_or(std::vector<CapturePhoto>())) {
         listed.insert(photo.fileName());
     }
-    if (listed != screen->photoNames) return failure(LocalHandoffError::invalidMessage);
+    if (listed != screen->photoNames) return handoffFailure(LocalHandoffError::invalidMessage);
     CaptureBundle target(destination / directoryName(sidecar->captureId), files);
     const CaptureBundleError exists{.kind = CaptureBundleError::Case::alreadyExists, .captureId = sidecar->captureId};
-    if (files.exists(target.directory())) return failure(exists);
+    if (files.exists(target.directory())) return handoffFailure(exists);
     // Never replaces: a bundle that appeared meanwhile is refused the same way.
     if (auto moved = files.renameNoReplace(staging.path, target.directory()); !moved) {
-        if (moved.error().alreadyExists()) return failure(exists);
-        return failure(moved.error());
+        if (moved.error().alreadyExists()) return handoffFailure(exists);
+        return handoffFailure(moved.error());
     }
     if (auto valid = target.validate(); !valid) {
         (void)files.removeTree(target.directory());

@@ -11,7 +11,7 @@ namespace nolt {
 namespace {
 
 std::unexpected<HandoffError> invalidPhoto() {
-    return std::unexpected(HandoffError(CaptureSidecarError::of(CaptureSidecarError::Case::invalidPhoto)));
+    return handoffFailure(CaptureSidecarError::of(CaptureSidecarError::Case::invalidPhoto));
 }
 
 }  // namespace
@@ -19,13 +19,13 @@ std::unexpected<HandoffError> invalidPhoto() {
 std::expected<CapturePhoto, HandoffError> CaptureBundle::preparePhoto(std::string_view jpeg, double at,
                                                                       std::optional<std::string> caption) const {
     auto photo = CapturePhoto::make(UUID::random(), at, std::move(caption), jpeg);
-    if (!photo) return std::unexpected(HandoffError(photo.error()));
+    if (!photo) return handoffFailure(photo.error());
     if (auto space = TransferDisk::checkStorage(*files_, directory_, jpeg.size()); !space) {
         return std::unexpected(space.error());
     }
     if (files_->exists(photosDirectory())) {
         auto status = files_->linkStatus(photosDirectory());
-        if (!status) return std::unexpected(HandoffError(status.error()));
+        if (!status) return handoffFailure(status.error());
         if (!status->isDirectory()) return invalidPhoto();
     }
     if (auto written = TransferDisk::write(*files_, jpeg, photoURL(*photo)); !written) {
@@ -47,7 +47,7 @@ std::expected<void, HandoffError> CaptureBundle::commitPhoto(const CapturePhoto&
     photos.push_back(photo);
     sidecar->schemaVersion = 2;
     sidecar->photos = std::move(photos);
-    if (auto valid = sidecar->validate(); !valid) return std::unexpected(HandoffError(valid.error()));
+    if (auto valid = sidecar->validate(); !valid) return handoffFailure(valid.error());
     return writeSidecar(*sidecar);
 }
 

@@ -13,7 +13,9 @@
 #include "handoff/WatchTransferError.h"
 #include "handoff/ZipError.h"
 
+#include <expected>
 #include <string>
+#include <utility>
 #include <variant>
 
 namespace nolt {
@@ -22,5 +24,8 @@ using HandoffError = std::variant<CaptureBundleError, CaptureSidecarError, Local
                                   RecorderCheckpointError, FileError, JSONError, ZipError>;
 
 std::string handoffMessage(const HandoffError& error);
+
+// The failed result of an operation, for `return handoffFailure(LocalHandoffError::incomplete);`.
+inline std::unexpected<HandoffError> handoffFailure(HandoffError error) { return std::unexpected(std::move(error)); }
 
 }  // namespace nolt

@@ -27,13 +27,11 @@ std::string_view text(RecorderCheckpoint::PauseReason reason) {
     return {};
 }
 
-std::unexpected<HandoffError> jsonFailure(JSONError error) { return std::unexpected(HandoffError(std::move(error))); }
-
 std::expected<RecorderCheckpoint, HandoffError> decode(std::string_view bytes) {
     auto document = JSONDocument::parse(bytes);
-    if (!document) return jsonFailure(document.error());
+    if (!document) return handoffFailure(document.error());
     auto object = document->root().object();
-    if (!object) return jsonFailure(object.error());
+    if (!object) return handoffFailure(object.error());
     auto version = object->required<std::int64_t>("schemaVersion");
     auto idText = object->required<std::string_view>("captureID");
     auto startedAt = object->required<double>("startedAt");
@@ -45,10 +43,10 @@ std::expected<RecorderCheckpoint, HandoffError> decode(std::string_view bytes) {
                                    startedAt ? nullptr : &startedAt.error(), last ? nullptr : &last.error(),
                                    list ? nullptr : &list.error(), pausedAt ? nullptr : &pausedAt.error(),
                                    reasonText ? nullptr : &reasonText.error()}) {
-        if (error) return jsonFailure(*error);
+        if (error) return handoffFailure(*error);
     }
     const std::optional<UUID> id = UUID::parse(*idText);
-    if (!id) return jsonFailure(JSONError{.code = JSONError::Code::typeMismatch, .path = "captureID", .expected = "a UUID"});
+    if (!id) return handoffFailure(JSONError{.code = JSONError::Code::typeMismatch, .path = "captureID", .expected = "a UUID"});
     RecorderCheckpoint checkpoint{.schemaVersion = *version,
                                   .captureID = *id,
                                   .startedAt = Timestamp(*startedAt),
@@ -56,11 +54,11 @@ std::expected<RecorderCheckpoint, HandoffError> decode(std::string_view bytes) {
     std::size_t index = 0;
     for (const JSONElement element : *list) {
         auto pause = element.object();
-        if (!pause) return jsonFailure(std::move(pause.error()).within(index).within("pauses"));
+        if (!pause) return handoffFailure(std::move(pause.error()).within(index).within("pauses"));
         auto from = pause->required<double>("from");
         auto to = pause->required<double>("to");
-        if (!from) return jsonFailure(std::move(from.error()).within(index).within("pauses"));
-        if (!to) return jsonFailure(std::move(to.error()).within(index).within("pauses"));
+        if (!from) return handoffFailure(std::move(from.error()).within(index).within("pauses"));
+        if (!to) return handoffFailure(std::move(to.error()).within(index).within("pauses"));
         checkpoint.pauses.push_back({Timestamp(*from), Timestamp(*to)});
         ++index;
     }
@@ -69,7 +67,7 @@ std::expected<RecorderCheckpoint, HandoffError> decode(std::string_view bytes) {
         const auto* found = std::find_if(std::begin(kReasons), std::end(kReasons),
                                          [&](const auto& entry) { return entry.first == **reasonText; });
         if (found == std::end(kReasons)) {
-            return jsonFailure(JSONError{.code = JSONError::Code::typeMismatch,
+            return handoffFailure(JSONError{.code = JSONError::Code::typeMismatch,
                                          .path = "pauseReason",
                                          .expected = "one of the pause reasons"});
         }
@@ -142,7 +140,7 @@ std::filesystem::path RecorderCheckpoint::url(const UUID& captureID, const std::
 }
 
 std::expected<void, HandoffError> RecorderCheckpoint::write(FileSystem& files, const std::filesystem::path& folder) const {
-    if (auto valid = validate(); !valid) return std::unexpected(HandoffError(valid.error()));
+    if (auto valid = validate(); !valid) return handoffFailure(valid.error());
     JSONWriter writer(TransferDisk::kEncodingStyle);
     writer.beginObject();
     writer.key("captureID");
@@ -174,18 +172,18 @@ std::expected<void, HandoffError> RecorderCheckpoint::write(FileSystem& files, c
     writer.number(startedAt.secondsSinceReferenceDate());
     writer.endObject();
     auto bytes = std::move(writer).finish();
-    if (!bytes) return jsonFailure(bytes.error());
+    if (!bytes) return handoffFailure(bytes.error());
     return TransferDisk::write(files, *bytes, url(captureID, folder));
 }
 
 std::expected<RecorderCheckpoint, HandoffError> RecorderCheckpoint::read(FileSystem& files, const UUID& captureID,
                                                                          const std::filesystem::path& folder) {
     auto bytes = files.readFile(url(captureID, folder), maximumFileBytes);
-    if (!bytes) return std::unexpected(HandoffError(bytes.error()));
+    if (!bytes) return handoffFailure(bytes.error());
     auto checkpoint = decode(*bytes);
     if (!checkpoint) return checkpoint;
     if (!checkpoint->validate() || checkpoint->captureID != captureID) {
-        return std::unexpected(HandoffError(RecorderCheckpointError::invalidState));
+        return handoffFailure(RecorderCheckpointError::invalidState);
     }
     return checkpoint;
 }

@@ -61,19 +61,19 @@ std::optional<std::string> RecordingNames::name(const UUID& recordingID) const {
 std::expected<std::string, HandoffError> RecordingNames::rename(const UUID& recordingID, std::string_view title) const {
     std::optional<std::string> normalized = normalize(title);
     if (!normalized) {
-        return std::unexpected(CaptureSidecarError::of(CaptureSidecarError::Case::invalidRecordingTitle));
+        return handoffFailure(CaptureSidecarError::of(CaptureSidecarError::Case::invalidRecordingTitle));
     }
     if (auto made = files_->createFolder(directory_, 0755); !made) {
-        return std::unexpected(made.error());
+        return handoffFailure(made.error());
     }
     JSONWriter writer(JSONStyle::compact);
     writer.string(*normalized);
     auto bytes = std::move(writer).finish();
     if (!bytes) {
-        return std::unexpected(bytes.error());
+        return handoffFailure(bytes.error());
     }
     if (auto replaced = files_->replaceAtomically(fileOf(recordingID), *bytes); !replaced) {
-        return std::unexpected(replaced.error());
+        return handoffFailure(replaced.error());
     }
     return *std::move(normalized);
 }
@@ -84,7 +84,7 @@ std::expected<void, HandoffError> RecordingNames::remove(const UUID& recordingID
         return {};
     }
     if (auto removed = files_->removeFile(file); !removed) {
-        return std::unexpected(removed.error());
+        return handoffFailure(removed.error());
     }
     return {};
 }

@@ -10,8 +10,6 @@ namespace nolt::TransferDisk {
 
 namespace {
 
-std::unexpected<HandoffError> failure(HandoffError error) { return std::unexpected(std::move(error)); }
-
 // Removes the temporary file on every exit that did not rename it away.
 struct TemporaryFile {
     FileSystem& files;
@@ -34,19 +32,19 @@ std::expected<void, HandoffError> write(FileSystem& files, std::string_view byte
     TemporaryFile temporary{files, parent / ("." + UUID::random().text() + ".tmp")};
     auto file = files.createExclusive(temporary.path, 0644);
     if (!file) {
-        return failure(WatchTransferError::storageFull);
+        return handoffFailure(WatchTransferError::storageFull);
     }
     if (auto written = (*file)->append(bytes); !written) {
-        return failure(written.error());
+        return handoffFailure(written.error());
     }
     if (auto synced = (*file)->sync(); !synced) {
-        return failure(synced.error());
+        return handoffFailure(synced.error());
     }
     if (auto closed = (*file)->close(); !closed) {
-        return failure(closed.error());
+        return handoffFailure(closed.error());
     }
     if (auto renamed = files.rename(temporary.path, target); !renamed) {
-        return failure(renamed.error());
+        return handoffFailure(renamed.error());
     }
     temporary.renamed = true;
     if (auto synced = syncDirectory(files, parent); !synced) {
@@ -57,24 +55,24 @@ std::expected<void, HandoffError> write(FileSystem& files, std::string_view byte
 
 std::expected<std::string, HandoffError> read(FileSystem& files, const Path& path, std::int64_t limit) {
     if (limit < 1 || limit == std::numeric_limits<std::int64_t>::max()) {
-        return failure(WatchTransferError::invalidPacket);
+        return handoffFailure(WatchTransferError::invalidPacket);
     }
     auto file = files.openForReading(path, SymbolicLinks::refuse);
     if (!file) {
-        return failure(WatchTransferError::invalidPacket);
+        return handoffFailure(WatchTransferError::invalidPacket);
     }
     const std::uint64_t size = (*file)->status().size;
     if (size < 1 || size > static_cast<std::uint64_t>(limit)) {
-        return failure(WatchTransferError::invalidPacket);
+        return handoffFailure(WatchTransferError::invalidPacket);
     }
     // One byte beyond the size seen at open tells a file that grew from one that did not.
     std::string bytes(size + 1, '\0');
     auto count = (*file)->read(bytes);
     if (!count) {
-        return failure(count.error());
+        return handoffFailure(count.error());
     }
     if (*count != size) {
-        return failure(WatchTransferError::invalidPacket);
+        return handoffFailure(WatchTransferError::invalidPacket);
     }
     bytes.resize(size);
     return bytes;
@@ -86,13 +84,13 @@ std::expected<void, HandoffError> createDirectory(FileSystem& files, const Path&
     while (!files.exists(current)) {
         Path parent = current.parent_path();
         if (parent.empty() || parent == current) {
-            return failure(WatchTransferError::invalidCapture);
+            return handoffFailure(WatchTransferError::invalidCapture);
         }
         toSync.push_back(parent);
         current = std::move(parent);
     }
     if (auto made = files.createFolder(folder, 0755); !made) {
-        return failure(made.error());
+        return handoffFailure(made.error());
     }
     for (const Path& made : toSync) {
         if (auto synced = syncDirectory(files, made); !synced) {
@@ -104,7 +102,7 @@ std::expected<void, HandoffError> createDirectory(FileSystem& files, const Path&
 
 std::expected<void, HandoffError> syncDirectory(FileSystem& files, const Path& folder) {
     if (auto synced = files.syncFolder(folder); !synced) {
-        return failure(synced.error());
+        return handoffFailure(synced.error());
     }
     return {};
 }
@@ -112,10 +110,10 @@ std::expected<void, HandoffError> syncDirectory(FileSystem& files, const Path& f
 std::expected<void, HandoffError> checkStorage(FileSystem& files, const Path& path, std::uint64_t bytes) {
     auto available = files.availableSpace(path);
     if (!available) {
-        return failure(available.error());
+        return handoffFailure(available.error());
     }
     if (bytes > std::numeric_limits<std::uint64_t>::max() - kStorageMargin || *available < bytes + kStorageMargin) {
-        return failure(LocalHandoffError::storageFull);
+        return handoffFailure(LocalHandoffError::storageFull);
     }
     return {};
 }

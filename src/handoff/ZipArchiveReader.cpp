@@ -13,17 +13,18 @@ namespace {
 constexpr std::size_t kBufferSize = 65'536;
 constexpr std::uint32_t kDosDirectory = 0x10;
 
-std::unexpected<HandoffError> refused() { return std::unexpected(HandoffError(LocalHandoffError::invalidMessage)); }
+std::unexpected<HandoffError> refused() { return handoffFailure(LocalHandoffError::invalidMessage); }
 
 std::unexpected<HandoffError> zipFailure(zip_error_t* error) {
     ZipError result{zip_error_code_zip(error), zip_error_strerror(error)};
-    return std::unexpected(HandoffError(std::move(result)));
+    return handoffFailure(std::move(result));
 }
 
 CaptureArchiveEntry::Type typeOf(zip_uint8_t system, zip_uint32_t attributes, std::string_view name) {
     using Type = CaptureArchiveEntry::Type;
     const bool slashed = name.ends_with('/');
-    if (system == ZIP_OPSYS_UNIX) {
+    // Both write a Unix mode in the high half of the attributes.
+    if (system == ZIP_OPSYS_UNIX || system == ZIP_OPSYS_OS_X) {
         switch ((attributes >> 16) & S_IFMT) {
         case 0: return slashed ? Type::folder : Type::file;  // no mode recorded
         case S_IFREG: return slashed ? Type::folder : Type::file;
@@ -110,7 +111,7 @@ std::expected<void, HandoffError> ZipArchiveReader::extract(std::uint64_t index,
         }
         crc = crc32(crc, reinterpret_cast<const Bytef*>(buffer.data()), static_cast<uInt>(size));
         if (auto appended = out.append(std::string_view(buffer.data(), size)); !appended) {
-            result = std::unexpected(HandoffError(appended.error()));
+            result = handoffFailure(appended.error());
             break;
         }
         written += size;

@@ -68,6 +68,30 @@ TEST_F(CaptureArchive, ZipThenUnzipGivesTheSameBundle) {
     EXPECT_TRUE(received->validate());
 }
 
+TEST_F(CaptureArchive, ATargetNamePlacedBeforehandIsNeverReplacedOrFollowed) {
+    const CaptureBundle bundle = test::recordBundle(files, root / "recorder", 1, 0);
+    ASSERT_TRUE(bundle.zip(root / "capture.zip"));
+    const fs::path inbox = root / "inbox";
+    fs::create_directories(inbox);
+    fs::create_directories(root / "elsewhere");
+    const fs::path target = inbox / bundle.directory().filename();
+    for (int variant = 0; variant < 3; ++variant) {
+        fs::remove_all(target);
+        if (variant == 0) fs::create_directory_symlink(root / "elsewhere", target);
+        if (variant == 1) fs::create_symlink(root / "missing", target);
+        if (variant == 2) fs::create_directory(target);
+        auto result = CaptureBundle::unzip(root / "capture.zip", inbox, files);
+        ASSERT_FALSE(result) << variant;
+        EXPECT_EQ(result.error(), HandoffError(CaptureBundleError{.kind = CaptureBundleError::Case::alreadyExists,
+                                                                  .captureId = *bundle.captureId()}));
+        EXPECT_EQ(test::namesIn(inbox), std::vector<std::string>{target.filename().string()}) << variant;
+        EXPECT_TRUE(test::namesIn(root / "elsewhere").empty()) << variant;
+        if (variant == 2) {
+            EXPECT_TRUE(test::namesIn(target).empty());
+        }
+    }
+}
+
 TEST_F(CaptureArchive, BundleWithoutAudioPacksOnlyItsFilesAndStillUnpacks) {
     auto bundle = CaptureBundle::create(root / "recorder", test::sampleSidecar(), files);
     ASSERT_TRUE(bundle);
@@ -163,6 +187,8 @@ TEST_F(CaptureArchive, HostileArchivesAreRefusedAndLeaveNothingBehind) {
                  [](std::string& b) { test::patchZip(b, "capturf.json", test::ZipField::name, "capture.json", true, true); }),
          refused},
         {"symbolic link", zipOf({{"segments/0001.aac", "/etc/passwd", ZipEntry::Kind::symbolicLink}}), refused},
+        {"symbolic link from a macOS archiver",
+         zipOf({{"segments/0001.aac", "/etc/passwd", ZipEntry::Kind::symbolicLink, ZIP_OPSYS_OS_X}}), refused},
         {"linked markers", zipOf({{"markers.json", "../../x", ZipEntry::Kind::symbolicLink}}), refused},
         {"foreign folder", zipOf({{"audio", "", ZipEntry::Kind::folder}}), refused},
         {"foreign file", zipOf({{"notes.txt", "hello"}}), refused},

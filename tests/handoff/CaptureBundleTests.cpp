@@ -102,6 +102,17 @@ TEST_F(CaptureBundleFolder, SegmentsInAscendingNameOrderSkippingOthers) {
     EXPECT_TRUE(bundle.validate());
 }
 
+TEST_F(CaptureBundleFolder, RecorderNumbersSegmentsFromOne) {
+    const CaptureBundle bundle = *CaptureBundle::create(root.path(), test::sampleSidecar(), files);
+    EXPECT_EQ(*bundle.nextSegmentURL(), bundle.segmentsDirectory() / "0001.aac");
+    test::writeFile(*bundle.nextSegmentURL(), "a");
+    test::writeFile(*bundle.nextSegmentURL(), "b");
+    EXPECT_EQ(*bundle.nextSegmentURL(), bundle.segmentsDirectory() / "0003.aac");
+    test::writeFile(bundle.segmentsDirectory() / "0009.aac", "c");
+    test::writeFile(bundle.segmentsDirectory() / "take.aac", "d");
+    EXPECT_EQ(*bundle.nextSegmentURL(), bundle.segmentsDirectory() / "0010.aac");
+}
+
 struct ValidationCase {
     const char* what;
     std::function<void(const CaptureBundle&, const fs::path& root)> damage;

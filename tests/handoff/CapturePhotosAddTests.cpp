@@ -7,6 +7,9 @@
 
 #include <filesystem>
 
+#include "core/files/FaultInjectingFileSystem.h"
+#include "handoff/TransferDisk.h"
+
 namespace nolt {
 namespace {
 
@@ -84,6 +87,24 @@ TEST_F(CapturePhotosAdd, CaptionsTogetherTooLargeAreRefusedAndTheFileRemoved) {
     ASSERT_FALSE(tooMuch);
     EXPECT_EQ(tooMuch.error(), HandoffError(CaptureSidecarError::of(CaptureSidecarError::Case::photoCaptionsTooLarge)));
     EXPECT_EQ(test::namesIn(bundle.photosDirectory()), before);
+}
+
+TEST_F(CapturePhotosAdd, TooLittleFreeSpaceWritesNothing) {
+    const std::string jpeg = test::jpegBytes(1000);
+    for (std::uint64_t available : {TransferDisk::kStorageMargin + 999, TransferDisk::kStorageMargin + 1000}) {
+        FaultInjectingFileSystem limited(files);
+        limited.reportAvailableSpace(available);
+        const CaptureBundle onVolume(bundle.directory(), limited);
+        auto photo = onVolume.addPhoto(jpeg, 1, std::nullopt);
+        if (available < TransferDisk::kStorageMargin + 1000) {
+            ASSERT_FALSE(photo);
+            EXPECT_EQ(photo.error(), HandoffError(LocalHandoffError::storageFull));
+            EXPECT_FALSE(fs::exists(bundle.photosDirectory()));
+        } else {
+            ASSERT_TRUE(photo) << handoffMessage(photo.error());
+            EXPECT_EQ(bundle.readSidecar()->photos->size(), 1u);
+        }
+    }
 }
 
 TEST_F(CapturePhotosAdd, PhotosThatIsNotAFolderIsRefused) {

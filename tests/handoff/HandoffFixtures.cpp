@@ -39,8 +39,7 @@ CaptureBundle recordBundle(FileSystem& files, const std::filesystem::path& paren
     }
     for (int i = 0; i < segments; ++i) {
         std::string audio(segmentBytes, static_cast<char>('a' + i % 26));
-        writeFile(bundle->segmentsDirectory() / CaptureBundle::segmentFileName(CaptureBundle::firstSegmentIndex + i),
-                  audio);
+        writeFile(*bundle->nextSegmentURL(), audio);
     }
     for (int i = 0; i < photos; ++i) {
         auto photo = bundle->addPhoto(jpegBytes(photoBytes, static_cast<std::uint32_t>(i + 1)), i * 10.0,
@@ -80,7 +79,7 @@ void writeZip(const std::filesystem::path& archive, const std::vector<ZipEntry>&
         const std::uint32_t type = entry.kind == ZipEntry::Kind::symbolicLink ? S_IFLNK | 0777
                                    : entry.kind == ZipEntry::Kind::folder     ? S_IFDIR | 0755
                                                                               : S_IFREG | 0644;
-        zip_file_set_external_attributes(zip, static_cast<zip_uint64_t>(index), 0, ZIP_OPSYS_UNIX, type << 16);
+        zip_file_set_external_attributes(zip, static_cast<zip_uint64_t>(index), 0, entry.system, type << 16);
     }
     ASSERT_EQ(zip_close(zip), 0) << zip_strerror(zip);
 }

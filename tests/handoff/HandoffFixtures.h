@@ -39,6 +39,7 @@ struct ZipEntry {
     std::string name;
     std::string bytes;
     enum class Kind { file, folder, symbolicLink } kind = Kind::file;
+    std::uint8_t system = 3;  // the archiver's system: Unix
 };
 void writeZip(const std::filesystem::path& archive, const std::vector<ZipEntry>& entries, bool deflate = true);
 
