@@ -181,12 +181,12 @@ void AudioCapture::setSegmentSavedHandler(SegmentSavedHandler handler) {
     segmentSavedHandler_ = handler ? std::make_shared<SegmentSavedHandler>(std::move(handler)) : nullptr;
 }
 
-std::optional<CapturePlan> AudioCapture::activePlan() const {
-    return const_cast<AudioCapture*>(this)->onQueue([this] { return activePlan_; });
+std::optional<CapturePlan> AudioCapture::activePlan() {
+    return onQueue([this] { return activePlan_; });
 }
 
-std::optional<SystemAudioFallback> AudioCapture::fallback() const {
-    return const_cast<AudioCapture*>(this)->onQueue([this] { return fallback_; });
+std::optional<SystemAudioFallback> AudioCapture::fallback() {
+    return onQueue([this] { return fallback_; });
 }
 
 void AudioCapture::append(const CaptureBuffer& buffer, const Source& source) {

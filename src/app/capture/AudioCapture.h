@@ -92,8 +92,8 @@ public:
     void setSegmentSavedHandler(SegmentSavedHandler handler);
 
     // The plan whose sources run (after start), and the fallback taken.
-    std::optional<CapturePlan> activePlan() const;
-    std::optional<SystemAudioFallback> fallback() const;
+    std::optional<CapturePlan> activePlan();
+    std::optional<SystemAudioFallback> fallback();
 
     // The level of one buffer: the largest root mean square over its sample buffers of every
     // 16th finite sample, at most 1; none when no sample was kept.
