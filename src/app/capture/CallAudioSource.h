@@ -50,6 +50,7 @@ private:
     CallApplication application_;
     // On the control queue.
     std::unique_ptr<ApplicationAudioRecording> recording_;
+    bool probed_ = false;
     int rebuilds_ = 0;
     std::optional<MainLoop::TimerID> check_;
 

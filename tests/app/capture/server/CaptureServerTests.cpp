@@ -13,6 +13,7 @@
 #include "app/capture/CaptureQueue.h"
 #include "app/capture/CaptureSources.h"
 #include "app/capture/MicrophoneSource.h"
+#include "app/capture/SystemAudioPermissionProbe.h"
 #include "core/base/SystemClock.h"
 #include "core/capture/RecordedAudioLevel.h"
 #include "core/diagnostics/DiagnosticMirror.h"
@@ -161,6 +162,9 @@ TEST_F(CaptureServer, theCallAppIsRecordedWithoutTheOtherApp) {
     EXPECT_GT(loudSeconds(heard), 1.0);
     EXPECT_GT(bandLevel(heard, 440), 10 * bandLevel(heard, 3000));
     EXPECT_EQ(mirror.count("systemAudio.tap.start"), 1u);
+    ASSERT_TRUE(SystemAudioPermissionProbe::lastResult());
+    EXPECT_EQ(SystemAudioPermissionProbe::lastResult()->verdict, SystemAudioPermissionProbe::Verdict::granted);
+    EXPECT_NE(mirror.line("systemAudio.permissionProbe").find("\"result\":\"granted\""), std::string::npos);
 }
 
 TEST_F(CaptureServer, theCallAppsStreamEndingStallsAndItsReturnRecovers) {
@@ -264,6 +268,7 @@ TEST_F(CaptureServer, ServerGoesAwayDuringAndBeforeARecording) {
                   " System audio could not start either: no sound server (PulseAudio or PipeWire) is running, and "
                   "the sound server offers no output for Nolt to record either.");
     EXPECT_NE(mirror.line("systemAudio.microphoneOnly").find("\"kind\":\"unsupportedSystem\""), std::string::npos);
+    EXPECT_EQ(SystemAudioPermissionProbe::lastResult()->verdict, SystemAudioPermissionProbe::Verdict::noCallbacks);
     EXPECT_NE(mirror.line("systemAudio.microphoneOnly").find("\"reason\":\"standardNotPermitted\""), std::string::npos);
 }
 
