@@ -93,9 +93,10 @@ std::vector<AudioArtifact> AudioCapture::stop() {
         return {};
     }
 
+    const std::vector<ClosedSegment> closed = finishWriters(writers);
+    // Read once every writer is finished: finishing can fail too.
     std::vector<std::optional<std::string>> failures;
     for (const auto& [source, writer] : writers) failures.push_back(writer->failureReason());
-    const std::vector<ClosedSegment> closed = finishWriters(std::move(writers));
     std::vector<AudioArtifact> saved;
     std::set<std::string> savedPaths;
     for (const ClosedSegment& segment : closed) {
@@ -118,7 +119,7 @@ std::vector<AudioArtifact> AudioCapture::stop() {
     return saved;
 }
 
-std::vector<ClosedSegment> AudioCapture::finishWriters(std::map<Source, std::unique_ptr<SegmentWriter>> writers) {
+std::vector<ClosedSegment> AudioCapture::finishWriters(std::map<Source, std::unique_ptr<SegmentWriter>>& writers) {
     std::vector<ClosedSegment> closed;
     for (auto& [source, writer] : writers) {
         std::vector<ClosedSegment> finished = writer->finish();

@@ -117,7 +117,7 @@ private:
     std::expected<void, CaptureStartError> startSources(const CapturePlan& plan);
     void discardFailedStart();
     void stopSources();
-    std::vector<ClosedSegment> finishWriters(std::map<Source, std::unique_ptr<SegmentWriter>> writers);
+    std::vector<ClosedSegment> finishWriters(std::map<Source, std::unique_ptr<SegmentWriter>>& writers);
 
     // On the queue.
     void appendOnQueue(const CaptureBuffer& buffer, const Source& source);

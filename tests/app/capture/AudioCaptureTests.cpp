@@ -166,6 +166,17 @@ TEST_F(AudioCaptureRun, aFailingWriterCountsDroppedBuffersAndReportsItsSentence)
         events, [](const auto& e) { return e.event->kind == CaptureTimeline::Event::Kind::writeFailure; }));
 }
 
+TEST_F(AudioCaptureRun, aWriterThatFailsWhileFinishingGivesTheStreamError) {
+    capture->stop();
+    writers.script.failFinishing = true;
+    capture = make(separateTracks);
+    ASSERT_TRUE(capture->start());
+    feed("mic", Source::microphone, 0, 0.3);
+    EXPECT_EQ(capture->snapshot().streamError, std::nullopt);
+    EXPECT_EQ(capture->stop().size(), 1u);
+    EXPECT_EQ(capture->snapshot().streamError, "Could not save microphone audio: the file was cut short.");
+}
+
 TEST_F(AudioCaptureRun, aSourceFailureIsKeptAndTheOthersGoOn) {
     capture->sourceFailed("Audio stream stopped: the device went away.");
     capture->systemAudioIssue("no sound");
