@@ -74,11 +74,14 @@ protected:
         run("pactl", {"set-default-source", "room.monitor"});
     }
 
-    std::shared_ptr<AudioCapture> make(CapturePlan plan, std::optional<AudioApplication> callApp = std::nullopt) {
+    std::shared_ptr<AudioCapture> make(CapturePlan plan, std::optional<AudioApplication> callApp = std::nullopt,
+                                       std::optional<std::string> microphone = std::nullopt) {
         return AudioCapture::make(
             {.directory = folder.path() / "meeting",
              .plan = plan,
-             .sources = CaptureSources::production(*system, log, [callApp] { return callApp; }),
+             .sources = CaptureSources::production(*system, log,
+                                                   {.callApplication = [callApp] { return callApp; },
+                                                    .microphone = [microphone] { return microphone; }}),
              .writers =
                  [](const Source& source, const std::filesystem::path& directory, const std::string& session) {
                      return std::make_unique<ADTSSegmentWriter>(
@@ -227,6 +230,31 @@ TEST_F(CaptureServer, twoDefaultOutputChangesRebuildTheCallAudioOnce) {
     EXPECT_TRUE(waitForBuffers(*capture, Source::system, before + 10));  // the call is recorded again
     ASSERT_TRUE(caller.wait(std::chrono::seconds(30)));
     capture->stop();
+}
+
+TEST_F(CaptureServer, theChosenMicrophoneIsRecordedAndAGoneOneGivesWayToTheDefault) {
+    struct Case {
+        std::string chosen;
+        std::string sink;  // where the sound the microphone should hear is played
+    };
+    for (const Case& c : {Case{"speakers.monitor", "speakers"}, Case{"no-such-input", "room"}}) {
+        SCOPED_TRACE(c.chosen);
+        auto capture = make({ResolvedSystemAudioEngine::screenCaptureKit, Mic::audioEngine(false), false},
+                            std::nullopt, c.chosen);
+        std::mutex mutex;
+        std::vector<float> heard;
+        capture->setLiveAudioTap([&](const CaptureBuffer& buffer, const Source&, double, double) {
+            std::lock_guard lock(mutex);
+            const auto samples = buffer.samples.buffer(0);
+            heard.insert(heard.end(), samples.begin(), samples.end());
+        });
+        ASSERT_TRUE(capture->start());
+        ChildProcess voice = play(makeTone(folder.path(), "voice", 1000, 1.5), c.sink, "Voice");
+        ASSERT_TRUE(voice.wait(std::chrono::seconds(30)));
+        capture->stop();
+        std::lock_guard lock(mutex);
+        EXPECT_GT(loudSeconds(heard), 0.8);
+    }
 }
 
 TEST_F(CaptureServer, echoReductionLoadsItsModuleForTheRecordingOnly) {
