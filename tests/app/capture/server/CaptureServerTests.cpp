@@ -200,8 +200,11 @@ TEST_F(CaptureServer, theCallAppsStreamEndingStallsAndItsReturnRecovers) {
 TEST_F(CaptureServer, twoDefaultInputChangesWithinAFifthOfASecondRebuildOnce) {
     auto capture = make({ResolvedSystemAudioEngine::screenCaptureKit, Mic::audioEngine(false), true});
     ASSERT_TRUE(capture->start());
+    const auto changed = std::chrono::steady_clock::now();
     ASSERT_EQ(run("pactl", {"set-default-source", "speakers.monitor"}), 0);
     ASSERT_EQ(run("pactl", {"set-default-source", "room.monitor"}), 0);
+    if (std::chrono::steady_clock::now() - changed > std::chrono::milliseconds(150))
+        GTEST_SKIP() << "the machine was too busy to make both changes within a fifth of a second";
     ASSERT_TRUE(mirror.waitFor("microphone.engine.restarted"));
     // A second rebuild would have been due 0.2 s after the second change.
     std::this_thread::sleep_for(std::chrono::seconds(1));
@@ -220,8 +223,11 @@ TEST_F(CaptureServer, twoDefaultOutputChangesRebuildTheCallAudioOnce) {
                         AudioApplication{.applicationName = "Call"});
     ChildProcess caller = play(makeTone(folder.path(), "call", 440, 3.0), "speakers", "Call");
     ASSERT_TRUE(capture->start());
+    const auto changed = std::chrono::steady_clock::now();
     ASSERT_EQ(run("pactl", {"set-default-sink", "room"}), 0);
     ASSERT_EQ(run("pactl", {"set-default-sink", "speakers"}), 0);
+    if (std::chrono::steady_clock::now() - changed > std::chrono::milliseconds(150))
+        GTEST_SKIP() << "the machine was too busy to make both changes within a fifth of a second";
     ASSERT_TRUE(mirror.waitFor("systemAudio.tap.rebuilt"));
     std::this_thread::sleep_for(std::chrono::seconds(1));
     EXPECT_EQ(mirror.count("systemAudio.tap.rebuilt"), 1u);
