@@ -14,8 +14,9 @@ constexpr double primaryTimeout = 0.5;
 
 }  // namespace
 
-CallAudioSource::CallAudioSource(AudioSystem& system, DiagnosticLog& log, CallApplication application)
-    : SoundServerSource(system, log, "app.nolt.Nolt.callaudio.control", RetryCount::afterDelay),
+CallAudioSource::CallAudioSource(AudioSystem& system, DiagnosticLog& log, CallApplication application,
+                                 MainLoop* control)
+    : SoundServerSource(system, log, "app.nolt.Nolt.callaudio.control", RetryCount::afterDelay, control),
       application_(std::move(application)) {}
 
 CallAudioSource::~CallAudioSource() { stop(); }
@@ -82,7 +83,7 @@ void CallAudioSource::stopped() {
 }
 
 void CallAudioSource::scheduleCheck() {
-    check_ = control_.after(1.0, MainLoop::Precision::precise, [this] {
+    later(1.0, [this] {
         if (!running()) return;
         checkForStall();
         scheduleCheck();

@@ -24,8 +24,8 @@ std::string MicrophoneSource::noInputMessage() {
 }
 
 MicrophoneSource::MicrophoneSource(AudioSystem& system, DiagnosticLog& log, bool voiceProcessing,
-                                   std::optional<std::string> input)
-    : SoundServerSource(system, log, "app.nolt.Nolt.microphone", RetryCount::beforeDelay),
+                                   std::optional<std::string> input, MainLoop* control)
+    : SoundServerSource(system, log, "app.nolt.Nolt.microphone", RetryCount::beforeDelay, control),
       voiceProcessing_(voiceProcessing), input_(std::move(input)) {}
 
 MicrophoneSource::~MicrophoneSource() { stop(); }

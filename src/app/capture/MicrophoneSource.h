@@ -27,7 +27,7 @@ public:
 
     // `input` names the chosen source; none: the default input.
     MicrophoneSource(AudioSystem& system, DiagnosticLog& log, bool voiceProcessing,
-                     std::optional<std::string> input = std::nullopt);
+                     std::optional<std::string> input = std::nullopt, MainLoop* control = nullptr);
     ~MicrophoneSource() override;
 
     std::optional<bool> voiceProcessingActive() const override {
