@@ -10,7 +10,10 @@ const CapturePlan separateTracks{ResolvedSystemAudioEngine::screenCaptureKit, Mi
 
 class AudioCaptureRun : public CaptureFixture {
 protected:
-    void SetUp() override {
+    void SetUp() override { restart(); }
+    // Ends the running capture, if any, and starts a new one with the writers' current script.
+    void restart() {
+        if (capture) capture->stop();
         capture = make(separateTracks);
         ASSERT_TRUE(capture->start());
     }
@@ -102,9 +105,7 @@ TEST_F(AudioCaptureRun, backwardJumpsAndHolesReachTheTimelineAndTheWriter) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        capture->stop();
-        capture = make(separateTracks);
-        ASSERT_TRUE(capture->start());
+        restart();
         feed("mic", Source::microphone, 100, 1);
         feed("mic", Source::microphone, c.nextPTS, 0.1);
         const auto& written = writers.bySource.at("microphone")->written;
@@ -152,10 +153,8 @@ TEST_F(AudioCaptureRun, aReleasedCaptureDropsWhatItsSourcesStillDeliver) {
 }
 
 TEST_F(AudioCaptureRun, aFailingWriterCountsDroppedBuffersAndReportsItsSentence) {
-    capture->stop();
     writers.script.failAppends = true;
-    capture = make(separateTracks);
-    ASSERT_TRUE(capture->start());
+    restart();
     feed("mic", Source::microphone, 0, 0.3);
     const CaptureHealth health = capture->snapshot();
     EXPECT_EQ(health.droppedBuffers, 3);
@@ -167,10 +166,8 @@ TEST_F(AudioCaptureRun, aFailingWriterCountsDroppedBuffersAndReportsItsSentence)
 }
 
 TEST_F(AudioCaptureRun, aWriterThatFailsWhileFinishingGivesTheStreamError) {
-    capture->stop();
     writers.script.failFinishing = true;
-    capture = make(separateTracks);
-    ASSERT_TRUE(capture->start());
+    restart();
     feed("mic", Source::microphone, 0, 0.3);
     EXPECT_EQ(capture->snapshot().streamError, std::nullopt);
     EXPECT_EQ(capture->stop().size(), 1u);
