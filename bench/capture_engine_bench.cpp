@@ -103,7 +103,7 @@ void recordTwoTracks(benchmark::State& state, bool hog) {
         auto capture = AudioCapture::make(
             {.directory = folder / "meeting",
              .plan = {ResolvedSystemAudioEngine::screenCaptureKit, CapturePlan::Microphone::audioEngine(false), true},
-             .sources = CaptureSources::production(**system, log, [] { return std::nullopt; }),
+             .sources = CaptureSources::production(**system, log, {}),
              .writers =
                  [](const AudioArtifact::Source& source, const fs::path& directory, const std::string& session) {
                      return std::make_unique<ADTSSegmentWriter>(

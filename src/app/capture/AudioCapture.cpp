@@ -93,9 +93,10 @@ std::vector<AudioArtifact> AudioCapture::stop() {
         return {};
     }
 
+    const std::vector<ClosedSegment> closed = finishWriters(writers);
+    // Read once every writer is finished: finishing can fail too.
     std::vector<std::optional<std::string>> failures;
     for (const auto& [source, writer] : writers) failures.push_back(writer->failureReason());
-    const std::vector<ClosedSegment> closed = finishWriters(std::move(writers));
     std::vector<AudioArtifact> saved;
     std::set<std::string> savedPaths;
     for (const ClosedSegment& segment : closed) {
@@ -118,7 +119,7 @@ std::vector<AudioArtifact> AudioCapture::stop() {
     return saved;
 }
 
-std::vector<ClosedSegment> AudioCapture::finishWriters(std::map<Source, std::unique_ptr<SegmentWriter>> writers) {
+std::vector<ClosedSegment> AudioCapture::finishWriters(std::map<Source, std::unique_ptr<SegmentWriter>>& writers) {
     std::vector<ClosedSegment> closed;
     for (auto& [source, writer] : writers) {
         std::vector<ClosedSegment> finished = writer->finish();
@@ -181,12 +182,12 @@ void AudioCapture::setSegmentSavedHandler(SegmentSavedHandler handler) {
     segmentSavedHandler_ = handler ? std::make_shared<SegmentSavedHandler>(std::move(handler)) : nullptr;
 }
 
-std::optional<CapturePlan> AudioCapture::activePlan() const {
-    return const_cast<AudioCapture*>(this)->onQueue([this] { return activePlan_; });
+std::optional<CapturePlan> AudioCapture::activePlan() {
+    return onQueue([this] { return activePlan_; });
 }
 
-std::optional<SystemAudioFallback> AudioCapture::fallback() const {
-    return const_cast<AudioCapture*>(this)->onQueue([this] { return fallback_; });
+std::optional<SystemAudioFallback> AudioCapture::fallback() {
+    return onQueue([this] { return fallback_; });
 }
 
 void AudioCapture::append(const CaptureBuffer& buffer, const Source& source) {

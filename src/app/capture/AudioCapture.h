@@ -92,8 +92,8 @@ public:
     void setSegmentSavedHandler(SegmentSavedHandler handler);
 
     // The plan whose sources run (after start), and the fallback taken.
-    std::optional<CapturePlan> activePlan() const;
-    std::optional<SystemAudioFallback> fallback() const;
+    std::optional<CapturePlan> activePlan();
+    std::optional<SystemAudioFallback> fallback();
 
     // The level of one buffer: the largest root mean square over its sample buffers of every
     // 16th finite sample, at most 1; none when no sample was kept.
@@ -117,7 +117,7 @@ private:
     std::expected<void, CaptureStartError> startSources(const CapturePlan& plan);
     void discardFailedStart();
     void stopSources();
-    std::vector<ClosedSegment> finishWriters(std::map<Source, std::unique_ptr<SegmentWriter>> writers);
+    std::vector<ClosedSegment> finishWriters(std::map<Source, std::unique_ptr<SegmentWriter>>& writers);
 
     // On the queue.
     void appendOnQueue(const CaptureBuffer& buffer, const Source& source);

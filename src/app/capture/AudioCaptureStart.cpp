@@ -98,7 +98,7 @@ void AudioCapture::discardFailedStart() {
         accepting_ = false;
         return std::move(writers_);
     });
-    for (const ClosedSegment& closed : finishWriters(std::move(writers)))
+    for (const ClosedSegment& closed : finishWriters(writers))
         (void)environment_.files.removeFile(options_.directory / closed.artifact.relativePath);
     onQueue([this] {
         finishTimeline(elapsed(), {});

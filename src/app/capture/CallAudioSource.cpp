@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/capture/CaptureSampleBuffers.h"
+#include "app/capture/SystemAudioPermissionProbe.h"
 
 namespace nolt {
 namespace {
@@ -13,8 +14,9 @@ constexpr double primaryTimeout = 0.5;
 
 }  // namespace
 
-CallAudioSource::CallAudioSource(AudioSystem& system, DiagnosticLog& log, CallApplication application)
-    : SoundServerSource(system, log, "app.nolt.Nolt.callaudio.control", RetryCount::afterDelay),
+CallAudioSource::CallAudioSource(AudioSystem& system, DiagnosticLog& log, CallApplication application,
+                                 MainLoop* control)
+    : SoundServerSource(system, log, "app.nolt.Nolt.callaudio.control", RetryCount::afterDelay, control),
       application_(std::move(application)) {}
 
 CallAudioSource::~CallAudioSource() { stop(); }
@@ -27,11 +29,18 @@ int CallAudioSource::rebuilds() const {
 std::expected<void, CaptureStartError> CallAudioSource::open() {
     const std::optional<AudioApplication> application = application_ ? application_() : std::nullopt;
     if (!application) return std::unexpected(SystemAudioTapFailure{SystemAudioTapFailure::Kind::tapCreation, {}});
-    // The probe: a sound server has to answer at all.
-    if (std::expected<std::vector<AudioModule>, AudioError> answer = system_.modules(); !answer) {
-        if (answer.error().kind == AudioError::Kind::noServer)
+    // The probe runs before the first recording only; rebuilds find out by failing.
+    using Verdict = SystemAudioPermissionProbe::Verdict;
+    const Verdict verdict = probed_ ? Verdict::granted : SystemAudioPermissionProbe::run(system_, log_, clock_);
+    probed_ = true;
+    switch (verdict) {
+        case Verdict::granted: break;
+        case Verdict::notGranted:
+            return std::unexpected(SystemAudioTapFailure{SystemAudioTapFailure::Kind::permissionNotGranted, {}});
+        case Verdict::noCallbacks:
             return std::unexpected(SystemAudioTapFailure{SystemAudioTapFailure::Kind::unsupportedSystem, {}});
-        return std::unexpected(SystemAudioTapFailure{SystemAudioTapFailure::Kind::permissionNotGranted, {}});
+        case Verdict::pending:
+            return std::unexpected(SystemAudioTapFailure{SystemAudioTapFailure::Kind::permissionPending, {}});
     }
     auto recording = std::make_unique<ApplicationAudioRecording>(
         system_, *application, AudioFormat{48000, 2},
@@ -74,7 +83,7 @@ void CallAudioSource::stopped() {
 }
 
 void CallAudioSource::scheduleCheck() {
-    check_ = control_.after(1.0, MainLoop::Precision::precise, [this] {
+    later(1.0, [this] {
         if (!running()) return;
         checkForStall();
         scheduleCheck();

@@ -27,7 +27,8 @@ public:
     // The call application to record; none when none is chosen.
     using CallApplication = std::function<std::optional<AudioApplication>()>;
 
-    CallAudioSource(AudioSystem& system, DiagnosticLog& log, CallApplication application);
+    CallAudioSource(AudioSystem& system, DiagnosticLog& log, CallApplication application,
+                    MainLoop* control = nullptr);
     ~CallAudioSource() override;
 
     // Successful rebuilds so far.
@@ -50,8 +51,8 @@ private:
     CallApplication application_;
     // On the control queue.
     std::unique_ptr<ApplicationAudioRecording> recording_;
+    bool probed_ = false;
     int rebuilds_ = 0;
-    std::optional<MainLoop::TimerID> check_;
 
     mutable std::mutex callbackLock_;  // guards the watchdog, the mix and rebuilds_ for reading
     TapStallWatchdog stall_;

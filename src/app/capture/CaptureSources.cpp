@@ -5,17 +5,18 @@
 
 namespace nolt {
 
-CaptureSourceFactory CaptureSources::production(AudioSystem& system, DiagnosticLog& log,
-                                                CallAudioSource::CallApplication application) {
+CaptureSourceFactory CaptureSources::production(AudioSystem& system, DiagnosticLog& log, Choices choices) {
     return {
         .screenCaptureKit = [&system, &log](bool includeMicrophone) -> std::unique_ptr<CaptureSource> {
             return std::make_unique<StandardRecorderSource>(system, log, includeMicrophone);
         },
-        .coreAudioTap = [&system, &log, application]() -> std::unique_ptr<CaptureSource> {
+        .coreAudioTap = [&system, &log, application = choices.callApplication]() -> std::unique_ptr<CaptureSource> {
             return std::make_unique<CallAudioSource>(system, log, application);
         },
-        .microphone = [&system, &log](bool voiceProcessing) -> std::unique_ptr<CaptureSource> {
-            return std::make_unique<MicrophoneSource>(system, log, voiceProcessing);
+        .microphone = [&system, &log, microphone = choices.microphone](bool voiceProcessing)
+            -> std::unique_ptr<CaptureSource> {
+            return std::make_unique<MicrophoneSource>(system, log, voiceProcessing,
+                                                      microphone ? microphone() : std::nullopt);
         },
         .screenCaptureAllowed = [&system] { return !system.route().output.id.empty() && system.modules().has_value(); },
     };

@@ -10,6 +10,13 @@
 
 namespace nolt::CaptureSources {
 
-CaptureSourceFactory production(AudioSystem& system, DiagnosticLog& log, CallAudioSource::CallApplication application);
+// What the person chose: the call application, and the microphone (a source id; none: the
+// default input). Asked each time a source is made.
+struct Choices {
+    CallAudioSource::CallApplication callApplication;
+    std::function<std::optional<std::string>()> microphone;
+};
+
+CaptureSourceFactory production(AudioSystem& system, DiagnosticLog& log, Choices choices);
 
 }  // namespace nolt::CaptureSources

@@ -23,9 +23,10 @@ std::string MicrophoneSource::noInputMessage() {
     return "No microphone input is available. Choose an input in the sound settings.";
 }
 
-MicrophoneSource::MicrophoneSource(AudioSystem& system, DiagnosticLog& log, bool voiceProcessing)
-    : SoundServerSource(system, log, "app.nolt.Nolt.microphone", RetryCount::beforeDelay),
-      voiceProcessing_(voiceProcessing) {}
+MicrophoneSource::MicrophoneSource(AudioSystem& system, DiagnosticLog& log, bool voiceProcessing,
+                                   std::optional<std::string> input, MainLoop* control)
+    : SoundServerSource(system, log, "app.nolt.Nolt.microphone", RetryCount::beforeDelay, control),
+      voiceProcessing_(voiceProcessing), input_(std::move(input)) {}
 
 MicrophoneSource::~MicrophoneSource() { stop(); }
 
@@ -60,13 +61,12 @@ std::expected<void, CaptureStartError> MicrophoneSource::record(const AudioInput
     return {};
 }
 
-std::expected<void, CaptureStartError> MicrophoneSource::openEchoCancelled() {
+std::expected<void, CaptureStartError> MicrophoneSource::openEchoCancelled(const std::string& master) {
     const AudioRoute route = system_.route();
-    if (route.input.id.empty() || route.output.id.empty())
-        return std::unexpected(CaptureSourceError{noInputMessage(), {}});
+    if (master.empty() || route.output.id.empty()) return std::unexpected(CaptureSourceError{noInputMessage(), {}});
     const std::string name = SystemAudioTapCleanup::uid(::getpid(), UUID::random());
     const std::string argument = "source_name=" + name + " sink_name=" + name + ".sink source_master=" +
-                                 route.input.id + " sink_master=" + route.output.id + " aec_method=webrtc";
+                                 master + " sink_master=" + route.output.id + " aec_method=webrtc";
     std::expected<std::uint32_t, AudioError> loaded = system_.loadModule(std::string(echoCancelModule), argument);
     if (!loaded) return std::unexpected(errorOf(loaded.error()));
     module_ = *loaded;
@@ -82,10 +82,12 @@ std::expected<void, CaptureStartError> MicrophoneSource::openEchoCancelled() {
 }
 
 std::expected<void, CaptureStartError> MicrophoneSource::open() {
+    const std::string defaultInput = system_.route().input.id;
     if (voiceProcessing_ && !voiceProcessingFailed_) {
         // This source's own module is unloaded by now, so every one of this process is left over.
         removeLeftovers(system_, log_);
-        std::expected<void, CaptureStartError> echo = openEchoCancelled();
+        std::expected<void, CaptureStartError> echo = openEchoCancelled(input_.value_or(defaultInput));
+        if (!echo && input_) echo = openEchoCancelled(defaultInput);
         if (echo) {
             log_.log(DiagnosticCategory::capture, "microphone.engine.start",
                      {{DiagnosticField::echoReduction, DiagnosticValue::boolean(true)},
@@ -100,8 +102,10 @@ std::expected<void, CaptureStartError> MicrophoneSource::open() {
         log_.log(DiagnosticCategory::capture, "microphone.voiceProcessing.failed", DiagnosticLevel::warning, fields);
         voiceProcessingFailed_ = true;
     }
-    if (system_.route().input.id.empty()) return std::unexpected(CaptureSourceError{noInputMessage(), {}});
-    std::expected<void, CaptureStartError> plain = record(AudioInput::defaultInput());
+    std::expected<void, CaptureStartError> plain = std::unexpected(CaptureSourceError{noInputMessage(), {}});
+    if (input_) plain = record(AudioInput::namedSource(*input_));
+    // A chosen input that is gone gives way to the default one.
+    if (!plain && !defaultInput.empty()) plain = record(AudioInput::defaultInput());
     if (plain)
         log_.log(DiagnosticCategory::capture, "microphone.engine.start",
                  {{DiagnosticField::echoReduction, DiagnosticValue::boolean(false)},

@@ -1,6 +1,7 @@
-// The microphone track of a recording: the sound server's default input, or, with echo
-// reduction, the echo-cancelled source of a module-echo-cancel that this source loads for the
-// recording (over the default input and output) and unloads after. When echo cancellation
+// The microphone track of a recording: the input the person chose (a source id), or the sound
+// server's default input when none is chosen or the chosen one is gone; with echo reduction,
+// the echo-cancelled source of a module-echo-cancel that this source loads for the recording
+// (over that input and the default output) and unloads after. When echo cancellation
 // cannot start it says so once and records the plain input for the rest of its life. It
 // rebuilds itself when the default input changes (once for changes within 0.2 s) and retries
 // a failed rebuild after 0.5, 1, 2, 4, 8 and then every 10 s while it runs. Blocks become mono
@@ -24,7 +25,9 @@ public:
     static std::string noInputMessage();
     static constexpr std::string_view echoCancelModule = "module-echo-cancel";
 
-    MicrophoneSource(AudioSystem& system, DiagnosticLog& log, bool voiceProcessing);
+    // `input` names the chosen source; none: the default input.
+    MicrophoneSource(AudioSystem& system, DiagnosticLog& log, bool voiceProcessing,
+                     std::optional<std::string> input = std::nullopt, MainLoop* control = nullptr);
     ~MicrophoneSource() override;
 
     std::optional<bool> voiceProcessingActive() const override {
@@ -43,10 +46,11 @@ private:
     void rebuilt(ConstantText reason, const std::optional<CaptureStartError>& error, int failures,
                  double seconds) override;
 
-    std::expected<void, CaptureStartError> openEchoCancelled();
+    std::expected<void, CaptureStartError> openEchoCancelled(const std::string& master);
     std::expected<void, CaptureStartError> record(const AudioInput& input);
 
     const bool voiceProcessing_;
+    const std::optional<std::string> input_;
     std::atomic<bool> voiceProcessingFailed_{false};
     // On the control queue.
     std::unique_ptr<RecordingStream> stream_;

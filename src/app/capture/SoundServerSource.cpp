@@ -7,20 +7,33 @@
 namespace nolt {
 
 SoundServerSource::SoundServerSource(AudioSystem& system, DiagnosticLog& log, std::string label,
-                                     RetryCount retryCount)
-    : system_(system), log_(log), control_(std::move(label), clock_), retryCount_(retryCount) {}
+                                     RetryCount retryCount, MainLoop* control)
+    : system_(system), log_(log),
+      ownControl_(control ? nullptr : std::make_unique<CaptureQueue>(std::move(label), systemClock_)),
+      control_(control ? *control : *ownControl_), clock_(control_.clock()), retryCount_(retryCount) {}
+
+void SoundServerSource::onControl(std::move_only_function<void()> body) {
+    if (control_.isCurrent()) {
+        body();
+        return;
+    }
+    std::promise<void> done;
+    control_.post([&] {
+        body();
+        done.set_value();
+    });
+    done.get_future().wait();
+}
 
 std::expected<void, CaptureStartError> SoundServerSource::start(const std::shared_ptr<CaptureSink>& sink) {
-    std::promise<std::expected<void, CaptureStartError>> done;
-    control_.post([&] {
+    std::expected<void, CaptureStartError> opened;
+    onControl([&] {
         sink_->set(sink);
         running_ = true;
-        std::expected<void, CaptureStartError> opened = open();
+        opened = open();
         running_ = opened.has_value();
         if (running_) started();
-        done.set_value(std::move(opened));
     });
-    std::expected<void, CaptureStartError> opened = done.get_future().get();
     if (!opened) return opened;
     std::weak_ptr<bool> alive = alive_;
     subscription_ = system_.events([this, alive](const AudioEvent& event) {
@@ -33,15 +46,14 @@ std::expected<void, CaptureStartError> SoundServerSource::start(const std::share
 
 void SoundServerSource::stop() {
     subscription_.reset();
-    std::promise<void> done;
-    control_.post([&] {
+    bool wasRunning = false;
+    onControl([&] {
+        wasRunning = running_;
         if (running_) close();
         running_ = false;
         *alive_ = false;
-        done.set_value();
     });
-    done.get_future().wait();
-    stopped();
+    if (wasRunning) stopped();
 }
 
 CaptureSourceError SoundServerSource::errorOf(const AudioError& error) {
@@ -52,12 +64,17 @@ CaptureSourceError SoundServerSource::errorOf(const AudioError& error) {
 void SoundServerSource::scheduleRebuild(ConstantText reason, double delay) {
     if (!running_ || rebuildPending_) return;
     rebuildPending_ = true;
-    std::weak_ptr<bool> alive = alive_;
-    control_.after(delay, MainLoop::Precision::precise, [this, alive, reason] {
-        std::shared_ptr<bool> living = alive.lock();
-        if (!living || !*living) return;
+    later(delay, [this, reason] {
         rebuildPending_ = false;
         if (running_) rebuild(reason);
+    });
+}
+
+void SoundServerSource::later(double delay, std::move_only_function<void()> job) {
+    std::weak_ptr<bool> alive = alive_;
+    control_.after(delay, MainLoop::Precision::precise, [alive, job = std::move(job)]() mutable {
+        std::shared_ptr<bool> living = alive.lock();
+        if (living && *living) job();
     });
 }
 

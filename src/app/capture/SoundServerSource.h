@@ -5,8 +5,10 @@
 // source runs. A subclass says how to open and close its recordings and which events matter.
 //
 // Threads: start() and stop() from the capture's start and stop (never the capture queue or a
-// server thread); open(), close(), changed() and rebuilt() run on the control queue. A subclass
-// destructor calls stop() first. The AudioSystem and the log must outlive the source.
+// server thread); open(), close(), changed() and rebuilt() run on the control queue: a queue of
+// the source's own, or the loop given (a ManualLoop in tests, where start() and stop() then run
+// inline). A subclass destructor calls stop() first. The AudioSystem, the log and a given loop
+// must outlive the source.
 #pragma once
 
 #include <memory>
@@ -30,7 +32,8 @@ protected:
     // first, as the microphone does) or after (0.25 s first, as the call audio does).
     enum class RetryCount { beforeDelay, afterDelay };
 
-    SoundServerSource(AudioSystem& system, DiagnosticLog& log, std::string label, RetryCount retryCount);
+    SoundServerSource(AudioSystem& system, DiagnosticLog& log, std::string label, RetryCount retryCount,
+                      MainLoop* control);
 
     virtual std::expected<void, CaptureStartError> open() = 0;
     virtual void close() = 0;
@@ -49,17 +52,27 @@ protected:
 
     // On the control queue.
     void scheduleRebuild(ConstantText reason, double delay);
+    // Runs `job` on the control queue after `delay` seconds, unless the source stopped or went away.
+    void later(double delay, std::move_only_function<void()> job);
     bool running() const { return running_; }
     bool rebuildPending() const { return rebuildPending_; }
 
     AudioSystem& system_;
     DiagnosticLog& log_;
-    SystemClock clock_;
     std::shared_ptr<CaptureSinkReference> sink_ = std::make_shared<CaptureSinkReference>();
-    CaptureQueue control_;
+
+private:
+    SystemClock systemClock_;
+    std::unique_ptr<CaptureQueue> ownControl_;
+
+protected:
+    MainLoop& control_;
+    const Clock& clock_;
 
 private:
     void rebuild(ConstantText reason);
+    // Runs `body` on the control queue and returns when it is done.
+    void onControl(std::move_only_function<void()> body);
 
     std::unique_ptr<AudioSubscription> subscription_;
     const RetryCount retryCount_;

@@ -5,7 +5,7 @@
 
 namespace nolt {
 StandardRecorderSource::StandardRecorderSource(AudioSystem& system, DiagnosticLog& log, bool includeMicrophone)
-    : SoundServerSource(system, log, "app.nolt.Nolt.standard", RetryCount::afterDelay),
+    : SoundServerSource(system, log, "app.nolt.Nolt.standard", RetryCount::afterDelay, nullptr),
       includeMicrophone_(includeMicrophone) {}
 
 StandardRecorderSource::~StandardRecorderSource() { stop(); }

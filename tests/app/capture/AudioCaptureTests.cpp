@@ -10,7 +10,10 @@ const CapturePlan separateTracks{ResolvedSystemAudioEngine::screenCaptureKit, Mi
 
 class AudioCaptureRun : public CaptureFixture {
 protected:
-    void SetUp() override {
+    void SetUp() override { restart(); }
+    // Ends the running capture, if any, and starts a new one with the writers' current script.
+    void restart() {
+        if (capture) capture->stop();
         capture = make(separateTracks);
         ASSERT_TRUE(capture->start());
     }
@@ -86,6 +89,36 @@ TEST_F(AudioCaptureRun, pauseDropsBuffersAndResumeContinuesWithTheNextSegment) {
     EXPECT_NE(eventsNamed("recording.resumed")[0].find("\"durationSeconds\":1,"), std::string::npos);
 }
 
+TEST_F(AudioCaptureRun, backwardJumpsAndHolesReachTheTimelineAndTheWriter) {
+    struct Case {
+        const char* name;
+        double nextPTS;  // after 1 s of audio from 100 s
+        bool newSegment;
+        std::int64_t clockRestarts;
+        bool gap;
+    };
+    const Case cases[] = {
+        {"straight on", 101.0, false, 0, false},
+        {"a little behind", 100.99, false, 0, false},
+        {"backward jump", 100.97, true, 1, false},
+        {"hole", 106.0, false, 0, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        restart();
+        feed("mic", Source::microphone, 100, 1);
+        feed("mic", Source::microphone, c.nextPTS, 0.1);
+        const auto& written = writers.bySource.at("microphone")->written;
+        ASSERT_EQ(written.size(), 11u);
+        EXPECT_EQ(written.back().startNewSegment, c.newSegment);
+        const CaptureHealth health = capture->snapshot();
+        EXPECT_EQ(health.clockRestarts, c.clockRestarts);
+        EXPECT_EQ(std::ranges::any_of(health.timeline.events,
+                                      [](const auto& e) { return e.kind == CaptureTimeline::Event::Kind::gap; }),
+                  c.gap);
+    }
+}
+
 TEST_F(AudioCaptureRun, aBufferAfterStopNeverReopensAWriter) {
     feed("mic", Source::microphone, 0, 0.5);
     feed("screen", Source::system, 0, 0.5);
@@ -105,11 +138,23 @@ TEST_F(AudioCaptureRun, aBufferAfterStopNeverReopensAWriter) {
     EXPECT_EQ(artifacts[1].source, Source::system);
 }
 
-TEST_F(AudioCaptureRun, aFailingWriterCountsDroppedBuffersAndReportsItsSentence) {
+TEST_F(AudioCaptureRun, aReleasedCaptureDropsWhatItsSourcesStillDeliver) {
+    CaptureSinkReference reference;
+    reference.set(capture);
+    feed("mic", Source::microphone, 0, 0.1);
+    reference.deliver({PCMBuffer(48000, 1, 480), 0.5}, Source::microphone);  // queued, not yet run
     capture->stop();
+    capture.reset();
+    loop.runUntilIdle();
+    EXPECT_EQ(reference.current(), nullptr);
+    reference.deliver({PCMBuffer(48000, 1, 480), 0.6}, Source::microphone);
+    loop.runUntilIdle();
+    EXPECT_EQ(writers.bySource.at("microphone")->written.size(), 1u);
+}
+
+TEST_F(AudioCaptureRun, aFailingWriterCountsDroppedBuffersAndReportsItsSentence) {
     writers.script.failAppends = true;
-    capture = make(separateTracks);
-    ASSERT_TRUE(capture->start());
+    restart();
     feed("mic", Source::microphone, 0, 0.3);
     const CaptureHealth health = capture->snapshot();
     EXPECT_EQ(health.droppedBuffers, 3);
@@ -118,6 +163,15 @@ TEST_F(AudioCaptureRun, aFailingWriterCountsDroppedBuffersAndReportsItsSentence)
     const auto events = ofKind(journal(), CaptureJournalEntry::Kind::event);
     EXPECT_TRUE(std::ranges::any_of(
         events, [](const auto& e) { return e.event->kind == CaptureTimeline::Event::Kind::writeFailure; }));
+}
+
+TEST_F(AudioCaptureRun, aWriterThatFailsWhileFinishingGivesTheStreamError) {
+    writers.script.failFinishing = true;
+    restart();
+    feed("mic", Source::microphone, 0, 0.3);
+    EXPECT_EQ(capture->snapshot().streamError, std::nullopt);
+    EXPECT_EQ(capture->stop().size(), 1u);
+    EXPECT_EQ(capture->snapshot().streamError, "Could not save microphone audio: the file was cut short.");
 }
 
 TEST_F(AudioCaptureRun, aSourceFailureIsKeptAndTheOthersGoOn) {

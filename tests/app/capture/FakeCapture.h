@@ -117,6 +117,7 @@ class RecordingWriter final : public SegmentWriter {
 public:
     struct Script {
         bool failAppends = false;
+        bool failFinishing = false;
         double rolloverSeconds = 600;
         // Segment number → salvaged seconds reported when it closes (0: not saved).
         std::map<std::int64_t, double> salvaged;
@@ -180,6 +181,7 @@ public:
     }
     std::vector<ClosedSegment> finish() override {
         closeOpenSegment();
+        if (script_.failFinishing) failure_ = "Could not save " + source_.rawValue + " audio: the file was cut short.";
         record->finished = true;
         record->finishedOnQueue = queue_ && queue_->isCurrent();
         return closed_;

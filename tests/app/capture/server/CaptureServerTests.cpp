@@ -13,6 +13,7 @@
 #include "app/capture/CaptureQueue.h"
 #include "app/capture/CaptureSources.h"
 #include "app/capture/MicrophoneSource.h"
+#include "app/capture/SystemAudioPermissionProbe.h"
 #include "core/base/SystemClock.h"
 #include "core/capture/RecordedAudioLevel.h"
 #include "core/diagnostics/DiagnosticMirror.h"
@@ -73,11 +74,14 @@ protected:
         run("pactl", {"set-default-source", "room.monitor"});
     }
 
-    std::shared_ptr<AudioCapture> make(CapturePlan plan, std::optional<AudioApplication> callApp = std::nullopt) {
+    std::shared_ptr<AudioCapture> make(CapturePlan plan, std::optional<AudioApplication> callApp = std::nullopt,
+                                       std::optional<std::string> microphone = std::nullopt) {
         return AudioCapture::make(
             {.directory = folder.path() / "meeting",
              .plan = plan,
-             .sources = CaptureSources::production(*system, log, [callApp] { return callApp; }),
+             .sources = CaptureSources::production(*system, log,
+                                                   {.callApplication = [callApp] { return callApp; },
+                                                    .microphone = [microphone] { return microphone; }}),
              .writers =
                  [](const Source& source, const std::filesystem::path& directory, const std::string& session) {
                      return std::make_unique<ADTSSegmentWriter>(
@@ -161,6 +165,9 @@ TEST_F(CaptureServer, theCallAppIsRecordedWithoutTheOtherApp) {
     EXPECT_GT(loudSeconds(heard), 1.0);
     EXPECT_GT(bandLevel(heard, 440), 10 * bandLevel(heard, 3000));
     EXPECT_EQ(mirror.count("systemAudio.tap.start"), 1u);
+    ASSERT_TRUE(SystemAudioPermissionProbe::lastResult());
+    EXPECT_EQ(SystemAudioPermissionProbe::lastResult()->verdict, SystemAudioPermissionProbe::Verdict::granted);
+    EXPECT_NE(mirror.line("systemAudio.permissionProbe").find("\"result\":\"granted\""), std::string::npos);
 }
 
 TEST_F(CaptureServer, theCallAppsStreamEndingStallsAndItsReturnRecovers) {
@@ -193,8 +200,11 @@ TEST_F(CaptureServer, theCallAppsStreamEndingStallsAndItsReturnRecovers) {
 TEST_F(CaptureServer, twoDefaultInputChangesWithinAFifthOfASecondRebuildOnce) {
     auto capture = make({ResolvedSystemAudioEngine::screenCaptureKit, Mic::audioEngine(false), true});
     ASSERT_TRUE(capture->start());
+    const auto changed = std::chrono::steady_clock::now();
     ASSERT_EQ(run("pactl", {"set-default-source", "speakers.monitor"}), 0);
     ASSERT_EQ(run("pactl", {"set-default-source", "room.monitor"}), 0);
+    if (std::chrono::steady_clock::now() - changed > std::chrono::milliseconds(150))
+        GTEST_SKIP() << "the machine was too busy to make both changes within a fifth of a second";
     ASSERT_TRUE(mirror.waitFor("microphone.engine.restarted"));
     // A second rebuild would have been due 0.2 s after the second change.
     std::this_thread::sleep_for(std::chrono::seconds(1));
@@ -213,8 +223,11 @@ TEST_F(CaptureServer, twoDefaultOutputChangesRebuildTheCallAudioOnce) {
                         AudioApplication{.applicationName = "Call"});
     ChildProcess caller = play(makeTone(folder.path(), "call", 440, 3.0), "speakers", "Call");
     ASSERT_TRUE(capture->start());
+    const auto changed = std::chrono::steady_clock::now();
     ASSERT_EQ(run("pactl", {"set-default-sink", "room"}), 0);
     ASSERT_EQ(run("pactl", {"set-default-sink", "speakers"}), 0);
+    if (std::chrono::steady_clock::now() - changed > std::chrono::milliseconds(150))
+        GTEST_SKIP() << "the machine was too busy to make both changes within a fifth of a second";
     ASSERT_TRUE(mirror.waitFor("systemAudio.tap.rebuilt"));
     std::this_thread::sleep_for(std::chrono::seconds(1));
     EXPECT_EQ(mirror.count("systemAudio.tap.rebuilt"), 1u);
@@ -223,6 +236,31 @@ TEST_F(CaptureServer, twoDefaultOutputChangesRebuildTheCallAudioOnce) {
     EXPECT_TRUE(waitForBuffers(*capture, Source::system, before + 10));  // the call is recorded again
     ASSERT_TRUE(caller.wait(std::chrono::seconds(30)));
     capture->stop();
+}
+
+TEST_F(CaptureServer, theChosenMicrophoneIsRecordedAndAGoneOneGivesWayToTheDefault) {
+    struct Case {
+        std::string chosen;
+        std::string sink;  // where the sound the microphone should hear is played
+    };
+    for (const Case& c : {Case{"speakers.monitor", "speakers"}, Case{"no-such-input", "room"}}) {
+        SCOPED_TRACE(c.chosen);
+        auto capture = make({ResolvedSystemAudioEngine::screenCaptureKit, Mic::audioEngine(false), false},
+                            std::nullopt, c.chosen);
+        std::mutex mutex;
+        std::vector<float> heard;
+        capture->setLiveAudioTap([&](const CaptureBuffer& buffer, const Source&, double, double) {
+            std::lock_guard lock(mutex);
+            const auto samples = buffer.samples.buffer(0);
+            heard.insert(heard.end(), samples.begin(), samples.end());
+        });
+        ASSERT_TRUE(capture->start());
+        ChildProcess voice = play(makeTone(folder.path(), "voice", 1000, 1.5), c.sink, "Voice");
+        ASSERT_TRUE(voice.wait(std::chrono::seconds(30)));
+        capture->stop();
+        std::lock_guard lock(mutex);
+        EXPECT_GT(loudSeconds(heard), 0.8);
+    }
 }
 
 TEST_F(CaptureServer, echoReductionLoadsItsModuleForTheRecordingOnly) {
@@ -264,6 +302,7 @@ TEST_F(CaptureServer, ServerGoesAwayDuringAndBeforeARecording) {
                   " System audio could not start either: no sound server (PulseAudio or PipeWire) is running, and "
                   "the sound server offers no output for Nolt to record either.");
     EXPECT_NE(mirror.line("systemAudio.microphoneOnly").find("\"kind\":\"unsupportedSystem\""), std::string::npos);
+    EXPECT_EQ(SystemAudioPermissionProbe::lastResult()->verdict, SystemAudioPermissionProbe::Verdict::noCallbacks);
     EXPECT_NE(mirror.line("systemAudio.microphoneOnly").find("\"reason\":\"standardNotPermitted\""), std::string::npos);
 }
 
