@@ -1,6 +1,7 @@
 #include "app/speech/ModelDownloadHasher.h"
 
 #include <algorithm>
+#include <atomic>
 #include <optional>
 #include <stop_token>
 #include <vector>
@@ -11,6 +12,8 @@
 namespace nolt {
 
 struct ModelDownloadHasher::State {
+    State(FileSystem& f, std::filesystem::path p) : files(f), path(std::move(p)) {}
+
     FileSystem& files;
     std::filesystem::path path;
     SHA256 digest;
@@ -18,6 +21,8 @@ struct ModelDownloadHasher::State {
     std::unique_ptr<ReadableFile> file;
     std::optional<FileError> error;
     std::vector<char> buffer = std::vector<char>(kBlockBytes);
+    // Set when the hasher goes away: blocks still queued are skipped.
+    std::atomic<bool> abandoned = false;
 
     // Hashes up to `written`; on the queue's thread.
     void hashTo(std::uint64_t written, const std::stop_token& stop) {
@@ -30,7 +35,7 @@ struct ModelDownloadHasher::State {
             }
             file = std::move(*opened);
         }
-        while (hashed < written && !stop.stop_requested()) {
+        while (hashed < written && !stop.stop_requested() && !abandoned) {
             const std::size_t want = static_cast<std::size_t>(std::min<std::uint64_t>(written - hashed, kBlockBytes));
             std::expected<std::size_t, FileError> got = file->read(std::span<char>(buffer.data(), want));
             if (!got) {
@@ -45,7 +50,9 @@ struct ModelDownloadHasher::State {
 };
 
 ModelDownloadHasher::ModelDownloadHasher(FileSystem& files, std::filesystem::path file)
-    : state_(std::make_shared<State>(State{files, std::move(file)})), queue_("app.nolt.Nolt.model-hash") {}
+    : state_(std::make_shared<State>(files, std::move(file))), queue_("app.nolt.Nolt.model-hash") {}
+
+ModelDownloadHasher::~ModelDownloadHasher() { state_->abandoned = true; }
 
 void ModelDownloadHasher::feed(std::uint64_t written) {
     queue_.async([state = state_, written] { state->hashTo(written, {}); });

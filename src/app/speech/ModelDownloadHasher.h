@@ -4,7 +4,7 @@
 // It reads the file through its own descriptor, never past the length it was told is written.
 //
 // The owner's thread calls every method; the hashing runs on the hasher's serial queue. The
-// FileSystem must outlive it; destruction waits for the block being hashed.
+// FileSystem must outlive it.
 #pragma once
 
 #include <cstdint>
@@ -24,6 +24,10 @@ public:
     static constexpr std::size_t kBlockBytes = 8 * 1024 * 1024;
 
     ModelDownloadHasher(FileSystem& files, std::filesystem::path file);
+    // Skips what is still queued and waits only for the block being hashed.
+    ~ModelDownloadHasher();
+    ModelDownloadHasher(const ModelDownloadHasher&) = delete;
+    ModelDownloadHasher& operator=(const ModelDownloadHasher&) = delete;
 
     // Hashes, in the background, the bytes before `written` that are not hashed yet.
     void feed(std::uint64_t written);

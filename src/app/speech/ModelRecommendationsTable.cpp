@@ -1,7 +1,8 @@
-// The compiled-in recommendation table. The model-hosting site and the files' SHA-256 digests
-// are the deployment's (texts that name the Mac name this computer): this build knows the site but no digest, so the files here carry an
-// empty digest, which the model downloader refuses before fetching a byte; a deployment's
-// "local-model-recommendations.json" supplies the digests.
+// The compiled-in recommendation table; its texts name this computer where they would name a
+// Mac. The model-hosting site and the files' SHA-256 digests are the deployment's: this build
+// knows the site but no digest, so the files here carry an empty digest, which the model
+// downloader refuses before fetching a byte; a deployment's "local-model-recommendations.json"
+// supplies the digests.
 #include "app/speech/ModelRecommendations.h"
 
 namespace nolt {

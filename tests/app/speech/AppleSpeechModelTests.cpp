@@ -1,9 +1,10 @@
 // The speech analyzer's model on a system without the analyzer: every request ends in
 // `unavailable` with its sentence, and the sentences of the other states read as the screens
-// expect.
+// expect; the system languages the pickers offer.
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include "app/speech/AppleSpeechLanguages.h"
 #include "app/speech/AppleSpeechModel.h"
 
 namespace nolt::test {
@@ -50,6 +51,29 @@ TEST(AppleSpeechModelState, WordsEachState) {
     };
     for (const Case& test : cases) EXPECT_EQ(test.state.message(), test.message);
     ::unsetenv("LC_ALL");
+}
+
+}  // namespace
+}  // namespace nolt::test
+
+namespace nolt::test {
+namespace {
+
+TEST(AppleSpeechLanguages, LoadsTheRecognizersLocalesOnceUnlessForced) {
+    AppleSpeechLanguages languages({"en_US"});
+    EXPECT_TRUE(languages.supported.get().empty());
+    int changes = 0;
+    Subscription watching = languages.supported.observe([&] { ++changes; });
+    languages.refresh(false);
+    EXPECT_TRUE(languages.loaded());
+    EXPECT_EQ(languages.supported.get(), std::vector<std::string>{"en_US"});
+    EXPECT_FALSE(languages.installed.get().has_value());
+    languages.supported.set({});
+    languages.refresh(false);
+    EXPECT_TRUE(languages.supported.get().empty());
+    languages.refresh(true);
+    EXPECT_EQ(languages.supported.get(), std::vector<std::string>{"en_US"});
+    EXPECT_EQ(changes, 3);
 }
 
 }  // namespace

@@ -1,0 +1,31 @@
+#include "app/speech/PassageRepair.h"
+
+#include <cmath>
+
+namespace nolt::PassageRepair {
+
+ModelChoice choice(std::string_view entry, const ModelChoice& deviceChoice, bool speechAnalyzerAvailable) {
+    if (entry == kBuiltIn) {
+        return ModelChoice(speechAnalyzerAvailable ? AIProvider::appleSpeech : AIProvider::onDevice, "auto");
+    }
+    if (entry == kParakeet) return ModelChoice(AIProvider::parakeet, "v3");
+    return deviceChoice;
+}
+
+std::optional<std::string> rangeError(double start, double end) {
+    if (std::isfinite(start) && std::isfinite(end) && start >= 0 && end > start) return std::nullopt;
+    return std::string(kInvalidRange);
+}
+
+std::optional<std::string> offDeviceNotice(const ModelChoice& choice) {
+    if (!choice.provider().sendsDataOffDevice()) return std::nullopt;
+    return "Retrying with " + std::string(choice.providerName()) + " sends this selected audio clip to that provider.";
+}
+
+std::string revisionEngine(const std::string& accepted, const std::string& candidate, const std::string& candidateEngine) {
+    if (accepted == candidate && !candidate.empty()) return candidateEngine;
+    if (!candidate.empty()) return "manual after " + candidateEngine;
+    return "manual";
+}
+
+}  // namespace nolt::PassageRepair

@@ -1,0 +1,18 @@
+#include "app/speech/TranscriptionDefaults.h"
+
+namespace nolt::TranscriptionDefaults {
+
+ModelChoice builtIn() { return ModelChoice(AIProvider::appleSpeech, "auto"); }
+
+ModelChoice parakeet() { return ModelChoice(AIProvider::parakeet, "v3"); }
+
+std::vector<AIProvider> transcriptionProviders(bool speechAnalyzerAvailable) {
+    const AIProvider missing = speechAnalyzerAvailable ? AIProvider::onDevice : AIProvider::appleSpeech;
+    std::vector<AIProvider> providers;
+    for (const AIProvider provider : AIProvider::all()) {
+        if (provider.supportsTranscription() && provider.value() != missing.value()) providers.push_back(provider);
+    }
+    return providers;
+}
+
+}  // namespace nolt::TranscriptionDefaults

@@ -1,0 +1,37 @@
+#include "app/speech/TranscriptionLanguageOptions.h"
+
+#include <cctype>
+
+namespace nolt {
+
+namespace {
+
+bool isParakeetV2(const TranscriptionLanguageOptions& options) {
+    if (options.provider != AIProvider::parakeet) return false;
+    std::string model = options.model;
+    for (char& c : model) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return model == "v2";
+}
+
+}  // namespace
+
+bool TranscriptionLanguageOptions::usesApple() const {
+    return provider == AIProvider::appleSpeech || provider == AIProvider::onDevice;
+}
+
+std::string TranscriptionLanguageOptions::autoLabel() const {
+    if (usesApple()) return "Auto (your computer's language)";
+    if (isParakeetV2(*this)) return "Auto (English)";
+    return "Auto (all 25 languages)";
+}
+
+std::string TranscriptionLanguageOptions::help() const {
+    // The system recognizer here installs no languages on demand, so no language is ever marked
+    // as not downloaded, and the help says only what Auto does.
+    if (usesApple()) return "Auto uses your computer's language.";
+    if (isParakeetV2(*this)) return "Parakeet v2 understands English only. Choose v3 for other languages.";
+    return "Auto works for all 25 languages; choosing one helps when the meeting is in a language that shares letters "
+           "with another.";
+}
+
+}  // namespace nolt
