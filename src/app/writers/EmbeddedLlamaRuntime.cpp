@@ -140,11 +140,13 @@ Task<std::expected<EmbeddedLlamaRuntime::Session, AIError>> EmbeddedLlamaRuntime
         co_await client->shutdown();
         co_return std::unexpected(toAIError(started.error()));
     }
-    auto loaded = co_await client->load(LLMLoadRequest{.modelPath = path.string(),
-                                                       .contextTokens = contextTokens,
-                                                       .gpuLayers = -1,
-                                                       .captureActive = recording,
-                                                       .expectedResidentBytes = resident});
+    // Named first: g++ 12 destroys some temporaries of a co_await expression twice.
+    LLMLoadRequest load{.modelPath = path.string(),
+                        .contextTokens = contextTokens,
+                        .gpuLayers = -1,
+                        .captureActive = recording,
+                        .expectedResidentBytes = resident};
+    auto loaded = co_await client->load(std::move(load));
     if (!loaded) {
         co_await client->shutdown();
         co_return std::unexpected(toAIError(loaded.error()));
@@ -155,14 +157,16 @@ Task<std::expected<EmbeddedLlamaRuntime::Session, AIError>> EmbeddedLlamaRuntime
 Task<std::expected<std::string, AIError>> EmbeddedLlamaRuntime::testGeneration(std::string id) {
     auto session = co_await openSession(std::move(id));
     if (!session) co_return std::unexpected(std::move(session.error()));
-    auto generated = co_await session->client->generate(LLMGenerateRequest{
+    LLMGenerateRequest request{
         .system = "Reply with one short sentence.",
         .user = "Say that the private note writer is ready.",
         .maxTokens = 40,
         .stop = {},
         .temperature = kTemperature,
         .seed = 42,
-    });
+    };
+    TokenCallback noTokens;
+    auto generated = co_await session->client->generate(std::move(request), std::move(noTokens));
     co_await session->client->shutdown();
     if (!generated) co_return std::unexpected(toAIError(generated.error()));
     if (generated->text.empty()) co_return std::unexpected(AIError::of(AIError::Kind::invalidResponse));
@@ -183,7 +187,8 @@ Task<EmbeddedLlamaRuntime::Writing> EmbeddedLlamaRuntime::complete(std::string i
                                                                    std::string id) {
     auto session = co_await openSession(std::move(id));
     if (!session) co_return std::unexpected(std::move(session.error()));
-    auto written = co_await write(std::move(instructions), std::move(user), *session);
+    TokenCallback noTokens;
+    auto written = co_await write(std::move(instructions), std::move(user), *session, std::move(noTokens));
     co_await session->client->shutdown();
     co_return written;
 }
