@@ -22,7 +22,7 @@
 namespace nolt {
 namespace {
 
-constexpr int64_t kTokens = 64;
+constexpr int64_t kTokens = 128;
 
 std::filesystem::path binFolder() {
     return std::filesystem::read_symlink("/proc/self/exe").parent_path();
@@ -87,14 +87,14 @@ void clientTokens(benchmark::State& state) {
     state.counters["tokens_per_second"] = static_cast<double>(tokens) / seconds;
     run(loop, shutDown(client));
 }
-BENCHMARK(clientTokens)->Unit(benchmark::kMillisecond)->Iterations(8);
+BENCHMARK(clientTokens)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 std::optional<LLMEvent> answer(ChildProcess& helper, const std::string& id) {
     for (;;) {
         auto line = helper.readOutputLine(std::chrono::minutes(5));
         if (!line || !*line) return std::nullopt;
         auto event = LLMLineCodec::decode<LLMEvent>(**line);
-        if (event && event->id == id && !std::holds_alternative<LLMEventBody::Token>(event->body.value)) return event;
+        if (event && event->id == id && !std::holds_alternative<LLMEventBody::Token>(event->body.value)) return *event;
     }
 }
 
@@ -131,7 +131,7 @@ void directTokens(benchmark::State& state) {
     helper->closeInput();
     (void)helper->wait(std::chrono::seconds(30));
 }
-BENCHMARK(directTokens)->Unit(benchmark::kMillisecond)->Iterations(8);
+BENCHMARK(directTokens)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 void startAndLoad(benchmark::State& state) {
     ManualLoop loop;
@@ -147,7 +147,7 @@ void startAndLoad(benchmark::State& state) {
         state.ResumeTiming();
     }
 }
-BENCHMARK(startAndLoad)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(startAndLoad)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
 }  // namespace nolt

@@ -5,10 +5,8 @@
 #include "llmprotocol/SystemMemory.h"
 
 #include <fmt/format.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <sys/stat.h>
 
 namespace nolt {
 
@@ -16,11 +14,6 @@ namespace {
 
 constexpr int64_t kDefaultContextTokens = 8192;
 constexpr double kBytesPerGiB = 1'073'741'824.0;
-
-bool isExecutableFile(const std::filesystem::path& path) {
-    struct stat attributes {};
-    return ::stat(path.c_str(), &attributes) == 0 && S_ISREG(attributes.st_mode) && ::access(path.c_str(), X_OK) == 0;
-}
 
 AIError unknownModel(const std::string& id) {
     return AIError::providerMessage("Nolt's built-in writer doesn't know the model " + id +
@@ -45,7 +38,7 @@ std::optional<std::filesystem::path> EmbeddedLlamaRuntime::locateHelper(std::opt
         folder = executable.parent_path();
     }
     std::filesystem::path candidate = *folder / "nolt-llm";
-    if (!isExecutableFile(candidate)) return std::nullopt;
+    if (!LLMHelperClient::isExecutableFile(candidate)) return std::nullopt;
     return candidate;
 }
 
@@ -74,7 +67,7 @@ const EmbeddedLlamaRuntime::Model* EmbeddedLlamaRuntime::model(const std::string
 }
 
 bool EmbeddedLlamaRuntime::isAvailable() const {
-    return options_.helper && isExecutableFile(*options_.helper);
+    return options_.helper && LLMHelperClient::isExecutableFile(*options_.helper);
 }
 
 std::vector<std::string> EmbeddedLlamaRuntime::downloadedModels() const {
