@@ -5,10 +5,8 @@
 #include "llmprotocol/SystemMemory.h"
 
 #include <fmt/format.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <sys/stat.h>
 
 namespace nolt {
 
@@ -16,11 +14,6 @@ namespace {
 
 constexpr int64_t kDefaultContextTokens = 8192;
 constexpr double kBytesPerGiB = 1'073'741'824.0;
-
-bool isExecutableFile(const std::filesystem::path& path) {
-    struct stat attributes {};
-    return ::stat(path.c_str(), &attributes) == 0 && S_ISREG(attributes.st_mode) && ::access(path.c_str(), X_OK) == 0;
-}
 
 AIError unknownModel(const std::string& id) {
     return AIError::providerMessage("Nolt's built-in writer doesn't know the model " + id +
@@ -45,7 +38,7 @@ std::optional<std::filesystem::path> EmbeddedLlamaRuntime::locateHelper(std::opt
         folder = executable.parent_path();
     }
     std::filesystem::path candidate = *folder / "nolt-llm";
-    if (!isExecutableFile(candidate)) return std::nullopt;
+    if (!LLMHelperClient::isExecutableFile(candidate)) return std::nullopt;
     return candidate;
 }
 
@@ -74,7 +67,7 @@ const EmbeddedLlamaRuntime::Model* EmbeddedLlamaRuntime::model(const std::string
 }
 
 bool EmbeddedLlamaRuntime::isAvailable() const {
-    return options_.helper && isExecutableFile(*options_.helper);
+    return options_.helper && LLMHelperClient::isExecutableFile(*options_.helper);
 }
 
 std::vector<std::string> EmbeddedLlamaRuntime::downloadedModels() const {
@@ -140,11 +133,13 @@ Task<std::expected<EmbeddedLlamaRuntime::Session, AIError>> EmbeddedLlamaRuntime
         co_await client->shutdown();
         co_return std::unexpected(toAIError(started.error()));
     }
-    auto loaded = co_await client->load(LLMLoadRequest{.modelPath = path.string(),
-                                                       .contextTokens = contextTokens,
-                                                       .gpuLayers = -1,
-                                                       .captureActive = recording,
-                                                       .expectedResidentBytes = resident});
+    // Named first: g++ 12 destroys some temporaries of a co_await expression twice.
+    LLMLoadRequest load{.modelPath = path.string(),
+                        .contextTokens = contextTokens,
+                        .gpuLayers = -1,
+                        .captureActive = recording,
+                        .expectedResidentBytes = resident};
+    auto loaded = co_await client->load(std::move(load));
     if (!loaded) {
         co_await client->shutdown();
         co_return std::unexpected(toAIError(loaded.error()));
@@ -155,14 +150,16 @@ Task<std::expected<EmbeddedLlamaRuntime::Session, AIError>> EmbeddedLlamaRuntime
 Task<std::expected<std::string, AIError>> EmbeddedLlamaRuntime::testGeneration(std::string id) {
     auto session = co_await openSession(std::move(id));
     if (!session) co_return std::unexpected(std::move(session.error()));
-    auto generated = co_await session->client->generate(LLMGenerateRequest{
+    LLMGenerateRequest request{
         .system = "Reply with one short sentence.",
         .user = "Say that the private note writer is ready.",
         .maxTokens = 40,
         .stop = {},
         .temperature = kTemperature,
         .seed = 42,
-    });
+    };
+    TokenCallback noTokens;
+    auto generated = co_await session->client->generate(std::move(request), std::move(noTokens));
     co_await session->client->shutdown();
     if (!generated) co_return std::unexpected(toAIError(generated.error()));
     if (generated->text.empty()) co_return std::unexpected(AIError::of(AIError::Kind::invalidResponse));
@@ -183,7 +180,8 @@ Task<EmbeddedLlamaRuntime::Writing> EmbeddedLlamaRuntime::complete(std::string i
                                                                    std::string id) {
     auto session = co_await openSession(std::move(id));
     if (!session) co_return std::unexpected(std::move(session.error()));
-    auto written = co_await write(std::move(instructions), std::move(user), *session);
+    TokenCallback noTokens;
+    auto written = co_await write(std::move(instructions), std::move(user), *session, std::move(noTokens));
     co_await session->client->shutdown();
     co_return written;
 }

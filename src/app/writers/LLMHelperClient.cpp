@@ -16,7 +16,7 @@ namespace {
 
 // How long the I/O thread waits for an event before it looks at its outbox again: the most
 // a request waits before it is written while the helper is silent.
-constexpr ChildProcess::Duration kIOTurn{10};
+constexpr ChildProcess::Duration kIOTurn{1};
 constexpr ChildProcess::Duration kWriteTimeout{10'000};
 constexpr ChildProcess::Duration kKillGrace{2'000};
 constexpr size_t kMaxLineBytes = 67'108'864;
@@ -25,11 +25,6 @@ constexpr double kShutdownTimeout = 10;
 constexpr double kCancelGrace = 3;
 constexpr int kExitChecks = 40;
 constexpr double kExitCheckPeriod = 0.05;
-
-bool isExecutableFile(const std::filesystem::path& path) {
-    struct stat attributes {};
-    return ::stat(path.c_str(), &attributes) == 0 && S_ISREG(attributes.st_mode) && ::access(path.c_str(), X_OK) == 0;
-}
 
 template <class T>
 std::expected<T, EmbeddedWriterError> failed(EmbeddedWriterError error) {
@@ -49,6 +44,11 @@ LLMHelperClient::LLMHelperClient(MainLoop& loop, std::filesystem::path executabl
 LLMHelperClient::~LLMHelperClient() {
     terminate();
     if (io_.joinable()) io_.join();
+}
+
+bool LLMHelperClient::isExecutableFile(const std::filesystem::path& path) {
+    struct stat attributes {};
+    return ::stat(path.c_str(), &attributes) == 0 && S_ISREG(attributes.st_mode) && ::access(path.c_str(), X_OK) == 0;
 }
 
 pid_t LLMHelperClient::processID() const {

@@ -78,6 +78,9 @@ public:
     // of times.
     void terminate();
 
+    // Whether `path` names a regular file this process may execute.
+    static bool isExecutableFile(const std::filesystem::path& path);
+
     // The helper's process id while it runs, else -1.
     pid_t processID() const;
 

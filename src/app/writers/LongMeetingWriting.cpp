@@ -54,7 +54,9 @@ Task<EmbeddedLlamaRuntime::Writing> EmbeddedLlamaRuntime::write(std::string inst
     if (fits(source)) {
         const bool cancelledBefore = co_await cancelled();
         if (cancelledBefore) co_return std::unexpected(stopped);
-        auto one = co_await generate(request(instructions, source, kNotesOutputTokens, temperature), onToken);
+        // Requests are named first: g++ 12 destroys some temporaries of a co_await twice.
+        LLMGenerateRequest whole = request(instructions, source, kNotesOutputTokens, temperature);
+        auto one = co_await generate(std::move(whole), onToken);
         if (one) {
             if (one->text.empty()) co_return std::unexpected(AIError::of(AIError::Kind::invalidResponse));
             co_return AIResult{std::move(one->text), one->stats.promptTokens, one->stats.generatedTokens};
@@ -77,11 +79,11 @@ Task<EmbeddedLlamaRuntime::Writing> EmbeddedLlamaRuntime::write(std::string inst
             const bool cancelledNow = co_await cancelled();
             if (cancelledNow) co_return std::unexpected(stopped);
             const std::string number = std::to_string(i + 1);
-            auto summary = co_await generate(
+            LLMGenerateRequest condense =
                 request(std::string(kCondensingSystem),
                         "Section " + number + " of " + std::to_string(sections.size()) + ":\n" + sections[i],
-                        kSectionOutputTokens, temperature),
-                {});
+                        kSectionOutputTokens, temperature);
+            auto summary = co_await generate(std::move(condense), TokenCallback{});
             if (!summary) {
                 if (!isContextOverflow(summary.error())) co_return std::unexpected(toAIError(summary.error()));
                 overflowed = true;
@@ -111,8 +113,8 @@ Task<EmbeddedLlamaRuntime::Writing> EmbeddedLlamaRuntime::write(std::string inst
     if (!fits(text)) co_return std::unexpected(AIError::providerMessage(kExceedsContext));
     const bool cancelledLast = co_await cancelled();
     if (cancelledLast) co_return std::unexpected(stopped);
-    auto notes = co_await generate(request(std::move(instructions), std::move(text), kNotesOutputTokens, temperature),
-                                   std::move(onToken));
+    LLMGenerateRequest final = request(std::move(instructions), std::move(text), kNotesOutputTokens, temperature);
+    auto notes = co_await generate(std::move(final), std::move(onToken));
     if (!notes) co_return std::unexpected(toAIError(notes.error()));
     if (notes->text.empty()) co_return std::unexpected(AIError::of(AIError::Kind::invalidResponse));
     co_return AIResult{notes->text + std::string(kClosingLine), promptTotal + notes->stats.promptTokens,
