@@ -172,6 +172,7 @@ TEST_F(MeetingStoreLoading, reloadForgetsPendingEditsAndStartsANewGeneration) {
     const int before = replacements();
     finish(store->reload());
     loop.advance(1);
+    store->finishWrites();
     EXPECT_EQ(replacements(), before);
     EXPECT_EQ(store->meeting(older.id)->title, "Older");
     EXPECT_EQ(store->selectedID().get(), newer.id);
@@ -191,6 +192,7 @@ TEST_F(MeetingStoreLoading, noHeldEditIsWrittenOverARestoredLibrary) {
     writer.write(restored);
     const std::string onDisk = test::readFile(meetingFile(meeting.id));
     loop.advance(2);
+    store->finishWrites();
     EXPECT_EQ(test::readFile(meetingFile(meeting.id)), onDisk);
 
     finish(store->reload());
@@ -206,8 +208,10 @@ TEST_F(MeetingStoreLoading, editsHeldForARestoreThatReplacedNothingAreWrittenAft
     open();
     store->holdSaves();
     store->modify(meeting.id, [](Meeting& m) { m.title = "Kept"; }, Timing::immediate);
+    store->finishWrites();
     EXPECT_NE(test::readFile(meetingFile(meeting.id)).find("Before backup"), std::string::npos);
     store->resumeSaves();
+    store->finishWrites();
     EXPECT_NE(test::readFile(meetingFile(meeting.id)).find("Kept"), std::string::npos);
 }
 
