@@ -3,21 +3,16 @@
 // list is published), next to the repository's load alone on the same files; targets: within
 // 1.1x of the repository, under 1 s on 2 cores. Saving: one meeting of 5,000 passages written
 // at once through the store (encoding, the backup of the previous version, atomic replace);
-// target under 15 ms, else the write belongs off the main thread.
+// target under 15 ms, else the write belongs off the main thread, which is where the store's
+// writer does it: the main thread's part is measured apart.
 #include "app/store/MeetingStore.h"
-#include "core/async/ManualLoop.h"
-#include "core/async/ThreadPool.h"
-#include "core/diagnostics/DiagnosticLog.h"
-#include "core/diagnostics/DiagnosticMirror.h"
-#include "core/files/FreedesktopTrash.h"
-#include "core/files/PosixFileSystem.h"
 #include "core/storage/MeetingRepository.h"
-#include "segments/FFmpegAudioFileOpener.h"
 #include "support/MeetingGenerator.h"
+#include "support/app/StoreServices.h"
 
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -31,21 +26,16 @@ constexpr std::size_t kMeetings = 1'000;
 constexpr std::size_t kPassages = 200;
 constexpr std::size_t kLongPassages = 5'000;
 
-class QuietMirror final : public DiagnosticMirror {
-public:
-    void send(DiagnosticCategory, DiagnosticLevel, std::string_view) override {}
-};
-
 std::filesystem::path scratchFolder(const char* name) {
     std::string pattern = (std::filesystem::temp_directory_path() / name).string() + "-XXXXXX";
     if (::mkdtemp(pattern.data()) == nullptr) std::abort();
     return pattern;
 }
 
-// A library written once per run, removed at exit.
+// A library written once per run, removed at exit; every recording a meeting names is on disk
+// (a small file each), as in a library in use.
 struct BenchLibrary {
     std::filesystem::path root = scratchFolder("nolt-store-bench");
-    UUID longMeeting;
 
     BenchLibrary() {
         MeetingRepository repository(root);
@@ -54,6 +44,12 @@ struct BenchLibrary {
         for (std::size_t index = 0; index < kMeetings; ++index) {
             const Meeting meeting = generate.meeting(index, kPassages);
             if (!repository.writeMeeting(meeting)) std::abort();
+            for (const AudioArtifact& track : meeting.audio) {
+                const std::filesystem::path file = repository.directory(meeting.id) / track.relativePath;
+                std::filesystem::create_directories(file.parent_path());
+                std::FILE* out = std::fopen(file.c_str(), "wb");
+                if (out == nullptr || std::fputs("audio", out) < 0 || std::fclose(out) != 0) std::abort();
+            }
             if (!repository.writeLocalState({.state = Meeting::State::ready}, meeting.id)) std::abort();
         }
     }
@@ -68,35 +64,25 @@ BenchLibrary& library() {
     return instance;
 }
 
-// What a store stands on.
-struct StoreServices {
-    ManualLoop loop;
-    ThreadPool workers{1, "app.nolt.Nolt.store-bench"};
-    PosixFileSystem files;
+// What a store stands on, over the plain file system.
+struct BenchServices {
     std::filesystem::path trashFolder = scratchFolder("nolt-store-bench-trash");
-    FreedesktopTrash trash{files, trashFolder, ::getuid()};
-    FFmpegAudioFileOpener audio{files};
-    QuietMirror mirror;
-    DiagnosticLog log{DiagnosticLog::Settings{.directory = std::nullopt, .mirrorToUnifiedLog = false}, files,
-                      loop.clock(), mirror};
+    test::StoreServices services{trashFolder, test::StoreServices::Files::plain};
 
-    ~StoreServices() {
+    ~BenchServices() {
         std::error_code ignored;
         std::filesystem::remove_all(trashFolder, ignored);
     }
-
     std::unique_ptr<MeetingStore> open(const std::filesystem::path& root) {
-        auto store = std::make_unique<MeetingStore>(
-            MeetingStore::Services{.loop = loop, .workers = workers, .files = files, .trash = trash, .audio = audio,
-                                   .log = log, .engines = {}},
-            root);
-        if (!loop.runUntil([&] { return !store->loading().get(); }, 120)) std::abort();
+        std::unique_ptr<MeetingStore> store = services.open(root, {}, 120);
+        if (!store) std::abort();
         return store;
     }
 };
 
 void BM_OpenLibraryIntoStore(benchmark::State& state) {
-    StoreServices services;
+    library();
+    BenchServices services;
     std::size_t meetings = 0;
     for (auto _ : state) {
         std::unique_ptr<MeetingStore> store = services.open(library().root);
@@ -109,6 +95,7 @@ void BM_OpenLibraryIntoStore(benchmark::State& state) {
 }
 
 void BM_RepositoryLoadAlone(benchmark::State& state) {
+    library();
     MeetingRepository repository(library().root);
     std::size_t meetings = 0;
     for (auto _ : state) {
@@ -119,7 +106,26 @@ void BM_RepositoryLoadAlone(benchmark::State& state) {
     state.counters["meetings"] = static_cast<double>(meetings);
 }
 
-void BM_SaveLongMeeting(benchmark::State& state) {
+// The worker's part of opening alone (settings, folders, meetings, launch recovery).
+void BM_LibraryLoadJob(benchmark::State& state) {
+    library();
+    BenchServices services;
+    MeetingRepository repository(library().root);
+    std::size_t meetings = 0;
+    for (auto _ : state) {
+        LibraryLoad::Result loaded =
+            LibraryLoad::run({.repository = repository, .deviceID = "BENCH", .now = Timestamp(800'000'000),
+                              .engines = {}, .defaults = AppSettings(), .sweepLeftovers = false},
+                             services.services.files, services.services.audio);
+        meetings = loaded.meetings.size();
+        benchmark::DoNotOptimize(loaded);
+    }
+    state.counters["meetings"] = static_cast<double>(meetings);
+}
+
+// One edit of the long meeting, saved at once: the main thread's part (the hand-over to the
+// writer) alone, or through to the disk (the writer's encoding, backup and atomic replace).
+void saveLongMeeting(benchmark::State& state, bool toDisk) {
     const std::filesystem::path root = scratchFolder("nolt-store-bench-long");
     {
         MeetingRepository repository(root);
@@ -127,7 +133,7 @@ void BM_SaveLongMeeting(benchmark::State& state) {
         bench::MeetingGenerator generate(5);
         if (!repository.writeMeeting(generate.meeting(0, kLongPassages))) std::abort();
     }
-    StoreServices services;
+    BenchServices services;
     std::unique_ptr<MeetingStore> store = services.open(root);
     const UUID id = store->meetings().get().front().id;
     std::int64_t edit = 0;
@@ -135,7 +141,9 @@ void BM_SaveLongMeeting(benchmark::State& state) {
         store->modify(
             id, [&](Meeting& meeting) { meeting.title = "Edit " + std::to_string(++edit); },
             MeetingStore::SaveTiming::immediate);
+        if (toDisk) store->finishWrites();
     }
+    store->finishWrites();
     if (store->storageError().get()) std::abort();
     state.counters["documentMB"] = static_cast<double>(std::filesystem::file_size(
                                        MeetingRepository(root).directory(id) / "meeting.json")) /
@@ -145,8 +153,13 @@ void BM_SaveLongMeeting(benchmark::State& state) {
     std::filesystem::remove_all(root, ignored);
 }
 
+void BM_SaveLongMeetingMainThread(benchmark::State& state) { saveLongMeeting(state, false); }
+void BM_SaveLongMeetingToDisk(benchmark::State& state) { saveLongMeeting(state, true); }
+
 BENCHMARK(BM_OpenLibraryIntoStore)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_RepositoryLoadAlone)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_SaveLongMeeting)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_LibraryLoadJob)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_SaveLongMeetingMainThread)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_SaveLongMeetingToDisk)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
