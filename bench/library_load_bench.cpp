@@ -12,6 +12,7 @@
 #include "core/storage/MeetingRepository.h"
 #include "core/storage/StorageDefaults.h"
 #include "support/MeetingGenerator.h"
+#include "support/ScratchFolder.h"
 
 #include <benchmark/benchmark.h>
 
@@ -35,16 +36,12 @@ using bench::MeetingGenerator;
 // is removed at exit: every meeting written twice (so each has its backup), a local state for
 // each, and a few deleted meetings.
 struct BenchLibrary {
-    std::filesystem::path root;
+    bench::ScratchFolder folder{"nolt-load-bench"};
+    std::filesystem::path root = folder.path();
     std::vector<std::filesystem::path> documents;
     std::size_t bytes = 0;
 
     BenchLibrary() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "nolt-load-bench-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) == nullptr) {
-            std::abort();
-        }
-        root = pattern;
         MeetingRepository repository(root);
         if (!repository.openForWriting()) {
             std::abort();
@@ -69,10 +66,6 @@ struct BenchLibrary {
                 std::abort();
             }
         }
-    }
-    ~BenchLibrary() {
-        std::error_code ignored;
-        std::filesystem::remove_all(root, ignored);
     }
 };
 

@@ -8,6 +8,7 @@
 #include "app/store/MeetingStore.h"
 #include "core/storage/MeetingRepository.h"
 #include "support/MeetingGenerator.h"
+#include "support/ScratchFolder.h"
 #include "support/app/StoreServices.h"
 
 #include <benchmark/benchmark.h>
@@ -26,16 +27,11 @@ constexpr std::size_t kMeetings = 1'000;
 constexpr std::size_t kPassages = 200;
 constexpr std::size_t kLongPassages = 5'000;
 
-std::filesystem::path scratchFolder(const char* name) {
-    std::string pattern = (std::filesystem::temp_directory_path() / name).string() + "-XXXXXX";
-    if (::mkdtemp(pattern.data()) == nullptr) std::abort();
-    return pattern;
-}
-
 // A library written once per run, removed at exit; every recording a meeting names is on disk
 // (a small file each), as in a library in use.
 struct BenchLibrary {
-    std::filesystem::path root = scratchFolder("nolt-store-bench");
+    bench::ScratchFolder folder{"nolt-store-bench"};
+    std::filesystem::path root = folder.path();
 
     BenchLibrary() {
         MeetingRepository repository(root);
@@ -53,10 +49,6 @@ struct BenchLibrary {
             if (!repository.writeLocalState({.state = Meeting::State::ready}, meeting.id)) std::abort();
         }
     }
-    ~BenchLibrary() {
-        std::error_code ignored;
-        std::filesystem::remove_all(root, ignored);
-    }
 };
 
 BenchLibrary& library() {
@@ -66,13 +58,8 @@ BenchLibrary& library() {
 
 // What a store stands on, over the plain file system.
 struct BenchServices {
-    std::filesystem::path trashFolder = scratchFolder("nolt-store-bench-trash");
-    test::StoreServices services{trashFolder, test::StoreServices::Files::plain};
-
-    ~BenchServices() {
-        std::error_code ignored;
-        std::filesystem::remove_all(trashFolder, ignored);
-    }
+    bench::ScratchFolder trash{"nolt-store-bench-trash"};
+    test::StoreServices services{trash.path(), test::StoreServices::Files::plain};
     std::unique_ptr<MeetingStore> open(const std::filesystem::path& root) {
         std::unique_ptr<MeetingStore> store = services.open(root, {}, 120);
         if (!store) std::abort();
@@ -126,7 +113,8 @@ void BM_LibraryLoadJob(benchmark::State& state) {
 // One edit of the long meeting, saved at once: the main thread's part (the hand-over to the
 // writer) alone, or through to the disk (the writer's encoding, backup and atomic replace).
 void saveLongMeeting(benchmark::State& state, bool toDisk) {
-    const std::filesystem::path root = scratchFolder("nolt-store-bench-long");
+    const bench::ScratchFolder folder("nolt-store-bench-long");
+    const std::filesystem::path& root = folder.path();
     {
         MeetingRepository repository(root);
         if (!repository.openForWriting()) std::abort();
@@ -148,9 +136,6 @@ void saveLongMeeting(benchmark::State& state, bool toDisk) {
     state.counters["documentMB"] = static_cast<double>(std::filesystem::file_size(
                                        MeetingRepository(root).directory(id) / "meeting.json")) /
                                    1e6;
-    store.reset();
-    std::error_code ignored;
-    std::filesystem::remove_all(root, ignored);
 }
 
 void BM_SaveLongMeetingMainThread(benchmark::State& state) { saveLongMeeting(state, false); }

@@ -37,6 +37,19 @@ Meeting meetingAt(double created, std::string title) {
     return meeting;
 }
 
+// A library of `meetings` in a scratch folder, with the services of a store over it.
+struct Library {
+    explicit Library(const std::vector<Meeting>& meetings) {
+        test::MeetingFileWriter writer(root);
+        for (const Meeting& meeting : meetings) writer.write(meeting);
+    }
+    std::unique_ptr<MeetingStore> open() { return services.open(root); }
+
+    QTemporaryDir scratch;
+    std::filesystem::path root = std::filesystem::path(scratch.path().toStdString()) / "library";
+    test::StoreServices services{std::filesystem::path(scratch.path().toStdString()) / "Trash"};
+};
+
 }  // namespace
 
 class MeetingListModelTests : public QObject {
@@ -44,15 +57,11 @@ class MeetingListModelTests : public QObject {
 
 private slots:
     void theListFollowsTheStoreWithExactRowSignals() {
-        QTemporaryDir scratch;
-        const std::filesystem::path root = std::filesystem::path(scratch.path().toStdString()) / "library";
-        test::MeetingFileWriter writer(root);
         const Meeting a = meetingAt(300, "A");
         const Meeting b = meetingAt(200, "B");
         const Meeting c = meetingAt(100, "C");
-        for (const Meeting& meeting : {a, b, c}) writer.write(meeting);
-        test::StoreServices services(std::filesystem::path(scratch.path().toStdString()) / "Trash");
-        std::unique_ptr<MeetingStore> store = services.open(root);
+        Library library({a, b, c});
+        std::unique_ptr<MeetingStore> store = library.open();
         QVERIFY(store);
 
         MeetingStoreFacade facade(*store);
@@ -78,15 +87,10 @@ private slots:
     }
 
     void theFacadeShowsSelectionErrorsAndTheBusyLibrary() {
-        QTemporaryDir scratch;
-        const std::filesystem::path root = std::filesystem::path(scratch.path().toStdString()) / "library";
-        test::MeetingFileWriter writer(root);
         const Meeting a = meetingAt(200, "A");
         const Meeting b = meetingAt(100, "B");
-        writer.write(a);
-        writer.write(b);
-        test::StoreServices services(std::filesystem::path(scratch.path().toStdString()) / "Trash");
-        std::unique_ptr<MeetingStore> store = services.open(root);
+        Library library({a, b});
+        std::unique_ptr<MeetingStore> store = library.open();
         QVERIFY(store);
         MeetingStoreFacade facade(*store);
         QCOMPARE(facade.selectedID(), QString::fromStdString(a.id.text()));
@@ -100,12 +104,12 @@ private slots:
         QCOMPARE(facade.selectedID(), QString());
 
         QSignalSpy errors(&facade, &MeetingStoreFacade::storageErrorChanged);
-        services.faults.failFrom(FileOperation::rename, 1, ENOSPC);
+        library.services.faults.failFrom(FileOperation::rename, 1, ENOSPC);
         store->modify(a.id, [](Meeting& m) { m.title = "Unsaved"; }, MeetingStore::SaveTiming::immediate);
         store->finishWrites();
         QCOMPARE(errors.count(), 1);
         QVERIFY(facade.storageError().startsWith(QStringLiteral("Could not save meeting: ")));
-        services.faults.clearFaults();
+        library.services.faults.clearFaults();
         facade.retrySaving();
         QCOMPARE(facade.storageError(), QString());
 
