@@ -186,6 +186,12 @@ TEST_F(MeetingStoreLoading, noHeldEditIsWrittenOverARestoredLibrary) {
     store->holdSaves();
     store->modify(meeting.id, [](Meeting& m) { m.title = "Edited during restore"; }, Timing::coalesced);
     store->modify(meeting.id, [](Meeting& m) { m.roughNotes = "typed"; }, Timing::immediate);
+    store->createFolder("During restore");
+    AppSettings settings = store->settings().get();
+    settings.synced.yourName = "During restore";
+    store->setSettings(settings);
+    EXPECT_FALSE(std::filesystem::exists(root / "folders.json"));
+    EXPECT_FALSE(std::filesystem::exists(root / "settings.json"));
     // The restore puts the backed-up library in place.
     Meeting restored = meeting;
     restored.title = "Restored";
@@ -199,6 +205,8 @@ TEST_F(MeetingStoreLoading, noHeldEditIsWrittenOverARestoredLibrary) {
     loop.advance(2);
     EXPECT_EQ(store->meeting(meeting.id)->title, "Restored");
     EXPECT_EQ(test::readFile(meetingFile(meeting.id)), onDisk);
+    EXPECT_TRUE(store->folderNames().empty());
+    EXPECT_FALSE(store->settings().get().synced.yourName);
     EXPECT_FALSE(store->savesHeld());
 }
 
