@@ -11,12 +11,13 @@
 #include "core/storage/LibraryReader.h"
 #include "core/storage/MeetingRepository.h"
 #include "core/storage/StorageDefaults.h"
+#include "support/MeetingGenerator.h"
+#include "support/ScratchFolder.h"
 
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
 #include <filesystem>
-#include <random>
 #include <string>
 #include <vector>
 
@@ -29,91 +30,23 @@ constexpr std::size_t kPassages = 200;
 constexpr std::size_t kLongMeetings = 5;
 constexpr std::size_t kLongPassages = 5'000;
 
-class Generator {
-public:
-    explicit Generator(std::uint64_t seed) : random_(seed) {}
-
-    UUID id() {
-        UUID::Bytes bytes;
-        for (std::uint8_t& byte : bytes) {
-            byte = static_cast<std::uint8_t>(random_());
-        }
-        bytes[6] = static_cast<std::uint8_t>((bytes[6] & 0x0F) | 0x40);
-        bytes[8] = static_cast<std::uint8_t>((bytes[8] & 0x3F) | 0x80);
-        return UUID(bytes);
-    }
-
-    std::string sentence() {
-        static const char* const words[] = {"the", "launch", "moves", "to",      "Friday", "because", "Zoë",  "found",
-                                            "a",   "bug",    "in",    "billing", "so",     "we",      "wait", "for/QA"};
-        std::string text;
-        const std::size_t count = 6 + random_() % 18;
-        for (std::size_t i = 0; i < count; ++i) {
-            text.append(i ? " " : "").append(words[random_() % std::size(words)]);
-        }
-        return text + ".";
-    }
-
-    Meeting meeting(std::size_t index, std::size_t passages) {
-        Meeting meeting(Timestamp(790'000'000.0 + 3'600.0 * static_cast<double>(index)));
-        meeting.id = id();
-        meeting.title = "Meeting " + std::to_string(index);
-        meeting.startedAt = meeting.createdAt + 5;
-        meeting.endedAt = meeting.createdAt + 3'605;
-        meeting.modifiedAt = meeting.endedAt;
-        meeting.modifiedBy = "BENCH-MAC";
-        meeting.roughNotes = sentence() + "\n" + sentence();
-        for (int section = 0; section < 6; ++section) {
-            meeting.enhancedNotes += "## Topic\n- " + sentence() + "\n";
-        }
-        meeting.setTags({"Roadmap", "Q3"});
-        for (std::int64_t track = 0; track < 2; ++track) {
-            meeting.audio.push_back(
-                AudioArtifact{.id = id(),
-                              .source = track ? AudioArtifact::Source::system : AudioArtifact::Source::microphone,
-                              .relativePath = "audio/track-" + std::to_string(track) + ".m4a",
-                              .recordedAt = meeting.startedAt,
-                              .byteCount = 28'000'000,
-                              .durationSeconds = 3'600});
-        }
-        double start = 0;
-        for (std::size_t p = 0; p < passages; ++p) {
-            const AudioArtifact& track = meeting.audio[p % 2];
-            meeting.transcriptSegments.push_back(TranscriptSegment{.id = id(),
-                                                                   .audioArtifactID = track.id,
-                                                                   .source = track.source,
-                                                                   .startSeconds = start,
-                                                                   .endSeconds = start + 4.25,
-                                                                   .text = sentence()});
-            meeting.generatedTranscript += meeting.transcriptSegments.back().text + "\n";
-            start += 3.5;
-        }
-        return meeting;
-    }
-
-private:
-    std::mt19937_64 random_;
-};
+using bench::MeetingGenerator;
 
 // The library on disk, written once per run through the repository, in a scratch folder that
 // is removed at exit: every meeting written twice (so each has its backup), a local state for
 // each, and a few deleted meetings.
 struct BenchLibrary {
-    std::filesystem::path root;
+    bench::ScratchFolder folder{"nolt-load-bench"};
+    std::filesystem::path root = folder.path();
     std::vector<std::filesystem::path> documents;
     std::size_t bytes = 0;
 
     BenchLibrary() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "nolt-load-bench-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) == nullptr) {
-            std::abort();
-        }
-        root = pattern;
         MeetingRepository repository(root);
         if (!repository.openForWriting()) {
             std::abort();
         }
-        Generator generate(7);
+        MeetingGenerator generate(7);
         for (std::size_t index = 0; index < kMeetings; ++index) {
             Meeting meeting = generate.meeting(index, index < kLongMeetings ? kLongPassages : kPassages);
             for (int write = 0; write < 2; ++write) {
@@ -133,10 +66,6 @@ struct BenchLibrary {
                 std::abort();
             }
         }
-    }
-    ~BenchLibrary() {
-        std::error_code ignored;
-        std::filesystem::remove_all(root, ignored);
     }
 };
 

@@ -12,7 +12,7 @@ namespace nolt {
 MeetingStore::MeetingStore(Services services, std::optional<std::filesystem::path> root, double coalescedSaveDelay)
     : services_(std::move(services)),
       repository_(root ? std::move(*root) : MeetingRepository::defaultRoot(), services_.files),
-      saveTimer_(services_.loop, coalescedSaveDelay, DelayedCall::Restart::never, [this] { flushPendingSaves(); }),
+      saveTimer_(services_.loop, coalescedSaveDelay, DelayedCall::Restart::never, [this] { writePendingSaves(); }),
       tasks_(services_.loop) {
     if (std::expected<void, FileError> made = services_.files.createFolderDurably(repository_.root()); !made) {
         const StorageError error = StorageError::file(made.error());
@@ -22,6 +22,8 @@ MeetingStore::MeetingStore(Services services, std::optional<std::filesystem::pat
         logFailure("library", opened.error());
         storageError_.set(opened.error().message());
     }
+    writer_ = std::make_unique<MeetingWriter>(services_.loop, repository_,
+                                              [this](const MeetingWriter::Outcome& outcome) { delivered(outcome); });
     // One small file, read once; the library's own reads happen on the worker.
     deviceID_ = DeviceIdentity::load(services_.files, services_.loop.clock(), repository_.localDirectory());
     loading_.set(true);
@@ -114,6 +116,7 @@ void MeetingStore::publishLoaded(LibraryLoad::Result result) {
 }
 
 Task<void> MeetingStore::reload() {
+    finishWrites();
     saveTimer_.cancel();
     pendingSaveIDs_.clear();
     savedLocalStates_.clear();
@@ -130,7 +133,7 @@ Task<void> MeetingStore::reload() {
 }
 
 void MeetingStore::select(std::optional<UUID> id) {
-    if (selectedID_.set(id)) flushPendingSaves();
+    if (selectedID_.set(id)) writePendingSaves();
 }
 
 const Meeting* MeetingStore::selected() const {

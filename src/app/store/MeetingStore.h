@@ -5,7 +5,8 @@
 // overwrite newer changes), update() hands over a whole copy (for the operations that make
 // one). The edit operations (MeetingStoreEdits.cpp) add, remove and file meetings.
 //
-// Saving: a content change is written at once (`immediate`) or coalesced (`coalesced`): the
+// Saving: a content change is handed to the writer (MeetingWriter: its own queue, so the main
+// thread never waits for encoding or the disk) at once (`immediate`) or coalesced: the
 // first coalesced change of an idle moment starts a timer of `coalescedSaveDelay` that later
 // changes do not restart; every meeting changed meanwhile is written when it fires, when the
 // selection changes, or when flushPendingSaves() is called (on deactivation, quit, before
@@ -32,6 +33,7 @@
 #include "app/store/LibraryActivity.h"
 #include "app/store/LibraryLoad.h"
 #include "app/store/MeetingList.h"
+#include "app/store/MeetingWriter.h"
 #include "app/store/TranscriptionEngines.h"
 #include "core/async/DelayedCall.h"
 #include "core/async/MainLoop.h"
@@ -59,6 +61,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
@@ -141,7 +144,11 @@ public:
     // Puts back `change.before` when the meeting's content is still `change.after`; false when
     // it changed since (or is gone), and nothing happens.
     bool revert(const Change& change, SaveTiming timing);
+    // Writes every pending coalesced save and waits until everything handed to the writer is
+    // on disk: for deactivation, quit, backups and anything that reads the library from disk.
     void flushPendingSaves();
+    // Waits until every write already handed to the writer is on disk, its outcome applied.
+    void finishWrites();
     // Writes settings, folders and every meeting again after a storage error.
     void retrySaving();
 
@@ -197,9 +204,17 @@ private:
     Task<void> load(bool sweepLeftovers);
     std::move_only_function<LibraryLoad::Result()> loadJob(bool sweepLeftovers) const;
     void publishLoaded(LibraryLoad::Result result);
-    void save(const Meeting& meeting);
-    std::expected<void, StorageError> writeMeeting(const Meeting& meeting);
-    void saveLocalState(const Meeting& meeting);
+    MeetingList::Entry entry(const UUID& id) const;
+    // Hands the meeting's document (and its state when it changed) to the writer.
+    void save(const UUID& id);
+    void saveLocalState(const UUID& id);
+    // Writes the document (and state) after everything queued, and waits for it.
+    std::expected<void, StorageError> writeMeetingNow(const Meeting& meeting);
+    // The state to write for `meeting`, recorded as written; none when the disk has it.
+    std::optional<MeetingLocalState> nextLocalState(const Meeting& meeting);
+    void delivered(const MeetingWriter::Outcome& outcome);
+    void markCurrentVersion(const UUID& id);
+    void writePendingSaves();
     void saveFolders();
     void saveSettings();
     void scheduleSave(const UUID& id);
@@ -232,6 +247,7 @@ private:
     // Counts loads, so that the result of one superseded by a reload is dropped.
     std::uint64_t loadTicket_ = 0;
 
+    std::unique_ptr<MeetingWriter> writer_;
     DelayedCall saveTimer_;
     TaskScope tasks_;
 };

@@ -33,12 +33,15 @@ Meeting MeetingStore::create(MeetingCaptureMode captureMode) {
     meeting.modifiedBy = deviceID_;
     insertAt(0, meeting);
     select(meeting.id);
-    save(*this->meeting(meeting.id));
+    save(meeting.id);
     return meeting;
 }
 
 std::expected<void, StorageError> MeetingStore::remove(const UUID& id) {
-    if (std::expected<void, StorageError> deleted = repository_.deleteMeeting(id, deviceID_, now()); !deleted) {
+    // On the writer's queue, behind every write of the meeting handed over before.
+    if (std::expected<void, StorageError> deleted =
+            writer_->now([this, &id, at = now()] { return repository_.deleteMeeting(id, deviceID_, at); });
+        !deleted) {
         return deleted;
     }
     pendingSaveIDs_.erase(id);
@@ -58,20 +61,19 @@ std::expected<Meeting, MeetingArchive::ArchiveError> MeetingStore::importArchive
         MeetingArchive::Environment{.files = services_.files, .clock = services_.loop.clock()});
     if (!imported) return imported;
     insertAt(0, *imported);
-    saveLocalState(*imported);
+    saveLocalState(imported->id);
     select(imported->id);
     return imported;
 }
 
 std::expected<void, StorageError> MeetingStore::insertImported(Meeting meeting, bool select) {
     meeting = stamped(std::move(meeting));
-    if (std::expected<void, StorageError> written = repository_.writeMeeting(meeting); !written) return written;
+    if (std::expected<void, StorageError> written = writeMeetingNow(meeting); !written) return written;
     const MeetingList& list = meetings_.get();
     const auto before = std::find_if(list.begin(), list.end(),
                                      [&](const Meeting& other) { return other.createdAt < meeting.createdAt; });
     const UUID id = meeting.id;
     insertAt(static_cast<std::size_t>(before - list.begin()), std::move(meeting));
-    saveLocalState(*this->meeting(id));
     if (select) this->select(id);
     return {};
 }
@@ -91,14 +93,13 @@ int MeetingStore::importExternalMeetings(std::vector<Meeting> meetings) {
     std::vector<MeetingList::Entry> entries = meetings_.get().entries();
     std::vector<UUID> kept;
     for (Meeting& meeting : accepted) {
-        if (std::expected<void, StorageError> written = repository_.writeMeeting(meeting); !written) {
+        if (std::expected<void, StorageError> written = writeMeetingNow(meeting); !written) {
             logFailure("meeting", written.error());
             storageError_.set("Could not save imported meeting: " + written.error().message());
             continue;
         }
         kept.push_back(meeting.id);
         entries.push_back(std::make_shared<const Meeting>(std::move(meeting)));
-        saveLocalState(*entries.back());
     }
     if (kept.empty()) return 0;
     std::stable_sort(entries.begin(), entries.end(),
@@ -224,14 +225,13 @@ std::expected<Meeting, MeetingStore::RewriteRefusal> MeetingStore::commitNoteRew
     updated.refreshEvidenceOrphans(MeetingReading::legacyServices().evidenceClaims, now());
     if (MeetingChanges::hasSameContent(updated, *stored)) return *stored;
     MeetingChanges::recordChanges(updated, *stored, deviceID_, now());
-    if (std::expected<void, StorageError> written = repository_.writeMeeting(updated); !written) {
+    if (std::expected<void, StorageError> written = writeMeetingNow(updated); !written) {
         logFailure("noteRewrite", written.error());
         storageError_.set("Could not save rewritten note: " + written.error().message());
         return std::unexpected(RewriteRefusal{.message = written.error().message(), .writeError = written.error()});
     }
     pendingSaveIDs_.erase(meetingID);
     replaceAt(*index, updated);
-    saveLocalState(updated);
     storageError_.set(std::nullopt);
     return updated;
 }

@@ -1,4 +1,5 @@
-// Saving: update and modify, coalescing, device-local state, folders and the retry.
+// Saving: update and modify, coalescing, the writer's outcomes, device-local state, folders
+// and the retry.
 #include "app/store/MeetingStore.h"
 
 #include "core/storage/MeetingChanges.h"
@@ -19,11 +20,15 @@ void MeetingStore::insertAt(std::size_t index, Meeting meeting) {
     meetings_.set(MeetingList(std::move(entries)));
 }
 
+MeetingList::Entry MeetingStore::entry(const UUID& id) const {
+    const std::optional<std::size_t> index = meetings_.get().indexOf(id);
+    return index ? meetings_.get().entries()[*index] : nullptr;
+}
+
 void MeetingStore::update(Meeting meeting, SaveTiming timing) {
-    const std::optional<std::size_t> index = meetings_.get().indexOf(meeting.id);
-    if (!index) return;
-    // Keep the entry alive: replacing it below frees the stored copy.
-    const MeetingList::Entry stored = meetings_.get().entries()[*index];
+    // Kept alive here: replacing it below frees the stored copy.
+    const MeetingList::Entry stored = entry(meeting.id);
+    if (!stored) return;
     if (meeting.enhancedNotes != stored->enhancedNotes) {
         meeting.refreshEvidenceOrphans(MeetingReading::legacyServices().evidenceClaims, now());
     }
@@ -31,14 +36,14 @@ void MeetingStore::update(Meeting meeting, SaveTiming timing) {
     if (contentChanged) MeetingChanges::recordChanges(meeting, *stored, deviceID_, now());
     const bool localStateChanged = meeting.state != stored->state || meeting.error != stored->error;
     const UUID id = meeting.id;
-    replaceAt(*index, std::move(meeting));
+    replaceAt(*meetings_.get().indexOf(id), std::move(meeting));
     if (contentChanged && timing == SaveTiming::coalesced) {
         scheduleSave(id);
     } else if (contentChanged) {
         pendingSaveIDs_.erase(id);
-        save(*this->meeting(id));
+        save(id);
     } else if (localStateChanged) {
-        saveLocalState(*this->meeting(id));
+        saveLocalState(id);
     }
 }
 
@@ -68,60 +73,84 @@ void MeetingStore::scheduleSave(const UUID& id) {
     if (!savesHeld_) saveTimer_.request();
 }
 
-void MeetingStore::flushPendingSaves() {
+void MeetingStore::writePendingSaves() {
     saveTimer_.cancel();
     if (savesHeld_) return;
     const std::set<UUID> taken = std::exchange(pendingSaveIDs_, {});
-    for (const UUID& id : taken) {
-        if (const Meeting* pending = meeting(id)) save(*pending);
-    }
+    for (const UUID& id : taken) save(id);
 }
 
-void MeetingStore::save(const Meeting& meeting) {
-    if (savesHeld_) {
-        pendingSaveIDs_.insert(meeting.id);
-        return;
-    }
-    std::expected<void, StorageError> written = writeMeeting(meeting);
-    if (written) {
-        storageError_.set(std::nullopt);
-        return;
-    }
-    logFailure("meeting", written.error());
-    storageError_.set("Could not save meeting: " + written.error().message());
+void MeetingStore::flushPendingSaves() {
+    writePendingSaves();
+    finishWrites();
 }
 
-std::expected<void, StorageError> MeetingStore::writeMeeting(const Meeting& meeting) {
-    if (savesHeld_) {
-        pendingSaveIDs_.insert(meeting.id);
-        return {};
-    }
-    // `meeting` may be the stored entry, which replaceAt() frees: nothing reads it after that.
-    if (std::expected<void, StorageError> written = repository_.writeMeeting(meeting); !written) return written;
-    const UUID id = meeting.id;
-    if (meeting.schemaVersion < SchemaVersion::current) {
-        if (const std::optional<std::size_t> index = meetings_.get().indexOf(id)) {
-            Meeting current = meetings_.get()[*index];
-            current.schemaVersion = SchemaVersion::current;
-            replaceAt(*index, std::move(current));
-        }
-    }
-    if (const Meeting* stored = this->meeting(id)) saveLocalState(*stored);
-    return {};
-}
+void MeetingStore::finishWrites() { writer_->finish(); }
 
-void MeetingStore::saveLocalState(const Meeting& meeting) {
-    if (savesHeld_) return;
+std::optional<MeetingLocalState> MeetingStore::nextLocalState(const Meeting& meeting) {
     const MeetingLocalState state{.state = meeting.state, .error = meeting.error};
     const auto saved = savedLocalStates_.find(meeting.id);
-    if (saved != savedLocalStates_.end() && saved->second == state) return;
-    std::expected<void, StorageError> written = repository_.writeLocalState(state, meeting.id);
-    if (written) {
-        savedLocalStates_.insert_or_assign(meeting.id, state);
+    if (saved != savedLocalStates_.end() && saved->second == state) return std::nullopt;
+    // What the disk will hold; a failed write takes it back (delivered()).
+    savedLocalStates_.insert_or_assign(meeting.id, state);
+    return state;
+}
+
+void MeetingStore::save(const UUID& id) {
+    const MeetingList::Entry meeting = entry(id);
+    if (!meeting) return;
+    if (savesHeld_) {
+        pendingSaveIDs_.insert(id);
         return;
     }
-    logFailure("state", written.error());
-    storageError_.set("Could not save meeting state: " + written.error().message());
+    writer_->write({.id = id, .meeting = meeting, .state = nextLocalState(*meeting)});
+}
+
+void MeetingStore::saveLocalState(const UUID& id) {
+    const MeetingList::Entry meeting = entry(id);
+    if (!meeting || savesHeld_) return;
+    if (std::optional<MeetingLocalState> state = nextLocalState(*meeting)) {
+        writer_->write({.id = id, .meeting = nullptr, .state = std::move(state)});
+    }
+}
+
+std::expected<void, StorageError> MeetingStore::writeMeetingNow(const Meeting& meeting) {
+    MeetingWriter::Outcome outcome = writer_->writeNow(
+        {.id = meeting.id, .meeting = std::make_shared<const Meeting>(meeting), .state = nextLocalState(meeting)});
+    std::expected<void, StorageError> written = *outcome.meeting;
+    outcome.meeting.reset();
+    delivered(outcome);
+    if (written) markCurrentVersion(meeting.id);
+    return written;
+}
+
+void MeetingStore::markCurrentVersion(const UUID& id) {
+    const std::optional<std::size_t> index = meetings_.get().indexOf(id);
+    if (!index || meetings_.get()[*index].schemaVersion >= SchemaVersion::current) return;
+    Meeting current = meetings_.get()[*index];
+    current.schemaVersion = SchemaVersion::current;
+    replaceAt(*index, std::move(current));
+}
+
+void MeetingStore::delivered(const MeetingWriter::Outcome& outcome) {
+    if (outcome.meeting) {
+        if (*outcome.meeting) {
+            storageError_.set(std::nullopt);
+            markCurrentVersion(outcome.id);
+        } else {
+            logFailure("meeting", outcome.meeting->error());
+            storageError_.set("Could not save meeting: " + outcome.meeting->error().message());
+        }
+    }
+    if (outcome.state && !(outcome.stateWritten && *outcome.stateWritten)) {
+        // Not on disk: the next save of this meeting writes the state again.
+        const auto saved = savedLocalStates_.find(outcome.id);
+        if (saved != savedLocalStates_.end() && saved->second == *outcome.state) savedLocalStates_.erase(saved);
+    }
+    if (outcome.stateWritten && !*outcome.stateWritten) {
+        logFailure("state", outcome.stateWritten->error());
+        storageError_.set("Could not save meeting state: " + outcome.stateWritten->error().message());
+    }
 }
 
 void MeetingStore::saveFolders() {
@@ -138,6 +167,7 @@ void MeetingStore::saveFolders() {
 void MeetingStore::retrySaving() {
     saveTimer_.cancel();
     pendingSaveIDs_.clear();
+    finishWrites();
     std::vector<std::string> failures;
     if (std::expected<void, StorageError> written =
             SettingsDocuments::write(repository_, services_.files, settings_.get(), settingsFileIsLegacy_);
@@ -147,10 +177,10 @@ void MeetingStore::retrySaving() {
     if (std::expected<void, StorageError> written = repository_.writeFolders(folders_.get()); !written) {
         failures.push_back("folders: " + written.error().message());
     }
-    // The list as it stands now: each write may replace an entry (the version bump).
+    // The list as it stands now: a write may replace an entry (the version mark).
     const MeetingList list = meetings_.get();
     for (const Meeting& meeting : list) {
-        if (std::expected<void, StorageError> written = writeMeeting(meeting); !written) {
+        if (std::expected<void, StorageError> written = writeMeetingNow(meeting); !written) {
             failures.push_back(meeting.title + ": " + written.error().message());
         }
     }

@@ -2,6 +2,7 @@
 #include "app/store/DevicePreferences.h"
 #include "app/store/TranscriptionEngines.h"
 #include "core/json/JSONDocument.h"
+#include "core/model/Meeting.h"
 #include "core/storage/DocumentCoding.h"
 
 #include <gtest/gtest.h>

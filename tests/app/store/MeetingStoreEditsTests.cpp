@@ -35,6 +35,7 @@ TEST_F(MeetingStoreEdits, aNewMeetingComesFirstSelectedAndSavedWithThePresetWhen
     EXPECT_EQ(store->selectedID().get(), made.id);
     EXPECT_EQ(made.modifiedAt, made.createdAt);
     EXPECT_EQ(made.meetingTemplate(), MeetingTemplate::oneOnOne);
+    store->finishWrites();
     EXPECT_TRUE(std::filesystem::exists(meetingFile(made.id)));
 }
 
@@ -133,6 +134,7 @@ TEST_F(MeetingStoreEdits, foldersRefuseTakenNamesAndDeletingOneUnfilesItsMeeting
     store->deleteFolder(design->id);
     EXPECT_FALSE(store->meeting(a.id)->folderID.has_value());
     EXPECT_FALSE(store->meeting(b.id)->folderID.has_value());
+    store->finishWrites();
     EXPECT_EQ(test::readFile(meetingFile(a.id)).find(design->id.text()), std::string::npos);
     EXPECT_NE(test::readFile(root / "folders.json").find("deletedAt"), std::string::npos);
     // A deleted folder takes no meetings, and its name is free again.
@@ -170,6 +172,7 @@ TEST_F(MeetingStoreEdits, aRewriteIsCommittedOnlyOverTheNoteItWasMadeFrom) {
         meeting.id, "- We ship Friday.", "- We ship Monday.", std::vector<EvidenceLink>{});
     ASSERT_TRUE(rewritten);
     EXPECT_TRUE(store->meeting(meeting.id)->evidenceLinks.empty());
+    store->finishWrites();
     EXPECT_NE(test::readFile(meetingFile(meeting.id)).find("We ship Monday."), std::string::npos);
     // The undo puts back exactly the links it is given.
     ASSERT_TRUE(store->commitNoteRewrite(meeting.id, "- We ship Monday.", "- We ship Friday.",

@@ -172,6 +172,7 @@ TEST_F(MeetingStoreLoading, reloadForgetsPendingEditsAndStartsANewGeneration) {
     const int before = replacements();
     finish(store->reload());
     loop.advance(1);
+    store->finishWrites();
     EXPECT_EQ(replacements(), before);
     EXPECT_EQ(store->meeting(older.id)->title, "Older");
     EXPECT_EQ(store->selectedID().get(), newer.id);
@@ -185,18 +186,27 @@ TEST_F(MeetingStoreLoading, noHeldEditIsWrittenOverARestoredLibrary) {
     store->holdSaves();
     store->modify(meeting.id, [](Meeting& m) { m.title = "Edited during restore"; }, Timing::coalesced);
     store->modify(meeting.id, [](Meeting& m) { m.roughNotes = "typed"; }, Timing::immediate);
+    store->createFolder("During restore");
+    AppSettings settings = store->settings().get();
+    settings.synced.yourName = "During restore";
+    store->setSettings(settings);
+    EXPECT_FALSE(std::filesystem::exists(root / "folders.json"));
+    EXPECT_FALSE(std::filesystem::exists(root / "settings.json"));
     // The restore puts the backed-up library in place.
     Meeting restored = meeting;
     restored.title = "Restored";
     writer.write(restored);
     const std::string onDisk = test::readFile(meetingFile(meeting.id));
     loop.advance(2);
+    store->finishWrites();
     EXPECT_EQ(test::readFile(meetingFile(meeting.id)), onDisk);
 
     finish(store->reload());
     loop.advance(2);
     EXPECT_EQ(store->meeting(meeting.id)->title, "Restored");
     EXPECT_EQ(test::readFile(meetingFile(meeting.id)), onDisk);
+    EXPECT_TRUE(store->folderNames().empty());
+    EXPECT_FALSE(store->settings().get().synced.yourName);
     EXPECT_FALSE(store->savesHeld());
 }
 
@@ -206,8 +216,10 @@ TEST_F(MeetingStoreLoading, editsHeldForARestoreThatReplacedNothingAreWrittenAft
     open();
     store->holdSaves();
     store->modify(meeting.id, [](Meeting& m) { m.title = "Kept"; }, Timing::immediate);
+    store->finishWrites();
     EXPECT_NE(test::readFile(meetingFile(meeting.id)).find("Before backup"), std::string::npos);
     store->resumeSaves();
+    store->finishWrites();
     EXPECT_NE(test::readFile(meetingFile(meeting.id)).find("Kept"), std::string::npos);
 }
 

@@ -18,8 +18,9 @@ protected:
         open();
     }
 
-    // The title stored in meeting.json on disk.
+    // The title stored in meeting.json on disk, once the writer is done.
     std::string storedTitle(const UUID& id) {
+        store->finishWrites();
         std::optional<Meeting> meeting = DocumentCoding::decoded<Meeting>(test::readFile(meetingFile(id)));
         return meeting ? meeting->title : "";
     }
@@ -63,6 +64,7 @@ TEST_F(MeetingStoreSaving, coalescedSavesCountFromTheFirstChangeAndSelectionWrit
                 }
             }
             loop.runUntilIdle();
+            store->finishWrites();
             if (const int now = replacements(); now != seen) {
                 written.push_back(tick);
                 seen = now;
@@ -80,6 +82,7 @@ TEST_F(MeetingStoreSaving, anImmediateSaveTakesTheMeetingOutOfThePendingOnes) {
     EXPECT_EQ(storedTitle(first.id), "Now");
     const int written = replacements();
     loop.advance(1);
+    store->finishWrites();
     EXPECT_EQ(replacements(), written);
 }
 
@@ -90,6 +93,7 @@ TEST_F(MeetingStoreSaving, aChangeOfTheLocalStateWritesOnlyTheStateFile) {
     Meeting recording = before;
     recording.state = Meeting::State::recording;
     store->update(recording, Timing::immediate);
+    store->finishWrites();
     EXPECT_EQ(replacements(), written + 1);
     EXPECT_EQ(test::readFile(meetingFile(first.id)), document);
     EXPECT_EQ(test::readFile(stateFile(first.id)), R"({"schemaVersion":2,"state":"recording"})");
@@ -97,6 +101,7 @@ TEST_F(MeetingStoreSaving, aChangeOfTheLocalStateWritesOnlyTheStateFile) {
     EXPECT_EQ(store->meeting(first.id)->fieldModifiedAt, before.fieldModifiedAt);
 
     store->update(recording, Timing::immediate);
+    store->finishWrites();
     EXPECT_EQ(replacements(), written + 1);
 }
 
@@ -136,6 +141,7 @@ TEST_F(MeetingStoreSaving, undoPutsBackTheOldCopyOnlyWhileNothingChangedSince) {
 TEST_F(MeetingStoreSaving, aFailedWriteKeepsTheChangeAndTheRetryClearsTheError) {
     files.failFrom(FileOperation::rename, 1, ENOSPC);
     store->modify(first.id, [](Meeting& m) { m.title = "Unsaved"; }, Timing::immediate);
+    store->finishWrites();
     EXPECT_EQ(store->meeting(first.id)->title, "Unsaved");
     ASSERT_TRUE(store->storageError().get());
     EXPECT_TRUE(store->storageError().get()->starts_with("Could not save meeting: ")) << *store->storageError().get();
@@ -158,10 +164,12 @@ TEST_F(MeetingStoreSaving, aFailedStateWriteIsWrittenAgainNextTime) {
     processing.state = Meeting::State::processing;
     files.failNth(FileOperation::rename, 1, EIO);
     store->update(processing, Timing::immediate);
+    store->finishWrites();
     EXPECT_TRUE(store->storageError().get()->starts_with("Could not save meeting state: "));
     EXPECT_FALSE(std::filesystem::exists(stateFile(first.id)));
     // The next write of the meeting writes the state again.
     store->modify(first.id, [](Meeting& m) { m.roughNotes = "more"; }, Timing::immediate);
+    store->finishWrites();
     EXPECT_EQ(test::readFile(stateFile(first.id)), R"js({"schemaVersion":2,"state":"processing"})js");
 }
 

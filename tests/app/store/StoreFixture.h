@@ -1,65 +1,28 @@
-// A meeting store over a real library folder in a scratch folder: the real file system behind a
-// FaultInjectingFileSystem (to break chosen writes), the freedesktop Trash in the scratch
-// folder, the FFmpeg audio opener, a worker pool, and a diagnostic log whose lines the test
-// reads back. Time is virtual: a ManualLoop moves its clock and timers.
+// A meeting store over a real library folder in a scratch folder, on the services of
+// StoreServices (faults injectable, the Trash in the scratch folder, a log read back). Time is
+// virtual: a ManualLoop moves its clock and timers.
 #pragma once
 
 #include "app/store/MeetingStore.h"
-#include "core/async/ManualLoop.h"
-#include "core/async/ThreadPool.h"
-#include "core/diagnostics/DiagnosticLog.h"
-#include "core/diagnostics/DiagnosticMirror.h"
-#include "core/files/FaultInjectingFileSystem.h"
-#include "core/files/FreedesktopTrash.h"
-#include "core/files/PosixFileSystem.h"
-#include "segments/FFmpegAudioFileOpener.h"
+#include "support/app/StoreServices.h"
 #include "support/AsyncTesting.h"
 #include "support/MeetingFileWriter.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
-
 #include <memory>
-#include <mutex>
 #include <string>
 #include <vector>
 
 namespace nolt::test {
 
-// Keeps every line the log mirrors.
-class LineMirror final : public DiagnosticMirror {
-public:
-    void send(DiagnosticCategory, DiagnosticLevel, std::string_view line) override {
-        std::lock_guard lock(mutex_);
-        lines_.emplace_back(line);
-    }
-    std::vector<std::string> lines() const {
-        std::lock_guard lock(mutex_);
-        return lines_;
-    }
-
-private:
-    mutable std::mutex mutex_;
-    std::vector<std::string> lines_;
-};
-
 class StoreFixture : public ::testing::Test {
 protected:
     // Opens the store on `root` and waits (in real time, virtual time standing) for its load.
-    MeetingStore& open(TranscriptionEngines engines = {}) {
+    void open(TranscriptionEngines engines = {}) {
         store.reset();
-        store = std::make_unique<MeetingStore>(
-            MeetingStore::Services{.loop = loop,
-                                   .workers = workers,
-                                   .files = files,
-                                   .trash = trash,
-                                   .audio = audio,
-                                   .log = log,
-                                   .engines = [engines] { return engines; }},
-            root);
-        waitForLoad();
-        return *store;
+        store = services.open(root, engines);
+        ASSERT_TRUE(store);
     }
 
     void waitForLoad() {
@@ -108,14 +71,15 @@ protected:
     TemporaryDirectory scratch;
     std::filesystem::path root = scratch / "library";
     MeetingFileWriter writer{root};
-    ManualLoop loop;
-    ThreadPool workers{1, "app.nolt.Nolt.store-test"};
-    PosixFileSystem posix;
-    FaultInjectingFileSystem files{posix};
-    FreedesktopTrash trash{files, scratch / "Trash", ::getuid()};
-    FFmpegAudioFileOpener audio{files};
-    LineMirror mirror;
-    DiagnosticLog log{DiagnosticLog::Settings{}, files, loop.clock(), mirror};
+    StoreServices services{scratch / "Trash"};
+    ManualLoop& loop = services.loop;
+    PosixFileSystem& posix = services.posix;
+    FaultInjectingFileSystem& files = services.faults;
+    FreedesktopTrash& trash = services.trash;
+    FFmpegAudioFileOpener& audio = services.audio;
+    ThreadPool& workers = services.workers;
+    DiagnosticLog& log = services.log;
+    LineMirror& mirror = services.mirror;
     std::unique_ptr<MeetingStore> store;
 };
 

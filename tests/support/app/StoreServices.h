@@ -1,0 +1,82 @@
+// What a meeting store stands on in tests and benchmarks: a ManualLoop (virtual time), a worker
+// pool, the real file system (behind a FaultInjectingFileSystem unless asked for the plain
+// one), the freedesktop Trash in a folder of the caller's, the FFmpeg audio opener and a
+// diagnostic log whose mirrored lines can be read back. open() makes a store over a library
+// folder and waits, in real time with virtual time standing, until it has loaded.
+//
+// Header-only; one thread (the test's), which owns the loop.
+#pragma once
+
+#include "app/store/MeetingStore.h"
+#include "core/async/ManualLoop.h"
+#include "core/async/ThreadPool.h"
+#include "core/diagnostics/DiagnosticLog.h"
+#include "core/diagnostics/DiagnosticMirror.h"
+#include "core/files/FaultInjectingFileSystem.h"
+#include "core/files/FreedesktopTrash.h"
+#include "core/files/PosixFileSystem.h"
+#include "segments/FFmpegAudioFileOpener.h"
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace nolt::test {
+
+// Keeps every line the log mirrors.
+class LineMirror final : public DiagnosticMirror {
+public:
+    void send(DiagnosticCategory, DiagnosticLevel, std::string_view line) override {
+        std::lock_guard lock(mutex_);
+        lines_.emplace_back(line);
+    }
+    std::vector<std::string> lines() const {
+        std::lock_guard lock(mutex_);
+        return lines_;
+    }
+
+private:
+    mutable std::mutex mutex_;
+    std::vector<std::string> lines_;
+};
+
+struct StoreServices {
+    enum class Files { faultInjecting, plain };
+
+    explicit StoreServices(std::filesystem::path trashFolder, Files kind = Files::faultInjecting)
+        : files(kind == Files::plain ? static_cast<FileSystem&>(posix) : faults), trash(files, trashFolder, ::getuid()) {}
+
+    // The store over `root`, loaded; nothing when it did not load within `seconds`.
+    std::unique_ptr<MeetingStore> open(const std::filesystem::path& root, TranscriptionEngines engines = {},
+                                       double seconds = 30) {
+        auto store = std::make_unique<MeetingStore>(
+            MeetingStore::Services{.loop = loop,
+                                   .workers = workers,
+                                   .files = files,
+                                   .trash = trash,
+                                   .audio = audio,
+                                   .log = log,
+                                   .engines = [engines] { return engines; }},
+            root);
+        if (!loop.runUntil([&] { return !store->loading().get(); }, seconds)) return nullptr;
+        return store;
+    }
+
+    ManualLoop loop;
+    ThreadPool workers{1, "app.nolt.Nolt.store-test"};
+    PosixFileSystem posix;
+    FaultInjectingFileSystem faults{posix};
+    FileSystem& files;
+    FreedesktopTrash trash;
+    FFmpegAudioFileOpener audio{files};
+    LineMirror mirror;
+    DiagnosticLog log{DiagnosticLog::Settings{}, files, loop.clock(), mirror};
+};
+
+}  // namespace nolt::test
