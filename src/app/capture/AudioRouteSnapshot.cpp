@@ -1,6 +1,5 @@
 #include "app/capture/AudioRouteSnapshot.h"
 
-#include "core/json/JSONObject.h"
 #include "core/text/TextFolding.h"
 
 namespace nolt {
@@ -20,25 +19,6 @@ constexpr const char* matchAdvice =
     "default.";
 
 }  // namespace
-
-std::expected<AudioRouteIdentity, JSONError> AudioRouteIdentity::fromJSON(JSONElement element) {
-    std::expected<JSONObject, JSONError> object = element.object();
-    if (!object) return std::unexpected(object.error());
-    std::expected<std::string_view, JSONError> input = object->required<std::string_view>("inputUID");
-    if (!input) return std::unexpected(input.error());
-    std::expected<std::string_view, JSONError> output = object->required<std::string_view>("outputUID");
-    if (!output) return std::unexpected(output.error());
-    return AudioRouteIdentity{std::string(*input), std::string(*output)};
-}
-
-void AudioRouteIdentity::toJSON(JSONWriter& writer) const {
-    writer.beginObject();
-    writer.key("inputUID");
-    writer.string(inputUID);
-    writer.key("outputUID");
-    writer.string(outputUID);
-    writer.endObject();
-}
 
 AudioRouteSnapshot AudioRouteSnapshot::current(const AudioSystem& system) { return of(system.route()); }
 

@@ -9,22 +9,10 @@
 #include <optional>
 #include <string>
 
-#include "core/json/JSONElement.h"
-#include "core/json/JSONError.h"
-#include "core/json/JSONWriter.h"
+#include "app/capture/AudioRouteIdentity.h"
 #include "platform/audio/AudioSystem.h"
 
 namespace nolt {
-
-struct AudioRouteIdentity {
-    std::string inputUID;
-    std::string outputUID;
-
-    // Both keys are required strings.
-    static std::expected<AudioRouteIdentity, JSONError> fromJSON(JSONElement element);
-    void toJSON(JSONWriter& writer) const;
-    bool operator==(const AudioRouteIdentity&) const = default;
-};
 
 struct AudioRouteSnapshot {
     struct Device {

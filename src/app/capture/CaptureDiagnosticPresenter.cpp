@@ -208,7 +208,7 @@ std::string CaptureDiagnosticPresenter::technicalDetails() const {
     lines.emplace_back("Nolt audio check");
     lines.push_back("System: " + facts_.systemVersion);
     lines.push_back(std::string("Sound server: ") + (facts_.soundServerReachable ? "reachable" : "not reachable"));
-    std::string engine = "System audio engine: " + std::string(name(report ? report->engine : state_.systemAudioEngine));
+    std::string engine = "System audio engine: " + std::string(storedText(report ? report->engine : state_.systemAudioEngine));
     if (report && report->fallbackNotice) engine += " (" + *report->fallbackNotice + ")";
     lines.push_back(std::move(engine));
     lines.push_back("Call app audio probe: " + facts_.probeVerdict.value_or("not run"));

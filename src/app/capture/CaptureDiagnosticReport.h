@@ -13,7 +13,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/capture/ResolvedSystemAudioEngine.h"
+#include "app/capture/CapturePlan.h"
 #include "core/model/AudioArtifact.h"
 #include "platform/audio/AudioRoute.h"
 
