@@ -24,11 +24,13 @@ bool isASCII(std::string_view text) {
 
 bool isASCIIWordCharacter(char c) { return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'); }
 
-std::string passageSource(const AudioArtifact::Source& source) {
+// The label of a passage's place; `other` holds the label of a track this version does not know.
+std::string_view passageSource(const AudioArtifact::Source& source, std::string& other) {
     if (source == AudioArtifact::Source::microphone) return "Microphone passage";
     if (source == AudioArtifact::Source::system) return "System audio passage";
     if (source == AudioArtifact::Source::imported) return "Imported audio passage";
-    return CaseMapping::nameCased(source.rawValue) + " audio passage";
+    other = CaseMapping::nameCased(source.rawValue) + " audio passage";
+    return other;
 }
 
 // Non-empty trimmed lines, each handed on; false stops.
@@ -86,8 +88,9 @@ void MeetingSearchDocument::forEachPlace(const Meeting& meeting, const Visit& vi
             return;
         }
     }
+    std::string other;
     for (const TranscriptSegment& passage : meeting.transcriptSegments) {
-        if (!visit(passageSource(passage.source), passage.text, 5.0)) return;
+        if (!visit(passageSource(passage.source, other), passage.text, 5.0)) return;
     }
     forEachLine(meeting.transcript(), [&](std::string_view line) { return visit("Transcript", line, 2.0); });
 }
@@ -95,13 +98,33 @@ void MeetingSearchDocument::forEachPlace(const Meeting& meeting, const Visit& vi
 MeetingSearchDocument MeetingSearchDocument::of(const Meeting& meeting) {
     MeetingSearchDocument document;
     document.fingerprint = fingerprintOf(meeting);
+    std::vector<std::pair<std::uint64_t, std::uint32_t>> held;
     forEachPlace(meeting, [&](std::string_view source, std::string_view text, double weight) {
         std::string lowered = lowercased(text);
-        std::vector<std::uint64_t> words = wordHashes(lowered);
-        document.places.push_back({std::string(source), std::move(lowered), std::move(words), weight});
+        const auto index = static_cast<std::uint32_t>(document.places.size());
+        for (std::uint64_t word : wordHashes(lowered)) held.emplace_back(word, index);
+        document.places.push_back({std::string(source), std::move(lowered), weight});
         return true;
     });
+    std::sort(held.begin(), held.end());
+    document.postings.reserve(held.size());
+    for (const auto& [word, place] : held) {
+        if (document.words.empty() || document.words.back() != word) {
+            document.words.push_back(word);
+            document.postingStart.push_back(static_cast<std::uint32_t>(document.postings.size()));
+        }
+        document.postings.push_back(place);
+    }
+    document.postingStart.push_back(static_cast<std::uint32_t>(document.postings.size()));
     return document;
+}
+
+std::span<const std::uint32_t> MeetingSearchDocument::placesWith(std::uint64_t word) const {
+    const auto found = std::lower_bound(words.begin(), words.end(), word);
+    if (found == words.end() || *found != word) return {};
+    const auto index = static_cast<std::size_t>(found - words.begin());
+    return std::span<const std::uint32_t>(postings).subspan(postingStart[index],
+                                                            postingStart[index + 1] - postingStart[index]);
 }
 
 std::uint64_t MeetingSearchDocument::fingerprintOf(const Meeting& meeting) {
