@@ -28,6 +28,7 @@ LibrarySearchService::LibrarySearchService(MainLoop& loop, std::filesystem::path
     : reader_(std::move(root), readRetries, readRetryDelay),
       meetings_(meetings),
       folders_(std::move(folders)),
+      status_(Status{}),
       worker_("app.nolt.Nolt.library-index", SerialQueue::Priority::utility),
       scope_(loop),
       pendingSync_(loop, debounceSeconds, DelayedCall::Restart::onEveryRequest,
