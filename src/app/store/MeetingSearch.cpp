@@ -68,15 +68,13 @@ std::optional<MeetingSearchResult> score(const Meeting& meeting, const MeetingSe
                                          const QueryWords& query) {
     const std::optional<std::pair<std::size_t, double>> best = bestPlace(document, query);
     if (!best) return std::nullopt;
-    MeetingSearchResult result{meeting.id, meeting.title, document.places[best->first].source, {}, best->second,
+    const MeetingSearchDocument::Place& place = document.places[best->first];
+    return MeetingSearchResult{meeting.id,
+                               meeting.title,
+                               place.source,
+                               excerpt(MeetingSearchDocument::textAt(meeting, place.location), query.words),
+                               best->second,
                                meeting.createdAt};
-    std::size_t index = 0;
-    MeetingSearchDocument::forEachPlace(meeting, [&](std::string_view, std::string_view text, double) {
-        if (index++ != best->first) return true;
-        result.excerpt = excerpt(text, query.words);
-        return false;
-    });
-    return result;
 }
 
 bool containsCaseless(std::string_view text, std::string_view part) {

@@ -22,10 +22,25 @@
 namespace nolt {
 
 struct MeetingSearchDocument {
+    // Where a place's text lies in its meeting, so a result's excerpt is cut from the meeting
+    // itself without walking its places again.
+    struct Location {
+        enum class Field : std::uint8_t {
+            title, tag, enhancedNotes, roughNotes, attachmentName, attachmentCaption, attachmentText, passage,
+            transcript,
+        };
+        Field field = Field::title;
+        std::uint32_t element = 0;  // the tag, attachment or passage
+        std::uint32_t offset = 0;   // of a line within its field
+        std::uint32_t length = 0;
+        bool operator==(const Location&) const = default;
+    };
+
     struct Place {
         std::string source;
         std::string lowered;
         double weight = 0;
+        Location location;
     };
 
     std::vector<Place> places;
@@ -42,9 +57,11 @@ struct MeetingSearchDocument {
     static MeetingSearchDocument of(const Meeting& meeting);
     bool matches(const Meeting& meeting) const { return fingerprint == fingerprintOf(meeting); }
 
-    // Calls `visit` with each place's source, text and weight, in order, until it returns false.
-    using Visit = std::function<bool(std::string_view source, std::string_view text, double weight)>;
+    // Calls `visit` with each place's source, text, weight and location, in order.
+    using Visit = std::function<void(std::string_view source, std::string_view text, double weight, Location where)>;
     static void forEachPlace(const Meeting& meeting, const Visit& visit);
+    // The text at `where` in `meeting`; empty when the meeting no longer has it.
+    static std::string_view textAt(const Meeting& meeting, const Location& where);
 
     static std::string lowercased(std::string_view text);
     // The distinct words of a lower-cased text (runs of letters and digits), hashed and sorted.
