@@ -143,9 +143,12 @@ void BM_SearchAsYouTypeInMemoryOnly(benchmark::State& state) {
     const FolderDirectory folders;
     std::vector<const Meeting*> all;
     for (const Meeting& meeting : lib.meetings) all.push_back(&meeting);
-    // Prepared as the service prepares them on its first search.
+    // Prepared as the service prepares them on its first search, which is timed apart.
     MeetingSearchCache cache;
+    const auto preparing = SteadyClock::now();
     MeetingSearch::results(all, "warm", folders, &cache);
+    const double prepareMilliseconds =
+        std::chrono::duration<double, std::milli>(SteadyClock::now() - preparing).count();
     std::vector<double> milliseconds;
     for (auto _ : state) {
         std::vector<double> round = typeEverything([&](const std::string& query) {
@@ -154,6 +157,7 @@ void BM_SearchAsYouTypeInMemoryOnly(benchmark::State& state) {
         milliseconds.insert(milliseconds.end(), round.begin(), round.end());
     }
     report(state, std::move(milliseconds));
+    state.counters["prepare_ms"] = prepareMilliseconds;
 }
 BENCHMARK(BM_SearchAsYouTypeInMemoryOnly)->Unit(benchmark::kMillisecond)->Iterations(1);
 

@@ -174,7 +174,9 @@ std::span<const std::uint32_t> MeetingSearchDocument::placesWith(std::uint64_t w
 }
 
 std::uint64_t MeetingSearchDocument::fingerprintOf(const Meeting& meeting) {
-    std::uint64_t hash = hashOf(meeting.id.text());
+    // Runs for every meeting on every keystroke: bytes only, no text made.
+    const UUID::Bytes& id = meeting.id.bytes();
+    std::uint64_t hash = hashOf(std::string_view(reinterpret_cast<const char*>(id.data()), id.size()));
     const auto mix = [&](std::uint64_t value) {
         hash = hashOf(std::string_view(reinterpret_cast<const char*>(&value), sizeof value), hash);
     };
