@@ -3,7 +3,8 @@
 // results of the new text, which the index narrows and the in-memory search ranks. Reported
 // per keystroke, p50 and p95 in milliseconds (target: p95 under 50 ms). The reference is the
 // same typing with no index, every meeting searched in memory. Both start with the meetings
-// prepared for searching, as after the first search of a session.
+// prepared for scoring (the service's worker prepares them after its sync; the reference
+// prepares them in its first search, timed as prepare_ms).
 //
 // The library is generated once into the temporary folder and removed at exit.
 
@@ -119,12 +120,15 @@ void BM_SearchAsYouType(benchmark::State& state) {
     Published<std::vector<Meeting>> meetings(lib.meetings);
     LibrarySearchService service(loop, lib.root, meetings, [] { return FolderDirectory{}; });
     service.start();
-    // The first search prepares every meeting once, as the first search of a session does.
-    service.results(meetings.get(), "warm");
     if (!loop.runUntil([&] { return service.status().get().kind != LibrarySearchService::Status::Kind::starting; },
                        600) ||
         service.status().get().kind != LibrarySearchService::Status::Kind::ready) {
         state.SkipWithError("the index did not sync");
+        return;
+    }
+    // The worker prepares the meetings for scoring after the sync.
+    if (!loop.runUntil([&] { return service.preparedMeetings() == lib.meetings.size(); }, 600)) {
+        state.SkipWithError("the meetings were not prepared");
         return;
     }
     std::vector<double> milliseconds;
@@ -143,9 +147,12 @@ void BM_SearchAsYouTypeInMemoryOnly(benchmark::State& state) {
     const FolderDirectory folders;
     std::vector<const Meeting*> all;
     for (const Meeting& meeting : lib.meetings) all.push_back(&meeting);
-    // Prepared as the service prepares them on its first search.
+    // Prepared as the service prepares them on its first search, which is timed apart.
     MeetingSearchCache cache;
+    const auto preparing = SteadyClock::now();
     MeetingSearch::results(all, "warm", folders, &cache);
+    const double prepareMilliseconds =
+        std::chrono::duration<double, std::milli>(SteadyClock::now() - preparing).count();
     std::vector<double> milliseconds;
     for (auto _ : state) {
         std::vector<double> round = typeEverything([&](const std::string& query) {
@@ -154,6 +161,7 @@ void BM_SearchAsYouTypeInMemoryOnly(benchmark::State& state) {
         milliseconds.insert(milliseconds.end(), round.begin(), round.end());
     }
     report(state, std::move(milliseconds));
+    state.counters["prepare_ms"] = prepareMilliseconds;
 }
 BENCHMARK(BM_SearchAsYouTypeInMemoryOnly)->Unit(benchmark::kMillisecond)->Iterations(1);
 

@@ -28,6 +28,7 @@ LibrarySearchService::LibrarySearchService(MainLoop& loop, std::filesystem::path
     : reader_(std::move(root), readRetries, readRetryDelay),
       meetings_(meetings),
       folders_(std::move(folders)),
+      status_(Status{}),
       worker_("app.nolt.Nolt.library-index", SerialQueue::Priority::utility),
       scope_(loop),
       pendingSync_(loop, debounceSeconds, DelayedCall::Restart::onEveryRequest,
@@ -47,7 +48,27 @@ void LibrarySearchService::start() {
     scope_.spawn(syncInBackground());
 }
 
-Task<void> LibrarySearchService::syncInBackground() { co_await sync(false); }
+Task<void> LibrarySearchService::syncInBackground() {
+    co_await sync(false);
+    co_await prepareInBackground();
+}
+
+Task<void> LibrarySearchService::prepareInBackground() {
+    std::vector<Meeting> pending;
+    for (const Meeting& meeting : meetings_.get()) {
+        if (!searchCache_.holds(meeting)) pending.push_back(meeting);
+    }
+    if (pending.empty()) co_return;
+    auto job = [pending = std::move(pending)] {
+        std::vector<std::pair<UUID, MeetingSearchDocument>> prepared;
+        prepared.reserve(pending.size());
+        for (const Meeting& meeting : pending) prepared.emplace_back(meeting.id, MeetingSearchDocument::of(meeting));
+        return prepared;
+    };
+    std::vector<std::pair<UUID, MeetingSearchDocument>> prepared = co_await runOn(worker_, std::move(job));
+    // A document that no longer matches its meeting (edited meanwhile) is prepared again on use.
+    for (auto& [id, document] : prepared) searchCache_.adopt(id, std::move(document));
+}
 
 std::expected<LibrarySearchService::Synced, LibraryIndex::Failure> LibrarySearchService::syncOnWorker(
     WorkerState& state, const LibraryReader& reader, std::shared_ptr<LibraryIndex> lookup, bool rebuild) {

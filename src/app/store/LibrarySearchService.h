@@ -6,7 +6,8 @@
 // fails.
 //
 // A sync runs on the index worker (a SerialQueue of utility priority) 1.5 s after the store's
-// meetings last changed, one per burst; its outcome comes back on the main thread. The app
+// meetings last changed, one per burst; its outcome comes back on the main thread. After each
+// sync the worker also prepares the meetings for scoring that are new or changed. The app
 // owns one service per library folder for the life of the process; other readers of the
 // library keep the same index file in step through their own index objects.
 //
@@ -77,6 +78,8 @@ public:
     const Published<Status>& status() const { return status_; }
     // Counts every change of the meetings and every successful sync.
     std::int64_t revision() const { return revision_; }
+    // How many meetings are prepared for scoring.
+    std::size_t preparedMeetings() const { return searchCache_.size(); }
 
 private:
     // Lives on the worker: the index that performs syncs and rebuilds.
@@ -100,6 +103,9 @@ private:
                                                                      std::shared_ptr<LibraryIndex> lookup, bool rebuild);
     Task<SyncResult> sync(bool rebuild);
     Task<void> syncInBackground();
+    // Prepares, on the worker, the meetings the search has not prepared yet, so that the first
+    // search after start and after a burst of edits need not do it on the main thread.
+    Task<void> prepareInBackground();
     std::vector<MeetingSearchResult> uncachedResults(const std::vector<Meeting>& meetings, std::string_view query);
     // Whether the lookup index holds this meeting as it is now.
     bool vouchedFor(const Meeting& meeting) const;

@@ -38,19 +38,27 @@ QueryWords queryWords(std::string_view freeText) {
     return query;
 }
 
-// The best place of a meeting's document: the highest score, the earliest among equals.
+// The best place of a meeting's document: the highest score, the earliest among equals. Only
+// the places holding a query word are looked at.
 std::optional<std::pair<std::size_t, double>> bestPlace(const MeetingSearchDocument& document, const QueryWords& query) {
+    // Per place, how many query words it holds; reused between meetings, reset after each.
+    thread_local std::vector<std::uint8_t> shared;
+    thread_local std::vector<std::uint32_t> touched;
+    shared.resize(std::max(shared.size(), document.places.size()));
+    touched.clear();
+    for (std::uint64_t word : query.hashes) {
+        for (std::uint32_t place : document.placesWith(word)) {
+            if (shared[place]++ == 0) touched.push_back(place);
+        }
+    }
+    if (query.hashes.size() > 1) std::sort(touched.begin(), touched.end());
     std::optional<std::pair<std::size_t, double>> best;
     const double n = static_cast<double>(query.hashes.size());
-    for (std::size_t index = 0; index < document.places.size(); ++index) {
+    for (std::uint32_t index : touched) {
         const MeetingSearchDocument::Place& place = document.places[index];
-        std::size_t shared = 0;
-        for (std::uint64_t word : query.hashes) {
-            if (std::binary_search(place.words.begin(), place.words.end(), word)) ++shared;
-        }
-        if (shared == 0) continue;
         const bool whole = query.singleWord || place.lowered.find(query.loweredFreeText) != std::string::npos;
-        const double score = place.weight * (whole ? 1.0 : 0.0) + place.weight * static_cast<double>(shared) / n;
+        const double score = place.weight * (whole ? 1.0 : 0.0) + place.weight * static_cast<double>(shared[index]) / n;
+        shared[index] = 0;
         if (!best || score > best->second) best = {index, score};
     }
     return best;
@@ -60,15 +68,13 @@ std::optional<MeetingSearchResult> score(const Meeting& meeting, const MeetingSe
                                          const QueryWords& query) {
     const std::optional<std::pair<std::size_t, double>> best = bestPlace(document, query);
     if (!best) return std::nullopt;
-    MeetingSearchResult result{meeting.id, meeting.title, document.places[best->first].source, {}, best->second,
+    const MeetingSearchDocument::Place& place = document.places[best->first];
+    return MeetingSearchResult{meeting.id,
+                               meeting.title,
+                               place.source,
+                               excerpt(MeetingSearchDocument::textAt(meeting, place.location), query.words),
+                               best->second,
                                meeting.createdAt};
-    std::size_t index = 0;
-    MeetingSearchDocument::forEachPlace(meeting, [&](std::string_view, std::string_view text, double) {
-        if (index++ != best->first) return true;
-        result.excerpt = excerpt(text, query.words);
-        return false;
-    });
-    return result;
 }
 
 bool containsCaseless(std::string_view text, std::string_view part) {
@@ -113,6 +119,8 @@ std::string excerpt(std::string_view text, const std::vector<std::string>& words
     const std::size_t first = trimmed.find_first_not_of("#*- ");
     trimmed = first == std::string_view::npos ? std::string_view{} : trimmed.substr(first);
     trimmed = trimmed.substr(0, trimmed.find_last_not_of("#*- ") + 1);
+    // No more bytes than characters allowed: nothing to cut, and no need to count.
+    if (trimmed.size() <= excerptLength) return std::string(trimmed);
     const std::vector<std::string_view> characters = Graphemes::characters(trimmed);
     const std::size_t length = characters.size();
     if (length <= excerptLength) return std::string(trimmed);

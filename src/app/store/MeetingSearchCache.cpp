@@ -14,6 +14,15 @@ const MeetingSearchDocument& MeetingSearchCache::document(const Meeting& meeting
     return found->second;
 }
 
+bool MeetingSearchCache::holds(const Meeting& meeting) const {
+    const auto found = documents_.find(meeting.id);
+    return found != documents_.end() && found->second.matches(meeting);
+}
+
+void MeetingSearchCache::adopt(const UUID& id, MeetingSearchDocument document) {
+    documents_.insert_or_assign(id, std::move(document));
+}
+
 void MeetingSearchCache::retain(const std::vector<Meeting>& meetings) {
     if (documents_.size() <= meetings.size()) return;
     std::unordered_set<UUID> kept;

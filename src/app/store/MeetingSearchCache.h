@@ -17,6 +17,10 @@ namespace nolt {
 class MeetingSearchCache {
 public:
     const MeetingSearchDocument& document(const Meeting& meeting);
+    // Whether the document of `meeting` is prepared and still describes it.
+    bool holds(const Meeting& meeting) const;
+    // Takes a document prepared elsewhere (on a worker) for meeting `id`.
+    void adopt(const UUID& id, MeetingSearchDocument document);
     // Drops the documents of meetings not in `meetings`.
     void retain(const std::vector<Meeting>& meetings);
     std::size_t size() const { return documents_.size(); }

@@ -24,20 +24,30 @@ bool isASCII(std::string_view text) {
 
 bool isASCIIWordCharacter(char c) { return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'); }
 
-std::string passageSource(const AudioArtifact::Source& source) {
+// The label of a passage's place; `other` holds the label of a track this version does not know.
+std::string_view passageSource(const AudioArtifact::Source& source, std::string& other) {
     if (source == AudioArtifact::Source::microphone) return "Microphone passage";
     if (source == AudioArtifact::Source::system) return "System audio passage";
     if (source == AudioArtifact::Source::imported) return "Imported audio passage";
-    return CaseMapping::nameCased(source.rawValue) + " audio passage";
+    other = CaseMapping::nameCased(source.rawValue) + " audio passage";
+    return other;
 }
 
-// Non-empty trimmed lines, each handed on; false stops.
-bool forEachLine(std::string_view text, const std::function<bool(std::string_view)>& visit) {
+using Field = MeetingSearchDocument::Location::Field;
+
+// Each non-empty trimmed line of `text`, with its place in `text`.
+void forEachLine(std::string_view text, Field field,
+                 const std::function<void(std::string_view, MeetingSearchDocument::Location)>& visit) {
     for (std::string_view piece : Whitespace::split(text, Whitespace::Set::newline)) {
         std::string_view line = Whitespace::trimmed(piece);
-        if (!line.empty() && !visit(line)) return false;
+        if (line.empty()) continue;
+        visit(line, {field, 0, static_cast<std::uint32_t>(line.data() - text.data()),
+                     static_cast<std::uint32_t>(line.size())});
     }
-    return true;
+}
+
+MeetingSearchDocument::Location whole(Field field, std::size_t element, std::string_view text) {
+    return {field, static_cast<std::uint32_t>(element), 0, static_cast<std::uint32_t>(text.size())};
 }
 
 }  // namespace
@@ -70,42 +80,103 @@ std::vector<std::uint64_t> MeetingSearchDocument::wordHashes(std::string_view lo
 }
 
 void MeetingSearchDocument::forEachPlace(const Meeting& meeting, const Visit& visit) {
-    if (!visit("Title", meeting.title, 6.0)) return;
-    for (const std::string& tag : meeting.tags()) {
-        if (!visit("Tag", tag, 5.5)) return;
+    visit("Title", meeting.title, 6.0, whole(Field::title, 0, meeting.title));
+    for (std::size_t index = 0; index < meeting.tags().size(); ++index) {
+        visit("Tag", meeting.tags()[index], 5.5, whole(Field::tag, index, meeting.tags()[index]));
     }
-    if (!forEachLine(meeting.enhancedNotes, [&](std::string_view line) { return visit("Enhanced notes", line, 4.0); })) {
-        return;
-    }
-    if (!forEachLine(meeting.roughNotes, [&](std::string_view line) { return visit("My notes", line, 3.0); })) return;
-    for (const MeetingAttachment& attachment : meeting.attachments) {
-        if (!visit("Meeting material", attachment.displayName, 4.0)) return;
-        if (attachment.caption && !visit("Material caption", *attachment.caption, 4.0)) return;
-        if (attachment.extractedText && !attachment.extractedText->empty() &&
-            !visit(attachment.displayName + " text", *attachment.extractedText, 2.5)) {
-            return;
+    forEachLine(meeting.enhancedNotes, Field::enhancedNotes,
+                [&](std::string_view line, Location where) { visit("Enhanced notes", line, 4.0, where); });
+    forEachLine(meeting.roughNotes, Field::roughNotes,
+                [&](std::string_view line, Location where) { visit("My notes", line, 3.0, where); });
+    for (std::size_t index = 0; index < meeting.attachments.size(); ++index) {
+        const MeetingAttachment& attachment = meeting.attachments[index];
+        visit("Meeting material", attachment.displayName, 4.0,
+              whole(Field::attachmentName, index, attachment.displayName));
+        if (attachment.caption) {
+            visit("Material caption", *attachment.caption, 4.0,
+                  whole(Field::attachmentCaption, index, *attachment.caption));
+        }
+        if (attachment.extractedText && !attachment.extractedText->empty()) {
+            visit(attachment.displayName + " text", *attachment.extractedText, 2.5,
+                  whole(Field::attachmentText, index, *attachment.extractedText));
         }
     }
-    for (const TranscriptSegment& passage : meeting.transcriptSegments) {
-        if (!visit(passageSource(passage.source), passage.text, 5.0)) return;
+    std::string other;
+    for (std::size_t index = 0; index < meeting.transcriptSegments.size(); ++index) {
+        const TranscriptSegment& passage = meeting.transcriptSegments[index];
+        visit(passageSource(passage.source, other), passage.text, 5.0, whole(Field::passage, index, passage.text));
     }
-    forEachLine(meeting.transcript(), [&](std::string_view line) { return visit("Transcript", line, 2.0); });
+    forEachLine(meeting.transcript(), Field::transcript,
+                [&](std::string_view line, Location where) { visit("Transcript", line, 2.0, where); });
+}
+
+std::string_view MeetingSearchDocument::textAt(const Meeting& meeting, const Location& where) {
+    const auto element = [&](const auto& list) { return where.element < list.size() ? &list[where.element] : nullptr; };
+    std::string_view field;
+    switch (where.field) {
+        case Field::title: field = meeting.title; break;
+        case Field::tag:
+            if (const std::string* tag = element(meeting.tags())) field = *tag;
+            break;
+        case Field::enhancedNotes: field = meeting.enhancedNotes; break;
+        case Field::roughNotes: field = meeting.roughNotes; break;
+        case Field::attachmentName:
+            if (const MeetingAttachment* attachment = element(meeting.attachments)) field = attachment->displayName;
+            break;
+        case Field::attachmentCaption:
+            if (const MeetingAttachment* attachment = element(meeting.attachments); attachment && attachment->caption) {
+                field = *attachment->caption;
+            }
+            break;
+        case Field::attachmentText:
+            if (const MeetingAttachment* attachment = element(meeting.attachments); attachment && attachment->extractedText) {
+                field = *attachment->extractedText;
+            }
+            break;
+        case Field::passage:
+            if (const TranscriptSegment* passage = element(meeting.transcriptSegments)) field = passage->text;
+            break;
+        case Field::transcript: field = meeting.transcript(); break;
+    }
+    if (where.offset > field.size()) return {};
+    return field.substr(where.offset, where.length);
 }
 
 MeetingSearchDocument MeetingSearchDocument::of(const Meeting& meeting) {
     MeetingSearchDocument document;
     document.fingerprint = fingerprintOf(meeting);
-    forEachPlace(meeting, [&](std::string_view source, std::string_view text, double weight) {
+    std::vector<std::pair<std::uint64_t, std::uint32_t>> held;
+    forEachPlace(meeting, [&](std::string_view source, std::string_view text, double weight, Location where) {
         std::string lowered = lowercased(text);
-        std::vector<std::uint64_t> words = wordHashes(lowered);
-        document.places.push_back({std::string(source), std::move(lowered), std::move(words), weight});
-        return true;
+        const auto index = static_cast<std::uint32_t>(document.places.size());
+        for (std::uint64_t word : wordHashes(lowered)) held.emplace_back(word, index);
+        document.places.push_back({std::string(source), std::move(lowered), weight, where});
     });
+    std::sort(held.begin(), held.end());
+    document.postings.reserve(held.size());
+    for (const auto& [word, place] : held) {
+        if (document.words.empty() || document.words.back() != word) {
+            document.words.push_back(word);
+            document.postingStart.push_back(static_cast<std::uint32_t>(document.postings.size()));
+        }
+        document.postings.push_back(place);
+    }
+    document.postingStart.push_back(static_cast<std::uint32_t>(document.postings.size()));
     return document;
 }
 
+std::span<const std::uint32_t> MeetingSearchDocument::placesWith(std::uint64_t word) const {
+    const auto found = std::lower_bound(words.begin(), words.end(), word);
+    if (found == words.end() || *found != word) return {};
+    const auto index = static_cast<std::size_t>(found - words.begin());
+    return std::span<const std::uint32_t>(postings).subspan(postingStart[index],
+                                                            postingStart[index + 1] - postingStart[index]);
+}
+
 std::uint64_t MeetingSearchDocument::fingerprintOf(const Meeting& meeting) {
-    std::uint64_t hash = hashOf(meeting.id.text());
+    // Runs for every meeting on every keystroke: bytes only, no text made.
+    const UUID::Bytes& id = meeting.id.bytes();
+    std::uint64_t hash = hashOf(std::string_view(reinterpret_cast<const char*>(id.data()), id.size()));
     const auto mix = [&](std::uint64_t value) {
         hash = hashOf(std::string_view(reinterpret_cast<const char*>(&value), sizeof value), hash);
     };

@@ -1,7 +1,8 @@
 // A meeting prepared for the in-memory search: each place the search looks at (title, tags,
 // notes lines, materials, passages, transcript lines), in the search's fixed order, with its
-// weight, its lower-cased text and its distinct words as sorted 64-bit hashes. Preparing walks
-// and lower-cases every text once, so that scoring a query is a few binary searches per place.
+// weight and lower-cased text, and for every distinct word of the meeting (as a 64-bit hash)
+// the places that hold it. Preparing walks and lower-cases every text once, so that scoring a
+// query touches only the places that hold its words.
 // `matches` tells whether a document still describes a meeting (its identity, modification
 // time and the sizes of what it searches).
 //
@@ -13,6 +14,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,22 +22,46 @@
 namespace nolt {
 
 struct MeetingSearchDocument {
+    // Where a place's text lies in its meeting, so a result's excerpt is cut from the meeting
+    // itself without walking its places again.
+    struct Location {
+        enum class Field : std::uint8_t {
+            title, tag, enhancedNotes, roughNotes, attachmentName, attachmentCaption, attachmentText, passage,
+            transcript,
+        };
+        Field field = Field::title;
+        std::uint32_t element = 0;  // the tag, attachment or passage
+        std::uint32_t offset = 0;   // of a line within its field
+        std::uint32_t length = 0;
+        bool operator==(const Location&) const = default;
+    };
+
     struct Place {
         std::string source;
         std::string lowered;
-        std::vector<std::uint64_t> words;
         double weight = 0;
+        Location location;
     };
 
     std::vector<Place> places;
+    // The meeting's distinct word hashes, sorted; the places holding words[i] are
+    // postings[postingStart[i]] up to postings[postingStart[i + 1]], ascending.
+    std::vector<std::uint64_t> words;
+    std::vector<std::uint32_t> postingStart;
+    std::vector<std::uint32_t> postings;
     std::uint64_t fingerprint = 0;
+
+    // The places that hold `word`, ascending; empty when none does.
+    std::span<const std::uint32_t> placesWith(std::uint64_t word) const;
 
     static MeetingSearchDocument of(const Meeting& meeting);
     bool matches(const Meeting& meeting) const { return fingerprint == fingerprintOf(meeting); }
 
-    // Calls `visit` with each place's source, text and weight, in order, until it returns false.
-    using Visit = std::function<bool(std::string_view source, std::string_view text, double weight)>;
+    // Calls `visit` with each place's source, text, weight and location, in order.
+    using Visit = std::function<void(std::string_view source, std::string_view text, double weight, Location where)>;
     static void forEachPlace(const Meeting& meeting, const Visit& visit);
+    // The text at `where` in `meeting`; empty when the meeting no longer has it.
+    static std::string_view textAt(const Meeting& meeting, const Location& where);
 
     static std::string lowercased(std::string_view text);
     // The distinct words of a lower-cased text (runs of letters and digits), hashed and sorted.

@@ -2,6 +2,7 @@
 
 #include "app/store/LibraryActivity.h"
 #include "app/store/LibraryBusyGate.h"
+#include "app/store/StoreFixtures.h"
 #include "core/base/SystemClock.h"
 #include "core/files/PosixFileSystem.h"
 #include "support/TestSupport.h"
@@ -45,10 +46,6 @@ TEST(LibraryActivity, refusalNamesTheFirstBusyThingForTheOperation) {
     };
     for (const auto& c : cases) EXPECT_EQ(c.activity.refusal(c.operation), c.refusal);
 }
-
-struct NoMirror : DiagnosticMirror {
-    void send(DiagnosticCategory, DiagnosticLevel, std::string_view) override {}
-};
 
 TEST(LibraryBusyGate, refusesOnlyWhileAnOperationRunsAndSaysWhy) {
     TemporaryDirectory folder;

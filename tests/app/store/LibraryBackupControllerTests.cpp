@@ -18,10 +18,6 @@ using Operation = LibraryActivity::Operation;
 using Controller = LibraryBackupController;
 constexpr double realTimeout = 60;
 
-struct NoMirror : DiagnosticMirror {
-    void send(DiagnosticCategory, DiagnosticLevel, std::string_view) override {}
-};
-
 Task<std::size_t> answer(std::size_t index) { co_return index; }
 Task<std::optional<std::filesystem::path>> panelAnswer(std::optional<std::filesystem::path> path) { co_return path; }
 

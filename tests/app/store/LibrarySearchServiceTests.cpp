@@ -79,6 +79,8 @@ TEST_F(SearchFixture, aBurstOfChangesSyncsOnceAfterTheLastOne) {
     makeService();
     service->start();
     waitForStatus(LibrarySearchService::Status::Kind::ready);
+    ASSERT_TRUE(loop.runUntil([&] { return service->preparedMeetings() == 1; }, realTimeout))
+        << "the worker prepares the meetings for scoring after a sync, before any search";
     const std::int64_t before = service->revision();
     Meeting meeting = meetings.get().front();
     for (int edit = 0; edit < 10; ++edit) {

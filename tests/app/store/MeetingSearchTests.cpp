@@ -33,6 +33,7 @@ TEST(MeetingSearch, placesAndTheirSources) {
         void (*fill)(Meeting&);
         const char* source;
         double score;
+        const char* excerpt = nullptr;
     } cases[] = {
         {"tag", [](Meeting& m) { m.setTags({"roadmap"}); }, "Tag", 11.0},
         {"my notes", [](Meeting& m) { m.roughNotes = "ask about roadmap"; }, "My notes", 6.0},
@@ -51,7 +52,7 @@ TEST(MeetingSearch, placesAndTheirSources) {
              attachment.caption = "Whiteboard roadmap";
              m.attachments.push_back(attachment);
          },
-         "Material caption", 8.0},
+         "Material caption", 8.0, "Whiteboard roadmap"},
         {"extracted text",
          [](Meeting& m) {
              MeetingAttachment attachment;
@@ -59,7 +60,7 @@ TEST(MeetingSearch, placesAndTheirSources) {
              attachment.extractedText = "The roadmap for Q3";
              m.attachments.push_back(attachment);
          },
-         "plan.pdf text", 5.0},
+         "plan.pdf text", 5.0, "The roadmap for Q3"},
         {"microphone passage",
          [](Meeting& m) {
              TranscriptSegment passage;
@@ -76,7 +77,8 @@ TEST(MeetingSearch, placesAndTheirSources) {
              m.transcriptSegments.push_back(passage);
          },
          "Phone audio passage", 10.0},
-        {"transcript line", [](Meeting& m) { m.generatedTranscript = "intro\n  roadmap talk  \n"; }, "Transcript", 4.0},
+        {"transcript line", [](Meeting& m) { m.generatedTranscript = "intro\n  roadmap talk  \n"; }, "Transcript", 4.0,
+         "roadmap talk"},
         {"only inside a longer word", [](Meeting& m) { m.roughNotes = "roadmaps everywhere"; }, nullptr, 0},
     };
     for (const auto& c : cases) {
@@ -91,6 +93,9 @@ TEST(MeetingSearch, placesAndTheirSources) {
         ASSERT_EQ(found.size(), 1u);
         EXPECT_EQ(found[0].source, c.source);
         EXPECT_DOUBLE_EQ(found[0].score, c.score);
+        if (c.excerpt) {
+            EXPECT_EQ(found[0].excerpt, c.excerpt);
+        }
     }
 }
 

@@ -1,6 +1,7 @@
 // Small meetings and folders for the library service tests.
 #pragma once
 
+#include "core/diagnostics/DiagnosticMirror.h"
 #include "core/files/Trash.h"
 #include "core/model/Meeting.h"
 #include "core/storage/FolderDirectory.h"
@@ -31,6 +32,11 @@ struct RefusingTrash : Trash {
     std::expected<Path, FileError> moveToTrash(const Path& item) override {
         return std::unexpected(FileError::system(FileOperation::rename, EXDEV, item));
     }
+};
+
+// A diagnostic mirror that drops every line: the tests read the log's own file.
+struct NoMirror : DiagnosticMirror {
+    void send(DiagnosticCategory, DiagnosticLevel, std::string_view) override {}
 };
 
 }  // namespace nolt::test
