@@ -23,7 +23,7 @@ here="$(cd "$(dirname "$0")" && pwd)"
 
 say() { echo "whisper.sh: $*"; }
 
-"$here/llama.sh"
+bash "$here/llama.sh"
 llama="$cache/llama.cpp-v0.4.0"
 against="$(cat "$llama/.complete")"
 expected_stamp="whisper.cpp $whisper_version $package@$version against $against"

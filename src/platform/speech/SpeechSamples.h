@@ -1,7 +1,8 @@
 // Turns a saved recording into what speech engines take: one channel of 32-bit float samples
 // at the engine's rate. Channels are averaged; the rate is changed with a windowed-sinc
 // filter whose cut-off sits below the lower of the two Nyquist frequencies, so that nothing
-// above the engine's band folds back into speech.
+// above the engine's band folds back into speech. The file is converted block by block, so a
+// long recording is held in memory only at the engine's rate.
 //
 // Plain functions; any thread.
 #pragma once

@@ -53,6 +53,9 @@ struct Tables {
     std::array<double, kWindow> window{};
     // filters[band][bin]: the triangular mel filters over the kFFT / 2 + 1 bins.
     std::vector<std::vector<double>> filters;
+    // The bins where each filter is not zero: [firstBin, endBin).
+    std::array<std::size_t, kBands> firstBin{};
+    std::array<std::size_t, kBands> endBin{};
     // dct[coefficient][band], for coefficients 1 to kCoefficients.
     std::vector<std::vector<double>> dct;
 
@@ -73,6 +76,10 @@ struct Tables {
                 const double rise = (at - edges[band]) / (edges[band + 1] - edges[band]);
                 const double fall = (edges[band + 2] - at) / (edges[band + 2] - edges[band + 1]);
                 filters[band][bin] = std::max(0.0, std::min(rise, fall));
+                if (filters[band][bin] > 0) {
+                    if (endBin[band] == 0) firstBin[band] = bin;
+                    endBin[band] = bin + 1;
+                }
             }
         }
         dct.assign(kCoefficients, std::vector<double>(kBands));
@@ -141,7 +148,9 @@ std::vector<Frame> frames(std::span<const float> samples) {
         for (std::size_t band = 0; band < kBands; ++band) {
             double energy = 0;
             const std::vector<double>& filter = table.filters[band];
-            for (std::size_t bin = 0; bin < filter.size(); ++bin) energy += filter[bin] * std::norm(spectrum[bin]);
+            for (std::size_t bin = table.firstBin[band]; bin < table.endBin[band]; ++bin) {
+                energy += filter[bin] * std::norm(spectrum[bin]);
+            }
             bands[band] = std::log(energy + kFloor);
         }
         Frame frame;
