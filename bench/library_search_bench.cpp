@@ -117,7 +117,7 @@ std::vector<double> typeEverything(Search&& search) {
 void BM_SearchAsYouType(benchmark::State& state) {
     Library& lib = library();
     ManualLoop loop;
-    Published<std::vector<Meeting>> meetings(lib.meetings);
+    Published<MeetingList> meetings(MeetingList::of(lib.meetings));
     LibrarySearchService service(loop, lib.root, meetings, [] { return FolderDirectory{}; });
     service.start();
     if (!loop.runUntil([&] { return service.status().get().kind != LibrarySearchService::Status::Kind::starting; },

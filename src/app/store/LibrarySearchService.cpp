@@ -13,7 +13,7 @@ namespace {
 constexpr int readRetries = 3;
 constexpr double readRetryDelay = 0.02;
 
-std::vector<UUID> idsOf(const std::vector<Meeting>& meetings) {
+std::vector<UUID> idsOf(const MeetingList& meetings) {
     std::vector<UUID> ids;
     ids.reserve(meetings.size());
     for (const Meeting& meeting : meetings) ids.push_back(meeting.id);
@@ -23,7 +23,7 @@ std::vector<UUID> idsOf(const std::vector<Meeting>& meetings) {
 }  // namespace
 
 LibrarySearchService::LibrarySearchService(MainLoop& loop, std::filesystem::path root,
-                                           const Published<std::vector<Meeting>>& meetings,
+                                           const Published<MeetingList>& meetings,
                                            std::function<FolderDirectory()> folders)
     : reader_(std::move(root), readRetries, readRetryDelay),
       meetings_(meetings),
@@ -112,7 +112,7 @@ Task<LibrarySearchService::SyncResult> LibrarySearchService::sync(bool rebuild) 
 
 Task<LibrarySearchService::SyncResult> LibrarySearchService::rebuild() { return sync(true); }
 
-const std::vector<MeetingSearchResult>& LibrarySearchService::results(const std::vector<Meeting>& meetings,
+const std::vector<MeetingSearchResult>& LibrarySearchService::results(const MeetingList& meetings,
                                                                       std::string_view query) {
     static const std::vector<MeetingSearchResult> none;
     if (Whitespace::isBlank(query)) return none;
@@ -133,7 +133,7 @@ bool LibrarySearchService::vouchedFor(const Meeting& meeting) const {
     return meeting.modifiedAt && *meeting.modifiedAt == indexed->second;
 }
 
-std::vector<MeetingSearchResult> LibrarySearchService::uncachedResults(const std::vector<Meeting>& meetings,
+std::vector<MeetingSearchResult> LibrarySearchService::uncachedResults(const MeetingList& meetings,
                                                                        std::string_view query) {
     const FolderDirectory folders = folders_ ? folders_() : FolderDirectory{};
     const SearchQuery parsed = SearchQuery::parse(query);

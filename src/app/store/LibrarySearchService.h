@@ -25,6 +25,7 @@
 #include "core/async/TaskScope.h"
 #include "core/base/SerialQueue.h"
 #include "core/index/LibraryIndex.h"
+#include "app/store/MeetingList.h"
 #include "core/model/Meeting.h"
 #include "core/storage/FolderDirectory.h"
 #include "core/storage/LibraryReader.h"
@@ -58,7 +59,7 @@ public:
 
     // `meetings` is the store's published list and `folders` gives its current folder list;
     // both must outlive the service. Nothing runs before start().
-    LibrarySearchService(MainLoop& loop, std::filesystem::path root, const Published<std::vector<Meeting>>& meetings,
+    LibrarySearchService(MainLoop& loop, std::filesystem::path root, const Published<MeetingList>& meetings,
                          std::function<FolderDirectory()> folders);
     ~LibrarySearchService();
     LibrarySearchService(const LibrarySearchService&) = delete;
@@ -70,7 +71,7 @@ public:
     // The results for the search field over `meetings` (the list the view shows), best first.
     // Blank queries give nothing. The same query over the same meetings, in the same order and
     // with no change or sync in between, is answered from memory.
-    const std::vector<MeetingSearchResult>& results(const std::vector<Meeting>& meetings, std::string_view query);
+    const std::vector<MeetingSearchResult>& results(const MeetingList& meetings, std::string_view query);
 
     // Rebuilds the whole index on the worker, after anything queued there.
     Task<SyncResult> rebuild();
@@ -106,12 +107,12 @@ private:
     // Prepares, on the worker, the meetings the search has not prepared yet, so that the first
     // search after start and after a burst of edits need not do it on the main thread.
     Task<void> prepareInBackground();
-    std::vector<MeetingSearchResult> uncachedResults(const std::vector<Meeting>& meetings, std::string_view query);
+    std::vector<MeetingSearchResult> uncachedResults(const MeetingList& meetings, std::string_view query);
     // Whether the lookup index holds this meeting as it is now.
     bool vouchedFor(const Meeting& meeting) const;
 
     LibraryReader reader_;
-    const Published<std::vector<Meeting>>& meetings_;
+    const Published<MeetingList>& meetings_;
     std::function<FolderDirectory()> folders_;
     Published<Status> status_;
     std::shared_ptr<WorkerState> workerState_ = std::make_shared<WorkerState>();

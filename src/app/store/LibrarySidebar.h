@@ -8,6 +8,7 @@
 #pragma once
 
 #include "app/store/SidebarFolderFilter.h"
+#include "app/store/MeetingList.h"
 #include "core/model/Meeting.h"
 #include "core/storage/FolderDirectory.h"
 
@@ -26,7 +27,7 @@ public:
         bool operator==(const TagCount&) const = default;
     };
 
-    LibrarySidebar(const std::vector<Meeting>& meetings, const FolderDirectory& folders)
+    LibrarySidebar(const MeetingList& meetings, const FolderDirectory& folders)
         : meetings_(meetings), folders_(folders) {}
 
     bool matches(const Meeting& meeting, const SidebarFolderFilter& filter) const;
@@ -43,7 +44,7 @@ public:
 private:
     bool isUnfiled(const Meeting& meeting) const;
 
-    const std::vector<Meeting>& meetings_;
+    const MeetingList& meetings_;
     const FolderDirectory& folders_;
 };
 

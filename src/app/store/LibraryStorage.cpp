@@ -75,7 +75,7 @@ std::optional<std::int64_t> freeBytes(FileSystem& files, const Path& location) {
     return static_cast<std::int64_t>(*available);
 }
 
-LibraryUsage measure(FileSystem& files, const Path& root, const std::vector<Meeting>& meetings) {
+LibraryUsage measure(FileSystem& files, const Path& root, const MeetingList& meetings) {
     const Path library = root.lexically_normal();
     const Path meetingsFolder = library / "meetings";
     LibraryUsage usage;
@@ -96,7 +96,7 @@ LibraryUsage measure(FileSystem& files, const Path& root, const std::vector<Meet
     return usage;
 }
 
-Task<LibraryUsage> measureInBackground(ThreadPool& pool, FileSystem& files, Path root, std::vector<Meeting> meetings) {
+Task<LibraryUsage> measureInBackground(ThreadPool& pool, FileSystem& files, Path root, MeetingList meetings) {
     auto job = [&files, root = std::move(root), meetings = std::move(meetings)] { return measure(files, root, meetings); };
     co_return co_await runOn(pool, std::move(job));
 }

@@ -12,6 +12,7 @@
 #include "core/async/Task.h"
 #include "core/async/ThreadPool.h"
 #include "core/files/FileSystem.h"
+#include "app/store/MeetingList.h"
 #include "core/model/Meeting.h"
 
 #include <array>
@@ -36,9 +37,9 @@ struct FileSize {
     bool operator==(const FileSize&) const = default;
 };
 
-LibraryUsage measure(FileSystem& files, const Path& root, const std::vector<Meeting>& meetings);
+LibraryUsage measure(FileSystem& files, const Path& root, const MeetingList& meetings);
 // measure() on `pool`, with its own copy of the meetings.
-Task<LibraryUsage> measureInBackground(ThreadPool& pool, FileSystem& files, Path root, std::vector<Meeting> meetings);
+Task<LibraryUsage> measureInBackground(ThreadPool& pool, FileSystem& files, Path root, MeetingList meetings);
 // Every regular file below `folder`, by its path relative to it, in listing order.
 std::vector<FileSize> files(FileSystem& files, const Path& folder);
 // Free bytes of the volume that holds `location`, or of its nearest existing ancestor.

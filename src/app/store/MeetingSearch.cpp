@@ -196,7 +196,7 @@ std::vector<MeetingSearchResult> results(const std::vector<const Meeting*>& meet
     return found;
 }
 
-std::vector<MeetingSearchResult> results(const std::vector<Meeting>& meetings, std::string_view query,
+std::vector<MeetingSearchResult> results(const MeetingList& meetings, std::string_view query,
                                          const FolderDirectory& folders) {
     std::vector<const Meeting*> pointers;
     pointers.reserve(meetings.size());

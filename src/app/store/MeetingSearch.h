@@ -10,6 +10,7 @@
 
 #include "app/store/MeetingSearchCache.h"
 #include "app/store/MeetingSearchResult.h"
+#include "app/store/MeetingList.h"
 #include "core/model/Meeting.h"
 #include "core/storage/FolderDirectory.h"
 #include "core/storage/SearchQuery.h"
@@ -21,7 +22,7 @@
 namespace nolt::MeetingSearch {
 
 // The results for the typed query, best first.
-std::vector<MeetingSearchResult> results(const std::vector<Meeting>& meetings, std::string_view query,
+std::vector<MeetingSearchResult> results(const MeetingList& meetings, std::string_view query,
                                          const FolderDirectory& folders);
 // The same over meetings given by pointer (the service's narrowed list, without copies), with
 // their prepared documents kept in `cache` when one is given.

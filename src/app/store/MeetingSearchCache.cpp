@@ -23,7 +23,7 @@ void MeetingSearchCache::adopt(const UUID& id, MeetingSearchDocument document) {
     documents_.insert_or_assign(id, std::move(document));
 }
 
-void MeetingSearchCache::retain(const std::vector<Meeting>& meetings) {
+void MeetingSearchCache::retain(const MeetingList& meetings) {
     if (documents_.size() <= meetings.size()) return;
     std::unordered_set<UUID> kept;
     for (const Meeting& meeting : meetings) kept.insert(meeting.id);

@@ -7,6 +7,7 @@
 
 #include "app/store/MeetingSearchDocument.h"
 #include "core/base/UUID.h"
+#include "app/store/MeetingList.h"
 #include "core/model/Meeting.h"
 
 #include <unordered_map>
@@ -22,7 +23,7 @@ public:
     // Takes a document prepared elsewhere (on a worker) for meeting `id`.
     void adopt(const UUID& id, MeetingSearchDocument document);
     // Drops the documents of meetings not in `meetings`.
-    void retain(const std::vector<Meeting>& meetings);
+    void retain(const MeetingList& meetings);
     std::size_t size() const { return documents_.size(); }
 
 private:

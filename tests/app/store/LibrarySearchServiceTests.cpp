@@ -30,7 +30,7 @@ struct SearchFixture : ::testing::Test {
     TemporaryDirectory library;
     MeetingFileWriter files{library.path()};
     ManualLoop loop;
-    Published<std::vector<Meeting>> meetings;
+    Published<MeetingList> meetings;
     int folderReads = 0;
     std::unique_ptr<LibrarySearchService> service;
 
@@ -43,7 +43,7 @@ struct SearchFixture : ::testing::Test {
     // Writes the meetings to disk and publishes them as the store would.
     void store(std::vector<Meeting> list) {
         for (const Meeting& meeting : list) files.write(meeting);
-        meetings.set(std::move(list));
+        meetings.set(MeetingList::of(std::move(list)));
     }
     void waitForRevision(std::int64_t revision) {
         ASSERT_TRUE(loop.runUntil([&] { return service->revision() >= revision; }, realTimeout));
@@ -63,14 +63,14 @@ TEST_F(SearchFixture, searchesInMemoryUntilTheIndexCanVouchAndNarrowsAfterwards)
 
     // The index holds "Team lunch" at time 20: a copy in memory with the same time but another
     // title is not handed to the in-memory search, since the index vouches for it.
-    std::vector<Meeting> list = meetings.get();
+    std::vector<Meeting> list = meetings.get().copies();
     list[1].title = "Budget lunch";
     // A meeting edited since the sync and one created since are searched in memory.
     Meeting edited = list[0];
     edited.title = "Budget plan";
     edited.modifiedAt = Timestamp(30);
     Meeting created = savedMeeting("Budget draft", 40);
-    const std::vector<Meeting> shown{edited, list[1], created};
+    const MeetingList shown = MeetingList::of({edited, list[1], created});
     EXPECT_EQ(titlesOf(service->results(shown, "budget")), (std::vector<std::string>{"Budget draft", "Budget plan"}));
 }
 
@@ -105,8 +105,8 @@ TEST_F(SearchFixture, theRememberedAnswerBelongsToTheMeetingsAskedAbout) {
     const Meeting b = savedMeeting("Plan beta", 2);
     store({a, b});
     makeService();
-    const std::vector<Meeting> folderOne{a};
-    const std::vector<Meeting> folderTwo{b};
+    const MeetingList folderOne = MeetingList::of({a});
+    const MeetingList folderTwo = MeetingList::of({b});
     EXPECT_EQ(titlesOf(service->results(folderOne, "plan")), std::vector<std::string>{"Plan alpha"});
     // Same query, a list of the same length with another meeting: its own answer.
     EXPECT_EQ(titlesOf(service->results(folderTwo, "plan")), std::vector<std::string>{"Plan beta"});

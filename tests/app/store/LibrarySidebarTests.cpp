@@ -12,7 +12,7 @@ struct SidebarFixture : ::testing::Test {
     FolderDirectory folders;
     MeetingFolder work = folderNamed("Work");
     MeetingFolder gone = folderNamed("Gone", true);
-    std::vector<Meeting> meetings;
+    MeetingList meetings;
 
     void SetUp() override {
         folders.folders = {work, gone};
@@ -25,7 +25,7 @@ struct SidebarFixture : ::testing::Test {
         Meeting fromDevice = meetingTitled("From device", 4, {"Design", "solo"});
         fromDevice.folderID = work.id;
         fromDevice.recorderCapture = RecorderCaptureOrigin{};
-        meetings = {filed, inDeleted, inUnknown, fromDevice, meetingTitled("Loose", 5)};
+        meetings = MeetingList::of({filed, inDeleted, inUnknown, fromDevice, meetingTitled("Loose", 5)});
     }
 
     std::vector<std::string> titles(const SidebarFolderFilter& filter, const std::set<std::string>& tags = {}) const {

@@ -58,7 +58,7 @@ struct StorageFixture : ::testing::Test {
 };
 
 TEST_F(StorageFixture, filesOfEachMeetingAreClassifiedAndTheRestIsLibraryOther) {
-    const LibraryUsage usage = LibraryStorage::measure(files, root, {meeting});
+    const LibraryUsage usage = LibraryStorage::measure(files, root, MeetingList::of({meeting}));
     ASSERT_EQ(usage.meetings.size(), 1u);
     const LibraryUsage::MeetingUsage& measured = usage.meetings[0];
     EXPECT_EQ(measured.id, meeting.id);
@@ -79,9 +79,9 @@ TEST_F(StorageFixture, measuringInTheBackgroundGivesTheSameFigures) {
     ThreadPool pool(1, "app.nolt.Nolt.test-measure");
     TaskScope scope(loop);
     std::optional<LibraryUsage> measured;
-    scope.spawn(storeResult(LibraryStorage::measureInBackground(pool, files, root, {meeting}), measured));
+    scope.spawn(storeResult(LibraryStorage::measureInBackground(pool, files, root, MeetingList::of({meeting})), measured));
     ASSERT_TRUE(loop.runUntil([&] { return measured.has_value(); }, 30));
-    LibraryUsage expected = LibraryStorage::measure(files, root, {meeting});
+    LibraryUsage expected = LibraryStorage::measure(files, root, MeetingList::of({meeting}));
     EXPECT_TRUE(measured->meetings.at(0).keepsAudioForever);
     expected.freeBytes = measured->freeBytes = 0;  // the volume may change in between
     EXPECT_EQ(*measured, expected);

@@ -16,7 +16,7 @@ TEST(MeetingSearch, aTitleEqualToTheQueryOutranksTheSamePhraseInTheNotes) {
     Meeting notes = meetingTitled("Weekly sync", 10);
     notes.enhancedNotes = "## Summary\n- Budget review went well";
     Meeting title = meetingTitled("Budget review", 5);
-    const std::vector<MeetingSearchResult> found = MeetingSearch::results({notes, title}, "budget review", {});
+    const std::vector<MeetingSearchResult> found = MeetingSearch::results(MeetingList::of({notes, title}), "budget review", {});
     ASSERT_EQ(found.size(), 2u);
     EXPECT_EQ(found[0].title, "Budget review");
     EXPECT_DOUBLE_EQ(found[0].score, 12.0);
@@ -85,7 +85,7 @@ TEST(MeetingSearch, placesAndTheirSources) {
         SCOPED_TRACE(c.name);
         Meeting meeting = meetingTitled("Untitled");
         c.fill(meeting);
-        const std::vector<MeetingSearchResult> found = MeetingSearch::results({meeting}, "Roadmap", {});
+        const std::vector<MeetingSearchResult> found = MeetingSearch::results(MeetingList::of({meeting}), "Roadmap", {});
         if (!c.source) {
             EXPECT_TRUE(found.empty());
             continue;
@@ -100,8 +100,8 @@ TEST(MeetingSearch, placesAndTheirSources) {
 }
 
 TEST(MeetingSearch, equalScoresListNewerFirstAndKeepTheGivenOrderOtherwise) {
-    const std::vector<Meeting> meetings{meetingTitled("plan A", 1), meetingTitled("plan B", 3),
-                                        meetingTitled("plan C", 3)};
+    const MeetingList meetings = MeetingList::of({meetingTitled("plan A", 1), meetingTitled("plan B", 3),
+                                        meetingTitled("plan C", 3)});
     EXPECT_EQ(titlesOf(MeetingSearch::results(meetings, "plan", {})),
               (std::vector<std::string>{"plan B", "plan C", "plan A"}));
 }
@@ -113,7 +113,7 @@ TEST(MeetingSearch, filtersAndQueriesWithoutWords) {
     Meeting filed = meetingTitled("Filed", 1, {"Café"});
     filed.folderID = work.id;
     const Meeting loose = meetingTitled("Loose", 2, {"cafe", "other"});
-    const std::vector<Meeting> meetings{filed, loose};
+    const MeetingList meetings = MeetingList::of({filed, loose});
     const struct {
         const char* query;
         std::vector<std::string> titles;
@@ -164,7 +164,7 @@ TEST(MeetingSearch, longTextsAreCutAroundTheFirstMatch) {
 TEST(MeetingSearch, wordsOutsideASCIIMatchWithoutRegardToCase) {
     Meeting meeting = meetingTitled("Plan");
     meeting.roughNotes = "Treffen mit ÜBER-Team in Köln";
-    const std::vector<MeetingSearchResult> found = MeetingSearch::results({meeting}, "über köln", {});
+    const std::vector<MeetingSearchResult> found = MeetingSearch::results(MeetingList::of({meeting}), "über köln", {});
     ASSERT_EQ(found.size(), 1u);
     EXPECT_EQ(found[0].source, "My notes");
     EXPECT_DOUBLE_EQ(found[0].score, 3.0);

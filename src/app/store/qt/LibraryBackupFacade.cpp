@@ -7,7 +7,7 @@
 namespace nolt {
 
 LibraryBackupFacade::LibraryBackupFacade(LibraryBackupController& controller,
-                                         const Published<std::vector<Meeting>>& meetings,
+                                         const Published<MeetingList>& meetings,
                                          const Published<bool>& recording, QObject* parent)
     : QObject(parent), controller_(controller), meetings_(meetings), recording_(recording) {
     subscriptions_ += controller_.activity().observe([this] { emit changed(); });

@@ -12,6 +12,7 @@
 
 #include "app/base/Published.h"
 #include "app/base/Subscriptions.h"
+#include "app/store/MeetingList.h"
 #include "core/model/Meeting.h"
 
 namespace nolt {
@@ -42,7 +43,7 @@ class LibraryBackupFacade : public QObject {
 public:
     // `controller`, `meetings` (the store's) and `recording` (whether a recording runs) must
     // outlive the facade.
-    LibraryBackupFacade(LibraryBackupController& controller, const Published<std::vector<Meeting>>& meetings,
+    LibraryBackupFacade(LibraryBackupController& controller, const Published<MeetingList>& meetings,
                         const Published<bool>& recording, QObject* parent = nullptr);
 
     bool running() const;
@@ -69,7 +70,7 @@ signals:
 
 private:
     LibraryBackupController& controller_;
-    const Published<std::vector<Meeting>>& meetings_;
+    const Published<MeetingList>& meetings_;
     const Published<bool>& recording_;
     Subscriptions subscriptions_;
 };

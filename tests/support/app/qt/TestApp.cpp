@@ -124,7 +124,7 @@ TestApp::TestApp() {
         (void)files.replaceAtomically(folder / "meeting.json", DocumentCoding::encoded(meeting).value_or("{}"));
         three.push_back(std::move(meeting));
     }
-    meetings.set(std::move(three));
+    meetings.set(MeetingList::of(std::move(three)));
     backupRunner = std::make_unique<LibraryBackupRunner>(
         loop, files, refusingTrash, LibraryBackupRunner::Store{library, libraryOperation, [] {}, [] {}},
         std::vector<LibraryBackupRunner::Writer>{}, "1.0", std::nullopt);

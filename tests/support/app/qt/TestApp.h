@@ -19,6 +19,7 @@
 #include "app/shell/StartSteps.h"
 #include "app/store/LibraryActivity.h"
 #include "core/files/PosixFileSystem.h"
+#include "app/store/MeetingList.h"
 #include "core/model/Meeting.h"
 #include "core/async/ManualLoop.h"
 #include "core/async/TaskScope.h"
@@ -95,7 +96,7 @@ public:
     // The scratch library the backup commands work on, removed with the app.
     std::filesystem::path scratch;
     PosixFileSystem files;
-    Published<std::vector<Meeting>> meetings;
+    Published<MeetingList> meetings;
     Published<bool> recording;
     Published<std::optional<LibraryActivity::Operation>> libraryOperation;
     std::unique_ptr<LibraryBackupRunner> backupRunner;
