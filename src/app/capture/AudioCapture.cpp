@@ -269,7 +269,10 @@ void AudioCapture::appendOnQueue(const CaptureBuffer& buffer, const Source& sour
         timeline_.place(source, pts, duration, rate, buffer.samples.channelCount(), at);
 
     SegmentWriter& target = writer(source);
-    const bool ok = target.append(buffer.samples, health_.startedAt + placement.start, placement.startsNewSegment);
+    // The writer finds holes, clock steps and the rollover from the capture times themselves.
+    PCMBuffer samples = buffer.samples;
+    samples.setPresentationTime(pts);
+    const bool ok = target.append(samples, health_.startedAt + placement.start, placement.startsNewSegment);
     std::optional<std::string> failure;
     if (!ok) {
         ++health_.droppedBuffers;

@@ -65,7 +65,7 @@ ColumnLayout {
         }
     }
     Shortcut {
-        sequences: [StandardKey.Cancel]
+        sequence: "Escape"
         enabled: view.backup.cancelEnabled
         onActivated: view.backup.cancel()
     }
