@@ -224,8 +224,10 @@ TEST_F(SoundServer, defaultDeviceChangesDuringARecordingAreReported) {
     ASSERT_TRUE(log.waitFor(Kind::defaultInputChanged));
     EXPECT_EQ(system->route().input.id, "speakers.monitor");
 
-    // The default-input recording moved with the default: it hears what the speakers play.
-    const auto tone = makeTone(folder.path(), "tone", 440, 1.0);
+    // The default-input recording moved with the default: it hears what the speakers play. The
+    // server moves the stream some time after it announced the new default (PipeWire's session
+    // manager does it on its own turn), so the tone lasts long enough to be heard after a slow move.
+    const auto tone = makeTone(folder.path(), "tone", 440, 4.0);
     ChildProcess call = play(tone, "speakers", "Call");
     ASSERT_TRUE(call.wait(std::chrono::seconds(30)));
     EXPECT_TRUE(heard.waitUntil([](const std::vector<float>& samples) { return loudSeconds(samples) > 0.7; }));
