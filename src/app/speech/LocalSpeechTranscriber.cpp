@@ -66,7 +66,6 @@ Task<std::expected<TranscriptionResult, LocalSpeechError>> LocalSpeechTranscribe
 
     if (vocabulary.size() > kMaxHints) vocabulary.resize(kMaxHints);
     const auto hints = std::make_shared<const std::vector<std::string>>(std::move(vocabulary));
-    const auto pieceFrames = static_cast<std::int64_t>(kPieceSeconds * SpeechRecognizer::kSampleRate);
     const auto pieces = static_cast<std::int64_t>(std::ceil(duration / kPieceSeconds));
     SpeechRecognizer* recognizer = &recognizer_;
 
@@ -75,8 +74,8 @@ Task<std::expected<TranscriptionResult, LocalSpeechError>> LocalSpeechTranscribe
     for (std::int64_t piece = 0; piece < pieces; ++piece) {
         const bool stopped = co_await cancelled();
         if (stopped) co_return std::unexpected(LocalSpeechError::of(LocalSpeechError::Kind::cancelled));
-        auto recognize = [reader, recognizer, hints, pieceFrames] {
-            return recognizePiece(*reader, *recognizer, *hints, pieceFrames);
+        auto recognize = [reader, recognizer, hints] {
+            return recognizePiece(*reader, *recognizer, *hints, kPieceFrames);
         };
         PieceWords words = co_await runOn(pool_, std::move(recognize));
         if (!words) co_return std::unexpected(words.error());

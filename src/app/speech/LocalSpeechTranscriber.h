@@ -14,6 +14,7 @@
 // pool must outlive every call.
 #pragma once
 
+#include <cstdint>
 #include <expected>
 #include <filesystem>
 #include <span>
@@ -32,6 +33,7 @@ namespace nolt {
 class LocalSpeechTranscriber {
 public:
     static constexpr double kPieceSeconds = 50;
+    static constexpr std::int64_t kPieceFrames = static_cast<std::int64_t>(kPieceSeconds * SpeechRecognizer::kSampleRate);
     static constexpr std::size_t kMaxHints = 100;
     // A sentence end closes a passage once it has lasted this long; any passage closes at this.
     static constexpr double kShortestSentencePassage = 3;
