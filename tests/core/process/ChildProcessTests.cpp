@@ -39,6 +39,13 @@ std::vector<std::string> allLines(ChildProcess& child, bool errorOutput = false)
     }
 }
 
+std::string commandName(pid_t process) {
+    std::ifstream comm("/proc/" + std::to_string(process) + "/comm");
+    std::string name;
+    std::getline(comm, name);
+    return name;
+}
+
 // Alive and not a zombie.
 bool running(pid_t process) {
     std::ifstream stat("/proc/" + std::to_string(process) + "/stat");
@@ -173,6 +180,9 @@ TEST(ChildProcess, RunsInTheGivenFolderAndReadsEachOutputWhole) {
 
 TEST(ChildProcess, ReadingAllOutputIsBoundedWhileSomethingHoldsItOpen) {
     auto child = shell("printf early; exec sleep 30");
+    // Once the shell has become sleep, it has written its output; a loaded machine may not
+    // have run it at all before the first read's time-out.
+    for (int i = 0; i < 30000 && commandName(child.processID()) != "sleep"; ++i) ::usleep(1000);
     auto whole = child.readAllOutput(50ms);
     ASSERT_FALSE(whole);
     EXPECT_EQ(whole.error().kind, Kind::timedOut);
