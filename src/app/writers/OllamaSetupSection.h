@@ -55,7 +55,7 @@ public:
 
     OllamaSetupSection(MainLoop& loop, OllamaClient& client);
 
-    Published<State> state;
+    Published<State> state{State{}};
 
     // A check of the service: its version and its models; a failure clears both and says why.
     // Runs when the sheet is shown and on "Recheck".

@@ -54,7 +54,7 @@ public:
     PrivateAISetupRunner& operator=(const PrivateAISetupRunner&) = delete;
 
     Published<std::vector<PrivateSetupStep>> steps;
-    Published<Phase> phase;
+    Published<Phase> phase{Phase{}};
     // Set once by the owner; told the choices when a pass completes.
     OnReady onReady;
 
