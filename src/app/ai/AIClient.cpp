@@ -28,8 +28,7 @@ bool isLocalSpeech(AIProvider provider) {
     switch (provider.value()) {
         case AIProvider::onDevice:
         case AIProvider::appleSpeech:
-        case AIProvider::parakeet:
-        case AIProvider::ollama: return true;
+        case AIProvider::parakeet: return true;
         default: return false;
     }
 }
@@ -53,6 +52,11 @@ Task<AIClient::Transcription> AIClient::transcribe(std::filesystem::path file, M
                                                    std::vector<std::string> vocabulary) {
     const AIProvider provider = choice.provider();
     if (!provider.supportsTranscription()) co_return std::unexpected(AIError::unsupportedTranscription(provider));
+    if (provider == AIProvider::ollama) {
+        if (!ollama.transcribe) co_return std::unexpected(notSetUp(provider));
+        auto heard = co_await ollama.transcribe(std::move(file), std::move(choice.model));
+        co_return heard;
+    }
     if (isLocalSpeech(provider)) {
         if (!localTranscription) co_return std::unexpected(notSetUp(provider));
         auto local = co_await localTranscription(std::move(file), std::move(choice), std::move(language),
@@ -78,6 +82,11 @@ Task<AIClient::Writing> AIClient::complete(std::string instructions, std::string
         case AIProvider::groq:
         case AIProvider::anthropic:
         case AIProvider::gemini: break;
+        case AIProvider::ollama: {
+            if (!ollama.enhance) co_return std::unexpected(notSetUp(provider));
+            auto enhanced = co_await ollama.enhance(std::move(instructions), std::move(user), std::move(choice.model));
+            co_return enhanced;
+        }
         default: {
             if (!localWriting) co_return std::unexpected(notSetUp(provider));
             auto local = co_await localWriting(std::move(instructions), std::move(user), std::move(choice));

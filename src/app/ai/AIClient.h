@@ -1,9 +1,10 @@
 // The app's one client for AI work: it sends each transcription and each writing request to
 // the engine a ModelChoice names. The four cloud providers are reached through HTTPTransport
 // with the person's own key, read from the keyring at the start of every request (a key saved
-// a moment ago is used by the next request); the engines on this machine (speech engines,
-// Ollama, the built-in writer, the subscription tools) are reached through the two hooks,
-// which their subsystems set.
+// a moment ago is used by the next request); the engines on this machine are reached through
+// hooks that their subsystems set: the local Ollama service through `ollama` (the Ollama
+// client), the speech engines, the built-in writer and the subscription tools through the two
+// local hooks.
 //
 // Every failure is an AIError with its sentence. A transport failure (no connection, a
 // time-out, a stop of the awaiting task) comes back as the transport's error; a status
@@ -60,10 +61,19 @@ public:
     AIClient(HTTPTransport& transport, ProviderKeyStore& keys, FileSystem& files, DiagnosticLog& log,
              Options options);
 
-    // The speech engines and Ollama on this machine (onDevice, appleSpeech, parakeet, ollama).
-    // Unset: those choices fail with a sentence saying the engine is not set up.
+    // The local Ollama service: the recording and the choice's model (no language, no
+    // vocabulary); the instructions, the user text as the meeting text, and the model. Results
+    // and errors are returned unchanged.
+    struct Ollama {
+        std::function<Task<Transcription>(std::filesystem::path file, std::string model)> transcribe;
+        std::function<Task<Writing>(std::string instructions, std::string source, std::string model)> enhance;
+    };
+
+    // Each unset hook makes its choices fail with a sentence saying the engine is not set up.
+    Ollama ollama;
+    // The speech engines on this machine (onDevice, appleSpeech, parakeet).
     LocalTranscription localTranscription;
-    // Ollama, the built-in writer and the subscription tools.
+    // The built-in writer and the subscription tools.
     LocalWriting localWriting;
 
     // Transcribes one audio file. OpenAI and Groq receive it as one multipart upload, streamed

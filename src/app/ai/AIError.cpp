@@ -40,6 +40,12 @@ AIError AIError::subscription(BridgeError cause) {
     return error;
 }
 
+AIError AIError::budgetPaused(BudgetPausedError cause) {
+    AIError error = of(Kind::budgetPaused);
+    error.budgetPause = std::move(cause);
+    return error;
+}
+
 AIError AIError::keyring(KeychainError cause) {
     AIError error = of(Kind::keyring);
     error.keyringError = std::move(cause);
@@ -67,6 +73,7 @@ std::string AIError::message() const {
         case Kind::keyring: return keyringError ? keyringError->message() : KeychainError{}.message();
         case Kind::file: return fileError ? fileError->message() : FileError{}.message();
         case Kind::subscription: return subscriptionError ? subscriptionError->message() : BridgeError{}.message();
+        case Kind::budgetPaused: return budgetPause ? budgetPause->message() : BudgetPausedError{}.message();
     }
     return text;
 }
@@ -84,6 +91,7 @@ std::string_view storedText(AIError::Kind kind) {
         case Kind::keyring: return "keyring";
         case Kind::file: return "file";
         case Kind::subscription: return "subscription";
+        case Kind::budgetPaused: return "budgetPaused";
     }
     return "provider";
 }

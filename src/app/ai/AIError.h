@@ -2,7 +2,8 @@
 // by every screen. Besides the provider's own cases it carries the failures that come from
 // below the client: the HTTP transport's (no connection, a time-out, a stop), the keyring's
 // (locked or missing: never reported as a missing key), the file layer's (an audio file that
-// cannot be read) and a subscription tool's (BridgeError). None of them ever holds a key: a provider's own message is
+// cannot be read), a subscription tool's (BridgeError), and the app's refusal of a paid call
+// at the monthly budget (BudgetPausedError). None of them ever holds a key: a provider's own message is
 // scrubbed of the key before it gets here (ProviderReply).
 //
 // A plain value.
@@ -13,6 +14,7 @@
 #include <string_view>
 
 #include "app/ai/BridgeError.h"
+#include "app/ai/BudgetPausedError.h"
 #include "core/files/FileError.h"
 #include "core/model/AIProvider.h"
 #include "platform/http/HTTPError.h"
@@ -32,6 +34,7 @@ struct AIError {
         keyring,                   // see `keyringError`
         file,                      // see `fileError`
         subscription,              // a subscription tool's failure: see `subscriptionError`
+        budgetPaused,              // see `budgetPause`
     };
 
     Kind kind = Kind::invalidResponse;
@@ -41,6 +44,9 @@ struct AIError {
     std::optional<KeychainError> keyringError;
     std::optional<FileError> fileError;
     std::optional<BridgeError> subscriptionError;
+    std::optional<BudgetPausedError> budgetPause;
+    // A provider sentence of the built-in writer whose helper program is missing.
+    bool missingHelper = false;
 
     static AIError missingKey(AIProvider provider);
     static AIError unsupportedTranscription(AIProvider provider);
@@ -50,6 +56,7 @@ struct AIError {
     static AIError keyring(KeychainError error);
     static AIError file(FileError error);
     static AIError subscription(BridgeError error);
+    static AIError budgetPaused(BudgetPausedError error);
 
     std::string message() const;
 

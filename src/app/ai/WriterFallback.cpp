@@ -10,7 +10,9 @@ namespace {
 
 using Bridge = BridgeError::Kind;
 
+// A stop of the work, or the spending pause: an ordinary failure, not a reason to ask.
 bool isStop(const AIError& error) {
+    if (error.kind == AIError::Kind::budgetPaused) return true;
     if (error.kind == AIError::Kind::transport && error.transportError &&
         error.transportError->kind == HTTPError::Kind::cancelled) {
         return true;
@@ -105,7 +107,8 @@ WriterFallbackDecision decide(const AIError& error, const ModelChoice& failed,
         alternatives.emplace_back(AIProvider::appleIntelligence, "system");
     }
     const bool failedBuiltIn = failed.provider() == AIProvider::embeddedLlama;
-    for (const std::string& id : environment.embeddedModels) {
+    // Without its helper no built-in model writes, however many are downloaded.
+    for (const std::string& id : error.missingHelper ? std::vector<std::string>{} : environment.embeddedModels) {
         if (failedBuiltIn && id == failed.model) continue;
         alternatives.emplace_back(AIProvider::embeddedLlama, id);
         break;

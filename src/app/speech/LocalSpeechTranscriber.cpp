@@ -51,11 +51,7 @@ Task<std::expected<TranscriptionResult, LocalSpeechError>> LocalSpeechTranscribe
 
     AudioFileOpener* opener = &opener_;
     // Named before the await: g++ 12 mishandles a lambda made inside a co_await expression.
-    auto open = [opener, file]() -> Opened {
-        std::expected<SpeechSampleReader, AudioFileError> reader = SpeechSampleReader::open(*opener, file);
-        if (!reader) return std::unexpected(reader.error());
-        return std::make_shared<SpeechSampleReader>(std::move(*reader));
-    };
+    auto open = [opener, file] { return SpeechSampleReader::openShared(*opener, file); };
     Opened opened = co_await runOn(pool_, std::move(open));
     if (!opened) co_return std::unexpected(LocalSpeechError::audioFile(opened.error()));
     const std::shared_ptr<SpeechSampleReader> reader = *opened;

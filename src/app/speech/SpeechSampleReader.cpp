@@ -37,6 +37,13 @@ std::expected<SpeechSampleReader, AudioFileError> SpeechSampleReader::open(Audio
     return SpeechSampleReader(std::move(*reader));
 }
 
+std::expected<std::shared_ptr<SpeechSampleReader>, AudioFileError> SpeechSampleReader::openShared(
+    AudioFileOpener& opener, const std::filesystem::path& path) {
+    std::expected<SpeechSampleReader, AudioFileError> reader = open(opener, path);
+    if (!reader) return std::unexpected(reader.error());
+    return std::make_shared<SpeechSampleReader>(std::move(*reader));
+}
+
 SpeechSampleReader::SpeechSampleReader(std::unique_ptr<AudioFileReader> reader) : reader_(std::move(reader)) {
     const double rate = reader_->sampleRate();
     duration_ = rate > 0 ? static_cast<double>(reader_->length()) / rate : 0;

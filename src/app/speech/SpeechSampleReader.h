@@ -23,6 +23,9 @@ public:
     // Opens `path`; the error is the decoder's.
     static std::expected<SpeechSampleReader, AudioFileError> open(AudioFileOpener& opener,
                                                                   const std::filesystem::path& path);
+    // The same, held where the tasks that read it piece by piece on a pool can share it.
+    static std::expected<std::shared_ptr<SpeechSampleReader>, AudioFileError> openShared(
+        AudioFileOpener& opener, const std::filesystem::path& path);
 
     // The recording's length in seconds as the file declares it: frames over sample rate; 0 or
     // not finite when it declares no usable duration.

@@ -24,7 +24,9 @@ AIError unknownModel(const std::string& id) {
 
 AIError toAIError(const EmbeddedWriterError& error) {
     if (error.kind == EmbeddedWriterError::Kind::cancelled) return AIError::transport(HTTPError::of(HTTPError::Kind::cancelled));
-    return AIError::providerMessage(error.message());
+    AIError reported = AIError::providerMessage(error.message());
+    reported.missingHelper = error.kind == EmbeddedWriterError::Kind::helperMissing;
+    return reported;
 }
 
 EmbeddedLlamaRuntime::EmbeddedLlamaRuntime(MainLoop& loop, Options options, DiagnosticLog& log)
@@ -49,8 +51,12 @@ EmbeddedLlamaRuntime::Memory EmbeddedLlamaRuntime::systemMemory() {
 std::string EmbeddedLlamaRuntime::displayName(const std::string& id, const std::vector<Model>& writers) {
     const auto found = std::ranges::find(writers, id, &Model::id);
     if (found == writers.end()) return id;
+    return shortName(found->displayName);
+}
+
+std::string EmbeddedLlamaRuntime::shortName(const std::string& displayName) {
     static const Regex note = *Regex::compile(R"(\s*\(.*\)$)");
-    return note.replacingAll(found->displayName, "");
+    return note.replacingAll(displayName, "");
 }
 
 std::pair<std::string, double> EmbeddedLlamaRuntime::downloadProgress(int64_t received, int64_t total) {

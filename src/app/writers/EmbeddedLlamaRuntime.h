@@ -79,6 +79,10 @@ public:
     // The model's display name without a trailing parenthesised note; the identifier itself
     // for an unknown model.
     static std::string displayName(const std::string& id, const std::vector<Model>& writers);
+    // A display name without the parenthesised note that ends it ("Gemma 4 E2B (fast)" is
+    // "Gemma 4 E2B"): everything from the first "(" on, with the blanks before it, when the
+    // name ends with ")".
+    static std::string shortName(const std::string& displayName);
     // "Downloading… 1.2 GB of 4.5 GB" and the fraction received, capped at 1.
     static std::pair<std::string, double> downloadProgress(int64_t received, int64_t total);
 

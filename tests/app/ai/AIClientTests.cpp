@@ -217,6 +217,27 @@ TEST_F(AIClientTest, EnginesOnThisMachineGoThroughTheirHooks) {
     const auto written = complete(AIProvider::embeddedLlama, "tiny");
     ASSERT_TRUE(written);
     EXPECT_EQ(written->text, "tiny:The transcript.");
+    // Ollama has its own way, not the other local engines'.
+    EXPECT_EQ(complete(AIProvider::ollama).error().message(),
+              "Ollama (local) isn't set up on this computer. Choose another provider in Settings.");
+    EXPECT_EQ(transcribe(folder / "a.m4a", AIProvider::ollama).error().message(),
+              "Ollama (local) isn't set up on this computer. Choose another provider in Settings.");
+
+    client.ollama.enhance = [](std::string instructions, std::string source, std::string model) -> Task<AIClient::Writing> {
+        co_return AIResult{instructions + "|" + source + "|" + model, 3, 4};
+    };
+    client.ollama.transcribe = [](std::filesystem::path file, std::string model) -> Task<AIClient::Transcription> {
+        TranscriptionResult heard;
+        heard.text = file.filename().string() + "|" + model;
+        co_return heard;
+    };
+    EXPECT_EQ(complete(AIProvider::ollama, "gemma4:e2b-it-qat"),
+              AIClient::Writing(AIResult{"Write notes.|The transcript.|gemma4:e2b-it-qat", 3, 4}));
+    const auto heard = finish(client.transcribe(folder / "a.m4a", ModelChoice(AIProvider::ollama, "gemma4:e2b-it-qat"),
+                                                TranscriptionLanguage::code("de"), {"Nolt"}));
+    ASSERT_TRUE(heard);
+    EXPECT_EQ(heard->text, "a.m4a|gemma4:e2b-it-qat");
+    EXPECT_TRUE(server.requests().empty());
 }
 
 TEST_F(AIClientTest, TransportFailuresComeBackAsTheTransportsErrors) {

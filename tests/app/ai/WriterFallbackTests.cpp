@@ -84,10 +84,34 @@ TEST(WriterFallback, offersAtMostOneUsableWriterOfEachKind) {
 
 TEST(WriterFallback, aStopIsNotAQuestion) {
     const ModelChoice failed(AIProvider::claudeSubscription, "opus");
+    const WriterFallbackEnvironment everything{.appleIntelligenceAvailable = true,
+                                               .ollamaModels = std::vector<std::string>{"qwen3:8b"},
+                                               .embeddedModels = {"small"}};
     for (const AIError& stop : {AIError::transport(HTTPError::of(HTTPError::Kind::cancelled)),
-                                bridge(BridgeError::Kind::stopped, "Claude Code")}) {
-        EXPECT_EQ(WriterFallback::decide(stop, failed, {}, {}), WriterFallbackDecision{});
+                                bridge(BridgeError::Kind::stopped, "Claude Code"),
+                                AIError::budgetPaused({.provider = "OpenAI", .budget = 20})}) {
+        EXPECT_EQ(WriterFallback::decide(stop, failed, everything, {"qwen3:8b"}), WriterFallbackDecision{});
     }
+}
+
+TEST(WriterFallback, aMissingHelperOffersNoBuiltInModel) {
+    AIError missing = AIError::providerMessage("Nolt's built-in writer is missing.");
+    missing.missingHelper = true;
+    const WriterFallbackEnvironment environment{.ollamaModels = std::vector<std::string>{"qwen3:8b"},
+                                                .embeddedModels = {"small", "large"}};
+    const WriterFallbackDecision decision =
+        WriterFallback::decide(missing, {AIProvider::embeddedLlama, "large"}, environment, {"qwen3:8b"});
+    ASSERT_TRUE(decision.offer);
+    EXPECT_EQ(decision.offer->alternatives, (std::vector<ModelChoice>{{AIProvider::ollama, "qwen3:8b"}}));
+}
+
+TEST(BudgetPausedError, namesTheProviderAndTheBudget) {
+    const std::string rest = ") is reached. Your audio and notes are saved. Retry to approve the call, raise the budget in "
+                             "Settings, or choose an on-device engine.";
+    EXPECT_EQ(AIError::budgetPaused({"Anthropic", 12.5}).message(),
+              "Paused before calling Anthropic: this month's AI budget ($12.50" + rest);
+    EXPECT_EQ(BudgetPausedError({"Groq", 0.004}).message(), "Paused before calling Groq: this month's AI budget (<$0.01" + rest);
+    EXPECT_EQ(BudgetPausedError({"Groq", 0.01}).message(), "Paused before calling Groq: this month's AI budget ($0.01" + rest);
 }
 
 TEST(WriterFallbackEnvironment, currentKeepsOnlyUsableModels) {

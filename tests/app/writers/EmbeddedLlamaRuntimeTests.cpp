@@ -64,6 +64,9 @@ TEST_F(EmbeddedLlamaRuntimeTest, WithoutTheHelperNothingStarts) {
     EXPECT_EQ(session.error().message(),
               "Nolt's built-in note writer is missing from this copy of Nolt. Reinstall Nolt, or choose another writer in "
               "Settings.");
+    // Marked, so that the writer fallback offers no other built-in model.
+    EXPECT_TRUE(session.error().missingHelper);
+    EXPECT_FALSE(toAIError(EmbeddedWriterError::of(EmbeddedWriterError::Kind::incompatibleHelper)).missingHelper);
     // Found beside the test program, as the app finds it beside its own.
     EXPECT_EQ(EmbeddedLlamaRuntime::locateHelper(), helperProgram());
     EXPECT_EQ(EmbeddedLlamaRuntime::locateHelper(folder.path()), std::nullopt);

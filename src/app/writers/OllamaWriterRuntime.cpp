@@ -1,0 +1,57 @@
+#include "app/writers/OllamaWriterRuntime.h"
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <utility>
+
+namespace nolt {
+
+std::vector<std::filesystem::path> OllamaWriterRuntime::defaultPlaces() {
+    std::vector<std::filesystem::path> places{"/usr/local/bin/ollama", "/usr/bin/ollama"};
+    if (const char* home = std::getenv("HOME"); home && *home) {
+        places.push_back(std::filesystem::path(home) / ".local/bin/ollama");
+    }
+    return places;
+}
+
+OllamaWriterRuntime::OllamaWriterRuntime(OllamaClient& client, std::vector<std::filesystem::path> places)
+    : client_(client), places_(std::move(places)) {}
+
+std::optional<std::filesystem::path> OllamaWriterRuntime::applicationURL() const {
+    for (const std::filesystem::path& place : places_) {
+        std::error_code error;
+        if (std::filesystem::is_regular_file(place, error) && ::access(place.c_str(), X_OK) == 0) return place;
+    }
+    return std::nullopt;
+}
+
+Task<LocalRuntimeStatus> OllamaWriterRuntime::status() {
+    auto version = co_await client_.version();
+    if (!version) {
+        co_return LocalRuntimeStatus::of(applicationURL() ? LocalRuntimeStatus::Kind::notRunning
+                                                          : LocalRuntimeStatus::Kind::notInstalled);
+    }
+    auto models = co_await client_.installedModels();
+    std::vector<std::string> names;
+    if (models) {
+        for (const OllamaModel& model : *models) {
+            if (model.isLocal()) names.push_back(model.name);
+        }
+    }
+    co_return LocalRuntimeStatus::running(std::move(names));
+}
+
+Task<std::expected<void, AIError>> OllamaWriterRuntime::download(std::string model, Progress progress) {
+    auto pulled = co_await client_.pullModel(std::move(model), std::move(progress));
+    co_return pulled;
+}
+
+Task<std::expected<std::string, AIError>> OllamaWriterRuntime::testGeneration(std::string model) {
+    auto answer = co_await client_.enhance("Reply with one short sentence.", "Say that the local note writer is ready.",
+                                           std::move(model));
+    if (!answer) co_return std::unexpected(std::move(answer.error()));
+    co_return std::move(answer->text);
+}
+
+}  // namespace nolt
