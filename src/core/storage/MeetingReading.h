@@ -8,13 +8,10 @@
 
 #include "core/json/JSONElement.h"
 #include "core/json/JSONError.h"
+#include "core/model/Meeting.h"
 #include "core/model/MeetingLegacyServices.h"
 
 #include <expected>
-
-namespace nolt {
-class Meeting;
-}
 
 namespace nolt::MeetingReading {
 
