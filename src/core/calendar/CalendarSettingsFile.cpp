@@ -13,10 +13,16 @@ CalendarSettingsFile::CalendarSettingsFile(FileSystem& files, Path libraryRoot)
 
 CalendarSettings CalendarSettingsFile::load(Timestamp now) {
     damaged_ = false;
+    readFailure_.reset();
     unreadableAccountIDs_.clear();
     std::expected<std::string, FileError> bytes = files_.readFile(path_, maximumBytes);
     if (!bytes) {
-        damaged_ = !bytes.error().notFound();
+        if (bytes.error().notFound()) return CalendarSettings();
+        if (DamagedFile::isDamage(bytes.error())) {
+            damaged_ = true;
+        } else {
+            readFailure_ = std::move(bytes.error());
+        }
         return CalendarSettings();
     }
     std::expected<CalendarSettings::Reading, JSONError> reading = CalendarSettings::read(*bytes, now);
@@ -33,6 +39,10 @@ std::expected<void, FileError> CalendarSettingsFile::save(const CalendarSettings
     std::expected<std::string, JSONError> text = settings.encoded();
     if (!text) {
         return std::unexpected(FileError::system(FileOperation::write, EINVAL, path_));
+    }
+    // These settings were made without the file's accounts: writing them would drop those.
+    if (readFailure_) {
+        return std::unexpected(*readFailure_);
     }
     if (damaged_ && files_.exists(path_)) {
         std::expected<Path, FileError> aside = DamagedFile::setAside(files_, path_, now);

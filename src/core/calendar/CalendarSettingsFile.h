@@ -2,10 +2,12 @@
 // the calendar center starts and written after each change.
 //
 // A file that could not be read whole is never overwritten: whether it is no JSON, too large,
-// unreadable, or holds accounts or members that had to be dropped, the next save first renames
+// not a regular file, or holds accounts or members that had to be dropped, the next save first renames
 // it aside to "calendar-settings.damaged-<UTC time>.json" (DamagedFile), so the accounts it
 // held stay on disk, and the identifiers of its unreadable accounts are kept for the token
 // store's sweep of tokens without an account (CalendarSettings::accountsWithoutRecord).
+// A read the system failed (EMFILE, EIO, EACCES...) says nothing about the file: it is not set
+// aside, and saves are refused until a later load reads it.
 //
 // Goes through the given FileSystem; "local/" is created when missing and never followed
 // through a symbolic link. One thread (the calendar center's).
@@ -41,6 +43,7 @@ public:
 
     // Sets a damaged file aside (named with `now`), creates "local/" when missing, then
     // replaces the file atomically. On failure nothing is lost and the save may be retried.
+    // Refused with the read's error while the last load failed to read an existing file.
     std::expected<void, FileError> save(const CalendarSettings& settings, Timestamp now);
 
     // The loaded file could not be read whole and is still to be set aside.
@@ -55,6 +58,7 @@ private:
     Path libraryRoot_;
     Path path_;
     bool damaged_ = false;
+    std::optional<FileError> readFailure_;
     std::optional<Path> setAside_;
     std::vector<std::string> unreadableAccountIDs_;
 };

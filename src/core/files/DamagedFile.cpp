@@ -20,6 +20,10 @@ std::string compactUTC(Timestamp time) {
 
 }  // namespace
 
+bool isDamage(const FileError& readFailure) {
+    return readFailure.reason != FileErrorReason::system;
+}
+
 std::expected<std::filesystem::path, FileError> setAside(FileSystem& files, const std::filesystem::path& file,
                                                          Timestamp now) {
     const std::string base = file.stem().string() + ".damaged-" + compactUTC(now);

@@ -13,6 +13,12 @@
 
 namespace nolt::DamagedFile {
 
+// Whether a failed read of a document shows the document itself to be damaged: Nolt refused
+// what it found (too large, not a regular file, a link). A failure of the system (EMFILE, EIO,
+// EACCES, EINTR...) says nothing about the bytes, so the document must be neither set aside nor
+// replaced by what a caller made without it.
+bool isDamage(const FileError& readFailure);
+
 // Renames `file` aside and returns its new path; the rename's failure otherwise.
 std::expected<std::filesystem::path, FileError> setAside(FileSystem& files, const std::filesystem::path& file,
                                                          Timestamp now);

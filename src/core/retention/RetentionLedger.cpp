@@ -81,7 +81,12 @@ RetentionLedger RetentionLedger::load(FileSystem& files, const Path& file) {
     auto bytes = files.readFile(file, kMaximumFileBytes);
     if (!bytes) {
         // Something is there but cannot be read: keep it for the person rather than replace it.
-        ledger.damaged_ = !bytes.error().notFound();
+        if (bytes.error().notFound()) return ledger;
+        if (DamagedFile::isDamage(bytes.error())) {
+            ledger.damaged_ = true;
+        } else {
+            ledger.readFailure_ = std::move(bytes.error());
+        }
         return ledger;
     }
     auto document = JSONDocument::parse(*bytes);
@@ -95,6 +100,8 @@ std::expected<void, FileError> RetentionLedger::save(FileSystem& files, const Pa
     toJSON(writer);
     auto text = std::move(writer).finish();
     if (!text) return std::unexpected(FileError::system(FileOperation::write, EINVAL, file));
+    // This ledger was made without the file's entries: writing it would drop them.
+    if (readFailure_) return std::unexpected(*readFailure_);
     if (damaged_ && files.exists(file)) {
         auto aside = DamagedFile::setAside(files, file, now);
         if (!aside) return std::unexpected(std::move(aside.error()));

@@ -60,11 +60,13 @@ public:
     static Path url(const Path& libraryRoot);
 
     // The ledger in `file`; empty when the file is missing. Never fails: a damaged file gives
-    // its readable entries and is set aside by the next save.
+    // its readable entries and is set aside by the next save. A read the system failed (EMFILE,
+    // EIO...) gives an empty ledger that refuses to be saved over the file.
     static RetentionLedger load(FileSystem& files, const Path& file);
 
     // Creates the folder, sets a damaged file aside (named with `now`), then replaces the file
-    // atomically. On failure the in-memory ledger is unchanged and may be saved again.
+    // atomically. On failure the in-memory ledger is unchanged and may be saved again. Refused
+    // with the read's error when the load could not read the existing file.
     std::expected<void, FileError> save(FileSystem& files, const Path& file, Timestamp now);
 
     // Appends in the given order, then drops entries from the front beyond the newest 500.
@@ -82,6 +84,7 @@ public:
 
 private:
     bool damaged_ = false;
+    std::optional<FileError> readFailure_;
 };
 
 }  // namespace nolt

@@ -1,5 +1,6 @@
 #include "core/calendar/CalendarSettings.h"
 #include "core/calendar/CalendarSettingsFile.h"
+#include "core/files/FaultInjectingFileSystem.h"
 #include "core/files/PosixFileSystem.h"
 #include "core/model/ModelTestSupport.h"
 #include "support/TestSupport.h"
@@ -218,6 +219,43 @@ TEST_F(CalendarSettingsFileTest, ACleanFileIsReplacedInPlace) {
         names.push_back(entry.path().filename().string());
     }
     EXPECT_EQ(names, std::vector<std::string>{"calendar-settings.json"});
+}
+
+TEST_F(CalendarSettingsFileTest, AReadTheSystemFailedNeitherSetsTheFileAsideNorReplacesIt) {
+    const struct {
+        const char* name;
+        FileOperation operation;
+        int errorNumber;
+    } faults[] = {
+        {"no descriptor left", FileOperation::open, EMFILE},
+        {"no permission", FileOperation::open, EACCES},
+        {"input/output error", FileOperation::read, EIO},
+    };
+    fs::create_directory(library / "local");
+    const std::string stored = std::string(R"({"accounts":[)") + kAccount + "]}";
+    writeFile(file.path(), stored);
+    FaultInjectingFileSystem failing(files);
+    for (const auto& fault : faults) {
+        SCOPED_TRACE(fault.name);
+        const std::string before = readFile(file.path());
+        CalendarSettingsFile settingsFile(failing, library.path());
+        failing.failNth(fault.operation, 1, fault.errorNumber);
+        CalendarSettings settings = settingsFile.load(kReadAt);
+        failing.clearFaults();
+        EXPECT_TRUE(settings.accounts.empty());
+        EXPECT_FALSE(settingsFile.isDamaged());
+        const auto saved = settingsFile.save(settings, kReadAt);
+        ASSERT_FALSE(saved);
+        EXPECT_EQ(saved.error().errorNumber, fault.errorNumber);
+        EXPECT_EQ(readFile(file.path()), before);
+        EXPECT_EQ(settingsFile.setAsidePath(), std::nullopt);
+
+        // The next load reads the accounts, and saves go through again.
+        settings = settingsFile.load(kReadAt);
+        EXPECT_EQ(settings.accounts.size(), 1u);
+        EXPECT_TRUE(settingsFile.save(settings, kReadAt));
+    }
+    EXPECT_EQ(std::distance(fs::directory_iterator(library / "local"), fs::directory_iterator()), 1);
 }
 
 TEST_F(CalendarSettingsFileTest, ALinkedLocalFolderIsNotFollowed) {

@@ -112,6 +112,32 @@ TEST(RetentionLedger, ADamagedFileKeepsItsReadableEntriesAndIsSetAsideBeforeTheN
     }
 }
 
+TEST(RetentionLedger, AReadTheSystemFailedIsNeverSavedOver) {
+    TemporaryDirectory library;
+    PosixFileSystem disk;
+    FaultInjectingFileSystem files(disk);
+    fs::path file = RetentionLedger::url(library.path());
+    RetentionLedger stored;
+    stored.append({entry("a")});
+    ASSERT_TRUE(stored.save(files, file, Timestamp(0)));
+    const std::string before = readFile(file);
+    for (int errorNumber : {EMFILE, EACCES, EIO}) {
+        SCOPED_TRACE(errorNumber);
+        files.failNth(errorNumber == EIO ? FileOperation::read : FileOperation::open, 1, errorNumber);
+        RetentionLedger ledger = RetentionLedger::load(files, file);
+        files.clearFaults();
+        EXPECT_TRUE(ledger.entries.empty());
+        EXPECT_FALSE(ledger.loadedFromDamagedFile());
+        ledger.append({entry("b")});
+        auto saved = ledger.save(files, file, Timestamp(0));
+        ASSERT_FALSE(saved);
+        EXPECT_EQ(saved.error().errorNumber, errorNumber);
+        EXPECT_EQ(readFile(file), before);
+    }
+    EXPECT_EQ(std::distance(fs::directory_iterator(file.parent_path()), fs::directory_iterator()), 1);
+    EXPECT_EQ(RetentionLedger::load(files, file), stored);
+}
+
 TEST(RetentionLedger, AFailedSaveLeavesTheFileAndTheLedgerAsTheyWere) {
     TemporaryDirectory library;
     PosixFileSystem disk;
