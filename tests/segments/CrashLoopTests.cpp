@@ -161,12 +161,7 @@ TEST(SegmentCrashLoop, RecoveryKeepsAllButTheLastSecond) {
         const std::string session = UUID::random().text();
         const WriterRun run = runWriter(folder.path(), session, killAfter);
 
-        Meeting meeting;
-        meeting.state = Meeting::State::recording;
-        const LaunchRecovery::Result result =
-            LaunchRecovery::recover(meeting, folder.path(), "this-device", SystemClock().now(), files, audio);
-        EXPECT_TRUE(result.needsSave);
-        EXPECT_EQ(result.meeting.state, Meeting::State::failed);
+        const LaunchRecovery::Result result = test::CrashRun::recoverMeeting(folder.path(), files, audio);
 
         // Every listed recording is there and decodes; together they hold the audio.
         double listed = 0;

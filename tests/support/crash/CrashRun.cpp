@@ -7,6 +7,7 @@
 #include <atomic>
 #include <thread>
 
+#include "core/base/SystemClock.h"
 #include "core/process/ChildProcess.h"
 
 extern char** environ;
@@ -54,6 +55,17 @@ CrashRun CrashRun::run(const std::string& test, const std::vector<std::string>& 
     EXPECT_TRUE(ended.has_value());
     run.endedOnItsOwn = !run.killed;
     return run;
+}
+
+LaunchRecovery::Result CrashRun::recoverMeeting(const std::filesystem::path& folder, FileSystem& files,
+                                                AudioFileOpener& audio) {
+    Meeting meeting;
+    meeting.state = Meeting::State::recording;
+    LaunchRecovery::Result result =
+        LaunchRecovery::recover(meeting, folder, "this-device", SystemClock().now(), files, audio);
+    EXPECT_TRUE(result.needsSave);
+    EXPECT_EQ(result.meeting.state, Meeting::State::failed);
+    return result;
 }
 
 void CrashRun::forEach(int count, int atOnce, const std::function<void(int index)>& body) {

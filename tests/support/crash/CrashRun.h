@@ -7,10 +7,15 @@
 #pragma once
 
 #include <chrono>
+#include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "core/capture/AudioFileOpener.h"
+#include "core/capture/LaunchRecovery.h"
+#include "core/files/FileSystem.h"
 
 namespace nolt::test {
 
@@ -28,6 +33,11 @@ struct CrashRun {
     // A child that says nothing for `patience` fails the calling test.
     static CrashRun run(const std::string& test, const std::vector<std::string>& environment, const KillPolicy& policy,
                         std::chrono::milliseconds patience = std::chrono::seconds(60));
+
+    // What the next launch makes of a meeting left recording in `folder`: the recovery
+    // result, checked to ask for a save and to mark the meeting failed.
+    static LaunchRecovery::Result recoverMeeting(const std::filesystem::path& folder, FileSystem& files,
+                                                 AudioFileOpener& audio);
 
     // Calls `body` with every index below `count`, at most `atOnce` at a time, each on a
     // thread of its own; returns when all have returned.

@@ -205,12 +205,7 @@ TEST_P(CaptureKillLoop, recoveryAttachesEachTrackUpToTheLastSecondsTheWriterHold
 
         PosixFileSystem files;
         FFmpegAudioFileOpener audio(files);
-        Meeting meeting;
-        meeting.state = Meeting::State::recording;
-        const LaunchRecovery::Result result =
-            LaunchRecovery::recover(meeting, folder.path(), "this-device", SystemClock().now(), files, audio);
-        EXPECT_TRUE(result.needsSave);
-        EXPECT_EQ(result.meeting.state, Meeting::State::failed);
+        const LaunchRecovery::Result result = CrashRun::recoverMeeting(folder.path(), files, audio);
         // No buffer reached a writer: nothing was written that could be lost.
         if (written.seconds.empty()) return;
         ASSERT_EQ(result.meeting.captureRuns.size(), 1u);
