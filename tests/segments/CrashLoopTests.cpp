@@ -3,14 +3,21 @@
 // buffers, and launch recovery then has to list the audio that was saved, tell in the receipt
 // what was lost, and lose at most the last second.
 //
+// The writer hands its buffers at the pace a capture delivers them. The journal writes and
+// syncs in real time, on its own queue: a writer running many times faster than real time
+// would see an ordinary few milliseconds of journal latency (a segment's opening line not yet
+// written when the kill came) as seconds of audio lost.
+//
 // The writer is this test program itself, started with NOLT_CRASH_WRITER_FOLDER set and only
-// its writer test selected.
+// its writer test selected; a few writers run at once, each in a folder of its own.
 #include <gtest/gtest.h>
-#include <signal.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cstdlib>
+#include <mutex>
 #include <random>
+#include <thread>
 
 #include <fmt/format.h>
 
@@ -20,13 +27,11 @@
 #include "core/capture/CaptureJournal.h"
 #include "core/capture/CaptureReceipt.h"
 #include "core/capture/LaunchRecovery.h"
-#include "core/process/ChildProcess.h"
 #include "core/files/PosixFileSystem.h"
 #include "segments/ADTSSegmentWriter.h"
 #include "segments/FFmpegAudioFileOpener.h"
 #include "support/TestSupport.h"
-
-extern char** environ;
+#include "support/crash/CrashRun.h"
 
 namespace nolt {
 namespace {
@@ -41,7 +46,9 @@ constexpr double kRunSeconds = 3.0;
 constexpr double kBufferSeconds = 0.02;
 constexpr double kSegmentSeconds = 1.0;
 constexpr int kRuns = 20;
+constexpr int kRunsAtOnce = 4;
 constexpr double kMostLost = 1.0;
+constexpr std::uint32_t kSeed = 20261101;
 
 void say(const std::string& line) {
     const std::string text = line + "\n";
@@ -76,7 +83,10 @@ TEST(SegmentCrashWriter, RecordsUntilKilled) {
     std::int64_t position = 0;
     std::int64_t buffers = 0;
     double nextHeartbeat = CaptureJournal::heartbeatSeconds;
+    const auto begun = std::chrono::steady_clock::now();
     for (double seconds = 0; seconds + kBufferSeconds <= kRunSeconds + 1e-9;) {
+        // Each buffer arrives once its audio has been heard, as from a capture.
+        std::this_thread::sleep_until(begun + std::chrono::duration<double>(seconds + kBufferSeconds));
         PCMBuffer buffer(speech.sampleRate, 1, frames);
         for (std::int64_t index = 0; index < frames; ++index) {
             buffer.buffer(0)[static_cast<std::size_t>(index)] = speech.planes[0][static_cast<std::size_t>(position)];
@@ -113,36 +123,19 @@ struct WriterRun {
 
 // Starts the writer in `folder` and kills it once it reports `killAfter` buffers.
 WriterRun runWriter(const fs::path& folder, const std::string& session, int killAfter) {
-    std::vector<std::string> environment;
-    for (char** variable = environ; *variable; ++variable) environment.emplace_back(*variable);
-    environment.push_back(std::string(kFolderVariable) + "=" + folder.string());
-    environment.push_back(std::string(kSessionVariable) + "=" + session);
-    std::expected<ChildProcess, ChildProcessError> child = ChildProcess::spawn(
-        {.program = "/proc/self/exe",
-         .arguments = {"--gtest_filter=SegmentCrashWriter.RecordsUntilKilled"},
-         .environment = environment,
-         .captureErrorOutput = false});
-    EXPECT_TRUE(child.has_value());
-    if (!child) return {};
-    WriterRun run;
     int reported = 0;
-    bool killed = false;
-    while (true) {
-        std::expected<std::optional<std::string>, ChildProcessError> line = child->readOutputLine(60s);
-        EXPECT_TRUE(line.has_value()) << "the writer stopped talking";
-        if (!line || !*line) break;
-        if ((*line)->starts_with("appended ")) {
-            run.appended = std::stod((*line)->substr(9));
-            if (++reported == killAfter && !killed) {
-                ::kill(child->processID(), SIGKILL);
-                killed = true;
-            }
-        } else if (**line == "done") {
-            run.finished = true;
-        }
+    const test::CrashRun crash = test::CrashRun::run(
+        "SegmentCrashWriter.RecordsUntilKilled",
+        {std::string(kFolderVariable) + "=" + folder.string(), std::string(kSessionVariable) + "=" + session},
+        [&](const std::string& line) -> std::optional<std::chrono::milliseconds> {
+            if (line.starts_with("appended ") && ++reported == killAfter) return std::chrono::milliseconds(0);
+            return std::nullopt;
+        });
+    WriterRun run;
+    for (const std::string& line : crash.lines) {
+        if (line.starts_with("appended ")) run.appended = std::stod(line.substr(9));
+        if (line == "done") run.finished = true;
     }
-    std::expected<ExitStatus, ChildProcessError> ended = child->wait(60s);
-    EXPECT_TRUE(ended.has_value());
     // The buffer it was appending when it died may have reached the file as well.
     if (!run.finished) run.appended += kBufferSeconds;
     return run;
@@ -151,25 +144,24 @@ WriterRun runWriter(const fs::path& folder, const std::string& session, int kill
 TEST(SegmentCrashLoop, RecoveryKeepsAllButTheLastSecond) {
     test::speechWave();  // made once, before the writers race for it
     const int buffers = static_cast<int>(kRunSeconds / kBufferSeconds);
-    std::mt19937 random(20261101);
+    std::cout << "crash loop seed " << kSeed << "\n";
+    std::mt19937 random(kSeed);
     std::uniform_int_distribution<int> killPoint(1, buffers + buffers / 10);
-    PosixFileSystem files;
-    FFmpegAudioFileOpener audio(files);
+    std::vector<int> killPoints(kRuns);
+    for (int& point : killPoints) point = killPoint(random);
+    std::mutex tally;
     double worstLoss = 0;
-    int killedRuns = 0;
-    for (int index = 0; index < kRuns; ++index) {
-        const int killAfter = killPoint(random);
+    std::atomic<int> killedRuns = 0;
+    test::CrashRun::forEach(kRuns, kRunsAtOnce, [&](int index) {
+        const int killAfter = killPoints[static_cast<std::size_t>(index)];
         SCOPED_TRACE(fmt::format("run {} killed after {} buffers", index, killAfter));
+        PosixFileSystem files;
+        FFmpegAudioFileOpener audio(files);
         const test::TemporaryDirectory folder;
         const std::string session = UUID::random().text();
         const WriterRun run = runWriter(folder.path(), session, killAfter);
 
-        Meeting meeting;
-        meeting.state = Meeting::State::recording;
-        const LaunchRecovery::Result result =
-            LaunchRecovery::recover(meeting, folder.path(), "this-device", SystemClock().now(), files, audio);
-        EXPECT_TRUE(result.needsSave);
-        EXPECT_EQ(result.meeting.state, Meeting::State::failed);
+        const LaunchRecovery::Result result = test::CrashRun::recoverMeeting(folder.path(), files, audio);
 
         // Every listed recording is there and decodes; together they hold the audio.
         double listed = 0;
@@ -181,7 +173,7 @@ TEST(SegmentCrashLoop, RecoveryKeepsAllButTheLastSecond) {
         if (run.finished) {
             EXPECT_TRUE(result.meeting.captureRuns.empty());
             EXPECT_NEAR(listed, kRunSeconds, 0.05);
-            continue;
+            return;
         }
         ++killedRuns;
         ASSERT_EQ(result.meeting.captureRuns.size(), 1u);
@@ -190,7 +182,10 @@ TEST(SegmentCrashLoop, RecoveryKeepsAllButTheLastSecond) {
         const CaptureTimeline& timeline = *summary.timeline;
         const double recovered = timeline.interruption->recoveredSeconds.at("microphone");
         const double lost = run.appended - recovered;
-        worstLoss = std::max(worstLoss, lost);
+        {
+            std::lock_guard lock(tally);
+            worstLoss = std::max(worstLoss, lost);
+        }
         EXPECT_LE(lost, kMostLost) << "appended " << run.appended << " s, recovered " << recovered << " s";
         // Decoded ADTS keeps the encoder's priming, a few hundredths more than was appended.
         EXPECT_LE(recovered, run.appended + 0.05);
@@ -209,7 +204,7 @@ TEST(SegmentCrashLoop, RecoveryKeepsAllButTheLastSecond) {
                   std::string::npos)
             << receipt.warnings[0];
         EXPECT_NE(result.meeting.error->find(receipt.warnings[0]), std::string::npos);
-    }
+    });
     EXPECT_GT(killedRuns, kRuns / 2);
     std::cout << "crash loop: " << kRuns << " runs, " << killedRuns << " killed, worst loss " << worstLoss << " s\n";
 }

@@ -14,6 +14,9 @@ namespace nolt {
 
 namespace {
 
+// Downloads take the body in pieces of this size (libcurl allows up to 10 MiB).
+constexpr long kDownloadBufferBytes = 1024 * 1024;
+
 // Loopback peers (a local model server) are reached directly even where a proxy is set.
 std::string noProxyList() {
     std::string hosts = "localhost,127.0.0.1,::1";
@@ -108,7 +111,7 @@ Task<std::expected<HTTPDownloadResult, HTTPError>> CurlHTTPTransport::download(H
     auto feed = std::make_shared<HTTPDownloadSink::Feed>();
     const std::stop_token stop = co_await stopToken();
     TransferGuard guard(*transfers_,
-                        transfers_->start(std::move(request), CurlTransfer::Settings{.decodeContent = false},
+                        transfers_->start(std::move(request), CurlTransfer::Settings{.decodeContent = false, .receiveBufferBytes = kDownloadBufferBytes},
                                           std::make_unique<HTTPDownloadSink>(files_, std::move(file), fromByte, feed)),
                         stop);
     auto outcome = co_await deliver(feed, stop, std::move(onProgress));

@@ -116,6 +116,9 @@ std::expected<void, HTTPError> CurlTransfer::configure() {
     if (!request_.headers.contains("User-Agent")) {
         option(curl_easy_setopt(h, CURLOPT_USERAGENT, environment_.userAgent.c_str()));
     }
+    if (settings_.receiveBufferBytes > 0) {
+        option(curl_easy_setopt(h, CURLOPT_BUFFERSIZE, settings_.receiveBufferBytes));
+    }
     if (settings_.decodeContent && !request_.headers.contains("Accept-Encoding")) {
         option(curl_easy_setopt(h, CURLOPT_ACCEPT_ENCODING, ""));
     }

@@ -37,6 +37,9 @@ public:
         // Whether the body may come compressed (and is decoded): not for downloads, whose byte
         // ranges count the resource's own bytes.
         bool decodeContent = true;
+        // The most body bytes libcurl hands over per call; 0 keeps its own (16 KiB). A large
+        // body goes faster in larger pieces: fewer writes, wake-ups and progress reports.
+        long receiveBufferBytes = 0;
     };
 
     // What every transfer of one transport shares; must outlive the transfer.

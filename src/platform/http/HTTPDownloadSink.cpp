@@ -59,6 +59,11 @@ std::expected<void, HTTPError> HTTPDownloadSink::begin(int status, const HTTPHea
 std::expected<void, HTTPError> HTTPDownloadSink::body(std::string_view bytes) {
     if (auto written = file_->append(bytes); !written) return std::unexpected(fileFailure(std::move(written.error())));
     result_.fileBytes += bytes.size();
+    unwrittenBack_ += bytes.size();
+    if (unwrittenBack_ >= writebackBytes) {
+        file_->startWriteback();
+        unwrittenBack_ = 0;
+    }
     feed_->replace(progress());
     return {};
 }

@@ -1,5 +1,7 @@
 // The sink of download(): checks the response head against the range asked for, then appends
-// the body to the file as it arrives and feeds progress to the awaiting task. The file is
+// the body to the file as it arrives and feeds progress to the awaiting task. Every
+// writebackBytes it asks the system to start writing the file out, so the sync that makes a
+// finished download durable has little left to wait for. The file is
 // opened before the request goes out (so an unwritable place fails first) and closed when the
 // transfer ends. Transport thread.
 #pragma once
@@ -19,6 +21,8 @@ namespace nolt {
 
 class HTTPDownloadSink final : public HTTPTransferSink {
 public:
+    static constexpr std::uint64_t writebackBytes = 32 * 1024 * 1024;
+
     using Feed = HTTPTransferFeed<HTTPDownloadProgress, std::expected<HTTPDownloadResult, HTTPError>>;
 
     // `files` must outlive the sink.
@@ -39,6 +43,7 @@ private:
     std::shared_ptr<Feed> feed_;
     std::unique_ptr<WritableFile> file_;
     HTTPDownloadResult result_;
+    std::uint64_t unwrittenBack_ = 0;
 };
 
 }  // namespace nolt
