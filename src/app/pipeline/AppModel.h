@@ -284,7 +284,8 @@ private:
     void recordUsage(const AIUsageRecord::Kind& kind, const ModelChoice& choice, const UUID& meetingID,
                      const PriceProfile& price, std::optional<double> audioSeconds,
                      std::optional<std::int64_t> inputTokens, std::optional<std::int64_t> outputTokens);
-    void metric(const UsageMetricEvent& event);
+    // Sets the meeting's state and error text and saves it at once.
+    void markState(const UUID& id, Meeting::State state, std::optional<std::string> error);
 
     Services services_;
     LibraryBusyGate busyGate_;

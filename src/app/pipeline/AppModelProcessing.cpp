@@ -33,13 +33,7 @@ Task<void> AppModel::process(UUID id, bool transcribeAudio, std::optional<UUID> 
     if (!meeting) co_return;
     std::string startingNotes = meeting->enhancedNotes;
     busyID.set(id);
-    services_.store.modify(
-        id,
-        [](Meeting& stored) {
-            stored.state = Meeting::State::processing;
-            stored.error.reset();
-        },
-        MeetingStore::SaveTiming::immediate);
+    markState(id, Meeting::State::processing, std::nullopt);
     auto approval = std::make_shared<BudgetApproval>();
     const bool stoppedFirst = co_await cancelled();
     if (stoppedFirst) {
@@ -96,13 +90,7 @@ Task<void> AppModel::process(UUID id, bool transcribeAudio, std::optional<UUID> 
         services_.log.log(DiagnosticCategory::transcription, "transcription.noSpeech",
                           {{DiagnosticField::provider,
                             diagnosticValue(services_.store.settings().get().device.transcription.provider())}});
-        services_.store.modify(
-            id,
-            [](Meeting& stored) {
-                stored.state = Meeting::State::ready;
-                stored.error.reset();
-            },
-            MeetingStore::SaveTiming::immediate);
+        markState(id, Meeting::State::ready, std::nullopt);
         busyID.set(std::nullopt);
         co_return;
     }
@@ -172,7 +160,7 @@ Task<std::expected<AppModel::Transcribed, ProcessingError>> AppModel::transcribe
          {DiagnosticField::result, noSpeech ? DiagnosticValue::token("noSpeech") : DiagnosticValue::token("speech")},
          {DiagnosticField::segments,
           DiagnosticValue::integer(noSpeech ? 0 : static_cast<std::int64_t>(result->timedSpans.size()))}});
-    metric(UsageMetricEvent::transcriptionFinished(choice.provider(), true));
+    recordMetric(UsageMetricEvent::transcriptionFinished(choice.provider(), true));
     recordUsage(AIUsageRecord::Kind::transcription, choice, meetingID,
                 services_.store.settings().get().device.transcriptionPrice, seconds, std::nullopt, std::nullopt);
     const Timestamp now = services_.loop.clock().now();
@@ -207,25 +195,27 @@ void AppModel::fail(const UUID& id, Phase phase, const ProcessingError& error) {
     const DevicePreferences& device = services_.store.settings().get().device;
     DiagnosticFields fields = DiagnosticLog::errorFields(error.code());
     if (phase == Phase::writing) {
-        metric(UsageMetricEvent::notesFinished(device.writing.provider(), false));
+        recordMetric(UsageMetricEvent::notesFinished(device.writing.provider(), false));
         fields.set(DiagnosticField::provider, diagnosticValue(device.writing.provider()));
         services_.log.log(DiagnosticCategory::writing, "writing.failed", DiagnosticLevel::error, fields);
     } else {
-        metric(UsageMetricEvent::transcriptionFinished(device.transcription.provider(), false));
+        recordMetric(UsageMetricEvent::transcriptionFinished(device.transcription.provider(), false));
         fields.set(DiagnosticField::provider, diagnosticValue(device.transcription.provider()));
         services_.log.log(DiagnosticCategory::transcription, "transcription.failed", DiagnosticLevel::error, fields);
     }
-    services_.store.modify(
-        id,
-        [&](Meeting& stored) {
-            stored.state = Meeting::State::failed;
-            stored.error = error.message();
-        },
-        MeetingStore::SaveTiming::immediate);
+    markState(id, Meeting::State::failed, error.message());
     busyID.set(std::nullopt);
 }
 
-void AppModel::metric(const UsageMetricEvent& event) { recordMetric(event); }
+void AppModel::markState(const UUID& id, Meeting::State state, std::optional<std::string> error) {
+    services_.store.modify(
+        id,
+        [&](Meeting& stored) {
+            stored.state = state;
+            stored.error = std::move(error);
+        },
+        MeetingStore::SaveTiming::immediate);
+}
 
 Task<void> AppModel::retryTranscription(AudioArtifact artifact, UUID meetingID) {
     if (busyID.get() || activeID.get()) co_return;
