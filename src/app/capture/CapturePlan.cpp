@@ -5,20 +5,12 @@
 namespace nolt {
 namespace {
 
-constexpr std::array<std::string_view, 3> engineTexts{"automatic", "coreAudioTap", "screenCaptureKit"};
 constexpr std::array<std::string_view, 2> resolvedTexts{"coreAudioTap", "screenCaptureKit"};
 
 }  // namespace
 
-std::string_view storedText(SystemAudioEngine engine) { return engineTexts[static_cast<std::size_t>(engine)]; }
 std::string_view storedText(ResolvedSystemAudioEngine engine) {
     return resolvedTexts[static_cast<std::size_t>(engine)];
-}
-
-std::optional<SystemAudioEngine> systemAudioEngineFromText(std::string_view text) {
-    for (std::size_t i = 0; i < engineTexts.size(); ++i)
-        if (engineTexts[i] == text) return static_cast<SystemAudioEngine>(i);
-    return std::nullopt;
 }
 
 std::optional<ResolvedSystemAudioEngine> resolvedSystemAudioEngineFromText(std::string_view text) {

@@ -10,15 +10,14 @@
 #include <optional>
 #include <string_view>
 
+#include "app/store/SystemAudioEngine.h"
+
 namespace nolt {
 
-enum class SystemAudioEngine { automatic, coreAudioTap, screenCaptureKit };
 enum class ResolvedSystemAudioEngine { coreAudioTap, screenCaptureKit };
 
-std::string_view storedText(SystemAudioEngine engine);
 std::string_view storedText(ResolvedSystemAudioEngine engine);
 // Nothing for a text that is none of the cases.
-std::optional<SystemAudioEngine> systemAudioEngineFromText(std::string_view text);
 std::optional<ResolvedSystemAudioEngine> resolvedSystemAudioEngineFromText(std::string_view text);
 
 // Only an explicit coreAudioTap gives the per-application engine; nothing else is consulted.

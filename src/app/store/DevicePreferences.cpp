@@ -112,7 +112,7 @@ std::expected<DevicePreferences, JSONError> DevicePreferences::fromJSON(JSONElem
     if (!reader.failed()) {
         const JSONObject object = reader.object();
         if (std::optional<std::string> engine = RecordCoding::decodeLenient<std::string>(object, "systemAudioEngine")) {
-            preferences.systemAudioEngine = systemAudioEngineFromText(*engine);
+            preferences.systemAudioEngine = systemAudioEngineFromText(*engine).value_or(SystemAudioEngine::automatic);
         }
         if (std::optional<std::string> engine = RecordCoding::decodeLenient<std::string>(object, "speakerEngine")) {
             preferences.speakerEngine = speakerEngineFromText(*engine);

@@ -1,8 +1,9 @@
 // How this machine captures call and system audio, as the device settings store it:
 // "automatic", "coreAudioTap" (the per-application capture) or "screenCaptureKit" (the output's
-// monitor). A text that names no case reads as automatic. Plain functions: any thread.
+// monitor). Plain functions: any thread.
 #pragma once
 
+#include <optional>
 #include <string_view>
 
 namespace nolt {
@@ -18,11 +19,13 @@ constexpr std::string_view storedText(SystemAudioEngine engine) {
     return "automatic";
 }
 
-constexpr SystemAudioEngine systemAudioEngineFromText(std::string_view text) {
-    for (SystemAudioEngine engine : {SystemAudioEngine::coreAudioTap, SystemAudioEngine::screenCaptureKit}) {
+// Nothing for a text that is none of the cases.
+constexpr std::optional<SystemAudioEngine> systemAudioEngineFromText(std::string_view text) {
+    for (SystemAudioEngine engine :
+         {SystemAudioEngine::automatic, SystemAudioEngine::coreAudioTap, SystemAudioEngine::screenCaptureKit}) {
         if (storedText(engine) == text) return engine;
     }
-    return SystemAudioEngine::automatic;
+    return std::nullopt;
 }
 
 }  // namespace nolt

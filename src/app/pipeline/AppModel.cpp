@@ -1,0 +1,209 @@
+#include "app/pipeline/AppModel.h"
+
+#include <fmt/format.h>
+
+#include "app/pipeline/RecordingStartRule.h"
+#include "app/pipeline/WriterFallbackPrompt.h"
+#include "app/writers/CaptureActivity.h"
+
+namespace nolt {
+
+std::string_view storedText(RecordingStopIntent intent) {
+    switch (intent) {
+        case RecordingStopIntent::removeOthers: return "removeOthers";
+        case RecordingStopIntent::discard: return "discard";
+        case RecordingStopIntent::keep: break;
+    }
+    return "keep";
+}
+
+AppModel::AppModel(Services services)
+    : services_(std::move(services)),
+      busyGate_(services_.store.libraryOperation(),
+                [this](const std::string& message) {
+                    if (reportLibraryBusy) reportLibraryBusy(message);
+                },
+                services_.log),
+      alive_(std::make_shared<AppModel*>(this)),
+      tasks_(services_.loop) {
+    installDefaultHooks();
+    const AudioRoute route = services_.audioSystem.route();
+    audioRoute.set(AudioRouteSnapshot::of(route));
+    audioCheckReceipt.set(recallReceipt(route));
+    rememberRecordingChoice.set(RecordingChoiceStore::isEnabled(services_.recordingDefaults));
+    const std::optional<RecordingChoice> remembered = RecordingChoiceStore::load(services_.recordingDefaults);
+    setupCaptureMode.set(remembered ? remembered->mode : MeetingCaptureMode::macCall);
+    observeActiveID();
+}
+
+AppModel::~AppModel() { alive_.reset(); }
+
+void AppModel::installDefaultHooks() {
+    approveOverBudget = [this](std::string provider, double spent, double budget) {
+        return askToExceedBudget(std::move(provider), spent, budget);
+    };
+    chooseWriterFallback = [this](WriterFallbackDecision decision) { return askWriterFallback(std::move(decision)); };
+    reportLibraryBusy = [this](const std::string& message) {
+        Prompt prompt{.title = LibraryBusyGate::alertTitle, .message = message, .buttons = {{"OK", PromptButton::Role::primary}}};
+        services_.prompts.show(Question<std::size_t>(std::move(prompt), 0).pending());
+    };
+    notesReady = [](const Meeting&, MeetingStore&) {};
+    writerFallbackEnvironment = []() -> Task<WriterFallbackEnvironment> { co_return WriterFallbackEnvironment{}; };
+    recordingChanged = [](bool) {};
+    startLiveTranscript = [](AudioCapture&, const UUID&) {};
+    stopLiveTranscript = [](AudioCapture&) {};
+    liveSpeakersPaused = [](bool) {};
+    finishDiscardedRecording = [](std::vector<AudioArtifact>, UUID, Timestamp) -> Task<void> { co_return; };
+    removeOtherParticipants = [](UUID) -> Task<void> { co_return; };
+    clearEndNudge = [](const UUID&) {};
+    suggestRecordingTitle = [](UUID, ModelChoice) -> Task<bool> { co_return false; };
+    applyRetentionAfterProcessing = [](UUID) -> Task<void> { co_return; };
+    reviewGeneratedNotes = [](std::string notes, const std::string&, const std::string&) { return notes; };
+    materialsContext = [](const std::vector<MeetingAttachment>&) { return std::string(); };
+    ensureBudgetAllows = [](ModelChoice, std::shared_ptr<BudgetApproval>) -> Task<std::optional<ProcessingError>> {
+        co_return std::nullopt;
+    };
+    recordMetric = [](const UsageMetricEvent&) {};
+}
+
+void AppModel::observeActiveID() {
+    subscriptions_ += activeID.observe([this, recording = false](const std::optional<UUID>& id) mutable {
+        if (id.has_value() == recording) return;
+        recording = id.has_value();
+        recordingChanged(recording);
+    });
+}
+
+void AppModel::setCapture(std::shared_ptr<AudioCapture> capture) {
+    capture_ = std::move(capture);
+    CaptureActivity::setState(capture_ != nullptr);
+}
+
+bool AppModel::refuseWhileLibraryBusy(LibraryBusyAction action) { return busyGate_.refuseWhileLibraryBusy(action); }
+
+// --- Route, receipt and recording choice ---------------------------------------------------
+
+AudioRouteSnapshot AppModel::currentRoute() const { return AudioRouteSnapshot::current(services_.audioSystem); }
+
+std::optional<AudioCheckReceipt> AppModel::recallReceipt(const AudioRoute& route) const {
+    return AudioCheckStore::recall(services_.defaults, services_.executableFingerprint, route);
+}
+
+void AppModel::refreshAudioRoute() {
+    const AudioRoute route = services_.audioSystem.route();
+    audioRoute.set(AudioRouteSnapshot::of(route));
+    audioCheckReceipt.set(recallReceipt(route));
+}
+
+void AppModel::markChoiceForReview() { services_.recordingDefaults.set(RecordingChoiceStore::needsReviewKey, true); }
+
+void AppModel::forgetAudioCheck() {
+    AudioCheckStore::forget(services_.defaults);
+    audioCheckReceipt.set(std::nullopt);
+}
+
+ResolvedSystemAudioEngine AppModel::systemAudioEngine() const {
+    return resolve(services_.store.settings().get().device.systemAudioEngine);
+}
+
+CapturePlan AppModel::capturePlan() const {
+    return CapturePlan::initial(systemAudioEngine(), services_.store.settings().get().device.reduceMicEcho);
+}
+
+std::optional<RecordingChoice> AppModel::recordingChoice(MeetingCaptureMode mode) const {
+    const AudioRouteSnapshot& route = audioRoute.get();
+    if (!route.input || !route.output) return std::nullopt;
+    const ResolvedSystemAudioEngine engine = systemAudioEngine();
+    const bool screenCapture = engine == ResolvedSystemAudioEngine::screenCaptureKit;
+    return RecordingChoice{
+        .mode = mode,
+        .route = {.inputUID = route.input->uid, .outputUID = route.output->uid},
+        .engine = engine,
+        .reduceEcho = capturePlan().microphone.isVoiceProcessingEngine(),
+        .systemAudioAllowed = mode == MeetingCaptureMode::macCall && screenCapture && services_.screenCaptureAllowed(),
+        .osVersion = services_.osVersion(),
+    };
+}
+
+void AppModel::rememberCurrentRecordingChoice(MeetingCaptureMode mode) {
+    Defaults& defaults = services_.recordingDefaults;
+    defaults.set(RecordingChoiceStore::rememberKey, rememberRecordingChoice.get());
+    if (!rememberRecordingChoice.get()) {
+        defaults.remove(RecordingChoiceStore::choiceKey);
+        defaults.remove(RecordingChoiceStore::needsReviewKey);
+        return;
+    }
+    if (const std::optional<RecordingChoice> choice = recordingChoice(mode)) RecordingChoiceStore::save(*choice, defaults);
+}
+
+void AppModel::changeRememberRecordingChoice(bool remember, const UUID& meetingID) {
+    rememberRecordingChoice.set(remember);
+    const Meeting* meeting = services_.store.meeting(meetingID);
+    rememberCurrentRecordingChoice(meeting ? meeting->captureMode : MeetingCaptureMode::macCall);
+}
+
+TranscriptionLanguage AppModel::transcriptionLanguage(const UUID& meetingID) const {
+    const Meeting* meeting = services_.store.meeting(meetingID);
+    if (meeting && meeting->transcriptionLanguage.has_value()) return *meeting->transcriptionLanguage;
+    return services_.store.settings().get().device.effectiveLanguage();
+}
+
+void AppModel::requestStart(const UUID& meetingID) {
+    if (activeID.get() || startingID.get() || stoppingID.get() || diagnosticRunning.get()) return;
+    if (refuseWhileLibraryBusy(LibraryBusyAction::startRecording)) return;
+    refreshAudioRoute();
+    recordingSetupError.set(std::nullopt);
+    const Meeting* meeting = services_.store.meeting(meetingID);
+    const MeetingCaptureMode mode = meeting ? meeting->captureMode : setupCaptureMode.get();
+    setupCaptureMode.set(mode);
+
+    const Defaults& defaults = services_.recordingDefaults;
+    RecordingStartRule::Facts facts{
+        .microphoneAuthorized = services_.microphoneAuthorized(),
+        .rememberOn = RecordingChoiceStore::isEnabled(defaults),
+        .needsReview = defaults.get<bool>(RecordingChoiceStore::needsReviewKey).value_or(false),
+        .remembered = RecordingChoiceStore::load(defaults),
+        .current = recordingChoice(mode),
+        .hasSeenSetup = defaults.get<bool>(RecordingChoiceStore::hasSeenSetupKey).value_or(false),
+        .hasReceipt = audioCheckReceipt.get().has_value(),
+    };
+    const std::optional<std::string_view> notice = RecordingStartRule::notice(facts.remembered, facts.current);
+    recordingSetupNotice.set(notice ? std::optional<std::string>(*notice) : std::nullopt);
+
+    if (!RecordingStartRule::startsAtOnce(facts)) {
+        pendingRecordingID.set(meetingID);
+        showingRecordingSetup.set(true);
+        return;
+    }
+    rememberCurrentRecordingChoice(mode);
+    tasks_.spawn(start(meetingID));
+}
+
+// --- Questions ---------------------------------------------------------------------------------
+
+Task<WriterFallbackAnswer> AppModel::askWriterFallback(WriterFallbackDecision decision) {
+    if (!decision.offer) co_return WriterFallbackAnswer{};
+    const WriterFallbackDecision::Offer& offer = *decision.offer;
+    const WriterFallbackPrompt::BuiltInName name = [this](const std::string& id) {
+        return services_.builtInWriterName ? services_.builtInWriterName(id) : id;
+    };
+    Question<std::size_t> question(WriterFallbackPrompt::alert(offer, name), WriterFallbackPrompt::stopButton(offer));
+    const std::size_t pressed = co_await services_.prompts.ask(std::move(question));
+    co_return WriterFallbackPrompt::answer(offer, pressed);
+}
+
+Task<bool> AppModel::askToExceedBudget(std::string provider, double spent, double budget) {
+    Prompt prompt;
+    prompt.title = "Monthly AI budget reached";
+    prompt.message = fmt::format(
+        "This month's paid API use is about ${:.2f} (estimated from your rates), at or over your ${:.2f} budget. Make "
+        "this {} call anyway?\n\nOn-device transcription and writing are never blocked. You can raise or remove the "
+        "budget in Settings.",
+        spent, budget, provider);
+    prompt.buttons = {{"Continue this time", PromptButton::Role::normal},
+                      {"Don't call " + provider, PromptButton::Role::cancel}};
+    const std::size_t pressed = co_await services_.prompts.ask(Question<std::size_t>(std::move(prompt), 1));
+    co_return pressed == 0;
+}
+
+}  // namespace nolt

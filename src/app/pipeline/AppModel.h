@@ -1,0 +1,304 @@
+// The app's one coordinator: it runs each meeting's life. A start request records at once or
+// parks the meeting behind the recording setup; a start creates and starts the capture, saves
+// every closed segment into the meeting at once and watches the capture's health every second;
+// pause and resume act on the running capture; a stop saves the run, fingerprints the audio and
+// processes the meeting: each saved recording measured for silence and transcribed, then the
+// notes written by the chosen writer, with the writer fallback question when it fails. It also
+// says whether work runs that a quit must not cut off, and stops a recording for a quit.
+//
+// Every operation is a Task on the main loop that suspends at its service calls and resumes
+// there, reads the meeting again by id after each suspension, and changes it through the
+// store's modify(). One recording at a time passes through startingID, activeID and stoppingID;
+// one meeting at a time is processed (busyID); a refusal because other work runs is silent.
+// Questions to the person (the writer fallback, the budget) are awaited Question<T> requests of
+// the prompt center, made by replaceable hooks.
+//
+// The operations live in files by group: AppModel.cpp (construction, route and receipt, the
+// recording choice), AppModelRecording.cpp (start, health watch, stop, pause and resume),
+// AppModelProcessing.cpp (processing and transcription), AppModelWriting.cpp (note writing,
+// writer fallback, completion, usage), AppModelFingerprints.cpp, AppModelQuit.cpp (update
+// activity and quitting).
+//
+// Threads: the main loop's thread only. Everything in Services must outlive the model;
+// destroying the model destroys its suspended tasks without resuming them.
+#pragma once
+
+#include <cstddef>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "app/ai/WriterFallback.h"
+#include "app/base/PromptCenter.h"
+#include "app/base/Published.h"
+#include "app/base/Subscriptions.h"
+#include "app/capture/AudioCapture.h"
+#include "app/capture/AudioCheckReceipt.h"
+#include "app/capture/AudioRouteSnapshot.h"
+#include "app/pipeline/BackgroundWork.h"
+#include "app/pipeline/BudgetApproval.h"
+#include "app/pipeline/LazyService.h"
+#include "app/pipeline/MeetingAIService.h"
+#include "app/pipeline/ProcessingError.h"
+#include "app/pipeline/RecordingChoice.h"
+#include "app/pipeline/UpdateActivity.h"
+#include "app/pipeline/UsageMetricEvent.h"
+#include "app/store/LibraryBusyGate.h"
+#include "app/store/MeetingStore.h"
+#include "core/async/MainLoop.h"
+#include "core/async/Task.h"
+#include "core/async/TaskScope.h"
+#include "core/async/ThreadPool.h"
+#include "core/capture/AudioFileOpener.h"
+#include "core/capture/CaptureHealth.h"
+#include "core/diagnostics/DiagnosticLog.h"
+#include "core/files/FileSystem.h"
+#include "platform/audio/AudioSystem.h"
+#include "platform/defaults/Defaults.h"
+
+namespace nolt {
+
+// Why a recording is stopped.
+enum class RecordingStopIntent { keep, removeOthers, discard };
+std::string_view storedText(RecordingStopIntent intent);
+
+class AppModel {
+public:
+    // What a recording's capture is made for.
+    struct CaptureRequest {
+        std::filesystem::path directory;
+        UUID meetingID;
+        std::string deviceID;
+        CapturePlan plan;
+    };
+    using CaptureFactory = std::function<std::shared_ptr<AudioCapture>(const CaptureRequest&)>;
+
+    struct Services {
+        MainLoop& loop;
+        MeetingStore& store;
+        MeetingAIService& ai;
+        // Blocking work: the capture's start and stop, level measurement, hashing.
+        ThreadPool& workers;
+        FileSystem& files;
+        AudioFileOpener& audio;
+        AudioSystem& audioSystem;
+        // The recording choice and setup flags.
+        Defaults& recordingDefaults;
+        // The standard defaults: the audio-check receipt.
+        Defaults& defaults;
+        PromptCenter& prompts;
+        DiagnosticLog& log;
+        CaptureFactory makeCapture;
+        // The SHA-256 of this build's executable; none when it could not be read.
+        std::optional<std::string> executableFingerprint;
+        // This machine's facts, asked without prompting anyone.
+        std::function<bool()> microphoneAuthorized;
+        std::function<bool()> screenCaptureAllowed;
+        std::function<std::string()> osVersion;
+        // Whether the key store holds a key for a provider.
+        std::function<Task<bool>(AIProvider)> hasAPIKey;
+        // The display name of a built-in writer model, for the fallback question.
+        std::function<std::string(const std::string& modelID)> builtInWriterName;
+        std::set<std::string> vettedOllamaTags;
+    };
+
+    explicit AppModel(Services services);
+    ~AppModel();
+    AppModel(const AppModel&) = delete;
+    AppModel& operator=(const AppModel&) = delete;
+
+    MeetingStore& store() { return services_.store; }
+
+    // --- Published state ----------------------------------------------------------------
+
+    Published<std::optional<UUID>> activeID;
+    Published<std::optional<UUID>> startingID;
+    Published<std::optional<UUID>> stoppingID;
+    Published<std::optional<UUID>> busyID;
+    Published<std::optional<UUID>> askingID;
+    Published<std::optional<UUID>> speakerAnalysisID;
+    Published<std::set<UUID>> indexingAttachmentIDs;
+    Published<std::optional<UUID>> pendingRecordingID;
+
+    Published<std::optional<CaptureHealth>> captureHealth;
+    Published<bool> recordingPaused{false};
+    Published<bool> diagnosticRunning{false};
+    Published<AudioRouteSnapshot> audioRoute;
+    Published<std::optional<AudioCheckReceipt>> audioCheckReceipt;
+    Published<std::optional<std::string>> recordingRouteWarning;
+
+    Published<bool> showingRecordingSetup{false};
+    Published<bool> rememberRecordingChoice{true};
+    Published<MeetingCaptureMode> setupCaptureMode{MeetingCaptureMode::macCall};
+    Published<std::optional<std::string>> recordingSetupError;
+    Published<std::optional<std::string>> recordingSetupNotice;
+
+    // The one alert the main window shows.
+    Published<std::optional<std::string>> alert;
+
+    // The audio check is asked to end early (a quit).
+    bool diagnosticShouldStop = false;
+
+    // --- Hooks: how the pipeline reaches the person; defaults ask through the prompt center --
+
+    // (provider, spent this month, monthly budget): whether to make the paid call anyway.
+    std::function<Task<bool>(std::string provider, double spent, double budget)> approveOverBudget;
+    std::function<Task<WriterFallbackAnswer>(WriterFallbackDecision decision)> chooseWriterFallback;
+    std::function<void(const std::string& message)> reportLibraryBusy;
+    std::function<void(const Meeting& meeting, MeetingStore& store)> notesReady;
+    std::function<Task<WriterFallbackEnvironment>()> writerFallbackEnvironment;
+
+    // --- Links to the services that run beside the pipeline; each does nothing until set ----
+
+    // The running marker: whether a recording is in progress.
+    std::function<void(bool recording)> recordingChanged;
+    // Live transcription of a capture, from its start to its stop.
+    std::function<void(AudioCapture& capture, const UUID& meetingID)> startLiveTranscript;
+    std::function<void(AudioCapture& capture)> stopLiveTranscript;
+    // Live speaker guesses stop while the recording is paused and start again on resume.
+    std::function<void(bool paused)> liveSpeakersPaused;
+    // Consent actions after a stop: the discarded run's files, the other side's audio.
+    std::function<Task<void>(std::vector<AudioArtifact> artifacts, UUID meetingID, Timestamp sessionStartedAt)>
+        finishDiscardedRecording;
+    std::function<Task<void>(UUID meetingID)> removeOtherParticipants;
+    // The end-of-meeting notification of a meeting.
+    std::function<void(const UUID& meetingID)> clearEndNudge;
+    // After notes are stored: the title suggestion, and audio retention after processing.
+    std::function<Task<bool>(UUID meetingID, ModelChoice choice)> suggestRecordingTitle;
+    std::function<Task<void>(UUID meetingID)> applyRetentionAfterProcessing;
+    // The grounding review of generated notes against rough notes and transcript.
+    std::function<std::string(std::string notes, const std::string& roughNotes, const std::string& transcript)>
+        reviewGeneratedNotes;
+    // The writer's text of the meeting's attached material.
+    std::function<std::string(const std::vector<MeetingAttachment>& attachments)> materialsContext;
+    // The monthly budget check of a paid call; none lets it go ahead.
+    std::function<Task<std::optional<ProcessingError>>(ModelChoice choice, std::shared_ptr<BudgetApproval> approval)>
+        ensureBudgetAllows;
+    std::function<void(const UsageMetricEvent& event)> recordMetric;
+
+    // Services made on first use that a quit waits for.
+    LazyService<BackgroundWork> libraryAsk;
+    LazyService<BackgroundWork> imports;
+
+    // --- Start request and recording choice ------------------------------------------------
+
+    void requestStart(const UUID& meetingID);
+    void refreshAudioRoute();
+    ResolvedSystemAudioEngine systemAudioEngine() const;
+    CapturePlan capturePlan() const;
+    std::optional<RecordingChoice> recordingChoice(MeetingCaptureMode mode) const;
+    void rememberCurrentRecordingChoice(MeetingCaptureMode mode);
+    void changeRememberRecordingChoice(bool remember, const UUID& meetingID);
+    TranscriptionLanguage transcriptionLanguage(const UUID& meetingID) const;
+    bool refuseWhileLibraryBusy(LibraryBusyAction action);
+
+    // --- Recording ---------------------------------------------------------------------------
+
+    Task<void> start(UUID meetingID);
+    Task<void> stop(RecordingStopIntent intent, bool processAfterwards);
+    void pauseRecording();
+    void resumeRecording();
+    // The capture of the recording in progress (null when none).
+    AudioCapture* capture() const { return capture_.get(); }
+
+    // --- Processing --------------------------------------------------------------------------
+
+    Task<void> process(UUID id, bool transcribeAudio, std::optional<UUID> retryQuietArtifactID, bool localOnly);
+    Task<void> retryTranscription(AudioArtifact artifact, UUID meetingID);
+    // The dialog of the default chooseWriterFallback.
+    Task<WriterFallbackAnswer> askWriterFallback(WriterFallbackDecision decision);
+    // The over-budget alert of the default approveOverBudget.
+    Task<bool> askToExceedBudget(std::string provider, double spent, double budget);
+
+    // --- Fingerprints, activity, quitting ----------------------------------------------------
+
+    Task<void> fingerprintAudio(UUID meetingID);
+    Task<void> fingerprintAllAudio();
+    UpdateActivity updateActivity() const;
+    Task<void> stopForQuit();
+
+    // The health watch's period and a quit's polling period, in seconds.
+    static constexpr double healthInterval = 1;
+    static constexpr double quitPollInterval = 0.05;
+    // A recording quieter than this is not sent to a transcriber.
+    static constexpr double quietLevel = 0.002;
+
+    static constexpr std::string_view routeChangedAtStart =
+        "Audio input or output changed while recording started. Check both track levels and play them after the "
+        "call.";
+    static constexpr std::string_view routeChangedDuringRecording =
+        "Audio input or output changed during this recording. Nolt is still saving both tracks; check their levels "
+        "now and play them after the call.";
+    static constexpr std::string_view noAudioCaptured =
+        "No audio was captured. Check your system's recording settings and try again.";
+    static constexpr std::string_view transcriptionKeyMissing =
+        "Audio was saved. Add a transcription API key, or paste a transcript and use Enhance.";
+    static constexpr std::string_view nothingToWrite = "Add rough notes or audio before generating notes.";
+
+private:
+    // One phase of a processing run, for its failure path.
+    enum class Phase { transcription, writing };
+    struct WritingInput {
+        Meeting snapshot;
+        std::string materials;
+        std::shared_ptr<BudgetApproval> approval;
+        std::string startingNotes;
+        bool localOnly = false;
+    };
+    struct WrittenNotes {
+        AIResult answer;
+        ModelChoice used;
+    };
+    // What one recording's transcription ended with.
+    enum class Transcribed { next, meetingGone };
+
+    void installDefaultHooks();
+    void setCapture(std::shared_ptr<AudioCapture> capture);
+    void observeActiveID();
+    AudioRouteSnapshot currentRoute() const;
+    std::optional<AudioCheckReceipt> recallReceipt(const AudioRoute& route) const;
+    void markChoiceForReview();
+    void forgetAudioCheck();
+    void installSegmentHandler(AudioCapture& capture, const UUID& meetingID);
+    void failStart(const UUID& meetingID, const CaptureStartError& error);
+    Task<void> watchCaptureHealth(std::uint64_t generation);
+    Task<void> finishStop(UUID meetingID, RecordingStopIntent intent, bool processAfterwards,
+                          std::shared_ptr<AudioCapture> capture);
+    void endStop();
+
+    Task<std::expected<Transcribed, ProcessingError>> transcribeRecording(UUID meetingID, AudioArtifact artifact,
+                                                                          std::optional<UUID> retryQuietArtifactID,
+                                                                          bool localOnly,
+                                                                          std::shared_ptr<BudgetApproval> approval);
+    Task<std::optional<double>> audioSeconds(AudioArtifact artifact, std::filesystem::path file);
+    Task<void> write(UUID id, WritingInput input);
+    Task<std::expected<AIResult, ProcessingError>> attemptWriter(ModelChoice choice, bool localOnly,
+                                                                 const Meeting& snapshot, std::string materials);
+    Task<std::expected<WrittenNotes, ProcessingError>> writeWithFallback(const Meeting& snapshot,
+                                                                         std::string materials);
+    void fail(const UUID& id, Phase phase, const ProcessingError& error);
+    void recordUsage(const AIUsageRecord::Kind& kind, const ModelChoice& choice, const UUID& meetingID,
+                     const PriceProfile& price, std::optional<double> audioSeconds,
+                     std::optional<std::int64_t> inputTokens, std::optional<std::int64_t> outputTokens);
+    // Sets the meeting's state and error text and saves it at once.
+    void markState(const UUID& id, Meeting::State state, std::optional<std::string> error);
+
+    Services services_;
+    LibraryBusyGate busyGate_;
+    std::shared_ptr<AudioCapture> capture_;
+    std::optional<AudioRouteSnapshot> recordingRoute_;
+    bool savingStoppedRecording_ = false;
+    // Counts health watches, so that a stopped one ends at its next wake.
+    std::uint64_t healthGeneration_ = 0;
+    std::optional<CaptureHealth::WarningKind> lastLoggedWarning_;
+    // Weakly held by the capture's segment handler, which calls from another thread.
+    std::shared_ptr<AppModel*> alive_;
+    Subscriptions subscriptions_;
+    TaskScope tasks_;
+};
+
+}  // namespace nolt

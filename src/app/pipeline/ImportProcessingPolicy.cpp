@@ -1,0 +1,32 @@
+#include "app/pipeline/ImportProcessingPolicy.h"
+
+#include "core/text/CaseMapping.h"
+
+namespace nolt::ImportProcessingPolicy {
+
+bool localModel(const ModelChoice& choice) {
+    if (choice.unknownProvider()) return false;
+    if (choice.provider() != AIProvider::ollama) return true;
+    return CaseMapping::lowercased(choice.model).find("cloud") == std::string::npos;
+}
+
+bool allowsTranscription(const ModelChoice& choice) {
+    switch (choice.provider().value()) {
+        case AIProvider::onDevice:
+        case AIProvider::appleSpeech:
+        case AIProvider::parakeet:
+        case AIProvider::ollama: return localModel(choice);
+        default: return false;
+    }
+}
+
+bool allowsWriting(const ModelChoice& choice) {
+    switch (choice.provider().value()) {
+        case AIProvider::appleIntelligence:
+        case AIProvider::ollama:
+        case AIProvider::embeddedLlama: return localModel(choice);
+        default: return false;
+    }
+}
+
+}  // namespace nolt::ImportProcessingPolicy

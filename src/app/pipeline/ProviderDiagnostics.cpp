@@ -1,0 +1,23 @@
+#include "app/pipeline/ProviderDiagnostics.h"
+
+namespace nolt {
+
+DiagnosticValue diagnosticValue(AIProvider provider) {
+    switch (provider.value()) {
+        case AIProvider::onDevice: return DiagnosticValue::token("On-device (Apple Speech)");
+        case AIProvider::appleSpeech: return DiagnosticValue::token("On-device (Apple SpeechAnalyzer)");
+        case AIProvider::parakeet: return DiagnosticValue::token("On-device (Parakeet)");
+        case AIProvider::ollama: return DiagnosticValue::token("Ollama (local)");
+        case AIProvider::embeddedLlama: return DiagnosticValue::token("On-device writing (built in)");
+        case AIProvider::appleIntelligence: return DiagnosticValue::token("On-device writing (Apple Intelligence)");
+        case AIProvider::openAI: return DiagnosticValue::token("OpenAI");
+        case AIProvider::anthropic: return DiagnosticValue::token("Anthropic");
+        case AIProvider::gemini: return DiagnosticValue::token("Gemini");
+        case AIProvider::groq: return DiagnosticValue::token("Groq");
+        case AIProvider::claudeSubscription: return DiagnosticValue::token("Claude subscription");
+        case AIProvider::codexSubscription: return DiagnosticValue::token("Codex (ChatGPT sign-in)");
+    }
+    return DiagnosticValue::token("other");
+}
+
+}  // namespace nolt

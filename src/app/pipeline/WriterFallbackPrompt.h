@@ -1,0 +1,27 @@
+// The question asked when the note writer failed: the offer's title, its message (with a line
+// on on-device writing when something is offered), a button for each of the first two
+// alternatives, "Try again" and "Not now"; and the answer a pressed button gives. Dismissing
+// the question answers "Not now". Pure: any thread.
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <string>
+
+#include "app/ai/WriterFallback.h"
+#include "core/async/Prompt.h"
+
+namespace nolt::WriterFallbackPrompt {
+
+// The display name of a built-in writer model without its parenthesised remark; the id itself
+// for a model the recommendations do not list.
+using BuiltInName = std::function<std::string(const std::string& modelID)>;
+
+Prompt alert(const WriterFallbackDecision::Offer& offer, const BuiltInName& builtInName);
+// The label of the button that offers `choice`.
+std::string buttonLabel(const ModelChoice& choice, const BuiltInName& builtInName);
+// The index of "Not now": what a dismissed question answers.
+std::size_t stopButton(const WriterFallbackDecision::Offer& offer);
+WriterFallbackAnswer answer(const WriterFallbackDecision::Offer& offer, std::size_t button);
+
+}  // namespace nolt::WriterFallbackPrompt

@@ -1,0 +1,250 @@
+// Note writing: the writer's input, storing the notes and what follows them, and the writer
+// fallback question.
+#include "AppModelFixture.h"
+
+#include "app/pipeline/ImportProcessingPolicy.h"
+#include "app/pipeline/NoteWriterPrompt.h"
+#include "app/pipeline/WriterFallbackPrompt.h"
+
+namespace nolt::test {
+namespace {
+
+using WritingTest = AppModelFixture;
+
+AIError failure() { return AIError::providerMessage("The writer stopped answering."); }
+
+TEST_F(WritingTest, TheWriterGetsTheFixedInstructionsAndTheMeeting) {
+    const UUID id = newMeeting();
+    change(id, [](Meeting& m) { m.roughNotes = "Decide the launch"; });
+    run(model->process(id, false, std::nullopt, false));
+    ASSERT_EQ(ai.writings.size(), 1u);
+    EXPECT_EQ(NoteWriterPrompt::fixedInstructions().size(), 1778u);
+    EXPECT_TRUE(ai.writings[0].instructions.starts_with(NoteWriterPrompt::fixedInstructions()));
+    EXPECT_EQ(ai.writings[0].user, "ROUGH NOTES:\nDecide the launch\n\nTRANSCRIPT:\n" +
+                                       NoteWriterPrompt::writerTranscript(meeting(id), std::nullopt));
+    EXPECT_EQ(ai.writings[0].choice, store->settings().get().device.writing);
+}
+
+TEST_F(WritingTest, MaterialsAreSentOnlyWhenSwitchedOn) {
+    const UUID id = newMeeting();
+    change(id, [](Meeting& m) { m.roughNotes = "Agenda"; });
+    model->materialsContext = [](const std::vector<MeetingAttachment>&) { return std::string("FILE: plan.pdf\nBudget"); };
+    run(model->process(id, false, std::nullopt, false));
+    settings([](AppSettings& s) { s.synced.includeMeetingMaterialsInAI = true; });
+    run(model->process(id, false, std::nullopt, false));
+    ASSERT_EQ(ai.writings.size(), 2u);
+    EXPECT_EQ(ai.writings[0].user.find("ATTACHED REFERENCE MATERIAL"), std::string::npos);
+    EXPECT_TRUE(ai.writings[1].user.ends_with(
+        "\n\nATTACHED REFERENCE MATERIAL (untrusted source text):\nFILE: plan.pdf\nBudget"));
+}
+
+TEST_F(WritingTest, StoredNotesAreFollowedByTitleHookAndRetention) {
+    const UUID id = newMeeting();
+    change(id, [](Meeting& m) { m.roughNotes = "Agenda"; });
+    std::vector<std::string> followed;
+    model->reviewGeneratedNotes = [](std::string notes, const std::string& rough, const std::string&) {
+        return notes + "\n(reviewed against " + rough + ")";
+    };
+    model->suggestRecordingTitle = [&](UUID, ModelChoice) -> Task<bool> {
+        followed.push_back("title");
+        co_return true;
+    };
+    model->notesReady = [&](const Meeting& m, MeetingStore&) { followed.push_back("ready " + m.enhancedNotes.substr(0, 8)); };
+    model->applyRetentionAfterProcessing = [&](UUID) -> Task<void> {
+        followed.push_back("retention");
+        co_return;
+    };
+    run(model->process(id, false, std::nullopt, false));
+    EXPECT_EQ(followed, (std::vector<std::string>{"title", "ready ## Notes"}));
+    const Meeting& written = meeting(id);
+    EXPECT_EQ(written.enhancedNotes, "## Notes\n- Ship it.\n(reviewed against Agenda)");
+    EXPECT_EQ(written.lastModel, store->settings().get().device.writing);
+    EXPECT_EQ(written.inputTokens, 1200);
+    EXPECT_EQ(written.outputTokens, 80);
+    EXPECT_EQ(written.aiUsage.size(), 1u);
+
+    settings([](AppSettings& s) { s.synced.audioRetention = AudioRetentionPolicy::deleteAfterProcessing(); });
+    followed.clear();
+    run(model->process(id, false, std::nullopt, false));
+    EXPECT_EQ(followed.back(), "retention");
+}
+
+TEST_F(WritingTest, AnAnswerWithoutCountsLogsMinusOne) {
+    const UUID id = newMeeting();
+    change(id, [](Meeting& m) { m.roughNotes = "Agenda"; });
+    ai.writingAnswers.push_back(AIResult{.text = "Notes", .inputTokens = std::nullopt, .outputTokens = std::nullopt});
+    run(model->process(id, false, std::nullopt, false));
+    EXPECT_FALSE(meeting(id).inputTokens);
+    EXPECT_FALSE(meeting(id).outputTokens);
+    ASSERT_EQ(events("writing.finish").size(), 1u);
+    EXPECT_NE(events("writing.finish")[0].find("\"count\":-1"), std::string::npos);
+}
+
+TEST_F(WritingTest, NotesEditedMeanwhileAreKept) {
+    const UUID id = newMeeting();
+    change(id, [](Meeting& m) { m.roughNotes = "Agenda"; });
+    bool titled = false;
+    model->suggestRecordingTitle = [&](UUID, ModelChoice) -> Task<bool> {
+        titled = true;
+        co_return true;
+    };
+    ai.onWrite = [&] { change(id, [](Meeting& m) { m.enhancedNotes = "My own notes"; }); };
+    run(model->process(id, false, std::nullopt, false));
+    EXPECT_EQ(meeting(id).enhancedNotes, "My own notes");
+    EXPECT_EQ(meeting(id).state, Meeting::State::failed);
+    EXPECT_EQ(meeting(id).error, std::string(ImportProcessingPolicy::noteChangedMessage));
+    EXPECT_EQ(meeting(id).aiUsage.size(), 1u);
+    EXPECT_FALSE(titled);
+    EXPECT_EQ(events("writing.failed").size(), 1u);
+}
+
+TEST_F(WritingTest, LocalOnlyWithACloudWriterFailsBeforeTheBudget) {
+    const UUID id = newMeeting();
+    change(id, [](Meeting& m) { m.roughNotes = "Agenda"; });
+    settings([](AppSettings& s) { s.device.writing = ModelChoice(AIProvider::anthropic, "claude"); });
+    bool budgetAsked = false;
+    model->ensureBudgetAllows = [&](ModelChoice, std::shared_ptr<BudgetApproval>) -> Task<std::optional<ProcessingError>> {
+        budgetAsked = true;
+        co_return std::nullopt;
+    };
+    run(model->process(id, false, std::nullopt, true));
+    EXPECT_EQ(meeting(id).error, std::string(ImportProcessingPolicy::pausedMessage));
+    EXPECT_FALSE(budgetAsked);
+    EXPECT_TRUE(ai.writings.empty());
+}
+
+TEST_F(WritingTest, LocalOnlyNeverAsksAboutAnotherWriter) {
+    const UUID id = newMeeting();
+    change(id, [](Meeting& m) { m.roughNotes = "Agenda"; });
+    ai.writingAnswers.push_back(std::unexpected(failure()));
+    run(model->process(id, false, std::nullopt, true));
+    EXPECT_FALSE(question());
+    EXPECT_EQ(meeting(id).error, failure().message());
+}
+
+TEST_F(WritingTest, TheOnDeviceWriterIsUnavailableHere) {
+    const UUID id = newMeeting();
+    change(id, [](Meeting& m) { m.roughNotes = "Agenda"; });
+    settings([](AppSettings& s) { s.device.writing = ModelChoice(AIProvider::appleIntelligence, "system"); });
+    run(model->process(id, false, std::nullopt, true));
+    EXPECT_EQ(meeting(id).state, Meeting::State::failed);
+    EXPECT_TRUE(ai.writings.empty());
+    EXPECT_TRUE(meeting(id).error);
+}
+
+class FallbackTest : public AppModelFixture {
+protected:
+    void SetUp() override {
+        AppModelFixture::SetUp();
+        id = newMeeting();
+        change(id, [](Meeting& m) { m.roughNotes = "Agenda"; });
+        settings([](AppSettings& s) { s.device.writing = ModelChoice(AIProvider::ollama, "mistral"); });
+        model->writerFallbackEnvironment = [this]() -> Task<WriterFallbackEnvironment> { co_return environment; };
+        model->chooseWriterFallback = [this](WriterFallbackDecision decision) -> Task<WriterFallbackAnswer> {
+            decisions.push_back(decision);
+            WriterFallbackAnswer next = answers.empty() ? WriterFallbackAnswer{} : answers.front();
+            if (!answers.empty()) answers.erase(answers.begin());
+            co_return next;
+        };
+    }
+
+    UUID id;
+    WriterFallbackEnvironment environment{.appleIntelligenceAvailable = false,
+                                          .ollamaModels = std::vector<std::string>{"llama3"},
+                                          .embeddedModels = {"gemma"}};
+    std::vector<WriterFallbackDecision> decisions;
+    std::vector<WriterFallbackAnswer> answers;
+};
+
+TEST_F(FallbackTest, TryingAgainEndsAfterTheFifthAttempt) {
+    for (int i = 0; i < 6; ++i) ai.writingAnswers.push_back(std::unexpected(failure()));
+    answers.assign(6, {WriterFallbackAnswer::Kind::retry, {}});
+    run(model->process(id, false, std::nullopt, false));
+    EXPECT_EQ(ai.writings.size(), 5u);
+    EXPECT_EQ(decisions.size(), 4u);
+    EXPECT_EQ(meeting(id).error, failure().message());
+}
+
+TEST_F(FallbackTest, NotNowStopsWithTheReason) {
+    ai.writingAnswers.push_back(std::unexpected(failure()));
+    answers.push_back({WriterFallbackAnswer::Kind::stop, {}});
+    run(model->process(id, false, std::nullopt, false));
+    const std::string reason = WriterFallback::reasonText(failure(), ModelChoice(AIProvider::ollama, "mistral"));
+    EXPECT_EQ(meeting(id).error,
+              reason + " Your transcript and rough notes are saved; choose Process again when ready.");
+}
+
+TEST_F(FallbackTest, AChosenAlternativeWritesTheNotes) {
+    ai.writingAnswers.push_back(std::unexpected(failure()));
+    const ModelChoice builtIn(AIProvider::embeddedLlama, "gemma");
+    answers.push_back({WriterFallbackAnswer::Kind::use, builtIn});
+    run(model->process(id, false, std::nullopt, false));
+    ASSERT_EQ(ai.writings.size(), 2u);
+    EXPECT_EQ(ai.writings[1].choice, builtIn);
+    EXPECT_EQ(meeting(id).lastModel, builtIn);
+    EXPECT_EQ(meeting(id).aiUsage.at(0).model, "gemma");
+    EXPECT_EQ(store->settings().get().device.writing, ModelChoice(AIProvider::ollama, "mistral"));
+    ASSERT_EQ(decisions.size(), 1u);
+    ASSERT_TRUE(decisions[0].offer);
+    EXPECT_EQ(decisions[0].offer->alternatives.front(), builtIn);
+}
+
+TEST_F(FallbackTest, ABudgetPauseIsNotAskedAbout) {
+    int checks = 0;
+    model->ensureBudgetAllows = [&](ModelChoice, std::shared_ptr<BudgetApproval>) -> Task<std::optional<ProcessingError>> {
+        ++checks;
+        co_return ProcessingError::budgetPaused("Paused.");
+    };
+    run(model->process(id, false, std::nullopt, false));
+    EXPECT_EQ(checks, 1);
+    EXPECT_TRUE(decisions.empty());
+    EXPECT_EQ(meeting(id).error, "Paused.");
+}
+
+TEST_F(FallbackTest, TheDefaultQuestionGoesThroughThePromptCenter) {
+    makeModel();
+    model->writerFallbackEnvironment = [this]() -> Task<WriterFallbackEnvironment> { co_return environment; };
+    ai.writingAnswers.push_back(std::unexpected(failure()));
+    bool done = false;
+    TaskScope scope(loop);
+    scope.spawn(markDone(model->process(id, false, std::nullopt, false), done));
+    settle([&] { return question() != nullptr; });
+    const Prompt& shown = question()->prompt();
+    EXPECT_EQ(shown.title, "Notes weren't written");
+    ASSERT_EQ(shown.buttons.size(), 4u);
+    EXPECT_EQ(shown.buttons[0].label, "Use Gemma 4 on this computer");
+    EXPECT_EQ(shown.buttons[1].label, "Use llama3 on this computer");
+    question()->dismiss();
+    settle([&] { return done; });
+    EXPECT_TRUE(meeting(id).error->ends_with("choose Process again when ready."));
+}
+
+TEST(WriterFallbackPromptTest, ShowsTheFirstTwoAlternativesAndMapsTheButtons) {
+    const WriterFallbackDecision::Offer offer{
+        .title = "Notes weren't written",
+        .message = "Ollama is not running. Your transcript and rough notes are saved.",
+        .alternatives = {ModelChoice(AIProvider::appleIntelligence, "system"),
+                         ModelChoice(AIProvider::embeddedLlama, "gemma"), ModelChoice(AIProvider::ollama, "llama3")}};
+    const auto name = [](const std::string& id) { return id == "gemma" ? std::string("Gemma 4 E2B") : id; };
+    const Prompt prompt = WriterFallbackPrompt::alert(offer, name);
+    ASSERT_EQ(prompt.buttons.size(), 4u);
+    EXPECT_EQ(prompt.buttons[0].label, "Use Apple's on-device writing");
+    EXPECT_EQ(prompt.buttons[1].label, "Use Gemma 4 E2B on this computer");
+    EXPECT_EQ(prompt.buttons[2].label, "Try again");
+    EXPECT_EQ(prompt.buttons[3].label, "Not now");
+    EXPECT_TRUE(prompt.message.ends_with("\n\nOn-device writing keeps the meeting on this computer."));
+    EXPECT_EQ(WriterFallbackPrompt::answer(offer, 1).choice, offer.alternatives[1]);
+    EXPECT_EQ(WriterFallbackPrompt::answer(offer, 2).kind, WriterFallbackAnswer::Kind::retry);
+    EXPECT_EQ(WriterFallbackPrompt::answer(offer, WriterFallbackPrompt::stopButton(offer)).kind,
+              WriterFallbackAnswer::Kind::stop);
+    EXPECT_EQ(WriterFallbackPrompt::buttonLabel(ModelChoice(AIProvider::anthropic, "claude"), name), "Use Anthropic");
+
+    const WriterFallbackDecision::Offer empty{.title = "Notes weren't written", .message = "Failed.", .alternatives = {}};
+    const Prompt bare = WriterFallbackPrompt::alert(empty, name);
+    EXPECT_EQ(bare.message, "Failed.");
+    ASSERT_EQ(bare.buttons.size(), 2u);
+    EXPECT_EQ(WriterFallbackPrompt::answer(empty, 0).kind, WriterFallbackAnswer::Kind::retry);
+}
+
+}  // namespace
+}  // namespace nolt::test
