@@ -26,6 +26,19 @@ void writeLocalState(const MeetingRepository& repository, const Meeting& meeting
                                   .error = written ? std::nullopt : std::optional(std::move(written.error()))});
 }
 
+// Writes a migrated or repaired meeting: the document when its format is old or recovery
+// changed its content, else only its device-local state.
+void saveRecovered(const MeetingRepository& repository, Meeting& meeting, const Meeting& original, Result& result) {
+    if (meeting.schemaVersion < SchemaVersion::current || !MeetingChanges::hasSameContent(meeting, original)) {
+        std::expected<void, StorageError> written = repository.writeMeeting(meeting);
+        result.writes.push_back(
+            Write{.kind = Write::Kind::meeting, .error = written ? std::nullopt : std::optional(written.error())});
+        if (!written) return;
+        meeting.schemaVersion = std::max(meeting.schemaVersion, SchemaVersion::current);
+    }
+    writeLocalState(repository, meeting, result);
+}
+
 void loadSettings(const Request& request, FileSystem& files, Result& result) {
     SettingsDocuments::Loaded loaded = SettingsDocuments::load(request.repository, files, request.engines, request.defaults);
     result.settings = std::move(loaded.settings);
@@ -71,23 +84,20 @@ Result run(const Request& request, FileSystem& files, AudioFileOpener& audio) {
         if (migrating || recovered.needsSave) read.emplace(meeting.id, meeting);
         meeting = std::move(recovered.meeting);
     }
-    std::stable_sort(library.meetings.begin(), library.meetings.end(),
-                     [](const Meeting& a, const Meeting& b) { return a.createdAt > b.createdAt; });
+    // Sorted by reference: a meeting is moved once, into its shared entry.
+    std::vector<Meeting*> sorted;
+    sorted.reserve(library.meetings.size());
+    for (Meeting& meeting : library.meetings) sorted.push_back(&meeting);
+    std::stable_sort(sorted.begin(), sorted.end(),
+                     [](const Meeting* a, const Meeting* b) { return a->createdAt > b->createdAt; });
 
-    for (Meeting& meeting : library.meetings) {
-        const auto original = read.find(meeting.id);
-        if (original == read.end()) continue;
-        if (meeting.schemaVersion < SchemaVersion::current ||
-            !MeetingChanges::hasSameContent(meeting, original->second)) {
-            std::expected<void, StorageError> written = repository.writeMeeting(meeting);
-            result.writes.push_back(Write{.kind = Write::Kind::meeting,
-                                          .error = written ? std::nullopt : std::optional(written.error())});
-            if (!written) continue;
-            meeting.schemaVersion = std::max(meeting.schemaVersion, SchemaVersion::current);
+    result.meetings.reserve(sorted.size());
+    for (Meeting* meeting : sorted) {
+        if (const auto original = read.find(meeting->id); original != read.end()) {
+            saveRecovered(repository, *meeting, original->second, result);
         }
-        writeLocalState(repository, meeting, result);
+        result.meetings.push_back(std::make_shared<const Meeting>(std::move(*meeting)));
     }
-    result.meetings = std::move(library.meetings);
     return result;
 }
 

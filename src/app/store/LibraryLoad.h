@@ -7,6 +7,7 @@
 // system and audio opener given, which that thread may use meanwhile.
 #pragma once
 
+#include "app/store/MeetingList.h"
 #include "app/store/SettingsDocuments.h"
 #include "app/store/TranscriptionEngines.h"
 #include "core/base/Timestamp.h"
@@ -48,8 +49,9 @@ struct Result {
     // "settings.json" is still the older combined document (its conversion failed).
     bool settingsLegacy = false;
     FolderDirectory folders;
-    // Newest createdAt first; equal times in listing order.
-    std::vector<Meeting> meetings;
+    // Newest createdAt first; equal times in listing order. Shared as the store lists them,
+    // so publishing them copies no meeting.
+    std::vector<MeetingList::Entry> meetings;
     // The device-local states on disk, by meeting.
     std::map<UUID, MeetingLocalState> localStates;
     // The last notice of reading, if any.

@@ -80,8 +80,8 @@ void MeetingStore::publishLoaded(LibraryLoad::Result result) {
     std::unordered_set<UUID> present;
     for (const MeetingList::Entry& entry : entries) present.insert(entry->id);
     entries.reserve(entries.size() + result.meetings.size());
-    for (Meeting& meeting : result.meetings) {
-        if (!present.contains(meeting.id)) entries.push_back(std::make_shared<const Meeting>(std::move(meeting)));
+    for (MeetingList::Entry& meeting : result.meetings) {
+        if (!present.contains(meeting->id)) entries.push_back(std::move(meeting));
     }
     meetings_.set(MeetingList(std::move(entries)));
 

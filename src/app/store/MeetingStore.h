@@ -85,10 +85,11 @@ public:
         std::function<TranscriptionEngines()> engines;
     };
 
-    // A change modify() made: the meeting before and after it, for undo (revert()).
+    // A change modify() made: the meeting before and after it, for undo (revert()). The
+    // copies are the list's own shared entries, so keeping a change copies no meeting.
     struct Change {
-        Meeting before;
-        Meeting after;
+        MeetingList::Entry before;
+        MeetingList::Entry after;
     };
 
     // Opens the library at `root` (MeetingRepository::defaultRoot() when none) and starts

@@ -49,19 +49,20 @@ void MeetingStore::update(Meeting meeting, SaveTiming timing) {
 
 std::optional<MeetingStore::Change> MeetingStore::modify(const UUID& id, const std::function<void(Meeting&)>& change,
                                                          SaveTiming timing) {
-    const Meeting* current = meeting(id);
-    if (!current) return std::nullopt;
-    Change result{.before = *current, .after = *current};
-    change(result.after);
-    update(result.after, timing);
-    if (const Meeting* stored = meeting(id)) result.after = *stored;
-    return result;
+    MeetingList::Entry before = entry(id);
+    if (!before) return std::nullopt;
+    Meeting changed = *before;
+    change(changed);
+    update(std::move(changed), timing);
+    return Change{.before = std::move(before), .after = entry(id)};
 }
 
 bool MeetingStore::revert(const Change& change, SaveTiming timing) {
-    const Meeting* current = meeting(change.after.id);
-    if (!current || !MeetingChanges::hasSameContent(*current, change.after)) return false;
-    Meeting restored = change.before;
+    const Meeting* current = meeting(change.after->id);
+    if (!current) return false;
+    // The entry itself still in the list: nothing changed since.
+    if (current != change.after.get() && !MeetingChanges::hasSameContent(*current, *change.after)) return false;
+    Meeting restored = *change.before;
     restored.state = current->state;
     restored.error = current->error;
     update(std::move(restored), timing);

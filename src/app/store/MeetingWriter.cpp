@@ -16,10 +16,11 @@ MeetingWriter::~MeetingWriter() {
     outbox_->delivered = nullptr;
 }
 
-MeetingWriter::Outcome MeetingWriter::run(const MeetingRepository& repository, const Job& job) {
+MeetingWriter::Outcome MeetingWriter::run(const MeetingRepository& repository, MeetingRepository::WrittenMeeting& last,
+                                          const Job& job) {
     Outcome outcome{.id = job.id, .meeting = std::nullopt, .state = job.state, .stateWritten = std::nullopt};
     if (job.meeting) {
-        outcome.meeting = repository.writeMeeting(*job.meeting);
+        outcome.meeting = repository.writeMeeting(*job.meeting, &last);
         // A document that could not be written leaves its state for the next write.
         if (!*outcome.meeting) return outcome;
     }
@@ -28,8 +29,8 @@ MeetingWriter::Outcome MeetingWriter::run(const MeetingRepository& repository, c
 }
 
 void MeetingWriter::write(Job job) {
-    queue_.async([repository = repository_, job = std::move(job), outbox = outbox_, loop = &loop_] {
-        Outcome outcome = run(repository, job);
+    queue_.async([repository = repository_, last = lastWritten_, job = std::move(job), outbox = outbox_, loop = &loop_] {
+        Outcome outcome = run(repository, *last, job);
         {
             std::lock_guard lock(outbox->mutex);
             outbox->outcomes.push_back(std::move(outcome));
@@ -39,7 +40,7 @@ void MeetingWriter::write(Job job) {
 }
 
 MeetingWriter::Outcome MeetingWriter::writeNow(Job job) {
-    return queue_.sync([this, &job] { return run(repository_, job); });
+    return queue_.sync([this, &job] { return run(repository_, *lastWritten_, job); });
 }
 
 void MeetingWriter::finish() {

@@ -5,7 +5,8 @@
 // delivers the outcomes at once, for callers that read the library from disk next.
 //
 // A job holds its meeting as a shared immutable copy, so the store may publish newer copies
-// meanwhile. Destroying the writer writes what is still queued, then stops; outcomes not yet
+// meanwhile. The queue keeps the document it wrote last, so saving the meeting being edited
+// again does not decode its previous document to back it up. Destroying the writer writes what is still queued, then stops; outcomes not yet
 // delivered are dropped.
 //
 // Threads: every member from the main loop's thread; the jobs run on the writer's queue.
@@ -72,12 +73,14 @@ private:
         std::function<void(const Outcome&)> delivered;
     };
 
-    static Outcome run(const MeetingRepository& repository, const Job& job);
+    static Outcome run(const MeetingRepository& repository, MeetingRepository::WrittenMeeting& last, const Job& job);
     static void deliver(Outbox& outbox);
 
     MainLoop& loop_;
     MeetingRepository repository_;
     std::shared_ptr<Outbox> outbox_;
+    // Used on the queue only.
+    std::shared_ptr<MeetingRepository::WrittenMeeting> lastWritten_ = std::make_shared<MeetingRepository::WrittenMeeting>();
     SerialQueue queue_;
 };
 

@@ -159,7 +159,7 @@ LibraryIndex::Result<void> LibraryIndex::openConnection() {
         return best;
     }
     database_ = std::move(*opened);
-    storedCopy_.reset();
+    dropCopies();
     if (session_) {
         session_->checked();
     }

@@ -218,7 +218,8 @@ public:
 
     // Ranked meetings for the text of a search field ("tag:" and "folder:" terms included).
     Result<std::vector<MeetingHit>> search(std::string_view text, const SearchOptions& options);
-    // The meetings with any entry matching the text's words (stop words kept).
+    // The meetings with any entry matching the text's words (stop words kept). Each word's
+    // meetings are kept until the file changes, so typing a query looks up only its new word.
     Result<std::set<UUID>> candidateMeetingIDs(std::string_view text);
     // The full-text match expression of a text: its distinct lower-cased words, each quoted,
     // joined by OR; none when it has no word. Nothing of the text's own syntax survives.
@@ -282,6 +283,11 @@ private:
     Result<std::unordered_map<UUID, Stored>> indexedFingerprints(SQLiteDatabase& database);
     // The indexed fingerprints, read again only when the file changed since they were last read.
     Result<const std::unordered_map<UUID, Stored>*> currentFingerprints(SQLiteDatabase& database);
+    // The meetings of one word's matching entries, kept while the file is unchanged.
+    Result<const std::set<UUID>*> wordCandidates(SQLiteDatabase& database, std::int64_t version, std::string_view word);
+    Result<std::int64_t> dataVersion(SQLiteDatabase& database);
+    // Before this connection writes: what was read from the file is read again next time.
+    void dropCopies();
     Result<void> deleteRows(SQLiteDatabase& database, std::int64_t key);
     Result<void> write(SQLiteDatabase& database, const LibraryMeeting& meeting,
                        const LibraryReader::Fingerprint& fingerprint, std::optional<std::int64_t> existingKey);
@@ -320,6 +326,14 @@ private:
         std::unordered_map<UUID, Stored> rows;
     };
     std::optional<StoredCopy> storedCopy_;
+    // Each looked-up word's candidate meetings, and every meeting's key and id once a word
+    // matched many, as of the data version.
+    struct CandidateCopy {
+        std::int64_t version = 0;
+        std::unordered_map<std::string, std::set<UUID>> words;
+        std::optional<std::vector<std::pair<std::int64_t, UUID>>> meetings;
+    };
+    std::optional<CandidateCopy> candidateCopy_;
 };
 
 template <class Body>

@@ -32,6 +32,8 @@ constexpr std::size_t kExcerptLength = 320;
 constexpr std::size_t kRankedEntries = 4000;
 // Candidate meetings up to which each is looked up by its key rather than in a walk of all.
 constexpr std::size_t kKeyLookups = 256;
+// Looked-up words whose candidate meetings are kept; more start the memo afresh.
+constexpr std::size_t kKeptWords = 256;
 
 const std::unordered_set<std::string_view>& stopWords() {
     static const std::unordered_set<std::string_view> words{
@@ -376,46 +378,89 @@ LibraryIndex::Result<std::vector<LibraryIndex::MeetingHit>> LibraryIndex::filter
 }
 
 LibraryIndex::Result<std::set<UUID>> LibraryIndex::candidateMeetingIDs(std::string_view text) {
-    const std::optional<std::string> expression = matchQuery(text, false);
-    if (!expression) {
+    // The words of matchQuery's expression, each quoted as it quotes them: the meetings
+    // matching any of them are the union of each one's meetings.
+    const std::string lowered = CaseMapping::lowercased(text);
+    std::vector<std::string_view> words;
+    for (const std::string_view word : CharacterProperties::alphanumericRuns(lowered)) {
+        words.push_back(word);
+    }
+    if (words.empty()) {
         return std::set<UUID>();
     }
+    std::ranges::sort(words);
+    words.erase(std::ranges::unique(words).begin(), words.end());
     return perform([&](SQLiteDatabase& database) -> Result<std::set<UUID>> {
-        // The meetings of the matching rows, walked phrase by phrase, then their ids: what
-        // "SELECT m.id FROM meetings m WHERE m.mkey IN (SELECT DISTINCT rowid / 1000000 FROM
-        // entries WHERE entries MATCH ?)" gives.
-        Result<std::vector<std::int64_t>> keys = BestEntries::meetingKeys(database, *expression);
-        if (!keys) {
-            return std::unexpected(keys.error());
+        const Result<std::int64_t> version = dataVersion(database);
+        if (!version) {
+            return std::unexpected(version.error());
         }
         std::set<UUID> ids;
-        const auto take = [&](std::optional<std::string_view> id) {
-            if (const std::optional<UUID> parsed = id ? UUID::parse(*id) : std::nullopt) {
-                ids.insert(*parsed);
+        for (const std::string_view word : words) {
+            const Result<const std::set<UUID>*> found = wordCandidates(database, *version, word);
+            if (!found) {
+                return std::unexpected(found.error());
             }
-        };
-        // A few meetings are looked up one by one, many in one walk of the table.
-        if (keys->size() <= kKeyLookups) {
-            for (const std::int64_t key : *keys) {
-                Result<void> read = database.forEachRow("SELECT id FROM meetings WHERE mkey = ?", {key},
-                                                        [&](const Row& row) { take(row.text(0)); });
-                if (!read) {
-                    return std::unexpected(read.error());
-                }
-            }
-            return ids;
-        }
-        Result<void> read = database.forEachRow("SELECT mkey, id FROM meetings", {}, [&](const Row& row) {
-            const std::optional<std::int64_t> key = row.int64(0);
-            if (key && std::ranges::binary_search(*keys, *key)) {
-                take(row.text(1));
-            }
-        });
-        if (!read) {
-            return std::unexpected(read.error());
+            ids.insert((*found)->begin(), (*found)->end());
         }
         return ids;
     });
+}
+
+LibraryIndex::Result<const std::set<UUID>*> LibraryIndex::wordCandidates(SQLiteDatabase& database,
+                                                                         std::int64_t version, std::string_view word) {
+    if (!candidateCopy_ || candidateCopy_->version != version || candidateCopy_->words.size() >= kKeptWords) {
+        candidateCopy_ = CandidateCopy{version, {}};
+    }
+    std::string quoted = "\"";
+    quoted.append(word).append("\"");
+    if (const auto kept = candidateCopy_->words.find(quoted); kept != candidateCopy_->words.end()) {
+        return &kept->second;
+    }
+    // The meetings of the matching rows, then their ids: what "SELECT m.id FROM meetings m
+    // WHERE m.mkey IN (SELECT DISTINCT rowid / 1000000 FROM entries WHERE entries MATCH ?)"
+    // gives.
+    Result<std::vector<std::int64_t>> keys = BestEntries::meetingKeys(database, quoted);
+    if (!keys) {
+        return std::unexpected(keys.error());
+    }
+    std::set<UUID> ids;
+    const auto take = [&](std::optional<std::string_view> id) {
+        if (const std::optional<UUID> parsed = id ? UUID::parse(*id) : std::nullopt) {
+            ids.insert(*parsed);
+        }
+    };
+    // A few meetings are looked up one by one, many in one walk of the table.
+    if (keys->size() <= kKeyLookups) {
+        for (const std::int64_t key : *keys) {
+            Result<void> read =
+                database.forEachRow("SELECT id FROM meetings WHERE mkey = ?", {key}, [&](const Row& row) { take(row.text(0)); });
+            if (!read) {
+                return std::unexpected(read.error());
+            }
+        }
+    } else {
+        if (!candidateCopy_->meetings) {
+            std::vector<std::pair<std::int64_t, UUID>> meetings;
+            Result<void> read = database.forEachRow("SELECT mkey, id FROM meetings", {}, [&](const Row& row) {
+                const std::optional<std::int64_t> key = row.int64(0);
+                const std::optional<std::string_view> id = row.text(1);
+                if (const std::optional<UUID> parsed = key && id ? UUID::parse(*id) : std::nullopt) {
+                    meetings.emplace_back(*key, *parsed);
+                }
+            });
+            if (!read) {
+                return std::unexpected(read.error());
+            }
+            candidateCopy_->meetings = std::move(meetings);
+        }
+        for (const auto& [key, id] : *candidateCopy_->meetings) {
+            if (std::ranges::binary_search(*keys, key)) {
+                ids.insert(id);
+            }
+        }
+    }
+    return &candidateCopy_->words.insert_or_assign(std::move(quoted), std::move(ids)).first->second;
 }
 
 }  // namespace nolt

@@ -135,7 +135,7 @@ LibraryIndex::Result<LibraryIndex::SyncReport> LibraryIndex::syncLocked(bool ful
     if (candidates.empty() && gone.empty()) {
         return report;
     }
-    storedCopy_.reset();
+    dropCopies();
 
     // Each batch's files are read before its transaction, so the write lock is never held
     // while files are read.
@@ -217,7 +217,7 @@ LibraryIndex::Result<LibraryIndex::SyncReport> LibraryIndex::rebuildLocked(SQLit
     // that a large library is never held in memory at once.
     const std::vector<LibraryReader::Entry> files = reader_.entries();
     unreadable_.clear();
-    storedCopy_.reset();
+    dropCopies();
     SyncReport report;
     std::optional<std::int64_t> cacheSize;
     (void)database.forEachRow("PRAGMA cache_size", {},
@@ -282,14 +282,28 @@ LibraryIndex::Result<std::unordered_map<UUID, LibraryIndex::Stored>> LibraryInde
     return stored;
 }
 
-LibraryIndex::Result<const std::unordered_map<UUID, LibraryIndex::Stored>*> LibraryIndex::currentFingerprints(
-    SQLiteDatabase& database) {
+LibraryIndex::Result<std::int64_t> LibraryIndex::dataVersion(SQLiteDatabase& database) {
     std::int64_t version = 0;
     if (Result<void> read = database.forEachRow(
             "PRAGMA data_version", {}, [&](const SQLiteDatabase::Row& row) { version = row.int64(0).value_or(0); });
         !read) {
         return std::unexpected(read.error());
     }
+    return version;
+}
+
+void LibraryIndex::dropCopies() {
+    storedCopy_.reset();
+    candidateCopy_.reset();
+}
+
+LibraryIndex::Result<const std::unordered_map<UUID, LibraryIndex::Stored>*> LibraryIndex::currentFingerprints(
+    SQLiteDatabase& database) {
+    const Result<std::int64_t> current = dataVersion(database);
+    if (!current) {
+        return std::unexpected(current.error());
+    }
+    const std::int64_t version = *current;
     if (!storedCopy_ || storedCopy_->version != version) {
         storedCopy_.reset();
         Result<std::unordered_map<UUID, Stored>> rows = indexedFingerprints(database);

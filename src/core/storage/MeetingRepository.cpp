@@ -75,7 +75,7 @@ MeetingRepository::Path MeetingRepository::backupURL(const Path& file) { return 
 
 MeetingRepository::Path MeetingRepository::legacyURL(const Path& file) { return renamedSibling(file, "v1.json"); }
 
-std::expected<void, StorageError> MeetingRepository::writeMeeting(const Meeting& meeting) const {
+std::expected<void, StorageError> MeetingRepository::writeMeeting(const Meeting& meeting, WrittenMeeting* last) const {
     if (std::expected<void, StorageError> writable = ensureWritable(); !writable) {
         return writable;
     }
@@ -89,11 +89,19 @@ std::expected<void, StorageError> MeetingRepository::writeMeeting(const Meeting&
             return copied;
         }
     }
-    const std::expected<std::string, StorageError> bytes = DocumentCoding::encoded(meeting);
+    std::expected<std::string, StorageError> bytes = DocumentCoding::encoded(meeting);
     if (!bytes) {
         return std::unexpected(bytes.error());
     }
-    return writeWithBackup<Meeting>(*bytes, file);
+    if (last == nullptr) {
+        return writeWithBackup<Meeting>(*bytes, file);
+    }
+    const bool known = last->id == meeting.id;
+    std::expected<void, StorageError> written = writeWithBackup(*bytes, file, [&](std::string_view stored) {
+        return (known && stored == last->bytes) || DocumentCoding::decoded<Meeting>(stored).has_value();
+    });
+    *last = written ? WrittenMeeting{.id = meeting.id, .bytes = std::move(*bytes)} : WrittenMeeting{};
+    return written;
 }
 
 std::expected<void, StorageError> MeetingRepository::writeLocalState(const MeetingLocalState& state,

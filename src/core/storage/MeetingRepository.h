@@ -176,9 +176,19 @@ public:
     // states applied. Never fails: an unlistable folder gives an empty library.
     Library loadMeetings() const;
 
+    // The document a writer last wrote, for a writer that saves the same meeting again and
+    // again: a current file holding exactly these bytes is known to decode (they were encoded
+    // from a meeting), so backing it up needs no second decoding of a large document.
+    struct WrittenMeeting {
+        std::optional<UUID> id;
+        std::string bytes;
+    };
+
     // Writes the meeting's document into its folder (created when missing), after the legacy
-    // copy for a meeting read as version 1, backing up the previous readable document.
-    std::expected<void, StorageError> writeMeeting(const Meeting& meeting) const;
+    // copy for a meeting read as version 1, backing up the previous readable document. With
+    // `last`, a current file equal to it counts as readable, and it becomes this write's
+    // document (nothing after a failure).
+    std::expected<void, StorageError> writeMeeting(const Meeting& meeting, WrittenMeeting* last = nullptr) const;
 
     // Writes "local/meeting-state/<ID>.json" atomically.
     std::expected<void, StorageError> writeLocalState(const MeetingLocalState& state, const UUID& meetingID) const;

@@ -121,6 +121,33 @@ TEST_F(SearchFixture, theRememberedAnswerBelongsToTheMeetingsAskedAbout) {
     EXPECT_EQ(folderReads, reads + 1) << "a change of the store's meetings recomputes";
 }
 
+TEST_F(SearchFixture, typingAnswersAtEveryKeystrokeAsAFreshServiceWould) {
+    std::vector<Meeting> list{savedMeeting("Budget review", 1), savedMeeting("Launch plan", 2),
+                              savedMeeting("Team lunch", 3), savedMeeting("Roadmap", 4)};
+    list[2].roughNotes = "review the budget\nlaunch later";
+    list[3].enhancedNotes = "## Summary\n- The launch budget moves to Friday";
+    store(list);
+    makeService();
+    service->start();
+    waitForStatus(LibrarySearchService::Status::Kind::ready);
+    // A meeting edited since the sync takes part as well.
+    list[1].title = "Launch review";
+    list[1].modifiedAt = Timestamp(20);
+    const MeetingList shown = MeetingList::of(list);
+    for (const std::string typed : {"budget review", "launch the budget", "review budget"}) {
+        for (std::size_t length = 1; length <= typed.size(); ++length) {
+            const std::string query = typed.substr(0, length);
+            SCOPED_TRACE(query);
+            const std::vector<MeetingSearchResult> typing = service->results(shown, query);
+            LibrarySearchService fresh(loop, library.path(), meetings, [] { return FolderDirectory{}; });
+            fresh.start();
+            ASSERT_TRUE(loop.runUntil(
+                [&] { return fresh.status().get().kind == LibrarySearchService::Status::Kind::ready; }, realTimeout));
+            EXPECT_EQ(typing, fresh.results(shown, query));
+        }
+    }
+}
+
 TEST_F(SearchFixture, anUnopenableIndexFailsAndALaterSyncRecovers) {
     const Meeting review = savedMeeting("Budget review", 1);
     store({review});

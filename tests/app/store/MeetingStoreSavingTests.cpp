@@ -128,7 +128,8 @@ TEST_F(MeetingStoreSaving, undoPutsBackTheOldCopyOnlyWhileNothingChangedSince) {
     std::optional<MeetingStore::Change> rename =
         store->modify(first.id, [](Meeting& m) { m.title = "Renamed"; }, Timing::immediate);
     ASSERT_TRUE(rename);
-    EXPECT_EQ(rename->before.title, "First");
+    EXPECT_EQ(rename->before->title, "First");
+    EXPECT_EQ(rename->after->title, "Renamed");
     EXPECT_TRUE(store->revert(*rename, Timing::immediate));
     EXPECT_EQ(storedTitle(first.id), "First");
 

@@ -284,5 +284,31 @@ TEST_F(LibraryIndexSearchTest, CandidateMeetingsKeepStopWords) {
     EXPECT_TRUE(index_->candidateMeetingIDs("!!")->empty());
 }
 
+TEST_F(LibraryIndexSearchTest, CandidateMeetingsFollowEveryChangeOfTheFile) {
+    test::TestMeeting a, b;
+    a.title = "Launch plan";
+    b.title = "Budget";
+    library_.write(a);
+    library_.write(b);
+    open();
+    EXPECT_EQ(*index_->candidateMeetingIDs("launch"), (std::set<UUID>{a.id}));
+    EXPECT_EQ(*index_->candidateMeetingIDs("launch budget"), (std::set<UUID>{a.id, b.id}));
+
+    // Another connection's sync (a peer keeping the same file in step).
+    b.title = "Budget launch";
+    library_.write(b);
+    auto peer = LibraryIndex::open(LibraryReader(library_.root(), 0, 0), std::nullopt, true,
+                                   std::make_shared<test::NoteLineVerifier>());
+    ASSERT_TRUE(peer) << peer.error().message();
+    ASSERT_TRUE((*peer)->sync());
+    EXPECT_EQ(*index_->candidateMeetingIDs("launch"), (std::set<UUID>{a.id, b.id}));
+
+    // This connection's own sync.
+    library_.remove(a.id);
+    ASSERT_TRUE(index_->sync());
+    EXPECT_EQ(*index_->candidateMeetingIDs("launch budget"), (std::set<UUID>{b.id}));
+    EXPECT_EQ(*index_->candidateMeetingIDs("plan"), (std::set<UUID>{}));
+}
+
 }  // namespace
 }  // namespace nolt

@@ -242,6 +242,54 @@ TEST(MeetingRepositoryWrite, OverwritesADamagedDocumentOnlyWhileItsBackupIsReada
     }
 }
 
+TEST(MeetingRepositoryWrite, RememberingTheLastDocumentWritesTheSameFiles) {
+    // Each step changes the meeting or its files behind the writer's back, then saves it; the
+    // library written with the remembered document ends up as the one written without.
+    struct Step {
+        const char* name;
+        std::optional<std::string> document;  // meeting.json written behind its back first
+        std::optional<std::string> backup;    // likewise meeting.backup.json
+        bool succeeds;
+    };
+    const Meeting other = test::sampleMeeting("From another machine");
+    const Step steps[] = {
+        {"first save", std::nullopt, std::nullopt, true},
+        {"saved again", std::nullopt, std::nullopt, true},
+        {"replaced by a sync", test::documentOf(other), std::nullopt, true},
+        {"saved after the sync", std::nullopt, std::nullopt, true},
+        {"torn, readable backup", std::string(kTorn), std::nullopt, true},
+        {"torn, damaged backup", std::string(kTorn), std::string(kDamaged), false},
+        {"whole again after the failure", test::documentOf(other), std::nullopt, true},
+    };
+    ScratchLibrary plain;
+    ScratchLibrary remembering;
+    MeetingRepository::WrittenMeeting last;
+    Meeting meeting = test::sampleMeeting("Draft");
+    const auto files = [&](ScratchLibrary& library) {
+        const auto contents = [](const std::filesystem::path& file) {
+            return std::filesystem::exists(file) ? std::optional(readFile(file)) : std::nullopt;
+        };
+        const auto folder = library.meetingFolder(meeting.id);
+        return std::pair(contents(folder / "meeting.json"), contents(folder / "meeting.backup.json"));
+    };
+    int edit = 0;
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        meeting.title = "Edit " + std::to_string(++edit);
+        for (ScratchLibrary* library : {&plain, &remembering}) {
+            if (step.document) library->fixtures.writeRaw(meeting.id, *step.document);
+            if (step.backup) library->fixtures.writeRaw(meeting.id, *step.backup, "meeting.backup.json");
+        }
+        const bool without = plain.repository.writeMeeting(meeting).has_value();
+        const bool with = remembering.repository.writeMeeting(meeting, &last).has_value();
+        EXPECT_EQ(without, step.succeeds);
+        EXPECT_EQ(with, step.succeeds);
+        EXPECT_EQ(files(remembering), files(plain));
+        EXPECT_EQ(last.id, step.succeeds ? std::optional(meeting.id) : std::nullopt);
+        EXPECT_EQ(last.bytes, step.succeeds ? readFile(remembering.meetingFile(meeting.id)) : "");
+    }
+}
+
 TEST(MeetingRepositoryWrite, TheRefusalOfANewerDocumentSaysWhatToDo) {
     EXPECT_EQ(StorageError::document(StorageError::Kind::newerDocument, "folders.json").message(),
               "folders.json was saved by a newer version of Nolt and was left unchanged. Update Nolt to change it.");
