@@ -135,7 +135,11 @@ Result<LibraryBackupManifest> create(FileSystem& files, Trash& trash, const Crea
         if (auto moved = files.renameNoReplace(working, destination); !moved) {
             return std::unexpected(classify(moved.error(), destination));
         }
-        (void)files.syncFolder(parent);
+        // Until its folder is synced, the backup's name may not survive a power loss: never
+        // report it as made before that.
+        if (auto synced = files.syncFolder(parent); !synced) {
+            return std::unexpected(classify(synced.error(), destination));
+        }
         return manifest;
     };
     auto result = finish();

@@ -211,6 +211,21 @@ TEST(LibraryBackupCreate, CancellingLeavesNoWorkingFolderAndKeepsTheEarlierBacku
     }
 }
 
+TEST(LibraryBackupCreate, IsNotReportedAsMadeUntilItsNameIsSynced) {
+    BackupFixture f;
+    FaultInjectingFileSystem files(f.disk);
+    FreedesktopTrash trash(files, f.root / "Trash", ::getuid());
+    ASSERT_TRUE(LibraryBackup::create(files, trash, f.request()));
+    const int lastSync = files.calls(FileOperation::syncFolder);
+    fs::remove_all(f.destination);
+    files.failNth(FileOperation::syncFolder, lastSync, EIO);
+    auto made = LibraryBackup::create(files, trash, f.request());
+    ASSERT_FALSE(made);
+    EXPECT_EQ(made.error().kind, Kind::io);
+    // What is there is whole, so that a later run can replace it as an earlier backup.
+    EXPECT_TRUE(LibraryBackup::validate(f.disk, f.destination, [] { return false; }, [](auto&) {}));
+}
+
 // Every step of a backup fails once, in turn; the library is never touched, and the
 // destination holds either the earlier backup or the complete new one.
 TEST(LibraryBackupCreate, AFaultAtAnyStepLeavesTheLibraryAndTheEarlierBackupWhole) {
