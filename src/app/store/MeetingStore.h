@@ -170,6 +170,9 @@ public:
     Meeting create(MeetingCaptureMode captureMode);
     std::expected<void, StorageError> remove(const UUID& id);
     std::expected<Meeting, MeetingArchive::ArchiveError> importArchive(const std::filesystem::path& bundle);
+    // Puts a meeting that MeetingArchive::importMeeting installed in this library's meetings
+    // folder first in the list and selects it: for an import whose copying ran off this thread.
+    void insertArchived(Meeting meeting);
     std::expected<void, StorageError> insertImported(Meeting meeting, bool select);
     // The meetings with an import key not yet in the library; 0 while a backup or restore runs.
     int importExternalMeetings(std::vector<Meeting> meetings);

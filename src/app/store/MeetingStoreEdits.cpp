@@ -60,10 +60,15 @@ std::expected<Meeting, MeetingArchive::ArchiveError> MeetingStore::importArchive
         bundle, repository_.meetingsRoot(), deviceID_,
         MeetingArchive::Environment{.files = services_.files, .clock = services_.loop.clock()});
     if (!imported) return imported;
-    insertAt(0, *imported);
-    saveLocalState(imported->id);
-    select(imported->id);
+    insertArchived(*imported);
     return imported;
+}
+
+void MeetingStore::insertArchived(Meeting meeting) {
+    const UUID id = meeting.id;
+    insertAt(0, std::move(meeting));
+    saveLocalState(id);
+    select(id);
 }
 
 std::expected<void, StorageError> MeetingStore::insertImported(Meeting meeting, bool select) {

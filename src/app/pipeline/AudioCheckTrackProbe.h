@@ -1,0 +1,17 @@
+// How the audio check reads a saved test recording after the stop: its length and its largest
+// level. Either answers none when the file cannot be read. The files are about eight seconds
+// long, which is why the check may read them on the main thread.
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <optional>
+
+namespace nolt {
+
+struct AudioCheckTrackProbe {
+    std::function<std::optional<double>(const std::filesystem::path&)> duration;
+    std::function<std::optional<double>(const std::filesystem::path&)> level;
+};
+
+}  // namespace nolt

@@ -1,0 +1,42 @@
+// The meeting view's quick speaker edits (name, merge, separate voices, move a passage to a
+// speaker or a new one, clear a passage's choice) and the person's own name. Each edit changes
+// the stored meeting as it is now and saves it at once; a meeting that left the store is
+// skipped. There is no undo here: the speaker review window has its own guarded path.
+//
+// Threads: main thread only.
+#pragma once
+
+#include <optional>
+#include <string_view>
+
+#include "app/store/MeetingStore.h"
+#include "core/base/Clock.h"
+#include "core/speakers/SpeakerRoster.h"
+#include "core/speakers/SpeakerRosterEdit.h"
+
+namespace nolt {
+
+class SpeakerRosterActions {
+public:
+    using Speaker = SpeakerRoster::Speaker;
+
+    SpeakerRosterActions(MeetingStore& store, const Clock& clock) : store_(store), clock_(clock) {}
+
+    void rename(const Speaker& speaker, std::optional<std::string_view> name, const UUID& meetingID);
+    void merge(const Speaker& speaker, const Speaker& target, const UUID& meetingID);
+    void separateVoices(const Speaker& speaker, const UUID& meetingID);
+    void assign(const UUID& passageID, const Speaker& speaker, const UUID& meetingID);
+    void assignToNewSpeaker(const UUID& passageID, std::string_view name, const UUID& meetingID);
+    void clearAssignment(const UUID& passageID, const UUID& meetingID);
+    // The library-wide name of the person, which names the microphone track of their calls.
+    void setYourName(std::optional<std::string_view> name);
+
+private:
+    using Edit = std::function<void(SpeakerRosterEdit::People&, SpeakerRosterEdit::Assignments&)>;
+    void edit(const UUID& meetingID, const Edit& change);
+
+    MeetingStore& store_;
+    const Clock& clock_;
+};
+
+}  // namespace nolt
