@@ -28,6 +28,15 @@ constexpr std::string_view kSkippedDestinations[] = {
     "datastore", "latentstyles", "listtable", "listoverridetable", "rsidtbl", "generator", "xmlnstbl",
     "filetbl", "revtbl",    "pgdsctbl",   "nonshppict", "bkmkstart", "bkmkend", "expandedcolortbl"};
 
+// Control words that stand for one character.
+struct SymbolWord {
+    std::string_view word;
+    char32_t scalar;
+};
+constexpr SymbolWord kSymbolWords[] = {{"emdash", 0x2014}, {"endash", 0x2013},    {"bullet", 0x2022},
+                                       {"lquote", 0x2018}, {"rquote", 0x2019},    {"ldblquote", 0x201C},
+                                       {"rdblquote", 0x201D}};
+
 struct Group {
     bool skipped = false;
     int fallbackLength = 1;  // characters after a \u escape that stand in for it
@@ -146,20 +155,10 @@ private:
             pendingFallback_ = 0;
             emit(static_cast<char32_t>(value));
             pendingFallback_ = current().fallbackLength;
-        } else if (word == "emdash") {
-            emit(0x2014);
-        } else if (word == "endash") {
-            emit(0x2013);
-        } else if (word == "bullet") {
-            emit(0x2022);
-        } else if (word == "lquote") {
-            emit(0x2018);
-        } else if (word == "rquote") {
-            emit(0x2019);
-        } else if (word == "ldblquote") {
-            emit(0x201C);
-        } else if (word == "rdblquote") {
-            emit(0x201D);
+        } else if (const auto symbol = std::find_if(std::begin(kSymbolWords), std::end(kSymbolWords),
+                                                    [&](const SymbolWord& entry) { return entry.word == word; });
+                   symbol != std::end(kSymbolWords)) {
+            emit(symbol->scalar);
         }
     }
 

@@ -3,6 +3,7 @@
 #include "core/text/Whitespace.h"
 
 #include <leptonica/allheaders.h>
+#include <omp.h>
 #include <tesseract/baseapi.h>
 #include <tesseract/ocrclass.h>
 #include <tesseract/resultiterator.h>
@@ -31,6 +32,10 @@ TextRecognizer::~TextRecognizer() {
 
 bool TextRecognizer::ready() {
     if (!loaded_) {
+        // Tesseract parallelises with OpenMP, whose waiting threads spin: on a busy machine that
+        // made one page take minutes instead of seconds. Teams started from this thread are
+        // sized by the machine's load instead.
+        omp_set_dynamic(1);
         // The model of the system's tesseract-ocr-eng package, where the library looks by default.
         loaded_ = engine_->Init(nullptr, "eng", tesseract::OEM_DEFAULT) == 0;
         if (*loaded_) {
@@ -43,14 +48,18 @@ bool TextRecognizer::ready() {
 }
 
 std::optional<std::string> TextRecognizer::recognize(const GreyImage& image, Deadline deadline) {
-    if (!ready() || !image.pixels || image.width <= 0 || image.height <= 0) return std::nullopt;
+    if (std::chrono::steady_clock::now() >= deadline || !ready() || !image.pixels || image.width <= 0 ||
+        image.height <= 0) {
+        return std::nullopt;
+    }
     engine_->SetImage(image.pixels, image.width, image.height, 1, image.bytesPerRow);
     if (image.dotsPerInch > 0) engine_->SetSourceResolution(image.dotsPerInch);
     return run(deadline);
 }
 
 std::optional<std::string> TextRecognizer::recognizeFile(std::string_view bytes, Deadline deadline) {
-    if (!ready()) return std::nullopt;
+    // Past the deadline the model is not even loaded.
+    if (std::chrono::steady_clock::now() >= deadline || !ready()) return std::nullopt;
     std::unique_ptr<Pix, PixDestroy> pix(pixReadMem(reinterpret_cast<const l_uint8*>(bytes.data()), bytes.size()));
     if (!pix) return std::nullopt;
     engine_->SetImage(pix.get());

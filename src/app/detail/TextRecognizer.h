@@ -2,7 +2,8 @@
 // Tesseract as its command does, and gives the recognised lines joined by line feeds. Every
 // recognition has a deadline, after which it stops and fails, so that one large scan cannot
 // hold the indexing queue. The model loads on the first recognition; when it cannot load,
-// every recognition fails.
+// every recognition fails. OpenMP teams that Tesseract starts from the calling thread are sized
+// by the machine's load.
 //
 // Owns a Tesseract engine, which is not thread-safe: one thread at a time. Not copyable.
 #pragma once

@@ -40,7 +40,8 @@ TEST(LocalMaterialIndexer, ExtractsOneDocumentAtATimeAndResumesOnTheLoop) {
     TaskScope scope(loop);
     scope.spawn(record(scan, slow, "scan"));
     scope.spawn(record(folder / "quick.txt", quick, "text"));
-    ASSERT_TRUE(loop.runUntil([&] { return slow && quick; }, test::kServicePatience));
+    // Recognition on a busy machine can take a while; the wait only guards against a hang.
+    ASSERT_TRUE(loop.runUntil([&] { return slow && quick; }, 10 * test::kServicePatience));
 
     // The text file waited behind the scan that was asked for first.
     EXPECT_EQ(finished, (std::vector<std::string>{"scan", "text"}));
