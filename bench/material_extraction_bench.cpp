@@ -6,13 +6,14 @@
 #include "app/detail/MeetingMaterialText.h"
 #include "app/detail/TextRecognizer.h"
 #include "core/files/PosixFileSystem.h"
-#include "support/TestSupport.h"
 #include "support/app/MaterialFixtures.h"
 
 #include <benchmark/benchmark.h>
 #include <fmt/format.h>
 
-#include <memory>
+#include <unistd.h>
+
+#include <filesystem>
 
 namespace nolt {
 namespace {
@@ -39,11 +40,13 @@ test::PageLines pageLines(int page, int lines) {
 
 // The files, made once for the whole run.
 struct Materials {
-    test::TemporaryDirectory folder;
+    std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / fmt::format("nolt-material-bench-{}", getpid());
     std::filesystem::path pdf = folder / "report.pdf";
     std::vector<std::filesystem::path> scans;
 
     Materials() {
+        std::filesystem::create_directories(folder);
         std::vector<test::PageLines> pages;
         for (int page = 0; page < kTextPages; ++page) pages.push_back(pageLines(page, kLinesPerPage));
         test::writeTextPdf(pdf, pages);
@@ -52,6 +55,7 @@ struct Materials {
             test::writePageImage(scans.back(), pageLines(page, kLinesPerScan), 150);
         }
     }
+    ~Materials() { std::filesystem::remove_all(folder); }
 };
 
 Materials& materials() {
