@@ -58,6 +58,7 @@ struct Materials {
     ~Materials() { std::filesystem::remove_all(folder); }
 };
 
+// Made before the first timed iteration of each benchmark, so no timing includes it.
 Materials& materials() {
     static Materials made;
     return made;
@@ -66,6 +67,7 @@ Materials& materials() {
 void BM_ExtractPdfText(benchmark::State& state) {
     PosixFileSystem files;
     TextRecognizer recognizer;
+    materials();
     for (auto _ : state) {
         auto extraction = MeetingMaterialText::extract(materials().pdf, files, recognizer, 120s);
         if (!extraction.text) state.SkipWithError("no text");
@@ -75,11 +77,13 @@ void BM_ExtractPdfText(benchmark::State& state) {
 BENCHMARK(BM_ExtractPdfText)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_PdftotextWholeFile(benchmark::State& state) {
+    materials();
     for (auto _ : state) test::runTool("pdftotext", {materials().pdf.string(), (materials().folder / "all.txt").string()});
 }
 BENCHMARK(BM_PdftotextWholeFile)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_PdftotextFirst100Pages(benchmark::State& state) {
+    materials();
     for (auto _ : state) {
         test::runTool("pdftotext", {"-l", "100", materials().pdf.string(), (materials().folder / "first.txt").string()});
     }
@@ -89,6 +93,7 @@ BENCHMARK(BM_PdftotextFirst100Pages)->Unit(benchmark::kMillisecond)->UseRealTime
 void BM_RecognizeScans(benchmark::State& state) {
     PosixFileSystem files;
     TextRecognizer recognizer;
+    materials();
     for (auto _ : state) {
         for (const auto& scan : materials().scans) {
             auto extraction = MeetingMaterialText::extract(scan, files, recognizer, 600s);
@@ -100,6 +105,7 @@ void BM_RecognizeScans(benchmark::State& state) {
 BENCHMARK(BM_RecognizeScans)->Unit(benchmark::kSecond)->UseRealTime()->Iterations(1);
 
 void BM_TesseractCommand(benchmark::State& state) {
+    materials();
     for (auto _ : state) {
         for (const auto& scan : materials().scans) {
             test::runTool("tesseract", {scan.string(), (materials().folder / "ocr").string()});
