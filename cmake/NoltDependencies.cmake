@@ -14,6 +14,9 @@ find_package(Qt6 6.4 REQUIRED COMPONENTS Core Gui Qml Quick QuickControls2 DBus 
 find_package(CURL REQUIRED)
 pkg_check_modules(LIBSECRET REQUIRED IMPORTED_TARGET libsecret-1)
 pkg_check_modules(LIBPULSE REQUIRED IMPORTED_TARGET libpulse)
+# Meeting materials: PDF text and page rendering, and optical recognition of pages and images.
+pkg_check_modules(POPPLER_CPP REQUIRED IMPORTED_TARGET poppler-cpp)
+pkg_check_modules(TESSERACT REQUIRED IMPORTED_TARGET tesseract lept)
 # Debian's pocketsphinx.pc names include folders that its packages do not ship; only the
 # existing ones are kept. The en-us model lies below its "modeldir".
 pkg_check_modules(POCKETSPHINX REQUIRED pocketsphinx)

@@ -26,6 +26,9 @@ packages=(
   qml6-module-qtqml qml6-module-qtqml-models qml6-module-qttest libqt6quicktest6 qt6-qpa-plugins qt6-multimedia-dev qml6-module-qtmultimedia
   libpulse-dev libpipewire-0.3-dev libsecret-1-dev libcurl4-openssl-dev libavahi-client-dev
   libpoppler-cpp-dev libtesseract-dev tesseract-ocr-eng libpocketsphinx-dev pocketsphinx-en-us
+  # Material tests draw their PDFs and scans with Ghostscript; the extraction benchmark measures
+  # against pdftotext and the tesseract command.
+  ghostscript poppler-utils tesseract-ocr
   # Real services the tests start for themselves, and the fuzz preset's compiler.
   pulseaudio pulseaudio-utils pipewire pipewire-pulse wireplumber pipewire-bin
   dbus dbus-x11 libglib2.0-bin gnome-keyring libsecret-tools python3-dbusmock

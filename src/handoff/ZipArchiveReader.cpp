@@ -86,6 +86,28 @@ std::expected<std::vector<CaptureArchiveEntry>, HandoffError> ZipArchiveReader::
 
 std::expected<void, HandoffError> ZipArchiveReader::extract(std::uint64_t index, std::uint64_t declaredSize,
                                                             WritableFile& out) const {
+    std::uint64_t written = 0;
+    std::expected<void, HandoffError> stopped;
+    auto read = this->read(index, [&](std::string_view chunk) {
+        if (chunk.size() > declaredSize - written) {
+            stopped = refused();  // more than declared: a bomb stops here
+            return false;
+        }
+        if (auto appended = out.append(chunk); !appended) {
+            stopped = handoffFailure(appended.error());
+            return false;
+        }
+        written += chunk.size();
+        return true;
+    });
+    if (!read) return read;
+    if (!stopped) return stopped;
+    if (written != declaredSize) return refused();
+    return {};
+}
+
+std::expected<void, HandoffError> ZipArchiveReader::read(
+    std::uint64_t index, const std::function<bool(std::string_view chunk)>& consume) const {
     zip_stat_t stat;
     zip_stat_init(&stat);
     if (zip_stat_index(archive_.get(), index, 0, &stat) != 0) return zipFailure(zip_get_error(archive_.get()));
@@ -93,7 +115,6 @@ std::expected<void, HandoffError> ZipArchiveReader::extract(std::uint64_t index,
     zip_file_t* file = zip_fopen_index(archive_.get(), index, 0);
     if (!file) return zipFailure(zip_get_error(archive_.get()));
     std::array<char, kBufferSize> buffer;
-    std::uint64_t written = 0;
     uLong crc = crc32(0L, Z_NULL, 0);
     std::expected<void, HandoffError> result;
     for (;;) {
@@ -103,23 +124,15 @@ std::expected<void, HandoffError> ZipArchiveReader::extract(std::uint64_t index,
             result = refused();
             break;
         }
-        if (count == 0) break;
-        const auto size = static_cast<std::uint64_t>(count);
-        if (size > declaredSize - written) {
-            result = refused();  // more than declared: a bomb stops here
+        if (count == 0) {
+            if (crc != stat.crc) result = refused();
             break;
         }
-        crc = crc32(crc, reinterpret_cast<const Bytef*>(buffer.data()), static_cast<uInt>(size));
-        if (auto appended = out.append(std::string_view(buffer.data(), size)); !appended) {
-            result = handoffFailure(appended.error());
-            break;
-        }
-        written += size;
+        const std::string_view chunk(buffer.data(), static_cast<std::size_t>(count));
+        crc = crc32(crc, reinterpret_cast<const Bytef*>(chunk.data()), static_cast<uInt>(chunk.size()));
+        if (!consume(chunk)) break;
     }
     zip_fclose(file);
-    if (result && (written != declaredSize || crc != stat.crc)) {
-        result = refused();
-    }
     return result;
 }
 

@@ -1,7 +1,8 @@
 // Reading a ZIP archive through libzip, entry by entry from its central directory: each
 // entry's path, kind (from the Unix mode or DOS attributes of its external attributes, so
-// symbolic links are told apart) and declared size, and the extraction of one entry by its
-// index into an open file, capped at the declared size and checked against the declared CRC-32.
+// symbolic links are told apart) and declared size, and the reading of one entry by its index,
+// streamed in bounded chunks or extracted into an open file capped at the declared size, and
+// checked against the declared CRC-32.
 // The archive is opened with libzip's consistency checks, which compare every local header with
 // its central-directory record and refuse a name given twice; an archive that fails them is
 // LocalHandoffError::invalidMessage.
@@ -16,7 +17,9 @@
 #include <cstdint>
 #include <expected>
 #include <filesystem>
+#include <functional>
 #include <memory>
+#include <string_view>
 #include <vector>
 
 typedef struct zip zip_t;
@@ -38,6 +41,14 @@ public:
     // that differs from the central directory's are LocalHandoffError::invalidMessage (the
     // writing stops at the first byte beyond the declared size).
     std::expected<void, HandoffError> extract(std::uint64_t index, std::uint64_t declaredSize, WritableFile& out) const;
+
+    // Hands the entry at `index` to `consume` as it inflates, in chunks of at most 65,536 bytes,
+    // so that the caller bounds what it keeps whatever the declared size says. `consume` returns
+    // false to stop early, which is success (the caller knows why it stopped). A stream that is
+    // corrupt or ends early, and a CRC-32 that differs from the central directory's, are
+    // LocalHandoffError::invalidMessage.
+    std::expected<void, HandoffError> read(std::uint64_t index,
+                                           const std::function<bool(std::string_view chunk)>& consume) const;
 
 private:
     struct Close {
