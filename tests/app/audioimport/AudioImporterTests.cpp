@@ -11,6 +11,7 @@
 #include "app/audioimport/TranscriptSidecar.h"
 #include "app/store/StoreFixture.h"
 #include "core/base/SHA256.h"
+#include "core/process/ChildProcess.h"
 #include "core/storage/MeetingRepository.h"
 #include "support/FinishTask.h"
 
@@ -29,6 +30,26 @@ std::vector<std::string> namesIn(const fs::path& folder) {
     for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename().string());
     std::sort(names.begin(), names.end());
     return names;
+}
+
+// What nolt-mcp answers to one request on the library at `root`.
+std::string askAssistantServer(const fs::path& root, const std::string& request) {
+    auto child = ChildProcess::spawn({.program = (test::programsDirectory() / "nolt-mcp").string(),
+                                      .arguments = {"--library", root.string()},
+                                      .environment = std::vector<std::string>{"HOME=/nonexistent-home"}});
+    if (!child) return "cannot start: " + child.error().message();
+    (void)child->writeInput(request + "\n", std::chrono::seconds(10));
+    child->closeInput();
+    std::string output;
+    while (auto line = child->readOutputLine(std::chrono::seconds(30))) {
+        if (!*line) break;
+        output += **line + "\n";
+    }
+    while (auto line = child->readErrorLine(std::chrono::seconds(30))) {
+        if (!*line) break;
+    }
+    (void)child->wait(std::chrono::seconds(30));
+    return output;
 }
 
 class AudioImporterTest : public test::StoreFixture {
@@ -213,6 +234,15 @@ TEST_F(AudioImporterTest, GivesASingleRecordingItsProvidedTranscript) {
     EXPECT_EQ(meeting->transcriptionRecords[0].choice, TranscriptSidecar::providedChoice(TranscriptSidecar::Format::vtt));
     ASSERT_EQ(meeting->transcriptSegments.size(), 1u);
     EXPECT_EQ(meeting->transcriptSegments[0].audioArtifactID, meeting->audio[0].id);
+
+    // An assistant reads the imported meeting and its provided transcript through nolt-mcp.
+    store->flushPendingSaves();
+    const std::string served = askAssistantServer(
+        root, R"({"jsonrpc":"2.0","id":1,"method":"tools/call","params":{"name":"get_meeting","arguments":{"id":")" +
+                  meeting->id.text() + R"(","include_transcript":true}}})");
+    EXPECT_NE(served.find("\"isError\":false"), std::string::npos) << served;
+    EXPECT_NE(served.find("Call"), std::string::npos) << served;
+    EXPECT_NE(served.find("Ana: Hello there"), std::string::npos) << served;
 }
 
 TEST_F(AudioImporterTest, AddsRecordingsToAnExistingMeetingOnlyWhenItMayTakeThem) {
