@@ -4,6 +4,8 @@
 #include <map>
 #include <set>
 
+#include <fmt/format.h>
+
 #include "core/text/CaseMapping.h"
 #include "core/text/ConstantRegex.h"
 
@@ -57,12 +59,7 @@ std::optional<int> numberIn(const Regex& pattern, std::string_view token) {
 }
 
 std::string joined(const std::vector<std::string>& pieces, std::string_view separator) {
-    std::string text;
-    for (std::size_t index = 0; index < pieces.size(); ++index) {
-        if (index > 0) text += separator;
-        text += pieces[index];
-    }
-    return text;
+    return fmt::format("{}", fmt::join(pieces, separator));
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include <fmt/format.h>
+
 #include "core/json/JSONDocument.h"
 #include "core/text/CaseMapping.h"
 #include "core/text/ConstantRegex.h"
@@ -108,12 +110,7 @@ std::string fromLatin1(std::string_view bytes) {
 }
 
 std::string joined(const std::vector<std::string>& pieces, std::string_view separator) {
-    std::string text;
-    for (std::size_t index = 0; index < pieces.size(); ++index) {
-        if (index > 0) text += separator;
-        text += pieces[index];
-    }
-    return text;
+    return fmt::format("{}", fmt::join(pieces, separator));
 }
 
 std::optional<TimedText> cue(const std::vector<std::string_view>& lines, Format format) {
