@@ -156,5 +156,19 @@ TEST_F(FolderListingTest, NeverFollowsSymbolicLinksAndMarksZoomFoldersStillConve
     EXPECT_FALSE(listing.entries(folder / "missing").has_value());
 }
 
+TEST_F(FolderListingTest, AFileStillBeingWrittenOnDiskIsHandedOverOnlyOnceItSettles) {
+    WatchedFolderScan scan(FolderStabilityTracker(5), std::nullopt, rules());
+    put("RECORDER/talk.wav", "RIFF");
+    std::vector<std::vector<fs::path>> polls;
+    for (int poll = 0; poll < 4; ++poll) {
+        polls.push_back(scan.poll(*listing.entries(folder.path()), at(poll * 3.0)));
+        std::string more(1000, 'x');
+        test::writeFile(folder / "RECORDER" / "talk.wav", test::readFile(folder / "RECORDER" / "talk.wav") + more);
+    }
+    for (const std::vector<fs::path>& handed : polls) EXPECT_TRUE(handed.empty());
+    EXPECT_TRUE(scan.poll(*listing.entries(folder.path()), at(12)).empty());
+    EXPECT_EQ(scan.poll(*listing.entries(folder.path()), at(17)), std::vector<fs::path>{folder / "RECORDER" / "talk.wav"});
+}
+
 }  // namespace
 }  // namespace nolt
