@@ -14,14 +14,10 @@ std::unexpected<std::string> failure(int code) { return std::unexpected(ffmpeg::
 
 }  // namespace
 
-std::expected<std::unique_ptr<AACAudioFile>, std::string> AACAudioFile::create(FileSystem& files,
-                                                                                const std::filesystem::path& path,
-                                                                                int channels, int bitRate,
-                                                                                Container container) {
+std::expected<std::unique_ptr<AACAudioFile>, std::string> AACAudioFile::prepare(int channels, int bitRate) {
     ffmpeg::silenceLog();
     std::unique_ptr<AACAudioFile> made(new AACAudioFile());
     made->channels_ = channels;
-
     std::expected<ffmpeg::CodecContext, std::string> encoder = openEncoder(channels, bitRate);
     if (!encoder) return std::unexpected(encoder.error());
     made->encoder_ = std::move(*encoder);
@@ -32,19 +28,44 @@ std::expected<std::unique_ptr<AACAudioFile>, std::string> AACAudioFile::create(F
     made->priming_ = encoderContext.initial_padding;
     made->fifo_.reset(av_audio_fifo_alloc(AV_SAMPLE_FMT_FLTP, channels, encoderContext.frame_size * 4));
     if (!made->fifo_) return failure(AVERROR(ENOMEM));
+    return made;
+}
 
+std::expected<std::unique_ptr<AACAudioFile>, std::string> AACAudioFile::create(FileSystem& files,
+                                                                                const std::filesystem::path& path,
+                                                                                int channels, int bitRate,
+                                                                                Container container) {
+    std::expected<std::unique_ptr<AACAudioFile>, std::string> made = prepare(channels, bitRate);
+    if (!made) return made;
     // The name is taken only now, when nothing but writing can fail any more.
     std::expected<std::unique_ptr<WritableFile>, FileError> file = files.createExclusive(path);
     if (!file) return std::unexpected(file.error().message());
-    made->file_ = std::move(*file);
     if (std::expected<void, FileError> synced = files.syncFolder(path.parent_path()); !synced) {
-        made->folderSyncFailure_ = synced.error().message();
+        (*made)->folderSyncFailure_ = synced.error().message();
     }
+    if (std::expected<void, std::string> started = (*made)->start(std::move(*file), container); !started) {
+        return std::unexpected(started.error());
+    }
+    return made;
+}
 
+std::expected<std::unique_ptr<AACAudioFile>, std::string> AACAudioFile::create(std::unique_ptr<WritableFile> file,
+                                                                                int channels, int bitRate,
+                                                                                Container container) {
+    std::expected<std::unique_ptr<AACAudioFile>, std::string> made = prepare(channels, bitRate);
+    if (!made) return made;
+    if (std::expected<void, std::string> started = (*made)->start(std::move(file), container); !started) {
+        return std::unexpected(started.error());
+    }
+    return made;
+}
+
+std::expected<void, std::string> AACAudioFile::start(std::unique_ptr<WritableFile> file, Container container) {
+    file_ = std::move(file);
     auto* buffer = static_cast<unsigned char*>(av_malloc(kIOBufferBytes));
     if (!buffer) return failure(AVERROR(ENOMEM));
-    made->io_.reset(avio_alloc_context(buffer, kIOBufferBytes, 1, made.get(), nullptr, &writePacket, nullptr));
-    if (!made->io_) {
+    io_.reset(avio_alloc_context(buffer, kIOBufferBytes, 1, this, nullptr, &writePacket, nullptr));
+    if (!io_) {
         av_free(buffer);
         return failure(AVERROR(ENOMEM));
     }
@@ -53,13 +74,13 @@ std::expected<std::unique_ptr<AACAudioFile>, std::string> AACAudioFile::create(F
     if (int error = avformat_alloc_output_context2(&muxer, nullptr, fragmented ? "ipod" : "adts", nullptr); error < 0) {
         return failure(error);
     }
-    made->muxer_.reset(muxer);
-    muxer->pb = made->io_.get();
+    muxer_.reset(muxer);
+    muxer->pb = io_.get();
     muxer->flags |= AVFMT_FLAG_CUSTOM_IO;
     AVStream* stream = avformat_new_stream(muxer, nullptr);
     if (!stream) return failure(AVERROR(ENOMEM));
-    if (int error = avcodec_parameters_from_context(stream->codecpar, &encoderContext); error < 0) return failure(error);
-    stream->time_base = encoderContext.time_base;
+    if (int error = avcodec_parameters_from_context(stream->codecpar, encoder_.get()); error < 0) return failure(error);
+    stream->time_base = encoder_->time_base;
     AVDictionary* settings = nullptr;
     if (fragmented) {
         // An empty movie box up front and a fragment every 5 s of audio, each with its own
@@ -70,7 +91,7 @@ std::expected<std::unique_ptr<AACAudioFile>, std::string> AACAudioFile::create(F
     const int written = avformat_write_header(muxer, &settings);
     av_dict_free(&settings);
     if (written < 0) return failure(written);
-    return made;
+    return {};
 }
 
 AACAudioFile::~AACAudioFile() = default;
@@ -110,6 +131,7 @@ int AACAudioFile::writePacket(void* opaque, uint8_t* buffer, int size) {
         self.file_->append(std::string_view(reinterpret_cast<const char*>(buffer), static_cast<std::size_t>(size)));
     if (!appended) {
         self.writeFailure_ = appended.error().message();
+        self.fileFailure_ = appended.error();
         return AVERROR(EIO);
     }
     return size;

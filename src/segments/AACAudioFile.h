@@ -17,6 +17,7 @@
 #include <expected>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 
@@ -43,6 +44,11 @@ public:
                                                                           int channels, int bitRate,
                                                                           Container container = Container::adts);
 
+    // The same on `file`, a new empty file opened for writing that the caller created.
+    static std::expected<std::unique_ptr<AACAudioFile>, std::string> create(std::unique_ptr<WritableFile> file,
+                                                                          int channels, int bitRate,
+                                                                          Container container = Container::adts);
+
     // The initial padding of the encoder this build uses (for one channel at 64 kbit/s):
     // FFmpeg's native encoder reports 1024. Computed once; 0 if no encoder opens.
     static std::int64_t encoderPrimingFrames();
@@ -57,6 +63,10 @@ public:
     // The text of a failed sync of the folder after the file was created, or empty.
     const std::string& folderSyncFailure() const { return folderSyncFailure_; }
 
+    // The file system's error of the first failed write, if any: what a caller reads to tell
+    // a full disk from a failure of the encoder.
+    const std::optional<FileError>& fileFailure() const { return fileFailure_; }
+
     // Encodes `frames` frames of `planes` (channelCount() planes at 48 kHz).
     std::expected<void, std::string> write(std::span<const float* const> planes, std::int64_t frames);
     // Encodes `buffer`, converted to the file's rate and channel count when it has another
@@ -69,6 +79,10 @@ public:
 
 private:
     AACAudioFile() = default;
+    // The encoder and its queue, before any file.
+    static std::expected<std::unique_ptr<AACAudioFile>, std::string> prepare(int channels, int bitRate);
+    // Takes `file` and writes the container's header to it.
+    std::expected<void, std::string> start(std::unique_ptr<WritableFile> file, Container container);
     // An open encoder for `channels` channels at `bitRate`.
     static std::expected<ffmpeg::CodecContext, std::string> openEncoder(int channels, int bitRate);
     std::expected<void, std::string> encode(const AVFrame* frame);
@@ -88,6 +102,7 @@ private:
     std::int64_t priming_ = 0;
     int channels_ = 0;
     std::string folderSyncFailure_;
+    std::optional<FileError> fileFailure_;
     bool closed_ = false;
 };
 

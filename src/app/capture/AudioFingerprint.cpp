@@ -8,8 +8,8 @@
 
 namespace nolt {
 
-std::expected<AudioFingerprint, FileError> AudioFingerprint::read(const std::filesystem::path& path, FileSystem& files,
-                                                                  AudioFileOpener& audio) {
+std::expected<AudioFingerprint, FileError> AudioFingerprint::content(const std::filesystem::path& path,
+                                                                     FileSystem& files) {
     std::expected<std::unique_ptr<ReadableFile>, FileError> file = files.openForReading(path, SymbolicLinks::follow);
     if (!file) return std::unexpected(file.error());
     SHA256 hasher;
@@ -23,9 +23,16 @@ std::expected<AudioFingerprint, FileError> AudioFingerprint::read(const std::fil
         fingerprint.byteCount += static_cast<std::int64_t>(*got);
     }
     fingerprint.sha256 = SHA256::hex(hasher.finish());
+    return fingerprint;
+}
+
+std::expected<AudioFingerprint, FileError> AudioFingerprint::read(const std::filesystem::path& path, FileSystem& files,
+                                                                  AudioFileOpener& audio) {
+    std::expected<AudioFingerprint, FileError> fingerprint = content(path, files);
+    if (!fingerprint) return fingerprint;
     if (auto reader = audio.open(path); reader && (*reader)->sampleRate() > 0) {
         const double seconds = static_cast<double>((*reader)->length()) / (*reader)->sampleRate();
-        if (std::isfinite(seconds) && seconds > 0) fingerprint.durationSeconds = seconds;
+        if (std::isfinite(seconds) && seconds > 0) fingerprint->durationSeconds = seconds;
     }
     return fingerprint;
 }

@@ -32,7 +32,9 @@ struct AudioFingerprint {
     // Fails with the file's open or read error; a file that is not audio has no duration.
     static Task<std::expected<AudioFingerprint, FileError>> compute(std::filesystem::path path, FileSystem& files,
                                                                     AudioFileOpener& audio, ThreadPool& pool);
-    // The same work on the caller's thread.
+    // The hash and byte count alone (no duration), on the caller's thread.
+    static std::expected<AudioFingerprint, FileError> content(const std::filesystem::path& path, FileSystem& files);
+    // The same work as compute() on the caller's thread.
     static std::expected<AudioFingerprint, FileError> read(const std::filesystem::path& path, FileSystem& files,
                                                            AudioFileOpener& audio);
 

@@ -1,0 +1,35 @@
+// What an import reads of a file or folder on disk, from statx(2): its kind, size, content
+// modification date and creation date. Linux keeps no "date added to its folder"; the birth
+// time stands for the creation date where the file system records one, else the status change
+// time, which a move into the folder also sets.
+//
+// A plain value; read() is one system call on the caller's thread.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+
+#include "core/base/Timestamp.h"
+#include "core/files/FileSystem.h"
+
+namespace nolt {
+
+struct FileResourceValues {
+    // The date a file whose dates cannot be read counts as having: year 1, as the platform's
+    // "distant past".
+    static constexpr Timestamp distantPast{-63'114'076'800.0};
+
+    bool isDirectory = false;
+    bool isRegularFile = false;
+    std::int64_t size = 0;
+    Timestamp modifiedAt = distantPast;
+    // Birth time, else status change time.
+    std::optional<Timestamp> createdAt;
+
+    // The values of `path`; with `refuse` a symbolic link describes the link itself. None when
+    // they cannot be read.
+    static std::optional<FileResourceValues> read(const std::filesystem::path& path, SymbolicLinks links);
+};
+
+}  // namespace nolt
