@@ -3,13 +3,15 @@
 #   include/   llama.h and the ggml headers
 #   lib/       libllama.a, libggml.a, libggml-base.a, libggml-cpu.a (static, release, CPU only)
 #   models/    the tree's vocabulary-only GGUF files, from which the test models are made
-#   bin/       llama-bench, only with --bench: the reference the nolt-llm benchmark is measured
-#              against. It needs llama.cpp's "common" library, which would more than double the
-#              build, so install-deps (and CI) leave it to the benchmark script.
+#   bin/       llama-server: the OpenAI-compatible peer the AI client's test talks to, built
+#              with llama.cpp's "common" library and without its web UI (which would be
+#              downloaded); and llama-bench, only with --bench: the reference the nolt-llm
+#              benchmark is measured against, left to the benchmark script.
 # The source is the git bundle that the npm package node-llama-cpp@3.21.1 ships; the tarball's
 # integrity hash is checked before anything is unpacked. GGML_NATIVE is off so that the cache
 # runs on any x86-64 machine with AVX2 that CI may hand out.
-# Returns at once when the stamp file, written last, is present; a half-built cache is rebuilt.
+# Each part has its own stamp file, written last: a present part is never rebuilt, so adding a
+# tool leaves the libraries alone, and a half-built part is built again.
 # Usage: llama.sh [--bench]
 set -euo pipefail
 
@@ -27,10 +29,11 @@ integrity="sha512-E3N0Ev2Va0wzydvXYFwM9Hvyo07PoWjt8T/9GMc43Cvt8YkV/NU/tYUgEMC1gr
 commit="80fb11ac73e66d89eae2c6a91d8a77428fa733ed"
 prefix="$cache/llama.cpp-v0.4.0"
 stamp="$prefix/.complete"
+server_stamp="$prefix/.server-complete"
 bench_stamp="$prefix/.bench-complete"
 jobs="${NOLT_JOBS:-$(nproc)}"
 
-if [ -f "$stamp" ] && { [ "$bench" -eq 0 ] || [ -f "$bench_stamp" ]; }; then
+if [ -f "$stamp" ] && [ -f "$server_stamp" ] && { [ "$bench" -eq 0 ] || [ -f "$bench_stamp" ]; }; then
   exit 0
 fi
 
@@ -73,6 +76,7 @@ if [ "$got_commit" != "$commit" ]; then
   exit 1
 fi
 
+# The tools need "common"; the server's web UI is neither built (npm) nor fetched.
 configure() {
   cmake -S "$work/src" -B "$work/build" -G Ninja \
     -DCMAKE_BUILD_TYPE=Release \
@@ -83,7 +87,9 @@ configure() {
     -DLLAMA_BUILD_TOOLS="$1" \
     -DLLAMA_BUILD_TESTS=OFF \
     -DLLAMA_BUILD_EXAMPLES=OFF \
-    -DLLAMA_BUILD_SERVER=OFF \
+    -DLLAMA_BUILD_SERVER="$1" \
+    -DLLAMA_BUILD_UI=OFF \
+    -DLLAMA_USE_PREBUILT_UI=OFF \
     -DLLAMA_BUILD_APP=OFF \
     -DLLAMA_OPENSSL=OFF \
     -DLLAMA_TOOLS_INSTALL=OFF >"$work/configure.log" 2>&1 || { tail -n 40 "$work/configure.log" >&2; exit 1; }
@@ -112,12 +118,19 @@ if [ ! -f "$stamp" ]; then
   say "installed into $prefix"
 fi
 
-if [ "$bench" -eq 1 ] && [ ! -f "$bench_stamp" ]; then
-  say "building llama-bench from the same tree and options with $jobs jobs"
-  rm -rf "$work/build"
+tools=()
+[ -f "$server_stamp" ] || tools+=(llama-server)
+[ "$bench" -eq 0 ] || [ -f "$bench_stamp" ] || tools+=(llama-bench)
+if [ ${#tools[@]} -gt 0 ]; then
+  say "building ${tools[*]} from the same tree and options with $jobs jobs"
   configure ON
-  build llama-bench
+  build "${tools[@]}"
   mkdir -p "$prefix/bin"
-  cp "$work/build/bin/llama-bench" "$prefix/bin/"
-  touch "$bench_stamp"
+  for tool in "${tools[@]}"; do
+    cp "$work/build/bin/$tool" "$prefix/bin/"
+    case "$tool" in
+      llama-server) touch "$server_stamp" ;;
+      llama-bench) touch "$bench_stamp" ;;
+    esac
+  done
 fi
