@@ -14,6 +14,7 @@ find_package(OpenMP REQUIRED COMPONENTS C CXX)
 
 set(NOLT_LLAMA_MODELS_DIR "${NOLT_LLAMA_DIR}/models" CACHE INTERNAL "The vocabulary-only GGUF files of the tree")
 set(NOLT_LLAMA_BENCH "${NOLT_LLAMA_DIR}/bin/llama-bench" CACHE INTERNAL "llama-bench of the same tree")
+set(NOLT_LLAMA_SERVER "${NOLT_LLAMA_DIR}/bin/llama-server" CACHE INTERNAL "llama-server of the same tree")
 
 function(nolt_llama_import name file)
   add_library(${name} STATIC IMPORTED GLOBAL)
