@@ -38,6 +38,7 @@ if [ -f "$stamp" ] && [ -f "$server_stamp" ] && { [ "$bench" -eq 0 ] || [ -f "$b
 fi
 
 say() { echo "llama.sh: $*"; }
+. "$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)/npm-tarball.sh"
 
 for tool in npm git cmake ninja openssl base64 tar; do
   command -v "$tool" >/dev/null 2>&1 || { say "missing $tool" >&2; exit 1; }
@@ -45,25 +46,7 @@ done
 
 downloads="$cache/downloads"
 tarball="$downloads/$package-$version.tgz"
-mkdir -p "$downloads"
-
-verified() {
-  [ -f "$1" ] || return 1
-  local got
-  got="sha512-$(openssl dgst -sha512 -binary "$1" | base64 -w0)"
-  [ "$got" = "$integrity" ]
-}
-
-if ! verified "$tarball"; then
-  rm -f "$tarball"
-  say "fetching $package@$version"
-  (cd "$downloads" && npm pack --silent "$package@$version" --pack-destination "$downloads" >/dev/null)
-  if ! verified "$tarball"; then
-    rm -f "$tarball"
-    say "the integrity hash of $package-$version.tgz does not match; refusing it" >&2
-    exit 1
-  fi
-fi
+npm_tarball "$package" "$version" "$integrity" "$tarball"
 
 work="$(mktemp -d "$cache/llama-build.XXXXXX")"
 trap 'rm -rf "$work"' EXIT

@@ -22,6 +22,7 @@ stamp="$prefix/.complete"
 here="$(cd "$(dirname "$0")" && pwd)"
 
 say() { echo "whisper.sh: $*"; }
+. "$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)/npm-tarball.sh"
 
 bash "$here/llama.sh"
 llama="$cache/llama.cpp-v0.4.0"
@@ -38,25 +39,7 @@ done
 
 downloads="$cache/downloads"
 tarball="$downloads/fugood-whisper.node-$version.tgz"
-mkdir -p "$downloads"
-
-verified() {
-  [ -f "$1" ] || return 1
-  local got
-  got="sha512-$(openssl dgst -sha512 -binary "$1" | base64 -w0)"
-  [ "$got" = "$integrity" ]
-}
-
-if ! verified "$tarball"; then
-  rm -f "$tarball"
-  say "fetching $package@$version"
-  (cd "$downloads" && npm pack --silent "$package@$version" --pack-destination "$downloads" >/dev/null)
-  if ! verified "$tarball"; then
-    rm -f "$tarball"
-    say "the integrity hash of $(basename "$tarball") does not match; refusing it" >&2
-    exit 1
-  fi
-fi
+npm_tarball "$package" "$version" "$integrity" "$tarball"
 
 work="$(mktemp -d "$cache/whisper-build.XXXXXX")"
 trap 'rm -rf "$work"' EXIT
