@@ -38,7 +38,9 @@ Task<void> AppModel::fingerprintAllAudio() {
     for (const Meeting& meeting : services_.store.meetings().get()) {
         if (std::ranges::any_of(meeting.audio, &AudioArtifact::needsFingerprint)) needing.push_back(meeting.id);
     }
-    for (const UUID& id : needing) co_await fingerprintAudio(id);
+    for (const UUID& id : needing) {
+        co_await fingerprintAudio(id);
+    }
 }
 
 }  // namespace nolt

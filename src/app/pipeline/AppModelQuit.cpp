@@ -28,7 +28,9 @@ Task<void> AppModel::stopForQuit() {
         const bool stopped = co_await cancelled();
         if (stopped) co_return;
     }
-    if (activeID.get()) co_await stop(RecordingStopIntent::keep, false);
+    if (activeID.get()) {
+        co_await stop(RecordingStopIntent::keep, false);
+    }
     services_.store.flushPendingSaves();
 }
 

@@ -221,7 +221,9 @@ Task<void> AppModel::finishStop(UUID meetingID, RecordingStopIntent intent, bool
         MeetingStore::SaveTiming::immediate);
     if (!saved) co_return;
     recordMetric(UsageMetricEvent::recordingFinished(artifacts.empty() || health.warningKind().has_value()));
-    if (intent == RecordingStopIntent::removeOthers) co_await removeOtherParticipants(meetingID);
+    if (intent == RecordingStopIntent::removeOthers) {
+        co_await removeOtherParticipants(meetingID);
+    }
     savingStoppedRecording_ = false;
     if (!processAfterwards) co_return;
 

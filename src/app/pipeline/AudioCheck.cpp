@@ -41,7 +41,9 @@ Task<void> AudioCheck::run() {
 
     std::expected<void, std::string> started =
         folder ? std::expected<void, std::string>() : std::unexpected(folder.error().message());
-    if (started) started = co_await session->start();
+    if (started) {
+        started = co_await session->start();
+    }
     if (!started) {
         error.set(started.error());
         AudioCheckStore::forget(services_.defaults);

@@ -33,7 +33,9 @@ std::optional<LibraryBackupError> LibraryBackupRunner::prepare(LibraryActivity::
 
 Task<void> LibraryBackupRunner::stopWriters() {
     for (const Writer& writer : writers_) {
-        if (writer.stop) co_await writer.stop();
+        if (writer.stop) {
+            co_await writer.stop();
+        }
     }
 }
 
