@@ -4,6 +4,7 @@
 #include <unordered_set>
 
 #include "core/diagnostics/NoltLink.h"
+#include "core/text/Graphemes.h"
 
 namespace nolt {
 
@@ -39,7 +40,7 @@ SpotlightIndexer::Sink SystemSearchProvider::sink() {
 std::vector<std::string> SystemSearchProvider::results(const std::vector<std::string>& terms) {
     const std::string text = joined(terms);
     std::vector<std::string> ids;
-    if (text.empty() || entries_.empty() || !hooks_.search) return ids;
+    if (Graphemes::count(text) < shortestText || entries_.empty() || !hooks_.search) return ids;
     for (const UUID& id : hooks_.search(text)) {
         if (!entries_.contains(id)) continue;
         ids.push_back(id.text());

@@ -28,6 +28,9 @@ public:
     };
 
     static constexpr std::size_t resultLimit = 20;
+    // Shorter search text finds nothing: a single letter matches most of a library and is
+    // not what the person is after yet (KRunner's plugin file asks the same).
+    static constexpr std::size_t shortestText = 2;
 
     explicit SystemSearchProvider(Hooks hooks);
 

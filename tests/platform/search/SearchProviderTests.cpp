@@ -91,6 +91,11 @@ private slots:
         QCOMPARE(reply, QStringLiteral("(['%1', '%2'],)").arg(QString::fromLatin1(budget).toUpper(),
                                                             QString::fromLatin1(roadmap).toUpper()));
         QCOMPARE(searched.back(), std::string("review"));
+        // One letter is not searched.
+        const std::size_t before = searched.size();
+        QCOMPARE(call(DBusSearchProvider::gnomePath, "org.gnome.Shell.SearchProvider2.GetInitialResultSet", {"['r']"}),
+                 QStringLiteral("(@as [],)"));
+        QCOMPARE(searched.size(), before);
     }
 
     void severalTermsAreSearchedTogether() {

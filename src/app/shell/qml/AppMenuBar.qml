@@ -7,12 +7,11 @@ import Nolt
 MenuBar {
     // A menu that holds nothing this build offers is left out.
     delegate: MenuBarItem {
-        visible: menu !== null && menu.shown
+        visible: menu !== null && App.commands !== null && App.commands.menuShown(menu.title)
         width: visible ? implicitWidth : 0
     }
 
     Menu {
-        readonly property bool shown: App.commands !== null && App.commands.menuShown("file")
         title: App.commands ? App.commands.menuTitle("file") : ""
         CommandMenuItem { name: "newMeeting" }
         CommandMenuItem { name: "importRecordings" }
@@ -23,7 +22,6 @@ MenuBar {
         CommandMenuItem { name: "quit" }
     }
     Menu {
-        readonly property bool shown: App.commands !== null && App.commands.menuShown("edit")
         title: App.commands ? App.commands.menuTitle("edit") : ""
         CommandMenuItem { name: "askYourMeetings" }
         CommandMenuItem { name: "reviewSpeakers" }
@@ -32,13 +30,11 @@ MenuBar {
         CommandMenuItem { name: "reviewSelectedMeeting" }
     }
     Menu {
-        readonly property bool shown: App.commands !== null && App.commands.menuShown("recording")
         title: App.commands ? App.commands.menuTitle("recording") : ""
         CommandMenuItem { name: "pauseOrResumeRecording" }
         CommandMenuItem { name: "stopRecording" }
     }
     Menu {
-        readonly property bool shown: App.commands !== null && App.commands.menuShown("playback")
         title: App.commands ? App.commands.menuTitle("playback") : ""
         CommandMenuItem { name: "pauseOrResumeSavedAudio" }
         CommandMenuItem { name: "back15Seconds" }
@@ -46,7 +42,6 @@ MenuBar {
         CommandMenuItem { name: "stopPlayback" }
     }
     Menu {
-        readonly property bool shown: App.commands !== null && App.commands.menuShown("help")
         title: App.commands ? App.commands.menuTitle("help") : ""
         CommandMenuItem { name: "help" }
         CommandMenuItem { name: "troubleshooting" }

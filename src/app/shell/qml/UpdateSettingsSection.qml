@@ -71,27 +71,33 @@ ColumnLayout {
         active: section.updates !== null && section.updates.updatesOn
         visible: active
         Layout.fillWidth: true
-        sourceComponent: ColumnLayout {
+        sourceComponent: switches
+    }
+
+    Component {
+        id: switches
+
+        ColumnLayout {
             spacing: 4
 
             CheckBox {
                 text: "Check for updates automatically"
-                checked: section.updates.automaticallyChecks
-                onToggled: section.updates.automaticallyChecks = checked
+                checked: App.updates.automaticallyChecks
+                onToggled: App.updates.automaticallyChecks = checked
             }
             CheckBox {
                 text: "Download updates in the background"
-                enabled: section.updates.automaticallyChecks
-                checked: section.updates.automaticallyDownloads
-                onToggled: section.updates.automaticallyDownloads = checked
+                enabled: App.updates.automaticallyChecks
+                checked: App.updates.automaticallyDownloads
+                onToggled: App.updates.automaticallyDownloads = checked
             }
             CheckBox {
                 text: "Get beta updates"
-                checked: section.updates.betaUpdates
-                onToggled: section.updates.betaUpdates = checked
+                checked: App.updates.betaUpdates
+                onToggled: App.updates.betaUpdates = checked
             }
             Label {
-                text: section.updates.explanation
+                text: App.updates.explanation
                 font.pixelSize: 11
                 opacity: 0.7
                 Layout.fillWidth: true

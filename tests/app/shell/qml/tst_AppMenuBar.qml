@@ -39,9 +39,10 @@ TestCase {
         for (let i = 0; i < bar.count; ++i) titles.push(bar.menuAt(i).title)
         compare(titles, ["File", "Edit", "Recording", "Playback", "Help"])
         // Without a recorder and a saved-audio player their menus hold nothing and are left out.
-        verify(menuNamed(bar, "File").shown)
-        verify(!menuNamed(bar, "Playback").shown)
-        verify(!menuNamed(bar, "Recording").shown)
+        verify(bar.itemAt(0).visible)
+        verify(!bar.itemAt(2).visible)
+        verify(!bar.itemAt(3).visible)
+        compare(bar.itemAt(3).width, 0)
 
         const file = menuNamed(bar, "File")
         const newMeeting = itemNamed(file, "New Meeting")
