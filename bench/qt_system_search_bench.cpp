@@ -4,6 +4,8 @@
 // the app's search provider from the library search service's index through the session bus.
 // Every keystroke's query differs from the one before. Reported per keystroke, p50 and p95 in
 // milliseconds (target: p95 under 50 ms). The reference is the provider asked in the process.
+// The generated meetings share one small vocabulary, so every query matches every meeting: the
+// worst case for the ranking behind the provider.
 //
 // Needs a session bus of its own:
 //   tests/support/services/dbusmock-session.sh none none '{}' bin/bench_qt_system_search_bench
@@ -136,7 +138,9 @@ Served& served() {
     return instance;
 }
 
-void BM_GnomeShellQuery(benchmark::State& state) {
+// Runs `keystroke` for every prefix of every typed text, each timed; skips when not served.
+template <class Keystroke>
+void typeEverything(benchmark::State& state, Keystroke&& keystroke) {
     Served& s = served();
     if (!s.ready) {
         state.SkipWithError("the provider was not served (no session bus, or the index did not sync)");
@@ -148,72 +152,51 @@ void BM_GnomeShellQuery(benchmark::State& state) {
         for (const std::string& typed : kTyped) {
             for (std::size_t length = 1; length <= typed.size(); ++length) {
                 const auto start = SteadyClock::now();
-                QDBusMessage initial = s.gnome("GetInitialResultSet");
-                initial << termsOf(typed.substr(0, length));
-                const QDBusMessage ids = roundTrip(s.client, initial);
-                const QStringList found =
-                    ids.arguments().isEmpty() ? QStringList{} : ids.arguments().first().toStringList();
-                if (!found.isEmpty()) {
-                    QDBusMessage metas = s.gnome("GetResultMetas");
-                    metas << found;
-                    benchmark::DoNotOptimize(roundTrip(s.client, metas));
-                }
+                answered += keystroke(s, typed.substr(0, length));
                 milliseconds.push_back(std::chrono::duration<double, std::milli>(SteadyClock::now() - start).count());
-                answered += static_cast<std::size_t>(found.size());
             }
         }
     }
     report(state, std::move(milliseconds), answered);
 }
+
+void BM_GnomeShellQuery(benchmark::State& state) {
+    typeEverything(state, [](Served& s, const std::string& text) {
+        QDBusMessage initial = s.gnome("GetInitialResultSet");
+        initial << termsOf(text);
+        const QDBusMessage ids = roundTrip(s.client, initial);
+        const QStringList found = ids.arguments().isEmpty() ? QStringList{} : ids.arguments().first().toStringList();
+        if (!found.isEmpty()) {
+            QDBusMessage metas = s.gnome("GetResultMetas");
+            metas << found;
+            benchmark::DoNotOptimize(roundTrip(s.client, metas));
+        }
+        return static_cast<std::size_t>(found.size());
+    });
+}
 BENCHMARK(BM_GnomeShellQuery)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_KRunnerMatch(benchmark::State& state) {
-    Served& s = served();
-    if (!s.ready) {
-        state.SkipWithError("the provider was not served (no session bus, or the index did not sync)");
-        return;
-    }
-    std::vector<double> milliseconds;
-    for (auto _ : state) {
-        for (const std::string& typed : kTyped) {
-            for (std::size_t length = 1; length <= typed.size(); ++length) {
-                const auto start = SteadyClock::now();
-                QDBusMessage match = QDBusMessage::createMethodCall(
-                    s.server, QString::fromLatin1(DBusSearchProvider::krunnerPath), QStringLiteral("org.kde.krunner1"),
-                    QStringLiteral("Match"));
-                match << QString::fromStdString(typed.substr(0, length));
-                benchmark::DoNotOptimize(roundTrip(s.client, match));
-                milliseconds.push_back(std::chrono::duration<double, std::milli>(SteadyClock::now() - start).count());
-            }
-        }
-    }
-    report(state, std::move(milliseconds), 0);
+    typeEverything(state, [](Served& s, const std::string& text) {
+        QDBusMessage match = QDBusMessage::createMethodCall(s.server, QString::fromLatin1(DBusSearchProvider::krunnerPath),
+                                                            QStringLiteral("org.kde.krunner1"), QStringLiteral("Match"));
+        match << QString::fromStdString(text);
+        benchmark::DoNotOptimize(roundTrip(s.client, match));
+        // The matches' count is not read back here.
+        return std::size_t{0};
+    });
 }
 BENCHMARK(BM_KRunnerMatch)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // The reference: the same keystrokes asked of the provider in the process, no bus between.
 void BM_ProviderInProcess(benchmark::State& state) {
-    Served& s = served();
-    if (!s.ready) {
-        state.SkipWithError("the provider was not served (no session bus, or the index did not sync)");
-        return;
-    }
-    std::vector<double> milliseconds;
-    std::size_t answered = 0;
-    for (auto _ : state) {
-        for (const std::string& typed : kTyped) {
-            for (std::size_t length = 1; length <= typed.size(); ++length) {
-                std::vector<std::string> terms;
-                for (const QString& term : termsOf(typed.substr(0, length))) terms.push_back(term.toStdString());
-                const auto start = SteadyClock::now();
-                const std::vector<std::string> found = s.provider.results(terms);
-                benchmark::DoNotOptimize(s.provider.metas(found));
-                milliseconds.push_back(std::chrono::duration<double, std::milli>(SteadyClock::now() - start).count());
-                answered += found.size();
-            }
-        }
-    }
-    report(state, std::move(milliseconds), answered);
+    typeEverything(state, [](Served& s, const std::string& text) {
+        std::vector<std::string> terms;
+        for (const QString& term : termsOf(text)) terms.push_back(term.toStdString());
+        const std::vector<std::string> found = s.provider.results(terms);
+        benchmark::DoNotOptimize(s.provider.metas(found));
+        return found.size();
+    });
 }
 BENCHMARK(BM_ProviderInProcess)->Unit(benchmark::kMillisecond)->Iterations(3);
 

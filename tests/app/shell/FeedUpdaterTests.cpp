@@ -85,6 +85,16 @@ protected:
         return updater;
     }
 
+    // Runs the person's check and expects it to end in `code` without asking the person or
+    // keeping anything downloaded.
+    void expectRefused(FeedUpdater& updater, int code) {
+        EXPECT_FALSE(offered(updater));
+        ASSERT_TRUE(lastError);
+        EXPECT_EQ(lastError->code, code);
+        EXPECT_TRUE(staged.empty());
+        EXPECT_TRUE(stagingIsEmpty());
+    }
+
     // Runs the person's check until it either asks the person or ends; true when it asked.
     bool offered(FeedUpdater& updater) {
         updater.checkForUpdates();
@@ -138,11 +148,7 @@ TEST_F(FeedUpdaterTest, aBadSignatureIsNeverOffered) {
     publish(text, other.sign(text));
     server.route("GET", "/archive", test::HTTPReplies::resource(archive));
     std::unique_ptr<FeedUpdater> updater = make();
-    EXPECT_FALSE(offered(*updater));
-    ASSERT_TRUE(lastError);
-    EXPECT_EQ(lastError->code, UpdateError::signatureFailed);
-    EXPECT_TRUE(staged.empty());
-    EXPECT_TRUE(stagingIsEmpty());
+    expectRefused(*updater, UpdateError::signatureFailed);
     // Nothing past the feed and its signature was fetched.
     for (const test::RecordedHTTPRequest& request : server.requests()) EXPECT_NE(request.target, "/archive");
 }
@@ -152,11 +158,7 @@ TEST_F(FeedUpdaterTest, aTruncatedDownloadIsNeverOffered) {
     publish(text, key.sign(text));
     server.route("GET", "/archive", test::HTTPReplies::truncated(200, archive, 1000));
     std::unique_ptr<FeedUpdater> updater = make();
-    EXPECT_FALSE(offered(*updater));
-    ASSERT_TRUE(lastError);
-    EXPECT_EQ(lastError->code, UpdateError::downloadFailed);
-    EXPECT_TRUE(staged.empty());
-    EXPECT_TRUE(stagingIsEmpty());
+    expectRefused(*updater, UpdateError::downloadFailed);
 }
 
 TEST_F(FeedUpdaterTest, aDownloadThatIsNotTheSignedOneIsNeverOffered) {
@@ -166,10 +168,7 @@ TEST_F(FeedUpdaterTest, aDownloadThatIsNotTheSignedOneIsNeverOffered) {
     altered[100] = 'X';
     server.route("GET", "/archive", test::HTTPReplies::resource(altered));
     std::unique_ptr<FeedUpdater> updater = make();
-    EXPECT_FALSE(offered(*updater));
-    ASSERT_TRUE(lastError);
-    EXPECT_EQ(lastError->code, UpdateError::validationFailed);
-    EXPECT_TRUE(stagingIsEmpty());
+    expectRefused(*updater, UpdateError::validationFailed);
 }
 
 TEST_F(FeedUpdaterTest, aDowngradeIsNeverOffered) {
@@ -177,11 +176,7 @@ TEST_F(FeedUpdaterTest, aDowngradeIsNeverOffered) {
     publish(text, key.sign(text));
     server.route("GET", "/archive", test::HTTPReplies::resource(archive));
     std::unique_ptr<FeedUpdater> updater = make();
-    EXPECT_FALSE(offered(*updater));
-    ASSERT_TRUE(lastError);
-    EXPECT_EQ(lastError->code, UpdateError::noUpdate);
-    EXPECT_TRUE(staged.empty());
-    EXPECT_TRUE(stagingIsEmpty());
+    expectRefused(*updater, UpdateError::noUpdate);
 }
 
 TEST_F(FeedUpdaterTest, aMissingFeedSaysItsStatus) {
