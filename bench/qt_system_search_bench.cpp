@@ -4,8 +4,8 @@
 // the app's search provider from the library search service's index through the session bus.
 // Every keystroke's query differs from the one before. Reported per keystroke, p50 and p95 in
 // milliseconds (target: p95 under 50 ms). The reference is the provider asked in the process.
-// The generated meetings share one small vocabulary, so every query matches every meeting: the
-// worst case for the ranking behind the provider.
+// The generated meetings share one small vocabulary, so a query of whole words matches most of
+// the library: a hard case for the ranking behind the provider.
 //
 // Needs a session bus of its own:
 //   tests/support/services/dbusmock-session.sh none none '{}' bin/bench_qt_system_search_bench
