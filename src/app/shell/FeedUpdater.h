@@ -33,6 +33,9 @@ class HTTPTransport;
 
 class FeedUpdater final : public UpdateFramework {
 public:
+    // Puts a verified archive in place of the running copy.
+    using Install = std::function<Task<std::expected<void, UpdateError>>(std::filesystem::path archive, UpdateItem item)>;
+
     struct Config {
         std::string feedURL;
         std::string publicKey;
@@ -41,7 +44,7 @@ public:
         // Where verified downloads wait to be installed (created when missing).
         std::filesystem::path stagingFolder;
         // Puts the verified archive in place of the running copy.
-        std::function<Task<std::expected<void, UpdateError>>(std::filesystem::path archive, UpdateItem item)> install;
+        Install install;
         // Starts the new copy and quits this one.
         std::function<void()> relaunch;
     };

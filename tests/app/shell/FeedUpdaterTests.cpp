@@ -70,7 +70,8 @@ protected:
         server.route("GET", "/feed.json.sig", test::HTTPReplies::text(200, signature));
     }
 
-    std::unique_ptr<FeedUpdater> make() {
+    // An updater of build 52 over the loopback feed; `install` and `relaunch` as given.
+    std::unique_ptr<FeedUpdater> make(FeedUpdater::Install install = {}, std::function<void()> relaunch = {}) {
         auto updater = std::make_unique<FeedUpdater>(
             loop, transport, files, defaults, prompts,
             FeedUpdater::Config{.feedURL = server.url("/feed.json"),
@@ -78,8 +79,8 @@ protected:
                                 .currentVersion = "1.4",
                                 .currentBuild = "52",
                                 .stagingFolder = folder / "updates",
-                                .install = {},
-                                .relaunch = {}});
+                                .install = std::move(install),
+                                .relaunch = std::move(relaunch)});
         updater->setDelegate(delegate);
         EXPECT_TRUE(updater->start());
         return updater;
@@ -193,20 +194,12 @@ TEST_F(FeedUpdaterTest, choosingToInstallHandsOverTheVerifiedDownloadAndRestarts
     server.route("GET", "/archive", test::HTTPReplies::resource(archive));
     std::optional<std::string> installed;
     bool relaunched = false;
-    auto updater = std::make_unique<FeedUpdater>(
-        loop, transport, files, defaults, prompts,
-        FeedUpdater::Config{.feedURL = server.url("/feed.json"),
-                            .publicKey = key.publicHex(),
-                            .currentVersion = "1.4",
-                            .currentBuild = "52",
-                            .stagingFolder = folder / "updates",
-                            .install = [&](std::filesystem::path file, UpdateItem) -> Task<std::expected<void, UpdateError>> {
-                                installed = files.readFile(file, 1 << 20).value_or("");
-                                co_return std::expected<void, UpdateError>{};
-                            },
-                            .relaunch = [&] { relaunched = true; }});
-    updater->setDelegate(delegate);
-    ASSERT_TRUE(updater->start());
+    std::unique_ptr<FeedUpdater> updater = make(
+        [&](std::filesystem::path file, UpdateItem) -> Task<std::expected<void, UpdateError>> {
+            installed = files.readFile(file, 1 << 20).value_or("");
+            co_return std::expected<void, UpdateError>{};
+        },
+        [&] { relaunched = true; });
     ASSERT_TRUE(offered(*updater));
     prompts.current().get()->answer(std::size_t{0});
     ASSERT_TRUE(loop.runUntil([&] { return relaunched; }, test::kServicePatience));
