@@ -12,9 +12,11 @@ class QJSEngine;
 
 namespace nolt {
 
+class CommandsFacade;
 class LibraryBackupFacade;
 class PromptCenterFacade;
 class ShellFacade;
+class UpdateSettingsFacade;
 
 class AppRoot : public QObject {
     Q_OBJECT
@@ -23,15 +25,21 @@ class AppRoot : public QObject {
     Q_MOC_INCLUDE("LibraryBackupFacade.h")
     Q_MOC_INCLUDE("PromptCenterFacade.h")
     Q_MOC_INCLUDE("ShellFacade.h")
+    Q_MOC_INCLUDE("CommandsFacade.h")
+    Q_MOC_INCLUDE("UpdateSettingsFacade.h")
     Q_PROPERTY(nolt::PromptCenterFacade* prompts READ prompts CONSTANT)
     Q_PROPERTY(nolt::ShellFacade* shell READ shell CONSTANT)
     Q_PROPERTY(nolt::LibraryBackupFacade* libraryBackup READ libraryBackup CONSTANT)
+    Q_PROPERTY(nolt::CommandsFacade* commands READ commands CONSTANT)
+    Q_PROPERTY(nolt::UpdateSettingsFacade* updates READ updates CONSTANT)
 
 public:
     struct Facades {
         PromptCenterFacade* prompts = nullptr;
         ShellFacade* shell = nullptr;
         LibraryBackupFacade* libraryBackup = nullptr;
+        CommandsFacade* commands = nullptr;
+        UpdateSettingsFacade* updates = nullptr;
     };
 
     // The facades must outlive the root.
@@ -45,6 +53,8 @@ public:
     PromptCenterFacade* prompts() const { return facades_.prompts; }
     ShellFacade* shell() const { return facades_.shell; }
     LibraryBackupFacade* libraryBackup() const { return facades_.libraryBackup; }
+    CommandsFacade* commands() const { return facades_.commands; }
+    UpdateSettingsFacade* updates() const { return facades_.updates; }
 
 private:
     Facades facades_;

@@ -25,6 +25,7 @@
 #include "core/model/Meeting.h"
 #include "core/async/ManualLoop.h"
 #include "core/async/TaskScope.h"
+#include "app/capture/MemoryDefaults.h"
 #include "support/app/AppModelParts.h"
 #include "support/app/FakeShellModel.h"
 
@@ -33,6 +34,9 @@ class QJSEngine;
 
 namespace nolt {
 class AppRoot;
+class AppUpdater;
+class CommandsFacade;
+class UpdateSettingsFacade;
 class LibraryBackupController;
 class LibraryBackupFacade;
 class LibraryBackupRunner;
@@ -107,6 +111,10 @@ public:
     Published<std::optional<LibraryActivity::Operation>> libraryOperation;
     std::unique_ptr<LibraryBackupRunner> backupRunner;
     std::unique_ptr<LibraryBackupController> backup;
+    // The menu commands over the fake model (updates off, as in a copy without a feed).
+    MemoryDefaults defaults;
+    std::unique_ptr<AppUpdater> updater;
+    int updateChecks = 0;
     // The tasks that TestControl starts; declared after what they use.
     std::unique_ptr<TaskScope> asking = std::make_unique<TaskScope>(loop);
 
@@ -115,6 +123,8 @@ private:
     std::unique_ptr<PromptCenterFacade> promptsFacade_;
     std::unique_ptr<ShellFacade> shell_;
     std::unique_ptr<LibraryBackupFacade> backupFacade_;
+    std::unique_ptr<CommandsFacade> commands_;
+    std::unique_ptr<UpdateSettingsFacade> updates_;
     std::unique_ptr<AppRoot> root_;
     std::unique_ptr<TestControl> control_;
 };
