@@ -34,9 +34,7 @@ Task<WriterFallbackEnvironment> WriterFallbackEnvironment::current(Probes probes
         if (installed) {
             environment.ollamaModels.emplace();
             for (const OllamaModel& model : *installed) {
-                if (model.sizeBytes > 0 && !containsCaseless(model.name, "cloud")) {
-                    environment.ollamaModels->push_back(model.name);
-                }
+                if (model.isLocal()) environment.ollamaModels->push_back(model.name);
             }
         }
     }

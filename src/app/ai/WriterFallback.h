@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "app/ai/AIError.h"
+#include "app/ai/OllamaModel.h"
 #include "core/async/Task.h"
 #include "core/model/ModelChoice.h"
 
@@ -30,10 +31,6 @@ struct WriterFallbackEnvironment {
     // Fully downloaded built-in writer models, smallest model file first; empty without the helper.
     std::vector<std::string> embeddedModels;
 
-    struct OllamaModel {
-        std::string name;
-        std::int64_t sizeBytes = 0;
-    };
     // How current() looks at this computer.
     struct Probes {
         // The Ollama service's installed models; none when it did not answer.

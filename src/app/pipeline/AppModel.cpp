@@ -4,9 +4,17 @@
 
 #include "app/pipeline/RecordingStartRule.h"
 #include "app/pipeline/WriterFallbackPrompt.h"
+#include "app/recorder/RecordingTitlePresentation.h"
 #include "app/writers/CaptureActivity.h"
 
 namespace nolt {
+
+namespace {
+
+constexpr std::string_view speechEngineNotSetUp =
+    "The on-device speech engine isn't set up on this computer. Choose another provider in Settings.";
+
+}  // namespace
 
 std::string_view storedText(RecordingStopIntent intent) {
     switch (intent) {
@@ -25,8 +33,20 @@ AppModel::AppModel(Services services)
                 },
                 services_.log),
       alive_(std::make_shared<AppModel*>(this)),
+      speakerDiarizer_(services_.audio, services_.speakerEngines),
+      speakerModels_({.loop = services_.loop,
+                      .diarizer = speakerDiarizer_,
+                      .findingSpeakers = [this] { return speakerAnalysisID.get().has_value(); }}),
+      titleRequest_({.store = services_.store,
+                     .occupied = [this] { return busyID.get() || activeID.get() || startingID.get() || stoppingID.get(); },
+                     .setBusy = [this](std::optional<UUID> id) { busyID.set(id); },
+                     .suggest = [this](UUID id, ModelChoice choice) { return suggestRecordingTitle(id, std::move(choice)); },
+                     .hasDefaultTitle = &RecordingTitlePresentation::isDefault,
+                     .alert = [this](std::string text) { alert.set(std::move(text)); }}),
+      speakerAnalysisTasks_(services_.loop),
       tasks_(services_.loop) {
     installDefaultHooks();
+    installLiveControllers();
     const AudioRoute route = services_.audioSystem.route();
     audioRoute.set(AudioRouteSnapshot::of(route));
     audioCheckReceipt.set(recallReceipt(route));
@@ -50,13 +70,9 @@ void AppModel::installDefaultHooks() {
     notesReady = [](const Meeting&, MeetingStore&) {};
     writerFallbackEnvironment = []() -> Task<WriterFallbackEnvironment> { co_return WriterFallbackEnvironment{}; };
     recordingChanged = [](bool) {};
-    startLiveTranscript = [](AudioCapture&, const UUID&) {};
-    stopLiveTranscript = [](AudioCapture&) {};
-    liveSpeakersPaused = [](bool) {};
     finishDiscardedRecording = [](std::vector<AudioArtifact>, UUID, Timestamp) -> Task<void> { co_return; };
     removeOtherParticipants = [](UUID) -> Task<void> { co_return; };
     clearEndNudge = [](const UUID&) {};
-    suggestRecordingTitle = [](UUID, ModelChoice) -> Task<bool> { co_return false; };
     applyRetentionAfterProcessing = [](UUID) -> Task<void> { co_return; };
     reviewGeneratedNotes = [](std::string notes, const std::string&, const std::string&) { return notes; };
     materialsContext = [](const std::vector<MeetingAttachment>&) { return std::string(); };
@@ -64,6 +80,15 @@ void AppModel::installDefaultHooks() {
         co_return std::nullopt;
     };
     recordMetric = [](const UsageMetricEvent&) {};
+    bringToFront = [] {};
+    briefOf = [](const CalendarEvent&) { return std::optional<MeetingBrief>(); };
+    showBrief = [](const MeetingNudgePayload&) {};
+    prepareSpeechModel = [](std::string, ParakeetPreparationProgress) -> Task<std::expected<void, AIError>> {
+        co_return std::unexpected(AIError::providerMessage(std::string(speechEngineNotSetUp)));
+    };
+    prepareSpellingHelperModel = [](ParakeetPreparationProgress) -> Task<std::expected<void, AIError>> {
+        co_return std::unexpected(AIError::providerMessage(std::string(speechEngineNotSetUp)));
+    };
 }
 
 void AppModel::observeActiveID() {

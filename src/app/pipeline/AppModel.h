@@ -13,11 +13,16 @@
 // Questions to the person (the writer fallback, the budget) are awaited Question<T> requests of
 // the prompt center, made by replaceable hooks.
 //
+// The per-meeting actions around that road: live transcript wiring, Find speakers, calendar and
+// call nudges, questions about one meeting, model comparison, the on-device speech models and
+// their benchmark, and title suggestions for handed-off recordings.
+//
 // The operations live in files by group: AppModel.cpp (construction, route and receipt, the
 // recording choice), AppModelRecording.cpp (start, health watch, stop, pause and resume),
 // AppModelProcessing.cpp (processing and transcription), AppModelWriting.cpp (note writing,
 // writer fallback, completion, usage), AppModelFingerprints.cpp, AppModelQuit.cpp (update
-// activity and quitting).
+// activity and quitting), AppModelLive.cpp, AppModelSpeakers.cpp, AppModelNudges.cpp,
+// AppModelAsk.cpp, AppModelComparison.cpp, AppModelSpeech.cpp, AppModelTitles.cpp.
 //
 // Threads: the main loop's thread only. Everything in Services must outlive the model;
 // destroying the model destroys its suspended tasks without resuming them.
@@ -39,14 +44,33 @@
 #include "app/capture/AudioCapture.h"
 #include "app/capture/AudioCheckReceipt.h"
 #include "app/capture/AudioRouteSnapshot.h"
+#include "app/live/LiveTranscriptRow.h"
+#include "app/nudges/CallNudgePayload.h"
+#include "app/nudges/MeetingEndPayload.h"
+#include "app/nudges/MeetingNudgePayload.h"
 #include "app/pipeline/BackgroundWork.h"
 #include "app/pipeline/BudgetApproval.h"
+#include "app/pipeline/CallNudges.h"
 #include "app/pipeline/LazyService.h"
+#include "app/pipeline/LiveSpeakerGuesses.h"
+#include "app/pipeline/LiveTranscription.h"
 #include "app/pipeline/MeetingAIService.h"
+#include "app/pipeline/NudgeCalendar.h"
+#include "app/pipeline/NudgeNotifier.h"
+#include "app/pipeline/ParakeetPreparationState.h"
 #include "app/pipeline/ProcessingError.h"
 #include "app/pipeline/RecordingChoice.h"
+#include "app/pipeline/RecordingTitleRequest.h"
+#include "app/pipeline/SpeakerAnalysisProgress.h"
+#include "app/pipeline/SpeakerModelDownloads.h"
+#include "app/pipeline/SpellingHelperPreparationState.h"
 #include "app/pipeline/UpdateActivity.h"
 #include "app/pipeline/UsageMetricEvent.h"
+#include "app/speech/AppleSpeechModel.h"
+#include "app/speech/LocalSpeakerDiarizer.h"
+#include "app/speech/ParakeetPreparationStep.h"
+#include "app/speech/SpeechBenchmarkEngine.h"
+#include "app/speech/SpeechBenchmarkFixture.h"
 #include "app/store/LibraryBusyGate.h"
 #include "app/store/MeetingStore.h"
 #include "core/async/MainLoop.h"
@@ -104,6 +128,17 @@ public:
         // The display name of a built-in writer model, for the fallback question.
         std::function<std::string(const std::string& modelID)> builtInWriterName;
         std::set<std::string> vettedOllamaTags;
+
+        // Live transcript: the live panel's two controllers and the speech analyzer's model state
+        // it shows. Without the controllers this machine has no live transcription (inert ones
+        // stand in); without the analyzer's state the model keeps its own.
+        LiveTranscription* liveTranscript = nullptr;
+        LiveSpeakerGuesses* liveSpeakers = nullptr;
+        AppleSpeechModel* speechAnalyzer = nullptr;
+        // Find speakers: makes the diarization engines; the platform's when empty.
+        LocalSpeakerDiarizer::EngineMaker speakerEngines;
+        // The speech benchmark: the folder of the sample recordings and their references.
+        std::filesystem::path speechSamples;
     };
 
     explicit AppModel(Services services);
@@ -156,19 +191,13 @@ public:
 
     // The running marker: whether a recording is in progress.
     std::function<void(bool recording)> recordingChanged;
-    // Live transcription of a capture, from its start to its stop.
-    std::function<void(AudioCapture& capture, const UUID& meetingID)> startLiveTranscript;
-    std::function<void(AudioCapture& capture)> stopLiveTranscript;
-    // Live speaker guesses stop while the recording is paused and start again on resume.
-    std::function<void(bool paused)> liveSpeakersPaused;
     // Consent actions after a stop: the discarded run's files, the other side's audio.
     std::function<Task<void>(std::vector<AudioArtifact> artifacts, UUID meetingID, Timestamp sessionStartedAt)>
         finishDiscardedRecording;
     std::function<Task<void>(UUID meetingID)> removeOtherParticipants;
     // The end-of-meeting notification of a meeting.
     std::function<void(const UUID& meetingID)> clearEndNudge;
-    // After notes are stored: the title suggestion, and audio retention after processing.
-    std::function<Task<bool>(UUID meetingID, ModelChoice choice)> suggestRecordingTitle;
+    // After notes are stored: audio retention after processing.
     std::function<Task<void>(UUID meetingID)> applyRetentionAfterProcessing;
     // The grounding review of generated notes against rough notes and transcript.
     std::function<std::string(std::string notes, const std::string& roughNotes, const std::string& transcript)>
@@ -239,6 +268,112 @@ public:
         "Audio was saved. Add a transcription API key, or paste a transcript and use Enhance.";
     static constexpr std::string_view nothingToWrite = "Add rough notes or audio before generating notes.";
 
+    // --- Live transcript wiring --------------------------------------------------------------
+
+    // The language of the live transcript: the meeting's, else this machine's default.
+    std::string liveTranscriptLocale(const std::optional<UUID>& meetingID) const;
+    // From a recording's start, once its capture runs, to its stop, once the capture stopped.
+    void startLiveTranscript(AudioCapture& capture, const UUID& meetingID);
+    void stopLiveTranscript(AudioCapture& capture);
+    void pinLiveMoment(const LiveTranscriptRow& row, const UUID& meetingID);
+    void downloadLiveTranscriptModel();
+    void changeLiveCaptureMode(MeetingCaptureMode mode, const UUID& meetingID);
+    AppleSpeechModel& speechAnalyzer() { return *speechAnalyzer_; }
+
+    // --- Speaker model download and Find speakers -------------------------------------------
+
+    Published<std::optional<SpeakerAnalysisProgress>> speakerAnalysisProgress;
+    Published<std::optional<std::string>> speakerAnalysisError;
+    Published<std::optional<UUID>> speakerAnalysisErrorID;
+
+    SpeakerModelDownloads& speakerModels() { return speakerModels_; }
+    // The recordings Find speakers would analyse, in stored order.
+    std::vector<AudioArtifact> speakerAnalysisCandidates(const Meeting& meeting) const;
+    SpeakerEngine speakerEngineForFindSpeakers() const;
+    // Starts a run unless one runs; returns at once.
+    void startSpeakerAnalysis(const UUID& meetingID);
+    void cancelSpeakerAnalysis() { speakerAnalysisTasks_.stopAll(); }
+    Task<void> analyzeSpeakers(UUID meetingID);
+
+    static constexpr std::string_view microphoneOnlySaved =
+        "Only your microphone is saved, and its passages are already yours. Find speakers separates call audio and "
+        "imported recordings.";
+    static constexpr std::string_view noRecordingToAnalyze =
+        "No saved recording is available. Retain or import audio to find speakers.";
+    static constexpr std::string_view speakerAnalysisStopped =
+        "Stopped. Recordings finished before you stopped keep their speakers.";
+
+    // --- Calendar and call nudges ----------------------------------------------------------
+
+    // The process's meeting nudge notifier, the calendar center and the call nudge controller;
+    // each made on first use by its maker, and left alone while there is none.
+    LazyService<NudgeNotifier> nudgeNotifier;
+    LazyService<NudgeCalendar> calendar;
+    LazyService<CallNudges> callNudges;
+    // Brings the app's window to the front.
+    std::function<void()> bringToFront;
+    // The preparation brief of an event, and "See brief" of a start notification.
+    std::function<std::optional<MeetingBrief>(const CalendarEvent& event)> briefOf;
+    std::function<void(const MeetingNudgePayload& nudge)> showBrief;
+
+    void startCalendar();
+    void startCallDetection();
+    // The meeting whose recording was requested; none when refused.
+    std::optional<UUID> startNotes(const CalendarEvent& event);
+    UUID prepareNotes(const CalendarEvent& event);
+    UUID noteNotesStarted(const CalendarEvent& event);
+    void startNotesFromNudge(const MeetingNudgePayload& nudge);
+    void startNotesFromCallNudge(const CallNudgePayload& nudge);
+    // "Stop and process" of an end notification, for the recording it was posted about.
+    void stopFromEndNudge(const MeetingEndPayload& payload);
+    std::optional<MeetingEndCandidate> calendarEndCandidate() const;
+
+    // --- Ask a meeting -----------------------------------------------------------------------
+
+    Published<std::optional<std::string>> questionError;
+    Published<std::optional<UUID>> questionErrorID;
+
+    // True when an answer was stored; failures are published, never thrown.
+    Task<bool> askMeeting(UUID meetingID, std::string question);
+    void removeQuestion(const UUID& questionID, const UUID& meetingID);
+
+    // --- Model comparison --------------------------------------------------------------------
+
+    Task<void> compare(UUID meetingID);
+    void rateBenchmark(const UUID& meetingID, const UUID& resultID, std::int64_t rating);
+    // Adopts the result while the notes are still `shownNotes`; the refusal goes to the alert.
+    void useBenchmark(const UUID& meetingID, const UUID& resultID, std::string_view shownNotes);
+
+    // --- On-device speech models and the benchmark ---------------------------------------
+
+    Published<ParakeetPreparationState> parakeetPreparation;
+    Published<std::optional<ParakeetPreparationStep>> parakeetPreparationStep;
+    Published<SpellingHelperPreparationState> spellingHelperPreparation;
+    Published<bool> speechBenchmarkRunning{false};
+    Published<std::optional<std::string>> speechBenchmarkResult;
+    Published<std::optional<std::string>> speechBenchmarkTranscript;
+
+    // The on-device transcriber's preparations of a model version and of the spelling helper;
+    // progress may be reported from any thread. Unset, they fail saying the engine is not set up.
+    std::function<Task<std::expected<void, AIError>>(std::string model, ParakeetPreparationProgress progress)>
+        prepareSpeechModel;
+    std::function<Task<std::expected<void, AIError>>(ParakeetPreparationProgress progress)> prepareSpellingHelperModel;
+
+    Task<void> prepareParakeet(std::string model);
+    Task<void> prepareSpellingHelper();
+    Task<void> runSpeechBenchmark(SpeechBenchmarkFixture fixture, SpeechBenchmarkEngine engine);
+
+    static constexpr std::string_view speechSamplesMissing =
+        "Sample audio is missing from this build. Reinstall a complete Nolt package.";
+
+    // --- Recording title suggestion ----------------------------------------------------------
+
+    // Stores a subject the local writer suggests for a handed-off recording; true when it wrote
+    // the meeting's suggestion.
+    Task<bool> suggestRecordingTitle(UUID meetingID, ModelChoice choice);
+    // The person's "Suggest a subject".
+    Task<void> requestRecordingTitle(UUID meetingID) { return titleRequest_.request(meetingID); }
+
 private:
     // One phase of a processing run, for its failure path.
     enum class Phase { transcription, writing };
@@ -270,6 +405,28 @@ private:
                           std::shared_ptr<AudioCapture> capture);
     void endStop();
 
+    void installLiveControllers();
+    // The live speaker source of a capture mode: the microphone only for otherDevice.
+    AudioArtifact::Source liveSpeakerSource(const UUID& meetingID) const;
+    void finishSpeakerAnalysis(SpeakerEngine engine, bool modelWasOnDisk);
+    void installStartHooks(NudgeNotifier& notifier);
+    void installCalendarHooks(NudgeCalendar& calendar, NudgeNotifier* notifier);
+    void installCallHooks(CallNudges& calls, NudgeNotifier* notifier);
+    bool busyForNewRecording() const;
+    bool recordingForNudges() const;
+    UUID createNudgedMeeting();
+    void failQuestion(const UUID& meetingID, std::string message);
+    Task<std::expected<AIResult, std::string>> answerQuestion(std::string instructions, std::string user,
+                                                              ModelChoice choice);
+    // One run of a comparison: false when the meeting was deleted, the failure's sentence when
+    // it failed.
+    Task<std::expected<bool, std::string>> compareWith(UUID meetingID, ModelChoice model, PriceProfile price,
+                                                      std::shared_ptr<BudgetApproval> approval);
+    ParakeetPreparationProgress mainThreadProgress(std::function<void(AppModel&, ParakeetPreparationStep)> apply);
+    void showParakeetStep(const std::string& model, const ParakeetPreparationStep& step);
+    void showSpellingHelperStep(const ParakeetPreparationStep& step);
+    void finishBenchmark(std::string result);
+
     Task<std::expected<Transcribed, ProcessingError>> transcribeRecording(UUID meetingID, AudioArtifact artifact,
                                                                           std::optional<UUID> retryQuietArtifactID,
                                                                           bool localOnly,
@@ -295,9 +452,27 @@ private:
     // Counts health watches, so that a stopped one ends at its next wake.
     std::uint64_t healthGeneration_ = 0;
     std::optional<CaptureHealth::WarningKind> lastLoggedWarning_;
-    // Weakly held by the capture's segment handler, which calls from another thread.
+    // Weakly held by the capture's segment handler, which calls from another thread, and by the
+    // hooks and progress reports that other services hold.
     std::shared_ptr<AppModel*> alive_;
     Subscriptions subscriptions_;
+
+    // Live transcript: the controllers in use, and the stand-ins made when none were given.
+    std::unique_ptr<LiveTranscription> ownLiveTranscript_;
+    std::unique_ptr<LiveSpeakerGuesses> ownLiveSpeakers_;
+    std::unique_ptr<AppleSpeechModel> ownSpeechAnalyzer_;
+    LiveTranscription* liveTranscript_ = nullptr;
+    LiveSpeakerGuesses* liveSpeakers_ = nullptr;
+    AppleSpeechModel* speechAnalyzer_ = nullptr;
+
+    // Speaker models and Find speakers.
+    LocalSpeakerDiarizer speakerDiarizer_;
+    SpeakerModelDownloads speakerModels_;
+
+    RecordingTitleRequest titleRequest_;
+
+    // Last: a long user-started operation has a scope of its own, so that it can be stopped alone.
+    TaskScope speakerAnalysisTasks_;
     TaskScope tasks_;
 };
 

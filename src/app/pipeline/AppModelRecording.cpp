@@ -246,7 +246,7 @@ Task<void> AppModel::finishStop(UUID meetingID, RecordingStopIntent intent, bool
 void AppModel::pauseRecording() {
     if (!capture_ || !activeID.get() || stoppingID.get() || recordingPaused.get()) return;
     capture_->pause();
-    liveSpeakersPaused(true);
+    liveSpeakers_->setRecordingPaused(true);
     recordingPaused.set(true);
     captureHealth.set(capture_->snapshot());
 }
@@ -254,7 +254,7 @@ void AppModel::pauseRecording() {
 void AppModel::resumeRecording() {
     if (!capture_ || !activeID.get() || stoppingID.get() || !recordingPaused.get()) return;
     capture_->resume();
-    liveSpeakersPaused(false);
+    liveSpeakers_->setRecordingPaused(false);
     recordingPaused.set(false);
     captureHealth.set(capture_->snapshot());
 }

@@ -16,7 +16,7 @@
 
 #include "app/base/FilePanelRequest.h"
 #include "app/pipeline/ClipExporter.h"
-#include "app/pipeline/SavedAudioPlayback.h"
+#include "app/playback/SavedAudioPlayback.h"
 #include "app/store/MeetingStore.h"
 #include "core/async/TaskScope.h"
 #include "core/base/Clock.h"

@@ -1,13 +1,13 @@
 #include "app/pipeline/ImportProcessingPolicy.h"
 
-#include "core/text/CaseMapping.h"
+#include "app/ai/OllamaModel.h"
 
 namespace nolt::ImportProcessingPolicy {
 
 bool localModel(const ModelChoice& choice) {
     if (choice.unknownProvider()) return false;
     if (choice.provider() != AIProvider::ollama) return true;
-    return CaseMapping::lowercased(choice.model).find("cloud") == std::string::npos;
+    return !OllamaModel::isCloudTag(choice.model);
 }
 
 bool allowsTranscription(const ModelChoice& choice) {

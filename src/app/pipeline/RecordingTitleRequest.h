@@ -1,8 +1,9 @@
 // The person's request for a subject of a recording that arrived with a default title: starts
 // only when no recording runs and no other long work holds the meeting, marks the meeting busy
 // while the local writer works, and says so when no subject could be suggested while the
-// title is still a default one. The suggestion itself is stored on the meeting by `suggest`,
-// never applied by itself.
+// title is still a default one and the writer runs on this machine
+// (ImportProcessingPolicy::allowsWriting). The suggestion itself is stored on the meeting by
+// `suggest`, never applied by itself.
 //
 // Threads: main thread only; request() suspends while the writer works.
 #pragma once
@@ -37,10 +38,6 @@ public:
     };
 
     explicit RecordingTitleRequest(Services services) : services_(std::move(services)) {}
-
-    // A writer on this machine: the platform's model, Ollama (not one of its cloud models) or the
-    // built-in writer, with a provider this version knows.
-    static bool isLocalWriter(const ModelChoice& choice);
 
     Task<void> request(UUID meetingID);
 

@@ -28,7 +28,7 @@ Task<void> SpeakerModelDownloads::run(SpeakerEngine engine) {
             .engine = engine, .error = SpeakerModelProgress::failureMessage(engine, prepared.error().message())});
     }
     services_.diarizer.release(engine);
-    modelsVersion.set(modelsVersion.get() + 1);
+    modelsChanged();
     running_ = false;
 }
 

@@ -47,6 +47,8 @@ public:
     bool running() const { return running_; }
     void start(SpeakerEngine engine);
     void cancel() { tasks_.stopAll(); }
+    // Another preparation (a Find speakers run) may have fetched a model.
+    void modelsChanged() { modelsVersion.set(modelsVersion.get() + 1); }
 
 private:
     Task<void> run(SpeakerEngine engine);

@@ -14,12 +14,6 @@ constexpr std::array<std::pair<SpeakerEngine, std::string_view>, 4> kEngines{{
     {SpeakerEngine::nemotron3, "nemotron3"},
 }};
 
-constexpr std::array<std::pair<SpeakerEnginePreference, std::string_view>, 3> kPreferences{{
-    {SpeakerEnginePreference::automatic, "automatic"},
-    {SpeakerEnginePreference::nemotron3, "nemotron3"},
-    {SpeakerEnginePreference::offlineVBx, "offlineVBx"},
-}};
-
 template <class Enum, std::size_t N>
 std::string_view textOf(const std::array<std::pair<Enum, std::string_view>, N>& table, Enum value) {
     for (const auto& [entry, text] : table) {
@@ -52,10 +46,12 @@ std::string_view displayName(SpeakerEngine engine) {
     return {};
 }
 
-std::string_view storedText(SpeakerEnginePreference preference) { return textOf(kPreferences, preference); }
-
 std::optional<SpeakerEnginePreference> speakerEnginePreferenceFromStoredText(std::string_view text) {
-    return valueOf(kPreferences, text);
+    for (SpeakerEnginePreference preference :
+         {SpeakerEnginePreference::automatic, SpeakerEnginePreference::nemotron3, SpeakerEnginePreference::offlineVBx}) {
+        if (storedText(preference) == text) return preference;
+    }
+    return std::nullopt;
 }
 
 std::string_view settingsLabel(SpeakerEnginePreference preference) {

@@ -1,11 +1,14 @@
 // The speaker engines that "Find speakers" can run, and the person's stored choice of one.
 // Raw values are the stored texts. On this platform the standard engine is Nolt's own voice
 // clustering (VoiceClusteringEngine), which needs no model file; the other three engines name
-// models that are not available here. Plain values; any thread.
+// models that are not available here. The preference itself is the device settings' type.
+// Plain values; any thread.
 #pragma once
 
 #include <optional>
 #include <string_view>
+
+#include "app/store/SpeakerEnginePreference.h"
 
 namespace nolt {
 
@@ -18,11 +21,8 @@ std::optional<SpeakerEngine> speakerEngineFromStoredText(std::string_view text);
 // "NVIDIA Nemotron 3".
 std::string_view displayName(SpeakerEngine engine);
 
-// The setting `speakerEngine` of this machine's preferences.
-enum class SpeakerEnginePreference { automatic, nemotron3, offlineVBx };
-
-// "automatic", "nemotron3", "offlineVBx".
-std::string_view storedText(SpeakerEnginePreference preference);
+// The setting `speakerEngine` of this machine's preferences, read strictly: none for a text that
+// names no case.
 std::optional<SpeakerEnginePreference> speakerEnginePreferenceFromStoredText(std::string_view text);
 // "Automatic (recommended)", "NVIDIA Nemotron 3", "Standard (VBx)".
 std::string_view settingsLabel(SpeakerEnginePreference preference);

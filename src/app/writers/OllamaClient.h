@@ -31,7 +31,7 @@
 #include "app/ai/AIClient.h"
 #include "app/ai/AIError.h"
 #include "app/ai/AIResult.h"
-#include "app/writers/OllamaModel.h"
+#include "app/ai/OllamaModel.h"
 #include "core/async/Task.h"
 #include "core/async/ThreadPool.h"
 #include "core/capture/AudioFileOpener.h"

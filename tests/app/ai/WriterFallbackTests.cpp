@@ -119,7 +119,7 @@ TEST(WriterFallbackEnvironment, currentKeepsOnlyUsableModels) {
     const std::filesystem::path helper = folder.path() / "nolt-llm";
     std::ofstream(helper) << "#!/bin/sh\n";
     std::filesystem::permissions(helper, std::filesystem::perms::owner_all);
-    using Model = WriterFallbackEnvironment::OllamaModel;
+    using Model = OllamaModel;
     auto ollama = []() -> Task<std::optional<std::vector<Model>>> {
         co_return std::vector<Model>{{"qwen3:8b", 5}, {"gpt-oss:120b-CLOUD", 5}, {"empty", 0}, {"gemma3", 3}};
     };

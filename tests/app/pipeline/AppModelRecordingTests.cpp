@@ -315,8 +315,6 @@ TEST_F(RecordingTest, StopAlertsWhenNothingWasCapturedOrTheKeyIsMissing) {
 
 TEST_F(RecordingTest, PauseAndResumeActOnlyInTheirState) {
     const UUID id = newMeeting();
-    std::vector<bool> liveSpeakers;
-    model->liveSpeakersPaused = [&](bool paused) { liveSpeakers.push_back(paused); };
     model->resumeRecording();
     EXPECT_FALSE(model->recordingPaused.get());
     startRecording(id);
@@ -327,7 +325,7 @@ TEST_F(RecordingTest, PauseAndResumeActOnlyInTheirState) {
     EXPECT_TRUE(model->captureHealth.get()->isPaused());
     model->resumeRecording();
     EXPECT_FALSE(model->recordingPaused.get());
-    EXPECT_EQ(liveSpeakers, (std::vector<bool>{true, false}));
+    EXPECT_EQ(liveSpeakers.pauses, (std::vector<bool>{true, false}));
 
     model->pauseRecording();
     run(model->stop(RecordingStopIntent::keep, false));

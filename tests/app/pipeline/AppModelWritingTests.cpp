@@ -4,6 +4,7 @@
 
 #include "app/pipeline/ImportProcessingPolicy.h"
 #include "app/pipeline/NoteWriterPrompt.h"
+#include "app/pipeline/RecordingTitlePrompt.h"
 #include "app/pipeline/WriterFallbackPrompt.h"
 
 namespace nolt::test {
@@ -40,22 +41,29 @@ TEST_F(WritingTest, MaterialsAreSentOnlyWhenSwitchedOn) {
 
 TEST_F(WritingTest, StoredNotesAreFollowedByTitleHookAndRetention) {
     const UUID id = newMeeting();
-    change(id, [](Meeting& m) { m.roughNotes = "Agenda"; });
+    change(id, [](Meeting& m) {
+        m.roughNotes = "Agenda";
+        m.title = "iPhone recording";
+        m.recorderCapture = RecorderCaptureOrigin{.captureID = UUID::random(), .deviceKind = "iphone"};
+    });
     std::vector<std::string> followed;
     model->reviewGeneratedNotes = [](std::string notes, const std::string& rough, const std::string&) {
         return notes + "\n(reviewed against " + rough + ")";
     };
-    model->suggestRecordingTitle = [&](UUID, ModelChoice) -> Task<bool> {
-        followed.push_back("title");
-        co_return true;
+    ai.writingAnswers = {AIResult{.text = "## Notes\n- Ship it.", .inputTokens = 1200, .outputTokens = 80},
+                         AIResult{.text = "Launch plan review"}};
+    model->notesReady = [&](const Meeting& m, MeetingStore&) {
+        followed.push_back("ready " + m.enhancedNotes.substr(0, 8) + " / " + m.titleSuggestion.value_or("no subject"));
     };
-    model->notesReady = [&](const Meeting& m, MeetingStore&) { followed.push_back("ready " + m.enhancedNotes.substr(0, 8)); };
     model->applyRetentionAfterProcessing = [&](UUID) -> Task<void> {
         followed.push_back("retention");
         co_return;
     };
     run(model->process(id, false, std::nullopt, false));
-    EXPECT_EQ(followed, (std::vector<std::string>{"title", "ready ## Notes"}));
+    // The subject is suggested before the notes-ready step.
+    EXPECT_EQ(followed, (std::vector<std::string>{"ready ## Notes / Launch plan review"}));
+    ASSERT_EQ(ai.writings.size(), 2u);
+    EXPECT_EQ(ai.writings[1].instructions, RecordingTitlePrompt::instructions());
     const Meeting& written = meeting(id);
     EXPECT_EQ(written.enhancedNotes, "## Notes\n- Ship it.\n(reviewed against Agenda)");
     EXPECT_EQ(written.lastModel, store->settings().get().device.writing);
@@ -83,18 +91,14 @@ TEST_F(WritingTest, AnAnswerWithoutCountsLogsMinusOne) {
 TEST_F(WritingTest, NotesEditedMeanwhileAreKept) {
     const UUID id = newMeeting();
     change(id, [](Meeting& m) { m.roughNotes = "Agenda"; });
-    bool titled = false;
-    model->suggestRecordingTitle = [&](UUID, ModelChoice) -> Task<bool> {
-        titled = true;
-        co_return true;
-    };
     ai.onWrite = [&] { change(id, [](Meeting& m) { m.enhancedNotes = "My own notes"; }); };
     run(model->process(id, false, std::nullopt, false));
     EXPECT_EQ(meeting(id).enhancedNotes, "My own notes");
     EXPECT_EQ(meeting(id).state, Meeting::State::failed);
     EXPECT_EQ(meeting(id).error, std::string(ImportProcessingPolicy::noteChangedMessage));
     EXPECT_EQ(meeting(id).aiUsage.size(), 1u);
-    EXPECT_FALSE(titled);
+    // No subject was asked for.
+    EXPECT_EQ(ai.writings.size(), 1u);
     EXPECT_EQ(events("writing.failed").size(), 1u);
 }
 

@@ -1,5 +1,6 @@
 // Asking for a recording's subject: when a request may start, which writers count as local,
 // and when the person is told that no subject came.
+#include "app/pipeline/ImportProcessingPolicy.h"
 #include "app/pipeline/RecordingTitleRequest.h"
 
 #include "PipelineStore.h"
@@ -15,7 +16,9 @@ TEST(RecordingTitleWriters, OnlyWritersOnThisMachineCount) {
         {ModelChoice(AIProvider::openAI, "gpt"), false},
         {ModelChoice(AIProvider::claudeSubscription, "sonnet"), false},
     };
-    for (const auto& [choice, local] : cases) EXPECT_EQ(RecordingTitleRequest::isLocalWriter(choice), local) << choice.model;
+    for (const auto& [choice, local] : cases) {
+        EXPECT_EQ(ImportProcessingPolicy::allowsWriting(choice), local) << choice.model;
+    }
 }
 
 class RecordingTitleRequestTest : public test::PipelineStore {

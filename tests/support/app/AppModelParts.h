@@ -1,8 +1,9 @@
 // The app model over a real meeting store in a scratch library, on virtual time: the capture is
 // the real AudioCapture with scripted sources and recording writers on the test's loop, the AI
 // service answers at once from a script, recordings are sample planes held in memory, defaults
-// live in memory and questions wait in a real prompt center for the caller to answer. Shared by
-// the app model's GoogleTest fixture and by the views' TestApp.
+// live in memory, questions wait in a real prompt center for the caller to answer, and the live
+// controllers keep what they were asked. Shared by the app model's GoogleTest fixture and by the
+// views' TestApp.
 //
 // Header-only; one thread (the caller's), which owns the loop.
 #pragma once
@@ -21,6 +22,7 @@
 #include "core/capture/SampleAudioFiles.h"
 #include "support/TestSupport.h"
 #include "support/app/FakeAIService.h"
+#include "support/app/LiveFakes.h"
 #include "support/app/StoreServices.h"
 
 namespace nolt::test {
@@ -79,6 +81,10 @@ public:
             .hasAPIKey = [this](AIProvider provider) -> Task<bool> { co_return keys.contains(provider.id()); },
             .builtInWriterName = [](const std::string& id) { return id == "gemma" ? std::string("Gemma 4") : id; },
             .vettedOllamaTags = {"llama3"},
+            .liveTranscript = &live,
+            .liveSpeakers = &liveSpeakers,
+            .speakerEngines = speakerEngines,
+            .speechSamples = speechSamples,
         });
     }
 
@@ -145,6 +151,12 @@ public:
     bool microphoneAuthorized = true;
     std::string osVersion = "12.5.0";
     std::set<std::string_view> keys;
+    FakeLiveTranscription live;
+    FakeLiveSpeakers liveSpeakers;
+    // Read by makeModel(): the diarization engines (the platform's when empty) and the folder of
+    // the benchmark's samples.
+    LocalSpeakerDiarizer::EngineMaker speakerEngines;
+    std::filesystem::path speechSamples = scratch / "samples";
     std::unique_ptr<AppModel> model;
 };
 

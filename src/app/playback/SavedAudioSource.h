@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/pipeline/SavedAudioVersion.h"
+#include "app/playback/SavedAudioVersion.h"
 #include "core/base/UUID.h"
 #include "core/model/TranscriptSegment.h"
 

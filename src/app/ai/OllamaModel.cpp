@@ -1,4 +1,4 @@
-#include "app/writers/OllamaModel.h"
+#include "app/ai/OllamaModel.h"
 
 #include "core/text/CaseMapping.h"
 

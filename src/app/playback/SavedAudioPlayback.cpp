@@ -1,4 +1,4 @@
-#include "app/pipeline/SavedAudioPlayback.h"
+#include "app/playback/SavedAudioPlayback.h"
 
 namespace nolt {
 

@@ -1,4 +1,4 @@
-#include "app/pipeline/SavedAudioVersion.h"
+#include "app/playback/SavedAudioVersion.h"
 
 namespace nolt {
 

@@ -1,4 +1,4 @@
-#include "app/pipeline/SavedAudioSource.h"
+#include "app/playback/SavedAudioSource.h"
 
 #include <cmath>
 

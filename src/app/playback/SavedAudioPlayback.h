@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "app/base/Published.h"
-#include "app/pipeline/SavedAudioSource.h"
+#include "app/playback/SavedAudioSource.h"
 #include "core/async/TaskScope.h"
 #include "platform/audio/AudioPlayer.h"
 

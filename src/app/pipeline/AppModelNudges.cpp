@@ -1,0 +1,301 @@
+// Calendar and call nudges: the hooks through which the meeting nudge notifier, the calendar
+// center and the call nudge controller read the model and reach back into it, and starting
+// notes for a calendar event or a detected call. The app never records by itself: every start
+// here ends in the start request, which may still open the recording setup first.
+//
+// Every hook holds the model weakly and, once the model is gone, answers as its absence says:
+// not recording, no candidate, nothing to start.
+#include "app/pipeline/AppModel.h"
+#include "core/model/MeetingCalendarLink.h"
+
+namespace nolt {
+
+namespace {
+
+using Alive = std::weak_ptr<AppModel*>;
+
+// Runs `fn` with the model while it exists.
+template <class Fn>
+void withModel(const Alive& alive, Fn&& fn) {
+    if (const std::shared_ptr<AppModel*> model = alive.lock()) fn(**model);
+}
+
+// The calendar source as the log names it: a known source, never a text read from a calendar.
+DiagnosticValue providerToken(const CalendarProviderKind& provider) {
+    if (provider == CalendarProviderKind::google) return DiagnosticValue::token("google");
+    if (provider == CalendarProviderKind::microsoft) return DiagnosticValue::token("microsoft");
+    if (provider == CalendarProviderKind::eventKit) return DiagnosticValue::token("eventKit");
+    return DiagnosticValue::token("other");
+}
+
+// Takes a call's notification off the screen, delivered or still pending.
+void removeCallNotification(NudgeNotifier* notifier, const UUID& callID) {
+    if (notifier && notifier->isAvailable()) notifier->remove("call-start-" + callID.text());
+}
+
+MeetingNudgePayload payloadOf(const CalendarEvent& event) { return {.key = event.key(), .event = event}; }
+
+}  // namespace
+
+bool AppModel::busyForNewRecording() const {
+    return activeID.get() || startingID.get() || stoppingID.get() || diagnosticRunning.get();
+}
+
+// A recording that is only stopping no longer counts.
+bool AppModel::recordingForNudges() const { return activeID.get() || startingID.get(); }
+
+void AppModel::startCalendar() {
+    NudgeNotifier* notifier = nudgeNotifier.get();
+    if (notifier) {
+        notifier->install();
+        installStartHooks(*notifier);
+    }
+    if (NudgeCalendar* center = calendar.get()) {
+        installCalendarHooks(*center, notifier);
+        center->start();
+    }
+    startCallDetection();
+}
+
+void AppModel::installStartHooks(NudgeNotifier& notifier) {
+    const Alive alive = alive_;
+    NudgeNotifier::Hooks& hooks = notifier.hooks;
+    hooks.startNotes = [alive](const MeetingNudgePayload& nudge) {
+        withModel(alive, [&](AppModel& model) { model.startNotesFromNudge(nudge); });
+    };
+    hooks.seeBrief = [alive](const MeetingNudgePayload& nudge) {
+        withModel(alive, [&](AppModel& model) { model.showBrief(nudge); });
+    };
+    hooks.remindLater = [alive, notifier = &notifier](const MeetingNudgePayload& nudge) {
+        withModel(alive, [&](AppModel& model) {
+            if (NudgeCalendar* center = model.calendar.get()) center->snoozeStartNudge(nudge.key, nudge.event);
+        });
+        notifier->clearStart(nudge);
+    };
+    hooks.skipMeeting = [alive, notifier = &notifier](const MeetingNudgePayload& nudge) {
+        withModel(alive, [&](AppModel& model) {
+            if (NudgeCalendar* center = model.calendar.get()) center->skipStartNudge(nudge.key, nudge.event);
+        });
+        notifier->clearStart(nudge);
+    };
+    hooks.stopRecording = [alive](const MeetingEndPayload& payload) {
+        withModel(alive, [&](AppModel& model) { model.stopFromEndNudge(payload); });
+    };
+    hooks.isRecording = [alive] {
+        bool recording = false;
+        withModel(alive, [&](AppModel& model) { recording = model.recordingForNudges(); });
+        return recording;
+    };
+}
+
+void AppModel::installCalendarHooks(NudgeCalendar& center, NudgeNotifier* notifier) {
+    const Alive alive = alive_;
+    NudgeCalendar::Hooks& hooks = center.hooks;
+    hooks.isRecording = [alive] {
+        bool recording = false;
+        withModel(alive, [&](AppModel& model) { recording = model.recordingForNudges(); });
+        return recording;
+    };
+    hooks.deliverNudge = [alive, notifier](const CalendarEvent& event) {
+        if (!notifier) return;
+        std::optional<MeetingBrief> brief;
+        withModel(alive, [&](AppModel& model) { brief = model.briefOf(event); });
+        notifier->post(event, false, brief);
+    };
+    hooks.deliverFollowUp = [notifier](const CalendarEvent& event) {
+        if (notifier) notifier->post(event, true, std::nullopt);
+    };
+    hooks.endCandidate = [alive] {
+        std::optional<MeetingEndCandidate> candidate;
+        withModel(alive, [&](AppModel& model) { candidate = model.calendarEndCandidate(); });
+        return candidate;
+    };
+    hooks.deliverEndNudge = [notifier](const MeetingEndCandidate& candidate) {
+        if (notifier) notifier->postEnd(candidate);
+    };
+}
+
+void AppModel::startCallDetection() {
+    CallNudges* calls = callNudges.get();
+    if (!calls) return;
+    installCallHooks(*calls, nudgeNotifier.get());
+    calls->start();
+}
+
+void AppModel::installCallHooks(CallNudges& calls, NudgeNotifier* notifier) {
+    const Alive alive = alive_;
+    CallNudges::Hooks& hooks = calls.hooks;
+    hooks.preferences = [alive] {
+        CallDetectionPreferences preferences;
+        withModel(alive, [&](AppModel& model) {
+            preferences = model.services_.store.settings().get().device.callDetection;
+        });
+        return preferences;
+    };
+    hooks.isRecording = [alive] {
+        bool recording = false;
+        withModel(alive, [&](AppModel& model) { recording = model.recordingForNudges(); });
+        return recording;
+    };
+    hooks.isQuiet = [notifier] { return notifier && notifier->isDenied(); };
+    hooks.calendarEvents = [alive] {
+        std::vector<CalendarEvent> events;
+        withModel(alive, [&](AppModel& model) {
+            if (const NudgeCalendar* center = model.calendar.get()) events = center->events();
+        });
+        return events;
+    };
+    hooks.calendarCoversStart = [alive](const CalendarEvent& event, Timestamp at) {
+        bool covers = false;
+        withModel(alive, [&](AppModel& model) {
+            if (const NudgeCalendar* center = model.calendar.get()) covers = center->coversStart(event, at);
+        });
+        return covers;
+    };
+    hooks.deliver = [notifier](const CallNudge& nudge) {
+        if (notifier) notifier->postCall(nudge);
+    };
+    hooks.clear = [notifier](const UUID& callID) { removeCallNotification(notifier, callID); };
+    if (!notifier) return;
+    NudgeNotifier::Hooks& answers = notifier->hooks;
+    answers.startNotesForCall = [alive](const CallNudgePayload& nudge) {
+        withModel(alive, [&](AppModel& model) { model.startNotesFromCallNudge(nudge); });
+    };
+    answers.notThisCall = [alive, notifier](const CallNudgePayload& nudge) {
+        withModel(alive, [&](AppModel& model) {
+            if (CallNudges* controller = model.callNudges.get()) controller->notThisCall(nudge.callID);
+            // A call matched to a meeting stands for it: its start reminder is skipped too.
+            NudgeCalendar* center = model.calendar.get();
+            if (center && nudge.event) center->skipStartNudge(nudge.event->key(), nudge.event);
+        });
+        removeCallNotification(notifier, nudge.callID);
+    };
+    answers.snoozeCall = [alive, notifier](const CallNudgePayload& nudge) {
+        withModel(alive, [&](AppModel& model) {
+            if (CallNudges* controller = model.callNudges.get()) controller->snooze(nudge.callID);
+        });
+        removeCallNotification(notifier, nudge.callID);
+    };
+}
+
+std::optional<UUID> AppModel::startNotes(const CalendarEvent& event) {
+    if (busyForNewRecording()) {
+        alert.set("Nolt is already recording. Stop that recording before starting notes for " + event.meetingTitle() +
+                  ".");
+        return std::nullopt;
+    }
+    if (refuseWhileLibraryBusy(LibraryBusyAction::startRecording)) return std::nullopt;
+    const UUID id = noteNotesStarted(event);
+    if (NudgeNotifier* notifier = nudgeNotifier.get()) notifier->clearStart(payloadOf(event));
+    bringToFront();
+    requestStart(id);
+    return id;
+}
+
+UUID AppModel::noteNotesStarted(const CalendarEvent& event) {
+    const UUID id = prepareNotes(event);
+    services_.log.log(DiagnosticCategory::calendar, "calendar.startNotes",
+                      {{DiagnosticField::count, DiagnosticValue::integer(static_cast<std::int64_t>(event.people().size()))},
+                       {DiagnosticField::provider, providerToken(event.provider)}});
+    if (NudgeCalendar* center = calendar.get()) center->markNotesStarted(event);
+    return id;
+}
+
+UUID AppModel::prepareNotes(const CalendarEvent& event) {
+    std::optional<UUID> id;
+    for (const Meeting& meeting : services_.store.meetings().get()) {
+        if (MeetingCalendarLink::isLinked(meeting, event) && meeting.audio.empty() &&
+            meeting.state == Meeting::State::draft) {
+            id = meeting.id;
+            break;
+        }
+    }
+    if (!id) id = createNudgedMeeting();
+    const Timestamp now = services_.loop.clock().now();
+    services_.store.modify(
+        *id, [&](Meeting& meeting) { MeetingCalendarLink::apply(event, meeting, now); },
+        MeetingStore::SaveTiming::immediate);
+    services_.store.select(*id);
+    return *id;
+}
+
+UUID AppModel::createNudgedMeeting() {
+    const std::optional<RecordingChoice> remembered = RecordingChoiceStore::load(services_.recordingDefaults);
+    return services_.store.create(remembered ? remembered->mode : MeetingCaptureMode::macCall).id;
+}
+
+void AppModel::startNotesFromNudge(const MeetingNudgePayload& nudge) {
+    const NudgeCalendar* center = calendar.get();
+    const std::optional<CalendarEvent> event = center ? center->nudgedEvent(nudge.key, nudge.event) : std::nullopt;
+    if (!event) {
+        const std::string title = nudge.event ? "\u201c" + nudge.event->meetingTitle() + "\u201d" : "That meeting";
+        alert.set(title +
+                  " has ended or is no longer in your calendar, so Nolt didn't start notes. Choose New Meeting to "
+                  "record anyway.");
+        return;
+    }
+    startNotes(*event);
+}
+
+void AppModel::startNotesFromCallNudge(const CallNudgePayload& nudge) {
+    CallNudges* calls = callNudges.get();
+    if (!calls) return;
+    const std::string app = calls->displayName(nudge.appKind, nudge.bundleID);
+    if (!calls->activeCall(nudge.callID)) {
+        alert.set("That " + app + " call has ended, so Nolt didn't start notes. Choose New Meeting to record anyway.");
+        return;
+    }
+    // Settled whatever happens next: the call is answered.
+    calls->notesStarted(nudge.callID);
+    if (nudge.event) {
+        startNotesFromNudge(payloadOf(*nudge.event));
+        return;
+    }
+    if (busyForNewRecording()) {
+        alert.set("Nolt is already recording. Stop that recording before starting notes for this call.");
+        return;
+    }
+    if (refuseWhileLibraryBusy(LibraryBusyAction::startRecording)) return;
+    const UUID id = createNudgedMeeting();
+    services_.store.modify(
+        id, [&](Meeting& meeting) { meeting.title = app + " call"; }, MeetingStore::SaveTiming::immediate);
+    services_.store.select(id);
+    services_.log.log(DiagnosticCategory::calendar, "call.startNotes",
+                      {{DiagnosticField::kind, DiagnosticValue::name(nudge.appKind)}});
+    bringToFront();
+    requestStart(id);
+}
+
+void AppModel::stopFromEndNudge(const MeetingEndPayload& payload) {
+    if (activeID.get() != payload.meetingID) return;
+    // A notification about an earlier recording of the same meeting stops nothing.
+    const std::optional<CaptureHealth>& health = captureHealth.get();
+    if (!health || health->startedAt != payload.recordingStarted) return;
+    tasks_.spawn(stop(RecordingStopIntent::keep, true));
+}
+
+std::optional<MeetingEndCandidate> AppModel::calendarEndCandidate() const {
+    const std::optional<UUID>& id = activeID.get();
+    const std::optional<CaptureHealth>& health = captureHealth.get();
+    if (!id || !health) return std::nullopt;
+    const Meeting* meeting = services_.store.meeting(*id);
+    if (!meeting || !meeting->calendarEvent) return std::nullopt;
+    const MeetingCalendarEvent& snapshot = *meeting->calendarEvent;
+    std::optional<Timestamp> end;
+    if (const NudgeCalendar* center = calendar.existing()) {
+        for (const CalendarEvent& event : center->events()) {
+            if (event.provider == snapshot.provider && event.id == snapshot.eventID) {
+                end = event.end;
+                break;
+            }
+        }
+    }
+    if (!end) end = snapshot.end;
+    if (!end) return std::nullopt;
+    return MeetingEndCandidate{.meetingID = *id,
+                               .scheduledEnd = *end,
+                               .recordingStarted = health->startedAt,
+                               .lastAudibleAt = health->lastAudibleAt};
+}
+
+}  // namespace nolt

@@ -1,0 +1,128 @@
+// Model comparison: two runs on the same meeting, each stored as a result with its tokens,
+// cost and time, the failures, and rating or adopting a result from the model.
+#include "AppModelFixture.h"
+#include "app/pipeline/NoteWriterPrompt.h"
+#include "core/model/MeetingCalendarLink.h"
+#include "core/speakers/SpeakerTranscript.h"
+
+namespace nolt::test {
+namespace {
+
+class ComparisonTest : public AppModelFixture {
+protected:
+    void SetUp() override {
+        AppModelFixture::SetUp();
+        settings([](AppSettings& s) {
+            s.device.comparison = ModelChoice(AIProvider::openAI, "gpt-5");
+            s.device.comparisonPrice = PriceProfile{.inputPerMillion = 2, .outputPerMillion = 8};
+        });
+        id = newMeeting();
+        change(id, [](Meeting& m) { m.roughNotes = "Ship on Monday"; });
+        model->reviewGeneratedNotes = [](std::string notes, const std::string&, const std::string&) {
+            return notes + " (reviewed)";
+        };
+    }
+    void compare() {
+        run(model->compare(id));
+        EXPECT_FALSE(model->busyID.get());
+    }
+
+    UUID id;
+};
+
+TEST_F(ComparisonTest, BothModelsWriteAndEachResultIsStoredInOrder) {
+    std::vector<std::optional<UUID>> busyWhileWriting;
+    ai.onWrite = [&] { busyWhileWriting.push_back(model->busyID.get()); };
+    ai.writingAnswers = {AIResult{.text = "First", .inputTokens = 100, .outputTokens = 20},
+                         AIResult{.text = "Second", .inputTokens = 1'000'000, .outputTokens = 500'000}};
+    compare();
+    const AppSettings& current = store->settings().get();
+    ASSERT_EQ(ai.writings.size(), 2u);
+    EXPECT_EQ(ai.writings[0].choice, current.device.writing);
+    EXPECT_EQ(ai.writings[1].choice, current.device.comparison);
+    EXPECT_EQ(busyWhileWriting, (std::vector<std::optional<UUID>>{id, id}));
+    EXPECT_EQ(ai.writings[1].instructions, NoteWriterPrompt::instructions(meeting(id)));
+
+    const std::vector<BenchmarkResult>& results = meeting(id).benchmarks;
+    ASSERT_EQ(results.size(), 2u);
+    EXPECT_EQ(results[0].choice, current.device.writing);
+    EXPECT_EQ(results[0].notes, "First (reviewed)");
+    // The built-in writer costs nothing; the cloud model by its price.
+    EXPECT_FALSE(results[0].estimatedCost);
+    EXPECT_DOUBLE_EQ(results[1].estimatedCost.value_or(0), 2.0 + 4.0);
+    EXPECT_EQ(results[1].outputTokens, 500'000);
+    EXPECT_EQ(results[1].qualityRating, 0);
+    EXPECT_TRUE(results[1].elapsedSeconds);
+    EXPECT_EQ(std::ranges::count(meeting(id).aiUsage, AIUsageRecord::Kind::comparison, &AIUsageRecord::kind), 2);
+    EXPECT_TRUE(meeting(id).enhancedNotes.empty());
+}
+
+TEST_F(ComparisonTest, TheTranscriptGoesWithoutTheCalendarHintAndOneApprovalServesBoth) {
+    CalendarEvent event{.id = "e1", .provider = CalendarProviderKind::google, .title = "Launch",
+                        .contextTerms = {"Kubernetes"}};
+    change(id, [&](Meeting& m) { MeetingCalendarLink::apply(event, m, Timestamp(0)); });
+    std::vector<BudgetApproval*> approvals;
+    model->ensureBudgetAllows = [&](ModelChoice, std::shared_ptr<BudgetApproval> approval)
+        -> Task<std::optional<ProcessingError>> {
+        approvals.push_back(approval.get());
+        co_return std::nullopt;
+    };
+    compare();
+    const std::string transcript = SpeakerTranscript::writerTranscript(meeting(id), std::nullopt);
+    ASSERT_EQ(ai.writings.size(), 2u);
+    EXPECT_EQ(ai.writings[0].user, NoteWriterPrompt::userMessage("Ship on Monday", transcript, ""));
+    EXPECT_NE(NoteWriterPrompt::writerTranscript(meeting(id), std::nullopt), transcript);
+    ASSERT_EQ(approvals.size(), 2u);
+    EXPECT_EQ(approvals[0], approvals[1]);
+}
+
+TEST_F(ComparisonTest, NothingToCompareSaysSoWithoutBecomingBusy) {
+    change(id, [](Meeting& m) { m.roughNotes.clear(); });
+    std::vector<std::optional<UUID>> busy;
+    Subscription watching = model->busyID.observe([&](const std::optional<UUID>& value) { busy.push_back(value); });
+    compare();
+    EXPECT_EQ(model->alert.get(), "Add notes or a transcript before comparing models.");
+    EXPECT_TRUE(busy.empty());
+    EXPECT_TRUE(ai.writings.empty());
+}
+
+TEST_F(ComparisonTest, AFailedRunEndsTheComparisonAndKeepsWhatWasStored) {
+    ai.writingAnswers = {AIResult{.text = "First"}, std::unexpected(AIError::providerMessage("The writer stopped."))};
+    compare();
+    EXPECT_EQ(model->alert.get(), "Model comparison failed: The writer stopped.");
+    EXPECT_EQ(meeting(id).benchmarks.size(), 1u);
+
+    settings([](AppSettings& s) { s.device.comparison = ModelChoice(AIProvider::appleIntelligence, "system"); });
+    compare();
+    EXPECT_EQ(model->alert.get(),
+              "Model comparison failed: This computer cannot run Apple Intelligence. Choose another writing provider.");
+    EXPECT_EQ(meeting(id).benchmarks.size(), 2u);
+}
+
+TEST_F(ComparisonTest, AMeetingDeletedDuringARunGetsNoResult) {
+    ai.onWrite = [&] { ASSERT_TRUE(store->remove(id)); };
+    compare();
+    EXPECT_EQ(ai.writings.size(), 1u);
+    EXPECT_FALSE(model->alert.get());
+}
+
+TEST_F(ComparisonTest, RatingAndAdoptingGoThroughTheStoredResults) {
+    compare();
+    const UUID first = meeting(id).benchmarks[0].id;
+    model->rateBenchmark(id, first, 7);
+    EXPECT_EQ(meeting(id).benchmarks[0].qualityRating, 5);
+    model->rateBenchmark(id, first, -1);
+    EXPECT_EQ(meeting(id).benchmarks[0].qualityRating, 0);
+
+    model->useBenchmark(id, first, "notes nobody saw");
+    EXPECT_EQ(model->alert.get(), std::string(MeetingStore::rewriteRefusedMessage));
+    EXPECT_TRUE(meeting(id).enhancedNotes.empty());
+    model->alert.set(std::nullopt);
+    model->useBenchmark(id, first, "");
+    EXPECT_EQ(meeting(id).enhancedNotes, meeting(id).benchmarks[0].notes);
+    EXPECT_EQ(meeting(id).lastModel, meeting(id).benchmarks[0].choice);
+    EXPECT_FALSE(model->alert.get());
+}
+
+}  // namespace
+}  // namespace nolt::test
