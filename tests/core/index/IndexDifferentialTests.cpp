@@ -249,7 +249,10 @@ protected:
     std::optional<SQLiteDatabase> literal_;
 };
 
-TEST_F(IndexDifferentialTest, StatementsPassagesAndCandidatesEqualTheDefiningSQL) { expectSameResults("fresh"); }
+TEST_F(IndexDifferentialTest, StatementsPassagesAndCandidatesEqualTheDefiningSQL) {
+    expectSameResults("fresh");
+    expectSameResults("remembered");
+}
 
 TEST_F(IndexDifferentialTest, SearchesEqualTheDefiningSQL) {
     expectSameSearches("fresh", true);
@@ -276,6 +279,16 @@ TEST_F(LargeIndexDifferentialTest, SearchesBeyondTheWeighedEntriesEqualTheDefini
     library_.remove(meetings_[1].id);
     ASSERT_TRUE(index_->sync());
     expectSameSearches("after this connection wrote");
+}
+
+// Statement lists over more meetings than are read one by one.
+TEST_F(LargeIndexDifferentialTest, StatementsOfManyMeetingsEqualTheDefiningSQL) {
+    expectSameResults("fresh");
+    Words words(13);
+    meetings_.push_back(generatedMeeting(words, 400));
+    library_.write(meetings_.back());
+    ASSERT_TRUE(openIndex()->sync());
+    expectSameResults("after another connection wrote");
 }
 
 TEST_F(IndexDifferentialTest, ResultsStayEqualAfterThisConnectionWrites) {
