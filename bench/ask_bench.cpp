@@ -1,13 +1,17 @@
 // The library ask engine on a generated library of 1,000 meetings (40 passages and 12
 // statements each): the instant answer and the source gathering of a written answer, for a
-// two-word and a five-word question, with their p50 and p95. Every query first brings the
-// index in step with the meeting files, as the ask window's searches do. The index work of an
-// instant answer (three statement lists of 400, about 80 passage lookups and a ranked search)
+// two-word and a five-word question, with their p50 and p95, both repeated on an unchanged file
+// and each time right after another connection changed one meeting. Every query first brings
+// the index in step with the meeting files, as the ask window's searches do. The index work of
+// an instant answer (two statement lists of 400, 80 passage lookups and the mention search)
 // runs side by side with the defining SQL on the same file.
 //
-// The library is generated once into the temporary folder and removed at exit.
+// The library is generated into /tmp/nolt-bench-ask (NOLT_ASK_BENCH_DIR overrides it) and kept
+// there with its index for the next run; a folder made by another version of the generator is
+// made again.
 
 #include "support/LiteralIndexQueries.h"
+#include "core/ask/AskQuery.h"
 #include "core/ask/LibraryAsk.h"
 #include "core/ask/StatementVerifier.h"
 #include "core/json/JSONWriter.h"
@@ -18,9 +22,11 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -112,28 +118,39 @@ std::string meetingDocument(Sequence& random, int index) {
     return std::move(writer).finish().value_or("{}");
 }
 
+// Names the generator's output: a kept library of another version is made again.
+constexpr const char* kFixtureVersion = "ask-bench-1";
+
+std::filesystem::path libraryFolder() {
+    const char* configured = std::getenv("NOLT_ASK_BENCH_DIR");
+    return configured != nullptr ? std::filesystem::path(configured) : std::filesystem::path("/tmp/nolt-bench-ask");
+}
+
 struct Library {
-    std::filesystem::path root;
+    std::filesystem::path root = libraryFolder();
     std::unique_ptr<LibraryAsk> engine;
 
-    Library() : root(std::filesystem::temp_directory_path() / fmt::format("nolt-ask-bench-{}", UUID::random().text())) {
-        Sequence random;
-        for (int index = 0; index < kMeetings; ++index) {
-            const std::string document = meetingDocument(random, index);
-            const std::string id = document.substr(7, 36);
-            std::filesystem::create_directories(root / "meetings" / id);
-            std::ofstream(root / "meetings" / id / "meeting.json") << document;
+    Library() {
+        const std::filesystem::path stamp = root / "fixture-version";
+        std::string version;
+        std::ifstream(stamp) >> version;
+        if (version != kFixtureVersion) {
+            std::filesystem::remove_all(root);
+            Sequence random;
+            for (int index = 0; index < kMeetings; ++index) {
+                const std::string document = meetingDocument(random, index);
+                const std::string id = document.substr(7, 36);
+                std::filesystem::create_directories(root / "meetings" / id);
+                std::ofstream(root / "meetings" / id / "meeting.json") << document;
+            }
+            std::ofstream(stamp) << kFixtureVersion;
         }
         auto handle = std::make_shared<LibraryIndexHandle>(LibraryReader(root, 3, 0.02), 1.0, nullptr,
                                                            std::make_shared<StatementVerifier>());
         engine = std::make_unique<LibraryAsk>(LibraryReader(root, StorageDefaults::LibraryReader::retries,
                                                             StorageDefaults::LibraryReader::retryDelay), std::move(handle));
-        // The first query opens and fills the index; it is not measured.
+        // The first query opens the index and fills it when it is new; it is not measured.
         (void)engine->instant("pricing", {}, LibraryAsk::InstantLimits());
-    }
-    ~Library() {
-        engine.reset();
-        std::filesystem::remove_all(root);
     }
 };
 
@@ -155,11 +172,57 @@ void percentiles(benchmark::State& state, std::vector<double> milliseconds) {
     state.counters["p95_ms"] = at(0.95);
 }
 
+// Another program's index on the same file. Before each run that measures the first query after
+// a library change, it rewrites one meeting (its file touched), so that the engine's index finds
+// its page cache and everything it remembered of the file out of date; the engine's own
+// synchronisation then finds nothing left to write.
+class Peer {
+public:
+    Peer() {
+        auto opened = LibraryIndex::open(LibraryReader(library().root, 0, 0), std::nullopt, false,
+                                         std::make_shared<StatementVerifier>());
+        if (!opened) std::abort();
+        index_ = std::move(*opened);
+        for (const auto& item : std::filesystem::directory_iterator(library().root / "meetings")) {
+            file_ = item.path() / "meeting.json";
+            break;
+        }
+    }
+    bool change() {
+        const std::filesystem::file_time_type now = std::filesystem::file_time_type::clock::now();
+        std::filesystem::last_write_time(file_, now + std::chrono::seconds(++round_));
+        const auto report = index_->sync();
+        return report && report->updated == 1;
+    }
+
+private:
+    std::unique_ptr<LibraryIndex> index_;
+    std::filesystem::path file_;
+    int round_ = 0;
+};
+
+// Runs `query` once per iteration (after a peer's change when `afterWrite`), each time first
+// invalidating the engine's index as the ask window does before it asks.
 template <class Query>
-void measure(benchmark::State& state, Query&& query) {
+void measure(benchmark::State& state, bool afterWrite, Query&& query) {
     LibraryAsk& engine = *library().engine;
+    std::optional<Peer> peer;
+    if (afterWrite) peer.emplace();
+    if (!peer) {
+        // Unmeasured: the first run after the fixture is opened reads the file from disk.
+        engine.invalidate();
+        benchmark::DoNotOptimize(query(engine));
+    }
     std::vector<double> times;
     for (auto _ : state) {
+        if (peer) {
+            state.PauseTiming();
+            if (!peer->change()) {
+                state.SkipWithError("the peer could not change a meeting");
+                return;
+            }
+            state.ResumeTiming();
+        }
         const SteadyClock::time_point start = SteadyClock::now();
         engine.invalidate();
         benchmark::DoNotOptimize(query(engine));
@@ -169,18 +232,22 @@ void measure(benchmark::State& state, Query&& query) {
 }
 
 void BM_InstantAnswer(benchmark::State& state) {
-    measure(state, [&](LibraryAsk& engine) {
+    state.SetLabel(state.range(1) == 1 ? "after a write" : "");
+    measure(state, state.range(1) == 1, [&](LibraryAsk& engine) {
         return engine.instant(question(state.range(0)), {}, LibraryAsk::InstantLimits());
     });
 }
 
 void BM_SourceGathering(benchmark::State& state) {
-    measure(state, [&](LibraryAsk& engine) {
+    state.SetLabel(state.range(1) == 1 ? "after a write" : "");
+    measure(state, state.range(1) == 1, [&](LibraryAsk& engine) {
         return engine.sources(question(state.range(0)), {}, true, LibraryAsk::RetrievalLimits{10, 4});
     });
 }
 
-// The index calls of an instant answer, through the index (0) or the defining SQL (1).
+// The index calls an instant answer makes (two statement lists of 400, a passage lookup for 40
+// statements of each, the mention search of 24 meetings with 8 hits), through the index or
+// (literal) through the defining SQL on a connection of its own to the same file.
 void BM_InstantIndexWork(benchmark::State& state) {
     library();
     const std::filesystem::path file = library().root / "local" / "index.sqlite";
@@ -191,18 +258,15 @@ void BM_InstantIndexWork(benchmark::State& state) {
         return;
     }
     const bool literalSQL = state.range(1) == 1;
-    const std::string text = question(state.range(0));
-    std::vector<double> times;
-    for (auto _ : state) {
-        const SteadyClock::time_point start = SteadyClock::now();
-        for (const IndexedClaim::Kind kind :
-             {IndexedClaim::Kind::decision, IndexedClaim::Kind::action, IndexedClaim::Kind::note}) {
+    const std::string topic = AskQuery(question(state.range(0))).topic;
+    measure(state, state.range(2) == 1, [&](LibraryAsk&) {
+        for (const IndexedClaim::Kind kind : {IndexedClaim::Kind::decision, IndexedClaim::Kind::action}) {
             const LibraryIndex::ClaimOptions options{
-                kind, text, std::nullopt, std::nullopt, {IndexedClaim::State::confirmed, IndexedClaim::State::unverified},
+                kind, topic, std::nullopt, std::nullopt, {IndexedClaim::State::confirmed, IndexedClaim::State::unverified},
                 {}, 400};
             const std::vector<LibraryIndex::Claim> claims =
                 literalSQL ? literal::claims(*database, options) : (*index)->claims(options).value_or(std::vector<LibraryIndex::Claim>());
-            for (std::size_t i = 0; i < std::min<std::size_t>(27, claims.size()); ++i) {
+            for (std::size_t i = 0; i < std::min<std::size_t>(40, claims.size()); ++i) {
                 if (literalSQL) {
                     benchmark::DoNotOptimize(literal::suggestedPassage(*database, claims[i].meetingID, claims[i].text));
                 } else {
@@ -211,23 +275,36 @@ void BM_InstantIndexWork(benchmark::State& state) {
             }
         }
         LibraryIndex::SearchOptions options;
-        options.limit = 12;
+        options.limit = 24;
         options.hitsPerMeeting = 8;
         options.includeAttachmentText = true;
         if (literalSQL) {
-            benchmark::DoNotOptimize(literal::search(*database, text, options));
+            benchmark::DoNotOptimize(literal::search(*database, topic, options));
         } else {
-            benchmark::DoNotOptimize((*index)->search(text, options));
+            benchmark::DoNotOptimize((*index)->search(topic, options));
         }
-        times.push_back(std::chrono::duration<double, std::milli>(SteadyClock::now() - start).count());
+        return 0;
+    });
+    state.SetLabel(fmt::format("{}{}", literalSQL ? "literal" : "index", state.range(2) == 1 ? " after a write" : ""));
+}
+
+// question words, [literal SQL,] after a write
+void questions(benchmark::internal::Benchmark* benchmark) {
+    for (const int words : {2, 5}) {
+        for (const int afterWrite : {0, 1}) benchmark->Args({words, afterWrite});
     }
-    percentiles(state, std::move(times));
-    state.counters["literal"] = literalSQL ? 1 : 0;
+}
+
+void questionsAndPaths(benchmark::internal::Benchmark* benchmark) {
+    for (const int words : {2, 5}) {
+        for (const int literal : {0, 1}) {
+            for (const int afterWrite : {0, 1}) benchmark->Args({words, literal, afterWrite});
+        }
+    }
 }
 
 }  // namespace
 
-BENCHMARK(BM_InstantIndexWork)->Args({2, 0})->Args({2, 1})->Args({5, 0})->Args({5, 1})->Iterations(20)
-    ->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_InstantAnswer)->Arg(2)->Arg(5)->Iterations(40)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_SourceGathering)->Arg(2)->Arg(5)->Iterations(40)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_InstantIndexWork)->Apply(questionsAndPaths)->Iterations(20)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_InstantAnswer)->Apply(questions)->Iterations(40)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_SourceGathering)->Apply(questions)->Iterations(40)->Unit(benchmark::kMillisecond)->UseRealTime();

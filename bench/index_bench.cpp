@@ -1,13 +1,17 @@
 // The library index on generated libraries of 100, 1,000 and 5,000 meetings (300 passages and
 // 20 statements each): full rebuild, incremental synchronisation of 0, 1 and 10 changed
-// meetings, ranked searches (a rare word, two common words, a phrase) with their p50 and p95,
-// and the database size. The reference is the sqlite3 command-line tool running the search's
-// own SQL on the same file, against the same SQL through SQLiteDatabase. Searches, candidate
-// meetings, statement lists and passage lookups run side by side with their defining SQL on
-// the same file (the "literal" runs), and opening the index with and without its file check.
+// meetings, ranked searches (a rare word, two common words, a phrase), candidate meetings,
+// statement lists and passage lookups with their p50 and p95, and the database size. Each query
+// runs through the index and through its defining SQL on a connection of its own to the same
+// file (the "literal" runs), both repeated on an unchanged file (as typing a search meets it)
+// and each time right after another connection changed one meeting (the first query after a
+// library change, with every copy and cache of the connection out of date). Also opening the
+// index, with its file check alone, and the ranked SQL through the wrapper against the sqlite3
+// tool.
 //
-// Libraries are generated once per size into the temporary folder (NOLT_INDEX_BENCH_DIR
-// overrides it) and removed at exit.
+// Libraries are generated once per size into /tmp/nolt-bench-index (NOLT_INDEX_BENCH_DIR
+// overrides it) and kept there with their index for the next run; a folder whose libraries do
+// not match this generator is made again.
 
 #include "support/LiteralIndexQueries.h"
 #include "support/NoteLineVerifier.h"
@@ -142,22 +146,18 @@ struct Library {
     std::unique_ptr<LibraryIndex> index;
 };
 
+// Names the generator's output: a kept library of another version is made again.
+constexpr const char* kFixtureVersion = "index-bench-1";
+
 const std::filesystem::path& benchFolder() {
-    // Never destroyed: the removal at exit still needs it.
-    static const std::filesystem::path* folder = [] {
+    static const std::filesystem::path folder = [] {
         const char* configured = std::getenv("NOLT_INDEX_BENCH_DIR");
         std::filesystem::path path = configured != nullptr ? std::filesystem::path(configured)
-                                                           : std::filesystem::temp_directory_path() /
-                                                                 fmt::format("nolt-index-bench-{}", ::getpid());
+                                                           : std::filesystem::path("/tmp/nolt-bench-index");
         std::filesystem::create_directories(path);
-        std::atexit([] {
-            if (std::getenv("NOLT_INDEX_BENCH_DIR") == nullptr) {
-                std::filesystem::remove_all(benchFolder());
-            }
-        });
-        return new std::filesystem::path(std::move(path));
+        return path;
     }();
-    return *folder;
+    return folder;
 }
 
 // The library of `size` meetings, generated and indexed on first use.
@@ -169,14 +169,19 @@ Library& library(int size) {
         return library;
     }
     library.root = benchFolder() / fmt::format("library-{}", size);
-    // A kept folder (NOLT_INDEX_BENCH_DIR) that already holds the library is used as it is.
+    // A kept library made by this generator is used as it is.
     const std::filesystem::path meetings = library.root / "meetings";
-    if (std::filesystem::exists(meetings)) {
+    const std::filesystem::path stamp = library.root / "fixture-version";
+    std::string version;
+    std::ifstream(stamp) >> version;
+    if (version == kFixtureVersion && std::filesystem::exists(meetings)) {
         for (const auto& item : std::filesystem::directory_iterator(meetings)) {
             if (const std::optional<UUID> id = UUID::parse(item.path().filename().string())) {
                 library.ids.push_back(*id);
             }
         }
+        // Listing order is the file system's; the benchmarks pick meetings by position.
+        std::ranges::sort(library.ids);
     }
     if (library.ids.size() != static_cast<std::size_t>(size)) {
         std::filesystem::remove_all(library.root);
@@ -189,6 +194,8 @@ Library& library(int size) {
             std::filesystem::create_directories(folder);
             std::ofstream(folder / "meeting.json", std::ios::binary) << meetingDocument(random, id, i);
         }
+        std::ranges::sort(library.ids);
+        std::ofstream(stamp) << kFixtureVersion;
     }
     auto opened = LibraryIndex::open(LibraryReader(library.root, 0, 0), std::nullopt, true,
                                      std::make_shared<bench::NoteLineVerifier>());
@@ -282,45 +289,81 @@ struct Query {
 // one passage in ten; the phrase's two words in about one in seventy.
 constexpr Query kQueries[] = {{"rare", "quasar"}, {"common2", "hiring roadmap"}, {"phrase", "\"w186x w187x\""}};
 
+// Another program's index on the same file. Before each run that measures the first query after a
+// library change, it rewrites one meeting, so that the measured connection finds its page cache
+// and everything it remembered of the file out of date.
+class Peer {
+public:
+    explicit Peer(Library& library) : library_(library) {
+        auto opened = LibraryIndex::open(LibraryReader(library.root, 0, 0), std::nullopt, false,
+                                         std::make_shared<bench::NoteLineVerifier>());
+        if (!opened) std::abort();
+        index_ = std::move(*opened);
+    }
+    bool change() {
+        touch(library_, 1, 100'000 + ++round_);
+        const auto report = index_->sync();
+        return report && report->updated == 1;
+    }
+
+private:
+    Library& library_;
+    std::unique_ptr<LibraryIndex> index_;
+    long round_ = 0;
+};
+
+// Runs `query` once per iteration, right after a peer's change when `afterWrite`, and reports
+// its p50 and p95.
+template <class Query>
+void measure(benchmark::State& state, Library& lib, bool afterWrite, Query&& query) {
+    std::optional<Peer> peer;
+    if (afterWrite) {
+        peer.emplace(lib);
+    } else {
+        // Unmeasured: the first run after the fixture is opened reads the file from disk.
+        query();
+    }
+    std::vector<double> times;
+    for (auto _ : state) {
+        if (peer) {
+            state.PauseTiming();
+            if (!peer->change()) {
+                state.SkipWithError("the peer could not change a meeting");
+                return;
+            }
+            state.ResumeTiming();
+        }
+        const auto start = Clock::now();
+        query();
+        times.push_back(since(start));
+    }
+    percentiles(state, times);
+}
+
+// The search through the index, or (literal) its defining SQL on a connection of its own to the
+// same file; repeated on an unchanged file, or each time after a peer's change.
 void BM_Search(benchmark::State& state) {
     Library& lib = library(static_cast<int>(state.range(0)));
     const Query& query = kQueries[state.range(1)];
-    state.SetLabel(query.name);
+    const bool literalSQL = state.range(2) == 1;
+    state.SetLabel(fmt::format("{} {}{}", query.name, literalSQL ? "literal" : "index",
+                               state.range(3) == 1 ? " after a write" : ""));
+    std::optional<SQLiteDatabase> database;
+    if (literalSQL) database.emplace(*SQLiteDatabase::open(indexFile(lib)));
     LibraryIndex::SearchOptions options;
     options.limit = 20;
     options.hitsPerMeeting = 3;
-    std::vector<double> times;
     std::size_t meetings = 0;
-    for (auto _ : state) {
-        const auto start = Clock::now();
-        auto hits = lib.index->search(query.text, options);
-        times.push_back(since(start));
-        if (!hits) {
-            state.SkipWithError(hits.error().message().c_str());
-            break;
+    measure(state, lib, state.range(3) == 1, [&] {
+        if (database) {
+            meetings = literal::search(*database, query.text, options).size();
+            return;
         }
+        auto hits = lib.index->search(query.text, options);
+        if (!hits) std::abort();
         meetings = hits->size();
-    }
-    percentiles(state, times);
+    });
     state.counters["meetings"] = static_cast<double>(meetings);
-}
-
-// The defining SQL of the search on its own connection to the same file, for the ratio.
-void BM_SearchLiteral(benchmark::State& state) {
-    Library& lib = library(static_cast<int>(state.range(0)));
-    const Query& query = kQueries[state.range(1)];
-    state.SetLabel(query.name);
-    auto database = SQLiteDatabase::open(indexFile(lib));
-    LibraryIndex::SearchOptions options;
-    options.limit = 20;
-    options.hitsPerMeeting = 3;
-    std::vector<double> times;
-    for (auto _ : state) {
-        const auto start = Clock::now();
-        benchmark::DoNotOptimize(literal::search(*database, query.text, options));
-        times.push_back(since(start));
-    }
-    percentiles(state, times);
 }
 
 // Candidate meetings for a common word, a rare one and two common ones, and the defining SQL.
@@ -329,52 +372,48 @@ constexpr Query kCandidateQueries[] = {{"common", "budget"}, {"rare", "quasar"},
 void BM_Candidates(benchmark::State& state) {
     Library& lib = library(static_cast<int>(state.range(0)));
     const Query& query = kCandidateQueries[state.range(1)];
-    state.SetLabel(query.name);
+    const bool literalSQL = state.range(2) == 1;
+    state.SetLabel(fmt::format("{} {}{}", query.name, literalSQL ? "literal" : "index",
+                               state.range(3) == 1 ? " after a write" : ""));
     std::optional<SQLiteDatabase> database;
-    if (state.range(2) == 1) database.emplace(*SQLiteDatabase::open(indexFile(lib)));
-    std::vector<double> times;
-    for (auto _ : state) {
-        const auto start = Clock::now();
+    if (literalSQL) database.emplace(*SQLiteDatabase::open(indexFile(lib)));
+    measure(state, lib, state.range(3) == 1, [&] {
         if (database) {
             benchmark::DoNotOptimize(literal::candidateMeetingIDs(*database, query.text));
         } else {
             benchmark::DoNotOptimize(lib.index->candidateMeetingIDs(query.text));
         }
-        times.push_back(since(start));
-    }
-    percentiles(state, times);
-    state.counters["literal"] = static_cast<double>(state.range(2));
+    });
 }
 
-// A statement list for a two-word query (400, as an instant answer asks) and a passage lookup
-// in one meeting for each of 20 meetings, through the index and through the defining SQL.
+// A statement list for a two-word query (400, as an instant answer asks), through the index and
+// through the defining SQL.
 void BM_Statements(benchmark::State& state) {
     Library& lib = library(static_cast<int>(state.range(0)));
+    const bool literalSQL = state.range(1) == 1;
+    state.SetLabel(fmt::format("{}{}", literalSQL ? "literal" : "index", state.range(2) == 1 ? " after a write" : ""));
     std::optional<SQLiteDatabase> database;
-    if (state.range(1) == 1) database.emplace(*SQLiteDatabase::open(indexFile(lib)));
+    if (literalSQL) database.emplace(*SQLiteDatabase::open(indexFile(lib)));
     LibraryIndex::ClaimOptions options{IndexedClaim::Kind::note, "hiring roadmap", std::nullopt, std::nullopt,
                                        {IndexedClaim::State::confirmed, IndexedClaim::State::unverified}, {}, 400};
-    std::vector<double> times;
-    for (auto _ : state) {
-        const auto start = Clock::now();
+    measure(state, lib, state.range(2) == 1, [&] {
         if (database) {
             benchmark::DoNotOptimize(literal::claims(*database, options));
         } else {
             benchmark::DoNotOptimize(lib.index->claims(options));
         }
-        times.push_back(since(start));
-    }
-    percentiles(state, times);
-    state.counters["literal"] = static_cast<double>(state.range(1));
+    });
 }
 
+// Passage lookups in one meeting each for 20 meetings, as the instant answer makes them for its
+// statements: the figures are per lookup.
 void BM_PassageLookups(benchmark::State& state) {
     Library& lib = library(static_cast<int>(state.range(0)));
+    const bool literalSQL = state.range(1) == 1;
+    state.SetLabel(fmt::format("{}{}", literalSQL ? "literal" : "index", state.range(2) == 1 ? " after a write" : ""));
     std::optional<SQLiteDatabase> database;
-    if (state.range(1) == 1) database.emplace(*SQLiteDatabase::open(indexFile(lib)));
-    std::vector<double> times;
-    for (auto _ : state) {
-        const auto start = Clock::now();
+    if (literalSQL) database.emplace(*SQLiteDatabase::open(indexFile(lib)));
+    measure(state, lib, state.range(2) == 1, [&] {
         for (std::size_t i = 0; i < 20; ++i) {
             const UUID& id = lib.ids[i * lib.ids.size() / 20];
             if (database) {
@@ -383,10 +422,8 @@ void BM_PassageLookups(benchmark::State& state) {
                 benchmark::DoNotOptimize(lib.index->suggestedPassage(id, "hiring roadmap budget"));
             }
         }
-        times.push_back(since(start) / 20);
-    }
-    percentiles(state, times);
-    state.counters["literal"] = static_cast<double>(state.range(1));
+    });
+    for (const char* counter : {"p50_ms", "p95_ms"}) state.counters[counter] = state.counters[counter] / 20;
 }
 
 // Opening the index of a library (the app's start, nolt-mcp's first call), and its file check
@@ -535,25 +572,30 @@ void sizesAndChanges(benchmark::internal::Benchmark* benchmark) {
 BENCHMARK(BM_Rebuild)->Apply(sizes)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Sync)->Apply(sizesAndChanges)->Iterations(20)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ListMeetings)->Apply(sizes)->Iterations(20)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_Search)->Apply(sizesAndQueries)->Iterations(60)->Unit(benchmark::kMillisecond)->UseRealTime();
-void sizesQueriesAndPaths(benchmark::internal::Benchmark* benchmark) {
+// size, query, literal SQL, after a write
+void searches(benchmark::internal::Benchmark* benchmark) {
     for (const int size : {1000, 5000}) {
         for (int query = 0; query < 3; ++query) {
-            for (const int literal : {0, 1}) benchmark->Args({size, query, literal});
+            for (const int literal : {0, 1}) {
+                for (const int afterWrite : {0, 1}) benchmark->Args({size, query, literal, afterWrite});
+            }
         }
     }
 }
 
-void sizesAndPaths(benchmark::internal::Benchmark* benchmark) {
+// size, literal SQL, after a write
+void pathsAndMoments(benchmark::internal::Benchmark* benchmark) {
     for (const int size : {1000, 5000}) {
-        for (const int literal : {0, 1}) benchmark->Args({size, literal});
+        for (const int literal : {0, 1}) {
+            for (const int afterWrite : {0, 1}) benchmark->Args({size, literal, afterWrite});
+        }
     }
 }
 
-BENCHMARK(BM_SearchLiteral)->Apply(sizesAndQueries)->Iterations(20)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_Candidates)->Apply(sizesQueriesAndPaths)->Iterations(20)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_Statements)->Apply(sizesAndPaths)->Iterations(20)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_PassageLookups)->Apply(sizesAndPaths)->Iterations(5)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Search)->Apply(searches)->Iterations(20)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Candidates)->Apply(searches)->Iterations(20)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Statements)->Apply(pathsAndMoments)->Iterations(20)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_PassageLookups)->Apply(pathsAndMoments)->Iterations(10)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Open)->Apply(sizes)->Iterations(10)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_QuickCheck)->Apply(sizes)->Iterations(5)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_RankedSQLAgainstTool)->Apply(sizesAndQueries)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -1,18 +1,16 @@
 // The index's own full-text rank function, "nolt_bm25(entries, expression)": the same value,
 // bit for bit, as the engine's built-in bm25(entries) (k1 1.2, b 0.75, every column weighing 1,
 // IDF log((N - n + 0.5) / (n + 0.5)), 1e-6 when not positive), but each phrase's document count
-// n is remembered per connection. The built-in function counts every phrase over the whole
-// library at every statement execution, which is most of the cost of a lookup confined to one
-// meeting's rows.
+// n and each row's token count come from the connection's IndexMemory. The built-in function
+// counts every phrase over the whole library at every statement execution, which is most of the
+// cost of a lookup confined to one meeting's rows, and reads each row's size record on its own.
 //
 // `expression` must be the statement's own match expression as LibraryIndex::matchQuery makes
 // it (quoted words joined by OR): its phrases key the remembered counts. One whose number of
-// phrases differs from the engine's, or none, is counted afresh, as the built-in does. The remembered counts
-// belong to one data version of the file: any commit, by this connection or another, drops
-// them, and inside a write transaction they are neither read nor kept.
+// phrases differs from the engine's, or none, is counted afresh, as the built-in does.
 //
-// install() registers the function on one connection; the counts live as long as it and are
-// used only by whoever holds that connection (the index's lock).
+// install() registers the function on one connection, with the memory behind it (IndexMemory
+// installs it); used only by whoever holds that connection (the index's lock).
 #pragma once
 
 #include "core/index/SQLiteDatabase.h"
@@ -21,9 +19,9 @@
 #include <expected>
 #include <span>
 
-struct fts5_api;
-struct Fts5ExtensionApi;
-struct Fts5Context;
+namespace nolt {
+class IndexMemory;
+}
 
 namespace nolt::BM25Function {
 
@@ -49,13 +47,6 @@ inline double rank(std::span<const double> idf, std::span<const double> frequenc
     return -1.0 * score;
 }
 
-std::expected<void, SQLiteDatabase::Failure> install(SQLiteDatabase& database);
-
-// The connection's full-text engine, through which auxiliary functions are registered.
-std::expected<fts5_api*, SQLiteDatabase::Failure> fullTextEngine(SQLiteDatabase& database);
-
-// For an auxiliary function's call: the table's row count and its average row length in
-// tokens, as the engine's bm25 computes them. Gives the engine's result code.
-int tableFigures(const Fts5ExtensionApi* api, Fts5Context* context, long long& rows, double& averageLength);
+std::expected<void, SQLiteDatabase::Failure> install(SQLiteDatabase& database, IndexMemory& memory);
 
 }  // namespace nolt::BM25Function

@@ -2,8 +2,7 @@
 
 #include "core/index/LibraryIndex.h"
 
-#include "core/index/BM25Function.h"
-#include "core/index/BestEntries.h"
+#include "core/index/IndexMemory.h"
 #include "core/index/IndexSchema.h"
 
 #include <sqlite3.h>
@@ -101,6 +100,13 @@ LibraryIndex::Result<std::unique_ptr<LibraryIndex>> LibraryIndex::open(LibraryRe
     return index;
 }
 
+LibraryIndex::Result<IndexMemory*> LibraryIndex::memory() {
+    if (!memory_) {
+        return std::unexpected(Failure{SQLITE_MISUSE, "index closed"});
+    }
+    return memory_->current();
+}
+
 int LibraryIndex::recoveries() const {
     std::lock_guard lock(mutex_);
     return recoveries_;
@@ -152,13 +158,14 @@ LibraryIndex::Result<void> LibraryIndex::openConnection() {
     if (!database.prepare("SELECT by_assistant FROM claims LIMIT 0")) {
         return std::unexpected(Failure{SQLITE_CORRUPT, "index schema 3 without assistant confirmations"});
     }
-    if (Result<void> rank = BM25Function::install(database); !rank) {
-        return rank;
+    Result<std::unique_ptr<IndexMemory>> fresh = IndexMemory::install(database);
+    if (!fresh) {
+        return std::unexpected(fresh.error());
     }
-    if (Result<void> best = BestEntries::install(database); !best) {
-        return best;
-    }
+    // The held connection's memory goes before the connection does.
+    memory_.reset();
     database_ = std::move(*opened);
+    memory_ = std::move(*fresh);
     dropCopies();
     if (session_) {
         session_->checked();
@@ -168,6 +175,7 @@ LibraryIndex::Result<void> LibraryIndex::openConnection() {
 
 LibraryIndex::Result<void> LibraryIndex::reset() {
     std::lock_guard lock(mutex_);
+    memory_.reset();
     database_.reset();
     ++recoveries_;
     unreadable_.clear();

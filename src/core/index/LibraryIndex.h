@@ -38,6 +38,8 @@
 
 namespace nolt {
 
+class IndexMemory;
+
 class LibraryIndex {
 public:
     using Failure = SQLiteDatabase::Failure;
@@ -307,6 +309,8 @@ private:
     static Hit hitOf(const SQLiteDatabase::Row& row, EntryKind kind, double score);
     Result<std::optional<Hit>> bestPassage(SQLiteDatabase& database, const UUID& meetingID,
                                            const std::string& expression);
+    // The connection's memory as of the file's current data version.
+    Result<IndexMemory*> memory();
 
     LibraryReader reader_;
     std::filesystem::path url_;
@@ -316,6 +320,9 @@ private:
     // Outlives the connection, so that a clean end is marked only once it is closed.
     std::optional<IndexSession> session_;
     std::optional<SQLiteDatabase> database_;
+    // What the connection remembers of the file; declared after the connection, so that it goes
+    // before the connection closes.
+    std::unique_ptr<IndexMemory> memory_;
     int recoveries_ = 0;
     // Meeting files that could not be read, by the fingerprint they had then.
     std::unordered_map<UUID, LibraryReader::Fingerprint> unreadable_;

@@ -5,6 +5,7 @@
 
 #include "core/index/LibraryIndex.h"
 #include "core/index/BestEntries.h"
+#include "core/index/IndexMemory.h"
 #include "core/json/JSONDocument.h"
 #include "core/model/MeetingTags.h"
 #include "core/storage/SearchQuery.h"
@@ -239,36 +240,33 @@ LibraryIndex::Result<std::vector<LibraryIndex::MeetingHit>> LibraryIndex::ranked
     if (!listed) {
         return std::unexpected(listed.error());
     }
-    Result<std::vector<BestEntries::Entry>> best = BestEntries::find(database, expression, keys, kRankedEntries);
+    Result<IndexMemory*> memory = this->memory();
+    if (!memory) {
+        return std::unexpected(memory.error());
+    }
+    Result<std::vector<BestEntries::Entry>> best = BestEntries::find(database, **memory, expression, keys, kRankedEntries);
     if (!best) {
         return std::unexpected(best.error());
     }
-    Result<SQLiteDatabase::Statement*> kindStatement = database.prepare("SELECT kind FROM entry_kinds WHERE entry = ?");
     Result<SQLiteDatabase::Statement*> meetingStatement =
         database.prepare("SELECT m.id, m.title, m.date, m.tags, m.folder_id FROM meetings m WHERE m.mkey = ?");
-    if (!kindStatement || !meetingStatement) {
-        return std::unexpected(!kindStatement ? kindStatement.error() : meetingStatement.error());
+    if (!meetingStatement) {
+        return std::unexpected(meetingStatement.error());
     }
 
-    // Each kept entry's kind, and its meeting as the first of its entries finds it.
+    // Each kept entry's meeting, as the first of its entries finds it.
     std::vector<Found> found;
     std::unordered_map<std::int64_t, std::optional<std::size_t>> byKey;
     std::unordered_map<UUID, std::size_t> byID;
     for (const BestEntries::Entry& entry : *best) {
-        std::optional<Kind> kind;
-        Result<void> read = (*kindStatement)->forEachRow({entry.rowid}, [&](const Row& row) {
-            kind = entryKindFromText(row.text(0).value_or(""));
-        });
-        if (!read) {
-            return std::unexpected(read.error());
-        }
+        const std::optional<Kind> kind = entry.kind;
         if (!kind || (*kind == Kind::attachmentText && !options.includeAttachmentText)) {
             continue;
         }
-        const std::int64_t key = entry.rowid / 1'000'000;
+        const std::int64_t key = IndexMemory::blockOf(entry.rowid);
         auto [known, first] = byKey.try_emplace(key);
         if (first) {
-            read = (*meetingStatement)->forEachRow({key}, [&](const Row& row) {
+            Result<void> read = (*meetingStatement)->forEachRow({key}, [&](const Row& row) {
                 const std::optional<std::string_view> idText = row.text(0);
                 const std::optional<UUID> id = idText ? UUID::parse(*idText) : std::nullopt;
                 if (!id || options.excludedMeetingIDs.contains(*id)) {
@@ -325,13 +323,17 @@ LibraryIndex::Result<std::vector<LibraryIndex::MeetingHit>> LibraryIndex::ranked
     });
     ranked.resize(std::min(ranked.size(), static_cast<std::size_t>(std::max(1, options.limit))));
 
+    // A hit's columns come from its row alone; only a text longer than an excerpt needs the
+    // engine's snippet, and so the match.
     Result<SQLiteDatabase::Statement*> hitStatement =
-        database.prepare("SELECT ref, state, seconds, source, text, snippet(entries, 0, '', '', '…', 40),\n"
-                         "(SELECT c.by_assistant FROM claim_entries l JOIN claims c ON c.mkey = ?2 / 1000000 "
-                         "AND c.ord = l.ord WHERE l.entry = ?2)\n"
-                         "FROM entries WHERE entries MATCH ?1 AND rowid = ?2");
-    if (!hitStatement) {
-        return std::unexpected(hitStatement.error());
+        database.prepare("SELECT ref, state, seconds, source, text, NULL,\n"
+                         "(SELECT c.by_assistant FROM claim_entries l JOIN claims c ON c.mkey = ?1 / 1000000 "
+                         "AND c.ord = l.ord WHERE l.entry = ?1)\n"
+                         "FROM entries WHERE rowid = ?1");
+    Result<SQLiteDatabase::Statement*> snippetStatement =
+        database.prepare("SELECT snippet(entries, 0, '', '', '…', 40) FROM entries WHERE entries MATCH ?1 AND rowid = ?2");
+    if (!hitStatement || !snippetStatement) {
+        return std::unexpected(!hitStatement ? hitStatement.error() : snippetStatement.error());
     }
     std::vector<MeetingHit> results;
     results.reserve(ranked.size());
@@ -339,11 +341,27 @@ LibraryIndex::Result<std::vector<LibraryIndex::MeetingHit>> LibraryIndex::ranked
         MeetingHit result{place.meeting->id, std::move(place.meeting->title), place.meeting->date, place.score, {},
                           std::move(place.meeting->tags), place.meeting->folderID};
         for (const Scored& entry : place.shown) {
-            Result<void> hit = (*hitStatement)->forEachRow(
-                {std::string_view(expression), entry.rowid},
-                [&](const Row& row) { result.hits.push_back(hitOf(row, entry.kind, entry.score)); });
-            if (!hit) {
-                return std::unexpected(hit.error());
+            std::optional<Hit> hit;
+            Result<void> read = (*hitStatement)->forEachRow(
+                {entry.rowid}, [&](const Row& row) { hit = hitOf(row, entry.kind, entry.score); });
+            if (!read) {
+                return std::unexpected(read.error());
+            }
+            // A longer text's excerpt is cut short of the text.
+            if (hit && hit->excerpt != hit->text) {
+                std::optional<std::string> snippet;
+                read = (*snippetStatement)->forEachRow({std::string_view(expression), entry.rowid}, [&](const Row& row) {
+                    if (const std::optional<std::string_view> text = row.text(0)) {
+                        snippet = std::string(*text);
+                    }
+                });
+                if (!read) {
+                    return std::unexpected(read.error());
+                }
+                hit->excerpt = snippet ? std::move(*snippet) : std::string(Graphemes::prefix(hit->text, kExcerptLength));
+            }
+            if (hit) {
+                result.hits.push_back(std::move(*hit));
             }
         }
         results.push_back(std::move(result));

@@ -2,6 +2,8 @@
 // demo meetings.
 
 #include "core/index/LibraryIndex.h"
+#include "core/index/BestEntries.h"
+#include "core/index/IndexMemory.h"
 #include "core/text/Whitespace.h"
 
 #include <algorithm>
@@ -46,60 +48,92 @@ LibraryIndex::Result<std::vector<LibraryIndex::Claim>> LibraryIndex::claims(cons
     if (options.states.empty()) {
         return std::vector<Claim>();
     }
-    const std::string sql =
-        expression ? std::string("SELECT ") + kClaimColumns +
-                         // The full-text rows are walked first, in row order, as the engine walks them
-                         // for the plain statement, so that equal scores keep its order.
-                         ", nolt_bm25(entries, ?1) FROM entries CROSS JOIN claim_entries l ON l.entry = entries.rowid "
-                         "JOIN meetings m ON m.mkey = entries.rowid / 1000000 "
-                         "JOIN claims c ON c.mkey = m.mkey AND c.ord = l.ord "
-                         "WHERE entries MATCH ?1 AND c.kind = ? "
-                         "AND (? IS NULL OR m.date >= ?) AND (? IS NULL OR m.date < ?) "
-                         "ORDER BY nolt_bm25(entries, ?1) LIMIT 2000"
-                   : std::string("SELECT ") + kClaimColumns +
-                         ", 0 FROM claims c JOIN meetings m ON m.mkey = c.mkey WHERE c.kind = ? "
-                         "AND (? IS NULL OR m.date >= ?) AND (? IS NULL OR m.date < ?) "
-                         "ORDER BY m.date DESC, c.ord ASC LIMIT 5000";
-    std::vector<Value> leading;
-    if (expression) {
-        leading.emplace_back(std::string_view(*expression));
-    }
-    leading.emplace_back(IndexedClaim::kindText(options.kind));
-    const std::vector<Value> values = Filters{}.boundAfter(std::move(leading), options.from, options.to);
+    const std::string kindText(IndexedClaim::kindText(options.kind));
     const std::size_t limit = static_cast<std::size_t>(std::max(1, options.limit));
 
-    return perform([&](SQLiteDatabase& database) -> Result<std::vector<Claim>> {
-        std::vector<Claim> claims;
-        Result<void> read = database.forEachRow(sql, values, [&](const Row& row) {
-            const std::optional<UUID> id = uuidAt(row, 0);
-            const std::optional<std::string_view> stateText = row.text(7);
-            const std::optional<IndexedClaim::State> state =
-                IndexedClaim::stateFromText(stateText.value_or(""));
-            const std::optional<std::string_view> kindText = row.text(5);
-            const std::optional<IndexedClaim::Kind> kind = IndexedClaim::kindFromText(kindText.value_or(""));
-            if (!id || options.excludedMeetingIDs.contains(*id) || !state || !options.states.contains(*state) || !kind) {
-                return true;
-            }
-            claims.push_back(Claim{*id,
-                                   std::string(row.text(1).value_or("")),
-                                   Timestamp(row.real(2).value_or(0)),
-                                   std::string(row.text(4).value_or("")),
-                                   *kind,
-                                   std::string(row.text(6).value_or("")),
-                                   *state,
-                                   static_cast<int>(row.int64(3).value_or(0)),
-                                   uuidAt(row, 8),
-                                   row.real(9),
-                                   ownedText(row, 10),
-                                   ownedText(row, 11),
-                                   -row.real(13).value_or(0),
-                                   row.int64(12).value_or(0) == 1});
-            return claims.size() < limit;
-        });
-        if (!read) {
-            return std::unexpected(read.error());
+    // The statement's row, kept unless it is excluded or unreadable; whether more are wanted.
+    std::vector<Claim> claims;
+    const auto keep = [&](const Row& row, double relevance) {
+        const std::optional<UUID> id = uuidAt(row, 0);
+        const std::optional<IndexedClaim::State> state = IndexedClaim::stateFromText(row.text(7).value_or(""));
+        const std::optional<IndexedClaim::Kind> kind = IndexedClaim::kindFromText(row.text(5).value_or(""));
+        if (!id || options.excludedMeetingIDs.contains(*id) || !state || !options.states.contains(*state) || !kind) {
+            return true;
         }
-        return claims;
+        claims.push_back(Claim{*id,
+                               std::string(row.text(1).value_or("")),
+                               Timestamp(row.real(2).value_or(0)),
+                               std::string(row.text(4).value_or("")),
+                               *kind,
+                               std::string(row.text(6).value_or("")),
+                               *state,
+                               static_cast<int>(row.int64(3).value_or(0)),
+                               uuidAt(row, 8),
+                               row.real(9),
+                               ownedText(row, 10),
+                               ownedText(row, 11),
+                               relevance,
+                               row.int64(12).value_or(0) == 1});
+        return claims.size() < limit;
+    };
+
+    if (!expression) {
+        const std::string sql = std::string("SELECT ") + kClaimColumns +
+                                " FROM claims c JOIN meetings m ON m.mkey = c.mkey WHERE c.kind = ? "
+                                "AND (? IS NULL OR m.date >= ?) AND (? IS NULL OR m.date < ?) "
+                                "ORDER BY m.date DESC, c.ord ASC LIMIT 5000";
+        const std::vector<Value> values =
+            Filters{}.boundAfter({Value(std::string_view(kindText))}, options.from, options.to);
+        return perform([&](SQLiteDatabase& database) -> Result<std::vector<Claim>> {
+            claims.clear();
+            if (Result<void> read = database.forEachRow(sql, values, [&](const Row& row) { return keep(row, -0.0); });
+                !read) {
+                return std::unexpected(read.error());
+            }
+            return std::move(claims);
+        });
+    }
+
+    // The 2,000 best matching statements of the kind in meetings of the dates, exactly as
+    // "... ORDER BY bm25(entries) LIMIT 2000" keeps them, then each one's row.
+    const std::vector<Value> dates = Filters{}.boundAfter({}, options.from, options.to);
+    return perform([&](SQLiteDatabase& database) -> Result<std::vector<Claim>> {
+        claims.clear();
+        std::vector<std::int64_t> keys;
+        Result<void> listed = database.forEachRow(
+            "SELECT m.mkey FROM meetings m WHERE (? IS NULL OR m.date >= ?) AND (? IS NULL OR m.date < ?) "
+            "ORDER BY m.mkey",
+            dates, [&](const Row& row) { keys.push_back(row.int64(0).value_or(0)); });
+        if (!listed) {
+            return std::unexpected(listed.error());
+        }
+        Result<IndexMemory*> memory = this->memory();
+        if (!memory) {
+            return std::unexpected(memory.error());
+        }
+        Result<std::vector<BestEntries::StatementEntry>> best =
+            BestEntries::statements(database, **memory, *expression, keys, kindText, 2000);
+        if (!best) {
+            return std::unexpected(best.error());
+        }
+        Result<SQLiteDatabase::Statement*> rowStatement =
+            database.prepare(std::string("SELECT ") + kClaimColumns +
+                             " FROM claims c JOIN meetings m ON m.mkey = c.mkey WHERE c.mkey = ? AND c.ord = ?");
+        if (!rowStatement) {
+            return std::unexpected(rowStatement.error());
+        }
+        for (const BestEntries::StatementEntry& entry : *best) {
+            bool more = true;
+            Result<void> read = (*rowStatement)->forEachRow(
+                {IndexMemory::blockOf(entry.rowid), entry.order}, [&](const Row& row) { more = keep(row, -entry.rank); });
+            if (!read) {
+                return std::unexpected(read.error());
+            }
+            if (!more) {
+                break;
+            }
+        }
+        return std::move(claims);
     });
 }
 
@@ -137,21 +171,56 @@ LibraryIndex::Result<std::optional<LibraryIndex::Hit>> LibraryIndex::bestPassage
                                                                                const UUID& meetingID,
                                                                                const std::string& expression) {
     const std::string id = meetingID.text();
-    std::optional<std::int64_t> key;
-    if (Result<void> read = database.forEachRow("SELECT mkey FROM meetings WHERE id = ?", {std::string_view(id)},
-                                                [&](const Row& row) { key = row.int64(0); });
-        !read) {
-        return std::unexpected(read.error());
+    Result<IndexMemory*> memory = this->memory();
+    if (!memory) {
+        return std::unexpected(memory.error());
     }
-    if (!key) {
+    std::optional<IndexMemory::Passage> found;
+    if (const std::optional<IndexMemory::Passage>* known = (*memory)->passage(id, expression)) {
+        found = *known;
+    } else {
+        std::optional<std::int64_t> key;
+        if (Result<void> read = database.forEachRow("SELECT mkey FROM meetings WHERE id = ?", {std::string_view(id)},
+                                                    [&](const Row& row) { key = row.int64(0); });
+            !read) {
+            return std::unexpected(read.error());
+        }
+        if (key) {
+            // Confined to the meeting's block of row ids, so other meetings' passages are never
+            // scanned; the best passage is the lowest value, the first row of equal ones.
+            std::vector<std::pair<std::int64_t, double>> matching;
+            Result<void> read = database.forEachRow(
+                "SELECT rowid, nolt_bm25(entries, ?1) FROM entries WHERE entries MATCH ?1 AND rowid >= ?2 AND "
+                "rowid < ?3",
+                {std::string_view(expression), *key * 1'000'000, (*key + 1) * 1'000'000},
+                [&](const Row& row) { matching.emplace_back(row.int64(0).value_or(0), row.real(1).value_or(0)); });
+            if (!read) {
+                return std::unexpected(read.error());
+            }
+            std::vector<std::int64_t> rowids;
+            rowids.reserve(matching.size());
+            for (const auto& [rowid, rank] : matching) {
+                rowids.push_back(rowid);
+            }
+            Result<std::vector<std::optional<EntryKind>>> kinds = (*memory)->kinds(rowids, true);
+            if (!kinds) {
+                return std::unexpected(kinds.error());
+            }
+            for (std::size_t i = 0; i < matching.size(); ++i) {
+                const auto& [rowid, rank] = matching[i];
+                if ((*kinds)[i] == EntryKind::passage && (!found || rank < found->rank)) {
+                    found = IndexMemory::Passage{rowid, rank};
+                }
+            }
+        }
+        (*memory)->keepPassage(id, expression, found);
+    }
+    if (!found) {
         return std::optional<Hit>();
     }
-    // Confined to the meeting's block of row ids, so other meetings' passages are never scanned.
     std::optional<Hit> best;
     Result<void> read = database.forEachRow(
-        "SELECT ref, seconds, source, text, nolt_bm25(entries, ?1) FROM entries WHERE entries MATCH ?1 AND "
-        "rowid >= ?2 AND rowid < ?3 AND kind = 'passage' ORDER BY nolt_bm25(entries, ?1) LIMIT 1",
-        {std::string_view(expression), *key * 1'000'000, (*key + 1) * 1'000'000}, [&](const Row& row) {
+        "SELECT ref, seconds, source, text FROM entries WHERE rowid = ?", {found->rowid}, [&](const Row& row) {
             Hit hit;
             hit.kind = EntryKind::passage;
             hit.text = std::string(row.text(3).value_or(""));
@@ -159,7 +228,7 @@ LibraryIndex::Result<std::optional<LibraryIndex::Hit>> LibraryIndex::bestPassage
             hit.passageID = uuidAt(row, 0);
             hit.meetingSeconds = row.real(1);
             hit.source = ownedText(row, 2);
-            hit.score = -row.real(4).value_or(0);
+            hit.score = -found->rank;
             best = std::move(hit);
         });
     if (!read) {

@@ -3,7 +3,8 @@
 // this connection and another one write, inside and after a write transaction, and after a
 // rebuild.
 
-#include "core/index/BM25Function.h"
+#include "core/index/BestEntries.h"
+#include "core/index/IndexMemory.h"
 #include "core/index/LibraryIndex.h"
 
 #include "IndexTestLibrary.h"
@@ -12,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
 #include <cstdint>
 #include <random>
@@ -247,7 +249,10 @@ protected:
     std::optional<SQLiteDatabase> literal_;
 };
 
-TEST_F(IndexDifferentialTest, StatementsPassagesAndCandidatesEqualTheDefiningSQL) { expectSameResults("fresh"); }
+TEST_F(IndexDifferentialTest, StatementsPassagesAndCandidatesEqualTheDefiningSQL) {
+    expectSameResults("fresh");
+    expectSameResults("remembered");
+}
 
 TEST_F(IndexDifferentialTest, SearchesEqualTheDefiningSQL) {
     expectSameSearches("fresh", true);
@@ -274,6 +279,16 @@ TEST_F(LargeIndexDifferentialTest, SearchesBeyondTheWeighedEntriesEqualTheDefini
     library_.remove(meetings_[1].id);
     ASSERT_TRUE(index_->sync());
     expectSameSearches("after this connection wrote");
+}
+
+// Statement lists over more meetings than are read one by one.
+TEST_F(LargeIndexDifferentialTest, StatementsOfManyMeetingsEqualTheDefiningSQL) {
+    expectSameResults("fresh");
+    Words words(13);
+    meetings_.push_back(generatedMeeting(words, 400));
+    library_.write(meetings_.back());
+    ASSERT_TRUE(openIndex()->sync());
+    expectSameResults("after another connection wrote");
 }
 
 TEST_F(IndexDifferentialTest, ResultsStayEqualAfterThisConnectionWrites) {
@@ -373,7 +388,8 @@ protected:
 };
 
 TEST_F(RankFunctionTest, EqualsTheEnginesBM25AcrossWritesAndTransactions) {
-    ASSERT_TRUE(BM25Function::install(*literal_));
+    auto memory = IndexMemory::install(*literal_);
+    ASSERT_TRUE(memory);
     expectSameRanks(*literal_, "fresh");
     expectSameRanks(*literal_, "remembered");
 
@@ -397,7 +413,8 @@ TEST_F(RankFunctionTest, EqualsTheEnginesBM25AcrossWritesAndTransactions) {
 }
 
 TEST_F(RankFunctionTest, AnExpressionWhosePhrasesDoNotLineUpIsCountedAfresh) {
-    ASSERT_TRUE(BM25Function::install(*literal_));
+    auto memory = IndexMemory::install(*literal_);
+    ASSERT_TRUE(memory);
     for (const char* sql : {"SELECT bm25(entries), nolt_bm25(entries, '\"budget\" OR \"x\"') FROM entries WHERE "
                             "entries MATCH '\"budget\"'",
                             "SELECT bm25(entries), nolt_bm25(entries) FROM entries WHERE entries MATCH "
@@ -411,6 +428,127 @@ TEST_F(RankFunctionTest, AnExpressionWhosePhrasesDoNotLineUpIsCountedAfresh) {
         }));
         EXPECT_GT(rows, 0) << sql;
     }
+}
+
+// The best entries and statement entries found from the memory against every matching row as
+// the engine scores it, ordered by value and then row: for every meeting and some of them, in
+// each state of the connection's transactions and after other connections' commits.
+class BestEntriesTest : public RankFunctionTest {
+protected:
+    struct Reference {
+        std::int64_t rowid = 0;
+        double rank = 0;
+        std::int64_t order = 0;
+    };
+
+    std::vector<Reference> sorted(std::vector<Reference> rows, const std::vector<std::int64_t>& keys,
+                                  std::size_t limit) {
+        std::erase_if(rows, [&](const Reference& row) { return !std::ranges::binary_search(keys, row.rowid / 1'000'000); });
+        std::ranges::sort(rows, [](const Reference& a, const Reference& b) {
+            return a.rank != b.rank ? a.rank < b.rank : a.rowid < b.rowid;
+        });
+        rows.resize(std::min(rows.size(), limit));
+        return rows;
+    }
+
+    std::vector<std::int64_t> keys(SQLiteDatabase& database, bool some) {
+        std::vector<std::int64_t> found;
+        EXPECT_TRUE(database.forEachRow("SELECT mkey FROM meetings ORDER BY mkey", {}, [&](const SQLiteDatabase::Row& row) {
+            if (!some || found.size() % 3 != 1 || *row.int64(0) % 2 == 0) found.push_back(*row.int64(0));
+        }));
+        // The block of the entries written without a meeting.
+        if (!some) found.push_back(900);
+        return found;
+    }
+
+    // `early`: the memory is taken once, before anything is read on the open transaction.
+    void expectSameBest(SQLiteDatabase& database, IndexMemory& memory, const std::string& when, bool early = false) {
+        IndexMemory* taken = nullptr;
+        if (early) {
+            auto current = memory.current();
+            ASSERT_TRUE(current);
+            taken = *current;
+        }
+        const auto now = [&]() -> IndexMemory* {
+            if (taken != nullptr) return taken;
+            auto current = memory.current();
+            EXPECT_TRUE(current);
+            return current ? *current : nullptr;
+        };
+        for (const std::string& query : kQueries) {
+            const std::optional<std::string> expression = LibraryIndex::matchQuery(query, true);
+            if (!expression) continue;
+            std::vector<Reference> all;
+            ASSERT_TRUE(database.forEachRow("SELECT rowid, bm25(entries) FROM entries WHERE entries MATCH ?",
+                                            {std::string_view(*expression)}, [&](const SQLiteDatabase::Row& row) {
+                                                all.push_back({*row.int64(0), *row.real(1), 0});
+                                            }));
+            std::vector<Reference> statements;
+            ASSERT_TRUE(database.forEachRow(
+                "SELECT entries.rowid, bm25(entries), c.ord FROM entries JOIN claims c ON c.mkey = entries.rowid / "
+                "1000000 AND c.ord = CAST(entries.ref AS INTEGER) WHERE entries MATCH ? AND entries.kind = 'claim' "
+                "AND c.kind = 'decision'",
+                {std::string_view(*expression)},
+                [&](const SQLiteDatabase::Row& row) { statements.push_back({*row.int64(0), *row.real(1), *row.int64(2)}); }));
+            for (const bool some : {false, true}) {
+                const std::vector<std::int64_t> wanted = keys(database, some);
+                for (const std::size_t limit : {std::size_t(1), std::size_t(7), std::size_t(100000)}) {
+                    const std::string label = when + " '" + query + "'" + (some ? " some" : " all") + " limit " +
+                                              std::to_string(limit);
+                    IndexMemory* current = now();
+                    ASSERT_NE(current, nullptr);
+                    auto found = BestEntries::find(database, *current, *expression, wanted, limit);
+                    ASSERT_TRUE(found) << found.error().message();
+                    const std::vector<Reference> reference = sorted(all, wanted, limit);
+                    ASSERT_EQ(found->size(), reference.size()) << label;
+                    for (std::size_t i = 0; i < reference.size(); ++i) {
+                        EXPECT_EQ((*found)[i].rowid, reference[i].rowid) << label << " row " << i;
+                        EXPECT_EQ(bits((*found)[i].rank), bits(reference[i].rank)) << label << " row " << i;
+                    }
+                    current = now();
+                    ASSERT_NE(current, nullptr);
+                    auto kept = BestEntries::statements(database, *current, *expression, wanted, "decision", limit);
+                    ASSERT_TRUE(kept) << kept.error().message();
+                    const std::vector<Reference> referenceStatements = sorted(statements, wanted, limit);
+                    ASSERT_EQ(kept->size(), referenceStatements.size()) << label << " statements";
+                    for (std::size_t i = 0; i < referenceStatements.size(); ++i) {
+                        EXPECT_EQ((*kept)[i].rowid, referenceStatements[i].rowid) << label << " statement " << i;
+                        EXPECT_EQ((*kept)[i].order, referenceStatements[i].order) << label << " statement " << i;
+                        EXPECT_EQ(bits((*kept)[i].rank), bits(referenceStatements[i].rank)) << label << " statement " << i;
+                    }
+                }
+            }
+        }
+    }
+};
+
+TEST_F(BestEntriesTest, EqualTheEnginesOrderAcrossWritesAndTransactions) {
+    auto memory = IndexMemory::install(*literal_);
+    ASSERT_TRUE(memory);
+    expectSameBest(*literal_, **memory, "fresh");
+    expectSameBest(*literal_, **memory, "remembered");
+
+    ASSERT_TRUE(literal_->execute("BEGIN IMMEDIATE"));
+    insertEntries(*literal_, 30);
+    expectSameBest(*literal_, **memory, "inside a write transaction");
+    ASSERT_TRUE(literal_->execute("COMMIT"));
+    expectSameBest(*literal_, **memory, "after the transaction");
+
+    auto other = SQLiteDatabase::open(indexFile());
+    ASSERT_TRUE(other);
+    insertEntries(*other, 40);
+    expectSameBest(*literal_, **memory, "after another connection wrote");
+
+    ASSERT_TRUE(literal_->execute("BEGIN"));
+    // Nothing read yet on this transaction: the snapshot is taken by the first search.
+    insertEntries(*other, 3);
+    expectSameBest(*literal_, **memory, "at the start of a read transaction", true);
+    insertEntries(*other, 5);
+    expectSameBest(*literal_, **memory, "inside a read transaction, another connection wrote");
+    ASSERT_TRUE(literal_->execute("COMMIT"));
+    expectSameBest(*literal_, **memory, "after the read transaction");
+    ASSERT_TRUE(other->execute("DELETE FROM entries WHERE rowid >= 900000000 AND rowid % 2 = 0"));
+    expectSameBest(*literal_, **memory, "after another connection deleted");
 }
 
 }  // namespace
