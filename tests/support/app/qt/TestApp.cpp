@@ -110,6 +110,7 @@ void TestControl::stopAsking() {
 }
 
 TestApp::TestApp() {
+    if (!parts.open()) qFatal("TestApp: the meeting store did not load");
     steps_.add([this] { ++startStepsRun; });
     promptsFacade_ = std::make_unique<PromptCenterFacade>(prompts);
     shell_ = std::make_unique<ShellFacade>(&model, steps_, QString(), ShellFacade::Hooks{.quit = [this] { ++quitRequests; }});

@@ -1,8 +1,9 @@
-// The app as views see it, over fakes and virtual time: the shell facade over FakeShellModel
-// with counting start steps and the prompt center, the backup commands over a scratch library
-// of three meetings (the backup panel answers a folder beside it), behind the App singleton, and the test-only
-// TestControl singleton. Made by the QML test runner and the smoke test before a view loads;
-// main thread.
+// The app as views see it, over fakes and virtual time: the real meeting store and app model
+// over fakes (AppModelParts) with the main window's state, the shell facade over FakeShellModel
+// with counting start steps, the prompt center, the backup commands over a scratch library of
+// three meetings (the backup panel answers a folder beside it), behind the App singleton, and
+// the test-only TestControl singleton. Made by the QML test runner and the smoke test before a
+// view loads; main thread.
 #pragma once
 
 #include <QObject>
@@ -16,6 +17,7 @@
 #include "app/base/FilePanels.h"
 #include "app/base/PromptCenter.h"
 #include "app/base/Published.h"
+#include "app/library/MainWindowState.h"
 #include "app/shell/StartSteps.h"
 #include "app/store/LibraryActivity.h"
 #include "core/files/PosixFileSystem.h"
@@ -23,6 +25,7 @@
 #include "core/model/Meeting.h"
 #include "core/async/ManualLoop.h"
 #include "core/async/TaskScope.h"
+#include "support/app/AppModelParts.h"
 #include "support/app/FakeShellModel.h"
 
 class QQmlEngine;
@@ -87,9 +90,12 @@ public:
     TestApp();
     ~TestApp();
 
-    ManualLoop loop;
+    // The real store and app model over fakes; its loop and prompt center are the app's.
+    AppModelParts parts;
+    ManualLoop& loop = parts.loop;
+    PromptCenter& prompts = parts.prompts;
+    MainWindowState window;
     FakeShellModel model;
-    PromptCenter prompts;
     FilePanels panels{prompts};
     int startStepsRun = 0;
     int quitRequests = 0;
