@@ -30,7 +30,7 @@ constexpr std::array kGlyphs = std::to_array<Entry>({
     {"envelope", "\u2709"},
     {"exclamationmark.triangle.fill", "\u26A0"},
     {"flag", "\u2691"},
-    {"headphones.circle.fill", "\u260A"},
+    {"headphones.circle.fill", "\u21C4"},
     {"list.bullet.rectangle", "\u2630"},
     {"magnifyingglass", "\u2315"},
     {"mic", "\u25C9"},

@@ -165,8 +165,8 @@ TEST_F(DetailTest, pinningAPassageQuotesItInMyNotesAndCopiesAsAQuoteCandidate) {
     EXPECT_TRUE(shown.pinned.chips[0].playable);
     EXPECT_TRUE(std::ranges::find(shown.more.items, MoreMenu::copyQuotes, &ActionItem::id)->enabled);
     actions->more(MoreMenu::copyQuotes, id);
-    ASSERT_EQ(copied.size(), 1u);
-    EXPECT_NE(copied[0].find("We ship on Friday."), std::string::npos);
+    ASSERT_EQ(copied().size(), 1u);
+    EXPECT_NE(copied()[0].find("We ship on Friday."), std::string::npos);
 }
 
 TEST_F(DetailTest, choosingAnotherPassageForAStatementSearchesForIt) {
@@ -190,9 +190,9 @@ TEST_F(DetailTest, reportingAPassageReachesTheFeedbackHook) {
     const UUID id = transcribedMeeting({"We ship on Friday."});
     const UUID passage = meeting(id).transcriptSegments[0].id;
     actions->report(PassageProblem::wrongSpeaker, passage, id);
-    ASSERT_EQ(issues.size(), 1u);
-    EXPECT_EQ(issues[0].first, PassageProblem::wrongSpeaker);
-    EXPECT_EQ(issues[0].second, passage);
+    ASSERT_EQ(issues().size(), 1u);
+    EXPECT_EQ(issues()[0].first, PassageProblem::wrongSpeaker);
+    EXPECT_EQ(issues()[0].second, passage);
 }
 
 TEST_F(DetailTest, playingAPassageMarksItsRowAsPlaying) {
@@ -200,7 +200,7 @@ TEST_F(DetailTest, playingAPassageMarksItsRowAsPlaying) {
     const UUID passage = meeting(id).transcriptSegments[0].id;
     actions->play(passage, id);
     loop.runUntilIdle();
-    EXPECT_TRUE(alerts.empty()) << alerts.front();
+    EXPECT_TRUE(alerts().empty()) << alerts().front();
     EXPECT_TRUE(view(id).passages->rows[0].playing);
 }
 
@@ -228,7 +228,7 @@ TEST_F(DetailTest, materialsAreEditedAndRemovedThroughTheWindow) {
     ASSERT_TRUE(window.attachmentRemoval.get());
     EXPECT_EQ(window.attachmentRemoval.get()->name, "Plan.pdf");
     actions->openMaterial(material.id, id);
-    EXPECT_EQ(opened, std::vector<std::filesystem::path>{file});
+    EXPECT_EQ(opened(), std::vector<std::filesystem::path>{file});
 }
 
 TEST_F(DetailTest, copyingTheRecapMarksTheButtonUntilTheNotesChange) {
@@ -236,7 +236,7 @@ TEST_F(DetailTest, copyingTheRecapMarksTheButtonUntilTheNotesChange) {
     change(id, [](Meeting& meeting) { meeting.enhancedNotes = "## Notes\n- The room was cold."; });
     EXPECT_EQ(view(id).statusBar.primary.action, MeetingPrimaryAction::copyRecap);
     actions->perform(MeetingPrimaryAction::copyRecap, id);
-    EXPECT_EQ(recaps, std::vector<UUID>{id});
+    EXPECT_EQ(recaps(), std::vector<UUID>{id});
     EXPECT_EQ(view(id).statusBar.primary.title, "Copied");
     MeetingDetailLayout::notesChanged(window, "## Notes\n- Changed.");
     EXPECT_EQ(view(id).statusBar.primary.title, "Copy recap");

@@ -12,7 +12,10 @@ class QJSEngine;
 
 namespace nolt {
 
+class AttachmentDetailsFacade;
+class AttachmentThumbnailFacade;
 class LibraryBackupFacade;
+class MeetingDetailFacade;
 class PromptCenterFacade;
 class ShellFacade;
 
@@ -20,18 +23,27 @@ class AppRoot : public QObject {
     Q_OBJECT
     QML_NAMED_ELEMENT(App)
     QML_SINGLETON
+    Q_MOC_INCLUDE("AttachmentDetailsFacade.h")
+    Q_MOC_INCLUDE("AttachmentThumbnailFacade.h")
     Q_MOC_INCLUDE("LibraryBackupFacade.h")
+    Q_MOC_INCLUDE("MeetingDetailFacade.h")
     Q_MOC_INCLUDE("PromptCenterFacade.h")
     Q_MOC_INCLUDE("ShellFacade.h")
     Q_PROPERTY(nolt::PromptCenterFacade* prompts READ prompts CONSTANT)
     Q_PROPERTY(nolt::ShellFacade* shell READ shell CONSTANT)
     Q_PROPERTY(nolt::LibraryBackupFacade* libraryBackup READ libraryBackup CONSTANT)
+    Q_PROPERTY(nolt::MeetingDetailFacade* meetingDetail READ meetingDetail CONSTANT)
+    Q_PROPERTY(nolt::AttachmentDetailsFacade* attachmentDetails READ attachmentDetails CONSTANT)
+    Q_PROPERTY(nolt::AttachmentThumbnailFacade* thumbnails READ thumbnails CONSTANT)
 
 public:
     struct Facades {
         PromptCenterFacade* prompts = nullptr;
         ShellFacade* shell = nullptr;
         LibraryBackupFacade* libraryBackup = nullptr;
+        MeetingDetailFacade* meetingDetail = nullptr;
+        AttachmentDetailsFacade* attachmentDetails = nullptr;
+        AttachmentThumbnailFacade* thumbnails = nullptr;
     };
 
     // The facades must outlive the root.
@@ -45,6 +57,9 @@ public:
     PromptCenterFacade* prompts() const { return facades_.prompts; }
     ShellFacade* shell() const { return facades_.shell; }
     LibraryBackupFacade* libraryBackup() const { return facades_.libraryBackup; }
+    MeetingDetailFacade* meetingDetail() const { return facades_.meetingDetail; }
+    AttachmentDetailsFacade* attachmentDetails() const { return facades_.attachmentDetails; }
+    AttachmentThumbnailFacade* thumbnails() const { return facades_.thumbnails; }
 
 private:
     Facades facades_;

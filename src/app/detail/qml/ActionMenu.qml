@@ -17,16 +17,18 @@ Menu {
         model: menu.items ? menu.items.length : 0
         delegate: MenuItem {
             required property int index
-            readonly property var entry: menu.items[index] || ({})
-            objectName: "menu_" + (entry.key || "")
-            text: entry.symbol ? entry.symbol + "  " + entry.title : (entry.title || "")
-            enabled: entry.enabled !== false
-            checkable: menu.checkable
-            checked: entry.checked === true
-            palette.windowText: entry.destructive ? "#c23b32" : menu.palette.windowText
-            ToolTip.visible: hovered && (entry.help || "") !== ""
-            ToolTip.text: entry.help || ""
-            onTriggered: menu.chosen(entry.key)
+            // Bindings may run before `entry` has its value, and after the menu went while the
+            // entries are being taken down: read both through `?.`.
+            readonly property var entry: menu?.items?.[index] ?? ({})
+            objectName: "menu_" + (entry?.key ?? "")
+            text: (entry?.symbol ? entry.symbol + "  " + entry.title : (entry?.title ?? "")).replace(/&/g, "&&")
+            enabled: entry?.enabled !== false
+            checkable: menu?.checkable ?? false
+            checked: entry?.checked === true
+            palette.windowText: entry?.destructive ? "#c23b32" : (menu?.palette.windowText ?? "black")
+            ToolTip.visible: hovered && (entry?.help ?? "") !== ""
+            ToolTip.text: entry?.help ?? ""
+            onTriggered: menu.chosen(entry?.key ?? "")
         }
         onObjectAdded: (index, object) => {
             // A count only grows or shrinks at its end: entries are appended.

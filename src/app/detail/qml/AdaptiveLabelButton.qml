@@ -10,7 +10,8 @@ Button {
     property string help: ""
     property bool compact: false
 
-    text: button.compact ? button.symbol : (button.symbol === "" ? button.title : button.symbol + "  " + button.title)
+    // A "&" shows as itself, not as a shortcut mark.
+    text: (button.compact ? button.symbol : (button.symbol === "" ? button.title : button.symbol + "  " + button.title)).replace(/&/g, "&&")
     Accessible.name: button.title
     ToolTip.visible: button.hovered && (button.help !== "" || button.compact)
     ToolTip.text: button.help !== "" ? button.help : button.title

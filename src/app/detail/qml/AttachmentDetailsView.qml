@@ -9,7 +9,6 @@ import Nolt
 ColumnLayout {
     id: editor
     readonly property var details: App.attachmentDetails
-    DetailTheme { id: theme }
 
     objectName: "attachmentDetails"
     spacing: 16
@@ -29,7 +28,7 @@ ColumnLayout {
         Label {
             objectName: "materialName"
             text: editor.details.displayName
-            color: theme.secondaryText
+            color: DetailTheme.secondaryText
         }
         Label {
             text: "Caption"
@@ -46,7 +45,7 @@ ColumnLayout {
                 textFormat: TextEdit.PlainText
                 background: Rectangle {
                     radius: 6
-                    border.color: theme.quaternaryFill
+                    border.color: DetailTheme.quaternaryFill
                     color: "transparent"
                 }
                 onTextChanged: editor.details.caption = caption.text
@@ -82,8 +81,8 @@ ColumnLayout {
         Label {
             visible: editor.details.showsTime
             text: editor.details.timeNote
-            font.pixelSize: theme.captionSize
-            color: theme.secondaryText
+            font.pixelSize: DetailTheme.captionSize
+            color: DetailTheme.secondaryText
             wrapMode: Text.WordWrap
             Layout.fillWidth: true
         }
@@ -91,8 +90,8 @@ ColumnLayout {
             objectName: "saveError"
             visible: editor.details.error !== ""
             text: editor.details.error
-            font.pixelSize: theme.captionSize
-            color: theme.problem
+            font.pixelSize: DetailTheme.captionSize
+            color: DetailTheme.problem
             wrapMode: Text.WordWrap
             Layout.fillWidth: true
         }
@@ -129,7 +128,7 @@ ColumnLayout {
         Label {
             objectName: "removedText"
             text: editor.details.removedText
-            color: theme.secondaryText
+            color: DetailTheme.secondaryText
         }
         Button {
             objectName: "closeButton"

@@ -8,7 +8,6 @@ Item {
     id: thumbnail
     property url file
     readonly property string image: App.thumbnails.revision >= 0 ? App.thumbnails.thumbnail(thumbnail.file) : ""
-    DetailTheme { id: theme }
 
     objectName: "attachmentThumbnail"
     implicitWidth: 36
@@ -30,6 +29,6 @@ Item {
         visible: thumbnail.image === ""
         text: "\u25A8"
         font.pixelSize: 22
-        color: theme.secondaryText
+        color: DetailTheme.secondaryText
     }
 }

@@ -4,6 +4,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
+import Nolt
 
 Rectangle {
     id: card
@@ -13,12 +14,11 @@ Rectangle {
     property var expanded: undefined
     readonly property bool open: card.receipt.hasDetails === true
                                  && (card.expanded === undefined ? card.receipt.openByDefault === true : card.expanded)
-    DetailTheme { id: theme }
 
     objectName: "receiptCard"
     onReceiptKeyChanged: card.expanded = undefined
     radius: 8
-    color: theme.cardFill
+    color: DetailTheme.cardFill
     implicitHeight: column.implicitHeight + 16
 
     ColumnLayout {
@@ -31,7 +31,7 @@ Rectangle {
             Layout.fillWidth: true
             Label {
                 text: card.receipt.symbol || ""
-                color: theme.tint(card.receipt.tone)
+                color: DetailTheme.tint(card.receipt.tone)
                 Accessible.ignored: true
             }
             Label {
@@ -46,15 +46,15 @@ Rectangle {
                 visible: card.receipt.hasDetails === true
                 flat: true
                 text: card.open ? "Hide details" : "Details"
-                font.pixelSize: theme.captionSize
+                font.pixelSize: DetailTheme.captionSize
                 onClicked: card.expanded = !card.open
             }
         }
         Label {
             visible: (card.receipt.trackSummary || "") !== ""
             text: card.receipt.trackSummary || ""
-            font.pixelSize: theme.captionSize
-            color: theme.secondaryText
+            font.pixelSize: DetailTheme.captionSize
+            color: DetailTheme.secondaryText
         }
         Repeater {
             model: card.open ? (card.receipt.details || []) : []
@@ -62,7 +62,7 @@ Rectangle {
                 required property var modelData
                 text: (modelData.symbol !== "" ? modelData.symbol + "  " : "") + modelData.text
                 wrapMode: Text.WordWrap
-                font.pixelSize: theme.captionSize
+                font.pixelSize: DetailTheme.captionSize
                 font.weight: modelData.emphasised ? Font.DemiBold : Font.Normal
                 Layout.fillWidth: true
             }

@@ -1,5 +1,6 @@
 // The colours and sizes the meeting detail pane's views share: the plum accent and its soft
 // fill, the caution amber, the status colours and the secondary text colour of the palette.
+pragma Singleton
 import QtQuick
 
 QtObject {
@@ -15,6 +16,11 @@ QtObject {
     readonly property int captionSize: 11
     readonly property int bodySize: 13
     readonly property int subheadlineSize: 12
+
+    // `text` for a button or menu entry: a "&" shows as itself, not as a shortcut mark.
+    function label(text) {
+        return (text || "").replace(/&/g, "&&")
+    }
 
     // The colour of a tint name the facade hands out.
     function tint(name) {

@@ -8,23 +8,22 @@ import Nolt
 
 ColumnLayout {
     id: row
-    required property string materialID
-    required property string name
-    required property bool fileExists
-    required property url thumbnail
-    required property string size
-    required property bool detailsEnabled
-    required property string indexing
-    required property string indexingHelp
-    required property bool indexEnabled
-    required property bool removeEnabled
-    required property bool hasCaption
-    required property string caption
-    required property string photoMoment
-    required property string listen
-    required property bool listenEnabled
+    property string materialID: ""
+    property string name: ""
+    property bool fileExists: false
+    property string thumbnail: ""
+    property string size: ""
+    property bool detailsEnabled: false
+    property string indexing: ""
+    property string indexingHelp: ""
+    property bool indexEnabled: false
+    property bool removeEnabled: false
+    property bool hasCaption: false
+    property string caption: ""
+    property string photoMoment: ""
+    property string listen: ""
+    property bool listenEnabled: false
     readonly property var detail: App.meetingDetail
-    DetailTheme { id: theme }
 
     objectName: "materialRow"
     spacing: 2
@@ -33,21 +32,21 @@ ColumnLayout {
         spacing: 8
         Layout.fillWidth: true
         AttachmentThumbnail {
-            visible: row.thumbnail.toString() !== ""
+            visible: row.thumbnail !== ""
             file: row.thumbnail
         }
         Label {
-            visible: row.thumbnail.toString() === ""
+            visible: row.thumbnail === ""
             text: "\u25A4"
             font.pixelSize: 22
-            color: theme.secondaryText
+            color: DetailTheme.secondaryText
             Layout.preferredWidth: 36
             horizontalAlignment: Text.AlignHCenter
             Accessible.ignored: true
         }
         Button {
             objectName: "materialName"
-            text: row.name
+            text: DetailTheme.label(row.name)
             flat: true
             enabled: row.fileExists
             onClicked: row.detail.openMaterial(row.materialID)
@@ -56,8 +55,8 @@ ColumnLayout {
         Label {
             objectName: "materialSize"
             text: row.size
-            font.pixelSize: theme.captionSize
-            color: row.fileExists ? theme.secondaryText : theme.orange
+            font.pixelSize: DetailTheme.captionSize
+            color: row.fileExists ? DetailTheme.secondaryText : DetailTheme.orange
         }
         Item { Layout.fillWidth: true }
         Button {
@@ -81,7 +80,7 @@ ColumnLayout {
         Label {
             visible: row.indexing === "indexed"
             text: "\u2315"
-            color: theme.good
+            color: DetailTheme.good
             ToolTip.visible: indexedHover.hovered
             ToolTip.text: row.indexingHelp
             HoverHandler { id: indexedHover }
@@ -108,15 +107,15 @@ ColumnLayout {
         visible: row.hasCaption
         text: row.caption
         wrapMode: Text.WordWrap
-        font.pixelSize: theme.captionSize
+        font.pixelSize: DetailTheme.captionSize
         Layout.fillWidth: true
         Layout.leftMargin: 44
     }
     Label {
         visible: row.photoMoment !== ""
         text: row.photoMoment
-        font.pixelSize: theme.captionSize
-        color: theme.secondaryText
+        font.pixelSize: DetailTheme.captionSize
+        color: DetailTheme.secondaryText
         Layout.leftMargin: 44
     }
     RowLayout {
@@ -125,7 +124,7 @@ ColumnLayout {
         Layout.leftMargin: 44
         Button {
             objectName: "listenButton"
-            text: "\u25B6  " + row.listen
+            text: DetailTheme.label("\u25B6  " + row.listen)
             flat: true
             enabled: row.listenEnabled
             onClicked: row.detail.listen(row.materialID)
@@ -133,8 +132,8 @@ ColumnLayout {
         Label {
             visible: !row.listenEnabled
             text: "Linked audio unavailable"
-            color: theme.orange
-            font.pixelSize: theme.captionSize
+            color: DetailTheme.orange
+            font.pixelSize: DetailTheme.captionSize
         }
     }
 }

@@ -11,7 +11,6 @@ Item {
     property string meetingID: ""
     readonly property var detail: App.meetingDetail
     readonly property var layoutInfo: pane.detail.layout
-    DetailTheme { id: theme }
 
     objectName: "meetingDetailPane"
     onMeetingIDChanged: pane.detail.meetingID = pane.meetingID
@@ -21,7 +20,7 @@ Item {
         anchors.centerIn: parent
         visible: !pane.detail.exists
         text: "No meeting selected"
-        color: theme.secondaryText
+        color: DetailTheme.secondaryText
     }
 
     ColumnLayout {
@@ -34,8 +33,11 @@ Item {
             Layout.fillWidth: true
         }
 
-        StatusBarCard {
-            visible: pane.layoutInfo.statusBarOnTop === true
+        // The status bar is made in one place at a time: on top while recording, else in the band.
+        Loader {
+            active: pane.layoutInfo.statusBarOnTop === true
+            visible: active
+            sourceComponent: statusBar
             Layout.fillWidth: true
         }
 
@@ -51,7 +53,7 @@ Item {
                 visible: (pane.layoutInfo.storageError || "") !== ""
                 text: pane.layoutInfo.storageError || ""
                 symbol: "\u26A0"
-                tone: theme.problem
+                tone: DetailTheme.problem
                 actionText: "Retry save"
                 onActioned: pane.detail.retrySave()
             }
@@ -60,13 +62,15 @@ Item {
                 visible: (pane.layoutInfo.recoveryNotice || "") !== ""
                 text: pane.layoutInfo.recoveryNotice || ""
                 symbol: "\u21BB"
-                tone: theme.secondaryText
+                tone: DetailTheme.secondaryText
                 actionText: "Dismiss"
                 onActioned: pane.detail.dismissRecoveryNotice()
             }
-            StatusBarCard {
+            Loader {
                 width: band.width
-                visible: pane.layoutInfo.statusBarOnTop !== true
+                active: pane.layoutInfo.statusBarOnTop !== true
+                visible: active
+                sourceComponent: statusBar
             }
             RecordingBlock {
                 width: band.width
@@ -87,13 +91,22 @@ Item {
             Layout.fillHeight: true
             Layout.minimumHeight: pane.layoutInfo.workingMinimumHeight || 260
 
-            NotesWorkspaceView {
+            // Each column keeps clear of the divider between them.
+            Item {
                 SplitView.minimumWidth: 300
-                SplitView.preferredWidth: parent ? parent.width * 0.5 : 400
+                SplitView.preferredWidth: pane.width * 0.5
+                NotesWorkspaceView {
+                    anchors.fill: parent
+                    anchors.rightMargin: 12
+                }
             }
-            TranscriptPaneView {
+            Item {
                 SplitView.minimumWidth: 300
                 SplitView.fillWidth: true
+                TranscriptPaneView {
+                    anchors.fill: parent
+                    anchors.leftMargin: 12
+                }
             }
         }
 
@@ -105,10 +118,15 @@ Item {
                 delegate: Label {
                     required property string modelData
                     text: modelData
-                    font.pixelSize: theme.captionSize
-                    color: theme.secondaryText
+                    font.pixelSize: DetailTheme.captionSize
+                    color: DetailTheme.secondaryText
                 }
             }
         }
+    }
+
+    Component {
+        id: statusBar
+        StatusBarCard {}
     }
 }

@@ -12,7 +12,6 @@ ColumnLayout {
     readonly property var info: header.detail.header
     // The width below which the action row shows its compact form.
     property real compactBelow: 760
-    DetailTheme { id: theme }
 
     spacing: 6
 
@@ -42,8 +41,8 @@ ColumnLayout {
         spacing: 8
         Label {
             text: header.info.suggestionText || ""
-            font.pixelSize: theme.captionSize
-            color: theme.secondaryText
+            font.pixelSize: DetailTheme.captionSize
+            color: DetailTheme.secondaryText
             elide: Text.ElideRight
             Layout.maximumWidth: 420
         }
@@ -51,7 +50,7 @@ ColumnLayout {
             objectName: "useTitleButton"
             text: "Use title"
             flat: true
-            font.pixelSize: theme.captionSize
+            font.pixelSize: DetailTheme.captionSize
             onClicked: header.detail.useSuggestion(header.info.suggestion)
         }
         Button {
@@ -69,7 +68,7 @@ ColumnLayout {
         enabled: header.info.subjectEnabled === true
         text: "Suggest a subject"
         flat: true
-        font.pixelSize: theme.captionSize
+        font.pixelSize: DetailTheme.captionSize
         ToolTip.visible: hovered
         ToolTip.text: header.info.subjectHelp || ""
         onClicked: header.detail.suggestSubject()
@@ -81,14 +80,14 @@ ColumnLayout {
         Label {
             objectName: "dateText"
             text: header.info.dateText || ""
-            font.pixelSize: theme.captionSize
-            color: theme.secondaryText
+            font.pixelSize: DetailTheme.captionSize
+            color: DetailTheme.secondaryText
         }
         Label {
             visible: header.info.otherDevice === true
             text: header.info.otherDeviceLabel || ""
-            font.pixelSize: theme.captionSize
-            color: theme.secondaryText
+            font.pixelSize: DetailTheme.captionSize
+            color: DetailTheme.secondaryText
             ToolTip.visible: deviceHover.hovered
             ToolTip.text: header.info.otherDeviceHelp || ""
             HoverHandler { id: deviceHover }
@@ -96,8 +95,8 @@ ColumnLayout {
         Label {
             visible: header.info.hasInvitees === true
             text: header.info.invitees || ""
-            font.pixelSize: theme.captionSize
-            color: theme.secondaryText
+            font.pixelSize: DetailTheme.captionSize
+            color: DetailTheme.secondaryText
             elide: Text.ElideRight
             Layout.maximumWidth: 360
             ToolTip.visible: inviteeHover.hovered
@@ -110,7 +109,7 @@ ColumnLayout {
             objectName: "templateButton"
             text: (header.info.templateLabel || "") + " \u25BE"
             flat: true
-            font.pixelSize: theme.captionSize
+            font.pixelSize: DetailTheme.captionSize
             Accessible.name: header.info.templateAccessibleName || ""
             ToolTip.visible: hovered
             ToolTip.text: header.info.templateHelp || ""

@@ -11,7 +11,6 @@ ColumnLayout {
     readonly property var detail: App.meetingDetail
     readonly property var info: workspace.detail.notes
     readonly property bool enhanced: workspace.detail.notesPane === "enhanced"
-    DetailTheme { id: theme }
 
     objectName: "notesWorkspace"
     spacing: 8
@@ -50,8 +49,8 @@ ColumnLayout {
         Label {
             objectName: "evidenceSummary"
             text: (workspace.info.summaryComplete ? "\u2714 " : "\u2713 ") + (workspace.info.summary || "")
-            color: workspace.info.summaryComplete ? theme.good : theme.secondaryText
-            font.pixelSize: theme.captionSize
+            color: workspace.info.summaryComplete ? DetailTheme.good : DetailTheme.secondaryText
+            font.pixelSize: DetailTheme.captionSize
             ToolTip.visible: summaryHover.hovered
             ToolTip.text: workspace.info.summaryHelp || ""
             HoverHandler { id: summaryHover }
@@ -90,27 +89,29 @@ ColumnLayout {
         }
         Label {
             text: workspace.info.draftHint || ""
-            font.pixelSize: theme.captionSize
-            color: theme.secondaryText
+            font.pixelSize: DetailTheme.captionSize
+            color: DetailTheme.secondaryText
             wrapMode: Text.WordWrap
             Layout.fillWidth: true
         }
         Repeater {
             model: workspace.info.termRows || []
             delegate: RowLayout {
+                id: term
                 required property var modelData
+                readonly property var notes: App.meetingDetail.notes
                 spacing: 6
                 Label {
-                    text: modelData.text
-                    font.pixelSize: theme.captionSize
+                    text: term.modelData.text
+                    font.pixelSize: DetailTheme.captionSize
                 }
                 Button {
                     text: "\u2715"
                     flat: true
                     Accessible.name: "Remove term note"
                     ToolTip.visible: hovered
-                    ToolTip.text: workspace.info.removeTermHelp || ""
-                    onClicked: workspace.detail.removeTermNote(modelData.termID)
+                    ToolTip.text: term.notes.removeTermHelp || ""
+                    onClicked: App.meetingDetail.removeTermNote(term.modelData.termID)
                 }
             }
         }

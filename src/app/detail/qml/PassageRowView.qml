@@ -8,27 +8,26 @@ import Nolt
 
 ColumnLayout {
     id: row
-    required property string passageID
-    required property var pauses
-    required property string speaker
-    required property string time
-    required property string text
-    required property bool available
-    required property bool uncertain
-    required property bool playing
-    required property bool highlighted
-    required property bool pinned
-    required property string playHelp
-    required property string suggestion
-    required property bool useSpellingEnabled
-    required property bool repairEnabled
-    required property string pinTitle
-    required property bool showsConfirm
-    required property bool confirmEnabled
+    property string passageID: ""
+    property var pauses: []
+    property string speaker: ""
+    property string time: ""
+    property string text: ""
+    property bool available: false
+    property bool uncertain: false
+    property bool playing: false
+    property bool highlighted: false
+    property bool pinned: false
+    property string playHelp: ""
+    property string suggestion: ""
+    property bool useSpellingEnabled: false
+    property bool repairEnabled: false
+    property string pinTitle: ""
+    property bool showsConfirm: false
+    property bool confirmEnabled: false
     readonly property var detail: App.meetingDetail
     // Report issue was pressed; `anchor` is the button to open the menu at.
     signal reportRequested(var anchor)
-    DetailTheme { id: theme }
 
     objectName: "passageRow"
     spacing: 6
@@ -46,9 +45,9 @@ ColumnLayout {
     Rectangle {
         objectName: "passageCard"
         Layout.fillWidth: true
-        implicitHeight: lines.implicitHeight + 20
+        implicitHeight: lines.implicitHeight + 16
         radius: 9
-        color: row.playing ? theme.plumSoft
+        color: row.playing ? DetailTheme.plumSoft
                            : row.uncertain ? Qt.rgba(0.79, 0.54, 0.09, 0.07) : Qt.rgba(0.85, 0.85, 0.87, 0.30)
         border.width: 1
         border.color: row.highlighted ? Qt.rgba(0.48, 0.25, 0.45, 0.45)
@@ -57,8 +56,8 @@ ColumnLayout {
         ColumnLayout {
             id: lines
             anchors.fill: parent
-            anchors.margins: 10
-            spacing: 6
+            anchors.margins: 8
+            spacing: 2
 
             RowLayout {
                 spacing: 6
@@ -66,15 +65,15 @@ ColumnLayout {
                 Label {
                     objectName: "passageSpeaker"
                     text: row.speaker
-                    font.pixelSize: theme.captionSize
+                    font.pixelSize: DetailTheme.captionSize
                     font.weight: Font.DemiBold
-                    color: row.uncertain ? theme.caution : theme.plum
+                    color: row.uncertain ? DetailTheme.caution : DetailTheme.plum
                 }
                 Label {
                     text: row.time
-                    font.pixelSize: theme.captionSize
+                    font.pixelSize: DetailTheme.captionSize
                     font.family: "DejaVu Sans Mono"
-                    color: theme.secondaryText
+                    color: DetailTheme.secondaryText
                 }
                 Item { Layout.fillWidth: true }
                 ToolButton {
@@ -99,24 +98,26 @@ ColumnLayout {
                 spacing: 8
                 Label {
                     text: row.suggestion
-                    font.pixelSize: theme.captionSize
-                    color: theme.secondaryText
+                    font.pixelSize: DetailTheme.captionSize
+                    color: DetailTheme.secondaryText
                 }
                 Button {
                     text: "Use spelling"
                     flat: true
-                    font.pixelSize: theme.captionSize
+                    font.pixelSize: DetailTheme.captionSize
                     enabled: row.useSpellingEnabled
                     onClicked: row.detail.useSpelling(row.passageID)
                 }
             }
             RowLayout {
-                spacing: 8
+                spacing: 4
+                Layout.fillWidth: true
                 Button {
                     objectName: "repairButton"
                     text: "Repair words"
                     flat: true
-                    font.pixelSize: theme.captionSize
+                    padding: 4
+                    font.pixelSize: DetailTheme.captionSize
                     enabled: row.repairEnabled
                     onClicked: row.detail.repair(row.passageID)
                 }
@@ -125,27 +126,31 @@ ColumnLayout {
                     objectName: "reportButton"
                     text: "Report issue \u25BE"
                     flat: true
-                    font.pixelSize: theme.captionSize
+                    padding: 4
+                    font.pixelSize: DetailTheme.captionSize
                     onClicked: row.reportRequested(reportButton)
                 }
-            }
-            Button {
-                objectName: "pinButton"
-                text: row.pinTitle
-                flat: true
-                font.pixelSize: theme.captionSize
-                enabled: !row.pinned
-                ToolTip.visible: hovered
-                ToolTip.text: row.detail.transcript.pinHelp || ""
-                onClicked: row.detail.pin(row.passageID)
-            }
-            Button {
-                objectName: "confirmButton"
-                visible: row.showsConfirm
-                text: "Confirm supports claim"
-                font.pixelSize: theme.captionSize
-                enabled: row.confirmEnabled
-                onClicked: row.detail.confirm(row.passageID)
+                Item { Layout.fillWidth: true }
+                Button {
+                    objectName: "pinButton"
+                    text: DetailTheme.label(row.pinTitle)
+                    flat: true
+                    padding: 4
+                    font.pixelSize: DetailTheme.captionSize
+                    enabled: !row.pinned
+                    ToolTip.visible: hovered
+                    ToolTip.text: row.detail.transcript.pinHelp || ""
+                    onClicked: row.detail.pin(row.passageID)
+                }
+                Button {
+                    objectName: "confirmButton"
+                    visible: row.showsConfirm
+                    text: "Confirm supports claim"
+                    padding: 4
+                    font.pixelSize: DetailTheme.captionSize
+                    enabled: row.confirmEnabled
+                    onClicked: row.detail.confirm(row.passageID)
+                }
             }
         }
     }

@@ -8,7 +8,6 @@ import Nolt
 ColumnLayout {
     id: strip
     readonly property var detail: App.meetingDetail
-    DetailTheme { id: theme }
 
     objectName: "pinnedStrip"
     visible: chips.count > 0
@@ -18,15 +17,15 @@ ColumnLayout {
         Layout.fillWidth: true
         Label {
             text: strip.detail.notes.pinnedTitle || ""
-            font.pixelSize: theme.captionSize
+            font.pixelSize: DetailTheme.captionSize
             font.weight: Font.DemiBold
         }
         Item { Layout.fillWidth: true }
         Label {
             objectName: "pinnedCount"
             text: chips.count
-            font.pixelSize: theme.captionSize
-            color: theme.secondaryText
+            font.pixelSize: DetailTheme.captionSize
+            color: DetailTheme.secondaryText
         }
     }
     ListView {
@@ -67,12 +66,12 @@ ColumnLayout {
                     text: chip.symbol
                     enabled: chip.playable
                     Accessible.name: "Play"
-                    onClicked: strip.detail.playPinned(chip.momentID)
+                    onClicked: App.meetingDetail.playPinned(chip.momentID)
                     anchors.verticalCenter: parent.verticalCenter
                 }
                 Label {
                     text: chip.text
-                    font.pixelSize: theme.captionSize
+                    font.pixelSize: DetailTheme.captionSize
                     elide: Text.ElideRight
                     width: Math.min(implicitWidth, 200)
                     anchors.verticalCenter: parent.verticalCenter
@@ -80,7 +79,7 @@ ColumnLayout {
                 ToolButton {
                     text: "\u2715"
                     Accessible.name: chip.isMarker ? "Remove pinned moment" : "Unpin"
-                    onClicked: chip.isMarker ? strip.detail.removeMarker(chip.momentID) : strip.detail.unpin(chip.momentID)
+                    onClicked: chip.isMarker ? App.meetingDetail.removeMarker(chip.momentID) : App.meetingDetail.unpin(chip.momentID)
                     anchors.verticalCenter: parent.verticalCenter
                 }
             }

@@ -3,12 +3,12 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
+import Nolt
 
 Item {
     id: control
     property var status: ({})
     signal triggered()
-    DetailTheme { id: theme }
 
     objectName: "primaryControl"
     implicitWidth: control.status.showsProgress ? progressRow.implicitWidth : button.implicitWidth
@@ -27,7 +27,7 @@ Item {
         Label {
             objectName: "progressLabel"
             text: control.status.progress || ""
-            font.pixelSize: theme.captionSize
+            font.pixelSize: DetailTheme.captionSize
         }
     }
 
@@ -36,12 +36,12 @@ Item {
         objectName: "primaryButton"
         visible: control.status.showsProgress !== true
         anchors.verticalCenter: parent.verticalCenter
-        text: (control.status.primarySymbol || "") + "  " + (control.status.primaryTitle || "")
+        text: DetailTheme.label((control.status.primarySymbol || "") + "  " + (control.status.primaryTitle || ""))
         enabled: control.status.primaryEnabled === true
         Accessible.name: control.status.primaryTitle || ""
         ToolTip.visible: hovered
         ToolTip.text: control.status.primaryHelp || ""
-        palette.button: theme.tint(control.status.primaryTint)
+        palette.button: DetailTheme.tint(control.status.primaryTint)
         palette.buttonText: "white"
         font.weight: Font.DemiBold
         padding: 10

@@ -10,7 +10,6 @@ ColumnLayout {
     id: block
     readonly property var detail: App.meetingDetail
     readonly property var info: block.detail.layout
-    DetailTheme { id: theme }
 
     objectName: "recordingBlock"
     spacing: 6
@@ -22,7 +21,7 @@ ColumnLayout {
             objectName: "recordingNotice"
             text: modelData.text
             symbol: modelData.symbol
-            tone: theme.caution
+            tone: DetailTheme.caution
             Layout.fillWidth: true
         }
     }
@@ -31,30 +30,30 @@ ColumnLayout {
         visible: block.info.hasRecordingDetails === true
         flat: true
         text: (block.detail.showRecordingDetails ? "\u25BE" : "\u25B8") + "  Recording details"
-        font.pixelSize: theme.captionSize
+        font.pixelSize: DetailTheme.captionSize
         onClicked: block.detail.showRecordingDetails = !block.detail.showRecordingDetails
     }
     Label {
         visible: block.detail.showRecordingDetails && block.info.hasRecordingDetails === true
         text: block.info.recordingDetails || ""
         wrapMode: Text.WordWrap
-        font.pixelSize: theme.captionSize
-        color: theme.secondaryText
+        font.pixelSize: DetailTheme.captionSize
+        color: DetailTheme.secondaryText
         Layout.fillWidth: true
     }
     Label {
         visible: block.detail.showRecordingDetails && (block.info.fallbackDetail || "") !== ""
         text: block.info.fallbackDetail || ""
         wrapMode: Text.WordWrap
-        font.pixelSize: theme.captionSize
-        color: theme.secondaryText
+        font.pixelSize: DetailTheme.captionSize
+        color: DetailTheme.secondaryText
         Layout.fillWidth: true
     }
     NoticeRow {
         visible: (block.info.recordingSpace || "") !== ""
         text: block.info.recordingSpace || ""
         symbol: "\u26A0"
-        tone: theme.orange
+        tone: DetailTheme.orange
         Layout.fillWidth: true
     }
 }

@@ -2,23 +2,23 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
+import Nolt
 
 RowLayout {
     id: pause
     property string text: ""
     property string accessibleName: ""
-    DetailTheme { id: theme }
 
     objectName: "pauseMarker"
     spacing: 8
     Accessible.role: Accessible.StaticText
     Accessible.name: pause.accessibleName
 
-    Rectangle { height: 1; color: theme.quaternaryFill; Layout.fillWidth: true }
+    Rectangle { height: 1; color: DetailTheme.quaternaryFill; Layout.fillWidth: true }
     Label {
         text: "\u275A\u275A  " + pause.text
         font.pixelSize: 10
-        color: theme.secondaryText
+        color: DetailTheme.secondaryText
     }
-    Rectangle { height: 1; color: theme.quaternaryFill; Layout.fillWidth: true }
+    Rectangle { height: 1; color: DetailTheme.quaternaryFill; Layout.fillWidth: true }
 }

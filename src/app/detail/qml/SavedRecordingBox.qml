@@ -8,7 +8,6 @@ import Nolt
 ColumnLayout {
     id: box
     readonly property var detail: App.meetingDetail
-    DetailTheme { id: theme }
 
     objectName: "savedRecordings"
     visible: recordings.count > 0
@@ -16,7 +15,7 @@ ColumnLayout {
 
     Label {
         text: "Saved recordings"
-        font.pixelSize: theme.captionSize
+        font.pixelSize: DetailTheme.captionSize
         font.weight: Font.DemiBold
     }
     Repeater {
@@ -24,6 +23,7 @@ ColumnLayout {
         model: box.detail.recordings
         delegate: ColumnLayout {
             id: recording
+            readonly property var transcript: App.meetingDetail.transcript
             required property string artifactID
             required property string symbol
             required property string title
@@ -39,14 +39,14 @@ ColumnLayout {
                 Layout.fillWidth: true
                 Label {
                     text: recording.symbol
-                    color: theme.secondaryText
+                    color: DetailTheme.secondaryText
                 }
                 ColumnLayout {
                     spacing: 2
                     Layout.fillWidth: true
                     Label {
                         text: recording.title
-                        font.pixelSize: theme.captionSize
+                        font.pixelSize: DetailTheme.captionSize
                         elide: Text.ElideRight
                         Layout.fillWidth: true
                     }
@@ -54,21 +54,21 @@ ColumnLayout {
                         visible: recording.parts !== ""
                         text: recording.parts
                         font.pixelSize: 10
-                        color: theme.secondaryText
+                        color: DetailTheme.secondaryText
                     }
                 }
                 Label {
                     visible: !recording.fullyAvailable
                     text: "Part unavailable"
                     font.pixelSize: 10
-                    color: theme.orange
+                    color: DetailTheme.orange
                 }
                 Label {
                     visible: recording.duration !== ""
                     text: recording.duration
-                    font.pixelSize: theme.captionSize
+                    font.pixelSize: DetailTheme.captionSize
                     font.family: "DejaVu Sans Mono"
-                    color: theme.secondaryText
+                    color: DetailTheme.secondaryText
                 }
                 ToolButton {
                     objectName: "playRecording"
@@ -76,29 +76,31 @@ ColumnLayout {
                     enabled: recording.fullyAvailable
                     Accessible.name: recording.playing ? "Pause" : "Play"
                     ToolTip.visible: hovered
-                    ToolTip.text: box.detail.transcript.playHelp || ""
-                    onClicked: box.detail.playRecording(recording.artifactID)
+                    ToolTip.text: recording.transcript.playHelp || ""
+                    onClicked: App.meetingDetail.playRecording(recording.artifactID)
                 }
             }
             Repeater {
                 model: recording.warnings
                 delegate: RowLayout {
+                    id: warning
                     required property var modelData
+                    readonly property var transcript: App.meetingDetail.transcript
                     spacing: 6
                     Layout.leftMargin: 24
                     Label {
-                        text: modelData.title + (modelData.quietExpected ? " · Quiet (expected)" : " · No speech found")
+                        text: warning.modelData.title + (warning.modelData.quietExpected ? " · Quiet (expected)" : " · No speech found")
                         font.pixelSize: 10
-                        color: modelData.quietExpected ? theme.secondaryText : theme.caution
+                        color: warning.modelData.quietExpected ? DetailTheme.secondaryText : DetailTheme.caution
                     }
                     Button {
-                        visible: !modelData.quietExpected
+                        visible: !warning.modelData.quietExpected
                         text: "Retry"
                         flat: true
-                        enabled: modelData.retryEnabled
+                        enabled: warning.modelData.retryEnabled
                         ToolTip.visible: hovered
-                        ToolTip.text: box.detail.transcript.retryHelp || ""
-                        onClicked: box.detail.retryPart(modelData.artifactID)
+                        ToolTip.text: warning.transcript.retryHelp || ""
+                        onClicked: App.meetingDetail.retryPart(warning.modelData.artifactID)
                     }
                 }
             }

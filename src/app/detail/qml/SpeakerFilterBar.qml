@@ -2,20 +2,18 @@
 // stand-in for the speakers section, which is not part of this version).
 import QtQuick
 import QtQuick.Controls
-import QtQuick.Layouts
 import Nolt
 
 Flow {
     id: bar
     readonly property var detail: App.meetingDetail
-    DetailTheme { id: theme }
 
     objectName: "speakerFilter"
     spacing: 6
 
     Label {
         text: "Speakers"
-        font.pixelSize: theme.captionSize
+        font.pixelSize: DetailTheme.captionSize
         font.weight: Font.DemiBold
         height: 28
         verticalAlignment: Text.AlignVCenter
@@ -25,11 +23,11 @@ Flow {
         delegate: Button {
             required property var modelData
             objectName: "speaker_" + modelData.name
-            text: modelData.name + " · " + modelData.count
+            text: DetailTheme.label(modelData.name + " · " + modelData.count)
             checkable: true
-            checked: bar.detail.speakerFilter === modelData.speakerID
-            font.pixelSize: theme.captionSize
-            onClicked: bar.detail.speakerFilter = checked ? modelData.speakerID : ""
+            checked: App.meetingDetail.speakerFilter === modelData.speakerID
+            font.pixelSize: DetailTheme.captionSize
+            onClicked: App.meetingDetail.speakerFilter = checked ? modelData.speakerID : ""
         }
     }
 }

@@ -10,11 +10,10 @@ Rectangle {
     id: card
     readonly property var detail: App.meetingDetail
     readonly property var status: card.detail.status
-    DetailTheme { id: theme }
 
     objectName: "statusBar"
     radius: 10
-    color: theme.cardFill
+    color: DetailTheme.cardFill
     implicitHeight: column.implicitHeight + 20
 
     ColumnLayout {
@@ -32,7 +31,7 @@ Rectangle {
             Label {
                 objectName: "statusSymbol"
                 text: card.status.symbol || ""
-                color: theme.tint(card.status.symbolTint)
+                color: DetailTheme.tint(card.status.symbolTint)
                 font.pixelSize: 20
                 horizontalAlignment: Text.AlignHCenter
                 Layout.preferredWidth: 26
@@ -47,7 +46,7 @@ Rectangle {
                 Label {
                     objectName: "statusTitle"
                     text: card.status.title || ""
-                    font.pixelSize: theme.subheadlineSize
+                    font.pixelSize: DetailTheme.subheadlineSize
                     font.weight: Font.DemiBold
                     Layout.fillWidth: true
                     elide: Text.ElideRight
@@ -55,8 +54,8 @@ Rectangle {
                 Label {
                     objectName: "statusDetail"
                     text: card.status.detail || ""
-                    font.pixelSize: theme.captionSize
-                    color: theme.secondaryText
+                    font.pixelSize: DetailTheme.captionSize
+                    color: DetailTheme.secondaryText
                     wrapMode: Text.WordWrap
                     maximumLineCount: 2
                     elide: Text.ElideRight
@@ -82,7 +81,7 @@ Rectangle {
                 id: liveTime
                 objectName: "liveTime"
                 text: card.status.liveTime || ""
-                font.pixelSize: theme.captionSize
+                font.pixelSize: DetailTheme.captionSize
                 font.family: "DejaVu Sans Mono"
             }
             Row {
@@ -91,6 +90,7 @@ Rectangle {
                 Repeater {
                     model: card.status.tracks || []
                     delegate: Row {
+                        id: track
                         required property var modelData
                         spacing: 4
                         Rectangle {
@@ -98,14 +98,14 @@ Rectangle {
                             height: 8
                             radius: 4
                             anchors.verticalCenter: parent.verticalCenter
-                            color: theme.tint(modelData.tint)
+                            color: DetailTheme.tint(track.modelData.tint)
                         }
                         Label {
                             objectName: "track"
-                            text: modelData.name + " " + modelData.state
-                            font.pixelSize: theme.captionSize
+                            text: track.modelData.name + " " + track.modelData.state
+                            font.pixelSize: DetailTheme.captionSize
                             ToolTip.visible: trackHover.hovered
-                            ToolTip.text: modelData.help
+                            ToolTip.text: track.modelData.help
                             HoverHandler { id: trackHover }
                         }
                     }
@@ -113,8 +113,8 @@ Rectangle {
                 Label {
                     visible: (card.status.systemNote || "") !== ""
                     text: card.status.systemNote || ""
-                    font.pixelSize: theme.captionSize
-                    color: theme.secondaryText
+                    font.pixelSize: DetailTheme.captionSize
+                    color: DetailTheme.secondaryText
                 }
             }
         }
@@ -135,7 +135,7 @@ Rectangle {
             Button {
                 objectName: "pauseButton"
                 visible: card.status.showsPause === true
-                text: (card.status.pauseSymbol || "") + "  " + (card.status.pauseTitle || "")
+                text: DetailTheme.label((card.status.pauseSymbol || "") + "  " + (card.status.pauseTitle || ""))
                 Accessible.name: card.status.pauseTitle || ""
                 ToolTip.visible: hovered
                 ToolTip.text: card.status.pauseHelp || ""

@@ -11,7 +11,6 @@ ColumnLayout {
     id: column
     readonly property var detail: App.meetingDetail
     readonly property var info: column.detail.transcript
-    DetailTheme { id: theme }
 
     objectName: "transcriptPane"
     spacing: 8
@@ -66,11 +65,12 @@ ColumnLayout {
         Layout.fillWidth: true
         Label {
             text: "Audio"
-            font.pixelSize: theme.captionSize
-            color: theme.secondaryText
+            font.pixelSize: DetailTheme.captionSize
+            color: DetailTheme.secondaryText
         }
         ComboBox {
             objectName: "captureMode"
+            implicitContentWidthPolicy: ComboBox.WidestText
             model: ["Call on this computer", "Meeting on another device"]
             currentIndex: column.info.otherDevice ? 1 : 0
             onActivated: (index) => column.detail.setOtherDevice(index === 1)
@@ -85,10 +85,10 @@ ColumnLayout {
 
     Repeater {
         model: [
-            { "text": column.info.otherDeviceNote || "", "tone": theme.secondaryText },
-            { "text": column.info.showsLanguage ? (column.info.lastTranscribed || "") : "", "tone": theme.secondaryText },
-            { "text": column.info.importNote || "", "tone": theme.secondaryText },
-            { "text": column.info.silenceGuidance || "", "tone": column.info.silenceExpected ? theme.secondaryText : theme.caution },
+            { "text": column.info.otherDeviceNote || "", "tone": DetailTheme.secondaryText },
+            { "text": column.info.showsLanguage ? (column.info.lastTranscribed || "") : "", "tone": DetailTheme.secondaryText },
+            { "text": column.info.importNote || "", "tone": DetailTheme.secondaryText },
+            { "text": column.info.silenceGuidance || "", "tone": column.info.silenceExpected ? DetailTheme.secondaryText : DetailTheme.caution },
         ]
         delegate: Label {
             required property var modelData
@@ -96,7 +96,7 @@ ColumnLayout {
             text: modelData.text
             color: modelData.tone
             wrapMode: Text.WordWrap
-            font.pixelSize: theme.captionSize
+            font.pixelSize: DetailTheme.captionSize
             Layout.fillWidth: true
         }
     }
@@ -105,7 +105,7 @@ ColumnLayout {
         objectName: "claimBanner"
         visible: column.info.hasClaimBanner === true
         radius: 8
-        color: theme.plumSoft
+        color: DetailTheme.plumSoft
         Layout.fillWidth: true
         implicitHeight: bannerRow.implicitHeight + 12
         RowLayout {
@@ -117,14 +117,14 @@ ColumnLayout {
                 Layout.fillWidth: true
                 Label {
                     text: column.info.claimTitle || ""
-                    font.pixelSize: theme.captionSize
+                    font.pixelSize: DetailTheme.captionSize
                     font.weight: Font.DemiBold
-                    color: theme.plum
+                    color: DetailTheme.plum
                 }
                 Label {
                     text: column.info.claimText || ""
                     wrapMode: Text.WordWrap
-                    font.pixelSize: theme.captionSize
+                    font.pixelSize: DetailTheme.captionSize
                     Layout.fillWidth: true
                 }
             }
@@ -163,7 +163,7 @@ ColumnLayout {
             Label {
                 objectName: "filterLabel"
                 text: column.info.filter || ""
-                font.pixelSize: theme.captionSize
+                font.pixelSize: DetailTheme.captionSize
             }
             Button {
                 objectName: "showAllButton"
@@ -184,14 +184,32 @@ ColumnLayout {
             Layout.minimumHeight: 120
             ScrollBar.vertical: ScrollBar {}
             delegate: PassageRowView {
-                width: passages.width - 12
+                required property var model
+                passageID: model.passageID
+                pauses: model.pauses
+                speaker: model.speaker
+                time: model.time
+                text: model.text
+                available: model.available
+                uncertain: model.uncertain
+                playing: model.playing
+                highlighted: model.highlighted
+                pinned: model.pinned
+                playHelp: model.playHelp
+                suggestion: model.suggestion
+                useSpellingEnabled: model.useSpellingEnabled
+                repairEnabled: model.repairEnabled
+                pinTitle: model.pinTitle
+                showsConfirm: model.showsConfirm
+                confirmEnabled: model.confirmEnabled
+                width: ListView.view.width - 12
                 onReportRequested: (anchor) => column.openReport(passageID, available, anchor)
             }
             Label {
                 anchors.centerIn: parent
                 visible: passages.count === 0
                 text: "No passages match"
-                color: theme.secondaryText
+                color: DetailTheme.secondaryText
             }
         }
     }
@@ -220,7 +238,7 @@ ColumnLayout {
     Label {
         text: "Live transcript is not available in this version."
         visible: column.detail.status.hasLiveLine === true
-        font.pixelSize: theme.captionSize
-        color: theme.secondaryText
+        font.pixelSize: DetailTheme.captionSize
+        color: DetailTheme.secondaryText
     }
 }

@@ -9,6 +9,7 @@
 
 #include "app/base/qt/AppRoot.h"
 #include "app/base/qt/PromptCenterFacade.h"
+#include "app/detail/qt/DetailFacades.h"
 #include "app/shell/qt/ShellFacade.h"
 #include "app/store/LibraryBackupController.h"
 #include "app/store/LibraryBackupRunner.h"
@@ -137,16 +138,26 @@ TestApp::TestApp() {
     backup = std::make_unique<LibraryBackupController>(loop, files, *backupRunner, library, libraryOperation, prompts,
                                                        std::move(hooks));
     backupFacade_ = std::make_unique<LibraryBackupFacade>(*backup, meetings, recording);
-    root_ = std::make_unique<AppRoot>(AppRoot::Facades{
-        .prompts = promptsFacade_.get(), .shell = shell_.get(), .libraryBackup = backupFacade_.get()});
+    detail = std::make_unique<DetailParts>(parts, window);
+    detailFacades_ = std::make_unique<DetailFacades>(detail->services(), files, "en_US");
+    root_ = std::make_unique<AppRoot>(AppRoot::Facades{.prompts = promptsFacade_.get(),
+                                                       .shell = shell_.get(),
+                                                       .libraryBackup = backupFacade_.get(),
+                                                       .meetingDetail = detailFacades_->meetingDetail(),
+                                                       .attachmentDetails = detailFacades_->attachmentDetails(),
+                                                       .thumbnails = detailFacades_->thumbnails()});
     control_ = std::make_unique<TestControl>();
     AppRoot::setInstance(root_.get());
     current = this;
     control = control_.get();
 }
 
+TestApp* TestApp::running() { return current; }
+
 TestApp::~TestApp() {
     asking.reset();
+    detailFacades_.reset();
+    detail.reset();
     backupFacade_.reset();
     backup.reset();
     backupRunner.reset();

@@ -26,6 +26,7 @@
 #include "core/async/ManualLoop.h"
 #include "core/async/TaskScope.h"
 #include "support/app/AppModelParts.h"
+#include "support/app/DetailParts.h"
 #include "support/app/FakeShellModel.h"
 
 class QQmlEngine;
@@ -33,6 +34,7 @@ class QJSEngine;
 
 namespace nolt {
 class AppRoot;
+class DetailFacades;
 class LibraryBackupController;
 class LibraryBackupFacade;
 class LibraryBackupRunner;
@@ -89,6 +91,10 @@ class TestApp {
 public:
     TestApp();
     ~TestApp();
+    // The test app that runs now; null outside its life.
+    static TestApp* running();
+    // The detail pane's facades as App shows them.
+    DetailFacades& detailFacades() { return *detailFacades_; }
 
     // The real store and app model over fakes; its loop and prompt center are the app's.
     AppModelParts parts;
@@ -107,6 +113,8 @@ public:
     Published<std::optional<LibraryActivity::Operation>> libraryOperation;
     std::unique_ptr<LibraryBackupRunner> backupRunner;
     std::unique_ptr<LibraryBackupController> backup;
+    // The meeting detail pane's operations over the real store and model.
+    std::unique_ptr<DetailParts> detail;
     // The tasks that TestControl starts; declared after what they use.
     std::unique_ptr<TaskScope> asking = std::make_unique<TaskScope>(loop);
 
@@ -115,6 +123,7 @@ private:
     std::unique_ptr<PromptCenterFacade> promptsFacade_;
     std::unique_ptr<ShellFacade> shell_;
     std::unique_ptr<LibraryBackupFacade> backupFacade_;
+    std::unique_ptr<DetailFacades> detailFacades_;
     std::unique_ptr<AppRoot> root_;
     std::unique_ptr<TestControl> control_;
 };
