@@ -14,10 +14,12 @@ namespace nolt {
 
 class AttachmentDetailsFacade;
 class AttachmentThumbnailFacade;
+class CommandsFacade;
 class LibraryBackupFacade;
 class MeetingDetailFacade;
 class PromptCenterFacade;
 class ShellFacade;
+class UpdateSettingsFacade;
 
 class AppRoot : public QObject {
     Q_OBJECT
@@ -29,9 +31,13 @@ class AppRoot : public QObject {
     Q_MOC_INCLUDE("MeetingDetailFacade.h")
     Q_MOC_INCLUDE("PromptCenterFacade.h")
     Q_MOC_INCLUDE("ShellFacade.h")
+    Q_MOC_INCLUDE("CommandsFacade.h")
+    Q_MOC_INCLUDE("UpdateSettingsFacade.h")
     Q_PROPERTY(nolt::PromptCenterFacade* prompts READ prompts CONSTANT)
     Q_PROPERTY(nolt::ShellFacade* shell READ shell CONSTANT)
     Q_PROPERTY(nolt::LibraryBackupFacade* libraryBackup READ libraryBackup CONSTANT)
+    Q_PROPERTY(nolt::CommandsFacade* commands READ commands CONSTANT)
+    Q_PROPERTY(nolt::UpdateSettingsFacade* updates READ updates CONSTANT)
     Q_PROPERTY(nolt::MeetingDetailFacade* meetingDetail READ meetingDetail CONSTANT)
     Q_PROPERTY(nolt::AttachmentDetailsFacade* attachmentDetails READ attachmentDetails CONSTANT)
     Q_PROPERTY(nolt::AttachmentThumbnailFacade* thumbnails READ thumbnails CONSTANT)
@@ -41,6 +47,8 @@ public:
         PromptCenterFacade* prompts = nullptr;
         ShellFacade* shell = nullptr;
         LibraryBackupFacade* libraryBackup = nullptr;
+        CommandsFacade* commands = nullptr;
+        UpdateSettingsFacade* updates = nullptr;
         MeetingDetailFacade* meetingDetail = nullptr;
         AttachmentDetailsFacade* attachmentDetails = nullptr;
         AttachmentThumbnailFacade* thumbnails = nullptr;
@@ -57,6 +65,8 @@ public:
     PromptCenterFacade* prompts() const { return facades_.prompts; }
     ShellFacade* shell() const { return facades_.shell; }
     LibraryBackupFacade* libraryBackup() const { return facades_.libraryBackup; }
+    CommandsFacade* commands() const { return facades_.commands; }
+    UpdateSettingsFacade* updates() const { return facades_.updates; }
     MeetingDetailFacade* meetingDetail() const { return facades_.meetingDetail; }
     AttachmentDetailsFacade* attachmentDetails() const { return facades_.attachmentDetails; }
     AttachmentThumbnailFacade* thumbnails() const { return facades_.thumbnails; }

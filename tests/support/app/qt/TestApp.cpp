@@ -10,7 +10,10 @@
 #include "app/base/qt/AppRoot.h"
 #include "app/base/qt/PromptCenterFacade.h"
 #include "app/detail/qt/DetailFacades.h"
+#include "app/shell/AppUpdater.h"
+#include "app/shell/qt/CommandsFacade.h"
 #include "app/shell/qt/ShellFacade.h"
+#include "app/shell/qt/UpdateSettingsFacade.h"
 #include "app/store/LibraryBackupController.h"
 #include "app/store/LibraryBackupRunner.h"
 #include "app/store/qt/LibraryBackupFacade.h"
@@ -50,6 +53,7 @@ int TestControl::count(const QString& what) const {
     if (what == QLatin1String("newMeeting")) return current->model.meetingsCreated;
     if (what == QLatin1String("startSteps")) return current->startStepsRun;
     if (what == QLatin1String("quit")) return current->quitRequests;
+    if (what == QLatin1String("checkForUpdates")) return current->updateChecks;
     qWarning("TestControl.count: nothing is counted as %s", qPrintable(what));
     return -1;
 }
@@ -138,11 +142,25 @@ TestApp::TestApp() {
     backup = std::make_unique<LibraryBackupController>(loop, files, *backupRunner, library, libraryOperation, prompts,
                                                        std::move(hooks));
     backupFacade_ = std::make_unique<LibraryBackupFacade>(*backup, meetings, recording);
+    updater = std::make_unique<AppUpdater>(AppUpdater::Services{loop, defaults, prompts, {}, {}, "updates.example.com"},
+                                           UpdateAvailability::off(std::string(UpdateAvailability::notSetUp)), nullptr);
+    commands_ = std::make_unique<CommandsFacade>(
+        CommandsFacade::Sources{.updater = updater.get()},
+        CommandsFacade::Actions{{AppCommand::newMeeting, [this] { model.createMeeting(); }},
+                                {AppCommand::quit, [this] { ++quitRequests; }},
+                                {AppCommand::checkForUpdates, [this] {
+                                     ++updateChecks;
+                                     updater->checkForUpdates();
+                                 }}});
+    updates_ = std::make_unique<UpdateSettingsFacade>(*updater, loop.clock(), QStringLiteral("1.4"), QStringLiteral("52"),
+                                                      QStringLiteral("en_US"));
     detail = std::make_unique<DetailParts>(parts, window);
     detailFacades_ = std::make_unique<DetailFacades>(detail->services(), files, "en_US");
     root_ = std::make_unique<AppRoot>(AppRoot::Facades{.prompts = promptsFacade_.get(),
                                                        .shell = shell_.get(),
                                                        .libraryBackup = backupFacade_.get(),
+                                                       .commands = commands_.get(),
+                                                       .updates = updates_.get(),
                                                        .meetingDetail = detailFacades_->meetingDetail(),
                                                        .attachmentDetails = detailFacades_->attachmentDetails(),
                                                        .thumbnails = detailFacades_->thumbnails()});
@@ -158,6 +176,9 @@ TestApp::~TestApp() {
     asking.reset();
     detailFacades_.reset();
     detail.reset();
+    updates_.reset();
+    commands_.reset();
+    updater.reset();
     backupFacade_.reset();
     backup.reset();
     backupRunner.reset();

@@ -25,6 +25,7 @@
 #include "core/model/Meeting.h"
 #include "core/async/ManualLoop.h"
 #include "core/async/TaskScope.h"
+#include "app/capture/MemoryDefaults.h"
 #include "support/app/AppModelParts.h"
 #include "support/app/DetailParts.h"
 #include "support/app/FakeShellModel.h"
@@ -34,7 +35,10 @@ class QJSEngine;
 
 namespace nolt {
 class AppRoot;
+class AppUpdater;
+class CommandsFacade;
 class DetailFacades;
+class UpdateSettingsFacade;
 class LibraryBackupController;
 class LibraryBackupFacade;
 class LibraryBackupRunner;
@@ -113,6 +117,10 @@ public:
     Published<std::optional<LibraryActivity::Operation>> libraryOperation;
     std::unique_ptr<LibraryBackupRunner> backupRunner;
     std::unique_ptr<LibraryBackupController> backup;
+    // The menu commands over the fake model (updates off, as in a copy without a feed).
+    MemoryDefaults defaults;
+    std::unique_ptr<AppUpdater> updater;
+    int updateChecks = 0;
     // The meeting detail pane's operations over the real store and model.
     std::unique_ptr<DetailParts> detail;
     // The tasks that TestControl starts; declared after what they use.
@@ -123,6 +131,8 @@ private:
     std::unique_ptr<PromptCenterFacade> promptsFacade_;
     std::unique_ptr<ShellFacade> shell_;
     std::unique_ptr<LibraryBackupFacade> backupFacade_;
+    std::unique_ptr<CommandsFacade> commands_;
+    std::unique_ptr<UpdateSettingsFacade> updates_;
     std::unique_ptr<DetailFacades> detailFacades_;
     std::unique_ptr<AppRoot> root_;
     std::unique_ptr<TestControl> control_;
