@@ -40,21 +40,7 @@ public:
     UUID transcribedMeeting(const std::vector<std::string>& passages) {
         const UUID id = newMeeting();
         const AudioArtifact part = addRecording(id, Source::microphone, 0.2f);
-        change(id, [&](Meeting& meeting) {
-            meeting.transcribedArtifactIDs.push_back(part.id);
-            double at = 0;
-            for (const std::string& text : passages) {
-                TranscriptSegment passage;
-                passage.audioArtifactID = part.id;
-                passage.source = part.source;
-                passage.startSeconds = at;
-                passage.endSeconds = at + 3;
-                passage.text = text;
-                meeting.transcriptSegments.push_back(passage);
-                meeting.generatedTranscript += text + "\n";
-                at += 4;
-            }
-        });
+        parts->addPassages(id, part, passages);
         return id;
     }
 

@@ -27,26 +27,15 @@ class MeetingDetailFacadeTests : public QObject {
     Q_OBJECT
 
 private:
-    // A meeting with a transcribed microphone recording and these passages, 4 seconds apart.
+    // A ready meeting with a transcribed microphone recording and these passages.
     UUID meeting(const std::vector<std::string>& texts) {
         const UUID id = parts_->newMeeting();
         const AudioArtifact part = parts_->addRecording(id, AudioArtifact::Source::microphone, 0.2f);
-        parts_->change(id, [&](Meeting& meeting) {
+        parts_->change(id, [](Meeting& meeting) {
             meeting.title = "Design review";
             meeting.state = Meeting::State::ready;
-            meeting.transcribedArtifactIDs.push_back(part.id);
-            double at = 0;
-            for (const std::string& text : texts) {
-                TranscriptSegment passage;
-                passage.audioArtifactID = part.id;
-                passage.source = part.source;
-                passage.startSeconds = at;
-                passage.endSeconds = at + 3;
-                passage.text = text;
-                meeting.transcriptSegments.push_back(passage);
-                at += 4;
-            }
         });
+        detailParts_->addPassages(id, part, texts);
         settle();
         return id;
     }

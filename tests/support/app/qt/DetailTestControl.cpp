@@ -13,24 +13,6 @@ DetailTestControl* control = nullptr;
 
 TestApp& app() { return *TestApp::running(); }
 
-void addPassages(AppModelParts& parts, const UUID& id, const AudioArtifact& part, const std::vector<std::string>& texts) {
-    parts.change(id, [&](Meeting& meeting) {
-        meeting.transcribedArtifactIDs.push_back(part.id);
-        double at = 0;
-        for (const std::string& text : texts) {
-            TranscriptSegment passage;
-            passage.audioArtifactID = part.id;
-            passage.source = part.source;
-            passage.startSeconds = at;
-            passage.endSeconds = at + 3;
-            passage.text = text;
-            meeting.transcriptSegments.push_back(passage);
-            meeting.generatedTranscript += text + "\n";
-            at += 4;
-        }
-    });
-}
-
 }  // namespace
 
 DetailTestControl* DetailTestControl::create(QQmlEngine*, QJSEngine*) {
@@ -67,11 +49,11 @@ QString DetailTestControl::meeting(const QString& state) {
         for (int second = 0; second < 12; ++second) parts.loop.advance(1);
     } else if (state == QLatin1String("processing")) {
         const AudioArtifact part = parts.addRecording(id, AudioArtifact::Source::microphone, 0.2f);
-        addPassages(parts, id, part, {"Welcome, everyone.", "Let's look at the budget."});
+        app().detail->addPassages(id, part, {"Welcome, everyone.", "Let's look at the budget."});
         model.busyID.set(id);
     } else if (state == QLatin1String("ready")) {
         const AudioArtifact part = parts.addRecording(id, AudioArtifact::Source::microphone, 0.2f);
-        addPassages(parts, id, part,
+        app().detail->addPassages(id, part,
                     {"Welcome, everyone.", "The budget is tight this quarter.", "We ship on Friday.",
                      "Ana will send the slides.", "Thanks, that's all."});
         parts.change(id, [](Meeting& meeting) {
@@ -110,7 +92,7 @@ QString DetailTestControl::meeting(const QString& state) {
             meeting.audio[0].durationSeconds = 120;
             meeting.attachments = {image, pdf};
         });
-        addPassages(parts, id, part, {"Here is the whiteboard."});
+        app().detail->addPassages(id, part, {"Here is the whiteboard."});
     }
     parts.loop.runUntilIdle();
     return QString::fromStdString(id.text());
