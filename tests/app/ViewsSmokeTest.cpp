@@ -24,15 +24,20 @@ void countWarnings(QtMsgType type, const QMessageLogContext&, const QString& mes
     std::fprintf(stderr, "%s\n", qPrintable(message));
 }
 
-// The type names of the qmldir's type lines ("Name 1.0 File.qml", "singleton Name 1.0 File.qml").
-QStringList listedTypes() {
+struct ListedType {
+    QString name;
+    bool singleton = false;
+};
+
+// The types of the qmldir's type lines ("Name 1.0 File.qml", "singleton Name 1.0 File.qml").
+QList<ListedType> listedTypes() {
     QFile qmldir(QStringLiteral(":/qt/qml/Nolt/qmldir"));
     if (!qmldir.open(QIODevice::ReadOnly)) return {};
-    QStringList types;
-    static const QRegularExpression typeLine(QStringLiteral(R"(^(?:singleton\s+)?([A-Z]\w*)\s+\d+\.\d+\s+\S+\.qml$)"));
+    QList<ListedType> types;
+    static const QRegularExpression typeLine(QStringLiteral(R"(^(singleton\s+)?([A-Z]\w*)\s+\d+\.\d+\s+\S+\.qml$)"));
     for (const QByteArray& line : qmldir.readAll().split('\n')) {
         const QRegularExpressionMatch match = typeLine.match(QString::fromUtf8(line).trimmed());
-        if (match.hasMatch()) types.push_back(match.captured(1));
+        if (match.hasMatch()) types.push_back({match.captured(2), !match.captured(1).isEmpty()});
     }
     return types;
 }
@@ -46,16 +51,20 @@ int main(int argc, char** argv) {
     QQmlEngine engine;
     engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
 
-    const QStringList types = listedTypes();
+    const QList<ListedType> types = listedTypes();
     if (types.isEmpty()) {
         std::fprintf(stderr, "The module's qmldir lists no types\n");
         return 1;
     }
     int failed = 0;
-    for (const QString& type : types) {
+    for (const ListedType& listed : types) {
+        const QString& type = listed.name;
         warnings = 0;
         QQmlComponent component(&engine);
-        component.setData(QStringLiteral("import Nolt\n%1 {}\n").arg(type).toUtf8(), QUrl(QStringLiteral("smoke.qml")));
+        // A singleton is made by its first use.
+        const QString source = listed.singleton ? QStringLiteral("import QtQml\nimport Nolt\nQtObject { readonly property var made: %1 }\n")
+                                                : QStringLiteral("import Nolt\n%1 {}\n");
+        component.setData(source.arg(type).toUtf8(), QUrl(QStringLiteral("smoke.qml")));
         std::unique_ptr<QObject> object(component.create());
         QCoreApplication::processEvents();
         if (!object) std::fprintf(stderr, "%s\n", qPrintable(component.errorString()));

@@ -61,6 +61,8 @@ struct MainWindowState {
     Published<std::optional<MeetingAttachment>> editingAttachment;
     Published<std::optional<AttachmentRemoval>> attachmentRemoval;
     Published<std::optional<UUID>> rewriteMeetingID;
+    // The statement review sheet of the selected meeting.
+    Published<bool> showingClaimReview{false};
 
     // The sidebar.
     Published<std::string> search;

@@ -12,8 +12,11 @@ class QJSEngine;
 
 namespace nolt {
 
+class AttachmentDetailsFacade;
+class AttachmentThumbnailFacade;
 class CommandsFacade;
 class LibraryBackupFacade;
+class MeetingDetailFacade;
 class PromptCenterFacade;
 class ShellFacade;
 class UpdateSettingsFacade;
@@ -22,7 +25,10 @@ class AppRoot : public QObject {
     Q_OBJECT
     QML_NAMED_ELEMENT(App)
     QML_SINGLETON
+    Q_MOC_INCLUDE("AttachmentDetailsFacade.h")
+    Q_MOC_INCLUDE("AttachmentThumbnailFacade.h")
     Q_MOC_INCLUDE("LibraryBackupFacade.h")
+    Q_MOC_INCLUDE("MeetingDetailFacade.h")
     Q_MOC_INCLUDE("PromptCenterFacade.h")
     Q_MOC_INCLUDE("ShellFacade.h")
     Q_MOC_INCLUDE("CommandsFacade.h")
@@ -32,6 +38,9 @@ class AppRoot : public QObject {
     Q_PROPERTY(nolt::LibraryBackupFacade* libraryBackup READ libraryBackup CONSTANT)
     Q_PROPERTY(nolt::CommandsFacade* commands READ commands CONSTANT)
     Q_PROPERTY(nolt::UpdateSettingsFacade* updates READ updates CONSTANT)
+    Q_PROPERTY(nolt::MeetingDetailFacade* meetingDetail READ meetingDetail CONSTANT)
+    Q_PROPERTY(nolt::AttachmentDetailsFacade* attachmentDetails READ attachmentDetails CONSTANT)
+    Q_PROPERTY(nolt::AttachmentThumbnailFacade* thumbnails READ thumbnails CONSTANT)
 
 public:
     struct Facades {
@@ -40,6 +49,9 @@ public:
         LibraryBackupFacade* libraryBackup = nullptr;
         CommandsFacade* commands = nullptr;
         UpdateSettingsFacade* updates = nullptr;
+        MeetingDetailFacade* meetingDetail = nullptr;
+        AttachmentDetailsFacade* attachmentDetails = nullptr;
+        AttachmentThumbnailFacade* thumbnails = nullptr;
     };
 
     // The facades must outlive the root.
@@ -55,6 +67,9 @@ public:
     LibraryBackupFacade* libraryBackup() const { return facades_.libraryBackup; }
     CommandsFacade* commands() const { return facades_.commands; }
     UpdateSettingsFacade* updates() const { return facades_.updates; }
+    MeetingDetailFacade* meetingDetail() const { return facades_.meetingDetail; }
+    AttachmentDetailsFacade* attachmentDetails() const { return facades_.attachmentDetails; }
+    AttachmentThumbnailFacade* thumbnails() const { return facades_.thumbnails; }
 
 private:
     Facades facades_;

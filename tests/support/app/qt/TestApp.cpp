@@ -9,6 +9,7 @@
 
 #include "app/base/qt/AppRoot.h"
 #include "app/base/qt/PromptCenterFacade.h"
+#include "app/detail/qt/DetailFacades.h"
 #include "app/shell/AppUpdater.h"
 #include "app/shell/qt/CommandsFacade.h"
 #include "app/shell/qt/ShellFacade.h"
@@ -153,19 +154,28 @@ TestApp::TestApp() {
                                  }}});
     updates_ = std::make_unique<UpdateSettingsFacade>(*updater, loop.clock(), QStringLiteral("1.4"), QStringLiteral("52"),
                                                       QStringLiteral("en_US"));
+    detail = std::make_unique<DetailParts>(parts, window);
+    detailFacades_ = std::make_unique<DetailFacades>(detail->services(), files, "en_US");
     root_ = std::make_unique<AppRoot>(AppRoot::Facades{.prompts = promptsFacade_.get(),
                                                        .shell = shell_.get(),
                                                        .libraryBackup = backupFacade_.get(),
                                                        .commands = commands_.get(),
-                                                       .updates = updates_.get()});
+                                                       .updates = updates_.get(),
+                                                       .meetingDetail = detailFacades_->meetingDetail(),
+                                                       .attachmentDetails = detailFacades_->attachmentDetails(),
+                                                       .thumbnails = detailFacades_->thumbnails()});
     control_ = std::make_unique<TestControl>();
     AppRoot::setInstance(root_.get());
     current = this;
     control = control_.get();
 }
 
+TestApp* TestApp::running() { return current; }
+
 TestApp::~TestApp() {
     asking.reset();
+    detailFacades_.reset();
+    detail.reset();
     updates_.reset();
     commands_.reset();
     updater.reset();

@@ -27,6 +27,7 @@
 #include "core/async/TaskScope.h"
 #include "app/capture/MemoryDefaults.h"
 #include "support/app/AppModelParts.h"
+#include "support/app/DetailParts.h"
 #include "support/app/FakeShellModel.h"
 
 class QQmlEngine;
@@ -36,6 +37,7 @@ namespace nolt {
 class AppRoot;
 class AppUpdater;
 class CommandsFacade;
+class DetailFacades;
 class UpdateSettingsFacade;
 class LibraryBackupController;
 class LibraryBackupFacade;
@@ -93,6 +95,10 @@ class TestApp {
 public:
     TestApp();
     ~TestApp();
+    // The test app that runs now; null outside its life.
+    static TestApp* running();
+    // The detail pane's facades as App shows them.
+    DetailFacades& detailFacades() { return *detailFacades_; }
 
     // The real store and app model over fakes; its loop and prompt center are the app's.
     AppModelParts parts;
@@ -115,6 +121,8 @@ public:
     MemoryDefaults defaults;
     std::unique_ptr<AppUpdater> updater;
     int updateChecks = 0;
+    // The meeting detail pane's operations over the real store and model.
+    std::unique_ptr<DetailParts> detail;
     // The tasks that TestControl starts; declared after what they use.
     std::unique_ptr<TaskScope> asking = std::make_unique<TaskScope>(loop);
 
@@ -125,6 +133,7 @@ private:
     std::unique_ptr<LibraryBackupFacade> backupFacade_;
     std::unique_ptr<CommandsFacade> commands_;
     std::unique_ptr<UpdateSettingsFacade> updates_;
+    std::unique_ptr<DetailFacades> detailFacades_;
     std::unique_ptr<AppRoot> root_;
     std::unique_ptr<TestControl> control_;
 };

@@ -1,0 +1,14 @@
+// A file's size as people read it in file lists: decimal units ("Zero KB", "512 bytes", "12 KB",
+// "3.4 MB", "1.25 GB"), kilobytes whole, megabytes with one decimal and larger units with two,
+// trailing zeros dropped. Digits never depend on the process locale. A pure function; any
+// thread.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace nolt::ByteCountText {
+
+std::string file(std::int64_t bytes);
+
+}  // namespace nolt::ByteCountText

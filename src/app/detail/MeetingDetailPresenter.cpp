@@ -1,0 +1,204 @@
+#include "app/detail/MeetingDetailPresenter.h"
+
+#include "app/store/RecordingSpace.h"
+#include "core/notes/QuoteCandidates.h"
+
+namespace nolt {
+
+namespace {
+
+// The meeting without the fields the passage list never reads (its notes, title, materials,
+// confirmations, questions, usage and edit stamps), so that typing notes or editing a material
+// neither rebuilds the list nor renews the render cache's find hits and roster.
+Meeting passageSubject(const Meeting& meeting) {
+    Meeting subject = meeting;
+    subject.roughNotes.clear();
+    subject.enhancedNotes.clear();
+    subject.title.clear();
+    subject.titleSuggestion.reset();
+    subject.attachments.clear();
+    subject.evidenceLinks.clear();
+    subject.questions.clear();
+    subject.benchmarks.clear();
+    subject.aiUsage.clear();
+    subject.followUpDetails.clear();
+    subject.completedFollowUpKeys.clear();
+    subject.storyChapters.clear();
+    subject.modifiedAt.reset();
+    subject.modifiedBy.reset();
+    subject.fieldModifiedAt.clear();
+    subject.lastModel.reset();
+    subject.inputTokens.reset();
+    subject.outputTokens.reset();
+    subject.error.reset();
+    subject.state = Meeting::State::draft;
+    subject.attendees.clear();
+    return subject;
+}
+
+}  // namespace
+
+MeetingDetailPresenter::MeetingDetailPresenter(MeetingDetailServices& services, const DateFormatter& dates)
+    : services_(services), dates_(dates) {}
+
+MeetingActivity MeetingDetailPresenter::activity() const {
+    const AppModel& model = services_.model;
+    return MeetingActivity{
+        .activeID = model.activeID.get(),
+        .startingID = model.startingID.get(),
+        .stoppingID = model.stoppingID.get(),
+        .busyID = model.busyID.get(),
+        .askingID = model.askingID.get(),
+        .speakerAnalysisID = model.speakerAnalysisID.get(),
+        .diagnosticRunning = model.diagnosticRunning.get(),
+        .recordingPaused = model.recordingPaused.get(),
+        .captureHealth = model.captureHealth.get(),
+        .hasAudioCheckReceipt = model.audioCheckReceipt.get().has_value(),
+        .recordingRouteWarning = model.recordingRouteWarning.get(),
+        .playbackSegmentID = services_.savedAudio.playbackSegmentID(),
+        .playbackArtifactID = services_.savedAudio.playbackArtifactID(),
+        .indexingAttachmentIDs = services_.meetingFiles.indexingAttachmentIDs.get(),
+    };
+}
+
+std::vector<SavedRecordingGroup> MeetingDetailPresenter::recordings(const Meeting& meeting) const {
+    if (services_.recordingGroups) return services_.recordingGroups(meeting);
+    std::vector<SavedRecordingGroup> groups;
+    for (const AudioArtifact& part : meeting.audio) {
+        if (!part.isRemoved()) groups.push_back({{part}, true});
+    }
+    return groups;
+}
+
+const std::set<UUID>& MeetingDetailPresenter::availableAudio(const Meeting& meeting) {
+    const MeetingRepository& repository = services_.store.repository();
+    return services_.window.renderCache.availableAudio(meeting, [&](const AudioArtifact& part) {
+        return repository.audioURL(meeting, part).value_or(std::filesystem::path());
+    });
+}
+
+std::optional<std::filesystem::path> MeetingDetailPresenter::materialFile(const Meeting& meeting,
+                                                                          const MeetingAttachment& attachment) const {
+    std::optional<std::filesystem::path> file = services_.store.repository().attachmentURL(meeting, attachment);
+    if (!file) return std::nullopt;
+    const std::expected<FileStatus, FileError> status = services_.files.status(*file);
+    if (!status || !status->isRegular()) return std::nullopt;
+    return file;
+}
+
+std::optional<std::string> MeetingDetailPresenter::recordingSpace() const {
+    const std::expected<std::uint64_t, FileError> free = services_.files.availableSpace(services_.store.root());
+    if (!free) return std::nullopt;
+    const auto bytes = static_cast<std::int64_t>(std::min<std::uint64_t>(*free, INT64_MAX));
+    return RecordingSpace::estimate(bytes).message();
+}
+
+std::shared_ptr<const PassageList> MeetingDetailPresenter::passages(PassageInputs inputs) {
+    if (passages_ && passageInputs_ == inputs) return passages_;
+    MeetingRenderCache& cache = services_.window.renderCache;
+    const Meeting& meeting = inputs.meeting;
+    const PassageRow::Context context{
+        .meeting = meeting,
+        .roster = cache.roster(meeting, inputs.yourName),
+        .available = AvailableAudio{inputs.available},
+        .played = inputs.played,
+        .playingID = inputs.playingID,
+        .highlightedID = inputs.highlightedID,
+        .linkingStatement = inputs.linking,
+        .actionBlocked = inputs.blocked,
+    };
+    passages_ = std::make_shared<const PassageList>(
+        PassageList::of(cache.hits(meeting, inputs.query), context, inputs.query, inputs.filter));
+    passageInputs_ = std::move(inputs);
+    return passages_;
+}
+
+std::optional<MeetingDetailPresenter::View> MeetingDetailPresenter::present(const UUID& meetingID) {
+    const Meeting* stored = services_.store.meeting(meetingID);
+    if (!stored) return std::nullopt;
+    const Meeting& meeting = *stored;
+    MainWindowState& window = services_.window;
+    const AppSettings& settings = services_.store.settings().get();
+    const bool libraryBusy = services_.store.libraryOperation().get().has_value();
+
+    View view;
+    view.meetingID = meetingID;
+    view.activity = activity();
+    const MeetingActivity& activity = view.activity;
+    const std::vector<EvidenceClaim>& claims = window.renderCache.document(meeting.enhancedNotes).claims();
+    const std::set<UUID>& availableIDs = availableAudio(meeting);
+    const AvailableAudio available{availableIDs};
+    const std::vector<SavedRecordingGroup> groups = recordings(meeting);
+
+    // The header and the status bar.
+    PrimaryControl primary = PrimaryControl::of(meeting, activity, claims, available, window.recapCopiedID.get());
+    const bool canAsk = PrimaryControl::canAsk(meeting, settings.synced.includeMeetingMaterialsInAI);
+    const bool hasBriefHistory = services_.briefs.hasBriefHistory(meetingID);
+    view.wide = SecondaryActions::of(meeting, activity, false, primary.action, hasBriefHistory, canAsk);
+    view.compact = SecondaryActions::of(meeting, activity, true, primary.action, hasBriefHistory, canAsk);
+    view.statusBar = StatusBar::of(meeting, activity, std::move(primary));
+    const bool hasQuoteText =
+        !meeting.pinnedSegmentIDs.empty() &&
+        QuoteCandidates::render(meeting, [&](const TranscriptSegment& passage) { return available(passage); });
+    view.more = MoreMenu::of(meeting, activity, hasQuoteText);
+    view.header = MeetingHeader::of(
+        meeting, activity,
+        MeetingHeader::Inputs{
+            .displayTitle = services_.displayTitle ? services_.displayTitle(meeting) : meeting.title,
+            .hasDefaultTitle = services_.hasDefaultTitle && services_.hasDefaultTitle(meeting),
+            .writing = settings.device.writing,
+            .noteTemplates = settings.synced.noteTemplates,
+            .dates = dates_,
+        });
+
+    // The band and the footer.
+    const bool recordingBlock = activity.isRecording(meetingID) || MeetingActivity::names(activity.stoppingID, meetingID);
+    view.layout = MeetingDetailLayout::of(meeting, activity,
+                                          MeetingDetailLayout::Inputs{
+                                              .storageError = services_.store.storageError().get(),
+                                              .recoveryNotice = services_.store.recoveryNotice().get(),
+                                              .recordingSpace = recordingBlock ? recordingSpace() : std::nullopt,
+                                              .recordingCount = static_cast<std::int64_t>(groups.size()),
+                                          });
+
+    // The notes column.
+    view.notes = NotesWorkspace::of(meeting, activity, window.notesPane.get(), window.editingEnhanced.get(),
+                                    libraryBusy, claims, available);
+    view.materials.reserve(meeting.attachments.size());
+    for (const MeetingAttachment& attachment : meeting.attachments) {
+        view.materials.push_back(MaterialRow::of(attachment, meeting, materialFile(meeting, attachment), activity));
+    }
+    view.pinned = PinnedMoments::of(meeting, settings.synced.yourName, available);
+
+    // The transcript column.
+    view.transcript = TranscriptPane::of(meeting, activity,
+                                         TranscriptPane::Inputs{
+                                             .transcription = settings.device.transcription,
+                                             .rememberRecordingChoice = services_.model.rememberRecordingChoice.get(),
+                                             .selectedEvidenceClaimKey = window.selectedEvidenceClaimKey.get(),
+                                             .showRawTranscript = window.showRawTranscript.get(),
+                                             .claims = claims,
+                                             .recordings = groups,
+                                         },
+                                         available);
+    view.linkingStatement = window.selectedEvidenceClaimKey.get().has_value();
+    if (view.transcript.showsPassages) {
+        view.passages = passages(PassageInputs{
+            .meeting = passageSubject(meeting),
+            .query = window.transcriptQuery.get(),
+            .filter = window.speakerFilter.get(),
+            .yourName = settings.synced.yourName,
+            .available = availableIDs,
+            .played = services_.evidence.playedEvidenceIDs(meetingID),
+            .playingID = activity.playbackSegmentID,
+            .highlightedID = window.highlightedSegmentID.get(),
+            .linking = view.linkingStatement,
+            .blocked = activity.actionBlocked(),
+        });
+    } else {
+        view.passages = std::make_shared<const PassageList>();
+    }
+    return view;
+}
+
+}  // namespace nolt

@@ -1,0 +1,99 @@
+// Everything a meeting's detail pane shows, computed in one go from the store's copy of the
+// meeting, the app model's activity, the main window's state and the settings: the status bar
+// with its primary control, the secondary actions (wide and compact), the more menu, the
+// header, the layout with its notice band and footer, the notes column, the materials rows, the
+// pinned moments, the transcript column and, while it shows passages, the passage list.
+//
+// The passage list is the one costly part (a row per passage): it is built again only when
+// one of its inputs changed since the last call. The parsed notes, the roster, the find hits
+// and the recordings whose files are there come from the window's render cache. A material's
+// file is looked at on every call (a metadata read per material); the free space of the
+// library's volume only while the recording block shows.
+//
+// Threads: main thread only; the services and the date formatter must outlive it.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "app/detail/MaterialRow.h"
+#include "app/detail/MeetingActivity.h"
+#include "app/detail/MeetingDetailLayout.h"
+#include "app/detail/MeetingDetailServices.h"
+#include "app/detail/MeetingHeader.h"
+#include "app/detail/MoreMenu.h"
+#include "app/detail/NotesWorkspace.h"
+#include "app/detail/PassageList.h"
+#include "app/detail/PinnedMoments.h"
+#include "app/detail/SecondaryActions.h"
+#include "app/detail/StatusBar.h"
+#include "app/detail/TranscriptPane.h"
+#include "core/text/DateFormatter.h"
+
+namespace nolt {
+
+class MeetingDetailPresenter {
+public:
+    struct View {
+        UUID meetingID;
+        MeetingActivity activity;
+        StatusBar statusBar;
+        SecondaryActions wide;
+        SecondaryActions compact;
+        MoreMenu more;
+        MeetingHeader header;
+        MeetingDetailLayout layout;
+        NotesWorkspace notes;
+        std::vector<MaterialRow> materials;
+        PinnedMoments pinned;
+        TranscriptPane transcript;
+        // The same object while nothing it was built from changed; empty while the transcript
+        // column shows its full text.
+        std::shared_ptr<const PassageList> passages;
+        // A statement of the AI notes is being linked to a passage (its key is set).
+        bool linkingStatement = false;
+    };
+
+    MeetingDetailPresenter(MeetingDetailServices& services, const DateFormatter& dates);
+
+    // The app model's activity as the pane reads it now.
+    MeetingActivity activity() const;
+    // The view of the stored meeting; none when the store has no such meeting.
+    std::optional<View> present(const UUID& meetingID);
+
+    // The meeting's saved recordings as the player groups them (each part alone, unless the
+    // services group them).
+    std::vector<SavedRecordingGroup> recordings(const Meeting& meeting) const;
+    // The recordings of `meeting` whose files are there, as the render cache last saw them.
+    const std::set<UUID>& availableAudio(const Meeting& meeting);
+
+private:
+    // What the passage list was last built from.
+    struct PassageInputs {
+        Meeting meeting;
+        std::string query;
+        std::optional<std::string> filter;
+        std::optional<std::string> yourName;
+        std::set<UUID> available;
+        std::set<UUID> played;
+        std::optional<UUID> playingID;
+        std::optional<UUID> highlightedID;
+        bool linking = false;
+        bool blocked = false;
+        bool operator==(const PassageInputs&) const = default;
+    };
+
+    std::optional<std::filesystem::path> materialFile(const Meeting& meeting, const MeetingAttachment& attachment) const;
+    std::optional<std::string> recordingSpace() const;
+    std::shared_ptr<const PassageList> passages(PassageInputs inputs);
+
+    MeetingDetailServices& services_;
+    const DateFormatter& dates_;
+    std::optional<PassageInputs> passageInputs_;
+    std::shared_ptr<const PassageList> passages_;
+};
+
+}  // namespace nolt

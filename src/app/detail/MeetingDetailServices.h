@@ -1,0 +1,52 @@
+// What the meeting detail pane works through: the app model and its store, the main window's
+// state, the app model's saved-audio, evidence, file, brief and title operations, the player
+// of linked material moments, the desktop's clipboard, and the grouping of a meeting's saved
+// recordings. The operations of features that are not part of this program yet are hooks that
+// do nothing while unset: copying the confirmed recap, the Markdown export, and marking a
+// passage's problem for the feedback window. The title a meeting shows and whether it is still
+// a recorder's default title come from the recorder import when there is one.
+//
+// Everything referenced must outlive the pane's objects. Main thread.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "app/detail/AttachmentMomentPlayback.h"
+#include "app/library/MainWindowState.h"
+#include "app/pipeline/AppModel.h"
+#include "app/pipeline/EvidenceActions.h"
+#include "app/pipeline/MeetingBriefActions.h"
+#include "app/pipeline/MeetingFiles.h"
+#include "app/pipeline/RecordingTitleRequest.h"
+#include "app/pipeline/SavedAudioActions.h"
+#include "app/pipeline/SavedRecordingGroup.h"
+#include "core/files/FileSystem.h"
+#include "core/model/PassageProblem.h"
+
+namespace nolt {
+
+struct MeetingDetailServices {
+    MainLoop& loop;
+    AppModel& model;
+    MeetingStore& store;
+    MainWindowState& window;
+    FileSystem& files;
+    SavedAudioActions& savedAudio;
+    SavedAudioPlayback& playback;
+    EvidenceActions& evidence;
+    MeetingFiles& meetingFiles;
+    MeetingBriefActions& briefs;
+    RecordingTitleRequest& titles;
+    AttachmentMomentPlayback& moments;
+    std::function<void(std::string)> copyText;
+    // The meeting's saved recordings as the player groups them; unset: each part alone.
+    SavedRecordingGroups recordingGroups;
+    std::function<std::string(const Meeting&)> displayTitle;
+    std::function<bool(const Meeting&)> hasDefaultTitle;
+    std::function<void(const Meeting&)> copyRecap;
+    std::function<void(const Meeting&)> exportMarkdown;
+    std::function<void(PassageProblem, const TranscriptSegment&, const UUID& meetingID)> markPassageIssue;
+};
+
+}  // namespace nolt

@@ -1,0 +1,77 @@
+#include "app/detail/MeetingHeader.h"
+
+#include <algorithm>
+
+#include "app/pipeline/RecordingTitleRequest.h"
+#include "core/model/MeetingCalendarLink.h"
+
+namespace nolt {
+
+namespace {
+
+bool present(const std::optional<std::string>& text) { return text && !text->empty(); }
+
+std::vector<MeetingHeader::TemplateRow> builtInRows(const Meeting& meeting) {
+    const bool presetChecked = !meeting.activeNoteTemplate() && !meeting.unknownTemplate();
+    std::vector<MeetingHeader::TemplateRow> rows;
+    for (MeetingTemplate preset : MeetingTemplate::all()) {
+        rows.push_back({std::string(preset.rawValue()), std::string(preset.title()),
+                        presetChecked && meeting.meetingTemplate() == preset});
+    }
+    return rows;
+}
+
+}  // namespace
+
+std::string MeetingHeader::inviteeLines(const std::vector<MeetingAttendee>& attendees) {
+    std::string lines;
+    bool first = true;
+    for (const MeetingAttendee& attendee : attendees) {
+        if (attendee.isSelf) continue;
+        if (!first) lines += '\n';
+        first = false;
+        if (present(attendee.name)) lines += *attendee.name;
+        if (present(attendee.name) && present(attendee.email)) lines += " · ";
+        if (present(attendee.email)) lines += *attendee.email;
+    }
+    return lines;
+}
+
+MeetingHeader MeetingHeader::of(const Meeting& meeting, const MeetingActivity& activity, const Inputs& inputs) {
+    MeetingHeader header;
+    header.title = inputs.displayTitle;
+    header.suggestion = meeting.titleSuggestion;
+    header.offersSubject = !meeting.titleSuggestion && inputs.hasDefaultTitle && !meeting.enhancedNotes.empty() &&
+                           RecordingTitleRequest::isLocalWriter(inputs.writing);
+    header.subjectEnabled = header.offersSubject && !activity.actionBlocked();
+
+    header.dateText = inputs.dates.format(meeting.createdAt);
+    header.otherDevice = meeting.captureMode == MeetingCaptureMode::otherDevice;
+    if (std::optional<std::string> summary = MeetingCalendarLink::inviteeSummary(meeting.attendees)) {
+        header.invitees = "Invited: " + *summary;
+        header.inviteesHelp = inviteeLines(meeting.attendees);
+    }
+
+    const std::string chosen = meeting.chosenTemplateTitle();
+    header.templateLabel = chosen + " template";
+    header.templateAccessibleName = "Template: " + chosen;
+    header.builtIn = builtInRows(meeting);
+
+    const NoteTemplate* active = meeting.activeNoteTemplate();
+    const std::size_t listed = std::min(inputs.noteTemplates.size(), NoteTemplate::maximumCount);
+    const auto firstListed = inputs.noteTemplates.begin();
+    const auto endListed = firstListed + static_cast<std::ptrdiff_t>(listed);
+    header.showsYours = listed > 0 || active;
+    if (active && std::none_of(firstListed, endListed, [&](const NoteTemplate& t) { return t.id == active->id; })) {
+        header.activeUnlisted = active->displayTitle();
+    }
+    for (auto it = firstListed; it != endListed; ++it) {
+        const bool same = active && active->id == it->id;
+        const bool current = same && *active == *it;
+        header.yours.push_back({it->id.text(), same && !current ? "Use latest " + it->displayTitle() : it->displayTitle(),
+                                current});
+    }
+    return header;
+}
+
+}  // namespace nolt

@@ -1,0 +1,32 @@
+#include "app/detail/MoreMenu.h"
+
+namespace nolt {
+
+MoreMenu MoreMenu::of(const Meeting& meeting, const MeetingActivity& activity, bool hasQuoteText) {
+    const bool blocked = activity.actionBlocked();
+    // Any character counts as notes here, white space too.
+    const bool hasNotes = !meeting.enhancedNotes.empty();
+    const MeetingTemplate preset = meeting.meetingTemplate();
+    const bool interview = preset == MeetingTemplate::interview || preset == MeetingTemplate::customerInterview;
+    MoreMenu menu;
+    menu.items = {
+        {.id = std::string(followUp), .title = "Draft follow-up…", .systemImage = "envelope",
+         .enabled = !blocked && hasNotes},
+        {.id = std::string(compareModels), .title = "Compare models", .systemImage = "square.split.2x1",
+         .enabled = !blocked && hasNotes},
+        {.id = std::string(exportMarkdown), .title = "Export as Markdown…", .systemImage = "square.and.arrow.up"},
+        {.id = std::string(exportBundle), .title = "Export meeting bundle", .systemImage = "archivebox",
+         .enabled = !blocked},
+        {.id = std::string(copyQuotes),
+         .title = interview ? "Copy quote candidates" : "Copy pinned passages",
+         .systemImage = "quote.bubble",
+         .help = "Pin transcript passages first. The copied wording must be checked against saved audio before "
+                 "sharing.",
+         .enabled = !blocked && hasQuoteText},
+        {.id = std::string(deleteMeeting), .title = "Delete meeting", .systemImage = "trash",
+         .enabled = !activity.isRecording(meeting.id), .destructive = true, .separatorBefore = true},
+    };
+    return menu;
+}
+
+}  // namespace nolt

@@ -1,0 +1,39 @@
+// The meeting header's icon-only "More" menu: draft a follow-up and compare models (once AI
+// notes exist), export as Markdown (always, even while other work runs) and as a meeting
+// bundle, copy the pinned passages as quote candidates (named for interviews), then, after a
+// separator, delete the meeting (not while it records). Everything but the Markdown export is
+// disabled while the window's action gate is shut.
+//
+// A plain value; of() is pure. Any thread.
+#pragma once
+
+#include <string_view>
+#include <vector>
+
+#include "app/detail/ActionItem.h"
+#include "app/detail/MeetingActivity.h"
+#include "core/model/Meeting.h"
+
+namespace nolt {
+
+struct MoreMenu {
+    static constexpr std::string_view title = "More";
+    static constexpr std::string_view systemImage = "ellipsis.circle";
+    static constexpr std::string_view help = "Export, compare models, audio retention, delete";
+
+    static constexpr std::string_view followUp = "followUp";
+    static constexpr std::string_view compareModels = "compareModels";
+    static constexpr std::string_view exportMarkdown = "exportMarkdown";
+    static constexpr std::string_view exportBundle = "exportBundle";
+    static constexpr std::string_view copyQuotes = "copyQuotes";
+    static constexpr std::string_view deleteMeeting = "deleteMeeting";
+
+    std::vector<ActionItem> items;
+
+    // `hasQuoteText`: the meeting's pinned passages make a quote text now.
+    static MoreMenu of(const Meeting& meeting, const MeetingActivity& activity, bool hasQuoteText);
+
+    bool operator==(const MoreMenu&) const = default;
+};
+
+}  // namespace nolt

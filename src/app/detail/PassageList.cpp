@@ -1,0 +1,50 @@
+#include "app/detail/PassageList.h"
+
+#include <limits>
+#include <unordered_set>
+
+#include "app/detail/RecordingPauseMarker.h"
+#include "core/transcript/TranscriptTimeline.h"
+
+namespace nolt {
+
+bool PassageList::isSpeakers(const SpeakerRoster& roster, const UUID& passageID, std::string_view speakerID) {
+    const SpeakerRoster::Attribution* attribution = roster.attribution(passageID);
+    if (!attribution) return false;
+    const std::optional<std::string>& speaker = attribution->speakerID ? attribution->speakerID
+                                                                       : attribution->likelySpeakerID;
+    return speaker && *speaker == speakerID;
+}
+
+PassageList PassageList::of(const std::vector<TranscriptHit>& hits, const PassageRow::Context& context,
+                            std::string_view query, const std::optional<std::string>& speakerFilter) {
+    PassageList list;
+    const SpeakerRoster::Speaker* filtered = speakerFilter ? context.roster.speaker(*speakerFilter) : nullptr;
+    if (filtered) list.filter = "Showing " + filtered->name;
+
+    const Meeting& meeting = context.meeting;
+    const std::unordered_set<UUID> pinned(meeting.pinnedSegmentIDs.begin(), meeting.pinnedSegmentIDs.end());
+    const MeetingTemplate preset = meeting.meetingTemplate();
+    const bool interview = preset == MeetingTemplate::interview || preset == MeetingTemplate::customerInterview;
+    // Pause markers only for the list as recorded, with nothing searched.
+    const std::vector<RecordingPause> pauses =
+        query.empty() ? TranscriptTimeline::recordingPauses(meeting) : std::vector<RecordingPause>();
+
+    double previous = -std::numeric_limits<double>::infinity();
+    list.rows.reserve(hits.size());
+    for (const TranscriptHit& hit : hits) {
+        if (filtered && !isSpeakers(context.roster, hit.segment.id, filtered->id)) continue;
+        PassageRow row = PassageRow::of(hit, context, pinned.contains(hit.segment.id), interview);
+        for (const RecordingPause& pause : pauses) {
+            if (pause.startSeconds >= previous && pause.startSeconds < hit.meetingSeconds) {
+                row.pausesBefore.push_back({RecordingPauseMarker::scrollID(pause), RecordingPauseMarker::text(pause),
+                                            RecordingPauseMarker::accessibleName(pause)});
+            }
+        }
+        previous = hit.meetingSeconds;
+        list.rows.push_back(std::move(row));
+    }
+    return list;
+}
+
+}  // namespace nolt

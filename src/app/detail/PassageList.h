@@ -1,0 +1,37 @@
+// The passage list of the transcript column: the passages found for the find text (every one,
+// on the meeting clock, while it is blank; the best matches first otherwise), narrowed to the
+// speaker the filter names (its confirmed passages, and the uncertain ones it is likely to be;
+// a filter naming no speaker of the roster is ignored), each as its row, with the recording's
+// pause markers above the passage they precede while the find text is exactly empty. While a
+// filter is in force, "Showing <name>" with "Show all".
+//
+// A plain value; of() is pure. Any thread.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/detail/PassageRow.h"
+#include "core/transcript/TranscriptHit.h"
+
+namespace nolt {
+
+struct PassageList {
+    static constexpr std::string_view findPlaceholder = "Find a phrase or claim";
+
+    std::vector<PassageRow> rows;
+    // "Showing <name>" while a filter is in force.
+    std::optional<std::string> filter;
+
+    static PassageList of(const std::vector<TranscriptHit>& hits, const PassageRow::Context& context,
+                          std::string_view query, const std::optional<std::string>& speakerFilter);
+
+    // The hit is the filtered speaker's: confirmed for it, or uncertain and likely it.
+    static bool isSpeakers(const SpeakerRoster& roster, const UUID& passageID, std::string_view speakerID);
+
+    bool operator==(const PassageList&) const = default;
+};
+
+}  // namespace nolt

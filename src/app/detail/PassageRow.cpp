@@ -1,0 +1,38 @@
+#include "app/detail/PassageRow.h"
+
+#include "core/capture/CaptureReceipt.h"
+#include "core/text/AudioTimeText.h"
+#include "core/transcript/MeetingTermContext.h"
+
+namespace nolt {
+
+PassageRow PassageRow::of(const TranscriptHit& hit, const Context& context, bool pinned, bool interview) {
+    const TranscriptSegment& passage = hit.segment;
+    PassageRow row;
+    row.id = passage.id;
+    const SpeakerRoster::Attribution* attribution = context.roster.attribution(passage.id);
+    row.speaker = attribution ? attribution->label : CaptureReceipt::name(passage.source);
+    row.time = AudioTimeText::clock(hit.meetingSeconds);
+    row.text = passage.text;
+    row.available = context.available(passage);
+    row.uncertain = attribution && attribution->isUncertain();
+    row.playing = context.playingID == passage.id;
+    row.highlighted = context.highlightedID == passage.id;
+    row.pinned = pinned;
+    row.playHelp = row.available ? "Play this passage" : "Recording unavailable";
+    // Only rules the meeting holds can suggest a spelling; asking costs a search of the text.
+    if (!context.meeting.termCorrections.empty() || !context.meeting.termNotes.empty()) {
+        row.suggestion = MeetingTermContext::suggestion(passage, context.meeting);
+    }
+    if (row.suggestion) {
+        row.suggestionText = "Earlier correction: " + row.suggestion->heardAs + " → " + row.suggestion->canonical;
+        row.useSpellingEnabled = !context.actionBlocked;
+    }
+    row.repairEnabled = row.available && !context.actionBlocked;
+    row.pinTitle = pinned ? "Pinned to my notes" : interview ? "Pin quote candidate" : "Pin to my notes";
+    row.showsConfirm = context.linkingStatement;
+    row.confirmEnabled = row.showsConfirm && row.available && context.played.contains(passage.id);
+    return row;
+}
+
+}  // namespace nolt

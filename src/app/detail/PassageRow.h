@@ -1,0 +1,76 @@
+// One transcript passage as its row in the passage list shows it: who spoke and when, the text,
+// the tint (plum while it plays, amber while its speaker is uncertain, a plum outline when it is
+// the focused passage), the play control (only while its recording's file is there), an earlier
+// correction that applies to it with "Use spelling", "Repair words", the problems to report,
+// the pin button ("Pin quote candidate" in interviews) and, while a statement is being linked,
+// "Confirm supports claim" (only once the passage was played from its current file). Pause
+// markers of the recording that fall before the passage are drawn above it.
+//
+// A plain value; of() is pure. Any thread.
+#pragma once
+
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/detail/AvailableAudio.h"
+#include "core/model/Meeting.h"
+#include "core/speakers/SpeakerRoster.h"
+#include "core/transcript/MeetingTermSuggestion.h"
+#include "core/transcript/TranscriptHit.h"
+
+namespace nolt {
+
+struct PassageRow {
+    struct Pause {
+        std::string id;
+        std::string text;
+        std::string accessibleName;
+        bool operator==(const Pause&) const = default;
+    };
+
+    // What every row of one list shares.
+    struct Context {
+        const Meeting& meeting;
+        const SpeakerRoster& roster;
+        AvailableAudio available;
+        // Passages played to their end from their current files.
+        const std::set<UUID>& played;
+        std::optional<UUID> playingID;
+        std::optional<UUID> highlightedID;
+        bool linkingStatement = false;
+        bool actionBlocked = false;
+    };
+
+    static constexpr std::string_view pinHelp =
+        "Copies this exact transcript passage into your notes. Check the wording against audio before quoting it.";
+    static constexpr std::string_view spellingEngine = "reviewed meeting term";
+
+    UUID id;
+    std::vector<Pause> pausesBefore;
+    std::string speaker;
+    std::string time;
+    std::string text;
+    bool available = false;
+    bool uncertain = false;
+    bool playing = false;
+    bool highlighted = false;
+    bool pinned = false;
+    std::string playHelp;
+    std::optional<MeetingTermSuggestion> suggestion;
+    // "Earlier correction: heard → spelled".
+    std::string suggestionText;
+    bool useSpellingEnabled = false;
+    bool repairEnabled = false;
+    std::string pinTitle;
+    bool showsConfirm = false;
+    bool confirmEnabled = false;
+
+    static PassageRow of(const TranscriptHit& hit, const Context& context, bool pinned, bool interview);
+
+    bool operator==(const PassageRow&) const = default;
+};
+
+}  // namespace nolt

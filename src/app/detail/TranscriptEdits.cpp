@@ -1,0 +1,70 @@
+#include "app/detail/TranscriptEdits.h"
+
+#include <algorithm>
+
+#include "core/speakers/MeetingSpeakers.h"
+#include "core/text/AudioTimeText.h"
+#include "app/detail/PassageRow.h"
+#include "core/transcript/MeetingPassages.h"
+
+namespace nolt::TranscriptEdits {
+
+namespace {
+constexpr MeetingStore::SaveTiming now = MeetingStore::SaveTiming::immediate;
+}
+
+void setCaptureMode(MeetingStore& store, const UUID& meetingID, MeetingCaptureMode mode) {
+    store.modify(meetingID, [&](Meeting& meeting) { meeting.captureMode = mode; }, now);
+}
+
+std::string transcript(const MeetingStore& store, const UUID& meetingID) {
+    const Meeting* meeting = store.meeting(meetingID);
+    return meeting ? meeting->transcript() : std::string();
+}
+
+void setTranscript(MeetingStore& store, const UUID& meetingID, std::string_view text) {
+    const Meeting* meeting = store.meeting(meetingID);
+    if (!meeting || meeting->transcript() == text) return;
+    store.modify(meetingID, [&](Meeting& current) { current.setTranscript(std::string(text)); },
+                 MeetingStore::SaveTiming::coalesced);
+}
+
+void useSpelling(MeetingStore& store, const UUID& meetingID, const MeetingTermSuggestion& suggestion,
+                 Timestamp at) {
+    store.modify(
+        meetingID,
+        [&](Meeting& meeting) {
+            const auto passage = std::ranges::find(meeting.transcriptSegments, suggestion.segmentID,
+                                                   &TranscriptSegment::id);
+            // A passage edited since the suggestion was made keeps its text.
+            if (passage == meeting.transcriptSegments.end() || passage->text != suggestion.originalText) return;
+            MeetingPassages::acceptPassageText(meeting, suggestion.proposedText, suggestion.segmentID,
+                                               PassageRow::spellingEngine, at);
+        },
+        now);
+}
+
+std::string quote(const Meeting& meeting, const TranscriptHit& hit, const std::optional<std::string>& yourName) {
+    const std::optional<std::string_view> you = yourName ? std::optional<std::string_view>(*yourName) : std::nullopt;
+    std::optional<std::string> label = MeetingSpeakers::speakerRoster(meeting, you).name(hit.segment.id);
+    if (!label) label = hit.segment.source == AudioArtifact::Source::microphone ? "Mic" : "System";
+    return "> [" + *label + " " + AudioTimeText::clock(hit.meetingSeconds) + "] " + hit.segment.text;
+}
+
+bool addPassage(MeetingStore& store, const UUID& meetingID, const TranscriptHit& hit,
+                const std::optional<std::string>& yourName) {
+    const Meeting* meeting = store.meeting(meetingID);
+    if (!meeting) return false;
+    const std::string added = quote(*meeting, hit, yourName);
+    store.modify(
+        meetingID,
+        [&](Meeting& current) {
+            if (!current.roughNotes.empty()) current.roughNotes += "\n\n";
+            current.roughNotes += added;
+            current.pinnedSegmentIDs.push_back(hit.segment.id);
+        },
+        now);
+    return true;
+}
+
+}  // namespace nolt::TranscriptEdits

@@ -1,0 +1,57 @@
+// A menu of the entries the facade lists (key, title, symbol, help, enabled, destructive,
+// separatorBefore, and for a choice `checked`); choosing one emits chosen(key). Entries are
+// made again only when their number changes, and otherwise follow their list in place.
+import QtQuick
+import QtQuick.Controls
+
+Menu {
+    id: menu
+    property var items: []
+    // Entries show a check mark when they carry `checked`.
+    property bool checkable: false
+    signal chosen(string key)
+
+    property var separators: ({})
+
+    Instantiator {
+        model: menu.items ? menu.items.length : 0
+        delegate: MenuItem {
+            required property int index
+            // Bindings may run before `entry` has its value, and after the menu went while the
+            // entries are being taken down: read both through `?.`.
+            readonly property var entry: menu?.items?.[index] ?? ({})
+            objectName: "menu_" + (entry?.key ?? "")
+            text: (entry?.symbol ? entry.symbol + "  " + entry.title : (entry?.title ?? "")).replace(/&/g, "&&")
+            enabled: entry?.enabled !== false
+            checkable: menu?.checkable ?? false
+            checked: entry?.checked === true
+            palette.windowText: entry?.destructive ? "#c23b32" : (menu?.palette.windowText ?? "black")
+            ToolTip.visible: hovered && (entry?.help ?? "") !== ""
+            ToolTip.text: entry?.help ?? ""
+            onTriggered: menu.chosen(entry?.key ?? "")
+        }
+        onObjectAdded: (index, object) => {
+            // A count only grows or shrinks at its end: entries are appended.
+            if (menu.items[index] && menu.items[index].separatorBefore) {
+                const line = separator.createObject(null)
+                menu.addItem(line)
+                menu.separators[index] = line
+            }
+            menu.addItem(object)
+        }
+        onObjectRemoved: (index, object) => {
+            menu.removeItem(object)
+            const line = menu.separators[index]
+            if (line) {
+                menu.removeItem(line)
+                line.destroy()
+                delete menu.separators[index]
+            }
+        }
+    }
+
+    Component {
+        id: separator
+        MenuSeparator {}
+    }
+}

@@ -1,0 +1,33 @@
+// A vertical scroll area as tall as its content, up to `cap` points, scrolling beyond that. The
+// content's height is followed only when it moves by more than half a point, so that sub-point
+// jitter never resizes the area; it is 0 high until the content was measured once.
+import QtQuick
+import QtQuick.Controls
+
+Flickable {
+    id: scroll
+    property real cap: 200
+    default property alias content: holder.data
+    // The content's last measured height.
+    property real measured: 0
+    readonly property bool scrolls: scroll.measured > scroll.cap
+
+    implicitHeight: Math.min(scroll.cap, scroll.measured)
+    contentWidth: width
+    contentHeight: holder.implicitHeight
+    clip: true
+    interactive: scroll.scrolls
+    boundsBehavior: scroll.scrolls ? Flickable.DragAndOvershootBounds : Flickable.StopAtBounds
+    ScrollBar.vertical: ScrollBar { policy: scroll.scrolls ? ScrollBar.AlwaysOn : ScrollBar.AsNeeded }
+
+    Column {
+        id: holder
+        width: scroll.width
+        spacing: 8
+        onImplicitHeightChanged: {
+            if (Math.abs(holder.implicitHeight - scroll.measured) > 0.5)
+                scroll.measured = holder.implicitHeight
+        }
+        Component.onCompleted: scroll.measured = holder.implicitHeight
+    }
+}

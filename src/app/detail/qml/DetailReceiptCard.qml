@@ -1,0 +1,71 @@
+// The receipt of the meeting's newest recording run: its headline with the time it ended, the
+// recorded length of each track, and its details (open unless the run was complete), which a
+// button shows or hides. A new run or capture mode starts it afresh.
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Nolt
+
+Rectangle {
+    id: card
+    property var receipt: ({})
+    property string receiptKey: ""
+    // The person's choice, once made; none follows the run's status.
+    property var expanded: undefined
+    readonly property bool open: card.receipt.hasDetails === true
+                                 && (card.expanded === undefined ? card.receipt.openByDefault === true : card.expanded)
+
+    objectName: "receiptCard"
+    onReceiptKeyChanged: card.expanded = undefined
+    radius: 8
+    color: DetailTheme.cardFill
+    implicitHeight: column.implicitHeight + 16
+
+    ColumnLayout {
+        id: column
+        anchors.fill: parent
+        anchors.margins: 8
+        spacing: 4
+        RowLayout {
+            spacing: 8
+            Layout.fillWidth: true
+            Label {
+                text: card.receipt.symbol || ""
+                color: DetailTheme.tint(card.receipt.tone)
+                Accessible.ignored: true
+            }
+            Label {
+                objectName: "receiptHeadline"
+                text: card.receipt.headline || ""
+                font.pixelSize: 12
+                font.weight: Font.DemiBold
+                elide: Text.ElideRight
+                Layout.fillWidth: true
+            }
+            Button {
+                visible: card.receipt.hasDetails === true
+                flat: true
+                text: card.open ? "Hide details" : "Details"
+                font.pixelSize: DetailTheme.captionSize
+                onClicked: card.expanded = !card.open
+            }
+        }
+        Label {
+            visible: (card.receipt.trackSummary || "") !== ""
+            text: card.receipt.trackSummary || ""
+            font.pixelSize: DetailTheme.captionSize
+            color: DetailTheme.secondaryText
+        }
+        Repeater {
+            model: card.open ? (card.receipt.details || []) : []
+            delegate: Label {
+                required property var modelData
+                text: (modelData.symbol !== "" ? modelData.symbol + "  " : "") + modelData.text
+                wrapMode: Text.WordWrap
+                font.pixelSize: DetailTheme.captionSize
+                font.weight: modelData.emphasised ? Font.DemiBold : Font.Normal
+                Layout.fillWidth: true
+            }
+        }
+    }
+}

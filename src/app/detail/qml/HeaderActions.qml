@@ -1,0 +1,58 @@
+// The row of further actions beside a meeting's title: Update notes, the Add menu, Brief, Ask,
+// then the icon-only More menu. `compact` shows the buttons by their symbols alone.
+import QtQuick
+import QtQuick.Controls
+import Nolt
+
+Row {
+    id: row
+    property bool compact: false
+    readonly property var detail: App.meetingDetail
+
+    objectName: "headerActions"
+    spacing: 6
+
+    Repeater {
+        model: row.compact ? row.detail.compactActions : row.detail.wideActions
+        delegate: AdaptiveLabelButton {
+            id: control
+            required property var modelData
+            objectName: "action_" + modelData.key
+            symbol: modelData.symbol
+            title: modelData.title
+            help: modelData.help
+            compact: modelData.compact
+            enabled: modelData.enabled
+            onClicked: {
+                if (modelData.key === "add")
+                    addMenu.popup(control, 0, control.height)
+                else
+                    row.detail.secondary(modelData.key)
+            }
+        }
+    }
+
+    Button {
+        id: moreButton
+        objectName: "moreButton"
+        text: row.detail.more.symbol || ""
+        Accessible.name: row.detail.more.title || ""
+        ToolTip.visible: hovered
+        ToolTip.text: row.detail.more.help || ""
+        onClicked: moreMenu.popup(moreButton, 0, moreButton.height)
+    }
+
+    ActionMenu {
+        id: addMenu
+        objectName: "addMenu"
+        items: row.detail.addItems
+        onChosen: (key) => row.detail.secondary(key)
+    }
+
+    ActionMenu {
+        id: moreMenu
+        objectName: "moreMenu"
+        items: row.detail.more.items || []
+        onChosen: (key) => row.detail.moreAction(key)
+    }
+}

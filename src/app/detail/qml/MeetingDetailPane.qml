@@ -1,0 +1,132 @@
+// A meeting's detail: the header, the status bar (on top while this meeting records, else in
+// the notice band), the band of notices capped in height, the notes and transcript columns
+// side by side, and the footer. The window's detail column shows it for `meetingID`.
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Nolt
+
+Item {
+    id: pane
+    property string meetingID: ""
+    readonly property var detail: App.meetingDetail
+    readonly property var layoutInfo: pane.detail.layout
+
+    objectName: "meetingDetailPane"
+    onMeetingIDChanged: pane.detail.meetingID = pane.meetingID
+    Component.onCompleted: pane.detail.meetingID = pane.meetingID
+
+    Label {
+        anchors.centerIn: parent
+        visible: !pane.detail.exists
+        text: "No meeting selected"
+        color: DetailTheme.secondaryText
+    }
+
+    ColumnLayout {
+        anchors.fill: parent
+        anchors.margins: 16
+        spacing: 10
+        visible: pane.detail.exists
+
+        MeetingHeaderView {
+            Layout.fillWidth: true
+        }
+
+        // The status bar is made in one place at a time: on top while recording, else in the band.
+        Loader {
+            active: pane.layoutInfo.statusBarOnTop === true
+            visible: active
+            sourceComponent: statusBar
+            Layout.fillWidth: true
+        }
+
+        CappedHeightScroll {
+            id: band
+            objectName: "noticeBand"
+            cap: pane.layoutInfo.bandCap || 200
+            Layout.fillWidth: true
+            Layout.preferredHeight: implicitHeight
+
+            NoticeRow {
+                width: band.width
+                visible: (pane.layoutInfo.storageError || "") !== ""
+                text: pane.layoutInfo.storageError || ""
+                symbol: "\u26A0"
+                tone: DetailTheme.problem
+                actionText: "Retry save"
+                onActioned: pane.detail.retrySave()
+            }
+            NoticeRow {
+                width: band.width
+                visible: (pane.layoutInfo.recoveryNotice || "") !== ""
+                text: pane.layoutInfo.recoveryNotice || ""
+                symbol: "\u21BB"
+                tone: DetailTheme.secondaryText
+                actionText: "Dismiss"
+                onActioned: pane.detail.dismissRecoveryNotice()
+            }
+            Loader {
+                width: band.width
+                active: pane.layoutInfo.statusBarOnTop !== true
+                visible: active
+                sourceComponent: statusBar
+            }
+            RecordingBlock {
+                width: band.width
+                visible: pane.layoutInfo.showsRecordingBlock === true
+            }
+            DetailReceiptCard {
+                width: band.width
+                visible: pane.layoutInfo.showsRecordingBlock !== true && pane.layoutInfo.hasReceipt === true
+                receipt: pane.layoutInfo.receipt || ({})
+                receiptKey: pane.layoutInfo.receiptKey || ""
+            }
+        }
+
+        SplitView {
+            objectName: "workingArea"
+            orientation: Qt.Horizontal
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            Layout.minimumHeight: pane.layoutInfo.workingMinimumHeight || 260
+
+            // Each column keeps clear of the divider between them.
+            Item {
+                SplitView.minimumWidth: 300
+                SplitView.preferredWidth: pane.width * 0.5
+                NotesWorkspaceView {
+                    anchors.fill: parent
+                    anchors.rightMargin: 12
+                }
+            }
+            Item {
+                SplitView.minimumWidth: 300
+                SplitView.fillWidth: true
+                TranscriptPaneView {
+                    anchors.fill: parent
+                    anchors.leftMargin: 12
+                }
+            }
+        }
+
+        Row {
+            objectName: "footer"
+            spacing: 6
+            Repeater {
+                model: pane.layoutInfo.footer || []
+                delegate: Label {
+                    required property string modelData
+                    text: modelData
+                    font.pixelSize: DetailTheme.captionSize
+                    color: DetailTheme.secondaryText
+                }
+            }
+        }
+    }
+
+    Component {
+        id: statusBar
+        StatusBarCard {}
+    }
+}

@@ -1,0 +1,138 @@
+// The top block of a meeting's detail: the title to edit with its suggestion row, the details
+// line, the note template menu, and the row of actions (wide, or compact by symbols when the
+// pane is narrow) ending in the More menu.
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Nolt
+
+ColumnLayout {
+    id: header
+    readonly property var detail: App.meetingDetail
+    readonly property var info: header.detail.header
+    // The width below which the action row shows its compact form.
+    property real compactBelow: 760
+
+    spacing: 6
+
+    RowLayout {
+        spacing: 10
+        Layout.fillWidth: true
+        TextField {
+            id: title
+            objectName: "titleField"
+            text: header.info.title || ""
+            placeholderText: header.info.placeholder || ""
+            font.pixelSize: 20
+            font.weight: Font.DemiBold
+            background: null
+            Layout.fillWidth: true
+            onTextEdited: header.detail.setTitle(title.text)
+        }
+        HeaderActions {
+            compact: header.width < header.compactBelow
+            Layout.alignment: Qt.AlignVCenter
+        }
+    }
+
+    RowLayout {
+        objectName: "suggestionRow"
+        visible: header.info.hasSuggestion === true
+        spacing: 8
+        Label {
+            text: header.info.suggestionText || ""
+            font.pixelSize: DetailTheme.captionSize
+            color: DetailTheme.secondaryText
+            elide: Text.ElideRight
+            Layout.maximumWidth: 420
+        }
+        Button {
+            objectName: "useTitleButton"
+            text: "Use title"
+            flat: true
+            font.pixelSize: DetailTheme.captionSize
+            onClicked: header.detail.useSuggestion(header.info.suggestion)
+        }
+        Button {
+            text: "\u2715"
+            flat: true
+            Accessible.name: "Dismiss suggestion"
+            ToolTip.visible: hovered
+            ToolTip.text: header.info.dismissHelp || ""
+            onClicked: header.detail.dismissSuggestion()
+        }
+    }
+    Button {
+        objectName: "suggestSubjectButton"
+        visible: header.info.offersSubject === true
+        enabled: header.info.subjectEnabled === true
+        text: "Suggest a subject"
+        flat: true
+        font.pixelSize: DetailTheme.captionSize
+        ToolTip.visible: hovered
+        ToolTip.text: header.info.subjectHelp || ""
+        onClicked: header.detail.suggestSubject()
+    }
+
+    RowLayout {
+        spacing: 10
+        Layout.fillWidth: true
+        Label {
+            objectName: "dateText"
+            text: header.info.dateText || ""
+            font.pixelSize: DetailTheme.captionSize
+            color: DetailTheme.secondaryText
+        }
+        Label {
+            visible: header.info.otherDevice === true
+            text: header.info.otherDeviceLabel || ""
+            font.pixelSize: DetailTheme.captionSize
+            color: DetailTheme.secondaryText
+            ToolTip.visible: deviceHover.hovered
+            ToolTip.text: header.info.otherDeviceHelp || ""
+            HoverHandler { id: deviceHover }
+        }
+        Label {
+            visible: header.info.hasInvitees === true
+            text: header.info.invitees || ""
+            font.pixelSize: DetailTheme.captionSize
+            color: DetailTheme.secondaryText
+            elide: Text.ElideRight
+            Layout.maximumWidth: 360
+            ToolTip.visible: inviteeHover.hovered
+            ToolTip.text: header.info.inviteesHelp || ""
+            HoverHandler { id: inviteeHover }
+        }
+        Item { Layout.fillWidth: true }
+        Button {
+            id: templateButton
+            objectName: "templateButton"
+            text: (header.info.templateLabel || "") + " \u25BE"
+            flat: true
+            font.pixelSize: DetailTheme.captionSize
+            Accessible.name: header.info.templateAccessibleName || ""
+            ToolTip.visible: hovered
+            ToolTip.text: header.info.templateHelp || ""
+            onClicked: templateMenu.popup(templateButton, 0, templateButton.height)
+        }
+    }
+
+    ActionMenu {
+        id: templateMenu
+        objectName: "templateMenu"
+        checkable: true
+        // The built-in presets, then the person's templates.
+        items: {
+            let all = [{"key": "", "title": "Built-in", "enabled": false}]
+            all = all.concat(header.info.builtIn || [])
+            if (header.info.showsYours) {
+                all.push({"key": "", "title": "Yours", "enabled": false, "separatorBefore": true})
+                if ((header.info.activeUnlisted || "") !== "")
+                    all.push({"key": "", "title": header.info.activeUnlisted, "enabled": false, "checked": true})
+                all = all.concat(header.info.yours || [])
+            }
+            return all
+        }
+        onChosen: (key) => { if (key !== "") header.detail.selectTemplate(key) }
+    }
+}

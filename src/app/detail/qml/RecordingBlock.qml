@@ -1,0 +1,59 @@
+// The band's block while this meeting records or its recording is being stopped: the system
+// audio and route warnings, the banner warning, the "Recording details" disclosure with the
+// buffers received and the fallback note, and the recording-space notice.
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Nolt
+
+ColumnLayout {
+    id: block
+    readonly property var detail: App.meetingDetail
+    readonly property var info: block.detail.layout
+
+    objectName: "recordingBlock"
+    spacing: 6
+
+    Repeater {
+        model: block.info.recordingNotices || []
+        delegate: NoticeRow {
+            required property var modelData
+            objectName: "recordingNotice"
+            text: modelData.text
+            symbol: modelData.symbol
+            tone: DetailTheme.caution
+            Layout.fillWidth: true
+        }
+    }
+    Button {
+        objectName: "recordingDetailsToggle"
+        visible: block.info.hasRecordingDetails === true
+        flat: true
+        text: (block.detail.showRecordingDetails ? "\u25BE" : "\u25B8") + "  Recording details"
+        font.pixelSize: DetailTheme.captionSize
+        onClicked: block.detail.showRecordingDetails = !block.detail.showRecordingDetails
+    }
+    Label {
+        visible: block.detail.showRecordingDetails && block.info.hasRecordingDetails === true
+        text: block.info.recordingDetails || ""
+        wrapMode: Text.WordWrap
+        font.pixelSize: DetailTheme.captionSize
+        color: DetailTheme.secondaryText
+        Layout.fillWidth: true
+    }
+    Label {
+        visible: block.detail.showRecordingDetails && (block.info.fallbackDetail || "") !== ""
+        text: block.info.fallbackDetail || ""
+        wrapMode: Text.WordWrap
+        font.pixelSize: DetailTheme.captionSize
+        color: DetailTheme.secondaryText
+        Layout.fillWidth: true
+    }
+    NoticeRow {
+        visible: (block.info.recordingSpace || "") !== ""
+        text: block.info.recordingSpace || ""
+        symbol: "\u26A0"
+        tone: DetailTheme.orange
+        Layout.fillWidth: true
+    }
+}

@@ -1,0 +1,109 @@
+// The meeting's saved recordings: each with its parts, availability, length and play control,
+// and the parts that found no speech with their retry.
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Nolt
+
+ColumnLayout {
+    id: box
+    readonly property var detail: App.meetingDetail
+
+    objectName: "savedRecordings"
+    visible: recordings.count > 0
+    spacing: 4
+
+    Label {
+        text: "Saved recordings"
+        font.pixelSize: DetailTheme.captionSize
+        font.weight: Font.DemiBold
+    }
+    Repeater {
+        id: recordings
+        model: box.detail.recordings
+        delegate: ColumnLayout {
+            id: recording
+            readonly property var transcript: App.meetingDetail.transcript
+            required property string artifactID
+            required property string symbol
+            required property string title
+            required property string parts
+            required property bool fullyAvailable
+            required property string duration
+            required property bool playing
+            required property var warnings
+            spacing: 2
+            Layout.fillWidth: true
+            RowLayout {
+                spacing: 8
+                Layout.fillWidth: true
+                Label {
+                    text: recording.symbol
+                    color: DetailTheme.secondaryText
+                }
+                ColumnLayout {
+                    spacing: 2
+                    Layout.fillWidth: true
+                    Label {
+                        text: recording.title
+                        font.pixelSize: DetailTheme.captionSize
+                        elide: Text.ElideRight
+                        Layout.fillWidth: true
+                    }
+                    Label {
+                        visible: recording.parts !== ""
+                        text: recording.parts
+                        font.pixelSize: 10
+                        color: DetailTheme.secondaryText
+                    }
+                }
+                Label {
+                    visible: !recording.fullyAvailable
+                    text: "Part unavailable"
+                    font.pixelSize: 10
+                    color: DetailTheme.orange
+                }
+                Label {
+                    visible: recording.duration !== ""
+                    text: recording.duration
+                    font.pixelSize: DetailTheme.captionSize
+                    font.family: "DejaVu Sans Mono"
+                    color: DetailTheme.secondaryText
+                }
+                ToolButton {
+                    objectName: "playRecording"
+                    text: recording.playing ? "\u275A\u275A" : "\u25B6"
+                    enabled: recording.fullyAvailable
+                    Accessible.name: recording.playing ? "Pause" : "Play"
+                    ToolTip.visible: hovered
+                    ToolTip.text: recording.transcript.playHelp || ""
+                    onClicked: App.meetingDetail.playRecording(recording.artifactID)
+                }
+            }
+            Repeater {
+                model: recording.warnings
+                delegate: RowLayout {
+                    id: warning
+                    required property var modelData
+                    readonly property var transcript: App.meetingDetail.transcript
+                    spacing: 6
+                    Layout.leftMargin: 24
+                    Label {
+                        text: warning.modelData.title + (warning.modelData.quietExpected ? " · Quiet (expected)" : " · No speech found")
+                        font.pixelSize: 10
+                        color: warning.modelData.quietExpected ? DetailTheme.secondaryText : DetailTheme.caution
+                    }
+                    Button {
+                        visible: !warning.modelData.quietExpected
+                        text: "Retry"
+                        flat: true
+                        enabled: warning.modelData.retryEnabled
+                        ToolTip.visible: hovered
+                        ToolTip.text: warning.transcript.retryHelp || ""
+                        onClicked: App.meetingDetail.retryPart(warning.modelData.artifactID)
+                    }
+                }
+            }
+        }
+    }
+}

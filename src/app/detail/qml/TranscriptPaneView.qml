@@ -1,0 +1,244 @@
+// The transcript and audio column of a meeting's detail: the header with the Full text or
+// Passages switch, where the call plays, the notes about the audio, the statement being linked,
+// the saved recordings, the speakers, and the passage list with its find field, or the full
+// transcript text to edit.
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Nolt
+
+ColumnLayout {
+    id: column
+    readonly property var detail: App.meetingDetail
+    readonly property var info: column.detail.transcript
+
+    objectName: "transcriptPane"
+    spacing: 8
+
+    // The Report issue menu of the passage `reportMenu.passageID`.
+    function openReport(passageID, available, anchor) {
+        reportMenu.passageID = passageID
+        reportMenu.available = available
+        reportMenu.popup(anchor, 0, anchor.height)
+    }
+
+    ActionMenu {
+        id: reportMenu
+        objectName: "reportMenu"
+        property string passageID: ""
+        property bool available: false
+        items: {
+            const entries = column.detail.problems.map(p => ({ "key": String(p.index), "title": p.title }))
+            entries.push({ "key": "export", "title": "Export audio clip for report…", "enabled": reportMenu.available,
+                           "separatorBefore": true })
+            return entries
+        }
+        onChosen: (key) => {
+            if (key === "export")
+                column.detail.exportClip(reportMenu.passageID)
+            else
+                column.detail.report(Number(key), reportMenu.passageID)
+        }
+    }
+
+    RowLayout {
+        Layout.fillWidth: true
+        Label {
+            text: "Transcript & audio"
+            font.pixelSize: 14
+            font.weight: Font.DemiBold
+        }
+        Item { Layout.fillWidth: true }
+        Button {
+            objectName: "transcriptToggle"
+            visible: column.info.hasToggle === true
+            text: column.info.toggleTitle || ""
+            flat: true
+            ToolTip.visible: hovered
+            ToolTip.text: column.info.toggleHelp || ""
+            onClicked: column.detail.toggleRawTranscript()
+        }
+    }
+
+    RowLayout {
+        spacing: 8
+        Layout.fillWidth: true
+        Label {
+            text: "Audio"
+            font.pixelSize: DetailTheme.captionSize
+            color: DetailTheme.secondaryText
+        }
+        ComboBox {
+            objectName: "captureMode"
+            implicitContentWidthPolicy: ComboBox.WidestText
+            model: ["Call on this computer", "Meeting on another device"]
+            currentIndex: column.info.otherDevice ? 1 : 0
+            onActivated: (index) => column.detail.setOtherDevice(index === 1)
+        }
+        CheckBox {
+            visible: column.info.showsRememberChoice === true
+            text: "Remember my choice"
+            checked: column.info.rememberChoice === true
+            onToggled: column.detail.setRememberChoice(checked)
+        }
+    }
+
+    Repeater {
+        model: [
+            { "text": column.info.otherDeviceNote || "", "tone": DetailTheme.secondaryText },
+            { "text": column.info.showsLanguage ? (column.info.lastTranscribed || "") : "", "tone": DetailTheme.secondaryText },
+            { "text": column.info.importNote || "", "tone": DetailTheme.secondaryText },
+            { "text": column.info.silenceGuidance || "", "tone": column.info.silenceExpected ? DetailTheme.secondaryText : DetailTheme.caution },
+        ]
+        delegate: Label {
+            required property var modelData
+            visible: modelData.text !== ""
+            text: modelData.text
+            color: modelData.tone
+            wrapMode: Text.WordWrap
+            font.pixelSize: DetailTheme.captionSize
+            Layout.fillWidth: true
+        }
+    }
+
+    Rectangle {
+        objectName: "claimBanner"
+        visible: column.info.hasClaimBanner === true
+        radius: 8
+        color: DetailTheme.plumSoft
+        Layout.fillWidth: true
+        implicitHeight: bannerRow.implicitHeight + 12
+        RowLayout {
+            id: bannerRow
+            anchors.fill: parent
+            anchors.margins: 6
+            ColumnLayout {
+                spacing: 2
+                Layout.fillWidth: true
+                Label {
+                    text: column.info.claimTitle || ""
+                    font.pixelSize: DetailTheme.captionSize
+                    font.weight: Font.DemiBold
+                    color: DetailTheme.plum
+                }
+                Label {
+                    text: column.info.claimText || ""
+                    wrapMode: Text.WordWrap
+                    font.pixelSize: DetailTheme.captionSize
+                    Layout.fillWidth: true
+                }
+            }
+            Button {
+                text: "Cancel"
+                flat: true
+                onClicked: column.detail.cancelLinking()
+            }
+        }
+    }
+
+    SavedRecordingBox {
+        Layout.fillWidth: true
+    }
+
+    SpeakerFilterBar {
+        visible: column.info.showsSpeakers === true
+        Layout.fillWidth: true
+    }
+
+    // The passages with their find field.
+    ColumnLayout {
+        visible: column.info.showsPassages === true
+        spacing: 6
+        Layout.fillWidth: true
+        Layout.fillHeight: true
+        TextField {
+            objectName: "findField"
+            placeholderText: column.info.findPlaceholder || ""
+            text: column.detail.transcriptQuery
+            Layout.fillWidth: true
+            onTextEdited: column.detail.transcriptQuery = text
+        }
+        RowLayout {
+            visible: column.info.hasFilter === true
+            Label {
+                objectName: "filterLabel"
+                text: column.info.filter || ""
+                font.pixelSize: DetailTheme.captionSize
+            }
+            Button {
+                objectName: "showAllButton"
+                text: "Show all"
+                flat: true
+                onClicked: column.detail.showAllSpeakers()
+            }
+        }
+        ListView {
+            id: passages
+            objectName: "passageList"
+            model: column.detail.passages
+            spacing: 8
+            clip: true
+            reuseItems: true
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            Layout.minimumHeight: 120
+            ScrollBar.vertical: ScrollBar {}
+            delegate: PassageRowView {
+                required property var model
+                passageID: model.passageID
+                pauses: model.pauses
+                speaker: model.speaker
+                time: model.time
+                text: model.text
+                available: model.available
+                uncertain: model.uncertain
+                playing: model.playing
+                highlighted: model.highlighted
+                pinned: model.pinned
+                playHelp: model.playHelp
+                suggestion: model.suggestion
+                useSpellingEnabled: model.useSpellingEnabled
+                repairEnabled: model.repairEnabled
+                pinTitle: model.pinTitle
+                showsConfirm: model.showsConfirm
+                confirmEnabled: model.confirmEnabled
+                width: ListView.view.width - 12
+                onReportRequested: (anchor) => column.openReport(passageID, available, anchor)
+            }
+            Label {
+                anchors.centerIn: parent
+                visible: passages.count === 0
+                text: "No passages match"
+                color: DetailTheme.secondaryText
+            }
+        }
+    }
+
+    // The full transcript text, or its placeholder.
+    ScrollView {
+        visible: column.info.showsPassages !== true
+        Layout.fillWidth: true
+        Layout.fillHeight: true
+        Layout.minimumHeight: 120
+        TextArea {
+            id: fullText
+            objectName: "fullTranscript"
+            text: column.detail.fullTranscript
+            placeholderText: column.info.placeholder || ""
+            textFormat: TextEdit.PlainText
+            wrapMode: TextEdit.Wrap
+            selectByMouse: true
+            onTextChanged: {
+                if (fullText.text !== column.detail.fullTranscript)
+                    column.detail.setTranscriptText(fullText.text)
+            }
+        }
+    }
+
+    Label {
+        text: "Live transcript is not available in this version."
+        visible: column.detail.status.hasLiveLine === true
+        font.pixelSize: DetailTheme.captionSize
+        color: DetailTheme.secondaryText
+    }
+}

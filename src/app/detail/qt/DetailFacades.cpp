@@ -1,0 +1,18 @@
+#include "DetailFacades.h"
+
+#include "AttachmentDetailsFacade.h"
+#include "AttachmentThumbnailCache.h"
+#include "AttachmentThumbnailFacade.h"
+#include "MeetingDetailFacade.h"
+
+namespace nolt {
+
+DetailFacades::DetailFacades(MeetingDetailServices services, FileSystem& files, std::string locale)
+    : cache_(std::make_unique<AttachmentThumbnailCache>(files)),
+      meetingDetail_(std::make_unique<MeetingDetailFacade>(services, std::move(locale))),
+      attachmentDetails_(std::make_unique<AttachmentDetailsFacade>(services.store, services.files, services.window)),
+      thumbnails_(std::make_unique<AttachmentThumbnailFacade>(*cache_, services.loop)) {}
+
+DetailFacades::~DetailFacades() = default;
+
+}  // namespace nolt

@@ -1,0 +1,39 @@
+// The meeting detail pane's three QML faces made together over its services, for the app's
+// composition (and the views' test app) to hand to the App singleton: App.meetingDetail,
+// App.attachmentDetails and App.thumbnails, with the one thumbnail cache behind the last.
+//
+// Threads: the main thread. The services and `files` must outlive it.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "app/detail/MeetingDetailServices.h"
+
+namespace nolt {
+
+class AttachmentDetailsFacade;
+class AttachmentThumbnailCache;
+class AttachmentThumbnailFacade;
+class MeetingDetailFacade;
+
+class DetailFacades {
+public:
+    // `locale`: the ICU locale the pane's dates are written in.
+    DetailFacades(MeetingDetailServices services, FileSystem& files, std::string locale);
+    ~DetailFacades();
+    DetailFacades(const DetailFacades&) = delete;
+    DetailFacades& operator=(const DetailFacades&) = delete;
+
+    MeetingDetailFacade* meetingDetail() const { return meetingDetail_.get(); }
+    AttachmentDetailsFacade* attachmentDetails() const { return attachmentDetails_.get(); }
+    AttachmentThumbnailFacade* thumbnails() const { return thumbnails_.get(); }
+
+private:
+    std::unique_ptr<AttachmentThumbnailCache> cache_;
+    std::unique_ptr<MeetingDetailFacade> meetingDetail_;
+    std::unique_ptr<AttachmentDetailsFacade> attachmentDetails_;
+    std::unique_ptr<AttachmentThumbnailFacade> thumbnails_;
+};
+
+}  // namespace nolt

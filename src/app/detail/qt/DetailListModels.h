@@ -1,0 +1,130 @@
+// The lists of a meeting's detail pane as QML models, each keyed by its rows' identifiers so
+// that views keep their scroll position, their delegates and a material's loaded thumbnail
+// while the meeting changes: the transcript passages, the saved recordings, the materials and
+// the pinned moments. Rows are the plain rules' values; only value() converts them.
+//
+// Threads: the main thread.
+#pragma once
+
+#include <QHash>
+#include <QObject>
+#include <QtQml/qqmlregistration.h>
+
+#include "app/base/qt/KeyedListModel.h"
+#include "app/detail/MaterialRow.h"
+#include "app/detail/PassageRow.h"
+#include "app/detail/PinnedMoments.h"
+#include "app/detail/TranscriptPane.h"
+
+namespace nolt {
+
+class PassageListModel : public KeyedListModel<PassageRow> {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Reached through App.meetingDetail.passages.")
+
+public:
+    enum Role {
+        passageIDRole = Qt::UserRole + 1,
+        pausesRole,
+        speakerRole,
+        timeRole,
+        textRole,
+        availableRole,
+        uncertainRole,
+        playingRole,
+        highlightedRole,
+        pinnedRole,
+        playHelpRole,
+        suggestionRole,
+        useSpellingEnabledRole,
+        repairEnabledRole,
+        pinTitleRole,
+        showsConfirmRole,
+        confirmEnabledRole,
+    };
+
+    using KeyedListModel::KeyedListModel;
+    QHash<int, QByteArray> roleNames() const override;
+    // The row of the passage `passageID`; -1 when it is not listed.
+    Q_INVOKABLE int rowOf(const QString& passageID) const;
+
+protected:
+    QVariant value(const PassageRow& row, int role) const override;
+};
+
+struct SavedRecordingKey {
+    const UUID& operator()(const TranscriptPane::Recording& row) const { return row.firstArtifactID; }
+};
+
+class SavedRecordingListModel : public KeyedListModel<TranscriptPane::Recording, SavedRecordingKey> {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Reached through App.meetingDetail.recordings.")
+
+public:
+    enum Role {
+        artifactIDRole = Qt::UserRole + 1,
+        symbolRole,
+        titleRole,
+        partsRole,
+        fullyAvailableRole,
+        durationRole,
+        playingRole,
+        warningsRole,
+    };
+
+    using KeyedListModel::KeyedListModel;
+    QHash<int, QByteArray> roleNames() const override;
+
+protected:
+    QVariant value(const TranscriptPane::Recording& row, int role) const override;
+};
+
+class MaterialListModel : public KeyedListModel<MaterialRow> {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Reached through App.meetingDetail.materials.")
+
+public:
+    enum Role {
+        materialIDRole = Qt::UserRole + 1,
+        nameRole,
+        fileExistsRole,
+        thumbnailRole,
+        sizeRole,
+        detailsEnabledRole,
+        indexingRole,
+        indexingHelpRole,
+        indexEnabledRole,
+        removeEnabledRole,
+        hasCaptionRole,
+        captionRole,
+        photoMomentRole,
+        listenRole,
+        listenEnabledRole,
+    };
+
+    using KeyedListModel::KeyedListModel;
+    QHash<int, QByteArray> roleNames() const override;
+
+protected:
+    QVariant value(const MaterialRow& row, int role) const override;
+};
+
+class PinnedMomentListModel : public KeyedListModel<PinnedMoments::Chip> {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Reached through App.meetingDetail.pinned.")
+
+public:
+    enum Role { momentIDRole = Qt::UserRole + 1, isMarkerRole, symbolRole, textRole, helpRole, playableRole };
+
+    using KeyedListModel::KeyedListModel;
+    QHash<int, QByteArray> roleNames() const override;
+
+protected:
+    QVariant value(const PinnedMoments::Chip& row, int role) const override;
+};
+
+}  // namespace nolt

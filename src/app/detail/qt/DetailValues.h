@@ -1,0 +1,41 @@
+// The conversions the detail pane's facades and list models make from plain values to what QML
+// reads: texts, optional texts (empty for none), identifiers and symbol characters. Main thread.
+#pragma once
+
+#include <QString>
+#include <QVariantList>
+#include <QVariantMap>
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "app/detail/ActionItem.h"
+#include "app/detail/SymbolGlyph.h"
+#include "core/base/UUID.h"
+
+namespace nolt::DetailValues {
+
+inline QString text(std::string_view value) { return QString::fromUtf8(value.data(), static_cast<qsizetype>(value.size())); }
+inline QString text(const std::string& value) { return text(std::string_view(value)); }
+inline QString text(const char* value) { return text(std::string_view(value)); }
+inline QString text(const std::optional<std::string>& value) { return value ? text(*value) : QString(); }
+inline QString id(const UUID& value) { return QString::fromStdString(value.text()); }
+inline QString id(const std::optional<UUID>& value) { return value ? id(*value) : QString(); }
+inline QString symbol(std::string_view name) { return text(SymbolGlyph::of(name)); }
+inline std::optional<UUID> uuid(const QString& value) { return UUID::parse(value.toStdString()); }
+
+// An action or menu entry as one map: key, title, symbol, help, enabled, destructive,
+// separatorBefore, compact.
+inline QVariantMap action(const ActionItem& item) {
+    return {{"key", text(item.id)},
+            {"title", text(item.title)},
+            {"symbol", symbol(item.systemImage)},
+            {"help", text(item.help)},
+            {"enabled", item.enabled},
+            {"destructive", item.destructive},
+            {"separatorBefore", item.separatorBefore},
+            {"compact", item.compact}};
+}
+
+}  // namespace nolt::DetailValues

@@ -1,0 +1,246 @@
+// The detail pane as a whole over the real app model: what it shows for a meeting in each state
+// of its work, and what its controls do.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "app/detail/DetailFixture.h"
+#include "app/detail/MoreMenu.h"
+#include "app/detail/SecondaryActions.h"
+#include "core/notes/NoteDocument.h"
+
+namespace nolt::test {
+namespace {
+
+using DetailTest = DetailFixture;
+
+TEST_F(DetailTest, aGoneMeetingHasNoView) { EXPECT_FALSE(presenter->present(UUID::random())); }
+
+TEST_F(DetailTest, aDraftAsksForACheckAndOffersARecording) {
+    const UUID id = newMeeting();
+    const MeetingDetailPresenter::View shown = view(id);
+    EXPECT_EQ(shown.statusBar.status.title, "Check recording before your next call");
+    EXPECT_TRUE(shown.statusBar.checkRecordingHelp);
+    EXPECT_EQ(shown.statusBar.primary.action, MeetingPrimaryAction::startRecording);
+    EXPECT_TRUE(shown.statusBar.primary.enabled);
+    EXPECT_FALSE(shown.layout.statusBarOnTop);
+    EXPECT_EQ(shown.layout.footer.front(), "Saved on this computer");
+    EXPECT_EQ(shown.layout.footer[1], "· 0 recordings");
+    EXPECT_FALSE(shown.transcript.showsPassages);
+    EXPECT_TRUE(shown.passages->rows.empty());
+    EXPECT_EQ(shown.header.title, "Untitled meeting");
+}
+
+TEST_F(DetailTest, aRecordingWithoutArrivingAudioWarnsAndCanBeStoppedAndPaused) {
+    const UUID id = newMeeting();
+    startRecording(id);
+    audioSystem.routeNow.output = {"headphones", "Headphones"};
+    for (int i = 0; i < 12; ++i) loop.advance(1);
+
+    const MeetingDetailPresenter::View shown = view(id);
+    EXPECT_EQ(shown.statusBar.status.title, "Recording in progress");
+    EXPECT_EQ(shown.statusBar.symbolTint, StatusBar::SymbolTint::red);
+    ASSERT_TRUE(shown.statusBar.liveTime);
+    EXPECT_EQ(shown.statusBar.liveTime->rfind("Recording 00:1", 0), 0u) << *shown.statusBar.liveTime;
+    ASSERT_EQ(shown.statusBar.tracks.size(), 2u);
+    EXPECT_EQ(shown.statusBar.tracks[0].tint, StatusBar::TrackTint::problem);
+    ASSERT_TRUE(shown.statusBar.pause);
+    EXPECT_EQ(shown.statusBar.primary.action, MeetingPrimaryAction::stopRecording);
+    EXPECT_TRUE(shown.statusBar.primary.enabled);
+    EXPECT_TRUE(shown.layout.statusBarOnTop);
+    EXPECT_TRUE(shown.layout.showsRecordingBlock);
+    EXPECT_TRUE(std::ranges::any_of(shown.layout.recordingNotices, [](const MeetingDetailLayout::Notice& notice) {
+        return notice.text == AppModel::routeChangedDuringRecording;
+    }));
+    EXPECT_TRUE(shown.layout.recordingDetails);
+    // Every other action waits while the recording runs.
+    for (const ActionItem& control : shown.wide.controls) {
+        if (control.id != SecondaryActions::brief) {
+            EXPECT_FALSE(control.enabled) << control.id;
+        }
+    }
+    EXPECT_FALSE(std::ranges::find(shown.more.items, MoreMenu::deleteMeeting, &ActionItem::id)->enabled);
+
+    actions->pauseOrResume();
+    loop.runUntilIdle();
+    EXPECT_TRUE(model->recordingPaused.get());
+    const MeetingDetailPresenter::View paused = view(id);
+    EXPECT_EQ(paused.statusBar.status.title, "Recording paused");
+    ASSERT_TRUE(paused.statusBar.pause);
+    EXPECT_TRUE(paused.statusBar.pause->resumes);
+    actions->pauseOrResume();
+    loop.runUntilIdle();
+    EXPECT_FALSE(model->recordingPaused.get());
+
+    actions->perform(MeetingPrimaryAction::stopRecording, id);
+    settle([&] { return !model->activeID.get() && !model->stoppingID.get() && !model->busyID.get(); });
+    EXPECT_FALSE(view(id).layout.showsRecordingBlock);
+}
+
+TEST_F(DetailTest, aMeetingBeingProcessedShowsItsProgress) {
+    const UUID id = transcribedMeeting({"Hello there."});
+    model->busyID.set(id);
+    const MeetingDetailPresenter::View shown = view(id);
+    EXPECT_EQ(shown.statusBar.status.title, "Creating your note");
+    EXPECT_EQ(shown.statusBar.primary.progress, "Creating notes…");
+    EXPECT_FALSE(shown.notes.rewriteEnabled);
+    for (const PassageRow& row : shown.passages->rows) EXPECT_FALSE(row.repairEnabled);
+    model->busyID.set(std::nullopt);
+}
+
+TEST_F(DetailTest, aReadyMeetingListsItsPassagesAndOffersAReview) {
+    const UUID id = transcribedMeeting({"Welcome.", "We ship on Friday.", "Thanks all."});
+    change(id, [](Meeting& meeting) {
+        meeting.enhancedNotes = "## Decisions\n- Ship on Friday.";
+        meeting.state = Meeting::State::ready;
+    });
+    const MeetingDetailPresenter::View shown = view(id);
+    EXPECT_EQ(shown.statusBar.status.title, "Review and share");
+    EXPECT_EQ(shown.statusBar.primary.action, MeetingPrimaryAction::reviewClaims);
+    EXPECT_TRUE(shown.transcript.showsPassages);
+    ASSERT_EQ(shown.passages->rows.size(), 3u);
+    EXPECT_TRUE(shown.passages->rows[0].available);
+    ASSERT_EQ(shown.transcript.recordings.size(), 1u);
+    EXPECT_TRUE(shown.transcript.recordings[0].fullyAvailable);
+    EXPECT_EQ(shown.layout.footer[1], "· 1 recording");
+
+    // Nothing changed: the same list object.
+    EXPECT_EQ(view(id).passages, shown.passages);
+    window.transcriptQuery.set("friday");
+    const MeetingDetailPresenter::View found = view(id);
+    EXPECT_NE(found.passages, shown.passages);
+    ASSERT_FALSE(found.passages->rows.empty());
+    EXPECT_EQ(found.passages->rows.front().text, "We ship on Friday.");
+
+    window.showRawTranscript.set(true);
+    EXPECT_TRUE(view(id).passages->rows.empty());
+}
+
+TEST_F(DetailTest, aFailedMeetingNeedsAttention) {
+    const UUID id = newMeeting();
+    change(id, [](Meeting& meeting) {
+        meeting.state = Meeting::State::failed;
+        meeting.error = "The writer could not be reached.";
+    });
+    const MeetingDetailPresenter::View shown = view(id);
+    EXPECT_EQ(shown.statusBar.status.title, "This meeting needs attention");
+    EXPECT_EQ(shown.statusBar.status.detail, "The writer could not be reached.");
+}
+
+TEST_F(DetailTest, theControlsAskTheWindowForItsSheets) {
+    const UUID id = transcribedMeeting({"We ship on Friday."});
+    actions->secondary(SecondaryActions::importAudio, id);
+    EXPECT_TRUE(window.showingImporter.get());
+    EXPECT_EQ(window.importTargetID.get(), id);
+    actions->secondary(SecondaryActions::storyChapters, id);
+    EXPECT_EQ(window.chapterMeetingID.get(), id);
+    actions->secondary(SecondaryActions::ask, id);
+    EXPECT_TRUE(window.showQuestions.get());
+    actions->more(MoreMenu::deleteMeeting, id);
+    EXPECT_TRUE(window.showDelete.get());
+    actions->more(MoreMenu::compareModels, id);
+    EXPECT_TRUE(window.showComparison.get());
+    actions->more(MoreMenu::followUp, id);
+    EXPECT_TRUE(window.showFollowUp.get());
+    const UUID passage = meeting(id).transcriptSegments[0].id;
+    actions->repair(passage);
+    EXPECT_EQ(window.repairSegmentID.get(), passage);
+    actions->checkRecording();
+    EXPECT_TRUE(model->showingRecordingSetup.get());
+}
+
+TEST_F(DetailTest, pinningAPassageQuotesItInMyNotesAndCopiesAsAQuoteCandidate) {
+    const UUID id = transcribedMeeting({"Welcome.", "We ship on Friday."});
+    window.notesPane.set(MainWindowState::NotesPane::enhanced);
+    const UUID passage = meeting(id).transcriptSegments[1].id;
+    actions->pin(passage, id);
+    EXPECT_EQ(meeting(id).roughNotes, "> [You 00:04] We ship on Friday.");
+    EXPECT_EQ(meeting(id).pinnedSegmentIDs, std::vector<UUID>{passage});
+    EXPECT_EQ(window.notesPane.get(), MainWindowState::NotesPane::draft);
+
+    const MeetingDetailPresenter::View shown = view(id);
+    EXPECT_TRUE(shown.passages->rows[1].pinned);
+    EXPECT_EQ(shown.passages->rows[1].pinTitle, "Pinned to my notes");
+    ASSERT_EQ(shown.pinned.chips.size(), 1u);
+    EXPECT_TRUE(shown.pinned.chips[0].playable);
+    EXPECT_TRUE(std::ranges::find(shown.more.items, MoreMenu::copyQuotes, &ActionItem::id)->enabled);
+    actions->more(MoreMenu::copyQuotes, id);
+    ASSERT_EQ(copied().size(), 1u);
+    EXPECT_NE(copied()[0].find("We ship on Friday."), std::string::npos);
+}
+
+TEST_F(DetailTest, choosingAnotherPassageForAStatementSearchesForIt) {
+    const UUID id = transcribedMeeting({"We ship on Friday."});
+    change(id, [](Meeting& meeting) { meeting.enhancedNotes = "## Decisions\n- Ship on Friday."; });
+    const std::string key = NoteDocument(meeting(id).enhancedNotes).claims().at(0).key;
+    window.showRawTranscript.set(true);
+    actions->chooseAnother(key, id);
+    EXPECT_EQ(window.selectedEvidenceClaimKey.get(), key);
+    EXPECT_EQ(window.transcriptQuery.get(), "Ship on Friday.");
+    EXPECT_FALSE(window.showRawTranscript.get());
+    const MeetingDetailPresenter::View shown = view(id);
+    EXPECT_TRUE(shown.linkingStatement);
+    ASSERT_TRUE(shown.transcript.claimBanner);
+    ASSERT_FALSE(shown.passages->rows.empty());
+    EXPECT_TRUE(shown.passages->rows[0].showsConfirm);
+    EXPECT_FALSE(shown.passages->rows[0].confirmEnabled);
+}
+
+TEST_F(DetailTest, reportingAPassageReachesTheFeedbackHook) {
+    const UUID id = transcribedMeeting({"We ship on Friday."});
+    const UUID passage = meeting(id).transcriptSegments[0].id;
+    actions->report(PassageProblem::wrongSpeaker, passage, id);
+    ASSERT_EQ(issues().size(), 1u);
+    EXPECT_EQ(issues()[0].first, PassageProblem::wrongSpeaker);
+    EXPECT_EQ(issues()[0].second, passage);
+}
+
+TEST_F(DetailTest, playingAPassageMarksItsRowAsPlaying) {
+    const UUID id = transcribedMeeting({"We ship on Friday."});
+    const UUID passage = meeting(id).transcriptSegments[0].id;
+    actions->play(passage, id);
+    loop.runUntilIdle();
+    EXPECT_TRUE(alerts().empty()) << alerts().front();
+    EXPECT_TRUE(view(id).passages->rows[0].playing);
+}
+
+TEST_F(DetailTest, materialsAreEditedAndRemovedThroughTheWindow) {
+    const UUID id = newMeeting();
+    MeetingAttachment material;
+    material.displayName = "Plan.pdf";
+    material.relativePath = "attachments/plan.pdf";
+    change(id, [&](Meeting& meeting) { meeting.attachments.push_back(material); });
+    MeetingDetailPresenter::View shown = view(id);
+    ASSERT_EQ(shown.materials.size(), 1u);
+    EXPECT_EQ(shown.materials[0].size, "Missing");
+    EXPECT_EQ(shown.notes.materialsCount, "1");
+
+    const std::filesystem::path file = *store->repository().attachmentURL(meeting(id), material);
+    std::filesystem::create_directories(file.parent_path());
+    writeFile(file, "%PDF");
+    shown = view(id);
+    EXPECT_TRUE(shown.materials[0].fileExists);
+
+    actions->editMaterial(material.id, id);
+    ASSERT_TRUE(window.editingAttachment.get());
+    EXPECT_EQ(window.editingAttachment.get()->id, material.id);
+    actions->removeMaterial(material.id, id);
+    ASSERT_TRUE(window.attachmentRemoval.get());
+    EXPECT_EQ(window.attachmentRemoval.get()->name, "Plan.pdf");
+    actions->openMaterial(material.id, id);
+    EXPECT_EQ(opened(), std::vector<std::filesystem::path>{file});
+}
+
+TEST_F(DetailTest, copyingTheRecapMarksTheButtonUntilTheNotesChange) {
+    const UUID id = transcribedMeeting({"We ship on Friday."});
+    change(id, [](Meeting& meeting) { meeting.enhancedNotes = "## Notes\n- The room was cold."; });
+    EXPECT_EQ(view(id).statusBar.primary.action, MeetingPrimaryAction::copyRecap);
+    actions->perform(MeetingPrimaryAction::copyRecap, id);
+    EXPECT_EQ(recaps(), std::vector<UUID>{id});
+    EXPECT_EQ(view(id).statusBar.primary.title, "Copied");
+    MeetingDetailLayout::notesChanged(window, "## Notes\n- Changed.");
+    EXPECT_EQ(view(id).statusBar.primary.title, "Copy recap");
+}
+
+}  // namespace
+}  // namespace nolt::test

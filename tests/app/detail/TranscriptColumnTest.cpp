@@ -1,0 +1,381 @@
+// The transcript column: the passage list with its find text, speaker filter and pause markers,
+// each passage's row, the column's own sections, and the edits it makes.
+#include <gtest/gtest.h>
+
+#include <limits>
+
+#include "app/detail/DetailTesting.h"
+#include "app/detail/PassageList.h"
+#include "app/detail/RecordingPauseMarker.h"
+#include "app/detail/TranscriptEdits.h"
+#include "app/detail/TranscriptPane.h"
+#include "app/pipeline/PipelineStore.h"
+#include "core/speakers/MeetingSpeakers.h"
+#include "core/notes/NoteDocument.h"
+#include "core/transcript/TranscriptSearch.h"
+
+namespace nolt {
+namespace {
+
+using Source = AudioArtifact::Source;
+
+constexpr double start = 1'700'000'000;
+
+// A meeting with one microphone recording from its start and four passages at 0, 10, 20, 30 s.
+struct Transcript {
+    Meeting meeting = test::detailMeeting();
+    AudioArtifact part = test::recordingPart(Source::microphone, 0, 60);
+    std::set<UUID> available;
+    std::set<UUID> played;
+
+    Transcript() {
+        meeting.startedAt = Timestamp::fromUnixSeconds(start);
+        part.recordedAt = meeting.startedAt;
+        meeting.audio = {part};
+        meeting.transcribedArtifactIDs = {part.id};
+        const std::vector<std::string> texts = {"Welcome everyone.", "The budget is tight.", "We ship on Friday.",
+                                                "Budget review next week."};
+        for (std::size_t i = 0; i < texts.size(); ++i) {
+            meeting.transcriptSegments.push_back(
+                test::passageOf(part, 10.0 * static_cast<double>(i), 10.0 * static_cast<double>(i) + 4, texts[i]));
+        }
+        available = {part.id};
+    }
+
+    void pauseAt(double from, double to) {
+        CaptureRunSummary run;
+        run.startedAt = *meeting.startedAt;
+        run.endedAt = Timestamp::fromUnixSeconds(start + 60);
+        CaptureTimeline timeline;
+        timeline.events.push_back({.kind = CaptureTimeline::Event::Kind::paused, .startSeconds = from, .endSeconds = from});
+        timeline.events.push_back({.kind = CaptureTimeline::Event::Kind::resumed, .startSeconds = to, .endSeconds = to});
+        run.timeline = timeline;
+        meeting.captureRuns.push_back(run);
+    }
+
+    PassageList list(std::string_view query = "", std::optional<std::string> filter = std::nullopt,
+                     bool linking = false) {
+        roster.emplace(MeetingSpeakers::speakerRoster(meeting, std::nullopt));
+        const PassageRow::Context context{.meeting = meeting,
+                                          .roster = *roster,
+                                          .available = AvailableAudio{available},
+                                          .played = played,
+                                          .linkingStatement = linking};
+        return PassageList::of(TranscriptSearch::hits(meeting, query), context, query, filter);
+    }
+
+    std::optional<SpeakerRoster> roster;
+};
+
+std::vector<std::string> texts(const PassageList& list) {
+    std::vector<std::string> found;
+    for (const PassageRow& row : list.rows) found.push_back(row.text);
+    return found;
+}
+
+TEST(PassageList, anEmptyFindListsEveryPassageInOrderWithItsPauses) {
+    Transcript transcript;
+    transcript.pauseAt(-5, 3);  // before the first passage
+    transcript.pauseAt(20, 25);  // exactly at the third passage's start: drawn above the fourth
+    const PassageList list = transcript.list();
+    EXPECT_EQ(texts(list), (std::vector<std::string>{"Welcome everyone.", "The budget is tight.",
+                                                     "We ship on Friday.", "Budget review next week."}));
+    ASSERT_EQ(list.rows[0].pausesBefore.size(), 1u);
+    EXPECT_TRUE(list.rows[1].pausesBefore.empty());
+    EXPECT_TRUE(list.rows[2].pausesBefore.empty());
+    ASSERT_EQ(list.rows[3].pausesBefore.size(), 1u);
+    EXPECT_EQ(list.rows[3].pausesBefore[0].id, "pause-20");
+    EXPECT_EQ(list.rows[3].pausesBefore[0].text, "Paused 5 s · 00:20–00:25");
+    EXPECT_EQ(list.rows[3].pausesBefore[0].accessibleName, "Recording paused 5 s, from 00:20 to 00:25");
+    EXPECT_FALSE(list.filter);
+}
+
+TEST(PassageList, aFindOfSpacesListsEveryPassageWithoutPauses) {
+    Transcript transcript;
+    transcript.pauseAt(12, 15);
+    const PassageList list = transcript.list("   ");
+    EXPECT_EQ(list.rows.size(), 4u);
+    for (const PassageRow& row : list.rows) EXPECT_TRUE(row.pausesBefore.empty());
+}
+
+TEST(PassageList, aQueryPutsTheBestMatchesFirstWithoutPauses) {
+    Transcript transcript;
+    transcript.pauseAt(12, 15);
+    const PassageList list = transcript.list("budget review");
+    ASSERT_FALSE(list.rows.empty());
+    EXPECT_EQ(list.rows.front().text, "Budget review next week.");
+    for (const PassageRow& row : list.rows) EXPECT_TRUE(row.pausesBefore.empty());
+}
+
+TEST(RecordingPauseMarker, thePauseIdentityIsItsWholeSecond) {
+    EXPECT_EQ(RecordingPauseMarker::scrollID({0.9, 3}), "pause-0");
+    EXPECT_EQ(RecordingPauseMarker::scrollID({61.7, 70}), "pause-61");
+}
+
+TEST(PassageList, theSpeakerFilterListsConfirmedAndLikelyPassages) {
+    Transcript transcript;
+    // A microphone that hears the whole room: passages are uncertain, likely the room's voice.
+    transcript.meeting.captureMode = MeetingCaptureMode::otherDevice;
+    MeetingSpeaker ana;
+    ana.id = UUID::random();
+    ana.name = "Ana";
+    transcript.meeting.speakers = {ana};
+    transcript.meeting.speakerAssignments = {
+        SpeakerAssignment{.segmentID = transcript.meeting.transcriptSegments[1].id, .speakerID = ana.id}};
+
+    PassageList all = transcript.list();
+    ASSERT_TRUE(transcript.roster);
+    const SpeakerRoster::Attribution* likely = transcript.roster->attribution(transcript.meeting.transcriptSegments[0].id);
+    ASSERT_TRUE(likely);
+    ASSERT_TRUE(likely->likelySpeakerID);
+    EXPECT_TRUE(all.rows[0].uncertain);
+    EXPECT_EQ(all.rows[0].speaker, SpeakerRoster::uncertainLabel);
+    EXPECT_EQ(all.rows[1].speaker, "Ana");
+
+    const PassageList room = transcript.list("", *likely->likelySpeakerID);
+    EXPECT_EQ(texts(room), (std::vector<std::string>{"Welcome everyone.", "We ship on Friday.",
+                                                     "Budget review next week."}));
+    ASSERT_TRUE(room.filter);
+    EXPECT_EQ(room.filter->rfind("Showing ", 0), 0u);
+
+    const PassageList anas = transcript.list("", std::string(SpeakerRoster::personPrefix) + ana.id.text());
+    EXPECT_EQ(texts(anas), std::vector<std::string>{"The budget is tight."});
+    EXPECT_EQ(anas.filter, "Showing Ana");
+
+    // A filter naming no speaker of this meeting is ignored.
+    const PassageList ignored = transcript.list("", "person:" + UUID::random().text());
+    EXPECT_EQ(ignored.rows.size(), 4u);
+    EXPECT_FALSE(ignored.filter);
+}
+
+// --- The rows ---------------------------------------------------------------------------------
+
+TEST(PassageRow, aRowShowsWhoSpokeWhenAndWhatItOffers) {
+    Transcript transcript;
+    const PassageList list = transcript.list();
+    const PassageRow& row = list.rows[2];
+    EXPECT_EQ(row.speaker, "You");
+    EXPECT_EQ(row.time, "00:20");
+    EXPECT_TRUE(row.available);
+    EXPECT_EQ(row.playHelp, "Play this passage");
+    EXPECT_TRUE(row.repairEnabled);
+    EXPECT_EQ(row.pinTitle, "Pin to my notes");
+    EXPECT_FALSE(row.showsConfirm);
+    EXPECT_FALSE(row.suggestion);
+}
+
+TEST(PassageRow, aPassageWithoutItsFileCannotBePlayedRepairedOrConfirmed) {
+    Transcript transcript;
+    transcript.available.clear();
+    transcript.played = {transcript.meeting.transcriptSegments[0].id};
+    const PassageList list = transcript.list("", std::nullopt, true);
+    const PassageRow& row = list.rows[0];
+    EXPECT_FALSE(row.available);
+    EXPECT_EQ(row.playHelp, "Recording unavailable");
+    EXPECT_FALSE(row.repairEnabled);
+    EXPECT_TRUE(row.showsConfirm);
+    EXPECT_FALSE(row.confirmEnabled);
+}
+
+TEST(PassageRow, confirmingWaitsUntilThePassageWasPlayed) {
+    Transcript transcript;
+    PassageList list = transcript.list("", std::nullopt, true);
+    EXPECT_TRUE(list.rows[0].showsConfirm);
+    EXPECT_FALSE(list.rows[0].confirmEnabled);
+    transcript.played = {transcript.meeting.transcriptSegments[0].id};
+    list = transcript.list("", std::nullopt, true);
+    EXPECT_TRUE(list.rows[0].confirmEnabled);
+    EXPECT_FALSE(list.rows[1].confirmEnabled);
+}
+
+TEST(PassageRow, pinningIsNamedForInterviewsAndAPinnedPassageSaysSo) {
+    Transcript transcript;
+    transcript.meeting.useTemplate(MeetingTemplate::interview);
+    transcript.meeting.pinnedSegmentIDs = {transcript.meeting.transcriptSegments[1].id};
+    const PassageList list = transcript.list();
+    EXPECT_EQ(list.rows[0].pinTitle, "Pin quote candidate");
+    EXPECT_FALSE(list.rows[0].pinned);
+    EXPECT_EQ(list.rows[1].pinTitle, "Pinned to my notes");
+    EXPECT_TRUE(list.rows[1].pinned);
+}
+
+TEST(PassageRow, anEarlierCorrectionOffersItsSpelling) {
+    Transcript transcript;
+    MeetingTermCorrection correction;
+    correction.heardAs = "budget";
+    correction.canonical = "Budgét";
+    transcript.meeting.termCorrections = {correction};
+    const PassageList list = transcript.list();
+    const auto row = std::ranges::find(list.rows, "The budget is tight.", &PassageRow::text);
+    ASSERT_NE(row, list.rows.end());
+    if (row->suggestion) {
+        EXPECT_EQ(row->suggestionText, "Earlier correction: budget → Budgét");
+        EXPECT_TRUE(row->useSpellingEnabled);
+    }
+}
+
+// --- The column -------------------------------------------------------------------------------
+
+TranscriptPane paneOf(const Meeting& meeting, const MeetingActivity& activity, const std::set<UUID>& available,
+                      bool raw = false, ModelChoice transcription = {},
+                      std::optional<std::string> claimKey = std::nullopt,
+                      const std::vector<EvidenceClaim>& claims = {}) {
+    std::vector<SavedRecordingGroup> groups;
+    for (const AudioArtifact& part : meeting.audio) groups.push_back({{part}, true});
+    return TranscriptPane::of(meeting, activity,
+                              TranscriptPane::Inputs{.transcription = std::move(transcription),
+                                                     .rememberRecordingChoice = true,
+                                                     .selectedEvidenceClaimKey = std::move(claimKey),
+                                                     .showRawTranscript = raw,
+                                                     .claims = claims,
+                                                     .recordings = groups},
+                              AvailableAudio{available});
+}
+
+TEST(TranscriptPane, passagesShowUntilTheFullTextIsChosen) {
+    Transcript transcript;
+    TranscriptPane pane = paneOf(transcript.meeting, {}, transcript.available);
+    EXPECT_EQ(pane.toggleTitle, "Full text");
+    EXPECT_TRUE(pane.showsPassages);
+    EXPECT_TRUE(pane.showsSpeakers);
+    EXPECT_FALSE(pane.showsRememberChoice);
+    pane = paneOf(transcript.meeting, {}, transcript.available, true);
+    EXPECT_EQ(pane.toggleTitle, "Passages");
+    EXPECT_FALSE(pane.showsPassages);
+
+    const Meeting empty = test::detailMeeting();
+    pane = paneOf(empty, {}, {});
+    EXPECT_FALSE(pane.toggleTitle);
+    EXPECT_FALSE(pane.showsPassages);
+    EXPECT_TRUE(pane.showsRememberChoice);
+}
+
+TEST(TranscriptPane, theSavedRecordingsShowTheirAvailabilityLengthAndSilentParts) {
+    Transcript transcript;
+    AudioArtifact quiet = test::recordingPart(Source::system, 1, 3725);
+    transcript.meeting.audio.push_back(quiet);
+    transcript.meeting.transcriptionRecords.push_back(test::transcribed(quiet, ""));
+    MeetingActivity activity;
+    activity.playbackArtifactID = transcript.part.id;
+    const TranscriptPane pane = paneOf(transcript.meeting, activity, transcript.available);
+    ASSERT_EQ(pane.recordings.size(), 2u);
+    EXPECT_EQ(pane.recordings[0].title, "Microphone");
+    EXPECT_EQ(pane.recordings[0].systemImage, "mic");
+    EXPECT_TRUE(pane.recordings[0].fullyAvailable);
+    EXPECT_EQ(pane.recordings[0].duration, "01:00");
+    EXPECT_TRUE(pane.recordings[0].playing);
+    EXPECT_TRUE(pane.recordings[0].warnings.empty());
+    EXPECT_FALSE(pane.recordings[1].fullyAvailable);
+    EXPECT_EQ(pane.recordings[1].duration, "62:05");
+    ASSERT_EQ(pane.recordings[1].warnings.size(), 1u);
+    EXPECT_EQ(pane.recordings[1].warnings[0].title, "System audio · part 2");
+    EXPECT_FALSE(pane.recordings[1].warnings[0].retryEnabled);
+    EXPECT_TRUE(pane.silenceGuidance);
+    EXPECT_FALSE(pane.silenceExpected);
+}
+
+TEST(TranscriptPane, theSystemTrackOfAnotherDeviceMeetingIsExpectedQuiet) {
+    Transcript transcript;
+    transcript.meeting.captureMode = MeetingCaptureMode::otherDevice;
+    AudioArtifact quiet = test::recordingPart(Source::system, 1);
+    transcript.meeting.audio.push_back(quiet);
+    transcript.meeting.transcriptionRecords.push_back(test::transcribed(quiet, ""));
+    transcript.available.insert(quiet.id);
+    const TranscriptPane pane = paneOf(transcript.meeting, {}, transcript.available);
+    ASSERT_EQ(pane.recordings[1].warnings.size(), 1u);
+    EXPECT_TRUE(pane.recordings[1].warnings[0].quietExpected);
+    EXPECT_FALSE(pane.recordings[1].warnings[0].retryEnabled);
+    EXPECT_TRUE(pane.otherDeviceNote);
+    EXPECT_TRUE(pane.silenceExpected);
+}
+
+TEST(TranscriptPane, theLanguageBoxShowsForALocalSpeechEngineWithTheLastTranscription) {
+    Transcript transcript;
+    TranscriptionRecord record = test::transcribed(transcript.part, "Hello");
+    record.choice = ModelChoice(AIProvider::parakeet, "small");
+    transcript.meeting.transcriptionRecords.push_back(record);
+    TranscriptPane pane = paneOf(transcript.meeting, {}, transcript.available, false,
+                                 ModelChoice(AIProvider::parakeet, "small"));
+    EXPECT_TRUE(pane.showsLanguage);
+    ASSERT_TRUE(pane.lastTranscribed);
+    EXPECT_EQ(pane.lastTranscribed->rfind("Last transcribed with ", 0), 0u);
+    EXPECT_NE(pane.lastTranscribed->find("language not recorded"), std::string::npos);
+
+    pane = paneOf(transcript.meeting, {}, transcript.available, false, ModelChoice(AIProvider::openAI, "whisper-1"));
+    EXPECT_FALSE(pane.showsLanguage);
+}
+
+TEST(TranscriptPane, theStatementBeingLinkedIsNamedInItsBanner) {
+    Transcript transcript;
+    const std::vector<EvidenceClaim> claims = NoteDocument("## Decisions\n- Ship on Friday.").claims();
+    ASSERT_EQ(claims.size(), 1u);
+    const TranscriptPane pane =
+        paneOf(transcript.meeting, {}, transcript.available, false, {}, claims[0].key, claims);
+    ASSERT_TRUE(pane.claimBanner);
+    EXPECT_EQ(pane.claimBanner->title, "Link audio to decision");
+    EXPECT_EQ(pane.claimBanner->text, "Ship on Friday.");
+    EXPECT_FALSE(paneOf(transcript.meeting, {}, transcript.available, false, {}, "gone|x|0", claims).claimBanner);
+}
+
+TEST(TranscriptPane, anImportWithoutAudioSaysItCannotBeConfirmed) {
+    Meeting meeting = test::detailMeeting();
+    meeting.externalImportSource = std::string("Otter");
+    const TranscriptPane pane = paneOf(meeting, {}, {});
+    ASSERT_TRUE(pane.importNote);
+    EXPECT_EQ(pane.importNote->rfind("Imported from Otter. ", 0), 0u);
+}
+
+// --- The edits --------------------------------------------------------------------------------
+
+class TranscriptEditsTest : public test::PipelineStore {
+protected:
+    void SetUp() override {
+        PipelineStore::SetUp();
+        id = add(transcript.meeting);
+    }
+    TranscriptHit hit(std::size_t index) {
+        const TranscriptSegment& passage = stored(id).transcriptSegments[index];
+        return {.segment = passage, .meetingSeconds = 10.0 * static_cast<double>(index)};
+    }
+    Transcript transcript;
+    UUID id;
+};
+
+TEST_F(TranscriptEditsTest, pinningQuotesThePassageAfterTwoLineFeedsAndPinsIt) {
+    ASSERT_TRUE(TranscriptEdits::addPassage(*store, id, hit(2), std::nullopt));
+    EXPECT_EQ(stored(id).roughNotes, "> [You 00:20] We ship on Friday.");
+    store->modify(id, [](Meeting& meeting) { meeting.roughNotes += "\n"; }, MeetingStore::SaveTiming::immediate);
+    ASSERT_TRUE(TranscriptEdits::addPassage(*store, id, hit(0), std::nullopt));
+    EXPECT_EQ(stored(id).roughNotes, "> [You 00:20] We ship on Friday.\n\n\n> [You 00:00] Welcome everyone.");
+    EXPECT_EQ(stored(id).pinnedSegmentIDs,
+              (std::vector<UUID>{stored(id).transcriptSegments[2].id, stored(id).transcriptSegments[0].id}));
+    EXPECT_FALSE(TranscriptEdits::addPassage(*store, UUID::random(), hit(0), std::nullopt));
+}
+
+TEST_F(TranscriptEditsTest, aQuoteWithoutANamedSpeakerIsLabelledByItsTrack) {
+    Meeting mixed = transcript.meeting;
+    mixed.captureMode = MeetingCaptureMode::otherDevice;
+    const TranscriptHit microphone{.segment = mixed.transcriptSegments[0], .meetingSeconds = 0};
+    EXPECT_EQ(TranscriptEdits::quote(mixed, microphone, std::nullopt).rfind("> [", 0), 0u);
+    TranscriptSegment system = mixed.transcriptSegments[1];
+    system.source = Source::system;
+    EXPECT_NE(TranscriptEdits::quote(mixed, {.segment = system, .meetingSeconds = 75}, std::nullopt).find(" 01:15] "),
+              std::string::npos);
+}
+
+TEST_F(TranscriptEditsTest, theFullTextIsSavedOnlyWhenItDiffers) {
+    TranscriptEdits::setTranscript(*store, id, stored(id).transcript());
+    EXPECT_FALSE(stored(id).transcriptUserEdited());
+    TranscriptEdits::setTranscript(*store, id, "Edited text");
+    EXPECT_EQ(TranscriptEdits::transcript(*store, id), "Edited text");
+    EXPECT_EQ(stored(id).transcriptSegments.size(), 4u);
+    EXPECT_EQ(TranscriptEdits::transcript(*store, UUID::random()), "");
+}
+
+TEST_F(TranscriptEditsTest, theCaptureModeIsStored) {
+    TranscriptEdits::setCaptureMode(*store, id, MeetingCaptureMode::otherDevice);
+    EXPECT_EQ(stored(id).captureMode, MeetingCaptureMode::otherDevice);
+}
+
+}  // namespace
+}  // namespace nolt

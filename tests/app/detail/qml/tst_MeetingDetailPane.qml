@@ -1,0 +1,151 @@
+import QtQuick
+import QtQuick.Controls
+import QtTest
+import Nolt
+import NoltTest
+
+TestCase {
+    id: testCase
+    name: "MeetingDetailPane"
+    when: windowShown
+    visible: true
+    width: 1200
+    height: 820
+
+    Component {
+        id: paneComponent
+        MeetingDetailPane {
+            anchors.fill: parent
+        }
+    }
+
+    function show(state) {
+        const id = DetailTestControl.meeting(state)
+        const pane = createTemporaryObject(paneComponent, testCase, { "meetingID": id })
+        verify(pane)
+        tryCompare(App.meetingDetail, "exists", true)
+        TestControl.settle()
+        wait(0)
+        return { "pane": pane, "id": id }
+    }
+
+    function grab(name) {
+        waitForRendering(testCase)
+        grabImage(testCase).save(TestControl.artifactPath(name))
+    }
+
+    function cleanup() {
+        DetailTestControl.endWork()
+    }
+
+    function test_aDraftAsksForACheckAndOffersARecording() {
+        const shown = show("draft")
+        tryCompare(findChild(shown.pane, "statusTitle"), "text", "Check recording before your next call")
+        compare(findChild(shown.pane, "statusDetail").text,
+                "A short test confirms your microphone and call audio both reach Nolt.")
+        const primary = findChild(shown.pane, "primaryButton")
+        verify(primary.visible)
+        verify(primary.enabled)
+        compare(primary.Accessible.name, "Start recording")
+        verify(findChild(shown.pane, "checkRecordingButton").visible)
+        verify(!findChild(shown.pane, "pauseButton").visible)
+        compare(findChild(shown.pane, "titleField").text, "Design review")
+        grab("detail-draft")
+    }
+
+    function test_aRecordingWithoutArrivingAudioWarnsOnTop() {
+        const shown = show("recording")
+        tryCompare(findChild(shown.pane, "statusTitle"), "text", "Recording in progress")
+        const live = findChild(shown.pane, "liveTime")
+        verify(live.visible)
+        verify(live.text.startsWith("Recording 00:1"), live.text)
+        verify(findChild(shown.pane, "pauseButton").visible)
+        compare(findChild(shown.pane, "primaryButton").Accessible.name, "Stop recording")
+        verify(findChild(shown.pane, "primaryButton").enabled)
+        verify(findChild(shown.pane, "recordingBlock").visible)
+        const notice = findChild(shown.pane, "recordingNotice")
+        verify(notice, "a recording warning is shown")
+        // Every other action waits for the recording.
+        verify(!findChild(shown.pane, "action_add").enabled)
+        grab("detail-recording")
+
+        mouseClick(findChild(shown.pane, "pauseButton"))
+        TestControl.settle()
+        tryCompare(findChild(shown.pane, "statusTitle"), "text", "Recording paused")
+        grab("detail-recording-paused")
+    }
+
+    function test_aMeetingBeingProcessedShowsItsProgress() {
+        const shown = show("processing")
+        tryCompare(findChild(shown.pane, "statusTitle"), "text", "Creating your note")
+        const progress = findChild(shown.pane, "progressLabel")
+        verify(progress.visible)
+        compare(progress.text, "Creating notes…")
+        verify(!findChild(shown.pane, "primaryButton").visible)
+        grab("detail-processing")
+    }
+
+    function test_aFailedMeetingNeedsAttention() {
+        const shown = show("failed")
+        tryCompare(findChild(shown.pane, "statusTitle"), "text", "This meeting needs attention")
+        compare(findChild(shown.pane, "statusDetail").text,
+                "The writer could not be reached. Check your connection and try again.")
+        grab("detail-failed")
+    }
+
+    function test_aReadyMeetingFindsFiltersAndPinsPassages() {
+        const shown = show("ready")
+        tryCompare(findChild(shown.pane, "statusTitle"), "text", "Review and share")
+        const list = findChild(shown.pane, "passageList")
+        tryCompare(list, "count", 5)
+        grab("detail-ready")
+
+        // Find a phrase: the best match comes first.
+        const find = findChild(shown.pane, "findField")
+        mouseClick(find)
+        keyClick(Qt.Key_F); keyClick(Qt.Key_R); keyClick(Qt.Key_I); keyClick(Qt.Key_D); keyClick(Qt.Key_A); keyClick(Qt.Key_Y)
+        tryCompare(App.meetingDetail, "transcriptQuery", "friday")
+        tryVerify(() => list.count >= 1 && list.itemAtIndex(0) && findChild(list.itemAtIndex(0), "passageText").text === "We ship on Friday.")
+        grab("detail-find")
+        find.text = ""
+        App.meetingDetail.transcriptQuery = ""
+        tryCompare(list, "count", 5)
+
+        // The speaker filter narrows the list and says whom it shows.
+        const you = findChild(shown.pane, "speaker_You")
+        verify(you, "the speaker filter lists the microphone's speaker")
+        mouseClick(you)
+        tryCompare(findChild(shown.pane, "filterLabel"), "text", "Showing You")
+        compare(list.count, 5)
+        grab("detail-speaker-filter")
+        mouseClick(findChild(shown.pane, "showAllButton"))
+        tryCompare(App.meetingDetail, "speakerFilter", "")
+
+        // Pin the third passage: it goes into my notes as a timed quote.
+        list.positionViewAtIndex(2, ListView.Beginning)
+        const row = list.itemAtIndex(2)
+        verify(row)
+        const pin = findChild(row, "pinButton")
+        compare(pin.text, "Pin to my notes")
+        mouseClick(pin)
+        TestControl.settle()
+        tryCompare(App.meetingDetail, "notesPane", "draft")
+        compare(DetailTestControl.roughNotes(shown.id), "Budget, launch\n\n> [You 00:08] We ship on Friday.")
+        tryCompare(findChild(list.itemAtIndex(2), "pinButton"), "text", "Pinned to my notes")
+        verify(!findChild(list.itemAtIndex(2), "pinButton").enabled)
+        tryVerify(() => findChild(shown.pane, "pinnedStrip").visible)
+
+        // Repair asks the window for its sheet.
+        mouseClick(findChild(list.itemAtIndex(2), "repairButton"))
+        verify(DetailTestControl.asked("repair"))
+        grab("detail-pinned")
+    }
+
+    function test_theAddMenuAsksForTheImporter() {
+        const shown = show("ready")
+        const add = findChild(shown.pane, "action_add")
+        verify(add.enabled)
+        App.meetingDetail.secondary("importAudio")
+        verify(DetailTestControl.asked("importer"))
+    }
+}

@@ -1,0 +1,216 @@
+// The detail pane's facades over the real store and app model: the passage list under
+// QAbstractItemModelTester as find and the speaker filter narrow it, one queued refresh for
+// many changes, typing notes leaving the passage list alone, the materials and their
+// thumbnails, and the material details editor opened through the window's state.
+#include <QAbstractItemModelTester>
+#include <QCoreApplication>
+#include <QImage>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/detail/qt/AttachmentDetailsFacade.h"
+#include "app/detail/qt/AttachmentThumbnailFacade.h"
+#include "app/detail/qt/DetailFacades.h"
+#include "app/detail/qt/MeetingDetailFacade.h"
+#include "support/app/AppModelParts.h"
+#include "support/app/DetailParts.h"
+#include "support/qt/QtTestMain.h"
+
+using namespace nolt;
+
+class MeetingDetailFacadeTests : public QObject {
+    Q_OBJECT
+
+private:
+    // A ready meeting with a transcribed microphone recording and these passages.
+    UUID meeting(const std::vector<std::string>& texts) {
+        const UUID id = parts_->newMeeting();
+        const AudioArtifact part = parts_->addRecording(id, AudioArtifact::Source::microphone, 0.2f);
+        parts_->change(id, [](Meeting& meeting) {
+            meeting.title = "Design review";
+            meeting.state = Meeting::State::ready;
+        });
+        detailParts_->addPassages(id, part, texts);
+        settle();
+        return id;
+    }
+
+    // Runs the app model's loop and Qt's queued calls until both are quiet.
+    void settle() {
+        for (int round = 0; round < 5; ++round) {
+            parts_->loop.runUntilIdle();
+            QCoreApplication::processEvents();
+        }
+    }
+
+    MeetingDetailFacade& detail() { return *facades_->meetingDetail(); }
+
+    QStringList passageTexts() {
+        QStringList texts;
+        PassageListModel& passages = *detail().passages();
+        for (int row = 0; row < passages.rowCount(); ++row) {
+            texts << passages.data(passages.index(row), PassageListModel::textRole).toString();
+        }
+        return texts;
+    }
+
+    std::unique_ptr<test::AppModelParts> parts_;
+    std::unique_ptr<MainWindowState> window_;
+    std::unique_ptr<test::DetailParts> detailParts_;
+    std::unique_ptr<DetailFacades> facades_;
+
+private slots:
+    void init() {
+        parts_ = std::make_unique<test::AppModelParts>();
+        QVERIFY(parts_->open());
+        window_ = std::make_unique<MainWindowState>();
+        detailParts_ = std::make_unique<test::DetailParts>(*parts_, *window_);
+        facades_ = std::make_unique<DetailFacades>(detailParts_->services(), parts_->services.posix, "en_US");
+    }
+
+    void cleanup() {
+        facades_.reset();
+        detailParts_.reset();
+        window_.reset();
+        parts_.reset();
+    }
+
+    void findAndTheSpeakerFilterNarrowThePassages() {
+        const UUID id = meeting({"Welcome, everyone.", "We ship on Friday.", "Friday works for me."});
+        QAbstractItemModelTester tester(detail().passages(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+        detail().setMeetingID(QString::fromStdString(id.text()));
+        QVERIFY(detail().exists());
+        QCOMPARE(passageTexts(), QStringList({"Welcome, everyone.", "We ship on Friday.", "Friday works for me."}));
+        QCOMPARE(detail().passages()->data(detail().passages()->index(0), PassageListModel::speakerRole).toString(),
+                 QStringLiteral("You"));
+
+        detail().setTranscriptQuery(QStringLiteral("friday"));
+        QCOMPARE(detail().transcriptQuery(), QStringLiteral("friday"));
+        settle();
+        QCOMPARE(passageTexts(), QStringList({"We ship on Friday.", "Friday works for me."}));
+
+        detail().setTranscriptQuery(QString());
+        settle();
+        QCOMPARE(detail().speakers().size(), 1);
+        const QString you = detail().speakers().front().toMap().value(QStringLiteral("speakerID")).toString();
+        detail().setSpeakerFilter(you);
+        settle();
+        QCOMPARE(passageTexts().size(), 3);
+        QCOMPARE(detail().transcript().value(QStringLiteral("filter")).toString(), QStringLiteral("Showing You"));
+        detail().showAllSpeakers();
+        settle();
+        QCOMPARE(detail().speakerFilter(), QString());
+        QCOMPARE(detail().transcript().value(QStringLiteral("hasFilter")).toBool(), false);
+    }
+
+    void manyChangesInOneTurnRefreshOnce() {
+        const UUID id = meeting({"Welcome, everyone."});
+        detail().setMeetingID(QString::fromStdString(id.text()));
+        QSignalSpy refreshed(&detail(), &MeetingDetailFacade::refreshed);
+        QSignalSpy header(&detail(), &MeetingDetailFacade::headerChanged);
+        for (const char* title : {"One", "Two", "Three"}) {
+            parts_->change(id, [&](Meeting& meeting) { meeting.title = title; });
+        }
+        parts_->loop.runUntilIdle();
+        QCOMPARE(refreshed.count(), 0);
+        QCoreApplication::processEvents();
+        QCOMPARE(refreshed.count(), 1);
+        QCOMPARE(header.count(), 1);
+        QCOMPARE(detail().header().value(QStringLiteral("title")).toString(), QStringLiteral("Three"));
+    }
+
+    void typingNotesLeavesThePassageListAlone() {
+        const UUID id = meeting({"Welcome, everyone.", "We ship on Friday."});
+        detail().setMeetingID(QString::fromStdString(id.text()));
+        QSignalSpy reset(detail().passages(), &QAbstractItemModel::modelReset);
+        QSignalSpy changed(detail().passages(), &QAbstractItemModel::dataChanged);
+        QSignalSpy transcript(&detail(), &MeetingDetailFacade::transcriptChanged);
+        QSignalSpy texts(&detail(), &MeetingDetailFacade::textsChanged);
+        detail().setNotesText(QStringLiteral("Budget"));
+        settle();
+        QCOMPARE(detail().roughNotes(), QStringLiteral("Budget"));
+        QVERIFY(texts.count() >= 1);
+        QCOMPARE(reset.count(), 0);
+        QCOMPARE(changed.count(), 0);
+        QCOMPARE(transcript.count(), 0);
+    }
+
+    void pinningAPassageQuotesItAndMarksItsRow() {
+        const UUID id = meeting({"Welcome, everyone.", "We ship on Friday."});
+        detail().setMeetingID(QString::fromStdString(id.text()));
+        PassageListModel& passages = *detail().passages();
+        QAbstractItemModelTester tester(&passages, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        const QString second = passages.data(passages.index(1), PassageListModel::passageIDRole).toString();
+        QCOMPARE(passages.rowOf(second), 1);
+        detail().pin(second);
+        settle();
+        QVERIFY(detail().roughNotes().contains(QStringLiteral("> [You 00:04] We ship on Friday.")));
+        QCOMPARE(passages.data(passages.index(1), PassageListModel::pinnedRole).toBool(), true);
+        QCOMPARE(passages.data(passages.index(0), PassageListModel::pinnedRole).toBool(), false);
+        QCOMPARE(detail().pinned()->rowCount(), 1);
+    }
+
+    void aGoneMeetingShowsNothing() {
+        detail().setMeetingID(QString::fromStdString(UUID::random().text()));
+        QVERIFY(!detail().exists());
+        QCOMPARE(detail().passages()->rowCount(), 0);
+        detail().setMeetingID(QStringLiteral("not an identifier"));
+        QVERIFY(!detail().exists());
+    }
+
+    void materialsCarryTheirThumbnailsAndOpenTheirEditor() {
+        const UUID id = meeting({"Here is the whiteboard."});
+        const Meeting& stored = *parts_->store->meeting(id);
+        MeetingAttachment image;
+        image.displayName = "Whiteboard.png";
+        image.relativePath = "attachments/whiteboard.png";
+        const std::filesystem::path file = *parts_->store->repository().attachmentURL(stored, image);
+        std::filesystem::create_directories(file.parent_path());
+        QImage picture(240, 160, QImage::Format_RGB32);
+        picture.fill(Qt::blue);
+        QVERIFY(picture.save(QString::fromStdString(file.string()), "PNG"));
+        image.byteCount = static_cast<std::int64_t>(std::filesystem::file_size(file));
+        parts_->change(id, [&](Meeting& meeting) { meeting.attachments = {image}; });
+        detail().setMeetingID(QString::fromStdString(id.text()));
+        settle();
+
+        MaterialListModel& materials = *detail().materials();
+        QAbstractItemModelTester tester(&materials, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QCOMPARE(materials.rowCount(), 1);
+        QCOMPARE(materials.data(materials.index(0), MaterialListModel::nameRole).toString(),
+                 QStringLiteral("Whiteboard.png"));
+        QVERIFY(materials.data(materials.index(0), MaterialListModel::fileExistsRole).toBool());
+        const QUrl url = materials.data(materials.index(0), MaterialListModel::thumbnailRole).toUrl();
+        QVERIFY(url.isLocalFile());
+        const QString thumbnail = url.toString();
+
+        AttachmentThumbnailFacade& thumbnails = *facades_->thumbnails();
+        QSignalSpy revised(&thumbnails, &AttachmentThumbnailFacade::revisionChanged);
+        QCOMPARE(thumbnails.thumbnail(thumbnail), QString());
+        thumbnails.request(thumbnail);
+        QTRY_VERIFY_WITH_TIMEOUT((settle(), revised.count() > 0), 10000);
+        QVERIFY(thumbnails.thumbnail(thumbnail).startsWith(QStringLiteral("data:image/png;base64,")));
+
+        AttachmentDetailsFacade& editor = *facades_->attachmentDetails();
+        QVERIFY(!editor.open());
+        detail().editMaterial(materials.data(materials.index(0), MaterialListModel::materialIDRole).toString());
+        settle();
+        QVERIFY(editor.open());
+        QCOMPARE(editor.displayName(), QStringLiteral("Whiteboard.png"));
+        editor.setCaption(QStringLiteral("  The plan  "));
+        QVERIFY(editor.save());
+        settle();
+        QVERIFY(!editor.open());
+        QCOMPARE(QString::fromStdString(parts_->store->meeting(id)->attachments[0].caption.value_or("")),
+                 QStringLiteral("The plan"));
+    }
+};
+
+NOLT_QT_TEST(MeetingDetailFacadeTests)
+
+#include "MeetingDetailFacadeTests.moc"

@@ -1,0 +1,40 @@
+// The QML singleton "DetailTestControl" of the module NoltTest: puts meetings in the states the
+// meeting detail pane shows (a draft, a recording whose audio does not arrive, one being
+// processed, a ready one with passages and notes, a failed one, one with materials) into the
+// test app's real store, and reads what the pane's operations recorded.
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <QtQml/qqmlregistration.h>
+
+class QQmlEngine;
+class QJSEngine;
+
+namespace nolt::test {
+
+class DetailTestControl : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+
+public:
+    static DetailTestControl* create(QQmlEngine* engine, QJSEngine* scriptEngine);
+
+    // A new meeting in `state`: "draft", "recording", "processing", "ready", "failed",
+    // "materials"; its identifier. Work left running from an earlier call is ended first.
+    Q_INVOKABLE QString meeting(const QString& state);
+    // The identifier of the passage at `index` of the meeting's transcript.
+    Q_INVOKABLE QString passageID(const QString& meetingID, int index) const;
+    Q_INVOKABLE QString roughNotes(const QString& meetingID) const;
+    // What the pane's operations recorded: "copied", "issues", "opened", "alerts".
+    Q_INVOKABLE int count(const QString& what) const;
+    // The window's state asked for a sheet: "repair", "importer", "delete", "questions".
+    Q_INVOKABLE bool asked(const QString& sheet) const;
+    // The material's caption, or "(none)".
+    Q_INVOKABLE QString caption(const QString& meetingID) const;
+    // Ends a recording or processing left by meeting().
+    Q_INVOKABLE void endWork();
+};
+
+}  // namespace nolt::test
