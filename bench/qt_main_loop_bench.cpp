@@ -5,6 +5,9 @@
 //   BM_ResumeTask                 a task awaiting a completion resumes on the loop (same thread)
 //   BM_ResumeTaskFromAnotherThread  another thread completes while the main loop waits, blocked,
 //                                 for events: its wake-up by the system is included
+//   BM_ThreadWakeReference        reference for the one above: a thread blocked in poll() on an
+//                                 eventfd that another thread writes, with no Qt at all; the
+//                                 system's own floor for waking a blocked thread
 // Each reports the mean and, as counters, the median and 99th percentile of single rounds
 // (target: p99 under 5 us). Run offscreen: QT_QPA_PLATFORM=offscreen.
 #include <benchmark/benchmark.h>
@@ -12,9 +15,14 @@
 #include <QCoreApplication>
 #include <QEventLoop>
 
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstdint>
 #include <vector>
 
 #include "app/base/qt/QtMainLoop.h"
@@ -110,6 +118,30 @@ void BM_ResumeTaskFromAnotherThread(benchmark::State& state) {
     reportPercentiles(state, rounds);
 }
 BENCHMARK(BM_ResumeTaskFromAnotherThread);
+
+void BM_ThreadWakeReference(benchmark::State& state) {
+    const int wake = ::eventfd(0, EFD_CLOEXEC);
+    nolt::ThreadPool producer(1, "bench");
+    std::vector<double> rounds;
+    for (auto _ : state) {
+        std::atomic<Clock::time_point> wroteAt{};
+        producer.submit([&wroteAt, wake] {
+            const std::uint64_t one = 1;
+            wroteAt = Clock::now();
+            (void)!::write(wake, &one, sizeof one);
+        });
+        pollfd waiting{.fd = wake, .events = POLLIN, .revents = 0};
+        while (::poll(&waiting, 1, -1) != 1) {
+        }
+        const auto wokeAt = Clock::now();
+        std::uint64_t count = 0;
+        (void)!::read(wake, &count, sizeof count);
+        rounds.push_back(std::chrono::duration<double, std::micro>(wokeAt - wroteAt.load()).count());
+    }
+    reportPercentiles(state, rounds);
+    ::close(wake);
+}
+BENCHMARK(BM_ThreadWakeReference);
 
 }  // namespace
 

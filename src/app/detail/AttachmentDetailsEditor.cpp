@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "app/detail/AttachmentMomentTime.h"
-#include "app/pipeline/SavedAudioVersion.h"
+#include "app/playback/SavedAudioVersion.h"
 #include "core/retention/AudioMomentAvailability.h"
 #include "core/text/CaseMapping.h"
 #include "core/text/Graphemes.h"

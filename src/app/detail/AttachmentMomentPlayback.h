@@ -12,7 +12,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/pipeline/SavedAudioPlayback.h"
+#include "app/playback/SavedAudioPlayback.h"
 #include "app/store/MeetingStore.h"
 #include "core/files/FileSystem.h"
 

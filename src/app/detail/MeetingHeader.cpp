@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "app/pipeline/RecordingTitleRequest.h"
+#include "app/pipeline/ImportProcessingPolicy.h"
 #include "core/model/MeetingCalendarLink.h"
 
 namespace nolt {
@@ -42,7 +42,7 @@ MeetingHeader MeetingHeader::of(const Meeting& meeting, const MeetingActivity& a
     header.title = inputs.displayTitle;
     header.suggestion = meeting.titleSuggestion;
     header.offersSubject = !meeting.titleSuggestion && inputs.hasDefaultTitle && !meeting.enhancedNotes.empty() &&
-                           RecordingTitleRequest::isLocalWriter(inputs.writing);
+                           ImportProcessingPolicy::allowsWriting(inputs.writing);
     header.subjectEnabled = header.offersSubject && !activity.actionBlocked();
 
     header.dateText = inputs.dates.format(meeting.createdAt);
