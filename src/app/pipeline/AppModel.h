@@ -93,7 +93,8 @@ public:
         PromptCenter& prompts;
         DiagnosticLog& log;
         CaptureFactory makeCapture;
-        // The SHA-256 of this build's executable; none when it could not be read.
+        // The SHA-256 of this build's executable; none when it could not be read, or until
+        // setExecutableFingerprint gives it.
         std::optional<std::string> executableFingerprint;
         // This machine's facts, asked without prompting anyone.
         std::function<bool()> microphoneAuthorized;
@@ -188,6 +189,9 @@ public:
 
     void requestStart(const UUID& meetingID);
     void refreshAudioRoute();
+    // This build's fingerprint once it is known (the app reads it off the main thread after
+    // launch); the remembered audio check counts from then on.
+    void setExecutableFingerprint(std::optional<std::string> fingerprint);
     ResolvedSystemAudioEngine systemAudioEngine() const;
     CapturePlan capturePlan() const;
     std::optional<RecordingChoice> recordingChoice(MeetingCaptureMode mode) const;
@@ -219,6 +223,9 @@ public:
     Task<void> fingerprintAudio(UUID meetingID);
     Task<void> fingerprintAllAudio();
     UpdateActivity updateActivity() const;
+    // Whether a recording starts, runs, or is being stopped and saved; the processing that
+    // follows a stop is not part of it.
+    bool capturing() const { return activeID.get() || startingID.get() || savingStoppedRecording_; }
     Task<void> stopForQuit();
 
     // The health watch's period and a quit's polling period, in seconds.
