@@ -250,7 +250,8 @@ private:
     // One phase of a processing run, for its failure path.
     enum class Phase { transcription, writing };
     struct WritingInput {
-        Meeting snapshot;
+        // The stored meeting as processing found it (the store's own copy, which no edit changes).
+        std::shared_ptr<const Meeting> snapshot;
         std::string materials;
         std::shared_ptr<BudgetApproval> approval;
         std::string startingNotes;
@@ -284,13 +285,22 @@ private:
     Task<std::optional<double>> audioSeconds(AudioArtifact artifact, std::filesystem::path file);
     Task<void> write(UUID id, WritingInput input);
     Task<std::expected<AIResult, ProcessingError>> attemptWriter(ModelChoice choice, bool localOnly,
-                                                                 const Meeting& snapshot, std::string materials);
-    Task<std::expected<WrittenNotes, ProcessingError>> writeWithFallback(const Meeting& snapshot,
+                                                                 std::shared_ptr<const Meeting> snapshot,
+                                                                 std::string materials);
+    Task<std::expected<WrittenNotes, ProcessingError>> writeWithFallback(std::shared_ptr<const Meeting> snapshot,
                                                                          std::string materials);
     void fail(const UUID& id, Phase phase, const ProcessingError& error);
     void recordUsage(const AIUsageRecord::Kind& kind, const ModelChoice& choice, const UUID& meetingID,
                      const PriceProfile& price, std::optional<double> audioSeconds,
                      std::optional<std::int64_t> inputTokens, std::optional<std::int64_t> outputTokens);
+    // The usage record of one request, priced for the providers that charge.
+    AIUsageRecord usageRecord(const AIUsageRecord::Kind& kind, const ModelChoice& choice, const PriceProfile& price,
+                              std::optional<double> audioSeconds, std::optional<std::int64_t> inputTokens,
+                              std::optional<std::int64_t> outputTokens) const;
+    // Makes `change` to the stored meeting on the pool (a long meeting takes milliseconds to
+    // copy and change) and gives the store the result, saved at once, when nothing changed the
+    // meeting meanwhile; else makes the change again here. False when the meeting is gone.
+    Task<bool> modifyOnPool(UUID id, std::function<void(Meeting&)> change);
     // Sets the meeting's state and error text and saves it at once.
     void markState(const UUID& id, Meeting::State state, std::optional<std::string> error);
 
