@@ -74,7 +74,8 @@ struct AppComposition::Parts {
     // Null when the library could not be opened; then startupProblem says why.
     std::unique_ptr<AppServices> services;
     QString startupProblem;
-    // Held while a recording runs or is being saved.
+    // Held from a recording's start until its stop has finished, the processing after it
+    // included (which a quit does not wait for).
     ShutdownDelay recordingDelay;
     Subscriptions subscriptions;
     std::unique_ptr<QuitCoordinator> quitting;
