@@ -21,8 +21,6 @@
 #include <cstdio>
 #include <functional>
 #include <memory>
-#include <set>
-#include <sstream>
 #include <stdexcept>
 
 #include "SoundTools.h"
@@ -38,26 +36,12 @@
 #include "platform/defaults/qt/SettingsDefaults.h"
 #include "support/TestSupport.h"
 #include "support/app/StoreServices.h"
+#include "support/speech/SpokenScript.h"
 
 namespace nolt::test {
 namespace {
 
-constexpr const char* kScript = "the meeting will start at ten o'clock tomorrow morning";
-
-std::set<std::string> wordsOf(const std::string& text) {
-    std::set<std::string> words;
-    std::istringstream stream(text);
-    for (std::string word; stream >> word;) words.insert(word);
-    return words;
-}
-
-// Words of the script that `heard` holds too.
-std::size_t overlap(const std::string& heard) {
-    const std::set<std::string> words = wordsOf(heard);
-    std::size_t found = 0;
-    for (const std::string& word : wordsOf(kScript)) found += words.count(word);
-    return found;
-}
+using SpokenScript::wordsHeard;
 
 // The writer table of the build with one more writer: the tiny test model.
 ModelRecommendations withTinyWriter(const std::filesystem::path& model) {
@@ -82,7 +66,7 @@ protected:
         std::filesystem::create_directories(library / "models");
         std::filesystem::copy_file(tinyModel(), library / "models" / "chat.gguf");
         const std::filesystem::path voice = scratch / "voice.wav";
-        ASSERT_EQ(run("espeak-ng", {"-v", "en-us+f2", "-s", "140", "-w", voice.string(), kScript}), 0);
+        ASSERT_EQ(run("espeak-ng", SpokenScript::espeakArguments(voice.string())), 0);
         ASSERT_EQ(run("sox", {voice.string(), speech.string(), "pad", "0.5", "0.5"}), 0);
         pinHelper();
     }
@@ -242,8 +226,8 @@ TEST_F(RecordingRoad, ARecordedMeetingIsTranscribedAndWrittenOnThisComputer) {
     }
     const std::string microphone = heard(meeting, AudioArtifact::Source::microphone);
     const std::string system = heard(meeting, AudioArtifact::Source::system);
-    EXPECT_GE(overlap(microphone), 3u) << microphone;
-    EXPECT_GE(overlap(system), 3u) << system;
+    EXPECT_GE(wordsHeard(microphone), 3u) << microphone;
+    EXPECT_GE(wordsHeard(system), 3u) << system;
     EXPECT_FALSE(meeting.enhancedNotes.empty());
     ASSERT_TRUE(meeting.lastModel);
     EXPECT_EQ(*meeting.lastModel, ModelChoice(AIProvider::embeddedLlama, "tiny-chat"));

@@ -7,27 +7,14 @@
 # cleanly (a "quit" in the log, no running marker left). A nolt that cannot reach the running
 # one is refused the library and shows the sentence that says so.
 #   app-window.sh <nolt program> <artifacts folder>
-# Runs itself again inside dbus-run-session, sound-server.sh and xvfb-run.
+# Runs itself again in a private desktop session (desktop-session.sh).
 set -euo pipefail
 
 nolt="$1"
 artifacts="$2"
 here="$(cd "$(dirname "$0")" && pwd)"
-
-if [ -z "${NOLT_E2E_INSIDE:-}" ]; then
-  home="$(mktemp -d -t nolt-e2e.XXXXXX)"
-  trap 'rm -rf "$home"' EXIT
-  mkdir -p "$home/home" "$home/runtime" "$artifacts"
-  chmod 700 "$home/runtime"
-  status=0
-  env -i PATH="$PATH" HOME="$home/home" XDG_DATA_HOME="$home/data" XDG_STATE_HOME="$home/state" \
-    XDG_CONFIG_HOME="$home/config" XDG_CACHE_HOME="$home/cache" XDG_RUNTIME_DIR="$home/runtime" \
-    QT_QUICK_BACKEND="${QT_QUICK_BACKEND:-software}" QT_QUICK_CONTROLS_STYLE=Fusion \
-    ASAN_OPTIONS="${ASAN_OPTIONS:-}" UBSAN_OPTIONS="${UBSAN_OPTIONS:-}" NOLT_E2E_INSIDE=1 \
-    dbus-run-session -- "$here/../support/services/sound-server.sh" \
-    xvfb-run -a -s "-screen 0 1280x800x24" "$here/app-window.sh" "$nolt" "$artifacts" || status=$?
-  exit "$status"
-fi
+mkdir -p "$artifacts"
+. "$here/desktop-session.sh" "$here/app-window.sh" "$nolt" "$artifacts"
 
 log="$XDG_STATE_HOME/Nolt/logs/nolt.log"
 fail() { echo "app-window: $*" >&2; [ -f "$log" ] && cat "$log" >&2; exit 1; }
