@@ -1,32 +1,24 @@
 #!/usr/bin/env bash
 # The whole app as a person starts it, on a fresh home: nolt opens its window on an empty library
-# under Xvfb inside a private D-Bus session; a screenshot of the screen goes to the artifacts;
-# later launches forward their verbs to the running nolt and end at once; SIGTERM ends it
+# under Xvfb inside a private D-Bus session with a private sound server; a screenshot of the
+# screen goes to the artifacts; later launches forward their verbs to the running nolt and end
+# at once, and the forwarded --start-notes and --stop-notes record both tracks (speech played
+# into the microphone's and the speakers' null sinks) into the meeting's folder; SIGTERM ends it
 # cleanly (a "quit" in the log, no running marker left). A nolt that cannot reach the running
 # one is refused the library and shows the sentence that says so.
 #   app-window.sh <nolt program> <artifacts folder>
-# Runs itself again inside dbus-run-session and xvfb-run.
+# Runs itself again in a private desktop session (desktop-session.sh).
 set -euo pipefail
 
 nolt="$1"
 artifacts="$2"
-
-if [ -z "${NOLT_E2E_INSIDE:-}" ]; then
-  home="$(mktemp -d -t nolt-e2e.XXXXXX)"
-  trap 'rm -rf "$home"' EXIT
-  mkdir -p "$home/home" "$home/runtime" "$artifacts"
-  chmod 700 "$home/runtime"
-  status=0
-  env -i PATH="$PATH" HOME="$home/home" XDG_DATA_HOME="$home/data" XDG_STATE_HOME="$home/state" \
-    XDG_CONFIG_HOME="$home/config" XDG_CACHE_HOME="$home/cache" XDG_RUNTIME_DIR="$home/runtime" \
-    QT_QUICK_BACKEND="${QT_QUICK_BACKEND:-software}" QT_QUICK_CONTROLS_STYLE=Fusion \
-    ASAN_OPTIONS="${ASAN_OPTIONS:-}" UBSAN_OPTIONS="${UBSAN_OPTIONS:-}" NOLT_E2E_INSIDE=1 \
-    dbus-run-session -- xvfb-run -a -s "-screen 0 1280x800x24" "$0" "$nolt" "$artifacts" || status=$?
-  exit "$status"
-fi
+here="$(cd "$(dirname "$0")" && pwd)"
+mkdir -p "$artifacts"
+. "$here/desktop-session.sh" "$here/app-window.sh" "$nolt" "$artifacts"
 
 log="$XDG_STATE_HOME/Nolt/logs/nolt.log"
 fail() { echo "app-window: $*" >&2; [ -f "$log" ] && cat "$log" >&2; exit 1; }
+. "$here/recording-tools.sh"
 
 # Waits up to a minute for a log line matching $1 (the window's first frame can take a while
 # under the sanitizers).
@@ -39,6 +31,7 @@ wait_for_log() {
   fail "the log never showed $1"
 }
 
+remember_recording_choice
 "$nolt" >"$XDG_RUNTIME_DIR/nolt.out" 2>&1 &
 app=$!
 wait_for_log '"event":"window.firstFrame"'
@@ -47,12 +40,16 @@ wait_for_log '"event":"window.firstFrame"'
 ffmpeg -loglevel error -y -f x11grab -video_size 1280x800 -i "$DISPLAY" -frames:v 1 "$artifacts/e2e-main-window.png" ||
   fail "no screenshot"
 
-# Later launches hand their request to the running app and end with 0.
+# Later launches hand their request to the running app and end with 0; the forwarded verbs
+# record both tracks of a new meeting.
 "$nolt" --start-notes || fail "a second launch with --start-notes did not end with 0"
+wait_for_log '"event":"recording.start"'
+say room
+say speakers
 "$nolt" --stop-notes || fail "a second launch with --stop-notes did not end with 0"
+wait_for_log '"event":"recording.stop"'
+wait_for_tracks 2
 "$nolt" || fail "a plain second launch did not end with 0"
-wait_for_log '"kind":"startNotes"'
-wait_for_log '"kind":"stopNotes"'
 [ "$(grep -c '"event":"launch"' "$log")" -eq 1 ] || fail "a second launch started a second app"
 
 # A nolt that cannot reach the running one (no session bus) is refused the library and says why.
@@ -76,4 +73,4 @@ wait "$app" || status=$?
 [ "$status" -eq 0 ] || { cat "$XDG_RUNTIME_DIR/nolt.out" >&2; fail "nolt ended with $status after SIGTERM"; }
 grep -q '"event":"quit"' "$log" || fail "no quit in the log"
 [ ! -e "$XDG_STATE_HOME/Nolt/logs/running.json" ] || fail "the running marker was left behind"
-echo "app-window: window shown, screenshot in $artifacts/e2e-main-window.png, second launches forwarded"
+echo "app-window: window shown, screenshot in $artifacts/e2e-main-window.png, second launches forwarded and recorded"

@@ -120,6 +120,11 @@ void AppModel::refreshAudioRoute() {
     audioCheckReceipt.set(recallReceipt(route));
 }
 
+void AppModel::setExecutableFingerprint(std::optional<std::string> fingerprint) {
+    services_.executableFingerprint = std::move(fingerprint);
+    refreshAudioRoute();
+}
+
 void AppModel::markChoiceForReview() { services_.recordingDefaults.set(RecordingChoiceStore::needsReviewKey, true); }
 
 void AppModel::forgetAudioCheck() {

@@ -117,7 +117,8 @@ public:
         PromptCenter& prompts;
         DiagnosticLog& log;
         CaptureFactory makeCapture;
-        // The SHA-256 of this build's executable; none when it could not be read.
+        // The SHA-256 of this build's executable; none when it could not be read, or until
+        // setExecutableFingerprint gives it.
         std::optional<std::string> executableFingerprint;
         // This machine's facts, asked without prompting anyone.
         std::function<bool()> microphoneAuthorized;
@@ -217,6 +218,9 @@ public:
 
     void requestStart(const UUID& meetingID);
     void refreshAudioRoute();
+    // This build's fingerprint once it is known (the app reads it off the main thread after
+    // launch); the remembered audio check counts from then on.
+    void setExecutableFingerprint(std::optional<std::string> fingerprint);
     ResolvedSystemAudioEngine systemAudioEngine() const;
     CapturePlan capturePlan() const;
     std::optional<RecordingChoice> recordingChoice(MeetingCaptureMode mode) const;
@@ -248,6 +252,9 @@ public:
     Task<void> fingerprintAudio(UUID meetingID);
     Task<void> fingerprintAllAudio();
     UpdateActivity updateActivity() const;
+    // Whether a recording starts, runs, or is being stopped and saved; the processing that
+    // follows a stop is not part of it.
+    bool capturing() const { return activeID.get() || startingID.get() || savingStoppedRecording_; }
     Task<void> stopForQuit();
 
     // The health watch's period and a quit's polling period, in seconds.
@@ -378,7 +385,8 @@ private:
     // One phase of a processing run, for its failure path.
     enum class Phase { transcription, writing };
     struct WritingInput {
-        Meeting snapshot;
+        // The stored meeting as processing found it (the store's own copy, which no edit changes).
+        std::shared_ptr<const Meeting> snapshot;
         std::string materials;
         std::shared_ptr<BudgetApproval> approval;
         std::string startingNotes;
@@ -434,13 +442,22 @@ private:
     Task<std::optional<double>> audioSeconds(AudioArtifact artifact, std::filesystem::path file);
     Task<void> write(UUID id, WritingInput input);
     Task<std::expected<AIResult, ProcessingError>> attemptWriter(ModelChoice choice, bool localOnly,
-                                                                 const Meeting& snapshot, std::string materials);
-    Task<std::expected<WrittenNotes, ProcessingError>> writeWithFallback(const Meeting& snapshot,
+                                                                 std::shared_ptr<const Meeting> snapshot,
+                                                                 std::string materials);
+    Task<std::expected<WrittenNotes, ProcessingError>> writeWithFallback(std::shared_ptr<const Meeting> snapshot,
                                                                          std::string materials);
     void fail(const UUID& id, Phase phase, const ProcessingError& error);
     void recordUsage(const AIUsageRecord::Kind& kind, const ModelChoice& choice, const UUID& meetingID,
                      const PriceProfile& price, std::optional<double> audioSeconds,
                      std::optional<std::int64_t> inputTokens, std::optional<std::int64_t> outputTokens);
+    // The usage record of one request, priced for the providers that charge.
+    AIUsageRecord usageRecord(const AIUsageRecord::Kind& kind, const ModelChoice& choice, const PriceProfile& price,
+                              std::optional<double> audioSeconds, std::optional<std::int64_t> inputTokens,
+                              std::optional<std::int64_t> outputTokens) const;
+    // Makes `change` to the stored meeting on the pool (a long meeting takes milliseconds to
+    // copy and change) and gives the store the result, saved at once, when nothing changed the
+    // meeting meanwhile; else makes the change again here. False when the meeting is gone.
+    Task<bool> modifyOnPool(UUID id, std::function<void(Meeting&)> change);
     // Sets the meeting's state and error text and saves it at once.
     void markState(const UUID& id, Meeting::State state, std::optional<std::string> error);
 

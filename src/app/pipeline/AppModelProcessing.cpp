@@ -71,7 +71,8 @@ Task<void> AppModel::process(UUID id, bool transcribeAudio, std::optional<UUID> 
     }
     if (!snapshot->roughNotes.empty() || !snapshot->transcript().empty()) {
         const AppSettings& settings = services_.store.settings().get();
-        WritingInput input{.snapshot = *snapshot,
+        const MeetingList& meetings = services_.store.meetings().get();
+        WritingInput input{.snapshot = meetings.entries()[*meetings.indexOf(id)],
                            .materials = settings.synced.includeMeetingMaterialsInAI
                                             ? materialsContext(snapshot->attachments)
                                             : std::string(),
@@ -161,21 +162,23 @@ Task<std::expected<AppModel::Transcribed, ProcessingError>> AppModel::transcribe
          {DiagnosticField::segments,
           DiagnosticValue::integer(noSpeech ? 0 : static_cast<std::int64_t>(result->timedSpans.size()))}});
     recordMetric(UsageMetricEvent::transcriptionFinished(choice.provider(), true));
-    recordUsage(AIUsageRecord::Kind::transcription, choice, meetingID,
-                services_.store.settings().get().device.transcriptionPrice, seconds, std::nullopt, std::nullopt);
+    const AIUsageRecord usage = usageRecord(AIUsageRecord::Kind::transcription, choice,
+                                            services_.store.settings().get().device.transcriptionPrice, seconds,
+                                            std::nullopt, std::nullopt);
     const Timestamp now = services_.loop.clock().now();
-    services_.store.modify(
-        meetingID,
-        [&](Meeting& stored) {
-            if (!noSpeech && !Whitespace::isBlank(result->text)) {
-                MeetingTranscription::addTranscription(stored, *result, artifact, choice, language, now, false,
-                                                       vocabulary);
-            } else {
-                MeetingTranscription::markNoSpeech(stored, artifact, choice, language, now);
-            }
-        },
-        MeetingStore::SaveTiming::immediate);
-    co_return Transcribed::next;
+    std::shared_ptr<const TranscriptionResult> heard;
+    if (result && !Whitespace::isBlank(result->text)) heard = std::make_shared<const TranscriptionResult>(std::move(*result));
+    auto change = [heard, usage, artifact, choice, language, now, vocabulary](Meeting& stored) {
+        stored.aiUsage.push_back(usage);
+        if (heard) {
+            MeetingTranscription::addTranscription(stored, *heard, artifact, choice, language, now, false, vocabulary);
+        } else {
+            MeetingTranscription::markNoSpeech(stored, artifact, choice, language, now);
+        }
+    };
+    // Adding an hour of passages renders the whole transcript again.
+    const bool stored = co_await modifyOnPool(meetingID, std::move(change));
+    co_return stored ? Transcribed::next : Transcribed::meetingGone;
 }
 
 Task<std::optional<double>> AppModel::audioSeconds(AudioArtifact artifact, std::filesystem::path file) {
@@ -205,6 +208,25 @@ void AppModel::fail(const UUID& id, Phase phase, const ProcessingError& error) {
     }
     markState(id, Meeting::State::failed, error.message());
     busyID.set(std::nullopt);
+}
+
+Task<bool> AppModel::modifyOnPool(UUID id, std::function<void(Meeting&)> change) {
+    const MeetingList& meetings = services_.store.meetings().get();
+    const std::optional<std::size_t> index = meetings.indexOf(id);
+    if (!index) co_return false;
+    // The store's entries never change, so the pool may read this one while the list moves on.
+    const MeetingList::Entry before = meetings.entries()[*index];
+    auto prepare = [before, change] {
+        Meeting prepared = *before;
+        change(prepared);
+        return prepared;
+    };
+    Meeting prepared = co_await runOn(services_.workers, std::move(prepare));
+    if (services_.store.meeting(id) == before.get()) {
+        services_.store.update(std::move(prepared), MeetingStore::SaveTiming::immediate);
+        co_return true;
+    }
+    co_return services_.store.modify(id, change, MeetingStore::SaveTiming::immediate).has_value();
 }
 
 void AppModel::markState(const UUID& id, Meeting::State state, std::optional<std::string> error) {

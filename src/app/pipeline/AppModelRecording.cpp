@@ -62,8 +62,10 @@ Task<void> AppModel::start(UUID meetingID) {
          .plan = capturePlan()});
     installSegmentHandler(*capture, meetingID);
     // The capture's start waits for its sources: never on the main thread. Bound before it is
-    // awaited: g++ 12 moves a lambda with captures bitwise inside a co_await expression.
-    auto startCapture = [capture] { return capture->start(); };
+    // awaited: g++ 12 moves a lambda with captures bitwise inside a co_await expression. The job
+    // lets its reference go before it reports back, so that the last one goes on the main
+    // thread, where the capture's timers are.
+    auto startCapture = [capture]() mutable { return std::shared_ptr<AudioCapture>(std::move(capture))->start(); };
     const std::expected<void, CaptureStartError> started = co_await runOn(services_.workers, std::move(startCapture));
     if (!started) {
         failStart(meetingID, started.error());
@@ -180,7 +182,7 @@ Task<void> AppModel::finishStop(UUID meetingID, RecordingStopIntent intent, bool
     const bool meetingWasGone = services_.store.meeting(meetingID) == nullptr;
     // The capture is stopped even when its meeting has left the store, so that no source keeps
     // recording into files nobody owns; those files stay in the folder for launch recovery.
-    auto stopCapture = [capture] { return capture->stop(); };
+    auto stopCapture = [capture]() mutable { return std::shared_ptr<AudioCapture>(std::move(capture))->stop(); };
     std::vector<AudioArtifact> artifacts = co_await runOn(services_.workers, std::move(stopCapture));
     stopLiveTranscript(*capture);
     if (meetingWasGone) {

@@ -52,8 +52,14 @@ Task<void> AppModel::write(UUID id, WritingInput input) {
 
     const AIResult& answer = written->answer;
     const ModelChoice& used = written->used;
-    recordUsage(AIUsageRecord::Kind::writing, used, id, services_.store.settings().get().device.writingPrice,
-                std::nullopt, answer.inputTokens, answer.outputTokens);
+    // The request is recorded whether or not its notes are kept.
+    const AIUsageRecord usage = usageRecord(AIUsageRecord::Kind::writing, used,
+                                            services_.store.settings().get().device.writingPrice, std::nullopt,
+                                            answer.inputTokens, answer.outputTokens);
+    auto recordUsageAlone = [this, &id, &usage] {
+        services_.store.modify(
+            id, [&](Meeting& meeting) { meeting.aiUsage.push_back(usage); }, MeetingStore::SaveTiming::immediate);
+    };
     services_.log.log(
         DiagnosticCategory::writing, "writing.finish",
         {{DiagnosticField::provider, diagnosticValue(used.provider())},
@@ -62,11 +68,12 @@ Task<void> AppModel::write(UUID id, WritingInput input) {
          {DiagnosticField::count, DiagnosticValue::integer(answer.outputTokens.value_or(-1))}});
     const bool stopped = co_await cancelled();
     if (stopped) {
+        recordUsageAlone();
         fail(id, Phase::writing, ProcessingError::cancelled());
         co_return;
     }
     std::string notes =
-        reviewGeneratedNotes(answer.text, input.snapshot.roughNotes, input.snapshot.transcript());
+        reviewGeneratedNotes(answer.text, input.snapshot->roughNotes, input.snapshot->transcript());
 
     const Meeting* meeting = services_.store.meeting(id);
     if (!meeting) {
@@ -74,22 +81,34 @@ Task<void> AppModel::write(UUID id, WritingInput input) {
         co_return;
     }
     if (meeting->enhancedNotes != input.startingNotes) {
+        recordUsageAlone();
         fail(id, Phase::writing, ProcessingError::noteChanged());
         co_return;
     }
-    services_.store.modify(
-        id,
-        [&](Meeting& stored) {
-            stored.enhancedNotes = std::move(notes);
-            stored.lastModel = used;
-            stored.inputTokens = answer.inputTokens;
-            stored.outputTokens = answer.outputTokens;
-            stored.state = Meeting::State::ready;
-            stored.error.reset();
-        },
-        MeetingStore::SaveTiming::immediate);
-    if (!services_.store.meeting(id)) {
+    // Notes written meanwhile are kept: the check is made again when the meeting changed while
+    // the pool worked.
+    auto noteChanged = std::make_shared<bool>(false);
+    auto keep = [usage, notes = std::move(notes), used, inputTokens = answer.inputTokens,
+                 outputTokens = answer.outputTokens, starting = input.startingNotes, noteChanged](Meeting& stored) {
+        stored.aiUsage.push_back(usage);
+        if (stored.enhancedNotes != starting) {
+            *noteChanged = true;
+            return;
+        }
+        stored.enhancedNotes = notes;
+        stored.lastModel = used;
+        stored.inputTokens = inputTokens;
+        stored.outputTokens = outputTokens;
+        stored.state = Meeting::State::ready;
+        stored.error.reset();
+    };
+    const bool kept = co_await modifyOnPool(id, std::move(keep));
+    if (!kept || !services_.store.meeting(id)) {
         busyID.set(std::nullopt);
+        co_return;
+    }
+    if (*noteChanged) {
+        fail(id, Phase::writing, ProcessingError::noteChanged());
         co_return;
     }
     recordMetric(UsageMetricEvent::notesFinished(used.provider(), true));
@@ -102,29 +121,39 @@ Task<void> AppModel::write(UUID id, WritingInput input) {
 }
 
 Task<std::expected<AIResult, ProcessingError>> AppModel::attemptWriter(ModelChoice choice, bool localOnly,
-                                                                       const Meeting& snapshot, std::string materials) {
+                                                                       std::shared_ptr<const Meeting> snapshot,
+                                                                       std::string materials) {
     const bool stopped = co_await cancelled();
     if (stopped) co_return std::unexpected(ProcessingError::cancelled());
     if (localOnly && !ImportProcessingPolicy::allowsWriting(choice)) {
         co_return std::unexpected(ProcessingError::notLocal());
     }
-    const std::string transcript =
-        NoteWriterPrompt::writerTranscript(snapshot, services_.store.settings().get().synced.yourName);
+    // Labelling the passages of a long meeting and putting the prompt together take
+    // milliseconds: done on the pool, which keeps the snapshot alive for as long as it needs it.
+    struct Prompt {
+        std::string transcript;
+        std::string user;
+    };
+    auto compose = [snapshot, materials, yourName = services_.store.settings().get().synced.yourName] {
+        Prompt prompt{.transcript = NoteWriterPrompt::writerTranscript(*snapshot, yourName), .user = {}};
+        prompt.user = NoteWriterPrompt::userMessage(snapshot->roughNotes, prompt.transcript, materials);
+        return prompt;
+    };
+    Prompt prompt = co_await runOn(services_.workers, std::move(compose));
     std::expected<AIResult, AIError> answer = std::unexpected(AIError::of(AIError::Kind::invalidResponse));
     if (choice.provider() == AIProvider::appleIntelligence) {
         // The platform's on-device writer assembles its own prompt from the pieces.
-        answer = co_await OnDeviceWriter::write(snapshot.roughNotes, transcript, std::move(materials));
+        answer = co_await OnDeviceWriter::write(snapshot->roughNotes, std::move(prompt.transcript), std::move(materials));
     } else {
-        answer = co_await services_.ai.complete(NoteWriterPrompt::instructions(snapshot),
-                                                NoteWriterPrompt::userMessage(snapshot.roughNotes, transcript, materials),
+        answer = co_await services_.ai.complete(NoteWriterPrompt::instructions(*snapshot), std::move(prompt.user),
                                                 choice);
     }
     if (!answer) co_return std::unexpected(ProcessingError::of(std::move(answer.error())));
     co_return std::move(*answer);
 }
 
-Task<std::expected<AppModel::WrittenNotes, ProcessingError>> AppModel::writeWithFallback(const Meeting& snapshot,
-                                                                                         std::string materials) {
+Task<std::expected<AppModel::WrittenNotes, ProcessingError>> AppModel::writeWithFallback(
+    std::shared_ptr<const Meeting> snapshot, std::string materials) {
     ModelChoice current = services_.store.settings().get().device.writing;
     for (int questions = 0;; ++questions) {
         std::expected<AIResult, ProcessingError> answer = co_await attemptWriter(current, false, snapshot, materials);
@@ -154,6 +183,15 @@ Task<std::expected<AppModel::WrittenNotes, ProcessingError>> AppModel::writeWith
 void AppModel::recordUsage(const AIUsageRecord::Kind& kind, const ModelChoice& choice, const UUID& meetingID,
                            const PriceProfile& price, std::optional<double> audioSeconds,
                            std::optional<std::int64_t> inputTokens, std::optional<std::int64_t> outputTokens) {
+    const AIUsageRecord record = usageRecord(kind, choice, price, audioSeconds, inputTokens, outputTokens);
+    services_.store.modify(
+        meetingID, [&](Meeting& meeting) { meeting.aiUsage.push_back(record); }, MeetingStore::SaveTiming::immediate);
+}
+
+AIUsageRecord AppModel::usageRecord(const AIUsageRecord::Kind& kind, const ModelChoice& choice,
+                                    const PriceProfile& price, std::optional<double> audioSeconds,
+                                    std::optional<std::int64_t> inputTokens,
+                                    std::optional<std::int64_t> outputTokens) const {
     std::optional<double> cost;
     if (choice.provider().requiresAPIKey() && !choice.unknownProvider()) {
         if (kind == AIUsageRecord::Kind::transcription) {
@@ -162,10 +200,8 @@ void AppModel::recordUsage(const AIUsageRecord::Kind& kind, const ModelChoice& c
             cost = price.writingCost(inputTokens.value_or(0), outputTokens.value_or(0));
         }
     }
-    const AIUsageRecord record = AIUsageRecord::make(services_.loop.clock().now(), kind, choice, audioSeconds,
-                                                     inputTokens, outputTokens, cost, services_.store.deviceID());
-    services_.store.modify(
-        meetingID, [&](Meeting& meeting) { meeting.aiUsage.push_back(record); }, MeetingStore::SaveTiming::immediate);
+    return AIUsageRecord::make(services_.loop.clock().now(), kind, choice, audioSeconds, inputTokens, outputTokens,
+                               cost, services_.store.deviceID());
 }
 
 }  // namespace nolt

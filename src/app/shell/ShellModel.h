@@ -1,6 +1,6 @@
 // What the app's shell needs of the app model and its meeting store: the few operations that
-// start-up, the main window and the launch hooks call. The app model implements it; until the
-// model exists a stand-in does (StandInModel). Main thread.
+// start-up, the main window and the launch hooks call. AppShellModel serves it over the app
+// model. Main thread.
 #pragma once
 
 #include <string_view>

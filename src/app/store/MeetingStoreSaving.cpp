@@ -5,7 +5,24 @@
 #include "core/storage/MeetingChanges.h"
 #include "core/storage/MeetingReading.h"
 
+#include <utility>
+
 namespace nolt {
+
+namespace {
+
+// MeetingChanges::hasSameContent for a meeting the caller owns: its device-local state is set
+// aside for the comparison instead of the whole meeting being copied.
+bool sameContentAsStored(Meeting& meeting, const Meeting& stored) {
+    const Meeting::State state = std::exchange(meeting.state, stored.state);
+    std::optional<std::string> error = std::exchange(meeting.error, stored.error);
+    const bool same = meeting == stored;
+    meeting.state = state;
+    meeting.error = std::move(error);
+    return same;
+}
+
+}  // namespace
 
 void MeetingStore::replaceAt(std::size_t index, Meeting meeting) {
     std::vector<MeetingList::Entry> entries = meetings_.get().entries();
@@ -32,7 +49,7 @@ void MeetingStore::update(Meeting meeting, SaveTiming timing) {
     if (meeting.enhancedNotes != stored->enhancedNotes) {
         meeting.refreshEvidenceOrphans(MeetingReading::legacyServices().evidenceClaims, now());
     }
-    const bool contentChanged = !MeetingChanges::hasSameContent(meeting, *stored);
+    const bool contentChanged = !sameContentAsStored(meeting, *stored);
     if (contentChanged) MeetingChanges::recordChanges(meeting, *stored, deviceID_, now());
     const bool localStateChanged = meeting.state != stored->state || meeting.error != stored->error;
     const UUID id = meeting.id;

@@ -34,12 +34,33 @@ std::uint8_t digitValue(char c) { return kDigitValues[static_cast<unsigned char>
 
 }  // namespace
 
-UUID UUID::random() {
-    Bytes bytes;
-    SecureRandom::fill(bytes);
+namespace {
+
+UUID versionFour(UUID::Bytes bytes) {
     bytes[6] = static_cast<std::uint8_t>((bytes[6] & 0x0F) | 0x40);
     bytes[8] = static_cast<std::uint8_t>((bytes[8] & 0x3F) | 0x80);
     return UUID(bytes);
+}
+
+}  // namespace
+
+UUID UUID::random() {
+    Bytes bytes;
+    SecureRandom::fill(bytes);
+    return versionFour(bytes);
+}
+
+std::vector<UUID> UUID::random(std::size_t count) {
+    std::vector<std::uint8_t> pool(count * sizeof(Bytes));
+    SecureRandom::fill(pool);
+    std::vector<UUID> ids;
+    ids.reserve(count);
+    for (std::size_t index = 0; index < count; ++index) {
+        Bytes bytes;
+        std::memcpy(bytes.data(), pool.data() + index * bytes.size(), bytes.size());
+        ids.push_back(versionFour(bytes));
+    }
+    return ids;
 }
 
 UUID UUID::derived(std::string_view text) {

@@ -12,6 +12,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace nolt {
 
@@ -25,6 +26,8 @@ public:
 
     // A new random identifier: version 4, RFC 4122 variant, 122 bits from the kernel's generator.
     static UUID random();
+    // `count` new random identifiers from one read of the kernel's generator.
+    static std::vector<UUID> random(std::size_t count);
 
     // The identifier derived from `text`: the first 16 bytes of the SHA-256 of its UTF-8 bytes,
     // byte 6 = (b & 0x0F) | 0x50 (version 5) and byte 8 = (b & 0x3F) | 0x80 (RFC 4122 variant).

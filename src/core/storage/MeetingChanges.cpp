@@ -88,6 +88,8 @@ void stampChangedFields(Meeting& edited, const Meeting& previous, Timestamp at) 
 }  // namespace
 
 bool hasSameContent(const Meeting& a, const Meeting& b) {
+    // Most changes leave the local state as it was; then no copy of a long meeting is needed.
+    if (a.state == b.state && a.error == b.error) return a == b;
     Meeting copy = a;
     copy.state = b.state;
     copy.error = b.error;

@@ -61,8 +61,11 @@ void addTranscription(Meeting& meeting, const TranscriptionResult& result, const
     record.boostedTerms = result.boostedTerms;
     record.language = result.language ? result.language : language;
     meeting.transcriptionRecords.push_back(record);
-    for (const TimedText& span : result.timedSpans) {
-        meeting.transcriptSegments.push_back(TranscriptSegment{.id = UUID::random(),
+    // One read of the random source for all of them: a long meeting has thousands.
+    const std::vector<UUID> ids = UUID::random(result.timedSpans.size());
+    for (std::size_t index = 0; index < result.timedSpans.size(); ++index) {
+        const TimedText& span = result.timedSpans[index];
+        meeting.transcriptSegments.push_back(TranscriptSegment{.id = ids[index],
                                                                .audioArtifactID = artifact.id,
                                                                .source = artifact.source,
                                                                .startSeconds = span.startSeconds,

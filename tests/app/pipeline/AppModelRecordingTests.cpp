@@ -91,6 +91,18 @@ TEST_F(RecordingTest, ReceiptsBelowTheAudibleLevelAreDropped) {
     }
 }
 
+TEST_F(RecordingTest, AReceiptCountsOnceTheBuildsFingerprintIsKnown) {
+    const std::string other(64, 'b');
+    defaults.set(AudioCheckReceipt::defaultsKey,
+                 R"({"checkedAt":1,"executableFingerprint":")" + other +
+                     R"(","microphoneLevel":0.1,"systemLevel":0.1,"routeIdentity":{"inputUID":"room.monitor","outputUID":"speakers"}})");
+    model->setExecutableFingerprint(std::nullopt);
+    EXPECT_FALSE(model->audioCheckReceipt.get());
+    model->setExecutableFingerprint(other);
+    ASSERT_TRUE(model->audioCheckReceipt.get());
+    EXPECT_EQ(model->audioCheckReceipt.get()->executableFingerprint, other);
+}
+
 TEST_F(RecordingTest, BusyModelIgnoresStartRequests) {
     const UUID first = newMeeting();
     startRecording(first);

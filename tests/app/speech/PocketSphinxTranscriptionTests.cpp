@@ -5,9 +5,6 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
-#include <set>
-#include <sstream>
-
 #include "app/speech/LocalSpeechTranscriber.h"
 #include "core/async/ManualLoop.h"
 #include "core/files/PosixFileSystem.h"
@@ -16,26 +13,12 @@
 #include "segments/FFmpegAudioFileOpener.h"
 #include "support/FinishTask.h"
 #include "support/TestSupport.h"
+#include "support/speech/SpokenScript.h"
 
 namespace nolt::test {
 namespace {
 
-constexpr const char* kScript = "the meeting will start at ten o'clock tomorrow morning";
-
-std::set<std::string> wordsOf(const std::string& text) {
-    std::set<std::string> words;
-    std::istringstream stream(text);
-    for (std::string word; stream >> word;) words.insert(word);
-    return words;
-}
-
-// Words of the script that the transcript holds too.
-std::size_t overlap(const std::string& transcript) {
-    const std::set<std::string> heard = wordsOf(transcript);
-    std::size_t found = 0;
-    for (const std::string& word : wordsOf(kScript)) found += heard.count(word);
-    return found;
-}
+using SpokenScript::wordsHeard;
 
 class PocketSphinxTranscription : public ::testing::Test {
 protected:
@@ -45,7 +28,7 @@ protected:
     // The script spoken by the pinned voice, with `silence` seconds before it, at 22,050 Hz.
     std::filesystem::path spoken(double silence) {
         const std::filesystem::path voice = folder_ / "voice.wav";
-        runProgram("espeak-ng", {"-v", "en-us+f2", "-s", "140", "-w", voice.string(), kScript});
+        runProgram("espeak-ng", SpokenScript::espeakArguments(voice.string()));
         const std::filesystem::path file = folder_ / "speech.wav";
         runProgram("sox", {voice.string(), file.string(), "pad", std::to_string(silence), "0.5"});
         return file;
@@ -63,7 +46,7 @@ TEST_F(PocketSphinxTranscription, RecognizesMostWordsOfASpokenSentence) {
     LocalSpeechTranscriber transcriber(recognizer_, opener_, pool_);
     auto result = finishTask(loop_, transcriber.transcribe(spoken(1.0), "auto", {"Nolt"}), 120);
     ASSERT_TRUE(result.has_value()) << result.error().message();
-    EXPECT_GE(overlap(result->text), 5u) << result->text;
+    EXPECT_GE(wordsHeard(result->text), 5u) << result->text;
     ASSERT_FALSE(result->timedSpans.empty());
     // The speech starts after the second of silence and ends within the file.
     EXPECT_GE(result->timedSpans.front().startSeconds, 0.8);
@@ -77,7 +60,7 @@ TEST_F(PocketSphinxTranscription, ASentenceAcrossThePieceSeamIsHeardOnTheFilesCl
     LocalSpeechTranscriber transcriber(recognizer_, opener_, pool_);
     auto result = finishTask(loop_, transcriber.transcribe(spoken(47.0), "en-US", {}), 120);
     ASSERT_TRUE(result.has_value()) << result.error().message();
-    EXPECT_GE(overlap(result->text), 3u) << result->text;
+    EXPECT_GE(wordsHeard(result->text), 3u) << result->text;
     ASSERT_FALSE(result->timedSpans.empty());
     EXPECT_GE(result->timedSpans.front().startSeconds, 46.5);
 }

@@ -4,6 +4,7 @@
 
 #include <set>
 #include <unordered_set>
+#include <vector>
 
 namespace nolt {
 namespace {
@@ -36,14 +37,17 @@ TEST(UUIDDerived, AlwaysCarriesVersionFiveAndTheRFCVariant) {
 }
 
 TEST(UUIDRandom, IsVersionFourWithTheRFCVariantAndDiffers) {
+    // One at a time and a batch from one read.
+    std::vector<UUID> made = UUID::random(200);
+    for (int i = 0; i < 200; ++i) made.push_back(UUID::random());
     std::set<UUID> seen;
-    for (int i = 0; i < 200; ++i) {
-        UUID id = UUID::random();
+    for (const UUID& id : made) {
         EXPECT_EQ(id.version(), 4);
         EXPECT_EQ(id.bytes()[8] & 0xC0, 0x80);
         seen.insert(id);
     }
-    EXPECT_EQ(seen.size(), 200u);
+    EXPECT_EQ(seen.size(), 400u);
+    EXPECT_TRUE(UUID::random(0).empty());
 }
 
 TEST(UUIDParse, AcceptsEitherCaseAndPrintsUpperCase) {

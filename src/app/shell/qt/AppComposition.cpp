@@ -1,5 +1,7 @@
 #include "app/shell/qt/AppComposition.h"
 
+#include <unistd.h>
+
 #include <csignal>
 #include <cstdio>
 
@@ -8,22 +10,24 @@
 #include <QUrl>
 
 #include "app/base/PromptCenter.h"
-#include "app/capture/AudioCheckFolder.h"
+#include "app/base/Subscriptions.h"
 #include "app/base/qt/AppRoot.h"
 #include "app/base/qt/PromptCenterFacade.h"
 #include "app/base/qt/QtMainLoop.h"
+#include "app/capture/AudioCheckFolder.h"
 #include "app/feedback/DiagnosticsCenter.h"
-#include "app/shell/StandInModel.h"
+#include "app/guards/QuitCoordinator.h"
+#include "app/shell/AppServices.h"
 #include "app/shell/StartSteps.h"
 #include "app/shell/qt/SceneGraphChoice.h"
 #include "app/shell/qt/ShellFacade.h"
 #include "app/shell/qt/ShellServices.h"
 #include "core/base/SystemClock.h"
 #include "core/diagnostics/DiagnosticLog.h"
-#include "core/storage/MeetingRepository.h"
+#include "core/files/FreedesktopTrash.h"
 #include "core/storage/SystemServices.h"
+#include "platform/audio/qt/MediaAudioPlayer.h"
 #include "platform/defaults/qt/SettingsDefaults.h"
-#include "platform/http/CurlHTTPTransport.h"
 #include "platform/instance/qt/DBusAppInstance.h"
 #include "platform/session/qt/LogindSessionGuard.h"
 #include "platform/session/qt/SignalWatcher.h"
@@ -33,6 +37,7 @@ namespace nolt {
 namespace {
 
 constexpr const char* mainView = "qrc:/qt/qml/Nolt/Main.qml";
+constexpr std::string_view recordingDelayReason = "Nolt is saving the recording in progress.";
 
 std::vector<std::string> launchArguments(const QGuiApplication& app) {
     std::vector<std::string> arguments;
@@ -73,15 +78,21 @@ struct AppComposition::Parts {
                                   DiagnosticsCenter::defaultLogsDirectory()};
     DBusAppInstance instance;
     LogindSessionGuard session;
-    PromptCenter prompts;
-    // Null when the library could not be opened; then startupProblem says why.
-    std::unique_ptr<ShellModel> model;
-    QString startupProblem;
-    // The shell's services (updates, menu commands, tray, system search), made once the
-    // library is open; null without one.
     QtMainLoop loop;
     SettingsDefaults defaults;
-    CurlHTTPTransport transport{SystemServices::files()};
+    PromptCenter prompts;
+    FreedesktopTrash trash{SystemServices::files(), FreedesktopTrash::defaultHomeTrash(), ::getuid()};
+    MediaAudioPlayer player;
+    // Null when the library could not be opened; then startupProblem says why.
+    std::unique_ptr<AppServices> services;
+    QString startupProblem;
+    // Held from a recording's start until its stop has finished, the processing after it
+    // included (which a quit does not wait for).
+    ShutdownDelay recordingDelay;
+    Subscriptions subscriptions;
+    std::unique_ptr<QuitCoordinator> quitting;
+    // The shell's services (updates, menu commands, tray, system search), made once the
+    // library is open; null without one.
     std::unique_ptr<ShellServices> shellServices;
     StartSteps steps;
     PromptCenterFacade promptsFacade{prompts};
@@ -89,64 +100,90 @@ struct AppComposition::Parts {
     std::unique_ptr<AppRoot> root;
 
     void openLibrary();
+    void watchRecording();
     void startShellServices();
     // What the running app does with a launch's links and verbs, its own or a later launch's.
     void handle(const LaunchRequest& launch);
-    void quit();
+    // Quitting as the session ends (logout, shutdown, a termination signal): nothing is asked.
+    void endSession();
 };
 
 void AppComposition::Parts::openLibrary() {
-    auto library = std::make_unique<MeetingRepository>(MeetingRepository::defaultRoot());
-    std::expected<void, StorageError> opened = library->openForWriting();
-    if (!opened) {
-        const bool inUse = opened.error().kind == StorageError::Kind::libraryInUse;
-        DiagnosticLog::event(DiagnosticCategory::storage, "library.open.failed", DiagnosticLevel::error,
-                             {{DiagnosticField::kind, DiagnosticValue::token(inUse ? ConstantText("libraryInUse")
-                                                                                   : ConstantText("file"))}});
-        startupProblem = QString::fromStdString(opened.error().message());
+    services = std::make_unique<AppServices>(
+        AppServices::Platform{.loop = loop,
+                              .files = SystemServices::files(),
+                              .trash = trash,
+                              .log = DiagnosticLog::shared(),
+                              .defaults = defaults,
+                              .prompts = prompts,
+                              .player = player},
+        AppServices::Options{.appVersion = std::string(NOLT_VERSION)});
+    if (!services->libraryOpened()) {
+        DiagnosticLog::event(DiagnosticCategory::storage, "library.open.failed", DiagnosticLevel::error);
+        startupProblem = QString::fromStdString(services->store().storageError().get().value_or(""));
+        services.reset();
         return;
     }
-    model = std::make_unique<StandInModel>(std::move(library));
     // Test recordings of the person's voice that an earlier run left behind; this instance
     // holds the library, so no check of another one is running.
     AudioCheckFolder::removeLeftovers(SystemServices::files(), AudioCheckFolder::temporaryFolder());
-    diagnostics.isRecording = [this] { return model->isRecording(); };
+    diagnostics.isRecording = [this] { return services && services->shell().isRecording(); };
+    watchRecording();
+}
+
+// The running marker knows whether a recording runs, so that a crash during one is known as
+// one; and shutdown waits while a recording runs or is being saved.
+void AppComposition::Parts::watchRecording() {
+    AppModel& model = services->model();
+    model.recordingChanged = [this](bool recording) { diagnostics.recordingChanged(recording); };
+    auto holdShutdown = [this, &model](const std::optional<UUID>&) {
+        const bool needed = model.activeID.get() || model.stoppingID.get();
+        if (needed && !recordingDelay.held()) recordingDelay = session.delayShutdown(recordingDelayReason);
+        if (!needed) recordingDelay = ShutdownDelay();
+    };
+    subscriptions += model.activeID.observe(holdShutdown);
+    subscriptions += model.stoppingID.observe(holdShutdown);
 }
 
 void AppComposition::Parts::startShellServices() {
-    if (model) {
+    if (services) {
         shellServices = std::make_unique<ShellServices>(ShellServices::Needs{
             .loop = loop,
             .defaults = defaults,
-            .transport = transport,
+            .transport = services->http(),
             .files = SystemServices::files(),
             .prompts = prompts,
-            .shell = *model,
+            .shell = services->shell(),
+            .model = &services->model(),
+            .store = &services->store(),
             .version = QStringLiteral(NOLT_VERSION),
             .build = QStringLiteral(NOLT_BUILD),
             .updateStaging = ShellServices::defaultUpdateStaging(),
             .activate = [this] { shell->requestActivation(); },
-            .quit = [this] { quit(); },
+            .quit = [this] { quitting->requestQuit(); },
         });
     }
     steps = startSteps(shellServices.get());
 }
 
 void AppComposition::Parts::handle(const LaunchRequest& launch) {
-    if (!model) return;
+    if (!services) return;
+    ShellModel& model = services->shell();
     for (const std::string& link : launch.links) {
-        if (model->open(link)) shell->requestActivation();
+        if (model.open(link)) shell->requestActivation();
     }
     for (const std::string& action : launch.actions) {
-        if (action == LaunchRequest::startNotes) model->startNotes();
-        if (action == LaunchRequest::stopNotes) model->stopNotes();
+        if (action == LaunchRequest::startNotes) {
+            model.startNotes();
+            shell->requestActivation();
+        }
+        if (action == LaunchRequest::stopNotes) model.stopNotes();
     }
 }
 
-// Until the recording guards exist nothing records, so a quit ends at once.
-void AppComposition::Parts::quit() {
-    if (model) model->flushPendingSaves();
-    QCoreApplication::quit();
+void AppComposition::Parts::endSession() {
+    quitting->sessionEnding();
+    quitting->requestQuit();
 }
 
 int AppComposition::run(QGuiApplication& app, SignalDescriptor& termination, double startedAt) {
@@ -159,11 +196,21 @@ int AppComposition::run(QGuiApplication& app, SignalDescriptor& termination, dou
 
     parts.diagnostics.launch(NOLT_VERSION, NOLT_BUILD);
     parts.openLibrary();
+    parts.quitting = std::make_unique<QuitCoordinator>(
+        QuitCoordinator::Services{.loop = parts.loop,
+                                  .prompts = parts.prompts,
+                                  .log = DiagnosticLog::shared(),
+                                  .raise = [&parts] { parts.shell->requestActivation(); },
+                                  // Not quit(): that asks the window to close, which asks for a quit again.
+                                  .terminate = [] { QCoreApplication::exit(0); }},
+        parts.services ? &parts.services->model() : nullptr);
     parts.startShellServices();
 
-    SignalWatcher watcher(termination, [&parts](int) { parts.quit(); });
-    parts.session.preparingForShutdown = [](bool starting) {
-        if (starting) DiagnosticLog::event(DiagnosticCategory::app, "session.ending");
+    SignalWatcher watcher(termination, [&parts](int) { parts.endSession(); });
+    parts.session.preparingForShutdown = [&parts](bool starting) {
+        if (!starting) return;
+        DiagnosticLog::event(DiagnosticCategory::app, "session.ending");
+        parts.endSession();
     };
     auto firstFrame = [startedAt] {
         DiagnosticLog::event(DiagnosticCategory::app, "window.firstFrame", DiagnosticLevel::info,
@@ -171,8 +218,8 @@ int AppComposition::run(QGuiApplication& app, SignalDescriptor& termination, dou
                                DiagnosticValue::seconds(SystemClock().monotonicSeconds() - startedAt)}});
     };
     parts.shell = std::make_unique<ShellFacade>(
-        parts.model.get(), parts.steps, parts.startupProblem,
-        ShellFacade::Hooks{.quit = [&parts] { parts.quit(); }, .firstFrame = firstFrame});
+        parts.services ? &parts.services->shell() : nullptr, parts.steps, parts.startupProblem,
+        ShellFacade::Hooks{.quit = [&parts] { parts.quitting->requestQuit(); }, .firstFrame = firstFrame});
     parts.root = std::make_unique<AppRoot>(AppRoot::Facades{
         .prompts = &parts.promptsFacade,
         .shell = parts.shell.get(),
@@ -189,7 +236,7 @@ int AppComposition::run(QGuiApplication& app, SignalDescriptor& termination, dou
     };
     // Going to the background writes what waits to be saved; the connection ends with the facade.
     QObject::connect(&app, &QGuiApplication::applicationStateChanged, parts.shell.get(), [&parts](Qt::ApplicationState state) {
-        if (parts.model && state != Qt::ApplicationActive) parts.model->flushPendingSaves();
+        if (parts.services && state != Qt::ApplicationActive) parts.services->store().flushPendingSaves();
     });
 
     if (chooseSceneGraph() == SceneGraph::software) {
@@ -206,11 +253,17 @@ int AppComposition::run(QGuiApplication& app, SignalDescriptor& termination, dou
         }
     }
     AppRoot::setInstance(nullptr);
-    if (parts.model) {
-        parts.model->flushPendingSaves();
+    if (parts.services) {
+        parts.services->store().flushPendingSaves();
         // No audio check outlives the app: its test recordings go with it.
         AudioCheckFolder::removeLeftovers(SystemServices::files(), AudioCheckFolder::temporaryFolder());
     }
+    // The services go before the quit is logged, and nothing that watches them outlives them.
+    parts.shellServices.reset();
+    parts.quitting.reset();
+    parts.subscriptions.clear();
+    parts.recordingDelay = ShutdownDelay();
+    parts.services.reset();
     parts.diagnostics.terminate();
     return parts.startupProblem.isEmpty() ? status : 1;
 }

@@ -3,9 +3,13 @@
 // ends it. main() stays thin and calls run().
 //
 // Start-up order: claim the session (a later launch forwards its request and ends with 0), then
-// the diagnostic log and running marker, then the library and its write lock, then the model,
-// the facades and the App singleton, then the main window, whose showing runs the start steps.
-// Main thread.
+// the diagnostic log and running marker, then the app's services (AppServices: the library and
+// its write lock, read on the worker pool, the AI client with this computer's engines, the app
+// model), the quit path, the facades and the App singleton, then the main window, whose showing
+// runs the start steps, and the launch's own links and verbs. Nothing waits for the network.
+//
+// A quit while recording asks first; SIGTERM, SIGINT and logind's shutdown signal end the
+// session, which stops and saves the recording without asking (QuitCoordinator). Main thread.
 #pragma once
 
 #include <memory>

@@ -1,0 +1,80 @@
+#include "app/guards/QuitCoordinator.h"
+
+namespace nolt {
+
+QuitCoordinator::QuitCoordinator(Services services, AppModel* model)
+    : services_(std::move(services)), model_(model), stopTask_(services_.loop), tasks_(services_.loop) {}
+
+Prompt QuitCoordinator::confirmStopPrompt(bool checkingAudio) {
+    Prompt prompt;
+    if (checkingAudio) {
+        prompt.title = "Stop the audio check and quit?";
+        prompt.message = "The audio check hasn't finished. You can run it again from Recording Setup.";
+    } else {
+        prompt.title = "Stop recording and quit?";
+        prompt.message =
+            "Nolt will stop recording and save everything captured so far. The next time you open Nolt, the meeting "
+            "is ready to transcribe.";
+    }
+    prompt.buttons = {{"Stop and Quit", PromptButton::Role::primary}, {"Cancel", PromptButton::Role::cancel}};
+    return prompt;
+}
+
+void QuitCoordinator::requestQuit() {
+    if (stopping_) return;
+    // Processing after a stop is not waited for: the next launch shows it as interrupted.
+    if (!model_ || !(model_->capturing() || model_->diagnosticRunning.get())) {
+        services_.terminate();
+        return;
+    }
+    // The session's end does not wait for an answer, not even to a question already up.
+    if (sessionEnding_) {
+        stopping_ = true;
+        tasks_.spawn(stopThenQuit("sessionEnding"));
+        return;
+    }
+    if (asking_) return;
+    asking_ = true;
+    const bool checkingAudio = model_->diagnosticRunning.get() && !model_->activeID.get();
+    if (services_.raise) services_.raise();
+    tasks_.spawn(confirmThenStop(checkingAudio));
+}
+
+Task<void> QuitCoordinator::confirmThenStop(bool checkingAudio) {
+    Question<std::size_t> question(confirmStopPrompt(checkingAudio), 1);
+    const std::size_t chosen = co_await services_.prompts.ask(std::move(question));
+    asking_ = false;
+    if (stopping_) co_return;
+    if (chosen != 0) {
+        services_.log.log(DiagnosticCategory::capture, "quit.cancelledWhileRecording");
+        co_return;
+    }
+    stopping_ = true;
+    co_await stopThenQuit("confirmed");
+}
+
+Task<void> QuitCoordinator::stopThenQuit(ConstantText reason) {
+    services_.log.log(DiagnosticCategory::capture, "quit.stoppingRecording",
+                      {{DiagnosticField::reason, DiagnosticValue::token(reason)}});
+    Completion<bool> finished;
+    stopTask_.spawn(stopForQuit(finished));
+    // When the limit passes first, the stop is stopped and the app ends all the same.
+    DelayedCall limit(services_.loop, stopLimit, DelayedCall::Restart::never,
+                      [this, finished] {
+                          stopTask_.stopAll();
+                          finished.complete(false);
+                      },
+                      MainLoop::Precision::precise);
+    limit.request();
+    const bool inTime = co_await finished;
+    if (!inTime) services_.log.log(DiagnosticCategory::capture, "quit.stopTimedOut", DiagnosticLevel::warning);
+    model_->store().flushPendingSaves();
+    services_.terminate();
+}
+
+Task<void> QuitCoordinator::stopForQuit(Completion<bool> finished) {
+    co_await model_->stopForQuit();
+    finished.complete(true);
+}
+
+}  // namespace nolt

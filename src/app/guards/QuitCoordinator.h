@@ -1,0 +1,68 @@
+// How the app ends without losing a recording. With nothing recording a quit ends the app at
+// once. While a recording or the audio check runs, a quit asks first ("Stop and Quit" or
+// "Cancel"), except when the session is ending (logout, shutdown, a termination signal), when it
+// does not ask. Then the recording is stopped and saved without processing, the stop gets at
+// most 8 s, every pending save is written, and only then does the app end. A quit asked for
+// while the question is up or the stop runs changes nothing: the stop ends the app itself.
+//
+// This computer has no software updater, so no quit is refused or changes a staged update.
+//
+// Threads: the main loop's. Everything in Services, and the model, must outlive it.
+#pragma once
+
+#include <functional>
+
+#include "app/base/PromptCenter.h"
+#include "app/pipeline/AppModel.h"
+#include "core/async/Completion.h"
+#include "core/async/DelayedCall.h"
+#include "core/async/TaskScope.h"
+#include "core/diagnostics/DiagnosticLog.h"
+
+namespace nolt {
+
+class QuitCoordinator {
+public:
+    static constexpr double stopLimit = 8;
+
+    struct Services {
+        MainLoop& loop;
+        PromptCenter& prompts;
+        DiagnosticLog& log;
+        // Brings the app to the front before it asks.
+        std::function<void()> raise;
+        // Ends the app; called once, after the last save.
+        std::function<void()> terminate;
+    };
+
+    // `model` is null when the library could not be opened: every quit then ends at once.
+    QuitCoordinator(Services services, AppModel* model);
+    QuitCoordinator(const QuitCoordinator&) = delete;
+    QuitCoordinator& operator=(const QuitCoordinator&) = delete;
+
+    // The session ends (logout, restart, shutdown): this and every later quit asks nothing.
+    void sessionEnding() { sessionEnding_ = true; }
+    // A quit: the window's close button or the quit command, or the session's end.
+    void requestQuit();
+    // A stop for quitting has begun; the app ends when it is done.
+    bool stopping() const { return stopping_; }
+
+    // The question before stopping: for a recording, or for the audio check alone.
+    static Prompt confirmStopPrompt(bool checkingAudio);
+
+private:
+    Task<void> confirmThenStop(bool checkingAudio);
+    Task<void> stopThenQuit(ConstantText reason);
+    Task<void> stopForQuit(Completion<bool> finished);
+
+    Services services_;
+    AppModel* model_;
+    bool sessionEnding_ = false;
+    bool asking_ = false;
+    bool stopping_ = false;
+    // The stop for quitting; stopped when the limit passes first.
+    TaskScope stopTask_;
+    TaskScope tasks_;
+};
+
+}  // namespace nolt

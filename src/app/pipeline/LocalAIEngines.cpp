@@ -1,0 +1,159 @@
+#include "app/pipeline/LocalAIEngines.h"
+
+#include <algorithm>
+
+namespace nolt {
+
+namespace {
+
+// The tuning the AI client always hands the neural model's vocabulary boost.
+constexpr ParakeetVocabularyBoost::Tuning kBoostTuning{
+    .contextBiasingWeight = 4.5f,
+    .minimumSimilarity = 0.55f,
+    .adaptiveThresholds = true,
+    .spotterRescue = true,
+    .spotterRescueSimilarity = 0.0f,
+    .maximumConfidence = 0.9f,
+};
+
+const ModelRecommendations::Engine* writerEngine(const ModelRecommendations& table, const std::string& id) {
+    const auto found = table.writers.find(id);
+    return found == table.writers.end() || !found->second.gguf ? nullptr : &found->second;
+}
+
+}  // namespace
+
+LocalAIEngines::LocalAIEngines(Services services, Options options)
+    : services_(std::move(services)),
+      options_(std::move(options)),
+      whisperChoice_(WhisperModelChoice::forHardware(options_.hardware.memoryGB,
+                                                     static_cast<int>(options_.hardware.processorCount))),
+      speech_(recognizer_, services_.audio, services_.workers),
+      modelStore_(services_.files, options_.libraryFolder),
+      writers_(writerModels(options_.recommendations)),
+      downloader_(modelStore_, services_.http, services_.loop.clock(),
+                  [this]() -> std::optional<std::int64_t> {
+                      const auto space = services_.files.availableSpace(options_.libraryFolder);
+                      if (!space) return std::nullopt;
+                      return static_cast<std::int64_t>(*space);
+                  }),
+      writer_(services_.loop, writerOptions(), services_.log),
+      subscriptions_(services_.workers, services_.files),
+      ollama_(services_.http, services_.audio, services_.workers,
+              OllamaClient::Options{.vettedTags = options_.recommendations.vettedOllamaTags()}),
+      neural_(whisper_, services_.audio, services_.log, modelStore_.root(), whisperChoice_) {}
+
+std::vector<EmbeddedLlamaRuntime::Model> LocalAIEngines::writerModels(const ModelRecommendations& table) {
+    std::vector<EmbeddedLlamaRuntime::Model> models;
+    for (const ModelRecommendations::Engine& engine : table.embeddedWriters()) {
+        models.push_back({.id = engine.id,
+                          .displayName = engine.displayName,
+                          .fileName = engine.gguf->fileName,
+                          .sizeBytes = engine.gguf->sizeBytes,
+                          .residentGB = engine.residentGB});
+    }
+    return models;
+}
+
+EmbeddedLlamaRuntime::Options LocalAIEngines::writerOptions() {
+    const ModelRecommendations::Tier* tier = options_.recommendations.tier(options_.hardware);
+    std::optional<int64_t> tierContext;
+    if (tier && tier->writerContextTokens) tierContext = *tier->writerContextTokens;
+    return {.helper = options_.helper,
+            .modelsRoot = modelStore_.root(),
+            .writers = writers_,
+            .contextTokens = std::nullopt,
+            .tierContextTokens = tierContext,
+            .downloader =
+                [this](EmbeddedLlamaRuntime::Model model, std::function<void(int64_t, int64_t)> progress) {
+                    return download(std::move(model), std::move(progress));
+                }};
+}
+
+void LocalAIEngines::install(AIClient& client) {
+    client.ollama = ollama_.forAIClient();
+    client.localTranscription = [this](std::filesystem::path file, ModelChoice choice, TranscriptionLanguage language,
+                                       std::vector<std::string> vocabulary) {
+        return transcribe(std::move(file), std::move(choice), std::move(language), std::move(vocabulary));
+    };
+    client.localWriting = [this](std::string instructions, std::string user, ModelChoice choice) {
+        return write(std::move(instructions), std::move(user), std::move(choice));
+    };
+}
+
+Task<AIClient::Transcription> LocalAIEngines::transcribe(std::filesystem::path file, ModelChoice choice,
+                                                         TranscriptionLanguage language,
+                                                         std::vector<std::string> vocabulary) {
+    if (choice.provider() == AIProvider::parakeet) {
+        const bool boosting = services_.device().parakeetVocabularyBoosting;
+        auto heard = co_await neural_.transcribe(std::move(file), choice.model, std::move(language),
+                                                 std::move(vocabulary), boosting, kBoostTuning);
+        co_return heard;
+    }
+    // onDevice, and appleSpeech, whose speech analyzer this platform lacks.
+    auto heard = co_await speech_.transcribe(std::move(file), language.storageValue(), std::move(vocabulary));
+    if (!heard) co_return std::unexpected(AIError::providerMessage(heard.error().message()));
+    co_return std::move(*heard);
+}
+
+Task<AIClient::Writing> LocalAIEngines::write(std::string instructions, std::string user, ModelChoice choice) {
+    const AIProvider provider = choice.provider();
+    if (provider == AIProvider::embeddedLlama) {
+        auto written = co_await writer_.complete(std::move(instructions), std::move(user), choice.model);
+        co_return written;
+    }
+    // The subscription tools: the AI client sends no other provider here.
+    const DevicePreferences device = services_.device();
+    std::string override = provider == AIProvider::claudeSubscription ? device.claudeCLIPath : device.codexCLIPath;
+    auto written =
+        co_await subscriptions_.enhance(std::move(instructions), std::move(user), std::move(choice), std::move(override));
+    co_return written;
+}
+
+Task<std::expected<void, AIError>> LocalAIEngines::download(EmbeddedLlamaRuntime::Model model,
+                                                            std::function<void(int64_t, int64_t)> progress) {
+    const ModelRecommendations::Engine* engine = writerEngine(options_.recommendations, model.id);
+    if (!engine) co_return std::unexpected(AIError::providerMessage("This writer model has no file to download."));
+    ModelDownloader::ProgressHandler report = [progress = std::move(progress)](const ModelDownloader::Progress& step) {
+        if (progress) progress(step.completedBytes, step.totalBytes);
+    };
+    const GGUFFile file = *engine->gguf;
+    auto fetched = co_await downloader_.download(file, std::move(report));
+    if (!fetched) co_return std::unexpected(AIError::providerMessage(fetched.error().message()));
+    co_return std::expected<void, AIError>{};
+}
+
+TranscriptionEngines LocalAIEngines::speechEngines() const {
+    auto present = [this](std::string_view version) {
+        const std::optional<std::string> name = whisperChoice_.fileName(version);
+        return name && services_.files.exists(modelStore_.root() / *name);
+    };
+    return {.v2Present = present("v2"), .v3Present = present("v3"), .analyzerAvailable = false};
+}
+
+Task<std::optional<std::vector<OllamaModel>>> LocalAIEngines::ollamaModels() {
+    auto installed = co_await ollama_.installedModels();
+    if (!installed) co_return std::nullopt;
+    co_return std::move(*installed);
+}
+
+Task<WriterFallbackEnvironment> LocalAIEngines::fallbackEnvironment() {
+    WriterFallbackEnvironment::Probes probes{
+        .ollamaModels = [this] { return ollamaModels(); },
+        .helperProgram = options_.helper.value_or(std::filesystem::path()),
+        .downloadedModels = [this] { return writer_.downloadedModels(); },
+        .modelFileSize = [this](const std::string& id) -> std::optional<std::int64_t> {
+            const ModelRecommendations::Engine* engine = writerEngine(options_.recommendations, id);
+            if (!engine) return std::nullopt;
+            return engine->gguf->sizeBytes;
+        },
+    };
+    auto environment = co_await WriterFallbackEnvironment::current(std::move(probes));
+    co_return environment;
+}
+
+std::string LocalAIEngines::builtInWriterName(const std::string& id) const {
+    return EmbeddedLlamaRuntime::displayName(id, writers_);
+}
+
+}  // namespace nolt

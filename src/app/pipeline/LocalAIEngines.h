@@ -1,0 +1,112 @@
+// The AI engines on this computer, made once at launch, and their place in the AI client: the
+// system speech recognizer (PocketSphinx with its en-us model) serves onDevice and appleSpeech,
+// the neural speech model (whisper.cpp, once its model file is in the models folder) serves
+// parakeet, the built-in writer (nolt-llm beside nolt, with the writer models of the
+// recommendations table) serves embeddedLlama, the subscription tools serve claudeSubscription
+// and codexSubscription, and the Ollama client the local Ollama service. The platform's
+// on-device language model has no Linux counterpart; the pipeline's path for it reports it
+// unavailable. Nothing here reaches the network unless a choice names a network service.
+//
+// It also answers what the pipeline asks about these engines: which speech model files are
+// present (the first transcription choice of a library), what the writer fallback may offer,
+// and the display name of a built-in writer model.
+//
+// Threads: the loop's thread, except speechEngines() (any thread). The engines run their work
+// on the pool and queues they were given. Everything in Services must outlive the engines.
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "app/ai/AIClient.h"
+#include "app/ai/SubscriptionClient.h"
+#include "app/ai/WriterFallback.h"
+#include "app/speech/HardwareProfile.h"
+#include "app/speech/LocalModelStore.h"
+#include "app/speech/LocalParakeetTranscriber.h"
+#include "app/speech/LocalSpeechTranscriber.h"
+#include "app/speech/ModelDownloader.h"
+#include "app/speech/ModelRecommendations.h"
+#include "app/store/DevicePreferences.h"
+#include "app/store/TranscriptionEngines.h"
+#include "app/writers/EmbeddedLlamaRuntime.h"
+#include "app/writers/OllamaClient.h"
+#include "platform/speech/PocketSphinxRecognizer.h"
+#include "platform/speech/WhisperSpeechEngine.h"
+
+namespace nolt {
+
+class LocalAIEngines {
+public:
+    struct Services {
+        MainLoop& loop;
+        ThreadPool& workers;
+        FileSystem& files;
+        AudioFileOpener& audio;
+        HTTPTransport& http;
+        DiagnosticLog& log;
+        // The settings of this computer as they are now (read on the loop's thread).
+        std::function<DevicePreferences()> device;
+    };
+
+    struct Options {
+        // The library whose "models" folder holds the downloaded models: the writers' GGUF
+        // files and the neural speech model files.
+        std::filesystem::path libraryFolder;
+        // nolt-llm; none when it is not there.
+        std::optional<std::filesystem::path> helper = EmbeddedLlamaRuntime::locateHelper();
+        ModelRecommendations recommendations = ModelRecommendations::compiledIn();
+        HardwareProfile hardware;
+    };
+
+    LocalAIEngines(Services services, Options options);
+    LocalAIEngines(const LocalAIEngines&) = delete;
+    LocalAIEngines& operator=(const LocalAIEngines&) = delete;
+
+    // Sets the client's local hooks (speech, writers, Ollama) to these engines.
+    void install(AIClient& client);
+
+    // Which neural speech model files are in the models folder. Any thread.
+    TranscriptionEngines speechEngines() const;
+    // What the writer fallback may offer now: the Ollama service's models and the downloaded
+    // built-in writer models.
+    Task<WriterFallbackEnvironment> fallbackEnvironment();
+    // The built-in writer model's display name without its note; the id itself when unknown.
+    std::string builtInWriterName(const std::string& id) const;
+    // The Ollama tags of every recommended writer.
+    std::set<std::string> vettedOllamaTags() const { return options_.recommendations.vettedOllamaTags(); }
+
+    EmbeddedLlamaRuntime& builtInWriter() { return writer_; }
+
+private:
+    static std::vector<EmbeddedLlamaRuntime::Model> writerModels(const ModelRecommendations& table);
+    EmbeddedLlamaRuntime::Options writerOptions();
+
+    Task<AIClient::Transcription> transcribe(std::filesystem::path file, ModelChoice choice,
+                                             TranscriptionLanguage language, std::vector<std::string> vocabulary);
+    Task<AIClient::Writing> write(std::string instructions, std::string user, ModelChoice choice);
+    Task<std::expected<void, AIError>> download(EmbeddedLlamaRuntime::Model model,
+                                                std::function<void(int64_t, int64_t)> progress);
+    Task<std::optional<std::vector<OllamaModel>>> ollamaModels();
+
+    Services services_;
+    Options options_;
+    WhisperModelChoice whisperChoice_;
+    PocketSphinxRecognizer recognizer_;
+    LocalSpeechTranscriber speech_;
+    WhisperSpeechEngine whisper_;
+    LocalModelStore modelStore_;
+    std::vector<EmbeddedLlamaRuntime::Model> writers_;
+    ModelDownloader downloader_;
+    EmbeddedLlamaRuntime writer_;
+    SubscriptionClient subscriptions_;
+    OllamaClient ollama_;
+    // Last: its queue goes first, so that no recognition outlives what it uses.
+    LocalParakeetTranscriber neural_;
+};
+
+}  // namespace nolt

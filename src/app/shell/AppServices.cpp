@@ -1,0 +1,148 @@
+#include "app/shell/AppServices.h"
+
+#include <algorithm>
+#include <thread>
+
+#include "app/capture/AudioCheckReceipt.h"
+#include "app/detail/MeetingMaterialText.h"
+#include "app/pipeline/ProductionCapture.h"
+#include "core/async/Awaitables.h"
+#include "core/text/Whitespace.h"
+#include "platform/audio/AbsentAudioSystem.h"
+#include "platform/audio/PulseAudioSystem.h"
+#include "platform/system/SystemVersion.h"
+
+namespace nolt {
+
+namespace {
+
+std::filesystem::path programFolder(const std::optional<std::filesystem::path>& given) {
+    if (given) return *given;
+    std::error_code error;
+    const std::filesystem::path executable = std::filesystem::read_symlink("/proc/self/exe", error);
+    return error ? std::filesystem::path() : executable.parent_path();
+}
+
+// Capture starts and stops, level measurement, hashing and recognition run here side by side.
+unsigned workerThreads() { return std::clamp(std::thread::hardware_concurrency() / 2, 2u, 4u); }
+
+// Whether the passage's recording is still in the meeting and on disk.
+MeetingBrief::AudioTest savedAudioTest(const MeetingStore& store, FileSystem& files) {
+    return [&store, &files](const Meeting& meeting, const TranscriptSegment& passage) {
+        const auto artifact = std::ranges::find(meeting.audio, passage.audioArtifactID, &AudioArtifact::id);
+        if (artifact == meeting.audio.end() || artifact->isRemoved()) return false;
+        const std::optional<std::filesystem::path> file = store.repository().audioURL(meeting, *artifact);
+        return file && files.exists(*file);
+    };
+}
+
+}  // namespace
+
+std::unique_ptr<AudioSystem> AppServices::connectSound(DiagnosticLog& log) {
+    auto connected = PulseAudioSystem::connect();
+    if (connected) return std::move(*connected);
+    log.log(DiagnosticCategory::capture, "soundServer.unavailable", DiagnosticLevel::warning);
+    return std::make_unique<AbsentAudioSystem>();
+}
+
+AppServices::AppServices(Platform platform, Options options)
+    : platform_(platform),
+      options_(std::move(options)),
+      libraryFolder_(options_.library.value_or(MeetingRepository::defaultRoot())),
+      programFolder_(programFolder(options_.programFolder)),
+      audio_(platform_.files),
+      sound_(connectSound(platform_.log)),
+      http_(platform_.files),
+      keys_(keychain_),
+      workers_(workerThreads(), "app.nolt.Nolt.work"),
+      ai_(http_, keys_, platform_.files, platform_.log),
+      engines_({.loop = platform_.loop,
+                .workers = workers_,
+                .files = platform_.files,
+                .audio = audio_,
+                .http = http_,
+                .log = platform_.log,
+                .device = [this] { return store_.settings().get().device; }},
+               {.libraryFolder = libraryFolder_,
+                .helper = EmbeddedLlamaRuntime::locateHelper(programFolder_),
+                .recommendations =
+                    options_.recommendations.value_or(ModelRecommendations::current(programFolder_)),
+                .hardware = HardwareProfile::current()}),
+      aiService_(ai_),
+      store_({.loop = platform_.loop,
+              .workers = workers_,
+              .files = platform_.files,
+              .trash = platform_.trash,
+              .audio = audio_,
+              .log = platform_.log,
+              .engines = [this] { return engines_.speechEngines(); }},
+             libraryFolder_),
+      playback_(platform_.loop, platform_.player),
+      model_(modelServices()),
+      links_({.store = store_,
+              .hasSavedAudio = savedAudioTest(store_, platform_.files),
+              .nudgedEvent = [](std::string_view, const std::optional<CalendarEvent>& event) { return event; },
+              .raise = [] {},
+              .complete =
+                  [this](std::string instructions, std::string user, ModelChoice choice) {
+                      return ai_.complete(std::move(instructions), std::move(user), std::move(choice));
+                  },
+              .alert = [this](std::string text) { model_.alert.set(std::move(text)); }}),
+      shell_({.loop = platform_.loop, .model = model_, .links = links_, .recordingDefaults = platform_.defaults}),
+      tasks_(platform_.loop) {
+    engines_.install(ai_);
+    installHooks();
+    tasks_.spawn(readExecutableFingerprint());
+}
+
+AppServices::~AppServices() = default;
+
+AppModel::Services AppServices::modelServices() {
+    AudioSystem& sound = *sound_;
+    return {
+        .loop = platform_.loop,
+        .store = store_,
+        .ai = aiService_,
+        .workers = workers_,
+        .files = platform_.files,
+        .audio = audio_,
+        .audioSystem = sound,
+        .recordingDefaults = platform_.defaults,
+        .defaults = platform_.defaults,
+        .prompts = platform_.prompts,
+        .log = platform_.log,
+        // No call application or microphone of its own is chosen yet: the default input, and
+        // the default output's sound.
+        .makeCapture = ProductionCapture::factory(sound, platform_.log, platform_.files, platform_.loop.clock(),
+                                                  {.callApplication = [] { return std::optional<AudioApplication>(); },
+                                                   .microphone = [] { return std::optional<std::string>(); }},
+                                                  options_.appVersion),
+        .executableFingerprint = std::nullopt,
+        // Linux asks no permission for either: the microphone is there when the server has an
+        // input, the sound of the speakers when it has an output to record.
+        .microphoneAuthorized = [&sound] { return !sound.route().input.id.empty(); },
+        .screenCaptureAllowed = [&sound] { return !sound.route().output.id.empty(); },
+        .osVersion = [] { return SystemVersion::current(); },
+        .hasAPIKey = [this](AIProvider provider) -> Task<bool> {
+            auto key = co_await keys_.get(provider);
+            co_return key && !Whitespace::isBlank(*key);
+        },
+        .builtInWriterName = [this](const std::string& id) { return engines_.builtInWriterName(id); },
+        .vettedOllamaTags = engines_.vettedOllamaTags(),
+    };
+}
+
+Task<void> AppServices::readExecutableFingerprint() {
+    auto read = [] { return AudioCheckStore::currentExecutableFingerprint(); };
+    std::optional<std::string> fingerprint = co_await runOn(workers_, std::move(read));
+    model_.setExecutableFingerprint(std::move(fingerprint));
+}
+
+void AppServices::installHooks() {
+    model_.writerFallbackEnvironment = [this] { return engines_.fallbackEnvironment(); };
+    model_.materialsContext = [](const std::vector<MeetingAttachment>& attachments) {
+        return MeetingMaterialText::promptContext(attachments);
+    };
+}
+
+}  // namespace nolt

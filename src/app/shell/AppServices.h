@@ -1,0 +1,117 @@
+// Everything the app model stands on in the running app, made in start-up order: the audio file
+// reader, the sound server (an absent one when none answers), the HTTP transport, the keyring,
+// the worker pool, the meeting store over the library (which takes its write lock and loads on
+// the pool), the AI client with the engines of this computer in its local hooks, the production
+// capture, the saved-audio player, the app model with its hooks to these services, the link
+// actions and the shell's model. The Qt composition brings the main loop, the defaults, the
+// prompt center and the media player; the end-to-end tests bring their own.
+//
+// Nothing here waits for the network, and the library is read and the executable hashed (for
+// the audio check's fingerprint) on the pool, so building the services never stalls the window.
+//
+// Threads: the main loop's. Everything in Platform must outlive the services; members go in
+// reverse order, so the pool finishes its jobs before what they use is gone.
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "app/ai/AIClient.h"
+#include "app/ai/ProviderKeyStore.h"
+#include "app/base/PromptCenter.h"
+#include "app/pipeline/AIClientService.h"
+#include "app/pipeline/AppModel.h"
+#include "app/pipeline/LocalAIEngines.h"
+#include "app/pipeline/MeetingBriefActions.h"
+#include "app/playback/SavedAudioPlayback.h"
+#include "app/shell/AppShellModel.h"
+#include "app/store/MeetingStore.h"
+#include "core/async/TaskScope.h"
+#include "core/async/ThreadPool.h"
+#include "core/files/Trash.h"
+#include "platform/audio/AudioPlayer.h"
+#include "platform/audio/AudioSystem.h"
+#include "platform/defaults/Defaults.h"
+#include "platform/http/CurlHTTPTransport.h"
+#include "platform/keychain/SecretServiceKeyStore.h"
+#include "segments/FFmpegAudioFileOpener.h"
+
+namespace nolt {
+
+class AppServices {
+public:
+    struct Platform {
+        MainLoop& loop;
+        FileSystem& files;
+        Trash& trash;
+        DiagnosticLog& log;
+        // The standard defaults of this computer; the recording choice lives there too.
+        Defaults& defaults;
+        PromptCenter& prompts;
+        AudioPlayer& player;
+    };
+
+    struct Options {
+        // The library folder; the default one when none.
+        std::optional<std::filesystem::path> library;
+        // The folder of the program's resources (the recommendations table) and of nolt-llm;
+        // the program's own folder when none.
+        std::optional<std::filesystem::path> programFolder;
+        // The writer models and tiers; the table in the program's folder when none.
+        std::optional<ModelRecommendations> recommendations;
+        // Written into every capture journal.
+        std::optional<std::string> appVersion;
+    };
+
+    AppServices(Platform platform, Options options);
+    ~AppServices();
+    AppServices(const AppServices&) = delete;
+    AppServices& operator=(const AppServices&) = delete;
+
+    // Whether the store holds the library's write lock; without it nothing may be written and
+    // the store's storageError says why.
+    bool libraryOpened() const { return store_.repository().isOpenForWriting(); }
+
+    MeetingStore& store() { return store_; }
+    AppModel& model() { return model_; }
+    ShellModel& shell() { return shell_; }
+    AIClient& ai() { return ai_; }
+    HTTPTransport& http() { return http_; }
+    LocalAIEngines& engines() { return engines_; }
+    SavedAudioPlayback& playback() { return playback_; }
+    MeetingBriefActions& links() { return links_; }
+    AudioSystem& sound() { return *sound_; }
+
+private:
+    static std::unique_ptr<AudioSystem> connectSound(DiagnosticLog& log);
+    AppModel::Services modelServices();
+    void installHooks();
+    // Hashes the executable on the pool and gives the model the fingerprint.
+    Task<void> readExecutableFingerprint();
+
+    Platform platform_;
+    Options options_;
+    std::filesystem::path libraryFolder_;
+    std::filesystem::path programFolder_;
+    FFmpegAudioFileOpener audio_;
+    std::unique_ptr<AudioSystem> sound_;
+    CurlHTTPTransport http_;
+    SecretServiceKeyStore keychain_;
+    ProviderKeyStore keys_;
+    // After what its jobs read (the file system, the audio reader, the sound server), before
+    // what submits to it.
+    ThreadPool workers_;
+    AIClient ai_;
+    LocalAIEngines engines_;
+    AIClientService aiService_;
+    MeetingStore store_;
+    SavedAudioPlayback playback_;
+    AppModel model_;
+    MeetingBriefActions links_;
+    AppShellModel shell_;
+    TaskScope tasks_;
+};
+
+}  // namespace nolt

@@ -1,0 +1,45 @@
+#include "app/shell/AppShellModel.h"
+
+#include "app/pipeline/RecordingChoice.h"
+
+namespace nolt {
+
+AppShellModel::AppShellModel(Services services)
+    : services_(std::move(services)), tasks_(services_.loop) {}
+
+std::optional<UUID> AppShellModel::createDraft() {
+    AppModel& model = services_.model;
+    if (model.refuseWhileLibraryBusy(LibraryBusyAction::createMeeting)) return std::nullopt;
+    const std::optional<RecordingChoice> remembered = RecordingChoiceStore::load(services_.recordingDefaults);
+    return model.store().create(remembered ? remembered->mode : MeetingCaptureMode::macCall).id;
+}
+
+void AppShellModel::startNotes() {
+    AppModel& model = services_.model;
+    const std::optional<UUID> recording = model.activeID.get() ? model.activeID.get() : model.startingID.get();
+    // Notes are already being taken for a meeting of the library: nothing more to start.
+    if (recording && model.store().meeting(*recording)) return;
+    if (model.activeID.get() || model.startingID.get() || model.stoppingID.get()) {
+        model.alert.set(std::string(alreadyRecording));
+        return;
+    }
+    if (model.diagnosticRunning.get()) {
+        model.alert.set(std::string(checkingAudio));
+        return;
+    }
+    const std::optional<UUID> created = createDraft();
+    if (!created) return;
+    model.requestStart(*created);
+}
+
+void AppShellModel::stopNotes() {
+    AppModel& model = services_.model;
+    if (!model.activeID.get()) return;
+    tasks_.spawn(model.stop(RecordingStopIntent::keep, true));
+}
+
+bool AppShellModel::isRecording() const {
+    return services_.model.activeID.get().has_value() || services_.model.startingID.get().has_value();
+}
+
+}  // namespace nolt

@@ -1,0 +1,50 @@
+// The shell's model over the app model: a meeting link selects its meeting (and the passage at
+// its time); "New Meeting" creates a draft meeting with the remembered capture mode; the
+// start-notes verb creates one and asks to record it, which may open the recording setup
+// first; the stop-notes verb stops the recording and processes it. A verb that cannot act says
+// why in the model's alert, as the desktop's actions do in their dialog.
+//
+// Threads: the main loop's. Everything in Services must outlive it.
+#pragma once
+
+#include <optional>
+#include <string_view>
+
+#include "app/pipeline/AppModel.h"
+#include "app/pipeline/MeetingBriefActions.h"
+#include "app/shell/ShellModel.h"
+#include "core/async/TaskScope.h"
+
+namespace nolt {
+
+class AppShellModel final : public ShellModel {
+public:
+    static constexpr std::string_view alreadyRecording = "Nolt is already recording.";
+    static constexpr std::string_view checkingAudio = "Nolt is running its recording check. Try again when it finishes.";
+
+    struct Services {
+        MainLoop& loop;
+        AppModel& model;
+        MeetingBriefActions& links;
+        // Where the remembered recording choice is kept.
+        const Defaults& recordingDefaults;
+    };
+
+    explicit AppShellModel(Services services);
+
+    bool open(std::string_view link) override { return services_.links.open(link); }
+    void createMeeting() override { createDraft(); }
+    void startNotes() override;
+    void stopNotes() override;
+    bool isRecording() const override;
+    void flushPendingSaves() override { services_.model.store().flushPendingSaves(); }
+
+private:
+    // A new draft meeting, selected; none while a backup or restore refuses it.
+    std::optional<UUID> createDraft();
+
+    Services services_;
+    TaskScope tasks_;
+};
+
+}  // namespace nolt

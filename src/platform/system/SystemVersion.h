@@ -1,0 +1,20 @@
+// The operating system's version as a remembered recording setup compares it: major, minor and
+// patch joined by full stops ("12.0.0"), from the VERSION_ID of os-release (its missing parts
+// are 0). The kernel's version is left out on purpose: a kernel update must not send the person
+// through the recording setup again. Without a readable VERSION_ID the version is "0.0.0".
+//
+// Pure functions over text, and one read of the file: any thread.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace nolt::SystemVersion {
+
+// The version that an os-release text names.
+std::string fromOSRelease(std::string_view text);
+
+// This system's: "/etc/os-release", else "/usr/lib/os-release".
+std::string current();
+
+}  // namespace nolt::SystemVersion

@@ -1,0 +1,127 @@
+// The engines of this computer in the AI client's local hooks: each local choice reaches its own
+// engine (told apart by the engine's own sentence), the speech model files decide the first
+// transcription choice, and the writer fallback sees the downloaded writer models. The engines
+// are the real ones; what would need a model file runs without one.
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "app/pipeline/LocalAIEngines.h"
+#include "app/writers/EmbeddedWriterError.h"
+#include "platform/http/CurlHTTPTransport.h"
+#include "platform/keychain/SecretServiceKeyStore.h"
+#include "support/AsyncTesting.h"
+#include "support/TestSupport.h"
+#include "support/app/StoreServices.h"
+
+namespace nolt::test {
+namespace {
+
+// A machine in the smallest whisper.cpp tier.
+HardwareProfile smallMachine() {
+    HardwareProfile profile;
+    profile.memoryGB = 4;
+    profile.processorCount = 2;
+    return profile;
+}
+
+class LocalAIEnginesTest : public ::testing::Test {
+protected:
+    void SetUp() override { std::filesystem::create_directories(library / "models"); }
+
+    std::unique_ptr<LocalAIEngines> engines(std::optional<std::filesystem::path> helper,
+                                            ModelRecommendations table = ModelRecommendations::compiledIn()) {
+        auto made = std::make_unique<LocalAIEngines>(
+            LocalAIEngines::Services{.loop = services.loop,
+                                     .workers = services.workers,
+                                     .files = services.files,
+                                     .audio = services.audio,
+                                     .http = http,
+                                     .log = services.log,
+                                     .device = [this] { return device; }},
+            LocalAIEngines::Options{.libraryFolder = library,
+                                    .helper = std::move(helper),
+                                    .recommendations = std::move(table),
+                                    .hardware = smallMachine()});
+        made->install(client);
+        return made;
+    }
+
+    template <class T>
+    T finish(Task<T> task) {
+        std::optional<T> result;
+        TaskScope scope(services.loop);
+        scope.spawn(storeResult(std::move(task), result));
+        EXPECT_TRUE(services.loop.runUntil([&] { return result.has_value(); }, 60));
+        return std::move(*result);
+    }
+    std::string transcriptionFailure(ModelChoice choice, std::string language = "auto") {
+        auto heard = finish(client.transcribe(scratch / "missing.m4a", std::move(choice),
+                                              TranscriptionLanguage::code(language), {}));
+        return heard ? std::string("transcribed") : heard.error().message();
+    }
+    std::string writingFailure(ModelChoice choice) {
+        auto written = finish(client.complete("Write notes.", "We agreed to ship.", std::move(choice)));
+        return written ? std::string("written") : written.error().message();
+    }
+
+    TemporaryDirectory scratch;
+    std::filesystem::path library = scratch / "library";
+    StoreServices services{scratch / "Trash", StoreServices::Files::plain};
+    CurlHTTPTransport http{services.files};
+    SecretServiceKeyStore keychain;
+    ProviderKeyStore keys{keychain};
+    AIClient client{http, keys, services.files, services.log};
+    DevicePreferences device;
+};
+
+TEST_F(LocalAIEnginesTest, EachLocalChoiceReachesItsOwnEngine) {
+    const auto local = engines(std::filesystem::path("/bin/true"));
+    // The system speech recognizer is PocketSphinx with its US English model.
+    EXPECT_EQ(transcriptionFailure(ModelChoice(AIProvider::onDevice, "de-DE"), "de-DE"),
+              LocalSpeechError::unsupportedLocale("de-DE").message());
+    EXPECT_EQ(transcriptionFailure(ModelChoice(AIProvider::appleSpeech, "auto"), "fr-FR"),
+              LocalSpeechError::unsupportedLocale("fr-FR").message());
+    // The neural model's file is not there.
+    const std::string neural = transcriptionFailure(ModelChoice(AIProvider::parakeet, "v2"));
+    EXPECT_NE(neural, "transcribed");
+    EXPECT_EQ(neural.find("isn't set up"), std::string::npos) << neural;
+    // The built-in writer's own sentence for a model that is not downloaded.
+    EXPECT_EQ(writingFailure(DevicePreferences::defaultWriting()),
+              EmbeddedWriterError::modelNotDownloaded("Gemma 4 E2B").message());
+    EXPECT_EQ(writingFailure(ModelChoice(AIProvider::appleIntelligence, "system")),
+              "Apple Intelligence writing is unavailable for this request.");
+}
+
+TEST_F(LocalAIEnginesTest, WithoutItsHelperTheBuiltInWriterSaysSo) {
+    const auto local = engines(std::nullopt);
+    EXPECT_EQ(writingFailure(DevicePreferences::defaultWriting()),
+              EmbeddedWriterError::of(EmbeddedWriterError::Kind::helperMissing).message());
+}
+
+TEST_F(LocalAIEnginesTest, SpeechModelFilesDecideTheFirstTranscriptionChoice) {
+    const auto local = engines(std::nullopt);
+    EXPECT_EQ(local->speechEngines().defaultChoice(), ModelChoice(AIProvider::onDevice, "auto"));
+    std::ofstream(library / "models" / "ggml-base.en.bin") << "model";
+    EXPECT_EQ(local->speechEngines().defaultChoice(), ModelChoice(AIProvider::parakeet, "v2"));
+    std::ofstream(library / "models" / "ggml-base.bin") << "model";
+    EXPECT_EQ(local->speechEngines().defaultChoice(), ModelChoice(AIProvider::parakeet, "v3"));
+}
+
+TEST_F(LocalAIEnginesTest, TheFallbackOffersTheDownloadedWriterModels) {
+    ModelRecommendations table = ModelRecommendations::compiledIn();
+    GGUFFile& gemma = *table.writers.at("gemma4-e2b-it-qat").gguf;
+    gemma.sizeBytes = 5;
+    std::ofstream(library / "models" / gemma.fileName) << "tiny.";
+    const auto local = engines(std::filesystem::path("/bin/true"), table);
+
+    const WriterFallbackEnvironment environment = finish(local->fallbackEnvironment());
+    EXPECT_EQ(environment.embeddedModels, std::vector<std::string>{"gemma4-e2b-it-qat"});
+    EXPECT_FALSE(environment.appleIntelligenceAvailable);
+    EXPECT_EQ(local->builtInWriterName("gemma4-e2b-it-qat"), "Gemma 4 E2B");
+    EXPECT_EQ(local->builtInWriterName("unknown-model"), "unknown-model");
+    EXPECT_TRUE(local->vettedOllamaTags().contains("gemma4:e2b-it-qat"));
+}
+
+}  // namespace
+}  // namespace nolt::test

@@ -1,0 +1,140 @@
+// The shell's model over the real app model, store and capture (with scripted sources): links,
+// New Meeting and the start-notes and stop-notes verbs.
+#include "app/pipeline/AppModelFixture.h"
+
+#include "app/pipeline/RecordingChoice.h"
+#include "app/shell/AppShellModel.h"
+#include "core/diagnostics/NoltLink.h"
+
+namespace nolt::test {
+namespace {
+
+class AppShellModelTest : public AppModelFixture {
+protected:
+    void SetUp() override {
+        AppModelFixture::SetUp();
+        links = std::make_unique<MeetingBriefActions>(MeetingBriefActions::Services{
+            .store = *store,
+            .hasSavedAudio = [](const Meeting&, const TranscriptSegment&) { return false; },
+            .nudgedEvent = [](std::string_view, const std::optional<CalendarEvent>& event) { return event; },
+            .raise = [] {},
+            .complete = nullptr,
+            .alert = [](std::string) {}});
+        shell = std::make_unique<AppShellModel>(AppShellModel::Services{
+            .loop = loop, .model = *model, .links = *links, .recordingDefaults = recordingDefaults});
+    }
+    void TearDown() override {
+        shell.reset();
+        links.reset();
+    }
+
+    std::size_t meetingCount() const { return store->meetings().get().size(); }
+
+    std::unique_ptr<MeetingBriefActions> links;
+    std::unique_ptr<AppShellModel> shell;
+};
+
+TEST_F(AppShellModelTest, NewMeetingTakesTheRememberedCaptureModeAndRecordsNothing) {
+    shell->createMeeting();
+    ASSERT_EQ(meetingCount(), 1u);
+    EXPECT_EQ(store->selected()->captureMode, MeetingCaptureMode::macCall);
+
+    rememberCurrentChoice(MeetingCaptureMode::otherDevice);
+    shell->createMeeting();
+    loop.runUntilIdle();
+    ASSERT_EQ(meetingCount(), 2u);
+    EXPECT_EQ(store->selected()->captureMode, MeetingCaptureMode::otherDevice);
+    EXPECT_FALSE(shell->isRecording());
+    EXPECT_TRUE(captures.empty());
+}
+
+TEST_F(AppShellModelTest, NewMeetingIsRefusedWhileTheLibraryIsBackedUp) {
+    store->setLibraryOperation(LibraryActivity::Operation::backup);
+    shell->createMeeting();
+    EXPECT_EQ(meetingCount(), 0u);
+    ASSERT_TRUE(question());
+    EXPECT_EQ(question()->prompt().message,
+              LibraryActivity::busyMessage(LibraryActivity::Operation::backup, LibraryBusyAction::createMeeting));
+}
+
+TEST_F(AppShellModelTest, StartNotesRecordsANewMeetingAtOnceWithTheRememberedChoice) {
+    rememberCurrentChoice();
+    shell->startNotes();
+    settle([&] { return model->activeID.get().has_value(); });
+    ASSERT_EQ(meetingCount(), 1u);
+    EXPECT_EQ(model->activeID.get(), store->selected()->id);
+    EXPECT_TRUE(shell->isRecording());
+
+    // A second start while notes are taken changes nothing.
+    shell->startNotes();
+    loop.runUntilIdle();
+    EXPECT_EQ(meetingCount(), 1u);
+    EXPECT_EQ(captures.size(), 1u);
+}
+
+TEST_F(AppShellModelTest, StartNotesWithoutARememberedChoiceOpensTheRecordingSetup) {
+    shell->startNotes();
+    loop.runUntilIdle();
+    ASSERT_EQ(meetingCount(), 1u);
+    EXPECT_TRUE(model->showingRecordingSetup.get());
+    EXPECT_EQ(model->pendingRecordingID.get(), store->selected()->id);
+    EXPECT_FALSE(shell->isRecording());
+}
+
+TEST_F(AppShellModelTest, StartNotesDuringTheAudioCheckMakesNoMeetingAndSaysWhy) {
+    model->diagnosticRunning.set(true);
+    shell->startNotes();
+    EXPECT_EQ(meetingCount(), 0u);
+    EXPECT_EQ(model->alert.get(), std::string(AppShellModel::checkingAudio));
+    EXPECT_TRUE(captures.empty());
+}
+
+TEST_F(AppShellModelTest, StartNotesWhileTheLastRecordingIsProcessedSaysWhy) {
+    rememberCurrentChoice();
+    shell->startNotes();
+    settle([&] { return model->activeID.get().has_value(); });
+    sources.made.at("screen")->deliver(Source::microphone, 0.0, 4800, 0.1f);
+    loop.runUntilIdle();
+    std::optional<std::string> alert;
+    ai.onTranscribe = [&] {
+        if (alert) return;
+        shell->startNotes();
+        alert = model->alert.get().value_or("");
+    };
+    run(model->stop(RecordingStopIntent::keep, true));
+    EXPECT_EQ(alert, std::string(AppShellModel::alreadyRecording));
+    EXPECT_EQ(meetingCount(), 1u);
+}
+
+TEST_F(AppShellModelTest, StopNotesStopsTheRecordingAndProcessesIt) {
+    shell->stopNotes();  // nothing records: nothing happens
+    loop.runUntilIdle();
+
+    rememberCurrentChoice();
+    shell->startNotes();
+    settle([&] { return model->activeID.get().has_value(); });
+    const UUID id = *model->activeID.get();
+    sources.made.at("screen")->deliver(Source::microphone, 0.0, 4800, 0.1f);
+    loop.runUntilIdle();
+    shell->stopNotes();
+    settle([&] { return !model->stoppingID.get() && !model->busyID.get(); });
+    EXPECT_FALSE(shell->isRecording());
+    EXPECT_FALSE(meeting(id).audio.empty());
+    EXPECT_FALSE(ai.transcriptions.empty());
+    EXPECT_EQ(meeting(id).state, Meeting::State::ready);
+    EXPECT_FALSE(meeting(id).enhancedNotes.empty());
+}
+
+TEST_F(AppShellModelTest, AMeetingLinkSelectsItsMeeting) {
+    const UUID first = newMeeting();
+    const UUID second = newMeeting();
+    ASSERT_EQ(store->selectedID().get(), second);
+    EXPECT_TRUE(shell->open(NoltLink::meeting(first)));
+    EXPECT_EQ(store->selectedID().get(), first);
+    EXPECT_FALSE(shell->open(NoltLink::meeting(UUID::random())));
+    EXPECT_FALSE(shell->open("https://example.com/meeting"));
+    EXPECT_EQ(store->selectedID().get(), first);
+}
+
+}  // namespace
+}  // namespace nolt::test

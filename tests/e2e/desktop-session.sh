@@ -1,0 +1,24 @@
+# Sourced first by the end-to-end scripts that run the whole app:
+#
+#   . desktop-session.sh SCRIPT [ARGUMENT...]
+#
+# Outside, it runs SCRIPT with its arguments again on a fresh home (HOME, the XDG folders and
+# XDG_RUNTIME_DIR in a temporary folder, removed afterwards) and a clean environment, inside a
+# private D-Bus session, a private sound server (tests/support/services/sound-server.sh) and
+# Xvfb, and exits with its status. Inside (NOLT_E2E_INSIDE set) it does nothing.
+
+if [ -z "${NOLT_E2E_INSIDE:-}" ]; then
+  session_home="$(mktemp -d -t nolt-e2e.XXXXXX)"
+  trap 'rm -rf "$session_home"' EXIT
+  mkdir -p "$session_home/home" "$session_home/runtime"
+  chmod 700 "$session_home/runtime"
+  session_status=0
+  env -i PATH="$PATH" HOME="$session_home/home" XDG_DATA_HOME="$session_home/data" \
+    XDG_STATE_HOME="$session_home/state" XDG_CONFIG_HOME="$session_home/config" \
+    XDG_CACHE_HOME="$session_home/cache" XDG_RUNTIME_DIR="$session_home/runtime" \
+    QT_QUICK_BACKEND="${QT_QUICK_BACKEND:-software}" QT_QUICK_CONTROLS_STYLE=Fusion \
+    ASAN_OPTIONS="${ASAN_OPTIONS:-}" UBSAN_OPTIONS="${UBSAN_OPTIONS:-}" NOLT_E2E_INSIDE=1 \
+    dbus-run-session -- "$(dirname "${BASH_SOURCE[0]}")/../support/services/sound-server.sh" \
+    xvfb-run -a -s "-screen 0 1280x800x24" "$@" || session_status=$?
+  exit "$session_status"
+fi
