@@ -12,7 +12,9 @@ class QJSEngine;
 
 namespace nolt {
 
+class HomeFacade;
 class LibraryBackupFacade;
+class LibraryFacade;
 class PromptCenterFacade;
 class ShellFacade;
 
@@ -20,18 +22,24 @@ class AppRoot : public QObject {
     Q_OBJECT
     QML_NAMED_ELEMENT(App)
     QML_SINGLETON
+    Q_MOC_INCLUDE("HomeFacade.h")
     Q_MOC_INCLUDE("LibraryBackupFacade.h")
+    Q_MOC_INCLUDE("LibraryFacade.h")
     Q_MOC_INCLUDE("PromptCenterFacade.h")
     Q_MOC_INCLUDE("ShellFacade.h")
     Q_PROPERTY(nolt::PromptCenterFacade* prompts READ prompts CONSTANT)
     Q_PROPERTY(nolt::ShellFacade* shell READ shell CONSTANT)
     Q_PROPERTY(nolt::LibraryBackupFacade* libraryBackup READ libraryBackup CONSTANT)
+    Q_PROPERTY(nolt::LibraryFacade* library READ library CONSTANT)
+    Q_PROPERTY(nolt::HomeFacade* home READ home CONSTANT)
 
 public:
     struct Facades {
         PromptCenterFacade* prompts = nullptr;
         ShellFacade* shell = nullptr;
         LibraryBackupFacade* libraryBackup = nullptr;
+        LibraryFacade* library = nullptr;
+        HomeFacade* home = nullptr;
     };
 
     // The facades must outlive the root.
@@ -45,6 +53,8 @@ public:
     PromptCenterFacade* prompts() const { return facades_.prompts; }
     ShellFacade* shell() const { return facades_.shell; }
     LibraryBackupFacade* libraryBackup() const { return facades_.libraryBackup; }
+    LibraryFacade* library() const { return facades_.library; }
+    HomeFacade* home() const { return facades_.home; }
 
 private:
     Facades facades_;

@@ -136,8 +136,12 @@ TestApp::TestApp() {
     backup = std::make_unique<LibraryBackupController>(loop, files, *backupRunner, library, libraryOperation, prompts,
                                                        std::move(hooks));
     backupFacade_ = std::make_unique<LibraryBackupFacade>(*backup, meetings, recording);
-    root_ = std::make_unique<AppRoot>(AppRoot::Facades{
-        .prompts = promptsFacade_.get(), .shell = shell_.get(), .libraryBackup = backupFacade_.get()});
+    libraryWindow = std::make_unique<TestLibraryWindow>(loop, prompts, panels, scratch);
+    root_ = std::make_unique<AppRoot>(AppRoot::Facades{.prompts = promptsFacade_.get(),
+                                                       .shell = shell_.get(),
+                                                       .libraryBackup = backupFacade_.get(),
+                                                       .library = &libraryWindow->window->library,
+                                                       .home = &libraryWindow->window->home});
     control_ = std::make_unique<TestControl>();
     AppRoot::setInstance(root_.get());
     current = this;
@@ -146,6 +150,9 @@ TestApp::TestApp() {
 
 TestApp::~TestApp() {
     asking.reset();
+    AppRoot::setInstance(nullptr);
+    root_.reset();
+    libraryWindow.reset();
     backupFacade_.reset();
     backup.reset();
     backupRunner.reset();

@@ -24,6 +24,7 @@
 #include "core/async/ManualLoop.h"
 #include "core/async/TaskScope.h"
 #include "support/app/FakeShellModel.h"
+#include "support/app/qt/TestLibraryWindow.h"
 
 class QQmlEngine;
 class QJSEngine;
@@ -101,6 +102,8 @@ public:
     Published<std::optional<LibraryActivity::Operation>> libraryOperation;
     std::unique_ptr<LibraryBackupRunner> backupRunner;
     std::unique_ptr<LibraryBackupController> backup;
+    // The library window (App.library, App.home) over a store of its own.
+    std::unique_ptr<TestLibraryWindow> libraryWindow;
     // The tasks that TestControl starts; declared after what they use.
     std::unique_ptr<TaskScope> asking = std::make_unique<TaskScope>(loop);
 

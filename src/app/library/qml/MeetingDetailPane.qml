@@ -1,0 +1,13 @@
+// The detail pane of one meeting.
+import QtQuick
+import QtQuick.Controls
+
+Pane {
+    property string meetingID: ""
+
+    Label {
+        anchors.centerIn: parent
+        text: qsTr("Meeting")
+        opacity: 0.6
+    }
+}
