@@ -2,7 +2,7 @@
 // app model (over instant fakes for audio and AI), search service and library facades, on the
 // Qt main loop. One program, four measures:
 //
-//   --mode start    from the top of main() to the first frame of the window, the library of
+//   --mode start    from the start (once the library is written) to the first frame of the window, the library of
 //                   --meetings loaded and shown (target: under 1.5 s for 1,000 meetings on two
 //                   cores; run it under taskset -c 4,5)
 //   --mode scroll   the library list scrolled from top to bottom a row height at a time, each
@@ -62,7 +62,6 @@ namespace nolt {
 namespace {
 
 using Clock = std::chrono::steady_clock;
-const Clock::time_point programStart = Clock::now();
 
 double millisecondsSince(Clock::time_point start) {
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
@@ -131,7 +130,8 @@ int run(const Options& options) {
     const auto writing = Clock::now();
     writeLibrary(root, options.meetings);
     const double writtenMs = millisecondsSince(writing);
-    const auto start = options.mode == "start" ? programStart : Clock::now();
+    // The app's start is timed from here: writing the library is the benchmark's own setup.
+    const auto start = Clock::now();
 
     QtMainLoop loop;
     ThreadPool workers{1, "app.nolt.Nolt.bench"};
