@@ -148,7 +148,7 @@ std::expected<Meeting, std::string> install(MeetingStore& store, FileSystem& fil
     }
     if (auto made = files.createFolder(folder); !made) return std::unexpected(made.error().message());
     auto removeFolder = [&] { (void)files.removeTree(folder); };
-    // The recording is short (about 1.5 MB): read whole and written in place of a copy.
+    // The recording is short (under 1 MB): read whole and written in place of a copy.
     std::expected<std::string, FileError> bytes = files.readFile(*audio, 64ull * 1024 * 1024);
     if (!bytes) {
         removeFolder();

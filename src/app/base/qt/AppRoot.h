@@ -13,10 +13,12 @@ class QJSEngine;
 namespace nolt {
 
 class HomeFacade;
+class CommandsFacade;
 class LibraryBackupFacade;
 class LibraryFacade;
 class PromptCenterFacade;
 class ShellFacade;
+class UpdateSettingsFacade;
 
 class AppRoot : public QObject {
     Q_OBJECT
@@ -27,11 +29,15 @@ class AppRoot : public QObject {
     Q_MOC_INCLUDE("LibraryFacade.h")
     Q_MOC_INCLUDE("PromptCenterFacade.h")
     Q_MOC_INCLUDE("ShellFacade.h")
+    Q_MOC_INCLUDE("CommandsFacade.h")
+    Q_MOC_INCLUDE("UpdateSettingsFacade.h")
     Q_PROPERTY(nolt::PromptCenterFacade* prompts READ prompts CONSTANT)
     Q_PROPERTY(nolt::ShellFacade* shell READ shell CONSTANT)
     Q_PROPERTY(nolt::LibraryBackupFacade* libraryBackup READ libraryBackup CONSTANT)
     Q_PROPERTY(nolt::LibraryFacade* library READ library CONSTANT)
     Q_PROPERTY(nolt::HomeFacade* home READ home CONSTANT)
+    Q_PROPERTY(nolt::CommandsFacade* commands READ commands CONSTANT)
+    Q_PROPERTY(nolt::UpdateSettingsFacade* updates READ updates CONSTANT)
 
 public:
     struct Facades {
@@ -40,6 +46,8 @@ public:
         LibraryBackupFacade* libraryBackup = nullptr;
         LibraryFacade* library = nullptr;
         HomeFacade* home = nullptr;
+        CommandsFacade* commands = nullptr;
+        UpdateSettingsFacade* updates = nullptr;
     };
 
     // The facades must outlive the root.
@@ -55,6 +63,8 @@ public:
     LibraryBackupFacade* libraryBackup() const { return facades_.libraryBackup; }
     LibraryFacade* library() const { return facades_.library; }
     HomeFacade* home() const { return facades_.home; }
+    CommandsFacade* commands() const { return facades_.commands; }
+    UpdateSettingsFacade* updates() const { return facades_.updates; }
 
 private:
     Facades facades_;

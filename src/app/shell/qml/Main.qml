@@ -12,6 +12,7 @@ ApplicationWindow {
     minimumWidth: 980
     minimumHeight: 640
     visible: true
+    menuBar: AppMenuBar {}
 
     Loader {
         anchors.fill: parent

@@ -11,15 +11,19 @@
 #include "app/capture/AudioCheckFolder.h"
 #include "app/base/qt/AppRoot.h"
 #include "app/base/qt/PromptCenterFacade.h"
+#include "app/base/qt/QtMainLoop.h"
 #include "app/feedback/DiagnosticsCenter.h"
 #include "app/shell/StandInModel.h"
 #include "app/shell/StartSteps.h"
 #include "app/shell/qt/SceneGraphChoice.h"
 #include "app/shell/qt/ShellFacade.h"
+#include "app/shell/qt/ShellServices.h"
 #include "core/base/SystemClock.h"
 #include "core/diagnostics/DiagnosticLog.h"
 #include "core/storage/MeetingRepository.h"
 #include "core/storage/SystemServices.h"
+#include "platform/defaults/qt/SettingsDefaults.h"
+#include "platform/http/CurlHTTPTransport.h"
 #include "platform/instance/qt/DBusAppInstance.h"
 #include "platform/session/qt/LogindSessionGuard.h"
 #include "platform/session/qt/SignalWatcher.h"
@@ -37,15 +41,26 @@ std::vector<std::string> launchArguments(const QGuiApplication& app) {
     return arguments;
 }
 
-// The start steps of a main window, in their order. Every service here is not built yet.
-StartSteps startSteps() {
+// The start steps of a main window, in their order. The shell's services (the application
+// icon, system search and the app-location check) are real when `shell` is given; the rest are
+// not built yet.
+StartSteps startSteps(ShellServices* shell) {
     StartSteps steps;
     for (ConstantText service : {ConstantText("applicationIcon"), ConstantText("audioRetention"),
                                  ConstantText("calendar"), ConstantText("systemSearch"),
                                  ConstantText("assistantRequests"), ConstantText("recorderDevices"),
                                  ConstantText("recorderCloud"), ConstantText("appLocation"),
                                  ConstantText("recordingIndicator")}) {
-        steps.add(StartSteps::standIn(service));
+        const std::string_view name = service.view();
+        if (shell && name == "applicationIcon") {
+            steps.add(shell->applicationIconStep());
+        } else if (shell && name == "systemSearch") {
+            steps.add(shell->systemSearchStep());
+        } else if (shell && name == "appLocation") {
+            steps.add(shell->appLocationStep());
+        } else {
+            steps.add(StartSteps::standIn(service));
+        }
     }
     return steps;
 }
@@ -62,12 +77,19 @@ struct AppComposition::Parts {
     // Null when the library could not be opened; then startupProblem says why.
     std::unique_ptr<ShellModel> model;
     QString startupProblem;
-    StartSteps steps = startSteps();
+    // The shell's services (updates, menu commands, tray, system search), made once the
+    // library is open; null without one.
+    QtMainLoop loop;
+    SettingsDefaults defaults;
+    CurlHTTPTransport transport{SystemServices::files()};
+    std::unique_ptr<ShellServices> shellServices;
+    StartSteps steps;
     PromptCenterFacade promptsFacade{prompts};
     std::unique_ptr<ShellFacade> shell;
     std::unique_ptr<AppRoot> root;
 
     void openLibrary();
+    void startShellServices();
     // What the running app does with a launch's links and verbs, its own or a later launch's.
     void handle(const LaunchRequest& launch);
     void quit();
@@ -89,6 +111,25 @@ void AppComposition::Parts::openLibrary() {
     // holds the library, so no check of another one is running.
     AudioCheckFolder::removeLeftovers(SystemServices::files(), AudioCheckFolder::temporaryFolder());
     diagnostics.isRecording = [this] { return model->isRecording(); };
+}
+
+void AppComposition::Parts::startShellServices() {
+    if (model) {
+        shellServices = std::make_unique<ShellServices>(ShellServices::Needs{
+            .loop = loop,
+            .defaults = defaults,
+            .transport = transport,
+            .files = SystemServices::files(),
+            .prompts = prompts,
+            .shell = *model,
+            .version = QStringLiteral(NOLT_VERSION),
+            .build = QStringLiteral(NOLT_BUILD),
+            .updateStaging = ShellServices::defaultUpdateStaging(),
+            .activate = [this] { shell->requestActivation(); },
+            .quit = [this] { quit(); },
+        });
+    }
+    steps = startSteps(shellServices.get());
 }
 
 void AppComposition::Parts::handle(const LaunchRequest& launch) {
@@ -118,6 +159,7 @@ int AppComposition::run(QGuiApplication& app, SignalDescriptor& termination, dou
 
     parts.diagnostics.launch(NOLT_VERSION, NOLT_BUILD);
     parts.openLibrary();
+    parts.startShellServices();
 
     SignalWatcher watcher(termination, [&parts](int) { parts.quit(); });
     parts.session.preparingForShutdown = [](bool starting) {
@@ -131,7 +173,11 @@ int AppComposition::run(QGuiApplication& app, SignalDescriptor& termination, dou
     parts.shell = std::make_unique<ShellFacade>(
         parts.model.get(), parts.steps, parts.startupProblem,
         ShellFacade::Hooks{.quit = [&parts] { parts.quit(); }, .firstFrame = firstFrame});
-    parts.root = std::make_unique<AppRoot>(AppRoot::Facades{.prompts = &parts.promptsFacade, .shell = parts.shell.get()});
+    parts.root = std::make_unique<AppRoot>(AppRoot::Facades{
+        .prompts = &parts.promptsFacade,
+        .shell = parts.shell.get(),
+        .commands = parts.shellServices ? parts.shellServices->commands() : nullptr,
+        .updates = parts.shellServices ? parts.shellServices->updates() : nullptr});
     AppRoot::setInstance(parts.root.get());
 
     parts.instance.activated = [&parts] { parts.shell->requestActivation(); };

@@ -9,12 +9,18 @@
 
 #include "app/base/qt/AppRoot.h"
 #include "app/base/qt/PromptCenterFacade.h"
+#include "app/library/DemoMeeting.h"
+#include "app/library/qt/LibraryWindow.h"
+#include "app/shell/AppUpdater.h"
+#include "app/shell/qt/CommandsFacade.h"
 #include "app/shell/qt/ShellFacade.h"
+#include "app/shell/qt/UpdateSettingsFacade.h"
 #include "app/store/LibraryBackupController.h"
 #include "app/store/LibraryBackupRunner.h"
 #include "app/store/qt/LibraryBackupFacade.h"
 #include "core/files/Trash.h"
 #include "core/storage/DocumentCoding.h"
+#include "support/MeetingFileWriter.h"
 
 namespace nolt::test {
 
@@ -49,6 +55,7 @@ int TestControl::count(const QString& what) const {
     if (what == QLatin1String("newMeeting")) return current->model.meetingsCreated;
     if (what == QLatin1String("startSteps")) return current->startStepsRun;
     if (what == QLatin1String("quit")) return current->quitRequests;
+    if (what == QLatin1String("checkForUpdates")) return current->updateChecks;
     qWarning("TestControl.count: nothing is counted as %s", qPrintable(what));
     return -1;
 }
@@ -110,6 +117,9 @@ void TestControl::stopAsking() {
 }
 
 TestApp::TestApp() {
+    seedLibrary();
+    if (!parts.open()) qFatal("TestApp: the meeting store did not load");
+    fileDesignSync();
     steps_.add([this] { ++startStepsRun; });
     promptsFacade_ = std::make_unique<PromptCenterFacade>(prompts);
     shell_ = std::make_unique<ShellFacade>(&model, steps_, QString(), ShellFacade::Hooks{.quit = [this] { ++quitRequests; }});
@@ -136,22 +146,80 @@ TestApp::TestApp() {
     backup = std::make_unique<LibraryBackupController>(loop, files, *backupRunner, library, libraryOperation, prompts,
                                                        std::move(hooks));
     backupFacade_ = std::make_unique<LibraryBackupFacade>(*backup, meetings, recording);
-    libraryWindow = std::make_unique<TestLibraryWindow>(loop, prompts, panels, scratch);
+    updater = std::make_unique<AppUpdater>(AppUpdater::Services{loop, defaults, prompts, {}, {}, "updates.example.com"},
+                                           UpdateAvailability::off(std::string(UpdateAvailability::notSetUp)), nullptr);
+    commands_ = std::make_unique<CommandsFacade>(
+        CommandsFacade::Sources{.updater = updater.get()},
+        CommandsFacade::Actions{{AppCommand::newMeeting, [this] { model.createMeeting(); }},
+                                {AppCommand::quit, [this] { ++quitRequests; }},
+                                {AppCommand::checkForUpdates, [this] {
+                                     ++updateChecks;
+                                     updater->checkForUpdates();
+                                 }}});
+    updates_ = std::make_unique<UpdateSettingsFacade>(*updater, loop.clock(), QStringLiteral("1.4"), QStringLiteral("52"),
+                                                      QStringLiteral("en_US"));
+    libraryWindow = std::make_unique<LibraryWindow>(
+        LibraryWindow::Services{.loop = loop,
+                                .store = *parts.store,
+                                .model = *parts.model,
+                                .state = window,
+                                .panels = panels,
+                                .files = parts.services.files,
+                                .recordingDefaults = parts.recordingDefaults,
+                                .passageFocus = passageFocus,
+                                .preparationEvent = preparationEvent,
+                                .root = parts.root,
+                                .demoAudio = [this] { return demoRecording(); }},
+        MainWindow::Hooks{});
     root_ = std::make_unique<AppRoot>(AppRoot::Facades{.prompts = promptsFacade_.get(),
                                                        .shell = shell_.get(),
                                                        .libraryBackup = backupFacade_.get(),
-                                                       .library = &libraryWindow->window->library,
-                                                       .home = &libraryWindow->window->home});
+                                                       .library = &libraryWindow->library,
+                                                       .home = &libraryWindow->home,
+                                                       .commands = commands_.get(),
+                                                       .updates = updates_.get()});
     control_ = std::make_unique<TestControl>();
     AppRoot::setInstance(root_.get());
     current = this;
     control = control_.get();
 }
 
+// Four meetings of the person's own, newest first: two tagged "budget", "Design sync" later
+// filed in the folder "Design".
+void TestApp::seedLibrary() {
+    const MeetingFileWriter writer(parts.root);
+    const auto write = [&](const char* title, double created, std::vector<std::string> tags) {
+        Meeting meeting{Timestamp(created)};
+        meeting.title = title;
+        meeting.state = Meeting::State::ready;
+        meeting.setTags(std::move(tags));
+        writer.write(meeting);
+        return meeting.id;
+    };
+    write("Budget review", 800'000'300, {"budget"});
+    designSync_ = write("Design sync", 800'000'200, {"design"});
+    write("Hiring debrief", 800'000'100, {"hiring", "budget"});
+    write("Quarterly planning", 800'000'000, {});
+}
+
+void TestApp::fileDesignSync() {
+    if (const std::optional<MeetingFolder> design = parts.store->createFolder("Design")) {
+        parts.store->moveMeeting(designSync_, design->id);
+    }
+}
+
+// The recording the build makes for the demo meeting.
+std::optional<std::filesystem::path> TestApp::demoRecording() {
+    return DemoMeeting::bundledAudio(std::filesystem::path(NOLT_BINARY_DIR) / "bin");
+}
+
 TestApp::~TestApp() {
     asking.reset();
     AppRoot::setInstance(nullptr);
     root_.reset();
+    updates_.reset();
+    commands_.reset();
+    updater.reset();
     libraryWindow.reset();
     backupFacade_.reset();
     backup.reset();

@@ -1,8 +1,9 @@
-// The app as views see it, over fakes and virtual time: the shell facade over FakeShellModel
-// with counting start steps and the prompt center, the backup commands over a scratch library
-// of three meetings (the backup panel answers a folder beside it), behind the App singleton, and the test-only
-// TestControl singleton. Made by the QML test runner and the smoke test before a view loads;
-// main thread.
+// The app as views see it, over fakes and virtual time: the real meeting store and app model
+// over fakes (AppModelParts) with the main window's state, the shell facade over FakeShellModel
+// with counting start steps, the prompt center, the backup commands over a scratch library of
+// three meetings (the backup panel answers a folder beside it), behind the App singleton, and
+// the test-only TestControl singleton. Made by the QML test runner and the smoke test before a
+// view loads; main thread.
 #pragma once
 
 #include <QObject>
@@ -16,6 +17,9 @@
 #include "app/base/FilePanels.h"
 #include "app/base/PromptCenter.h"
 #include "app/base/Published.h"
+#include "app/library/MainWindowState.h"
+#include "app/pipeline/PassageFocus.h"
+#include "core/calendar/CalendarEvent.h"
 #include "app/shell/StartSteps.h"
 #include "app/store/LibraryActivity.h"
 #include "core/files/PosixFileSystem.h"
@@ -23,14 +27,19 @@
 #include "core/model/Meeting.h"
 #include "core/async/ManualLoop.h"
 #include "core/async/TaskScope.h"
+#include "app/capture/MemoryDefaults.h"
+#include "support/app/AppModelParts.h"
 #include "support/app/FakeShellModel.h"
-#include "support/app/qt/TestLibraryWindow.h"
 
 class QQmlEngine;
 class QJSEngine;
 
 namespace nolt {
 class AppRoot;
+class AppUpdater;
+class LibraryWindow;
+class CommandsFacade;
+class UpdateSettingsFacade;
 class LibraryBackupController;
 class LibraryBackupFacade;
 class LibraryBackupRunner;
@@ -88,9 +97,12 @@ public:
     TestApp();
     ~TestApp();
 
-    ManualLoop loop;
+    // The real store and app model over fakes; its loop and prompt center are the app's.
+    AppModelParts parts;
+    ManualLoop& loop = parts.loop;
+    PromptCenter& prompts = parts.prompts;
+    MainWindowState window;
     FakeShellModel model;
-    PromptCenter prompts;
     FilePanels panels{prompts};
     int startStepsRun = 0;
     int quitRequests = 0;
@@ -102,16 +114,30 @@ public:
     Published<std::optional<LibraryActivity::Operation>> libraryOperation;
     std::unique_ptr<LibraryBackupRunner> backupRunner;
     std::unique_ptr<LibraryBackupController> backup;
-    // The library window (App.library, App.home) over a store of its own.
-    std::unique_ptr<TestLibraryWindow> libraryWindow;
+    // The menu commands over the fake model (updates off, as in a copy without a feed).
+    MemoryDefaults defaults;
+    std::unique_ptr<AppUpdater> updater;
+    int updateChecks = 0;
+    // The library window (App.library, App.home) over the parts' store and app model and the
+    // window state; the requests other windows post to it.
+    Published<std::optional<PassageFocus>> passageFocus;
+    Published<std::optional<CalendarEvent>> preparationEvent;
+    std::unique_ptr<LibraryWindow> libraryWindow;
     // The tasks that TestControl starts; declared after what they use.
     std::unique_ptr<TaskScope> asking = std::make_unique<TaskScope>(loop);
 
 private:
+    void seedLibrary();
+    void fileDesignSync();
+    static std::optional<std::filesystem::path> demoRecording();
+
+    UUID designSync_;
     StartSteps steps_;
     std::unique_ptr<PromptCenterFacade> promptsFacade_;
     std::unique_ptr<ShellFacade> shell_;
     std::unique_ptr<LibraryBackupFacade> backupFacade_;
+    std::unique_ptr<CommandsFacade> commands_;
+    std::unique_ptr<UpdateSettingsFacade> updates_;
     std::unique_ptr<AppRoot> root_;
     std::unique_ptr<TestControl> control_;
 };

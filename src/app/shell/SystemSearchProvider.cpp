@@ -1,0 +1,86 @@
+#include "app/shell/SystemSearchProvider.h"
+
+#include <algorithm>
+#include <unordered_set>
+
+#include "core/diagnostics/NoltLink.h"
+#include "core/text/Graphemes.h"
+
+namespace nolt {
+
+namespace {
+std::string joined(const std::vector<std::string>& terms) {
+    std::string text;
+    for (const std::string& term : terms) {
+        if (term.empty()) continue;
+        if (!text.empty()) text += ' ';
+        text += term;
+    }
+    return text;
+}
+}  // namespace
+
+SystemSearchProvider::SystemSearchProvider(Hooks hooks) : hooks_(std::move(hooks)) {}
+
+SpotlightIndexer::Sink SystemSearchProvider::sink() {
+    return SpotlightIndexer::Sink{
+        .index = [this](std::vector<SpotlightIndexer::Entry> entries) {
+            for (SpotlightIndexer::Entry& entry : entries) {
+                const UUID id = entry.id;
+                entries_.insert_or_assign(id, std::move(entry));
+            }
+        },
+        .remove = [this](std::vector<UUID> ids) {
+            for (const UUID& id : ids) entries_.erase(id);
+        },
+        .removeAll = [this] { entries_.clear(); },
+    };
+}
+
+std::vector<std::string> SystemSearchProvider::results(const std::vector<std::string>& terms) {
+    const std::string text = joined(terms);
+    std::vector<std::string> ids;
+    if (Graphemes::count(text) < shortestText || entries_.empty() || !hooks_.search) return ids;
+    for (const UUID& id : hooks_.search(text)) {
+        if (!entries_.contains(id)) continue;
+        ids.push_back(id.text());
+        if (ids.size() == resultLimit) break;
+    }
+    return ids;
+}
+
+std::vector<std::string> SystemSearchProvider::subsearch(const std::vector<std::string>& previous,
+                                                         const std::vector<std::string>& terms) {
+    const std::vector<std::string> fresh = results(terms);
+    const std::unordered_set<std::string> wanted(fresh.begin(), fresh.end());
+    std::vector<std::string> kept;
+    for (const std::string& id : previous) {
+        if (wanted.contains(id)) kept.push_back(id);
+    }
+    return kept;
+}
+
+std::vector<SearchResultMeta> SystemSearchProvider::metas(const std::vector<std::string>& ids) {
+    std::vector<SearchResultMeta> metas;
+    for (const std::string& text : ids) {
+        const std::optional<UUID> id = UUID::parse(text);
+        if (!id) continue;
+        const auto found = entries_.find(*id);
+        if (found == entries_.end()) continue;
+        const SpotlightIndexer::Entry& entry = found->second;
+        metas.push_back(SearchResultMeta{id->text(), entry.title.empty() ? "Untitled meeting" : entry.title, entry.summary});
+    }
+    return metas;
+}
+
+void SystemSearchProvider::activate(const std::string& id) {
+    const std::optional<UUID> meeting = UUID::parse(id);
+    if (!meeting || !hooks_.open) return;
+    if (hooks_.open(NoltLink::meeting(*meeting)) && hooks_.activateApp) hooks_.activateApp();
+}
+
+void SystemSearchProvider::launchSearch(const std::vector<std::string>&) {
+    if (hooks_.activateApp) hooks_.activateApp();
+}
+
+}  // namespace nolt

@@ -1,0 +1,63 @@
+#include "app/shell/TrayStatus.h"
+
+namespace nolt::TrayStatus {
+
+namespace {
+TrayRow text(std::string title) { return TrayRow{TrayRow::Kind::text, TrayRow::Action::none, std::move(title), false}; }
+TrayRow action(TrayRow::Action which, std::string title, bool enabled = true) {
+    return TrayRow{TrayRow::Kind::action, which, std::move(title), enabled};
+}
+TrayRow separator() { return TrayRow{TrayRow::Kind::separator, TrayRow::Action::none, {}, false}; }
+}  // namespace
+
+Badge badge(bool recording, bool paused, bool needsAttention) {
+    if (!recording) return Badge::none;
+    if (needsAttention) return Badge::attention;
+    return paused ? Badge::paused : Badge::recording;
+}
+
+std::string_view accessibleLabel(bool recording, bool paused) {
+    if (!recording) return "Nolt";
+    return paused ? "Nolt · paused" : "Nolt · recording";
+}
+
+std::vector<TrayRow> rows(const TrayInputs& inputs) {
+    using Action = TrayRow::Action;
+    std::vector<TrayRow> rows;
+    if (inputs.recording) {
+        if (inputs.statusLine) {
+            rows.push_back(text(*inputs.statusLine));
+            if (inputs.warning) rows.push_back(text(*inputs.warning));
+        }
+        rows.push_back(action(Action::pauseOrResume, inputs.paused ? "Resume recording" : "Pause recording"));
+        rows.push_back(action(Action::stop, "Stop recording"));
+        rows.push_back(action(Action::copyDisclosure, "Copy disclosure"));
+        rows.push_back(action(Action::markConsent, "Mark consent moment"));
+    } else {
+        rows.push_back(action(Action::newMeeting, "New meeting", !inputs.diagnosticRunning));
+    }
+    if (inputs.updateWaiting) {
+        rows.push_back(separator());
+        rows.push_back(text(*inputs.updateWaiting));
+    }
+    rows.push_back(separator());
+    rows.push_back(action(Action::recordingSetup, "Recording setup"));
+    rows.push_back(action(Action::openApp, "Open Nolt"));
+    return rows;
+}
+
+std::string_view actionName(TrayRow::Action action) {
+    switch (action) {
+    case TrayRow::Action::none: return "";
+    case TrayRow::Action::pauseOrResume: return "pauseOrResume";
+    case TrayRow::Action::stop: return "stop";
+    case TrayRow::Action::copyDisclosure: return "copyDisclosure";
+    case TrayRow::Action::markConsent: return "markConsent";
+    case TrayRow::Action::newMeeting: return "newMeeting";
+    case TrayRow::Action::recordingSetup: return "recordingSetup";
+    case TrayRow::Action::openApp: return "openApp";
+    }
+    return "";
+}
+
+}  // namespace nolt::TrayStatus

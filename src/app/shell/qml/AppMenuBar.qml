@@ -1,0 +1,54 @@
+// The window's menu bar: File, Edit, Recording, Playback and Help, with the commands in their
+// order. Titles, shortcuts and enabling come from App.commands.
+import QtQuick
+import QtQuick.Controls
+import Nolt
+
+MenuBar {
+    // A menu that holds nothing this build offers is left out.
+    delegate: MenuBarItem {
+        visible: menu !== null && App.commands !== null && App.commands.menuShown(menu.title)
+        width: visible ? implicitWidth : 0
+    }
+
+    Menu {
+        title: App.commands ? App.commands.menuTitle("file") : ""
+        CommandMenuItem { name: "newMeeting" }
+        CommandMenuItem { name: "importRecordings" }
+        CommandMenuItem { name: "importGranolaCSV" }
+        CommandMenuItem { name: "openDemoMeeting" }
+        CommandMenuItem { name: "recordingRecovery" }
+        CommandSeparator { before: "quit" }
+        CommandMenuItem { name: "quit" }
+    }
+    Menu {
+        title: App.commands ? App.commands.menuTitle("edit") : ""
+        CommandMenuItem { name: "askYourMeetings" }
+        CommandMenuItem { name: "reviewSpeakers" }
+        CommandMenuItem { name: "projectHistory" }
+        CommandMenuItem { name: "reviewedFollowUps" }
+        CommandMenuItem { name: "reviewSelectedMeeting" }
+    }
+    Menu {
+        title: App.commands ? App.commands.menuTitle("recording") : ""
+        CommandMenuItem { name: "pauseOrResumeRecording" }
+        CommandMenuItem { name: "stopRecording" }
+    }
+    Menu {
+        title: App.commands ? App.commands.menuTitle("playback") : ""
+        CommandMenuItem { name: "pauseOrResumeSavedAudio" }
+        CommandMenuItem { name: "back15Seconds" }
+        CommandMenuItem { name: "forward15Seconds" }
+        CommandMenuItem { name: "stopPlayback" }
+    }
+    Menu {
+        title: App.commands ? App.commands.menuTitle("help") : ""
+        CommandMenuItem { name: "help" }
+        CommandMenuItem { name: "troubleshooting" }
+        CommandMenuItem { name: "recordingSetup" }
+        CommandSeparator { before: "checkForUpdates" }
+        CommandMenuItem { name: "checkForUpdates" }
+        CommandSeparator { before: "sendFeedback" }
+        CommandMenuItem { name: "sendFeedback" }
+    }
+}

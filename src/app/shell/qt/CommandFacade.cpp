@@ -1,0 +1,19 @@
+#include "app/shell/qt/CommandFacade.h"
+
+namespace nolt {
+
+CommandFacade::CommandFacade(QString name, QString shortcut, std::function<void()> action, QObject* parent)
+    : QObject(parent), name_(std::move(name)), shortcut_(std::move(shortcut)), action_(std::move(action)) {}
+
+void CommandFacade::trigger() {
+    if (enabled()) action_();
+}
+
+void CommandFacade::update(QString title, bool enabled) {
+    if (title == title_ && enabled == enabled_) return;
+    title_ = std::move(title);
+    enabled_ = enabled;
+    emit changed();
+}
+
+}  // namespace nolt

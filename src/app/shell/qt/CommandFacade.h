@@ -1,0 +1,49 @@
+// The QML face of one menu command: its title, shortcut and enabling as the command rules say,
+// whether the app offers it yet (a command whose feature is not in this build is left out of
+// the menus), and trigger(). Made and updated by CommandsFacade. Main thread.
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <QtQml/qqmlregistration.h>
+
+#include <functional>
+
+namespace nolt {
+
+class CommandFacade : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Reached through App.commands.")
+    Q_PROPERTY(QString name READ name CONSTANT)
+    Q_PROPERTY(QString title READ title NOTIFY changed)
+    Q_PROPERTY(QString shortcut READ shortcut CONSTANT)
+    Q_PROPERTY(bool enabled READ enabled NOTIFY changed)
+    Q_PROPERTY(bool available READ available CONSTANT)
+
+public:
+    CommandFacade(QString name, QString shortcut, std::function<void()> action, QObject* parent = nullptr);
+
+    QString name() const { return name_; }
+    QString title() const { return title_; }
+    QString shortcut() const { return shortcut_; }
+    bool enabled() const { return enabled_ && available(); }
+    bool available() const { return static_cast<bool>(action_); }
+
+    // Runs the command when it is available and enabled.
+    Q_INVOKABLE void trigger();
+
+    void update(QString title, bool enabled);
+
+signals:
+    void changed();
+
+private:
+    QString name_;
+    QString shortcut_;
+    std::function<void()> action_;
+    QString title_;
+    bool enabled_ = false;
+};
+
+}  // namespace nolt

@@ -1,0 +1,123 @@
+#include "app/shell/qt/CommandsFacade.h"
+
+#include <QQmlEngine>
+
+#include <algorithm>
+
+#include "app/pipeline/AppModel.h"
+#include "app/shell/AppUpdater.h"
+#include "app/store/MeetingStore.h"
+
+namespace nolt {
+
+namespace {
+QString text(std::string_view view) { return QString::fromUtf8(view.data(), static_cast<qsizetype>(view.size())); }
+}  // namespace
+
+CommandsFacade::CommandsFacade(Sources sources, Actions actions, QObject* parent) : QObject(parent), sources_(sources) {
+    for (AppCommand command : AppCommands::all) {
+        std::function<void()> action;
+        if (auto found = actions.find(command); found != actions.end()) action = std::move(found->second);
+        auto facade = std::make_unique<CommandFacade>(text(AppCommands::name(command)),
+                                                      text(AppCommands::shortcut(command)), std::move(action));
+        // Handed to QML by command(), kept here.
+        QQmlEngine::setObjectOwnership(facade.get(), QQmlEngine::CppOwnership);
+        commands_.emplace(command, std::move(facade));
+    }
+    auto watch = [this](const auto& published) { subscriptions_ += published.observe([this] { refresh(); }); };
+    if (AppModel* model = sources_.model) {
+        watch(model->activeID);
+        watch(model->stoppingID);
+        watch(model->busyID);
+        watch(model->recordingPaused);
+    }
+    if (const MeetingStore* store = sources_.store) {
+        watch(store->selectedID());
+        watch(store->meetings());
+    }
+    if (AppUpdater* updater = sources_.updater) {
+        watch(updater->availability);
+        watch(updater->canCheckForUpdates);
+    }
+    refresh();
+}
+
+CommandsFacade::~CommandsFacade() = default;
+
+CommandInputs CommandsFacade::inputs() const {
+    CommandInputs inputs;
+    if (const AppModel* model = sources_.model) {
+        inputs.recording = model->activeID.get().has_value();
+        inputs.stopping = model->stoppingID.get().has_value();
+        inputs.recordingPaused = model->recordingPaused.get();
+        inputs.processing = model->busyID.get().has_value();
+    }
+    if (const MeetingStore* store = sources_.store) {
+        if (const Meeting* selected = store->selected()) {
+            inputs.meetingSelected = true;
+            inputs.selectedHasNotes = !selected->enhancedNotes.empty();
+            inputs.selectedHasTranscript = !selected->transcriptSegments.empty();
+        }
+    }
+    if (const AppUpdater* updater = sources_.updater) {
+        inputs.updatesOff = !updater->availability.get().isOn();
+        inputs.canCheckForUpdates = updater->canCheckForUpdates.get();
+    }
+    return inputs;
+}
+
+void CommandsFacade::refresh() {
+    const CommandInputs now = inputs();
+    for (auto& [command, face] : commands_) {
+        face->update(text(AppCommands::title(command, now)), AppCommands::enabled(command, now));
+    }
+}
+
+CommandFacade* CommandsFacade::command(const QString& name) const {
+    for (const auto& [command, face] : commands_) {
+        if (face->name() == name) return face.get();
+    }
+    return nullptr;
+}
+
+QString CommandsFacade::menuTitle(const QString& menu) const {
+    const std::optional<AppCommands::Menu> which = menuNamed(menu);
+    return which ? text(AppCommands::menuTitle(*which)) : QString();
+}
+
+std::optional<AppCommands::Menu> CommandsFacade::menuNamed(const QString& menu) {
+    using Menu = AppCommands::Menu;
+    for (Menu which : {Menu::file, Menu::edit, Menu::recording, Menu::playback, Menu::help}) {
+        if (menu.compare(text(AppCommands::menuTitle(which)), Qt::CaseInsensitive) == 0) return which;
+    }
+    return std::nullopt;
+}
+
+bool CommandsFacade::offered(AppCommand command) const { return commands_.at(command)->available(); }
+
+bool CommandsFacade::menuShown(const QString& menu) const {
+    const std::optional<AppCommands::Menu> which = menuNamed(menu);
+    if (!which) return false;
+    for (AppCommand command : AppCommands::all) {
+        if (AppCommands::menu(command) == *which && offered(command)) return true;
+    }
+    return false;
+}
+
+bool CommandsFacade::separatorShown(const QString& name) const {
+    const auto found = std::find_if(AppCommands::all.begin(), AppCommands::all.end(),
+                                    [&](AppCommand command) { return text(AppCommands::name(command)) == name; });
+    if (found == AppCommands::all.end() || !AppCommands::separatorBefore(*found)) return false;
+    const AppCommands::Menu menu = AppCommands::menu(*found);
+    const bool before = std::any_of(AppCommands::all.begin(), found, [&](AppCommand command) {
+        return AppCommands::menu(command) == menu && offered(command);
+    });
+    bool after = false;
+    for (auto next = found; next != AppCommands::all.end() && !after; ++next) {
+        if (next != found && AppCommands::separatorBefore(*next)) break;
+        after = AppCommands::menu(*next) == menu && offered(*next);
+    }
+    return before && after;
+}
+
+}  // namespace nolt

@@ -1,0 +1,65 @@
+// The QML face of the menu bar's commands: one CommandFacade per command, whose titles and
+// enabling follow the app model, the meeting store and the updater as they change. Each source
+// may be absent (the app shows fewer commands while a feature is not built): its inputs then
+// read as nothing running, nothing selected, nothing loaded, updates off. Main thread; the
+// sources must outlive the facade.
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <QtQml/qqmlregistration.h>
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+
+#include "app/base/Subscriptions.h"
+#include "app/shell/AppCommand.h"
+#include "app/shell/qt/CommandFacade.h"
+
+namespace nolt {
+
+class AppModel;
+class AppUpdater;
+class MeetingStore;
+
+class CommandsFacade : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Reached through App.commands.")
+
+public:
+    struct Sources {
+        AppModel* model = nullptr;
+        const MeetingStore* store = nullptr;
+        AppUpdater* updater = nullptr;
+    };
+    using Actions = std::map<AppCommand, std::function<void()>>;
+
+    CommandsFacade(Sources sources, Actions actions, QObject* parent = nullptr);
+    ~CommandsFacade() override;
+
+    // The command named `name` ("newMeeting", ...); null for an unknown name.
+    Q_INVOKABLE nolt::CommandFacade* command(const QString& name) const;
+    // "File", "Edit", ... for "file", "edit", "recording", "playback", "help".
+    Q_INVOKABLE QString menuTitle(const QString& menu) const;
+    // Whether the menu holds any command this build offers (an empty menu is left out).
+    Q_INVOKABLE bool menuShown(const QString& menu) const;
+    // Whether the separator before the command named `name` shows: the command's group and
+    // the commands above it in its menu each hold one the build offers.
+    Q_INVOKABLE bool separatorShown(const QString& name) const;
+
+    CommandInputs inputs() const;
+
+private:
+    void refresh();
+    bool offered(AppCommand command) const;
+    static std::optional<AppCommands::Menu> menuNamed(const QString& menu);
+
+    Sources sources_;
+    std::map<AppCommand, std::unique_ptr<CommandFacade>> commands_;
+    Subscriptions subscriptions_;
+};
+
+}  // namespace nolt

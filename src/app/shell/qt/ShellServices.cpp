@@ -1,0 +1,158 @@
+#include "app/shell/qt/ShellServices.h"
+
+#include <cstdlib>
+
+#include <QDBusConnection>
+
+#include "app/base/PromptCenter.h"
+#include "app/pipeline/AppModel.h"
+#include "app/shell/AppUpdater.h"
+#include "app/shell/FeedUpdater.h"
+#include "app/shell/MoveToApplications.h"
+#include "app/shell/ShellModel.h"
+#include "app/shell/SpotlightIndexer.h"
+#include "app/shell/SystemSearchProvider.h"
+#include "app/shell/UpdateSettings.h"
+#include "app/shell/qt/BrandIcon.h"
+#include "app/shell/qt/CommandsFacade.h"
+#include "app/shell/qt/TrayController.h"
+#include "app/shell/qt/UpdateSettingsFacade.h"
+#include "app/store/LibrarySearchService.h"
+#include "app/store/MeetingStore.h"
+#include "core/storage/LibraryReader.h"
+#include "core/text/Locales.h"
+#include "platform/search/qt/DBusSearchProvider.h"
+#include "platform/tray/qt/StatusNotifierTray.h"
+
+namespace nolt {
+
+namespace {
+
+std::unique_ptr<AppUpdater> makeUpdater(const ShellServices::Needs& needs) {
+    const UpdateSettings settings = UpdateSettings::read(needs.defaults);
+    const UpdateAvailability availability = UpdateAvailability::of(settings);
+    std::unique_ptr<UpdateFramework> framework;
+    if (availability.isOn()) {
+        // Installing in place is not offered yet: a verified update is downloaded and offered,
+        // and the install step says what to do.
+        framework = std::make_unique<FeedUpdater>(
+            needs.loop, needs.transport, needs.files, needs.defaults, needs.prompts,
+            FeedUpdater::Config{.feedURL = settings.feedURL,
+                                .publicKey = settings.publicKey,
+                                .currentVersion = needs.version.toStdString(),
+                                .currentBuild = needs.build.toStdString(),
+                                .stagingFolder = needs.updateStaging,
+                                .install = {},
+                                .relaunch = needs.quit});
+    }
+    AppModel* model = needs.model;
+    MeetingStore* store = needs.store;
+    return std::make_unique<AppUpdater>(
+        AppUpdater::Services{needs.loop, needs.defaults, needs.prompts,
+                             [model] { return model ? model->updateActivity() : UpdateActivity{}; },
+                             [store] {
+                                 if (store) store->flushPendingSaves();
+                             },
+                             UpdateSettings::hostOf(settings.feedURL)},
+        availability, std::move(framework));
+}
+
+}  // namespace
+
+ShellServices::ShellServices(Needs needs) : needs_(std::move(needs)) {
+    updater_ = makeUpdater(needs_);
+    ShellModel& shell = needs_.shell;
+    AppModel* model = needs_.model;
+
+    CommandsFacade::Actions commands{
+        {AppCommand::newMeeting, [&shell] { shell.createMeeting(); }},
+        {AppCommand::quit, needs_.quit},
+        {AppCommand::checkForUpdates, [this] { updater_->checkForUpdates(); }},
+    };
+    TrayController::Actions tray{
+        {TrayRow::Action::newMeeting, [&shell, this] {
+             needs_.activate();
+             shell.startNotes();
+         }},
+        {TrayRow::Action::openApp, needs_.activate},
+    };
+    if (model) {
+        auto pauseOrResume = [model] {
+            if (model->recordingPaused.get()) {
+                model->resumeRecording();
+            } else {
+                model->pauseRecording();
+            }
+        };
+        commands.emplace(AppCommand::pauseOrResumeRecording, pauseOrResume);
+        commands.emplace(AppCommand::stopRecording, [&shell] { shell.stopNotes(); });
+        tray.emplace(TrayRow::Action::pauseOrResume, pauseOrResume);
+        tray.emplace(TrayRow::Action::stop, [&shell] { shell.stopNotes(); });
+        tray.emplace(TrayRow::Action::recordingSetup, [model, this] {
+            needs_.activate();
+            model->showingRecordingSetup.set(true);
+        });
+        commands.emplace(AppCommand::recordingSetup, [model, this] {
+            needs_.activate();
+            model->showingRecordingSetup.set(true);
+        });
+    }
+    commands_ = std::make_unique<CommandsFacade>(
+        CommandsFacade::Sources{.model = model, .store = needs_.store, .updater = updater_.get()}, std::move(commands));
+    updates_ = std::make_unique<UpdateSettingsFacade>(*updater_, needs_.loop.clock(), needs_.version, needs_.build,
+                                                      QString::fromStdString(Locales::current()));
+    tray_ = std::make_unique<StatusNotifierTray>(QDBusConnection::sessionBus(), QStringLiteral("app.nolt.Nolt"),
+                                                 QStringLiteral("Nolt"));
+    trayController_ = std::make_unique<TrayController>(
+        *tray_, TrayController::Sources{.model = model, .updater = updater_.get()}, std::move(tray));
+}
+
+ShellServices::~ShellServices() = default;
+
+std::filesystem::path ShellServices::defaultUpdateStaging() {
+    if (const char* cache = std::getenv("XDG_CACHE_HOME"); cache != nullptr && *cache == '/') {
+        return std::filesystem::path(cache) / "Nolt" / "Updates";
+    }
+    const char* home = std::getenv("HOME");
+    return std::filesystem::path(home != nullptr ? home : "/tmp") / ".cache" / "Nolt" / "Updates";
+}
+
+StartSteps::Step ShellServices::applicationIconStep() {
+    return [] { BrandIcon::installApplicationIcon(); };
+}
+
+StartSteps::Step ShellServices::appLocationStep() {
+    // Programs here are installed by packages or kept where the person chose: nothing to move,
+    // and the check stays silent.
+    return [] { (void)MoveToApplications::launchCheck(); };
+}
+
+StartSteps::Step ShellServices::systemSearchStep() {
+    if (!needs_.store || !needs_.search) return StartSteps::standIn("systemSearch");
+    return [this] {
+        if (indexer_) return;
+        MeetingStore& store = *needs_.store;
+        LibrarySearchService& search = *needs_.search;
+        ShellModel& shell = needs_.shell;
+        searchProvider_ = std::make_unique<SystemSearchProvider>(SystemSearchProvider::Hooks{
+            .search = [&store, &search](std::string_view text) {
+                std::vector<UUID> ids;
+                for (const MeetingSearchResult& result : search.results(store.meetings().get(), text)) {
+                    ids.push_back(result.meetingID);
+                }
+                return ids;
+            },
+            .open = [&shell](std::string_view link) { return shell.open(link); },
+            .activateApp = needs_.activate,
+        });
+        auto reader = std::make_shared<LibraryReader>(store.root(), 3, 0.02);
+        indexer_ = std::make_unique<SpotlightIndexer>(needs_.loop, store.meetings(), needs_.defaults,
+                                                      [reader] { return reader->demoMeetingIDs(); },
+                                                      searchProvider_->sink());
+        indexer_->start();
+        dbusSearch_ = std::make_unique<DBusSearchProvider>(*searchProvider_, QDBusConnection::sessionBus());
+        dbusSearch_->publish();
+    };
+}
+
+}  // namespace nolt

@@ -1,0 +1,72 @@
+#include "app/shell/qt/TrayController.h"
+
+#include "app/pipeline/AppModel.h"
+#include "app/shell/AppUpdater.h"
+#include "app/shell/qt/BrandIcon.h"
+#include "platform/tray/qt/StatusNotifierTray.h"
+
+namespace nolt {
+
+TrayController::TrayController(StatusNotifierTray& tray, Sources sources, Actions actions, QObject* parent)
+    : QObject(parent), tray_(tray), sources_(sources), actions_(std::move(actions)) {
+    auto watch = [this](const auto& published) { subscriptions_ += published.observe([this] { refresh(); }); };
+    if (AppModel* model = sources_.model) {
+        watch(model->activeID);
+        watch(model->recordingPaused);
+        watch(model->captureHealth);
+        watch(model->diagnosticRunning);
+    }
+    if (AppUpdater* updater = sources_.updater) watch(updater->waitingMessage);
+    connect(&tray_, &StatusNotifierTray::entryChosen, this, [this](int index) {
+        if (index < 0 || static_cast<std::size_t>(index) >= rows_.size()) return;
+        const auto action = actions_.find(rows_[static_cast<std::size_t>(index)].action);
+        if (action != actions_.end() && action->second) action->second();
+    });
+    connect(&tray_, &StatusNotifierTray::activated, this, [this] {
+        const auto open = actions_.find(TrayRow::Action::openApp);
+        if (open != actions_.end() && open->second) open->second();
+    });
+    refresh();
+    tray_.show();
+}
+
+TrayController::~TrayController() = default;
+
+TrayInputs TrayController::inputs() const {
+    TrayInputs inputs;
+    if (const AppModel* model = sources_.model) {
+        inputs.recording = model->activeID.get().has_value();
+        inputs.paused = model->recordingPaused.get();
+        inputs.diagnosticRunning = model->diagnosticRunning.get();
+        if (const std::optional<CaptureHealth>& health = model->captureHealth.get()) {
+            inputs.statusLine = health->liveStatusLine();
+            inputs.warning = health->warning();
+            inputs.needsAttention = health->needsAttention();
+        }
+    }
+    if (const AppUpdater* updater = sources_.updater) inputs.updateWaiting = updater->waitingMessage.get();
+    return inputs;
+}
+
+void TrayController::refresh() {
+    const TrayInputs now = inputs();
+    rows_.clear();
+    for (TrayRow& row : TrayStatus::rows(now)) {
+        const bool offered = row.kind != TrayRow::Kind::action || actions_.contains(row.action);
+        if (offered) rows_.push_back(std::move(row));
+    }
+    QList<TrayMenuEntry> entries;
+    for (const TrayRow& row : rows_) {
+        const TrayMenuEntry::Kind kind = row.kind == TrayRow::Kind::separator ? TrayMenuEntry::Kind::separator
+                                         : row.kind == TrayRow::Kind::text    ? TrayMenuEntry::Kind::text
+                                                                              : TrayMenuEntry::Kind::action;
+        entries.push_back(TrayMenuEntry{kind, QString::fromStdString(row.title), row.enabled});
+    }
+    const TrayStatus::Badge badge = TrayStatus::badge(now.recording, now.paused, now.needsAttention);
+    tray_.setIcon(BrandIcon::image(iconSize, badge));
+    tray_.setToolTip(QString::fromUtf8(TrayStatus::accessibleLabel(now.recording, now.paused).data()));
+    tray_.setNeedsAttention(now.recording && now.needsAttention);
+    tray_.setMenu(std::move(entries));
+}
+
+}  // namespace nolt

@@ -1,0 +1,52 @@
+// The tray item of the running app: its image, accessible tool tip and menu follow the app
+// model's recording state and the updater's waiting message, and each menu row runs its
+// action. Rows whose action this build does not offer are left out. Without a tray host on the
+// desktop the item is simply not shown. Main thread; the sources must outlive the controller.
+#pragma once
+
+#include <QObject>
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "app/base/Subscriptions.h"
+#include "app/shell/TrayStatus.h"
+
+namespace nolt {
+
+class AppModel;
+class AppUpdater;
+class StatusNotifierTray;
+
+class TrayController : public QObject {
+    Q_OBJECT
+
+public:
+    struct Sources {
+        AppModel* model = nullptr;
+        AppUpdater* updater = nullptr;
+    };
+    using Actions = std::map<TrayRow::Action, std::function<void()>>;
+
+    static constexpr int iconSize = 64;
+
+    TrayController(StatusNotifierTray& tray, Sources sources, Actions actions, QObject* parent = nullptr);
+    ~TrayController() override;
+
+    TrayInputs inputs() const;
+    // The rows shown now, offered actions only.
+    const std::vector<TrayRow>& rows() const { return rows_; }
+
+private:
+    void refresh();
+
+    StatusNotifierTray& tray_;
+    Sources sources_;
+    Actions actions_;
+    std::vector<TrayRow> rows_;
+    Subscriptions subscriptions_;
+};
+
+}  // namespace nolt

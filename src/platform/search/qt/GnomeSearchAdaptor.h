@@ -1,0 +1,34 @@
+// org.gnome.Shell.SearchProvider2 over a SearchProvider: result identifiers for the typed
+// terms, their metas (id, name, description), activation of a result and "search in the app".
+// Main thread (QtDBus delivers calls to the object's thread).
+#pragma once
+
+#include <QDBusAbstractAdaptor>
+#include <QList>
+#include <QStringList>
+#include <QVariantMap>
+
+namespace nolt {
+
+class SearchProvider;
+
+class GnomeSearchAdaptor : public QDBusAbstractAdaptor {
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "org.gnome.Shell.SearchProvider2")
+
+public:
+    // `provider` must outlive the adaptor; `object` becomes its parent.
+    GnomeSearchAdaptor(QObject* object, SearchProvider& provider);
+
+public slots:
+    QStringList GetInitialResultSet(const QStringList& terms);
+    QStringList GetSubsearchResultSet(const QStringList& previousResults, const QStringList& terms);
+    QList<QVariantMap> GetResultMetas(const QStringList& identifiers);
+    void ActivateResult(const QString& identifier, const QStringList& terms, uint timestamp);
+    void LaunchSearch(const QStringList& terms, uint timestamp);
+
+private:
+    SearchProvider& provider_;
+};
+
+}  // namespace nolt

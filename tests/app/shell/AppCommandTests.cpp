@@ -1,0 +1,106 @@
+// The menu commands' enabling rules and titles, as a table over the state they read.
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "app/shell/AppCommand.h"
+
+namespace nolt {
+namespace {
+
+using C = AppCommand;
+
+struct Row {
+    const char* state;
+    CommandInputs inputs;
+    std::set<C> disabled;
+};
+
+const std::set<C> playbackCommands{C::pauseOrResumeSavedAudio, C::back15Seconds, C::forward15Seconds, C::stopPlayback};
+
+std::set<C> with(std::set<C> a, const std::set<C>& b) {
+    a.insert(b.begin(), b.end());
+    return a;
+}
+
+TEST(AppCommands, enablingTable) {
+    // What stays disabled in every row unless the row's state enables it.
+    const std::set<C> idleDisabled = with({C::pauseOrResumeRecording, C::stopRecording, C::reviewSpeakers,
+                                           C::reviewSelectedMeeting, C::checkForUpdates},
+                                          playbackCommands);
+    const std::vector<Row> rows{
+        {"nothing runs, updates on but checking", {.updatesOff = false}, idleDisabled},
+        {"updates off: the command says why", {.updatesOff = true},
+         with({C::pauseOrResumeRecording, C::stopRecording, C::reviewSpeakers, C::reviewSelectedMeeting}, playbackCommands)},
+        {"a check may start", {.updatesOff = false, .canCheckForUpdates = true},
+         with({C::pauseOrResumeRecording, C::stopRecording, C::reviewSpeakers, C::reviewSelectedMeeting}, playbackCommands)},
+        {"recording", {.recording = true, .updatesOff = false, .canCheckForUpdates = true},
+         with({C::reviewSpeakers, C::reviewSelectedMeeting}, playbackCommands)},
+        {"stopping", {.recording = true, .stopping = true, .updatesOff = false, .canCheckForUpdates = true},
+         with({C::pauseOrResumeRecording, C::stopRecording, C::reviewSpeakers, C::reviewSelectedMeeting}, playbackCommands)},
+        {"a meeting with notes and transcript selected",
+         {.meetingSelected = true, .selectedHasNotes = true, .selectedHasTranscript = true, .canCheckForUpdates = true},
+         with({C::pauseOrResumeRecording, C::stopRecording}, playbackCommands)},
+        {"selected without notes",
+         {.meetingSelected = true, .selectedHasTranscript = true, .canCheckForUpdates = true},
+         with({C::pauseOrResumeRecording, C::stopRecording, C::reviewSelectedMeeting}, playbackCommands)},
+        {"selected while another meeting records",
+         {.recording = true, .meetingSelected = true, .selectedHasNotes = true, .selectedHasTranscript = true,
+          .canCheckForUpdates = true},
+         with({C::reviewSelectedMeeting}, playbackCommands)},
+        {"selected while another meeting is processed",
+         {.processing = true, .meetingSelected = true, .selectedHasNotes = true, .canCheckForUpdates = true},
+         with({C::pauseOrResumeRecording, C::stopRecording, C::reviewSpeakers, C::reviewSelectedMeeting},
+              playbackCommands)},
+        {"audio loaded", {.playbackLoaded = true, .canCheckForUpdates = true},
+         {C::pauseOrResumeRecording, C::stopRecording, C::reviewSpeakers, C::reviewSelectedMeeting}},
+        {"audio loading", {.playbackLoaded = true, .playbackLoading = true, .canCheckForUpdates = true},
+         {C::pauseOrResumeRecording, C::stopRecording, C::reviewSpeakers, C::reviewSelectedMeeting, C::back15Seconds,
+          C::forward15Seconds}},
+        {"player failed", {.playbackLoaded = true, .playbackFailed = true, .canCheckForUpdates = true},
+         {C::pauseOrResumeRecording, C::stopRecording, C::reviewSpeakers, C::reviewSelectedMeeting,
+          C::pauseOrResumeSavedAudio, C::back15Seconds, C::forward15Seconds}},
+    };
+    for (const Row& row : rows) {
+        for (C command : AppCommands::all) {
+            EXPECT_EQ(AppCommands::enabled(command, row.inputs), !row.disabled.contains(command))
+                << row.state << ": " << AppCommands::name(command);
+        }
+    }
+}
+
+TEST(AppCommands, titlesFollowPausingAndPlaying) {
+    EXPECT_EQ(AppCommands::title(C::pauseOrResumeRecording, {.recording = true}), "Pause Recording");
+    EXPECT_EQ(AppCommands::title(C::pauseOrResumeRecording, {.recording = true, .recordingPaused = true}),
+              "Resume Recording");
+    EXPECT_EQ(AppCommands::title(C::pauseOrResumeSavedAudio, {.playbackLoaded = true}), "Resume Saved Audio");
+    EXPECT_EQ(AppCommands::title(C::pauseOrResumeSavedAudio, {.playbackLoaded = true, .playbackPlaying = true}),
+              "Pause Saved Audio");
+}
+
+TEST(AppCommands, menusShortcutsAndWording) {
+    EXPECT_EQ(AppCommands::shortcut(C::newMeeting), "Ctrl+N");
+    EXPECT_EQ(AppCommands::shortcut(C::pauseOrResumeRecording), "Ctrl+Shift+P");
+    EXPECT_EQ(AppCommands::shortcut(C::back15Seconds), "Ctrl+Alt+Left");
+    EXPECT_EQ(AppCommands::shortcut(C::stopRecording), "");
+    EXPECT_EQ(AppCommands::menu(C::stopRecording), AppCommands::Menu::recording);
+    // Every command has a unique name, and exactly the ones that open something end with "…".
+    std::set<std::string_view> names;
+    const std::set<C> opening{C::importRecordings, C::importGranolaCSV, C::recordingRecovery, C::askYourMeetings,
+                              C::reviewSpeakers, C::projectHistory, C::reviewedFollowUps, C::reviewSelectedMeeting,
+                              C::recordingSetup, C::checkForUpdates, C::sendFeedback};
+    for (C command : AppCommands::all) {
+        EXPECT_TRUE(names.insert(AppCommands::name(command)).second);
+        EXPECT_EQ(AppCommands::title(command, {}).ends_with("…"), opening.contains(command)) << AppCommands::name(command);
+    }
+    // The File menu opens no second main window: its commands are these.
+    std::vector<C> file;
+    for (C command : AppCommands::all) {
+        if (AppCommands::menu(command) == AppCommands::Menu::file) file.push_back(command);
+    }
+    EXPECT_EQ(file, (std::vector<C>{C::newMeeting, C::importRecordings, C::importGranolaCSV, C::openDemoMeeting,
+                                    C::recordingRecovery, C::quit}));
+}
+
+}  // namespace
+}  // namespace nolt

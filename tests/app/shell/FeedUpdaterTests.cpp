@@ -1,0 +1,211 @@
+// The feed updater against a loopback feed, through the real HTTP transport: a feed signed by
+// the configured key is checked, its newest build downloaded and verified, and only then
+// offered; a bad signature, a truncated download, an altered download and a build that is not
+// newer are never offered and leave nothing staged.
+#include <gtest/gtest.h>
+
+#include <openssl/evp.h>
+
+#include "app/capture/MemoryDefaults.h"
+#include "app/shell/FeedUpdater.h"
+#include "core/base/Hex.h"
+#include "core/base/SHA256.h"
+#include "core/files/PosixFileSystem.h"
+#include "platform/http/CurlHTTPTransport.h"
+#include "support/FinishTask.h"
+#include "support/TestSupport.h"
+#include "support/http/HTTPReplies.h"
+#include "support/http/LoopbackHTTPServer.h"
+
+namespace nolt {
+namespace {
+
+// An Ed25519 key pair made for the test.
+class SigningKey {
+public:
+    SigningKey() : key_(EVP_PKEY_Q_keygen(nullptr, nullptr, "ED25519"), &EVP_PKEY_free) {}
+
+    std::string publicHex() const {
+        std::vector<std::uint8_t> raw(32);
+        std::size_t size = raw.size();
+        EVP_PKEY_get_raw_public_key(key_.get(), raw.data(), &size);
+        return Hex::lowerCase(raw);
+    }
+    std::string sign(std::string_view message) const {
+        std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> context(EVP_MD_CTX_new(), &EVP_MD_CTX_free);
+        EVP_DigestSignInit(context.get(), nullptr, nullptr, nullptr, key_.get());
+        std::vector<std::uint8_t> signature(64);
+        std::size_t size = signature.size();
+        EVP_DigestSign(context.get(), signature.data(), &size, reinterpret_cast<const unsigned char*>(message.data()),
+                       message.size());
+        return Hex::lowerCase(signature);
+    }
+
+private:
+    std::unique_ptr<EVP_PKEY, decltype(&EVP_PKEY_free)> key_;
+};
+
+class FeedUpdaterTest : public ::testing::Test {
+protected:
+    FeedUpdaterTest() {
+        delegate.staged = [this](const UpdateItem& item) { staged.push_back(item); };
+        delegate.cycleFinished = [this](const std::optional<UpdateError>& error) {
+            finished = true;
+            lastError = error;
+        };
+        delegate.showError = [](UpdateError) -> Task<void> { co_return; };
+        delegate.shouldPostponeRelaunch = [](std::function<void()>) { return false; };
+    }
+
+    std::string archive = std::string(40'000, 'n') + "the new Nolt";
+
+    // The feed's one item for `build`, pointing at /archive.
+    std::string feed(std::string_view build, std::size_t length, std::string_view digest) {
+        return R"({"items":[{"version":"2.0","build":")" + std::string(build) + R"(","url":")" +
+               server.url("/archive") + R"(","length":)" + std::to_string(length) + R"(,"sha256":")" +
+               std::string(digest) + R"(","notes":"Faster search."}]})";
+    }
+    void publish(const std::string& text, const std::string& signature) {
+        server.route("GET", "/feed.json", test::HTTPReplies::text(200, text));
+        server.route("GET", "/feed.json.sig", test::HTTPReplies::text(200, signature));
+    }
+
+    // An updater of build 52 over the loopback feed; `install` and `relaunch` as given.
+    std::unique_ptr<FeedUpdater> make(FeedUpdater::Install install = {}, std::function<void()> relaunch = {}) {
+        auto updater = std::make_unique<FeedUpdater>(
+            loop, transport, files, defaults, prompts,
+            FeedUpdater::Config{.feedURL = server.url("/feed.json"),
+                                .publicKey = key.publicHex(),
+                                .currentVersion = "1.4",
+                                .currentBuild = "52",
+                                .stagingFolder = folder / "updates",
+                                .install = std::move(install),
+                                .relaunch = std::move(relaunch)});
+        updater->setDelegate(delegate);
+        EXPECT_TRUE(updater->start());
+        return updater;
+    }
+
+    // Runs the person's check and expects it to end in `code` without asking the person or
+    // keeping anything downloaded.
+    void expectRefused(FeedUpdater& updater, int code) {
+        EXPECT_FALSE(offered(updater));
+        ASSERT_TRUE(lastError);
+        EXPECT_EQ(lastError->code, code);
+        EXPECT_TRUE(staged.empty());
+        EXPECT_TRUE(stagingIsEmpty());
+    }
+
+    // Runs the person's check until it either asks the person or ends; true when it asked.
+    bool offered(FeedUpdater& updater) {
+        updater.checkForUpdates();
+        EXPECT_TRUE(loop.runUntil([&] { return finished || prompts.current().get() != nullptr; }, test::kServicePatience));
+        return prompts.current().get() != nullptr;
+    }
+
+    bool stagingIsEmpty() {
+        auto names = files.listFolder(folder / "updates", HiddenEntries::include);
+        return names && names->empty();
+    }
+
+    ManualLoop loop;
+    PosixFileSystem files;
+    test::LoopbackHTTPServer server;
+    test::TemporaryDirectory folder;
+    CurlHTTPTransport transport{files};
+    test::MemoryDefaults defaults;
+    PromptCenter prompts;
+    SigningKey key;
+    UpdateFramework::Delegate delegate;
+    std::vector<UpdateItem> staged;
+    bool finished = false;
+    std::optional<UpdateError> lastError;
+};
+
+TEST_F(FeedUpdaterTest, aSignedNewerBuildIsDownloadedVerifiedAndThenOffered) {
+    const std::string text = feed("60", archive.size(), SHA256::hexDigest(archive));
+    publish(text, key.sign(text));
+    server.route("GET", "/archive", test::HTTPReplies::resource(archive));
+    std::unique_ptr<FeedUpdater> updater = make();
+    ASSERT_TRUE(offered(*updater));
+    EXPECT_EQ(prompts.current().get()->prompt().title, "Nolt 2.0 is ready to install");
+    ASSERT_EQ(staged.size(), 1u);
+    EXPECT_EQ(staged[0].build, "60");
+    EXPECT_EQ(files.readFile(folder / "updates" / "Nolt-60.update", 1 << 20), archive);
+    EXPECT_FALSE(updater->canCheckForUpdates().get());
+    EXPECT_TRUE(updater->lastCheck().get().has_value());
+
+    // "Not Now" keeps the verified download for later.
+    prompts.current().get()->answer(std::size_t{2});
+    ASSERT_TRUE(loop.runUntil([&] { return finished; }, test::kServicePatience));
+    EXPECT_EQ(lastError, std::nullopt);
+    EXPECT_TRUE(updater->stagedItem().has_value());
+    EXPECT_TRUE(updater->canCheckForUpdates().get());
+}
+
+TEST_F(FeedUpdaterTest, aBadSignatureIsNeverOffered) {
+    const std::string text = feed("60", archive.size(), SHA256::hexDigest(archive));
+    SigningKey other;
+    publish(text, other.sign(text));
+    server.route("GET", "/archive", test::HTTPReplies::resource(archive));
+    std::unique_ptr<FeedUpdater> updater = make();
+    expectRefused(*updater, UpdateError::signatureFailed);
+    // Nothing past the feed and its signature was fetched.
+    for (const test::RecordedHTTPRequest& request : server.requests()) EXPECT_NE(request.target, "/archive");
+}
+
+TEST_F(FeedUpdaterTest, aTruncatedDownloadIsNeverOffered) {
+    const std::string text = feed("60", archive.size(), SHA256::hexDigest(archive));
+    publish(text, key.sign(text));
+    server.route("GET", "/archive", test::HTTPReplies::truncated(200, archive, 1000));
+    std::unique_ptr<FeedUpdater> updater = make();
+    expectRefused(*updater, UpdateError::downloadFailed);
+}
+
+TEST_F(FeedUpdaterTest, aDownloadThatIsNotTheSignedOneIsNeverOffered) {
+    const std::string text = feed("60", archive.size(), SHA256::hexDigest(archive));
+    publish(text, key.sign(text));
+    std::string altered = archive;
+    altered[100] = 'X';
+    server.route("GET", "/archive", test::HTTPReplies::resource(altered));
+    std::unique_ptr<FeedUpdater> updater = make();
+    expectRefused(*updater, UpdateError::validationFailed);
+}
+
+TEST_F(FeedUpdaterTest, aDowngradeIsNeverOffered) {
+    const std::string text = feed("51", archive.size(), SHA256::hexDigest(archive));
+    publish(text, key.sign(text));
+    server.route("GET", "/archive", test::HTTPReplies::resource(archive));
+    std::unique_ptr<FeedUpdater> updater = make();
+    expectRefused(*updater, UpdateError::noUpdate);
+}
+
+TEST_F(FeedUpdaterTest, aMissingFeedSaysItsStatus) {
+    std::unique_ptr<FeedUpdater> updater = make();
+    EXPECT_FALSE(offered(*updater));
+    ASSERT_TRUE(lastError);
+    EXPECT_EQ(lastError->code, UpdateError::feedLoadFailed);
+    EXPECT_EQ(lastError->description, "The update list could not be loaded (404)");
+}
+
+TEST_F(FeedUpdaterTest, choosingToInstallHandsOverTheVerifiedDownloadAndRestarts) {
+    const std::string text = feed("60", archive.size(), SHA256::hexDigest(archive));
+    publish(text, key.sign(text));
+    server.route("GET", "/archive", test::HTTPReplies::resource(archive));
+    std::optional<std::string> installed;
+    bool relaunched = false;
+    std::unique_ptr<FeedUpdater> updater = make(
+        [&](std::filesystem::path file, UpdateItem) -> Task<std::expected<void, UpdateError>> {
+            installed = files.readFile(file, 1 << 20).value_or("");
+            co_return std::expected<void, UpdateError>{};
+        },
+        [&] { relaunched = true; });
+    ASSERT_TRUE(offered(*updater));
+    prompts.current().get()->answer(std::size_t{0});
+    ASSERT_TRUE(loop.runUntil([&] { return relaunched; }, test::kServicePatience));
+    EXPECT_EQ(installed, archive);
+    EXPECT_TRUE(stagingIsEmpty());
+}
+
+}  // namespace
+}  // namespace nolt

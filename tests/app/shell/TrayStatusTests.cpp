@@ -1,0 +1,69 @@
+// The tray item's badge, accessible label and menu rows for idle, recording, paused and
+// unhealthy recordings, and with an update waiting.
+#include <gtest/gtest.h>
+
+#include "app/shell/TrayStatus.h"
+
+namespace nolt {
+namespace {
+
+using Badge = TrayStatus::Badge;
+using Action = TrayRow::Action;
+
+TEST(TrayStatus, badgeAndLabelTable) {
+    struct Row {
+        bool recording, paused, attention;
+        Badge badge;
+        const char* label;
+    };
+    for (const Row& row : std::vector<Row>{
+             {false, false, false, Badge::none, "Nolt"},
+             {false, true, true, Badge::none, "Nolt"},
+             {true, false, false, Badge::recording, "Nolt · recording"},
+             {true, true, false, Badge::paused, "Nolt · paused"},
+             {true, true, true, Badge::attention, "Nolt · paused"},
+             {true, false, true, Badge::attention, "Nolt · recording"},
+         }) {
+        EXPECT_EQ(TrayStatus::badge(row.recording, row.paused, row.attention), row.badge);
+        EXPECT_EQ(TrayStatus::accessibleLabel(row.recording, row.paused), row.label);
+    }
+}
+
+std::vector<std::string> titles(const std::vector<TrayRow>& rows) {
+    std::vector<std::string> titles;
+    for (const TrayRow& row : rows) titles.push_back(row.kind == TrayRow::Kind::separator ? "—" : row.title);
+    return titles;
+}
+
+TEST(TrayStatus, idleMenuStartsWithNewMeetingAndHasNoQuit) {
+    const std::vector<TrayRow> rows = TrayStatus::rows({});
+    EXPECT_EQ(titles(rows), (std::vector<std::string>{"New meeting", "—", "Recording setup", "Open Nolt"}));
+    EXPECT_TRUE(rows[0].enabled);
+    EXPECT_FALSE(TrayStatus::rows({.diagnosticRunning = true})[0].enabled);
+}
+
+TEST(TrayStatus, aRecordingShowsItsHealthAndControls) {
+    const TrayInputs unhealthy{.recording = true,
+                               .paused = true,
+                               .statusLine = "Paused 0:12 · Mic paused · System paused",
+                               .warning = "No microphone buffers received for over 5 seconds.",
+                               .needsAttention = true};
+    const std::vector<TrayRow> rows = TrayStatus::rows(unhealthy);
+    EXPECT_EQ(titles(rows), (std::vector<std::string>{"Paused 0:12 · Mic paused · System paused",
+                                                      "No microphone buffers received for over 5 seconds.",
+                                                      "Resume recording", "Stop recording", "Copy disclosure",
+                                                      "Mark consent moment", "—", "Recording setup", "Open Nolt"}));
+    EXPECT_EQ(rows[0].kind, TrayRow::Kind::text);
+    EXPECT_EQ(rows[2].action, Action::pauseOrResume);
+    EXPECT_EQ(TrayStatus::rows({.recording = true})[0].title, "Pause recording");
+}
+
+TEST(TrayStatus, aWaitingUpdateStandsAboveTheLastSeparator) {
+    const std::vector<TrayRow> rows =
+        TrayStatus::rows({.updateWaiting = "Update ready — installs when this recording ends."});
+    EXPECT_EQ(titles(rows), (std::vector<std::string>{"New meeting", "—", "Update ready — installs when this recording ends.",
+                                                      "—", "Recording setup", "Open Nolt"}));
+}
+
+}  // namespace
+}  // namespace nolt

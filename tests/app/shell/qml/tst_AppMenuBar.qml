@@ -1,0 +1,98 @@
+import QtQuick
+import QtQuick.Controls
+import QtTest
+import Nolt
+import NoltTest
+
+TestCase {
+    id: testCase
+    name: "AppMenuBar"
+    when: windowShown
+    visible: true
+
+    Component {
+        id: mainWindow
+        Main {}
+    }
+
+    function menuNamed(bar, title) {
+        for (let i = 0; i < bar.count; ++i) {
+            if (bar.menuAt(i).title === title) return bar.menuAt(i)
+        }
+        return null
+    }
+
+    function itemNamed(menu, title) {
+        for (let i = 0; i < menu.count; ++i) {
+            const item = menu.itemAt(i)
+            if (item && item.text === title) return item
+        }
+        return null
+    }
+
+    function test_theMenusAndTheirCommands() {
+        const window = createTemporaryObject(mainWindow, testCase)
+        const bar = window.menuBar
+        verify(bar)
+        compare(bar.count, 5)
+        const titles = []
+        for (let i = 0; i < bar.count; ++i) titles.push(bar.menuAt(i).title)
+        compare(titles, ["File", "Edit", "Recording", "Playback", "Help"])
+        // Without a recorder and a saved-audio player their menus hold nothing and are left out.
+        verify(bar.itemAt(0).visible)
+        verify(!bar.itemAt(2).visible)
+        verify(!bar.itemAt(3).visible)
+        compare(bar.itemAt(3).width, 0)
+
+        const file = menuNamed(bar, "File")
+        const newMeeting = itemNamed(file, "New Meeting")
+        verify(newMeeting && newMeeting.command.available && newMeeting.enabled)
+        compare(newMeeting.action.shortcut, "Ctrl+N")
+        // Commands this build does not offer take no room.
+        const importItem = file.itemAt(1)
+        compare(importItem.name, "importRecordings")
+        verify(!importItem.command.available)
+        compare(importItem.height, 0)
+
+        const help = menuNamed(bar, "Help")
+        const check = itemNamed(help, "Check for Updates…")
+        verify(check && check.enabled)
+        // The lines around a lone command are left out; File's line above Quit stays.
+        compare(help.itemAt(3).before, "checkForUpdates")
+        verify(!help.itemAt(3).shown)
+        compare(help.itemAt(3).height, 0)
+        compare(file.itemAt(5).before, "quit")
+        verify(file.itemAt(5).shown)
+        verify(file.itemAt(5).height > 0)
+        check.action.trigger()
+        compare(TestControl.count("checkForUpdates"), 1)
+    }
+
+    function test_shortcutsTriggerTheirCommands() {
+        const window = createTemporaryObject(mainWindow, testCase)
+        window.requestActivate()
+        tryVerify(() => window.active)
+        const before = TestControl.count("newMeeting")
+        keyClick(Qt.Key_N, Qt.ControlModifier)
+        compare(TestControl.count("newMeeting"), before + 1)
+        const quits = TestControl.count("quit")
+        keyClick(Qt.Key_Q, Qt.ControlModifier)
+        compare(TestControl.count("quit"), quits + 1)
+    }
+
+    function test_grabTheOpenFileAndHelpMenus() {
+        const window = createTemporaryObject(mainWindow, testCase)
+        const bar = window.menuBar
+        for (const title of ["File", "Help"]) {
+            const menu = menuNamed(bar, title)
+            menu.open()
+            tryVerify(() => menu.opened)
+            waitForRendering(window.contentItem)
+            const grab = grabImage(window.contentItem.parent)
+            grab.save(TestControl.artifactPath("menu-bar-" + title.toLowerCase()))
+            menu.close()
+            tryVerify(() => !menu.visible)
+        }
+        TestControl.stopAsking()
+    }
+}

@@ -1,0 +1,150 @@
+// The desktop's search asking Nolt over a private D-Bus session bus, as GNOME Shell and KRunner
+// do: another process (gdbus) calls the search provider under the app's bus name, gets the
+// meetings that match, their metas, and activates one, which opens the meeting through its
+// "nolt://meeting/<id>" link.
+#include <QCoreApplication>
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QProcess>
+#include <QSignalSpy>
+#include <QTest>
+
+#include "app/shell/SystemSearchProvider.h"
+#include "platform/search/qt/DBusSearchProvider.h"
+
+using namespace nolt;
+
+namespace {
+
+constexpr const char* busName = "app.nolt.Nolt";
+
+// A meeting entry as the indexer sends it.
+SpotlightIndexer::Entry entry(const char* id, const char* title, const char* summary, double date) {
+    return SpotlightIndexer::Entry{*UUID::parse(id), title, summary, Timestamp(date), {}};
+}
+
+const char* budget = "11111111-1111-4111-8111-111111111111";
+const char* roadmap = "22222222-2222-4222-8222-222222222222";
+const char* hidden = "33333333-3333-4333-8333-333333333333";
+
+}  // namespace
+
+class SearchOverDBus : public QObject {
+    Q_OBJECT
+
+private:
+    std::vector<std::string> searched;
+    std::vector<std::string> opened;
+    int activations = 0;
+    SystemSearchProvider provider{SystemSearchProvider::Hooks{
+        .search = [this](std::string_view text) {
+            searched.emplace_back(text);
+            // The library search: the budget meeting matches "budget", both match "review",
+            // and a meeting that system search does not hold matches too.
+            std::vector<UUID> found;
+            if (text.find("budget") != std::string_view::npos || text.find("review") != std::string_view::npos) {
+                found.push_back(*UUID::parse(budget));
+            }
+            if (text.find("review") != std::string_view::npos) found.push_back(*UUID::parse(roadmap));
+            found.push_back(*UUID::parse(hidden));
+            return found;
+        },
+        .open = [this](std::string_view link) {
+            opened.emplace_back(link);
+            return true;
+        },
+        .activateApp = [this] { ++activations; },
+    }};
+    std::unique_ptr<DBusSearchProvider> served;
+
+    // Runs gdbus against the app on the session bus, spinning the event loop meanwhile so the
+    // provider answers; its standard output.
+    QString call(const char* path, const char* method, const QStringList& arguments) {
+        QProcess gdbus;
+        QStringList all{QStringLiteral("call"), QStringLiteral("--session"), QStringLiteral("--dest"),
+                        QString::fromLatin1(busName), QStringLiteral("--object-path"), QString::fromLatin1(path),
+                        QStringLiteral("--method"), QString::fromLatin1(method)};
+        all += arguments;
+        QSignalSpy done(&gdbus, &QProcess::finished);
+        gdbus.start(QStringLiteral("gdbus"), all);
+        if (!done.wait(20'000)) return QStringLiteral("timed out");
+        const QString errors = QString::fromUtf8(gdbus.readAllStandardError());
+        if (!errors.isEmpty()) qWarning("gdbus: %s", qPrintable(errors));
+        return QString::fromUtf8(gdbus.readAllStandardOutput()).trimmed();
+    }
+
+private slots:
+    void initTestCase() {
+        QDBusConnection bus = QDBusConnection::sessionBus();
+        QVERIFY(bus.isConnected());
+        QVERIFY(bus.registerService(QString::fromLatin1(busName)));
+        SpotlightIndexer::Sink sink = provider.sink();
+        sink.index({entry(budget, "Budget review", "Cut travel by a tenth.", 20),
+                    entry(roadmap, "Roadmap review", "", 10)});
+        served = std::make_unique<DBusSearchProvider>(provider, bus);
+        QVERIFY(served->publish());
+    }
+
+    void initialResultsAreTheLibrarysMatchesThatSystemSearchHolds() {
+        const QString reply =
+            call(DBusSearchProvider::gnomePath, "org.gnome.Shell.SearchProvider2.GetInitialResultSet", {"['review']"});
+        QCOMPARE(reply, QStringLiteral("(['%1', '%2'],)").arg(QString::fromLatin1(budget).toUpper(),
+                                                            QString::fromLatin1(roadmap).toUpper()));
+        QCOMPARE(searched.back(), std::string("review"));
+        // One letter is not searched.
+        const std::size_t before = searched.size();
+        QCOMPARE(call(DBusSearchProvider::gnomePath, "org.gnome.Shell.SearchProvider2.GetInitialResultSet", {"['r']"}),
+                 QStringLiteral("(@as [],)"));
+        QCOMPARE(searched.size(), before);
+    }
+
+    void severalTermsAreSearchedTogether() {
+        const QString reply = call(DBusSearchProvider::gnomePath, "org.gnome.Shell.SearchProvider2.GetInitialResultSet",
+                                   {"['budget', 'travel']"});
+        QVERIFY(reply.contains(QString::fromLatin1(budget).toUpper()));
+        QCOMPARE(searched.back(), std::string("budget travel"));
+    }
+
+    void aSubsearchNarrowsThePreviousResults() {
+        const QString previous = QStringLiteral("['%1', '%2']").arg(QString::fromLatin1(roadmap).toUpper(),
+                                                                   QString::fromLatin1(budget).toUpper());
+        const QString reply = call(DBusSearchProvider::gnomePath, "org.gnome.Shell.SearchProvider2.GetSubsearchResultSet",
+                                   {previous, "['budget']"});
+        QCOMPARE(reply, QStringLiteral("(['%1'],)").arg(QString::fromLatin1(budget).toUpper()));
+    }
+
+    void metasCarryTheTitleAndSummary() {
+        const QString reply = call(DBusSearchProvider::gnomePath, "org.gnome.Shell.SearchProvider2.GetResultMetas",
+                                   {QStringLiteral("['%1', '%2']").arg(QString::fromLatin1(budget), QString::fromLatin1(hidden))});
+        QVERIFY2(reply.contains(QStringLiteral("'name': <'Budget review'>")), qPrintable(reply));
+        QVERIFY2(reply.contains(QStringLiteral("'description': <'Cut travel by a tenth.'>")), qPrintable(reply));
+        QVERIFY2(!reply.contains(QString::fromLatin1(hidden).toUpper()), qPrintable(reply));
+    }
+
+    void activatingAResultOpensItsMeetingLink() {
+        const QString reply = call(DBusSearchProvider::gnomePath, "org.gnome.Shell.SearchProvider2.ActivateResult",
+                                   {QString::fromLatin1(budget).toUpper(), "['budget']", "1234"});
+        QCOMPARE(reply, QStringLiteral("()"));
+        QCOMPARE(opened.size(), std::size_t{1});
+        QCOMPARE(opened.back(), "nolt://meeting/" + QString::fromLatin1(budget).toUpper().toStdString());
+        QCOMPARE(activations, 1);
+    }
+
+    void krunnerMatchesAndRuns() {
+        const QString matches = call(DBusSearchProvider::krunnerPath, "org.kde.krunner1.Match", {"budget"});
+        QVERIFY2(matches.contains(QStringLiteral("'Budget review'")), qPrintable(matches));
+        QVERIFY2(matches.contains(QStringLiteral("'subtext': <'Cut travel by a tenth.'>")), qPrintable(matches));
+        QCOMPARE(call(DBusSearchProvider::krunnerPath, "org.kde.krunner1.Match", {"b"}), QStringLiteral("(@a(sssida{sv}) [],)"));
+        QCOMPARE(call(DBusSearchProvider::krunnerPath, "org.kde.krunner1.Actions", {}), QStringLiteral("(@a(sss) [],)"));
+        call(DBusSearchProvider::krunnerPath, "org.kde.krunner1.Run", {QString::fromLatin1(roadmap).toUpper(), ""});
+        QCOMPARE(opened.back(), "nolt://meeting/" + QString::fromLatin1(roadmap).toUpper().toStdString());
+    }
+};
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    SearchOverDBus tests;
+    return QTest::qExec(&tests, argc, argv);
+}
+
+#include "SearchProviderTests.moc"

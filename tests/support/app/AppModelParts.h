@@ -1,0 +1,151 @@
+// The app model over a real meeting store in a scratch library, on virtual time: the capture is
+// the real AudioCapture with scripted sources and recording writers on the test's loop, the AI
+// service answers at once from a script, recordings are sample planes held in memory, defaults
+// live in memory and questions wait in a real prompt center for the caller to answer. Shared by
+// the app model's GoogleTest fixture and by the views' TestApp.
+//
+// Header-only; one thread (the caller's), which owns the loop.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/capture/FakeAudioSystem.h"
+#include "app/capture/FakeCapture.h"
+#include "app/capture/MemoryDefaults.h"
+#include "app/pipeline/AppModel.h"
+#include "core/capture/SampleAudioFiles.h"
+#include "support/TestSupport.h"
+#include "support/app/FakeAIService.h"
+#include "support/app/StoreServices.h"
+
+namespace nolt::test {
+
+class AppModelParts {
+public:
+    using Source = AudioArtifact::Source;
+
+    AppModelParts() = default;
+    AppModelParts(const AppModelParts&) = delete;
+    AppModelParts& operator=(const AppModelParts&) = delete;
+
+    // Loads the store, waiting in real time for its worker while virtual time stands, and makes
+    // the model; false when the store did not load.
+    bool open() {
+        store = services.open(root);
+        if (!store) return false;
+        writers.queue = &loop;
+        makeModel();
+        return true;
+    }
+
+    // A new model over the same store and fakes; the earlier one goes first.
+    void makeModel() {
+        model.reset();
+        model = std::make_unique<AppModel>(AppModel::Services{
+            .loop = loop,
+            .store = *store,
+            .ai = ai,
+            .workers = services.workers,
+            .files = services.files,
+            .audio = audioFiles,
+            .audioSystem = audioSystem,
+            .recordingDefaults = recordingDefaults,
+            .defaults = defaults,
+            .prompts = prompts,
+            .log = services.log,
+            .makeCapture =
+                [this](const AppModel::CaptureRequest& request) {
+                    auto capture = AudioCapture::make(
+                        {.directory = request.directory,
+                         .meetingID = request.meetingID,
+                         .deviceID = request.deviceID,
+                         .appVersion = std::string("1.0"),
+                         .plan = request.plan,
+                         .sources = sources.factory(),
+                         .writers = writers.factory()},
+                        {.queue = loop, .clock = loop.clock(), .files = services.files, .log = services.log});
+                    captures.push_back(capture);
+                    return capture;
+                },
+            .executableFingerprint = std::string(64, 'a'),
+            .microphoneAuthorized = [this] { return microphoneAuthorized; },
+            .screenCaptureAllowed = [] { return true; },
+            .osVersion = [this] { return osVersion; },
+            .hasAPIKey = [this](AIProvider provider) -> Task<bool> { co_return keys.contains(provider.id()); },
+            .builtInWriterName = [](const std::string& id) { return id == "gemma" ? std::string("Gemma 4") : id; },
+            .vettedOllamaTags = {"llama3"},
+        });
+    }
+
+    UUID newMeeting(MeetingCaptureMode mode = MeetingCaptureMode::macCall) { return store->create(mode).id; }
+    void change(const UUID& id, const std::function<void(Meeting&)>& edit) {
+        store->modify(id, edit, MeetingStore::SaveTiming::immediate);
+    }
+    void settings(const std::function<void(AppSettings&)>& edit) {
+        AppSettings changed = store->settings().get();
+        edit(changed);
+        store->setSettings(std::move(changed));
+    }
+
+    // A saved recording of `id`, which must be in the store, whose samples are all `level`
+    // (none: a file that does not decode).
+    AudioArtifact addRecording(const UUID& id, const Source& source, std::optional<float> level,
+                               std::string name = {}) {
+        AudioArtifact artifact;
+        artifact.source = source;
+        artifact.relativePath = name.empty()
+                                    ? source.rawValue + "-run-" + std::to_string(store->meeting(id)->audio.size()) + ".m4a"
+                                    : std::move(name);
+        change(id, [&](Meeting& stored) { stored.audio.push_back(artifact); });
+        const std::filesystem::path file = *store->repository().audioURL(*store->meeting(id), artifact);
+        std::filesystem::create_directories(file.parent_path());
+        writeFile(file, "audio bytes of " + artifact.relativePath);
+        if (level) audioFiles.add(file, SampleFile::mono(std::vector<float>(48000, *level)));
+        return artifact;
+    }
+
+    // Remembers the choice the current route and settings give, as a start at once needs.
+    void rememberCurrentChoice(MeetingCaptureMode mode = MeetingCaptureMode::macCall) {
+        model->refreshAudioRoute();
+        model->rememberCurrentRecordingChoice(mode);
+    }
+
+    // The mirrored log lines of `event`.
+    std::vector<std::string> events(std::string_view event) {
+        services.log.flush();
+        std::vector<std::string> found;
+        const std::string marker = "\"event\":\"" + std::string(event) + "\"";
+        for (const std::string& line : services.mirror.lines())
+            if (line.find(marker) != std::string::npos) found.push_back(line);
+        return found;
+    }
+
+    // The question on screen, or null.
+    PendingQuestion* question() { return prompts.current().get().get(); }
+
+    TemporaryDirectory scratch;
+    std::filesystem::path root = scratch / "library";
+    StoreServices services{scratch / "Trash", StoreServices::Files::plain};
+    ManualLoop& loop = services.loop;
+    std::unique_ptr<MeetingStore> store;
+    FakeAIService ai;
+    SampleAudioFiles audioFiles;
+    FakeAudioSystem audioSystem{loop.clock()};
+    MemoryDefaults recordingDefaults;
+    MemoryDefaults defaults;
+    PromptCenter prompts;
+    FakeSources sources;
+    RecordingWriters writers;
+    std::vector<std::shared_ptr<AudioCapture>> captures;
+    bool microphoneAuthorized = true;
+    std::string osVersion = "12.5.0";
+    std::set<std::string_view> keys;
+    std::unique_ptr<AppModel> model;
+};
+
+}  // namespace nolt::test
