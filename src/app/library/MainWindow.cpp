@@ -7,7 +7,10 @@
 namespace nolt {
 
 MainWindow::MainWindow(Services services, Hooks hooks)
-    : services_(services), hooks_(std::move(hooks)), tasks_(services.loop) {
+    : services_(services),
+      hooks_(std::move(hooks)),
+      crashBanner_(services.diagnostics, services.model, hooks_.sendCrashReport),
+      tasks_(services.loop) {
     MainWindowState& state = services_.state;
     subscriptions_ += services_.store.selectedID().observe([this] { selectionChanged(); });
     subscriptions_ += services_.store.folders().observe([this] { foldersChanged(); });

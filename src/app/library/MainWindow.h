@@ -22,6 +22,7 @@
 
 #include "app/base/FilePanelRequest.h"
 #include "app/base/Subscriptions.h"
+#include "app/library/CrashPromptBanner.h"
 #include "app/library/EnhancedNote.h"
 #include "app/library/MainWindowState.h"
 #include "app/library/WindowSheet.h"
@@ -51,6 +52,8 @@ public:
         Published<std::optional<CalendarEvent>>& preparationEvent;
         // Asks the person for a file or folder; none when cancelled.
         std::function<Task<std::optional<std::filesystem::path>>(FilePanelRequest)> choose;
+        // Knows of an unclean end of the previous run; none: no crash prompt.
+        const DiagnosticsCenter* diagnostics = nullptr;
     };
 
     // What the window hands to its neighbours; an unset one reports that it is not available.
@@ -63,6 +66,8 @@ public:
         std::function<void()> forgetPlayedPassages;
         // The onboarding's record of a deleted meeting.
         std::function<void(const UUID& meetingID)> meetingDeleted;
+        // Answers the crash prompt with a report and opens the feedback window.
+        std::function<void()> sendCrashReport;
 
         // Saved audio and evidence, for the enhanced notes: the passages played from their
         // current files, the one playing, whether a passage's recording is saved, playing a
@@ -152,6 +157,9 @@ public:
     void dismissSheet(WindowSheet sheet);
     void dismissAlert() { services_.model.alert.set(std::nullopt); }
 
+    // The offer of a report after an unclean exit, at the top of the window.
+    CrashPromptBanner& crashBanner() { return crashBanner_; }
+
     // --- The enhanced notes' actions (MainWindowNotes.cpp) --------------------------------------
 
     // What the note view of meeting `meetingID` knows of saved audio.
@@ -184,6 +192,7 @@ private:
 
     Services services_;
     Hooks hooks_;
+    CrashPromptBanner crashBanner_;
     Subscriptions subscriptions_;
     TaskScope tasks_;
 };

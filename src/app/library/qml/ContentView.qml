@@ -19,51 +19,62 @@ Item {
             SplitView.maximumWidth: 300
         }
 
-        Item {
-            objectName: "detailColumn"
+        ColumnLayout {
+            spacing: 0
             SplitView.fillWidth: true
 
-            ContinuityHomeView {
-                anchors.fill: parent
-                visible: App.library.destination === "home"
-            }
+            CrashPromptBanner { Layout.fillWidth: true }
 
-            Pane {
-                anchors.fill: parent
-                visible: App.library.destination === "people"
-                Label { anchors.centerIn: parent; text: App.library.sheetUnavailableText; opacity: 0.6 }
-            }
+            Item {
+                objectName: "detailColumn"
+                Layout.fillWidth: true
+                Layout.fillHeight: true
 
-            Loader {
-                anchors.fill: parent
-                active: App.library.destination === "meeting" && App.library.selectedMeetingID !== ""
-                sourceComponent: MeetingDetailPane { meetingID: App.library.selectedMeetingID }
-            }
-
-            ColumnLayout {
-                anchors.centerIn: parent
-                visible: App.library.destination === "meeting" && App.library.selectedMeetingID === ""
-                spacing: 16
-                Label {
-                    visible: App.library.recoveryNotice !== ""
-                    text: "⚠ " + App.library.recoveryNotice
-                    textFormat: Text.PlainText
-                    color: "#d9730d"
-                    Layout.margins: 16
+                ContinuityHomeView {
+                    anchors.fill: parent
+                    visible: App.library.destination === "home"
                 }
-                Label { text: qsTr("No meeting selected"); font.pixelSize: 18; Layout.alignment: Qt.AlignHCenter }
-                Button {
-                    text: qsTr("New Meeting")
-                    highlighted: true
-                    enabled: App.library.newMeetingEnabled
-                    Layout.alignment: Qt.AlignHCenter
-                    onClicked: App.library.newMeeting()
+
+                Pane {
+                    anchors.fill: parent
+                    visible: App.library.destination === "people"
+                    Label { anchors.centerIn: parent; text: App.library.sheetUnavailableText; opacity: 0.6 }
+                }
+
+                Loader {
+                    anchors.fill: parent
+                    active: App.library.destination === "meeting" && App.library.selectedMeetingID !== ""
+                    sourceComponent: MeetingDetailPane { meetingID: App.library.selectedMeetingID }
+                }
+
+                ColumnLayout {
+                    objectName: "noSelection"
+                    anchors.centerIn: parent
+                    visible: App.library.destination === "meeting" && App.library.selectedMeetingID === ""
+                    spacing: 0
+                    RowLayout {
+                        visible: App.library.recoveryNotice !== ""
+                        spacing: 6
+                        Layout.margins: 16
+                        Layout.maximumWidth: 560
+                        SymbolImage { symbol: "externaldrive.badge.exclamationmark"; color: colors.attention; Layout.alignment: Qt.AlignTop }
+                        Label {
+                            text: App.library.recoveryNotice
+                            textFormat: Text.PlainText
+                            color: colors.attention
+                            wrapMode: Text.Wrap
+                            Layout.fillWidth: true
+                        }
+                    }
+                    HomeEmptyState { Layout.preferredWidth: 480; Layout.margins: 40 }
                 }
             }
         }
     }
 
     WindowDialogs { anchors.fill: parent }
+
+    NoltColors { id: colors }
 
     Component.onCompleted: App.library.windowShown()
 }

@@ -37,16 +37,18 @@ ScrollView {
                 spacing: 8
                 Layout.topMargin: 8
                 Layout.fillWidth: true
-                Button {
+                SymbolButton {
                     objectName: "homeNewMeeting"
                     text: qsTr("New Meeting")
+                    symbol: "plus"
                     highlighted: true
                     enabled: App.home.commandsEnabled
                     onClicked: App.home.newMeeting()
                 }
-                Button {
+                SymbolButton {
                     objectName: "homeImport"
                     text: qsTr("Import recording…")
+                    symbol: "waveform"
                     enabled: App.home.commandsEnabled
                     onClicked: App.home.importRecording()
                 }
@@ -58,23 +60,30 @@ ScrollView {
             Layout.fillWidth: true
             RowLayout {
                 anchors.fill: parent
-                Label { text: "◉ " + App.home.recordingBanner; textFormat: Text.PlainText; color: "#c62828"; Layout.fillWidth: true; elide: Text.ElideRight }
+                spacing: 6
+                SymbolImage { symbol: "record.circle"; color: colors.recording }
+                Label { text: App.home.recordingBanner; textFormat: Text.PlainText; color: colors.recording; Layout.fillWidth: true; elide: Text.ElideRight }
                 Button { text: qsTr("Open recording"); onClicked: App.home.openMeeting(App.home.recordingMeetingID) }
             }
         }
 
-        Label {
+        RowLayout {
             visible: App.home.recoveryNotice !== ""
-            text: "⚠ " + App.home.recoveryNotice
-            textFormat: Text.PlainText
-            color: "#d9730d"
-            wrapMode: Text.Wrap
+            spacing: 6
             Layout.fillWidth: true
+            SymbolImage { symbol: "externaldrive.badge.exclamationmark"; color: colors.attention; Layout.alignment: Qt.AlignTop }
+            Label {
+                text: App.home.recoveryNotice
+                textFormat: Text.PlainText
+                color: colors.attention
+                wrapMode: Text.Wrap
+                Layout.fillWidth: true
+            }
         }
 
         ColumnLayout {
             objectName: "attentionSection"
-            visible: App.home.attention.count > 0
+            visible: attentionRows.count > 0
             spacing: 10
             Layout.fillWidth: true
             Label { text: qsTr("Pick up where you left off"); font.pixelSize: 20; font.bold: true; Accessible.role: Accessible.Heading }
@@ -85,6 +94,7 @@ ScrollView {
                 Layout.fillWidth: true
             }
             Repeater {
+                id: attentionRows
                 model: App.home.attention
                 ConversationRow {}
             }
@@ -114,9 +124,9 @@ ScrollView {
                 Flow {
                     spacing: 8
                     Layout.fillWidth: true
-                    Button { text: qsTr("People"); onClicked: App.home.openPeople() }
-                    Button { text: qsTr("Reviewed follow-ups"); onClicked: App.home.openReviewedFollowUps() }
-                    Button { text: qsTr("Project history"); onClicked: App.home.openProjectHistory() }
+                    SymbolButton { text: qsTr("People"); symbol: "person.2"; onClicked: App.home.openPeople() }
+                    SymbolButton { text: qsTr("Reviewed follow-ups"); symbol: "checklist"; onClicked: App.home.openReviewedFollowUps() }
+                    SymbolButton { text: qsTr("Project history"); symbol: "clock.arrow.circlepath"; onClicked: App.home.openProjectHistory() }
                 }
             }
         }
@@ -161,6 +171,8 @@ ScrollView {
         Item { Layout.preferredHeight: 4 }
     }
 
+    NoltColors { id: colors }
+
     // A meeting on the home screen: its icon, title, creation time and phase; opens the meeting.
     component ConversationRow: ItemDelegate {
         id: row
@@ -181,11 +193,11 @@ ScrollView {
         }
         contentItem: RowLayout {
             spacing: 12
-            SymbolIcon {
-                name: row.needsAttention ? "exclamationmark.circle" : "bubble.left.and.bubble.right"
-                color: row.needsAttention ? "#d9730d" : palette.windowText
+            SymbolImage {
+                symbol: row.needsAttention ? "exclamationmark.circle" : "bubble.left.and.bubble.right"
+                color: row.needsAttention ? colors.attention : palette.windowText
                 opacity: row.needsAttention ? 1 : 0.6
-                font.pixelSize: 16
+                size: 20
             }
             ColumnLayout {
                 spacing: 4
@@ -193,7 +205,9 @@ ScrollView {
                 Label { text: row.title; textFormat: Text.PlainText; font.weight: Font.DemiBold; elide: Text.ElideRight; Layout.fillWidth: true }
                 Label { text: row.detail; textFormat: Text.PlainText; font.pixelSize: 11; opacity: 0.7 }
             }
-            SymbolIcon { name: "chevron.right"; opacity: 0.6 }
+            SymbolImage { symbol: "chevron.right"; opacity: 0.6 }
         }
+
+        NoltColors { id: colors }
     }
 }

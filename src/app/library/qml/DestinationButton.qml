@@ -24,12 +24,7 @@ ItemDelegate {
     }
     contentItem: RowLayout {
         spacing: 8
-        SymbolIcon {
-            name: button.symbol
-            font.pixelSize: 15
-            Layout.preferredWidth: 18
-            horizontalAlignment: Text.AlignHCenter
-        }
+        SymbolImage { symbol: button.symbol; size: 18 }
         Label {
             text: button.text
             Layout.fillWidth: true

@@ -30,11 +30,7 @@ FocusScope {
         Accessible.role: Accessible.List
         Accessible.name: qsTr("Enhanced notes")
         ScrollBar.vertical: ScrollBar {}
-        delegate: NoteRowView {
-            width: Math.min(column.width, 680)
-            note: view.note
-            onClicked: column.forceActiveFocus()
-        }
+        delegate: NoteRowView {}
 
         function reveal(index) {
             if (index >= 0) positionViewAtIndex(index, ListView.Contain)
@@ -68,10 +64,9 @@ FocusScope {
         required property bool selected
         required property string accessibleLabel
         required property int index
-        property EnhancedNoteFacade note
+        required property EnhancedNoteFacade note
 
-        signal clicked()
-
+        width: Math.min(ListView.view.width, 680)
         spacing: 0
 
         Label {
@@ -139,7 +134,7 @@ FocusScope {
             HoverHandler { id: pointer }
             TapHandler {
                 onTapped: {
-                    row.clicked()
+                    row.ListView.view.forceActiveFocus()
                     row.note.toggle(row.claimKey)
                 }
             }
@@ -162,13 +157,11 @@ FocusScope {
                     Layout.alignment: Qt.AlignTop
                     Accessible.ignored: true
                 }
-                SymbolIcon {
-                    name: row.symbol
-                    font.pixelSize: 11
+                SymbolImage {
+                    symbol: row.symbol
+                    size: 14
                     color: row.claimState === "confirmed" ? colors.confirmed : colors.caution
                     opacity: row.claimState === "unverified" ? 0.75 : 1
-                    horizontalAlignment: Text.AlignHCenter
-                    Layout.preferredWidth: 14
                     Layout.alignment: Qt.AlignTop
                     ToolTip.visible: markerHover.hovered
                     ToolTip.text: row.help
@@ -185,16 +178,25 @@ FocusScope {
                     Layout.fillWidth: true
                     onLinkActivated: (link) => Qt.openUrlExternally(link)
                 }
-                Repeater {
-                    model: row.table ? row.cells : []
-                    Label {
-                        required property string modelData
-                        text: modelData
-                        textFormat: Text.StyledText
-                        font.weight: row.tableHeader ? Font.DemiBold : Font.Normal
-                        wrapMode: Text.Wrap
-                        Layout.fillWidth: true
-                        Layout.preferredWidth: 1
+                // The cells share the row's width; the header row's cells are semibold.
+                Control {
+                    visible: row.table
+                    padding: 0
+                    font.weight: row.tableHeader ? Font.DemiBold : Font.Normal
+                    Layout.fillWidth: true
+                    contentItem: RowLayout {
+                        spacing: 12
+                        Repeater {
+                            model: row.table ? row.cells : []
+                            Label {
+                                required property string modelData
+                                text: modelData
+                                textFormat: Text.StyledText
+                                wrapMode: Text.Wrap
+                                Layout.fillWidth: true
+                                Layout.preferredWidth: 1
+                            }
+                        }
                     }
                 }
             }

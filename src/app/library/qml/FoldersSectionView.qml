@@ -59,7 +59,7 @@ ColumnLayout {
         onClicked: App.library.openNewFolder()
         contentItem: RowLayout {
             spacing: 8
-            SymbolIcon { name: "folder.badge.plus"; font.pixelSize: 13; opacity: 0.6; Layout.preferredWidth: 16 }
+            SymbolImage { symbol: "folder.badge.plus"; opacity: 0.6 }
             Label { text: newFolder.text; opacity: 0.7; Layout.fillWidth: true }
         }
     }
@@ -78,8 +78,8 @@ ColumnLayout {
         onClicked: tagMenu.popup(tagMenuButton, 0, tagMenuButton.height)
         contentItem: RowLayout {
             spacing: 6
-            SymbolIcon {
-                name: App.library.tagsChosen ? "tag.fill" : "tag"
+            SymbolImage {
+                symbol: App.library.tagsChosen ? "tag.fill" : "tag"
                 color: App.library.tagsChosen ? colors.plum : palette.windowText
             }
             Label {
@@ -148,12 +148,7 @@ ColumnLayout {
         }
         contentItem: RowLayout {
             spacing: 8
-            SymbolIcon {
-                name: row.symbol
-                font.pixelSize: 13
-                Layout.preferredWidth: 16
-                horizontalAlignment: Text.AlignHCenter
-            }
+            SymbolImage { symbol: row.symbol }
             Label {
                 text: row.text
                 font.weight: row.selected ? Font.DemiBold : Font.Normal

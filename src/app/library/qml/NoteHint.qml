@@ -11,7 +11,7 @@ RowLayout {
     property string text: ""
 
     spacing: 6
-    SymbolIcon { name: hint.symbol; color: colors.caution; font.pixelSize: 11; Layout.alignment: Qt.AlignTop }
+    SymbolImage { symbol: hint.symbol; color: colors.caution; size: 14; Layout.alignment: Qt.AlignTop }
     Label {
         text: hint.text
         textFormat: Text.PlainText

@@ -1,10 +1,11 @@
-// The library sidebar: the brand header, "New Meeting", the Home and People destinations, the
-// search field over the library list (folders and tags first, then meetings or results), the
-// notes under it, the "Library tools" menu and the storage notice.
+// The library sidebar: its toolbar, the brand header, "New Meeting", the Home and People
+// destinations, the search field over the library list (folders and tags first, then meetings
+// or results), the notes under it, the "Library tools" menu and the storage notice.
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 import Nolt
+import "Symbols.js" as Symbols
 
 Pane {
     id: sidebar
@@ -15,11 +16,56 @@ Pane {
         anchors.fill: parent
         spacing: 0
 
+        ToolBar {
+            id: toolbar
+            objectName: "sidebarToolbar"
+            Layout.fillWidth: true
+            background: Item {}
+            RowLayout {
+                anchors.fill: parent
+                anchors.leftMargin: 8
+                anchors.rightMargin: 8
+                spacing: 2
+                SidebarToolButton {
+                    objectName: "recordingRecoveryTool"
+                    text: qsTr("Recording recovery")
+                    symbol: "arrow.clockwise.circle"
+                    help: qsTr("Saved recordings and unfinished work (⌘⇧R)")
+                    onClicked: App.library.openRecordingRecovery()
+                }
+                SidebarToolButton {
+                    objectName: "reviewedFollowUpsTool"
+                    text: qsTr("Reviewed follow-ups")
+                    symbol: "checklist"
+                    help: qsTr("Confirmed actions across your meetings (⌘⇧F)")
+                    onClicked: App.library.openReviewedFollowUps()
+                }
+                SidebarToolButton {
+                    objectName: "libraryAskTool"
+                    text: qsTr("Ask your meetings")
+                    symbol: "questionmark.bubble"
+                    help: qsTr("Ask your meetings (⌘K): decisions, action items and passages across meetings")
+                    onClicked: App.library.openLibraryAsk()
+                }
+                Item { Layout.fillWidth: true }
+                SidebarToolButton {
+                    objectName: "newMeetingTool"
+                    text: qsTr("New Meeting")
+                    symbol: "plus"
+                    help: qsTr("Create a meeting note (⌘N)")
+                    // Title and icon while the sidebar has room for both.
+                    display: toolbar.width >= 236 ? AbstractButton.TextBesideIcon : AbstractButton.IconOnly
+                    enabled: App.library.newMeetingEnabled
+                    onClicked: App.library.newMeeting()
+                }
+            }
+        }
+
         RowLayout {
             spacing: 10
             Layout.leftMargin: 14
             Layout.rightMargin: 14
-            Layout.topMargin: 12
+            Layout.topMargin: 6
             Layout.bottomMargin: 12
             BrandMark { size: 34 }
             ColumnLayout {
@@ -36,10 +82,11 @@ Pane {
             Item { Layout.fillWidth: true }
         }
 
-        Button {
+        SymbolButton {
             id: newMeeting
             objectName: "newMeetingButton"
             text: qsTr("New Meeting")
+            symbol: "plus"
             highlighted: true
             enabled: App.library.newMeetingEnabled
             Layout.fillWidth: true
@@ -107,7 +154,7 @@ Pane {
             Accessible.name: qsTr("Library")
             model: App.library.rows
             header: ColumnLayout {
-                width: list.width
+                width: ListView.view.width
                 spacing: 0
                 FoldersSectionView { Layout.fillWidth: true }
                 Label {
@@ -122,7 +169,7 @@ Pane {
                 MenuSeparator { Layout.fillWidth: true; padding: 0; topPadding: 4 }
             }
             delegate: LibraryRowDelegate {}
-            Keys.onReturnPressed: if (currentItem) App.library.openMeeting(currentItem.meetingID)
+            Keys.onReturnPressed: App.library.openRow(currentIndex)
             ScrollBar.vertical: ScrollBar {}
         }
 
@@ -149,7 +196,7 @@ Pane {
             onClicked: App.library.askAboutSearch()
             contentItem: RowLayout {
                 spacing: 6
-                SymbolIcon { name: "questionmark.bubble"; color: colors.plum; font.pixelSize: 11 }
+                SymbolImage { symbol: "questionmark.bubble"; color: colors.plum; size: 14 }
                 Label {
                     text: App.library.askTitle
                     color: colors.plum
@@ -170,7 +217,7 @@ Pane {
             onClicked: toolsMenu.popup(toolsButton, 0, -toolsMenu.implicitHeight)
             contentItem: RowLayout {
                 spacing: 6
-                SymbolIcon { name: "tray" }
+                SymbolImage { symbol: "tray" }
                 Label { text: toolsButton.text }
             }
 
@@ -194,21 +241,46 @@ Pane {
             spacing: 0
             Layout.fillWidth: true
             MenuSeparator { Layout.fillWidth: true; padding: 0 }
-            Label {
+            RowLayout {
                 objectName: "storageNotice"
-                text: "⚠ " + qsTr("Storage needs review")
-                color: colors.attention
-                font.pixelSize: 11
+                spacing: 6
                 Layout.margins: 12
                 Layout.fillWidth: true
+                Accessible.role: Accessible.StaticText
+                Accessible.name: qsTr("Storage needs review")
+                Accessible.description: App.library.recoveryNotice
                 ToolTip.visible: noticeHover.hovered
                 ToolTip.text: App.library.recoveryNotice
                 HoverHandler { id: noticeHover }
+                SymbolImage { symbol: "externaldrive.badge.exclamationmark"; color: colors.attention; size: 14 }
+                Label {
+                    text: qsTr("Storage needs review")
+                    color: colors.attention
+                    font.pixelSize: 11
+                    Layout.fillWidth: true
+                }
             }
         }
     }
 
     NoltColors { id: colors }
+
+    // An item of the sidebar's toolbar: its symbol (and title, when asked), its help as tooltip.
+    component SidebarToolButton: ToolButton {
+        property string symbol: ""
+        property string help: ""
+
+        display: AbstractButton.IconOnly
+        icon.source: Symbols.source(symbol)
+        icon.color: palette.buttonText
+        icon.width: 18
+        icon.height: 18
+        Accessible.name: text
+        Accessible.description: help
+        ToolTip.visible: hovered
+        ToolTip.text: help
+        ToolTip.delay: 600
+    }
 
     // One row of the library list: a meeting (title, date, phase, tags; dragged as its identifier, with its move-to-folder menu) or a search result (title, where it matched, excerpt).
     component LibraryRowDelegate: ItemDelegate {
@@ -233,6 +305,9 @@ Pane {
         Accessible.role: Accessible.ListItem
         Accessible.name: isResult ? title + ", " + source + ", " + excerpt : title + ", " + date + ", " + phase
         Accessible.selected: chosen
+        ToolTip.visible: hovered
+        ToolTip.text: title
+        ToolTip.delay: 800
         onClicked: {
             ListView.view.currentIndex = index
             App.library.openMeeting(meetingID)
@@ -261,9 +336,6 @@ Pane {
                 elide: Text.ElideRight
                 maximumLineCount: 1
                 Layout.fillWidth: true
-                ToolTip.visible: titleHover.hovered && truncated
-                ToolTip.text: row.title
-                HoverHandler { id: titleHover }
             }
             RowLayout {
                 visible: !row.isResult
@@ -282,7 +354,7 @@ Pane {
             RowLayout {
                 visible: !row.isResult && row.tags !== ""
                 spacing: 4
-                SymbolIcon { name: "tag"; font.pixelSize: 10; opacity: 0.7 }
+                SymbolImage { symbol: "tag"; size: 12; opacity: 0.7 }
                 Label { text: row.tags; font.pixelSize: 11; opacity: 0.7; elide: Text.ElideRight; Layout.fillWidth: true }
             }
             Label {

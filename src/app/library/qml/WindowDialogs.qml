@@ -18,9 +18,9 @@ Item {
         visible: App.library.deleteOpen
         closePolicy: Popup.CloseOnEscape
         onRejected: App.library.dismissDelete()
-        footer: DialogButtonBox {
-            Button { objectName: "deleteMeetingButton"; text: qsTr("Delete meeting"); DialogButtonBox.buttonRole: DialogButtonBox.DestructiveRole; onClicked: App.library.confirmDelete() }
-            Button { text: qsTr("Cancel"); DialogButtonBox.buttonRole: DialogButtonBox.RejectRole; onClicked: App.library.dismissDelete() }
+        footer: DialogFooter {
+            Button { objectName: "deleteMeetingButton"; text: qsTr("Delete meeting"); onClicked: App.library.confirmDelete() }
+            Button { text: qsTr("Cancel"); onClicked: App.library.dismissDelete() }
         }
     }
 
@@ -34,9 +34,9 @@ Item {
         closePolicy: Popup.CloseOnEscape
         onRejected: App.library.dismissAttachmentRemoval()
         Label { text: App.library.attachmentRemovalName; textFormat: Text.PlainText }
-        footer: DialogButtonBox {
-            Button { text: qsTr("Move to Trash"); DialogButtonBox.buttonRole: DialogButtonBox.DestructiveRole; onClicked: App.library.confirmAttachmentRemoval() }
-            Button { text: qsTr("Cancel"); DialogButtonBox.buttonRole: DialogButtonBox.RejectRole; onClicked: App.library.dismissAttachmentRemoval() }
+        footer: DialogFooter {
+            Button { text: qsTr("Move to Trash"); onClicked: App.library.confirmAttachmentRemoval() }
+            Button { text: qsTr("Cancel"); onClicked: App.library.dismissAttachmentRemoval() }
         }
     }
 
@@ -71,9 +71,9 @@ Item {
                 Layout.preferredWidth: 300
             }
         }
-        footer: DialogButtonBox {
-            Button { objectName: "folderCommit"; text: App.library.folderPromptCommit; DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole; onClicked: App.library.commitFolderPrompt() }
-            Button { text: qsTr("Cancel"); DialogButtonBox.buttonRole: DialogButtonBox.RejectRole; onClicked: App.library.cancelFolderPrompt() }
+        footer: DialogFooter {
+            Button { objectName: "folderCommit"; text: App.library.folderPromptCommit; onClicked: App.library.commitFolderPrompt() }
+            Button { text: qsTr("Cancel"); onClicked: App.library.cancelFolderPrompt() }
         }
     }
 
@@ -87,9 +87,9 @@ Item {
         closePolicy: Popup.CloseOnEscape
         onRejected: App.library.cancelDeleteFolder()
         Label { text: App.library.folderDeleteMessage; wrapMode: Text.Wrap; width: 320 }
-        footer: DialogButtonBox {
-            Button { objectName: "deleteFolderButton"; text: qsTr("Delete folder"); DialogButtonBox.buttonRole: DialogButtonBox.DestructiveRole; onClicked: App.library.confirmDeleteFolder() }
-            Button { text: qsTr("Cancel"); DialogButtonBox.buttonRole: DialogButtonBox.RejectRole; onClicked: App.library.cancelDeleteFolder() }
+        footer: DialogFooter {
+            Button { objectName: "deleteFolderButton"; text: qsTr("Delete folder"); onClicked: App.library.confirmDeleteFolder() }
+            Button { text: qsTr("Cancel"); onClicked: App.library.cancelDeleteFolder() }
         }
     }
 
@@ -103,8 +103,8 @@ Item {
         closePolicy: Popup.CloseOnEscape
         onRejected: App.library.dismissSheet()
         Label { text: App.library.sheetUnavailableText; wrapMode: Text.Wrap; width: 360 }
-        footer: DialogButtonBox {
-            Button { objectName: "sheetClose"; text: qsTr("Close"); DialogButtonBox.buttonRole: DialogButtonBox.RejectRole; onClicked: App.library.dismissSheet() }
+        footer: DialogFooter {
+            Button { objectName: "sheetClose"; text: qsTr("Close"); onClicked: App.library.dismissSheet() }
         }
     }
 
@@ -118,8 +118,22 @@ Item {
         closePolicy: Popup.CloseOnEscape
         onRejected: App.library.dismissAlert()
         Label { text: App.library.alert; textFormat: Text.PlainText; wrapMode: Text.Wrap; width: 360 }
-        footer: DialogButtonBox {
-            Button { objectName: "alertOK"; text: qsTr("OK"); DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole; onClicked: App.library.dismissAlert() }
+        footer: DialogFooter {
+            Button { objectName: "alertOK"; text: qsTr("OK"); onClicked: App.library.dismissAlert() }
+        }
+    }
+
+    // The buttons of a dialog, in a row at its trailing edge.
+    component DialogFooter: Pane {
+        default property alias buttons: row.data
+
+        padding: 12
+        topPadding: 0
+        background: Item {}
+        RowLayout {
+            id: row
+            anchors.right: parent.right
+            spacing: 8
         }
     }
 }

@@ -34,7 +34,8 @@ QHash<int, QByteArray> NoteRowListModel::roleNames() const {
             {markerRole, "marker"},     {indentRole, "indent"},     {tableRole, "table"},
             {tableHeaderRole, "tableHeader"}, {textRole, "styledText"}, {cellsRole, "cells"},
             {claimKeyRole, "claimKey"}, {stateRole, "claimState"},  {symbolRole, "symbol"},
-            {helpRole, "help"},         {selectedRole, "selected"}, {accessibleLabelRole, "accessibleLabel"}};
+            {helpRole, "help"},         {selectedRole, "selected"}, {accessibleLabelRole, "accessibleLabel"},
+            {noteRole, "note"}};
 }
 
 QVariant NoteRowListModel::value(const EnhancedNote::Row& row, int role) const {
@@ -59,6 +60,8 @@ QVariant NoteRowListModel::value(const EnhancedNote::Row& row, int role) const {
         case helpRole: return q(EnhancedNote::help(row.state));
         case selectedRole: return row.selected;
         case accessibleLabelRole: return q(row.accessibleLabel);
+        // The view's face that owns these rows, through which a row's clicks and keys go.
+        case noteRole: return QVariant::fromValue(qobject_cast<EnhancedNoteFacade*>(parent()));
         default: return {};
     }
 }

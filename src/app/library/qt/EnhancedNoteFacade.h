@@ -31,7 +31,8 @@ class NoteRowListModel : public KeyedListModel<EnhancedNote::Row, NoteRowKey> {
 
 public:
     enum Role { rowIDRole = Qt::UserRole + 1, kindRole, levelRole, markerRole, indentRole, tableRole, tableHeaderRole,
-                textRole, cellsRole, claimKeyRole, stateRole, symbolRole, helpRole, selectedRole, accessibleLabelRole };
+                textRole, cellsRole, claimKeyRole, stateRole, symbolRole, helpRole, selectedRole, accessibleLabelRole,
+                noteRole };
     using KeyedListModel::KeyedListModel;
     QHash<int, QByteArray> roleNames() const override;
 

@@ -191,11 +191,29 @@ QString LibraryFacade::sheetTitle() const {
 }
 QString LibraryFacade::sheetUnavailableText() const { return q(WindowSheets::notAvailable); }
 
+QString LibraryFacade::crashTitle() const {
+    const std::optional<CrashPromptBanner::Content> content = window_.crashBanner().content();
+    return content ? q(content->title) : QString();
+}
+QString LibraryFacade::crashExplanation() const {
+    const std::optional<CrashPromptBanner::Content> content = window_.crashBanner().content();
+    return content ? q(content->explanation) : QString();
+}
+bool LibraryFacade::crashOffersReport() const {
+    const std::optional<CrashPromptBanner::Content> content = window_.crashBanner().content();
+    return content && content->offersReport;
+}
+
 void LibraryFacade::showHome() { window_.state().destination.set(MainWindowState::LibraryDestination::home); }
 void LibraryFacade::showPeople() { window_.state().destination.set(MainWindowState::LibraryDestination::people); }
 
 void LibraryFacade::openMeeting(const QString& meetingID) {
     if (const std::optional<UUID> meeting = id(meetingID)) window_.openMeeting(*meeting);
+}
+
+void LibraryFacade::openRow(int index) {
+    if (index < 0 || index >= rows_.rowCount()) return;
+    openMeeting(rows_.data(rows_.index(index), LibraryRowListModel::meetingIDRole).toString());
 }
 
 void LibraryFacade::openRecordingRecovery() { window_.state().showingRecordingRecovery.set(true); }
@@ -278,6 +296,16 @@ EnhancedNoteFacade* LibraryFacade::createNoteView() {
 
 void LibraryFacade::dismissSheet() {
     if (const std::optional<WindowSheet> shown = window_.sheet()) window_.dismissSheet(*shown);
+}
+
+void LibraryFacade::sendCrashReport() {
+    window_.crashBanner().sendReport();
+    notify();
+}
+
+void LibraryFacade::putOffCrashReport() {
+    window_.crashBanner().notNow();
+    notify();
 }
 
 }  // namespace nolt

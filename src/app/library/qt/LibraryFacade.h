@@ -67,6 +67,10 @@ class LibraryFacade : public QObject {
     Q_PROPERTY(QString sheet READ sheet NOTIFY changed)
     Q_PROPERTY(QString sheetTitle READ sheetTitle NOTIFY changed)
     Q_PROPERTY(QString sheetUnavailableText READ sheetUnavailableText CONSTANT)
+    // The crash prompt: empty title while it is hidden.
+    Q_PROPERTY(QString crashTitle READ crashTitle NOTIFY changed)
+    Q_PROPERTY(QString crashExplanation READ crashExplanation NOTIFY changed)
+    Q_PROPERTY(bool crashOffersReport READ crashOffersReport NOTIFY changed)
 
 public:
     explicit LibraryFacade(MainWindow& window, QObject* parent = nullptr);
@@ -108,6 +112,9 @@ public:
     QString sheet() const;
     QString sheetTitle() const;
     QString sheetUnavailableText() const;
+    QString crashTitle() const;
+    QString crashExplanation() const;
+    bool crashOffersReport() const;
 
     // The window.
     Q_INVOKABLE void windowShown() { window_.windowShown(); }
@@ -115,6 +122,8 @@ public:
     Q_INVOKABLE void showHome();
     Q_INVOKABLE void showPeople();
     Q_INVOKABLE void openMeeting(const QString& meetingID);
+    // The meeting of the list's row `index` (Return on the list's current row).
+    Q_INVOKABLE void openRow(int index);
     Q_INVOKABLE void newMeeting() { window_.newMeeting(); }
     Q_INVOKABLE void openRecordingRecovery();
     Q_INVOKABLE void openReviewedFollowUps();
@@ -150,6 +159,8 @@ public:
     Q_INVOKABLE void dismissAttachmentRemoval() { window_.dismissAttachmentRemoval(); }
     Q_INVOKABLE void dismissAlert() { window_.dismissAlert(); }
     Q_INVOKABLE void dismissSheet();
+    Q_INVOKABLE void sendCrashReport();
+    Q_INVOKABLE void putOffCrashReport();
 
     // A new enhanced note view's face, owned by the view that asks.
     Q_INVOKABLE nolt::EnhancedNoteFacade* createNoteView();

@@ -15,7 +15,8 @@ LibraryWindow::LibraryWindow(Services services, MainWindow::Hooks hooks)
                                   .preparationEvent = services.preparationEvent,
                                   .choose = [&panels = services.panels](FilePanelRequest request) {
                                       return panels.choose(std::move(request));
-                                  }},
+                                  },
+                                  .diagnostics = services.diagnostics},
              std::move(hooks)),
       home(HomeFacade::Services{.window = window,
                                 .files = services.files,

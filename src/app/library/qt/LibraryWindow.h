@@ -36,6 +36,8 @@ public:
         // Where the demo recording is, and the meetings onboarding recorded as demos.
         std::function<std::optional<std::filesystem::path>()> demoAudio = [] { return std::nullopt; };
         std::function<std::set<UUID>()> demoMeetingIDs = [] { return std::set<UUID>{}; };
+        // Knows of an unclean end of the previous run, for the crash prompt; none: no prompt.
+        const DiagnosticsCenter* diagnostics = nullptr;
     };
 
     LibraryWindow(Services services, MainWindow::Hooks hooks);
