@@ -15,7 +15,7 @@
 //   --mode shot     shows the window and saves a grab to --shot <file.png>
 //
 // The library is written with the core's meeting writer into a scratch folder removed at the
-// end. Run under Xvfb (or QT_QPA_PLATFORM=offscreen).
+// end, each meeting with its recordings on disk (hard links to one real recording). Run under Xvfb (or QT_QPA_PLATFORM=offscreen).
 #include <QGuiApplication>
 #include <QImage>
 #include <QQmlApplicationEngine>
@@ -29,6 +29,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -90,17 +91,42 @@ const char* const titles[] = {"Weekly planning", "Design review", "Customer call
                               "Support escalation", "Quarterly business review"};
 const char* const words[] = {"budget", "launch", "roadmap", "hiring", "design", "pricing", "contract", "onboarding"};
 
+// The recording every generated meeting's tracks share: the demo recording the build makes (a
+// real AAC file), else a stand-in of the same size. Written once into the scratch folder, so the
+// tracks can be hard links to it on the same file system.
+std::filesystem::path sharedRecording(const std::filesystem::path& scratch) {
+    const std::filesystem::path file = scratch / "recording.m4a";
+    const std::filesystem::path demo = std::filesystem::path(NOLT_BINARY_DIR) / "share/nolt/synthetic-launch-meeting.m4a";
+    std::error_code error;
+    if (!std::filesystem::copy_file(demo, file, error)) {
+        std::ofstream(file, std::ios::binary) << std::string(850'000, '\x55');
+    }
+    return file;
+}
+
 // `count` meetings from the benchmarks' seeded generator (notes, tags, forty transcript
-// passages each), an hour apart, with titles of some variety.
-void writeLibrary(const std::filesystem::path& root, int count) {
+// passages each), an hour apart, with titles of some variety, each with its two recordings on
+// disk as a library has them. Most are transcribed and ready to review; every 23rd still has
+// audio to process and every 17th failed.
+void writeLibrary(const std::filesystem::path& root, const std::filesystem::path& recording, int count) {
     test::MeetingFileWriter writer(root);
     bench::MeetingGenerator generator(29);
+    const auto recordingBytes = static_cast<std::int64_t>(std::filesystem::file_size(recording));
     for (int index = 0; index < count; ++index) {
         Meeting meeting = generator.meeting(static_cast<std::size_t>(index), 40);
         meeting.title = std::string(titles[index % 10]) + " " + std::to_string(index + 1);
         meeting.state = index % 17 == 3 ? Meeting::State::failed : Meeting::State::ready;
         meeting.setTags({words[index % 8], words[(index / 8) % 8]});
+        for (AudioArtifact& track : meeting.audio) {
+            track.byteCount = recordingBytes;
+            if (index % 23 != 5) meeting.transcribedArtifactIDs.push_back(track.id);
+        }
         writer.write(meeting);
+        for (const AudioArtifact& track : meeting.audio) {
+            const std::filesystem::path file = writer.meetingFolder(meeting.id) / track.relativePath;
+            std::filesystem::create_directories(file.parent_path());
+            std::filesystem::create_hard_link(recording, file);
+        }
     }
 }
 
@@ -128,7 +154,7 @@ int run(const Options& options) {
     bench::ScratchFolder scratch("nolt-library-window-bench");
     const std::filesystem::path root = scratch.path() / "library";
     const auto writing = Clock::now();
-    writeLibrary(root, options.meetings);
+    writeLibrary(root, sharedRecording(scratch.path()), options.meetings);
     const double writtenMs = millisecondsSince(writing);
     // The app's start is timed from here: writing the library is the benchmark's own setup.
     const auto start = Clock::now();

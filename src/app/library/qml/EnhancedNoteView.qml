@@ -233,7 +233,7 @@ FocusScope {
             visible: !tray.note.hasPassage
             spacing: 8
             Label { text: tray.note.noPassageText; font.pixelSize: 11; opacity: 0.7 }
-            Button {
+            TrayButton {
                 objectName: "choosePassage"
                 text: qsTr("Choose a passage")
                 enabled: tray.note.choosePassageEnabled
@@ -245,9 +245,10 @@ FocusScope {
             visible: tray.note.hasPassage
             spacing: 10
             Layout.fillWidth: true
-            Button {
+            SymbolButton {
                 objectName: "playPassage"
                 text: tray.note.playLabel
+                symbol: tray.note.playing ? "pause.fill" : "play.fill"
                 highlighted: true
                 Layout.alignment: Qt.AlignTop
                 Accessible.name: text
@@ -285,53 +286,93 @@ FocusScope {
             Layout.fillWidth: true
         }
 
-        Flow {
+        // The tray's buttons in the first layout that fits: one line with "Play it first", one
+        // line without it, or a column with it.
+        GridLayout {
+            id: buttons
+
+            readonly property bool noteWanted: !tray.note.passageConfirmed && tray.note.playItFirst
+            readonly property real lineWidth: {
+                let width = 0
+                let shown = 0
+                for (const button of [showSource, exportClip, removeConfirmation, confirmPassage, chooseAnother]) {
+                    if (!button.shownInTray) continue
+                    width += button.implicitWidth
+                    shown += 1
+                }
+                return width + Math.max(0, shown - 1) * columnSpacing
+            }
+            // Measured against the tray, which the grid (sized to its buttons) does not fill.
+            readonly property bool fitsWithNote: lineWidth + columnSpacing + playFirst.implicitWidth <= tray.width
+            readonly property bool fitsOnOneLine: lineWidth <= tray.width
+
             visible: tray.note.hasPassage
-            spacing: 8
-            Layout.fillWidth: true
-            Button {
+            columns: fitsOnOneLine ? 6 : 1
+            columnSpacing: 8
+            rowSpacing: 6
+
+            TrayButton {
+                id: showSource
                 objectName: "showSource"
-                visible: tray.note.passageConfirmed
+                shownInTray: tray.note.passageConfirmed
                 text: qsTr("Show source")
                 onClicked: tray.note.showSource()
             }
-            Button {
+            TrayButton {
+                id: exportClip
                 objectName: "exportClip"
-                visible: tray.note.passageConfirmed
+                shownInTray: tray.note.passageConfirmed
                 text: qsTr("Export clip…")
                 onClicked: tray.note.exportClip()
             }
-            Button {
+            TrayButton {
+                id: removeConfirmation
                 objectName: "removeConfirmation"
-                visible: tray.note.passageConfirmed
+                shownInTray: tray.note.passageConfirmed
                 text: qsTr("Remove confirmation")
                 onClicked: tray.note.removeConfirmation()
             }
-            Button {
+            TrayButton {
+                id: confirmPassage
                 objectName: "confirmPassage"
-                visible: !tray.note.passageConfirmed
+                shownInTray: !tray.note.passageConfirmed
                 text: qsTr("Confirm with this passage")
                 enabled: tray.note.confirmEnabled
                 ToolTip.visible: hovered
                 ToolTip.text: tray.note.confirmHelp
                 onClicked: tray.note.confirm()
             }
-            Button {
+            TrayButton {
+                id: chooseAnother
                 objectName: "chooseAnother"
-                visible: !tray.note.passageConfirmed
+                shownInTray: !tray.note.passageConfirmed
                 text: qsTr("Choose another passage")
                 onClicked: tray.note.chooseAnother()
             }
             Label {
-                visible: !tray.note.passageConfirmed && tray.note.playItFirst
+                id: playFirst
+                objectName: "playItFirst"
+                // Left out only by the middle layout: one line that has no room for it.
+                visible: buttons.noteWanted && (buttons.fitsWithNote || !buttons.fitsOnOneLine)
                 text: qsTr("Play it first")
                 font.pixelSize: 11
                 opacity: 0.7
-                height: 28
-                verticalAlignment: Text.AlignVCenter
+                Layout.alignment: Qt.AlignVCenter
             }
         }
 
         NoltColors { id: colors }
+    }
+
+    // A button of the passage tray: small, never cut short, shown while `shownInTray`.
+    component TrayButton: Button {
+        property bool shownInTray: true
+
+        visible: shownInTray
+        font.pixelSize: 12
+        padding: 4
+        horizontalPadding: 8
+        Accessible.name: text
+        Layout.minimumWidth: implicitWidth
     }
 }

@@ -1,7 +1,8 @@
 // The library window's parts, made in one place by the app's composition and by the views'
 // test app: the store's search service, the window's rules (MainWindow) and the facades that
-// QML reaches as App.library and App.home. The window state, store, app model and panels are
-// the caller's and must outlive it.
+// QML reaches as App.library and App.home. Without a hasSavedAudio hook, a passage's recording
+// counts as saved while it is not removed and its file is on disk. The window state, store,
+// app model and panels are the caller's and must outlive it.
 //
 // Threads: the main thread.
 #pragma once

@@ -182,4 +182,48 @@ TestCase {
         verify(!rowTitled(list, "Demo: Product launch sync"))
         verify(!App.library.deleteOpen)
     }
+
+    function test_theMeetingDestinationWithoutASelectionInvitesAFirstNote() {
+        const view = showMeetings()
+        TestControl.selectNoMeeting()
+        mouseClick(folderRow(view, "All meetings"))
+        TestControl.settle()
+        compare(App.library.destination, "meeting")
+        compare(App.library.selectedMeetingID, "")
+        const empty = findChild(view, "noSelection")
+        verify(empty.visible)
+        verify(findChild(view, "emptyNewMeeting").visible)
+        waitForRendering(view)
+        grabImage(view).save(TestControl.artifactPath("library-window-no-selection"))
+        const list = findChild(view, "libraryList")
+        mouseClick(findChild(view, "emptyNewMeeting"))
+        TestControl.settle()
+        waitForCount(list, 5)
+        verify(App.library.selectedMeetingID !== "")
+        App.library.requestDelete(App.library.selectedMeetingID)
+        TestControl.settle()
+        App.library.confirmDelete()
+        TestControl.settle()
+        waitForCount(list, 4)
+    }
+
+    // The toolbar opens the window's sheets; those not in this version are titled stand-ins.
+    function test_theToolbarOpensASheet() {
+        const view = showMeetings()
+        const tool = findChild(view, "reviewedFollowUpsTool")
+        verify(tool)
+        compare(tool.Accessible.name, "Reviewed follow-ups")
+        mouseClick(tool)
+        TestControl.settle()
+        compare(App.library.sheet, "reviewedFollowUps")
+        tryVerify(() => {
+            const close = findChild(Overlay.overlay, "sheetClose")
+            return close && close.visible
+        })
+        waitForRendering(view)
+        grabImage(view).save(TestControl.artifactPath("library-window-sheet"))
+        mouseClick(findChild(Overlay.overlay, "sheetClose"))
+        TestControl.settle()
+        compare(App.library.sheet, "")
+    }
 }

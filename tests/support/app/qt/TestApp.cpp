@@ -111,6 +111,24 @@ bool TestControl::finishBackup() {
     return current->loop.runUntil([] { return !current->backup->activity().get(); }, 30);
 }
 
+void TestControl::selectNoMeeting() {
+    current->parts.store->select(std::nullopt);
+    settle();
+}
+
+int TestControl::loseRecordings(const QString& meetingID) {
+    const std::optional<UUID> id = UUID::parse(meetingID.toStdString());
+    const Meeting* meeting = id ? current->parts.store->meeting(*id) : nullptr;
+    if (!meeting) return 0;
+    int lost = 0;
+    for (const AudioArtifact& artifact : meeting->audio) {
+        const std::optional<std::filesystem::path> file = current->parts.store->repository().audioURL(*meeting, artifact);
+        std::error_code error;
+        if (file && std::filesystem::remove(*file, error)) ++lost;
+    }
+    return lost;
+}
+
 void TestControl::stopAsking() {
     current->asking->stopAll();
     settle();
@@ -158,6 +176,13 @@ TestApp::TestApp() {
                                  }}});
     updates_ = std::make_unique<UpdateSettingsFacade>(*updater, loop.clock(), QStringLiteral("1.4"), QStringLiteral("52"),
                                                       QStringLiteral("en_US"));
+    MainWindow::Hooks windowHooks;
+    windowHooks.playedPassages = [this](const UUID&) { return playedPassages; };
+    windowHooks.play = [this](const TranscriptSegment& passage, const UUID&) {
+        playedPassages.insert(passage.id);
+        plays.set(plays.get() + 1);
+    };
+    windowHooks.observePlayback = [this](std::function<void()> onChange) { return plays.observe(std::move(onChange)); };
     libraryWindow = std::make_unique<LibraryWindow>(
         LibraryWindow::Services{.loop = loop,
                                 .store = *parts.store,
@@ -170,7 +195,7 @@ TestApp::TestApp() {
                                 .preparationEvent = preparationEvent,
                                 .root = parts.root,
                                 .demoAudio = [this] { return demoRecording(); }},
-        MainWindow::Hooks{});
+        std::move(windowHooks));
     root_ = std::make_unique<AppRoot>(AppRoot::Facades{.prompts = promptsFacade_.get(),
                                                        .shell = shell_.get(),
                                                        .libraryBackup = backupFacade_.get(),

@@ -12,6 +12,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <set>
 #include <vector>
 
 #include "app/base/FilePanels.h"
@@ -78,6 +79,10 @@ public:
                               const QString& suggestedName);
     // Stops the asking tasks, as a feature that goes away would.
     Q_INVOKABLE void stopAsking();
+    // Clears the store's selection, as deleting the last meeting of a list would.
+    Q_INVOKABLE void selectNoMeeting();
+    // Deletes the files of a meeting's recordings behind the store's back; how many went.
+    Q_INVOKABLE int loseRecordings(const QString& meetingID);
     // Runs the loop, waiting in real time for background work, until no backup or restore
     // runs; false when one still runs after 30 s.
     Q_INVOKABLE bool finishBackup();
@@ -122,6 +127,9 @@ public:
     // window state; the requests other windows post to it.
     Published<std::optional<PassageFocus>> passageFocus;
     Published<std::optional<CalendarEvent>> preparationEvent;
+    // Playing a passage of the enhanced notes only records that it was heard.
+    std::set<UUID> playedPassages;
+    Published<int> plays{0};
     std::unique_ptr<LibraryWindow> libraryWindow;
     // The tasks that TestControl starts; declared after what they use.
     std::unique_ptr<TaskScope> asking = std::make_unique<TaskScope>(loop);
