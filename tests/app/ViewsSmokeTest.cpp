@@ -5,6 +5,7 @@
 #include <QGuiApplication>
 #include <QQmlComponent>
 #include <QQmlEngine>
+#include <QQuickWindow>
 #include <QRegularExpression>
 #include <QtQml/qqmlextensionplugin.h>
 
@@ -56,6 +57,11 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "The module's qmldir lists no types\n");
         return 1;
     }
+    // The renderer frees the textures of a destroyed window's items at its next frame in
+    // another window: this one stays for the whole run and draws once after each type.
+    QQuickWindow keeper;
+    keeper.resize(16, 16);
+    keeper.show();
     int failed = 0;
     for (const ListedType& listed : types) {
         const QString& type = listed.name;
@@ -71,6 +77,8 @@ int main(int argc, char** argv) {
         const bool ok = object && warnings == 0;
         std::printf("%s %s\n", ok ? "PASS" : "FAIL", qPrintable(type));
         if (!ok) ++failed;
+        object.reset();
+        (void)keeper.grabWindow();
     }
     std::printf("%lld passed, %d failed\n", static_cast<long long>(types.size() - failed), failed);
     return failed;

@@ -15,6 +15,7 @@
 #include "app/base/Published.h"
 #include "app/store/MeetingRenderCache.h"
 #include "app/store/SidebarFolderFilter.h"
+#include "core/notes/ProjectHistory.h"
 #include "core/base/UUID.h"
 #include "core/model/MeetingAttachment.h"
 #include "core/storage/MeetingFolder.h"
@@ -61,8 +62,21 @@ struct MainWindowState {
     Published<std::optional<MeetingAttachment>> editingAttachment;
     Published<std::optional<AttachmentRemoval>> attachmentRemoval;
     Published<std::optional<UUID>> rewriteMeetingID;
-    // The statement review sheet of the selected meeting.
+    // The meeting the delete confirmation was opened for: the one it deletes, whatever is
+    // selected when its button is pressed.
+    Published<std::optional<UUID>> deleteTargetID;
+
+    // Requests of other windows and views, each presenting its sheet while set; closing the
+    // sheet resets it. The project history opens on `projectHistoryScope` when one is set.
+    Published<bool> showingLibraryAsk{false};
+    Published<bool> showingProjectHistory{false};
+    Published<bool> showingReviewedFollowUps{false};
+    Published<bool> showingRecordingRecovery{false};
     Published<bool> showingClaimReview{false};
+    Published<bool> showingGranolaImport{false};
+    Published<std::optional<ProjectHistory::Scope>> projectHistoryScope;
+    // The question the ask window opens with.
+    Published<std::string> libraryAskQuestion;
 
     // The sidebar.
     Published<std::string> search;

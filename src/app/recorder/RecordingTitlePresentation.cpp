@@ -5,6 +5,7 @@
 
 #include "core/text/CaseMapping.h"
 #include "core/text/Graphemes.h"
+#include "core/text/Locales.h"
 #include "core/text/Whitespace.h"
 #include "handoff/RecordingNames.h"
 
@@ -38,12 +39,16 @@ std::string_view unquoted(std::string_view text) {
     return text;
 }
 
+bool isPlainDefault(const std::string& title) {
+    return std::ranges::find(kPlainDefaults, title) != kPlainDefaults.end();
+}
+
 }  // namespace
 
 bool isDefault(const Meeting& meeting) {
     if (!meeting.recorderCapture.has_value()) return false;
     const std::string& title = meeting.title;
-    return std::ranges::find(kPlainDefaults, title) != kPlainDefaults.end() ||
+    return isPlainDefault(title) ||
            std::ranges::any_of(kDefaultPrefixes, [&](std::string_view prefix) { return title.starts_with(prefix); });
 }
 
@@ -60,6 +65,19 @@ std::optional<std::string> validatedSuggestion(std::string_view text) {
     const std::string lowered = CaseMapping::lowercased(*normalized);
     if (std::ranges::find(kGenericLabels, lowered) != kGenericLabels.end()) return std::nullopt;
     return normalized;
+}
+
+std::string displayTitle(const Meeting& meeting, std::string_view locale, const TimeZone& zone) {
+    const std::optional<RecorderCaptureOrigin> origin = meeting.recorderCapture.optional();
+    if (!origin || !isPlainDefault(meeting.title)) return meeting.title;
+    const CaptureSidecar::DeviceKind kind =
+        origin->deviceKind == "watch" ? CaptureSidecar::DeviceKind::watch : CaptureSidecar::DeviceKind::iphone;
+    return RecordingNames::defaultTitle(kind, meeting.startedAt.value_or(meeting.createdAt), zone.identifier(), locale);
+}
+
+std::string displayTitle(const Meeting& meeting) {
+    if (!meeting.recorderCapture.has_value() || !isPlainDefault(meeting.title)) return meeting.title;
+    return displayTitle(meeting, Locales::current(), TimeZone::current());
 }
 
 }  // namespace nolt::RecordingTitlePresentation

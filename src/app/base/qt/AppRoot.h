@@ -15,7 +15,9 @@ namespace nolt {
 class AttachmentDetailsFacade;
 class AttachmentThumbnailFacade;
 class CommandsFacade;
+class HomeFacade;
 class LibraryBackupFacade;
+class LibraryFacade;
 class MeetingDetailFacade;
 class PromptCenterFacade;
 class ShellFacade;
@@ -27,7 +29,9 @@ class AppRoot : public QObject {
     QML_SINGLETON
     Q_MOC_INCLUDE("AttachmentDetailsFacade.h")
     Q_MOC_INCLUDE("AttachmentThumbnailFacade.h")
+    Q_MOC_INCLUDE("HomeFacade.h")
     Q_MOC_INCLUDE("LibraryBackupFacade.h")
+    Q_MOC_INCLUDE("LibraryFacade.h")
     Q_MOC_INCLUDE("MeetingDetailFacade.h")
     Q_MOC_INCLUDE("PromptCenterFacade.h")
     Q_MOC_INCLUDE("ShellFacade.h")
@@ -36,6 +40,8 @@ class AppRoot : public QObject {
     Q_PROPERTY(nolt::PromptCenterFacade* prompts READ prompts CONSTANT)
     Q_PROPERTY(nolt::ShellFacade* shell READ shell CONSTANT)
     Q_PROPERTY(nolt::LibraryBackupFacade* libraryBackup READ libraryBackup CONSTANT)
+    Q_PROPERTY(nolt::LibraryFacade* library READ library CONSTANT)
+    Q_PROPERTY(nolt::HomeFacade* home READ home CONSTANT)
     Q_PROPERTY(nolt::CommandsFacade* commands READ commands CONSTANT)
     Q_PROPERTY(nolt::UpdateSettingsFacade* updates READ updates CONSTANT)
     Q_PROPERTY(nolt::MeetingDetailFacade* meetingDetail READ meetingDetail CONSTANT)
@@ -47,6 +53,8 @@ public:
         PromptCenterFacade* prompts = nullptr;
         ShellFacade* shell = nullptr;
         LibraryBackupFacade* libraryBackup = nullptr;
+        LibraryFacade* library = nullptr;
+        HomeFacade* home = nullptr;
         CommandsFacade* commands = nullptr;
         UpdateSettingsFacade* updates = nullptr;
         MeetingDetailFacade* meetingDetail = nullptr;
@@ -65,6 +73,8 @@ public:
     PromptCenterFacade* prompts() const { return facades_.prompts; }
     ShellFacade* shell() const { return facades_.shell; }
     LibraryBackupFacade* libraryBackup() const { return facades_.libraryBackup; }
+    LibraryFacade* library() const { return facades_.library; }
+    HomeFacade* home() const { return facades_.home; }
     CommandsFacade* commands() const { return facades_.commands; }
     UpdateSettingsFacade* updates() const { return facades_.updates; }
     MeetingDetailFacade* meetingDetail() const { return facades_.meetingDetail; }

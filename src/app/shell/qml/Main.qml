@@ -16,11 +16,17 @@ ApplicationWindow {
 
     Loader {
         anchors.fill: parent
-        sourceComponent: App.shell.startupProblem === "" ? library : problem
+        // The library window once the app's composition gives it its facades.
+        sourceComponent: App.shell.startupProblem !== "" ? problem : App.library ? library : placeholder
     }
 
     Component {
         id: library
+        ContentView {}
+    }
+
+    Component {
+        id: placeholder
         LibraryPlaceholder {}
     }
 

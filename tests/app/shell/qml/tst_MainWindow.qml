@@ -25,7 +25,7 @@ TestCase {
         return null
     }
 
-    function test_opensOnTheEmptyHomeScreen() {
+    function test_opensOnTheLibrary() {
         const before = TestControl.count("startSteps")
         const window = createTemporaryObject(mainWindow, testCase)
         verify(window)
@@ -35,13 +35,17 @@ TestCase {
 
         const newMeeting = findText(window.contentItem, "New Meeting")
         verify(newMeeting)
-        verify(findText(window.contentItem, "No meetings yet"))
+        verify(findText(window.contentItem, "MEETING LIBRARY"))
+        const list = findChild(window.contentItem, "libraryList")
+        verify(list)
+        const meetings = list.count
         waitForRendering(window.contentItem)
         const grab = grabImage(window.contentItem)
         grab.save(TestControl.artifactPath("main-window"))
 
         mouseClick(newMeeting)
-        compare(TestControl.count("newMeeting"), 1)
+        TestControl.settle()
+        tryCompare(list, "count", meetings + 1)
     }
 
     function test_closingTheWindowGoesToTheQuitPath() {

@@ -10,6 +10,8 @@
 #include "app/base/qt/AppRoot.h"
 #include "app/base/qt/PromptCenterFacade.h"
 #include "app/detail/qt/DetailFacades.h"
+#include "app/library/DemoMeeting.h"
+#include "app/library/qt/LibraryWindow.h"
 #include "app/shell/AppUpdater.h"
 #include "app/shell/qt/CommandsFacade.h"
 #include "app/shell/qt/ShellFacade.h"
@@ -19,6 +21,7 @@
 #include "app/store/qt/LibraryBackupFacade.h"
 #include "core/files/Trash.h"
 #include "core/storage/DocumentCoding.h"
+#include "support/MeetingFileWriter.h"
 
 namespace nolt::test {
 
@@ -109,13 +112,33 @@ bool TestControl::finishBackup() {
     return current->loop.runUntil([] { return !current->backup->activity().get(); }, 30);
 }
 
+void TestControl::selectNoMeeting() {
+    current->parts.store->select(std::nullopt);
+    settle();
+}
+
+int TestControl::loseRecordings(const QString& meetingID) {
+    const std::optional<UUID> id = UUID::parse(meetingID.toStdString());
+    const Meeting* meeting = id ? current->parts.store->meeting(*id) : nullptr;
+    if (!meeting) return 0;
+    int lost = 0;
+    for (const AudioArtifact& artifact : meeting->audio) {
+        const std::optional<std::filesystem::path> file = current->parts.store->repository().audioURL(*meeting, artifact);
+        std::error_code error;
+        if (file && std::filesystem::remove(*file, error)) ++lost;
+    }
+    return lost;
+}
+
 void TestControl::stopAsking() {
     current->asking->stopAll();
     settle();
 }
 
 TestApp::TestApp() {
+    seedLibrary();
     if (!parts.open()) qFatal("TestApp: the meeting store did not load");
+    fileDesignSync();
     steps_.add([this] { ++startStepsRun; });
     promptsFacade_ = std::make_unique<PromptCenterFacade>(prompts);
     shell_ = std::make_unique<ShellFacade>(&model, steps_, QString(), ShellFacade::Hooks{.quit = [this] { ++quitRequests; }});
@@ -156,9 +179,31 @@ TestApp::TestApp() {
                                                       QStringLiteral("en_US"));
     detail = std::make_unique<DetailParts>(parts, window);
     detailFacades_ = std::make_unique<DetailFacades>(detail->services(), files, "en_US");
+    MainWindow::Hooks windowHooks;
+    windowHooks.playedPassages = [this](const UUID&) { return playedPassages; };
+    windowHooks.play = [this](const TranscriptSegment& passage, const UUID&) {
+        playedPassages.insert(passage.id);
+        plays.set(plays.get() + 1);
+    };
+    windowHooks.observePlayback = [this](std::function<void()> onChange) { return plays.observe(std::move(onChange)); };
+    libraryWindow = std::make_unique<LibraryWindow>(
+        LibraryWindow::Services{.loop = loop,
+                                .store = *parts.store,
+                                .model = *parts.model,
+                                .state = window,
+                                .panels = panels,
+                                .files = parts.services.files,
+                                .recordingDefaults = parts.recordingDefaults,
+                                .passageFocus = passageFocus,
+                                .preparationEvent = preparationEvent,
+                                .root = parts.root,
+                                .demoAudio = [this] { return demoRecording(); }},
+        std::move(windowHooks));
     root_ = std::make_unique<AppRoot>(AppRoot::Facades{.prompts = promptsFacade_.get(),
                                                        .shell = shell_.get(),
                                                        .libraryBackup = backupFacade_.get(),
+                                                       .library = &libraryWindow->library,
+                                                       .home = &libraryWindow->home,
                                                        .commands = commands_.get(),
                                                        .updates = updates_.get(),
                                                        .meetingDetail = detailFacades_->meetingDetail(),
@@ -172,19 +217,50 @@ TestApp::TestApp() {
 
 TestApp* TestApp::running() { return current; }
 
+// Four meetings of the person's own, newest first: two tagged "budget", "Design sync" later
+// filed in the folder "Design".
+void TestApp::seedLibrary() {
+    const MeetingFileWriter writer(parts.root);
+    const auto write = [&](const char* title, double created, std::vector<std::string> tags) {
+        Meeting meeting{Timestamp(created)};
+        meeting.title = title;
+        meeting.state = Meeting::State::ready;
+        meeting.setTags(std::move(tags));
+        writer.write(meeting);
+        return meeting.id;
+    };
+    write("Budget review", 800'000'300, {"budget"});
+    designSync_ = write("Design sync", 800'000'200, {"design"});
+    write("Hiring debrief", 800'000'100, {"hiring", "budget"});
+    write("Quarterly planning", 800'000'000, {});
+}
+
+void TestApp::fileDesignSync() {
+    if (const std::optional<MeetingFolder> design = parts.store->createFolder("Design")) {
+        parts.store->moveMeeting(designSync_, design->id);
+    }
+}
+
+// The recording the build makes for the demo meeting.
+std::optional<std::filesystem::path> TestApp::demoRecording() {
+    return DemoMeeting::bundledAudio(std::filesystem::path(NOLT_BINARY_DIR) / "bin");
+}
+
 TestApp::~TestApp() {
     asking.reset();
+    AppRoot::setInstance(nullptr);
+    root_.reset();
     detailFacades_.reset();
     detail.reset();
     updates_.reset();
     commands_.reset();
     updater.reset();
+    libraryWindow.reset();
     backupFacade_.reset();
     backup.reset();
     backupRunner.reset();
     std::error_code ignored;
     std::filesystem::remove_all(scratch, ignored);
-    AppRoot::setInstance(nullptr);
     current = nullptr;
     control = nullptr;
 }

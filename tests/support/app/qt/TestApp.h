@@ -12,12 +12,15 @@
 
 #include <filesystem>
 #include <memory>
+#include <set>
 #include <vector>
 
 #include "app/base/FilePanels.h"
 #include "app/base/PromptCenter.h"
 #include "app/base/Published.h"
 #include "app/library/MainWindowState.h"
+#include "app/pipeline/PassageFocus.h"
+#include "core/calendar/CalendarEvent.h"
 #include "app/shell/StartSteps.h"
 #include "app/store/LibraryActivity.h"
 #include "core/files/PosixFileSystem.h"
@@ -36,6 +39,7 @@ class QJSEngine;
 namespace nolt {
 class AppRoot;
 class AppUpdater;
+class LibraryWindow;
 class CommandsFacade;
 class DetailFacades;
 class UpdateSettingsFacade;
@@ -77,6 +81,10 @@ public:
                               const QString& suggestedName);
     // Stops the asking tasks, as a feature that goes away would.
     Q_INVOKABLE void stopAsking();
+    // Clears the store's selection, as deleting the last meeting of a list would.
+    Q_INVOKABLE void selectNoMeeting();
+    // Deletes the files of a meeting's recordings behind the store's back; how many went.
+    Q_INVOKABLE int loseRecordings(const QString& meetingID);
     // Runs the loop, waiting in real time for background work, until no backup or restore
     // runs; false when one still runs after 30 s.
     Q_INVOKABLE bool finishBackup();
@@ -123,10 +131,23 @@ public:
     int updateChecks = 0;
     // The meeting detail pane's operations over the real store and model.
     std::unique_ptr<DetailParts> detail;
+    // The library window (App.library, App.home) over the parts' store and app model and the
+    // window state; the requests other windows post to it.
+    Published<std::optional<PassageFocus>> passageFocus;
+    Published<std::optional<CalendarEvent>> preparationEvent;
+    // Playing a passage of the enhanced notes only records that it was heard.
+    std::set<UUID> playedPassages;
+    Published<int> plays{0};
+    std::unique_ptr<LibraryWindow> libraryWindow;
     // The tasks that TestControl starts; declared after what they use.
     std::unique_ptr<TaskScope> asking = std::make_unique<TaskScope>(loop);
 
 private:
+    void seedLibrary();
+    void fileDesignSync();
+    static std::optional<std::filesystem::path> demoRecording();
+
+    UUID designSync_;
     StartSteps steps_;
     std::unique_ptr<PromptCenterFacade> promptsFacade_;
     std::unique_ptr<ShellFacade> shell_;

@@ -1,0 +1,51 @@
+// The strip across the top of the main window that offers a report after Nolt quit without a
+// clean exit: shown while the diagnostics center holds that previous run and no recording runs
+// or is being started, until the person answers. "Send Report…" is offered only where the app
+// can send one (a `sendReport` action is given; it answers the prompt and opens the feedback
+// window); "Not now" puts the offer off for the rest of this run.
+//
+// Threads: the main thread. The diagnostics center, when given, and the app model must outlive
+// the banner.
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "app/feedback/DiagnosticsCenter.h"
+#include "app/pipeline/AppModel.h"
+
+namespace nolt {
+
+class CrashPromptBanner {
+public:
+    static constexpr std::string_view title = "Nolt quit unexpectedly last time.";
+    static constexpr std::string_view titleDuringRecording = "Nolt quit unexpectedly during a recording last time.";
+    static constexpr std::string_view explanation =
+        "Send a report to help fix it? It opens as an email you can read before sending, with a diagnostic log that "
+        "holds no meeting content.";
+
+    struct Content {
+        std::string title;
+        // Empty where no report can be sent: the banner then only tells and offers "Not now".
+        std::string explanation;
+        bool offersReport = false;
+        bool operator==(const Content&) const = default;
+    };
+
+    CrashPromptBanner(const DiagnosticsCenter* diagnostics, const AppModel& model, std::function<void()> sendReport);
+
+    // What the banner shows; none while it is hidden.
+    std::optional<Content> content() const;
+    void sendReport();
+    void notNow() { answered_ = true; }
+
+private:
+    const DiagnosticsCenter* diagnostics_;
+    const AppModel& model_;
+    std::function<void()> sendReport_;
+    bool answered_ = false;
+};
+
+}  // namespace nolt

@@ -1,0 +1,63 @@
+// The home screen's content, derived from the store and the app model on every question: the
+// recording in progress, the meetings that need the person ("Pick up where you left off": not
+// the one recording, in the recover phase or with saved audio not yet transcribed; at most five
+// rows and, from six on, the way to all unfinished recordings), the six newest of the person's
+// own meetings, or the setup prompt when there are none. Demo meetings are never the person's
+// own work: a meeting is a demo when its identifier is among `demoMeetingIDs` or one of its
+// recordings is the demo recording.
+//
+// Pure functions; the main thread (as the store's).
+#pragma once
+
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "app/store/MeetingStore.h"
+#include "core/text/DateFormatter.h"
+
+namespace nolt {
+
+struct HomeRow {
+    UUID id;
+    std::string title;
+    // The creation time (abbreviated date, shortened time), " · " and the phase label.
+    std::string detail;
+    // The meeting is in the recover phase: the orange exclamation icon.
+    bool needsAttention = false;
+    bool operator==(const HomeRow&) const = default;
+};
+
+class HomeScreen {
+public:
+    static constexpr std::size_t attentionRows = 5;
+    static constexpr std::size_t recentRows = 6;
+
+    HomeScreen();
+    HomeScreen(std::string_view locale, const TimeZone& zone);
+
+    static bool isDemo(const Meeting& meeting, const std::set<UUID>& demoMeetingIDs);
+    // The person's own meetings, in the store's order.
+    static std::vector<const Meeting*> real(const MeetingStore& store, const std::set<UUID>& demoMeetingIDs);
+    static std::vector<const Meeting*> attention(const MeetingStore& store, const std::set<UUID>& demoMeetingIDs,
+                                                 const std::optional<UUID>& activeID);
+
+    // "Recording: <title>" while the active meeting is in the store.
+    std::optional<std::string> recordingBanner(const MeetingStore& store, const std::optional<UUID>& activeID) const;
+    std::vector<HomeRow> attentionRowsOf(const MeetingStore& store, const std::set<UUID>& demoMeetingIDs,
+                                         const std::optional<UUID>& activeID) const;
+    bool showsAllUnfinished(const MeetingStore& store, const std::set<UUID>& demoMeetingIDs,
+                            const std::optional<UUID>& activeID) const;
+    // Empty when the person has no meeting of their own: then the setup prompt shows.
+    std::vector<HomeRow> recentRowsOf(const MeetingStore& store, const std::set<UUID>& demoMeetingIDs) const;
+
+    HomeRow row(const Meeting& meeting) const;
+
+private:
+    DateFormatter created_;
+    std::string locale_;
+    TimeZone zone_;
+};
+
+}  // namespace nolt

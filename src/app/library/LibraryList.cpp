@@ -1,0 +1,114 @@
+#include "app/library/LibraryList.h"
+
+#include "app/recorder/RecordingTitlePresentation.h"
+#include "app/store/LibrarySidebar.h"
+#include "core/model/MeetingTags.h"
+#include "core/notes/MeetingStatus.h"
+#include "core/text/CaseMapping.h"
+#include "core/text/Locales.h"
+
+namespace nolt {
+
+LibraryRowTexts::LibraryRowTexts() : LibraryRowTexts(Locales::current(), TimeZone::current()) {}
+
+LibraryRowTexts::LibraryRowTexts(std::string_view locale, const TimeZone& zone)
+    : day_(locale, DateFormatter::DateStyle::longForm, DateFormatter::TimeStyle::omitted, zone),
+      moment_(DateFormatter::fromSkeleton(locale, "MMMdjmm", zone)),
+      locale_(locale),
+      zone_(zone) {}
+
+std::string LibraryRowTexts::date(const Meeting& meeting) const {
+    if (meeting.recorderCapture.has_value()) return moment_.format(meeting.startedAt.value_or(meeting.createdAt));
+    return day_.format(meeting.createdAt);
+}
+
+LibraryRow LibraryRowTexts::meetingRow(const Meeting& meeting) const {
+    LibraryRow row{.id = meeting.id, .kind = LibraryRow::Kind::meeting};
+    row.title = RecordingTitlePresentation::displayTitle(meeting, locale_, zone_);
+    row.date = date(meeting);
+    const MeetingPhase phase = MeetingStatus::phase(meeting);
+    row.phase = std::string(phase.label());
+    row.tone = phase == MeetingPhase::recover   ? LibraryRow::Tone::attention
+               : phase == MeetingPhase::capture ? LibraryRow::Tone::recording
+                                                : LibraryRow::Tone::secondary;
+    for (const std::string& tag : meeting.tags()) {
+        if (!row.tags.empty()) row.tags += ", ";
+        row.tags += tag;
+    }
+    return row;
+}
+
+LibraryRow LibraryRowTexts::resultRow(const MeetingSearchResult& result) const {
+    return LibraryRow{.id = result.meetingID,
+                      .kind = LibraryRow::Kind::result,
+                      .title = result.title,
+                      .source = CaseMapping::uppercased(result.source),
+                      .excerpt = result.excerpt};
+}
+
+namespace LibraryList {
+
+MeetingList sidebarMeetings(const MeetingStore& store, const MainWindowState& state) {
+    const MeetingList& all = store.meetings().get();
+    const LibrarySidebar sidebar(all, store.folders().get());
+    const SidebarFolderFilter& filter = state.folderFilter.get();
+    const std::set<std::string>& tags = state.tagFilter.get();
+    if (filter.kind == SidebarFolderFilter::Kind::all && tags.empty()) return all;
+    std::vector<MeetingList::Entry> kept;
+    for (const MeetingList::Entry& entry : all.entries()) {
+        if (!sidebar.matches(*entry, filter)) continue;
+        bool tagged = true;
+        for (const std::string& tag : tags) {
+            if (!MeetingTags::matches(entry->tags(), tag)) {
+                tagged = false;
+                break;
+            }
+        }
+        if (tagged) kept.push_back(entry);
+    }
+    return MeetingList(std::move(kept));
+}
+
+std::vector<LibraryRow> rows(const MeetingStore& store, const MainWindowState& state, LibrarySearchService& search,
+                             const LibraryRowTexts& texts) {
+    const MeetingList listed = sidebarMeetings(store, state);
+    std::vector<LibraryRow> rows;
+    if (!state.search.get().empty()) {
+        const std::vector<MeetingSearchResult>& results = search.results(listed, state.search.get());
+        rows.reserve(results.size());
+        for (const MeetingSearchResult& result : results) rows.push_back(texts.resultRow(result));
+        return rows;
+    }
+    rows.reserve(listed.size());
+    for (const Meeting& meeting : listed) rows.push_back(texts.meetingRow(meeting));
+    return rows;
+}
+
+std::optional<std::string> emptyText(const MeetingStore& store, const MainWindowState& state, std::size_t rowCount) {
+    if (rowCount > 0 || !state.search.get().empty() || store.meetings().get().empty()) return std::nullopt;
+    return std::string(state.tagFilter.get().empty() ? "No meetings in this folder" : "No meetings with these tags");
+}
+
+bool noMatches(const MainWindowState& state, std::size_t rowCount) { return !state.search.get().empty() && rowCount == 0; }
+
+std::optional<std::string> askTitle(const MainWindowState& state) {
+    const std::string& search = state.search.get();
+    if (search.find_first_not_of(" \t") == std::string::npos) return std::nullopt;
+    return "Ask your meetings about “" + search + "”";
+}
+
+std::vector<LibraryToolItem> toolItems(bool actionBlocked) {
+    using Action = LibraryToolItem::Action;
+    return {
+        {Action::importRecordings, "Import recordings…", !actionBlocked, false},
+        {Action::importBundle, "Import meeting bundle…", !actionBlocked, false},
+        {Action::importGranola, "Import Granola notes…", !actionBlocked, false},
+        {Action::reviewedFollowUps, "Reviewed follow-ups…", true, true},
+        {Action::projectHistory, "Project history…", true, false},
+        {Action::recordingRecovery, "Recording recovery…", true, false},
+    };
+}
+
+}  // namespace LibraryList
+
+}  // namespace nolt

@@ -1,0 +1,101 @@
+// The library list of the sidebar: the meetings that the folder and tag filters let through
+// (sidebarMeetings, in the store's order), the rows it shows (those meetings, or the search
+// results among them while the search field holds text), the line under an empty list, the
+// "No matching meetings" note, the row that carries the search over to the ask window, and the
+// "Library tools" menu. Row texts are made once per row by a LibraryRowTexts, which keeps the
+// date formatters of the person's locale.
+//
+// Pure functions over the store and the window state; the main thread (as theirs).
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/library/MainWindowState.h"
+#include "app/store/LibrarySearchService.h"
+#include "app/store/MeetingList.h"
+#include "app/store/MeetingStore.h"
+#include "core/text/DateFormatter.h"
+
+namespace nolt {
+
+// One row of the library list: a meeting, or a search result.
+struct LibraryRow {
+    enum class Kind { meeting, result };
+    // How the phase label is coloured.
+    enum class Tone { secondary, attention, recording };
+
+    UUID id;
+    Kind kind = Kind::meeting;
+    // The display title.
+    std::string title;
+    // A meeting: the date, the phase label and its tone, the tags joined by ", ".
+    std::string date;
+    std::string phase;
+    Tone tone = Tone::secondary;
+    std::string tags;
+    // A result: where it matched (upper case) and the excerpt.
+    std::string source;
+    std::string excerpt;
+
+    bool operator==(const LibraryRow&) const = default;
+};
+
+// One item of the "Library tools" menu.
+struct LibraryToolItem {
+    enum class Action { importRecordings, importBundle, importGranola, reviewedFollowUps, projectHistory,
+                        recordingRecovery };
+    Action action;
+    std::string title;
+    bool enabled = true;
+    // A divider goes before this item.
+    bool dividerBefore = false;
+    bool operator==(const LibraryToolItem&) const = default;
+};
+
+class LibraryRowTexts {
+public:
+    // Dates in `locale` and `zone`; the person's by default.
+    LibraryRowTexts();
+    LibraryRowTexts(std::string_view locale, const TimeZone& zone);
+
+    LibraryRow meetingRow(const Meeting& meeting) const;
+    LibraryRow resultRow(const MeetingSearchResult& result) const;
+    // A recorder meeting: its start with month, day, hour and minute; any other: its creation day.
+    std::string date(const Meeting& meeting) const;
+
+private:
+    DateFormatter day_;
+    DateFormatter moment_;
+    std::string locale_;
+    TimeZone zone_;
+};
+
+namespace LibraryList {
+
+// The meetings of the folder filter that carry every chosen tag, in the store's order.
+MeetingList sidebarMeetings(const MeetingStore& store, const MainWindowState& state);
+
+// The rows the list shows now.
+std::vector<LibraryRow> rows(const MeetingStore& store, const MainWindowState& state, LibrarySearchService& search,
+                             const LibraryRowTexts& texts);
+
+// The line under a filtered list that shows nothing: "No meetings with these tags", "No
+// meetings in this folder"; none when rows show, a search runs or the library is empty.
+std::optional<std::string> emptyText(const MeetingStore& store, const MainWindowState& state, std::size_t rowCount);
+// "No matching meetings" shows: a search text and no result.
+bool noMatches(const MainWindowState& state, std::size_t rowCount);
+// "Ask your meetings about “<search>”", shown while the search holds more than spaces and tabs.
+std::optional<std::string> askTitle(const MainWindowState& state);
+
+std::vector<LibraryToolItem> toolItems(bool actionBlocked);
+
+inline constexpr std::string_view searchPrompt = "Search meetings and notes";
+inline constexpr std::string_view noMatchingMeetings = "No matching meetings";
+inline constexpr std::string_view askHelp = "Decisions, action items and passages across meetings (⌘K)";
+
+}  // namespace LibraryList
+
+}  // namespace nolt

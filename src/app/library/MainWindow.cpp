@@ -1,0 +1,263 @@
+#include "app/library/MainWindow.h"
+
+#include "app/library/LibraryList.h"
+#include "app/pipeline/RecordingChoice.h"
+#include "core/storage/StorageError.h"
+
+namespace nolt {
+
+MainWindow::MainWindow(Services services, Hooks hooks)
+    : services_(services),
+      hooks_(std::move(hooks)),
+      crashBanner_(services.diagnostics, services.model, hooks_.sendCrashReport),
+      tasks_(services.loop) {
+    MainWindowState& state = services_.state;
+    subscriptions_ += services_.store.selectedID().observe([this] { selectionChanged(); });
+    subscriptions_ += services_.store.folders().observe([this] { foldersChanged(); });
+    subscriptions_ += services_.passageFocus.observe([this](const std::optional<PassageFocus>& focus) {
+        if (focus) services_.state.destination.set(MainWindowState::LibraryDestination::meeting);
+        applyPassageFocus();
+    });
+    subscriptions_ += state.search.observe([this] { focusSearchMatch(); });
+    // A confirmation opened by setting its flag alone is for the meeting selected then.
+    subscriptions_ += state.showDelete.observe([this](bool shown) {
+        MainWindowState& window = services_.state;
+        if (shown && !window.deleteTargetID.get()) window.deleteTargetID.set(services_.store.selectedID().get());
+        if (!shown) window.deleteTargetID.set(std::nullopt);
+    });
+}
+
+// --- The window ---------------------------------------------------------------------------------
+
+void MainWindow::openMeeting(const UUID& id) {
+    services_.store.select(id);
+    services_.state.destination.set(MainWindowState::LibraryDestination::meeting);
+}
+
+void MainWindow::newMeeting() {
+    if (services_.model.refuseWhileLibraryBusy(LibraryBusyAction::createMeeting)) return;
+    const std::optional<RecordingChoice> choice = RecordingChoiceStore::load(services_.recordingDefaults);
+    services_.store.create(choice ? choice->mode : MeetingCaptureMode::macCall);
+}
+
+bool MainWindow::actionBlocked() const {
+    const AppModel& model = services_.model;
+    return model.activeID.get() || model.busyID.get() || model.startingID.get() || model.stoppingID.get() ||
+           model.askingID.get() || model.diagnosticRunning.get() || model.speakerAnalysisID.get();
+}
+
+std::optional<UUID> MainWindow::listSelection() const {
+    if (services_.state.destination.get() != MainWindowState::LibraryDestination::meeting) return std::nullopt;
+    return services_.store.selectedID().get();
+}
+
+void MainWindow::listSelected(const std::optional<UUID>& id) {
+    if (id) openMeeting(*id);
+}
+
+void MainWindow::windowShown() {
+    tasks_.spawn([this]() -> Task<void> { co_await services_.model.fingerprintAllAudio(); });
+    services_.search.start();
+    resetNotesPane();
+    services_.model.refreshAudioRoute();
+}
+
+void MainWindow::applicationActivated() { services_.model.refreshAudioRoute(); }
+
+void MainWindow::resetNotesPane() {
+    const Meeting* selected = services_.store.selected();
+    services_.state.notesPane.set(selected && !selected->enhancedNotes.empty() ? MainWindowState::NotesPane::enhanced
+                                                                               : MainWindowState::NotesPane::draft);
+}
+
+void MainWindow::selectionChanged() {
+    MainWindowState& state = services_.state;
+    if (services_.store.selectedID().get()) state.destination.set(MainWindowState::LibraryDestination::meeting);
+    resetNotesPane();
+    state.selectedEvidenceClaimKey.set(std::nullopt);
+    state.selectedNoteClaimKey.set(std::nullopt);
+    state.highlightedSegmentID.set(std::nullopt);
+    state.editingEnhanced.set(false);
+    state.recapCopiedID.set(std::nullopt);
+    if (hooks_.forgetPlayedPassages) hooks_.forgetPlayedPassages();
+    focusSearchMatch();
+    applyPassageFocus();
+}
+
+void MainWindow::foldersChanged() {
+    const SidebarFolderFilter& filter = services_.state.folderFilter.get();
+    if (filter.kind != SidebarFolderFilter::Kind::folder || !filter.folderID) return;
+    if (!services_.store.folders().get().folder(*filter.folderID)) {
+        services_.state.folderFilter.set(SidebarFolderFilter::all());
+    }
+}
+
+// --- Confirmations and the importer ---------------------------------------------------------------
+
+void MainWindow::requestDelete(const UUID& id) {
+    services_.state.deleteTargetID.set(id);
+    services_.state.showDelete.set(true);
+}
+
+void MainWindow::confirmDelete() {
+    MainWindowState& state = services_.state;
+    const std::optional<UUID> target = state.deleteTargetID.get();
+    state.showDelete.set(false);
+    if (!target) return;
+    const Meeting* meeting = services_.store.meeting(*target);
+    if (!meeting) return;
+    const UUID id = meeting->id;
+    if (std::expected<void, StorageError> deleted = services_.store.remove(id); !deleted) {
+        alert(deleted.error().message());
+        return;
+    }
+    if (hooks_.meetingDeleted) hooks_.meetingDeleted(id);
+}
+
+void MainWindow::dismissDelete() { services_.state.showDelete.set(false); }
+
+void MainWindow::confirmAttachmentRemoval() {
+    MainWindowState& state = services_.state;
+    if (const std::optional<MainWindowState::AttachmentRemoval> removal = state.attachmentRemoval.get()) {
+        if (auto removed = services_.store.removeAttachment(removal->attachmentID, removal->meetingID); !removed) {
+            alert(std::string(attachmentRemovalFailed) + removed.error().message());
+        }
+    }
+    state.attachmentRemoval.set(std::nullopt);
+}
+
+void MainWindow::dismissAttachmentRemoval() { services_.state.attachmentRemoval.set(std::nullopt); }
+
+void MainWindow::openImporter(const UUID& id) {
+    services_.state.importTargetID.set(id);
+    services_.state.showingImporter.set(true);
+    tasks_.spawn([this, id]() -> Task<void> { return runImporter(id); });
+}
+
+Task<void> MainWindow::runImporter(UUID meetingID) {
+    FilePanelRequest request{.kind = FilePanelRequest::Kind::openFile,
+                             .title = std::string(importerTitle),
+                             .nameFilters = {"Audio and video (*.m4a *.mp3 *.wav *.aac *.aif *.aiff *.caf *.flac *.ogg "
+                                             "*.opus *.mp4 *.m4v *.mov *.webm *.mkv)"}};
+    const std::optional<std::filesystem::path> file = co_await services_.choose(std::move(request));
+    // The target was captured when the importer opened; a later one replaces it.
+    if (services_.state.importTargetID.get() != meetingID) co_return;
+    importerFinished(file);
+}
+
+void MainWindow::importerFinished(const std::optional<std::filesystem::path>& file,
+                                  const std::optional<std::string>& failure) {
+    MainWindowState& state = services_.state;
+    const std::optional<UUID> target = state.importTargetID.get();
+    if (file && target) {
+        if (hooks_.importAudio) {
+            hooks_.importAudio(*file, *target);
+        } else {
+            alert(std::string(importUnavailable));
+        }
+    }
+    if (failure) alert(*failure);
+    state.importTargetID.set(std::nullopt);
+    state.showingImporter.set(false);
+}
+
+// --- Library tools --------------------------------------------------------------------------------
+
+void MainWindow::importRecordings() {
+    if (hooks_.chooseAndImport) {
+        hooks_.chooseAndImport();
+    } else {
+        alert(std::string(importUnavailable));
+    }
+}
+
+void MainWindow::importMeetingBundle() {
+    tasks_.spawn([this]() -> Task<void> { return runBundleImport(); });
+}
+
+Task<void> MainWindow::runBundleImport() {
+    FilePanelRequest request{.kind = FilePanelRequest::Kind::chooseFolder, .title = std::string(bundlePanelMessage)};
+    const std::optional<std::filesystem::path> folder = co_await services_.choose(std::move(request));
+    if (!folder) co_return;
+    std::expected<Meeting, MeetingArchive::ArchiveError> imported = services_.store.importArchive(*folder);
+    if (!imported) alert(std::string(bundleImportFailed) + imported.error().message());
+}
+
+void MainWindow::askAboutSearch() {
+    services_.state.libraryAskQuestion.set(services_.state.search.get());
+    services_.state.showingLibraryAsk.set(true);
+}
+
+void MainWindow::openProjectHistory() {
+    services_.state.projectHistoryScope.set(std::nullopt);
+    services_.state.showingProjectHistory.set(true);
+}
+
+// --- Sheets ---------------------------------------------------------------------------------------
+
+std::optional<WindowSheet> MainWindow::sheet() const {
+    const MainWindowState& state = services_.state;
+    for (WindowSheet sheet : WindowSheets::all) {
+        bool shown = false;
+        switch (sheet) {
+            case WindowSheet::comparison: shown = state.showComparison.get(); break;
+            case WindowSheet::claimReview: shown = state.showingClaimReview.get(); break;
+            case WindowSheet::noteRewrite: shown = state.rewriteMeetingID.get().has_value(); break;
+            case WindowSheet::meetingQuestions: shown = state.showQuestions.get(); break;
+            case WindowSheet::followUpDraft: shown = state.showFollowUp.get(); break;
+            case WindowSheet::granolaImport: shown = state.showingGranolaImport.get(); break;
+            case WindowSheet::preparation: shown = services_.preparationEvent.get().has_value(); break;
+            case WindowSheet::passageRepair: shown = state.repairSegmentID.get().has_value(); break;
+            case WindowSheet::storyChapters: shown = state.chapterMeetingID.get().has_value(); break;
+            case WindowSheet::attachmentDetails: shown = state.editingAttachment.get().has_value(); break;
+            case WindowSheet::termNote: shown = state.showTermNote.get(); break;
+            case WindowSheet::recordingSetup: shown = services_.model.showingRecordingSetup.get(); break;
+            case WindowSheet::libraryAsk: shown = state.showingLibraryAsk.get(); break;
+            case WindowSheet::projectHistory: shown = state.showingProjectHistory.get(); break;
+            case WindowSheet::reviewedFollowUps: shown = state.showingReviewedFollowUps.get(); break;
+            case WindowSheet::recordingRecovery: shown = state.showingRecordingRecovery.get(); break;
+        }
+        if (shown) return sheet;
+    }
+    return std::nullopt;
+}
+
+std::optional<ProjectHistory::Scope> MainWindow::projectHistoryScope() const {
+    const MainWindowState& state = services_.state;
+    if (state.projectHistoryScope.get()) return state.projectHistoryScope.get();
+    const SidebarFolderFilter& filter = state.folderFilter.get();
+    if (filter.kind == SidebarFolderFilter::Kind::folder && filter.folderID) {
+        return ProjectHistory::Scope{ProjectHistory::Scope::Folder{*filter.folderID}};
+    }
+    if (state.tagFilter.get().size() == 1) {
+        return ProjectHistory::Scope{ProjectHistory::Scope::Tag{*state.tagFilter.get().begin()}};
+    }
+    return std::nullopt;
+}
+
+void MainWindow::dismissSheet(WindowSheet sheet) {
+    MainWindowState& state = services_.state;
+    switch (sheet) {
+        case WindowSheet::comparison: state.showComparison.set(false); break;
+        case WindowSheet::claimReview: state.showingClaimReview.set(false); break;
+        case WindowSheet::noteRewrite: state.rewriteMeetingID.set(std::nullopt); break;
+        case WindowSheet::meetingQuestions: state.showQuestions.set(false); break;
+        case WindowSheet::followUpDraft: state.showFollowUp.set(false); break;
+        case WindowSheet::granolaImport: state.showingGranolaImport.set(false); break;
+        case WindowSheet::preparation: services_.preparationEvent.set(std::nullopt); break;
+        case WindowSheet::passageRepair: state.repairSegmentID.set(std::nullopt); break;
+        case WindowSheet::storyChapters: state.chapterMeetingID.set(std::nullopt); break;
+        case WindowSheet::attachmentDetails: state.editingAttachment.set(std::nullopt); break;
+        case WindowSheet::termNote: state.showTermNote.set(false); break;
+        case WindowSheet::recordingSetup: services_.model.showingRecordingSetup.set(false); break;
+        case WindowSheet::libraryAsk: state.showingLibraryAsk.set(false); break;
+        case WindowSheet::projectHistory:
+            state.showingProjectHistory.set(false);
+            state.projectHistoryScope.set(std::nullopt);
+            break;
+        case WindowSheet::reviewedFollowUps: state.showingReviewedFollowUps.set(false); break;
+        case WindowSheet::recordingRecovery: state.showingRecordingRecovery.set(false); break;
+    }
+}
+
+}  // namespace nolt

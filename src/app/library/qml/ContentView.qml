@@ -1,0 +1,80 @@
+// The main window's content: the library sidebar beside the detail column, which shows the
+// home screen, the people browser or one meeting, and the window's dialogs and sheets.
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Nolt
+
+Item {
+    id: content
+
+    SplitView {
+        anchors.fill: parent
+        orientation: Qt.Horizontal
+
+        SidebarColumn {
+            objectName: "sidebar"
+            SplitView.minimumWidth: 220
+            SplitView.preferredWidth: 245
+            SplitView.maximumWidth: 300
+        }
+
+        ColumnLayout {
+            spacing: 0
+            SplitView.fillWidth: true
+
+            CrashPromptBanner { Layout.fillWidth: true }
+
+            Item {
+                objectName: "detailColumn"
+                Layout.fillWidth: true
+                Layout.fillHeight: true
+
+                ContinuityHomeView {
+                    anchors.fill: parent
+                    visible: App.library.destination === "home"
+                }
+
+                Pane {
+                    anchors.fill: parent
+                    visible: App.library.destination === "people"
+                    Label { anchors.centerIn: parent; text: App.library.sheetUnavailableText; opacity: 0.6 }
+                }
+
+                Loader {
+                    anchors.fill: parent
+                    active: App.library.destination === "meeting" && App.library.selectedMeetingID !== ""
+                    sourceComponent: MeetingDetailPane { meetingID: App.library.selectedMeetingID }
+                }
+
+                ColumnLayout {
+                    objectName: "noSelection"
+                    anchors.centerIn: parent
+                    visible: App.library.destination === "meeting" && App.library.selectedMeetingID === ""
+                    spacing: 0
+                    RowLayout {
+                        visible: App.library.recoveryNotice !== ""
+                        spacing: 6
+                        Layout.margins: 16
+                        Layout.maximumWidth: 560
+                        SymbolImage { symbol: "externaldrive.badge.exclamationmark"; color: colors.attention; Layout.alignment: Qt.AlignTop }
+                        Label {
+                            text: App.library.recoveryNotice
+                            textFormat: Text.PlainText
+                            color: colors.attention
+                            wrapMode: Text.Wrap
+                            Layout.fillWidth: true
+                        }
+                    }
+                    HomeEmptyState { Layout.preferredWidth: 480; Layout.margins: 40 }
+                }
+            }
+        }
+    }
+
+    WindowDialogs { anchors.fill: parent }
+
+    NoltColors { id: colors }
+
+    Component.onCompleted: App.library.windowShown()
+}

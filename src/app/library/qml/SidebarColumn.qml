@@ -1,0 +1,422 @@
+// The library sidebar: its toolbar, the brand header, "New Meeting", the Home and People
+// destinations, the search field over the library list (folders and tags first, then meetings
+// or results), the notes under it, the "Library tools" menu and the storage notice.
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Nolt
+import "Symbols.js" as Symbols
+
+Pane {
+    id: sidebar
+
+    padding: 0
+
+    ColumnLayout {
+        anchors.fill: parent
+        spacing: 0
+
+        ToolBar {
+            id: toolbar
+            objectName: "sidebarToolbar"
+            Layout.fillWidth: true
+            background: Item {}
+            RowLayout {
+                anchors.fill: parent
+                anchors.leftMargin: 8
+                anchors.rightMargin: 8
+                spacing: 2
+                SidebarToolButton {
+                    objectName: "recordingRecoveryTool"
+                    text: qsTr("Recording recovery")
+                    symbol: "arrow.clockwise.circle"
+                    help: qsTr("Saved recordings and unfinished work (⌘⇧R)")
+                    onClicked: App.library.openRecordingRecovery()
+                }
+                SidebarToolButton {
+                    objectName: "reviewedFollowUpsTool"
+                    text: qsTr("Reviewed follow-ups")
+                    symbol: "checklist"
+                    help: qsTr("Confirmed actions across your meetings (⌘⇧F)")
+                    onClicked: App.library.openReviewedFollowUps()
+                }
+                SidebarToolButton {
+                    objectName: "libraryAskTool"
+                    text: qsTr("Ask your meetings")
+                    symbol: "questionmark.bubble"
+                    help: qsTr("Ask your meetings (⌘K): decisions, action items and passages across meetings")
+                    onClicked: App.library.openLibraryAsk()
+                }
+                Item { Layout.fillWidth: true }
+                SidebarToolButton {
+                    objectName: "newMeetingTool"
+                    text: qsTr("New Meeting")
+                    symbol: "plus"
+                    help: qsTr("Create a meeting note (⌘N)")
+                    // Title and icon while the sidebar has room for both.
+                    display: toolbar.width >= 236 ? AbstractButton.TextBesideIcon : AbstractButton.IconOnly
+                    enabled: App.library.newMeetingEnabled
+                    onClicked: App.library.newMeeting()
+                }
+            }
+        }
+
+        RowLayout {
+            spacing: 10
+            Layout.leftMargin: 14
+            Layout.rightMargin: 14
+            Layout.topMargin: 6
+            Layout.bottomMargin: 12
+            BrandMark { size: 34 }
+            ColumnLayout {
+                spacing: 1
+                Label { text: "Nolt"; font.pixelSize: 15; font.weight: Font.DemiBold }
+                Label {
+                    text: "MEETING LIBRARY"
+                    font.pixelSize: 10
+                    font.weight: Font.DemiBold
+                    font.letterSpacing: 1.2
+                    opacity: 0.6
+                }
+            }
+            Item { Layout.fillWidth: true }
+        }
+
+        SymbolButton {
+            id: newMeeting
+            objectName: "newMeetingButton"
+            text: qsTr("New Meeting")
+            symbol: "plus"
+            highlighted: true
+            enabled: App.library.newMeetingEnabled
+            Layout.fillWidth: true
+            Layout.leftMargin: 14
+            Layout.rightMargin: 14
+            Layout.bottomMargin: 12
+            Accessible.name: text
+            ToolTip.visible: hovered
+            ToolTip.text: qsTr("Create a meeting note (⌘N). Recording starts only when you choose Record.")
+            ToolTip.delay: 600
+            onClicked: App.library.newMeeting()
+        }
+
+        MenuSeparator { Layout.fillWidth: true; padding: 0 }
+
+        ColumnLayout {
+            spacing: 4
+            Layout.fillWidth: true
+            Layout.margins: 8
+            Layout.leftMargin: 10
+            Layout.rightMargin: 10
+            DestinationButton {
+                objectName: "homeButton"
+                text: qsTr("Home")
+                symbol: "house"
+                chosen: App.library.destination === "home"
+                onClicked: App.library.showHome()
+            }
+            DestinationButton {
+                objectName: "peopleButton"
+                text: qsTr("People")
+                symbol: "person.2"
+                chosen: App.library.destination === "people"
+                onClicked: App.library.showPeople()
+            }
+        }
+
+        MenuSeparator { Layout.fillWidth: true; padding: 0 }
+
+        TextField {
+            id: searchField
+            objectName: "searchField"
+            placeholderText: App.library.searchPrompt
+            text: App.library.search
+            selectByMouse: true
+            Layout.fillWidth: true
+            Layout.margins: 8
+            Accessible.name: App.library.searchPrompt
+            onTextEdited: App.library.search = text
+            Keys.onDownPressed: list.forceActiveFocus()
+        }
+
+        ListView {
+            id: list
+            objectName: "libraryList"
+            clip: true
+            focus: true
+            keyNavigationEnabled: true
+            reuseItems: true
+            cacheBuffer: 400
+            boundsBehavior: Flickable.StopAtBounds
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            Accessible.role: Accessible.List
+            Accessible.name: qsTr("Library")
+            model: App.library.rows
+            header: ColumnLayout {
+                width: ListView.view.width
+                spacing: 0
+                FoldersSectionView { Layout.fillWidth: true }
+                Label {
+                    objectName: "emptyText"
+                    visible: text !== ""
+                    text: App.library.emptyText
+                    font.pixelSize: 11
+                    opacity: 0.6
+                    Layout.leftMargin: 12
+                    Layout.topMargin: 8
+                }
+                MenuSeparator { Layout.fillWidth: true; padding: 0; topPadding: 4 }
+            }
+            delegate: LibraryRowDelegate {}
+            Keys.onReturnPressed: App.library.openRow(currentIndex)
+            ScrollBar.vertical: ScrollBar {}
+        }
+
+        Label {
+            objectName: "noMatches"
+            visible: App.library.noMatches
+            text: qsTr("No matching meetings")
+            font.pixelSize: 11
+            opacity: 0.6
+            Layout.leftMargin: 12
+            Layout.topMargin: 4
+        }
+
+        ToolButton {
+            objectName: "askRow"
+            visible: App.library.askTitle !== ""
+            flat: true
+            Layout.fillWidth: true
+            Layout.leftMargin: 4
+            Accessible.name: App.library.askTitle
+            ToolTip.visible: hovered
+            ToolTip.text: qsTr("Decisions, action items and passages across meetings (⌘K)")
+            ToolTip.delay: 600
+            onClicked: App.library.askAboutSearch()
+            contentItem: RowLayout {
+                spacing: 6
+                SymbolImage { symbol: "questionmark.bubble"; color: colors.plum; size: 14 }
+                Label {
+                    text: App.library.askTitle
+                    color: colors.plum
+                    font.pixelSize: 11
+                    elide: Text.ElideRight
+                    Layout.fillWidth: true
+                }
+            }
+        }
+
+        ToolButton {
+            id: toolsButton
+            objectName: "libraryTools"
+            text: qsTr("Library tools")
+            Layout.leftMargin: 6
+            Layout.bottomMargin: 6
+            Accessible.name: text
+            onClicked: toolsMenu.popup(toolsButton, 0, -toolsMenu.implicitHeight)
+            contentItem: RowLayout {
+                spacing: 6
+                SymbolImage { symbol: "tray" }
+                Label { text: toolsButton.text }
+            }
+
+            Menu {
+                id: toolsMenu
+                objectName: "libraryToolsMenu"
+                Repeater {
+                    model: App.library.tools
+                    MenuItem {
+                        required property var model
+                        text: model.title
+                        enabled: model.enabled
+                        onTriggered: App.library.runTool(model.itemID)
+                    }
+                }
+            }
+        }
+
+        ColumnLayout {
+            visible: App.library.recoveryNotice !== ""
+            spacing: 0
+            Layout.fillWidth: true
+            MenuSeparator { Layout.fillWidth: true; padding: 0 }
+            RowLayout {
+                objectName: "storageNotice"
+                spacing: 6
+                Layout.margins: 12
+                Layout.fillWidth: true
+                Accessible.role: Accessible.StaticText
+                Accessible.name: qsTr("Storage needs review")
+                Accessible.description: App.library.recoveryNotice
+                ToolTip.visible: noticeHover.hovered
+                ToolTip.text: App.library.recoveryNotice
+                HoverHandler { id: noticeHover }
+                SymbolImage { symbol: "externaldrive.badge.exclamationmark"; color: colors.attention; size: 14 }
+                Label {
+                    text: qsTr("Storage needs review")
+                    color: colors.attention
+                    font.pixelSize: 11
+                    Layout.fillWidth: true
+                }
+            }
+        }
+    }
+
+    NoltColors { id: colors }
+
+    // An item of the sidebar's toolbar: its symbol (and title, when asked), its help as tooltip.
+    component SidebarToolButton: ToolButton {
+        property string symbol: ""
+        property string help: ""
+
+        display: AbstractButton.IconOnly
+        icon.source: Symbols.source(symbol)
+        icon.color: palette.buttonText
+        icon.width: 18
+        icon.height: 18
+        Accessible.name: text
+        Accessible.description: help
+        ToolTip.visible: hovered
+        ToolTip.text: help
+        ToolTip.delay: 600
+    }
+
+    // One row of the library list: a meeting (title, date, phase, tags; dragged as its identifier, with its move-to-folder menu) or a search result (title, where it matched, excerpt).
+    component LibraryRowDelegate: ItemDelegate {
+        id: row
+
+        required property int index
+        required property string meetingID
+        required property bool isResult
+        required property string title
+        required property string date
+        required property string phase
+        required property string tone
+        required property string tags
+        required property string source
+        required property string excerpt
+        readonly property bool chosen: App.library.listSelection === meetingID
+
+        width: ListView.view ? ListView.view.width : implicitWidth
+        padding: 8
+        leftPadding: 12
+        rightPadding: 12
+        Accessible.role: Accessible.ListItem
+        Accessible.name: isResult ? title + ", " + source + ", " + excerpt : title + ", " + date + ", " + phase
+        Accessible.selected: chosen
+        ToolTip.visible: hovered
+        ToolTip.text: title
+        ToolTip.delay: 800
+        onClicked: {
+            ListView.view.currentIndex = index
+            App.library.openMeeting(meetingID)
+        }
+        Keys.onMenuPressed: if (!isResult) openMenu()
+
+        function openMenu() {
+            App.library.prepareMoveMenu(meetingID)
+            contextMenu.popup()
+        }
+
+        background: Rectangle {
+            anchors.fill: parent
+            anchors.leftMargin: 4
+            anchors.rightMargin: 4
+            radius: 6
+            color: row.chosen ? Qt.rgba(0.39, 0.27, 0.34, 0.14)
+                 : row.visualFocus || row.hovered ? Qt.rgba(0, 0, 0, 0.05) : "transparent"
+        }
+
+        contentItem: ColumnLayout {
+            spacing: 2
+            Label {
+                text: row.title
+                font.weight: Font.DemiBold
+                elide: Text.ElideRight
+                maximumLineCount: 1
+                Layout.fillWidth: true
+            }
+            RowLayout {
+                visible: !row.isResult
+                spacing: 6
+                Label { text: row.date; font.pixelSize: 11; opacity: 0.7 }
+                Label { text: "·"; font.pixelSize: 11; opacity: 0.7 }
+                Label {
+                    text: row.phase
+                    font.pixelSize: 11
+                    color: row.tone === "attention" ? colors.attention : row.tone === "recording" ? colors.recording : palette.windowText
+                    opacity: row.tone === "secondary" ? 0.7 : 1
+                    Layout.fillWidth: true
+                    elide: Text.ElideRight
+                }
+            }
+            RowLayout {
+                visible: !row.isResult && row.tags !== ""
+                spacing: 4
+                SymbolImage { symbol: "tag"; size: 12; opacity: 0.7 }
+                Label { text: row.tags; font.pixelSize: 11; opacity: 0.7; elide: Text.ElideRight; Layout.fillWidth: true }
+            }
+            Label {
+                visible: row.isResult
+                text: row.source
+                font.pixelSize: 10
+                font.weight: Font.DemiBold
+                font.letterSpacing: 0.8
+                opacity: 0.7
+            }
+            Label {
+                visible: row.isResult
+                text: row.excerpt
+                font.pixelSize: 11
+                opacity: 0.7
+                wrapMode: Text.Wrap
+                maximumLineCount: 2
+                elide: Text.ElideRight
+                Layout.fillWidth: true
+            }
+        }
+
+        // Dragging a meeting carries its identifier as plain text.
+        Item {
+            id: dragProxy
+            Drag.active: dragHandler.active
+            Drag.dragType: Drag.Automatic
+            Drag.supportedActions: Qt.MoveAction
+            Drag.keys: ["text/plain"]
+            Drag.mimeData: { "text/plain": row.meetingID }
+        }
+        DragHandler {
+            id: dragHandler
+            enabled: !row.isResult
+            target: null
+        }
+
+        TapHandler {
+            acceptedButtons: Qt.RightButton
+            enabled: !row.isResult
+            onTapped: row.openMenu()
+        }
+
+        Menu {
+            id: contextMenu
+            Menu {
+                title: qsTr("Move to folder")
+                Repeater {
+                    model: App.library.moveItems
+                    MenuItem {
+                        required property var model
+                        text: model.title
+                        enabled: model.enabled
+                        onTriggered: {
+                            if (model.itemID === "newFolder") App.library.openNewFolder(row.meetingID)
+                            else App.library.moveMeeting(row.meetingID, model.itemID === "unfiled" ? "" : model.itemID)
+                        }
+                    }
+                }
+            }
+        }
+
+        NoltColors { id: colors }
+    }
+}

@@ -1,0 +1,139 @@
+// The main window's modal surfaces: the delete-meeting and move-to-Trash confirmations, the
+// folder name prompt and the delete-folder confirmation, the one sheet that is up (a titled
+// stand-in where the sheet's own view is not in this version) and the window alert.
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Nolt
+
+Item {
+    id: dialogs
+
+    Dialog {
+        objectName: "deleteMeetingDialog"
+        parent: Overlay.overlay
+        anchors.centerIn: parent
+        modal: true
+        title: qsTr("Delete this meeting and its local audio?")
+        visible: App.library.deleteOpen
+        closePolicy: Popup.CloseOnEscape
+        onRejected: App.library.dismissDelete()
+        footer: DialogFooter {
+            Button { objectName: "deleteMeetingButton"; text: qsTr("Delete meeting"); onClicked: App.library.confirmDelete() }
+            Button { text: qsTr("Cancel"); onClicked: App.library.dismissDelete() }
+        }
+    }
+
+    Dialog {
+        objectName: "moveToTrashDialog"
+        parent: Overlay.overlay
+        anchors.centerIn: parent
+        modal: true
+        title: qsTr("Move attachment to Trash?")
+        visible: App.library.attachmentRemovalOpen
+        closePolicy: Popup.CloseOnEscape
+        onRejected: App.library.dismissAttachmentRemoval()
+        Label { text: App.library.attachmentRemovalName; textFormat: Text.PlainText }
+        footer: DialogFooter {
+            Button { text: qsTr("Move to Trash"); onClicked: App.library.confirmAttachmentRemoval() }
+            Button { text: qsTr("Cancel"); onClicked: App.library.dismissAttachmentRemoval() }
+        }
+    }
+
+    Dialog {
+        id: folderPrompt
+        objectName: "folderPrompt"
+        parent: Overlay.overlay
+        anchors.centerIn: parent
+        modal: true
+        title: App.library.folderPromptTitle
+        visible: App.library.folderPromptOpen
+        closePolicy: Popup.CloseOnEscape
+        onRejected: App.library.cancelFolderPrompt()
+        onOpened: nameField.forceActiveFocus()
+        ColumnLayout {
+            spacing: 8
+            TextField {
+                id: nameField
+                objectName: "folderNameField"
+                placeholderText: qsTr("Folder name")
+                text: App.library.folderName
+                Accessible.name: qsTr("Folder name")
+                Layout.preferredWidth: 300
+                onTextEdited: App.library.folderName = text
+                onAccepted: App.library.commitFolderPrompt()
+            }
+            Label {
+                text: qsTr("Folders are one level deep. A meeting can be in one folder.")
+                font.pixelSize: 11
+                opacity: 0.7
+                wrapMode: Text.Wrap
+                Layout.preferredWidth: 300
+            }
+        }
+        footer: DialogFooter {
+            Button { objectName: "folderCommit"; text: App.library.folderPromptCommit; onClicked: App.library.commitFolderPrompt() }
+            Button { text: qsTr("Cancel"); onClicked: App.library.cancelFolderPrompt() }
+        }
+    }
+
+    Dialog {
+        objectName: "deleteFolderDialog"
+        parent: Overlay.overlay
+        anchors.centerIn: parent
+        modal: true
+        title: App.library.folderDeleteTitle
+        visible: App.library.folderDeleteOpen
+        closePolicy: Popup.CloseOnEscape
+        onRejected: App.library.cancelDeleteFolder()
+        Label { text: App.library.folderDeleteMessage; wrapMode: Text.Wrap; width: 320 }
+        footer: DialogFooter {
+            Button { objectName: "deleteFolderButton"; text: qsTr("Delete folder"); onClicked: App.library.confirmDeleteFolder() }
+            Button { text: qsTr("Cancel"); onClicked: App.library.cancelDeleteFolder() }
+        }
+    }
+
+    Dialog {
+        objectName: "windowSheet"
+        parent: Overlay.overlay
+        anchors.centerIn: parent
+        modal: true
+        title: App.library.sheetTitle
+        visible: App.library.sheet !== ""
+        closePolicy: Popup.CloseOnEscape
+        onRejected: App.library.dismissSheet()
+        Label { text: App.library.sheetUnavailableText; wrapMode: Text.Wrap; width: 360 }
+        footer: DialogFooter {
+            Button { objectName: "sheetClose"; text: qsTr("Close"); onClicked: App.library.dismissSheet() }
+        }
+    }
+
+    Dialog {
+        objectName: "windowAlert"
+        parent: Overlay.overlay
+        anchors.centerIn: parent
+        modal: true
+        title: "Nolt"
+        visible: App.library.alert !== ""
+        closePolicy: Popup.CloseOnEscape
+        onRejected: App.library.dismissAlert()
+        Label { text: App.library.alert; textFormat: Text.PlainText; wrapMode: Text.Wrap; width: 360 }
+        footer: DialogFooter {
+            Button { objectName: "alertOK"; text: qsTr("OK"); onClicked: App.library.dismissAlert() }
+        }
+    }
+
+    // The buttons of a dialog, in a row at its trailing edge.
+    component DialogFooter: Pane {
+        default property alias buttons: row.data
+
+        padding: 12
+        topPadding: 0
+        background: Item {}
+        RowLayout {
+            id: row
+            anchors.right: parent.right
+            spacing: 8
+        }
+    }
+}

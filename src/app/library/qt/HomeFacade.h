@@ -1,0 +1,90 @@
+// The home screen's QML face (App.home): the recording banner, the store's notice, the
+// unfinished meetings and the recent conversations (or the setup prompt), with the commands of
+// its buttons, among them opening the sample meeting: the demo already in the library, else a
+// new one installed. Every scalar property changes with changed().
+//
+// Threads: the main thread. The window, the files and the demo audio function must outlive it.
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <QtQml/qqmlregistration.h>
+
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <set>
+
+#include "app/base/Subscriptions.h"
+#include "app/library/HomeScreen.h"
+#include "app/library/MainWindow.h"
+#include "app/library/qt/LibraryListModels.h"
+#include "core/files/FileSystem.h"
+
+namespace nolt {
+
+class HomeFacade : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Reached through App.home.")
+    // Empty while nothing records.
+    Q_PROPERTY(QString recordingBanner READ recordingBanner NOTIFY changed)
+    Q_PROPERTY(QString recordingMeetingID READ recordingMeetingID NOTIFY changed)
+    Q_PROPERTY(QString recoveryNotice READ recoveryNotice NOTIFY changed)
+    Q_PROPERTY(bool commandsEnabled READ commandsEnabled NOTIFY changed)
+    Q_PROPERTY(nolt::HomeRowListModel* attention READ attention CONSTANT)
+    Q_PROPERTY(bool showsAllUnfinished READ showsAllUnfinished NOTIFY changed)
+    Q_PROPERTY(nolt::HomeRowListModel* recent READ recent CONSTANT)
+    Q_PROPERTY(bool showsSetupPrompt READ showsSetupPrompt NOTIFY changed)
+    // The last failure to open the sample meeting; empty when none.
+    Q_PROPERTY(QString demoError READ demoError NOTIFY changed)
+
+public:
+    struct Services {
+        MainWindow& window;
+        FileSystem& files;
+        // Where the demo recording is; none when this copy lacks it.
+        std::function<std::optional<std::filesystem::path>()> demoAudio;
+        // The identifiers that onboarding recorded as demo meetings.
+        std::function<std::set<UUID>()> demoMeetingIDs;
+    };
+
+    explicit HomeFacade(Services services, QObject* parent = nullptr);
+
+    QString recordingBanner() const;
+    QString recordingMeetingID() const;
+    QString recoveryNotice() const;
+    bool commandsEnabled() const { return services_.window.newMeetingEnabled(); }
+    HomeRowListModel* attention() { return &attention_; }
+    bool showsAllUnfinished() const;
+    HomeRowListModel* recent() { return &recent_; }
+    bool showsSetupPrompt() const { return recent_.rowCount() == 0; }
+    QString demoError() const { return demoError_; }
+
+    Q_INVOKABLE void newMeeting() { services_.window.newMeeting(); }
+    Q_INVOKABLE void importRecording() { services_.window.importRecordings(); }
+    Q_INVOKABLE void openMeeting(const QString& meetingID);
+    Q_INVOKABLE void seeAllUnfinished();
+    Q_INVOKABLE void openPeople();
+    Q_INVOKABLE void openReviewedFollowUps();
+    Q_INVOKABLE void openProjectHistory() { services_.window.openProjectHistory(); }
+    Q_INVOKABLE void openLibraryAsk();
+    Q_INVOKABLE void openRecordingSetup();
+    Q_INVOKABLE void exploreSample();
+
+signals:
+    void changed();
+
+private:
+    void refresh();
+    std::set<UUID> demoIDs() const;
+
+    Services services_;
+    HomeScreen home_;
+    HomeRowListModel attention_;
+    HomeRowListModel recent_;
+    QString demoError_;
+    Subscriptions subscriptions_;
+};
+
+}  // namespace nolt

@@ -1,0 +1,311 @@
+#include "app/library/qt/LibraryFacade.h"
+
+#include "app/library/FolderMenus.h"
+#include "app/library/FoldersSection.h"
+#include "app/library/LibraryList.h"
+
+#include <QQmlEngine>
+
+namespace nolt {
+
+namespace {
+
+QString q(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
+QString q(const std::string& text) { return q(std::string_view(text)); }
+QString q(const std::optional<std::string>& text) { return text ? q(*text) : QString(); }
+std::optional<UUID> id(const QString& text) { return UUID::parse(text.toStdString()); }
+
+std::string toolID(LibraryToolItem::Action action) {
+    switch (action) {
+        case LibraryToolItem::Action::importRecordings: return "importRecordings";
+        case LibraryToolItem::Action::importBundle: return "importBundle";
+        case LibraryToolItem::Action::importGranola: return "importGranola";
+        case LibraryToolItem::Action::reviewedFollowUps: return "reviewedFollowUps";
+        case LibraryToolItem::Action::projectHistory: return "projectHistory";
+        case LibraryToolItem::Action::recordingRecovery: return "recordingRecovery";
+    }
+    return "";
+}
+
+std::optional<SidebarFolderFilter> filterOf(const QString& key) {
+    if (key == QLatin1String("all")) return SidebarFolderFilter::all();
+    if (key == QLatin1String("unfiled")) return SidebarFolderFilter::unfiled();
+    if (key == QLatin1String("fromDevices")) return SidebarFolderFilter::fromDevices();
+    if (const std::optional<UUID> folder = id(key)) return SidebarFolderFilter::folder(*folder);
+    return std::nullopt;
+}
+
+}  // namespace
+
+LibraryFacade::LibraryFacade(MainWindow& window, QObject* parent)
+    : QObject(parent),
+      window_(window),
+      prompts_(window.store(), window.state(), window.model().alert),
+      rows_(this),
+      tools_(this),
+      folders_(this),
+      tagItems_(this),
+      moveItems_(this) {
+    MainWindowState& state = window_.state();
+    MeetingStore& store = window_.store();
+    AppModel& model = window_.model();
+    auto everything = [this] {
+        refreshRows();
+        refreshFolders();
+        notify();
+    };
+    subscriptions_ += store.meetings().observe(everything);
+    subscriptions_ += store.folders().observe(everything);
+    subscriptions_ += state.folderFilter.observe(everything);
+    subscriptions_ += state.tagFilter.observe(everything);
+    subscriptions_ += state.search.observe([this] {
+        refreshRows();
+        notify();
+    });
+    subscriptions_ += state.destination.observe([this] {
+        refreshFolders();
+        notify();
+    });
+    auto gate = [this] {
+        refreshTools();
+        notify();
+    };
+    for (const Published<std::optional<UUID>>* field :
+         {&model.activeID, &model.busyID, &model.startingID, &model.stoppingID, &model.askingID, &model.speakerAnalysisID}) {
+        subscriptions_ += field->observe(gate);
+    }
+    subscriptions_ += model.diagnosticRunning.observe(gate);
+    auto plain = [this] { notify(); };
+    subscriptions_ += store.selectedID().observe(plain);
+    subscriptions_ += store.recoveryNotice().observe(plain);
+    subscriptions_ += store.libraryOperation().observe(plain);
+    subscriptions_ += model.alert.observe(plain);
+    subscriptions_ += model.showingRecordingSetup.observe(plain);
+    subscriptions_ += state.folderPrompt.observe(plain);
+    subscriptions_ += state.folderName.observe(plain);
+    subscriptions_ += state.folderToDelete.observe(plain);
+    subscriptions_ += state.showDelete.observe(plain);
+    subscriptions_ += state.attachmentRemoval.observe(plain);
+    for (const Published<bool>* flag :
+         {&state.showComparison, &state.showQuestions, &state.showFollowUp, &state.showTermNote, &state.showingLibraryAsk,
+          &state.showingProjectHistory, &state.showingReviewedFollowUps, &state.showingRecordingRecovery,
+          &state.showingClaimReview, &state.showingGranolaImport}) {
+        subscriptions_ += flag->observe(plain);
+    }
+    subscriptions_ += state.rewriteMeetingID.observe(plain);
+    subscriptions_ += state.repairSegmentID.observe(plain);
+    subscriptions_ += state.chapterMeetingID.observe(plain);
+    subscriptions_ += state.editingAttachment.observe(plain);
+    subscriptions_ += window_.preparationEvent().observe(plain);
+    refreshRows();
+    refreshFolders();
+    refreshTools();
+}
+
+void LibraryFacade::refreshRows() {
+    rows_.assign(LibraryList::rows(window_.store(), window_.state(), window_.search(), texts_));
+}
+
+void LibraryFacade::refreshFolders() {
+    folders_.assign(FoldersSection::rows(window_.store(), window_.state()));
+    std::vector<MenuItemRow> tags;
+    for (const TagMenuItem& item : FoldersSection::tagMenuItems(window_.store(), window_.state())) {
+        tags.push_back({.id = item.tag, .title = item.title, .checked = item.chosen});
+    }
+    if (!window_.state().tagFilter.get().empty()) {
+        tags.push_back({.id = "", .title = "Show all tags", .dividerBefore = true});
+    }
+    tagItems_.assign(std::move(tags));
+}
+
+void LibraryFacade::refreshTools() {
+    std::vector<MenuItemRow> items;
+    for (const LibraryToolItem& item : LibraryList::toolItems(window_.actionBlocked())) {
+        items.push_back({.id = toolID(item.action), .title = item.title, .enabled = item.enabled,
+                         .dividerBefore = item.dividerBefore});
+    }
+    tools_.assign(std::move(items));
+}
+
+QString LibraryFacade::destination() const {
+    switch (window_.state().destination.get()) {
+        case MainWindowState::LibraryDestination::home: return QStringLiteral("home");
+        case MainWindowState::LibraryDestination::people: return QStringLiteral("people");
+        case MainWindowState::LibraryDestination::meeting: return QStringLiteral("meeting");
+    }
+    return {};
+}
+
+QString LibraryFacade::selectedMeetingID() const {
+    const std::optional<UUID>& selected = window_.store().selectedID().get();
+    return selected ? q(selected->text()) : QString();
+}
+
+QString LibraryFacade::listSelection() const {
+    const std::optional<UUID> selected = window_.listSelection();
+    return selected ? q(selected->text()) : QString();
+}
+
+QString LibraryFacade::recoveryNotice() const { return q(window_.store().recoveryNotice().get()); }
+QString LibraryFacade::search() const { return q(window_.state().search.get()); }
+void LibraryFacade::setSearch(const QString& text) { window_.state().search.set(text.toStdString()); }
+QString LibraryFacade::searchPrompt() const { return q(LibraryList::searchPrompt); }
+
+QString LibraryFacade::emptyText() const {
+    return q(LibraryList::emptyText(window_.store(), window_.state(), static_cast<std::size_t>(rows_.rowCount())));
+}
+bool LibraryFacade::noMatches() const {
+    return LibraryList::noMatches(window_.state(), static_cast<std::size_t>(rows_.rowCount()));
+}
+QString LibraryFacade::askTitle() const { return q(LibraryList::askTitle(window_.state())); }
+QString LibraryFacade::newFolderHelp() const { return q(FoldersSection::newFolderHelp(window_.store())); }
+bool LibraryFacade::tagMenuShown() const { return FoldersSection::tagMenuShown(window_.store(), window_.state()); }
+bool LibraryFacade::tagsChosen() const { return !window_.state().tagFilter.get().empty(); }
+QString LibraryFacade::tagMenuLabel() const { return q(FoldersSection::tagMenuLabel(window_.state())); }
+QString LibraryFacade::tagMenuAccessibleName() const { return q(FoldersSection::tagMenuAccessibleName(window_.state())); }
+
+bool LibraryFacade::folderPromptOpen() const { return window_.state().folderPrompt.get().has_value(); }
+QString LibraryFacade::folderPromptTitle() const { return q(prompts_.title()); }
+QString LibraryFacade::folderPromptCommit() const { return q(prompts_.commitTitle()); }
+QString LibraryFacade::folderName() const { return q(window_.state().folderName.get()); }
+void LibraryFacade::setFolderName(const QString& name) { window_.state().folderName.set(name.toStdString()); }
+bool LibraryFacade::folderDeleteOpen() const { return window_.state().folderToDelete.get().has_value(); }
+QString LibraryFacade::folderDeleteTitle() const { return q(prompts_.deleteTitle()); }
+QString LibraryFacade::folderDeleteMessage() const { return q(prompts_.deleteMessage()); }
+
+bool LibraryFacade::deleteOpen() const { return window_.state().showDelete.get(); }
+bool LibraryFacade::attachmentRemovalOpen() const { return window_.state().attachmentRemoval.get().has_value(); }
+QString LibraryFacade::attachmentRemovalName() const {
+    const std::optional<MainWindowState::AttachmentRemoval>& removal = window_.state().attachmentRemoval.get();
+    return removal ? q(removal->name) : QString();
+}
+QString LibraryFacade::alert() const { return q(window_.model().alert.get()); }
+
+QString LibraryFacade::sheet() const {
+    const std::optional<WindowSheet> shown = window_.sheet();
+    return shown ? q(WindowSheets::name(*shown)) : QString();
+}
+QString LibraryFacade::sheetTitle() const {
+    const std::optional<WindowSheet> shown = window_.sheet();
+    return shown ? q(WindowSheets::title(*shown)) : QString();
+}
+QString LibraryFacade::sheetUnavailableText() const { return q(WindowSheets::notAvailable); }
+
+QString LibraryFacade::crashTitle() const {
+    const std::optional<CrashPromptBanner::Content> content = window_.crashBanner().content();
+    return content ? q(content->title) : QString();
+}
+QString LibraryFacade::crashExplanation() const {
+    const std::optional<CrashPromptBanner::Content> content = window_.crashBanner().content();
+    return content ? q(content->explanation) : QString();
+}
+bool LibraryFacade::crashOffersReport() const {
+    const std::optional<CrashPromptBanner::Content> content = window_.crashBanner().content();
+    return content && content->offersReport;
+}
+
+void LibraryFacade::showHome() { window_.state().destination.set(MainWindowState::LibraryDestination::home); }
+void LibraryFacade::showPeople() { window_.state().destination.set(MainWindowState::LibraryDestination::people); }
+
+void LibraryFacade::openMeeting(const QString& meetingID) {
+    if (const std::optional<UUID> meeting = id(meetingID)) window_.openMeeting(*meeting);
+}
+
+void LibraryFacade::openRow(int index) {
+    if (index < 0 || index >= rows_.rowCount()) return;
+    openMeeting(rows_.data(rows_.index(index), LibraryRowListModel::meetingIDRole).toString());
+}
+
+void LibraryFacade::openRecordingRecovery() { window_.state().showingRecordingRecovery.set(true); }
+void LibraryFacade::openReviewedFollowUps() { window_.state().showingReviewedFollowUps.set(true); }
+void LibraryFacade::openLibraryAsk() { window_.state().showingLibraryAsk.set(true); }
+
+void LibraryFacade::runTool(const QString& itemID) {
+    const std::string item = itemID.toStdString();
+    const bool blocked = window_.actionBlocked();
+    if (item == "importRecordings" && !blocked) window_.importRecordings();
+    if (item == "importBundle" && !blocked) window_.importMeetingBundle();
+    if (item == "importGranola" && !blocked) window_.state().showingGranolaImport.set(true);
+    if (item == "reviewedFollowUps") openReviewedFollowUps();
+    if (item == "projectHistory") window_.openProjectHistory();
+    if (item == "recordingRecovery") openRecordingRecovery();
+}
+
+void LibraryFacade::selectFolder(const QString& filter) {
+    if (const std::optional<SidebarFolderFilter> chosen = filterOf(filter)) FoldersSection::select(window_.state(), *chosen);
+}
+
+bool LibraryFacade::dropOnFolder(const QString& filter, const QStringList& texts) {
+    std::vector<std::string> dropped;
+    for (const QString& text : texts) dropped.push_back(text.toStdString());
+    const std::vector<UUID> ids = MeetingDrag::ids(dropped);
+    const std::optional<SidebarFolderFilter> target = filterOf(filter);
+    if (ids.empty() || !target) return false;
+    FoldersSection::drop(window_.store(), *target, ids);
+    return true;
+}
+
+void LibraryFacade::toggleTag(const QString& tag) { FoldersSection::toggleTag(window_.state(), tag.toStdString()); }
+void LibraryFacade::clearTags() { window_.state().tagFilter.set({}); }
+
+void LibraryFacade::prepareMoveMenu(const QString& meetingID) {
+    std::vector<MenuItemRow> items;
+    if (const std::optional<UUID> meeting = id(meetingID)) {
+        for (const FolderMenuItem& item : FolderMenus::moveItems(window_.store(), *meeting)) {
+            const std::string itemID = item.kind == FolderMenuItem::Kind::folder   ? item.folderID->text()
+                                       : item.kind == FolderMenuItem::Kind::unfiled ? std::string("unfiled")
+                                                                                    : std::string("newFolder");
+            items.push_back({.id = itemID, .title = item.title, .enabled = item.enabled, .checked = item.checked,
+                             .dividerBefore = item.dividerBefore});
+        }
+    }
+    moveItems_.assign(std::move(items));
+}
+
+void LibraryFacade::moveMeeting(const QString& meetingID, const QString& folderID) {
+    if (const std::optional<UUID> meeting = id(meetingID)) window_.store().moveMeeting(*meeting, id(folderID));
+}
+
+void LibraryFacade::openNewFolder(const QString& meetingID) { prompts_.openCreate(id(meetingID)); }
+
+void LibraryFacade::openRenameFolder(const QString& folderID) {
+    if (const std::optional<UUID> folder = id(folderID)) {
+        if (const std::optional<MeetingFolder> found = window_.store().folders().get().folder(*folder)) {
+            prompts_.openRename(*found);
+        }
+    }
+}
+
+void LibraryFacade::openDeleteFolder(const QString& folderID) {
+    if (const std::optional<UUID> folder = id(folderID)) {
+        if (const std::optional<MeetingFolder> found = window_.store().folders().get().folder(*folder)) {
+            prompts_.openDelete(*found);
+        }
+    }
+}
+
+void LibraryFacade::requestDelete(const QString& meetingID) {
+    if (const std::optional<UUID> meeting = id(meetingID)) window_.requestDelete(*meeting);
+}
+
+EnhancedNoteFacade* LibraryFacade::createNoteView() {
+    auto* view = new EnhancedNoteFacade(window_);
+    QQmlEngine::setObjectOwnership(view, QQmlEngine::JavaScriptOwnership);
+    return view;
+}
+
+void LibraryFacade::dismissSheet() {
+    if (const std::optional<WindowSheet> shown = window_.sheet()) window_.dismissSheet(*shown);
+}
+
+void LibraryFacade::sendCrashReport() {
+    window_.crashBanner().sendReport();
+    notify();
+}
+
+void LibraryFacade::putOffCrashReport() {
+    window_.crashBanner().notNow();
+    notify();
+}
+
+}  // namespace nolt

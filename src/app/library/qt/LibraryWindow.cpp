@@ -1,0 +1,47 @@
+#include "app/library/qt/LibraryWindow.h"
+
+#include <algorithm>
+
+namespace nolt {
+
+namespace {
+
+// Unless the caller knows better: a passage's recording is saved while it is not removed and
+// its file is on disk.
+MainWindow::Hooks withSavedAudio(MainWindow::Hooks hooks, MeetingStore& store, FileSystem& files) {
+    if (hooks.hasSavedAudio) return hooks;
+    hooks.hasSavedAudio = [&store, &files](const TranscriptSegment& passage, const Meeting& meeting) {
+        const auto artifact = std::find_if(meeting.audio.begin(), meeting.audio.end(), [&](const AudioArtifact& audio) {
+            return audio.id == passage.audioArtifactID && !audio.removedAt;
+        });
+        if (artifact == meeting.audio.end()) return false;
+        const std::optional<std::filesystem::path> file = store.repository().audioURL(meeting, *artifact);
+        return file && files.exists(*file);
+    };
+    return hooks;
+}
+
+}  // namespace
+
+LibraryWindow::LibraryWindow(Services services, MainWindow::Hooks hooks)
+    : search(services.loop, services.root, services.store.meetings(),
+             [&store = services.store] { return store.folders().get(); }),
+      window(MainWindow::Services{.loop = services.loop,
+                                  .store = services.store,
+                                  .model = services.model,
+                                  .state = services.state,
+                                  .search = search,
+                                  .recordingDefaults = services.recordingDefaults,
+                                  .passageFocus = services.passageFocus,
+                                  .preparationEvent = services.preparationEvent,
+                                  .choose = [&panels = services.panels](FilePanelRequest request) {
+                                      return panels.choose(std::move(request));
+                                  },
+                                  .diagnostics = services.diagnostics},
+             withSavedAudio(std::move(hooks), services.store, services.files)),
+      home(HomeFacade::Services{.window = window,
+                                .files = services.files,
+                                .demoAudio = std::move(services.demoAudio),
+                                .demoMeetingIDs = std::move(services.demoMeetingIDs)}) {}
+
+}  // namespace nolt

@@ -1,0 +1,54 @@
+// The library window's parts, made in one place by the app's composition and by the views'
+// test app: the store's search service, the window's rules (MainWindow) and the facades that
+// QML reaches as App.library and App.home. Without a hasSavedAudio hook, a passage's recording
+// counts as saved while it is not removed and its file is on disk. The window state, store,
+// app model and panels are the caller's and must outlive it.
+//
+// Threads: the main thread.
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <set>
+
+#include "app/base/FilePanels.h"
+#include "app/library/MainWindow.h"
+#include "app/library/qt/HomeFacade.h"
+#include "app/library/qt/LibraryFacade.h"
+#include "app/store/LibrarySearchService.h"
+
+namespace nolt {
+
+class LibraryWindow {
+public:
+    struct Services {
+        MainLoop& loop;
+        MeetingStore& store;
+        AppModel& model;
+        MainWindowState& state;
+        FilePanels& panels;
+        FileSystem& files;
+        const Defaults& recordingDefaults;
+        Published<std::optional<PassageFocus>>& passageFocus;
+        Published<std::optional<CalendarEvent>>& preparationEvent;
+        // The library's folder, which the search service indexes.
+        std::filesystem::path root;
+        // Where the demo recording is, and the meetings onboarding recorded as demos.
+        std::function<std::optional<std::filesystem::path>()> demoAudio = [] { return std::nullopt; };
+        std::function<std::set<UUID>()> demoMeetingIDs = [] { return std::set<UUID>{}; };
+        // Knows of an unclean end of the previous run, for the crash prompt; none: no prompt.
+        const DiagnosticsCenter* diagnostics = nullptr;
+    };
+
+    LibraryWindow(Services services, MainWindow::Hooks hooks);
+    LibraryWindow(const LibraryWindow&) = delete;
+    LibraryWindow& operator=(const LibraryWindow&) = delete;
+
+    LibrarySearchService search;
+    MainWindow window;
+    LibraryFacade library{window};
+    HomeFacade home;
+};
+
+}  // namespace nolt

@@ -1,0 +1,90 @@
+// The crash prompt at the top of the main window over a real diagnostics center that found the
+// running marker of a run that died, and the real app model's recording state.
+#include <gtest/gtest.h>
+
+#include "app/feedback/DiagnosticsCenter.h"
+#include "app/library/CrashPromptBanner.h"
+#include "core/base/ManualClock.h"
+#include "core/storage/SystemServices.h"
+#include "app/library/LibraryFixture.h"
+
+namespace nolt::test {
+namespace {
+
+class QuietMirror final : public DiagnosticMirror {
+public:
+    void send(DiagnosticCategory, DiagnosticLevel, std::string_view) override {}
+};
+
+class CrashPromptBannerTest : public LibraryFixture {
+protected:
+    // A diagnostics center launched after a run that died, recording or not.
+    std::unique_ptr<DiagnosticsCenter> afterADeadRun(bool wasRecording) {
+        SessionMarker earlier(SystemServices::files(), logs, 0x7ffffff0, [](std::int32_t) { return false; });
+        earlier.begin("1.1.0", "6");
+        earlier.setRecording(wasRecording);
+        auto center = std::make_unique<DiagnosticsCenter>(SystemServices::files(), diagnosticLog, logs);
+        center->launch("1.2.0", "7");
+        return center;
+    }
+
+    TemporaryDirectory logsScratch;
+    std::filesystem::path logs = logsScratch / "logs";
+    ManualClock clock{Timestamp(800'000'000)};
+    QuietMirror quiet;
+    DiagnosticLog diagnosticLog{DiagnosticLog::Settings{}, SystemServices::files(), clock, quiet};
+};
+
+TEST_F(CrashPromptBannerTest, TellsOfTheUncleanExitOnlyWhileNoRecordingRunsOrStarts) {
+    const std::unique_ptr<DiagnosticsCenter> diagnostics = afterADeadRun(false);
+    const CrashPromptBanner banner(diagnostics.get(), *model, nullptr);
+    ASSERT_TRUE(banner.content());
+    EXPECT_EQ(banner.content()->title, CrashPromptBanner::title);
+
+    const UUID meeting = add("Standup", 800'000'000);
+    model->startingID.set(meeting);
+    EXPECT_FALSE(banner.content());
+    model->startingID.set(std::nullopt);
+    model->activeID.set(meeting);
+    EXPECT_FALSE(banner.content());
+    model->activeID.set(std::nullopt);
+    EXPECT_TRUE(banner.content());
+}
+
+TEST_F(CrashPromptBannerTest, SaysWhenTheRunDiedDuringARecording) {
+    const std::unique_ptr<DiagnosticsCenter> diagnostics = afterADeadRun(true);
+    const CrashPromptBanner banner(diagnostics.get(), *model, nullptr);
+    ASSERT_TRUE(banner.content());
+    EXPECT_EQ(banner.content()->title, CrashPromptBanner::titleDuringRecording);
+}
+
+TEST_F(CrashPromptBannerTest, OffersAReportOnlyWhereOneCanBeSentAndGoesAwayOnEitherAnswer) {
+    const std::unique_ptr<DiagnosticsCenter> diagnostics = afterADeadRun(false);
+    CrashPromptBanner tellOnly(diagnostics.get(), *model, nullptr);
+    EXPECT_EQ(tellOnly.content(), (CrashPromptBanner::Content{.title = std::string(CrashPromptBanner::title)}));
+    tellOnly.sendReport();
+    EXPECT_TRUE(tellOnly.content());
+    tellOnly.notNow();
+    EXPECT_FALSE(tellOnly.content());
+
+    int reports = 0;
+    CrashPromptBanner withReports(diagnostics.get(), *model, [&] { ++reports; });
+    EXPECT_EQ(withReports.content(), (CrashPromptBanner::Content{.title = std::string(CrashPromptBanner::title),
+                                                                 .explanation = std::string(CrashPromptBanner::explanation),
+                                                                 .offersReport = true}));
+    withReports.sendReport();
+    withReports.sendReport();
+    EXPECT_EQ(reports, 1);
+    EXPECT_FALSE(withReports.content());
+}
+
+TEST_F(CrashPromptBannerTest, StaysHiddenAfterACleanExitOrWithoutDiagnostics) {
+    DiagnosticsCenter clean(SystemServices::files(), diagnosticLog, logs);
+    clean.launch("1.2.0", "7");
+    EXPECT_FALSE(CrashPromptBanner(&clean, *model, nullptr).content());
+    EXPECT_FALSE(CrashPromptBanner(nullptr, *model, nullptr).content());
+    clean.terminate();
+}
+
+}  // namespace
+}  // namespace nolt::test

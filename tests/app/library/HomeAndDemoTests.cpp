@@ -1,0 +1,147 @@
+#include "app/library/LibraryFixture.h"
+
+#include "app/library/DemoMeeting.h"
+#include "app/library/HomeScreen.h"
+#include "core/ask/HedgeCheck.h"
+#include "core/notes/EvidenceReview.h"
+#include "core/text/TimeZone.h"
+
+namespace nolt::test {
+namespace {
+
+class HomeTest : public LibraryFixture {
+public:
+    HomeScreen home{"en_US", TimeZone::utc()};
+    std::set<UUID> demos;
+    UUID needingAttention(const std::string& title, double created) {
+        const UUID id = add(title, created);
+        change(id, [](Meeting& m) { m.state = Meeting::State::failed; });
+        return id;
+    }
+};
+
+TEST_F(HomeTest, AnEmptyOrDemoOnlyLibraryShowsTheSetupPrompt) {
+    EXPECT_TRUE(home.recentRowsOf(*store, demos).empty());
+    const UUID demo = add("Demo", 1, [](Meeting& m) {
+        m.audio.push_back(AudioArtifact{.source = AudioArtifact::Source::imported,
+                                        .relativePath = std::string(DemoMeeting::audioFileName)});
+    });
+    EXPECT_TRUE(home.recentRowsOf(*store, demos).empty());
+    EXPECT_TRUE(home.attentionRowsOf(*store, demos, std::nullopt).empty());
+    const UUID listed = add("Listed demo", 2);
+    demos.insert(listed);
+    EXPECT_TRUE(home.recentRowsOf(*store, demos).empty());
+    EXPECT_TRUE(HomeScreen::isDemo(*store->meeting(demo), {}));
+}
+
+TEST_F(HomeTest, FiveUnfinishedMeetingsShowFiveRowsAndASixthAddsTheWayToAll) {
+    for (int i = 0; i < 5; ++i) needingAttention("Failed " + std::to_string(i), i);
+    EXPECT_EQ(home.attentionRowsOf(*store, demos, std::nullopt).size(), 5u);
+    EXPECT_FALSE(home.showsAllUnfinished(*store, demos, std::nullopt));
+    needingAttention("Failed 5", 5);
+    const std::vector<HomeRow> rows = home.attentionRowsOf(*store, demos, std::nullopt);
+    EXPECT_EQ(rows.size(), 5u);
+    EXPECT_EQ(rows[0].title, "Failed 5");
+    EXPECT_TRUE(rows[0].needsAttention);
+    EXPECT_TRUE(rows[0].detail.ends_with(" · Needs attention")) << rows[0].detail;
+    EXPECT_TRUE(home.showsAllUnfinished(*store, demos, std::nullopt));
+}
+
+TEST_F(HomeTest, UntranscribedAudioNeedsThePersonExceptWhileItRecords) {
+    const UUID id = add("Saved audio", 1);
+    addRecording(id, Source::microphone, 0.1f);
+    ASSERT_EQ(home.attentionRowsOf(*store, demos, std::nullopt).size(), 1u);
+    EXPECT_EQ(home.attentionRowsOf(*store, demos, id).size(), 0u);
+    EXPECT_EQ(home.recentRowsOf(*store, demos).size(), 1u);
+    EXPECT_EQ(home.recordingBanner(*store, id), "Recording: Saved audio");
+    EXPECT_EQ(home.recordingBanner(*store, UUID::random()), std::nullopt);
+    change(id, [](Meeting& m) { m.transcribedArtifactIDs.push_back(m.audio[0].id); });
+    EXPECT_TRUE(home.attentionRowsOf(*store, demos, std::nullopt).empty());
+}
+
+TEST_F(HomeTest, RecentConversationsAreTheSixNewest) {
+    for (int i = 0; i < 10; ++i) add("Meeting " + std::to_string(i), 100 + i);
+    const std::vector<HomeRow> rows = home.recentRowsOf(*store, demos);
+    ASSERT_EQ(rows.size(), 6u);
+    EXPECT_EQ(rows[0].title, "Meeting 9");
+    EXPECT_EQ(rows[5].title, "Meeting 4");
+    EXPECT_EQ(rows[0].detail, "Jan 1, 2001, 12:01\u202fAM · Ready to capture");
+}
+
+class DemoMeetingTest : public LibraryFixture {
+public:
+    std::filesystem::path audio() {
+        const std::filesystem::path file = scratch / "synthetic-launch-meeting.m4a";
+        writeFile(file, "demo audio bytes");
+        return file;
+    }
+};
+
+TEST_F(DemoMeetingTest, MakeBuildsTheWholeSampleMeeting) {
+    const Timestamp at(700000000);
+    const Meeting demo = DemoMeeting::make(at);
+    EXPECT_EQ(demo.title, "Demo: Product launch sync");
+    EXPECT_EQ(demo.meetingTemplate(), MeetingTemplate::projectSync);
+    EXPECT_EQ(demo.createdAt, at);
+    EXPECT_EQ(demo.startedAt, at);
+    EXPECT_EQ(demo.endedAt, Timestamp(700000000 + 96.74));
+    EXPECT_EQ(demo.state, Meeting::State::ready);
+    ASSERT_EQ(demo.audio.size(), 1u);
+    EXPECT_EQ(demo.audio[0].relativePath, "demo-product-launch-sync.m4a");
+    EXPECT_EQ(demo.audio[0].label, "Demo audio (synthetic voice)");
+    EXPECT_EQ(demo.audio[0].durationSeconds, 96.74);
+    ASSERT_EQ(demo.transcriptSegments.size(), 15u);
+    EXPECT_EQ(demo.transcriptSegments.front().startSeconds, 0.0);
+    EXPECT_EQ(demo.transcriptSegments.back().endSeconds, 96.24);
+    ASSERT_EQ(demo.transcriptionRecords.size(), 1u);
+    EXPECT_EQ(demo.transcriptionRecords[0].choice.providerName(), "Demo script (not transcribed)");
+    EXPECT_EQ(demo.transcriptionRecords[0].choice.model, "synthetic-launch-meeting");
+    EXPECT_EQ(EvidenceReview::claims(demo.enhancedNotes).size(), 9u);
+    ASSERT_EQ(demo.evidenceLinks.size(), 2u);
+    EXPECT_EQ(demo.evidenceLinks[0].claimText, "A failed payment must show a clear recovery message.");
+    EXPECT_EQ(demo.evidenceLinks[0].segmentID, demo.transcriptSegments[3].id);
+    EXPECT_EQ(demo.evidenceLinks[0].claimKind, "decision");
+    EXPECT_EQ(demo.evidenceLinks[1].segmentID, demo.transcriptSegments[1].id);
+    EXPECT_EQ(demo.evidenceLinks[1].claimKind, "action");
+    EXPECT_EQ(demo.evidenceLinks[1].confirmedAt, at);
+    // Passages stay apart, ordered and within the recording.
+    for (std::size_t i = 1; i < DemoMeeting::passages().size(); ++i) {
+        EXPECT_GT(DemoMeeting::passages()[i].start, DemoMeeting::passages()[i - 1].end);
+    }
+    EXPECT_NE(DemoMeeting::make(at).id, demo.id);
+}
+
+TEST_F(DemoMeetingTest, InstallWithoutTheRecordingChangesNothing) {
+    EXPECT_EQ(DemoMeeting::install(*store, services.files, std::nullopt, Timestamp(1)).error(),
+              "The demo audio is missing from this copy of Nolt. Reinstall Nolt to try the demo.");
+    EXPECT_FALSE(DemoMeeting::install(*store, services.files, scratch / "gone.m4a", Timestamp(1)).has_value());
+    EXPECT_TRUE(store->meetings().get().empty());
+    EXPECT_FALSE(std::filesystem::exists(root / "meetings") && !std::filesystem::is_empty(root / "meetings"));
+}
+
+TEST_F(DemoMeetingTest, InstallCopiesTheRecordingAndSelectsTheMeetingEachTimeAnew) {
+    const std::expected<Meeting, std::string> first = DemoMeeting::install(*store, services.files, audio(), Timestamp(5));
+    ASSERT_TRUE(first) << first.error();
+    EXPECT_EQ(store->selectedID().get(), first->id);
+    EXPECT_TRUE(std::filesystem::exists(store->repository().directory(first->id) / "demo-product-launch-sync.m4a"));
+    const std::expected<Meeting, std::string> second = DemoMeeting::install(*store, services.files, audio(), Timestamp(6));
+    ASSERT_TRUE(second);
+    EXPECT_NE(first->id, second->id);
+    EXPECT_NE(first->audio[0].id, second->audio[0].id);
+    EXPECT_EQ(store->meetings().get().size(), 2u);
+    EXPECT_TRUE(HomeScreen::isDemo(*store->meeting(first->id), {}));
+}
+
+TEST_F(DemoMeetingTest, AFailedSaveLeavesNoHalfInstalledDemo) {
+    std::filesystem::create_directories(root / "meetings");
+    const std::filesystem::path file = audio();
+    // The copy of the recording fails to land.
+    services.faults.failNth(FileOperation::rename, 1);
+    const std::expected<Meeting, std::string> installed = DemoMeeting::install(*store, services.faults, file, Timestamp(5));
+    EXPECT_FALSE(installed);
+    EXPECT_TRUE(store->meetings().get().empty());
+    EXPECT_TRUE(std::filesystem::is_empty(root / "meetings"));
+}
+
+}  // namespace
+}  // namespace nolt::test

@@ -1,0 +1,257 @@
+// The sidebar: the library list, the folders section, the folder prompt and the filing menus.
+#include "app/library/LibraryFixture.h"
+
+#include "app/library/FolderMenus.h"
+#include "app/library/FolderPrompts.h"
+#include "app/library/FoldersSection.h"
+#include "app/library/LibraryList.h"
+#include "core/text/TimeZone.h"
+
+namespace nolt::test {
+namespace {
+
+class SidebarTest : public LibraryFixture {
+public:
+    FolderPrompts prompts() { return FolderPrompts(*store, state, model->alert); }
+    UUID folderNamed(const std::string& name) { return store->createFolder(name)->id; }
+    std::vector<std::string> titles() {
+        std::vector<std::string> titles;
+        for (const LibraryRow& row : LibraryList::rows(*store, state, *search, texts)) titles.push_back(row.title);
+        return titles;
+    }
+    LibraryRowTexts texts{"en_US", TimeZone::utc()};
+};
+
+TEST_F(SidebarTest, FiltersNarrowTheListAndSearchSeesOnlyWhatTheyLetThrough) {
+    const UUID design = folderNamed("Design");
+    add("Launch review", 3, [&](Meeting& m) { m.folderID = design; m.setTags({"Launch", "design"}); });
+    add("Launch retro", 2, [](Meeting& m) { m.setTags({"launch"}); });
+    add("Budget", 1);
+    EXPECT_EQ(titles(), (std::vector<std::string>{"Launch review", "Launch retro", "Budget"}));
+
+    state.folderFilter.set(SidebarFolderFilter::folder(design));
+    EXPECT_EQ(titles(), std::vector<std::string>{"Launch review"});
+    state.search.set("launch");
+    EXPECT_EQ(titles(), std::vector<std::string>{"Launch review"});
+    state.folderFilter.set(SidebarFolderFilter::all());
+    EXPECT_EQ(titles().size(), 2u);
+
+    state.search.set("");
+    state.tagFilter.set({"LAUNCH"});
+    EXPECT_EQ(titles(), (std::vector<std::string>{"Launch review", "Launch retro"}));
+    state.folderFilter.set(SidebarFolderFilter::unfiled());
+    EXPECT_EQ(titles(), std::vector<std::string>{"Launch retro"});
+}
+
+TEST_F(SidebarTest, EmptyStatesSayWhyNothingShows) {
+    EXPECT_EQ(LibraryList::emptyText(*store, state, 0), std::nullopt);  // an empty library
+    add("Only", 1);
+    const UUID empty = folderNamed("Empty");
+    state.folderFilter.set(SidebarFolderFilter::folder(empty));
+    EXPECT_EQ(LibraryList::emptyText(*store, state, 0), "No meetings in this folder");
+    state.tagFilter.set({"missing"});
+    EXPECT_EQ(LibraryList::emptyText(*store, state, 0), "No meetings with these tags");
+
+    state.search.set("   ");
+    EXPECT_TRUE(LibraryList::rows(*store, state, *search, texts).empty());
+    EXPECT_TRUE(LibraryList::noMatches(state, 0));
+    EXPECT_EQ(LibraryList::askTitle(state), std::nullopt);
+    state.search.set("budget ");
+    EXPECT_EQ(LibraryList::askTitle(state), "Ask your meetings about “budget ”");
+}
+
+TEST_F(SidebarTest, RowsShowDatePhaseAndTags) {
+    const UUID plain = add("Plain", 800000000, [](Meeting& m) { m.setTags({"a", "b"}); });
+    const UUID device = add("iPhone recording", 800000000, [](Meeting& m) {
+        m.recorderCapture = RecorderCaptureOrigin{UUID::random(), "ab", "watch", "Watch", std::nullopt, std::nullopt};
+        m.startedAt = Timestamp(800000000 + 3600 * 5 + 60 * 7);
+    });
+    const LibraryRow plainRow = texts.meetingRow(*store->meeting(plain));
+    EXPECT_EQ(plainRow.date, "May 9, 2026");
+    EXPECT_EQ(plainRow.phase, "Ready to capture");
+    EXPECT_EQ(plainRow.tags, "a, b");
+    const LibraryRow deviceRow = texts.meetingRow(*store->meeting(device));
+    EXPECT_EQ(deviceRow.date, "May 9, 11:20\u202fAM");
+    EXPECT_TRUE(deviceRow.title.starts_with("Watch · ")) << deviceRow.title;
+    change(plain, [](Meeting& m) { m.state = Meeting::State::failed; });
+    EXPECT_EQ(texts.meetingRow(*store->meeting(plain)).tone, LibraryRow::Tone::attention);
+}
+
+TEST_F(SidebarTest, FolderRowsCountByTheirOwnFilterAndUnfiledAppearsWithTheFirstFolder) {
+    add("One", 1, [](Meeting& m) { m.setTags({"x"}); });
+    std::vector<FolderRowItem> rows = FoldersSection::rows(*store, state);
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0].title, "All meetings");
+    EXPECT_EQ(rows[1].title, "From devices");
+    EXPECT_EQ(FoldersSection::newFolderHelp(*store), "Group meetings in folders. Drag a meeting onto a folder to file it.");
+
+    const UUID folder = folderNamed("Clients");
+    const UUID gone = folderNamed("Gone");
+    const UUID filed = add("Filed", 2, [&](Meeting& m) { m.folderID = gone; });
+    store->deleteFolder(gone);
+    rows = FoldersSection::rows(*store, state);
+    ASSERT_EQ(rows.size(), 4u);
+    EXPECT_EQ(rows[2].title, "Clients");
+    EXPECT_EQ(rows[2].count, 0);
+    EXPECT_EQ(rows[2].accessibleName, "Clients, 0 meetings");
+    EXPECT_EQ(rows[3].title, "Unfiled");
+    EXPECT_EQ(rows[3].count, 2);
+    EXPECT_TRUE(rows[3].dropTarget);
+    EXPECT_FALSE(rows[0].dropTarget);
+
+    FoldersSection::drop(*store, SidebarFolderFilter::folder(folder), MeetingDrag::ids({filed.text(), "not an id"}));
+    rows = FoldersSection::rows(*store, state);
+    EXPECT_EQ(rows[2].accessibleName, "Clients, 1 meeting");
+    // Tags do not change counts.
+    state.tagFilter.set({"x"});
+    EXPECT_EQ(FoldersSection::rows(*store, state)[0].count, 2);
+}
+
+TEST_F(SidebarTest, ChoosingRowsSetsTheFilterAndFromDevicesClearsTagsAndSearch) {
+    const UUID folder = folderNamed("Ops");
+    state.destination.set(MainWindowState::LibraryDestination::home);
+    state.search.set("x");
+    state.tagFilter.set({"t"});
+    FoldersSection::select(state, SidebarFolderFilter::folder(folder));
+    EXPECT_EQ(state.destination.get(), MainWindowState::LibraryDestination::meeting);
+    EXPECT_EQ(state.search.get(), "x");
+    EXPECT_TRUE(FoldersSection::rows(*store, state)[2].selected);
+    FoldersSection::select(state, SidebarFolderFilter::fromDevices());
+    EXPECT_EQ(state.search.get(), "");
+    EXPECT_TRUE(state.tagFilter.get().empty());
+    state.destination.set(MainWindowState::LibraryDestination::people);
+    for (const FolderRowItem& row : FoldersSection::rows(*store, state)) EXPECT_FALSE(row.selected);
+}
+
+TEST_F(SidebarTest, TheTagMenuTogglesBySpellingInsensitiveKey) {
+    add("A", 1, [](Meeting& m) { m.setTags({"Café", "design"}); });
+    add("B", 2, [](Meeting& m) { m.setTags({"design"}); });
+    EXPECT_TRUE(FoldersSection::tagMenuShown(*store, state));
+    EXPECT_EQ(FoldersSection::tagMenuLabel(state), "Filter by tag");
+    std::vector<TagMenuItem> items = FoldersSection::tagMenuItems(*store, state);
+    ASSERT_EQ(items.size(), 2u);
+    EXPECT_EQ(items[0].title, "design (2)");
+    EXPECT_EQ(items[1].title, "Café (1)");
+
+    FoldersSection::toggleTag(state, "Café");
+    FoldersSection::toggleTag(state, "design");
+    EXPECT_EQ(FoldersSection::tagMenuLabel(state), "Café, design");
+    EXPECT_EQ(FoldersSection::tagMenuAccessibleName(state), "Tag filter: Café, design");
+    EXPECT_TRUE(FoldersSection::tagMenuItems(*store, state)[0].chosen);
+    FoldersSection::toggleTag(state, "cafe");
+    EXPECT_EQ(state.tagFilter.get(), std::set<std::string>{"design"});
+}
+
+TEST_F(SidebarTest, TheFolderPromptNormalisesNamesAndRefusesDuplicates) {
+    FolderPrompts folders = prompts();
+    folders.openCreate();
+    EXPECT_EQ(folders.title(), "New folder");
+    EXPECT_EQ(folders.commitTitle(), "Create");
+    state.folderName.set("  Client   work\n");
+    folders.commit();
+    EXPECT_EQ(state.folderPrompt.get(), std::nullopt);
+    ASSERT_EQ(store->folders().get().live().size(), 1u);
+    const MeetingFolder made = store->folders().get().live()[0];
+    EXPECT_EQ(made.name, "Client work");
+    EXPECT_EQ(state.folderFilter.get(), SidebarFolderFilter::folder(made.id));
+
+    folders.openCreate();
+    state.folderName.set(std::string(100, 'n'));
+    folders.commit();
+    EXPECT_EQ(store->folders().get().live().size(), 2u);
+    EXPECT_EQ(store->folders().get().folder(std::string(80, 'n'))->name.size(), 80u);
+
+    folders.openCreate();
+    state.folderName.set("CLIENT WÖRK");
+    folders.commit();
+    EXPECT_EQ(model->alert.get(), "A folder named “CLIENT WÖRK” already exists.");
+    EXPECT_EQ(store->folders().get().live().size(), 2u);
+
+    folders.openCreate();
+    state.folderName.set("   ");
+    folders.commit();
+    EXPECT_EQ(store->folders().get().live().size(), 2u);
+}
+
+TEST_F(SidebarTest, ANewFolderFromAMeetingFilesItAndRenamingKeepsTheName) {
+    const UUID id = add("Filed", 1);
+    FolderPrompts folders = prompts();
+    folders.openCreate(id);
+    state.folderName.set("Clients");
+    folders.commit();
+    const MeetingFolder made = store->folders().get().live()[0];
+    EXPECT_EQ(store->meeting(id)->folderID.optional(), made.id);
+    EXPECT_EQ(state.folderFilter.get(), SidebarFolderFilter::all());
+
+    folders.openRename(made);
+    EXPECT_EQ(folders.title(), "Rename “Clients”");
+    EXPECT_EQ(folders.commitTitle(), "Rename");
+    EXPECT_EQ(state.folderName.get(), "Clients");
+    state.folderName.set("Customers");
+    folders.commit();
+    EXPECT_EQ(store->folders().get().folder(made.id)->name, "Customers");
+}
+
+TEST_F(SidebarTest, DeletingAFolderLeavesItsMeetingsUnfiledWithTheRightMessage) {
+    const UUID folder = folderNamed("Team");
+    FolderPrompts folders = prompts();
+    folders.openDelete(*store->folders().get().folder(folder));
+    EXPECT_EQ(folders.deleteTitle(), "Delete the folder “Team”?");
+    EXPECT_EQ(folders.deleteMessage(), "The folder is empty. No meeting is deleted.");
+    const UUID first = add("One", 1, [&](Meeting& m) { m.folderID = folder; });
+    EXPECT_EQ(folders.deleteMessage(), "Its 1 meeting stays in the library, unfiled. No meeting is deleted.");
+    add("Two", 2, [&](Meeting& m) { m.folderID = folder; });
+    EXPECT_EQ(folders.deleteMessage(), "Its 2 meetings stay in the library, unfiled. No meeting is deleted.");
+
+    state.folderFilter.set(SidebarFolderFilter::folder(folder));
+    folders.confirmDelete();
+    EXPECT_EQ(state.folderFilter.get(), SidebarFolderFilter::all());
+    EXPECT_EQ(state.folderToDelete.get(), std::nullopt);
+    EXPECT_EQ(store->meetings().get().size(), 2u);
+    EXPECT_EQ(store->meeting(first)->folderID.optional(), std::nullopt);
+    EXPECT_TRUE(FolderPrompts::duplicateName("x").ends_with("already exists."));
+}
+
+TEST_F(SidebarTest, FolderMenusTreatADeletedFolderAsUnfiled) {
+    const UUID gone = folderNamed("Gone");
+    const UUID kept = folderNamed("Kept");
+    const UUID id = add("Meeting", 1, [&](Meeting& m) { m.folderID = gone; });
+    store->deleteFolder(gone);
+    EXPECT_EQ(FolderMenus::headerLabel(*store, id), "Unfiled");
+    std::vector<FolderMenuItem> header = FolderMenus::headerItems(*store, id);
+    ASSERT_EQ(header.size(), 3u);
+    EXPECT_TRUE(header[0].checked);
+    EXPECT_EQ(header[1].title, "Kept");
+    EXPECT_EQ(header[2].title, "New folder…");
+    EXPECT_TRUE(header[2].dividerBefore);
+    std::vector<FolderMenuItem> move = FolderMenus::moveItems(*store, id);
+    EXPECT_FALSE(move[0].enabled);
+    EXPECT_TRUE(move[1].enabled);
+    store->moveMeeting(id, kept);
+    move = FolderMenus::moveItems(*store, id);
+    EXPECT_TRUE(move[0].enabled);
+    EXPECT_FALSE(move[1].enabled);
+    EXPECT_FALSE(move[1].checked);
+}
+
+TEST(MeetingTagsEditorTest, CommitsTypedTagsByTheirRules) {
+    struct Case {
+        std::vector<std::string> tags;
+        std::string draft;
+        std::optional<std::vector<std::string>> expected;
+    };
+    const std::vector<Case> cases = {
+        {{}, "  #  Road   map ", std::vector<std::string>{"Road map"}},
+        {{"Road map"}, "road map", std::vector<std::string>{"Road map"}},
+        {{}, "one, two,three", std::vector<std::string>{"one", "two", "three"}},
+        {{"One"}, "one,", std::vector<std::string>{"One"}},
+        {{}, "solo,", std::vector<std::string>{"solo"}},
+        {{}, std::string(70, 'x'), std::vector<std::string>{std::string(60, 'x')}},
+        {{"a"}, "   ", std::nullopt},
+    };
+    for (const Case& c : cases) EXPECT_EQ(MeetingTagsEditor::commit(c.tags, c.draft), c.expected) << c.draft;
+    EXPECT_EQ(MeetingTagsEditor::removing({"A", "a", "b"}, "a"), (std::vector<std::string>{"A", "b"}));
+}
+
+}  // namespace
+}  // namespace nolt::test

@@ -1,0 +1,229 @@
+import QtQuick
+import QtQuick.Controls
+import QtTest
+import Nolt
+import NoltTest
+
+// The main window's content as a person uses it, over the test app's library of four meetings
+// (two tagged "budget", "Design sync" in the folder "Design").
+TestCase {
+    id: testCase
+    name: "LibraryWindow"
+    when: windowShown
+    visible: true
+    width: 1180
+    height: 760
+
+    Component {
+        id: content
+        ContentView { anchors.fill: parent }
+    }
+
+    // Runs the app's loop until the list shows `count` rows (the store and the search finish
+    // their work on workers).
+    function waitForCount(list, count) {
+        tryVerify(() => {
+            TestControl.settle()
+            return list.count === count
+        }, 5000, "the list shows " + count + " rows, not " + list.count + ": " + titles(list))
+        waitForItemPolished(list)
+    }
+
+    function titles(list) {
+        const shown = []
+        for (let row = 0; row < list.count; ++row) {
+            const item = list.itemAtIndex(row)
+            if (item) shown.push(item.title)
+        }
+        return shown
+    }
+
+    function rowTitled(list, title) {
+        for (let row = 0; row < list.count; ++row) {
+            const item = list.itemAtIndex(row)
+            if (item && item.title === title) return item
+        }
+        return null
+    }
+
+    function folderRow(view, name) {
+        const rows = findAll(view, (item) => item.accessibleName !== undefined && item.title === name)
+        return rows.length > 0 ? rows[0] : null
+    }
+
+    function findAll(item, test) {
+        let found = []
+        if (!item) return found
+        if (test(item)) found.push(item)
+        const children = item.children || []
+        for (let i = 0; i < children.length; ++i) found = found.concat(findAll(children[i], test))
+        return found
+    }
+
+    function showMeetings() {
+        const view = createTemporaryObject(content, testCase)
+        verify(view)
+        App.library.selectFolder("all")
+        App.library.search = ""
+        App.library.clearTags()
+        TestControl.settle()
+        const list = findChild(view, "libraryList")
+        verify(list)
+        waitForCount(list, 4)
+        waitForItemPolished(list)
+        waitForRendering(view)
+        return view
+    }
+
+    function test_theSidebarListsTheLibraryNewestFirst() {
+        const view = showMeetings()
+        const list = findChild(view, "libraryList")
+        compare(titles(list), ["Budget review", "Design sync", "Hiring debrief", "Quarterly planning"])
+        verify(folderRow(view, "All meetings"))
+        verify(folderRow(view, "Design"))
+        compare(findChild(view, "searchField").Accessible.name, App.library.searchPrompt)
+        waitForRendering(view)
+        grabImage(view).save(TestControl.artifactPath("library-window-sidebar"))
+    }
+
+    function test_typingASearchNarrowsTheList() {
+        const view = showMeetings()
+        const list = findChild(view, "libraryList")
+        const search = findChild(view, "searchField")
+        mouseClick(search)
+        for (const key of "hiring") keyClick(key)
+        TestControl.settle()
+        compare(App.library.search, "hiring")
+        waitForCount(list, 1)
+        compare(list.itemAtIndex(0).title, "Hiring debrief")
+        waitForRendering(view)
+        grabImage(view).save(TestControl.artifactPath("library-window-search"))
+        search.selectAll()
+        keyClick(Qt.Key_Backspace)
+        waitForCount(list, 4)
+    }
+
+    function test_aFolderAndATagFilterNarrowTheList() {
+        const view = showMeetings()
+        const list = findChild(view, "libraryList")
+        const design = folderRow(view, "Design")
+        verify(design)
+        mouseClick(design)
+        TestControl.settle()
+        waitForCount(list, 1)
+        compare(list.itemAtIndex(0).title, "Design sync")
+        verify(design.selected)
+
+        mouseClick(folderRow(view, "All meetings"))
+        TestControl.settle()
+        waitForCount(list, 4)
+        App.library.toggleTag("budget")
+        TestControl.settle()
+        waitForCount(list, 2)
+        compare(titles(list), ["Budget review", "Hiring debrief"])
+        verify(App.library.tagsChosen)
+        App.library.clearTags()
+        TestControl.settle()
+        waitForCount(list, 4)
+    }
+
+    function test_clickingAMeetingOpensIt() {
+        const view = showMeetings()
+        const list = findChild(view, "libraryList")
+        const row = rowTitled(list, "Design sync")
+        verify(row)
+        mouseClick(row)
+        TestControl.settle()
+        compare(App.library.destination, "meeting")
+        compare(App.library.selectedMeetingID, row.meetingID)
+        const pane = findAll(findChild(view, "detailColumn"), (item) => item.meetingID === row.meetingID)
+        verify(pane.length > 0)
+    }
+
+    // The sample conversation is installed from the home screen, then deleted through the
+    // confirmation while another meeting is selected: the confirmation acts on the meeting it
+    // was opened for.
+    function test_theDemoMeetingIsInstalledAndItsDeleteConfirmationDeletesOnlyIt() {
+        const view = showMeetings()
+        const list = findChild(view, "libraryList")
+        mouseClick(findChild(view, "homeButton"))
+        TestControl.settle()
+        compare(App.library.destination, "home")
+        waitForRendering(view)
+        grabImage(view).save(TestControl.artifactPath("library-window-home"))
+        // The library has meetings of its own, so the setup prompt that offers the sample is
+        // not shown; the sample is explored as the prompt's button does.
+        compare(findChild(view, "setupPrompt").visible, App.home.showsSetupPrompt)
+        App.home.exploreSample()
+        TestControl.settle()
+        compare(App.home.demoError, "")
+        waitForCount(list, 5)
+        compare(App.library.destination, "meeting")
+        const demo = rowTitled(list, "Demo: Product launch sync")
+        verify(demo, "the sample conversation is in the library")
+        compare(App.library.selectedMeetingID, demo.meetingID)
+
+        App.library.requestDelete(demo.meetingID)
+        TestControl.settle()
+        verify(App.library.deleteOpen)
+        tryVerify(() => {
+            const button = findChild(Overlay.overlay, "deleteMeetingButton")
+            return button && button.visible
+        })
+        const planning = rowTitled(list, "Quarterly planning")
+        App.library.openMeeting(planning.meetingID)
+        TestControl.settle()
+        waitForRendering(view)
+        grabImage(view).save(TestControl.artifactPath("library-window-delete"))
+        mouseClick(findChild(Overlay.overlay, "deleteMeetingButton"))
+        TestControl.settle()
+        waitForCount(list, 4)
+        verify(rowTitled(list, "Quarterly planning"))
+        verify(!rowTitled(list, "Demo: Product launch sync"))
+        verify(!App.library.deleteOpen)
+    }
+
+    function test_theMeetingDestinationWithoutASelectionInvitesAFirstNote() {
+        const view = showMeetings()
+        TestControl.selectNoMeeting()
+        mouseClick(folderRow(view, "All meetings"))
+        TestControl.settle()
+        compare(App.library.destination, "meeting")
+        compare(App.library.selectedMeetingID, "")
+        const empty = findChild(view, "noSelection")
+        verify(empty.visible)
+        verify(findChild(view, "emptyNewMeeting").visible)
+        waitForRendering(view)
+        grabImage(view).save(TestControl.artifactPath("library-window-no-selection"))
+        const list = findChild(view, "libraryList")
+        mouseClick(findChild(view, "emptyNewMeeting"))
+        TestControl.settle()
+        waitForCount(list, 5)
+        verify(App.library.selectedMeetingID !== "")
+        App.library.requestDelete(App.library.selectedMeetingID)
+        TestControl.settle()
+        App.library.confirmDelete()
+        TestControl.settle()
+        waitForCount(list, 4)
+    }
+
+    // The toolbar opens the window's sheets; those not in this version are titled stand-ins.
+    function test_theToolbarOpensASheet() {
+        const view = showMeetings()
+        const tool = findChild(view, "reviewedFollowUpsTool")
+        verify(tool)
+        compare(tool.Accessible.name, "Reviewed follow-ups")
+        mouseClick(tool)
+        TestControl.settle()
+        compare(App.library.sheet, "reviewedFollowUps")
+        tryVerify(() => {
+            const close = findChild(Overlay.overlay, "sheetClose")
+            return close && close.visible
+        })
+        waitForRendering(view)
+        grabImage(view).save(TestControl.artifactPath("library-window-sheet"))
+        mouseClick(findChild(Overlay.overlay, "sheetClose"))
+        TestControl.settle()
+        compare(App.library.sheet, "")
+    }
+}
