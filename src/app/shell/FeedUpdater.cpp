@@ -224,7 +224,11 @@ Task<UpdateFramework::Choice> FeedUpdater::offer(UpdateItem item) {
 Task<void> FeedUpdater::install(UpdateItem item) {
     if (!staged_ || *staged_ != item) co_return;
     if (delegate_.willInstall) delegate_.willInstall(item);
-    std::expected<void, UpdateError> installed{};
+    // Without a way to put the update in place, saying so keeps the verified download; removing
+    // it and restarting would lose the update while looking like success.
+    std::expected<void, UpdateError> installed = std::unexpected(UpdateError::framework(
+        UpdateError::installFailed, "This copy of Nolt can't install updates itself. The verified update is in " +
+                                        stagedPath(item).parent_path().string() + "."));
     if (config_.install) installed = co_await config_.install(stagedPath(item), item);
     if (!installed) {
         if (delegate_.aborted) delegate_.aborted(installed.error());

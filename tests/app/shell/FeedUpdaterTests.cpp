@@ -207,5 +207,22 @@ TEST_F(FeedUpdaterTest, choosingToInstallHandsOverTheVerifiedDownloadAndRestarts
     EXPECT_TRUE(stagingIsEmpty());
 }
 
+TEST_F(FeedUpdaterTest, withoutAnInstallStepChoosingToInstallSaysSoAndKeepsTheDownload) {
+    const std::string text = feed("60", archive.size(), SHA256::hexDigest(archive));
+    publish(text, key.sign(text));
+    server.route("GET", "/archive", test::HTTPReplies::resource(archive));
+    bool relaunched = false;
+    std::optional<UpdateError> aborted;
+    delegate.aborted = [&](const UpdateError& error) { aborted = error; };
+    std::unique_ptr<FeedUpdater> updater = make({}, [&] { relaunched = true; });
+    ASSERT_TRUE(offered(*updater));
+    prompts.current().get()->answer(std::size_t{0});
+    ASSERT_TRUE(loop.runUntil([&] { return aborted.has_value(); }, test::kServicePatience));
+    EXPECT_EQ(aborted->code, UpdateError::installFailed);
+    EXPECT_NE(aborted->description.find((folder / "updates").string()), std::string::npos) << aborted->description;
+    EXPECT_FALSE(relaunched);
+    EXPECT_FALSE(stagingIsEmpty());
+}
+
 }  // namespace
 }  // namespace nolt

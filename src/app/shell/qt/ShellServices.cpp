@@ -13,6 +13,7 @@
 #include "app/shell/SpotlightIndexer.h"
 #include "app/shell/SystemSearchProvider.h"
 #include "app/shell/UpdateSettings.h"
+#include "app/shell/UsageMetrics.h"
 #include "app/shell/qt/BrandIcon.h"
 #include "app/shell/qt/CommandsFacade.h"
 #include "app/shell/qt/TrayController.h"
@@ -22,6 +23,7 @@
 #include "core/storage/LibraryReader.h"
 #include "core/text/Locales.h"
 #include "platform/search/qt/DBusSearchProvider.h"
+#include "platform/system/SystemVersion.h"
 #include "platform/tray/qt/StatusNotifierTray.h"
 
 namespace nolt {
@@ -57,12 +59,30 @@ std::unique_ptr<AppUpdater> makeUpdater(const ShellServices::Needs& needs) {
         availability, std::move(framework));
 }
 
+// The major number of this system's version ("12" of "12.0.0").
+int systemMajorVersion() {
+    const std::string version = SystemVersion::current();
+    int major = 0;
+    for (char digit : version) {
+        if (digit < '0' || digit > '9') break;
+        major = major * 10 + (digit - '0');
+    }
+    return major;
+}
+
 }  // namespace
 
 ShellServices::ShellServices(Needs needs) : needs_(std::move(needs)) {
     updater_ = makeUpdater(needs_);
     ShellModel& shell = needs_.shell;
     AppModel* model = needs_.model;
+    usage_ = std::make_unique<UsageMetrics>(
+        needs_.loop, needs_.defaults, needs_.transport,
+        UsageMetrics::Build{.version = needs_.version.toStdString(),
+                            .build = needs_.build.toStdString(),
+                            .osMajor = systemMajorVersion()},
+        Locales::current());
+    if (model) model->recordMetric = [this](const UsageMetricEvent& event) { usage_->record(event); };
 
     CommandsFacade::Actions commands{
         {AppCommand::newMeeting, [&shell] { shell.createMeeting(); }},
@@ -107,7 +127,9 @@ ShellServices::ShellServices(Needs needs) : needs_(std::move(needs)) {
         *tray_, TrayController::Sources{.model = model, .updater = updater_.get()}, std::move(tray));
 }
 
-ShellServices::~ShellServices() = default;
+ShellServices::~ShellServices() {
+    if (needs_.model) needs_.model->recordMetric = nullptr;
+}
 
 std::filesystem::path ShellServices::defaultUpdateStaging() {
     if (const char* cache = std::getenv("XDG_CACHE_HOME"); cache != nullptr && *cache == '/') {

@@ -1,7 +1,8 @@
 // The shell's own services in the running app, made together so the composition root adds them
 // in one place: the update wrapper over the signed feed (off unless this computer names a feed
-// and its key), the menu bar's commands, the update settings' face, the tray item, and the
-// desktop search provider with the indexer that feeds it. The app model, the meeting store and
+// and its key), the opt-in usage counts that the app model's events feed, the menu bar's
+// commands, the update settings' face, the tray item, and the desktop search provider with the
+// indexer that feeds it. The app model, the meeting store and
 // the library search are optional: without them the commands and tray rows that need them are
 // left out and system search is not offered. Main thread; everything given must outlive it.
 #pragma once
@@ -33,6 +34,7 @@ class StatusNotifierTray;
 class SystemSearchProvider;
 class TrayController;
 class UpdateSettingsFacade;
+class UsageMetrics;
 
 class ShellServices {
 public:
@@ -74,6 +76,7 @@ public:
 private:
     Needs needs_;
     std::unique_ptr<AppUpdater> updater_;
+    std::unique_ptr<UsageMetrics> usage_;
     std::unique_ptr<CommandsFacade> commands_;
     std::unique_ptr<UpdateSettingsFacade> updates_;
     std::unique_ptr<StatusNotifierTray> tray_;
