@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The whole app as a person starts it, on a fresh home: nolt opens its window on an empty library
-# under Xvfb inside a private D-Bus session with a private sound server; a screenshot of the
-# screen goes to the artifacts; later launches forward their verbs to the running nolt and end
-# at once, and the forwarded --start-notes and --stop-notes record both tracks (speech played
+# under Xvfb inside a private D-Bus session with a private sound server, and its accessibility
+# tree shows the library window (the sidebar's library list, the search field and the home
+# screen's heading); a screenshot of the screen goes to the artifacts; later launches forward
+# their verbs to the running nolt and end at once, and the forwarded --start-notes and --stop-notes record both tracks (speech played
 # into the microphone's and the speakers' null sinks) into the meeting's folder; SIGTERM ends it
 # cleanly (a "quit" in the log, no running marker left). A nolt that cannot reach the running
 # one is refused the library and shows the sentence that says so.
@@ -31,11 +32,28 @@ wait_for_log() {
   fail "the log never showed $1"
 }
 
+# Waits up to a minute for the running nolt's accessibility tree to name each of its arguments.
+wait_for_names() {
+  local names="$XDG_RUNTIME_DIR/accessible-names.txt" missing
+  for _ in $(seq 120); do
+    "$here/accessible-names.py" Nolt >"$names" 2>/dev/null || true
+    missing=""
+    for wanted in "$@"; do grep -qxF "$wanted" "$names" || missing="$wanted"; done
+    [ -z "$missing" ] && return 0
+    kill -0 "$app" 2>/dev/null || fail "nolt ended before its window showed \"$missing\""
+    sleep 0.5
+  done
+  cat "$names" >&2
+  fail "the window never showed \"$missing\""
+}
+
 remember_recording_choice
-"$nolt" >"$XDG_RUNTIME_DIR/nolt.out" 2>&1 &
+# Qt offers its accessibility tree only when asked to or when a screen reader runs.
+QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 "$nolt" >"$XDG_RUNTIME_DIR/nolt.out" 2>&1 &
 app=$!
 wait_for_log '"event":"window.firstFrame"'
 [ -f "$XDG_DATA_HOME/Nolt/local/library.lock" ] || fail "the library was not created"
+wait_for_names "Library" "Search meetings and notes" "Your conversations, connected."
 
 ffmpeg -loglevel error -y -f x11grab -video_size 1280x800 -i "$DISPLAY" -frames:v 1 "$artifacts/e2e-main-window.png" ||
   fail "no screenshot"

@@ -17,7 +17,8 @@ if [ -z "${NOLT_E2E_INSIDE:-}" ]; then
     XDG_STATE_HOME="$session_home/state" XDG_CONFIG_HOME="$session_home/config" \
     XDG_CACHE_HOME="$session_home/cache" XDG_RUNTIME_DIR="$session_home/runtime" \
     QT_QUICK_BACKEND="${QT_QUICK_BACKEND:-software}" QT_QUICK_CONTROLS_STYLE=Fusion \
-    ASAN_OPTIONS="${ASAN_OPTIONS:-}" UBSAN_OPTIONS="${UBSAN_OPTIONS:-}" NOLT_E2E_INSIDE=1 \
+    ASAN_OPTIONS="${ASAN_OPTIONS:-}" UBSAN_OPTIONS="${UBSAN_OPTIONS:-}" LSAN_OPTIONS="${LSAN_OPTIONS:-}" \
+    NOLT_E2E_INSIDE=1 \
     dbus-run-session -- "$(dirname "${BASH_SOURCE[0]}")/../support/services/sound-server.sh" \
     xvfb-run -a -s "-screen 0 1280x800x24" "$@" || session_status=$?
   exit "$session_status"

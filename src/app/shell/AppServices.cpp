@@ -16,7 +16,7 @@ namespace nolt {
 
 namespace {
 
-std::filesystem::path programFolder(const std::optional<std::filesystem::path>& given) {
+std::filesystem::path programFolderOf(const std::optional<std::filesystem::path>& given) {
     if (given) return *given;
     std::error_code error;
     const std::filesystem::path executable = std::filesystem::read_symlink("/proc/self/exe", error);
@@ -49,7 +49,7 @@ AppServices::AppServices(Platform platform, Options options)
     : platform_(platform),
       options_(std::move(options)),
       libraryFolder_(options_.library.value_or(MeetingRepository::defaultRoot())),
-      programFolder_(programFolder(options_.programFolder)),
+      programFolder_(programFolderOf(options_.programFolder)),
       audio_(platform_.files),
       sound_(connectSound(platform_.log)),
       http_(platform_.files),

@@ -83,6 +83,9 @@ public:
     SavedAudioPlayback& playback() { return playback_; }
     MeetingBriefActions& links() { return links_; }
     AudioSystem& sound() { return *sound_; }
+    ThreadPool& workers() { return workers_; }
+    const std::filesystem::path& libraryFolder() const { return libraryFolder_; }
+    const std::filesystem::path& programFolder() const { return programFolder_; }
 
 private:
     static std::unique_ptr<AudioSystem> connectSound(DiagnosticLog& log);

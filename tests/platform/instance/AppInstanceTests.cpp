@@ -2,6 +2,7 @@
 // process or a peer process serves, later launches forward their links and verbs and end.
 #include <QProcess>
 #include <QSignalSpy>
+#include <QThread>
 #include <QTest>
 
 #include "platform/instance/qt/DBusAppInstance.h"
@@ -103,6 +104,26 @@ private slots:
         for (const std::string& action : received.actions) gotActions.push_back(QString::fromStdString(action));
         QCOMPARE(gotLinks, links);
         QCOMPARE(gotActions, actions);
+    }
+
+    void aBusyPrimaryActsOnAVerbOnce() {
+        DBusAppInstance primary;
+        Received received;
+        record(primary, received);
+        QCOMPARE(primary.claim({}), AppInstance::Role::primary);
+
+        // The primary's loop is held for longer than a later launch waits for an answer.
+        QProcess peer;
+        peer.start(QStringLiteral(NOLT_INSTANCE_PEER), QStringList{"--start-notes"});
+        peer.closeWriteChannel();
+        QVERIFY(peer.waitForStarted(30000));
+        QThread::sleep(7);
+        QSignalSpy finished(&peer, &QProcess::finished);
+        QVERIFY(peer.state() == QProcess::NotRunning || finished.wait(30000));
+        QCOMPARE(QString::fromUtf8(peer.readAllStandardOutput()).trimmed(), QStringLiteral("forwarded"));
+        QTRY_COMPARE(received.actions.size(), std::size_t{1});
+        QTest::qWait(200);
+        QCOMPARE(received.actions, std::vector<std::string>{"start-notes"});
     }
 
     void twoProcesses() {

@@ -14,14 +14,17 @@
 #include "app/base/qt/AppRoot.h"
 #include "app/base/qt/PromptCenterFacade.h"
 #include "app/base/qt/QtMainLoop.h"
+#include "app/detail/qt/DetailFacades.h"
 #include "app/capture/AudioCheckFolder.h"
 #include "app/feedback/DiagnosticsCenter.h"
 #include "app/guards/QuitCoordinator.h"
+#include "app/library/qt/LibraryWindow.h"
 #include "app/shell/AppServices.h"
 #include "app/shell/StartSteps.h"
 #include "app/shell/qt/SceneGraphChoice.h"
 #include "app/shell/qt/ShellFacade.h"
 #include "app/shell/qt/ShellServices.h"
+#include "app/shell/qt/WindowParts.h"
 #include "core/base/SystemClock.h"
 #include "core/diagnostics/DiagnosticLog.h"
 #include "core/files/FreedesktopTrash.h"
@@ -86,6 +89,8 @@ struct AppComposition::Parts {
     // Null when the library could not be opened; then startupProblem says why.
     std::unique_ptr<AppServices> services;
     QString startupProblem;
+    // The library window and the detail pane over the services; null without a library.
+    std::unique_ptr<WindowParts> window;
     // Held from a recording's start until its stop has finished, the processing after it
     // included (which a quit does not wait for).
     ShutdownDelay recordingDelay;
@@ -129,6 +134,11 @@ void AppComposition::Parts::openLibrary() {
     AudioCheckFolder::removeLeftovers(SystemServices::files(), AudioCheckFolder::temporaryFolder());
     diagnostics.isRecording = [this] { return services && services->shell().isRecording(); };
     watchRecording();
+    window = std::make_unique<WindowParts>(*services, WindowParts::Platform{.loop = loop,
+                                                                            .defaults = defaults,
+                                                                            .prompts = prompts,
+                                                                            .trash = trash,
+                                                                            .diagnostics = diagnostics});
 }
 
 // The running marker knows whether a recording runs, so that a crash during one is known as
@@ -156,6 +166,7 @@ void AppComposition::Parts::startShellServices() {
             .shell = services->shell(),
             .model = &services->model(),
             .store = &services->store(),
+            .search = &window->library().search,
             .version = QStringLiteral(NOLT_VERSION),
             .build = QStringLiteral(NOLT_BUILD),
             .updateStaging = ShellServices::defaultUpdateStaging(),
@@ -220,11 +231,17 @@ int AppComposition::run(QGuiApplication& app, SignalDescriptor& termination, dou
     parts.shell = std::make_unique<ShellFacade>(
         parts.services ? &parts.services->shell() : nullptr, parts.steps, parts.startupProblem,
         ShellFacade::Hooks{.quit = [&parts] { parts.quitting->requestQuit(); }, .firstFrame = firstFrame});
+    WindowParts* window = parts.window.get();
     parts.root = std::make_unique<AppRoot>(AppRoot::Facades{
         .prompts = &parts.promptsFacade,
         .shell = parts.shell.get(),
+        .library = window ? &window->library().library : nullptr,
+        .home = window ? &window->library().home : nullptr,
         .commands = parts.shellServices ? parts.shellServices->commands() : nullptr,
-        .updates = parts.shellServices ? parts.shellServices->updates() : nullptr});
+        .updates = parts.shellServices ? parts.shellServices->updates() : nullptr,
+        .meetingDetail = window ? window->detail().meetingDetail() : nullptr,
+        .attachmentDetails = window ? window->detail().attachmentDetails() : nullptr,
+        .thumbnails = window ? window->detail().thumbnails() : nullptr});
     AppRoot::setInstance(parts.root.get());
 
     parts.instance.activated = [&parts] { parts.shell->requestActivation(); };
@@ -260,6 +277,7 @@ int AppComposition::run(QGuiApplication& app, SignalDescriptor& termination, dou
     }
     // The services go before the quit is logged, and nothing that watches them outlives them.
     parts.shellServices.reset();
+    parts.window.reset();
     parts.quitting.reset();
     parts.subscriptions.clear();
     parts.recordingDelay = ShutdownDelay();

@@ -5,8 +5,11 @@
 // Start-up order: claim the session (a later launch forwards its request and ends with 0), then
 // the diagnostic log and running marker, then the app's services (AppServices: the library and
 // its write lock, read on the worker pool, the AI client with this computer's engines, the app
-// model), the quit path, the facades and the App singleton, then the main window, whose showing
-// runs the start steps, and the launch's own links and verbs. Nothing waits for the network.
+// model), the library window and the detail pane over them (WindowParts), the quit path, the
+// shell's services, the facades and the App singleton, then the main window, whose showing runs
+// the start steps, and the launch's own links and verbs. Nothing waits for the network. On the
+// way out the pending saves are written, then the parts go in reverse: the shell's services,
+// the window's parts, the quit path, the services.
 //
 // A quit while recording asks first; SIGTERM, SIGINT and logind's shutdown signal end the
 // session, which stops and saves the recording without asking (QuitCoordinator). Main thread.

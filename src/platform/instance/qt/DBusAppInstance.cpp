@@ -15,7 +15,8 @@ namespace nolt {
 namespace {
 
 constexpr const char* applicationInterface = "org.freedesktop.Application";
-// A running instance answers at once; one that does not within this time is not serving.
+// A running instance answers at once; one that does not within this time is busy, and has the
+// request queued.
 constexpr int forwardTimeoutMilliseconds = 5000;
 
 // The launch's activation token, so the desktop lets the running instance raise its window.
@@ -37,6 +38,12 @@ bool call(QDBusConnection& bus, const QString& method, const QVariantList& argum
                                                           QString::fromLatin1(applicationInterface), method);
     message.setArguments(arguments);
     const QDBusMessage reply = bus.call(message, QDBus::Block, forwardTimeoutMilliseconds);
+    // No answer in time: the request waits in the running instance's queue, which acts on it
+    // once it is free again. Sending it again would act on it twice (two meetings for one
+    // --start-notes).
+    if (reply.type() == QDBusMessage::ErrorMessage && reply.errorName() == QLatin1String("org.freedesktop.DBus.Error.NoReply")) {
+        return true;
+    }
     return reply.type() == QDBusMessage::ReplyMessage;
 }
 

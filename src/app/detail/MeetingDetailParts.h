@@ -1,0 +1,79 @@
+// The operations the meeting detail pane and the library window's notes work through, made
+// once over the app model, its store and the app's one saved-audio player: playing saved
+// passages and recordings, confirming statements with played passages and exporting clips,
+// the meeting's files (bundles, attachments and their text), the "Suggest a subject" request
+// and the player of linked material moments. services() hands them to the pane, windowHooks()
+// to the library window. The running app gives the desktop's panels, file opener and clipboard;
+// the tests give hooks that record what they were asked.
+//
+// Threads: the main thread. Everything in Services must outlive the parts.
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/base/FilePanelRequest.h"
+#include "app/detail/AttachmentMomentPlayback.h"
+#include "app/detail/MeetingDetailServices.h"
+#include "app/library/MainWindow.h"
+#include "app/pipeline/ClipExporter.h"
+#include "app/pipeline/EvidenceActions.h"
+#include "app/pipeline/MeetingFiles.h"
+#include "app/pipeline/RecordingTitleRequest.h"
+#include "app/pipeline/SavedAudioActions.h"
+#include "core/async/ThreadPool.h"
+
+namespace nolt {
+
+class MeetingDetailParts {
+public:
+    struct Services {
+        MainLoop& loop;
+        ThreadPool& workers;
+        MeetingStore& store;
+        AppModel& model;
+        MainWindowState& window;
+        // Also used on the workers: must be safe to use from any thread.
+        FileSystem& files;
+        SavedAudioPlayback& playback;
+        ClipExporter& clips;
+        MeetingBriefActions& briefs;
+        // Asks for one file to save or one folder; none when cancelled.
+        std::function<Task<std::optional<std::filesystem::path>>(FilePanelRequest)> choose;
+        // Asks for the files to attach; none when cancelled.
+        std::function<Task<std::vector<std::filesystem::path>>(FilePanelRequest)> chooseFiles;
+        // Reads a material's text through the app's one material indexer.
+        std::function<Task<MeetingFiles::MaterialText>(std::filesystem::path)> extract;
+        // Opens the file in the desktop's app for it; false when that failed.
+        std::function<bool(const std::filesystem::path&)> openFile;
+        std::function<void(std::string)> copyText;
+        // Shows a failure's sentence; unset: the app model's one alert.
+        std::function<void(std::string)> alert;
+    };
+
+    explicit MeetingDetailParts(Services services);
+    MeetingDetailParts(const MeetingDetailParts&) = delete;
+    MeetingDetailParts& operator=(const MeetingDetailParts&) = delete;
+
+    // What the pane works through; the hooks of features this program lacks stay unset.
+    MeetingDetailServices services();
+    // Saved audio and evidence for the library window's notes.
+    MainWindow::Hooks windowHooks();
+
+private:
+    Services services_;
+    std::function<void(std::string)> alert_;
+
+public:
+    // After what they use.
+    SavedAudioActions savedAudio;
+    EvidenceActions evidence;
+    MeetingFiles meetingFiles;
+    RecordingTitleRequest titles;
+    AttachmentMomentPlayback moments;
+};
+
+}  // namespace nolt

@@ -1,0 +1,63 @@
+// The library window and the meeting detail pane of the running app, made over its services
+// after them and destroyed before them: the window's state, the file panels over the prompt
+// center, the desktop (opening files, the clipboard), the one material indexer, the pane's
+// operations (MeetingDetailParts) and facades, and the library window (App.library, App.home)
+// with the demo recording beside the program and the crash prompt of the diagnostics center.
+// Making them reads nothing of the library: the store loads on the pool and the window shows
+// its meetings as they arrive.
+//
+// Threads: the main thread. The services, trash and diagnostics must outlive the parts.
+#pragma once
+
+#include <memory>
+
+#include "app/base/FilePanels.h"
+#include "app/library/MainWindowState.h"
+
+namespace nolt {
+
+class AppServices;
+class Defaults;
+class DetailFacades;
+class DiagnosticsCenter;
+class LibraryWindow;
+class LinuxDesktop;
+class LocalMaterialIndexer;
+class MainLoop;
+class MeetingDetailParts;
+class Trash;
+
+class WindowParts {
+public:
+    struct Platform {
+        MainLoop& loop;
+        // Where the recording choice is kept.
+        const Defaults& defaults;
+        PromptCenter& prompts;
+        Trash& trash;
+        const DiagnosticsCenter& diagnostics;
+    };
+
+    WindowParts(AppServices& services, Platform platform);
+    ~WindowParts();
+    WindowParts(const WindowParts&) = delete;
+    WindowParts& operator=(const WindowParts&) = delete;
+
+    LibraryWindow& library() { return *library_; }
+    DetailFacades& detail() { return *facades_; }
+
+private:
+    class NoClipExport;
+
+    // Members in construction order; they go in reverse, the window before what it calls.
+    MainWindowState state_;
+    FilePanels panels_;
+    std::unique_ptr<LinuxDesktop> desktop_;
+    std::unique_ptr<LocalMaterialIndexer> indexer_;
+    std::unique_ptr<NoClipExport> clips_;
+    std::unique_ptr<MeetingDetailParts> parts_;
+    std::unique_ptr<DetailFacades> facades_;
+    std::unique_ptr<LibraryWindow> library_;
+};
+
+}  // namespace nolt
