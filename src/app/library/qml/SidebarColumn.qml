@@ -168,7 +168,12 @@ Pane {
                 }
                 MenuSeparator { Layout.fillWidth: true; padding: 0; topPadding: 4 }
             }
-            delegate: LibraryRowDelegate {}
+            delegate: LibraryRowDelegate {
+                onMenuRequested: (meeting) => {
+                    moveMenu.meetingID = meeting
+                    moveMenu.popup()
+                }
+            }
             Keys.onReturnPressed: App.library.openRow(currentIndex)
             ScrollBar.vertical: ScrollBar {}
         }
@@ -265,6 +270,30 @@ Pane {
 
     NoltColors { id: colors }
 
+    // The context menu of a meeting row, one for the whole list: made once, not per row.
+    Menu {
+        id: moveMenu
+        objectName: "moveMenu"
+
+        property string meetingID: ""
+
+        Menu {
+            title: qsTr("Move to folder")
+            Repeater {
+                model: App.library.moveItems
+                MenuItem {
+                    required property var model
+                    text: model.title
+                    enabled: model.enabled
+                    onTriggered: {
+                        if (model.itemID === "newFolder") App.library.openNewFolder(moveMenu.meetingID)
+                        else App.library.moveMeeting(moveMenu.meetingID, model.itemID === "unfiled" ? "" : model.itemID)
+                    }
+                }
+            }
+        }
+    }
+
     // An item of the sidebar's toolbar: its symbol (and title, when asked), its help as tooltip.
     component SidebarToolButton: ToolButton {
         property string symbol: ""
@@ -314,9 +343,12 @@ Pane {
         }
         Keys.onMenuPressed: if (!isResult) openMenu()
 
+        // Asks the list for the move-to-folder menu of this row's meeting.
+        signal menuRequested(string meeting)
+
         function openMenu() {
             App.library.prepareMoveMenu(meetingID)
-            contextMenu.popup()
+            menuRequested(meetingID)
         }
 
         background: Rectangle {
@@ -396,25 +428,6 @@ Pane {
             acceptedButtons: Qt.RightButton
             enabled: !row.isResult
             onTapped: row.openMenu()
-        }
-
-        Menu {
-            id: contextMenu
-            Menu {
-                title: qsTr("Move to folder")
-                Repeater {
-                    model: App.library.moveItems
-                    MenuItem {
-                        required property var model
-                        text: model.title
-                        enabled: model.enabled
-                        onTriggered: {
-                            if (model.itemID === "newFolder") App.library.openNewFolder(row.meetingID)
-                            else App.library.moveMeeting(row.meetingID, model.itemID === "unfiled" ? "" : model.itemID)
-                        }
-                    }
-                }
-            }
         }
 
         NoltColors { id: colors }
