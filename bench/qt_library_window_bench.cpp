@@ -30,6 +30,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -38,6 +39,7 @@
 #include "app/base/qt/AppRoot.h"
 #include "app/base/qt/PromptCenterFacade.h"
 #include "app/base/qt/QtMainLoop.h"
+#include "app/capture/AudioFingerprint.h"
 #include "app/capture/FakeAudioSystem.h"
 #include "app/capture/MemoryDefaults.h"
 #include "app/library/MainWindowState.h"
@@ -106,19 +108,23 @@ std::filesystem::path sharedRecording(const std::filesystem::path& scratch) {
 
 // `count` meetings from the benchmarks' seeded generator (notes, tags, forty transcript
 // passages each), an hour apart, with titles of some variety, each with its two recordings on
-// disk as a library has them. Most are transcribed and ready to review; every 23rd still has
-// audio to process and every 17th failed.
+// disk as a library has them, fingerprinted as the app leaves its own recordings (else the
+// start would hash every track again and save each meeting). Most are transcribed and ready
+// to review; every 23rd still has audio to process and every 17th failed.
 void writeLibrary(const std::filesystem::path& root, const std::filesystem::path& recording, int count) {
     test::MeetingFileWriter writer(root);
     bench::MeetingGenerator generator(29);
-    const auto recordingBytes = static_cast<std::int64_t>(std::filesystem::file_size(recording));
+    PosixFileSystem files;
+    const std::expected<AudioFingerprint, FileError> fingerprint = AudioFingerprint::content(recording, files);
+    if (!fingerprint) throw std::runtime_error("library window bench: the shared recording cannot be read");
     for (int index = 0; index < count; ++index) {
         Meeting meeting = generator.meeting(static_cast<std::size_t>(index), 40);
         meeting.title = std::string(titles[index % 10]) + " " + std::to_string(index + 1);
         meeting.state = index % 17 == 3 ? Meeting::State::failed : Meeting::State::ready;
         meeting.setTags({words[index % 8], words[(index / 8) % 8]});
         for (AudioArtifact& track : meeting.audio) {
-            track.byteCount = recordingBytes;
+            track.byteCount = fingerprint->byteCount;
+            track.sha256 = fingerprint->sha256;
             if (index % 23 != 5) meeting.transcribedArtifactIDs.push_back(track.id);
         }
         writer.write(meeting);
@@ -148,6 +154,15 @@ Options parse(int argc, char** argv) {
 
 QQuickItem* findList(QObject* root) {
     return root->findChild<QQuickItem*>(QStringLiteral("libraryList"));
+}
+
+// Whether the library list has rows and has made the delegates of the first of them.
+bool showsRows(QQuickWindow* window) {
+    QQuickItem* list = findList(window);
+    if (!list || list->property("count").toInt() == 0) return false;
+    QQuickItem* first = nullptr;
+    QMetaObject::invokeMethod(list, "itemAtIndex", Q_RETURN_ARG(QQuickItem*, first), Q_ARG(int, 0));
+    return first != nullptr && first->isVisible();
 }
 
 int run(const Options& options) {
@@ -222,6 +237,7 @@ int run(const Options& options) {
     // The window opens on the library list once the store has loaded.
     while (store.loading().get()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
     state.destination.set(MainWindowState::LibraryDestination::meeting);
+    const double loadedMs = millisecondsSince(start);
 
     QQmlApplicationEngine engine;
     engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
@@ -230,15 +246,29 @@ int run(const Options& options) {
         std::fprintf(stderr, "library window bench: Main.qml did not load\n");
         return 1;
     }
+    const double createdMs = millisecondsSince(start);
     auto* quickWindow = qobject_cast<QQuickWindow*>(engine.rootObjects().first());
-    while (!firstFrame) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
-    const double firstFrameMs = millisecondsSince(start);
+    // The first frame that counts is the first one swapped while the library list shows its
+    // meeting rows, which can come later than the window's very first frame.
+    double firstFrameMs = 0;
+    int framesBefore = 0;
+    QObject::connect(quickWindow, &QQuickWindow::frameSwapped, quickWindow, [&] {
+        if (firstFrameMs > 0) return;
+        if (showsRows(quickWindow)) {
+            firstFrameMs = millisecondsSince(start);
+        } else {
+            ++framesBefore;
+        }
+    });
+    while (!firstFrame || firstFrameMs == 0) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
     int status = 0;
 
     if (options.mode == "start") {
-        std::printf("library window: %d meetings, first frame %.0f ms after start (library written in %.0f ms, "
-                    "not counted; target under 1500 ms)\n",
-                    options.meetings, firstFrameMs, writtenMs);
+        std::printf("library window: %d meetings, first frame with the list's rows %.0f ms after start (%d frames "
+                    "before it; library loaded at %.0f ms, window made at %.0f ms; library written in %.0f ms, not counted; "
+                    "target under 1500 ms)\n",
+                    options.meetings, firstFrameMs, framesBefore, loadedMs, createdMs, writtenMs);
+        status = firstFrameMs > 1500 ? 2 : 0;
     } else if (options.mode == "scroll") {
         QQuickItem* list = findList(quickWindow);
         if (!list) {
@@ -256,31 +286,55 @@ int run(const Options& options) {
             quickWindow->grabWindow();
             frames.push_back(millisecondsSince(frameStart));
         }
-        const double worst = frames.empty() ? 0 : *std::max_element(frames.begin(), frames.end());
+        const auto slowest = std::max_element(frames.begin(), frames.end());
+        const double worst = frames.empty() ? 0 : *slowest;
+        const auto over = std::count_if(frames.begin(), frames.end(), [](double frame) { return frame > 16; });
         std::printf("library window: %d meetings scrolled in %zu frames: median %.2f ms, p99 %.2f ms, worst %.2f ms "
-                    "(target: none over 16 ms)\n",
-                    options.meetings, frames.size(), percentile(frames, 0.5), percentile(frames, 0.99), worst);
+                    "(frame %td), %td frames over 16 ms (target: none over 16 ms)\n",
+                    options.meetings, frames.size(), percentile(frames, 0.5), percentile(frames, 0.99), worst,
+                    slowest - frames.begin(), over);
         status = worst > 16 ? 2 : 0;
     } else if (options.mode == "search") {
+        // Keystrokes are timed once the search service has synced the index and prepared every
+        // meeting for scoring on its worker, as it has a few seconds after the start; a search
+        // typed sooner prepares the rest on the main thread (reported here as the wait).
+        const auto preparing = Clock::now();
+        while (window.search.status().get().kind == LibrarySearchService::Status::Kind::starting ||
+               window.search.preparedMeetings() < static_cast<std::size_t>(options.meetings)) {
+            if (millisecondsSince(preparing) > 120'000) {
+                std::fprintf(stderr, "library window bench: the search did not get ready\n");
+                return 1;
+            }
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
+        }
+        const double readyMs = millisecondsSince(preparing);
         quickWindow->grabWindow();
         std::vector<double> keystrokes;
+        // Of each keystroke, the search and the list's new rows, before any drawing.
+        std::vector<double> updates;
+        std::string rowCounts;
         for (int round = 0; round < 5; ++round) {
             for (const std::string query : {"l", "la", "lau", "laun", "launc", "launch", "launch ", "launch b",
                                             "launch bi", "launch bil", "launch bill", "launch billing"}) {
                 const auto keyStart = Clock::now();
                 window.library.setSearch(QString::fromStdString(query));
+                updates.push_back(millisecondsSince(keyStart));
                 QCoreApplication::processEvents();
                 quickWindow->grabWindow();
                 keystrokes.push_back(millisecondsSince(keyStart));
+                if (round == 0) rowCounts += " " + std::to_string(window.library.rows()->rowCount());
             }
             window.library.setSearch(QString());
             QCoreApplication::processEvents();
         }
         const double p95 = percentile(keystrokes, 0.95);
-        std::printf("library window: %d meetings, search keystroke to drawn list over %zu keystrokes: median %.2f ms, "
-                    "p95 %.2f ms, worst %.2f ms (target: p95 under 50 ms)\n",
-                    options.meetings, keystrokes.size(), percentile(keystrokes, 0.5), p95,
-                    *std::max_element(keystrokes.begin(), keystrokes.end()));
+        std::printf("library window: %d meetings, search ready %.0f ms after the first frame; "
+                    "search keystroke to drawn list over %zu keystrokes: median %.2f ms, "
+                    "p95 %.2f ms, worst %.2f ms (target: p95 under 50 ms); of which search and rows: median %.2f ms, "
+                    "p95 %.2f ms; rows per keystroke:%s\n",
+                    options.meetings, readyMs, keystrokes.size(), percentile(keystrokes, 0.5), p95,
+                    *std::max_element(keystrokes.begin(), keystrokes.end()), percentile(updates, 0.5),
+                    percentile(updates, 0.95), rowCounts.c_str());
         status = p95 > 50 ? 2 : 0;
     } else {
         QElapsedTimer settle;

@@ -38,6 +38,25 @@ LibraryRow LibraryRowTexts::meetingRow(const Meeting& meeting) const {
     return row;
 }
 
+std::vector<LibraryRow> LibraryRowTexts::meetingRows(const MeetingList& meetings) {
+    std::unordered_map<const Meeting*, Remembered> kept;
+    kept.reserve(meetings.size());
+    std::vector<LibraryRow> rows;
+    rows.reserve(meetings.size());
+    for (const MeetingList::Entry& entry : meetings.entries()) {
+        auto node = remembered_.extract(entry.get());
+        if (node.empty()) {
+            rows.push_back(meetingRow(*entry));
+            kept.try_emplace(entry.get(), Remembered{entry, rows.back()});
+        } else {
+            rows.push_back(node.mapped().row);
+            kept.insert(std::move(node));
+        }
+    }
+    remembered_ = std::move(kept);
+    return rows;
+}
+
 LibraryRow LibraryRowTexts::resultRow(const MeetingSearchResult& result) const {
     return LibraryRow{.id = result.meetingID,
                       .kind = LibraryRow::Kind::result,
@@ -70,7 +89,7 @@ MeetingList sidebarMeetings(const MeetingStore& store, const MainWindowState& st
 }
 
 std::vector<LibraryRow> rows(const MeetingStore& store, const MainWindowState& state, LibrarySearchService& search,
-                             const LibraryRowTexts& texts) {
+                             LibraryRowTexts& texts) {
     const MeetingList listed = sidebarMeetings(store, state);
     std::vector<LibraryRow> rows;
     if (!state.search.get().empty()) {
@@ -79,9 +98,7 @@ std::vector<LibraryRow> rows(const MeetingStore& store, const MainWindowState& s
         for (const MeetingSearchResult& result : results) rows.push_back(texts.resultRow(result));
         return rows;
     }
-    rows.reserve(listed.size());
-    for (const Meeting& meeting : listed) rows.push_back(texts.meetingRow(meeting));
-    return rows;
+    return texts.meetingRows(listed);
 }
 
 std::optional<std::string> emptyText(const MeetingStore& store, const MainWindowState& state, std::size_t rowCount) {

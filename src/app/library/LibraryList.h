@@ -2,8 +2,10 @@
 // (sidebarMeetings, in the store's order), the rows it shows (those meetings, or the search
 // results among them while the search field holds text), the line under an empty list, the
 // "No matching meetings" note, the row that carries the search over to the ask window, and the
-// "Library tools" menu. Row texts are made once per row by a LibraryRowTexts, which keeps the
-// date formatters of the person's locale.
+// "Library tools" menu. Row texts are made by a LibraryRowTexts, which keeps the date
+// formatters of the person's locale and the rows of the meetings it listed last: the store's
+// meetings are shared and never changed in place, so after one meeting changes only its row is
+// made again (a library holds thousands).
 //
 // Pure functions over the store and the window state; the main thread (as theirs).
 #pragma once
@@ -11,6 +13,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "app/library/MainWindowState.h"
@@ -62,6 +65,9 @@ public:
     LibraryRowTexts(std::string_view locale, const TimeZone& zone);
 
     LibraryRow meetingRow(const Meeting& meeting) const;
+    // The rows of `meetings`, in order; the rows of meeting objects it listed last time are
+    // taken from then.
+    std::vector<LibraryRow> meetingRows(const MeetingList& meetings);
     LibraryRow resultRow(const MeetingSearchResult& result) const;
     // A recorder meeting: its start with month, day, hour and minute; any other: its creation day.
     std::string date(const Meeting& meeting) const;
@@ -71,6 +77,13 @@ private:
     DateFormatter moment_;
     std::string locale_;
     TimeZone zone_;
+    // The rows made last, by meeting object; each holds its meeting so that no other meeting
+    // can take its address.
+    struct Remembered {
+        MeetingList::Entry meeting;
+        LibraryRow row;
+    };
+    std::unordered_map<const Meeting*, Remembered> remembered_;
 };
 
 namespace LibraryList {
@@ -80,7 +93,7 @@ MeetingList sidebarMeetings(const MeetingStore& store, const MainWindowState& st
 
 // The rows the list shows now.
 std::vector<LibraryRow> rows(const MeetingStore& store, const MainWindowState& state, LibrarySearchService& search,
-                             const LibraryRowTexts& texts);
+                             LibraryRowTexts& texts);
 
 // The line under a filtered list that shows nothing: "No meetings with these tags", "No
 // meetings in this folder"; none when rows show, a search runs or the library is empty.

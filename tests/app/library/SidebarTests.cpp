@@ -77,6 +77,34 @@ TEST_F(SidebarTest, RowsShowDatePhaseAndTags) {
     EXPECT_EQ(texts.meetingRow(*store->meeting(plain)).tone, LibraryRow::Tone::attention);
 }
 
+// The rows of unchanged meetings are kept from the list before; a changed, added or removed
+// meeting shows as it is now.
+TEST_F(SidebarTest, RowsFollowEveryChangeOfTheirMeetings) {
+    const UUID first = add("First", 3);
+    const UUID second = add("Second", 2, [](Meeting& m) { m.setTags({"a"}); });
+    add("Third", 1);
+    EXPECT_EQ(titles(), (std::vector<std::string>{"First", "Second", "Third"}));
+
+    change(second, [](Meeting& m) {
+        m.title = "Second, renamed";
+        m.state = Meeting::State::failed;
+        m.setTags({"a", "b"});
+    });
+    const std::vector<LibraryRow> rows = LibraryList::rows(*store, state, *search, texts);
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_EQ(rows[1].title, "Second, renamed");
+    EXPECT_EQ(rows[1].phase, "Needs attention");
+    EXPECT_EQ(rows[1].tags, "a, b");
+    EXPECT_EQ(rows[0], texts.meetingRow(*store->meeting(first)));
+
+    change(first, [](Meeting& m) { m.folderID = UUID::random(); });
+    state.folderFilter.set(SidebarFolderFilter::unfiled());
+    EXPECT_EQ(titles(), (std::vector<std::string>{"First", "Second, renamed", "Third"}));
+    change(first, [](Meeting& m) { m.title = "First again"; });
+    state.folderFilter.set(SidebarFolderFilter::all());
+    EXPECT_EQ(titles(), (std::vector<std::string>{"First again", "Second, renamed", "Third"}));
+}
+
 TEST_F(SidebarTest, FolderRowsCountByTheirOwnFilterAndUnfiledAppearsWithTheFirstFolder) {
     add("One", 1, [](Meeting& m) { m.setTags({"x"}); });
     std::vector<FolderRowItem> rows = FoldersSection::rows(*store, state);

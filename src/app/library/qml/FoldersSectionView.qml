@@ -57,6 +57,14 @@ ColumnLayout {
         ToolTip.text: App.library.newFolderHelp
         ToolTip.delay: 600
         onClicked: App.library.openNewFolder()
+        // Drawn like the folder rows above it, not as a field.
+        background: Rectangle {
+            anchors.fill: parent
+            anchors.leftMargin: 4
+            anchors.rightMargin: 4
+            radius: 6
+            color: newFolder.visualFocus || newFolder.hovered ? Qt.rgba(0, 0, 0, 0.05) : "transparent"
+        }
         contentItem: RowLayout {
             spacing: 8
             SymbolImage { symbol: "folder.badge.plus"; opacity: 0.6 }

@@ -168,7 +168,23 @@ Pane {
                 }
                 MenuSeparator { Layout.fillWidth: true; padding: 0; topPadding: 4 }
             }
-            delegate: LibraryRowDelegate {}
+            delegate: LibraryRowDelegate {
+                required property var model
+                required index
+                meetingID: model.meetingID
+                isResult: model.isResult
+                title: model.title
+                date: model.date
+                phase: model.phase
+                tone: model.tone
+                tags: model.tags
+                source: model.source
+                excerpt: model.excerpt
+                onMenuRequested: (meeting) => {
+                    moveMenu.meetingID = meeting
+                    moveMenu.popup()
+                }
+            }
             Keys.onReturnPressed: App.library.openRow(currentIndex)
             ScrollBar.vertical: ScrollBar {}
         }
@@ -265,6 +281,31 @@ Pane {
 
     NoltColors { id: colors }
 
+    // The context menu of a meeting row, one for the whole list: made once, not per row.
+    Menu {
+        id: moveMenu
+        objectName: "moveMenu"
+
+        // The meeting it files.
+        property string meetingID: ""
+
+        Menu {
+            title: qsTr("Move to folder")
+            Repeater {
+                model: App.library.moveItems
+                MenuItem {
+                    required property var model
+                    text: model.title
+                    enabled: model.enabled
+                    onTriggered: {
+                        if (model.itemID === "newFolder") App.library.openNewFolder(moveMenu.meetingID)
+                        else App.library.moveMeeting(moveMenu.meetingID, model.itemID === "unfiled" ? "" : model.itemID)
+                    }
+                }
+            }
+        }
+    }
+
     // An item of the sidebar's toolbar: its symbol (and title, when asked), its help as tooltip.
     component SidebarToolButton: ToolButton {
         property string symbol: ""
@@ -280,143 +321,5 @@ Pane {
         ToolTip.visible: hovered
         ToolTip.text: help
         ToolTip.delay: 600
-    }
-
-    // One row of the library list: a meeting (title, date, phase, tags; dragged as its identifier, with its move-to-folder menu) or a search result (title, where it matched, excerpt).
-    component LibraryRowDelegate: ItemDelegate {
-        id: row
-
-        required property int index
-        required property string meetingID
-        required property bool isResult
-        required property string title
-        required property string date
-        required property string phase
-        required property string tone
-        required property string tags
-        required property string source
-        required property string excerpt
-        readonly property bool chosen: App.library.listSelection === meetingID
-
-        width: ListView.view ? ListView.view.width : implicitWidth
-        padding: 8
-        leftPadding: 12
-        rightPadding: 12
-        Accessible.role: Accessible.ListItem
-        Accessible.name: isResult ? title + ", " + source + ", " + excerpt : title + ", " + date + ", " + phase
-        Accessible.selected: chosen
-        ToolTip.visible: hovered
-        ToolTip.text: title
-        ToolTip.delay: 800
-        onClicked: {
-            ListView.view.currentIndex = index
-            App.library.openMeeting(meetingID)
-        }
-        Keys.onMenuPressed: if (!isResult) openMenu()
-
-        function openMenu() {
-            App.library.prepareMoveMenu(meetingID)
-            contextMenu.popup()
-        }
-
-        background: Rectangle {
-            anchors.fill: parent
-            anchors.leftMargin: 4
-            anchors.rightMargin: 4
-            radius: 6
-            color: row.chosen ? Qt.rgba(0.39, 0.27, 0.34, 0.14)
-                 : row.visualFocus || row.hovered ? Qt.rgba(0, 0, 0, 0.05) : "transparent"
-        }
-
-        contentItem: ColumnLayout {
-            spacing: 2
-            Label {
-                text: row.title
-                font.weight: Font.DemiBold
-                elide: Text.ElideRight
-                maximumLineCount: 1
-                Layout.fillWidth: true
-            }
-            RowLayout {
-                visible: !row.isResult
-                spacing: 6
-                Label { text: row.date; font.pixelSize: 11; opacity: 0.7 }
-                Label { text: "·"; font.pixelSize: 11; opacity: 0.7 }
-                Label {
-                    text: row.phase
-                    font.pixelSize: 11
-                    color: row.tone === "attention" ? colors.attention : row.tone === "recording" ? colors.recording : palette.windowText
-                    opacity: row.tone === "secondary" ? 0.7 : 1
-                    Layout.fillWidth: true
-                    elide: Text.ElideRight
-                }
-            }
-            RowLayout {
-                visible: !row.isResult && row.tags !== ""
-                spacing: 4
-                SymbolImage { symbol: "tag"; size: 12; opacity: 0.7 }
-                Label { text: row.tags; font.pixelSize: 11; opacity: 0.7; elide: Text.ElideRight; Layout.fillWidth: true }
-            }
-            Label {
-                visible: row.isResult
-                text: row.source
-                font.pixelSize: 10
-                font.weight: Font.DemiBold
-                font.letterSpacing: 0.8
-                opacity: 0.7
-            }
-            Label {
-                visible: row.isResult
-                text: row.excerpt
-                font.pixelSize: 11
-                opacity: 0.7
-                wrapMode: Text.Wrap
-                maximumLineCount: 2
-                elide: Text.ElideRight
-                Layout.fillWidth: true
-            }
-        }
-
-        // Dragging a meeting carries its identifier as plain text.
-        Item {
-            id: dragProxy
-            Drag.active: dragHandler.active
-            Drag.dragType: Drag.Automatic
-            Drag.supportedActions: Qt.MoveAction
-            Drag.keys: ["text/plain"]
-            Drag.mimeData: { "text/plain": row.meetingID }
-        }
-        DragHandler {
-            id: dragHandler
-            enabled: !row.isResult
-            target: null
-        }
-
-        TapHandler {
-            acceptedButtons: Qt.RightButton
-            enabled: !row.isResult
-            onTapped: row.openMenu()
-        }
-
-        Menu {
-            id: contextMenu
-            Menu {
-                title: qsTr("Move to folder")
-                Repeater {
-                    model: App.library.moveItems
-                    MenuItem {
-                        required property var model
-                        text: model.title
-                        enabled: model.enabled
-                        onTriggered: {
-                            if (model.itemID === "newFolder") App.library.openNewFolder(row.meetingID)
-                            else App.library.moveMeeting(row.meetingID, model.itemID === "unfiled" ? "" : model.itemID)
-                        }
-                    }
-                }
-            }
-        }
-
-        NoltColors { id: colors }
     }
 }

@@ -140,6 +140,39 @@ TestCase {
         verify(pane.length > 0)
     }
 
+    // A right click on a meeting opens the list's one move-to-folder menu for that meeting;
+    // choosing a folder files it there.
+    function test_aMeetingsContextMenuMovesItToAFolder() {
+        const view = showMeetings()
+        const list = findChild(view, "libraryList")
+        const row = rowTitled(list, "Hiring debrief")
+        verify(row)
+        const hiring = row.meetingID
+        const menu = findChild(view, "moveMenu")
+        verify(menu)
+        mouseClick(row, row.width / 2, row.height / 2, Qt.RightButton)
+        tryVerify(() => menu.opened)
+        compare(menu.meetingID, hiring)
+        const folders = menu.menuAt(0)
+        verify(folders)
+        folders.open()
+        tryVerify(() => folders.opened)
+        let design = null
+        for (let index = 0; index < folders.count; ++index) {
+            if (folders.itemAt(index).text === "Design") design = folders.itemAt(index)
+        }
+        verify(design, "the menu offers the folder Design")
+        design.triggered()
+        menu.close()
+        TestControl.settle()
+        tryVerify(() => folderRow(view, "Design").count === 2)
+        mouseClick(folderRow(view, "Design"))
+        waitForCount(list, 2)
+        compare(titles(list), ["Design sync", "Hiring debrief"])
+        App.library.moveMeeting(hiring, "")
+        TestControl.settle()
+    }
+
     // The sample conversation is installed from the home screen, then deleted through the
     // confirmation while another meeting is selected: the confirmation acts on the meeting it
     // was opened for.
