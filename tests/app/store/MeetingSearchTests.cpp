@@ -138,6 +138,32 @@ TEST(MeetingSearch, filtersAndQueriesWithoutWords) {
     }
 }
 
+TEST(MeetingSearch, rankedIdentifiersFollowTheResultsWithAndWithoutPreparedDocuments) {
+    FolderDirectory folders;
+    const MeetingFolder work = folderNamed("Work");
+    folders.folders.push_back(work);
+    Meeting filed = meetingTitled("plan B", 3, {"Café"});
+    filed.folderID = work.id;
+    filed.enhancedNotes = "## Summary\n- The launch plan moves";
+    Meeting notes = meetingTitled("Weekly sync", 3);
+    notes.roughNotes = "plan the launch\nbudget";
+    const MeetingList meetings =
+        MeetingList::of({meetingTitled("plan A", 1), filed, notes, meetingTitled("plan C", 3, {"cafe"})});
+    std::vector<const Meeting*> pointers;
+    for (const Meeting& meeting : meetings) pointers.push_back(&meeting);
+    MeetingSearchCache cache;
+    for (const char* query : {"plan", "launch plan", "plan tag:cafe", "tag:cafe", "folder:work", "folder:Nowhere plan",
+                              "budget", "nothing here", "?!", "  "}) {
+        SCOPED_TRACE(query);
+        std::vector<UUID> expected;
+        for (const MeetingSearchResult& result : MeetingSearch::results(meetings, query, folders)) {
+            expected.push_back(result.meetingID);
+        }
+        EXPECT_EQ(MeetingSearch::rankedIDs(pointers, query, folders, nullptr), expected);
+        EXPECT_EQ(MeetingSearch::rankedIDs(pointers, query, folders, &cache), expected);
+    }
+}
+
 TEST(MeetingSearch, longTextsAreCutAroundTheFirstMatch) {
     const auto lineWithWordAt = [](std::size_t at) {
         std::string line(300, 'x');
