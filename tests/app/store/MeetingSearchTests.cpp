@@ -12,6 +12,13 @@ std::vector<std::string> titlesOf(const std::vector<MeetingSearchResult>& result
     return titles;
 }
 
+// The folders of a library with one folder, "Work".
+FolderDirectory workFolder() {
+    FolderDirectory folders;
+    folders.folders.push_back(folderNamed("Work"));
+    return folders;
+}
+
 TEST(MeetingSearch, aTitleEqualToTheQueryOutranksTheSamePhraseInTheNotes) {
     Meeting notes = meetingTitled("Weekly sync", 10);
     notes.enhancedNotes = "## Summary\n- Budget review went well";
@@ -107,9 +114,8 @@ TEST(MeetingSearch, equalScoresListNewerFirstAndKeepTheGivenOrderOtherwise) {
 }
 
 TEST(MeetingSearch, filtersAndQueriesWithoutWords) {
-    FolderDirectory folders;
-    const MeetingFolder work = folderNamed("Work");
-    folders.folders.push_back(work);
+    const FolderDirectory folders = workFolder();
+    const MeetingFolder& work = folders.folders.front();
     Meeting filed = meetingTitled("Filed", 1, {"Café"});
     filed.folderID = work.id;
     const Meeting loose = meetingTitled("Loose", 2, {"cafe", "other"});
@@ -139,9 +145,8 @@ TEST(MeetingSearch, filtersAndQueriesWithoutWords) {
 }
 
 TEST(MeetingSearch, rankedIdentifiersFollowTheResultsWithAndWithoutPreparedDocuments) {
-    FolderDirectory folders;
-    const MeetingFolder work = folderNamed("Work");
-    folders.folders.push_back(work);
+    const FolderDirectory folders = workFolder();
+    const MeetingFolder& work = folders.folders.front();
     Meeting filed = meetingTitled("plan B", 3, {"Café"});
     filed.folderID = work.id;
     filed.enhancedNotes = "## Summary\n- The launch plan moves";
