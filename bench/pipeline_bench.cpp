@@ -7,13 +7,15 @@
 //
 // BM_ProcessOneHourMeeting reports, besides the time of one run, the longest slice of main
 // thread work between two suspensions (longest_main_task_ms), timed around every job the
-// model's loop runs. Targets: under 200 ms per run beyond the engines' time; no main-thread
-// slice over 16 ms.
+// model's and the store's loop runs, and the most processor time one job took
+// (longest_main_cpu_ms; a slice far longer than its processor time waited for a core).
+// Targets: under 200 ms per run beyond the engines' time; no main-thread slice over 16 ms.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <ctime>
 
 #include "app/capture/FakeAudioSystem.h"
 #include "app/capture/MemoryDefaults.h"
@@ -41,12 +43,21 @@ public:
     const Clock& clock() const override { return inner_.clock(); }
 
     double longestSeconds = 0;
+    // The same slice's own processor time: the rest of a long slice was spent waiting for a core.
+    double longestCPUSeconds = 0;
 
 private:
+    static double threadSeconds() {
+        timespec now{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+        return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
+    }
     Job timed(Job job) {
         return [this, job = std::move(job)]() mutable {
             const auto begin = std::chrono::steady_clock::now();
+            const double cpuBegin = threadSeconds();
             job();
+            longestCPUSeconds = std::max(longestCPUSeconds, threadSeconds() - cpuBegin);
             longestSeconds = std::max(
                 longestSeconds, std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count());
         };
@@ -101,12 +112,20 @@ public:
 void BM_ProcessOneHourMeeting(benchmark::State& state) {
     bench::ScratchFolder scratch("nolt-pipeline-bench");
     test::StoreServices services(scratch.path() / "Trash", test::StoreServices::Files::plain);
-    std::unique_ptr<MeetingStore> store = services.open(scratch.path() / "library");
-    if (!store) {
+    // The store runs on the timed loop too: its saves' outcomes are main-thread work as well.
+    TimingLoop loop(services.loop);
+    auto store = std::make_unique<MeetingStore>(MeetingStore::Services{.loop = loop,
+                                                                       .workers = services.workers,
+                                                                       .files = services.files,
+                                                                       .trash = services.trash,
+                                                                       .audio = services.audio,
+                                                                       .log = services.log,
+                                                                       .engines = [] { return TranscriptionEngines{}; }},
+                                                scratch.path() / "library");
+    if (!services.loop.runUntil([&] { return !store->loading().get(); }, 30)) {
         state.SkipWithError("the store did not load");
         return;
     }
-    TimingLoop loop(services.loop);
     InstantEngines engines;
     HourLongFiles audio;
     test::FakeAudioSystem audioSystem(services.loop.clock());
@@ -150,11 +169,13 @@ void BM_ProcessOneHourMeeting(benchmark::State& state) {
     const Meeting recorded = *store->meeting(id);
 
     double longest = 0;
+    double longestCPU = 0;
     for (auto _ : state) {
         state.PauseTiming();
         store->update(recorded, MeetingStore::SaveTiming::immediate);
         store->finishWrites();
         loop.longestSeconds = 0;
+        loop.longestCPUSeconds = 0;
         bool done = false;
         TaskScope scope(loop);
         scope.spawn(test::markDone(model.process(id, true, std::nullopt, false), done));
@@ -165,6 +186,7 @@ void BM_ProcessOneHourMeeting(benchmark::State& state) {
         }
         state.PauseTiming();
         longest = std::max(longest, loop.longestSeconds);
+        longestCPU = std::max(longestCPU, loop.longestCPUSeconds);
         if (store->meeting(id)->state != Meeting::State::ready) {
             state.SkipWithError("processing failed");
             return;
@@ -172,6 +194,7 @@ void BM_ProcessOneHourMeeting(benchmark::State& state) {
         state.ResumeTiming();
     }
     state.counters["longest_main_task_ms"] = longest * 1000;
+    state.counters["longest_main_cpu_ms"] = longestCPU * 1000;
     state.counters["passages"] = static_cast<double>(store->meeting(id)->transcriptSegments.size());
 }
 BENCHMARK(BM_ProcessOneHourMeeting)->Unit(benchmark::kMillisecond)->Iterations(5);

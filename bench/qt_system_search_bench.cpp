@@ -94,13 +94,7 @@ struct Served {
     SettingsDefaults defaults{settingsFolder.path()};
     SystemSearchProvider provider{SystemSearchProvider::Hooks{
         .search =
-            [this](std::string_view text) {
-                std::vector<UUID> ids;
-                for (const MeetingSearchResult& result : search.results(meetings.get(), text)) {
-                    ids.push_back(result.meetingID);
-                }
-                return ids;
-            },
+            [this](std::string_view text) { return search.rankedIDs(meetings.get(), text); },
         .open = [](std::string_view) { return true; },
         .activateApp = [] {},
     }};

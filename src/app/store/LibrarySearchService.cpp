@@ -133,9 +133,27 @@ bool LibrarySearchService::vouchedFor(const Meeting& meeting) const {
     return meeting.modifiedAt && *meeting.modifiedAt == indexed->second;
 }
 
+std::vector<UUID> LibrarySearchService::rankedIDs(const MeetingList& meetings, std::string_view query) {
+    if (Whitespace::isBlank(query)) return {};
+    // The search field's answer to the same question, when it is at hand, is read instead.
+    if (memo_ && memo_->query == query && memo_->revision == revision_ && memo_->meetingIDs == idsOf(meetings)) {
+        std::vector<UUID> ids;
+        ids.reserve(memo_->results.size());
+        for (const MeetingSearchResult& result : memo_->results) ids.push_back(result.meetingID);
+        return ids;
+    }
+    const FolderDirectory folders = folders_ ? folders_() : FolderDirectory{};
+    return MeetingSearch::rankedIDs(searchedMeetings(meetings, query), query, folders, &searchCache_);
+}
+
 std::vector<MeetingSearchResult> LibrarySearchService::uncachedResults(const MeetingList& meetings,
                                                                        std::string_view query) {
     const FolderDirectory folders = folders_ ? folders_() : FolderDirectory{};
+    return MeetingSearch::results(searchedMeetings(meetings, query), query, folders, &searchCache_);
+}
+
+std::vector<const Meeting*> LibrarySearchService::searchedMeetings(const MeetingList& meetings,
+                                                                   std::string_view query) {
     const SearchQuery parsed = SearchQuery::parse(query);
     std::vector<const Meeting*> searched;
     searched.reserve(meetings.size());
@@ -152,7 +170,7 @@ std::vector<MeetingSearchResult> LibrarySearchService::uncachedResults(const Mee
     if (!narrowed) {
         for (const Meeting& meeting : meetings) searched.push_back(&meeting);
     }
-    return MeetingSearch::results(searched, query, folders, &searchCache_);
+    return searched;
 }
 
 }  // namespace nolt

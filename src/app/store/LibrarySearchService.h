@@ -72,6 +72,9 @@ public:
     // Blank queries give nothing. The same query over the same meetings, in the same order and
     // with no change or sync in between, is answered from memory.
     const std::vector<MeetingSearchResult>& results(const MeetingList& meetings, std::string_view query);
+    // The identifiers of those results, in the same order, without cutting their excerpts: what
+    // the desktop's search asks at every keystroke.
+    std::vector<UUID> rankedIDs(const MeetingList& meetings, std::string_view query);
 
     // Rebuilds the whole index on the worker, after anything queued there.
     Task<SyncResult> rebuild();
@@ -108,6 +111,9 @@ private:
     // search after start and after a burst of edits need not do it on the main thread.
     Task<void> prepareInBackground();
     std::vector<MeetingSearchResult> uncachedResults(const MeetingList& meetings, std::string_view query);
+    // The meetings to score: those the index names as candidates and those it cannot vouch
+    // for, in the given order; all of them without a usable index.
+    std::vector<const Meeting*> searchedMeetings(const MeetingList& meetings, std::string_view query);
     // Whether the lookup index holds this meeting as it is now.
     bool vouchedFor(const Meeting& meeting) const;
 

@@ -54,28 +54,46 @@ std::optional<std::pair<std::size_t, double>> bestPlace(const MeetingSearchDocum
     if (query.hashes.size() > 1) std::sort(touched.begin(), touched.end());
     std::optional<std::pair<std::size_t, double>> best;
     const double n = static_cast<double>(query.hashes.size());
+    const auto partialScore = [&](std::uint32_t index) {
+        return document.weights[index] * static_cast<double>(shared[index]) / n;
+    };
+    // A place scores its share of the words, and its weight again when it holds the whole text.
+    // The best place scores at least the highest share, so a place that cannot reach it, or
+    // cannot pass the best place so far, is never searched for the whole text.
+    double floor = 0;
+    for (std::uint32_t index : touched) floor = std::max(floor, partialScore(index));
     for (std::uint32_t index : touched) {
-        const MeetingSearchDocument::Place& place = document.places[index];
-        const bool whole = query.singleWord || place.lowered.find(query.loweredFreeText) != std::string::npos;
-        const double score = place.weight * (whole ? 1.0 : 0.0) + place.weight * static_cast<double>(shared[index]) / n;
+        const double partial = partialScore(index);
+        const double most = document.weights[index] * 1.0 + partial;
         shared[index] = 0;
+        if (most < floor || (best && most <= best->second)) continue;
+        const bool whole =
+            query.singleWord || document.places[index].lowered.find(query.loweredFreeText) != std::string::npos;
+        const double score = whole ? most : partial;
         if (!best || score > best->second) best = {index, score};
     }
     return best;
 }
 
-std::optional<MeetingSearchResult> score(const Meeting& meeting, const MeetingSearchDocument& document,
-                                         const QueryWords& query) {
-    const std::optional<std::pair<std::size_t, double>> best = bestPlace(document, query);
-    if (!best) return std::nullopt;
-    const MeetingSearchDocument::Place& place = document.places[best->first];
-    return MeetingSearchResult{meeting.id,
-                               meeting.title,
-                               place.source,
-                               excerpt(MeetingSearchDocument::textAt(meeting, place.location), query.words),
-                               best->second,
-                               meeting.createdAt};
-}
+// A meeting found, before its result (and excerpt) is made.
+struct Found {
+    const Meeting* meeting = nullptr;
+    // The best place; none for a listing by filters alone.
+    std::string source;
+    MeetingSearchDocument::Location location;
+    double score = 0;
+};
+
+// The meetings the query finds, in the order of their results.
+struct Ranking {
+    std::vector<Found> found;
+    QueryWords words;
+    bool byFilters = false;
+    bool byFolder = false;  // with byFilters: the query names a folder
+};
+
+Ranking ranking(const std::vector<const Meeting*>& meetings, std::string_view typed, const FolderDirectory& folders,
+                MeetingSearchCache* cache);
 
 bool containsCaseless(std::string_view text, std::string_view part) {
     return TextFolding::contains(text, part, {.caseInsensitive = true, .diacriticInsensitive = false});
@@ -95,8 +113,6 @@ std::string filterExcerpt(const Meeting& meeting, const FolderDirectory& folders
     for (const std::string& part : parts) excerptText += (excerptText.empty() ? "" : " · ") + part;
     return excerptText;
 }
-
-bool newerFirst(const MeetingSearchResult& a, const MeetingSearchResult& b) { return a.createdAt > b.createdAt; }
 
 // The character position of the first caseless occurrence of `word` in `text`, if any.
 std::optional<std::size_t> characterPosition(const std::vector<std::string_view>& characters, std::string_view word) {
@@ -162,38 +178,74 @@ std::optional<std::vector<const Meeting*>> filtered(const std::vector<const Meet
     return kept;
 }
 
-std::vector<MeetingSearchResult> results(const std::vector<const Meeting*>& meetings, std::string_view typed,
-                                         const FolderDirectory& folders, MeetingSearchCache* cache) {
+namespace {
+
+Ranking ranking(const std::vector<const Meeting*>& meetings, std::string_view typed, const FolderDirectory& folders,
+                MeetingSearchCache* cache) {
+    Ranking ranked;
     const SearchQuery query = SearchQuery::parse(typed);
     const std::optional<std::vector<const Meeting*>> kept = filtered(meetings, query, folders);
-    if (!kept) return {};
+    if (!kept) return ranked;
     const std::string_view freeText = Whitespace::trimmed(query.text);
-    const QueryWords words = queryWords(freeText);
-    std::vector<MeetingSearchResult> found;
-    if (!freeText.empty() && !words.words.empty()) {
-        for (const Meeting* meeting : *kept) {
-            std::optional<MeetingSearchResult> result;
-            if (cache) {
-                result = score(*meeting, cache->document(*meeting), words);
-            } else {
-                result = score(*meeting, MeetingSearchDocument::of(*meeting), words);
+    ranked.words = queryWords(freeText);
+    if (!freeText.empty() && !ranked.words.words.empty()) {
+        const auto consider = [&](const Meeting* meeting, const MeetingSearchDocument& document) {
+            if (const std::optional<std::pair<std::size_t, double>> best = bestPlace(document, ranked.words)) {
+                const MeetingSearchDocument::Place& place = document.places[best->first];
+                ranked.found.push_back({meeting, place.source, place.location, best->second});
             }
-            if (result) found.push_back(std::move(*result));
+        };
+        for (const Meeting* meeting : *kept) {
+            if (cache) {
+                consider(meeting, cache->document(*meeting));
+            } else {
+                consider(meeting, MeetingSearchDocument::of(*meeting));
+            }
         }
-        std::stable_sort(found.begin(), found.end(), [](const MeetingSearchResult& a, const MeetingSearchResult& b) {
+        std::stable_sort(ranked.found.begin(), ranked.found.end(), [](const Found& a, const Found& b) {
             if (a.score != b.score) return a.score > b.score;
-            return newerFirst(a, b);
+            return a.meeting->createdAt > b.meeting->createdAt;
         });
-        return found;
+        return ranked;
     }
-    if (!query.hasFilters()) return {};
-    for (const Meeting* meeting : *kept) {
-        const bool inFolder = query.folder && meeting->folderID && folders.folder(*meeting->folderID);
-        found.push_back({meeting->id, meeting->title, inFolder ? "Folder" : "Tags", filterExcerpt(*meeting, folders), 0,
-                         meeting->createdAt});
+    if (!query.hasFilters()) return ranked;
+    ranked.byFilters = true;
+    ranked.byFolder = query.folder.has_value();
+    for (const Meeting* meeting : *kept) ranked.found.push_back({meeting, {}, {}, 0});
+    std::stable_sort(ranked.found.begin(), ranked.found.end(),
+                     [](const Found& a, const Found& b) { return a.meeting->createdAt > b.meeting->createdAt; });
+    return ranked;
+}
+
+}  // namespace
+
+std::vector<MeetingSearchResult> results(const std::vector<const Meeting*>& meetings, std::string_view typed,
+                                         const FolderDirectory& folders, MeetingSearchCache* cache) {
+    Ranking ranked = ranking(meetings, typed, folders, cache);
+    std::vector<MeetingSearchResult> found;
+    found.reserve(ranked.found.size());
+    for (Found& each : ranked.found) {
+        const Meeting& meeting = *each.meeting;
+        if (ranked.byFilters) {
+            const bool inFolder = ranked.byFolder && meeting.folderID && folders.folder(*meeting.folderID);
+            found.push_back({meeting.id, meeting.title, inFolder ? "Folder" : "Tags", filterExcerpt(meeting, folders), 0,
+                             meeting.createdAt});
+        } else {
+            found.push_back({meeting.id, meeting.title, std::move(each.source),
+                             excerpt(MeetingSearchDocument::textAt(meeting, each.location), ranked.words.words),
+                             each.score, meeting.createdAt});
+        }
     }
-    std::stable_sort(found.begin(), found.end(), newerFirst);
     return found;
+}
+
+std::vector<UUID> rankedIDs(const std::vector<const Meeting*>& meetings, std::string_view typed,
+                            const FolderDirectory& folders, MeetingSearchCache* cache) {
+    const Ranking ranked = ranking(meetings, typed, folders, cache);
+    std::vector<UUID> ids;
+    ids.reserve(ranked.found.size());
+    for (const Found& each : ranked.found) ids.push_back(each.meeting->id);
+    return ids;
 }
 
 std::vector<MeetingSearchResult> results(const MeetingList& meetings, std::string_view query,

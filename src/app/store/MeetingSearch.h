@@ -28,6 +28,10 @@ std::vector<MeetingSearchResult> results(const MeetingList& meetings, std::strin
 // their prepared documents kept in `cache` when one is given.
 std::vector<MeetingSearchResult> results(const std::vector<const Meeting*>& meetings, std::string_view query,
                                          const FolderDirectory& folders, MeetingSearchCache* cache);
+// The identifiers of those results, in their order, without making the results: for callers
+// that list meetings by name (the desktop's search), no excerpt is cut.
+std::vector<UUID> rankedIDs(const std::vector<const Meeting*>& meetings, std::string_view query,
+                            const FolderDirectory& folders, MeetingSearchCache* cache);
 
 // The meetings in the query's folder that carry all its tags, in the given order; none when
 // the query names a folder that does not exist.

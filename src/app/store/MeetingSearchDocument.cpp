@@ -150,7 +150,8 @@ MeetingSearchDocument MeetingSearchDocument::of(const Meeting& meeting) {
         std::string lowered = lowercased(text);
         const auto index = static_cast<std::uint32_t>(document.places.size());
         for (std::uint64_t word : wordHashes(lowered)) held.emplace_back(word, index);
-        document.places.push_back({std::string(source), std::move(lowered), weight, where});
+        document.places.push_back({std::string(source), std::move(lowered), where});
+        document.weights.push_back(weight);
     });
     std::sort(held.begin(), held.end());
     document.postings.reserve(held.size());

@@ -39,11 +39,13 @@ struct MeetingSearchDocument {
     struct Place {
         std::string source;
         std::string lowered;
-        double weight = 0;
         Location location;
     };
 
     std::vector<Place> places;
+    // The weight of each place, kept apart from the places: scoring reads the weights of every
+    // place holding a query word, and the texts of only the few that can still be best.
+    std::vector<double> weights;
     // The meeting's distinct word hashes, sorted; the places holding words[i] are
     // postings[postingStart[i]] up to postings[postingStart[i + 1]], ascending.
     std::vector<std::uint64_t> words;

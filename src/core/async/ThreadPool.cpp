@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/base/ThreadName.h"
+#include "core/base/ThreadPriority.h"
 
 namespace nolt {
 
@@ -30,6 +31,7 @@ void ThreadPool::submit(Job job) {
 
 void ThreadPool::run() {
     nameCurrentThread(label_);
+    lowerCurrentThreadToBackground();
     std::unique_lock lock(mutex_);
     while (true) {
         wake_.wait(lock, [this] { return stopping_ || !jobs_.empty(); });

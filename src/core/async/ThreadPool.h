@@ -1,6 +1,8 @@
 // A fixed set of worker threads for background work that may run side by side (hashing,
 // decoding, transcription). Jobs start in the order submitted, on whichever worker is free.
 // Tasks reach it through runOn(pool, fn), which resumes them on their loop with fn's result.
+// The workers run at background priority (ThreadPriority.h): a busy pool never holds the main
+// thread off a core.
 //
 // Threads: submit() from any thread, including a worker. Destroying the pool runs every job
 // already submitted (and any they submit in turn), then joins the workers; nothing may be

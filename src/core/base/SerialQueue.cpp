@@ -1,17 +1,9 @@
 #include "core/base/SerialQueue.h"
 
-#include <sys/resource.h>
-#include <unistd.h>
-
 #include "core/base/ThreadName.h"
+#include "core/base/ThreadPriority.h"
 
 namespace nolt {
-
-namespace {
-
-constexpr int kUtilityNice = 10;
-
-}  // namespace
 
 SerialQueue::SerialQueue(std::string label, Priority priority)
     : label_(std::move(label)), worker_([this, priority] { run(priority); }) {}
@@ -35,11 +27,7 @@ void SerialQueue::async(Task task) {
 
 void SerialQueue::run(Priority priority) {
     nameCurrentThread(label_);
-    if (priority == Priority::utility) {
-        // Linux applies a thread's nice value to that thread alone. Failure leaves it at normal.
-        id_t self = static_cast<id_t>(gettid());
-        if (getpriority(PRIO_PROCESS, self) < kUtilityNice) setpriority(PRIO_PROCESS, self, kUtilityNice);
-    }
+    if (priority == Priority::utility) lowerCurrentThreadToBackground();
     std::unique_lock lock(mutex_);
     while (true) {
         wake_.wait(lock, [this] { return stopping_ || !tasks_.empty(); });

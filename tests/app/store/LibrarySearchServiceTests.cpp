@@ -20,6 +20,12 @@ std::vector<std::string> titlesOf(const std::vector<MeetingSearchResult>& result
     return titles;
 }
 
+std::vector<UUID> idsOf(const std::vector<MeetingSearchResult>& results) {
+    std::vector<UUID> ids;
+    for (const MeetingSearchResult& result : results) ids.push_back(result.meetingID);
+    return ids;
+}
+
 Meeting savedMeeting(std::string title, double at) {
     Meeting meeting = meetingTitled(std::move(title), at);
     meeting.modifiedAt = Timestamp(at);
@@ -138,12 +144,16 @@ TEST_F(SearchFixture, typingAnswersAtEveryKeystrokeAsAFreshServiceWould) {
         for (std::size_t length = 1; length <= typed.size(); ++length) {
             const std::string query = typed.substr(0, length);
             SCOPED_TRACE(query);
+            // The desktop's search asks first, before the search field has an answer to read.
+            const std::vector<UUID> ranked = service->rankedIDs(shown, query);
             const std::vector<MeetingSearchResult> typing = service->results(shown, query);
             LibrarySearchService fresh(loop, library.path(), meetings, [] { return FolderDirectory{}; });
             fresh.start();
             ASSERT_TRUE(loop.runUntil(
                 [&] { return fresh.status().get().kind == LibrarySearchService::Status::Kind::ready; }, realTimeout));
             EXPECT_EQ(typing, fresh.results(shown, query));
+            EXPECT_EQ(ranked, idsOf(typing));
+            EXPECT_EQ(service->rankedIDs(shown, query), ranked) << "read from the search field's answer";
         }
     }
 }

@@ -12,6 +12,13 @@ std::vector<std::string> titlesOf(const std::vector<MeetingSearchResult>& result
     return titles;
 }
 
+// The folders of a library with one folder, "Work".
+FolderDirectory workFolder() {
+    FolderDirectory folders;
+    folders.folders.push_back(folderNamed("Work"));
+    return folders;
+}
+
 TEST(MeetingSearch, aTitleEqualToTheQueryOutranksTheSamePhraseInTheNotes) {
     Meeting notes = meetingTitled("Weekly sync", 10);
     notes.enhancedNotes = "## Summary\n- Budget review went well";
@@ -107,9 +114,8 @@ TEST(MeetingSearch, equalScoresListNewerFirstAndKeepTheGivenOrderOtherwise) {
 }
 
 TEST(MeetingSearch, filtersAndQueriesWithoutWords) {
-    FolderDirectory folders;
-    const MeetingFolder work = folderNamed("Work");
-    folders.folders.push_back(work);
+    const FolderDirectory folders = workFolder();
+    const MeetingFolder& work = folders.folders.front();
     Meeting filed = meetingTitled("Filed", 1, {"Café"});
     filed.folderID = work.id;
     const Meeting loose = meetingTitled("Loose", 2, {"cafe", "other"});
@@ -135,6 +141,31 @@ TEST(MeetingSearch, filtersAndQueriesWithoutWords) {
             EXPECT_EQ(found[0].excerpt, c.firstExcerpt);
             EXPECT_EQ(found[0].score, 0);
         }
+    }
+}
+
+TEST(MeetingSearch, rankedIdentifiersFollowTheResultsWithAndWithoutPreparedDocuments) {
+    const FolderDirectory folders = workFolder();
+    const MeetingFolder& work = folders.folders.front();
+    Meeting filed = meetingTitled("plan B", 3, {"Café"});
+    filed.folderID = work.id;
+    filed.enhancedNotes = "## Summary\n- The launch plan moves";
+    Meeting notes = meetingTitled("Weekly sync", 3);
+    notes.roughNotes = "plan the launch\nbudget";
+    const MeetingList meetings =
+        MeetingList::of({meetingTitled("plan A", 1), filed, notes, meetingTitled("plan C", 3, {"cafe"})});
+    std::vector<const Meeting*> pointers;
+    for (const Meeting& meeting : meetings) pointers.push_back(&meeting);
+    MeetingSearchCache cache;
+    for (const char* query : {"plan", "launch plan", "plan tag:cafe", "tag:cafe", "folder:work", "folder:Nowhere plan",
+                              "budget", "nothing here", "?!", "  "}) {
+        SCOPED_TRACE(query);
+        std::vector<UUID> expected;
+        for (const MeetingSearchResult& result : MeetingSearch::results(meetings, query, folders)) {
+            expected.push_back(result.meetingID);
+        }
+        EXPECT_EQ(MeetingSearch::rankedIDs(pointers, query, folders, nullptr), expected);
+        EXPECT_EQ(MeetingSearch::rankedIDs(pointers, query, folders, &cache), expected);
     }
 }
 

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+#include <unistd.h>
+
 #include <atomic>
 #include <latch>
 
@@ -21,6 +24,22 @@ TEST(ThreadPool, RunsJobsSideBySideOnItsThreads) {
         });
     }
     finished.wait();
+}
+
+TEST(ThreadPool, WorkersRunBelowTheThreadThatMadeThePool) {
+    const int maker = getpriority(PRIO_PROCESS, static_cast<id_t>(gettid()));
+    std::atomic<int> worker = maker;
+    std::latch done(1);
+    {
+        ThreadPool pool(1, "app.nolt.Nolt.test");
+        pool.submit([&] {
+            worker = getpriority(PRIO_PROCESS, static_cast<id_t>(gettid()));
+            done.count_down();
+        });
+        done.wait();
+    }
+    EXPECT_GE(worker.load(), 10);
+    EXPECT_EQ(getpriority(PRIO_PROCESS, static_cast<id_t>(gettid())), maker) << "the maker's own priority stays";
 }
 
 TEST(ThreadPool, DestructionRunsEveryJobAlreadySubmittedAndTheirFollowUps) {

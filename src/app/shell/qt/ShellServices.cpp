@@ -158,11 +158,7 @@ StartSteps::Step ShellServices::systemSearchStep() {
         ShellModel& shell = needs_.shell;
         searchProvider_ = std::make_unique<SystemSearchProvider>(SystemSearchProvider::Hooks{
             .search = [&store, &search](std::string_view text) {
-                std::vector<UUID> ids;
-                for (const MeetingSearchResult& result : search.results(store.meetings().get(), text)) {
-                    ids.push_back(result.meetingID);
-                }
-                return ids;
+                return search.rankedIDs(store.meetings().get(), text);
             },
             .open = [&shell](std::string_view link) { return shell.open(link); },
             .activateApp = needs_.activate,
