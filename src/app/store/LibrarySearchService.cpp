@@ -54,15 +54,19 @@ Task<void> LibrarySearchService::syncInBackground() {
 }
 
 Task<void> LibrarySearchService::prepareInBackground() {
-    std::vector<Meeting> pending;
-    for (const Meeting& meeting : meetings_.get()) {
-        if (!searchCache_.holds(meeting)) pending.push_back(meeting);
+    // The list's shared, immutable entries, not copies: copying thousands of meetings here would
+    // stall the main thread that this preparation exists to spare.
+    std::vector<MeetingList::Entry> pending;
+    for (const MeetingList::Entry& meeting : meetings_.get().entries()) {
+        if (!searchCache_.holds(*meeting)) pending.push_back(meeting);
     }
     if (pending.empty()) co_return;
     auto job = [pending = std::move(pending)] {
         std::vector<std::pair<UUID, MeetingSearchDocument>> prepared;
         prepared.reserve(pending.size());
-        for (const Meeting& meeting : pending) prepared.emplace_back(meeting.id, MeetingSearchDocument::of(meeting));
+        for (const MeetingList::Entry& meeting : pending) {
+            prepared.emplace_back(meeting->id, MeetingSearchDocument::of(*meeting));
+        }
         return prepared;
     };
     std::vector<std::pair<UUID, MeetingSearchDocument>> prepared = co_await runOn(worker_, std::move(job));
