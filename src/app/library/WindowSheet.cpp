@@ -24,6 +24,8 @@ std::string_view name(WindowSheet sheet) {
     return "";
 }
 
+bool hasOwnView(WindowSheet sheet) { return sheet == WindowSheet::attachmentDetails; }
+
 std::string_view title(WindowSheet sheet) {
     switch (sheet) {
         case WindowSheet::comparison: return "Compare models";

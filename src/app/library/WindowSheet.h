@@ -42,6 +42,10 @@ std::string_view name(WindowSheet sheet);
 // "Compare models", "Review decisions & actions", ...
 std::string_view title(WindowSheet sheet);
 
+// Whether the sheet has a view of its own (the material details editor, which the meeting
+// detail pane brings); the window's stand-in shows only for the others.
+bool hasOwnView(WindowSheet sheet);
+
 // What a sheet whose own view is not in this version says.
 inline constexpr std::string_view notAvailable = "This isn't available in this version of Nolt yet.";
 

@@ -73,6 +73,7 @@ Item {
     }
 
     WindowDialogs { anchors.fill: parent }
+    AttachmentDetailsSheet {}
 
     NoltColors { id: colors }
 

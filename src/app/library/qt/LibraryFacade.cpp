@@ -181,12 +181,18 @@ QString LibraryFacade::attachmentRemovalName() const {
 }
 QString LibraryFacade::alert() const { return q(window_.model().alert.get()); }
 
-QString LibraryFacade::sheet() const {
+std::optional<WindowSheet> LibraryFacade::standInSheet() const {
     const std::optional<WindowSheet> shown = window_.sheet();
+    if (shown && WindowSheets::hasOwnView(*shown)) return std::nullopt;
+    return shown;
+}
+
+QString LibraryFacade::sheet() const {
+    const std::optional<WindowSheet> shown = standInSheet();
     return shown ? q(WindowSheets::name(*shown)) : QString();
 }
 QString LibraryFacade::sheetTitle() const {
-    const std::optional<WindowSheet> shown = window_.sheet();
+    const std::optional<WindowSheet> shown = standInSheet();
     return shown ? q(WindowSheets::title(*shown)) : QString();
 }
 QString LibraryFacade::sheetUnavailableText() const { return q(WindowSheets::notAvailable); }
@@ -295,7 +301,7 @@ EnhancedNoteFacade* LibraryFacade::createNoteView() {
 }
 
 void LibraryFacade::dismissSheet() {
-    if (const std::optional<WindowSheet> shown = window_.sheet()) window_.dismissSheet(*shown);
+    if (const std::optional<WindowSheet> shown = standInSheet()) window_.dismissSheet(*shown);
 }
 
 void LibraryFacade::sendCrashReport() {

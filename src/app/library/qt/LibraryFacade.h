@@ -16,6 +16,7 @@
 #include "app/base/Subscriptions.h"
 #include "app/library/FolderPrompts.h"
 #include "app/library/MainWindow.h"
+#include "app/library/WindowSheet.h"
 #include "app/library/qt/EnhancedNoteFacade.h"
 #include "app/library/qt/LibraryListModels.h"
 
@@ -169,6 +170,8 @@ signals:
     void changed();
 
 private:
+    // The sheet that the window's stand-in shows: the one up, unless it has a view of its own.
+    std::optional<WindowSheet> standInSheet() const;
     void refreshRows();
     void refreshFolders();
     void refreshTools();

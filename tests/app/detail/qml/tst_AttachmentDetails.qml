@@ -52,6 +52,8 @@ TestCase {
         tryVerify(() => App.attachmentDetails.open)
         const editor = findChild(Overlay.overlay, "attachmentDetails")
         verify(editor)
+        // The window's stand-in for sheets without a view stays away from this one.
+        compare(App.library.sheet, "")
         compare(App.attachmentDetails.displayName, "Whiteboard.png")
         compare(App.attachmentDetails.caption, "The plan after the break")
         compare(App.attachmentDetails.parts, ["No audio link", "Microphone · part 1"])
