@@ -56,8 +56,9 @@ AppServices::AppServices(Platform platform, Options options)
       keys_(keychain_),
       workers_(workerThreads(), "app.nolt.Nolt.work"),
       ai_(http_, keys_, platform_.files, platform_.log),
+      // Bound before it is made: the engines submit nothing while they are being constructed.
       engines_({.loop = platform_.loop,
-                .workers = workers_,
+                .workers = engineWorkers_,
                 .files = platform_.files,
                 .audio = audio_,
                 .http = http_,
@@ -68,6 +69,7 @@ AppServices::AppServices(Platform platform, Options options)
                 .recommendations =
                     options_.recommendations.value_or(ModelRecommendations::current(programFolder_)),
                 .hardware = HardwareProfile::current()}),
+      engineWorkers_(workerThreads(), "app.nolt.Nolt.engines"),
       aiService_(ai_),
       store_({.loop = platform_.loop,
               .workers = workers_,

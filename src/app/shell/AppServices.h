@@ -108,6 +108,9 @@ private:
     ThreadPool workers_;
     AIClient ai_;
     LocalAIEngines engines_;
+    // The engines' own workers, declared after the engines so that a transcription or a
+    // generation still running at quit finishes before the engines it uses are gone.
+    ThreadPool engineWorkers_;
     AIClientService aiService_;
     MeetingStore store_;
     SavedAudioPlayback playback_;
