@@ -36,7 +36,9 @@ void BM_AwaitTaskThatFinishesAtOnce(benchmark::State& state) {
 BENCHMARK(BM_AwaitTaskThatFinishesAtOnce);
 
 Task<void> sleeps(int count) {
-    for (int i = 0; i < count; ++i) co_await sleepFor(0.001);
+    for (int i = 0; i < count; ++i) {
+        co_await sleepFor(0.001);
+    }
 }
 
 void BM_SleepThroughTheLoopsTimers(benchmark::State& state) {

@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """Rejects a `co_await` where g++ 12 miscompiles it: inside the condition or header of an
-`if`, `while`, `for` or `switch`, in a statement with `?:`, or inside an argument of a macro
+`if`, `while`, `for` or `switch` or in the unbraced body of one, in a statement with `?:`, or inside an argument of a macro
 that expands into a condition (assert, GoogleTest's EXPECT_* and ASSERT_*). Bind the awaited
 value to a variable first. Usage: check-coawait.py <file or folder>...; exits 1 on a finding."""
 
@@ -81,6 +81,16 @@ def findings(path):
         for awaited in AWAIT.finditer(inside):
             where = "an argument of " + what if what[0].isupper() or what == "assert" else "the condition of " + what
             found.add((line_of(start + awaited.start()), f"co_await in {where}"))
+        # The one statement of an unbraced body shares its line's shape with the condition.
+        if what in ("if", "while", "for"):
+            after = closing_paren(text, start) + 1
+            body = text[after:].lstrip()
+            if not body.startswith("{"):
+                statement = body[:body.find(";") + 1] if ";" in body else body
+                awaited = AWAIT.search(statement)
+                if awaited:
+                    offset = len(text) - len(body) + awaited.start()
+                    found.add((line_of(offset), f"co_await in the unbraced body of {what}"))
     statement_start = 0
     for k, c in enumerate(text + ";"):
         if c in ";{}":

@@ -22,6 +22,8 @@ REJECTED = {
     "ternary": "Task<int> f() {\n  int x = ready ? 1\n                : co_await g();\n}\n",
     "gtest macro": "Task<void> f() {\n  EXPECT_TRUE(co_await g());\n}\n",
     "assert": "Task<void> f() {\n  assert(co_await g());\n}\n",
+    "unbraced if body": "Task<void> f() {\n  if (ready) co_await g();\n}\n",
+    "unbraced loop body": "Task<void> f() {\n  for (int i = 0; i < n; ++i)\n    x = co_await g();\n}\n",
 }
 
 ACCEPTED = {

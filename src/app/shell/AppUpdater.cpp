@@ -230,7 +230,11 @@ Task<void> AppUpdater::showError(UpdateError error) {
     if (!problem) {
         std::optional<std::pair<std::string, std::string>> standard =
             framework_ ? framework_->standardAlert(error, checkIsUserInitiated_) : std::nullopt;
-        if (standard) co_await alert(standard->first, standard->second);
+        if (standard) {
+            const std::string title = standard->first;
+            const std::string message = standard->second;
+            co_await alert(title, message);
+        }
         co_return;
     }
     const UpdateCheckProblems::Presentation presentation =

@@ -123,8 +123,9 @@ Task<void> FeedUpdater::cycle(CheckKind kind) {
 }
 
 Task<void> FeedUpdater::end(std::optional<UpdateError> error) {
-    if (error) {
-        if (delegate_.showError) co_await delegate_.showError(*error);
+    if (error && delegate_.showError) {
+        const UpdateError shown = *error;
+        co_await delegate_.showError(shown);
     }
     inProgress_ = false;
     canCheck_.set(true);
@@ -229,10 +230,16 @@ Task<void> FeedUpdater::install(UpdateItem item) {
     std::expected<void, UpdateError> installed = std::unexpected(UpdateError::framework(
         UpdateError::installFailed, "This copy of Nolt can't install updates itself. The verified update is in " +
                                         stagedPath(item).parent_path().string() + "."));
-    if (config_.install) installed = co_await config_.install(stagedPath(item), item);
+    if (config_.install) {
+        const std::filesystem::path archive = stagedPath(item);
+        installed = co_await config_.install(archive, item);
+    }
     if (!installed) {
-        if (delegate_.aborted) delegate_.aborted(installed.error());
-        if (delegate_.showError) co_await delegate_.showError(installed.error());
+        const UpdateError failure = installed.error();
+        if (delegate_.aborted) delegate_.aborted(failure);
+        if (delegate_.showError) {
+            co_await delegate_.showError(failure);
+        }
         co_return;
     }
     removeStaged();
