@@ -20,6 +20,7 @@ class LibraryBackupFacade;
 class LibraryFacade;
 class MeetingDetailFacade;
 class PromptCenterFacade;
+class SettingsFacade;
 class ShellFacade;
 class UpdateSettingsFacade;
 
@@ -37,6 +38,7 @@ class AppRoot : public QObject {
     Q_MOC_INCLUDE("ShellFacade.h")
     Q_MOC_INCLUDE("CommandsFacade.h")
     Q_MOC_INCLUDE("UpdateSettingsFacade.h")
+    Q_MOC_INCLUDE("SettingsFacade.h")
     Q_PROPERTY(nolt::PromptCenterFacade* prompts READ prompts CONSTANT)
     Q_PROPERTY(nolt::ShellFacade* shell READ shell CONSTANT)
     Q_PROPERTY(nolt::LibraryBackupFacade* libraryBackup READ libraryBackup CONSTANT)
@@ -44,6 +46,7 @@ class AppRoot : public QObject {
     Q_PROPERTY(nolt::HomeFacade* home READ home CONSTANT)
     Q_PROPERTY(nolt::CommandsFacade* commands READ commands CONSTANT)
     Q_PROPERTY(nolt::UpdateSettingsFacade* updates READ updates CONSTANT)
+    Q_PROPERTY(nolt::SettingsFacade* settings READ settings CONSTANT)
     Q_PROPERTY(nolt::MeetingDetailFacade* meetingDetail READ meetingDetail CONSTANT)
     Q_PROPERTY(nolt::AttachmentDetailsFacade* attachmentDetails READ attachmentDetails CONSTANT)
     Q_PROPERTY(nolt::AttachmentThumbnailFacade* thumbnails READ thumbnails CONSTANT)
@@ -57,6 +60,7 @@ public:
         HomeFacade* home = nullptr;
         CommandsFacade* commands = nullptr;
         UpdateSettingsFacade* updates = nullptr;
+        SettingsFacade* settings = nullptr;
         MeetingDetailFacade* meetingDetail = nullptr;
         AttachmentDetailsFacade* attachmentDetails = nullptr;
         AttachmentThumbnailFacade* thumbnails = nullptr;
@@ -77,6 +81,7 @@ public:
     HomeFacade* home() const { return facades_.home; }
     CommandsFacade* commands() const { return facades_.commands; }
     UpdateSettingsFacade* updates() const { return facades_.updates; }
+    SettingsFacade* settings() const { return facades_.settings; }
     MeetingDetailFacade* meetingDetail() const { return facades_.meetingDetail; }
     AttachmentDetailsFacade* attachmentDetails() const { return facades_.attachmentDetails; }
     AttachmentThumbnailFacade* thumbnails() const { return facades_.thumbnails; }

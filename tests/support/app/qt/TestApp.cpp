@@ -12,7 +12,10 @@
 #include "app/detail/qt/DetailFacades.h"
 #include "app/library/DemoMeeting.h"
 #include "app/library/qt/LibraryWindow.h"
+#include "app/settings/qt/PrivacySettingsFacade.h"
+#include "app/settings/qt/SettingsFacade.h"
 #include "app/shell/AppUpdater.h"
+#include "app/shell/UsageMetrics.h"
 #include "app/shell/qt/CommandsFacade.h"
 #include "app/shell/qt/ShellFacade.h"
 #include "app/shell/qt/UpdateSettingsFacade.h"
@@ -21,7 +24,11 @@
 #include "app/store/qt/LibraryBackupFacade.h"
 #include "core/files/Trash.h"
 #include "core/storage/DocumentCoding.h"
+#include "platform/http/CurlHTTPTransport.h"
 #include "support/MeetingFileWriter.h"
+#include "support/app/ScriptedUpdateFramework.h"
+#include "support/http/HTTPReplies.h"
+#include "support/http/LoopbackHTTPServer.h"
 
 namespace nolt::test {
 
@@ -57,6 +64,8 @@ int TestControl::count(const QString& what) const {
     if (what == QLatin1String("startSteps")) return current->startStepsRun;
     if (what == QLatin1String("quit")) return current->quitRequests;
     if (what == QLatin1String("checkForUpdates")) return current->updateChecks;
+    if (what == QLatin1String("privacyPage")) return current->privacyPagesOpened;
+    if (what == QLatin1String("usageSent")) return static_cast<int>(current->usageServer->requests().size());
     qWarning("TestControl.count: nothing is counted as %s", qPrintable(what));
     return -1;
 }
@@ -110,6 +119,26 @@ void TestControl::askPanel(const QString& kind, const QString& title, const QStr
 
 bool TestControl::finishBackup() {
     return current->loop.runUntil([] { return !current->backup->activity().get(); }, 30);
+}
+
+void TestControl::useUpdater(const QString& which) {
+    current->useUpdater(which);
+    settle();
+}
+
+void TestControl::finishUpdateCheck() {
+    if (current->onFramework) current->onFramework->last.set(current->loop.clock().now());
+    settle();
+}
+
+void TestControl::recordUsage() {
+    current->usage->record(UsageMetricEvent{.kind = UsageMetricEvent::Kind::notesFinished, .engine = "local"});
+    settle();
+}
+
+bool TestControl::waitForUsage(int count) {
+    return current->loop.runUntil(
+        [count] { return static_cast<int>(current->usageServer->requests().size()) >= count; }, 30);
 }
 
 void TestControl::selectNoMeeting() {
@@ -171,12 +200,21 @@ TestApp::TestApp() {
         CommandsFacade::Sources{.updater = updater.get()},
         CommandsFacade::Actions{{AppCommand::newMeeting, [this] { model.createMeeting(); }},
                                 {AppCommand::quit, [this] { ++quitRequests; }},
+                                {AppCommand::settings, [this] { settings_->open(); }},
                                 {AppCommand::checkForUpdates, [this] {
                                      ++updateChecks;
                                      updater->checkForUpdates();
                                  }}});
     updates_ = std::make_unique<UpdateSettingsFacade>(*updater, loop.clock(), QStringLiteral("1.4"), QStringLiteral("52"),
                                                       QStringLiteral("en_US"));
+    usageServer = std::make_unique<LoopbackHTTPServer>();
+    usageServer->route("POST", "/api/usage", HTTPReplies::text(204, ""));
+    defaults.set(UsageMetrics::serverKey, usageServer->url(""));
+    usageTransport = std::make_unique<CurlHTTPTransport>(files);
+    usage = std::make_unique<UsageMetrics>(loop, defaults, *usageTransport,
+                                           UsageMetrics::Build{.version = "1.4", .build = "52", .osMajor = 12}, "en_US");
+    privacy_ = std::make_unique<PrivacySettingsFacade>(*usage, [this](const QString&) { ++privacyPagesOpened; });
+    settings_ = std::make_unique<SettingsFacade>(updates_.get(), privacy_.get());
     detail = std::make_unique<DetailParts>(parts, window);
     detailFacades_ = std::make_unique<DetailFacades>(detail->services(), files, "en_US");
     MainWindow::Hooks windowHooks;
@@ -206,6 +244,7 @@ TestApp::TestApp() {
                                                        .home = &libraryWindow->home,
                                                        .commands = commands_.get(),
                                                        .updates = updates_.get(),
+                                                       .settings = settings_.get(),
                                                        .meetingDetail = detailFacades_->meetingDetail(),
                                                        .attachmentDetails = detailFacades_->attachmentDetails(),
                                                        .thumbnails = detailFacades_->thumbnails()});
@@ -216,6 +255,21 @@ TestApp::TestApp() {
 }
 
 TestApp* TestApp::running() { return current; }
+
+void TestApp::useUpdater(const QString& which) {
+    if (which == QLatin1String("on") && !onUpdater) {
+        auto framework = std::make_unique<ScriptedUpdateFramework>();
+        onFramework = framework.get();
+        onUpdater = std::make_unique<AppUpdater>(
+            AppUpdater::Services{loop, defaults, prompts, {}, {}, "updates.example.com"}, UpdateAvailability::on(),
+            std::move(framework));
+        onUpdates_ = std::make_unique<UpdateSettingsFacade>(*onUpdater, loop.clock(), QStringLiteral("1.4"),
+                                                            QStringLiteral("52"), QStringLiteral("en_US"));
+    }
+    settings_->setUpdates(which == QLatin1String("on")    ? onUpdates_.get()
+                          : which == QLatin1String("off") ? updates_.get()
+                                                          : nullptr);
+}
 
 // Four meetings of the person's own, newest first: two tagged "budget", "Design sync" later
 // filed in the folder "Design".
@@ -252,6 +306,13 @@ TestApp::~TestApp() {
     root_.reset();
     detailFacades_.reset();
     detail.reset();
+    settings_.reset();
+    privacy_.reset();
+    usage.reset();
+    usageTransport.reset();
+    usageServer.reset();
+    onUpdates_.reset();
+    onUpdater.reset();
     updates_.reset();
     commands_.reset();
     updater.reset();
