@@ -20,6 +20,16 @@ TestCase {
         }
     }
 
+    Component {
+        id: mainWindow
+        Main {}
+    }
+
+    Component {
+        id: settingsWindowComponent
+        SettingsWindow {}
+    }
+
     SignalSpy {
         id: openings
         target: App.settings
@@ -77,6 +87,22 @@ TestCase {
         openings.clear()
         command.trigger()
         compare(openings.count, 1)
+    }
+
+    function test_ctrlCommaOpensTheSettingsWindowInFrontAndEscapeClosesIt() {
+        const window = createTemporaryObject(mainWindow, testCase)
+        // A window of its own, answering the same request as the one the main window holds.
+        const settingsWindow = createTemporaryObject(settingsWindowComponent, testCase)
+        verify(!settingsWindow.visible)
+        window.requestActivate()
+        tryVerify(() => window.active)
+        keyClick(Qt.Key_Comma, Qt.ControlModifier)
+        tryVerify(() => settingsWindow.visible)
+        tryVerify(() => settingsWindow.active)
+        waitForRendering(settingsWindow.contentItem)
+        grabImage(settingsWindow.contentItem).save(TestControl.artifactPath("settings-window"))
+        keyClick(Qt.Key_Escape)
+        tryVerify(() => !settingsWindow.visible)
     }
 
     function test_updatesOffShowOnlyTheVersionTheButtonAndTheReason() {
