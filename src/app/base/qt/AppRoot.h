@@ -19,6 +19,7 @@ class HomeFacade;
 class LibraryBackupFacade;
 class LibraryFacade;
 class MeetingDetailFacade;
+class OnboardingFacade;
 class PromptCenterFacade;
 class ShellFacade;
 class UpdateSettingsFacade;
@@ -33,6 +34,7 @@ class AppRoot : public QObject {
     Q_MOC_INCLUDE("LibraryBackupFacade.h")
     Q_MOC_INCLUDE("LibraryFacade.h")
     Q_MOC_INCLUDE("MeetingDetailFacade.h")
+    Q_MOC_INCLUDE("OnboardingFacade.h")
     Q_MOC_INCLUDE("PromptCenterFacade.h")
     Q_MOC_INCLUDE("ShellFacade.h")
     Q_MOC_INCLUDE("CommandsFacade.h")
@@ -42,6 +44,7 @@ class AppRoot : public QObject {
     Q_PROPERTY(nolt::LibraryBackupFacade* libraryBackup READ libraryBackup CONSTANT)
     Q_PROPERTY(nolt::LibraryFacade* library READ library CONSTANT)
     Q_PROPERTY(nolt::HomeFacade* home READ home CONSTANT)
+    Q_PROPERTY(nolt::OnboardingFacade* onboarding READ onboarding CONSTANT)
     Q_PROPERTY(nolt::CommandsFacade* commands READ commands CONSTANT)
     Q_PROPERTY(nolt::UpdateSettingsFacade* updates READ updates CONSTANT)
     Q_PROPERTY(nolt::MeetingDetailFacade* meetingDetail READ meetingDetail CONSTANT)
@@ -55,6 +58,7 @@ public:
         LibraryBackupFacade* libraryBackup = nullptr;
         LibraryFacade* library = nullptr;
         HomeFacade* home = nullptr;
+        OnboardingFacade* onboarding = nullptr;
         CommandsFacade* commands = nullptr;
         UpdateSettingsFacade* updates = nullptr;
         MeetingDetailFacade* meetingDetail = nullptr;
@@ -75,6 +79,7 @@ public:
     LibraryBackupFacade* libraryBackup() const { return facades_.libraryBackup; }
     LibraryFacade* library() const { return facades_.library; }
     HomeFacade* home() const { return facades_.home; }
+    OnboardingFacade* onboarding() const { return facades_.onboarding; }
     CommandsFacade* commands() const { return facades_.commands; }
     UpdateSettingsFacade* updates() const { return facades_.updates; }
     MeetingDetailFacade* meetingDetail() const { return facades_.meetingDetail; }

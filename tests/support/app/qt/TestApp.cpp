@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <fstream>
 #include <limits>
 
 #include "app/base/qt/AppRoot.h"
@@ -117,6 +118,18 @@ void TestControl::selectNoMeeting() {
     settle();
 }
 
+void TestControl::restartOnboarding() {
+    current->libraryWindow->onboarding.send({OnboardingFlow::Event::Kind::restart});
+    settle();
+}
+
+void TestControl::setDemoAudioLost(bool lost) { current->demoAudioLost = lost; }
+
+void TestControl::removeAllMeetings() {
+    for (const Meeting& meeting : current->parts.store->meetings().get().copies()) (void)current->parts.store->remove(meeting.id);
+    settle();
+}
+
 int TestControl::loseRecordings(const QString& meetingID) {
     const std::optional<UUID> id = UUID::parse(meetingID.toStdString());
     const Meeting* meeting = id ? current->parts.store->meeting(*id) : nullptr;
@@ -186,6 +199,9 @@ TestApp::TestApp() {
         plays.set(plays.get() + 1);
     };
     windowHooks.observePlayback = [this](std::function<void()> onChange) { return plays.observe(std::move(onChange)); };
+    // A person who has been through the first run; the first run's tests restart it.
+    std::filesystem::create_directories(parts.root / "local");
+    std::ofstream(parts.root / "local" / OnboardingController::fileName) << R"({"stage":"done"})";
     libraryWindow = std::make_unique<LibraryWindow>(
         LibraryWindow::Services{.loop = loop,
                                 .store = *parts.store,
@@ -204,6 +220,7 @@ TestApp::TestApp() {
                                                        .libraryBackup = backupFacade_.get(),
                                                        .library = &libraryWindow->library,
                                                        .home = &libraryWindow->home,
+                                                       .onboarding = &libraryWindow->onboardingFacade,
                                                        .commands = commands_.get(),
                                                        .updates = updates_.get(),
                                                        .meetingDetail = detailFacades_->meetingDetail(),
@@ -242,7 +259,8 @@ void TestApp::fileDesignSync() {
 }
 
 // The recording the build makes for the demo meeting.
-std::optional<std::filesystem::path> TestApp::demoRecording() {
+std::optional<std::filesystem::path> TestApp::demoRecording() const {
+    if (demoAudioLost) return std::nullopt;
     return DemoMeeting::bundledAudio(std::filesystem::path(NOLT_BINARY_DIR) / "bin");
 }
 

@@ -88,6 +88,12 @@ public:
     // Runs the loop, waiting in real time for background work, until no backup or restore
     // runs; false when one still runs after 30 s.
     Q_INVOKABLE bool finishBackup();
+    // Shows the first run again, as Settings does.
+    Q_INVOKABLE void restartOnboarding();
+    // Whether this copy lacks the demo recording from now on.
+    Q_INVOKABLE void setDemoAudioLost(bool lost);
+    // Removes every meeting of the library, as a person who deleted them all.
+    Q_INVOKABLE void removeAllMeetings();
 
     QString answer() const { return answer_; }
     void setAnswer(QString answer);
@@ -138,6 +144,7 @@ public:
     // Playing a passage of the enhanced notes only records that it was heard.
     std::set<UUID> playedPassages;
     Published<int> plays{0};
+    bool demoAudioLost = false;
     std::unique_ptr<LibraryWindow> libraryWindow;
     // The tasks that TestControl starts; declared after what they use.
     std::unique_ptr<TaskScope> asking = std::make_unique<TaskScope>(loop);
@@ -145,7 +152,7 @@ public:
 private:
     void seedLibrary();
     void fileDesignSync();
-    static std::optional<std::filesystem::path> demoRecording();
+    std::optional<std::filesystem::path> demoRecording() const;
 
     UUID designSync_;
     StartSteps steps_;
