@@ -4,9 +4,9 @@ import QtTest
 import Nolt
 import NoltTest
 
-// The home screen of a library that holds none of the person's own meetings: the setup prompt,
-// the sample conversation that cannot be opened and says why, and no calendar block while no
-// calendar is connected.
+// The home screen: in a library that holds none of the person's own meetings, the setup prompt
+// and the sample conversation that cannot be opened and says why; today's calendar meetings
+// while a calendar is connected, and no calendar block without one.
 TestCase {
     id: testCase
     name: "HomeScreen"
@@ -53,5 +53,22 @@ TestCase {
         TestControl.settle()
         tryCompare(prompt, "visible", true)
         compare(error.visible, false)
+    }
+
+    function test_todaysMeetingsShowWhileACalendarIsConnected() {
+        const view = createTemporaryObject(content, testCase)
+        verify(view)
+        App.library.showHome()
+        TestControl.setCalendarConnected(true)
+        const section = findChild(view, "upcomingSection")
+        tryCompare(section, "visible", true)
+        compare(App.home.upcoming.rows.rowCount(), 5)
+        compare(App.home.upcoming.more, "2 more later today")
+        compare(App.home.upcoming.problem, "Not updated; retrying")
+        compare(App.home.upcoming.empty, "")
+        waitForRendering(view)
+        grabImage(view).save(TestControl.artifactPath("home-todays-meetings"))
+        TestControl.setCalendarConnected(false)
+        compare(section.visible, false)
     }
 }

@@ -130,6 +130,28 @@ void TestControl::removeAllMeetings() {
     settle();
 }
 
+void TestControl::setCalendarConnected(bool connected) {
+    CalendarOverview calendar;
+    if (connected) {
+        const Timestamp now = current->loop.clock().now();
+        calendar = CalendarOverview{.hasAccounts = true, .hasRefreshed = true, .hasSelectedCalendars = true};
+        calendar.problems["work"] = "The calendar could not be reached.";
+        for (int index = 0; index < 7; ++index) {
+            CalendarEvent event{.id = "event-" + std::to_string(index),
+                                .provider = CalendarProviderKind::google,
+                                .accountID = "work",
+                                .calendarID = "primary",
+                                .title = index == 0 ? "Launch review" : "Customer call " + std::to_string(index),
+                                .start = now + (index == 0 ? -300.0 : 3600.0 * index),
+                                .end = now + (index == 0 ? 1500.0 : 3600.0 * index + 1800)};
+            if (index == 0) event.conference = ConferenceLink{.url = "https://zoom.example/j/1", .kind = ConferenceLink::Kind::zoom};
+            calendar.upcoming.push_back(std::move(event));
+        }
+    }
+    current->libraryWindow->calendar.set(std::move(calendar));
+    settle();
+}
+
 int TestControl::loseRecordings(const QString& meetingID) {
     const std::optional<UUID> id = UUID::parse(meetingID.toStdString());
     const Meeting* meeting = id ? current->parts.store->meeting(*id) : nullptr;

@@ -94,6 +94,9 @@ public:
     Q_INVOKABLE void setDemoAudioLost(bool lost);
     // Removes every meeting of the library, as a person who deleted them all.
     Q_INVOKABLE void removeAllMeetings();
+    // A connected calendar with seven meetings left today (the first under way, with a video
+    // link) whose last update failed; or, not connected, none at all.
+    Q_INVOKABLE void setCalendarConnected(bool connected);
 
     QString answer() const { return answer_; }
     void setAnswer(QString answer);
