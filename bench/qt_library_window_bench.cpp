@@ -191,7 +191,7 @@ int run(const Options& options) {
     ShellFacade shell(&shellModel, steps, QString(),
                       ShellFacade::Hooks{.quit = [] { QCoreApplication::quit(); }, .firstFrame = [&] { firstFrame = true; }});
     AppRoot appRoot(AppRoot::Facades{.prompts = &promptsFacade, .shell = &shell, .library = &window.library,
-                                     .home = &window.home});
+                                     .home = &window.home, .onboarding = &window.onboardingFacade});
     AppRoot::setInstance(&appRoot);
 
     // The window opens on the library list once the store has loaded.
