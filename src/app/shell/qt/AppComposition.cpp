@@ -263,6 +263,7 @@ int AppComposition::run(QGuiApplication& app, SignalDescriptor& termination, dou
         .shell = parts.shell.get(),
         .library = window ? &window->library().library : nullptr,
         .home = window ? &window->library().home : nullptr,
+        .onboarding = window ? &window->library().onboardingFacade : nullptr,
         .commands = parts.shellServices ? parts.shellServices->commands() : nullptr,
         .updates = parts.shellServices ? parts.shellServices->updates() : nullptr,
         .settings = parts.shellServices ? parts.shellServices->settings() : nullptr,

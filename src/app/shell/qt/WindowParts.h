@@ -31,8 +31,8 @@ class WindowParts {
 public:
     struct Platform {
         MainLoop& loop;
-        // Where the recording choice is kept.
-        const Defaults& defaults;
+        // Where the recording choice and setup flags are kept.
+        Defaults& defaults;
         PromptCenter& prompts;
         Trash& trash;
         const DiagnosticsCenter& diagnostics;
