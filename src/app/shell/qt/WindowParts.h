@@ -12,6 +12,7 @@
 #include <memory>
 
 #include "app/base/FilePanels.h"
+#include "app/pipeline/ClipExporter.h"
 #include "app/library/MainWindowState.h"
 
 namespace nolt {
@@ -47,14 +48,12 @@ public:
     DetailFacades& detail() { return *facades_; }
 
 private:
-    class NoClipExport;
-
     // Members in construction order; they go in reverse, the window before what it calls.
     MainWindowState state_;
     FilePanels panels_;
     std::unique_ptr<LinuxDesktop> desktop_;
     std::unique_ptr<LocalMaterialIndexer> indexer_;
-    std::unique_ptr<NoClipExport> clips_;
+    std::unique_ptr<ClipExporter> clips_;
     std::unique_ptr<MeetingDetailParts> parts_;
     std::unique_ptr<DetailFacades> facades_;
     std::unique_ptr<LibraryWindow> library_;
