@@ -16,6 +16,9 @@ ApplicationWindow {
 
     Loader {
         anchors.fill: parent
+        // Tool tips carry people's own text (consent notes, file names): the shared tip shows
+        // it as written, never as markup.
+        Component.onCompleted: ToolTip.toolTip.contentItem.textFormat = Text.PlainText
         // The library window once the app's composition gives it its facades.
         sourceComponent: App.shell.startupProblem !== "" ? problem : App.library ? library : placeholder
     }

@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Controls
 import QtTest
 import Nolt
 import NoltTest
@@ -12,6 +13,13 @@ TestCase {
     Component {
         id: mainWindow
         Main {}
+    }
+
+    Component {
+        id: sharedTip
+        Item {
+            readonly property var tip: ToolTip.toolTip
+        }
     }
 
     function findText(item, text) {
@@ -46,6 +54,14 @@ TestCase {
         mouseClick(newMeeting)
         TestControl.settle()
         tryCompare(list, "count", meetings + 1)
+    }
+
+    function test_toolTipsShowTheirTextAsWritten() {
+        const window = createTemporaryObject(mainWindow, testCase)
+        const tip = createTemporaryObject(sharedTip, window.contentItem).tip
+        tip.text = "<b>Ada</b> &amp; <i>Grace</i>"
+        compare(tip.contentItem.textFormat, Text.PlainText)
+        compare(tip.contentItem.text, "<b>Ada</b> &amp; <i>Grace</i>")
     }
 
     function test_closingTheWindowGoesToTheQuitPath() {
