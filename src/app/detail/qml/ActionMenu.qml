@@ -13,6 +13,16 @@ Menu {
 
     property var separators: ({})
 
+    // As wide as its widest entry, so no title is cut short (the style's menus keep a fixed width).
+    width: {
+        let widest = implicitWidth
+        for (let i = 0; i < count; ++i) {
+            const item = itemAt(i)
+            if (item) widest = Math.max(widest, item.implicitWidth + leftPadding + rightPadding)
+        }
+        return widest
+    }
+
     Instantiator {
         model: menu.items ? menu.items.length : 0
         delegate: MenuItem {

@@ -179,6 +179,8 @@ TestCase {
         verify(keep.checkable)
         verify(!keep.checked)
         verify(findChild(moreMenu, "menu_deleteAudio").enabled)
+        // Every title shows whole: the menu is as wide as its widest entry.
+        verify(keep.width >= keep.implicitWidth)
         grab("detail-more-menu")
         keep.triggered()
         tryCompare(keep, "checked", true)
