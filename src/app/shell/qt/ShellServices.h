@@ -75,6 +75,7 @@ public:
     // "$HOME/.cache/Nolt/Updates".
     static std::filesystem::path defaultUpdateStaging();
 
+    AppUpdater& updater() const { return *updater_; }
     CommandsFacade* commands() const { return commands_.get(); }
     UpdateSettingsFacade* updates() const { return updates_.get(); }
     SettingsFacade* settings() const { return settings_.get(); }
