@@ -147,5 +147,66 @@ TEST_F(QuitCoordinatorTest, AStopThatDoesNotFinishInEightSecondsQuitsAllTheSame)
     model->startingID.set(std::nullopt);
 }
 
+// The update wrapper's answer comes first: a refusal keeps the app running; a cancelled staged
+// update goes before the app ends (or, while recording, before the recording is stopped); an
+// idle quit puts the waiting update in place and ends once that is done.
+TEST_F(QuitCoordinatorTest, TheUpdateWrappersAnswerDecidesFirst) {
+    using Answer = QuitCoordinator::UpdateAnswer;
+    struct Case {
+        const char* name;
+        Answer answer;
+        bool recording;
+        int terminated;
+        int cancelled;
+        int installed;
+    };
+    const Case cases[] = {
+        {"refused", Answer::refuse, false, 0, 0, 0},
+        {"refused while recording", Answer::refuse, true, 0, 0, 0},
+        {"cancel while idle", Answer::cancelStagedInstall, false, 1, 1, 0},
+        {"cancel while recording", Answer::cancelStagedInstall, true, 1, 1, 0},
+        {"proceed while idle", Answer::proceed, false, 1, 0, 1},
+        {"proceed while recording", Answer::proceed, true, 1, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        makeCoordinator(model.get());
+        terminated = 0;
+        int cancelled = 0;
+        int installed = 0;
+        // The installation ends only when the test says so: the app must wait for it.
+        Completion<bool> installDone;
+        quitting->setUpdates(QuitCoordinator::Updates{
+            .decide = [&] { return c.answer; },
+            .cancelStagedInstall = [&] { ++cancelled; },
+            .installAtQuit = [&]() -> Task<void> {
+                ++installed;
+                (void)co_await installDone;
+            }});
+        std::optional<UUID> id;
+        if (c.recording) id = recording();
+        quitting->requestQuit();
+        loop.runUntilIdle();
+        if (question()) {
+            // Nothing is cancelled before the person agrees to stop.
+            EXPECT_EQ(cancelled, 0);
+            answer(0);
+        }
+        if (installed > 0) {
+            EXPECT_EQ(terminated, 0);
+            installDone.complete(true);
+        }
+        if (c.terminated > 0) settleUntilTerminated();
+        loop.runUntilIdle();
+        EXPECT_EQ(terminated, c.terminated);
+        EXPECT_EQ(cancelled, c.cancelled);
+        EXPECT_EQ(installed, c.installed);
+        if (id) {
+            EXPECT_EQ(model->activeID.get().has_value(), c.terminated == 0);
+            if (model->activeID.get()) run(model->stop(RecordingStopIntent::keep, false));
+        }
+    }
+}
+
 }  // namespace
 }  // namespace nolt::test
