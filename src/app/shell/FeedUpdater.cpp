@@ -269,8 +269,14 @@ Task<void> FeedUpdater::install(UpdateItem item) {
         co_return;
     }
     removeStaged();
-    if (delegate_.willRelaunch) delegate_.willRelaunch();
-    if (config_.relaunch) config_.relaunch();
+    // Work may have begun while the copy was put in place: the restart is asked about again, so
+    // that it waits for idleness instead of being refused and never tried again.
+    auto relaunch = [this] {
+        if (delegate_.willRelaunch) delegate_.willRelaunch();
+        if (config_.relaunch) config_.relaunch();
+    };
+    const bool postponed = delegate_.shouldPostponeRelaunch && delegate_.shouldPostponeRelaunch(relaunch);
+    if (!postponed) relaunch();
 }
 
 void FeedUpdater::dismissInstallation() {

@@ -298,6 +298,34 @@ TEST_F(FeedUpdaterTest, choosingToInstallHandsOverTheVerifiedDownloadAndRestarts
     EXPECT_TRUE(stagingIsEmpty());
 }
 
+TEST_F(FeedUpdaterTest, aRestartThatWorkKeepsWaitingAfterTheInstallRunsOnceTheAppIsIdle) {
+    const std::string text = feed("60", archive.size(), SHA256::hexDigest(archive));
+    publish(text, key.sign(text));
+    server.route("GET", "/archive", test::HTTPReplies::resource(archive));
+    // Idle when the person chooses to install; a recording has begun once the copy is in place.
+    std::vector<std::function<void()>> asked;
+    delegate.shouldPostponeRelaunch = [&](std::function<void()> resume) {
+        asked.push_back(std::move(resume));
+        return asked.size() > 1;
+    };
+    bool installed = false;
+    int relaunched = 0;
+    std::unique_ptr<FeedUpdater> updater = make(
+        [&](std::filesystem::path, UpdateItem) -> Task<std::expected<void, UpdateError>> {
+            installed = true;
+            co_return std::expected<void, UpdateError>{};
+        },
+        [&] { ++relaunched; });
+    ASSERT_TRUE(offered(*updater));
+    prompts.current().get()->answer(std::size_t{0});
+    ASSERT_TRUE(loop.runUntil([&] { return asked.size() == 2; }, test::kServicePatience));
+    EXPECT_TRUE(installed);
+    EXPECT_EQ(relaunched, 0);
+    // The wrapper resumes it once the app is idle.
+    asked[1]();
+    EXPECT_EQ(relaunched, 1);
+}
+
 TEST_F(FeedUpdaterTest, withoutAnInstallStepChoosingToInstallSaysSoAndKeepsTheDownload) {
     const std::string text = feed("60", archive.size(), SHA256::hexDigest(archive));
     publish(text, key.sign(text));
