@@ -23,13 +23,6 @@ protected:
                                       .terminate = [this] { ++terminated; }},
             withModel);
     }
-    UUID recording() {
-        const UUID id = newMeeting();
-        startRecording(id);
-        sources.made.at("screen")->deliver(Source::microphone, 0.0, 4800, 0.1f);
-        loop.runUntilIdle();
-        return id;
-    }
     // Runs what is ready and what worker threads finish, until the app was told to end.
     void settleUntilTerminated() { settle([&] { return terminated > 0; }); }
 
@@ -53,7 +46,7 @@ TEST_F(QuitCoordinatorTest, WithoutALibraryEveryQuitEndsAtOnce) {
 }
 
 TEST_F(QuitCoordinatorTest, CancelKeepsRecording) {
-    const UUID id = recording();
+    const UUID id = recordingMeeting();
     quitting->requestQuit();
     loop.runUntilIdle();
     EXPECT_EQ(raised, 1);
@@ -66,7 +59,7 @@ TEST_F(QuitCoordinatorTest, CancelKeepsRecording) {
 }
 
 TEST_F(QuitCoordinatorTest, StopAndQuitSavesTheRecordingWithoutProcessingIt) {
-    const UUID id = recording();
+    const UUID id = recordingMeeting();
     quitting->requestQuit();
     loop.runUntilIdle();
     answer(0);
@@ -88,7 +81,7 @@ TEST_F(QuitCoordinatorTest, StopAndQuitSavesTheRecordingWithoutProcessingIt) {
 }
 
 TEST_F(QuitCoordinatorTest, TheSessionsEndStopsWithoutAsking) {
-    const UUID id = recording();
+    const UUID id = recordingMeeting();
     quitting->sessionEnding();
     quitting->requestQuit();
     settleUntilTerminated();
@@ -100,7 +93,7 @@ TEST_F(QuitCoordinatorTest, TheSessionsEndStopsWithoutAsking) {
 }
 
 TEST_F(QuitCoordinatorTest, TheSessionsEndDoesNotWaitForAQuestionAlreadyUp) {
-    recording();
+    recordingMeeting();
     quitting->requestQuit();
     loop.runUntilIdle();
     ASSERT_TRUE(question());
@@ -112,7 +105,7 @@ TEST_F(QuitCoordinatorTest, TheSessionsEndDoesNotWaitForAQuestionAlreadyUp) {
 }
 
 TEST_F(QuitCoordinatorTest, ProcessingAfterAStopEndsAtOnce) {
-    recording();
+    recordingMeeting();
     // The quit comes while the stopped recording is transcribed.
     ai.onTranscribe = [this] {
         if (terminated == 0) quitting->requestQuit();
@@ -184,7 +177,7 @@ TEST_F(QuitCoordinatorTest, TheUpdateWrappersAnswerDecidesFirst) {
                 (void)co_await installDone;
             }});
         std::optional<UUID> id;
-        if (c.recording) id = recording();
+        if (c.recording) id = recordingMeeting();
         quitting->requestQuit();
         loop.runUntilIdle();
         if (question()) {

@@ -233,26 +233,6 @@ TEST_F(FeedUpdaterTest, aBackgroundCheckDownloadsOnlyWhatThePersonAllowed) {
     }
 }
 
-TEST_F(FeedUpdaterTest, choosingToInstallFromABackgroundOfferDownloadsVerifiesAndInstalls) {
-    const std::string text = feed("60", archive.size(), SHA256::hexDigest(archive));
-    publish(text, key.sign(text));
-    server.route("GET", "/archive", test::HTTPReplies::resource(archive));
-    std::optional<std::string> installed;
-    bool relaunched = false;
-    std::unique_ptr<FeedUpdater> updater = make(
-        [&](std::filesystem::path file, UpdateItem) -> Task<std::expected<void, UpdateError>> {
-            installed = files.readFile(file, 1 << 20).value_or("");
-            co_return std::expected<void, UpdateError>{};
-        },
-        [&] { relaunched = true; });
-    ASSERT_TRUE(offered(*updater, UpdateFramework::CheckKind::background));
-    EXPECT_TRUE(stagingIsEmpty());
-    prompts.current().get()->answer(std::size_t{0});
-    ASSERT_TRUE(loop.runUntil([&] { return relaunched; }, test::kServicePatience));
-    ASSERT_EQ(staged.size(), 1u);
-    EXPECT_EQ(installed, archive);
-}
-
 TEST_F(FeedUpdaterTest, aBadSignatureIsNeverStagedInTheBackground) {
     const std::string text = feed("60", archive.size(), SHA256::hexDigest(archive));
     test::UpdateSigningKey other;
@@ -279,23 +259,33 @@ TEST_F(FeedUpdaterTest, aMissingFeedSaysItsStatus) {
     EXPECT_EQ(lastError->description, "The update list could not be loaded (404)");
 }
 
+// The person's check downloads before it asks; a background one (automatic downloads off)
+// downloads only once the person chose to install.
 TEST_F(FeedUpdaterTest, choosingToInstallHandsOverTheVerifiedDownloadAndRestarts) {
+    using Kind = UpdateFramework::CheckKind;
     const std::string text = feed("60", archive.size(), SHA256::hexDigest(archive));
     publish(text, key.sign(text));
     server.route("GET", "/archive", test::HTTPReplies::resource(archive));
-    std::optional<std::string> installed;
-    bool relaunched = false;
-    std::unique_ptr<FeedUpdater> updater = make(
-        [&](std::filesystem::path file, UpdateItem) -> Task<std::expected<void, UpdateError>> {
-            installed = files.readFile(file, 1 << 20).value_or("");
-            co_return std::expected<void, UpdateError>{};
-        },
-        [&] { relaunched = true; });
-    ASSERT_TRUE(offered(*updater));
-    prompts.current().get()->answer(std::size_t{0});
-    ASSERT_TRUE(loop.runUntil([&] { return relaunched; }, test::kServicePatience));
-    EXPECT_EQ(installed, archive);
-    EXPECT_TRUE(stagingIsEmpty());
+    for (const Kind kind : {Kind::userInitiated, Kind::background}) {
+        SCOPED_TRACE(kind == Kind::background ? "background" : "the person's");
+        staged.clear();
+        finished = false;
+        std::optional<std::string> installed;
+        bool relaunched = false;
+        std::unique_ptr<FeedUpdater> updater = make(
+            [&](std::filesystem::path file, UpdateItem) -> Task<std::expected<void, UpdateError>> {
+                installed = files.readFile(file, 1 << 20).value_or("");
+                co_return std::expected<void, UpdateError>{};
+            },
+            [&] { relaunched = true; });
+        ASSERT_TRUE(offered(*updater, kind));
+        EXPECT_EQ(stagingIsEmpty(), kind == Kind::background);
+        prompts.current().get()->answer(std::size_t{0});
+        ASSERT_TRUE(loop.runUntil([&] { return relaunched; }, test::kServicePatience));
+        EXPECT_EQ(staged.size(), 1u);
+        EXPECT_EQ(installed, archive);
+        EXPECT_TRUE(stagingIsEmpty());
+    }
 }
 
 TEST_F(FeedUpdaterTest, aRestartThatWorkKeepsWaitingAfterTheInstallRunsOnceTheAppIsIdle) {

@@ -82,13 +82,6 @@ protected:
         settle([&] { return updater->updateStaged() || updater->lastProblem.get().has_value(); });
         settle([&] { return updater->canCheckForUpdates.get(); });
     }
-    UUID recording() {
-        const UUID id = newMeeting();
-        startRecording(id);
-        sources.made.at("screen")->deliver(Source::microphone, 0.0, 4800, 0.1f);
-        loop.runUntilIdle();
-        return id;
-    }
     bool stagingIsEmpty() {
         auto names = services.posix.listFolder(staging, HiddenEntries::include);
         return names && names->empty();
@@ -133,7 +126,7 @@ TEST_F(InstallAtQuitTest, quittingWhileRecordingCancelsTheStagedInstallAndTheQui
     start();
     runBackgroundCheck();
     ASSERT_TRUE(updater->updateStaged());
-    const UUID id = recording();
+    const UUID id = recordingMeeting();
 
     quitting->requestQuit();
     loop.runUntilIdle();
