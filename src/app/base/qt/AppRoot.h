@@ -19,6 +19,7 @@ class HomeFacade;
 class LibraryBackupFacade;
 class LibraryFacade;
 class MeetingDetailFacade;
+class OnboardingFacade;
 class PromptCenterFacade;
 class SettingsFacade;
 class ShellFacade;
@@ -34,6 +35,7 @@ class AppRoot : public QObject {
     Q_MOC_INCLUDE("LibraryBackupFacade.h")
     Q_MOC_INCLUDE("LibraryFacade.h")
     Q_MOC_INCLUDE("MeetingDetailFacade.h")
+    Q_MOC_INCLUDE("OnboardingFacade.h")
     Q_MOC_INCLUDE("PromptCenterFacade.h")
     Q_MOC_INCLUDE("ShellFacade.h")
     Q_MOC_INCLUDE("CommandsFacade.h")
@@ -44,6 +46,7 @@ class AppRoot : public QObject {
     Q_PROPERTY(nolt::LibraryBackupFacade* libraryBackup READ libraryBackup CONSTANT)
     Q_PROPERTY(nolt::LibraryFacade* library READ library CONSTANT)
     Q_PROPERTY(nolt::HomeFacade* home READ home CONSTANT)
+    Q_PROPERTY(nolt::OnboardingFacade* onboarding READ onboarding CONSTANT)
     Q_PROPERTY(nolt::CommandsFacade* commands READ commands CONSTANT)
     Q_PROPERTY(nolt::UpdateSettingsFacade* updates READ updates CONSTANT)
     Q_PROPERTY(nolt::SettingsFacade* settings READ settings CONSTANT)
@@ -58,6 +61,7 @@ public:
         LibraryBackupFacade* libraryBackup = nullptr;
         LibraryFacade* library = nullptr;
         HomeFacade* home = nullptr;
+        OnboardingFacade* onboarding = nullptr;
         CommandsFacade* commands = nullptr;
         UpdateSettingsFacade* updates = nullptr;
         SettingsFacade* settings = nullptr;
@@ -79,6 +83,7 @@ public:
     LibraryBackupFacade* libraryBackup() const { return facades_.libraryBackup; }
     LibraryFacade* library() const { return facades_.library; }
     HomeFacade* home() const { return facades_.home; }
+    OnboardingFacade* onboarding() const { return facades_.onboarding; }
     CommandsFacade* commands() const { return facades_.commands; }
     UpdateSettingsFacade* updates() const { return facades_.updates; }
     SettingsFacade* settings() const { return facades_.settings; }

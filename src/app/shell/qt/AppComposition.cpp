@@ -103,7 +103,10 @@ struct AppComposition::Parts {
     SettingsDefaults defaults;
     PromptCenter prompts;
     FreedesktopTrash trash{SystemServices::files(), FreedesktopTrash::defaultHomeTrash(), ::getuid()};
-    MediaAudioPlayer player;
+    // Made once this launch is the running app: its audio output connects to the sound server,
+    // which a launch that only forwards its request must never do (it ends at once, and the
+    // connection's teardown right after it starts can abort inside libpulse).
+    std::optional<MediaAudioPlayer> player;
     // Null when the library could not be opened; then startupProblem says why.
     std::unique_ptr<AppServices> services;
     QString startupProblem;
@@ -134,6 +137,7 @@ struct AppComposition::Parts {
 };
 
 void AppComposition::Parts::openLibrary() {
+    player.emplace();
     services = std::make_unique<AppServices>(
         AppServices::Platform{.loop = loop,
                               .files = SystemServices::files(),
@@ -141,7 +145,7 @@ void AppComposition::Parts::openLibrary() {
                               .log = DiagnosticLog::shared(),
                               .defaults = defaults,
                               .prompts = prompts,
-                              .player = player},
+                              .player = *player},
         AppServices::Options{.appVersion = std::string(NOLT_VERSION)});
     if (!services->libraryOpened()) {
         DiagnosticLog::event(DiagnosticCategory::storage, "library.open.failed", DiagnosticLevel::error);
@@ -265,6 +269,7 @@ int AppComposition::run(QGuiApplication& app, SignalDescriptor& termination, dou
         .shell = parts.shell.get(),
         .library = window ? &window->library().library : nullptr,
         .home = window ? &window->library().home : nullptr,
+        .onboarding = window ? &window->library().onboardingFacade : nullptr,
         .commands = parts.shellServices ? parts.shellServices->commands() : nullptr,
         .updates = parts.shellServices ? parts.shellServices->updates() : nullptr,
         .settings = parts.shellServices ? parts.shellServices->settings() : nullptr,

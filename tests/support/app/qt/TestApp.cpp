@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <fstream>
 #include <limits>
 
 #include "app/base/qt/AppRoot.h"
@@ -146,6 +147,40 @@ void TestControl::selectNoMeeting() {
     settle();
 }
 
+void TestControl::restartOnboarding() {
+    current->libraryWindow->onboarding.send({OnboardingFlow::Event::Kind::restart});
+    settle();
+}
+
+void TestControl::setDemoAudioLost(bool lost) { current->demoAudioLost = lost; }
+
+void TestControl::removeAllMeetings() {
+    for (const Meeting& meeting : current->parts.store->meetings().get().copies()) (void)current->parts.store->remove(meeting.id);
+    settle();
+}
+
+void TestControl::setCalendarConnected(bool connected) {
+    CalendarOverview calendar;
+    if (connected) {
+        const Timestamp now = current->loop.clock().now();
+        calendar = CalendarOverview{.hasAccounts = true, .hasRefreshed = true, .hasSelectedCalendars = true};
+        calendar.problems["work"] = "The calendar could not be reached.";
+        for (int index = 0; index < 7; ++index) {
+            CalendarEvent event{.id = "event-" + std::to_string(index),
+                                .provider = CalendarProviderKind::google,
+                                .accountID = "work",
+                                .calendarID = "primary",
+                                .title = index == 0 ? "Launch review" : "Customer call " + std::to_string(index),
+                                .start = now + (index == 0 ? -300.0 : 3600.0 * index),
+                                .end = now + (index == 0 ? 1500.0 : 3600.0 * index + 1800)};
+            if (index == 0) event.conference = ConferenceLink{.url = "https://zoom.example/j/1", .kind = ConferenceLink::Kind::zoom};
+            calendar.upcoming.push_back(std::move(event));
+        }
+    }
+    current->libraryWindow->calendar.set(std::move(calendar));
+    settle();
+}
+
 int TestControl::loseRecordings(const QString& meetingID) {
     const std::optional<UUID> id = UUID::parse(meetingID.toStdString());
     const Meeting* meeting = id ? current->parts.store->meeting(*id) : nullptr;
@@ -224,6 +259,9 @@ TestApp::TestApp() {
         plays.set(plays.get() + 1);
     };
     windowHooks.observePlayback = [this](std::function<void()> onChange) { return plays.observe(std::move(onChange)); };
+    // A person who has been through the first run; the first run's tests restart it.
+    std::filesystem::create_directories(parts.root / "local");
+    std::ofstream(parts.root / "local" / OnboardingController::fileName) << R"({"stage":"done"})";
     libraryWindow = std::make_unique<LibraryWindow>(
         LibraryWindow::Services{.loop = loop,
                                 .store = *parts.store,
@@ -242,6 +280,7 @@ TestApp::TestApp() {
                                                        .libraryBackup = backupFacade_.get(),
                                                        .library = &libraryWindow->library,
                                                        .home = &libraryWindow->home,
+                                                       .onboarding = &libraryWindow->onboardingFacade,
                                                        .commands = commands_.get(),
                                                        .updates = updates_.get(),
                                                        .settings = settings_.get(),
@@ -300,7 +339,8 @@ void TestApp::fileDesignSync() {
 }
 
 // The recording the build makes for the demo meeting.
-std::optional<std::filesystem::path> TestApp::demoRecording() {
+std::optional<std::filesystem::path> TestApp::demoRecording() const {
+    if (demoAudioLost) return std::nullopt;
     return DemoMeeting::bundledAudio(std::filesystem::path(NOLT_BINARY_DIR) / "bin");
 }
 

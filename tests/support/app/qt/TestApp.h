@@ -107,6 +107,15 @@ public:
     // until the usage server has received `count` requests.
     Q_INVOKABLE void recordUsage();
     Q_INVOKABLE bool waitForUsage(int count);
+    // Shows the first run again, as Settings does.
+    Q_INVOKABLE void restartOnboarding();
+    // Whether this copy lacks the demo recording from now on.
+    Q_INVOKABLE void setDemoAudioLost(bool lost);
+    // Removes every meeting of the library, as a person who deleted them all.
+    Q_INVOKABLE void removeAllMeetings();
+    // A connected calendar with seven meetings left today (the first under way, with a video
+    // link) whose last update failed; or, not connected, none at all.
+    Q_INVOKABLE void setCalendarConnected(bool connected);
 
     QString answer() const { return answer_; }
     void setAnswer(QString answer);
@@ -168,6 +177,7 @@ public:
     // Playing a passage of the enhanced notes only records that it was heard.
     std::set<UUID> playedPassages;
     Published<int> plays{0};
+    bool demoAudioLost = false;
     std::unique_ptr<LibraryWindow> libraryWindow;
     // The tasks that TestControl starts; declared after what they use.
     std::unique_ptr<TaskScope> asking = std::make_unique<TaskScope>(loop);
@@ -175,7 +185,7 @@ public:
 private:
     void seedLibrary();
     void fileDesignSync();
-    static std::optional<std::filesystem::path> demoRecording();
+    std::optional<std::filesystem::path> demoRecording() const;
 
     UUID designSync_;
     StartSteps steps_;
