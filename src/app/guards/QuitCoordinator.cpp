@@ -21,12 +21,22 @@ Prompt QuitCoordinator::confirmStopPrompt(bool checkingAudio) {
 }
 
 void QuitCoordinator::requestQuit() {
-    if (stopping_) return;
+    if (stopping_ || ending_) return;
+    const UpdateAnswer update = updates_.decide ? updates_.decide() : UpdateAnswer::proceed;
+    if (update == UpdateAnswer::refuse) return;
     // Processing after a stop is not waited for: the next launch shows it as interrupted.
     if (!model_ || !(model_->capturing() || model_->diagnosticRunning.get())) {
+        if (update == UpdateAnswer::cancelStagedInstall) {
+            updates_.cancelStagedInstall();
+        } else if (updates_.installAtQuit) {
+            ending_ = true;
+            tasks_.spawn(installThenQuit());
+            return;
+        }
         services_.terminate();
         return;
     }
+    cancelUpdateBeforeStop_ = update == UpdateAnswer::cancelStagedInstall;
     // The session's end does not wait for an answer, not even to a question already up.
     if (sessionEnding_) {
         stopping_ = true;
@@ -54,6 +64,7 @@ Task<void> QuitCoordinator::confirmThenStop(bool checkingAudio) {
 }
 
 Task<void> QuitCoordinator::stopThenQuit(ConstantText reason) {
+    if (cancelUpdateBeforeStop_) updates_.cancelStagedInstall();
     services_.log.log(DiagnosticCategory::capture, "quit.stoppingRecording",
                       {{DiagnosticField::reason, DiagnosticValue::token(reason)}});
     Completion<bool> finished;
@@ -69,6 +80,11 @@ Task<void> QuitCoordinator::stopThenQuit(ConstantText reason) {
     const bool inTime = co_await finished;
     if (!inTime) services_.log.log(DiagnosticCategory::capture, "quit.stopTimedOut", DiagnosticLevel::warning);
     model_->store().flushPendingSaves();
+    services_.terminate();
+}
+
+Task<void> QuitCoordinator::installThenQuit() {
+    co_await updates_.installAtQuit();
     services_.terminate();
 }
 

@@ -5,7 +5,10 @@
 // most 8 s, every pending save is written, and only then does the app end. A quit asked for
 // while the question is up or the stop runs changes nothing: the stop ends the app itself.
 //
-// This computer has no software updater, so no quit is refused or changes a staged update.
+// The update wrapper, when there is one, has its say first: it refuses a quit it started to
+// install while work runs; it has its staged update cancelled when the person quits while work
+// runs (before a recording is stopped); and a quit while idle puts the update that waits for
+// the quit in place before the app ends.
 //
 // Threads: the main loop's. Everything in Services, and the model, must outlive it.
 #pragma once
@@ -35,6 +38,16 @@ public:
         std::function<void()> terminate;
     };
 
+    // The update wrapper's answer to a quit.
+    enum class UpdateAnswer { proceed, refuse, cancelStagedInstall };
+    struct Updates {
+        // For refuse, the wrapper has already been told that its quit waits.
+        std::function<UpdateAnswer()> decide;
+        std::function<void()> cancelStagedInstall;
+        // Runs in a quit that goes ahead while nothing records, before the app ends.
+        std::function<Task<void>()> installAtQuit;
+    };
+
     // `model` is null when the library could not be opened: every quit then ends at once.
     QuitCoordinator(Services services, AppModel* model);
     QuitCoordinator(const QuitCoordinator&) = delete;
@@ -42,6 +55,8 @@ public:
 
     // The session ends (logout, restart, shutdown): this and every later quit asks nothing.
     void sessionEnding() { sessionEnding_ = true; }
+    // Set once the update wrapper exists.
+    void setUpdates(Updates updates) { updates_ = std::move(updates); }
     // A quit: the window's close button or the quit command, or the session's end.
     void requestQuit();
     // A stop for quitting has begun; the app ends when it is done.
@@ -54,9 +69,15 @@ private:
     Task<void> confirmThenStop(bool checkingAudio);
     Task<void> stopThenQuit(ConstantText reason);
     Task<void> stopForQuit(Completion<bool> finished);
+    Task<void> installThenQuit();
 
     Services services_;
     AppModel* model_;
+    Updates updates_;
+    // The staged update goes before the recording is stopped for this quit.
+    bool cancelUpdateBeforeStop_ = false;
+    // The app is ending; only the update that waits for the quit is still put in place.
+    bool ending_ = false;
     bool sessionEnding_ = false;
     bool asking_ = false;
     bool stopping_ = false;

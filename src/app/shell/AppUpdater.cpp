@@ -69,6 +69,7 @@ UpdateFramework::Delegate AppUpdater::delegate() {
         log("update.staged", DiagnosticLevel::info, itemFields(item));
         updateStaged_ = true;
     };
+    hooks.willInstallOnQuit = [this](const UpdateItem&) { updateStaged_ = true; };
     hooks.shouldPostponeRelaunch = [this](std::function<void()> resume) { return postponeRelaunch(std::move(resume)); };
     hooks.willInstall = [this](const UpdateItem& item) {
         log("update.installing", DiagnosticLevel::info, itemFields(item));
@@ -282,6 +283,29 @@ void AppUpdater::cancelStagedInstallForQuit() {
     postponedInstall_ = nullptr;
     // The staged installation is the machinery's own download; nothing else was registered.
     if (framework_) framework_->dismissInstallation();
+}
+
+Task<void> AppUpdater::installAtQuit() {
+    if (!framework_ || cancelledInstallForQuit_) co_return;
+    co_await framework_->installOnQuit();
+}
+
+QuitCoordinator::Updates AppUpdater::quitHooks() {
+    using Answer = QuitCoordinator::UpdateAnswer;
+    return QuitCoordinator::Updates{
+        .decide =
+            [this] {
+                const UpdateGate::QuitDecision decision = quitDecision();
+                if (const auto* refused = std::get_if<UpdateGate::Refuse>(&decision)) {
+                    updateQuitWasRefused(refused->blocker);
+                    return Answer::refuse;
+                }
+                return std::holds_alternative<UpdateGate::CancelStagedInstall>(decision) ? Answer::cancelStagedInstall
+                                                                                        : Answer::proceed;
+            },
+        .cancelStagedInstall = [this] { cancelStagedInstallForQuit(); },
+        .installAtQuit = [this] { return installAtQuit(); },
+    };
 }
 
 }  // namespace nolt

@@ -17,6 +17,7 @@
 #include "app/base/PromptCenter.h"
 #include "app/base/Published.h"
 #include "app/base/Subscriptions.h"
+#include "app/guards/QuitCoordinator.h"
 #include "app/pipeline/UpdateActivity.h"
 #include "app/shell/UpdateAvailability.h"
 #include "app/shell/UpdateCheckProblem.h"
@@ -72,6 +73,9 @@ public:
     void setBetaUpdates(bool on);
 
     const std::string& host() const { return services_.host; }
+    // Whether this copy puts updates in place itself, so that a background download can
+    // install when Nolt quits.
+    bool installsItself() const { return framework_ && framework_->installsItself(); }
 
     // The person's "Check for Updates…"; while updates are off, an alert says why.
     void checkForUpdates();
@@ -82,6 +86,10 @@ public:
     // A quit cancels the staged installation (quitDecision() said so, or a recording is
     // stopped for a quit with an update pending).
     void cancelStagedInstallForQuit();
+    // During a quit that went ahead: puts the update staged for the quit in place (no restart).
+    Task<void> installAtQuit();
+    // The wrapper's say in a quit, for the quit coordinator.
+    QuitCoordinator::Updates quitHooks();
 
     bool updateStaged() const { return updateStaged_; }
     bool relaunchingForUpdate() const { return relaunchingForUpdate_; }

@@ -93,24 +93,38 @@ Task<void> FeedUpdater::cycle(CheckKind kind) {
         co_await end(found.error());
         co_return;
     }
-    if (!staged_ || *staged_ != *found) {
-        std::expected<void, UpdateError> downloaded = co_await downloadAndVerify(*found);
-        if (!downloaded) {
-            if (delegate_.aborted) delegate_.aborted(downloaded.error());
-            co_await end(downloaded.error());
+    const UpdateItem item = *found;
+    const bool unattended = kind == CheckKind::background && automaticallyDownloads() && installsItself();
+    // The person's check shows a verified download; a background one downloads only what the
+    // person allowed.
+    const bool downloadFirst = unattended || kind == CheckKind::userInitiated;
+    if (downloadFirst) {
+        std::expected<void, UpdateError> staged = co_await stage(item);
+        if (!staged) {
+            co_await end(staged.error());
             co_return;
         }
-        staged_ = *found;
-        if (delegate_.staged) delegate_.staged(*found);
     }
-    const Choice choice = co_await offer(*found);
+    if (unattended) {
+        installOnQuit_ = true;
+        if (delegate_.willInstallOnQuit) delegate_.willInstallOnQuit(item);
+        co_await end(std::nullopt);
+        co_return;
+    }
+    const Choice choice = co_await offer(item);
     if (delegate_.choice) delegate_.choice(choice);
     if (choice == Choice::skip) {
-        defaults_.set(skippedBuildKey, found->build);
+        defaults_.set(skippedBuildKey, item.build);
         removeStaged();
     }
     if (choice == Choice::install) {
-        const UpdateItem item = *found;
+        if (!downloadFirst) {
+            std::expected<void, UpdateError> staged = co_await stage(item);
+            if (!staged) {
+                co_await end(staged.error());
+                co_return;
+            }
+        }
         const bool postponed = delegate_.shouldPostponeRelaunch &&
                                delegate_.shouldPostponeRelaunch([this, item] { tasks_.spawn(install(item)); });
         if (!postponed) {
@@ -120,6 +134,18 @@ Task<void> FeedUpdater::cycle(CheckKind kind) {
         }
     }
     co_await end(std::nullopt);
+}
+
+Task<std::expected<void, UpdateError>> FeedUpdater::stage(UpdateItem item) {
+    if (staged_ && *staged_ == item) co_return std::expected<void, UpdateError>{};
+    std::expected<void, UpdateError> downloaded = co_await downloadAndVerify(item);
+    if (!downloaded) {
+        if (delegate_.aborted) delegate_.aborted(downloaded.error());
+        co_return downloaded;
+    }
+    staged_ = item;
+    if (delegate_.staged) delegate_.staged(item);
+    co_return downloaded;
 }
 
 Task<void> FeedUpdater::end(std::optional<UpdateError> error) {
@@ -243,12 +269,33 @@ Task<void> FeedUpdater::install(UpdateItem item) {
         co_return;
     }
     removeStaged();
-    if (delegate_.willRelaunch) delegate_.willRelaunch();
-    if (config_.relaunch) config_.relaunch();
+    // Work may have begun while the copy was put in place: the restart is asked about again, so
+    // that it waits for idleness instead of being refused and never tried again.
+    auto relaunch = [this] {
+        if (delegate_.willRelaunch) delegate_.willRelaunch();
+        if (config_.relaunch) config_.relaunch();
+    };
+    const bool postponed = delegate_.shouldPostponeRelaunch && delegate_.shouldPostponeRelaunch(relaunch);
+    if (!postponed) relaunch();
 }
 
 void FeedUpdater::dismissInstallation() {
     tasks_.stopAll();
+    removeStaged();
+}
+
+Task<void> FeedUpdater::installOnQuit() {
+    if (!installOnQuit_ || !staged_ || !config_.install) co_return;
+    const UpdateItem item = *staged_;
+    if (delegate_.willInstall) delegate_.willInstall(item);
+    const std::filesystem::path archive = stagedPath(item);
+    std::expected<void, UpdateError> installed = co_await config_.install(archive, item);
+    // Nobody is asked any more: the failure is kept for the log, the copy stays as it was and
+    // the next launch checks again.
+    if (!installed) {
+        if (delegate_.aborted) delegate_.aborted(installed.error());
+        co_return;
+    }
     removeStaged();
 }
 
@@ -268,6 +315,7 @@ std::filesystem::path FeedUpdater::stagedPath(const UpdateItem& item) const {
 void FeedUpdater::removeStaged() {
     if (staged_) (void)files_.removeFile(stagedPath(*staged_));
     staged_.reset();
+    installOnQuit_ = false;
 }
 
 }  // namespace nolt

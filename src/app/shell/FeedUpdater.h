@@ -71,6 +71,8 @@ public:
     void checkForUpdates() override { check(CheckKind::userInitiated); }
     void checkInBackground() override { check(CheckKind::background); }
     void dismissInstallation() override;
+    bool installsItself() const override { return static_cast<bool>(config_.install); }
+    Task<void> installOnQuit() override;
     std::optional<std::pair<std::string, std::string>> standardAlert(const UpdateError& error,
                                                                      bool userInitiated) const override;
 
@@ -88,6 +90,8 @@ private:
     Task<std::expected<Loaded, UpdateError>> load(std::string url);
     Task<std::expected<UpdateItem, UpdateError>> findUpdate(CheckKind kind);
     Task<std::expected<void, UpdateError>> downloadAndVerify(UpdateItem item);
+    // Downloads, verifies and stages `item` unless it is staged already.
+    Task<std::expected<void, UpdateError>> stage(UpdateItem item);
     Task<Choice> offer(UpdateItem item);
     Task<void> install(UpdateItem item);
     Task<void> end(std::optional<UpdateError> error);
@@ -106,6 +110,8 @@ private:
     bool started_ = false;
     bool inProgress_ = false;
     std::optional<UpdateItem> staged_;
+    // The staged update installs when the app quits.
+    bool installOnQuit_ = false;
     MainLoop::TimerID nextCheck_ = 0;
     TaskScope tasks_;
 };

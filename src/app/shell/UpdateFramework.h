@@ -32,6 +32,9 @@ public:
         std::function<std::optional<std::string>()> feedOverride;
         // A verified update lies ready to install.
         std::function<void(const UpdateItem&)> staged;
+        // A staged update installs when the app quits (installOnQuit()); the framework keeps
+        // that installation.
+        std::function<void(const UpdateItem&)> willInstallOnQuit;
         // Should the restart that installs wait? True postpones it; `resume` installs later.
         std::function<bool(std::function<void()> resume)> shouldPostponeRelaunch;
         std::function<void(const UpdateItem&)> willInstall;
@@ -63,6 +66,12 @@ public:
     virtual void checkInBackground() = 0;
     // Drops the staged update and whatever the cycle was about to do with it.
     virtual void dismissInstallation() = 0;
+    // Whether this copy can put an update in place itself; only then do updates download in
+    // the background and install when the app quits.
+    virtual bool installsItself() const = 0;
+    // Puts the update that waits for the quit in place, without starting the new copy; nothing
+    // when none waits. The app ends once the task does.
+    virtual Task<void> installOnQuit() = 0;
 
     // The framework's own words for an error that is no problem of the person's (the answer
     // that nothing newer is published); none for every other error.

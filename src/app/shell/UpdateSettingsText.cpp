@@ -4,8 +4,12 @@
 
 #include <cmath>
 
-
 namespace nolt::UpdateSettingsText {
+
+DownloadSwitch downloadSwitch(bool automaticallyChecks, bool automaticallyDownloads, bool installsItself) {
+    if (!installsItself) return DownloadSwitch{.enabled = false, .checked = false, .note = cannotInstallItself};
+    return DownloadSwitch{.enabled = automaticallyChecks, .checked = automaticallyDownloads, .note = {}};
+}
 
 std::string versionLine(std::string_view version, std::string_view build) {
     return "Nolt " + std::string(version.empty() ? "?" : version) + " (build " + std::string(build.empty() ? "?" : build) +

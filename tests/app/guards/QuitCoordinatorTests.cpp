@@ -23,13 +23,6 @@ protected:
                                       .terminate = [this] { ++terminated; }},
             withModel);
     }
-    UUID recording() {
-        const UUID id = newMeeting();
-        startRecording(id);
-        sources.made.at("screen")->deliver(Source::microphone, 0.0, 4800, 0.1f);
-        loop.runUntilIdle();
-        return id;
-    }
     // Runs what is ready and what worker threads finish, until the app was told to end.
     void settleUntilTerminated() { settle([&] { return terminated > 0; }); }
 
@@ -53,7 +46,7 @@ TEST_F(QuitCoordinatorTest, WithoutALibraryEveryQuitEndsAtOnce) {
 }
 
 TEST_F(QuitCoordinatorTest, CancelKeepsRecording) {
-    const UUID id = recording();
+    const UUID id = recordingMeeting();
     quitting->requestQuit();
     loop.runUntilIdle();
     EXPECT_EQ(raised, 1);
@@ -66,7 +59,7 @@ TEST_F(QuitCoordinatorTest, CancelKeepsRecording) {
 }
 
 TEST_F(QuitCoordinatorTest, StopAndQuitSavesTheRecordingWithoutProcessingIt) {
-    const UUID id = recording();
+    const UUID id = recordingMeeting();
     quitting->requestQuit();
     loop.runUntilIdle();
     answer(0);
@@ -88,7 +81,7 @@ TEST_F(QuitCoordinatorTest, StopAndQuitSavesTheRecordingWithoutProcessingIt) {
 }
 
 TEST_F(QuitCoordinatorTest, TheSessionsEndStopsWithoutAsking) {
-    const UUID id = recording();
+    const UUID id = recordingMeeting();
     quitting->sessionEnding();
     quitting->requestQuit();
     settleUntilTerminated();
@@ -100,7 +93,7 @@ TEST_F(QuitCoordinatorTest, TheSessionsEndStopsWithoutAsking) {
 }
 
 TEST_F(QuitCoordinatorTest, TheSessionsEndDoesNotWaitForAQuestionAlreadyUp) {
-    recording();
+    recordingMeeting();
     quitting->requestQuit();
     loop.runUntilIdle();
     ASSERT_TRUE(question());
@@ -112,7 +105,7 @@ TEST_F(QuitCoordinatorTest, TheSessionsEndDoesNotWaitForAQuestionAlreadyUp) {
 }
 
 TEST_F(QuitCoordinatorTest, ProcessingAfterAStopEndsAtOnce) {
-    recording();
+    recordingMeeting();
     // The quit comes while the stopped recording is transcribed.
     ai.onTranscribe = [this] {
         if (terminated == 0) quitting->requestQuit();
@@ -145,6 +138,67 @@ TEST_F(QuitCoordinatorTest, AStopThatDoesNotFinishInEightSecondsQuitsAllTheSame)
     EXPECT_EQ(terminated, 1);
     EXPECT_EQ(events("quit.stopTimedOut").size(), 1u);
     model->startingID.set(std::nullopt);
+}
+
+// The update wrapper's answer comes first: a refusal keeps the app running; a cancelled staged
+// update goes before the app ends (or, while recording, before the recording is stopped); an
+// idle quit puts the waiting update in place and ends once that is done.
+TEST_F(QuitCoordinatorTest, TheUpdateWrappersAnswerDecidesFirst) {
+    using Answer = QuitCoordinator::UpdateAnswer;
+    struct Case {
+        const char* name;
+        Answer answer;
+        bool recording;
+        int terminated;
+        int cancelled;
+        int installed;
+    };
+    const Case cases[] = {
+        {"refused", Answer::refuse, false, 0, 0, 0},
+        {"refused while recording", Answer::refuse, true, 0, 0, 0},
+        {"cancel while idle", Answer::cancelStagedInstall, false, 1, 1, 0},
+        {"cancel while recording", Answer::cancelStagedInstall, true, 1, 1, 0},
+        {"proceed while idle", Answer::proceed, false, 1, 0, 1},
+        {"proceed while recording", Answer::proceed, true, 1, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        makeCoordinator(model.get());
+        terminated = 0;
+        int cancelled = 0;
+        int installed = 0;
+        // The installation ends only when the test says so: the app must wait for it.
+        Completion<bool> installDone;
+        quitting->setUpdates(QuitCoordinator::Updates{
+            .decide = [&] { return c.answer; },
+            .cancelStagedInstall = [&] { ++cancelled; },
+            .installAtQuit = [&]() -> Task<void> {
+                ++installed;
+                (void)co_await installDone;
+            }});
+        std::optional<UUID> id;
+        if (c.recording) id = recordingMeeting();
+        quitting->requestQuit();
+        loop.runUntilIdle();
+        if (question()) {
+            // Nothing is cancelled before the person agrees to stop.
+            EXPECT_EQ(cancelled, 0);
+            answer(0);
+        }
+        if (installed > 0) {
+            EXPECT_EQ(terminated, 0);
+            installDone.complete(true);
+        }
+        if (c.terminated > 0) settleUntilTerminated();
+        loop.runUntilIdle();
+        EXPECT_EQ(terminated, c.terminated);
+        EXPECT_EQ(cancelled, c.cancelled);
+        EXPECT_EQ(installed, c.installed);
+        if (id) {
+            EXPECT_EQ(model->activeID.get().has_value(), c.terminated == 0);
+            if (model->activeID.get()) run(model->stop(RecordingStopIntent::keep, false));
+        }
+    }
 }
 
 }  // namespace

@@ -39,6 +39,15 @@ public:
         settle([&] { return model->activeID.get() == id; });
     }
 
+    // A new meeting that records, its first audio delivered.
+    UUID recordingMeeting() {
+        const UUID id = newMeeting();
+        startRecording(id);
+        sources.made.at("screen")->deliver(Source::microphone, 0.0, 4800, 0.1f);
+        loop.runUntilIdle();
+        return id;
+    }
+
     void answer(std::size_t button) {
         ASSERT_TRUE(question());
         question()->answer<std::size_t>(button);

@@ -7,6 +7,7 @@
 #include "app/capture/MemoryDefaults.h"
 #include "app/shell/AppUpdater.h"
 #include "core/async/ManualLoop.h"
+#include "support/AsyncTesting.h"
 #include "support/app/ScriptedUpdateFramework.h"
 
 namespace nolt {
@@ -137,6 +138,43 @@ TEST_F(AppUpdaterTest, theUpdatersOwnQuitIsRefusedWhenARecordingHasBegun) {
     activity.recording = true;
     EXPECT_EQ(updater->quitDecision(), UpdateGate::QuitDecision(UpdateGate::Refuse{UpdateBlocker::recording}));
     updater->updateQuitWasRefused(UpdateBlocker::recording);
+    EXPECT_FALSE(updater->relaunchingForUpdate());
+    EXPECT_EQ(updater->waitingMessage.get(), "Update ready — installs when this recording ends.");
+}
+
+TEST_F(AppUpdaterTest, anUpdateThatWaitsForTheQuitInstallsInAnIdleQuitAndIsCancelledInABusyOne) {
+    using Answer = QuitCoordinator::UpdateAnswer;
+    make();
+    QuitCoordinator::Updates hooks = updater->quitHooks();
+    EXPECT_TRUE(updater->installsItself());
+    framework->hooks.willInstallOnQuit(UpdateItem{.version = "1.5", .build = "60"});
+    EXPECT_TRUE(updater->updateStaged());
+    auto installAtQuit = [&] {
+        bool done = false;
+        TaskScope scope(loop);
+        scope.spawn(test::markDone(hooks.installAtQuit(), done));
+        loop.runUntilIdle();
+        EXPECT_TRUE(done);
+    };
+    EXPECT_EQ(hooks.decide(), Answer::proceed);
+    installAtQuit();
+    EXPECT_EQ(framework->quitInstalls, 1);
+
+    activity.processing = true;
+    EXPECT_EQ(hooks.decide(), Answer::cancelStagedInstall);
+    hooks.cancelStagedInstall();
+    EXPECT_EQ(framework->dismissals, 1);
+    EXPECT_FALSE(updater->updateStaged());
+    // Once cancelled, nothing is put in place.
+    installAtQuit();
+    EXPECT_EQ(framework->quitInstalls, 1);
+}
+
+TEST_F(AppUpdaterTest, aRefusedQuitTellsWhyThroughTheQuitHooks) {
+    make();
+    EXPECT_FALSE(framework->hooks.shouldPostponeRelaunch([] {}));
+    activity.recording = true;
+    EXPECT_EQ(updater->quitHooks().decide(), QuitCoordinator::UpdateAnswer::refuse);
     EXPECT_FALSE(updater->relaunchingForUpdate());
     EXPECT_EQ(updater->waitingMessage.get(), "Update ready — installs when this recording ends.");
 }

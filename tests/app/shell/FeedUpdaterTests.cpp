@@ -4,13 +4,10 @@
 // newer are never offered and leave nothing staged.
 #include <gtest/gtest.h>
 
-#include <openssl/evp.h>
-
 #include "app/capture/MemoryDefaults.h"
 #include "app/shell/FeedUpdater.h"
 #include "app/shell/InstallFolder.h"
 #include "app/shell/UpdateInstallStep.h"
-#include "core/base/Hex.h"
 #include "core/base/SHA256.h"
 #include "core/async/ThreadPool.h"
 #include "core/files/FreedesktopTrash.h"
@@ -19,36 +16,12 @@
 #include "support/FinishTask.h"
 #include "support/TestSupport.h"
 #include "support/app/UpdateArchiveFixture.h"
+#include "support/app/UpdateSigningKey.h"
 #include "support/http/HTTPReplies.h"
 #include "support/http/LoopbackHTTPServer.h"
 
 namespace nolt {
 namespace {
-
-// An Ed25519 key pair made for the test.
-class SigningKey {
-public:
-    SigningKey() : key_(EVP_PKEY_Q_keygen(nullptr, nullptr, "ED25519"), &EVP_PKEY_free) {}
-
-    std::string publicHex() const {
-        std::vector<std::uint8_t> raw(32);
-        std::size_t size = raw.size();
-        EVP_PKEY_get_raw_public_key(key_.get(), raw.data(), &size);
-        return Hex::lowerCase(raw);
-    }
-    std::string sign(std::string_view message) const {
-        std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> context(EVP_MD_CTX_new(), &EVP_MD_CTX_free);
-        EVP_DigestSignInit(context.get(), nullptr, nullptr, nullptr, key_.get());
-        std::vector<std::uint8_t> signature(64);
-        std::size_t size = signature.size();
-        EVP_DigestSign(context.get(), signature.data(), &size, reinterpret_cast<const unsigned char*>(message.data()),
-                       message.size());
-        return Hex::lowerCase(signature);
-    }
-
-private:
-    std::unique_ptr<EVP_PKEY, decltype(&EVP_PKEY_free)> key_;
-};
 
 class FeedUpdaterTest : public ::testing::Test {
 protected:
@@ -60,6 +33,7 @@ protected:
         };
         delegate.showError = [](UpdateError) -> Task<void> { co_return; };
         delegate.shouldPostponeRelaunch = [](std::function<void()>) { return false; };
+        delegate.willInstallOnQuit = [this](const UpdateItem& item) { waitsForQuit.push_back(item.build); };
     }
 
     std::string archive = std::string(40'000, 'n') + "the new Nolt";
@@ -101,11 +75,22 @@ protected:
         EXPECT_TRUE(stagingIsEmpty());
     }
 
-    // Runs the person's check until it either asks the person or ends; true when it asked.
-    bool offered(FeedUpdater& updater) {
-        updater.checkForUpdates();
+    // Runs a check until it either asks the person or ends; true when it asked.
+    bool offered(FeedUpdater& updater, UpdateFramework::CheckKind kind = UpdateFramework::CheckKind::userInitiated) {
+        if (kind == UpdateFramework::CheckKind::userInitiated) {
+            updater.checkForUpdates();
+        } else {
+            updater.checkInBackground();
+        }
         EXPECT_TRUE(loop.runUntil([&] { return finished || prompts.current().get() != nullptr; }, test::kServicePatience));
         return prompts.current().get() != nullptr;
+    }
+
+    void run(Task<void> task) {
+        bool done = false;
+        TaskScope scope(loop);
+        scope.spawn(test::markDone(std::move(task), done));
+        ASSERT_TRUE(loop.runUntil([&] { return done; }, test::kServicePatience));
     }
 
     bool stagingIsEmpty() {
@@ -120,9 +105,10 @@ protected:
     CurlHTTPTransport transport{files};
     test::MemoryDefaults defaults;
     PromptCenter prompts;
-    SigningKey key;
+    test::UpdateSigningKey key;
     UpdateFramework::Delegate delegate;
     std::vector<UpdateItem> staged;
+    std::vector<std::string> waitsForQuit;
     bool finished = false;
     std::optional<UpdateError> lastError;
 };
@@ -150,7 +136,7 @@ TEST_F(FeedUpdaterTest, aSignedNewerBuildIsDownloadedVerifiedAndThenOffered) {
 
 TEST_F(FeedUpdaterTest, aBadSignatureIsNeverOffered) {
     const std::string text = feed("60", archive.size(), SHA256::hexDigest(archive));
-    SigningKey other;
+    test::UpdateSigningKey other;
     publish(text, other.sign(text));
     server.route("GET", "/archive", test::HTTPReplies::resource(archive));
     std::unique_ptr<FeedUpdater> updater = make();
@@ -185,6 +171,86 @@ TEST_F(FeedUpdaterTest, aDowngradeIsNeverOffered) {
     expectRefused(*updater, UpdateError::noUpdate);
 }
 
+// A background check stages an update without asking only when automatic downloads are on and
+// this copy can put it in place; otherwise it asks first and downloads nothing before that.
+TEST_F(FeedUpdaterTest, aBackgroundCheckDownloadsOnlyWhatThePersonAllowed) {
+    struct Case {
+        const char* name;
+        bool automaticDownloads;
+        bool installStep;
+        bool unattended;
+    };
+    const Case cases[] = {
+        {"downloads on, replaceable copy", true, true, true},
+        {"downloads off", false, true, false},
+        {"downloads on, copy that cannot replace itself", true, false, false},
+    };
+    const std::string text = feed("60", archive.size(), SHA256::hexDigest(archive));
+    publish(text, key.sign(text));
+    server.route("GET", "/archive", test::HTTPReplies::resource(archive));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        staged.clear();
+        waitsForQuit.clear();
+        finished = false;
+        std::vector<UpdateItem> installed;
+        FeedUpdater::Install install;
+        if (c.installStep) {
+            install = [&](std::filesystem::path, UpdateItem item) -> Task<std::expected<void, UpdateError>> {
+                installed.push_back(item);
+                co_return std::expected<void, UpdateError>{};
+            };
+        }
+        std::unique_ptr<FeedUpdater> updater = make(install);
+        updater->setAutomaticallyDownloads(c.automaticDownloads);
+        EXPECT_EQ(updater->installsItself(), c.installStep);
+        const bool asked = offered(*updater, UpdateFramework::CheckKind::background);
+        EXPECT_EQ(asked, !c.unattended);
+        if (c.unattended) {
+            EXPECT_EQ(lastError, std::nullopt);
+            EXPECT_EQ(waitsForQuit, std::vector<std::string>{"60"});
+            EXPECT_EQ(files.readFile(folder / "updates" / "Nolt-60.update", 1 << 20), archive);
+            EXPECT_TRUE(updater->canCheckForUpdates().get());
+            // Nothing is put in place before the quit.
+            EXPECT_TRUE(installed.empty());
+            run(updater->installOnQuit());
+            ASSERT_EQ(installed.size(), 1u);
+            EXPECT_EQ(installed[0].build, "60");
+            EXPECT_TRUE(stagingIsEmpty());
+        } else {
+            EXPECT_TRUE(staged.empty());
+            EXPECT_TRUE(waitsForQuit.empty());
+            EXPECT_TRUE(stagingIsEmpty());
+            prompts.current().get()->answer(std::size_t{2});
+            ASSERT_TRUE(loop.runUntil([&] { return finished; }, test::kServicePatience));
+            EXPECT_TRUE(stagingIsEmpty());
+            // Without an update waiting for the quit, quitting installs nothing.
+            run(updater->installOnQuit());
+            EXPECT_TRUE(installed.empty());
+        }
+        updater.reset();
+        std::filesystem::remove_all(folder / "updates");
+    }
+}
+
+TEST_F(FeedUpdaterTest, aBadSignatureIsNeverStagedInTheBackground) {
+    const std::string text = feed("60", archive.size(), SHA256::hexDigest(archive));
+    test::UpdateSigningKey other;
+    publish(text, other.sign(text));
+    server.route("GET", "/archive", test::HTTPReplies::resource(archive));
+    std::unique_ptr<FeedUpdater> updater =
+        make([](std::filesystem::path, UpdateItem) -> Task<std::expected<void, UpdateError>> {
+            co_return std::expected<void, UpdateError>{};
+        });
+    updater->setAutomaticallyDownloads(true);
+    EXPECT_FALSE(offered(*updater, UpdateFramework::CheckKind::background));
+    ASSERT_TRUE(lastError);
+    EXPECT_EQ(lastError->code, UpdateError::signatureFailed);
+    EXPECT_TRUE(staged.empty());
+    EXPECT_TRUE(waitsForQuit.empty());
+    EXPECT_TRUE(stagingIsEmpty());
+}
+
 TEST_F(FeedUpdaterTest, aMissingFeedSaysItsStatus) {
     std::unique_ptr<FeedUpdater> updater = make();
     EXPECT_FALSE(offered(*updater));
@@ -193,23 +259,61 @@ TEST_F(FeedUpdaterTest, aMissingFeedSaysItsStatus) {
     EXPECT_EQ(lastError->description, "The update list could not be loaded (404)");
 }
 
+// The person's check downloads before it asks; a background one (automatic downloads off)
+// downloads only once the person chose to install.
 TEST_F(FeedUpdaterTest, choosingToInstallHandsOverTheVerifiedDownloadAndRestarts) {
+    using Kind = UpdateFramework::CheckKind;
     const std::string text = feed("60", archive.size(), SHA256::hexDigest(archive));
     publish(text, key.sign(text));
     server.route("GET", "/archive", test::HTTPReplies::resource(archive));
-    std::optional<std::string> installed;
-    bool relaunched = false;
+    for (const Kind kind : {Kind::userInitiated, Kind::background}) {
+        SCOPED_TRACE(kind == Kind::background ? "background" : "the person's");
+        staged.clear();
+        finished = false;
+        std::optional<std::string> installed;
+        bool relaunched = false;
+        std::unique_ptr<FeedUpdater> updater = make(
+            [&](std::filesystem::path file, UpdateItem) -> Task<std::expected<void, UpdateError>> {
+                installed = files.readFile(file, 1 << 20).value_or("");
+                co_return std::expected<void, UpdateError>{};
+            },
+            [&] { relaunched = true; });
+        ASSERT_TRUE(offered(*updater, kind));
+        EXPECT_EQ(stagingIsEmpty(), kind == Kind::background);
+        prompts.current().get()->answer(std::size_t{0});
+        ASSERT_TRUE(loop.runUntil([&] { return relaunched; }, test::kServicePatience));
+        EXPECT_EQ(staged.size(), 1u);
+        EXPECT_EQ(installed, archive);
+        EXPECT_TRUE(stagingIsEmpty());
+    }
+}
+
+TEST_F(FeedUpdaterTest, aRestartThatWorkKeepsWaitingAfterTheInstallRunsOnceTheAppIsIdle) {
+    const std::string text = feed("60", archive.size(), SHA256::hexDigest(archive));
+    publish(text, key.sign(text));
+    server.route("GET", "/archive", test::HTTPReplies::resource(archive));
+    // Idle when the person chooses to install; a recording has begun once the copy is in place.
+    std::vector<std::function<void()>> asked;
+    delegate.shouldPostponeRelaunch = [&](std::function<void()> resume) {
+        asked.push_back(std::move(resume));
+        return asked.size() > 1;
+    };
+    bool installed = false;
+    int relaunched = 0;
     std::unique_ptr<FeedUpdater> updater = make(
-        [&](std::filesystem::path file, UpdateItem) -> Task<std::expected<void, UpdateError>> {
-            installed = files.readFile(file, 1 << 20).value_or("");
+        [&](std::filesystem::path, UpdateItem) -> Task<std::expected<void, UpdateError>> {
+            installed = true;
             co_return std::expected<void, UpdateError>{};
         },
-        [&] { relaunched = true; });
+        [&] { ++relaunched; });
     ASSERT_TRUE(offered(*updater));
     prompts.current().get()->answer(std::size_t{0});
-    ASSERT_TRUE(loop.runUntil([&] { return relaunched; }, test::kServicePatience));
-    EXPECT_EQ(installed, archive);
-    EXPECT_TRUE(stagingIsEmpty());
+    ASSERT_TRUE(loop.runUntil([&] { return asked.size() == 2; }, test::kServicePatience));
+    EXPECT_TRUE(installed);
+    EXPECT_EQ(relaunched, 0);
+    // The wrapper resumes it once the app is idle.
+    asked[1]();
+    EXPECT_EQ(relaunched, 1);
 }
 
 TEST_F(FeedUpdaterTest, withoutAnInstallStepChoosingToInstallSaysSoAndKeepsTheDownload) {

@@ -220,5 +220,27 @@ TEST(UpdateSettingsText, versionLastCheckAndProblemLines) {
     EXPECT_EQ(UpdateSettingsText::problemLine(std::nullopt, "h"), "");
 }
 
+TEST(UpdateSettingsText, theDownloadSwitchTellsWhatIsTrueOfThisCopy) {
+    using UpdateSettingsText::DownloadSwitch;
+    struct Case {
+        bool checks, downloads, installsItself;
+        DownloadSwitch shown;
+    };
+    const DownloadSwitch cannot{.enabled = false, .checked = false, .note = UpdateSettingsText::cannotInstallItself};
+    const Case cases[] = {
+        {true, true, true, {.enabled = true, .checked = true, .note = {}}},
+        {true, false, true, {.enabled = true, .checked = false, .note = {}}},
+        // Automatic checks off: greyed out, keeping its value.
+        {false, true, true, {.enabled = false, .checked = true, .note = {}}},
+        // A copy that cannot replace itself never downloads in the background.
+        {true, true, false, cannot},
+        {false, false, false, cannot},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(UpdateSettingsText::downloadSwitch(c.checks, c.downloads, c.installsItself), c.shown)
+            << c.checks << c.downloads << c.installsItself;
+    }
+}
+
 }  // namespace
 }  // namespace nolt

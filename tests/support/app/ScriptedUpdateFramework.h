@@ -31,6 +31,11 @@ public:
     void checkForUpdates() override { run(CheckKind::userInitiated); }
     void checkInBackground() override { run(CheckKind::background); }
     void dismissInstallation() override { ++dismissals; }
+    bool installsItself() const override { return installs; }
+    Task<void> installOnQuit() override {
+        ++quitInstalls;
+        co_return;
+    }
     std::optional<std::pair<std::string, std::string>> standardAlert(const UpdateError&, bool) const override {
         return std::nullopt;
     }
@@ -51,6 +56,7 @@ public:
     bool checks = true;
     bool downloads = false;
     bool inProgress = false;
+    bool installs = true;
     std::optional<UpdateError> startFailure;
     // Set when the wrapper lets go of the machinery.
     bool* gone = nullptr;
@@ -59,6 +65,7 @@ public:
     int userChecks = 0;
     int backgroundChecks = 0;
     int dismissals = 0;
+    int quitInstalls = 0;
 };
 
 }  // namespace nolt::test

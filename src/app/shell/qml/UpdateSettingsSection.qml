@@ -87,12 +87,20 @@ ColumnLayout {
                 onToggled: switches.modelData.automaticallyChecks = checked
             }
             CheckBox {
-                text: "Download updates in the background"
-                // Greyed out while checks are off; its value stays as it was.
-                enabled: switches.modelData.automaticallyChecks
-                checked: switches.modelData.automaticallyDownloads
+                text: switches.modelData.downloadsTitle
+                enabled: switches.modelData.downloadsEnabled
+                checked: switches.modelData.downloadsChecked
                 Accessible.name: text
+                Accessible.description: switches.modelData.downloadsNote
                 onToggled: switches.modelData.automaticallyDownloads = checked
+            }
+            Label {
+                visible: switches.modelData.downloadsNote !== ""
+                text: switches.modelData.downloadsNote
+                font.pixelSize: 11
+                opacity: 0.7
+                Layout.fillWidth: true
+                wrapMode: Text.WordWrap
             }
             CheckBox {
                 text: "Get beta updates"

@@ -24,6 +24,7 @@
 #include "app/guards/QuitCoordinator.h"
 #include "app/library/qt/LibraryWindow.h"
 #include "app/shell/AppServices.h"
+#include "app/shell/AppUpdater.h"
 #include "app/shell/InstallFolder.h"
 #include "app/shell/StartSteps.h"
 #include "app/shell/qt/SceneGraphChoice.h"
@@ -203,6 +204,7 @@ void AppComposition::Parts::startShellServices() {
                     quitting->requestQuit();
                 },
         });
+        quitting->setUpdates(shellServices->updater().quitHooks());
     }
     steps = startSteps(shellServices.get());
 }
@@ -308,6 +310,7 @@ int AppComposition::run(QGuiApplication& app, SignalDescriptor& termination, dou
         AudioCheckFolder::removeLeftovers(SystemServices::files(), AudioCheckFolder::temporaryFolder());
     }
     // The services go before the quit is logged, and nothing that watches them outlives them.
+    parts.quitting->setUpdates({});
     parts.shellServices.reset();
     parts.window.reset();
     parts.quitting.reset();

@@ -42,8 +42,8 @@ std::unique_ptr<AppUpdater> makeUpdater(const ShellServices::Needs& needs) {
     std::unique_ptr<UpdateFramework> framework;
     if (availability.isOn()) {
         // Only a folder the person owns is replaced; elsewhere (a package under /usr, a shared
-        // folder) the verified update is downloaded and offered, and the install step says where
-        // it is.
+        // folder) nothing downloads in the background, a chosen update is downloaded, and the
+        // install step says where it is.
         FeedUpdater::Install install;
         std::function<void()> relaunch = needs.quit;
         const std::optional<std::filesystem::path> folder = InstallFolder::replaceableRunningCopy();

@@ -1,7 +1,8 @@
 // The shell's own services in the running app, made together so the composition root adds them
 // in one place: the update wrapper over the signed feed (off unless this computer names a feed
-// and its key; it installs in place only when the running copy is a replaceable install folder,
-// InstallFolder, and otherwise says where the verified download waits), the opt-in usage counts
+// and its key; it installs in place, and downloads in the background to install at quit, only
+// when the running copy is a replaceable install folder, InstallFolder, and otherwise says where
+// the verified download waits), the opt-in usage counts
 // that the app model's events feed, the Settings window's faces, the menu bar's commands, the
 // tray item, and the desktop search provider with the indexer that feeds it. The app model, the
 // meeting store and the library search are optional: without them the commands and tray rows
@@ -75,6 +76,7 @@ public:
     // "$HOME/.cache/Nolt/Updates".
     static std::filesystem::path defaultUpdateStaging();
 
+    AppUpdater& updater() const { return *updater_; }
     CommandsFacade* commands() const { return commands_.get(); }
     UpdateSettingsFacade* updates() const { return updates_.get(); }
     SettingsFacade* settings() const { return settings_.get(); }

@@ -50,6 +50,16 @@ bool UpdateSettingsFacade::automaticallyChecks() const { return updater_.automat
 void UpdateSettingsFacade::setAutomaticallyChecks(bool on) { updater_.setAutomaticallyChecks(on); }
 bool UpdateSettingsFacade::automaticallyDownloads() const { return updater_.automaticallyDownloads().get(); }
 void UpdateSettingsFacade::setAutomaticallyDownloads(bool on) { updater_.setAutomaticallyDownloads(on); }
+QString UpdateSettingsFacade::downloadsTitle() const { return text(UpdateSettingsText::downloadSwitchTitle); }
+bool UpdateSettingsFacade::downloadsEnabled() const { return downloadSwitch().enabled; }
+bool UpdateSettingsFacade::downloadsChecked() const { return downloadSwitch().checked; }
+QString UpdateSettingsFacade::downloadsNote() const { return text(downloadSwitch().note); }
+
+UpdateSettingsText::DownloadSwitch UpdateSettingsFacade::downloadSwitch() const {
+    return UpdateSettingsText::downloadSwitch(updater_.automaticallyChecks().get(), updater_.automaticallyDownloads().get(),
+                                              updater_.installsItself());
+}
+
 bool UpdateSettingsFacade::betaUpdates() const { return updater_.betaUpdates().get(); }
 void UpdateSettingsFacade::setBetaUpdates(bool on) { updater_.setBetaUpdates(on); }
 QString UpdateSettingsFacade::explanation() const { return text(UpdateSettingsText::explanation); }

@@ -10,6 +10,7 @@
 #include <QtQml/qqmlregistration.h>
 
 #include "app/base/Subscriptions.h"
+#include "app/shell/UpdateSettingsText.h"
 
 namespace nolt {
 
@@ -29,6 +30,10 @@ class UpdateSettingsFacade : public QObject {
     Q_PROPERTY(bool canCheck READ canCheck NOTIFY changed)
     Q_PROPERTY(bool automaticallyChecks READ automaticallyChecks WRITE setAutomaticallyChecks NOTIFY changed)
     Q_PROPERTY(bool automaticallyDownloads READ automaticallyDownloads WRITE setAutomaticallyDownloads NOTIFY changed)
+    Q_PROPERTY(QString downloadsTitle READ downloadsTitle CONSTANT)
+    Q_PROPERTY(bool downloadsEnabled READ downloadsEnabled NOTIFY changed)
+    Q_PROPERTY(bool downloadsChecked READ downloadsChecked NOTIFY changed)
+    Q_PROPERTY(QString downloadsNote READ downloadsNote NOTIFY changed)
     Q_PROPERTY(bool betaUpdates READ betaUpdates WRITE setBetaUpdates NOTIFY changed)
     Q_PROPERTY(QString explanation READ explanation CONSTANT)
 
@@ -48,6 +53,11 @@ public:
     void setAutomaticallyChecks(bool on);
     bool automaticallyDownloads() const;
     void setAutomaticallyDownloads(bool on);
+    // The background-download switch as shown: its title, enabling, check mark and note.
+    QString downloadsTitle() const;
+    bool downloadsEnabled() const;
+    bool downloadsChecked() const;
+    QString downloadsNote() const;
     bool betaUpdates() const;
     void setBetaUpdates(bool on);
     QString explanation() const;
@@ -58,6 +68,8 @@ signals:
     void changed();
 
 private:
+    UpdateSettingsText::DownloadSwitch downloadSwitch() const;
+
     AppUpdater& updater_;
     const Clock& clock_;
     QString versionLine_;

@@ -121,12 +121,26 @@ TestCase {
         grabImage(view).save(TestControl.artifactPath("settings-help-off"))
     }
 
+    function test_aCopyThatCannotInstallItselfSaysSoUnderTheDownloadSwitch() {
+        TestControl.useUpdater("onFixedCopy")
+        const view = createTemporaryObject(settingsView, testCase)
+        openTab(view, "Help")
+        const downloads = findText(view, "Download updates in the background and install when Nolt quits")
+        verify(downloads && shown(downloads))
+        // The setting is on, but this copy never downloads in the background.
+        verify(!downloads.enabled && !downloads.checked)
+        const note = findText(view, App.settings.updates.downloadsNote)
+        verify(App.settings.updates.downloadsNote !== "" && note && shown(note))
+        compare(downloads.Accessible.description, App.settings.updates.downloadsNote)
+        grabImage(view).save(TestControl.artifactPath("settings-help-fixed-copy"))
+    }
+
     function test_updatesOnShowTheSwitchesAndTheLastCheckAsItChanges() {
         TestControl.useUpdater("on")
         const view = createTemporaryObject(settingsView, testCase)
         openTab(view, "Help")
         const checks = findText(view, "Check for updates automatically")
-        const downloads = findText(view, "Download updates in the background")
+        const downloads = findText(view, "Download updates in the background and install when Nolt quits")
         verify(checks && downloads && findText(view, "Get beta updates"))
         verify(checks.checked && downloads.enabled && !downloads.checked)
         mouseClick(downloads)

@@ -296,18 +296,22 @@ TestApp::TestApp() {
 TestApp* TestApp::running() { return current; }
 
 void TestApp::useUpdater(const QString& which) {
-    if (which == QLatin1String("on") && !onUpdater) {
+    const bool fixedCopy = which == QLatin1String("onFixedCopy");
+    std::unique_ptr<AppUpdater>& made = fixedCopy ? fixedCopyUpdater : onUpdater;
+    std::unique_ptr<UpdateSettingsFacade>& facade = fixedCopy ? fixedCopyUpdates_ : onUpdates_;
+    if ((fixedCopy || which == QLatin1String("on")) && !made) {
         auto framework = std::make_unique<ScriptedUpdateFramework>();
-        onFramework = framework.get();
-        onUpdater = std::make_unique<AppUpdater>(
-            AppUpdater::Services{loop, defaults, prompts, {}, {}, "updates.example.com"}, UpdateAvailability::on(),
-            std::move(framework));
-        onUpdates_ = std::make_unique<UpdateSettingsFacade>(*onUpdater, loop.clock(), QStringLiteral("1.4"),
-                                                            QStringLiteral("52"), QStringLiteral("en_US"));
+        framework->installs = !fixedCopy;
+        framework->downloads = fixedCopy;
+        if (!fixedCopy) onFramework = framework.get();
+        made = std::make_unique<AppUpdater>(AppUpdater::Services{loop, defaults, prompts, {}, {}, "updates.example.com"},
+                                            UpdateAvailability::on(), std::move(framework));
+        facade = std::make_unique<UpdateSettingsFacade>(*made, loop.clock(), QStringLiteral("1.4"), QStringLiteral("52"),
+                                                        QStringLiteral("en_US"));
     }
-    settings_->setUpdates(which == QLatin1String("on")    ? onUpdates_.get()
-                          : which == QLatin1String("off") ? updates_.get()
-                                                          : nullptr);
+    settings_->setUpdates(fixedCopy || which == QLatin1String("on") ? facade.get()
+                          : which == QLatin1String("off")         ? updates_.get()
+                                                                  : nullptr);
 }
 
 // Four meetings of the person's own, newest first: two tagged "budget", "Design sync" later
@@ -351,6 +355,8 @@ TestApp::~TestApp() {
     usage.reset();
     usageTransport.reset();
     usageServer.reset();
+    fixedCopyUpdates_.reset();
+    fixedCopyUpdater.reset();
     onUpdates_.reset();
     onUpdater.reset();
     updates_.reset();

@@ -98,7 +98,8 @@ public:
     // runs; false when one still runs after 30 s.
     Q_INVOKABLE bool finishBackup();
     // The Settings window's update wrapper: "off" (a copy without a feed, as at start), "on"
-    // (over a scripted machinery that has not checked yet) or "none".
+    // (over a scripted machinery that has not checked yet), "onFixedCopy" (the same for a copy
+    // that cannot put updates in place itself, with background downloads switched on) or "none".
     Q_INVOKABLE void useUpdater(const QString& which);
     // The scripted machinery finishes a check now.
     Q_INVOKABLE void finishUpdateCheck();
@@ -160,6 +161,7 @@ public:
     // The Settings window's wrapper with updates on, made when a test asks for it.
     ScriptedUpdateFramework* onFramework = nullptr;
     std::unique_ptr<AppUpdater> onUpdater;
+    std::unique_ptr<AppUpdater> fixedCopyUpdater;
     // The usage counts against a loopback usage server answering 204; the privacy page's
     // openings.
     std::unique_ptr<LoopbackHTTPServer> usageServer;
@@ -193,6 +195,7 @@ private:
     std::unique_ptr<CommandsFacade> commands_;
     std::unique_ptr<UpdateSettingsFacade> updates_;
     std::unique_ptr<UpdateSettingsFacade> onUpdates_;
+    std::unique_ptr<UpdateSettingsFacade> fixedCopyUpdates_;
     std::unique_ptr<PrivacySettingsFacade> privacy_;
     std::unique_ptr<SettingsFacade> settings_;
     std::unique_ptr<DetailFacades> detailFacades_;
