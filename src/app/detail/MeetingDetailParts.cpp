@@ -141,6 +141,8 @@ MeetingDetailServices MeetingDetailParts::services() {
         .audioDeletion = audioDeletion,
         .languages = languages,
         .copyText = services_.copyText,
+        // No Markdown writer for whole meetings exists yet: choosing the export says so.
+        .exportMarkdown = [alert = alertOf(services_)](const Meeting&) { alert(std::string(markdownUnavailable)); },
     };
 }
 

@@ -37,6 +37,9 @@ namespace nolt {
 
 class MeetingDetailParts {
 public:
+    static constexpr std::string_view markdownUnavailable =
+        "Exporting a meeting as Markdown isn't available in this version of Nolt yet.";
+
     struct Services {
         MainLoop& loop;
         ThreadPool& workers;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "DetailFixture.h"
+#include "app/detail/MoreMenu.h"
 
 namespace nolt::test {
 namespace {
@@ -50,6 +51,14 @@ TEST_F(DetailPartsTest, withoutAnAlertHookFailuresGoToTheModelsAlert) {
     own.moments.play(UUID::random(), id);
     EXPECT_EQ(model->alert.get(), std::string(AttachmentMomentPlayback::unavailable));
     EXPECT_TRUE(alerts().empty());
+}
+
+TEST_F(DetailPartsTest, exportingAsMarkdownSaysItIsNotAvailableInsteadOfDoingNothing) {
+    const UUID id = newMeeting();
+    actions->more(MoreMenu::exportMarkdown, id);
+    loop.runUntilIdle();
+    ASSERT_EQ(alerts().size(), 1u);
+    EXPECT_EQ(alerts().front(), std::string(MeetingDetailParts::markdownUnavailable));
 }
 
 }  // namespace
