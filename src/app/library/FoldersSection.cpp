@@ -66,9 +66,8 @@ std::string newFolderHelp(const MeetingStore& store) {
                : "Drag a meeting onto a folder to file it, or use Move to folder in its menu.";
 }
 
-bool tagMenuShown(const MeetingStore& store, const MainWindowState& state) {
-    if (!state.tagFilter.get().empty()) return true;
-    return !LibrarySidebar(store.meetings().get(), store.folders().get()).tagCounts(state.folderFilter.get()).empty();
+bool tagMenuShown(const std::vector<TagMenuItem>& items, const MainWindowState& state) {
+    return !state.tagFilter.get().empty() || !items.empty();
 }
 
 std::string tagMenuLabel(const MainWindowState& state) {
