@@ -24,8 +24,11 @@ void HomeFacade::refresh() {
     const MeetingStore& store = services_.window.store();
     const std::set<UUID> demos = demoIDs();
     const std::optional<UUID>& active = services_.window.model().activeID.get();
-    attention_.assign(home_.attentionRowsOf(store, demos, active));
-    recent_.assign(home_.recentRowsOf(store, demos));
+    // One pass per change; QML reads showsAllUnfinished on every notification.
+    HomeScreen::Lists lists = home_.lists(store, demos, active);
+    attention_.assign(std::move(lists.attention));
+    showsAllUnfinished_ = lists.showsAllUnfinished;
+    recent_.assign(std::move(lists.recent));
     emit changed();
 }
 
@@ -43,10 +46,6 @@ QString HomeFacade::recordingMeetingID() const {
 QString HomeFacade::recoveryNotice() const {
     const std::optional<std::string>& notice = services_.window.store().recoveryNotice().get();
     return notice ? QString::fromStdString(*notice) : QString();
-}
-
-bool HomeFacade::showsAllUnfinished() const {
-    return home_.showsAllUnfinished(services_.window.store(), demoIDs(), services_.window.model().activeID.get());
 }
 
 void HomeFacade::openMeeting(const QString& meetingID) {

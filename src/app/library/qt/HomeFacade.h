@@ -56,7 +56,7 @@ public:
     QString recoveryNotice() const;
     bool commandsEnabled() const { return services_.window.newMeetingEnabled(); }
     HomeRowListModel* attention() { return &attention_; }
-    bool showsAllUnfinished() const;
+    bool showsAllUnfinished() const { return showsAllUnfinished_; }
     HomeRowListModel* recent() { return &recent_; }
     bool showsSetupPrompt() const { return recent_.rowCount() == 0; }
     QString demoError() const { return demoError_; }
@@ -83,6 +83,7 @@ private:
     HomeScreen home_;
     HomeRowListModel attention_;
     HomeRowListModel recent_;
+    bool showsAllUnfinished_ = false;
     QString demoError_;
     Subscriptions subscriptions_;
 };
