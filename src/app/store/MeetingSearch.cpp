@@ -40,10 +40,7 @@ QueryWords queryWords(std::string_view freeText) {
 
 // The best place of a meeting's document: the highest score, the earliest among equals. Only
 // the places holding a query word are looked at.
-// `holding`, when given, lists the places holding the whole text, ascending; else each place
-// that could still be best is searched for it.
-std::optional<std::pair<std::size_t, double>> bestPlace(const MeetingSearchDocument& document, const QueryWords& query,
-                                                         const std::vector<std::uint32_t>* holding) {
+std::optional<std::pair<std::size_t, double>> bestPlace(const MeetingSearchDocument& document, const QueryWords& query) {
     // One word that is the whole text: every place holding it scores twice its weight, so the
     // heaviest of them is the best.
     if (query.singleWord && query.hashes.size() == 1) {
@@ -62,24 +59,12 @@ std::optional<std::pair<std::size_t, double>> bestPlace(const MeetingSearchDocum
             if (shared[place]++ == 0) touched.push_back(place);
         }
     }
+    if (query.hashes.size() > 1) std::sort(touched.begin(), touched.end());
     std::optional<std::pair<std::size_t, double>> best;
     const double n = static_cast<double>(query.hashes.size());
     const auto partialScore = [&](std::uint32_t index) {
         return document.weights[index] * static_cast<double>(shared[index]) / n;
     };
-    if (holding) {
-        // Which places hold the whole text is known: every place is scored, in any order, the
-        // earliest winning among equals.
-        for (std::uint32_t index : touched) {
-            const double partial = partialScore(index);
-            shared[index] = 0;
-            const bool whole = std::binary_search(holding->begin(), holding->end(), index);
-            const double score = whole ? document.weights[index] * 1.0 + partial : partial;
-            if (!best || score > best->second || (score == best->second && index < best->first)) best = {index, score};
-        }
-        return best;
-    }
-    if (query.hashes.size() > 1) std::sort(touched.begin(), touched.end());
     // A place scores its share of the words, and its weight again when it holds the whole text.
     // The best place scores at least the highest share, so a place that cannot reach it, or
     // cannot pass the best place so far, is never searched for the whole text.
@@ -213,24 +198,17 @@ Ranking ranking(const std::vector<const Meeting*>& meetings, std::string_view ty
     const std::string_view freeText = Whitespace::trimmed(query.text);
     ranked.words = queryWords(freeText);
     if (!freeText.empty() && !ranked.words.words.empty()) {
-        const auto consider = [&](const Meeting* meeting, const MeetingSearchDocument& document,
-                                  const std::vector<std::uint32_t>* holding) {
-            if (const std::optional<std::pair<std::size_t, double>> best = bestPlace(document, ranked.words, holding)) {
+        const auto consider = [&](const Meeting* meeting, const MeetingSearchDocument& document) {
+            if (const std::optional<std::pair<std::size_t, double>> best = bestPlace(document, ranked.words)) {
                 const MeetingSearchDocument::Place& place = document.places[best->first];
                 ranked.found.push_back({meeting, place.source, place.location, best->second, meeting->createdAt});
             }
         };
         for (const Meeting* meeting : *kept) {
             if (cache) {
-                if (ranked.words.singleWord) {
-                    consider(meeting, cache->document(*meeting), nullptr);
-                } else {
-                    // The places holding the whole text, kept by the cache from keystroke to keystroke.
-                    const MeetingSearchCache::WithPhrase prepared = cache->document(*meeting, ranked.words.loweredFreeText);
-                    consider(meeting, prepared.document, &prepared.holding);
-                }
+                consider(meeting, cache->document(*meeting));
             } else {
-                consider(meeting, MeetingSearchDocument::of(*meeting), nullptr);
+                consider(meeting, MeetingSearchDocument::of(*meeting));
             }
         }
         std::stable_sort(ranked.found.begin(), ranked.found.end(), [](const Found& a, const Found& b) {

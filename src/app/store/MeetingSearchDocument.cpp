@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <bit>
-#include <functional>
 
 namespace nolt {
 namespace {
@@ -189,33 +188,6 @@ std::optional<std::uint32_t> MeetingSearchDocument::heaviestWith(std::uint64_t w
 
 std::string_view MeetingSearchDocument::lowered(std::size_t place) const {
     return std::string_view(text).substr(starts[place], starts[place + 1] - starts[place] - 1);
-}
-
-std::vector<std::uint32_t> MeetingSearchDocument::placesHolding(std::string_view phrase) const {
-    std::vector<std::uint32_t> holding;
-    if (phrase.empty()) return holding;
-    if (phrase.find('\0') != std::string_view::npos) {
-        // A phrase with a NUL could span places in `text`: each place is searched on its own.
-        for (std::size_t place = 0; place < places.size(); ++place) {
-            if (lowered(place).find(phrase) != std::string_view::npos) holding.push_back(static_cast<std::uint32_t>(place));
-        }
-        return holding;
-    }
-    // Without a NUL an occurrence lies inside one place; after one is found, the search goes on
-    // from the next place. A phrase has at least two words, so skipping ahead by its bytes pays.
-    const std::boyer_moore_horspool_searcher searcher(phrase.begin(), phrase.end());
-    const char* const begin = text.data();
-    const char* const end = begin + text.size();
-    const char* at = begin;
-    while (at < end) {
-        const char* hit = searcher(at, end).first;
-        if (hit == end) break;
-        const auto offset = static_cast<std::uint32_t>(hit - begin);
-        const auto after = std::upper_bound(starts.begin(), starts.end(), offset);
-        holding.push_back(static_cast<std::uint32_t>(after - starts.begin() - 1));
-        at = begin + *after;
-    }
-    return holding;
 }
 
 std::uint64_t MeetingSearchDocument::fingerprintOf(const Meeting& meeting) {

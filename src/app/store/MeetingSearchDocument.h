@@ -66,8 +66,6 @@ struct MeetingSearchDocument {
     std::optional<std::uint32_t> heaviestWith(std::uint64_t word) const;
     // The lower-cased text of a place.
     std::string_view lowered(std::size_t place) const;
-    // The places whose lower-cased text contains `phrase`, ascending.
-    std::vector<std::uint32_t> placesHolding(std::string_view phrase) const;
 
     static MeetingSearchDocument of(const Meeting& meeting);
     bool matches(const Meeting& meeting) const { return fingerprint == fingerprintOf(meeting); }
