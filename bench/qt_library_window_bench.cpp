@@ -39,7 +39,6 @@
 #include "app/base/qt/AppRoot.h"
 #include "app/base/qt/PromptCenterFacade.h"
 #include "app/base/qt/QtMainLoop.h"
-#include "app/capture/AudioFingerprint.h"
 #include "app/capture/FakeAudioSystem.h"
 #include "app/capture/MemoryDefaults.h"
 #include "app/library/MainWindowState.h"
@@ -51,8 +50,7 @@
 #include "core/files/PosixFileSystem.h"
 #include "core/model/TranscriptionResult.h"
 #include "segments/FFmpegAudioFileOpener.h"
-#include "support/MeetingFileWriter.h"
-#include "support/MeetingGenerator.h"
+#include "support/GeneratedLibrary.h"
 #include "support/ScratchFolder.h"
 #include "support/app/FakeShellModel.h"
 #include "support/app/StoreServices.h"
@@ -88,52 +86,14 @@ public:
     }
 };
 
-const char* const titles[] = {"Weekly planning", "Design review", "Customer call with Acme", "Budget sync",
-                              "Hiring loop debrief", "Launch retrospective", "One-on-one", "Roadmap walkthrough",
-                              "Support escalation", "Quarterly business review"};
-const char* const words[] = {"budget", "launch", "roadmap", "hiring", "design", "pricing", "contract", "onboarding"};
-
 // The recording every generated meeting's tracks share: the demo recording the build makes (a
-// real AAC file), else a stand-in of the same size. Written once into the scratch folder, so the
-// tracks can be hard links to it on the same file system.
+// real AAC file), else a stand-in of the same size.
 std::filesystem::path sharedRecording(const std::filesystem::path& scratch) {
-    const std::filesystem::path file = scratch / "recording.m4a";
     const std::filesystem::path demo = std::filesystem::path(NOLT_BINARY_DIR) / "share/nolt/synthetic-launch-meeting.m4a";
-    std::error_code error;
-    if (!std::filesystem::copy_file(demo, file, error)) {
-        std::ofstream(file, std::ios::binary) << std::string(850'000, '\x55');
-    }
+    if (std::filesystem::exists(demo)) return demo;
+    const std::filesystem::path file = scratch / "stand-in.m4a";
+    std::ofstream(file, std::ios::binary) << std::string(850'000, '\x55');
     return file;
-}
-
-// `count` meetings from the benchmarks' seeded generator (notes, tags, forty transcript
-// passages each), an hour apart, with titles of some variety, each with its two recordings on
-// disk as a library has them, fingerprinted as the app leaves its own recordings (else the
-// start would hash every track again and save each meeting). Most are transcribed and ready
-// to review; every 23rd still has audio to process and every 17th failed.
-void writeLibrary(const std::filesystem::path& root, const std::filesystem::path& recording, int count) {
-    test::MeetingFileWriter writer(root);
-    bench::MeetingGenerator generator(29);
-    PosixFileSystem files;
-    const std::expected<AudioFingerprint, FileError> fingerprint = AudioFingerprint::content(recording, files);
-    if (!fingerprint) throw std::runtime_error("library window bench: the shared recording cannot be read");
-    for (int index = 0; index < count; ++index) {
-        Meeting meeting = generator.meeting(static_cast<std::size_t>(index), 40);
-        meeting.title = std::string(titles[index % 10]) + " " + std::to_string(index + 1);
-        meeting.state = index % 17 == 3 ? Meeting::State::failed : Meeting::State::ready;
-        meeting.setTags({words[index % 8], words[(index / 8) % 8]});
-        for (AudioArtifact& track : meeting.audio) {
-            track.byteCount = fingerprint->byteCount;
-            track.sha256 = fingerprint->sha256;
-            if (index % 23 != 5) meeting.transcribedArtifactIDs.push_back(track.id);
-        }
-        writer.write(meeting);
-        for (const AudioArtifact& track : meeting.audio) {
-            const std::filesystem::path file = writer.meetingFolder(meeting.id) / track.relativePath;
-            std::filesystem::create_directories(file.parent_path());
-            std::filesystem::create_hard_link(recording, file);
-        }
-    }
 }
 
 struct Options {
@@ -169,7 +129,7 @@ int run(const Options& options) {
     bench::ScratchFolder scratch("nolt-library-window-bench");
     const std::filesystem::path root = scratch.path() / "library";
     const auto writing = Clock::now();
-    writeLibrary(root, sharedRecording(scratch.path()), options.meetings);
+    bench::writeGeneratedLibrary(root, sharedRecording(scratch.path()), options.meetings);
     const double writtenMs = millisecondsSince(writing);
     // The app's start is timed from here: writing the library is the benchmark's own setup.
     const auto start = Clock::now();
@@ -231,7 +191,7 @@ int run(const Options& options) {
     ShellFacade shell(&shellModel, steps, QString(),
                       ShellFacade::Hooks{.quit = [] { QCoreApplication::quit(); }, .firstFrame = [&] { firstFrame = true; }});
     AppRoot appRoot(AppRoot::Facades{.prompts = &promptsFacade, .shell = &shell, .library = &window.library,
-                                     .home = &window.home});
+                                     .home = &window.home, .onboarding = &window.onboardingFacade});
     AppRoot::setInstance(&appRoot);
 
     // The window opens on the library list once the store has loaded.

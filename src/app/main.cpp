@@ -2,6 +2,8 @@
 // back end and style must be chosen before Qt reads them, and the termination signals must be
 // blocked before any thread exists. AppComposition does everything else.
 #include <csignal>
+#include <cstdio>
+#include <string_view>
 
 #include <QGuiApplication>
 #include <QQuickStyle>
@@ -15,6 +17,11 @@ Q_IMPORT_QML_PLUGIN(NoltPlugin)
 
 int main(int argc, char** argv) {
     const double startedAt = nolt::SystemClock().monotonicSeconds();
+    // Answered without a display: the updater checks an unpacked update with it.
+    if (argc == 2 && std::string_view(argv[1]) == "--version") {
+        std::puts(nolt::AppComposition::versionLine().c_str());
+        return 0;
+    }
     std::signal(SIGPIPE, SIG_IGN);
     // Qt Multimedia's GStreamer back end crashed here; the FFmpeg one plays the app's files.
     if (qEnvironmentVariableIsEmpty("QT_MEDIA_BACKEND")) qputenv("QT_MEDIA_BACKEND", "ffmpeg");

@@ -22,6 +22,7 @@ struct CaptureArchiveEntry {
     std::string path;
     Type type = Type::file;
     std::uint64_t declaredSize = 0;  // uncompressed, as the central directory says
+    std::uint32_t permissions = 0;   // the Unix permission bits; 0 when none are recorded
 };
 
 struct CaptureArchiveScreen {

@@ -36,6 +36,11 @@ CaptureArchiveEntry::Type typeOf(zip_uint8_t system, zip_uint32_t attributes, st
     return slashed || (attributes & kDosDirectory) ? Type::folder : Type::file;
 }
 
+std::uint32_t permissionsOf(zip_uint8_t system, zip_uint32_t attributes) {
+    if (system != ZIP_OPSYS_UNIX && system != ZIP_OPSYS_OS_X) return 0;
+    return (attributes >> 16) & 07777;
+}
+
 }  // namespace
 
 void ZipArchiveReader::Close::operator()(zip_t* archive) const { zip_discard(archive); }
@@ -79,7 +84,8 @@ std::expected<std::vector<CaptureArchiveEntry>, HandoffError> ZipArchiveReader::
         list.push_back(CaptureArchiveEntry{.index = index,
                                            .path = stat.name,
                                            .type = typeOf(system, attributes, stat.name),
-                                           .declaredSize = stat.size});
+                                           .declaredSize = stat.size,
+                                           .permissions = permissionsOf(system, attributes)});
     }
     return list;
 }

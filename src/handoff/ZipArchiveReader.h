@@ -1,8 +1,8 @@
 // Reading a ZIP archive through libzip, entry by entry from its central directory: each
 // entry's path, kind (from the Unix mode or DOS attributes of its external attributes, so
-// symbolic links are told apart) and declared size, and the reading of one entry by its index,
-// streamed in bounded chunks or extracted into an open file capped at the declared size, and
-// checked against the declared CRC-32.
+// symbolic links are told apart), declared size and Unix permission bits, and the reading of
+// one entry by its index, streamed in bounded chunks or extracted into an open file capped at
+// the declared size, and checked against the declared CRC-32.
 // The archive is opened with libzip's consistency checks, which compare every local header with
 // its central-directory record and refuse a name given twice; an archive that fails them is
 // LocalHandoffError::invalidMessage.

@@ -20,32 +20,7 @@ mkdir -p "$artifacts"
 log="$XDG_STATE_HOME/Nolt/logs/nolt.log"
 fail() { echo "app-window: $*" >&2; [ -f "$log" ] && cat "$log" >&2; exit 1; }
 . "$here/recording-tools.sh"
-
-# Waits up to a minute for a log line matching $1 (the window's first frame can take a while
-# under the sanitizers).
-wait_for_log() {
-  for _ in $(seq 600); do
-    if [ -f "$log" ] && grep -q "$1" "$log"; then return 0; fi
-    kill -0 "$app" 2>/dev/null || fail "nolt ended before the log showed $1"
-    sleep 0.1
-  done
-  fail "the log never showed $1"
-}
-
-# Waits up to a minute for the running nolt's accessibility tree to name each of its arguments.
-wait_for_names() {
-  local names="$XDG_RUNTIME_DIR/accessible-names.txt" missing
-  for _ in $(seq 120); do
-    "$here/accessible-names.py" Nolt >"$names" 2>/dev/null || true
-    missing=""
-    for wanted in "$@"; do grep -qxF "$wanted" "$names" || missing="$wanted"; done
-    [ -z "$missing" ] && return 0
-    kill -0 "$app" 2>/dev/null || fail "nolt ended before its window showed \"$missing\""
-    sleep 0.5
-  done
-  cat "$names" >&2
-  fail "the window never showed \"$missing\""
-}
+. "$here/window-tools.sh"
 
 remember_recording_choice
 # Qt offers its accessibility tree only when asked to or when a screen reader runs.

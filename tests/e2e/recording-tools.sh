@@ -2,7 +2,9 @@
 # server, with $log, $app and fail() set by the script.
 #
 #   remember_recording_choice   stores the choice of recording the microphone and the speakers'
-#                               sound of this server, so --start-notes records at once
+#                               sound of this server, so --start-notes records at once, as a
+#                               person who has been through recording setup (so the window
+#                               opens on the library, not the welcome screen)
 #   say SINK                    plays a sentence spoken by espeak-ng into SINK and waits
 #   wait_for_tracks COUNT       waits until the library holds COUNT finished recordings, each
 #                               with sound in it
@@ -17,6 +19,7 @@ remember_recording_choice() {
   mkdir -p "$XDG_CONFIG_HOME/Nolt"
   cat >"$XDG_CONFIG_HOME/Nolt/Nolt.conf" <<CONF
 [General]
+hasSeenRecordingSetup=true
 rememberedRecordingChoice="{\\"mode\\":\\"macCall\\",\\"route\\":{\\"inputUID\\":\\"room.monitor\\",\\"outputUID\\":\\"speakers\\"},\\"engine\\":\\"screenCaptureKit\\",\\"reduceEcho\\":false,\\"systemAudioAllowed\\":true,\\"osVersion\\":\\"$version\\"}"
 CONF
 }

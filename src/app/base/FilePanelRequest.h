@@ -1,5 +1,5 @@
-// What a file panel asks for: a file to open, a file to save (with a suggested name) or a
-// folder, with its title, the folder it opens in and its name filters ("Audio (*.m4a *.wav)").
+// What a file panel asks for: a file to open, several files to open, a file to save (with a
+// suggested name) or a folder, with its title, the folder it opens in and its name filters ("Audio (*.m4a *.wav)").
 // Plain value; any thread.
 #pragma once
 
@@ -10,7 +10,7 @@
 namespace nolt {
 
 struct FilePanelRequest {
-    enum class Kind { openFile, saveFile, chooseFolder };
+    enum class Kind { openFile, openFiles, saveFile, chooseFolder };
 
     Kind kind = Kind::openFile;
     std::string title;

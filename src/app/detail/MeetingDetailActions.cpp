@@ -6,6 +6,9 @@
 #include "app/detail/NotesWorkspaceEdits.h"
 #include "app/detail/SecondaryActions.h"
 #include "app/detail/TranscriptEdits.h"
+#include "app/guards/ConsentHeaderControl.h"
+#include "core/model/MeetingCalendarLink.h"
+#include "core/retention/RetentionPlanner.h"
 #include "core/notes/EvidenceReview.h"
 #include "core/notes/QuoteCandidates.h"
 #include "core/transcript/MeetingTermContext.h"
@@ -93,9 +96,56 @@ void MeetingDetailActions::more(std::string_view key, const UUID& meetingID) {
         const std::optional<std::string> quotes = QuoteCandidates::render(
             *meeting, [&](const TranscriptSegment& passage) { return evidence.hasSavedAudio(passage, *meeting); });
         if (quotes && services_.copyText) services_.copyText(*quotes);
+    } else if (key == MoreMenu::keepAudioForever) {
+        services_.retention.setKeepForever(!RetentionPlanner::keepsAudioForever(*meeting), meetingID);
+    } else if (key == MoreMenu::deleteAudio) {
+        services_.audioDeletion.start({meetingID});
     } else if (key == MoreMenu::deleteMeeting) {
         window.showDelete.set(true);
     }
+}
+
+void MeetingDetailActions::consent(std::string_view key, const UUID& meetingID) {
+    const Meeting* meeting = services_.store.meeting(meetingID);
+    if (!meeting) return;
+    MeetingConsentActions& consent = services_.consent;
+    if (key == ConsentHeaderControl::copyDisclosure) {
+        if (services_.copyText) services_.copyText(consent.disclosureText(meetingID));
+    } else if (key.starts_with(ConsentHeaderControl::statusPrefix)) {
+        consent.setStatus(ConsentRecord::Status(std::string(key.substr(ConsentHeaderControl::statusPrefix.size()))),
+                          meetingID);
+    } else if (key == ConsentHeaderControl::markMoment) {
+        consent.markMoment(meetingID);
+    } else if (key.starts_with(ConsentHeaderControl::replayPrefix)) {
+        const std::optional<UUID> markerID = UUID::parse(key.substr(ConsentHeaderControl::replayPrefix.size()));
+        if (!markerID || !meeting->consent) return;
+        const std::vector<ConsentMarker>& markers = meeting->consent->markers;
+        const auto marker = std::ranges::find(markers, *markerID, &ConsentMarker::id);
+        if (marker != markers.end()) consent.playMarker(*marker, meetingID);
+    } else if (key == ConsentHeaderControl::removeOthers) {
+        consent.removeOtherParticipants(meetingID);
+    }
+}
+
+void MeetingDetailActions::setConsentNote(std::string_view note, const UUID& meetingID) {
+    services_.consent.setNote(note, meetingID);
+}
+
+void MeetingDetailActions::linkCalendarEvent(std::string_view key, const UUID& meetingID) {
+    if (!services_.calendarEvents) return;
+    const std::vector<CalendarEvent> events = services_.calendarEvents();
+    const auto event = std::ranges::find_if(events, [&](const CalendarEvent& candidate) { return candidate.key() == key; });
+    if (event == events.end()) return;
+    services_.store.modify(
+        meetingID, [&](Meeting& meeting) { MeetingCalendarLink::apply(*event, meeting, services_.loop.clock().now()); },
+        MeetingStore::SaveTiming::immediate);
+}
+
+void MeetingDetailActions::setTranscriptionLanguage(const std::optional<TranscriptionLanguage>& language,
+                                                    const UUID& meetingID) {
+    services_.store.modify(
+        meetingID, [&](Meeting& meeting) { meeting.transcriptionLanguage = language; },
+        MeetingStore::SaveTiming::immediate);
 }
 
 void MeetingDetailActions::suggestSubject(const UUID& meetingID) {

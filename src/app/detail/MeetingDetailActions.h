@@ -1,6 +1,7 @@
 // What the controls of a meeting's detail pane do: the primary step, the secondary actions and
 // the more menu, the statement actions of the AI notes, the passage rows' actions, the saved
-// recordings, the materials rows and the pinned moments. Each reads the meeting again from the
+// recordings, the materials rows and the pinned moments, the consent menu and the recorder
+// line's calendar link. Each reads the meeting again from the
 // store by identifier and does nothing when it is gone; long operations of the app model run
 // as tasks in this object's scope and the control returns at once. Sheets, dialogs and the
 // importer are asked for through the main window's state, which presents them. Whether a
@@ -36,6 +37,12 @@ public:
     void newFolder(const UUID& meetingID);
     void pauseOrResume();
     void checkRecording();
+    // An entry of the consent menu, by its key; the note and the removal come after their
+    // dialogs.
+    void consent(std::string_view key, const UUID& meetingID);
+    void setConsentNote(std::string_view note, const UUID& meetingID);
+    // Links a recorder's meeting to the cached calendar event with this key.
+    void linkCalendarEvent(std::string_view key, const UUID& meetingID);
 
     // --- The statements of the AI notes (the enhanced note view's callbacks) ----------------
 
@@ -63,6 +70,8 @@ public:
 
     // --- Saved recordings and materials ------------------------------------------------------
 
+    // The meeting's transcription language: a language, automatic, or none for the settings'.
+    void setTranscriptionLanguage(const std::optional<TranscriptionLanguage>& language, const UUID& meetingID);
     void playRecording(const UUID& firstArtifactID, const UUID& meetingID);
     void retryTranscription(const UUID& artifactID, const UUID& meetingID);
     void openMaterial(const UUID& attachmentID, const UUID& meetingID);

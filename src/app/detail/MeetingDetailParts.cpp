@@ -2,15 +2,52 @@
 
 #include <utility>
 
+#include "app/detail/MeetingActivity.h"
 #include "app/recorder/RecordingTitlePresentation.h"
+#include "core/retention/RetentionDefaults.h"
 
 namespace nolt {
+
+// This program cannot delete the other side's audio yet: the removal says so.
+class MeetingDetailParts::NoConsentRemoval final : public ConsentRemoval {
+public:
+    static constexpr std::string_view unavailable =
+        "Removing the other participants' audio isn't available in this version of Nolt yet.";
+
+    std::expected<ConsentRemovalReport, std::string> removeOtherParticipants(const UUID&, Timestamp) override {
+        return std::unexpected(std::string(unavailable));
+    }
+    std::vector<std::string> discardRecording(const std::vector<AudioArtifact>&, const UUID&, Timestamp,
+                                              Timestamp) override {
+        return {};
+    }
+};
 
 namespace {
 
 std::function<void(std::string)> alertOf(const MeetingDetailParts::Services& services) {
     if (services.alert) return services.alert;
     return [&model = services.model](std::string text) { model.alert.set(std::move(text)); };
+}
+
+// The meetings retention must not touch: recording, starting or stopping, processed, under
+// speaker analysis, or waiting on the recording setup.
+std::unordered_set<UUID> retentionBusyIDs(const AppModel& model) {
+    std::unordered_set<UUID> busy;
+    for (const std::optional<UUID>& id : {model.activeID.get(), model.startingID.get(), model.stoppingID.get(),
+                                          model.busyID.get(), model.speakerAnalysisID.get(),
+                                          model.pendingRecordingID.get()}) {
+        if (id) busy.insert(*id);
+    }
+    return busy;
+}
+
+Task<std::size_t> ask(PromptCenter* prompts, Prompt prompt) {
+    const std::size_t cancel = prompt.buttons.empty() ? 0 : prompt.buttons.size() - 1;
+    if (!prompts) co_return cancel;
+    Question<std::size_t> question(std::move(prompt), cancel);
+    const std::size_t answer = co_await prompts->ask(std::move(question));
+    co_return answer;
 }
 
 }  // namespace
@@ -53,7 +90,37 @@ MeetingDetailParts::MeetingDetailParts(Services services)
                                                     ModelChoice choice) { return model.suggestRecordingTitle(id, std::move(choice)); },
               .hasDefaultTitle = &RecordingTitlePresentation::isDefault,
               .alert = alert_}),
-      moments({.store = services_.store, .files = services_.files, .playback = services_.playback, .alert = alert_}) {}
+      moments({.store = services_.store, .files = services_.files, .playback = services_.playback, .alert = alert_}),
+      consent({.store = services_.store,
+               .clock = services_.loop.clock(),
+               // The person's own message waits for the consent settings; the default serves.
+               .disclosureTemplate = [] { return std::string(RetentionDefaults::ConsentPreferences::messageTemplate); },
+               .removal = removal(),
+               .playback = services_.playback,
+               .savedAudio = savedAudio,
+               .busy =
+                   [&model = services_.model](const UUID& id) {
+                       return MeetingActivity::names(model.activeID.get(), id) ||
+                              MeetingActivity::names(model.busyID.get(), id);
+                   },
+               .alert = alert_}),
+      retention({.loop = services_.loop, .workers = services_.workers, .store = services_.store, .files = services_.files}),
+      audioDeletion({.loop = services_.loop,
+                     .runner = retention,
+                     .busy = [&model = services_.model] { return retentionBusyIDs(model); },
+                     .ask = [prompts = services_.prompts](Prompt prompt) { return ask(prompts, std::move(prompt)); },
+                     .alert = alert_}),
+      languages(services_.recognizerLocales) {
+    languages.refresh(false);
+}
+
+MeetingDetailParts::~MeetingDetailParts() = default;
+
+ConsentRemoval& MeetingDetailParts::removal() {
+    if (services_.consentRemoval) return *services_.consentRemoval;
+    noRemoval_ = std::make_unique<NoConsentRemoval>();
+    return *noRemoval_;
+}
 
 MeetingDetailServices MeetingDetailParts::services() {
     return MeetingDetailServices{
@@ -69,6 +136,10 @@ MeetingDetailServices MeetingDetailParts::services() {
         .briefs = services_.briefs,
         .titles = titles,
         .moments = moments,
+        .consent = consent,
+        .retention = retention,
+        .audioDeletion = audioDeletion,
+        .languages = languages,
         .copyText = services_.copyText,
     };
 }

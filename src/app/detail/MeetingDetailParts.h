@@ -1,8 +1,9 @@
 // The operations the meeting detail pane and the library window's notes work through, made
 // once over the app model, its store and the app's one saved-audio player: playing saved
 // passages and recordings, confirming statements with played passages and exporting clips,
-// the meeting's files (bundles, attachments and their text), the "Suggest a subject" request
-// and the player of linked material moments. services() hands them to the pane, windowHooks()
+// the meeting's files (bundles, attachments and their text), the "Suggest a subject" request,
+// the player of linked material moments, the meeting's consent actions and the deletion of its
+// audio. services() hands them to the pane, windowHooks()
 // to the library window. The running app gives the desktop's panels, file opener and clipboard;
 // the tests give hooks that record what they were asked.
 //
@@ -11,19 +12,25 @@
 
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "app/base/FilePanelRequest.h"
+#include "app/base/PromptCenter.h"
+#include "app/cost/AudioRetentionRunner.h"
+#include "app/cost/ManualAudioDeletion.h"
 #include "app/detail/AttachmentMomentPlayback.h"
 #include "app/detail/MeetingDetailServices.h"
 #include "app/library/MainWindow.h"
 #include "app/pipeline/ClipExporter.h"
 #include "app/pipeline/EvidenceActions.h"
+#include "app/pipeline/MeetingConsentActions.h"
 #include "app/pipeline/MeetingFiles.h"
 #include "app/pipeline/RecordingTitleRequest.h"
 #include "app/pipeline/SavedAudioActions.h"
+#include "app/speech/AppleSpeechLanguages.h"
 #include "core/async/ThreadPool.h"
 
 namespace nolt {
@@ -52,11 +59,18 @@ public:
         std::function<void(std::string)> copyText;
         // Shows a failure's sentence; unset: the app model's one alert.
         std::function<void(std::string)> alert;
+        // Deletes the other side's audio; none: the removal says it is not available.
+        ConsentRemoval* consentRemoval = nullptr;
+        // Asks before audio is deleted; none: every such question is cancelled.
+        PromptCenter* prompts = nullptr;
+        // What the system's speech recognizer transcribes: PocketSphinx with its US English model.
+        std::vector<std::string> recognizerLocales{"en_US"};
     };
 
     explicit MeetingDetailParts(Services services);
     MeetingDetailParts(const MeetingDetailParts&) = delete;
     MeetingDetailParts& operator=(const MeetingDetailParts&) = delete;
+    ~MeetingDetailParts();
 
     // What the pane works through; the hooks of features this program lacks stay unset.
     MeetingDetailServices services();
@@ -64,8 +78,13 @@ public:
     MainWindow::Hooks windowHooks();
 
 private:
+    class NoConsentRemoval;
+    // The given removal, or one that says it is not available; made before `consent`.
+    ConsentRemoval& removal();
+
     Services services_;
     std::function<void(std::string)> alert_;
+    std::unique_ptr<ConsentRemoval> noRemoval_;
 
 public:
     // After what they use.
@@ -74,6 +93,10 @@ public:
     MeetingFiles meetingFiles;
     RecordingTitleRequest titles;
     AttachmentMomentPlayback moments;
+    MeetingConsentActions consent;
+    AudioRetentionRunner retention;
+    ManualAudioDeletion audioDeletion;
+    AppleSpeechLanguages languages;
 };
 
 }  // namespace nolt

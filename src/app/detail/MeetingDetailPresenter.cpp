@@ -1,5 +1,6 @@
 #include "app/detail/MeetingDetailPresenter.h"
 
+#include "app/cost/CostEstimator.h"
 #include "app/store/RecordingSpace.h"
 #include "core/notes/QuoteCandidates.h"
 
@@ -38,8 +39,9 @@ Meeting passageSubject(const Meeting& meeting) {
 
 }  // namespace
 
-MeetingDetailPresenter::MeetingDetailPresenter(MeetingDetailServices& services, const DateFormatter& dates)
-    : services_(services), dates_(dates) {}
+MeetingDetailPresenter::MeetingDetailPresenter(MeetingDetailServices& services, const DateFormatter& dates,
+                                               const DateFormatter& timesOfDay, std::string locale)
+    : services_(services), dates_(dates), timesOfDay_(timesOfDay), locale_(std::move(locale)) {}
 
 MeetingActivity MeetingDetailPresenter::activity() const {
     const AppModel& model = services_.model;
@@ -151,6 +153,11 @@ std::optional<MeetingDetailPresenter::View> MeetingDetailPresenter::present(cons
             .dates = dates_,
         });
 
+    view.consent = ConsentHeaderControl::of(meeting, activity, dates_, timesOfDay_);
+    const std::vector<CalendarEvent> events =
+        meeting.recorderCapture && services_.calendarEvents ? services_.calendarEvents() : std::vector<CalendarEvent>();
+    view.recorder = RecorderImportedHeader::of(meeting, events, dates_);
+
     // The band and the footer.
     const bool recordingBlock = activity.isRecording(meetingID) || MeetingActivity::names(activity.stoppingID, meetingID);
     view.layout = MeetingDetailLayout::of(meeting, activity,
@@ -160,6 +167,12 @@ std::optional<MeetingDetailPresenter::View> MeetingDetailPresenter::present(cons
                                               .recordingSpace = recordingBlock ? recordingSpace() : std::nullopt,
                                               .recordingCount = static_cast<std::int64_t>(groups.size()),
                                           });
+
+    if (!meeting.aiUsage.empty()) {
+        const CostEstimate month = CostEstimator::month(services_.loop.clock().now(), services_.store.meetings().get(),
+                                                        settings, TimeZone::current());
+        view.costLine = MeetingCostLine::of(meeting, settings, month);
+    }
 
     // The notes column.
     view.notes = NotesWorkspace::of(meeting, activity, window.notesPane.get(), window.editingEnhanced.get(),
@@ -181,6 +194,12 @@ std::optional<MeetingDetailPresenter::View> MeetingDetailPresenter::present(cons
                                              .recordings = groups,
                                          },
                                          available);
+    if (view.transcript.showsLanguage) {
+        const AppleSpeechLanguages& languages = services_.languages;
+        const TranscriptionLanguagePicker::SystemLanguages system{.supported = languages.supported.get(),
+                                                                  .installed = languages.installed.get()};
+        view.languageMenu = MeetingLanguageMenu::of(meeting, settings, system, locale_);
+    }
     view.linkingStatement = window.selectedEvidenceClaimKey.get().has_value();
     if (view.transcript.showsPassages) {
         view.passages = passages(PassageInputs{

@@ -1,14 +1,15 @@
 // Everything a meeting's detail pane shows, computed in one go from the store's copy of the
 // meeting, the app model's activity, the main window's state and the settings: the status bar
 // with its primary control, the secondary actions (wide and compact), the more menu, the
-// header, the layout with its notice band and footer, the notes column, the materials rows, the
+// header with its consent menu and recorder line, the layout with its notice band and footer, the notes column, the materials rows, the
 // pinned moments, the transcript column and, while it shows passages, the passage list.
 //
 // The passage list is the one costly part (a row per passage): it is built again only when
 // one of its inputs changed since the last call. The parsed notes, the roster, the find hits
 // and the recordings whose files are there come from the window's render cache. A material's
 // file is looked at on every call (a metadata read per material); the free space of the
-// library's volume only while the recording block shows.
+// library's volume only while the recording block shows; the month's AI calls of the whole
+// library only for a meeting that made AI calls (its cost line's help).
 //
 // Threads: main thread only; the services and the date formatter must outlive it.
 #pragma once
@@ -19,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "app/cost/MeetingCostLine.h"
 #include "app/detail/MaterialRow.h"
 #include "app/detail/MeetingActivity.h"
 #include "app/detail/MeetingDetailLayout.h"
@@ -31,6 +33,9 @@
 #include "app/detail/SecondaryActions.h"
 #include "app/detail/StatusBar.h"
 #include "app/detail/TranscriptPane.h"
+#include "app/guards/ConsentHeaderControl.h"
+#include "app/recorder/RecorderImportedHeader.h"
+#include "app/speech/MeetingLanguageMenu.h"
 #include "core/text/DateFormatter.h"
 
 namespace nolt {
@@ -45,11 +50,16 @@ public:
         SecondaryActions compact;
         MoreMenu more;
         MeetingHeader header;
+        ConsentHeaderControl consent;
+        std::optional<RecorderImportedHeader> recorder;
         MeetingDetailLayout layout;
+        MeetingCostLine costLine;
         NotesWorkspace notes;
         std::vector<MaterialRow> materials;
         PinnedMoments pinned;
         TranscriptPane transcript;
+        // While the transcript pane shows its language box.
+        std::optional<MeetingLanguageMenu> languageMenu;
         // The same object while nothing it was built from changed; empty while the transcript
         // column shows its full text.
         std::shared_ptr<const PassageList> passages;
@@ -57,7 +67,10 @@ public:
         bool linkingStatement = false;
     };
 
-    MeetingDetailPresenter(MeetingDetailServices& services, const DateFormatter& dates);
+    // `dates`: abbreviated date and short time; `timesOfDay`: short time alone; `locale` names
+    // the languages.
+    MeetingDetailPresenter(MeetingDetailServices& services, const DateFormatter& dates, const DateFormatter& timesOfDay,
+                           std::string locale);
 
     // The app model's activity as the pane reads it now.
     MeetingActivity activity() const;
@@ -92,6 +105,8 @@ private:
 
     MeetingDetailServices& services_;
     const DateFormatter& dates_;
+    const DateFormatter& timesOfDay_;
+    std::string locale_;
     std::optional<PassageInputs> passageInputs_;
     std::shared_ptr<const PassageList> passages_;
 };

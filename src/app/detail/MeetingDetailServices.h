@@ -3,7 +3,8 @@
 // of linked material moments, the desktop's clipboard, and the grouping of a meeting's saved
 // recordings. The operations of features that are not part of this program yet are hooks that
 // do nothing while unset: copying the confirmed recap, the Markdown export, and marking a
-// passage's problem for the feedback window. The title a meeting shows and whether it is still
+// passage's problem for the feedback window, and the calendar's cached events that a recorder's
+// meeting can be linked to (none while unset). The title a meeting shows and whether it is still
 // a recorder's default title come from the recorder import when there is one.
 //
 // Everything referenced must outlive the pane's objects. Main thread.
@@ -12,15 +13,20 @@
 #include <functional>
 #include <string>
 
+#include "app/cost/AudioRetentionRunner.h"
+#include "app/cost/ManualAudioDeletion.h"
 #include "app/detail/AttachmentMomentPlayback.h"
 #include "app/library/MainWindowState.h"
 #include "app/pipeline/AppModel.h"
 #include "app/pipeline/EvidenceActions.h"
+#include "app/pipeline/MeetingConsentActions.h"
 #include "app/pipeline/MeetingBriefActions.h"
 #include "app/pipeline/MeetingFiles.h"
 #include "app/pipeline/RecordingTitleRequest.h"
 #include "app/pipeline/SavedAudioActions.h"
 #include "app/pipeline/SavedRecordingGroup.h"
+#include "app/speech/AppleSpeechLanguages.h"
+#include "core/calendar/CalendarEvent.h"
 #include "core/files/FileSystem.h"
 #include "core/model/PassageProblem.h"
 
@@ -39,6 +45,11 @@ struct MeetingDetailServices {
     MeetingBriefActions& briefs;
     RecordingTitleRequest& titles;
     AttachmentMomentPlayback& moments;
+    MeetingConsentActions& consent;
+    AudioRetentionRunner& retention;
+    ManualAudioDeletion& audioDeletion;
+    // The languages of the system's speech recognizer, for the language menu.
+    AppleSpeechLanguages& languages;
     std::function<void(std::string)> copyText;
     // The meeting's saved recordings as the player groups them; unset: each part alone.
     SavedRecordingGroups recordingGroups;
@@ -47,6 +58,7 @@ struct MeetingDetailServices {
     std::function<void(const Meeting&)> copyRecap;
     std::function<void(const Meeting&)> exportMarkdown;
     std::function<void(PassageProblem, const TranscriptSegment&, const UUID& meetingID)> markPassageIssue;
+    std::function<std::vector<CalendarEvent>()> calendarEvents;
 };
 
 }  // namespace nolt

@@ -1,5 +1,7 @@
 #include "app/detail/MoreMenu.h"
 
+#include "core/retention/RetentionPlanner.h"
+
 namespace nolt {
 
 MoreMenu MoreMenu::of(const Meeting& meeting, const MeetingActivity& activity, bool hasQuoteText) {
@@ -23,9 +25,15 @@ MoreMenu MoreMenu::of(const Meeting& meeting, const MeetingActivity& activity, b
          .help = "Pin transcript passages first. The copied wording must be checked against saved audio before "
                  "sharing.",
          .enabled = !blocked && hasQuoteText},
+        {.id = std::string(keepAudioForever), .title = "Keep this meeting's audio forever", .systemImage = "pin",
+         .separatorBefore = true},
+        {.id = std::string(deleteAudio), .title = "Delete audio now…", .systemImage = "waveform.slash",
+         .enabled = !meeting.availableAudio().empty() && !activity.isRecording(meeting.id) &&
+                    !MeetingActivity::names(activity.busyID, meeting.id)},
         {.id = std::string(deleteMeeting), .title = "Delete meeting", .systemImage = "trash",
          .enabled = !activity.isRecording(meeting.id), .destructive = true, .separatorBefore = true},
     };
+    menu.keepsAudioForever = RetentionPlanner::keepsAudioForever(meeting);
     return menu;
 }
 

@@ -1,8 +1,10 @@
 // The meeting header's icon-only "More" menu: draft a follow-up and compare models (once AI
 // notes exist), export as Markdown (always, even while other work runs) and as a meeting
-// bundle, copy the pinned passages as quote candidates (named for interviews), then, after a
-// separator, delete the meeting (not while it records). Everything but the Markdown export is
-// disabled while the window's action gate is shut.
+// bundle, copy the pinned passages as quote candidates (named for interviews); after a
+// separator the meeting's audio retention: keep its audio forever (a switch, always enabled)
+// and delete its audio now (while some is saved and the meeting neither records nor is
+// processed); after another, delete the meeting (not while it records). The other entries but
+// the Markdown export are disabled while the window's action gate is shut.
 //
 // A plain value; of() is pure. Any thread.
 #pragma once
@@ -26,9 +28,13 @@ struct MoreMenu {
     static constexpr std::string_view exportMarkdown = "exportMarkdown";
     static constexpr std::string_view exportBundle = "exportBundle";
     static constexpr std::string_view copyQuotes = "copyQuotes";
+    static constexpr std::string_view keepAudioForever = "keepAudioForever";
+    static constexpr std::string_view deleteAudio = "deleteAudio";
     static constexpr std::string_view deleteMeeting = "deleteMeeting";
 
     std::vector<ActionItem> items;
+    // The keep-forever switch is on.
+    bool keepsAudioForever = false;
 
     // `hasQuoteText`: the meeting's pinned passages make a quote text now.
     static MoreMenu of(const Meeting& meeting, const MeetingActivity& activity, bool hasQuoteText);

@@ -72,7 +72,10 @@ void MainWindow::resetNotesPane() {
 
 void MainWindow::selectionChanged() {
     MainWindowState& state = services_.state;
-    if (services_.store.selectedID().get()) state.destination.set(MainWindowState::LibraryDestination::meeting);
+    // The selection a load makes (the newest meeting) is the library's first value, not the
+    // person's choice: the window stays where it opened.
+    const bool loaded = services_.store.loading().get();
+    if (services_.store.selectedID().get() && !loaded) state.destination.set(MainWindowState::LibraryDestination::meeting);
     resetNotesPane();
     state.selectedEvidenceClaimKey.set(std::nullopt);
     state.selectedNoteClaimKey.set(std::nullopt);

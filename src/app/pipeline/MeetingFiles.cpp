@@ -72,7 +72,7 @@ Task<void> MeetingFiles::importBundle() {
 }
 
 Task<void> MeetingFiles::attachFiles(UUID meetingID) {
-    FilePanelRequest panel{.kind = FilePanelRequest::Kind::openFile,
+    FilePanelRequest panel{.kind = FilePanelRequest::Kind::openFiles,
                            .title = "Choose local meeting materials. Nolt copies them into this meeting and does not "
                                     "send them to an AI provider."};
     const std::vector<std::filesystem::path> chosen = co_await services_.chooseFiles(std::move(panel));

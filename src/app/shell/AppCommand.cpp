@@ -15,6 +15,7 @@ std::string_view name(AppCommand command) {
     case AppCommand::projectHistory: return "projectHistory";
     case AppCommand::reviewedFollowUps: return "reviewedFollowUps";
     case AppCommand::reviewSelectedMeeting: return "reviewSelectedMeeting";
+    case AppCommand::settings: return "settings";
     case AppCommand::pauseOrResumeRecording: return "pauseOrResumeRecording";
     case AppCommand::stopRecording: return "stopRecording";
     case AppCommand::pauseOrResumeSavedAudio: return "pauseOrResumeSavedAudio";
@@ -42,7 +43,8 @@ Menu menu(AppCommand command) {
     case AppCommand::reviewSpeakers:
     case AppCommand::projectHistory:
     case AppCommand::reviewedFollowUps:
-    case AppCommand::reviewSelectedMeeting: return Menu::edit;
+    case AppCommand::reviewSelectedMeeting:
+    case AppCommand::settings: return Menu::edit;
     case AppCommand::pauseOrResumeRecording:
     case AppCommand::stopRecording: return Menu::recording;
     case AppCommand::pauseOrResumeSavedAudio:
@@ -70,7 +72,8 @@ std::string_view menuTitle(Menu menu) {
 }
 
 bool separatorBefore(AppCommand command) {
-    return command == AppCommand::quit || command == AppCommand::checkForUpdates || command == AppCommand::sendFeedback;
+    return command == AppCommand::quit || command == AppCommand::settings || command == AppCommand::checkForUpdates ||
+           command == AppCommand::sendFeedback;
 }
 
 std::string_view title(AppCommand command, const CommandInputs& inputs) {
@@ -86,6 +89,7 @@ std::string_view title(AppCommand command, const CommandInputs& inputs) {
     case AppCommand::projectHistory: return "Project History…";
     case AppCommand::reviewedFollowUps: return "Reviewed Follow-ups…";
     case AppCommand::reviewSelectedMeeting: return "Review Selected Meeting…";
+    case AppCommand::settings: return "Settings…";
     case AppCommand::pauseOrResumeRecording: return inputs.recordingPaused ? "Resume Recording" : "Pause Recording";
     case AppCommand::stopRecording: return "Stop Recording";
     case AppCommand::pauseOrResumeSavedAudio: return inputs.playbackPlaying ? "Pause Saved Audio" : "Resume Saved Audio";
@@ -110,6 +114,7 @@ std::string_view shortcut(AppCommand command) {
     case AppCommand::askYourMeetings: return "Ctrl+K";
     case AppCommand::reviewedFollowUps: return "Ctrl+Shift+F";
     case AppCommand::reviewSelectedMeeting: return "Ctrl+Alt+R";
+    case AppCommand::settings: return "Ctrl+,";
     case AppCommand::pauseOrResumeRecording: return "Ctrl+Shift+P";
     case AppCommand::pauseOrResumeSavedAudio: return "Ctrl+Alt+Space";
     case AppCommand::back15Seconds: return "Ctrl+Alt+Left";
@@ -135,6 +140,19 @@ bool enabled(AppCommand command, const CommandInputs& inputs) {
     case AppCommand::stopPlayback: return inputs.playbackLoaded;
     case AppCommand::checkForUpdates: return inputs.updatesOff || inputs.canCheckForUpdates;
     default: return true;
+    }
+}
+
+bool built(AppCommand command) {
+    switch (command) {
+    case AppCommand::newMeeting:
+    case AppCommand::quit:
+    case AppCommand::settings:
+    case AppCommand::pauseOrResumeRecording:
+    case AppCommand::stopRecording:
+    case AppCommand::recordingSetup:
+    case AppCommand::checkForUpdates: return true;
+    default: return false;
     }
 }
 

@@ -2,7 +2,8 @@
 // enabling rules over a snapshot of the state they read (CommandInputs). Titles use title case
 // and end with "…" when they open a window, sheet or panel. Shortcuts are written the desktop's
 // way ("Ctrl+N"; the Command key of other systems is Ctrl here and Option is Alt). The File menu
-// has no command that opens a second main window. Pure functions.
+// has no command that opens a second main window; the Settings window opens from the Edit menu
+// (with Ctrl+,), where desktop apps here keep it. Pure functions.
 #pragma once
 
 #include <array>
@@ -16,7 +17,7 @@ enum class AppCommand {
     // File
     newMeeting, importRecordings, importGranolaCSV, openDemoMeeting, recordingRecovery, quit,
     // Edit
-    askYourMeetings, reviewSpeakers, projectHistory, reviewedFollowUps, reviewSelectedMeeting,
+    askYourMeetings, reviewSpeakers, projectHistory, reviewedFollowUps, reviewSelectedMeeting, settings,
     // Recording
     pauseOrResumeRecording, stopRecording,
     // Playback
@@ -33,7 +34,8 @@ inline constexpr std::array all{
     AppCommand::newMeeting, AppCommand::importRecordings, AppCommand::importGranolaCSV,
     AppCommand::openDemoMeeting, AppCommand::recordingRecovery, AppCommand::quit,
     AppCommand::askYourMeetings, AppCommand::reviewSpeakers, AppCommand::projectHistory,
-    AppCommand::reviewedFollowUps, AppCommand::reviewSelectedMeeting, AppCommand::pauseOrResumeRecording,
+    AppCommand::reviewedFollowUps, AppCommand::reviewSelectedMeeting, AppCommand::settings,
+    AppCommand::pauseOrResumeRecording,
     AppCommand::stopRecording, AppCommand::pauseOrResumeSavedAudio, AppCommand::back15Seconds,
     AppCommand::forward15Seconds, AppCommand::stopPlayback, AppCommand::help, AppCommand::troubleshooting,
     AppCommand::recordingSetup, AppCommand::checkForUpdates, AppCommand::sendFeedback,
@@ -51,6 +53,12 @@ std::string_view title(AppCommand command, const CommandInputs& inputs);
 // Empty when the command has none.
 std::string_view shortcut(AppCommand command);
 bool enabled(AppCommand command, const CommandInputs& inputs);
+// Whether this copy has the feature the command reaches. The menus offer only these (and leave
+// out a menu, or a separator, that would stand alone); the rest arrive with their features:
+// the imports, the demo meeting, recording recovery, asking the library, speaker review,
+// project history, follow-ups, meeting review, the saved-audio player, the help pages and
+// feedback.
+bool built(AppCommand command);
 
 }  // namespace AppCommands
 

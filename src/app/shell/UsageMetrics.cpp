@@ -74,17 +74,21 @@ void UsageMetrics::record(const UsageMetricEvent& event) {
     send(eventName(event), payload(event, build_));
 }
 
-void UsageMetrics::send(std::string name, const Payload& payload) {
-    const std::optional<std::string> url = endpoint();
-    if (!url) return;
-    JSONWriter writer(JSONStyle::compact);
+std::expected<std::string, JSONError> UsageMetrics::body(const Payload& payload, const JSONStyle& style) {
+    JSONWriter writer(style);
     writer.beginObject();
     for (const auto& [key, value] : payload) {
         writer.key(key);
         writer.string(value);
     }
     writer.endObject();
-    std::expected<std::string, JSONError> body = std::move(writer).finish();
+    return std::move(writer).finish();
+}
+
+void UsageMetrics::send(std::string name, const Payload& payload) {
+    const std::optional<std::string> url = endpoint();
+    if (!url) return;
+    std::expected<std::string, JSONError> body = UsageMetrics::body(payload, JSONStyle::compact);
     if (!body) return;
     HTTPRequest request;
     request.method = "POST";

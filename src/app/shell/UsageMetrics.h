@@ -14,6 +14,7 @@
 // Threads: the main loop's thread; the transfers run on the transport's thread.
 #pragma once
 
+#include <expected>
 #include <map>
 #include <optional>
 #include <string>
@@ -23,6 +24,8 @@
 #include "app/pipeline/UsageMetricEvent.h"
 #include "core/async/MainLoop.h"
 #include "core/async/TaskScope.h"
+#include "core/json/JSONError.h"
+#include "core/json/JSONStyle.h"
 #include "platform/http/HTTPRequest.h"
 
 namespace nolt {
@@ -44,6 +47,8 @@ public:
     static constexpr std::string_view attemptedKey = "anonymousInstallCountAttempted";
     static constexpr std::string_view lastSentKey = "anonymousUsageLastSent";
     static constexpr double timeout = 5;
+    // The product's privacy page, at its part on these counts.
+    static constexpr std::string_view privacyURL = "https://nolt.app/privacy#usage-metrics";
 
     // `locale` formats the last-sent time.
     UsageMetrics(MainLoop& loop, Defaults& defaults, HTTPTransport& transport, Build build, std::string locale);
@@ -53,11 +58,15 @@ public:
 
     void record(const UsageMetricEvent& event);
     void setEnabled(bool on);
+    // What each body says of this app.
+    const Build& build() const { return build_; }
 
     // The body's keys and texts, in the order written.
     static Payload payload(const UsageMetricEvent& event, const Build& build);
     static Payload installPayload(const Build& build);
     static std::string eventName(const UsageMetricEvent& event);
+    // The body as JSON text in `style`: compact for sending, pretty and sorted to show.
+    static std::expected<std::string, JSONError> body(const Payload& payload, const JSONStyle& style);
     // The endpoint for the configured server; none when it is not usable.
     std::optional<std::string> endpoint() const;
 

@@ -44,6 +44,26 @@ TEST_F(FilePanelsTest, ShowsThePanelAndGivesTheChosenPath) {
     EXPECT_EQ(prompts.current().get(), nullptr);
 }
 
+TEST_F(FilePanelsTest, SeveralFilesComeBackInThePanelsOrder) {
+    std::optional<std::vector<std::filesystem::path>> chosen;
+    asking.spawn(test::storeResult(panels.chooseFiles({.kind = FilePanelRequest::Kind::openFiles, .title = "Attach"}),
+                                   chosen));
+    loop.runUntilIdle();
+    ASSERT_NE(prompts.current().get(), nullptr);
+    EXPECT_EQ(prompts.current().get()->prompt().kind, Prompt::Kind::openFiles);
+    const std::vector<std::filesystem::path> picked{"/tmp/b.pdf", "/tmp/a.txt", "/tmp/c.png"};
+    EXPECT_TRUE(prompts.current().get()->answer(picked));
+    loop.runUntilIdle();
+    EXPECT_EQ(chosen, picked);
+
+    chosen.reset();
+    asking.spawn(test::storeResult(panels.chooseFiles({.kind = FilePanelRequest::Kind::openFiles}), chosen));
+    loop.runUntilIdle();
+    prompts.current().get()->dismiss();
+    loop.runUntilIdle();
+    EXPECT_EQ(chosen, std::vector<std::filesystem::path>{});
+}
+
 TEST_F(FilePanelsTest, CancelOrStopGiveNothing) {
     std::optional<Chosen> cancelled, stopped;
     asking.spawn(test::storeResult(panels.choose({.kind = FilePanelRequest::Kind::chooseFolder}), cancelled));

@@ -22,7 +22,7 @@ public:
         parts = std::make_unique<DetailParts>(*this, window);
         detailServices = std::make_unique<MeetingDetailServices>(parts->services());
         actions = std::make_unique<MeetingDetailActions>(*detailServices);
-        presenter = std::make_unique<MeetingDetailPresenter>(*detailServices, dates);
+        presenter = std::make_unique<MeetingDetailPresenter>(*detailServices, dates, times, "en_US");
     }
 
     void TearDown() override {
@@ -47,6 +47,7 @@ public:
     MainWindowState window;
     DateFormatter dates{"en_US", DateFormatter::DateStyle::abbreviated, DateFormatter::TimeStyle::shortened,
                         TimeZone::utc()};
+    DateFormatter times{"en_US", DateFormatter::DateStyle::omitted, DateFormatter::TimeStyle::shortened, TimeZone::utc()};
     std::unique_ptr<DetailParts> parts;
     std::unique_ptr<MeetingDetailServices> detailServices;
     std::unique_ptr<MeetingDetailActions> actions;

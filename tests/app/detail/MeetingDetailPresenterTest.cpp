@@ -8,6 +8,10 @@
 #include "app/detail/MoreMenu.h"
 #include "app/detail/SecondaryActions.h"
 #include "core/notes/NoteDocument.h"
+#include "core/retention/RetentionDefaults.h"
+#include "core/retention/RetentionLedger.h"
+#include "core/retention/RetentionPlanner.h"
+#include "support/FinishTask.h"
 
 namespace nolt::test {
 namespace {
@@ -240,6 +244,148 @@ TEST_F(DetailTest, copyingTheRecapMarksTheButtonUntilTheNotesChange) {
     EXPECT_EQ(view(id).statusBar.primary.title, "Copied");
     MeetingDetailLayout::notesChanged(window, "## Notes\n- Changed.");
     EXPECT_EQ(view(id).statusBar.primary.title, "Copy recap");
+}
+
+}  // namespace
+}  // namespace nolt::test
+
+namespace nolt::test {
+namespace {
+
+TEST_F(DetailTest, theConsentMenuStoresWhatIsChosenAndCopiesTheDisclosure) {
+    const UUID id = newMeeting();
+    change(id, [](Meeting& meeting) { meeting.title = "Budget review"; });
+    actions->consent("status:verbalConsent", id);
+    EXPECT_EQ(view(id).consent.title, "Verbal consent");
+    EXPECT_EQ(view(id).consent.checkedKey, "status:verbalConsent");
+
+    actions->setConsentNote("  Everyone agreed  ", id);
+    EXPECT_EQ(view(id).consent.noteDraft, "Everyone agreed");
+
+    actions->consent("copyDisclosure", id);
+    EXPECT_EQ(copied(), std::vector<std::string>{std::string(RetentionDefaults::ConsentPreferences::messageTemplate)});
+
+    // Removing the other side's audio is refused in a sentence, and nothing changes.
+    addRecording(id, Source::system, 0.2f);
+    actions->consent("removeOthers", id);
+    ASSERT_FALSE(alerts().empty());
+    EXPECT_EQ(alerts().back(),
+              "Could not remove the other participants' audio: Removing the other participants' audio isn't available "
+              "in this version of Nolt yet.");
+    EXPECT_FALSE(meeting(id).audio.front().isRemoved());
+}
+
+TEST_F(DetailTest, theFooterEndsWithTheMeetingsCostOnceItMadeAICalls) {
+    const UUID id = newMeeting();
+    EXPECT_FALSE(view(id).costLine.text);
+    change(id, [&](Meeting& meeting) {
+        AIUsageRecord call = AIUsageRecord::make(loop.clock().now(), AIUsageRecord::Kind::writing,
+                                                 ModelChoice(AIProvider::embeddedLlama, "small"));
+        meeting.aiUsage.push_back(call);
+    });
+    const MeetingCostLine line = view(id).costLine;
+    EXPECT_EQ(line.text, "· This meeting: $0 · runs on this computer");
+    EXPECT_EQ(line.help.substr(0, 47), "This month: ~$0.00 (estimate from your rates). ");
+}
+
+}  // namespace
+}  // namespace nolt::test
+
+namespace nolt::test {
+namespace {
+
+const ActionItem& moreItem(const MeetingDetailPresenter::View& view, std::string_view key) {
+    return *std::ranges::find(view.more.items, key, &ActionItem::id);
+}
+
+TEST_F(DetailTest, theMoreMenuPinsTheAudioAndDeletesItAfterAskingWithProtectedAudioKeptUnlessChosen) {
+    const UUID id = transcribedMeeting({"We ship on Friday."});
+    const AudioArtifact heard = meeting(id).audio.front();
+    const AudioArtifact unheard = addRecording(id, Source::system, 0.2f);
+    const auto fileOf = [&](const AudioArtifact& part) { return *store->repository().audioURL(meeting(id), part); };
+
+    EXPECT_FALSE(view(id).more.keepsAudioForever);
+    actions->more(MoreMenu::keepAudioForever, id);
+    EXPECT_TRUE(view(id).more.keepsAudioForever);
+    EXPECT_TRUE(meeting(id).audioRetentionOverride.has_value());
+    actions->more(MoreMenu::keepAudioForever, id);
+    EXPECT_FALSE(meeting(id).audioRetentionOverride.has_value());
+
+    // The untranscribed call recording is protected: only the transcribed one goes by default.
+    EXPECT_TRUE(moreItem(view(id), MoreMenu::deleteAudio).enabled);
+    actions->more(MoreMenu::deleteAudio, id);
+    ASSERT_TRUE(loop.runUntil([&] { return prompts.current().get() != nullptr; }, kServicePatience));
+    const Prompt asked = prompts.current().get()->prompt();
+    EXPECT_TRUE(asked.title.starts_with("Delete 1 recording ("));
+    EXPECT_EQ(asked.message,
+              "Meetings: " + meeting(id).title +
+                  "\n\nNotes, transcripts and attachments are kept. The recordings cannot be replayed afterwards, and "
+                  "this cannot be undone.\n\n1 more recording is protected: " +
+                  std::string(RetentionPlanner::explanation(RetentionPlanner::Protection::notTranscribed)));
+    ASSERT_EQ(asked.buttons.size(), 3u);
+    EXPECT_EQ(asked.buttons[1].label, "Also delete protected audio (1)");
+    prompts.current().get()->answer(std::size_t{0});
+    ASSERT_TRUE(loop.runUntil([&] { return meeting(id).audio.front().isRemoved(); }, kServicePatience));
+    EXPECT_FALSE(std::filesystem::exists(fileOf(heard)));
+    EXPECT_TRUE(std::filesystem::exists(fileOf(unheard)));
+    EXPECT_FALSE(meeting(id).audio.back().isRemoved());
+    RetentionLedger ledger = RetentionLedger::load(services.posix, RetentionLedger::url(store->root()));
+    ASSERT_EQ(ledger.entries.size(), 1u);
+    EXPECT_EQ(ledger.entries[0].artifactID, heard.id);
+    EXPECT_EQ(ledger.entries[0].reason, "manual");
+    EXPECT_TRUE(alerts().empty());
+
+    // What is left is all protected; deleting now means deleting it.
+    actions->more(MoreMenu::deleteAudio, id);
+    ASSERT_TRUE(loop.runUntil([&] { return prompts.current().get() != nullptr; }, kServicePatience));
+    EXPECT_EQ(prompts.current().get()->prompt().title, "All of this audio is protected");
+    prompts.current().get()->answer(std::size_t{0});
+    ASSERT_TRUE(loop.runUntil([&] { return meeting(id).audio.back().isRemoved(); }, kServicePatience));
+    EXPECT_FALSE(std::filesystem::exists(fileOf(unheard)));
+    EXPECT_FALSE(moreItem(view(id), MoreMenu::deleteAudio).enabled);
+
+    // Cancelled or nothing left: nothing happens but a sentence.
+    actions->more(MoreMenu::deleteAudio, id);
+    loop.runUntilIdle();
+    EXPECT_EQ(alerts(), std::vector<std::string>{"There is no saved audio to delete."});
+}
+
+}  // namespace
+}  // namespace nolt::test
+
+namespace nolt::test {
+namespace {
+
+TEST_F(DetailTest, theLanguageMenuOffersTheLocalEnginesLanguagesAndStoresTheMeetingsChoice) {
+    AppSettings settings = store->settings().get();
+    settings.device.transcription = ModelChoice(AIProvider::parakeet, "v2");
+    store->setSettings(settings);
+    const UUID id = newMeeting();
+    std::optional<MeetingLanguageMenu> menu = view(id).languageMenu;
+    ASSERT_TRUE(menu);
+    std::vector<std::string> labels;
+    for (const auto& entry : menu->entries) labels.push_back(entry.label);
+    EXPECT_EQ(labels, (std::vector<std::string>{"Settings: Auto (English)", "", "Auto (English)", "English"}));
+    EXPECT_EQ(menu->selected, 0u);
+
+    actions->setTranscriptionLanguage(*menu->choice(3), id);
+    EXPECT_EQ(meeting(id).transcriptionLanguage.optional(), TranscriptionLanguage::code("en"));
+    EXPECT_EQ(model->transcriptionLanguage(id), TranscriptionLanguage::code("en"));
+    EXPECT_EQ(view(id).languageMenu->selected, 3u);
+
+    // A language the engine does not offer stays visible and chosen; the settings entry clears it.
+    actions->setTranscriptionLanguage(TranscriptionLanguage::code("de"), id);
+    menu = view(id).languageMenu;
+    EXPECT_EQ(menu->entries.back().label, "German (not offered by this engine)");
+    EXPECT_EQ(menu->selected, menu->entries.size() - 1);
+    EXPECT_FALSE(menu->choice(1));  // the divider
+    actions->setTranscriptionLanguage(*menu->choice(0), id);
+    EXPECT_FALSE(meeting(id).transcriptionLanguage.has_value());
+
+    // A cloud engine has no language box.
+    settings.device.transcription = ModelChoice(AIProvider::openAI, "whisper-1");
+    store->setSettings(settings);
+    EXPECT_FALSE(view(id).languageMenu);
 }
 
 }  // namespace

@@ -67,6 +67,18 @@ TEST_F(MainWindowTest, NewMeetingIsACallOnThisComputerSelectedAndShownWithoutRec
     EXPECT_EQ(model->activeID.get(), std::nullopt);
 }
 
+TEST_F(MainWindowTest, TheSelectionALoadMakesKeepsTheWindowWhereItOpened) {
+    Meeting onDisk{Timestamp(10)};
+    MeetingFileWriter(root).write(onDisk);
+    state.destination.set(Destination::home);
+    run(store->reload());
+    EXPECT_EQ(store->selectedID().get(), onDisk.id);
+    EXPECT_EQ(state.destination.get(), Destination::home);
+    store->select(std::nullopt);
+    store->select(onDisk.id);
+    EXPECT_EQ(state.destination.get(), Destination::meeting);
+}
+
 TEST_F(MainWindowTest, NewMeetingIsRefusedWhileABackupRuns) {
     std::vector<std::string> reported;
     model->reportLibraryBusy = [&](const std::string& message) { reported.push_back(message); };

@@ -128,6 +128,8 @@ TEST_F(MeetingFilesTest, AttachingKeepsTheOrderAndListsOnlyTheFilesThatFailed) {
     fs::resize_file(tooLarge, 501'000'000);  // sparse: nothing is written
     chosen = {put("agenda.txt", "Agenda"), tooLarge, put("notes.md", "# Notes")};
     run(files->attachFiles(id));
+    ASSERT_EQ(panels.size(), 1U);
+    EXPECT_EQ(panels[0].kind, FilePanelRequest::Kind::openFiles);
     const std::vector<MeetingAttachment>& attached = stored(id).attachments;
     ASSERT_EQ(attached.size(), 2U);
     EXPECT_EQ(attached[0].displayName, "agenda.txt");

@@ -88,7 +88,7 @@ TEST(AppCommands, menusShortcutsAndWording) {
     std::set<std::string_view> names;
     const std::set<C> opening{C::importRecordings, C::importGranolaCSV, C::recordingRecovery, C::askYourMeetings,
                               C::reviewSpeakers, C::projectHistory, C::reviewedFollowUps, C::reviewSelectedMeeting,
-                              C::recordingSetup, C::checkForUpdates, C::sendFeedback};
+                              C::settings, C::recordingSetup, C::checkForUpdates, C::sendFeedback};
     for (C command : AppCommands::all) {
         EXPECT_TRUE(names.insert(AppCommands::name(command)).second);
         EXPECT_EQ(AppCommands::title(command, {}).ends_with("…"), opening.contains(command)) << AppCommands::name(command);
@@ -100,6 +100,18 @@ TEST(AppCommands, menusShortcutsAndWording) {
     }
     EXPECT_EQ(file, (std::vector<C>{C::newMeeting, C::importRecordings, C::importGranolaCSV, C::openDemoMeeting,
                                     C::recordingRecovery, C::quit}));
+}
+
+TEST(AppCommands, onlyCommandsOfBuiltFeaturesAreOffered) {
+    const std::set<C> built{C::newMeeting,    C::quit,           C::settings,       C::pauseOrResumeRecording,
+                            C::stopRecording, C::recordingSetup, C::checkForUpdates};
+    for (C command : AppCommands::all) {
+        EXPECT_EQ(AppCommands::built(command), built.contains(command)) << AppCommands::name(command);
+    }
+    // Settings opens its window from the Edit menu with the desktop's shortcut, in a group of its own.
+    EXPECT_EQ(AppCommands::menu(C::settings), AppCommands::Menu::edit);
+    EXPECT_EQ(AppCommands::shortcut(C::settings), "Ctrl+,");
+    EXPECT_TRUE(AppCommands::separatorBefore(C::settings));
 }
 
 }  // namespace

@@ -8,12 +8,17 @@
 
 #include "app/capture/MemoryDefaults.h"
 #include "app/shell/FeedUpdater.h"
+#include "app/shell/InstallFolder.h"
+#include "app/shell/UpdateInstallStep.h"
 #include "core/base/Hex.h"
 #include "core/base/SHA256.h"
+#include "core/async/ThreadPool.h"
+#include "core/files/FreedesktopTrash.h"
 #include "core/files/PosixFileSystem.h"
 #include "platform/http/CurlHTTPTransport.h"
 #include "support/FinishTask.h"
 #include "support/TestSupport.h"
+#include "support/app/UpdateArchiveFixture.h"
 #include "support/http/HTTPReplies.h"
 #include "support/http/LoopbackHTTPServer.h"
 
@@ -222,6 +227,41 @@ TEST_F(FeedUpdaterTest, withoutAnInstallStepChoosingToInstallSaysSoAndKeepsTheDo
     EXPECT_NE(aborted->description.find((folder / "updates").string()), std::string::npos) << aborted->description;
     EXPECT_FALSE(relaunched);
     EXPECT_FALSE(stagingIsEmpty());
+}
+
+TEST_F(FeedUpdaterTest, choosingToInstallPutsTheVerifiedArchiveInPlaceOfTheInstallFolder) {
+    namespace fs = std::filesystem;
+    const fs::path installed = folder / "Applications" / "Nolt";
+    fs::create_directories(installed / "lib");
+    fs::create_directories(installed / "bin");
+    test::writeFile(installed / "bin" / "nolt", test::versionScript(InstallFolder::versionLine("1.4", "52")));
+    fs::permissions(installed / "bin" / "nolt", fs::perms::owner_all);
+    const std::string newLine = InstallFolder::versionLine("2.0", "60");
+    test::writeArchive(folder / "built.zip", test::installEntries(newLine));
+    const std::string zipped = test::readFile(folder / "built.zip");
+    const std::string text = feed("60", zipped.size(), SHA256::hexDigest(zipped));
+    publish(text, key.sign(text));
+    server.route("GET", "/archive", test::HTTPReplies::resource(zipped));
+
+    ThreadPool pool(1, "installer");
+    FreedesktopTrash trash(files, folder / "Trash", ::getuid());
+    const FeedUpdater::Install inPlace = UpdateInstallStep::inPlace(pool, files, trash, installed);
+    std::vector<fs::path> handed;
+    bool relaunched = false;
+    std::unique_ptr<FeedUpdater> updater = make(
+        [&](fs::path file, UpdateItem item) {
+            handed.push_back(file);
+            return inPlace(std::move(file), std::move(item));
+        },
+        [&] { relaunched = true; });
+    ASSERT_TRUE(offered(*updater));
+    prompts.current().get()->answer(std::size_t{0});
+    ASSERT_TRUE(loop.runUntil([&] { return relaunched; }, test::kServicePatience));
+    EXPECT_EQ(handed, std::vector<fs::path>{folder / "updates" / "Nolt-60.update"});
+    EXPECT_EQ(InstallFolder::verify(installed, newLine), 0);
+    EXPECT_EQ(files.listFolder(folder / "Applications", HiddenEntries::include),
+              (std::vector<std::string>{"Nolt"}));
+    EXPECT_TRUE(stagingIsEmpty());
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 // unhealthy recordings, and with an update waiting.
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "app/shell/TrayStatus.h"
 
 namespace nolt {
@@ -63,6 +65,15 @@ TEST(TrayStatus, aWaitingUpdateStandsAboveTheLastSeparator) {
         TrayStatus::rows({.updateWaiting = "Update ready — installs when this recording ends."});
     EXPECT_EQ(titles(rows), (std::vector<std::string>{"New meeting", "—", "Update ready — installs when this recording ends.",
                                                       "—", "Recording setup", "Open Nolt"}));
+}
+
+TEST(TrayStatus, onlyRowsOfBuiltFeaturesAreOffered) {
+    using A = TrayRow::Action;
+    const std::set<A> later{A::copyDisclosure, A::markConsent};
+    for (A action : {A::pauseOrResume, A::stop, A::copyDisclosure, A::markConsent, A::newMeeting, A::recordingSetup,
+                     A::openApp}) {
+        EXPECT_EQ(TrayStatus::built(action), !later.contains(action)) << TrayStatus::actionName(action);
+    }
 }
 
 }  // namespace

@@ -67,7 +67,8 @@ public:
                     return true;
                 },
             .copyText = [this](std::string text) { copied.push_back(std::move(text)); },
-            .alert = alert});
+            .alert = alert,
+            .prompts = &parts.prompts});
     }
 
     // Transcribes `part` of meeting `id` as these passages, 3 seconds each, 4 seconds apart.

@@ -19,7 +19,9 @@ class HomeFacade;
 class LibraryBackupFacade;
 class LibraryFacade;
 class MeetingDetailFacade;
+class OnboardingFacade;
 class PromptCenterFacade;
+class SettingsFacade;
 class ShellFacade;
 class UpdateSettingsFacade;
 
@@ -33,17 +35,21 @@ class AppRoot : public QObject {
     Q_MOC_INCLUDE("LibraryBackupFacade.h")
     Q_MOC_INCLUDE("LibraryFacade.h")
     Q_MOC_INCLUDE("MeetingDetailFacade.h")
+    Q_MOC_INCLUDE("OnboardingFacade.h")
     Q_MOC_INCLUDE("PromptCenterFacade.h")
     Q_MOC_INCLUDE("ShellFacade.h")
     Q_MOC_INCLUDE("CommandsFacade.h")
     Q_MOC_INCLUDE("UpdateSettingsFacade.h")
+    Q_MOC_INCLUDE("SettingsFacade.h")
     Q_PROPERTY(nolt::PromptCenterFacade* prompts READ prompts CONSTANT)
     Q_PROPERTY(nolt::ShellFacade* shell READ shell CONSTANT)
     Q_PROPERTY(nolt::LibraryBackupFacade* libraryBackup READ libraryBackup CONSTANT)
     Q_PROPERTY(nolt::LibraryFacade* library READ library CONSTANT)
     Q_PROPERTY(nolt::HomeFacade* home READ home CONSTANT)
+    Q_PROPERTY(nolt::OnboardingFacade* onboarding READ onboarding CONSTANT)
     Q_PROPERTY(nolt::CommandsFacade* commands READ commands CONSTANT)
     Q_PROPERTY(nolt::UpdateSettingsFacade* updates READ updates CONSTANT)
+    Q_PROPERTY(nolt::SettingsFacade* settings READ settings CONSTANT)
     Q_PROPERTY(nolt::MeetingDetailFacade* meetingDetail READ meetingDetail CONSTANT)
     Q_PROPERTY(nolt::AttachmentDetailsFacade* attachmentDetails READ attachmentDetails CONSTANT)
     Q_PROPERTY(nolt::AttachmentThumbnailFacade* thumbnails READ thumbnails CONSTANT)
@@ -55,8 +61,10 @@ public:
         LibraryBackupFacade* libraryBackup = nullptr;
         LibraryFacade* library = nullptr;
         HomeFacade* home = nullptr;
+        OnboardingFacade* onboarding = nullptr;
         CommandsFacade* commands = nullptr;
         UpdateSettingsFacade* updates = nullptr;
+        SettingsFacade* settings = nullptr;
         MeetingDetailFacade* meetingDetail = nullptr;
         AttachmentDetailsFacade* attachmentDetails = nullptr;
         AttachmentThumbnailFacade* thumbnails = nullptr;
@@ -75,8 +83,10 @@ public:
     LibraryBackupFacade* libraryBackup() const { return facades_.libraryBackup; }
     LibraryFacade* library() const { return facades_.library; }
     HomeFacade* home() const { return facades_.home; }
+    OnboardingFacade* onboarding() const { return facades_.onboarding; }
     CommandsFacade* commands() const { return facades_.commands; }
     UpdateSettingsFacade* updates() const { return facades_.updates; }
+    SettingsFacade* settings() const { return facades_.settings; }
     MeetingDetailFacade* meetingDetail() const { return facades_.meetingDetail; }
     AttachmentDetailsFacade* attachmentDetails() const { return facades_.attachmentDetails; }
     AttachmentThumbnailFacade* thumbnails() const { return facades_.thumbnails; }

@@ -1,5 +1,5 @@
 // A menu of the entries the facade lists (key, title, symbol, help, enabled, destructive,
-// separatorBefore, and for a choice `checked`); choosing one emits chosen(key). Entries are
+// separatorBefore, and for a choice or a switch `checked`, a switch also `checkable`); choosing one emits chosen(key). Entries are
 // made again only when their number changes, and otherwise follow their list in place.
 import QtQuick
 import QtQuick.Controls
@@ -23,7 +23,7 @@ Menu {
             objectName: "menu_" + (entry?.key ?? "")
             text: (entry?.symbol ? entry.symbol + "  " + entry.title : (entry?.title ?? "")).replace(/&/g, "&&")
             enabled: entry?.enabled !== false
-            checkable: menu?.checkable ?? false
+            checkable: (menu?.checkable ?? false) || entry?.checkable === true
             checked: entry?.checked === true
             palette.windowText: entry?.destructive ? "#c23b32" : (menu?.palette.windowText ?? "black")
             ToolTip.visible: hovered && (entry?.help ?? "") !== ""

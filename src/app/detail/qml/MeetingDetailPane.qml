@@ -122,6 +122,16 @@ Item {
                     color: DetailTheme.secondaryText
                 }
             }
+            Label {
+                objectName: "costLine"
+                visible: text !== ""
+                text: pane.layoutInfo.costLine || ""
+                font.pixelSize: DetailTheme.captionSize
+                color: DetailTheme.secondaryText
+                ToolTip.visible: costHover.hovered
+                ToolTip.text: pane.layoutInfo.costHelp || ""
+                HoverHandler { id: costHover }
+            }
         }
     }
 

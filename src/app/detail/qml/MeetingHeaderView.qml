@@ -1,6 +1,7 @@
-// The top block of a meeting's detail: the title to edit with its suggestion row, the details
-// line, the note template menu, and the row of actions (wide, or compact by symbols when the
-// pane is narrow) ending in the More menu.
+// The top block of a meeting's detail: the recorder line of a handed-off recording, the title
+// to edit with its suggestion row, the details line with the consent menu and the note template
+// menu, and the row of actions (wide, or compact by symbols when the pane is narrow) ending in
+// the More menu.
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
@@ -14,6 +15,51 @@ ColumnLayout {
     property real compactBelow: 760
 
     spacing: 6
+
+    RowLayout {
+        id: recorderLine
+        objectName: "recorderLine"
+        readonly property var recorder: header.info.recorder || ({})
+        visible: recorder.shows === true
+        spacing: 10
+        Layout.fillWidth: true
+        Label {
+            text: (recorderLine.recorder.symbol ? recorderLine.recorder.symbol + " " : "") + (recorderLine.recorder.deviceLabel || "")
+            textFormat: Text.PlainText
+            font.pixelSize: DetailTheme.captionSize
+            color: DetailTheme.secondaryText
+            elide: Text.ElideMiddle
+            Layout.maximumWidth: 320
+            ToolTip.visible: recorderHover.hovered
+            ToolTip.text: recorderLine.recorder.deviceHelp || ""
+            HoverHandler { id: recorderHover }
+        }
+        Label {
+            visible: recorderLine.recorder.timingEstimated === true
+            text: recorderLine.recorder.timingLabel || ""
+            font.pixelSize: DetailTheme.captionSize
+            color: DetailTheme.secondaryText
+            ToolTip.visible: timingHover.hovered
+            ToolTip.text: recorderLine.recorder.timingHelp || ""
+            HoverHandler { id: timingHover }
+        }
+        Button {
+            id: calendarButton
+            objectName: "calendarButton"
+            text: (recorderLine.recorder.calendarLabel || "") + " \u25BE"
+            flat: true
+            font.pixelSize: DetailTheme.captionSize
+            Accessible.name: recorderLine.recorder.calendarLabel || ""
+            onClicked: calendarMenu.popup(calendarButton, 0, calendarButton.height)
+        }
+        Item { Layout.fillWidth: true }
+        ActionMenu {
+            id: calendarMenu
+            objectName: "calendarMenu"
+            items: recorderLine.recorder.events || []
+            onChosen: (key) => { if (key !== "") header.detail.linkCalendarEvent(key) }
+        }
+    }
 
     RowLayout {
         spacing: 10
@@ -91,6 +137,9 @@ ColumnLayout {
             ToolTip.visible: deviceHover.hovered
             ToolTip.text: header.info.otherDeviceHelp || ""
             HoverHandler { id: deviceHover }
+        }
+        ConsentHeaderButton {
+            consent: header.info.consent || ({})
         }
         Label {
             visible: header.info.hasInvitees === true

@@ -83,6 +83,49 @@ ColumnLayout {
         }
     }
 
+    RowLayout {
+        objectName: "languageBox"
+        visible: column.info.showsLanguage === true
+        spacing: 8
+        Layout.fillWidth: true
+        Label {
+            text: "Transcription language"
+            font.pixelSize: DetailTheme.captionSize
+            font.weight: Font.DemiBold
+        }
+        ComboBox {
+            id: languageMenu
+            objectName: "languageMenu"
+            model: column.info.languages || []
+            textRole: "label"
+            currentIndex: column.info.languageIndex ?? 0
+            implicitContentWidthPolicy: ComboBox.WidestText
+            font.pixelSize: DetailTheme.captionSize
+            Accessible.name: "Transcription language"
+            ToolTip.visible: hovered
+            ToolTip.text: column.info.languageHelp || ""
+            delegate: ItemDelegate {
+                id: languageRow
+                required property var modelData
+                readonly property bool divider: languageRow.modelData.divider === true
+                width: ListView.view ? ListView.view.width : implicitWidth
+                enabled: !languageRow.divider
+                text: languageRow.divider ? "" : languageRow.modelData.label
+                font.pixelSize: DetailTheme.captionSize
+                implicitHeight: languageRow.divider ? 9 : implicitContentHeight + topPadding + bottomPadding
+                Rectangle {
+                    visible: languageRow.divider
+                    anchors.centerIn: parent
+                    width: parent.width - 16
+                    height: 1
+                    color: DetailTheme.quaternaryFill
+                }
+            }
+            onActivated: (index) => column.detail.setTranscriptionLanguage(index)
+        }
+        Item { Layout.fillWidth: true }
+    }
+
     Repeater {
         model: [
             { "text": column.info.otherDeviceNote || "", "tone": DetailTheme.secondaryText },

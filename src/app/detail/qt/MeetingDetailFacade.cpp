@@ -126,11 +126,64 @@ QVariantMap headerMap(const MeetingHeader& header) {
     };
 }
 
+QVariantMap consentMap(const ConsentHeaderControl& control) {
+    QVariantList items = actionList(control.items);
+    for (QVariant& item : items) {
+        QVariantMap entry = item.toMap();
+        const QString key = entry.value("key").toString();
+        if (!key.startsWith(text(ConsentHeaderControl::statusPrefix))) continue;
+        entry.insert("checkable", true);
+        entry.insert("checked", key == text(control.checkedKey));
+        item = entry;
+    }
+    return {{"title", text(control.title)},
+            {"symbol", symbol(control.systemImage)},
+            {"objected", control.objected},
+            {"help", text(control.help)},
+            {"items", items},
+            {"noteDraft", text(control.noteDraft)},
+            {"copiedTitle", text(ConsentHeaderControl::copiedTitle)},
+            {"noteTitle", text(ConsentHeaderControl::noteTitle)},
+            {"notePlaceholder", text(ConsentHeaderControl::notePlaceholder)},
+            {"noteMessage", text(ConsentHeaderControl::noteMessage)},
+            {"removalTitle", text(ConsentHeaderControl::removalTitle)},
+            {"removalConfirm", text(ConsentHeaderControl::removalConfirm)},
+            {"removalMessage", text(ConsentHeaderControl::removalMessage)}};
+}
+
+QVariantMap recorderMap(const std::optional<RecorderImportedHeader>& recorder) {
+    if (!recorder) return {{"shows", false}};
+    QVariantList events;
+    for (const RecorderImportedHeader::EventRow& row : recorder->events) {
+        events.push_back(QVariantMap{{"key", text(row.key)}, {"title", text(row.title)}});
+    }
+    if (events.isEmpty()) {
+        events.push_back(QVariantMap{{"key", QString()}, {"title", text(RecorderImportedHeader::noEvents)}, {"enabled", false}});
+    }
+    return {{"shows", true},
+            {"deviceLabel", text(recorder->deviceLabel)},
+            {"symbol", symbol(recorder->systemImage)},
+            {"deviceHelp", text(RecorderImportedHeader::deviceHelp)},
+            {"timingEstimated", recorder->timingEstimated},
+            {"timingLabel", text(RecorderImportedHeader::timingLabel)},
+            {"timingHelp", text(RecorderImportedHeader::timingHelp)},
+            {"calendarLabel", text(recorder->calendarLabel)},
+            {"events", events}};
+}
+
 QVariantMap moreMap(const MoreMenu& menu) {
+    QVariantList items = actionList(menu.items);
+    for (QVariant& item : items) {
+        QVariantMap entry = item.toMap();
+        if (entry.value("key").toString() != text(MoreMenu::keepAudioForever)) continue;
+        entry.insert("checkable", true);
+        entry.insert("checked", menu.keepsAudioForever);
+        item = entry;
+    }
     return {{"title", text(MoreMenu::title)},
             {"symbol", symbol(MoreMenu::systemImage)},
             {"help", text(MoreMenu::help)},
-            {"items", actionList(menu.items)}};
+            {"items", items}};
 }
 
 QVariantMap receiptMap(const CaptureReceipt& receipt, const std::optional<Timestamp>& endedAt,
@@ -245,8 +298,9 @@ MeetingDetailFacade::MeetingDetailFacade(MeetingDetailServices services, std::st
     : QObject(parent),
       services_(std::move(services)),
       dates_(locale, DateFormatter::DateStyle::abbreviated, DateFormatter::TimeStyle::shortened, TimeZone::current()),
+      times_(locale, DateFormatter::DateStyle::omitted, DateFormatter::TimeStyle::shortened, TimeZone::current()),
       actions_(services_),
-      presenter_(services_, dates_),
+      presenter_(services_, dates_, times_, locale),
       passages_(this),
       recordings_(this),
       materials_(this),
@@ -377,7 +431,10 @@ void take(Value next, Value& shown, Signal&& changed) {
 
 void MeetingDetailFacade::show(const MeetingDetailPresenter::View& view) {
     take(statusMap(view.statusBar), status_, [this] { emit statusChanged(); });
-    take(headerMap(view.header), header_, [this] { emit headerChanged(); });
+    QVariantMap header = headerMap(view.header);
+    header.insert("consent", consentMap(view.consent));
+    header.insert("recorder", recorderMap(view.recorder));
+    take(std::move(header), header_, [this] { emit headerChanged(); });
     QVariantList wide = actionList(view.wide.controls);
     QVariantList compact = actionList(view.compact.controls);
     QVariantList add = actionList(view.wide.addItems);
@@ -388,9 +445,21 @@ void MeetingDetailFacade::show(const MeetingDetailPresenter::View& view) {
         emit actionsChanged();
     }
     take(moreMap(view.more), more_, [this] { emit moreChanged(); });
-    take(layoutMap(view.layout, dates_), layout_, [this] { emit layoutChanged(); });
+    QVariantMap layout = layoutMap(view.layout, dates_);
+    layout.insert("costLine", text(view.costLine.text));
+    layout.insert("costHelp", text(view.costLine.help));
+    take(std::move(layout), layout_, [this] { emit layoutChanged(); });
     take(notesMap(view.notes), notes_, [this] { emit notesChanged(); });
-    take(transcriptMap(view.transcript, *view.passages), transcript_, [this] { emit transcriptChanged(); });
+    QVariantMap transcript = transcriptMap(view.transcript, *view.passages);
+    QVariantList languages;
+    if (view.languageMenu) {
+        for (const TranscriptionLanguagePicker::Entry& entry : view.languageMenu->entries) {
+            languages.push_back(QVariantMap{{"label", text(entry.label)}, {"divider", entry.divider}});
+        }
+        transcript.insert("languageIndex", static_cast<int>(view.languageMenu->selected));
+    }
+    transcript.insert("languages", languages);
+    take(std::move(transcript), transcript_, [this] { emit transcriptChanged(); });
     if (view.passages != shownPassages_) {
         shownPassages_ = view.passages;
         passages_.assign(view.passages->rows);
@@ -498,6 +567,26 @@ void MeetingDetailFacade::dismissSuggestion() {
 }
 void MeetingDetailFacade::suggestSubject() {
     if (view_ && view_->header.subjectEnabled) actions_.suggestSubject(view_->meetingID);
+}
+
+void MeetingDetailFacade::consentAction(const QString& key) {
+    withMeeting([&](const UUID& meetingID) { actions_.consent(key.toStdString(), meetingID); });
+}
+
+void MeetingDetailFacade::setConsentNote(const QString& note) {
+    withMeeting([&](const UUID& meetingID) { actions_.setConsentNote(note.toStdString(), meetingID); });
+}
+
+void MeetingDetailFacade::linkCalendarEvent(const QString& key) {
+    withMeeting([&](const UUID& meetingID) { actions_.linkCalendarEvent(key.toStdString(), meetingID); });
+}
+
+void MeetingDetailFacade::setTranscriptionLanguage(int index) {
+    if (!view_ || !view_->languageMenu || index < 0) return;
+    const std::optional<std::optional<TranscriptionLanguage>> chosen =
+        view_->languageMenu->choice(static_cast<std::size_t>(index));
+    if (!chosen) return;
+    withMeeting([&](const UUID& meetingID) { actions_.setTranscriptionLanguage(*chosen, meetingID); });
 }
 
 void MeetingDetailFacade::selectTemplate(const QString& key) {

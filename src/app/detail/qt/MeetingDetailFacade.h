@@ -121,6 +121,11 @@ public:
     Q_INVOKABLE void suggestSubject();
     // A built-in preset's raw value or a template's identifier.
     Q_INVOKABLE void selectTemplate(const QString& key);
+    // An entry of the consent menu, by its key; the note once its editor saves it.
+    Q_INVOKABLE void consentAction(const QString& key);
+    Q_INVOKABLE void setConsentNote(const QString& note);
+    // A cached calendar event of the recorder line's menu, by its key.
+    Q_INVOKABLE void linkCalendarEvent(const QString& key);
     Q_INVOKABLE void retrySave();
     Q_INVOKABLE void dismissRecoveryNotice();
 
@@ -153,6 +158,8 @@ public:
     Q_INVOKABLE void setTranscriptText(const QString& text);
     Q_INVOKABLE void setOtherDevice(bool otherDevice);
     Q_INVOKABLE void setRememberChoice(bool remember);
+    // An entry of the transcript's language menu, by its index in `transcript.languages`.
+    Q_INVOKABLE void setTranscriptionLanguage(int index);
     Q_INVOKABLE void showAllSpeakers();
     Q_INVOKABLE void cancelLinking();
     Q_INVOKABLE void playRecording(const QString& artifactID);
@@ -194,6 +201,7 @@ private:
 
     MeetingDetailServices services_;
     DateFormatter dates_;
+    DateFormatter times_;
     MeetingDetailActions actions_;
     MeetingDetailPresenter presenter_;
     std::optional<UUID> meetingID_;

@@ -1,5 +1,6 @@
-// The main window's content: the library sidebar beside the detail column, which shows the
-// home screen, the people browser or one meeting, and the window's dialogs and sheets.
+// The main window's content: until the first run is over its view, then the library sidebar
+// beside the detail column, which shows the home screen, the people browser or one meeting; the
+// window's dialogs and sheets over either.
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
@@ -8,9 +9,16 @@ import Nolt
 Item {
     id: content
 
+    Loader {
+        anchors.fill: parent
+        active: App.onboarding.shown
+        sourceComponent: FirstRunView {}
+    }
+
     SplitView {
         anchors.fill: parent
         orientation: Qt.Horizontal
+        visible: !App.onboarding.shown
 
         SidebarColumn {
             objectName: "sidebar"

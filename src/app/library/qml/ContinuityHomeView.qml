@@ -81,6 +81,11 @@ ScrollView {
             }
         }
 
+        UpcomingMeetingsSection {
+            objectName: "upcomingSection"
+            Layout.fillWidth: true
+        }
+
         ColumnLayout {
             objectName: "attentionSection"
             visible: attentionRows.count > 0
@@ -165,6 +170,21 @@ ScrollView {
                 Layout.fillWidth: true
                 Button { text: qsTr("Recording setup…"); onClicked: App.home.openRecordingSetup() }
                 Button { objectName: "exploreSample"; text: qsTr("Explore a sample conversation"); onClicked: App.home.exploreSample() }
+            }
+            // Why the sample could not be opened; the next try clears it.
+            RowLayout {
+                visible: App.home.demoError !== ""
+                spacing: 6
+                Layout.fillWidth: true
+                SymbolImage { symbol: "exclamationmark.triangle.fill"; color: colors.caution; size: 15; Layout.alignment: Qt.AlignTop }
+                Label {
+                    objectName: "homeDemoError"
+                    text: App.home.demoError
+                    textFormat: Text.PlainText
+                    color: colors.caution
+                    wrapMode: Text.Wrap
+                    Layout.fillWidth: true
+                }
             }
         }
 

@@ -79,25 +79,4 @@ ColumnLayout {
     }
 
     NoltColors { id: colors }
-
-    // A button drawn as a link in the window's accent colour.
-    component LinkButton: AbstractButton {
-        id: link
-
-        property string help: ""
-
-        padding: 2
-        Accessible.role: Accessible.Link
-        Accessible.name: text
-        ToolTip.visible: help !== "" && hovered
-        ToolTip.text: help
-        ToolTip.delay: 600
-        contentItem: Label {
-            text: link.text
-            color: colors.plum
-            font.underline: link.hovered || link.visualFocus
-        }
-
-        NoltColors { id: colors }
-    }
 }

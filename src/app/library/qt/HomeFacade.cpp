@@ -1,29 +1,26 @@
 #include "app/library/qt/HomeFacade.h"
 
-#include "app/library/DemoMeeting.h"
-
 namespace nolt {
 
-HomeFacade::HomeFacade(Services services, QObject* parent)
-    : QObject(parent), services_(std::move(services)), attention_(this), recent_(this) {
-    MeetingStore& store = services_.window.store();
-    AppModel& model = services_.window.model();
+HomeFacade::HomeFacade(MainWindow& window, OnboardingController& onboarding, UpcomingMeetingsFacade& upcoming,
+                       QObject* parent)
+    : QObject(parent), window_(window), onboarding_(onboarding), upcoming_(upcoming), attention_(this), recent_(this) {
+    MeetingStore& store = window_.store();
+    AppModel& model = window_.model();
     auto changes = [this] { refresh(); };
     subscriptions_ += store.meetings().observe(changes);
     subscriptions_ += model.activeID.observe(changes);
+    subscriptions_ += onboarding_.state().observe(changes);
+    subscriptions_ += onboarding_.demoError().observe([this] { emit changed(); });
     subscriptions_ += store.recoveryNotice().observe([this] { emit changed(); });
     subscriptions_ += store.libraryOperation().observe([this] { emit changed(); });
     refresh();
 }
 
-std::set<UUID> HomeFacade::demoIDs() const {
-    return services_.demoMeetingIDs ? services_.demoMeetingIDs() : std::set<UUID>{};
-}
-
 void HomeFacade::refresh() {
-    const MeetingStore& store = services_.window.store();
-    const std::set<UUID> demos = demoIDs();
-    const std::optional<UUID>& active = services_.window.model().activeID.get();
+    const MeetingStore& store = window_.store();
+    const std::set<UUID> demos = onboarding_.demoMeetingIDs();
+    const std::optional<UUID>& active = window_.model().activeID.get();
     // One pass per change; QML reads showsAllUnfinished on every notification.
     HomeScreen::Lists lists = home_.lists(store, demos, active);
     attention_.assign(std::move(lists.attention));
@@ -34,50 +31,37 @@ void HomeFacade::refresh() {
 
 QString HomeFacade::recordingBanner() const {
     const std::optional<std::string> banner =
-        home_.recordingBanner(services_.window.store(), services_.window.model().activeID.get());
+        home_.recordingBanner(window_.store(), window_.model().activeID.get());
     return banner ? QString::fromStdString(*banner) : QString();
 }
 
 QString HomeFacade::recordingMeetingID() const {
-    const std::optional<UUID>& active = services_.window.model().activeID.get();
+    const std::optional<UUID>& active = window_.model().activeID.get();
     return active ? QString::fromStdString(active->text()) : QString();
 }
 
 QString HomeFacade::recoveryNotice() const {
-    const std::optional<std::string>& notice = services_.window.store().recoveryNotice().get();
+    const std::optional<std::string>& notice = window_.store().recoveryNotice().get();
     return notice ? QString::fromStdString(*notice) : QString();
 }
 
 void HomeFacade::openMeeting(const QString& meetingID) {
-    if (const std::optional<UUID> id = UUID::parse(meetingID.toStdString())) services_.window.openMeeting(*id);
+    if (const std::optional<UUID> id = UUID::parse(meetingID.toStdString())) window_.openMeeting(*id);
 }
 
-void HomeFacade::seeAllUnfinished() { services_.window.state().showingRecordingRecovery.set(true); }
-void HomeFacade::openPeople() { services_.window.state().destination.set(MainWindowState::LibraryDestination::people); }
-void HomeFacade::openReviewedFollowUps() { services_.window.state().showingReviewedFollowUps.set(true); }
-void HomeFacade::openLibraryAsk() { services_.window.state().showingLibraryAsk.set(true); }
-void HomeFacade::openRecordingSetup() { services_.window.model().showingRecordingSetup.set(true); }
+void HomeFacade::seeAllUnfinished() { window_.state().showingRecordingRecovery.set(true); }
+void HomeFacade::openPeople() { window_.state().destination.set(MainWindowState::LibraryDestination::people); }
+void HomeFacade::openReviewedFollowUps() { window_.state().showingReviewedFollowUps.set(true); }
+void HomeFacade::openLibraryAsk() { window_.state().showingLibraryAsk.set(true); }
+void HomeFacade::openRecordingSetup() { window_.model().showingRecordingSetup.set(true); }
+
+QString HomeFacade::demoError() const {
+    const std::optional<std::string>& error = onboarding_.demoError().get();
+    return error ? QString::fromStdString(*error) : QString();
+}
 
 void HomeFacade::exploreSample() {
-    demoError_.clear();
-    MeetingStore& store = services_.window.store();
-    const std::set<UUID> demos = demoIDs();
-    for (const Meeting& meeting : store.meetings().get()) {
-        if (HomeScreen::isDemo(meeting, demos)) {
-            services_.window.openMeeting(meeting.id);
-            emit changed();
-            return;
-        }
-    }
-    const std::optional<std::filesystem::path> audio = services_.demoAudio ? services_.demoAudio() : std::nullopt;
-    std::expected<Meeting, std::string> installed =
-        DemoMeeting::install(store, services_.files, audio, services_.window.loopNow());
-    if (installed) {
-        services_.window.openMeeting(installed->id);
-    } else {
-        demoError_ = QString::fromStdString(installed.error());
-    }
-    emit changed();
+    if (const std::optional<UUID> demo = onboarding_.openDemo()) window_.openMeeting(*demo);
 }
 
 }  // namespace nolt

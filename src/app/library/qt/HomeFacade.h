@@ -3,23 +3,20 @@
 // its buttons, among them opening the sample meeting: the demo already in the library, else a
 // new one installed. Every scalar property changes with changed().
 //
-// Threads: the main thread. The window, the files and the demo audio function must outlive it.
+// Threads: the main thread. The window, the first run's controller and the calendar block must
+// outlive it.
 #pragma once
 
 #include <QObject>
 #include <QString>
 #include <QtQml/qqmlregistration.h>
 
-#include <filesystem>
-#include <functional>
-#include <optional>
-#include <set>
-
 #include "app/base/Subscriptions.h"
+#include "app/calendar/qt/UpcomingMeetingsFacade.h"
 #include "app/library/HomeScreen.h"
 #include "app/library/MainWindow.h"
 #include "app/library/qt/LibraryListModels.h"
-#include "core/files/FileSystem.h"
+#include "app/onboarding/OnboardingController.h"
 
 namespace nolt {
 
@@ -36,38 +33,33 @@ class HomeFacade : public QObject {
     Q_PROPERTY(bool showsAllUnfinished READ showsAllUnfinished NOTIFY changed)
     Q_PROPERTY(nolt::HomeRowListModel* recent READ recent CONSTANT)
     Q_PROPERTY(bool showsSetupPrompt READ showsSetupPrompt NOTIFY changed)
+    // Today's calendar meetings.
+    Q_PROPERTY(nolt::UpcomingMeetingsFacade* upcoming READ upcoming CONSTANT)
     // The last failure to open the sample meeting; empty when none.
     Q_PROPERTY(QString demoError READ demoError NOTIFY changed)
 
 public:
-    struct Services {
-        MainWindow& window;
-        FileSystem& files;
-        // Where the demo recording is; none when this copy lacks it.
-        std::function<std::optional<std::filesystem::path>()> demoAudio;
-        // The identifiers that onboarding recorded as demo meetings.
-        std::function<std::set<UUID>()> demoMeetingIDs;
-    };
-
-    explicit HomeFacade(Services services, QObject* parent = nullptr);
+    HomeFacade(MainWindow& window, OnboardingController& onboarding, UpcomingMeetingsFacade& upcoming,
+               QObject* parent = nullptr);
 
     QString recordingBanner() const;
     QString recordingMeetingID() const;
     QString recoveryNotice() const;
-    bool commandsEnabled() const { return services_.window.newMeetingEnabled(); }
+    bool commandsEnabled() const { return window_.newMeetingEnabled(); }
     HomeRowListModel* attention() { return &attention_; }
     bool showsAllUnfinished() const { return showsAllUnfinished_; }
     HomeRowListModel* recent() { return &recent_; }
+    UpcomingMeetingsFacade* upcoming() { return &upcoming_; }
     bool showsSetupPrompt() const { return recent_.rowCount() == 0; }
-    QString demoError() const { return demoError_; }
+    QString demoError() const;
 
-    Q_INVOKABLE void newMeeting() { services_.window.newMeeting(); }
-    Q_INVOKABLE void importRecording() { services_.window.importRecordings(); }
+    Q_INVOKABLE void newMeeting() { window_.newMeeting(); }
+    Q_INVOKABLE void importRecording() { window_.importRecordings(); }
     Q_INVOKABLE void openMeeting(const QString& meetingID);
     Q_INVOKABLE void seeAllUnfinished();
     Q_INVOKABLE void openPeople();
     Q_INVOKABLE void openReviewedFollowUps();
-    Q_INVOKABLE void openProjectHistory() { services_.window.openProjectHistory(); }
+    Q_INVOKABLE void openProjectHistory() { window_.openProjectHistory(); }
     Q_INVOKABLE void openLibraryAsk();
     Q_INVOKABLE void openRecordingSetup();
     Q_INVOKABLE void exploreSample();
@@ -77,14 +69,14 @@ signals:
 
 private:
     void refresh();
-    std::set<UUID> demoIDs() const;
 
-    Services services_;
+    MainWindow& window_;
+    OnboardingController& onboarding_;
+    UpcomingMeetingsFacade& upcoming_;
     HomeScreen home_;
     HomeRowListModel attention_;
     HomeRowListModel recent_;
     bool showsAllUnfinished_ = false;
-    QString demoError_;
     Subscriptions subscriptions_;
 };
 

@@ -21,11 +21,25 @@ MainWindow::Hooks withSavedAudio(MainWindow::Hooks hooks, MeetingStore& store, F
     return hooks;
 }
 
+// A deleted meeting is no demo meeting of the first run's any more.
+MainWindow::Hooks withOnboarding(MainWindow::Hooks hooks, OnboardingController& onboarding) {
+    if (hooks.meetingDeleted) return hooks;
+    hooks.meetingDeleted = [&onboarding](const UUID& meetingID) {
+        onboarding.send(OnboardingFlow::Event::meetingDeleted(meetingID));
+    };
+    return hooks;
+}
+
 }  // namespace
 
 LibraryWindow::LibraryWindow(Services services, MainWindow::Hooks hooks)
     : search(services.loop, services.root, services.store.meetings(),
              [&store = services.store] { return store.folders().get(); }),
+      onboarding(OnboardingController::Services{.loop = services.loop,
+                                                .store = services.store,
+                                                .files = services.files,
+                                                .defaults = services.recordingDefaults,
+                                                .demoAudio = std::move(services.demoAudio)}),
       window(MainWindow::Services{.loop = services.loop,
                                   .store = services.store,
                                   .model = services.model,
@@ -38,10 +52,18 @@ LibraryWindow::LibraryWindow(Services services, MainWindow::Hooks hooks)
                                       return panels.choose(std::move(request));
                                   },
                                   .diagnostics = services.diagnostics},
-             withSavedAudio(std::move(hooks), services.store, services.files)),
-      home(HomeFacade::Services{.window = window,
-                                .files = services.files,
-                                .demoAudio = std::move(services.demoAudio),
-                                .demoMeetingIDs = std::move(services.demoMeetingIDs)}) {}
+             withOnboarding(withSavedAudio(std::move(hooks), services.store, services.files), onboarding)),
+      firstRun(FirstRun::Services{.onboarding = onboarding,
+                                  .model = services.model,
+                                  .defaults = services.recordingDefaults,
+                                  .openMeeting = [this](const UUID& id) { window.openMeeting(id); }}),
+      onboardingFacade(firstRun, onboarding, services.model),
+      upcoming(UpcomingMeetingsFacade::Services{.loop = services.loop,
+                                                .calendar = calendar,
+                                                .store = services.store,
+                                                .model = services.model,
+                                                .preparationEvent = services.preparationEvent,
+                                                .refresh = {}}),
+      home(window, onboarding, upcoming) {}
 
 }  // namespace nolt

@@ -1,6 +1,7 @@
 // The library window's parts, made in one place by the app's composition and by the views'
-// test app: the store's search service, the window's rules (MainWindow) and the facades that
-// QML reaches as App.library and App.home. Without a hasSavedAudio hook, a passage's recording
+// test app: the store's search service, the first run's record and rules, the window's rules
+// (MainWindow) and the facades that QML reaches as App.library, App.home (with today's
+// calendar meetings) and App.onboarding. Without a hasSavedAudio hook, a passage's recording
 // counts as saved while it is not removed and its file is on disk. The window state, store,
 // app model and panels are the caller's and must outlive it.
 //
@@ -10,12 +11,14 @@
 #include <filesystem>
 #include <functional>
 #include <optional>
-#include <set>
 
 #include "app/base/FilePanels.h"
 #include "app/library/MainWindow.h"
 #include "app/library/qt/HomeFacade.h"
 #include "app/library/qt/LibraryFacade.h"
+#include "app/calendar/qt/UpcomingMeetingsFacade.h"
+#include "app/onboarding/FirstRun.h"
+#include "app/onboarding/qt/OnboardingFacade.h"
 #include "app/store/LibrarySearchService.h"
 
 namespace nolt {
@@ -29,14 +32,14 @@ public:
         MainWindowState& state;
         FilePanels& panels;
         FileSystem& files;
-        const Defaults& recordingDefaults;
+        // The recording choice and setup flags.
+        Defaults& recordingDefaults;
         Published<std::optional<PassageFocus>>& passageFocus;
         Published<std::optional<CalendarEvent>>& preparationEvent;
         // The library's folder, which the search service indexes.
         std::filesystem::path root;
-        // Where the demo recording is, and the meetings onboarding recorded as demos.
+        // Where the demo recording is.
         std::function<std::optional<std::filesystem::path>()> demoAudio = [] { return std::nullopt; };
-        std::function<std::set<UUID>()> demoMeetingIDs = [] { return std::set<UUID>{}; };
         // Knows of an unclean end of the previous run, for the crash prompt; none: no prompt.
         const DiagnosticsCenter* diagnostics = nullptr;
     };
@@ -46,8 +49,14 @@ public:
     LibraryWindow& operator=(const LibraryWindow&) = delete;
 
     LibrarySearchService search;
+    OnboardingController onboarding;
     MainWindow window;
     LibraryFacade library{window};
+    FirstRun firstRun;
+    OnboardingFacade onboardingFacade;
+    // No calendar source runs on this platform yet, so no account is connected.
+    Published<CalendarOverview> calendar;
+    UpcomingMeetingsFacade upcoming;
     HomeFacade home;
 };
 

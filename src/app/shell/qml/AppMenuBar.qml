@@ -28,6 +28,8 @@ MenuBar {
         CommandMenuItem { name: "projectHistory" }
         CommandMenuItem { name: "reviewedFollowUps" }
         CommandMenuItem { name: "reviewSelectedMeeting" }
+        CommandSeparator { before: "settings" }
+        CommandMenuItem { name: "settings" }
     }
     Menu {
         title: App.commands ? App.commands.menuTitle("recording") : ""

@@ -42,6 +42,8 @@ ApplicationWindow {
         anchors.fill: parent
     }
 
+    SettingsWindow {}
+
     Component.onCompleted: App.shell.windowShown()
     onFrameSwapped: App.shell.firstFrameShown()
 

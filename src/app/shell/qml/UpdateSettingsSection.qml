@@ -1,6 +1,7 @@
 // The "Updates" section of the settings: the installed version, the last check and how it went,
 // "Check for Updates…", a ready update that waits for Nolt to be idle, and the update switches
-// with the rules they follow. Everything comes from App.updates.
+// with the rules they follow. Everything comes from the given face (App.updates by default; the
+// Settings window passes its own).
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
@@ -9,7 +10,7 @@ import Nolt
 ColumnLayout {
     id: section
 
-    readonly property UpdateSettingsFacade updates: App.updates
+    property UpdateSettingsFacade updates: App.updates
 
     spacing: 10
 
@@ -66,38 +67,41 @@ ColumnLayout {
         wrapMode: Text.WordWrap
     }
 
-    // Made only while updates are on: the switches mean nothing otherwise.
-    Loader {
-        active: section.updates !== null && section.updates.updatesOn
-        visible: active
-        Layout.fillWidth: true
-        sourceComponent: switches
-    }
-
-    Component {
-        id: switches
+    // Made only while updates are on: the switches mean nothing otherwise. The one-element model
+    // hands the face to the switches.
+    Repeater {
+        model: section.updates !== null && section.updates.updatesOn ? [section.updates] : []
 
         ColumnLayout {
+            id: switches
+
+            required property UpdateSettingsFacade modelData
+
+            Layout.fillWidth: true
             spacing: 4
 
             CheckBox {
                 text: "Check for updates automatically"
-                checked: App.updates.automaticallyChecks
-                onToggled: App.updates.automaticallyChecks = checked
+                checked: switches.modelData.automaticallyChecks
+                Accessible.name: text
+                onToggled: switches.modelData.automaticallyChecks = checked
             }
             CheckBox {
                 text: "Download updates in the background"
-                enabled: App.updates.automaticallyChecks
-                checked: App.updates.automaticallyDownloads
-                onToggled: App.updates.automaticallyDownloads = checked
+                // Greyed out while checks are off; its value stays as it was.
+                enabled: switches.modelData.automaticallyChecks
+                checked: switches.modelData.automaticallyDownloads
+                Accessible.name: text
+                onToggled: switches.modelData.automaticallyDownloads = checked
             }
             CheckBox {
                 text: "Get beta updates"
-                checked: App.updates.betaUpdates
-                onToggled: App.updates.betaUpdates = checked
+                checked: switches.modelData.betaUpdates
+                Accessible.name: text
+                onToggled: switches.modelData.betaUpdates = checked
             }
             Label {
-                text: App.updates.explanation
+                text: switches.modelData.explanation
                 font.pixelSize: 11
                 opacity: 0.7
                 Layout.fillWidth: true

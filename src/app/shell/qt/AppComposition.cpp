@@ -4,6 +4,10 @@
 
 #include <csignal>
 #include <cstdio>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
@@ -20,6 +24,7 @@
 #include "app/guards/QuitCoordinator.h"
 #include "app/library/qt/LibraryWindow.h"
 #include "app/shell/AppServices.h"
+#include "app/shell/InstallFolder.h"
 #include "app/shell/StartSteps.h"
 #include "app/shell/qt/SceneGraphChoice.h"
 #include "app/shell/qt/ShellFacade.h"
@@ -73,6 +78,18 @@ StartSteps startSteps(ShellServices* shell) {
     return steps;
 }
 
+// Replaces this process with `program`, given this launch's arguments; returns only when that
+// fails.
+void startInstead(const std::filesystem::path& program, const QStringList& arguments) {
+    std::vector<std::string> texts{program.string()};
+    for (qsizetype index = 1; index < arguments.size(); ++index) texts.push_back(arguments[index].toStdString());
+    std::vector<char*> argv;
+    for (std::string& text : texts) argv.push_back(text.data());
+    argv.push_back(nullptr);
+    ::execv(program.c_str(), argv.data());
+    std::fprintf(stderr, "nolt: could not start %s\n", program.c_str());
+}
+
 }  // namespace
 
 // Members in construction order; they go in reverse.
@@ -85,7 +102,10 @@ struct AppComposition::Parts {
     SettingsDefaults defaults;
     PromptCenter prompts;
     FreedesktopTrash trash{SystemServices::files(), FreedesktopTrash::defaultHomeTrash(), ::getuid()};
-    MediaAudioPlayer player;
+    // Made once this launch is the running app: its audio output connects to the sound server,
+    // which a launch that only forwards its request must never do (it ends at once, and the
+    // connection's teardown right after it starts can abort inside libpulse).
+    std::optional<MediaAudioPlayer> player;
     // Null when the library could not be opened; then startupProblem says why.
     std::unique_ptr<AppServices> services;
     QString startupProblem;
@@ -100,6 +120,8 @@ struct AppComposition::Parts {
     // library is open; null without one.
     std::unique_ptr<ShellServices> shellServices;
     StartSteps steps;
+    // The program to start once this one has quit (an update was put in place).
+    std::optional<std::filesystem::path> startAfterQuit;
     PromptCenterFacade promptsFacade{prompts};
     std::unique_ptr<ShellFacade> shell;
     std::unique_ptr<AppRoot> root;
@@ -114,6 +136,7 @@ struct AppComposition::Parts {
 };
 
 void AppComposition::Parts::openLibrary() {
+    player.emplace();
     services = std::make_unique<AppServices>(
         AppServices::Platform{.loop = loop,
                               .files = SystemServices::files(),
@@ -121,7 +144,7 @@ void AppComposition::Parts::openLibrary() {
                               .log = DiagnosticLog::shared(),
                               .defaults = defaults,
                               .prompts = prompts,
-                              .player = player},
+                              .player = *player},
         AppServices::Options{.appVersion = std::string(NOLT_VERSION)});
     if (!services->libraryOpened()) {
         DiagnosticLog::event(DiagnosticCategory::storage, "library.open.failed", DiagnosticLevel::error);
@@ -162,16 +185,23 @@ void AppComposition::Parts::startShellServices() {
             .defaults = defaults,
             .transport = services->http(),
             .files = SystemServices::files(),
+            .trash = trash,
             .prompts = prompts,
             .shell = services->shell(),
             .model = &services->model(),
             .store = &services->store(),
             .search = &window->library().search,
+            .workers = &services->workers(),
             .version = QStringLiteral(NOLT_VERSION),
             .build = QStringLiteral(NOLT_BUILD),
             .updateStaging = ShellServices::defaultUpdateStaging(),
             .activate = [this] { shell->requestActivation(); },
             .quit = [this] { quitting->requestQuit(); },
+            .quitAndStart =
+                [this](std::filesystem::path program) {
+                    startAfterQuit = std::move(program);
+                    quitting->requestQuit();
+                },
         });
     }
     steps = startSteps(shellServices.get());
@@ -237,8 +267,10 @@ int AppComposition::run(QGuiApplication& app, SignalDescriptor& termination, dou
         .shell = parts.shell.get(),
         .library = window ? &window->library().library : nullptr,
         .home = window ? &window->library().home : nullptr,
+        .onboarding = window ? &window->library().onboardingFacade : nullptr,
         .commands = parts.shellServices ? parts.shellServices->commands() : nullptr,
         .updates = parts.shellServices ? parts.shellServices->updates() : nullptr,
+        .settings = parts.shellServices ? parts.shellServices->settings() : nullptr,
         .meetingDetail = window ? window->detail().meetingDetail() : nullptr,
         .attachmentDetails = window ? window->detail().attachmentDetails() : nullptr,
         .thumbnails = window ? window->detail().thumbnails() : nullptr});
@@ -283,7 +315,10 @@ int AppComposition::run(QGuiApplication& app, SignalDescriptor& termination, dou
     parts.recordingDelay = ShutdownDelay();
     parts.services.reset();
     parts.diagnostics.terminate();
+    if (parts.startAfterQuit) startInstead(*parts.startAfterQuit, app.arguments());
     return parts.startupProblem.isEmpty() ? status : 1;
 }
+
+std::string AppComposition::versionLine() { return InstallFolder::versionLine(NOLT_VERSION, NOLT_BUILD); }
 
 }  // namespace nolt

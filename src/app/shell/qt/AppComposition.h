@@ -9,13 +9,15 @@
 // shell's services, the facades and the App singleton, then the main window, whose showing runs
 // the start steps, and the launch's own links and verbs. Nothing waits for the network. On the
 // way out the pending saves are written, then the parts go in reverse: the shell's services,
-// the window's parts, the quit path, the services.
+// the window's parts, the quit path, the services; when an update was put in place, the new
+// copy's program then replaces this process, with the same arguments.
 //
 // A quit while recording asks first; SIGTERM, SIGINT and logind's shutdown signal end the
 // session, which stops and saves the recording without asking (QuitCoordinator). Main thread.
 #pragma once
 
 #include <memory>
+#include <string>
 
 class QGuiApplication;
 
@@ -28,6 +30,8 @@ public:
     // The app object must exist; `termination` is the descriptor main() made before any thread;
     // `startedAt` is the monotonic reading at the top of main().
     static int run(QGuiApplication& app, SignalDescriptor& termination, double startedAt);
+    // "Nolt 1.4 (build 52)": what "nolt --version" prints (and an update's check reads).
+    static std::string versionLine();
 
 private:
     struct Parts;

@@ -3,15 +3,21 @@
 #include <cstdlib>
 
 #include <QDBusConnection>
+#include <QDesktopServices>
+#include <QUrl>
 
 #include "app/base/PromptCenter.h"
 #include "app/pipeline/AppModel.h"
+#include "app/settings/qt/PrivacySettingsFacade.h"
+#include "app/settings/qt/SettingsFacade.h"
 #include "app/shell/AppUpdater.h"
 #include "app/shell/FeedUpdater.h"
+#include "app/shell/InstallFolder.h"
 #include "app/shell/MoveToApplications.h"
 #include "app/shell/ShellModel.h"
 #include "app/shell/SpotlightIndexer.h"
 #include "app/shell/SystemSearchProvider.h"
+#include "app/shell/UpdateInstallStep.h"
 #include "app/shell/UpdateSettings.h"
 #include "app/shell/UsageMetrics.h"
 #include "app/shell/qt/BrandIcon.h"
@@ -35,8 +41,16 @@ std::unique_ptr<AppUpdater> makeUpdater(const ShellServices::Needs& needs) {
     const UpdateAvailability availability = UpdateAvailability::of(settings);
     std::unique_ptr<UpdateFramework> framework;
     if (availability.isOn()) {
-        // Installing in place is not offered yet: a verified update is downloaded and offered,
-        // and the install step says what to do.
+        // Only a folder the person owns is replaced; elsewhere (a package under /usr, a shared
+        // folder) the verified update is downloaded and offered, and the install step says where
+        // it is.
+        FeedUpdater::Install install;
+        std::function<void()> relaunch = needs.quit;
+        const std::optional<std::filesystem::path> folder = InstallFolder::replaceableRunningCopy();
+        if (folder && needs.workers && needs.quitAndStart) {
+            install = UpdateInstallStep::inPlace(*needs.workers, needs.files, needs.trash, *folder);
+            relaunch = [start = needs.quitAndStart, program = *folder / InstallFolder::program] { start(program); };
+        }
         framework = std::make_unique<FeedUpdater>(
             needs.loop, needs.transport, needs.files, needs.defaults, needs.prompts,
             FeedUpdater::Config{.feedURL = settings.feedURL,
@@ -44,8 +58,8 @@ std::unique_ptr<AppUpdater> makeUpdater(const ShellServices::Needs& needs) {
                                 .currentVersion = needs.version.toStdString(),
                                 .currentBuild = needs.build.toStdString(),
                                 .stagingFolder = needs.updateStaging,
-                                .install = {},
-                                .relaunch = needs.quit});
+                                .install = std::move(install),
+                                .relaunch = std::move(relaunch)});
     }
     AppModel* model = needs.model;
     MeetingStore* store = needs.store;
@@ -84,9 +98,18 @@ ShellServices::ShellServices(Needs needs) : needs_(std::move(needs)) {
         Locales::current());
     if (model) model->recordMetric = [this](const UsageMetricEvent& event) { usage_->record(event); };
 
+    updates_ = std::make_unique<UpdateSettingsFacade>(*updater_, needs_.loop.clock(), needs_.version, needs_.build,
+                                                      QString::fromStdString(Locales::current()));
+    // The privacy page opens only when the person clicks its link.
+    privacy_ = std::make_unique<PrivacySettingsFacade>(*usage_, [](const QString& link) {
+        QDesktopServices::openUrl(QUrl(link));
+    });
+    settings_ = std::make_unique<SettingsFacade>(updates_.get(), privacy_.get());
+
     CommandsFacade::Actions commands{
         {AppCommand::newMeeting, [&shell] { shell.createMeeting(); }},
         {AppCommand::quit, needs_.quit},
+        {AppCommand::settings, [this] { settings_->open(); }},
         {AppCommand::checkForUpdates, [this] { updater_->checkForUpdates(); }},
     };
     TrayController::Actions tray{
@@ -119,8 +142,6 @@ ShellServices::ShellServices(Needs needs) : needs_(std::move(needs)) {
     }
     commands_ = std::make_unique<CommandsFacade>(
         CommandsFacade::Sources{.model = model, .store = needs_.store, .updater = updater_.get()}, std::move(commands));
-    updates_ = std::make_unique<UpdateSettingsFacade>(*updater_, needs_.loop.clock(), needs_.version, needs_.build,
-                                                      QString::fromStdString(Locales::current()));
     tray_ = std::make_unique<StatusNotifierTray>(QDBusConnection::sessionBus(), QStringLiteral("app.nolt.Nolt"),
                                                  QStringLiteral("Nolt"));
     trayController_ = std::make_unique<TrayController>(

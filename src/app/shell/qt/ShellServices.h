@@ -1,10 +1,12 @@
 // The shell's own services in the running app, made together so the composition root adds them
 // in one place: the update wrapper over the signed feed (off unless this computer names a feed
-// and its key), the opt-in usage counts that the app model's events feed, the menu bar's
-// commands, the update settings' face, the tray item, and the desktop search provider with the
-// indexer that feeds it. The app model, the meeting store and
-// the library search are optional: without them the commands and tray rows that need them are
-// left out and system search is not offered. Main thread; everything given must outlive it.
+// and its key; it installs in place only when the running copy is a replaceable install folder,
+// InstallFolder, and otherwise says where the verified download waits), the opt-in usage counts
+// that the app model's events feed, the Settings window's faces, the menu bar's commands, the
+// tray item, and the desktop search provider with the indexer that feeds it. The app model, the
+// meeting store and the library search are optional: without them the commands and tray rows
+// that need them are left out and system search is not offered. Main thread; everything given
+// must outlive it.
 #pragma once
 
 #include <QString>
@@ -27,12 +29,16 @@ class HTTPTransport;
 class LibrarySearchService;
 class MainLoop;
 class MeetingStore;
+class PrivacySettingsFacade;
 class PromptCenter;
+class SettingsFacade;
 class ShellModel;
 class SpotlightIndexer;
 class StatusNotifierTray;
 class SystemSearchProvider;
+class ThreadPool;
 class TrayController;
+class Trash;
 class UpdateSettingsFacade;
 class UsageMetrics;
 
@@ -43,11 +49,14 @@ public:
         Defaults& defaults;
         HTTPTransport& transport;
         FileSystem& files;
+        Trash& trash;
         PromptCenter& prompts;
         ShellModel& shell;
         AppModel* model = nullptr;
         MeetingStore* store = nullptr;
         LibrarySearchService* search = nullptr;
+        // Where an update is unpacked and checked, off the main thread.
+        ThreadPool* workers = nullptr;
         QString version;
         QString build;
         // Where verified update downloads wait.
@@ -55,6 +64,8 @@ public:
         // Brings the main window to the front; starts the quit path.
         std::function<void()> activate;
         std::function<void()> quit;
+        // Quits, then starts the program at the given path with this launch's arguments.
+        std::function<void(std::filesystem::path program)> quitAndStart;
     };
 
     explicit ShellServices(Needs needs);
@@ -66,6 +77,7 @@ public:
 
     CommandsFacade* commands() const { return commands_.get(); }
     UpdateSettingsFacade* updates() const { return updates_.get(); }
+    SettingsFacade* settings() const { return settings_.get(); }
 
     // The start steps this shell makes real: the application icon, system search and the
     // app-location check (which has nothing to move on this system).
@@ -77,8 +89,10 @@ private:
     Needs needs_;
     std::unique_ptr<AppUpdater> updater_;
     std::unique_ptr<UsageMetrics> usage_;
-    std::unique_ptr<CommandsFacade> commands_;
     std::unique_ptr<UpdateSettingsFacade> updates_;
+    std::unique_ptr<PrivacySettingsFacade> privacy_;
+    std::unique_ptr<SettingsFacade> settings_;
+    std::unique_ptr<CommandsFacade> commands_;
     std::unique_ptr<StatusNotifierTray> tray_;
     std::unique_ptr<TrayController> trayController_;
     std::unique_ptr<SystemSearchProvider> searchProvider_;

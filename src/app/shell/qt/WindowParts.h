@@ -12,6 +12,7 @@
 #include <memory>
 
 #include "app/base/FilePanels.h"
+#include "app/pipeline/ClipExporter.h"
 #include "app/library/MainWindowState.h"
 
 namespace nolt {
@@ -31,8 +32,8 @@ class WindowParts {
 public:
     struct Platform {
         MainLoop& loop;
-        // Where the recording choice is kept.
-        const Defaults& defaults;
+        // Where the recording choice and setup flags are kept.
+        Defaults& defaults;
         PromptCenter& prompts;
         Trash& trash;
         const DiagnosticsCenter& diagnostics;
@@ -47,14 +48,12 @@ public:
     DetailFacades& detail() { return *facades_; }
 
 private:
-    class NoClipExport;
-
     // Members in construction order; they go in reverse, the window before what it calls.
     MainWindowState state_;
     FilePanels panels_;
     std::unique_ptr<LinuxDesktop> desktop_;
     std::unique_ptr<LocalMaterialIndexer> indexer_;
-    std::unique_ptr<NoClipExport> clips_;
+    std::unique_ptr<ClipExporter> clips_;
     std::unique_ptr<MeetingDetailParts> parts_;
     std::unique_ptr<DetailFacades> facades_;
     std::unique_ptr<LibraryWindow> library_;

@@ -148,4 +148,47 @@ TestCase {
         App.meetingDetail.secondary("importAudio")
         verify(DetailTestControl.asked("importer"))
     }
+    function test_aHandedOffMeetingShowsItsRecorderConsentCostAndLanguage() {
+        const shown = show("handedOff")
+        const recorder = findChild(shown.pane, "recorderLine")
+        verify(recorder.visible)
+        compare(findChild(shown.pane, "calendarButton").Accessible.name, "Not linked \u00B7 Choose event")
+        const consent = findChild(shown.pane, "consentButton")
+        verify(consent.visible)
+        compare(consent.Accessible.name, "Recording consent: Participant objected")
+        compare(findChild(shown.pane, "costLine").text,
+                "\u00B7 This meeting: ~$0.42 (estimate from your rates)")
+        const language = findChild(shown.pane, "languageMenu")
+        verify(language.visible)
+        compare(language.currentText, "German")
+        grab("detail-handed-off")
+
+        consent.clicked()
+        const consentMenu = findChild(shown.pane, "consentMenu")
+        tryCompare(consentMenu, "opened", true)
+        grab("detail-consent-menu")
+        findChild(consentMenu, "menu_status:verbalConsent").triggered()
+        tryVerify(() => consent.Accessible.name === "Recording consent: Verbal consent")
+        consentMenu.close()
+
+        const more = findChild(shown.pane, "moreButton")
+        more.clicked()
+        const moreMenu = findChild(shown.pane, "moreMenu")
+        tryCompare(moreMenu, "opened", true)
+        const keep = findChild(moreMenu, "menu_keepAudioForever")
+        verify(keep.checkable)
+        verify(!keep.checked)
+        verify(findChild(moreMenu, "menu_deleteAudio").enabled)
+        grab("detail-more-menu")
+        keep.triggered()
+        tryCompare(keep, "checked", true)
+        moreMenu.close()
+
+        language.popup.open()
+        tryCompare(language.popup, "opened", true)
+        grab("detail-language-menu")
+        language.popup.close()
+        language.activated(0)
+        tryCompare(language, "currentText", "Settings: Auto (all 25 languages)")
+    }
 }

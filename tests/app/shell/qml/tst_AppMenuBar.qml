@@ -80,10 +80,10 @@ TestCase {
         compare(TestControl.count("quit"), quits + 1)
     }
 
-    function test_grabTheOpenFileAndHelpMenus() {
+    function test_grabTheOpenFileEditAndHelpMenus() {
         const window = createTemporaryObject(mainWindow, testCase)
         const bar = window.menuBar
-        for (const title of ["File", "Help"]) {
+        for (const title of ["File", "Edit", "Help"]) {
             const menu = menuNamed(bar, title)
             menu.open()
             tryVerify(() => menu.opened)

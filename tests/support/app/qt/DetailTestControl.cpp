@@ -37,6 +37,12 @@ QString DetailTestControl::meeting(const QString& state) {
     endWork();
     AppModelParts& parts = app().parts;
     AppModel& model = *parts.model;
+    // Only a handed-off meeting is shown with a local speech engine.
+    AppSettings settings = parts.store->settings().get();
+    const bool handedOff = state == QLatin1String("handedOff");
+    settings.device.transcription =
+        handedOff ? ModelChoice(AIProvider::parakeet, "v3") : DevicePreferences::defaultTranscription();
+    if (settings != parts.store->settings().get()) parts.store->setSettings(settings);
     const UUID id = parts.newMeeting();
     parts.change(id, [&](Meeting& meeting) { meeting.title = "Design review"; });
     if (state == QLatin1String("recording")) {
@@ -93,6 +99,28 @@ QString DetailTestControl::meeting(const QString& state) {
             meeting.attachments = {image, pdf};
         });
         app().detail->addPassages(id, part, {"Here is the whiteboard."});
+    } else if (handedOff) {
+        const AudioArtifact part = parts.addRecording(id, AudioArtifact::Source::microphone, 0.2f);
+        app().detail->addPassages(id, part, {"Welcome, everyone.", "We ship on Friday."});
+        parts.change(id, [&](Meeting& meeting) {
+            meeting.state = Meeting::State::ready;
+            meeting.audio[0].durationSeconds = 60;
+            meeting.enhancedNotes = "## Decisions\n- Ship on Friday.";
+            RecorderCaptureOrigin origin;
+            origin.deviceKind = "phone";
+            origin.deviceName = "Ana's phone";
+            origin.timingEstimated = true;
+            meeting.recorderCapture = origin;
+            ConsentRecord consent;
+            consent.status = ConsentRecord::Status::participantObjected;
+            consent.markers = {ConsentMarker(parts.loop.clock().now(), 4.0)};
+            meeting.consent = consent;
+            meeting.transcriptionLanguage = TranscriptionLanguage::code("de");
+            AIUsageRecord call = AIUsageRecord::make(parts.loop.clock().now(), AIUsageRecord::Kind::writing,
+                                                     ModelChoice(AIProvider::openAI, "gpt-5"));
+            call.estimatedCostUSD = 0.42;
+            meeting.aiUsage = {call};
+        });
     }
     parts.loop.runUntilIdle();
     return QString::fromStdString(id.text());

@@ -1,6 +1,7 @@
 // The QML singleton "DetailTestControl" of the module NoltTest: puts meetings in the states the
 // meeting detail pane shows (a draft, a recording whose audio does not arrive, one being
-// processed, a ready one with passages and notes, a failed one, one with materials) into the
+// processed, a ready one with passages and notes, a failed one, one with materials, one handed
+// off by a recorder) into the
 // test app's real store, and reads what the pane's operations recorded.
 #pragma once
 
@@ -22,7 +23,8 @@ public:
     static DetailTestControl* create(QQmlEngine* engine, QJSEngine* scriptEngine);
 
     // A new meeting in `state`: "draft", "recording", "processing", "ready", "failed",
-    // "materials"; its identifier. Work left running from an earlier call is ended first.
+    // "materials", "handedOff" (a phone's recording with a consent record, an AI call and a
+    // language of its own, shown with a local speech engine); its identifier. Work left running from an earlier call is ended first.
     Q_INVOKABLE QString meeting(const QString& state);
     // The identifier of the passage at `index` of the meeting's transcript.
     Q_INVOKABLE QString passageID(const QString& meetingID, int index) const;

@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <fstream>
 #include <limits>
 
 #include "app/base/qt/AppRoot.h"
@@ -12,7 +13,10 @@
 #include "app/detail/qt/DetailFacades.h"
 #include "app/library/DemoMeeting.h"
 #include "app/library/qt/LibraryWindow.h"
+#include "app/settings/qt/PrivacySettingsFacade.h"
+#include "app/settings/qt/SettingsFacade.h"
 #include "app/shell/AppUpdater.h"
+#include "app/shell/UsageMetrics.h"
 #include "app/shell/qt/CommandsFacade.h"
 #include "app/shell/qt/ShellFacade.h"
 #include "app/shell/qt/UpdateSettingsFacade.h"
@@ -21,7 +25,11 @@
 #include "app/store/qt/LibraryBackupFacade.h"
 #include "core/files/Trash.h"
 #include "core/storage/DocumentCoding.h"
+#include "platform/http/CurlHTTPTransport.h"
 #include "support/MeetingFileWriter.h"
+#include "support/app/ScriptedUpdateFramework.h"
+#include "support/http/HTTPReplies.h"
+#include "support/http/LoopbackHTTPServer.h"
 
 namespace nolt::test {
 
@@ -57,6 +65,8 @@ int TestControl::count(const QString& what) const {
     if (what == QLatin1String("startSteps")) return current->startStepsRun;
     if (what == QLatin1String("quit")) return current->quitRequests;
     if (what == QLatin1String("checkForUpdates")) return current->updateChecks;
+    if (what == QLatin1String("privacyPage")) return current->privacyPagesOpened;
+    if (what == QLatin1String("usageSent")) return static_cast<int>(current->usageServer->requests().size());
     qWarning("TestControl.count: nothing is counted as %s", qPrintable(what));
     return -1;
 }
@@ -112,8 +122,62 @@ bool TestControl::finishBackup() {
     return current->loop.runUntil([] { return !current->backup->activity().get(); }, 30);
 }
 
+void TestControl::useUpdater(const QString& which) {
+    current->useUpdater(which);
+    settle();
+}
+
+void TestControl::finishUpdateCheck() {
+    if (current->onFramework) current->onFramework->last.set(current->loop.clock().now());
+    settle();
+}
+
+void TestControl::recordUsage() {
+    current->usage->record(UsageMetricEvent{.kind = UsageMetricEvent::Kind::notesFinished, .engine = "local"});
+    settle();
+}
+
+bool TestControl::waitForUsage(int count) {
+    return current->loop.runUntil(
+        [count] { return static_cast<int>(current->usageServer->requests().size()) >= count; }, 30);
+}
+
 void TestControl::selectNoMeeting() {
     current->parts.store->select(std::nullopt);
+    settle();
+}
+
+void TestControl::restartOnboarding() {
+    current->libraryWindow->onboarding.send({OnboardingFlow::Event::Kind::restart});
+    settle();
+}
+
+void TestControl::setDemoAudioLost(bool lost) { current->demoAudioLost = lost; }
+
+void TestControl::removeAllMeetings() {
+    for (const Meeting& meeting : current->parts.store->meetings().get().copies()) (void)current->parts.store->remove(meeting.id);
+    settle();
+}
+
+void TestControl::setCalendarConnected(bool connected) {
+    CalendarOverview calendar;
+    if (connected) {
+        const Timestamp now = current->loop.clock().now();
+        calendar = CalendarOverview{.hasAccounts = true, .hasRefreshed = true, .hasSelectedCalendars = true};
+        calendar.problems["work"] = "The calendar could not be reached.";
+        for (int index = 0; index < 7; ++index) {
+            CalendarEvent event{.id = "event-" + std::to_string(index),
+                                .provider = CalendarProviderKind::google,
+                                .accountID = "work",
+                                .calendarID = "primary",
+                                .title = index == 0 ? "Launch review" : "Customer call " + std::to_string(index),
+                                .start = now + (index == 0 ? -300.0 : 3600.0 * index),
+                                .end = now + (index == 0 ? 1500.0 : 3600.0 * index + 1800)};
+            if (index == 0) event.conference = ConferenceLink{.url = "https://zoom.example/j/1", .kind = ConferenceLink::Kind::zoom};
+            calendar.upcoming.push_back(std::move(event));
+        }
+    }
+    current->libraryWindow->calendar.set(std::move(calendar));
     settle();
 }
 
@@ -171,12 +235,21 @@ TestApp::TestApp() {
         CommandsFacade::Sources{.updater = updater.get()},
         CommandsFacade::Actions{{AppCommand::newMeeting, [this] { model.createMeeting(); }},
                                 {AppCommand::quit, [this] { ++quitRequests; }},
+                                {AppCommand::settings, [this] { settings_->open(); }},
                                 {AppCommand::checkForUpdates, [this] {
                                      ++updateChecks;
                                      updater->checkForUpdates();
                                  }}});
     updates_ = std::make_unique<UpdateSettingsFacade>(*updater, loop.clock(), QStringLiteral("1.4"), QStringLiteral("52"),
                                                       QStringLiteral("en_US"));
+    usageServer = std::make_unique<LoopbackHTTPServer>();
+    usageServer->route("POST", "/api/usage", HTTPReplies::text(204, ""));
+    defaults.set(UsageMetrics::serverKey, usageServer->url(""));
+    usageTransport = std::make_unique<CurlHTTPTransport>(files);
+    usage = std::make_unique<UsageMetrics>(loop, defaults, *usageTransport,
+                                           UsageMetrics::Build{.version = "1.4", .build = "52", .osMajor = 12}, "en_US");
+    privacy_ = std::make_unique<PrivacySettingsFacade>(*usage, [this](const QString&) { ++privacyPagesOpened; });
+    settings_ = std::make_unique<SettingsFacade>(updates_.get(), privacy_.get());
     detail = std::make_unique<DetailParts>(parts, window);
     detailFacades_ = std::make_unique<DetailFacades>(detail->services(), files, "en_US");
     MainWindow::Hooks windowHooks;
@@ -186,6 +259,9 @@ TestApp::TestApp() {
         plays.set(plays.get() + 1);
     };
     windowHooks.observePlayback = [this](std::function<void()> onChange) { return plays.observe(std::move(onChange)); };
+    // A person who has been through the first run; the first run's tests restart it.
+    std::filesystem::create_directories(parts.root / "local");
+    std::ofstream(parts.root / "local" / OnboardingController::fileName) << R"({"stage":"done"})";
     libraryWindow = std::make_unique<LibraryWindow>(
         LibraryWindow::Services{.loop = loop,
                                 .store = *parts.store,
@@ -204,8 +280,10 @@ TestApp::TestApp() {
                                                        .libraryBackup = backupFacade_.get(),
                                                        .library = &libraryWindow->library,
                                                        .home = &libraryWindow->home,
+                                                       .onboarding = &libraryWindow->onboardingFacade,
                                                        .commands = commands_.get(),
                                                        .updates = updates_.get(),
+                                                       .settings = settings_.get(),
                                                        .meetingDetail = detailFacades_->meetingDetail(),
                                                        .attachmentDetails = detailFacades_->attachmentDetails(),
                                                        .thumbnails = detailFacades_->thumbnails()});
@@ -216,6 +294,21 @@ TestApp::TestApp() {
 }
 
 TestApp* TestApp::running() { return current; }
+
+void TestApp::useUpdater(const QString& which) {
+    if (which == QLatin1String("on") && !onUpdater) {
+        auto framework = std::make_unique<ScriptedUpdateFramework>();
+        onFramework = framework.get();
+        onUpdater = std::make_unique<AppUpdater>(
+            AppUpdater::Services{loop, defaults, prompts, {}, {}, "updates.example.com"}, UpdateAvailability::on(),
+            std::move(framework));
+        onUpdates_ = std::make_unique<UpdateSettingsFacade>(*onUpdater, loop.clock(), QStringLiteral("1.4"),
+                                                            QStringLiteral("52"), QStringLiteral("en_US"));
+    }
+    settings_->setUpdates(which == QLatin1String("on")    ? onUpdates_.get()
+                          : which == QLatin1String("off") ? updates_.get()
+                                                          : nullptr);
+}
 
 // Four meetings of the person's own, newest first: two tagged "budget", "Design sync" later
 // filed in the folder "Design".
@@ -242,7 +335,8 @@ void TestApp::fileDesignSync() {
 }
 
 // The recording the build makes for the demo meeting.
-std::optional<std::filesystem::path> TestApp::demoRecording() {
+std::optional<std::filesystem::path> TestApp::demoRecording() const {
+    if (demoAudioLost) return std::nullopt;
     return DemoMeeting::bundledAudio(std::filesystem::path(NOLT_BINARY_DIR) / "bin");
 }
 
@@ -252,6 +346,13 @@ TestApp::~TestApp() {
     root_.reset();
     detailFacades_.reset();
     detail.reset();
+    settings_.reset();
+    privacy_.reset();
+    usage.reset();
+    usageTransport.reset();
+    usageServer.reset();
+    onUpdates_.reset();
+    onUpdater.reset();
     updates_.reset();
     commands_.reset();
     updater.reset();

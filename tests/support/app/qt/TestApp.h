@@ -39,6 +39,10 @@ class QJSEngine;
 namespace nolt {
 class AppRoot;
 class AppUpdater;
+class CurlHTTPTransport;
+class PrivacySettingsFacade;
+class SettingsFacade;
+class UsageMetrics;
 class LibraryWindow;
 class CommandsFacade;
 class DetailFacades;
@@ -51,6 +55,9 @@ class ShellFacade;
 }
 
 namespace nolt::test {
+
+class LoopbackHTTPServer;
+class ScriptedUpdateFramework;
 
 // The QML singleton "TestControl" of the module NoltTest: moves the app's virtual time, asks
 // questions as the app's tasks do, reads the fakes, and says where grabs are saved.
@@ -65,7 +72,9 @@ class TestControl : public QObject {
 public:
     static TestControl* create(QQmlEngine* engine, QJSEngine* scriptEngine);
 
-    // How often the fakes were asked for `what`: "newMeeting", "startSteps", "quit".
+    // How often the fakes were asked for `what`: "newMeeting", "startSteps", "quit",
+    // "checkForUpdates", "privacyPage" (opened in the browser), "usageSent" (requests the
+    // loopback usage server received).
     Q_INVOKABLE int count(const QString& what) const;
     // The file a grab named `name` goes to: build/<preset>/artifacts/<name>.png.
     Q_INVOKABLE QString artifactPath(const QString& name) const;
@@ -88,6 +97,24 @@ public:
     // Runs the loop, waiting in real time for background work, until no backup or restore
     // runs; false when one still runs after 30 s.
     Q_INVOKABLE bool finishBackup();
+    // The Settings window's update wrapper: "off" (a copy without a feed, as at start), "on"
+    // (over a scripted machinery that has not checked yet) or "none".
+    Q_INVOKABLE void useUpdater(const QString& which);
+    // The scripted machinery finishes a check now.
+    Q_INVOKABLE void finishUpdateCheck();
+    // The app model records a finished note writing; then waits in real time (at most 30 s)
+    // until the usage server has received `count` requests.
+    Q_INVOKABLE void recordUsage();
+    Q_INVOKABLE bool waitForUsage(int count);
+    // Shows the first run again, as Settings does.
+    Q_INVOKABLE void restartOnboarding();
+    // Whether this copy lacks the demo recording from now on.
+    Q_INVOKABLE void setDemoAudioLost(bool lost);
+    // Removes every meeting of the library, as a person who deleted them all.
+    Q_INVOKABLE void removeAllMeetings();
+    // A connected calendar with seven meetings left today (the first under way, with a video
+    // link) whose last update failed; or, not connected, none at all.
+    Q_INVOKABLE void setCalendarConnected(bool connected);
 
     QString answer() const { return answer_; }
     void setAnswer(QString answer);
@@ -107,6 +134,7 @@ public:
     static TestApp* running();
     // The detail pane's facades as App shows them.
     DetailFacades& detailFacades() { return *detailFacades_; }
+    void useUpdater(const QString& which);
 
     // The real store and app model over fakes; its loop and prompt center are the app's.
     AppModelParts parts;
@@ -129,6 +157,15 @@ public:
     MemoryDefaults defaults;
     std::unique_ptr<AppUpdater> updater;
     int updateChecks = 0;
+    // The Settings window's wrapper with updates on, made when a test asks for it.
+    ScriptedUpdateFramework* onFramework = nullptr;
+    std::unique_ptr<AppUpdater> onUpdater;
+    // The usage counts against a loopback usage server answering 204; the privacy page's
+    // openings.
+    std::unique_ptr<LoopbackHTTPServer> usageServer;
+    std::unique_ptr<CurlHTTPTransport> usageTransport;
+    std::unique_ptr<UsageMetrics> usage;
+    int privacyPagesOpened = 0;
     // The meeting detail pane's operations over the real store and model.
     std::unique_ptr<DetailParts> detail;
     // The library window (App.library, App.home) over the parts' store and app model and the
@@ -138,6 +175,7 @@ public:
     // Playing a passage of the enhanced notes only records that it was heard.
     std::set<UUID> playedPassages;
     Published<int> plays{0};
+    bool demoAudioLost = false;
     std::unique_ptr<LibraryWindow> libraryWindow;
     // The tasks that TestControl starts; declared after what they use.
     std::unique_ptr<TaskScope> asking = std::make_unique<TaskScope>(loop);
@@ -145,7 +183,7 @@ public:
 private:
     void seedLibrary();
     void fileDesignSync();
-    static std::optional<std::filesystem::path> demoRecording();
+    std::optional<std::filesystem::path> demoRecording() const;
 
     UUID designSync_;
     StartSteps steps_;
@@ -154,6 +192,9 @@ private:
     std::unique_ptr<LibraryBackupFacade> backupFacade_;
     std::unique_ptr<CommandsFacade> commands_;
     std::unique_ptr<UpdateSettingsFacade> updates_;
+    std::unique_ptr<UpdateSettingsFacade> onUpdates_;
+    std::unique_ptr<PrivacySettingsFacade> privacy_;
+    std::unique_ptr<SettingsFacade> settings_;
     std::unique_ptr<DetailFacades> detailFacades_;
     std::unique_ptr<AppRoot> root_;
     std::unique_ptr<TestControl> control_;

@@ -1,0 +1,155 @@
+#include "app/cost/AudioRetentionRunner.h"
+
+#include <algorithm>
+#include <map>
+
+#include "core/async/Awaitables.h"
+#include "core/model/AudioRetentionOverride.h"
+
+namespace nolt {
+
+namespace {
+
+struct FileResult {
+    bool gone = false;
+    std::optional<std::int64_t> size;
+};
+
+// Deletes the group's files in order; a path that leaves the folder is left alone.
+std::vector<FileResult> deleteFiles(FileSystem& files, const std::filesystem::path& folder,
+                                    const std::vector<std::string>& relativePaths) {
+    const std::filesystem::path base = folder.lexically_normal();
+    std::vector<FileResult> results;
+    for (const std::string& relative : relativePaths) {
+        const std::filesystem::path file = (folder / relative).lexically_normal();
+        const std::filesystem::path inside = file.lexically_relative(base);
+        if (relative.empty() || inside.empty() || *inside.begin() == ".." || inside == ".") {
+            results.push_back({});
+            continue;
+        }
+        FileResult result;
+        const std::expected<FileStatus, FileError> status = files.linkStatus(file);
+        if (status) result.size = static_cast<std::int64_t>(status->size);
+        if (!status && status.error().notFound()) {
+            result.gone = true;
+        } else {
+            const std::expected<void, FileError> removed = files.removeFile(file);
+            result.gone = removed.has_value() || removed.error().notFound();
+        }
+        results.push_back(result);
+    }
+    return results;
+}
+
+}  // namespace
+
+void AudioRetentionRunner::setKeepForever(bool keep, const UUID& meetingID) {
+    services_.store.modify(
+        meetingID,
+        [&](Meeting& meeting) {
+            if (keep) {
+                meeting.audioRetentionOverride = AudioRetentionOverride::keepForever;
+            } else {
+                meeting.audioRetentionOverride = std::nullopt;
+            }
+        },
+        MeetingStore::SaveTiming::immediate);
+}
+
+std::vector<Meeting> AudioRetentionRunner::meetings(const std::unordered_set<UUID>& meetingIDs) const {
+    std::vector<Meeting> chosen;
+    for (const Meeting& meeting : services_.store.meetings().get()) {
+        if (meetingIDs.contains(meeting.id)) chosen.push_back(meeting);
+    }
+    return chosen;
+}
+
+Task<std::vector<RetentionLedger::Entry>> AudioRetentionRunner::deleteAudio(std::unordered_set<UUID> meetingIDs,
+                                                                            bool includeProtected,
+                                                                            std::unordered_set<UUID> busy) {
+    const std::vector<Meeting> chosen = meetings(meetingIDs);
+    RetentionPlanner::Plan plan = RetentionPlanner::manualPlan(chosen, includeProtected, busy);
+    std::vector<RetentionLedger::Entry> entries = co_await apply(std::move(plan), "manual");
+    co_return entries;
+}
+
+Task<std::vector<RetentionLedger::Entry>> AudioRetentionRunner::apply(RetentionPlanner::Plan plan, std::string reason) {
+    while (running_) {
+        co_await sleepFor(0.05);
+    }
+    running_ = true;
+    struct Release {
+        bool& running;
+        ~Release() { running = false; }
+    } release{running_};
+
+    // The plan against the library as it is now, grouped by meeting in plan order.
+    std::map<UUID, std::vector<RetentionPlanner::Item>> groups;
+    std::vector<UUID> order;
+    for (const RetentionPlanner::Item& item : plan.deletions) {
+        const Meeting* meeting = services_.store.meeting(item.meetingID);
+        if (!meeting) continue;
+        const auto part = std::ranges::find(meeting->audio, item.artifactID, &AudioArtifact::id);
+        if (part == meeting->audio.end() || part->isRemoved()) continue;
+        if (!groups.contains(item.meetingID)) order.push_back(item.meetingID);
+        groups[item.meetingID].push_back(item);
+    }
+    std::vector<RetentionLedger::Entry> entries;
+    if (order.empty()) co_return entries;
+
+    std::vector<std::string> failed;
+    for (const UUID& meetingID : order) {
+        const std::vector<RetentionPlanner::Item> items = groups[meetingID];
+        std::vector<std::string> paths;
+        for (const RetentionPlanner::Item& item : items) paths.push_back(item.relativePath);
+        const std::filesystem::path folder = services_.store.repository().directory(meetingID);
+        auto work = [&files = services_.files, folder, paths] { return deleteFiles(files, folder, paths); };
+        const std::vector<FileResult> results = co_await runOn(services_.workers, std::move(work));
+
+        std::unordered_set<UUID> gone;
+        for (std::size_t index = 0; index < items.size(); ++index) {
+            if (results[index].gone) gone.insert(items[index].artifactID);
+        }
+        if (gone.size() < items.size()) failed.push_back(items.front().meetingTitle);
+        if (gone.empty()) continue;
+        const Timestamp now = services_.loop.clock().now();
+        services_.store.modify(
+            meetingID,
+            [&](Meeting& meeting) {
+                for (AudioArtifact& part : meeting.audio) {
+                    if (gone.contains(part.id) && !part.removedAt) part.removedAt = now;
+                }
+            },
+            MeetingStore::SaveTiming::immediate);
+        for (std::size_t index = 0; index < items.size(); ++index) {
+            const RetentionPlanner::Item& item = items[index];
+            if (!gone.contains(item.artifactID)) continue;
+            entries.push_back({.meetingID = item.meetingID,
+                               .meetingTitle = item.meetingTitle,
+                               .artifactID = item.artifactID,
+                               .relativePath = item.relativePath,
+                               .byteCount = item.byteCount ? item.byteCount : results[index].size,
+                               .deletedAt = now,
+                               .reason = reason});
+        }
+    }
+
+    lastError_.reset();
+    if (!failed.empty()) {
+        std::string names;
+        for (const std::string& title : failed) names += (names.empty() ? "" : ", ") + title;
+        lastError_ = "Could not delete some audio in " + names + ". It remains on disk.";
+    }
+    if (!entries.empty()) {
+        std::vector<RetentionLedger::Entry> sorted = entries;
+        std::ranges::stable_sort(sorted, {}, &RetentionLedger::Entry::relativePath);
+        const std::filesystem::path file = RetentionLedger::url(services_.store.root());
+        if (!ledger_) ledger_ = RetentionLedger::load(services_.files, file);
+        ledger_->append(sorted);
+        // A failed save is not reported; the ledger keeps the entries for the next save.
+        (void)ledger_->save(services_.files, file, services_.loop.clock().now());
+    }
+    co_return entries;
+}
+
+}  // namespace nolt

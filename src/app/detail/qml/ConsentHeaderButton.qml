@@ -1,0 +1,109 @@
+// The header's recording-consent menu: the status as a button (orange when someone objected)
+// whose menu copies the disclosure ("Copied" for 2 s), sets the status, opens the private note
+// editor, marks and replays consent moments and, after its confirmation, removes the other
+// participants' audio.
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Nolt
+
+Button {
+    id: button
+    objectName: "consentButton"
+    property var consent: ({})
+    readonly property var detail: App.meetingDetail
+    property bool copied: false
+
+    text: (consent.symbol ? consent.symbol + " " : "") + (consent.title || "") + " \u25BE"
+    flat: true
+    font.pixelSize: DetailTheme.captionSize
+    palette.buttonText: consent.objected ? DetailTheme.orange : DetailTheme.secondaryText
+    Accessible.name: "Recording consent: " + (consent.title || "")
+    ToolTip.visible: hovered
+    ToolTip.text: consent.help || ""
+    onClicked: menu.popup(button, 0, button.height)
+
+    ActionMenu {
+        id: menu
+        objectName: "consentMenu"
+        items: (button.consent.items || []).map((entry) => entry.key === "copyDisclosure" && button.copied
+                                                ? Object.assign({}, entry, {"title": button.consent.copiedTitle})
+                                                : entry)
+        onChosen: (key) => {
+            if (key === "editNote") {
+                noteField.text = button.consent.noteDraft || ""
+                noteDialog.open()
+            } else if (key === "removeOthers") {
+                removalDialog.open()
+            } else if (key !== "") {
+                button.detail.consentAction(key)
+                if (key === "copyDisclosure") {
+                    button.copied = true
+                    copiedReset.restart()
+                }
+            }
+        }
+    }
+
+    Timer {
+        id: copiedReset
+        interval: 2000
+        onTriggered: button.copied = false
+    }
+
+    Dialog {
+        id: noteDialog
+        objectName: "consentNoteDialog"
+        parent: Overlay.overlay
+        anchors.centerIn: parent
+        modal: true
+        title: button.consent.noteTitle || ""
+        standardButtons: Dialog.Save | Dialog.Cancel
+        ColumnLayout {
+            spacing: 8
+            Label { text: button.consent.noteMessage || ""; textFormat: Text.PlainText }
+            TextField {
+                id: noteField
+                objectName: "consentNoteField"
+                placeholderText: button.consent.notePlaceholder || ""
+                Accessible.name: button.consent.noteTitle || ""
+                Layout.preferredWidth: 320
+                onAccepted: noteDialog.accept()
+            }
+        }
+        onAccepted: button.detail.setConsentNote(noteField.text)
+    }
+
+    Dialog {
+        id: removalDialog
+        objectName: "consentRemovalDialog"
+        parent: Overlay.overlay
+        anchors.centerIn: parent
+        modal: true
+        title: button.consent.removalTitle || ""
+        Label {
+            text: button.consent.removalMessage || ""
+            wrapMode: Text.WordWrap
+            width: 380
+        }
+        footer: RowLayout {
+            spacing: 8
+            Item { Layout.fillWidth: true }
+            Button {
+                objectName: "consentRemovalConfirm"
+                text: button.consent.removalConfirm || ""
+                palette.buttonText: DetailTheme.problem
+                onClicked: {
+                    removalDialog.close()
+                    button.detail.consentAction("removeOthers")
+                }
+            }
+            Button {
+                text: "Cancel"
+                Layout.rightMargin: 12
+                Layout.bottomMargin: 12
+                onClicked: removalDialog.close()
+            }
+        }
+    }
+}

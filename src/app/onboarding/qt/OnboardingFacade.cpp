@@ -1,0 +1,19 @@
+#include "app/onboarding/qt/OnboardingFacade.h"
+
+namespace nolt {
+
+OnboardingFacade::OnboardingFacade(FirstRun& firstRun, const OnboardingController& onboarding, AppModel& model,
+                                   QObject* parent)
+    : QObject(parent), firstRun_(firstRun), onboarding_(onboarding) {
+    auto changes = [this] { emit changed(); };
+    subscriptions_ += onboarding.state().observe(changes);
+    subscriptions_ += onboarding.demoError().observe(changes);
+    subscriptions_ += model.setupCaptureMode.observe(changes);
+}
+
+QString OnboardingFacade::demoError() const {
+    const std::optional<std::string>& error = onboarding_.demoError().get();
+    return error ? QString::fromStdString(*error) : QString();
+}
+
+}  // namespace nolt

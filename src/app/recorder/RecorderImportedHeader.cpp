@@ -1,0 +1,22 @@
+#include "app/recorder/RecorderImportedHeader.h"
+
+namespace nolt {
+
+std::optional<RecorderImportedHeader> RecorderImportedHeader::of(const Meeting& meeting,
+                                                                 const std::vector<CalendarEvent>& events,
+                                                                 const DateFormatter& dateTimes) {
+    if (!meeting.recorderCapture) return std::nullopt;
+    const RecorderCaptureOrigin& origin = *meeting.recorderCapture;
+    RecorderImportedHeader header;
+    header.deviceLabel = "Recorded on " + origin.deviceName;
+    header.systemImage = origin.deviceKind == "watch" ? "applewatch" : "iphone";
+    header.timingEstimated = origin.timingEstimated.value_or(false);
+    header.calendarLabel = meeting.calendarEvent ? "Calendar event linked" : "Not linked · Choose event";
+    header.events.reserve(events.size());
+    for (const CalendarEvent& event : events) {
+        header.events.push_back({event.key(), dateTimes.format(event.start) + " · " + event.meetingTitle()});
+    }
+    return header;
+}
+
+}  // namespace nolt

@@ -1,0 +1,37 @@
+#include "app/settings/qt/PrivacySettingsFacade.h"
+
+#include "app/settings/PrivacySettingsText.h"
+#include "app/shell/UsageMetrics.h"
+
+namespace nolt {
+
+namespace {
+QString text(std::string_view view) { return QString::fromUtf8(view.data(), static_cast<qsizetype>(view.size())); }
+}  // namespace
+
+PrivacySettingsFacade::PrivacySettingsFacade(UsageMetrics& usage, std::function<void(const QString&)> openLink,
+                                             QObject* parent)
+    : QObject(parent),
+      usage_(usage),
+      openLink_(std::move(openLink)),
+      exampleBody_(QString::fromStdString(PrivacySettingsText::exampleBody(usage.build()))) {
+    subscriptions_ += usage_.enabled.observe([this] { emit changed(); });
+    subscriptions_ += usage_.lastSent.observe([this] { emit changed(); });
+}
+
+bool PrivacySettingsFacade::sharing() const { return usage_.enabled.get(); }
+void PrivacySettingsFacade::setSharing(bool on) { usage_.setEnabled(on); }
+QString PrivacySettingsFacade::lastSentLine() const {
+    return QString::fromStdString(PrivacySettingsText::lastSentLine(usage_.lastSent.get()));
+}
+QString PrivacySettingsFacade::heading() const { return text(PrivacySettingsText::heading); }
+QString PrivacySettingsFacade::switchTitle() const { return text(PrivacySettingsText::switchTitle); }
+QString PrivacySettingsFacade::explanation() const { return text(PrivacySettingsText::explanation); }
+QString PrivacySettingsFacade::exampleHeading() const { return text(PrivacySettingsText::exampleHeading); }
+QString PrivacySettingsFacade::linkTitle() const { return text(PrivacySettingsText::linkTitle); }
+
+void PrivacySettingsFacade::openPrivacyPage() {
+    if (openLink_) openLink_(text(UsageMetrics::privacyURL));
+}
+
+}  // namespace nolt

@@ -1,0 +1,59 @@
+// The QML face of the Settings window's privacy tab: the usage-count switch (UsageMetrics'
+// enabled, changed through setEnabled), the line of the last accepted send, which follows
+// UsageMetrics as it changes, the example body and the texts around it, and the privacy page,
+// which opens in the desktop's browser only when the person asks. Main thread; the usage counts
+// must outlive the facade.
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <QtQml/qqmlregistration.h>
+
+#include <functional>
+
+#include "app/base/Subscriptions.h"
+
+namespace nolt {
+
+class UsageMetrics;
+
+class PrivacySettingsFacade : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Reached through App.settings.privacy.")
+    Q_PROPERTY(bool sharing READ sharing WRITE setSharing NOTIFY changed)
+    Q_PROPERTY(QString lastSentLine READ lastSentLine NOTIFY changed)
+    Q_PROPERTY(QString exampleBody READ exampleBody CONSTANT)
+    Q_PROPERTY(QString heading READ heading CONSTANT)
+    Q_PROPERTY(QString switchTitle READ switchTitle CONSTANT)
+    Q_PROPERTY(QString explanation READ explanation CONSTANT)
+    Q_PROPERTY(QString exampleHeading READ exampleHeading CONSTANT)
+    Q_PROPERTY(QString linkTitle READ linkTitle CONSTANT)
+
+public:
+    // `openLink` hands an address to the desktop.
+    PrivacySettingsFacade(UsageMetrics& usage, std::function<void(const QString&)> openLink, QObject* parent = nullptr);
+
+    bool sharing() const;
+    void setSharing(bool on);
+    QString lastSentLine() const;
+    QString exampleBody() const { return exampleBody_; }
+    QString heading() const;
+    QString switchTitle() const;
+    QString explanation() const;
+    QString exampleHeading() const;
+    QString linkTitle() const;
+
+    Q_INVOKABLE void openPrivacyPage();
+
+signals:
+    void changed();
+
+private:
+    UsageMetrics& usage_;
+    std::function<void(const QString&)> openLink_;
+    QString exampleBody_;
+    Subscriptions subscriptions_;
+};
+
+}  // namespace nolt

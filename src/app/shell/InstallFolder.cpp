@@ -1,0 +1,95 @@
+#include "app/shell/InstallFolder.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <system_error>
+
+#include "app/shell/UpdateArchive.h"
+#include "core/files/FileSystem.h"
+#include "core/files/Trash.h"
+#include "core/process/ChildProcess.h"
+
+namespace nolt::InstallFolder {
+
+std::string versionLine(std::string_view version, std::string_view build) {
+    return "Nolt " + std::string(version) + " (build " + std::string(build) + ")";
+}
+
+bool hasLayout(const Path& folder) {
+    struct stat status {};
+    const Path executable = folder / program;
+    if (::lstat(executable.c_str(), &status) != 0 || !S_ISREG(status.st_mode) || (status.st_mode & S_IXUSR) == 0) {
+        return false;
+    }
+    const Path libs = folder / libraries;
+    return ::lstat(libs.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
+}
+
+std::optional<Path> containing(const Path& executable) {
+    const Path folder = executable.parent_path().parent_path();
+    if (executable.filename() != Path(program).filename() || executable.parent_path().filename() != "bin" ||
+        folder.empty() || !hasLayout(folder)) {
+        return std::nullopt;
+    }
+    return folder;
+}
+
+bool replaceable(const Path& folder) {
+    const std::string text = folder.lexically_normal().string();
+    if (text == "/usr" || text.starts_with("/usr/") || folder.parent_path() == folder) return false;
+    struct stat status {};
+    if (::lstat(folder.c_str(), &status) != 0 || !S_ISDIR(status.st_mode) || status.st_uid != ::getuid()) return false;
+    return ::access(folder.c_str(), W_OK) == 0 && ::access(folder.parent_path().c_str(), W_OK) == 0;
+}
+
+std::optional<Path> replaceableRunningCopy() {
+    std::error_code error;
+    const Path executable = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (error) return std::nullopt;
+    std::optional<Path> folder = containing(executable);
+    if (!folder || !replaceable(*folder)) return std::nullopt;
+    return folder;
+}
+
+std::int32_t verify(const Path& folder, std::string_view expectedLine) {
+    if (!hasLayout(folder)) return missingProgram;
+    auto child = ChildProcess::spawn(ChildProcess::Options{.program = (folder / program).string(),
+                                                           .arguments = {"--version"},
+                                                           .captureErrorOutput = false});
+    if (!child) return couldNotRun;
+    auto line = child->readOutputLine(checkTimeout);
+    auto ended = child->wait(checkTimeout);
+    if (!ended) return couldNotRun;
+    if (!ended->succeeded()) return ended->code.value_or(couldNotRun);
+    if (!line || !*line || **line != expectedLine) return otherBuild;
+    return 0;
+}
+
+AppInstaller installer(FileSystem& files, Trash& trash, std::string expectedLine) {
+    using Error = AppInstaller::Error;
+    return AppInstaller{
+        .copy = [&files](const Path& archive, const Path& target) -> std::expected<void, Error> {
+            auto unpacked = UpdateArchive::unpack(files, archive, target);
+            if (!unpacked) {
+                return std::unexpected(Error{.domain = unpacked.error().errorNumber != 0 ? Error::Domain::files
+                                                                                         : Error::Domain::archive,
+                                             .code = unpacked.error().errorNumber,
+                                             .description = unpacked.error().description});
+            }
+            return {};
+        },
+        .prepare = [](const Path& staged) { (void)::chmod(staged.c_str(), 0755); },
+        .verify = [expectedLine = std::move(expectedLine)](const Path& staged) { return verify(staged, expectedLine); },
+        .recycle = [&trash](const Path& item) -> std::expected<void, Error> {
+            auto trashed = trash.moveToTrash(item);
+            if (!trashed) {
+                return std::unexpected(
+                    Error{.code = trashed.error().errorNumber, .description = trashed.error().message()});
+            }
+            return {};
+        },
+    };
+}
+
+}  // namespace nolt::InstallFolder

@@ -1,0 +1,127 @@
+// The header's consent menu: its button and help for a meeting with and without a record, the
+// entries that depend on recording, markers and the other side's audio.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "app/guards/ConsentHeaderControl.h"
+
+namespace nolt {
+namespace {
+
+const ActionItem* entry(const ConsentHeaderControl& control, std::string_view key) {
+    const auto found = std::ranges::find(control.items, key, &ActionItem::id);
+    return found == control.items.end() ? nullptr : &*found;
+}
+
+std::vector<std::string> titles(const ConsentHeaderControl& control) {
+    std::vector<std::string> all;
+    for (const ActionItem& item : control.items) all.push_back(item.title);
+    return all;
+}
+
+class ConsentHeaderControlTest : public ::testing::Test {
+protected:
+    ConsentHeaderControlTest() : meeting(Timestamp::fromUnixSeconds(1'780'000'000)) {}
+
+    ConsentHeaderControl of(const MeetingActivity& activity = {}) const {
+        return ConsentHeaderControl::of(meeting, activity, dates, times);
+    }
+
+    AudioArtifact& addPart(const AudioArtifact::Source& source) {
+        AudioArtifact part;
+        part.source = source;
+        part.relativePath = source.rawValue + "-1.m4a";
+        part.durationSeconds = 600;
+        part.recordedAt = Timestamp::fromUnixSeconds(1'780'000'000);
+        meeting.audio.push_back(part);
+        return meeting.audio.back();
+    }
+
+    Meeting meeting;
+    DateFormatter dates{"en_US", DateFormatter::DateStyle::abbreviated, DateFormatter::TimeStyle::shortened,
+                        TimeZone::utc()};
+    DateFormatter times{"en_US", DateFormatter::DateStyle::omitted, DateFormatter::TimeStyle::shortened, TimeZone::utc()};
+};
+
+TEST_F(ConsentHeaderControlTest, aMeetingWithoutARecordShowsTheUnnotedStatusAlone) {
+    const ConsentHeaderControl control = of();
+    EXPECT_EQ(control.title, "Consent not noted");
+    EXPECT_EQ(control.systemImage, "hand.raised");
+    EXPECT_FALSE(control.objected);
+    EXPECT_EQ(control.help, "Recording consent for this meeting.");
+    EXPECT_EQ(control.checkedKey, "status:notRecorded");
+    EXPECT_EQ(titles(control),
+              (std::vector<std::string>{"Copy disclosure", "Consent", "Consent not noted", "Disclosed in chat",
+                                        "Verbal consent", "Participant objected", "Add note…",
+                                        "Remove other participants' audio…"}));
+    EXPECT_FALSE(entry(control, ConsentHeaderControl::removeOthers)->enabled);
+}
+
+TEST_F(ConsentHeaderControlTest, aRecordGivesTheStatusItsTimesAndNoteInTheHelp) {
+    ConsentRecord record;
+    record.status = ConsentRecord::Status::participantObjected;
+    record.statusChangedAt = Timestamp::fromUnixSeconds(1'780'003'600);
+    record.note = "Asked at the start";
+    record.otherParticipantsRemovedAt = Timestamp::fromUnixSeconds(1'780'007'200);
+    meeting.consent = record;
+    const ConsentHeaderControl control = of();
+    EXPECT_EQ(control.title, "Participant objected");
+    EXPECT_TRUE(control.objected);
+    EXPECT_EQ(control.help, "Recording consent for this meeting. Updated " +
+                                dates.format(*record.statusChangedAt) + ". Asked at the start Other participants' audio "
+                                "removed " + dates.format(*record.otherParticipantsRemovedAt) + ".");
+    EXPECT_EQ(control.checkedKey, "status:participantObjected");
+    EXPECT_EQ(entry(control, ConsentHeaderControl::editNote)->title, "Edit note…");
+    EXPECT_EQ(control.noteDraft, "Asked at the start");
+}
+
+TEST_F(ConsentHeaderControlTest, markersAreReplayedOnlyAfterTheRecordingAndWhenTheirAudioIsSaved) {
+    addPart(AudioArtifact::Source::microphone);
+    ConsentRecord record;
+    record.markers = {ConsentMarker(Timestamp::fromUnixSeconds(1'780'000'030), 30.0),
+                      ConsentMarker(Timestamp::fromUnixSeconds(1'780'003'725), 3725.0, std::string()),
+                      ConsentMarker(Timestamp::fromUnixSeconds(1'780'000'060), std::nullopt)};
+    meeting.consent = record;
+    const std::string replay = std::string(ConsentHeaderControl::replayPrefix);
+
+    ConsentHeaderControl control = of();
+    EXPECT_FALSE(entry(control, ConsentHeaderControl::markMoment));
+    const ActionItem* first = entry(control, replay + record.markers[0].id.text());
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->title, "Replay 00:30 · Consent requested here");
+    EXPECT_TRUE(first->enabled);
+    const ActionItem* late = entry(control, replay + record.markers[1].id.text());
+    EXPECT_EQ(late->title, "Replay 62:05 · Marker");
+    EXPECT_FALSE(late->enabled);  // past the end of the saved recording
+    EXPECT_EQ(entry(control, replay + record.markers[2].id.text())->title,
+              "Replay " + times.format(record.markers[2].createdAt) + " · Consent requested here");
+
+    MeetingActivity recording;
+    recording.activeID = meeting.id;
+    control = of(recording);
+    EXPECT_TRUE(entry(control, ConsentHeaderControl::markMoment));
+    EXPECT_FALSE(entry(control, replay + record.markers[0].id.text())->enabled);
+}
+
+TEST_F(ConsentHeaderControlTest, theRemovalNeedsSomethingOfTheOtherSideAndAnIdleMeeting) {
+    AudioArtifact& call = addPart(AudioArtifact::Source::system);
+    EXPECT_TRUE(entry(of(), ConsentHeaderControl::removeOthers)->enabled);
+
+    MeetingActivity processing;
+    processing.busyID = meeting.id;
+    EXPECT_FALSE(entry(of(processing), ConsentHeaderControl::removeOthers)->enabled);
+    MeetingActivity other;
+    other.busyID = UUID::random();
+    EXPECT_TRUE(entry(of(other), ConsentHeaderControl::removeOthers)->enabled);
+
+    call.removedAt = Timestamp::fromUnixSeconds(1'780'000'900);
+    EXPECT_FALSE(ConsentHeaderControl::canRemoveOtherParticipants(meeting));
+    TranscriptionRecord heard;
+    heard.source = AudioArtifact::Source::system;
+    meeting.transcriptionRecords.push_back(heard);
+    EXPECT_TRUE(ConsentHeaderControl::canRemoveOtherParticipants(meeting));
+}
+
+}  // namespace
+}  // namespace nolt

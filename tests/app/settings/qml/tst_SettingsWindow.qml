@@ -1,0 +1,195 @@
+import QtQuick
+import QtQuick.Controls
+import QtTest
+import Nolt
+import NoltTest
+
+TestCase {
+    id: testCase
+    name: "SettingsWindow"
+    when: windowShown
+    visible: true
+    width: 660
+    height: 620
+
+    Component {
+        id: settingsView
+        SettingsView {
+            width: 640
+            height: 600
+        }
+    }
+
+    Component {
+        id: mainWindow
+        Main {}
+    }
+
+    Component {
+        id: settingsWindowComponent
+        SettingsWindow {}
+    }
+
+    SignalSpy {
+        id: openings
+        target: App.settings
+        signalName: "openRequested"
+    }
+
+    function find(item, test) {
+        if (!item) return null
+        if (test(item)) return item
+        const children = item.children || []
+        for (let i = 0; i < children.length; ++i) {
+            const found = find(children[i], test)
+            if (found) return found
+        }
+        return null
+    }
+    function findText(item, text) { return find(item, (candidate) => candidate.text === text) }
+    function findStarting(item, start) {
+        return find(item, (candidate) => typeof candidate.text === "string" && candidate.text.startsWith(start))
+    }
+    function shown(item) {
+        for (let at = item; at; at = at.parent) {
+            if (!at.visible) return false
+        }
+        return true
+    }
+    function openTab(view, title) {
+        const button = findText(view, title)
+        verify(button, "no tab " + title)
+        mouseClick(button)
+        waitForRendering(view)
+    }
+
+    function init() {
+        TestControl.useUpdater("off")
+        App.settings.privacy.sharing = false
+        TestControl.settle()
+    }
+
+    function test_onlyTabsWithContentAreShown() {
+        compare(App.settings.tabs, ["privacy", "help"])
+        TestControl.useUpdater("none")
+        compare(App.settings.tabs, ["privacy"])
+        const view = createTemporaryObject(settingsView, testCase)
+        verify(findText(view, "Privacy"))
+        verify(!findText(view, "Help"))
+        verify(!findText(view, "Updates"))
+    }
+
+    function test_theSettingsCommandOpensTheWindowWithItsShortcut() {
+        const command = App.commands.command("settings")
+        verify(command && command.available && command.enabled)
+        compare(command.title, "Settings…")
+        compare(command.shortcut, "Ctrl+,")
+        openings.clear()
+        command.trigger()
+        compare(openings.count, 1)
+    }
+
+    function test_ctrlCommaOpensTheSettingsWindowInFrontAndEscapeClosesIt() {
+        const window = createTemporaryObject(mainWindow, testCase)
+        // A window of its own, answering the same request as the one the main window holds.
+        const settingsWindow = createTemporaryObject(settingsWindowComponent, testCase)
+        verify(!settingsWindow.visible)
+        window.requestActivate()
+        tryVerify(() => window.active)
+        keyClick(Qt.Key_Comma, Qt.ControlModifier)
+        tryVerify(() => settingsWindow.visible)
+        tryVerify(() => settingsWindow.active)
+        waitForRendering(settingsWindow.contentItem)
+        grabImage(settingsWindow.contentItem).save(TestControl.artifactPath("settings-window"))
+        keyClick(Qt.Key_Escape)
+        tryVerify(() => !settingsWindow.visible)
+    }
+
+    function test_updatesOffShowOnlyTheVersionTheButtonAndTheReason() {
+        const view = createTemporaryObject(settingsView, testCase)
+        openTab(view, "Help")
+        const version = findText(view, "Nolt 1.4 (build 52)")
+        verify(version && shown(version))
+        const button = findText(view, "Check for Updates…")
+        verify(button && shown(button) && button.enabled)
+        const reason = findText(view, App.settings.updates.offReason)
+        verify(reason && shown(reason))
+        const lastCheck = findText(view, "Not checked yet")
+        verify(!lastCheck || !shown(lastCheck))
+        verify(!findText(view, "Check for updates automatically"))
+        verify(!findText(view, "Get beta updates"))
+        grabImage(view).save(TestControl.artifactPath("settings-help-off"))
+    }
+
+    function test_updatesOnShowTheSwitchesAndTheLastCheckAsItChanges() {
+        TestControl.useUpdater("on")
+        const view = createTemporaryObject(settingsView, testCase)
+        openTab(view, "Help")
+        const checks = findText(view, "Check for updates automatically")
+        const downloads = findText(view, "Download updates in the background")
+        verify(checks && downloads && findText(view, "Get beta updates"))
+        verify(checks.checked && downloads.enabled && !downloads.checked)
+        mouseClick(downloads)
+        verify(downloads.checked)
+        // Automatic checks off: the download switch is greyed out and keeps its value.
+        mouseClick(checks)
+        verify(!checks.checked)
+        verify(!downloads.enabled)
+        verify(downloads.checked)
+        mouseClick(checks)
+        verify(downloads.enabled && downloads.checked)
+
+        verify(shown(findText(view, "Not checked yet")))
+        TestControl.finishUpdateCheck()
+        TestControl.advance(300)
+        waitForRendering(view)
+        verify(!findText(view, "Not checked yet"))
+        const checked = findStarting(view, "Last checked ")
+        verify(checked && shown(checked), "no last-check line")
+        grabImage(view).save(TestControl.artifactPath("settings-help-on"))
+    }
+
+    function test_thePrivacySwitchDrivesTheUsageCountsAndNothingIsSentWhileOff() {
+        const view = createTemporaryObject(settingsView, testCase)
+        const privacy = App.settings.privacy
+        const sharing = findText(view, privacy.switchTitle)
+        verify(sharing && !sharing.checked)
+        verify(shown(findText(view, "Nothing sent yet")))
+        const sentBefore = TestControl.count("usageSent")
+        TestControl.recordUsage()
+        compare(TestControl.count("usageSent"), sentBefore)
+
+        // The example is the body as sent, keys sorted.
+        const example = findText(view, privacy.exampleBody)
+        verify(example && shown(example))
+        const keys = Object.keys(JSON.parse(privacy.exampleBody))
+        compare(keys, ["build", "event", "outcome", "version", "writer"])
+        compare(JSON.parse(privacy.exampleBody).writer, "local")
+        compare(JSON.parse(privacy.exampleBody).outcome, "success")
+        grabImage(view).save(TestControl.artifactPath("settings-privacy-off"))
+
+        // On: the opt-in count goes out, then each event; the last-sent line follows.
+        mouseClick(sharing)
+        verify(privacy.sharing)
+        verify(TestControl.waitForUsage(sentBefore + 1))
+        TestControl.recordUsage()
+        verify(TestControl.waitForUsage(sentBefore + 2))
+        tryVerify(() => { TestControl.settle(); return privacy.lastSentLine.startsWith("Last sent: notes_finished") }, 10000)
+        verify(sharing.checked)
+        wait(300)  // the switch's handle slides over
+        waitForRendering(view)
+        verify(shown(findStarting(view, "Last sent: ")))
+        grabImage(view).save(TestControl.artifactPath("settings-privacy-on"))
+
+        // Off again: nothing more is sent.
+        mouseClick(sharing)
+        verify(!privacy.sharing)
+        TestControl.recordUsage()
+        compare(TestControl.count("usageSent"), sentBefore + 2)
+
+        // The privacy page opens only when its link is clicked.
+        compare(TestControl.count("privacyPage"), 0)
+        mouseClick(findText(view, privacy.linkTitle))
+        compare(TestControl.count("privacyPage"), 1)
+    }
+}

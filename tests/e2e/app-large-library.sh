@@ -1,0 +1,46 @@
+#!/usr/bin/env bash
+# The whole app on a library of a thousand meetings: the generated library of the window
+# benchmark is written with the core's writer into the default library folder of a fresh home,
+# nolt starts once under Xvfb inside a private D-Bus session and sound server, its accessibility
+# tree shows the library list with the newest meetings and the home screen's recent
+# conversations, and a screenshot of the main window goes to the artifacts.
+#   app-large-library.sh <nolt program> <library writer> <recording> <artifacts folder>
+# Runs itself again in a private desktop session (desktop-session.sh).
+set -euo pipefail
+
+nolt="$1"
+writer="$2"
+recording="$3"
+artifacts="$4"
+here="$(cd "$(dirname "$0")" && pwd)"
+mkdir -p "$artifacts"
+. "$here/desktop-session.sh" "$here/app-large-library.sh" "$nolt" "$writer" "$recording" "$artifacts"
+
+log="$XDG_STATE_HOME/Nolt/logs/nolt.log"
+fail() { echo "app-large-library: $*" >&2; [ -f "$log" ] && tail -50 "$log" >&2; exit 1; }
+# Loading and showing a thousand meetings under the sanitizers on a busy machine takes a while.
+window_wait=240
+. "$here/window-tools.sh"
+
+"$writer" "$XDG_DATA_HOME/Nolt" "$recording" 1000 || fail "the library could not be written"
+[ "$(find "$XDG_DATA_HOME/Nolt/meetings" -name meeting.json | wc -l)" -eq 1000 ] || fail "the library lacks meetings"
+
+# Qt offers its accessibility tree only when asked to or when a screen reader runs.
+QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 "$nolt" >"$XDG_RUNTIME_DIR/nolt.out" 2>&1 &
+app=$!
+wait_for_log '"event":"window.firstFrame"'
+# The newest meeting heads the list and the home screen's recent conversations; the oldest is
+# not drawn, as the list makes rows only for what shows.
+wait_for_names "Library" "Search meetings and notes" "Recent conversations"
+wait_for_name_starting "Quarterly business review 1000, "
+wait_for_name_starting "Support escalation 999, "
+! grep -q "^Weekly planning 1, " "$XDG_RUNTIME_DIR/accessible-names.txt" || fail "the list made a row for every meeting"
+
+ffmpeg -loglevel error -y -f x11grab -video_size 1280x800 -i "$DISPLAY" -frames:v 1 "$artifacts/e2e-large-library.png" ||
+  fail "no screenshot"
+
+kill -TERM "$app"
+status=0
+wait "$app" || status=$?
+[ "$status" -eq 0 ] || { tail -50 "$XDG_RUNTIME_DIR/nolt.out" >&2; fail "nolt ended with $status after SIGTERM"; }
+echo "app-large-library: 1,000 meetings shown, screenshot in $artifacts/e2e-large-library.png"
