@@ -25,12 +25,13 @@ std::string joinedTags(const MainWindowState& state) {
 }  // namespace
 
 std::vector<FolderRowItem> rows(const MeetingStore& store, const MainWindowState& state) {
-    const LibrarySidebar sidebar(store.meetings().get(), store.folders().get());
+    // One pass for every row's count, not one per row.
+    const LibrarySidebar::Counts counts = LibrarySidebar(store.meetings().get(), store.folders().get()).counts();
     const bool onMeetings = state.destination.get() == MainWindowState::LibraryDestination::meeting;
     std::vector<FolderRowItem> rows;
     auto add = [&](SidebarFolderFilter filter, std::string title, std::string icon, bool dropTarget,
                    std::string help = {}) {
-        const std::int64_t count = sidebar.count(filter);
+        const std::int64_t count = counts.of(filter);
         FolderRowItem row{.filter = filter, .title = std::move(title), .icon = std::move(icon), .count = count,
                           .selected = onMeetings && state.folderFilter.get() == filter, .dropTarget = dropTarget,
                           .help = std::move(help)};
@@ -66,9 +67,8 @@ std::string newFolderHelp(const MeetingStore& store) {
                : "Drag a meeting onto a folder to file it, or use Move to folder in its menu.";
 }
 
-bool tagMenuShown(const MeetingStore& store, const MainWindowState& state) {
-    if (!state.tagFilter.get().empty()) return true;
-    return !LibrarySidebar(store.meetings().get(), store.folders().get()).tagCounts(state.folderFilter.get()).empty();
+bool tagMenuShown(const std::vector<TagMenuItem>& items, const MainWindowState& state) {
+    return !state.tagFilter.get().empty() || !items.empty();
 }
 
 std::string tagMenuLabel(const MainWindowState& state) {

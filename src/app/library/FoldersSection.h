@@ -55,8 +55,8 @@ void drop(MeetingStore& store, const SidebarFolderFilter& filter, const std::vec
 
 std::string newFolderHelp(const MeetingStore& store);
 
-// The tag menu shows while there are tags in the folder scope or tags are chosen.
-bool tagMenuShown(const MeetingStore& store, const MainWindowState& state);
+// The tag menu shows while there are tags in the folder scope (its `items`) or tags are chosen.
+bool tagMenuShown(const std::vector<TagMenuItem>& items, const MainWindowState& state);
 // "Filter by tag", else the chosen tags sorted and joined by ", ".
 std::string tagMenuLabel(const MainWindowState& state);
 // "Filter by tag", else "Tag filter: " and the joined list.

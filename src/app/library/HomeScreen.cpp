@@ -23,26 +23,6 @@ bool HomeScreen::isDemo(const Meeting& meeting, const std::set<UUID>& demoMeetin
     });
 }
 
-std::vector<const Meeting*> HomeScreen::real(const MeetingStore& store, const std::set<UUID>& demoMeetingIDs) {
-    std::vector<const Meeting*> real;
-    for (const Meeting& meeting : store.meetings().get()) {
-        if (!isDemo(meeting, demoMeetingIDs)) real.push_back(&meeting);
-    }
-    return real;
-}
-
-std::vector<const Meeting*> HomeScreen::attention(const MeetingStore& store, const std::set<UUID>& demoMeetingIDs,
-                                                  const std::optional<UUID>& activeID) {
-    std::vector<const Meeting*> attention;
-    for (const Meeting* meeting : real(store, demoMeetingIDs)) {
-        if (activeID && meeting->id == *activeID) continue;
-        if (MeetingStatus::phase(*meeting) == MeetingPhase::recover || MeetingStatus::hasUntranscribedAudio(*meeting)) {
-            attention.push_back(meeting);
-        }
-    }
-    return attention;
-}
-
 std::optional<std::string> HomeScreen::recordingBanner(const MeetingStore& store,
                                                        const std::optional<UUID>& activeID) const {
     if (!activeID) return std::nullopt;
@@ -51,31 +31,46 @@ std::optional<std::string> HomeScreen::recordingBanner(const MeetingStore& store
     return "Recording: " + RecordingTitlePresentation::displayTitle(*meeting, locale_, zone_);
 }
 
+HomeScreen::Lists HomeScreen::lists(const MeetingStore& store, const std::set<UUID>& demoMeetingIDs,
+                                    const std::optional<UUID>& activeID) const {
+    Lists lists;
+    std::size_t unfinished = 0;
+    // The newest by creation time, newest first, kept as the pass goes: a meeting enters only
+    // when strictly newer than one kept, so equal times keep the store's order (a stable sort).
+    std::vector<const Meeting*> newest;
+    for (const Meeting& meeting : store.meetings().get()) {
+        if (isDemo(meeting, demoMeetingIDs)) continue;
+        const bool recording = activeID && meeting.id == *activeID;
+        if (!recording && (MeetingStatus::phase(meeting) == MeetingPhase::recover ||
+                           MeetingStatus::hasUntranscribedAudio(meeting))) {
+            if (unfinished < attentionRows) lists.attention.push_back(row(meeting));
+            ++unfinished;
+        }
+        const auto later = std::upper_bound(newest.begin(), newest.end(), &meeting, [](const Meeting* a, const Meeting* b) {
+            return a->createdAt > b->createdAt;
+        });
+        if (later - newest.begin() < static_cast<std::ptrdiff_t>(recentRows)) {
+            newest.insert(later, &meeting);
+            if (newest.size() > recentRows) newest.pop_back();
+        }
+    }
+    lists.showsAllUnfinished = unfinished > attentionRows;
+    for (const Meeting* meeting : newest) lists.recent.push_back(row(*meeting));
+    return lists;
+}
+
 std::vector<HomeRow> HomeScreen::attentionRowsOf(const MeetingStore& store, const std::set<UUID>& demoMeetingIDs,
                                                  const std::optional<UUID>& activeID) const {
-    std::vector<HomeRow> rows;
-    for (const Meeting* meeting : attention(store, demoMeetingIDs, activeID)) {
-        if (rows.size() == attentionRows) break;
-        rows.push_back(row(*meeting));
-    }
-    return rows;
+    return lists(store, demoMeetingIDs, activeID).attention;
 }
 
 bool HomeScreen::showsAllUnfinished(const MeetingStore& store, const std::set<UUID>& demoMeetingIDs,
                                     const std::optional<UUID>& activeID) const {
-    return attention(store, demoMeetingIDs, activeID).size() > attentionRows;
+    return lists(store, demoMeetingIDs, activeID).showsAllUnfinished;
 }
 
 std::vector<HomeRow> HomeScreen::recentRowsOf(const MeetingStore& store, const std::set<UUID>& demoMeetingIDs) const {
-    std::vector<const Meeting*> real = HomeScreen::real(store, demoMeetingIDs);
-    std::stable_sort(real.begin(), real.end(),
-                     [](const Meeting* a, const Meeting* b) { return a->createdAt > b->createdAt; });
-    std::vector<HomeRow> rows;
-    for (const Meeting* meeting : real) {
-        if (rows.size() == recentRows) break;
-        rows.push_back(row(*meeting));
-    }
-    return rows;
+    return lists(store, demoMeetingIDs, std::nullopt).recent;
 }
 
 HomeRow HomeScreen::row(const Meeting& meeting) const {

@@ -38,10 +38,16 @@ public:
     HomeScreen(std::string_view locale, const TimeZone& zone);
 
     static bool isDemo(const Meeting& meeting, const std::set<UUID>& demoMeetingIDs);
-    // The person's own meetings, in the store's order.
-    static std::vector<const Meeting*> real(const MeetingStore& store, const std::set<UUID>& demoMeetingIDs);
-    static std::vector<const Meeting*> attention(const MeetingStore& store, const std::set<UUID>& demoMeetingIDs,
-                                                 const std::optional<UUID>& activeID);
+
+    // What the page lists, from one pass over the store's meetings: what a change of the
+    // library or of the recording needs to make once.
+    struct Lists {
+        std::vector<HomeRow> attention;  // at most attentionRows
+        bool showsAllUnfinished = false;
+        std::vector<HomeRow> recent;     // at most recentRows; empty: the setup prompt
+    };
+    Lists lists(const MeetingStore& store, const std::set<UUID>& demoMeetingIDs,
+                const std::optional<UUID>& activeID) const;
 
     // "Recording: <title>" while the active meeting is in the store.
     std::optional<std::string> recordingBanner(const MeetingStore& store, const std::optional<UUID>& activeID) const;

@@ -12,6 +12,8 @@ namespace {
 
 constexpr int readRetries = 3;
 constexpr double readRetryDelay = 0.02;
+// The meetings gathered for preparation in one turn of the main loop.
+constexpr std::size_t prepareSlice = 64;
 
 std::vector<UUID> idsOf(const MeetingList& meetings) {
     std::vector<UUID> ids;
@@ -55,10 +57,20 @@ Task<void> LibrarySearchService::syncInBackground() {
 
 Task<void> LibrarySearchService::prepareInBackground() {
     // The list's shared, immutable entries, not copies: copying thousands of meetings here would
-    // stall the main thread that this preparation exists to spare.
+    // stall the main thread that this preparation exists to spare. Even sharing one writes its
+    // count, and after the process has forked (a library spawning a helper) each first write
+    // to a page faults, so the entries are gathered a slice per turn of the loop, letting frames
+    // be drawn in between. A list changed meanwhile only makes a meeting be prepared twice, or
+    // on its first search.
     std::vector<MeetingList::Entry> pending;
-    for (const MeetingList::Entry& meeting : meetings_.get().entries()) {
-        if (!searchCache_.holds(*meeting)) pending.push_back(meeting);
+    for (std::size_t from = 0;; from += prepareSlice) {
+        const std::vector<MeetingList::Entry>& entries = meetings_.get().entries();
+        const std::size_t to = std::min(entries.size(), from + prepareSlice);
+        for (std::size_t at = from; at < to; ++at) {
+            if (!searchCache_.holds(*entries[at])) pending.push_back(entries[at]);
+        }
+        if (to >= entries.size()) break;
+        co_await sleepFor(0);
     }
     if (pending.empty()) co_return;
     auto job = [pending = std::move(pending)] {
@@ -93,7 +105,7 @@ std::expected<LibrarySearchService::Synced, LibraryIndex::Failure> LibrarySearch
     if (!dates) return std::unexpected(dates.error());
     LibraryIndex::Result<std::int64_t> indexed = lookup->meetingCount();
     if (!indexed) return std::unexpected(indexed.error());
-    return Synced{std::move(lookup), *report, std::move(*dates), *indexed};
+    return Synced{std::move(lookup), *report, std::unordered_map<UUID, Timestamp>(dates->begin(), dates->end()), *indexed};
 }
 
 Task<LibrarySearchService::SyncResult> LibrarySearchService::sync(bool rebuild) {

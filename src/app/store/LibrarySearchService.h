@@ -38,6 +38,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace nolt {
@@ -93,7 +94,7 @@ private:
     struct Synced {
         std::shared_ptr<LibraryIndex> lookup;
         LibraryIndex::SyncReport report;
-        std::map<UUID, Timestamp> dates;
+        std::unordered_map<UUID, Timestamp> dates;
         std::int64_t indexed = 0;
     };
     struct Memo {
@@ -123,7 +124,8 @@ private:
     Published<Status> status_;
     std::shared_ptr<WorkerState> workerState_ = std::make_shared<WorkerState>();
     std::shared_ptr<LibraryIndex> lookup_;
-    std::map<UUID, Timestamp> indexedModifiedAt_;
+    // Hashed: every search looks up every meeting searched.
+    std::unordered_map<UUID, Timestamp> indexedModifiedAt_;
     std::int64_t revision_ = 0;
     std::optional<Memo> memo_;
     // The meetings prepared for scoring, kept across keystrokes.

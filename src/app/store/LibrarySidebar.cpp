@@ -9,8 +9,14 @@
 
 namespace nolt {
 
+LibrarySidebar::LibrarySidebar(const MeetingList& meetings, const FolderDirectory& folders) : meetings_(meetings) {
+    for (const MeetingFolder& folder : folders.folders) {
+        if (!folder.isDeleted()) live_.insert(folder.id);
+    }
+}
+
 bool LibrarySidebar::isUnfiled(const Meeting& meeting) const {
-    return !meeting.folderID || !folders_.folder(*meeting.folderID);
+    return !meeting.folderID || !live_.contains(*meeting.folderID);
 }
 
 bool LibrarySidebar::matches(const Meeting& meeting, const SidebarFolderFilter& filter) const {
@@ -20,13 +26,40 @@ bool LibrarySidebar::matches(const Meeting& meeting, const SidebarFolderFilter& 
         case SidebarFolderFilter::Kind::fromDevices: return meeting.recorderCapture.has_value();
         case SidebarFolderFilter::Kind::folder:
             return filter.folderID && meeting.folderID && *meeting.folderID == *filter.folderID &&
-                   folders_.folder(*filter.folderID).has_value();
+                   live_.contains(*filter.folderID);
     }
     return false;
 }
 
 std::int64_t LibrarySidebar::count(const SidebarFolderFilter& filter) const {
     return std::count_if(meetings_.begin(), meetings_.end(), [&](const Meeting& m) { return matches(m, filter); });
+}
+
+LibrarySidebar::Counts LibrarySidebar::counts() const {
+    Counts counts;
+    for (const Meeting& meeting : meetings_) {
+        ++counts.all;
+        if (meeting.recorderCapture.has_value()) ++counts.fromDevices;
+        if (isUnfiled(meeting)) {
+            ++counts.unfiled;
+        } else {
+            ++counts.folders[*meeting.folderID];
+        }
+    }
+    return counts;
+}
+
+std::int64_t LibrarySidebar::Counts::of(const SidebarFolderFilter& filter) const {
+    switch (filter.kind) {
+        case SidebarFolderFilter::Kind::all: return all;
+        case SidebarFolderFilter::Kind::unfiled: return unfiled;
+        case SidebarFolderFilter::Kind::fromDevices: return fromDevices;
+        case SidebarFolderFilter::Kind::folder: {
+            const auto found = filter.folderID ? folders.find(*filter.folderID) : folders.end();
+            return found == folders.end() ? 0 : found->second;
+        }
+    }
+    return 0;
 }
 
 std::vector<const Meeting*> LibrarySidebar::meetings(const SidebarFolderFilter& filter,

@@ -2,7 +2,7 @@
 // directory: which meetings a folder choice and a set of chosen tags show, how many each
 // choice holds, and the tags in use with their counts. A meeting filed in a deleted or unknown
 // folder counts as unfiled and belongs to no folder choice. Built per question from the
-// store's current values and discarded; it refers to them, so they must outlive it.
+// store's current values and discarded; it refers to the meetings, so they must outlive it.
 //
 // Pure; any thread that owns the values.
 #pragma once
@@ -15,6 +15,8 @@
 #include <cstdint>
 #include <set>
 #include <string>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace nolt {
@@ -27,11 +29,20 @@ public:
         bool operator==(const TagCount&) const = default;
     };
 
-    LibrarySidebar(const MeetingList& meetings, const FolderDirectory& folders)
-        : meetings_(meetings), folders_(folders) {}
+    // The number of meetings each folder choice holds, counted in one pass.
+    struct Counts {
+        std::int64_t all = 0;
+        std::int64_t fromDevices = 0;
+        std::int64_t unfiled = 0;
+        std::unordered_map<UUID, std::int64_t> folders;  // live folders holding a meeting
+        std::int64_t of(const SidebarFolderFilter& filter) const;
+    };
+
+    LibrarySidebar(const MeetingList& meetings, const FolderDirectory& folders);
 
     bool matches(const Meeting& meeting, const SidebarFolderFilter& filter) const;
     std::int64_t count(const SidebarFolderFilter& filter) const;
+    Counts counts() const;
     // The meetings of the choice that carry every chosen tag, in store order.
     std::vector<const Meeting*> meetings(const SidebarFolderFilter& filter, const std::set<std::string>& tags) const;
     // The tags of the choice's meetings, one entry per spelling-insensitive tag (as first met),
@@ -45,7 +56,8 @@ private:
     bool isUnfiled(const Meeting& meeting) const;
 
     const MeetingList& meetings_;
-    const FolderDirectory& folders_;
+    // The identifiers of the live folders: asked for every meeting.
+    std::unordered_set<UUID> live_;
 };
 
 }  // namespace nolt

@@ -41,6 +41,14 @@ QueryWords queryWords(std::string_view freeText) {
 // The best place of a meeting's document: the highest score, the earliest among equals. Only
 // the places holding a query word are looked at.
 std::optional<std::pair<std::size_t, double>> bestPlace(const MeetingSearchDocument& document, const QueryWords& query) {
+    // One word that is the whole text: every place holding it scores twice its weight, so the
+    // heaviest of them is the best.
+    if (query.singleWord && query.hashes.size() == 1) {
+        const std::optional<std::uint32_t> heaviest = document.heaviestWith(query.hashes.front());
+        if (!heaviest) return std::nullopt;
+        const double weight = document.weights[*heaviest];
+        return std::pair<std::size_t, double>{*heaviest, weight * 1.0 + weight * 1.0 / 1.0};
+    }
     // Per place, how many query words it holds; reused between meetings, reset after each.
     thread_local std::vector<std::uint8_t> shared;
     thread_local std::vector<std::uint32_t> touched;
@@ -68,7 +76,7 @@ std::optional<std::pair<std::size_t, double>> bestPlace(const MeetingSearchDocum
         shared[index] = 0;
         if (most < floor || (best && most <= best->second)) continue;
         const bool whole =
-            query.singleWord || document.places[index].lowered.find(query.loweredFreeText) != std::string::npos;
+            query.singleWord || document.lowered(index).find(query.loweredFreeText) != std::string_view::npos;
         const double score = whole ? most : partial;
         if (!best || score > best->second) best = {index, score};
     }
@@ -82,6 +90,7 @@ struct Found {
     std::string source;
     MeetingSearchDocument::Location location;
     double score = 0;
+    Timestamp createdAt;  // the meeting's, kept here so that sorting reads no meeting
 };
 
 // The meetings the query finds, in the order of their results.
@@ -192,7 +201,7 @@ Ranking ranking(const std::vector<const Meeting*>& meetings, std::string_view ty
         const auto consider = [&](const Meeting* meeting, const MeetingSearchDocument& document) {
             if (const std::optional<std::pair<std::size_t, double>> best = bestPlace(document, ranked.words)) {
                 const MeetingSearchDocument::Place& place = document.places[best->first];
-                ranked.found.push_back({meeting, place.source, place.location, best->second});
+                ranked.found.push_back({meeting, place.source, place.location, best->second, meeting->createdAt});
             }
         };
         for (const Meeting* meeting : *kept) {
@@ -204,16 +213,16 @@ Ranking ranking(const std::vector<const Meeting*>& meetings, std::string_view ty
         }
         std::stable_sort(ranked.found.begin(), ranked.found.end(), [](const Found& a, const Found& b) {
             if (a.score != b.score) return a.score > b.score;
-            return a.meeting->createdAt > b.meeting->createdAt;
+            return a.createdAt > b.createdAt;
         });
         return ranked;
     }
     if (!query.hasFilters()) return ranked;
     ranked.byFilters = true;
     ranked.byFolder = query.folder.has_value();
-    for (const Meeting* meeting : *kept) ranked.found.push_back({meeting, {}, {}, 0});
+    for (const Meeting* meeting : *kept) ranked.found.push_back({meeting, {}, {}, 0, meeting->createdAt});
     std::stable_sort(ranked.found.begin(), ranked.found.end(),
-                     [](const Found& a, const Found& b) { return a.meeting->createdAt > b.meeting->createdAt; });
+                     [](const Found& a, const Found& b) { return a.createdAt > b.createdAt; });
     return ranked;
 }
 

@@ -147,18 +147,24 @@ MeetingSearchDocument MeetingSearchDocument::of(const Meeting& meeting) {
     document.fingerprint = fingerprintOf(meeting);
     std::vector<std::pair<std::uint64_t, std::uint32_t>> held;
     forEachPlace(meeting, [&](std::string_view source, std::string_view text, double weight, Location where) {
-        std::string lowered = lowercased(text);
+        const std::string lowered = lowercased(text);
         const auto index = static_cast<std::uint32_t>(document.places.size());
         for (std::uint64_t word : wordHashes(lowered)) held.emplace_back(word, index);
-        document.places.push_back({std::string(source), std::move(lowered), where});
+        document.places.push_back({std::string(source), where});
         document.weights.push_back(weight);
+        document.starts.push_back(static_cast<std::uint32_t>(document.text.size()));
+        document.text.append(lowered).push_back('\0');
     });
+    document.starts.push_back(static_cast<std::uint32_t>(document.text.size()));
     std::sort(held.begin(), held.end());
     document.postings.reserve(held.size());
     for (const auto& [word, place] : held) {
         if (document.words.empty() || document.words.back() != word) {
             document.words.push_back(word);
             document.postingStart.push_back(static_cast<std::uint32_t>(document.postings.size()));
+            document.heaviest.push_back(place);
+        } else if (document.weights[place] > document.weights[document.heaviest.back()]) {
+            document.heaviest.back() = place;  // places come ascending: the first of equals stays
         }
         document.postings.push_back(place);
     }
@@ -172,6 +178,16 @@ std::span<const std::uint32_t> MeetingSearchDocument::placesWith(std::uint64_t w
     const auto index = static_cast<std::size_t>(found - words.begin());
     return std::span<const std::uint32_t>(postings).subspan(postingStart[index],
                                                             postingStart[index + 1] - postingStart[index]);
+}
+
+std::optional<std::uint32_t> MeetingSearchDocument::heaviestWith(std::uint64_t word) const {
+    const auto found = std::lower_bound(words.begin(), words.end(), word);
+    if (found == words.end() || *found != word) return std::nullopt;
+    return heaviest[static_cast<std::size_t>(found - words.begin())];
+}
+
+std::string_view MeetingSearchDocument::lowered(std::size_t place) const {
+    return std::string_view(text).substr(starts[place], starts[place + 1] - starts[place] - 1);
 }
 
 std::uint64_t MeetingSearchDocument::fingerprintOf(const Meeting& meeting) {

@@ -14,6 +14,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -38,11 +39,14 @@ struct MeetingSearchDocument {
 
     struct Place {
         std::string source;
-        std::string lowered;
         Location location;
     };
 
     std::vector<Place> places;
+    // Every place's lower-cased text in one buffer, each followed by a NUL (place i is
+    // text[starts[i], starts[i + 1] - 1)): one allocation per meeting, not one per place.
+    std::string text;
+    std::vector<std::uint32_t> starts;
     // The weight of each place, kept apart from the places: scoring reads the weights of every
     // place holding a query word, and the texts of only the few that can still be best.
     std::vector<double> weights;
@@ -51,10 +55,17 @@ struct MeetingSearchDocument {
     std::vector<std::uint64_t> words;
     std::vector<std::uint32_t> postingStart;
     std::vector<std::uint32_t> postings;
+    // For each of `words`, the first of its places with the highest weight: the best place of a
+    // one-word query, found without visiting the places.
+    std::vector<std::uint32_t> heaviest;
     std::uint64_t fingerprint = 0;
 
     // The places that hold `word`, ascending; empty when none does.
     std::span<const std::uint32_t> placesWith(std::uint64_t word) const;
+    // The first of the heaviest places holding `word`; none when no place does.
+    std::optional<std::uint32_t> heaviestWith(std::uint64_t word) const;
+    // The lower-cased text of a place.
+    std::string_view lowered(std::size_t place) const;
 
     static MeetingSearchDocument of(const Meeting& meeting);
     bool matches(const Meeting& meeting) const { return fingerprint == fingerprintOf(meeting); }

@@ -154,7 +154,7 @@ TEST_F(SidebarTest, ChoosingRowsSetsTheFilterAndFromDevicesClearsTagsAndSearch) 
 TEST_F(SidebarTest, TheTagMenuTogglesBySpellingInsensitiveKey) {
     add("A", 1, [](Meeting& m) { m.setTags({"Café", "design"}); });
     add("B", 2, [](Meeting& m) { m.setTags({"design"}); });
-    EXPECT_TRUE(FoldersSection::tagMenuShown(*store, state));
+    EXPECT_TRUE(FoldersSection::tagMenuShown(FoldersSection::tagMenuItems(*store, state), state));
     EXPECT_EQ(FoldersSection::tagMenuLabel(state), "Filter by tag");
     std::vector<TagMenuItem> items = FoldersSection::tagMenuItems(*store, state);
     ASSERT_EQ(items.size(), 2u);

@@ -21,8 +21,11 @@ void HomeFacade::refresh() {
     const MeetingStore& store = window_.store();
     const std::set<UUID> demos = onboarding_.demoMeetingIDs();
     const std::optional<UUID>& active = window_.model().activeID.get();
-    attention_.assign(home_.attentionRowsOf(store, demos, active));
-    recent_.assign(home_.recentRowsOf(store, demos));
+    // One pass per change; QML reads showsAllUnfinished on every notification.
+    HomeScreen::Lists lists = home_.lists(store, demos, active);
+    attention_.assign(std::move(lists.attention));
+    showsAllUnfinished_ = lists.showsAllUnfinished;
+    recent_.assign(std::move(lists.recent));
     emit changed();
 }
 
@@ -40,10 +43,6 @@ QString HomeFacade::recordingMeetingID() const {
 QString HomeFacade::recoveryNotice() const {
     const std::optional<std::string>& notice = window_.store().recoveryNotice().get();
     return notice ? QString::fromStdString(*notice) : QString();
-}
-
-bool HomeFacade::showsAllUnfinished() const {
-    return home_.showsAllUnfinished(window_.store(), onboarding_.demoMeetingIDs(), window_.model().activeID.get());
 }
 
 void HomeFacade::openMeeting(const QString& meetingID) {

@@ -47,7 +47,7 @@ public:
     QString recoveryNotice() const;
     bool commandsEnabled() const { return window_.newMeetingEnabled(); }
     HomeRowListModel* attention() { return &attention_; }
-    bool showsAllUnfinished() const;
+    bool showsAllUnfinished() const { return showsAllUnfinished_; }
     HomeRowListModel* recent() { return &recent_; }
     UpcomingMeetingsFacade* upcoming() { return &upcoming_; }
     bool showsSetupPrompt() const { return recent_.rowCount() == 0; }
@@ -76,6 +76,7 @@ private:
     HomeScreen home_;
     HomeRowListModel attention_;
     HomeRowListModel recent_;
+    bool showsAllUnfinished_ = false;
     Subscriptions subscriptions_;
 };
 

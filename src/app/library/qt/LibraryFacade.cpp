@@ -108,8 +108,11 @@ void LibraryFacade::refreshRows() {
 
 void LibraryFacade::refreshFolders() {
     folders_.assign(FoldersSection::rows(window_.store(), window_.state()));
+    // Counted once per change of the library or the filters, not on every read of the menu.
+    const std::vector<TagMenuItem> items = FoldersSection::tagMenuItems(window_.store(), window_.state());
+    tagMenuShown_ = FoldersSection::tagMenuShown(items, window_.state());
     std::vector<MenuItemRow> tags;
-    for (const TagMenuItem& item : FoldersSection::tagMenuItems(window_.store(), window_.state())) {
+    for (const TagMenuItem& item : items) {
         tags.push_back({.id = item.tag, .title = item.title, .checked = item.chosen});
     }
     if (!window_.state().tagFilter.get().empty()) {
@@ -159,7 +162,7 @@ bool LibraryFacade::noMatches() const {
 }
 QString LibraryFacade::askTitle() const { return q(LibraryList::askTitle(window_.state())); }
 QString LibraryFacade::newFolderHelp() const { return q(FoldersSection::newFolderHelp(window_.store())); }
-bool LibraryFacade::tagMenuShown() const { return FoldersSection::tagMenuShown(window_.store(), window_.state()); }
+bool LibraryFacade::tagMenuShown() const { return tagMenuShown_; }
 bool LibraryFacade::tagsChosen() const { return !window_.state().tagFilter.get().empty(); }
 QString LibraryFacade::tagMenuLabel() const { return q(FoldersSection::tagMenuLabel(window_.state())); }
 QString LibraryFacade::tagMenuAccessibleName() const { return q(FoldersSection::tagMenuAccessibleName(window_.state())); }

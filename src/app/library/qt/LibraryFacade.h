@@ -184,6 +184,7 @@ private:
     MenuItemListModel tools_;
     FolderRowListModel folders_;
     MenuItemListModel tagItems_;
+    bool tagMenuShown_ = false;
     MenuItemListModel moveItems_;
     Subscriptions subscriptions_;
 };
