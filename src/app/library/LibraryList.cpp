@@ -57,11 +57,17 @@ std::vector<LibraryRow> LibraryRowTexts::meetingRows(const MeetingList& meetings
     return rows;
 }
 
-LibraryRow LibraryRowTexts::resultRow(const MeetingSearchResult& result) const {
+LibraryRow LibraryRowTexts::resultRow(const MeetingSearchResult& result) {
+    auto source = upperSources_.find(result.source);
+    if (source == upperSources_.end()) {
+        // Materials name their own sources; a library of many keeps no more than a few hundred.
+        if (upperSources_.size() >= 256) upperSources_.clear();
+        source = upperSources_.emplace(result.source, CaseMapping::uppercased(result.source)).first;
+    }
     return LibraryRow{.id = result.meetingID,
                       .kind = LibraryRow::Kind::result,
                       .title = result.title,
-                      .source = CaseMapping::uppercased(result.source),
+                      .source = source->second,
                       .excerpt = result.excerpt};
 }
 

@@ -68,7 +68,7 @@ public:
     // The rows of `meetings`, in order; the rows of meeting objects it listed last time are
     // taken from then.
     std::vector<LibraryRow> meetingRows(const MeetingList& meetings);
-    LibraryRow resultRow(const MeetingSearchResult& result) const;
+    LibraryRow resultRow(const MeetingSearchResult& result);
     // A recorder meeting: its start with month, day, hour and minute; any other: its creation day.
     std::string date(const Meeting& meeting) const;
 
@@ -84,6 +84,8 @@ private:
         LibraryRow row;
     };
     std::unordered_map<const Meeting*, Remembered> remembered_;
+    // Each result source upper-cased once: a search of thousands of results has a few sources.
+    std::unordered_map<std::string, std::string> upperSources_;
 };
 
 namespace LibraryList {

@@ -6,6 +6,7 @@
 #include "core/text/Whitespace.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 namespace nolt {
 namespace {
@@ -178,8 +179,10 @@ std::vector<const Meeting*> LibrarySearchService::searchedMeetings(const Meeting
         LibraryIndex::Result<std::set<UUID>> candidates = lookup_->candidateMeetingIDs(parsed.text);
         if (candidates) {
             narrowed = true;
+            // Hashed once: every meeting of the list is looked up in it.
+            const std::unordered_set<UUID> named(candidates->begin(), candidates->end());
             for (const Meeting& meeting : meetings) {
-                if (candidates->contains(meeting.id) || !vouchedFor(meeting)) searched.push_back(&meeting);
+                if (named.contains(meeting.id) || !vouchedFor(meeting)) searched.push_back(&meeting);
             }
         }
     }

@@ -9,6 +9,7 @@
 #include "core/text/Whitespace.h"
 
 #include <algorithm>
+#include <functional>
 #include <string>
 
 namespace nolt::MeetingSearch {
@@ -38,9 +39,14 @@ QueryWords queryWords(std::string_view freeText) {
     return query;
 }
 
+// Finds the query's whole lower-cased text in a place's text; made once per query, since most
+// places hold its first letter many times over.
+using PhraseFinder = std::boyer_moore_horspool_searcher<const char*>;
+
 // The best place of a meeting's document: the highest score, the earliest among equals. Only
 // the places holding a query word are looked at.
-std::optional<std::pair<std::size_t, double>> bestPlace(const MeetingSearchDocument& document, const QueryWords& query) {
+std::optional<std::pair<std::size_t, double>> bestPlace(const MeetingSearchDocument& document, const QueryWords& query,
+                                                         const PhraseFinder& phrase) {
     // One word that is the whole text: every place holding it scores twice its weight, so the
     // heaviest of them is the best.
     if (query.singleWord && query.hashes.size() == 1) {
@@ -59,7 +65,6 @@ std::optional<std::pair<std::size_t, double>> bestPlace(const MeetingSearchDocum
             if (shared[place]++ == 0) touched.push_back(place);
         }
     }
-    if (query.hashes.size() > 1) std::sort(touched.begin(), touched.end());
     std::optional<std::pair<std::size_t, double>> best;
     const double n = static_cast<double>(query.hashes.size());
     const auto partialScore = [&](std::uint32_t index) {
@@ -67,18 +72,23 @@ std::optional<std::pair<std::size_t, double>> bestPlace(const MeetingSearchDocum
     };
     // A place scores its share of the words, and its weight again when it holds the whole text.
     // The best place scores at least the highest share, so a place that cannot reach it, or
-    // cannot pass the best place so far, is never searched for the whole text.
+    // cannot pass the best place so far, is never searched for the whole text. The places come
+    // in no particular order (with several words), so equals go to the earlier place by index.
+    const auto beats = [&](double score, std::uint32_t index) {
+        return !best || score > best->second || (score == best->second && index < best->first);
+    };
     double floor = 0;
     for (std::uint32_t index : touched) floor = std::max(floor, partialScore(index));
     for (std::uint32_t index : touched) {
         const double partial = partialScore(index);
         const double most = document.weights[index] * 1.0 + partial;
         shared[index] = 0;
-        if (most < floor || (best && most <= best->second)) continue;
+        if (most < floor || !beats(most, index)) continue;
+        const std::string_view text = document.lowered(index);
         const bool whole =
-            query.singleWord || document.lowered(index).find(query.loweredFreeText) != std::string_view::npos;
+            query.singleWord || phrase(text.data(), text.data() + text.size()).first != text.data() + text.size();
         const double score = whole ? most : partial;
-        if (!best || score > best->second) best = {index, score};
+        if (beats(score, index)) best = {index, score};
     }
     return best;
 }
@@ -198,8 +208,10 @@ Ranking ranking(const std::vector<const Meeting*>& meetings, std::string_view ty
     const std::string_view freeText = Whitespace::trimmed(query.text);
     ranked.words = queryWords(freeText);
     if (!freeText.empty() && !ranked.words.words.empty()) {
+        const std::string& lowered = ranked.words.loweredFreeText;
+        const PhraseFinder phrase(lowered.data(), lowered.data() + lowered.size());
         const auto consider = [&](const Meeting* meeting, const MeetingSearchDocument& document) {
-            if (const std::optional<std::pair<std::size_t, double>> best = bestPlace(document, ranked.words)) {
+            if (const std::optional<std::pair<std::size_t, double>> best = bestPlace(document, ranked.words, phrase)) {
                 const MeetingSearchDocument::Place& place = document.places[best->first];
                 ranked.found.push_back({meeting, place.source, place.location, best->second, meeting->createdAt});
             }

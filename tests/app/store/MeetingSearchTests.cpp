@@ -106,6 +106,26 @@ TEST(MeetingSearch, placesAndTheirSources) {
     }
 }
 
+TEST(MeetingSearch, ofEqualPlacesHoldingDifferentWordsTheEarlierIsTheResult) {
+    // Each line holds one of the two words, so whichever word is looked up first, the earlier
+    // line must win; with and without prepared documents.
+    for (const char* notes : {"budget talk\nlaunch talk", "launch talk\nbudget talk"}) {
+        SCOPED_TRACE(notes);
+        Meeting meeting = meetingTitled("Untitled");
+        meeting.roughNotes = notes;
+        const MeetingList meetings = MeetingList::of({meeting});
+        MeetingSearchCache cache;
+        const std::vector<const Meeting*> pointers{&*meetings.begin()};
+        for (const std::vector<MeetingSearchResult>& found :
+             {MeetingSearch::results(meetings, "launch budget", {}),
+              MeetingSearch::results(pointers, "launch budget", {}, &cache)}) {
+            ASSERT_EQ(found.size(), 1u);
+            EXPECT_EQ(found[0].excerpt, std::string_view(notes).substr(0, 11));
+            EXPECT_DOUBLE_EQ(found[0].score, 1.5);
+        }
+    }
+}
+
 TEST(MeetingSearch, equalScoresListNewerFirstAndKeepTheGivenOrderOtherwise) {
     const MeetingList meetings = MeetingList::of({meetingTitled("plan A", 1), meetingTitled("plan B", 3),
                                         meetingTitled("plan C", 3)});
