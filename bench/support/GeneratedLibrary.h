@@ -11,6 +11,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <stdexcept>
 #include <string>
 
@@ -21,8 +22,9 @@
 
 namespace nolt::bench {
 
+// `adjust`, when given, sees each meeting (with its index) before it is written.
 inline void writeGeneratedLibrary(const std::filesystem::path& root, const std::filesystem::path& recording,
-                                  int count) {
+                                  int count, const std::function<void(Meeting&, int)>& adjust = {}) {
     static const char* const titles[] = {"Weekly planning",     "Design review",        "Customer call with Acme",
                                          "Budget sync",         "Hiring loop debrief",  "Launch retrospective",
                                          "One-on-one",          "Roadmap walkthrough",  "Support escalation",
@@ -46,6 +48,7 @@ inline void writeGeneratedLibrary(const std::filesystem::path& root, const std::
             track.sha256 = fingerprint->sha256;
             if (index % 23 != 5) meeting.transcribedArtifactIDs.push_back(track.id);
         }
+        if (adjust) adjust(meeting, index);
         writer.write(meeting);
         for (const AudioArtifact& track : meeting.audio) {
             const std::filesystem::path file = writer.meetingFolder(meeting.id) / track.relativePath;

@@ -3,7 +3,9 @@
 # benchmark is written with the core's writer into the default library folder of a fresh home,
 # nolt starts once under Xvfb inside a private D-Bus session and sound server, its accessibility
 # tree shows the library list with the newest meetings and the home screen's recent
-# conversations, and a screenshot of the main window goes to the artifacts.
+# conversations, and a screenshot of the main window goes to the artifacts. Then a second
+# launch hands the running nolt the newest meeting's link, which opens it with its notes,
+# transcript and material, and a screenshot of that goes to the artifacts too.
 #   app-large-library.sh <nolt program> <library writer> <recording> <artifacts folder>
 # Runs itself again in a private desktop session (desktop-session.sh).
 set -euo pipefail
@@ -22,7 +24,7 @@ fail() { echo "app-large-library: $*" >&2; [ -f "$log" ] && tail -50 "$log" >&2;
 window_wait=240
 . "$here/window-tools.sh"
 
-"$writer" "$XDG_DATA_HOME/Nolt" "$recording" 1000 || fail "the library could not be written"
+newest="$("$writer" "$XDG_DATA_HOME/Nolt" "$recording" 1000)" || fail "the library could not be written"
 [ "$(find "$XDG_DATA_HOME/Nolt/meetings" -name meeting.json | wc -l)" -eq 1000 ] || fail "the library lacks meetings"
 
 # Qt offers its accessibility tree only when asked to or when a screen reader runs.
@@ -39,8 +41,13 @@ wait_for_name_starting "Support escalation 999, "
 ffmpeg -loglevel error -y -f x11grab -video_size 1280x800 -i "$DISPLAY" -frames:v 1 "$artifacts/e2e-large-library.png" ||
   fail "no screenshot"
 
+"$nolt" "nolt://meeting/$newest" || fail "a second launch with the meeting's link did not end with 0"
+wait_for_names "Launch checklist.txt" "From the planning board" "Transcription language"
+ffmpeg -loglevel error -y -f x11grab -video_size 1280x800 -i "$DISPLAY" -frames:v 1 "$artifacts/e2e-meeting-detail.png" ||
+  fail "no screenshot of the meeting"
+
 kill -TERM "$app"
 status=0
 wait "$app" || status=$?
 [ "$status" -eq 0 ] || { tail -50 "$XDG_RUNTIME_DIR/nolt.out" >&2; fail "nolt ended with $status after SIGTERM"; }
-echo "app-large-library: 1,000 meetings shown, screenshot in $artifacts/e2e-large-library.png"
+echo "app-large-library: 1,000 meetings shown and one opened, screenshots in $artifacts/e2e-large-library.png and e2e-meeting-detail.png"

@@ -73,7 +73,9 @@ bool MeetingBriefActions::open(std::string_view link) {
     const std::optional<double> seconds = NoltLink::seconds(link);
     meeting = services_.store.meeting(*id);
     if (!seconds || !meeting) {
-        passageFocus.set(std::nullopt);
+        // The meeting alone is brought into view: selecting it shows nothing new when it was
+        // already selected while the window showed something else.
+        passageFocus.set(PassageFocus{*id, std::nullopt, false});
         return true;
     }
     passageFocus.set(PassageFocus{*id, MeetingLinks::passageAt(*meeting, *seconds), true});

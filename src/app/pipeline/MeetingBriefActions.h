@@ -65,7 +65,8 @@ public:
     // The writing choice, when it writes on this machine.
     std::optional<ModelChoice> briefWriter() const;
     Task<std::expected<std::string, AIError>> writeSummary(MeetingBrief brief);
-    // True when the link names a meeting of the library, which is then selected.
+    // True when the link names a meeting of the library, which is then selected and asked into
+    // view (passageFocus), at the passage of its moment when it carries one.
     bool open(std::string_view link);
 
 private:

@@ -60,6 +60,16 @@ TEST_F(PassageFocusTest, ACitationOfTheSelectedMeetingKeepsSelectionAndSearch) {
     EXPECT_EQ(passageFocus.get(), std::nullopt);
 }
 
+TEST_F(PassageFocusTest, AFocusOnTheSelectedMeetingShowsItWhereverTheWindowWas) {
+    const UUID id = withPassages("Selected", 1);
+    window->openMeeting(id);
+    state.destination.set(MainWindowState::LibraryDestination::home);
+    passageFocus.set(PassageFocus{id, std::nullopt, false});
+    EXPECT_EQ(state.destination.get(), MainWindowState::LibraryDestination::meeting);
+    EXPECT_EQ(store->selectedID().get(), id);
+    EXPECT_EQ(passageFocus.get(), std::nullopt);
+}
+
 TEST_F(PassageFocusTest, AFocusOnAGoneMeetingOrPassageOpensNothingMore) {
     const UUID id = withPassages("Here", 1);
     passageFocus.set(PassageFocus{UUID::random(), std::nullopt, false});

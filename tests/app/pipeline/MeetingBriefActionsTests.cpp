@@ -94,8 +94,9 @@ TEST_F(MeetingBriefActionsTest, ALinkSelectsItsMeetingAndFocusesThePassageAtItsT
     EXPECT_TRUE(actions->open(NoltLink::meeting(id, 40)));
     EXPECT_EQ(actions->passageFocus.get(), (PassageFocus{id, std::nullopt, true}));
     for (const std::string_view badTime : {"-1", "inf", "nan", "soon"}) {
+        actions->passageFocus.set(std::nullopt);
         EXPECT_TRUE(actions->open("nolt://meeting/" + id.text() + "?t=" + std::string(badTime)));
-        EXPECT_FALSE(actions->passageFocus.get());
+        EXPECT_EQ(actions->passageFocus.get(), (PassageFocus{id, std::nullopt, false}));
     }
 }
 
