@@ -60,8 +60,4 @@ std::string_view actionName(TrayRow::Action action) {
     return "";
 }
 
-bool built(TrayRow::Action action) {
-    return action != TrayRow::Action::copyDisclosure && action != TrayRow::Action::markConsent;
-}
-
 }  // namespace nolt::TrayStatus

@@ -50,9 +50,6 @@ Badge badge(bool recording, bool paused, bool needsAttention);
 std::string_view accessibleLabel(bool recording, bool paused);
 std::vector<TrayRow> rows(const TrayInputs& inputs);
 std::string_view actionName(TrayRow::Action action);
-// Whether this copy has the feature an action row reaches; the tray shows only these. Copying
-// the disclosure and marking the consent moment arrive with the consent records.
-bool built(TrayRow::Action action);
 
 }  // namespace TrayStatus
 

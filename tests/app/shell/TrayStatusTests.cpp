@@ -2,7 +2,6 @@
 // unhealthy recordings, and with an update waiting.
 #include <gtest/gtest.h>
 
-#include <set>
 
 #include "app/shell/TrayStatus.h"
 
@@ -65,15 +64,6 @@ TEST(TrayStatus, aWaitingUpdateStandsAboveTheLastSeparator) {
         TrayStatus::rows({.updateWaiting = "Update ready — installs when this recording ends."});
     EXPECT_EQ(titles(rows), (std::vector<std::string>{"New meeting", "—", "Update ready — installs when this recording ends.",
                                                       "—", "Recording setup", "Open Nolt"}));
-}
-
-TEST(TrayStatus, onlyRowsOfBuiltFeaturesAreOffered) {
-    using A = TrayRow::Action;
-    const std::set<A> later{A::copyDisclosure, A::markConsent};
-    for (A action : {A::pauseOrResume, A::stop, A::copyDisclosure, A::markConsent, A::newMeeting, A::recordingSetup,
-                     A::openApp}) {
-        EXPECT_EQ(TrayStatus::built(action), !later.contains(action)) << TrayStatus::actionName(action);
-    }
 }
 
 }  // namespace

@@ -192,6 +192,8 @@ void AppComposition::Parts::startShellServices() {
             .model = &services->model(),
             .store = &services->store(),
             .search = &window->library().search,
+            .consent = &window->consent(),
+            .copyText = [this](const std::string& text) { window->copyText(text); },
             .workers = &services->workers(),
             .version = QStringLiteral(NOLT_VERSION),
             .build = QStringLiteral(NOLT_BUILD),

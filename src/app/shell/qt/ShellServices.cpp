@@ -8,6 +8,7 @@
 
 #include "app/base/PromptCenter.h"
 #include "app/pipeline/AppModel.h"
+#include "app/pipeline/MeetingConsentActions.h"
 #include "app/settings/qt/PrivacySettingsFacade.h"
 #include "app/settings/qt/SettingsFacade.h"
 #include "app/shell/AppUpdater.h"
@@ -139,6 +140,16 @@ ShellServices::ShellServices(Needs needs) : needs_(std::move(needs)) {
             needs_.activate();
             model->showingRecordingSetup.set(true);
         });
+        if (needs_.consent && needs_.copyText) {
+            tray.emplace(TrayRow::Action::copyDisclosure, [model, this] {
+                if (const std::optional<UUID> recording = model->activeID.get()) {
+                    needs_.copyText(needs_.consent->disclosureText(*recording));
+                }
+            });
+            tray.emplace(TrayRow::Action::markConsent, [model, this] {
+                if (const std::optional<UUID> recording = model->activeID.get()) needs_.consent->markMoment(*recording);
+            });
+        }
     }
     commands_ = std::make_unique<CommandsFacade>(
         CommandsFacade::Sources{.model = model, .store = needs_.store, .updater = updater_.get()}, std::move(commands));

@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <string>
 
 #include "app/shell/StartSteps.h"
 
@@ -29,6 +30,7 @@ class FileSystem;
 class HTTPTransport;
 class LibrarySearchService;
 class MainLoop;
+class MeetingConsentActions;
 class MeetingStore;
 class PrivacySettingsFacade;
 class PromptCenter;
@@ -56,6 +58,10 @@ public:
         AppModel* model = nullptr;
         MeetingStore* store = nullptr;
         LibrarySearchService* search = nullptr;
+        // The consent actions on a meeting and the clipboard, for the tray's rows that copy the
+        // recording's disclosure and mark its consent moment.
+        MeetingConsentActions* consent = nullptr;
+        std::function<void(const std::string&)> copyText;
         // Where an update is unpacked and checked, off the main thread.
         ThreadPool* workers = nullptr;
         QString version;

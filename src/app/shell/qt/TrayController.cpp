@@ -52,9 +52,8 @@ void TrayController::refresh() {
     const TrayInputs now = inputs();
     rows_.clear();
     for (TrayRow& row : TrayStatus::rows(now)) {
-        // A row is offered when its feature is built and this composition can run it.
-        const bool offered =
-            row.kind != TrayRow::Kind::action || (TrayStatus::built(row.action) && actions_.contains(row.action));
+        // A row is offered when this composition can run it.
+        const bool offered = row.kind != TrayRow::Kind::action || actions_.contains(row.action);
         if (offered) rows_.push_back(std::move(row));
     }
     QList<TrayMenuEntry> entries;

@@ -73,4 +73,8 @@ WindowParts::WindowParts(AppServices& services, Platform platform)
 
 WindowParts::~WindowParts() = default;
 
+MeetingConsentActions& WindowParts::consent() { return parts_->consent; }
+
+void WindowParts::copyText(const std::string& text) { desktop_->copyText(text); }
+
 }  // namespace nolt

@@ -10,6 +10,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "app/base/FilePanels.h"
 #include "app/pipeline/ClipExporter.h"
@@ -25,6 +26,7 @@ class LibraryWindow;
 class LinuxDesktop;
 class LocalMaterialIndexer;
 class MainLoop;
+class MeetingConsentActions;
 class MeetingDetailParts;
 class Trash;
 
@@ -46,6 +48,9 @@ public:
 
     LibraryWindow& library() { return *library_; }
     DetailFacades& detail() { return *facades_; }
+    // The consent actions of the detail pane, which the tray's consent rows run too.
+    MeetingConsentActions& consent();
+    void copyText(const std::string& text);
 
 private:
     // Members in construction order; they go in reverse, the window before what it calls.
