@@ -53,7 +53,8 @@ ConsentHeaderControl ConsentHeaderControl::of(const Meeting& meeting, const Meet
     items.push_back({.id = std::string(copyDisclosure), .title = "Copy disclosure", .systemImage = "doc.on.doc"});
     items.push_back({.title = "Consent", .enabled = false, .separatorBefore = true});
     for (const ConsentRecord::Status& known : ConsentRecord::Status::known()) {
-        items.push_back({.id = std::string(statusPrefix) + known.rawValue, .title = known.title()});
+        items.push_back(
+            {.id = std::string(statusPrefix) + known.rawValue, .title = known.title(), .systemImage = std::string(known.symbol())});
     }
     items.push_back({.id = std::string(editNote),
                      .title = record && record->note ? "Edit note…" : "Add note…",

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "app/detail/SymbolGlyph.h"
 #include "app/guards/ConsentHeaderControl.h"
 
 namespace nolt {
@@ -102,6 +103,27 @@ TEST_F(ConsentHeaderControlTest, markersAreReplayedOnlyAfterTheRecordingAndWhenT
     control = of(recording);
     EXPECT_TRUE(entry(control, ConsentHeaderControl::markMoment));
     EXPECT_FALSE(entry(control, replay + record.markers[0].id.text())->enabled);
+}
+
+TEST_F(ConsentHeaderControlTest, theButtonAndEveryEntryNameASymbolThePaneCanDraw) {
+    addPart(AudioArtifact::Source::system);
+    ConsentRecord record;
+    record.markers = {ConsentMarker(Timestamp::fromUnixSeconds(1'780'000'030), 30.0)};
+    MeetingActivity recording;
+    recording.activeID = meeting.id;
+    for (const ConsentRecord::Status& status :
+         {ConsentRecord::Status::notRecorded, ConsentRecord::Status::disclosedInChat,
+          ConsentRecord::Status::verbalConsent, ConsentRecord::Status::participantObjected}) {
+        record.status = status;
+        meeting.consent = record;
+        for (const ConsentHeaderControl& control : {of(), of(recording)}) {
+            EXPECT_NE(SymbolGlyph::of(control.systemImage), SymbolGlyph::fallback) << control.systemImage;
+            for (const ActionItem& item : control.items) {
+                if (item.systemImage.empty()) continue;
+                EXPECT_NE(SymbolGlyph::of(item.systemImage), SymbolGlyph::fallback) << item.title;
+            }
+        }
+    }
 }
 
 TEST_F(ConsentHeaderControlTest, theRemovalNeedsSomethingOfTheOtherSideAndAnIdleMeeting) {

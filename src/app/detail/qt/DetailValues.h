@@ -22,7 +22,8 @@ inline QString text(const char* value) { return text(std::string_view(value)); }
 inline QString text(const std::optional<std::string>& value) { return value ? text(*value) : QString(); }
 inline QString id(const UUID& value) { return QString::fromStdString(value.text()); }
 inline QString id(const std::optional<UUID>& value) { return value ? id(*value) : QString(); }
-inline QString symbol(std::string_view name) { return text(SymbolGlyph::of(name)); }
+// No name, no symbol (a section head or a plain entry); an unknown name draws a dot.
+inline QString symbol(std::string_view name) { return name.empty() ? QString() : text(SymbolGlyph::of(name)); }
 inline std::optional<UUID> uuid(const QString& value) { return UUID::parse(value.toStdString()); }
 
 // An action or menu entry as one map: key, title, symbol, help, enabled, destructive,
