@@ -72,10 +72,11 @@ void MainWindow::resetNotesPane() {
 
 void MainWindow::selectionChanged() {
     MainWindowState& state = services_.state;
-    // The selection a load makes (the newest meeting) is the library's first value, not the
-    // person's choice: the window stays where it opened.
-    const bool loaded = services_.store.loading().get();
-    if (services_.store.selectedID().get() && !loaded) state.destination.set(MainWindowState::LibraryDestination::meeting);
+    // The selection a load makes keeps the window where it opened; a meeting made or opened
+    // while the library loads is shown.
+    if (services_.store.selectedID().get() && !services_.store.selectingLoaded()) {
+        state.destination.set(MainWindowState::LibraryDestination::meeting);
+    }
     resetNotesPane();
     state.selectedEvidenceClaimKey.set(std::nullopt);
     state.selectedNoteClaimKey.set(std::nullopt);

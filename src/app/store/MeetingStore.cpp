@@ -111,7 +111,9 @@ void MeetingStore::publishLoaded(LibraryLoad::Result result) {
                 break;
         }
     }
+    selectingLoaded_ = true;
     select(meetings_.get().empty() ? std::nullopt : std::optional(meetings_.get().front().id));
+    selectingLoaded_ = false;
     loading_.set(false);
 }
 

@@ -117,6 +117,9 @@ public:
     const Published<std::optional<LibraryActivity::Operation>>& libraryOperation() const { return libraryOperation_; }
     // True while the library is being read.
     const Published<bool>& loading() const { return loading_; }
+    // True while a finished load selects the newest meeting: the library's first value, not a
+    // choice of the person's (observers of the selection ask during that notification).
+    bool selectingLoaded() const { return selectingLoaded_; }
 
     // Saves both settings documents (unless loading), also when the value is unchanged.
     void setSettings(AppSettings settings);
@@ -237,6 +240,7 @@ private:
     Published<MeetingList> meetings_;
     Published<AppSettings> settings_;
     Published<std::optional<UUID>> selectedID_;
+    bool selectingLoaded_ = false;
     Published<FolderDirectory> folders_;
     Published<std::optional<std::string>> storageError_;
     Published<std::optional<std::string>> recoveryNotice_;

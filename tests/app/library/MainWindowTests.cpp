@@ -79,6 +79,20 @@ TEST_F(MainWindowTest, TheSelectionALoadMakesKeepsTheWindowWhereItOpened) {
     EXPECT_EQ(state.destination.get(), Destination::meeting);
 }
 
+TEST_F(MainWindowTest, AMeetingMadeWhileTheLibraryLoadsIsShown) {
+    MeetingFileWriter(root).write(Meeting{Timestamp(10)});
+    state.destination.set(Destination::home);
+    bool loaded = false;
+    TaskScope scope(loop);
+    scope.spawn(markDone(store->reload(), loaded));
+    settle([&] { return store->loading().get(); });
+    ASSERT_FALSE(loaded);
+    window->newMeeting();
+    EXPECT_EQ(state.destination.get(), Destination::meeting);
+    settle([&] { return loaded; });
+    EXPECT_EQ(state.destination.get(), Destination::meeting);
+}
+
 TEST_F(MainWindowTest, NewMeetingIsRefusedWhileABackupRuns) {
     std::vector<std::string> reported;
     model->reportLibraryBusy = [&](const std::string& message) { reported.push_back(message); };
