@@ -188,6 +188,8 @@ bool AppUpdater::postponeRelaunch(std::function<void()> resume) {
     if (const std::optional<UpdateBlocker> blocker = UpdateBlockers::first(activity)) {
         log("update.postponed", DiagnosticLevel::info, reason(*blocker));
         postponedInstall_ = std::move(resume);
+        // Until the restart resumes, a quit is the person's own (willInstall marked it ours).
+        relaunchingForUpdate_ = false;
         waitingMessage.set(std::string(UpdateBlockers::waitingMessage(*blocker)));
         resetIdleClock();
         watchForIdle();

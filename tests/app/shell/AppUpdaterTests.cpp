@@ -112,6 +112,16 @@ TEST_F(AppUpdaterTest, aRestartToInstallWaitsForIdlenessAndTellsWhy) {
     EXPECT_GE(flushes, 1);
 }
 
+TEST_F(AppUpdaterTest, aPersonsQuitGoesOnWhileTheRestartAfterAnInstallationWaits) {
+    make();
+    framework->hooks.willInstall(UpdateItem{.version = "1.5", .build = "60"});
+    activity.recording = true;  // began while the copy was put in place
+    EXPECT_TRUE(framework->hooks.shouldPostponeRelaunch([] {}));
+    EXPECT_FALSE(updater->relaunchingForUpdate());
+    // The person's quit: the recording is stopped and saved, never refused.
+    EXPECT_EQ(updater->quitDecision(), UpdateGate::QuitDecision(UpdateGate::CancelStagedInstall{}));
+}
+
 TEST_F(AppUpdaterTest, anIdleAppRestartsToInstallAtOnce) {
     make();
     EXPECT_FALSE(framework->hooks.shouldPostponeRelaunch([] {}));
