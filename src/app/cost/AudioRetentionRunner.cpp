@@ -4,6 +4,7 @@
 #include <map>
 
 #include "core/async/Awaitables.h"
+#include "core/files/SafePath.h"
 #include "core/model/AudioRetentionOverride.h"
 
 namespace nolt {
@@ -15,28 +16,25 @@ struct FileResult {
     std::optional<std::int64_t> size;
 };
 
-// Deletes the group's files in order; a path that leaves the folder is left alone.
+// Deletes the group's files in order. A stored path that leaves the folder, as written or
+// through a linked folder on the way, is left alone.
 std::vector<FileResult> deleteFiles(FileSystem& files, const std::filesystem::path& folder,
                                     const std::vector<std::string>& relativePaths) {
-    const std::filesystem::path base = folder.lexically_normal();
     std::vector<FileResult> results;
     for (const std::string& relative : relativePaths) {
-        const std::filesystem::path file = (folder / relative).lexically_normal();
-        const std::filesystem::path inside = file.lexically_relative(base);
-        if (relative.empty() || inside.empty() || *inside.begin() == ".." || inside == ".") {
-            results.push_back({});
-            continue;
-        }
-        FileResult result;
-        const std::expected<FileStatus, FileError> status = files.linkStatus(file);
-        if (status) result.size = static_cast<std::int64_t>(status->size);
+        FileResult& result = results.emplace_back();
+        const std::optional<std::filesystem::path> file = SafePath::join(folder, relative);
+        if (!file) continue;
+        const std::expected<FileStatus, FileError> status = files.linkStatus(*file);
         if (!status && status.error().notFound()) {
             result.gone = true;
-        } else {
-            const std::expected<void, FileError> removed = files.removeFile(file);
-            result.gone = removed.has_value() || removed.error().notFound();
+            continue;
         }
-        results.push_back(result);
+        if (status) result.size = static_cast<std::int64_t>(status->size);
+        const std::expected<bool, FileError> inside = SafePath::resolvesInside(files, folder, *file);
+        if (!inside || !*inside) continue;
+        const std::expected<void, FileError> removed = files.removeFile(*file);
+        result.gone = removed.has_value() || removed.error().notFound();
     }
     return results;
 }

@@ -356,6 +356,28 @@ TEST_F(DetailTest, theMoreMenuPinsTheAudioAndDeletesItAfterAskingWithProtectedAu
 namespace nolt::test {
 namespace {
 
+TEST_F(DetailTest, deletingAudioNeverFollowsALinkedFolderOutOfTheMeeting) {
+    const UUID id = transcribedMeeting({"We ship on Friday."});
+    // The stored recording lies in a folder of the meeting that is a link to a folder outside
+    // the library.
+    const std::filesystem::path outside = root.parent_path() / "outside-audio";
+    std::filesystem::create_directories(outside);
+    const std::filesystem::path file = outside / "track.m4a";
+    std::filesystem::rename(*store->repository().audioURL(meeting(id), meeting(id).audio.front()), file);
+    std::filesystem::create_directory_symlink(outside, store->repository().directory(id) / "linked");
+    store->modify(id, [](Meeting& m) { m.audio.front().relativePath = "linked/track.m4a"; },
+                  MeetingStore::SaveTiming::immediate);
+
+    actions->more(MoreMenu::deleteAudio, id);
+    ASSERT_TRUE(loop.runUntil([&] { return prompts.current().get() != nullptr; }, kServicePatience));
+    prompts.current().get()->answer(std::size_t{0});
+    ASSERT_TRUE(loop.runUntil([&] { return !alerts().empty(); }, kServicePatience));
+    EXPECT_TRUE(std::filesystem::exists(file));
+    EXPECT_FALSE(meeting(id).audio.front().isRemoved());
+    EXPECT_EQ(alerts(), std::vector<std::string>{"Could not delete some audio in " + meeting(id).title +
+                                                 ". It remains on disk."});
+}
+
 TEST_F(DetailTest, theLanguageMenuOffersTheLocalEnginesLanguagesAndStoresTheMeetingsChoice) {
     AppSettings settings = store->settings().get();
     settings.device.transcription = ModelChoice(AIProvider::parakeet, "v2");
