@@ -80,6 +80,8 @@ Task<std::vector<RetentionLedger::Entry>> AudioRetentionRunner::apply(RetentionP
         bool& running;
         ~Release() { running = false; }
     } release{running_};
+    // A pass that finds nothing to delete leaves no error of an earlier pass behind.
+    lastError_.reset();
 
     // The plan against the library as it is now, grouped by meeting in plan order.
     std::map<UUID, std::vector<RetentionPlanner::Item>> groups;
@@ -132,7 +134,6 @@ Task<std::vector<RetentionLedger::Entry>> AudioRetentionRunner::apply(RetentionP
         }
     }
 
-    lastError_.reset();
     if (!failed.empty()) {
         std::string names;
         for (const std::string& title : failed) names += (names.empty() ? "" : ", ") + title;
