@@ -93,6 +93,12 @@ ModelChoice transcriptChoice() {
     return *choice;
 }
 
+bool isDemo(const Meeting& meeting, const std::set<UUID>& demoMeetingIDs) {
+    if (demoMeetingIDs.contains(meeting.id)) return true;
+    return std::any_of(meeting.audio.begin(), meeting.audio.end(),
+                       [](const AudioArtifact& artifact) { return artifact.relativePath == audioFileName; });
+}
+
 Meeting make(Timestamp createdAt) {
     Meeting meeting(createdAt);
     meeting.title = std::string(title);

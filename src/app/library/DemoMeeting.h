@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <set>
 #include <string_view>
 #include <vector>
 
@@ -48,6 +49,10 @@ std::string_view enhancedNotes();
 ModelChoice transcriptChoice();
 
 Meeting make(Timestamp createdAt);
+
+// A demo meeting: one of the recorded demo ids, or a meeting with the demo recording (demos
+// installed before their ids were recorded).
+bool isDemo(const Meeting& meeting, const std::set<UUID>& demoMeetingIDs);
 
 // The demo recording beside the program: <executable folder>/../share/nolt/<resourceName>, else
 // in the executable's folder; none when neither exists.

@@ -16,13 +16,6 @@ HomeScreen::HomeScreen(std::string_view locale, const TimeZone& zone)
       locale_(locale),
       zone_(zone) {}
 
-bool HomeScreen::isDemo(const Meeting& meeting, const std::set<UUID>& demoMeetingIDs) {
-    if (demoMeetingIDs.contains(meeting.id)) return true;
-    return std::any_of(meeting.audio.begin(), meeting.audio.end(), [](const AudioArtifact& artifact) {
-        return artifact.relativePath == DemoMeeting::audioFileName;
-    });
-}
-
 std::optional<std::string> HomeScreen::recordingBanner(const MeetingStore& store,
                                                        const std::optional<UUID>& activeID) const {
     if (!activeID) return std::nullopt;
@@ -39,7 +32,7 @@ HomeScreen::Lists HomeScreen::lists(const MeetingStore& store, const std::set<UU
     // when strictly newer than one kept, so equal times keep the store's order (a stable sort).
     std::vector<const Meeting*> newest;
     for (const Meeting& meeting : store.meetings().get()) {
-        if (isDemo(meeting, demoMeetingIDs)) continue;
+        if (DemoMeeting::isDemo(meeting, demoMeetingIDs)) continue;
         const bool recording = activeID && meeting.id == *activeID;
         if (!recording && (MeetingStatus::phase(meeting) == MeetingPhase::recover ||
                            MeetingStatus::hasUntranscribedAudio(meeting))) {

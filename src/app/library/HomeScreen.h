@@ -37,8 +37,6 @@ public:
     HomeScreen();
     HomeScreen(std::string_view locale, const TimeZone& zone);
 
-    static bool isDemo(const Meeting& meeting, const std::set<UUID>& demoMeetingIDs);
-
     // What the page lists, from one pass over the store's meetings: what a change of the
     // library or of the recording needs to make once.
     struct Lists {

@@ -53,7 +53,8 @@ public:
     // The last failure to open the demo meeting, in the error's own sentence.
     const Published<std::optional<std::string>>& demoError() const { return demoError_; }
     std::set<UUID> demoMeetingIDs() const;
-    // The newest recorded demo meeting that the store still holds.
+    // The newest recorded demo meeting that the store still holds, else a demo installed before
+    // its id was recorded.
     std::optional<UUID> demoMeetingID() const;
 
     void send(const OnboardingFlow::Event& event);

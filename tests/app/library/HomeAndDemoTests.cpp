@@ -31,7 +31,7 @@ TEST_F(HomeTest, AnEmptyOrDemoOnlyLibraryShowsTheSetupPrompt) {
     const UUID listed = add("Listed demo", 2);
     demos.insert(listed);
     EXPECT_TRUE(home.recentRowsOf(*store, demos).empty());
-    EXPECT_TRUE(HomeScreen::isDemo(*store->meeting(demo), {}));
+    EXPECT_TRUE(DemoMeeting::isDemo(*store->meeting(demo), {}));
 }
 
 TEST_F(HomeTest, FiveUnfinishedMeetingsShowFiveRowsAndASixthAddsTheWayToAll) {
@@ -129,7 +129,7 @@ TEST_F(DemoMeetingTest, InstallCopiesTheRecordingAndSelectsTheMeetingEachTimeAne
     EXPECT_NE(first->id, second->id);
     EXPECT_NE(first->audio[0].id, second->audio[0].id);
     EXPECT_EQ(store->meetings().get().size(), 2u);
-    EXPECT_TRUE(HomeScreen::isDemo(*store->meeting(first->id), {}));
+    EXPECT_TRUE(DemoMeeting::isDemo(*store->meeting(first->id), {}));
 }
 
 TEST_F(DemoMeetingTest, AFailedSaveLeavesNoHalfInstalledDemo) {

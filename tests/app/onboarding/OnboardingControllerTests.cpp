@@ -1,5 +1,7 @@
 #include "app/onboarding/FirstRun.h"
 
+#include "app/library/DemoMeeting.h"
+
 #include "app/pipeline/AppModelFixture.h"
 #include "app/pipeline/RecordingChoice.h"
 #include "app/pipeline/RecordingSetup.h"
@@ -121,6 +123,19 @@ TEST_F(OnboardingControllerTest, TheDemoIsInstalledOnceReopenedAfterwardsAndItsF
     const std::optional<UUID> again = later->openDemo();
     ASSERT_TRUE(again);
     EXPECT_NE(*again, *demo);
+}
+
+TEST_F(OnboardingControllerTest, ADemoInstalledBeforeItsIdWasRecordedIsReopenedNotInstalledAgain) {
+    demoAudio = scratch / "synthetic-launch-meeting.m4a";
+    writeFile(*demoAudio, "demo audio bytes");
+    const std::expected<Meeting, std::string> earlier =
+        DemoMeeting::install(*store, services.files, demoAudio, loop.clock().now());
+    ASSERT_TRUE(earlier);
+    store->select(std::nullopt);
+    const std::unique_ptr<OnboardingController> onboarding = make();
+    EXPECT_EQ(onboarding->openDemo(), earlier->id);
+    EXPECT_EQ(store->meetings().get().size(), 1u);
+    EXPECT_EQ(store->selectedID().get(), earlier->id);
 }
 
 TEST_F(OnboardingControllerTest, LeavingTheSetupFlowMarksSetupSeenAndRemembersTheChoice) {
