@@ -12,10 +12,6 @@
 
 namespace nolt::InstallFolder {
 
-std::string versionLine(std::string_view version, std::string_view build) {
-    return "Nolt " + std::string(version) + " (build " + std::string(build) + ")";
-}
-
 bool hasLayout(const Path& folder) {
     struct stat status {};
     const Path executable = folder / program;

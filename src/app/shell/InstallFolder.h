@@ -7,7 +7,7 @@
 // its parent, and it lies outside "/usr" (a package's files belong to the package manager).
 //
 // verify() runs the staged "bin/nolt --version" and compares its first line with the one the
-// update's build prints (versionLine); its statuses are the program's own exit status or the
+// update's build prints (UpdateSettingsText::versionLine); its statuses are the program's own exit status or the
 // codes below. Any thread; verify() blocks for at most `checkTimeout`.
 #pragma once
 
@@ -37,9 +37,6 @@ inline constexpr std::chrono::milliseconds checkTimeout{10'000};
 inline constexpr std::int32_t missingProgram = -1;  // no executable "bin/nolt" or no "lib/"
 inline constexpr std::int32_t couldNotRun = -2;     // it did not start, or did not answer in time
 inline constexpr std::int32_t otherBuild = -3;      // it reports another version or build
-
-// "Nolt 1.4 (build 52)": what "nolt --version" prints.
-std::string versionLine(std::string_view version, std::string_view build);
 
 // Whether `folder` has the layout above.
 bool hasLayout(const Path& folder);

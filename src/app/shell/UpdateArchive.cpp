@@ -98,14 +98,10 @@ std::expected<std::vector<Planned>, Failure> screen(const std::vector<Entry>& en
     return all;
 }
 
-// Makes the folders from `root` down to `folder` that do not exist yet.
+// Makes `root`/`relative` and the folders above it that do not exist yet (the screening made
+// sure no link lies on the way).
 std::expected<void, Failure> makeFolders(FileSystem& files, const Path& root, const Path& relative) {
-    Path current = root;
-    for (const Path& part : relative) {
-        current /= part;
-        if (files.exists(current)) continue;
-        if (auto made = files.createFolder(current, 0755); !made) return failed(made.error());
-    }
+    if (auto made = files.createFolder(root / relative, 0755); !made) return failed(made.error());
     return {};
 }
 

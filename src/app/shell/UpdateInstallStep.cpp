@@ -1,6 +1,7 @@
 #include "app/shell/UpdateInstallStep.h"
 
 #include "app/shell/InstallFolder.h"
+#include "app/shell/UpdateSettingsText.h"
 #include "core/async/Awaitables.h"
 #include "core/async/ThreadPool.h"
 
@@ -13,7 +14,7 @@ using Installed = std::expected<AppInstaller::Outcome, AppInstaller::Failure>;
 Task<std::expected<void, UpdateError>> install(ThreadPool& pool, FileSystem& files, Trash& trash,
                                                std::filesystem::path folder, std::filesystem::path archive,
                                                UpdateItem item) {
-    auto work = [&files, &trash, folder, archive, line = InstallFolder::versionLine(item.version, item.build)] {
+    auto work = [&files, &trash, folder, archive, line = UpdateSettingsText::versionLine(item.version, item.build)] {
         return InstallFolder::installer(files, trash, line).install(files, archive, folder);
     };
     const Installed installed = co_await runOn(pool, std::move(work));

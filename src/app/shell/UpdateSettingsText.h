@@ -35,7 +35,8 @@ struct DownloadSwitch {
 };
 DownloadSwitch downloadSwitch(bool automaticallyChecks, bool automaticallyDownloads, bool installsItself);
 
-// "Nolt 1.4 (build 52)"; "?" stands for a missing part.
+// "Nolt 1.4 (build 52)", what "nolt --version" prints and an update's check expects; "?"
+// stands for a missing part.
 std::string versionLine(std::string_view version, std::string_view build);
 // "Not checked yet", or "Last checked " and the time relative to `now` in `locale`'s words.
 std::string lastCheckLine(const std::optional<Timestamp>& lastCheck, Timestamp now, std::string_view locale);

@@ -9,6 +9,7 @@
 
 #include "app/shell/AppInstaller.h"
 #include "app/shell/InstallFolder.h"
+#include "app/shell/UpdateSettingsText.h"
 #include "core/files/FreedesktopTrash.h"
 #include "core/files/PosixFileSystem.h"
 #include "support/TestSupport.h"
@@ -21,8 +22,8 @@ namespace fs = std::filesystem;
 
 class AppInstallerTest : public ::testing::Test {
 protected:
-    const std::string newLine = InstallFolder::versionLine("2.0", "60");
-    const std::string oldLine = InstallFolder::versionLine("1.4", "52");
+    const std::string newLine = UpdateSettingsText::versionLine("2.0", "60");
+    const std::string oldLine = UpdateSettingsText::versionLine("1.4", "52");
 
     fs::path apps() const { return folder / "Applications"; }
     fs::path destination() const { return apps() / "Nolt"; }
@@ -110,7 +111,7 @@ TEST_F(AppInstallerTest, aCopyThatFailsItsCheckStopsAtTheSignatureStepWithItsSta
     noProgram.erase(noProgram.begin() + 1);
     const std::vector<Case> cases{
         {"exits with 7", test::installEntries(newLine, 7), 7},
-        {"reports another build", test::installEntries(InstallFolder::versionLine("2.0", "59")),
+        {"reports another build", test::installEntries(UpdateSettingsText::versionLine("2.0", "59")),
          InstallFolder::otherBuild},
         {"has no program", noProgram, InstallFolder::missingProgram},
     };
@@ -156,6 +157,8 @@ TEST_F(AppInstallerTest, aHostileArchiveIsRefusedAtTheCopyStepAndNothingLeavesTh
         EXPECT_EQ(outcome.error().step, AppInstaller::Step::copy);
         EXPECT_EQ(appsNames(), std::vector<std::string>{"Nolt"});
         EXPECT_EQ(InstallFolder::verify(destination(), oldLine), 0);
+        // Climbing out of the staged folder lands beside it, or one level further up.
+        EXPECT_FALSE(fs::exists(apps() / "escape"));
         EXPECT_FALSE(fs::exists(folder / "escape"));
         EXPECT_FALSE(fs::exists("/tmp/nolt-escape"));
     }

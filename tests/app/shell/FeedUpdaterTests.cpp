@@ -8,6 +8,7 @@
 #include "app/shell/FeedUpdater.h"
 #include "app/shell/InstallFolder.h"
 #include "app/shell/UpdateInstallStep.h"
+#include "app/shell/UpdateSettingsText.h"
 #include "core/base/SHA256.h"
 #include "core/async/ThreadPool.h"
 #include "core/files/FreedesktopTrash.h"
@@ -338,9 +339,9 @@ TEST_F(FeedUpdaterTest, choosingToInstallPutsTheVerifiedArchiveInPlaceOfTheInsta
     const fs::path installed = folder / "Applications" / "Nolt";
     fs::create_directories(installed / "lib");
     fs::create_directories(installed / "bin");
-    test::writeFile(installed / "bin" / "nolt", test::versionScript(InstallFolder::versionLine("1.4", "52")));
+    test::writeFile(installed / "bin" / "nolt", test::versionScript(UpdateSettingsText::versionLine("1.4", "52")));
     fs::permissions(installed / "bin" / "nolt", fs::perms::owner_all);
-    const std::string newLine = InstallFolder::versionLine("2.0", "60");
+    const std::string newLine = UpdateSettingsText::versionLine("2.0", "60");
     test::writeArchive(folder / "built.zip", test::installEntries(newLine));
     const std::string zipped = test::readFile(folder / "built.zip");
     const std::string text = feed("60", zipped.size(), SHA256::hexDigest(zipped));

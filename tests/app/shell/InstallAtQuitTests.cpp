@@ -9,6 +9,7 @@
 #include "app/shell/FeedUpdater.h"
 #include "app/shell/InstallFolder.h"
 #include "app/shell/UpdateInstallStep.h"
+#include "app/shell/UpdateSettingsText.h"
 #include "core/base/SHA256.h"
 #include "platform/http/CurlHTTPTransport.h"
 #include "support/FinishTask.h"
@@ -87,8 +88,8 @@ protected:
         return names && names->empty();
     }
 
-    const std::string oldLine = InstallFolder::versionLine("1.4", "52");
-    const std::string newLine = InstallFolder::versionLine("2.0", "60");
+    const std::string oldLine = UpdateSettingsText::versionLine("1.4", "52");
+    const std::string newLine = UpdateSettingsText::versionLine("2.0", "60");
     fs::path installed = scratch / "Applications" / "Nolt";
     fs::path staging = scratch / "updates";
     LoopbackHTTPServer server;

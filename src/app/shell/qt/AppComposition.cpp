@@ -27,6 +27,7 @@
 #include "app/shell/AppUpdater.h"
 #include "app/shell/InstallFolder.h"
 #include "app/shell/StartSteps.h"
+#include "app/shell/UpdateSettingsText.h"
 #include "app/shell/qt/SceneGraphChoice.h"
 #include "app/shell/qt/ShellFacade.h"
 #include "app/shell/qt/ShellServices.h"
@@ -324,6 +325,6 @@ int AppComposition::run(QGuiApplication& app, SignalDescriptor& termination, dou
     return parts.startupProblem.isEmpty() ? status : 1;
 }
 
-std::string AppComposition::versionLine() { return InstallFolder::versionLine(NOLT_VERSION, NOLT_BUILD); }
+std::string AppComposition::versionLine() { return UpdateSettingsText::versionLine(NOLT_VERSION, NOLT_BUILD); }
 
 }  // namespace nolt
