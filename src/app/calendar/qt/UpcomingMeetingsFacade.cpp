@@ -18,8 +18,12 @@ UpcomingMeetingsFacade::UpcomingMeetingsFacade(Services services, QObject* paren
 }
 
 void UpcomingMeetingsFacade::refresh() {
-    block_ = upcoming_.block(services_.calendar.get(), services_.loop.clock().now(), services_.store.meetings().get(),
-                             services_.model.activeID.get(), services_.model.startingID.get(), limit);
+    UpcomingBlock next = upcoming_.block(services_.calendar.get(), services_.loop.clock().now(),
+                                         services_.store.meetings().get(), services_.model.activeID.get(),
+                                         services_.model.startingID.get(), limit);
+    // Every edit of any meeting comes here; most leave the block as it was.
+    if (next == block_) return;
+    block_ = std::move(next);
     rows_.assign(block_.rows);
     emit changed();
 }
