@@ -52,20 +52,6 @@ HomeScreen::Lists HomeScreen::lists(const MeetingStore& store, const std::set<UU
     return lists;
 }
 
-std::vector<HomeRow> HomeScreen::attentionRowsOf(const MeetingStore& store, const std::set<UUID>& demoMeetingIDs,
-                                                 const std::optional<UUID>& activeID) const {
-    return lists(store, demoMeetingIDs, activeID).attention;
-}
-
-bool HomeScreen::showsAllUnfinished(const MeetingStore& store, const std::set<UUID>& demoMeetingIDs,
-                                    const std::optional<UUID>& activeID) const {
-    return lists(store, demoMeetingIDs, activeID).showsAllUnfinished;
-}
-
-std::vector<HomeRow> HomeScreen::recentRowsOf(const MeetingStore& store, const std::set<UUID>& demoMeetingIDs) const {
-    return lists(store, demoMeetingIDs, std::nullopt).recent;
-}
-
 HomeRow HomeScreen::row(const Meeting& meeting) const {
     const MeetingPhase phase = MeetingStatus::phase(meeting);
     return HomeRow{.id = meeting.id,

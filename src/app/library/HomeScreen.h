@@ -49,12 +49,6 @@ public:
 
     // "Recording: <title>" while the active meeting is in the store.
     std::optional<std::string> recordingBanner(const MeetingStore& store, const std::optional<UUID>& activeID) const;
-    std::vector<HomeRow> attentionRowsOf(const MeetingStore& store, const std::set<UUID>& demoMeetingIDs,
-                                         const std::optional<UUID>& activeID) const;
-    bool showsAllUnfinished(const MeetingStore& store, const std::set<UUID>& demoMeetingIDs,
-                            const std::optional<UUID>& activeID) const;
-    // Empty when the person has no meeting of their own: then the setup prompt shows.
-    std::vector<HomeRow> recentRowsOf(const MeetingStore& store, const std::set<UUID>& demoMeetingIDs) const;
 
     HomeRow row(const Meeting& meeting) const;
 

@@ -113,10 +113,6 @@ TEST_F(LibraryFiguresTest, CountsAndHomeListsStayRightThroughEveryKindOfChange) 
         EXPECT_EQ(titles(lists.attention), step.attention);
         EXPECT_EQ(lists.showsAllUnfinished, step.showsAll);
         EXPECT_EQ(titles(lists.recent), step.recent);
-        // Each figure on its own agrees with the lists made together.
-        EXPECT_EQ(titles(home.attentionRowsOf(*store, {}, std::nullopt)), step.attention);
-        EXPECT_EQ(home.showsAllUnfinished(*store, {}, std::nullopt), step.showsAll);
-        EXPECT_EQ(titles(home.recentRowsOf(*store, {})), step.recent);
     }
 }
 
