@@ -24,12 +24,8 @@ wait_for_log '"event":"window.firstFrame"'
 wait_for_names "Meeting notes you can check against what was said." "Try a demo meeting (2 min)" \
   "Set up recording" "Skip for now"
 
-ffmpeg -loglevel error -y -f x11grab -video_size 1280x800 -i "$DISPLAY" -frames:v 1 "$artifacts/e2e-first-run.png" ||
-  fail "no screenshot"
+screenshot e2e-first-run.png
 
-kill -TERM "$app"
-status=0
-wait "$app" || status=$?
-[ "$status" -eq 0 ] || { tail -50 "$XDG_RUNTIME_DIR/nolt.out" >&2; fail "nolt ended with $status after SIGTERM"; }
+stop_app
 [ ! -e "$XDG_DATA_HOME/Nolt/local/onboarding.json" ] || fail "looking at the welcome screen wrote a first-run record"
 echo "app-first-run: welcome screen shown, screenshot in $artifacts/e2e-first-run.png"

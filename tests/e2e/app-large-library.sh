@@ -38,16 +38,11 @@ wait_for_name_starting "Quarterly business review 1000, "
 wait_for_name_starting "Support escalation 999, "
 ! grep -q "^Weekly planning 1, " "$XDG_RUNTIME_DIR/accessible-names.txt" || fail "the list made a row for every meeting"
 
-ffmpeg -loglevel error -y -f x11grab -video_size 1280x800 -i "$DISPLAY" -frames:v 1 "$artifacts/e2e-large-library.png" ||
-  fail "no screenshot"
+screenshot e2e-large-library.png
 
 "$nolt" "nolt://meeting/$newest" || fail "a second launch with the meeting's link did not end with 0"
 wait_for_names "Launch checklist.txt" "From the planning board" "Transcription language"
-ffmpeg -loglevel error -y -f x11grab -video_size 1280x800 -i "$DISPLAY" -frames:v 1 "$artifacts/e2e-meeting-detail.png" ||
-  fail "no screenshot of the meeting"
+screenshot e2e-meeting-detail.png
 
-kill -TERM "$app"
-status=0
-wait "$app" || status=$?
-[ "$status" -eq 0 ] || { tail -50 "$XDG_RUNTIME_DIR/nolt.out" >&2; fail "nolt ended with $status after SIGTERM"; }
+stop_app
 echo "app-large-library: 1,000 meetings shown and one opened, screenshots in $artifacts/e2e-large-library.png and e2e-meeting-detail.png"

@@ -30,8 +30,7 @@ wait_for_log '"event":"window.firstFrame"'
 [ -f "$XDG_DATA_HOME/Nolt/local/library.lock" ] || fail "the library was not created"
 wait_for_names "Library" "Search meetings and notes" "Your conversations, connected."
 
-ffmpeg -loglevel error -y -f x11grab -video_size 1280x800 -i "$DISPLAY" -frames:v 1 "$artifacts/e2e-main-window.png" ||
-  fail "no screenshot"
+screenshot e2e-main-window.png
 
 # Later launches hand their request to the running app and end with 0; the forwarded verbs
 # record both tracks of a new meeting.
@@ -53,17 +52,13 @@ for _ in $(seq 600); do
   [ "$(grep -c '"event":"window.firstFrame"' "$log")" -ge 2 ] && break
   sleep 0.1
 done
-ffmpeg -loglevel error -y -f x11grab -video_size 1280x800 -i "$DISPLAY" -frames:v 1 "$artifacts/e2e-library-in-use.png" ||
-  fail "no screenshot"
+screenshot e2e-library-in-use.png
 kill -TERM "$alone"
 status=0
 wait "$alone" || status=$?
 [ "$status" -eq 1 ] || fail "a nolt refused the library ended with $status, not 1"
 
-kill -TERM "$app"
-status=0
-wait "$app" || status=$?
-[ "$status" -eq 0 ] || { cat "$XDG_RUNTIME_DIR/nolt.out" >&2; fail "nolt ended with $status after SIGTERM"; }
+stop_app
 grep -q '"event":"quit"' "$log" || fail "no quit in the log"
 [ ! -e "$XDG_STATE_HOME/Nolt/logs/running.json" ] || fail "the running marker was left behind"
 echo "app-window: window shown, screenshot in $artifacts/e2e-main-window.png, second launches forwarded and recorded"

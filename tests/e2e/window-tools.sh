@@ -4,8 +4,10 @@
 #   wait_for_log PATTERN          waits until the app's log has a line matching PATTERN
 #   wait_for_names NAME...        waits until the accessibility tree names each NAME exactly
 #   wait_for_name_starting TEXT   waits until the accessibility tree has a name starting with TEXT
+#   screenshot FILE               writes the screen to $artifacts/FILE
+#   stop_app                      sends nolt SIGTERM and fails unless it ends with 0
 #
-# Each waits up to $window_wait seconds (60 unless set: the first frame can take a while under
+# Each wait waits up to $window_wait seconds (60 unless set: the first frame can take a while under
 # the sanitizers) and fails when nolt ends first.
 window_wait="${window_wait:-60}"
 
@@ -47,4 +49,16 @@ wait_for_name_starting() {
   done
   cat "$names" >&2
   fail "the window never showed a name starting \"$1\""
+}
+
+screenshot() {
+  ffmpeg -loglevel error -y -f x11grab -video_size 1280x800 -i "$DISPLAY" -frames:v 1 "$artifacts/$1" ||
+    fail "no screenshot $1"
+}
+
+stop_app() {
+  local status=0
+  kill -TERM "$app"
+  wait "$app" || status=$?
+  [ "$status" -eq 0 ] || { tail -50 "$XDG_RUNTIME_DIR/nolt.out" >&2; fail "nolt ended with $status after SIGTERM"; }
 }
