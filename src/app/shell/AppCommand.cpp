@@ -143,17 +143,4 @@ bool enabled(AppCommand command, const CommandInputs& inputs) {
     }
 }
 
-bool built(AppCommand command) {
-    switch (command) {
-    case AppCommand::newMeeting:
-    case AppCommand::quit:
-    case AppCommand::settings:
-    case AppCommand::pauseOrResumeRecording:
-    case AppCommand::stopRecording:
-    case AppCommand::recordingSetup:
-    case AppCommand::checkForUpdates: return true;
-    default: return false;
-    }
-}
-
 }  // namespace nolt::AppCommands

@@ -53,12 +53,6 @@ std::string_view title(AppCommand command, const CommandInputs& inputs);
 // Empty when the command has none.
 std::string_view shortcut(AppCommand command);
 bool enabled(AppCommand command, const CommandInputs& inputs);
-// Whether this copy has the feature the command reaches. The menus offer only these (and leave
-// out a menu, or a separator, that would stand alone); the rest arrive with their features:
-// the imports, the demo meeting, recording recovery, asking the library, speaker review,
-// project history, follow-ups, meeting review, the saved-audio player, the help pages and
-// feedback.
-bool built(AppCommand command);
 
 }  // namespace AppCommands
 

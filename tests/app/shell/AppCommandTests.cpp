@@ -102,12 +102,7 @@ TEST(AppCommands, menusShortcutsAndWording) {
                                     C::recordingRecovery, C::quit}));
 }
 
-TEST(AppCommands, onlyCommandsOfBuiltFeaturesAreOffered) {
-    const std::set<C> built{C::newMeeting,    C::quit,           C::settings,       C::pauseOrResumeRecording,
-                            C::stopRecording, C::recordingSetup, C::checkForUpdates};
-    for (C command : AppCommands::all) {
-        EXPECT_EQ(AppCommands::built(command), built.contains(command)) << AppCommands::name(command);
-    }
+TEST(AppCommands, settingsOpensFromTheEditMenu) {
     // Settings opens its window from the Edit menu with the desktop's shortcut, in a group of its own.
     EXPECT_EQ(AppCommands::menu(C::settings), AppCommands::Menu::edit);
     EXPECT_EQ(AppCommands::shortcut(C::settings), "Ctrl+,");

@@ -16,11 +16,9 @@ QString text(std::string_view view) { return QString::fromUtf8(view.data(), stat
 
 CommandsFacade::CommandsFacade(Sources sources, Actions actions, QObject* parent) : QObject(parent), sources_(sources) {
     for (AppCommand command : AppCommands::all) {
-        // A command is offered when its feature is built and this composition can run it.
+        // A command is offered when this composition hands it an action.
         std::function<void()> action;
-        if (auto found = actions.find(command); found != actions.end() && AppCommands::built(command)) {
-            action = std::move(found->second);
-        }
+        if (auto found = actions.find(command); found != actions.end()) action = std::move(found->second);
         auto facade = std::make_unique<CommandFacade>(text(AppCommands::name(command)),
                                                       text(AppCommands::shortcut(command)), std::move(action));
         // Handed to QML by command(), kept here.

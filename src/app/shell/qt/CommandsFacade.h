@@ -35,6 +35,8 @@ public:
         const MeetingStore* store = nullptr;
         AppUpdater* updater = nullptr;
     };
+    // What each command does; the menus offer only the commands given one (and leave out a menu,
+    // or a separator, that would stand alone).
     using Actions = std::map<AppCommand, std::function<void()>>;
 
     CommandsFacade(Sources sources, Actions actions, QObject* parent = nullptr);
