@@ -4,6 +4,7 @@
 // hidden control is simply not in its list. A plain value: any thread.
 #pragma once
 
+#include <optional>
 #include <string>
 
 namespace nolt {
@@ -19,6 +20,8 @@ struct ActionItem {
     bool separatorBefore = false;
     // A row shows the entry with its symbol alone (its title stays its accessible name).
     bool compact = false;
+    // A menu draws the entry with a check mark, shown when true; a plain entry when unset.
+    std::optional<bool> checked;
 
     bool operator==(const ActionItem&) const = default;
 };

@@ -26,14 +26,13 @@ MoreMenu MoreMenu::of(const Meeting& meeting, const MeetingActivity& activity, b
                  "sharing.",
          .enabled = !blocked && hasQuoteText},
         {.id = std::string(keepAudioForever), .title = "Keep this meeting's audio forever", .systemImage = "pin",
-         .separatorBefore = true},
+         .separatorBefore = true, .checked = RetentionPlanner::keepsAudioForever(meeting)},
         {.id = std::string(deleteAudio), .title = "Delete audio now…", .systemImage = "waveform.slash",
          .enabled = !meeting.availableAudio().empty() && !activity.isRecording(meeting.id) &&
                     !MeetingActivity::names(activity.busyID, meeting.id)},
         {.id = std::string(deleteMeeting), .title = "Delete meeting", .systemImage = "trash",
          .enabled = !activity.isRecording(meeting.id), .destructive = true, .separatorBefore = true},
     };
-    menu.keepsAudioForever = RetentionPlanner::keepsAudioForever(meeting);
     return menu;
 }
 

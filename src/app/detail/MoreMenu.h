@@ -32,9 +32,8 @@ struct MoreMenu {
     static constexpr std::string_view deleteAudio = "deleteAudio";
     static constexpr std::string_view deleteMeeting = "deleteMeeting";
 
+    // The keep-forever entry carries its switch as its check mark.
     std::vector<ActionItem> items;
-    // The keep-forever switch is on.
-    bool keepsAudioForever = false;
 
     // `hasQuoteText`: the meeting's pinned passages make a quote text now.
     static MoreMenu of(const Meeting& meeting, const MeetingActivity& activity, bool hasQuoteText);

@@ -46,15 +46,16 @@ ConsentHeaderControl ConsentHeaderControl::of(const Meeting& meeting, const Meet
     control.systemImage = std::string(status.symbol());
     control.objected = status == ConsentRecord::Status::participantObjected;
     control.help = helpText(record, dateTimes);
-    control.checkedKey = std::string(statusPrefix) + status.rawValue;
     control.noteDraft = record && record->note ? *record->note : "";
 
     std::vector<ActionItem>& items = control.items;
     items.push_back({.id = std::string(copyDisclosure), .title = "Copy disclosure", .systemImage = "doc.on.doc"});
     items.push_back({.title = "Consent", .enabled = false, .separatorBefore = true});
     for (const ConsentRecord::Status& known : ConsentRecord::Status::known()) {
-        items.push_back(
-            {.id = std::string(statusPrefix) + known.rawValue, .title = known.title(), .systemImage = std::string(known.symbol())});
+        items.push_back({.id = std::string(statusPrefix) + known.rawValue,
+                         .title = known.title(),
+                         .systemImage = std::string(known.symbol()),
+                         .checked = known == status});
     }
     items.push_back({.id = std::string(editNote),
                      .title = record && record->note ? "Edit note…" : "Add note…",

@@ -46,8 +46,6 @@ struct ConsentHeaderControl {
     std::string help;
     // The menu's entries; section heads are disabled entries without a key.
     std::vector<ActionItem> items;
-    // The key of the entry that carries the check mark (the current status).
-    std::string checkedKey;
     // What the note editor starts with.
     std::string noteDraft;
 

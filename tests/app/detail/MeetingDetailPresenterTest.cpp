@@ -257,7 +257,9 @@ TEST_F(DetailTest, theConsentMenuStoresWhatIsChosenAndCopiesTheDisclosure) {
     change(id, [](Meeting& meeting) { meeting.title = "Budget review"; });
     actions->consent("status:verbalConsent", id);
     EXPECT_EQ(view(id).consent.title, "Verbal consent");
-    EXPECT_EQ(view(id).consent.checkedKey, "status:verbalConsent");
+    const auto& items = view(id).consent.items;
+    EXPECT_EQ(std::ranges::find(items, "status:verbalConsent", &ActionItem::id)->checked, true);
+    EXPECT_EQ(std::ranges::find(items, "status:notRecorded", &ActionItem::id)->checked, false);
 
     actions->setConsentNote("  Everyone agreed  ", id);
     EXPECT_EQ(view(id).consent.noteDraft, "Everyone agreed");
@@ -304,9 +306,9 @@ TEST_F(DetailTest, theMoreMenuPinsTheAudioAndDeletesItAfterAskingWithProtectedAu
     const AudioArtifact unheard = addRecording(id, Source::system, 0.2f);
     const auto fileOf = [&](const AudioArtifact& part) { return *store->repository().audioURL(meeting(id), part); };
 
-    EXPECT_FALSE(view(id).more.keepsAudioForever);
+    EXPECT_EQ(moreItem(view(id), MoreMenu::keepAudioForever).checked, false);
     actions->more(MoreMenu::keepAudioForever, id);
-    EXPECT_TRUE(view(id).more.keepsAudioForever);
+    EXPECT_EQ(moreItem(view(id), MoreMenu::keepAudioForever).checked, true);
     EXPECT_TRUE(meeting(id).audioRetentionOverride.has_value());
     actions->more(MoreMenu::keepAudioForever, id);
     EXPECT_FALSE(meeting(id).audioRetentionOverride.has_value());

@@ -21,6 +21,15 @@ std::vector<std::string> titles(const ConsentHeaderControl& control) {
     return all;
 }
 
+// The entries drawn with a check mark, and whether it shows.
+std::vector<std::pair<std::string, bool>> checks(const ConsentHeaderControl& control) {
+    std::vector<std::pair<std::string, bool>> all;
+    for (const ActionItem& item : control.items) {
+        if (item.checked) all.emplace_back(item.id, *item.checked);
+    }
+    return all;
+}
+
 class ConsentHeaderControlTest : public ::testing::Test {
 protected:
     ConsentHeaderControlTest() : meeting(Timestamp::fromUnixSeconds(1'780'000'000)) {}
@@ -51,7 +60,10 @@ TEST_F(ConsentHeaderControlTest, aMeetingWithoutARecordShowsTheUnnotedStatusAlon
     EXPECT_EQ(control.systemImage, "hand.raised");
     EXPECT_FALSE(control.objected);
     EXPECT_EQ(control.help, "Recording consent for this meeting.");
-    EXPECT_EQ(control.checkedKey, "status:notRecorded");
+    EXPECT_EQ(checks(control), (std::vector<std::pair<std::string, bool>>{{"status:notRecorded", true},
+                                                                           {"status:disclosedInChat", false},
+                                                                           {"status:verbalConsent", false},
+                                                                           {"status:participantObjected", false}}));
     EXPECT_EQ(titles(control),
               (std::vector<std::string>{"Copy disclosure", "Consent", "Consent not noted", "Disclosed in chat",
                                         "Verbal consent", "Participant objected", "Add note…",
@@ -72,7 +84,8 @@ TEST_F(ConsentHeaderControlTest, aRecordGivesTheStatusItsTimesAndNoteInTheHelp) 
     EXPECT_EQ(control.help, "Recording consent for this meeting. Updated " +
                                 dates.format(*record.statusChangedAt) + ". Asked at the start Other participants' audio "
                                 "removed " + dates.format(*record.otherParticipantsRemovedAt) + ".");
-    EXPECT_EQ(control.checkedKey, "status:participantObjected");
+    EXPECT_EQ(checks(control).back(), (std::pair<std::string, bool>{"status:participantObjected", true}));
+    EXPECT_FALSE(checks(control).front().second);
     EXPECT_EQ(entry(control, ConsentHeaderControl::editNote)->title, "Edit note…");
     EXPECT_EQ(control.noteDraft, "Asked at the start");
 }

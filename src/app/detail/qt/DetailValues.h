@@ -36,7 +36,9 @@ inline QVariantMap action(const ActionItem& item) {
             {"enabled", item.enabled},
             {"destructive", item.destructive},
             {"separatorBefore", item.separatorBefore},
-            {"compact", item.compact}};
+            {"compact", item.compact},
+            {"checkable", item.checked.has_value()},
+            {"checked", item.checked.value_or(false)}};
 }
 
 }  // namespace nolt::DetailValues

@@ -127,20 +127,11 @@ QVariantMap headerMap(const MeetingHeader& header) {
 }
 
 QVariantMap consentMap(const ConsentHeaderControl& control) {
-    QVariantList items = actionList(control.items);
-    for (QVariant& item : items) {
-        QVariantMap entry = item.toMap();
-        const QString key = entry.value("key").toString();
-        if (!key.startsWith(text(ConsentHeaderControl::statusPrefix))) continue;
-        entry.insert("checkable", true);
-        entry.insert("checked", key == text(control.checkedKey));
-        item = entry;
-    }
     return {{"title", text(control.title)},
             {"symbol", symbol(control.systemImage)},
             {"objected", control.objected},
             {"help", text(control.help)},
-            {"items", items},
+            {"items", actionList(control.items)},
             {"noteDraft", text(control.noteDraft)},
             {"copiedTitle", text(ConsentHeaderControl::copiedTitle)},
             {"noteTitle", text(ConsentHeaderControl::noteTitle)},
@@ -172,18 +163,10 @@ QVariantMap recorderMap(const std::optional<RecorderImportedHeader>& recorder) {
 }
 
 QVariantMap moreMap(const MoreMenu& menu) {
-    QVariantList items = actionList(menu.items);
-    for (QVariant& item : items) {
-        QVariantMap entry = item.toMap();
-        if (entry.value("key").toString() != text(MoreMenu::keepAudioForever)) continue;
-        entry.insert("checkable", true);
-        entry.insert("checked", menu.keepsAudioForever);
-        item = entry;
-    }
     return {{"title", text(MoreMenu::title)},
             {"symbol", symbol(MoreMenu::systemImage)},
             {"help", text(MoreMenu::help)},
-            {"items", items}};
+            {"items", actionList(menu.items)}};
 }
 
 QVariantMap receiptMap(const CaptureReceipt& receipt, const std::optional<Timestamp>& endedAt,
