@@ -193,6 +193,7 @@ void AppComposition::Parts::startShellServices() {
             .model = &services->model(),
             .store = &services->store(),
             .search = &window->library().search,
+            .library = &window->library(),
             .consent = &window->consent(),
             .copyText = [this](const std::string& text) { window->copyText(text); },
             .workers = &services->workers(),
