@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include <QDir>
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
 #include <QUrl>
@@ -23,6 +24,7 @@
 #include "app/feedback/DiagnosticsCenter.h"
 #include "app/guards/QuitCoordinator.h"
 #include "app/library/qt/LibraryWindow.h"
+#include "app/shell/AppInstallInventory.h"
 #include "app/shell/AppServices.h"
 #include "app/shell/AppUpdater.h"
 #include "app/shell/InstallFolder.h"
@@ -241,7 +243,7 @@ int AppComposition::run(QGuiApplication& app, SignalDescriptor& termination, dou
     }
     if (parts.instance.claim(request) == AppInstance::Role::forwarded) return 0;
 
-    parts.diagnostics.launch(NOLT_VERSION, NOLT_BUILD);
+    parts.diagnostics.launch(NOLT_VERSION, NOLT_BUILD, AppInstallInventory::current(QDir::homePath().toStdString()));
     parts.openLibrary();
     parts.quitting = std::make_unique<QuitCoordinator>(
         QuitCoordinator::Services{.loop = parts.loop,
