@@ -269,6 +269,8 @@ int AppComposition::run(QGuiApplication& app, SignalDescriptor& termination, dou
     parts.shell = std::make_unique<ShellFacade>(
         parts.services ? &parts.services->shell() : nullptr, parts.steps, parts.startupProblem,
         ShellFacade::Hooks{.quit = [&parts] { parts.quitting->requestQuit(); }, .firstFrame = firstFrame});
+    // Nudges and start notifications raise the window through the shell, as launches do.
+    if (parts.services) parts.services->model().bringToFront = [&parts] { parts.shell->requestActivation(); };
     WindowParts* window = parts.window.get();
     parts.root = std::make_unique<AppRoot>(AppRoot::Facades{
         .prompts = &parts.promptsFacade,
