@@ -1,5 +1,6 @@
 // What a file panel asks for: a file to open, several files to open, a file to save (with a
-// suggested name) or a folder, with its title, the folder it opens in and its name filters ("Audio (*.m4a *.wav)").
+// suggested name) or a folder, with its title, message and accept button, the folder it opens
+// in and its name filters ("Audio (*.m4a *.wav)").
 // Plain value; any thread.
 #pragma once
 
@@ -14,6 +15,11 @@ struct FilePanelRequest {
 
     Kind kind = Kind::openFile;
     std::string title;
+    // What the panel is for, in a sentence (the title when the panel has none); and its accept
+    // button's label when it names the action ("Export clip"). Empty: none, and the desktop's
+    // own label.
+    std::string message;
+    std::string acceptLabel;
     std::filesystem::path directory;
     std::string suggestedName;
     std::vector<std::string> nameFilters;

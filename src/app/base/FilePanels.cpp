@@ -10,7 +10,11 @@ Prompt FilePanels::prompt(const FilePanelRequest& request) {
         case FilePanelRequest::Kind::saveFile: prompt.kind = Prompt::Kind::saveFile; break;
         case FilePanelRequest::Kind::chooseFolder: prompt.kind = Prompt::Kind::chooseFolder; break;
     }
-    prompt.title = request.title;
+    // A desktop's panel shows a title and no message: a panel without a title of its own says
+    // what it is for there.
+    prompt.title = request.title.empty() ? request.message : request.title;
+    prompt.message = request.message;
+    if (!request.acceptLabel.empty()) prompt.buttons = {{request.acceptLabel, PromptButton::Role::primary}};
     prompt.directory = request.directory;
     prompt.suggestedName = request.suggestedName;
     prompt.nameFilters = request.nameFilters;

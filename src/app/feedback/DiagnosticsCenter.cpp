@@ -31,7 +31,7 @@ std::filesystem::path DiagnosticsCenter::defaultLogsDirectory() {
     return std::filesystem::path(home != nullptr && *home != '\0' ? home : "/") / ".local" / "state" / "Nolt" / "logs";
 }
 
-void DiagnosticsCenter::launch(std::string_view version, std::string_view build) {
+void DiagnosticsCenter::launch(std::string_view version, std::string_view build, const AppInstallInventory& inventory) {
     if (launched_) return;
     launched_ = true;
     log_.configure(logsDirectory_);
@@ -40,7 +40,15 @@ void DiagnosticsCenter::launch(std::string_view version, std::string_view build)
     log_.log(DiagnosticCategory::app, "launch", DiagnosticLevel::info,
              {{DiagnosticField::version, DiagnosticValue::version(version)},
               {DiagnosticField::build, DiagnosticValue::version(build)},
-              {DiagnosticField::arch, DiagnosticValue::token(processor())}});
+              {DiagnosticField::arch, DiagnosticValue::token(processor())},
+              {DiagnosticField::kind, DiagnosticValue::token(AppLocation::caseName(inventory.runningLocation))}});
+    for (const AppInstallInventory::Copy& copy : inventory.otherCopies) {
+        // "0" stands for what the copy did not tell.
+        log_.log(DiagnosticCategory::app, "installation.otherCopy", DiagnosticLevel::info,
+                 {{DiagnosticField::kind, DiagnosticValue::token(AppLocation::caseName(copy.location))},
+                  {DiagnosticField::version, DiagnosticValue::version(copy.version.version.value_or("0"))},
+                  {DiagnosticField::build, DiagnosticValue::version(copy.version.build.value_or("0"))}});
+    }
     if (!begun) {
         // Replacing it would hide that process's own unclean end from the launch after it.
         heldByOther_ = true;

@@ -13,6 +13,7 @@
 #include <string>
 #include <string_view>
 
+#include "app/shell/AppInstallInventory.h"
 #include "core/diagnostics/DiagnosticLog.h"
 #include "core/diagnostics/SessionMarker.h"
 #include "core/files/FileSystem.h"
@@ -28,11 +29,12 @@ public:
     static std::filesystem::path defaultLogsDirectory();
 
     // Once per process (later calls return at once): configures the log, begins the running
-    // marker with this version and build, logs "launch" and, when the previous run ended without
-    // a clean quit, "previousSession.uncleanExit" and keeps that run as the pending incident.
-    // When another running process holds the marker, this run logs
+    // marker with this version and build, logs "launch" (with where this copy lies) and one
+    // "installation.otherCopy" per other installed copy and, when the previous run ended
+    // without a clean quit, "previousSession.uncleanExit" and keeps that run as the pending
+    // incident. When another running process holds the marker, this run logs
     // "runningMarker.heldByOtherProcess", leaves that marker alone and keeps none of its own.
-    void launch(std::string_view version, std::string_view build);
+    void launch(std::string_view version, std::string_view build, const AppInstallInventory& inventory);
 
     // Whether launch() found the marker held by another running process.
     bool markerHeldByOtherProcess() const { return heldByOther_; }

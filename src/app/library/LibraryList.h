@@ -109,7 +109,6 @@ std::vector<LibraryToolItem> toolItems(bool actionBlocked);
 
 inline constexpr std::string_view searchPrompt = "Search meetings and notes";
 inline constexpr std::string_view noMatchingMeetings = "No matching meetings";
-inline constexpr std::string_view askHelp = "Decisions, action items and passages across meetings (⌘K)";
 
 }  // namespace LibraryList
 

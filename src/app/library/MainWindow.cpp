@@ -180,7 +180,9 @@ void MainWindow::importMeetingBundle() {
 }
 
 Task<void> MainWindow::runBundleImport() {
-    FilePanelRequest request{.kind = FilePanelRequest::Kind::chooseFolder, .title = std::string(bundlePanelMessage)};
+    FilePanelRequest request{.kind = FilePanelRequest::Kind::chooseFolder,
+                             .message = std::string(bundlePanelMessage),
+                             .acceptLabel = std::string(bundlePanelButton)};
     const std::optional<std::filesystem::path> folder = co_await services_.choose(std::move(request));
     if (!folder) co_return;
     std::expected<Meeting, MeetingArchive::ArchiveError> imported = services_.store.importArchive(*folder);

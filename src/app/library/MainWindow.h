@@ -87,6 +87,7 @@ public:
     static constexpr std::string_view importerTitle = "Add a recording";
     static constexpr std::string_view bundlePanelMessage =
         "Choose a Nolt meeting bundle folder. Import creates a separate copy.";
+    static constexpr std::string_view bundlePanelButton = "Import meeting";
     static constexpr std::string_view bundleImportFailed = "Could not import meeting bundle: ";
     static constexpr std::string_view attachmentRemovalFailed = "Could not remove attachment: ";
     static constexpr std::string_view importUnavailable =

@@ -1,6 +1,7 @@
 #include "app/pipeline/EvidenceActions.h"
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 
 #include "core/notes/EvidenceReview.h"
@@ -90,10 +91,15 @@ void EvidenceActions::remove(std::string_view claimKey, const UUID& meetingID) {
         MeetingStore::SaveTiming::immediate);
 }
 
-FilePanelRequest EvidenceActions::clipPanel(const TranscriptSegment& passage, const Meeting& meeting) const {
+FilePanelRequest EvidenceActions::clipPanel(const TranscriptSegment& passage, const Meeting& meeting,
+                                            double padding) const {
+    // The whole seconds only: a padding of 2.9 s is said as 2.
+    const long seconds = static_cast<long>(std::floor(std::max(0.0, padding)));
     return FilePanelRequest{
         .kind = FilePanelRequest::Kind::saveFile,
         .title = "Export audio clip",
+        .message = "Saves this passage with " + std::to_string(seconds) + " seconds of context on each side.",
+        .acceptLabel = "Export clip",
         .suggestedName =
             services_.clips.suggestedFileName(meeting.title, TranscriptTimeline::meetingSeconds(passage, meeting)),
         .nameFilters = {"MPEG-4 audio (*.m4a)"}};
@@ -108,7 +114,7 @@ void EvidenceActions::exportClip(const TranscriptSegment& passage, const Meeting
         services_.alert(std::string(clipAudioGone));
         return;
     }
-    tasks_.spawn(saveClip(*location, passage, padding, clipPanel(passage, meeting)));
+    tasks_.spawn(saveClip(*location, passage, padding, clipPanel(passage, meeting, padding)));
 }
 
 Task<void> EvidenceActions::saveClip(std::filesystem::path recording, TranscriptSegment passage, double padding,

@@ -59,8 +59,8 @@ public:
     // Asks where to save the passage with `padding` seconds of context, then exports it.
     void exportClip(const TranscriptSegment& passage, const Meeting& meeting, double padding);
 
-    // The save panel's request for a clip of `passage`.
-    FilePanelRequest clipPanel(const TranscriptSegment& passage, const Meeting& meeting) const;
+    // The save panel's request for a clip of `passage` with `padding` seconds of context.
+    FilePanelRequest clipPanel(const TranscriptSegment& passage, const Meeting& meeting, double padding) const;
 
 private:
     std::optional<SavedAudioVersion> version(const Meeting& meeting, const UUID& artifactID) const;

@@ -125,6 +125,12 @@ std::string_view shortcut(AppCommand command) {
     }
 }
 
+std::string withShortcut(AppCommand command, std::string_view text, std::string_view rest) {
+    std::string hint(text);
+    if (const std::string_view keys = shortcut(command); !keys.empty()) hint.append(" (").append(keys).append(")");
+    return hint.append(rest);
+}
+
 bool enabled(AppCommand command, const CommandInputs& inputs) {
     const bool recordingControllable = inputs.recording && !inputs.stopping;
     switch (command) {

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <array>
+#include <string>
 #include <string_view>
 
 #include "app/shell/CommandInputs.h"
@@ -52,6 +53,10 @@ bool separatorBefore(AppCommand command);
 std::string_view title(AppCommand command, const CommandInputs& inputs);
 // Empty when the command has none.
 std::string_view shortcut(AppCommand command);
+// A tool tip that names the command's shortcut: `text`, the shortcut in brackets, then `rest`
+// ("Create a meeting note (Ctrl+N)"); without a shortcut, `text` then `rest`. So a hint never
+// names a key the command does not have.
+std::string withShortcut(AppCommand command, std::string_view text, std::string_view rest = {});
 bool enabled(AppCommand command, const CommandInputs& inputs);
 
 }  // namespace AppCommands

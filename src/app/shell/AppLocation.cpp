@@ -8,7 +8,7 @@ bool below(std::string_view path, std::string_view folder, std::string_view chil
 }
 }  // namespace
 
-std::string_view AppLocation::caseName(Kind kind) {
+ConstantText AppLocation::caseName(Kind kind) {
     switch (kind) {
     case Kind::applications: return "applications";
     case Kind::userApplications: return "userApplications";

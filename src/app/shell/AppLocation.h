@@ -10,6 +10,8 @@
 #include <string>
 #include <string_view>
 
+#include "core/diagnostics/ConstantText.h"
+
 namespace nolt {
 
 struct AppLocation {
@@ -24,7 +26,8 @@ struct AppLocation {
     std::optional<std::string> volumeToEject;
     bool trashOriginal = false;
 
-    static std::string_view caseName(Kind kind);
+    // The stored and logged name: "applications", "userApplications", ...
+    static ConstantText caseName(Kind kind);
     // The first matching rule decides; tests are exact, case-sensitive tests on the path as
     // given; one trailing "/" of `home` is ignored.
     static Kind kindOf(std::string_view path, std::string_view home, const VolumeProbe& volume);

@@ -60,10 +60,14 @@ void FeedUpdater::setAutomaticallyDownloads(bool on) { defaults_.set(automatical
 void FeedUpdater::scheduleNextCheck() {
     if (nextCheck_) loop_.cancel(std::exchange(nextCheck_, 0));
     if (!started_ || !automaticallyChecks()) return;
+    const double now = loop_.clock().now().secondsSinceReferenceDate();
     double wait = 0;
     if (const std::optional<Timestamp>& last = lastCheck_.get()) {
-        wait = std::max(0.0, last->secondsSinceReferenceDate() + checkInterval - loop_.clock().now().secondsSinceReferenceDate());
+        wait = std::max(0.0, last->secondsSinceReferenceDate() + checkInterval - now);
     }
+    // A refused check leaves no date behind: without this pause the timer would fall due again
+    // at once and ask the delegate over and over.
+    if (lastRefusal_) wait = std::max(wait, lastRefusal_->secondsSinceReferenceDate() + refusedCheckRetry - now);
     nextCheck_ = loop_.after(wait, MainLoop::Precision::coarse, [this] {
         nextCheck_ = 0;
         if (automaticallyChecks()) checkInBackground();
@@ -75,19 +79,27 @@ void FeedUpdater::check(CheckKind kind) {
     if (!started_ || inProgress_) return;
     if (delegate_.mayCheck) {
         if (std::optional<UpdateError> refused = delegate_.mayCheck(kind)) {
+            if (kind == CheckKind::background) {
+                lastRefusal_ = loop_.clock().now();
+                scheduleNextCheck();
+            }
             if (delegate_.cycleFinished) delegate_.cycleFinished(refused);
             return;
         }
     }
     inProgress_ = true;
     canCheck_.set(false);
+    // Dated before the cycle starts, so that the daily timer, re-armed here, counts from this
+    // check whoever asked for it.
+    const Timestamp now = loop_.clock().now();
+    lastCheck_.set(now);
+    defaults_.set(lastCheckKey, now.secondsSinceReferenceDate());
+    lastRefusal_.reset();
+    scheduleNextCheck();
     tasks_.spawn(cycle(kind));
 }
 
 Task<void> FeedUpdater::cycle(CheckKind kind) {
-    const Timestamp now = loop_.clock().now();
-    lastCheck_.set(now);
-    defaults_.set(lastCheckKey, now.secondsSinceReferenceDate());
     std::expected<UpdateItem, UpdateError> found = co_await findUpdate(kind);
     if (!found) {
         co_await end(found.error());

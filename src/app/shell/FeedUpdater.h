@@ -50,6 +50,9 @@ public:
     };
 
     static constexpr double checkInterval = 86'400;
+    // After the delegate refuses an automatic check, the daily timer comes back no sooner than
+    // this; the refusal's own retry (a grace period, an idle watch) usually asks again first.
+    static constexpr double refusedCheckRetry = 3'600;
     static constexpr double requestTimeout = 30;
 
     // Everything given must outlive the updater.
@@ -113,6 +116,8 @@ private:
     // The staged update installs when the app quits.
     bool installOnQuit_ = false;
     MainLoop::TimerID nextCheck_ = 0;
+    // When the delegate last refused an automatic check; none once a check ran since.
+    std::optional<Timestamp> lastRefusal_;
     TaskScope tasks_;
 };
 

@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "app/shell/UpdateArchive.h"
+#include "app/shell/UpdateSettingsText.h"
 #include "core/files/FileSystem.h"
 #include "core/files/Trash.h"
 #include "core/process/ChildProcess.h"
@@ -39,11 +40,15 @@ bool replaceable(const Path& folder) {
     return ::access(folder.c_str(), W_OK) == 0 && ::access(folder.parent_path().c_str(), W_OK) == 0;
 }
 
-std::optional<Path> replaceableRunningCopy() {
+std::optional<Path> runningCopy() {
     std::error_code error;
     const Path executable = std::filesystem::read_symlink("/proc/self/exe", error);
     if (error) return std::nullopt;
-    std::optional<Path> folder = containing(executable);
+    return containing(executable);
+}
+
+std::optional<Path> replaceableRunningCopy() {
+    std::optional<Path> folder = runningCopy();
     if (!folder || !replaceable(*folder)) return std::nullopt;
     return folder;
 }
@@ -60,6 +65,16 @@ std::int32_t verify(const Path& folder, std::string_view expectedLine) {
     if (!ended->succeeded()) return ended->code.value_or(couldNotRun);
     if (!line || !*line || **line != expectedLine) return otherBuild;
     return 0;
+}
+
+BundleVersion version(const Path& folder) {
+    auto child = ChildProcess::spawn(ChildProcess::Options{.program = (folder / program).string(),
+                                                           .arguments = {"--version"},
+                                                           .captureErrorOutput = false});
+    if (!child) return {};
+    auto line = child->readOutputLine(versionTimeout);
+    if (!line || !*line) return {};
+    return UpdateSettingsText::versionOfLine(**line);
 }
 
 AppInstaller installer(FileSystem& files, Trash& trash, std::string expectedLine) {

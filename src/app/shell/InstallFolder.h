@@ -19,6 +19,7 @@
 #include <string_view>
 
 #include "app/shell/AppInstaller.h"
+#include "app/shell/BundleVersion.h"
 
 namespace nolt {
 
@@ -45,6 +46,8 @@ bool hasLayout(const Path& folder);
 // not lie in one.
 std::optional<Path> containing(const Path& executable);
 
+// The running copy's install folder; none when the program does not lie in one.
+std::optional<Path> runningCopy();
 // The running copy's install folder when it may be replaced in place (see above); none
 // otherwise, and then updates are only downloaded and offered.
 std::optional<Path> replaceableRunningCopy();
@@ -56,6 +59,11 @@ bool replaceable(const Path& folder);
 AppInstaller installer(FileSystem& files, Trash& trash, std::string expectedLine);
 
 std::int32_t verify(const Path& folder, std::string_view expectedLine);
+
+// The version and build the copy in `folder` reports ("bin/nolt --version"); both unknown when
+// it has none, does not run or does not answer within `versionTimeout`.
+inline constexpr std::chrono::milliseconds versionTimeout{3'000};
+BundleVersion version(const Path& folder);
 
 }  // namespace InstallFolder
 

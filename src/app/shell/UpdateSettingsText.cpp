@@ -16,6 +16,22 @@ std::string versionLine(std::string_view version, std::string_view build) {
            ")";
 }
 
+BundleVersion versionOfLine(std::string_view line) {
+    constexpr std::string_view prefix = "Nolt ";
+    constexpr std::string_view buildMark = " (build ";
+    const std::size_t mark = line.rfind(buildMark);
+    if (!line.starts_with(prefix) || !line.ends_with(')') || mark == std::string_view::npos || mark < prefix.size()) {
+        return {};
+    }
+    auto known = [](std::string_view part) -> std::optional<std::string> {
+        if (part.empty() || part == "?") return std::nullopt;
+        return std::string(part);
+    };
+    const std::size_t buildStart = mark + buildMark.size();
+    return BundleVersion{.version = known(line.substr(prefix.size(), mark - prefix.size())),
+                         .build = known(line.substr(buildStart, line.size() - 1 - buildStart))};
+}
+
 std::string lastCheckLine(const std::optional<Timestamp>& lastCheck, Timestamp now, std::string_view locale) {
     if (!lastCheck) return "Not checked yet";
     const double ago = std::max(0.0, now.secondsSinceReferenceDate() - lastCheck->secondsSinceReferenceDate());

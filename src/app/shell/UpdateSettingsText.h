@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "app/shell/BundleVersion.h"
 #include "app/shell/UpdateCheckProblem.h"
 #include "core/base/Timestamp.h"
 
@@ -38,6 +39,9 @@ DownloadSwitch downloadSwitch(bool automaticallyChecks, bool automaticallyDownlo
 // "Nolt 1.4 (build 52)", what "nolt --version" prints and an update's check expects; "?"
 // stands for a missing part.
 std::string versionLine(std::string_view version, std::string_view build);
+// The version and build in such a line; both unknown for a line of another form, each unknown
+// where the line has "?".
+BundleVersion versionOfLine(std::string_view line);
 // "Not checked yet", or "Last checked " and the time relative to `now` in `locale`'s words.
 std::string lastCheckLine(const std::optional<Timestamp>& lastCheck, Timestamp now, std::string_view locale);
 // The line under it for the last problem; empty for none.

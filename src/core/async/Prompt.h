@@ -26,7 +26,7 @@ struct Prompt {
     Kind kind = Kind::alert;
     std::string title;
     std::string message;
-    // Alerts: the buttons in the order shown.
+    // Alerts: the buttons in the order shown. Panels: their accept button, when it is named.
     std::vector<PromptButton> buttons;
     // Panels: the folder they open in, the file name a save panel suggests, and name filters
     // such as "Audio (*.m4a *.wav)".

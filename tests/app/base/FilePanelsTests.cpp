@@ -24,6 +24,8 @@ TEST_F(FilePanelsTest, ShowsThePanelAndGivesTheChosenPath) {
     std::optional<Chosen> chosen;
     asking.spawn(test::storeResult(panels.choose({.kind = FilePanelRequest::Kind::saveFile,
                                                   .title = "Export Notes",
+                                                  .message = "Saves the notes as Markdown.",
+                                                  .acceptLabel = "Export",
                                                   .directory = "/home/someone/Documents",
                                                   .suggestedName = "Weekly sync.md",
                                                   .nameFilters = {"Markdown (*.md)"}}),
@@ -33,6 +35,8 @@ TEST_F(FilePanelsTest, ShowsThePanelAndGivesTheChosenPath) {
     const Prompt& shown = prompts.current().get()->prompt();
     EXPECT_EQ(shown.kind, Prompt::Kind::saveFile);
     EXPECT_EQ(shown.title, "Export Notes");
+    EXPECT_EQ(shown.message, "Saves the notes as Markdown.");
+    EXPECT_EQ(shown.buttons, (std::vector<PromptButton>{{"Export", PromptButton::Role::primary}}));
     EXPECT_EQ(shown.directory, "/home/someone/Documents");
     EXPECT_EQ(shown.suggestedName, "Weekly sync.md");
     EXPECT_EQ(shown.nameFilters, std::vector<std::string>{"Markdown (*.md)"});
@@ -62,6 +66,23 @@ TEST_F(FilePanelsTest, SeveralFilesComeBackInThePanelsOrder) {
     prompts.current().get()->dismiss();
     loop.runUntilIdle();
     EXPECT_EQ(chosen, std::vector<std::filesystem::path>{});
+}
+
+TEST_F(FilePanelsTest, APanelWithoutATitleSaysWhatItIsForInItsTitleBar) {
+    std::optional<Chosen> chosen;
+    asking.spawn(test::storeResult(panels.choose({.kind = FilePanelRequest::Kind::chooseFolder,
+                                                  .message = "Choose a folder for the copy.",
+                                                  .acceptLabel = "Export bundle"}),
+                                   chosen));
+    loop.runUntilIdle();
+    ASSERT_NE(prompts.current().get(), nullptr);
+    const Prompt& shown = prompts.current().get()->prompt();
+    EXPECT_EQ(shown.title, "Choose a folder for the copy.");
+    EXPECT_EQ(shown.buttons, (std::vector<PromptButton>{{"Export bundle", PromptButton::Role::primary}}));
+    prompts.current().get()->dismiss();
+    loop.runUntilIdle();
+    ASSERT_TRUE(chosen.has_value());
+    EXPECT_EQ(*chosen, Chosen());
 }
 
 TEST_F(FilePanelsTest, CancelOrStopGiveNothing) {

@@ -37,8 +37,8 @@ protected:
 
 TEST_F(DiagnosticsCenterTest, launchLogsAndLeavesTheMarkerUntilTheQuit) {
     DiagnosticsCenter center(SystemServices::files(), log, logs);
-    center.launch("1.2.0", "7");
-    center.launch("1.2.0", "7");
+    center.launch("1.2.0", "7", {});
+    center.launch("1.2.0", "7", {});
     EXPECT_EQ(events(), (std::vector<std::string>{"launch"}));
     EXPECT_TRUE(std::filesystem::exists(logs / SessionMarker::fileName));
     EXPECT_FALSE(center.pendingCrashIncident());
@@ -54,7 +54,7 @@ TEST_F(DiagnosticsCenterTest, markerOfARunThatDiedIsAnUncleanExit) {
     earlier.setRecording(true);
 
     DiagnosticsCenter center(SystemServices::files(), log, logs);
-    center.launch("1.2.0", "7");
+    center.launch("1.2.0", "7", {});
     ASSERT_TRUE(center.pendingCrashIncident());
     EXPECT_EQ(center.pendingCrashIncident()->version, "1.1.0");
     EXPECT_TRUE(center.pendingCrashIncident()->wasRecording);
@@ -70,7 +70,7 @@ TEST_F(DiagnosticsCenterTest, markerOfAnotherRunningProcessIsReportedAndLeftAlon
     const std::string held = test::readFile(logs / SessionMarker::fileName);
 
     DiagnosticsCenter center(SystemServices::files(), log, logs);
-    center.launch("1.2.0", "7");
+    center.launch("1.2.0", "7", {});
     EXPECT_TRUE(center.markerHeldByOtherProcess());
     EXPECT_FALSE(center.pendingCrashIncident());
     EXPECT_EQ(events(), (std::vector<std::string>{"launch", "runningMarker.heldByOtherProcess"}));
@@ -80,9 +80,28 @@ TEST_F(DiagnosticsCenterTest, markerOfAnotherRunningProcessIsReportedAndLeftAlon
     EXPECT_EQ(test::readFile(logs / SessionMarker::fileName), held);
 }
 
+TEST_F(DiagnosticsCenterTest, launchNamesWhereThisCopyLiesAndEveryOtherInstalledCopy) {
+    DiagnosticsCenter center(SystemServices::files(), log, logs);
+    const AppInstallInventory inventory{
+        .runningLocation = AppLocation::Kind::downloads,
+        .otherCopies = {{.location = AppLocation::Kind::applications, .version = {.version = "1.1.0", .build = "6"}},
+                        {.location = AppLocation::Kind::userApplications, .version = {}}}};
+    center.launch("1.2.0", "7", inventory);
+    EXPECT_EQ(events(), (std::vector<std::string>{"launch", "installation.otherCopy", "installation.otherCopy"}));
+    const std::vector<std::string> lines = log.tail(3);
+    EXPECT_NE(lines[0].find("\"kind\":\"downloads\""), std::string::npos) << lines[0];
+    EXPECT_NE(lines[1].find("\"kind\":\"applications\""), std::string::npos) << lines[1];
+    EXPECT_NE(lines[1].find("\"version\":\"1.1.0\""), std::string::npos) << lines[1];
+    EXPECT_NE(lines[1].find("\"build\":\"6\""), std::string::npos) << lines[1];
+    // What a copy did not tell is logged as "0".
+    EXPECT_NE(lines[2].find("\"kind\":\"userApplications\""), std::string::npos) << lines[2];
+    EXPECT_NE(lines[2].find("\"version\":\"0\""), std::string::npos) << lines[2];
+    EXPECT_NE(lines[2].find("\"build\":\"0\""), std::string::npos) << lines[2];
+}
+
 TEST_F(DiagnosticsCenterTest, recordingFlagReachesTheMarker) {
     DiagnosticsCenter center(SystemServices::files(), log, logs);
-    center.launch("1.2.0", "7");
+    center.launch("1.2.0", "7", {});
     center.recordingChanged(true);
     EXPECT_NE(test::readFile(logs / SessionMarker::fileName).find("\"wasRecording\":true"), std::string::npos);
 }

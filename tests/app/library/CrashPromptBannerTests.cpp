@@ -24,7 +24,7 @@ protected:
         earlier.begin("1.1.0", "6");
         earlier.setRecording(wasRecording);
         auto center = std::make_unique<DiagnosticsCenter>(SystemServices::files(), diagnosticLog, logs);
-        center->launch("1.2.0", "7");
+        center->launch("1.2.0", "7", {});
         return center;
     }
 
@@ -80,7 +80,7 @@ TEST_F(CrashPromptBannerTest, OffersAReportOnlyWhereOneCanBeSentAndGoesAwayOnEit
 
 TEST_F(CrashPromptBannerTest, StaysHiddenAfterACleanExitOrWithoutDiagnostics) {
     DiagnosticsCenter clean(SystemServices::files(), diagnosticLog, logs);
-    clean.launch("1.2.0", "7");
+    clean.launch("1.2.0", "7", {});
     EXPECT_FALSE(CrashPromptBanner(&clean, *model, nullptr).content());
     EXPECT_FALSE(CrashPromptBanner(nullptr, *model, nullptr).content());
     clean.terminate();

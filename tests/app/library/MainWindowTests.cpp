@@ -258,6 +258,8 @@ TEST_F(MainWindowTest, AMeetingBundleThatFailsToImportSaysWhy) {
     loop.runUntilIdle();
     ASSERT_EQ(panels.size(), 1u);
     EXPECT_EQ(panels[0].kind, FilePanelRequest::Kind::chooseFolder);
+    EXPECT_EQ(panels[0].message, "Choose a Nolt meeting bundle folder. Import creates a separate copy.");
+    EXPECT_EQ(panels[0].acceptLabel, "Import meeting");
     ASSERT_TRUE(model->alert.get());
     EXPECT_TRUE(model->alert.get()->starts_with("Could not import meeting bundle: "));
 }

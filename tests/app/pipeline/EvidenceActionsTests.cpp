@@ -153,6 +153,9 @@ TEST_F(EvidenceActionsTest, AClipAsksWhereAndExportsThePassageWithItsPadding) {
     loop.runUntilIdle();
     ASSERT_EQ(panels.size(), 1U);
     EXPECT_EQ(panels[0].title, "Export audio clip");
+    // The padding's whole seconds: 2.9 s is said as 2.
+    EXPECT_EQ(panels[0].message, "Saves this passage with 2 seconds of context on each side.");
+    EXPECT_EQ(panels[0].acceptLabel, "Export clip");
     EXPECT_EQ(panels[0].kind, FilePanelRequest::Kind::saveFile);
     EXPECT_EQ(panels[0].suggestedName, "Weekly sync at 187.m4a");
     ASSERT_EQ(clips.exports.size(), 1U);

@@ -122,6 +122,26 @@ TEST_F(MeetingFilesTest, ACancelledPanelDoesNothingAndABadBundleIsNamed) {
     EXPECT_EQ(store->meetings().get().size(), 1U);
 }
 
+TEST_F(MeetingFilesTest, EachPanelSaysWhatItIsForAndNamesItsButton) {
+    run(files->exportBundle(stored(id)));
+    run(files->importBundle());
+    run(files->attachFiles(id));
+    struct Shown {
+        std::string message;
+        std::string acceptLabel;
+        bool operator==(const Shown&) const = default;
+    };
+    std::vector<Shown> shown;
+    for (const FilePanelRequest& panel : panels) shown.push_back({panel.message, panel.acceptLabel});
+    EXPECT_EQ(shown, (std::vector<Shown>{
+                         {"Choose a folder for a portable copy of this meeting, including retained audio.", "Export bundle"},
+                         {"Choose a Nolt meeting bundle folder. Import creates a separate copy.", "Import meeting"},
+                         {"Choose local meeting materials. Nolt copies them into this meeting and does not send them "
+                          "to an AI provider.",
+                          "Attach"},
+                     }));
+}
+
 TEST_F(MeetingFilesTest, AttachingKeepsTheOrderAndListsOnlyTheFilesThatFailed) {
     const fs::path tooLarge = scratch / "scan.pdf";
     std::ofstream(tooLarge).close();

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <string>
+#include <vector>
 
 #include "app/shell/AppCommand.h"
 
@@ -100,6 +102,30 @@ TEST(AppCommands, menusShortcutsAndWording) {
     }
     EXPECT_EQ(file, (std::vector<C>{C::newMeeting, C::importRecordings, C::importGranolaCSV, C::openDemoMeeting,
                                     C::recordingRecovery, C::quit}));
+}
+
+TEST(AppCommands, hintsNameTheDesktopsKeysOfTheCommandsOwnShortcut) {
+    struct Case {
+        C command;
+        const char* text;
+        const char* rest;
+        const char* hint;
+    };
+    const std::vector<Case> cases{
+        {C::newMeeting, "Create a meeting note", ". Recording starts only when you choose Record.",
+         "Create a meeting note (Ctrl+N). Recording starts only when you choose Record."},
+        {C::importRecordings, "Import audio or video you already have", "",
+         "Import audio or video you already have (Ctrl+Shift+I)"},
+        {C::askYourMeetings, "Ask your meetings", ": decisions, action items and passages across meetings",
+         "Ask your meetings (Ctrl+K): decisions, action items and passages across meetings"},
+        {C::stopRecording, "Stop the recording", "", "Stop the recording"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(AppCommands::withShortcut(c.command, c.text, c.rest), c.hint);
+    // No key name of another system is ever shown.
+    for (C command : AppCommands::all) {
+        const std::string hint = AppCommands::withShortcut(command, "x");
+        for (const char* mac : {"⌘", "⇧", "⌥", "⌃"}) EXPECT_EQ(hint.find(mac), std::string::npos) << hint;
+    }
 }
 
 TEST(AppCommands, settingsOpensFromTheEditMenu) {

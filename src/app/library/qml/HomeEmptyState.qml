@@ -42,7 +42,7 @@ ColumnLayout {
         LinkButton {
             objectName: "emptyImport"
             text: qsTr("Import a recording…")
-            help: qsTr("Import audio or video you already have (⇧⌘I)")
+            help: App.commands.withShortcut("importRecordings", qsTr("Import audio or video you already have"))
             onClicked: App.home.importRecording()
         }
         LinkButton {

@@ -30,21 +30,22 @@ Pane {
                     objectName: "recordingRecoveryTool"
                     text: qsTr("Recording recovery")
                     symbol: "arrow.clockwise.circle"
-                    help: qsTr("Saved recordings and unfinished work (⌘⇧R)")
+                    help: App.commands.withShortcut("recordingRecovery", qsTr("Saved recordings and unfinished work"))
                     onClicked: App.library.openRecordingRecovery()
                 }
                 SidebarToolButton {
                     objectName: "reviewedFollowUpsTool"
                     text: qsTr("Reviewed follow-ups")
                     symbol: "checklist"
-                    help: qsTr("Confirmed actions across your meetings (⌘⇧F)")
+                    help: App.commands.withShortcut("reviewedFollowUps", qsTr("Confirmed actions across your meetings"))
                     onClicked: App.library.openReviewedFollowUps()
                 }
                 SidebarToolButton {
                     objectName: "libraryAskTool"
                     text: qsTr("Ask your meetings")
                     symbol: "questionmark.bubble"
-                    help: qsTr("Ask your meetings (⌘K): decisions, action items and passages across meetings")
+                    help: App.commands.withShortcut("askYourMeetings", qsTr("Ask your meetings"),
+                                                    qsTr(": decisions, action items and passages across meetings"))
                     onClicked: App.library.openLibraryAsk()
                 }
                 Item { Layout.fillWidth: true }
@@ -52,7 +53,7 @@ Pane {
                     objectName: "newMeetingTool"
                     text: qsTr("New Meeting")
                     symbol: "plus"
-                    help: qsTr("Create a meeting note (⌘N)")
+                    help: App.commands.withShortcut("newMeeting", qsTr("Create a meeting note"))
                     // Title and icon while the sidebar has room for both.
                     display: toolbar.width >= 236 ? AbstractButton.TextBesideIcon : AbstractButton.IconOnly
                     enabled: App.library.newMeetingEnabled
@@ -95,7 +96,8 @@ Pane {
             Layout.bottomMargin: 12
             Accessible.name: text
             ToolTip.visible: hovered
-            ToolTip.text: qsTr("Create a meeting note (⌘N). Recording starts only when you choose Record.")
+            ToolTip.text: App.commands.withShortcut("newMeeting", qsTr("Create a meeting note"),
+                                                   qsTr(". Recording starts only when you choose Record."))
             ToolTip.delay: 600
             onClicked: App.library.newMeeting()
         }
@@ -207,7 +209,7 @@ Pane {
             Layout.leftMargin: 4
             Accessible.name: App.library.askTitle
             ToolTip.visible: hovered
-            ToolTip.text: qsTr("Decisions, action items and passages across meetings (⌘K)")
+            ToolTip.text: App.commands.withShortcut("askYourMeetings", qsTr("Decisions, action items and passages across meetings"))
             ToolTip.delay: 600
             onClicked: App.library.askAboutSearch()
             contentItem: RowLayout {

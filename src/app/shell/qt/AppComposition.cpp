@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include <QDir>
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
 #include <QUrl>
@@ -23,6 +24,7 @@
 #include "app/feedback/DiagnosticsCenter.h"
 #include "app/guards/QuitCoordinator.h"
 #include "app/library/qt/LibraryWindow.h"
+#include "app/shell/AppInstallInventory.h"
 #include "app/shell/AppServices.h"
 #include "app/shell/AppUpdater.h"
 #include "app/shell/InstallFolder.h"
@@ -193,6 +195,7 @@ void AppComposition::Parts::startShellServices() {
             .model = &services->model(),
             .store = &services->store(),
             .search = &window->library().search,
+            .library = &window->library(),
             .consent = &window->consent(),
             .copyText = [this](const std::string& text) { window->copyText(text); },
             .workers = &services->workers(),
@@ -240,7 +243,7 @@ int AppComposition::run(QGuiApplication& app, SignalDescriptor& termination, dou
     }
     if (parts.instance.claim(request) == AppInstance::Role::forwarded) return 0;
 
-    parts.diagnostics.launch(NOLT_VERSION, NOLT_BUILD);
+    parts.diagnostics.launch(NOLT_VERSION, NOLT_BUILD, AppInstallInventory::current(QDir::homePath().toStdString()));
     parts.openLibrary();
     parts.quitting = std::make_unique<QuitCoordinator>(
         QuitCoordinator::Services{.loop = parts.loop,
@@ -266,6 +269,8 @@ int AppComposition::run(QGuiApplication& app, SignalDescriptor& termination, dou
     parts.shell = std::make_unique<ShellFacade>(
         parts.services ? &parts.services->shell() : nullptr, parts.steps, parts.startupProblem,
         ShellFacade::Hooks{.quit = [&parts] { parts.quitting->requestQuit(); }, .firstFrame = firstFrame});
+    // Nudges and start notifications raise the window through the shell, as launches do.
+    if (parts.services) parts.services->model().bringToFront = [&parts] { parts.shell->requestActivation(); };
     WindowParts* window = parts.window.get();
     parts.root = std::make_unique<AppRoot>(AppRoot::Facades{
         .prompts = &parts.promptsFacade,

@@ -81,6 +81,18 @@ CommandFacade* CommandsFacade::command(const QString& name) const {
     return nullptr;
 }
 
+std::optional<AppCommand> CommandsFacade::commandNamed(const QString& name) {
+    const auto found = std::find_if(AppCommands::all.begin(), AppCommands::all.end(),
+                                    [&](AppCommand command) { return text(AppCommands::name(command)) == name; });
+    return found == AppCommands::all.end() ? std::nullopt : std::optional<AppCommand>(*found);
+}
+
+QString CommandsFacade::withShortcut(const QString& name, const QString& hint, const QString& rest) const {
+    const std::optional<AppCommand> command = commandNamed(name);
+    if (!command) return hint + rest;
+    return QString::fromStdString(AppCommands::withShortcut(*command, hint.toStdString(), rest.toStdString()));
+}
+
 QString CommandsFacade::menuTitle(const QString& menu) const {
     const std::optional<AppCommands::Menu> which = menuNamed(menu);
     return which ? text(AppCommands::menuTitle(*which)) : QString();
@@ -106,12 +118,12 @@ bool CommandsFacade::menuShown(const QString& menu) const {
 }
 
 bool CommandsFacade::separatorShown(const QString& name) const {
-    const auto found = std::find_if(AppCommands::all.begin(), AppCommands::all.end(),
-                                    [&](AppCommand command) { return text(AppCommands::name(command)) == name; });
-    if (found == AppCommands::all.end() || !AppCommands::separatorBefore(*found)) return false;
+    const std::optional<AppCommand> command = commandNamed(name);
+    if (!command || !AppCommands::separatorBefore(*command)) return false;
+    const auto found = std::find(AppCommands::all.begin(), AppCommands::all.end(), *command);
     const AppCommands::Menu menu = AppCommands::menu(*found);
-    const bool before = std::any_of(AppCommands::all.begin(), found, [&](AppCommand command) {
-        return AppCommands::menu(command) == menu && offered(command);
+    const bool before = std::any_of(AppCommands::all.begin(), found, [&](AppCommand other) {
+        return AppCommands::menu(other) == menu && offered(other);
     });
     bool after = false;
     for (auto next = found; next != AppCommands::all.end() && !after; ++next) {

@@ -44,6 +44,9 @@ public:
 
     // The command named `name` ("newMeeting", ...); null for an unknown name.
     Q_INVOKABLE nolt::CommandFacade* command(const QString& name) const;
+    // A tool tip naming the shortcut of the command named `name`: `text (Ctrl+N)` then `rest`
+    // (see AppCommands::withShortcut); `text` then `rest` for an unknown name.
+    Q_INVOKABLE QString withShortcut(const QString& name, const QString& text, const QString& rest = QString()) const;
     // "File", "Edit", ... for "file", "edit", "recording", "playback", "help".
     Q_INVOKABLE QString menuTitle(const QString& menu) const;
     // Whether the menu holds any command this build offers (an empty menu is left out).
@@ -58,6 +61,7 @@ private:
     void refresh();
     bool offered(AppCommand command) const;
     static std::optional<AppCommands::Menu> menuNamed(const QString& menu);
+    static std::optional<AppCommand> commandNamed(const QString& name);
 
     Sources sources_;
     std::map<AppCommand, std::unique_ptr<CommandFacade>> commands_;

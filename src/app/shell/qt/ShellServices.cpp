@@ -7,6 +7,7 @@
 #include <QUrl>
 
 #include "app/base/PromptCenter.h"
+#include "app/library/qt/LibraryWindow.h"
 #include "app/pipeline/AppModel.h"
 #include "app/pipeline/MeetingConsentActions.h"
 #include "app/settings/qt/PrivacySettingsFacade.h"
@@ -151,12 +152,35 @@ ShellServices::ShellServices(Needs needs) : needs_(std::move(needs)) {
             });
         }
     }
+    if (needs_.library) addWindowCommands(commands);
     commands_ = std::make_unique<CommandsFacade>(
         CommandsFacade::Sources{.model = model, .store = needs_.store, .updater = updater_.get()}, std::move(commands));
     tray_ = std::make_unique<StatusNotifierTray>(QDBusConnection::sessionBus(), QStringLiteral("app.nolt.Nolt"),
                                                  QStringLiteral("Nolt"));
     trayController_ = std::make_unique<TrayController>(
         *tray_, TrayController::Sources{.model = model, .updater = updater_.get()}, std::move(tray));
+}
+
+void ShellServices::addWindowCommands(std::map<AppCommand, std::function<void()>>& commands) {
+    LibraryWindow& library = *needs_.library;
+    MainWindow& window = library.window;
+    MainWindowState& state = window.state();
+    auto raise = [](Published<bool>& flag) { return [&flag] { flag.set(true); }; };
+    commands.emplace(AppCommand::importRecordings, [&window] { window.importRecordings(); });
+    commands.emplace(AppCommand::importGranolaCSV, raise(state.showingGranolaImport));
+    commands.emplace(AppCommand::openDemoMeeting, [&library, &window] {
+        // The home screen shows a failure beside its own button; from the menu it is an alert.
+        if (const std::optional<UUID> demo = library.onboarding.openDemo()) {
+            window.openMeeting(*demo);
+        } else if (const std::optional<std::string>& error = library.onboarding.demoError().get()) {
+            window.model().alert.set(*error);
+        }
+    });
+    commands.emplace(AppCommand::recordingRecovery, raise(state.showingRecordingRecovery));
+    commands.emplace(AppCommand::askYourMeetings, raise(state.showingLibraryAsk));
+    commands.emplace(AppCommand::projectHistory, [&window] { window.openProjectHistory(); });
+    commands.emplace(AppCommand::reviewedFollowUps, raise(state.showingReviewedFollowUps));
+    commands.emplace(AppCommand::reviewSelectedMeeting, raise(state.showingClaimReview));
 }
 
 ShellServices::~ShellServices() {

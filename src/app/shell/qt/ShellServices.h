@@ -5,8 +5,8 @@
 // the verified download waits), the opt-in usage counts
 // that the app model's events feed, the Settings window's faces, the menu bar's commands, the
 // tray item, and the desktop search provider with the indexer that feeds it. The app model, the
-// meeting store and the library search are optional: without them the commands and tray rows
-// that need them are left out and system search is not offered. Main thread; everything given
+// meeting store, the library search and the library window are optional: without them the
+// commands and tray rows that need them are left out and system search is not offered. Main thread; everything given
 // must outlive it.
 #pragma once
 
@@ -14,9 +14,11 @@
 
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 
+#include "app/shell/AppCommand.h"
 #include "app/shell/StartSteps.h"
 
 namespace nolt {
@@ -29,6 +31,7 @@ class Defaults;
 class FileSystem;
 class HTTPTransport;
 class LibrarySearchService;
+class LibraryWindow;
 class MainLoop;
 class MeetingConsentActions;
 class MeetingStore;
@@ -58,6 +61,8 @@ public:
         AppModel* model = nullptr;
         MeetingStore* store = nullptr;
         LibrarySearchService* search = nullptr;
+        // The library window, whose sheets, importer and demo meeting the menu commands open.
+        LibraryWindow* library = nullptr;
         // The consent actions on a meeting and the clipboard, for the tray's rows that copy the
         // recording's disclosure and mark its consent moment.
         MeetingConsentActions* consent = nullptr;
@@ -94,6 +99,9 @@ public:
     StartSteps::Step appLocationStep();
 
 private:
+    // The menu commands that open the library window's sheets, its importer and the demo.
+    void addWindowCommands(std::map<AppCommand, std::function<void()>>& commands);
+
     Needs needs_;
     std::unique_ptr<AppUpdater> updater_;
     std::unique_ptr<UsageMetrics> usage_;

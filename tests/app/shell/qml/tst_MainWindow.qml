@@ -64,6 +64,16 @@ TestCase {
         compare(tip.contentItem.text, "<b>Ada</b> &amp; <i>Grace</i>")
     }
 
+    function test_toolTipsNameTheDesktopsKeys() {
+        const window = createTemporaryObject(mainWindow, testCase)
+        const newMeeting = findChild(window.contentItem, "newMeetingButton")
+        verify(newMeeting)
+        compare(newMeeting.ToolTip.text, "Create a meeting note (Ctrl+N). Recording starts only when you choose Record.")
+        const recovery = findChild(window.contentItem, "recordingRecoveryTool")
+        verify(recovery)
+        compare(recovery.help, "Saved recordings and unfinished work (Ctrl+Shift+R)")
+    }
+
     function test_closingTheWindowGoesToTheQuitPath() {
         const window = createTemporaryObject(mainWindow, testCase)
         const quits = TestControl.count("quit")
