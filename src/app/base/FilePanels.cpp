@@ -6,6 +6,18 @@
 
 namespace nolt {
 
+namespace {
+
+// The alert shown when no panel could be shown, saying `why`.
+Prompt failure(std::string_view why) {
+    return Prompt{.kind = Prompt::Kind::alert,
+                  .title = "Can't Show the File Panel",
+                  .message = std::string(why) + " Nothing was chosen.",
+                  .buttons = {{.label = "OK", .role = PromptButton::Role::primary}}};
+}
+
+}  // namespace
+
 Prompt FilePanels::prompt(const FilePanelRequest& request) {
     Prompt prompt;
     switch (request.kind) {
@@ -19,13 +31,6 @@ Prompt FilePanels::prompt(const FilePanelRequest& request) {
     prompt.suggestedName = request.suggestedName;
     prompt.nameFilters = request.nameFilters;
     return prompt;
-}
-
-Prompt FilePanels::failure(std::string_view why) {
-    return Prompt{.kind = Prompt::Kind::alert,
-                  .title = "Can't Show the File Panel",
-                  .message = std::string(why) + " Nothing was chosen.",
-                  .buttons = {{.label = "OK", .role = PromptButton::Role::primary}}};
 }
 
 Prompt FilePanels::ownPanelFailure(std::string_view reason) {

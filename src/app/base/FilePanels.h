@@ -35,9 +35,6 @@ public:
 
     // The prompt a request is shown as in the app's own panel.
     static Prompt prompt(const FilePanelRequest& request);
-    // The alert shown when no panel could be shown: `why` is the desktop chooser's sentence, or
-    // what kept the app's own panel from loading.
-    static Prompt failure(std::string_view why);
     // The alert for the app's own panel failing to load, with Qt's reason.
     static Prompt ownPanelFailure(std::string_view reason);
 
