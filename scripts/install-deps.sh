@@ -24,6 +24,8 @@ packages=(
   qml6-module-qtquick-controls qml6-module-qtquick-layouts qml6-module-qtquick-window
   qml6-module-qtquick-templates qml6-module-qtqml-workerscript qml6-module-qtquick-dialogs
   qml6-module-qtqml qml6-module-qtqml-models qml6-module-qttest libqt6quicktest6 qt6-qpa-plugins qt6-multimedia-dev qml6-module-qtmultimedia
+  # Qt's own file and folder panels, shown where no desktop portal offers its file chooser.
+  qml6-module-qt-labs-folderlistmodel
   # The SVG image-format plugin, through which Qt Quick draws the app's icons.
   libqt6svg6
   libpulse-dev libpipewire-0.3-dev libsecret-1-dev libcurl4-openssl-dev libavahi-client-dev

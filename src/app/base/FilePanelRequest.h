@@ -1,30 +1,13 @@
-// What a file panel asks for: a file to open, several files to open, a file to save (with a
-// suggested name) or a folder, with its title, message and accept button, the folder it opens
-// in and its name filters ("Audio (*.m4a *.wav)").
-// Plain value; any thread.
+// What a file panel asks for: the desktop file chooser's request (a file or several to open, a
+// file to save with a suggested name, or a folder, with its title, message, accept button,
+// folder and name filters),
+// shown by the desktop's chooser or by the app's own panel. Plain value; any thread.
 #pragma once
 
-#include <filesystem>
-#include <string>
-#include <vector>
+#include "platform/desktop/FileChooserRequest.h"
 
 namespace nolt {
 
-struct FilePanelRequest {
-    enum class Kind { openFile, openFiles, saveFile, chooseFolder };
-
-    Kind kind = Kind::openFile;
-    std::string title;
-    // What the panel is for, in a sentence (the title when the panel has none); and its accept
-    // button's label when it names the action ("Export clip"). Empty: none, and the desktop's
-    // own label.
-    std::string message;
-    std::string acceptLabel;
-    std::filesystem::path directory;
-    std::string suggestedName;
-    std::vector<std::string> nameFilters;
-
-    bool operator==(const FilePanelRequest&) const = default;
-};
+using FilePanelRequest = FileChooserRequest;
 
 }  // namespace nolt

@@ -1,6 +1,22 @@
 #include "app/base/FilePanels.h"
 
+#include <string>
+
+#include "core/diagnostics/DiagnosticLog.h"
+
 namespace nolt {
+
+namespace {
+
+// The alert shown when no panel could be shown, saying `why`.
+Prompt failure(std::string_view why) {
+    return Prompt{.kind = Prompt::Kind::alert,
+                  .title = "Can't Show the File Panel",
+                  .message = std::string(why) + " Nothing was chosen.",
+                  .buttons = {{.label = "OK", .role = PromptButton::Role::primary}}};
+}
+
+}  // namespace
 
 Prompt FilePanels::prompt(const FilePanelRequest& request) {
     Prompt prompt;
@@ -21,6 +37,11 @@ Prompt FilePanels::prompt(const FilePanelRequest& request) {
     return prompt;
 }
 
+Prompt FilePanels::ownPanelFailure(std::string_view reason) {
+    return failure("Nolt's file panel could not be loaded (" + std::string(reason) +
+                   "). Installing Qt's QML modules (qml6-module-qt-labs-folderlistmodel) provides it.");
+}
+
 Task<std::optional<std::filesystem::path>> FilePanels::choose(FilePanelRequest request) {
     const std::vector<std::filesystem::path> chosen = co_await chooseFiles(std::move(request));
     if (chosen.empty()) co_return std::nullopt;
@@ -28,6 +49,16 @@ Task<std::optional<std::filesystem::path>> FilePanels::choose(FilePanelRequest r
 }
 
 Task<std::vector<std::filesystem::path>> FilePanels::chooseFiles(FilePanelRequest request) {
+    if (desktop_) {
+        std::expected<std::vector<std::filesystem::path>, FileChooserError> answer = co_await desktop_->choose(request);
+        if (answer) co_return std::move(*answer);
+        if (answer.error().kind == FileChooserError::Kind::failed) {
+            DiagnosticLog::event(DiagnosticCategory::app, "filePanel.desktop.failed", DiagnosticLevel::warning);
+            const std::size_t closed = co_await prompts_.ask(Question<std::size_t>(failure(answer.error().message()), 0));
+            (void)closed;
+            co_return std::vector<std::filesystem::path>{};
+        }
+    }
     Question<std::vector<std::filesystem::path>> question(prompt(request), {});
     std::vector<std::filesystem::path> chosen = co_await prompts_.ask(std::move(question));
     co_return chosen;

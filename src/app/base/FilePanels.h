@@ -1,35 +1,46 @@
-// File panels as questions: choose() queues the panel with the prompt center, which shows it
-// when the questions before it are answered, and gives the chosen path, or nothing when the
-// person cancels or the asking task is stopped; chooseFiles() gives every path chosen (several
-// from an openFiles panel), in the panel's order, or none. A feature keeps a hook of this shape
+// File panels as questions. With the desktop's file chooser given, a panel is the desktop's
+// own (the portal's); where the desktop has none, or without one, it is the app's own panel,
+// queued with the prompt center, which shows it when the questions before it are answered.
+// choose() gives the chosen path, or nothing when the person cancels or the asking task is
+// stopped; chooseFiles() gives every path chosen (several from an openFiles panel), in the
+// panel's order, or none. When the desktop's chooser fails, an alert says so and the task gets
+// nothing once it is closed. A feature keeps a hook of this shape
 // (std::function<Task<std::optional<path>>(FilePanelRequest)>) whose default is choose(), so
 // its tests answer without a panel.
 //
-// Threads: the main thread. `prompts` must outlive the panels.
+// Threads: the main thread. `prompts` and the chooser must outlive the panels.
 #pragma once
 
 #include <filesystem>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 #include "app/base/FilePanelRequest.h"
 #include "app/base/PromptCenter.h"
 #include "core/async/Task.h"
+#include "platform/desktop/FileChooser.h"
 
 namespace nolt {
 
 class FilePanels {
 public:
+    // Always the app's own panel.
     explicit FilePanels(PromptCenter& prompts) : prompts_(prompts) {}
+    // The desktop's chooser first.
+    FilePanels(PromptCenter& prompts, FileChooser& desktop) : prompts_(prompts), desktop_(&desktop) {}
 
     Task<std::optional<std::filesystem::path>> choose(FilePanelRequest request);
     Task<std::vector<std::filesystem::path>> chooseFiles(FilePanelRequest request);
 
-    // The prompt a request is shown as.
+    // The prompt a request is shown as in the app's own panel.
     static Prompt prompt(const FilePanelRequest& request);
+    // The alert for the app's own panel failing to load, with Qt's reason.
+    static Prompt ownPanelFailure(std::string_view reason);
 
 private:
     PromptCenter& prompts_;
+    FileChooser* desktop_ = nullptr;
 };
 
 }  // namespace nolt

@@ -1,5 +1,7 @@
 // File panels through the prompt center, on virtual time: the panel shown, and the answer the
-// asking task gets when the person chooses, cancels, or the task is stopped.
+// asking task gets when the person chooses, cancels, or the task is stopped; and with the
+// desktop's chooser first: its answer, the app's own panel where there is no chooser, and the
+// alert when it fails.
 #include <gtest/gtest.h>
 
 #include "app/base/FilePanels.h"
@@ -102,6 +104,83 @@ TEST_F(FilePanelsTest, CancelOrStopGiveNothing) {
     ASSERT_TRUE(stopped.has_value());
     EXPECT_EQ(*stopped, Chosen());
     EXPECT_EQ(prompts.current().get(), nullptr);
+}
+
+// A desktop chooser that answers every request with `answer`.
+class ScriptedChooser final : public FileChooser {
+public:
+    std::expected<std::vector<std::filesystem::path>, FileChooserError> answer;
+    std::vector<FileChooserRequest> asked;
+
+    Task<std::expected<std::vector<std::filesystem::path>, FileChooserError>> choose(FileChooserRequest request) override {
+        asked.push_back(std::move(request));
+        co_return answer;
+    }
+};
+
+class FilePanelsWithADesktopChooserTest : public FilePanelsTest {
+protected:
+    ScriptedChooser desktop;
+    FilePanels desktopFirst{prompts, desktop};
+};
+
+TEST_F(FilePanelsWithADesktopChooserTest, TheDesktopsAnswerComesWithoutTheAppsPanel) {
+    struct Case {
+        std::vector<std::filesystem::path> answer;
+        std::vector<std::filesystem::path> expected;
+    };
+    for (const Case& scenario : {Case{{"/tmp/b.pdf", "/tmp/a.txt"}, {"/tmp/b.pdf", "/tmp/a.txt"}}, Case{{}, {}}}) {
+        desktop.answer = scenario.answer;
+        std::optional<std::vector<std::filesystem::path>> chosen;
+        const FilePanelRequest request{.kind = FilePanelRequest::Kind::openFiles, .title = "Attach", .nameFilters = {"*.pdf"}};
+        asking.spawn(test::storeResult(desktopFirst.chooseFiles(request), chosen));
+        loop.runUntilIdle();
+        EXPECT_EQ(prompts.current().get(), nullptr);
+        EXPECT_EQ(chosen, scenario.expected);
+        EXPECT_EQ(desktop.asked.back(), request);
+    }
+}
+
+TEST_F(FilePanelsWithADesktopChooserTest, WithoutADesktopChooserTheAppsPanelAsks) {
+    desktop.answer = std::unexpected(FileChooserError{FileChooserError::Kind::unavailable, "ServiceUnknown"});
+    std::optional<Chosen> chosen;
+    asking.spawn(test::storeResult(desktopFirst.choose({.kind = FilePanelRequest::Kind::saveFile, .title = "Export Notes"}),
+                                   chosen));
+    loop.runUntilIdle();
+    ASSERT_NE(prompts.current().get(), nullptr);
+    EXPECT_EQ(prompts.current().get()->prompt().kind, Prompt::Kind::saveFile);
+    EXPECT_EQ(prompts.current().get()->prompt().title, "Export Notes");
+    EXPECT_TRUE(prompts.current().get()->answer(std::vector<std::filesystem::path>{"/tmp/a.md"}));
+    loop.runUntilIdle();
+    EXPECT_EQ(chosen, Chosen(std::filesystem::path("/tmp/a.md")));
+}
+
+TEST_F(FilePanelsWithADesktopChooserTest, AFailedDesktopChooserIsSaidAndGivesNothing) {
+    desktop.answer = std::unexpected(FileChooserError{FileChooserError::Kind::failed, "response 2"});
+    std::optional<Chosen> chosen;
+    asking.spawn(test::storeResult(desktopFirst.choose({.kind = FilePanelRequest::Kind::openFile}), chosen));
+    loop.runUntilIdle();
+    ASSERT_NE(prompts.current().get(), nullptr);
+    const Prompt& alert = prompts.current().get()->prompt();
+    EXPECT_EQ(alert.kind, Prompt::Kind::alert);
+    EXPECT_EQ(alert.title, "Can't Show the File Panel");
+    EXPECT_EQ(alert.message, "Your desktop's file chooser failed to open (response 2). Nothing was chosen.");
+    EXPECT_EQ(alert.buttons.size(), 1u);
+    EXPECT_FALSE(chosen.has_value()) << "the task waits until the person has read it";
+
+    prompts.current().get()->dismiss();
+    loop.runUntilIdle();
+    ASSERT_TRUE(chosen.has_value());
+    EXPECT_EQ(*chosen, Chosen());
+    EXPECT_EQ(prompts.current().get(), nullptr);
+}
+
+TEST(FilePanelsTexts, TheOwnPanelsFailureNamesWhatIsMissing) {
+    const Prompt alert = FilePanels::ownPanelFailure("module \"Qt.labs.folderlistmodel\" is not installed");
+    EXPECT_EQ(alert.kind, Prompt::Kind::alert);
+    EXPECT_EQ(alert.message,
+              "Nolt's file panel could not be loaded (module \"Qt.labs.folderlistmodel\" is not installed). Installing "
+              "Qt's QML modules (qml6-module-qt-labs-folderlistmodel) provides it. Nothing was chosen.");
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // Shows the app's current question over the window: an alert with its buttons, or a file or
 // folder panel. Whatever closes it without a choice (Escape, the panel's Cancel) answers the
-// asking task's fallback.
+// asking task's fallback. The desktop portal's chooser, where there is one, was asked before
+// a panel question comes here.
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Dialogs
@@ -49,32 +50,42 @@ Item {
 
     FileDialog {
         id: filePanel
+        objectName: "promptFilePanel"
 
+        parentWindow: host.Window.window
         title: App.prompts.title
         fileMode: App.prompts.kind === "saveFile" ? FileDialog.SaveFile
                 : App.prompts.kind === "openFiles" ? FileDialog.OpenFiles : FileDialog.OpenFile
         currentFolder: App.prompts.directory
         nameFilters: App.prompts.nameFilters
+        // A panel's one button names its action ("Export clip"); none: the panel's own label.
+        acceptLabel: App.prompts.buttonLabels.length > 0 ? App.prompts.buttonLabels[0] : ""
         onAccepted: App.prompts.chooseFiles(fileMode === FileDialog.OpenFiles ? selectedFiles : [selectedFile])
-        onRejected: App.prompts.dismiss()
+        onRejected: App.prompts.dismissPanel()
     }
 
     FolderDialog {
         id: folderPanel
+        objectName: "promptFolderPanel"
 
+        parentWindow: host.Window.window
         title: App.prompts.title
         currentFolder: App.prompts.directory
+        acceptLabel: App.prompts.buttonLabels.length > 0 ? App.prompts.buttonLabels[0] : ""
         onAccepted: App.prompts.chooseFiles([selectedFolder])
-        onRejected: App.prompts.dismiss()
+        onRejected: App.prompts.dismissPanel()
     }
 
     function present() {
-        const kind = App.prompts.kind
-        if (kind === "openFile" || kind === "openFiles" || kind === "saveFile") {
-            if (kind === "saveFile" && App.prompts.suggestedName !== "")
-                filePanel.selectedFile = App.prompts.directory.toString() + "/" + encodeURIComponent(App.prompts.suggestedName)
+        // A panel whose question was settled elsewhere (its task stopped) goes with it.
+        if (filePanel.visible) filePanel.close()
+        if (folderPanel.visible) folderPanel.close()
+        const panel = App.prompts.panelToOpen()
+        if (panel === "file") {
+            if (App.prompts.kind === "saveFile" && App.prompts.suggestedName !== "")
+                filePanel.selectedFile = App.prompts.suggestedFile
             filePanel.open()
-        } else if (kind === "chooseFolder") {
+        } else if (panel === "folder") {
             folderPanel.open()
         }
     }

@@ -3,7 +3,13 @@
 #include <filesystem>
 #include <vector>
 
+#include <QJSEngine>
+#include <QQmlComponent>
+#include <QQmlEngine>
+
+#include "app/base/FilePanels.h"
 #include "app/base/PromptCenter.h"
+#include "core/diagnostics/DiagnosticLog.h"
 
 namespace nolt {
 
@@ -21,10 +27,22 @@ QString roleName(PromptButton::Role role) {
     return QStringLiteral("normal");
 }
 
+// Compiling both panels' implementations, from where Qt loads them when a panel opens, loads
+// every module they import.
+QString problemLoadingOwnPanels(QQmlEngine& engine) {
+    QStringList reasons;
+    for (const char* panel : {"FileDialog", "FolderDialog"}) {
+        const QQmlComponent check(&engine, QUrl(QStringLiteral("qrc:/qt-project.org/imports/QtQuick/Dialogs/quickimpl/qml/%1.qml")
+                                                     .arg(QLatin1String(panel))));
+        for (const QQmlError& error : check.errors()) reasons.push_back(error.description());
+    }
+    return reasons.join(QStringLiteral("; "));
+}
+
 }  // namespace
 
 PromptCenterFacade::PromptCenterFacade(PromptCenter& center, QObject* parent)
-    : QObject(parent), current_(center.current().get()) {
+    : QObject(parent), center_(center), current_(center.current().get()) {
     subscription_ = center.current().observe([this](const std::shared_ptr<PendingQuestion>& question) {
         current_ = question;
         emit currentChanged();
@@ -73,12 +91,42 @@ QString PromptCenterFacade::suggestedName() const {
     return current_ ? text(current_->prompt().suggestedName) : QString();
 }
 
+QUrl PromptCenterFacade::suggestedFile() const {
+    if (!current_ || current_->prompt().suggestedName.empty()) return {};
+    const Prompt& prompt = current_->prompt();
+    return QUrl::fromLocalFile(QString::fromStdString((prompt.directory / prompt.suggestedName).string()));
+}
+
 QStringList PromptCenterFacade::nameFilters() const {
     QStringList filters;
     if (current_) {
         for (const std::string& filter : current_->prompt().nameFilters) filters.push_back(text(filter));
     }
     return filters;
+}
+
+QString PromptCenterFacade::panelToOpen() {
+    if (!current_) return {};
+    const Prompt::Kind kind = current_->prompt().kind;
+    if (kind == Prompt::Kind::alert) return {};
+    if (const QString& problem = ownPanelProblem(); !problem.isEmpty()) {
+        DiagnosticLog::event(DiagnosticCategory::app, "filePanel.own.unavailable", DiagnosticLevel::error);
+        const std::shared_ptr<PendingQuestion> question = current_;
+        // Nobody awaits the alert: the center keeps it until it is closed.
+        center_.show(Question<std::size_t>(FilePanels::ownPanelFailure(problem.toStdString()), 0).pending());
+        question->dismiss();
+        return {};
+    }
+    panel_ = current_;
+    return kind == Prompt::Kind::chooseFolder ? QStringLiteral("folder") : QStringLiteral("file");
+}
+
+const QString& PromptCenterFacade::ownPanelProblem() {
+    if (!ownPanelProblem_) {
+        auto* engine = qobject_cast<QQmlEngine*>(qjsEngine(this));
+        ownPanelProblem_ = engine ? problemLoadingOwnPanels(*engine) : QStringLiteral("no QML engine shows the app");
+    }
+    return *ownPanelProblem_;
 }
 
 void PromptCenterFacade::choose(int index) {
@@ -89,13 +137,18 @@ void PromptCenterFacade::choose(int index) {
 }
 
 void PromptCenterFacade::chooseFiles(const QList<QUrl>& files) {
-    if (!current_) return;
+    // Keeps the question alive while it settles and the next one comes up.
+    const std::shared_ptr<PendingQuestion> question = panel_.lock();
+    if (!question) return;
     std::vector<std::filesystem::path> paths;
     for (const QUrl& file : files) {
         if (file.isLocalFile()) paths.emplace_back(file.toLocalFile().toStdString());
     }
-    const std::shared_ptr<PendingQuestion> question = current_;
     if (paths.empty() || !question->answer(std::move(paths))) question->dismiss();
+}
+
+void PromptCenterFacade::dismissPanel() {
+    if (const std::shared_ptr<PendingQuestion> question = panel_.lock()) question->dismiss();
 }
 
 void PromptCenterFacade::dismiss() {

@@ -1,6 +1,8 @@
 // The QML face of the prompt center: the question on screen (an alert's title, message and
 // buttons, or a file panel's kind, folder, suggested name and filters) and the ways to settle
 // it. Every property changes together, with currentChanged(), when the next question comes up.
+// Before a view opens the app's own file or folder panel it asks panelToOpen(): Qt's panel is
+// loaded on demand and, when its QML modules are missing, opening it anyway crashes inside Qt.
 // Main thread.
 #pragma once
 
@@ -12,6 +14,7 @@
 #include <QtQml/qqmlregistration.h>
 
 #include <memory>
+#include <optional>
 
 #include "app/base/Subscription.h"
 
@@ -34,6 +37,8 @@ class PromptCenterFacade : public QObject {
     Q_PROPERTY(QStringList buttonRoles READ buttonRoles NOTIFY currentChanged)
     Q_PROPERTY(QUrl directory READ directory NOTIFY currentChanged)
     Q_PROPERTY(QString suggestedName READ suggestedName NOTIFY currentChanged)
+    // A save panel's suggested name in its folder, as a file URL; empty without a name.
+    Q_PROPERTY(QUrl suggestedFile READ suggestedFile NOTIFY currentChanged)
     Q_PROPERTY(QStringList nameFilters READ nameFilters NOTIFY currentChanged)
 
 public:
@@ -49,20 +54,35 @@ public:
     QStringList buttonRoles() const;
     QUrl directory() const;
     QString suggestedName() const;
+    QUrl suggestedFile() const;
     QStringList nameFilters() const;
 
+    // "file" or "folder": the app's own panel to open for the current question; empty for an
+    // alert, no question, or a panel that cannot be loaded in the calling view's engine. Then
+    // the question answers nothing and an alert says why.
+    Q_INVOKABLE QString panelToOpen();
     // The alert's button at `index` was chosen.
     Q_INVOKABLE void choose(int index);
-    // The panel chose these files or this folder (local file URLs).
+    // The panel last opened (panelToOpen()) chose these files or this folder (local file URLs),
+    // or was closed without a choice; nothing when its question was settled already (its task
+    // stopped), so that a panel closed late never answers the next question.
     Q_INVOKABLE void chooseFiles(const QList<QUrl>& files);
-    // Closed without a choice: the asking task gets its fallback.
+    Q_INVOKABLE void dismissPanel();
+    // The current question was closed without a choice: the asking task gets its fallback.
     Q_INVOKABLE void dismiss();
 
 signals:
     void currentChanged();
 
 private:
+    // Why Qt's own panels cannot be loaded; empty when they can. Checked once.
+    const QString& ownPanelProblem();
+
+    PromptCenter& center_;
     std::shared_ptr<PendingQuestion> current_;
+    std::optional<QString> ownPanelProblem_;
+    // The question of the panel last opened.
+    std::weak_ptr<PendingQuestion> panel_;
     Subscription subscription_;
 };
 

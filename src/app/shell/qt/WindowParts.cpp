@@ -15,6 +15,7 @@
 #include "core/storage/SystemServices.h"
 #include "core/text/Locales.h"
 #include "platform/desktop/qt/LinuxDesktop.h"
+#include "platform/desktop/qt/PortalFileChooser.h"
 
 namespace nolt {
 
@@ -28,7 +29,8 @@ Task<MeetingFiles::MaterialText> extractWith(LocalMaterialIndexer& indexer, std:
 }  // namespace
 
 WindowParts::WindowParts(AppServices& services, Platform platform)
-    : panels_(platform.prompts),
+    : fileChooser_(std::make_unique<PortalFileChooser>()),
+      panels_(platform.prompts, *fileChooser_),
       desktop_(std::make_unique<LinuxDesktop>(platform.trash)),
       indexer_(std::make_unique<LocalMaterialIndexer>(SystemServices::files())),
       clips_(std::make_unique<ClipExport>(services.workers(), SystemServices::files())) {

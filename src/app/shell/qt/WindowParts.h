@@ -1,6 +1,6 @@
 // The library window and the meeting detail pane of the running app, made over its services
-// after them and destroyed before them: the window's state, the file panels over the prompt
-// center, the desktop (opening files, the clipboard), the one material indexer, the pane's
+// after them and destroyed before them: the window's state, the file panels (the portal's
+// chooser, else the prompt center's), the desktop (opening files, the clipboard), the one material indexer, the pane's
 // operations (MeetingDetailParts) and facades, and the library window (App.library, App.home)
 // with the demo recording beside the program and the crash prompt of the diagnostics center.
 // Making them reads nothing of the library: the store loads on the pool and the window shows
@@ -28,6 +28,7 @@ class LocalMaterialIndexer;
 class MainLoop;
 class MeetingConsentActions;
 class MeetingDetailParts;
+class PortalFileChooser;
 class Trash;
 
 class WindowParts {
@@ -55,6 +56,7 @@ public:
 private:
     // Members in construction order; they go in reverse, the window before what it calls.
     MainWindowState state_;
+    std::unique_ptr<PortalFileChooser> fileChooser_;
     FilePanels panels_;
     std::unique_ptr<LinuxDesktop> desktop_;
     std::unique_ptr<LocalMaterialIndexer> indexer_;

@@ -38,6 +38,20 @@ TestCase {
         return find(Overlay.overlay, (item) => item instanceof Button && item.text === label && item.visible)
     }
 
+    // The open panel's box of buttons: Qt's own panel is a popup in the window's overlay.
+    function panelButton(standardButton) {
+        const box = find(Overlay.overlay, (item) => item instanceof DialogButtonBox && item.visible)
+        return box ? box.standardButton(standardButton) : null
+    }
+    function panel(name) {
+        const found = findChild(host, name)
+        return found && found.visible ? found : null
+    }
+
+    // A folder whose files do not change while a panel shows it (as /tmp's may, with other
+    // tests running): this test's own.
+    readonly property string steadyFolder: decodeURIComponent(Qt.resolvedUrl(".").toString().replace(/^file:\/\//, "").replace(/\/$/, ""))
+
     function cleanup() {
         TestControl.stopAsking()
     }
@@ -107,5 +121,52 @@ TestCase {
         App.prompts.dismiss()
         TestControl.settle()
         compare(TestControl.answer, "fallback")
+    }
+
+    function test_savePanelOpensWithTheSuggestedNameAndAnswers() {
+        host = createTemporaryObject(hostComponent, testCase)
+        TestControl.askPanel("saveFile", "Export Notes", steadyFolder, "Weekly sync (draft).md")
+        tryVerify(() => panel("promptFilePanel") !== null)
+        const name = find(Overlay.overlay, (item) => item.objectName === "fileNameTextField")
+        verify(name)
+        compare(name.text, "Weekly sync (draft).md")
+        waitForRendering(testCase)
+        grabImage(testCase).save(TestControl.artifactPath("prompt-save-panel"))
+
+        mouseClick(panelButton(DialogButtonBox.Open))
+        TestControl.settle()
+        compare(TestControl.answer, steadyFolder + "/Weekly sync (draft).md")
+        tryVerify(() => panel("promptFilePanel") === null)
+    }
+
+    function test_folderPanelOpensAndItsCancelAnswersNothing() {
+        host = createTemporaryObject(hostComponent, testCase)
+        TestControl.askPanel("chooseFolder", "Choose a Folder for Exports", steadyFolder, "")
+        tryVerify(() => panel("promptFolderPanel") !== null)
+        mouseClick(panelButton(DialogButtonBox.Cancel))
+        TestControl.settle()
+        compare(TestControl.answer, "fallback")
+        tryVerify(() => panel("promptFolderPanel") === null)
+    }
+
+    function test_aStoppedTaskClosesItsPanelAndTheNextQuestionStays() {
+        host = createTemporaryObject(hostComponent, testCase)
+        TestControl.askPanel("openFile", "Attach File", "/tmp", "")
+        tryVerify(() => panel("promptFilePanel") !== null)
+        TestControl.stopAsking()
+        compare(TestControl.answer, "fallback")
+        tryVerify(() => panel("promptFilePanel") === null)
+
+
+        // A panel answered elsewhere while the next question waits: closing it must not
+        // answer that one.
+        TestControl.askPanel("openFile", "Attach Another File", "/tmp", "")
+        tryVerify(() => panel("promptFilePanel") !== null)
+        TestControl.askAlert("Stop Recording?", "", ["Stop", "Cancel"])
+        App.prompts.dismiss()
+        TestControl.settle()
+        tryVerify(() => panel("promptFilePanel") === null)
+        compare(App.prompts.kind, "alert")
+        tryVerify(() => openDialog() !== null && openDialog().title === "Stop Recording?")
     }
 }

@@ -1,0 +1,35 @@
+// FileChooser over the desktop portal: org.freedesktop.portal.FileChooser of
+// org.freedesktop.portal.Desktop on the session bus (OpenFile for files and folders, SaveFile
+// with the suggested name). Each choice is one portal request: its Response signal is
+// subscribed at the request path the handle_token predicts before the call is made, so an
+// early answer is not missed, and again at the returned handle when an older portal answers
+// another one. Response 0 gives the chosen local files, 1 (cancelled) none, anything else an
+// error; so does the portal leaving the bus before it answered. A desktop whose portal lacks
+// the FileChooser interface (its version property cannot be read) is "unavailable". A stop
+// closes the request.
+//
+// Main thread; the bus connection is given (Qt's shared session bus in the app).
+#pragma once
+
+#include <QDBusConnection>
+#include <QObject>
+
+#include "platform/desktop/FileChooser.h"
+
+namespace nolt {
+
+class PortalFileChooser final : public QObject, public FileChooser {
+    Q_OBJECT
+
+public:
+    explicit PortalFileChooser(QDBusConnection bus = QDBusConnection::sessionBus(), QObject* parent = nullptr);
+
+    Task<std::expected<std::vector<std::filesystem::path>, FileChooserError>> choose(FileChooserRequest request) override;
+
+private:
+    Task<std::expected<void, FileChooserError>> checkAvailable();
+
+    QDBusConnection bus_;
+};
+
+}  // namespace nolt

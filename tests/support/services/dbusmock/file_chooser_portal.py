@@ -1,0 +1,67 @@
+'''The desktop portal's org.freedesktop.portal.FileChooser, for tests of file panels.
+
+OpenFile and SaveFile make a request object at the path the caller's handle_token predicts
+(/org/freedesktop/portal/desktop/request/SENDER/TOKEN) and return it; right after, that
+object sends org.freedesktop.portal.Request.Response with the answer set through
+org.freedesktop.portal.Mock.SetAnswer(response, uris, legacy_handle): response 0 with the uris,
+1 for a cancel, 2 for an error, or a response above 2 to send none (the request stays open until
+Close). With legacy_handle the request gets another path than predicted, as older portals did.
+Calls are logged for GetMethodCalls on the main object, Close on the request object.
+
+Parameters: {"file_chooser": false} serves the portal without the FileChooser interface.
+'''
+
+import dbus
+import dbusmock
+from gi.repository import GLib
+
+BUS_NAME = 'org.freedesktop.portal.Desktop'
+MAIN_OBJ = '/org/freedesktop/portal/desktop'
+MAIN_IFACE = 'org.freedesktop.portal.Desktop'
+SYSTEM_BUS = False
+
+CHOOSER_IFACE = 'org.freedesktop.portal.FileChooser'
+REQUEST_IFACE = 'org.freedesktop.portal.Request'
+MOCK_IFACE = 'org.freedesktop.portal.Mock'
+
+
+def load(mock, parameters):
+    mock.answer = (0, [], False)
+    mock.requests = 0
+    mock.AddMethod(MOCK_IFACE, 'SetAnswer', 'uasb', '', 'self.answer = (int(args[0]), list(args[1]), bool(args[2]))')
+    if parameters.get('file_chooser', True):
+        mock.AddProperties(CHOOSER_IFACE, {'version': dbus.UInt32(3)})
+
+
+def request(mock, sender, options):
+    mock.requests += 1
+    response, uris, legacy = mock.answer
+    if legacy:
+        handle = f'{MAIN_OBJ}/request/legacy/{mock.requests}'
+    else:
+        handle = f'{MAIN_OBJ}/request/{sender[1:].replace(".", "_")}/{options["handle_token"]}'
+    mock.AddObject(handle, REQUEST_IFACE, {}, [('Close', '', '', '')])
+
+    def respond():
+        results = {'uris': dbus.Array(uris, signature='s')} if response == 0 else {}
+        dbusmock.get_object(handle).EmitSignal(REQUEST_IFACE, 'Response', 'ua{sv}',
+                                               [dbus.UInt32(response), dbus.Dictionary(results, signature='sv')])
+        return False
+
+    # At once after the reply, so that only a caller subscribed before its call hears it; a
+    # legacy handle is learnt from the reply, so its answer comes later.
+    if response <= 2 and legacy:
+        GLib.timeout_add(200, respond)
+    elif response <= 2:
+        GLib.idle_add(respond)
+    return dbus.ObjectPath(handle)
+
+
+@dbus.service.method(CHOOSER_IFACE, in_signature='ssa{sv}', out_signature='o', sender_keyword='sender')
+def OpenFile(self, parent, title, options, sender=None):
+    return request(self, sender, options)
+
+
+@dbus.service.method(CHOOSER_IFACE, in_signature='ssa{sv}', out_signature='o', sender_keyword='sender')
+def SaveFile(self, parent, title, options, sender=None):
+    return request(self, sender, options)
