@@ -200,6 +200,7 @@ ColumnLayout {
                 delegate: Rectangle {
                     id: chip
                     required property var modelData
+                    readonly property var info: App.meetingDetail.header
                     objectName: "tagChip_" + modelData.text
                     height: chipRow.implicitHeight + 4
                     width: chipRow.implicitWidth + 14
@@ -218,7 +219,7 @@ ColumnLayout {
                         }
                         ToolButton {
                             objectName: "removeTag_" + chip.modelData.text
-                            text: filingLine.tagging.removeSymbol || ""
+                            text: chip.info.tags ? chip.info.tags.removeSymbol : ""
                             font.pixelSize: DetailTheme.captionSize - 2
                             font.bold: true
                             padding: 0
@@ -229,7 +230,7 @@ ColumnLayout {
                             ToolTip.visible: hovered
                             ToolTip.text: chip.modelData.removeHelp
                             anchors.verticalCenter: parent.verticalCenter
-                            onClicked: header.detail.removeTag(chip.modelData.text)
+                            onClicked: App.meetingDetail.removeTag(chip.modelData.text)
                         }
                     }
                 }

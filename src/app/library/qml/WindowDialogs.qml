@@ -114,7 +114,7 @@ Item {
     Dialog {
         id: windowAlert
         objectName: "windowAlert"
-        parent: dialogs.alertArea && dialogs.alertArea.visible ? dialogs.alertArea : Overlay.overlay
+        parent: dialogs.alertArea && dialogs.alertArea.visible ? dialogs.alertArea : dialogs
         anchors.centerIn: parent
         // As wide as the wrapped message, not as its unwrapped line.
         width: windowAlertText.width + leftPadding + rightPadding
