@@ -273,7 +273,6 @@ ColumnLayout {
     ActionMenu {
         id: folderMenu
         objectName: "folderMenu"
-        checkable: true
         items: filingLine.folder.items || []
         onChosen: (key) => header.detail.chooseFolder(key)
     }

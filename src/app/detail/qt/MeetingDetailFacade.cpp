@@ -114,6 +114,8 @@ QVariantMap folderMap(const MeetingHeader& header) {
         items.push_back(QVariantMap{{"key", folderKey(item)},
                                     {"title", text(item.title)},
                                     {"checked", item.checked},
+                                    // "New folder…" is a command, not a place to check.
+                                    {"checkable", item.kind != FolderMenuItem::Kind::newFolder},
                                     {"enabled", item.enabled},
                                     {"separatorBefore", item.dividerBefore}});
     }

@@ -230,8 +230,14 @@ TestCase {
         mouseClick(folder)
         const menu = findChild(shown.pane, "folderMenu")
         tryVerify(() => menu.opened)
+        const unfiled = findChild(menu, "menu_unfiled")
+        verify(unfiled)
+        verify(unfiled.checked)
         const newFolder = findChild(menu, "menu_newFolder")
         verify(newFolder)
+        verify(!newFolder.checkable)
+        waitForRendering(testCase)
+        grab("detail-header-folder-menu")
         menu.close()
 
         // The transcript button hides the transcript column and says so.
