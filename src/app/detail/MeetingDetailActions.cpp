@@ -148,6 +148,16 @@ void MeetingDetailActions::setTranscriptionLanguage(const std::optional<Transcri
         MeetingStore::SaveTiming::immediate);
 }
 
+void MeetingDetailActions::chooseCaptureMode(MeetingCaptureMode mode, const UUID& meetingID) {
+    const Meeting* meeting = services_.store.meeting(meetingID);
+    if (!meeting) return;
+    if (meeting->audio.empty()) {
+        services_.model.changeLiveCaptureMode(mode, meetingID);
+    } else {
+        TranscriptEdits::setCaptureMode(services_.store, meetingID, mode);
+    }
+}
+
 void MeetingDetailActions::suggestSubject(const UUID& meetingID) {
     tasks_.spawn(services_.titles.request(meetingID));
 }

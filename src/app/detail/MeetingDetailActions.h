@@ -72,6 +72,9 @@ public:
 
     // The meeting's transcription language: a language, automatic, or none for the settings'.
     void setTranscriptionLanguage(const std::optional<TranscriptionLanguage>& language, const UUID& meetingID);
+    // Where the call played: before any audio through the app model (which steers a running
+    // recording too), afterwards straight into the stored meeting.
+    void chooseCaptureMode(MeetingCaptureMode mode, const UUID& meetingID);
     void playRecording(const UUID& firstArtifactID, const UUID& meetingID);
     void retryTranscription(const UUID& artifactID, const UUID& meetingID);
     void openMaterial(const UUID& attachmentID, const UUID& meetingID);

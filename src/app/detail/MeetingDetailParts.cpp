@@ -58,7 +58,7 @@ MeetingDetailParts::MeetingDetailParts(Services services)
       savedAudio({.store = services_.store,
                   .files = services_.files,
                   .playback = services_.playback,
-                  .groups = {},
+                  .groups = &SavedRecordingGroup::groups,
                   .alert = alert_}),
       evidence({.loop = services_.loop,
                 .store = services_.store,
@@ -141,6 +141,9 @@ MeetingDetailServices MeetingDetailParts::services() {
         .audioDeletion = audioDeletion,
         .languages = languages,
         .copyText = services_.copyText,
+        .recordingGroups = &SavedRecordingGroup::groups,
+        .displayTitle = [](const Meeting& meeting) { return RecordingTitlePresentation::displayTitle(meeting); },
+        .hasDefaultTitle = &RecordingTitlePresentation::isDefault,
         // No Markdown writer for whole meetings exists yet: choosing the export says so.
         .exportMarkdown = [alert = alertOf(services_)](const Meeting&) { alert(std::string(markdownUnavailable)); },
     };

@@ -151,6 +151,9 @@ std::optional<MeetingDetailPresenter::View> MeetingDetailPresenter::present(cons
             .writing = settings.device.writing,
             .noteTemplates = settings.synced.noteTemplates,
             .dates = dates_,
+            .folder = FolderMenus::currentFolder(services_.store, meetingID),
+            .folderItems = FolderMenus::headerItems(services_.store, meetingID),
+            .showTranscript = window.showTranscript.get(),
         });
 
     view.consent = ConsentHeaderControl::of(meeting, activity, dates_, timesOfDay_);

@@ -71,6 +71,17 @@ MeetingHeader MeetingHeader::of(const Meeting& meeting, const MeetingActivity& a
         header.yours.push_back({it->id.text(), same && !current ? "Use latest " + it->displayTitle() : it->displayTitle(),
                                 current});
     }
+
+    header.transcriptToggle = inputs.showTranscript ? "Hide transcript" : "Show transcript";
+    header.folderLabel = inputs.folder ? inputs.folder->name : std::string("Unfiled");
+    header.folderSymbol = inputs.folder ? "folder" : "tray";
+    header.folderAccessibleName = "Folder: " + header.folderLabel;
+    header.folderItems = inputs.folderItems;
+    for (const std::string& tag : meeting.tags()) {
+        header.tags.push_back({tag, "Remove tag \u201C" + tag + "\u201D", "Remove tag " + tag});
+    }
+    header.tagPlaceholder = header.tags.empty() ? "Add tag" : "Add";
+    header.tagFieldWidth = header.tags.empty() ? 64 : 44;
     return header;
 }
 

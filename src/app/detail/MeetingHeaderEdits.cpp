@@ -40,4 +40,25 @@ void selectTemplate(MeetingStore& store, const UUID& meetingID, const NoteTempla
     store.modify(meetingID, [&](Meeting& meeting) { meeting.useTemplate(noteTemplate); }, now);
 }
 
+void commitTags(MeetingStore& store, const UUID& meetingID, std::string_view draft) {
+    const Meeting* stored = store.meeting(meetingID);
+    if (!stored) return;
+    const std::optional<std::vector<std::string>> tags = MeetingTagsEditor::commit(stored->tags(), draft);
+    if (tags) store.setTags(*tags, meetingID);
+}
+
+void removeTag(MeetingStore& store, const UUID& meetingID, const std::string& tag) {
+    const Meeting* stored = store.meeting(meetingID);
+    if (stored) store.setTags(MeetingTagsEditor::removing(stored->tags(), tag), meetingID);
+}
+
+bool fileAs(MeetingStore& store, const UUID& meetingID, const FolderMenuItem& item) {
+    switch (item.kind) {
+        case FolderMenuItem::Kind::unfiled: store.moveMeeting(meetingID, std::nullopt); return true;
+        case FolderMenuItem::Kind::folder: store.moveMeeting(meetingID, item.folderID); return true;
+        case FolderMenuItem::Kind::newFolder: break;
+    }
+    return false;
+}
+
 }  // namespace nolt::MeetingHeaderEdits

@@ -11,7 +11,10 @@ namespace {
 
 std::optional<std::string> progressOf(const Meeting& meeting, const MeetingActivity& activity) {
     const UUID& id = meeting.id;
-    if (MeetingActivity::names(activity.stoppingID, id)) return "Finishing audio…";
+    // A stop goes on to process what it saved: once that runs, the audio is finished.
+    if (MeetingActivity::names(activity.stoppingID, id) && !MeetingActivity::names(activity.busyID, id)) {
+        return "Finishing audio…";
+    }
     if (MeetingActivity::names(activity.startingID, id)) return "Starting…";
     if (MeetingActivity::names(activity.busyID, id)) return "Creating notes…";
     if (MeetingActivity::names(activity.askingID, id)) return "Answering…";

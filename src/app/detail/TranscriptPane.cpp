@@ -16,7 +16,10 @@ std::optional<std::string> lastTranscription(const Meeting& meeting) {
                                     [](const TranscriptionRecord& record) { return !record.foundNoSpeech(); });
     if (found == meeting.transcriptionRecords.rend()) return std::nullopt;
     const std::string language = !found->language ? "language not recorded" : found->language->displayName();
-    return "Last transcribed with " + std::string(found->choice.providerName()) + " · " + language;
+    // The engine as a person knows it; a provider of a newer version by its stored text.
+    const ModelChoice& choice = found->choice;
+    const std::string_view engine = choice.unknownProvider() ? choice.providerName() : choice.provider().displayName();
+    return "Last transcribed with " + std::string(engine) + " · " + language;
 }
 
 std::optional<TranscriptPane::ClaimBanner> bannerOf(const std::vector<EvidenceClaim>& claims,
@@ -107,6 +110,7 @@ TranscriptPane TranscriptPane::of(const Meeting& meeting, const MeetingActivity&
     for (const SavedRecordingGroup& group : inputs.recordings) {
         if (!group.artifacts.empty()) pane.recordings.push_back(recording(meeting, activity, group, available));
     }
+    pane.recordingsTitle = "Saved recordings (" + std::to_string(pane.recordings.size()) + ")";
     pane.showsSpeakers = hasPassages;
     pane.showsPassages = hasPassages && !inputs.showRawTranscript;
     return pane;

@@ -62,6 +62,15 @@ struct TranscriptPane {
         const std::vector<SavedRecordingGroup>& recordings;
     };
 
+    static constexpr std::string_view title = "Transcript & audio";
+    static constexpr std::string_view captureModeTitle = "Where did the call play?";
+    static constexpr std::string_view thisComputer = "This computer";
+    static constexpr std::string_view anotherDevice = "Another device";
+    static constexpr std::string_view rememberChoiceTitle = "Remember my choice";
+    static constexpr std::string_view partUnavailable = "Part unavailable";
+    static constexpr std::string_view quietExpectedText = "Quiet (expected)";
+    static constexpr std::string_view noSpeechFound = "No speech found";
+    static constexpr std::string_view retryTitle = "Retry transcription";
     static constexpr std::string_view retryHelp =
         "If you hear speech, choose another transcription model in Settings and retry this part.";
     static constexpr std::string_view playHelp = "Play the complete saved recording; all parts must be available";
@@ -84,6 +93,8 @@ struct TranscriptPane {
     // The guidance is expected quiet (another device) rather than a caution.
     bool silenceExpected = false;
     std::vector<Recording> recordings;
+    // "Saved recordings (2)".
+    std::string recordingsTitle;
     bool showsSpeakers = false;
     bool showsPassages = false;
 

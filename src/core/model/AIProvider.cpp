@@ -10,6 +10,8 @@ namespace {
 
 struct Facts {
     std::string_view text;
+    // Empty: the stored text.
+    std::string_view shown;
     bool sendsDataOffDevice;
     bool isLocalSpeech;
     bool supportsTranscription;
@@ -20,18 +22,19 @@ struct Facts {
 
 // In the order of AIProvider::Value.
 constexpr std::array<Facts, 12> kFacts = {{
-    {"On-device (Apple Speech)", false, true, true, false, false, "auto"},
-    {"On-device (Apple SpeechAnalyzer)", false, true, true, false, false, "auto"},
-    {"On-device (Parakeet)", false, true, true, false, false, "v2"},
-    {"Ollama (local)", false, false, true, true, false, "gemma4:e2b-it-qat"},
-    {"On-device writing (built in)", false, false, false, true, false, "gemma4-e2b-it-qat"},
-    {"On-device writing (Apple Intelligence)", false, false, false, true, false, "system"},
-    {"OpenAI", true, false, true, true, true, "gpt-4.1-mini"},
-    {"Anthropic", true, false, false, true, true, "claude-opus-5"},
-    {"Gemini", true, false, false, true, true, "gemini-2.5-flash"},
-    {"Groq", true, false, true, true, true, "llama-3.3-70b-versatile"},
-    {"Claude subscription", true, false, false, true, false, "sonnet"},
-    {"Codex (ChatGPT sign-in)", true, false, false, true, false, "gpt-6-sol"},
+    // Both system speech providers are served by PocketSphinx here.
+    {"On-device (Apple Speech)", "On-device (PocketSphinx)", false, true, true, false, false, "auto"},
+    {"On-device (Apple SpeechAnalyzer)", "On-device (PocketSphinx)", false, true, true, false, false, "auto"},
+    {"On-device (Parakeet)", "", false, true, true, false, false, "v2"},
+    {"Ollama (local)", "", false, false, true, true, false, "gemma4:e2b-it-qat"},
+    {"On-device writing (built in)", "", false, false, false, true, false, "gemma4-e2b-it-qat"},
+    {"On-device writing (Apple Intelligence)", "", false, false, false, true, false, "system"},
+    {"OpenAI", "", true, false, true, true, true, "gpt-4.1-mini"},
+    {"Anthropic", "", true, false, false, true, true, "claude-opus-5"},
+    {"Gemini", "", true, false, false, true, true, "gemini-2.5-flash"},
+    {"Groq", "", true, false, true, true, true, "llama-3.3-70b-versatile"},
+    {"Claude subscription", "", true, false, false, true, false, "sonnet"},
+    {"Codex (ChatGPT sign-in)", "", true, false, false, true, false, "gpt-6-sol"},
 }};
 
 constexpr std::array<AIProvider, 12> kAll = {
@@ -57,6 +60,10 @@ std::optional<AIProvider> AIProvider::fromText(std::string_view text) {
 std::span<const AIProvider> AIProvider::all() { return kAll; }
 
 std::string_view AIProvider::id() const { return facts(*this).text; }
+std::string_view AIProvider::displayName() const {
+    const Facts& known = facts(*this);
+    return known.shown.empty() ? known.text : known.shown;
+}
 bool AIProvider::sendsDataOffDevice() const { return facts(*this).sendsDataOffDevice; }
 bool AIProvider::isLocalSpeech() const { return facts(*this).isLocalSpeech; }
 bool AIProvider::supportsTranscription() const { return facts(*this).supportsTranscription; }

@@ -1,6 +1,7 @@
 // The closed list of the twelve providers that transcribe recordings and write notes, with the
-// fixed facts about each. A provider is stored by its display text, which is also its `id`;
-// the texts are exact (letter case, spaces and parentheses count).
+// fixed facts about each. A provider is stored by its text, which is also its `id`; the texts
+// are exact (letter case, spaces and parentheses count). What a person reads may differ from
+// the stored text: on this platform the system's speech recognizer is PocketSphinx.
 //
 // As a JSON value of its own a provider is its text, and a text that names no provider fails;
 // a ModelChoice keeps such a text instead. A plain value: any thread.
@@ -44,6 +45,8 @@ public:
     constexpr Value value() const { return value_; }
     // The stored text, also the provider's identity.
     std::string_view id() const;
+    // The name shown to a person: what does the work on this platform.
+    std::string_view displayName() const;
 
     // The provider's work leaves this machine.
     bool sendsDataOffDevice() const;

@@ -125,7 +125,12 @@ TEST(PrimaryControl, theProgressIndicatorsComeInAFixedOrder) {
     activity.startingID = meeting.id;
     EXPECT_EQ(primaryOf(meeting, activity, none).progress, "Starting…");
     activity.stoppingID = meeting.id;
+    activity.busyID.reset();
     EXPECT_EQ(primaryOf(meeting, activity, none).progress, "Finishing audio…");
+    // The stop's processing of the saved audio has begun: the audio is finished.
+    activity.startingID.reset();
+    activity.busyID = meeting.id;
+    EXPECT_EQ(primaryOf(meeting, activity, none).progress, "Creating notes…");
     // Work on another meeting shows the button, disabled.
     const Meeting other = detailMeeting();
     const PrimaryControl control = primaryOf(other, activity, none);

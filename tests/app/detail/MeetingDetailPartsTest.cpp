@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "DetailFixture.h"
+#include "app/detail/MeetingHeaderEdits.h"
 #include "app/detail/MoreMenu.h"
+#include "app/recorder/RecordingTitlePresentation.h"
+#include "app/detail/DetailTesting.h"
 
 namespace nolt::test {
 namespace {
@@ -59,6 +62,143 @@ TEST_F(DetailPartsTest, exportingAsMarkdownSaysItIsNotAvailableInsteadOfDoingNot
     loop.runUntilIdle();
     ASSERT_EQ(alerts().size(), 1u);
     EXPECT_EQ(alerts().front(), std::string(MeetingDetailParts::markdownUnavailable));
+}
+
+TEST_F(DetailPartsTest, aFreshTwoTrackRecordingListsBothRecordingsAvailableAndPlaysThem) {
+    const UUID id = newMeeting();
+    startRecording(id);
+    sources.made.at("screen")->deliver(Source::microphone, 0.0, 4800, 0.1f);
+    sources.made.at("screen")->deliver(Source::system, 0.0, 4800, 0.1f);
+    loop.runUntilIdle();
+    run(model->stop(RecordingStopIntent::keep, false));
+    ASSERT_EQ(meeting(id).audio.size(), 2u);
+
+    const TranscriptPane pane = view(id).transcript;
+    ASSERT_EQ(pane.recordings.size(), 2u);
+    EXPECT_EQ(pane.recordingsTitle, "Saved recordings (2)");
+    for (const TranscriptPane::Recording& recording : pane.recordings) {
+        EXPECT_TRUE(recording.fullyAvailable) << recording.title;
+    }
+    actions->playRecording(pane.recordings[0].firstArtifactID, id);
+    loop.runUntilIdle();
+    EXPECT_TRUE(alerts().empty()) << alerts().front();
+    EXPECT_EQ(view(id).activity.playbackArtifactID, pane.recordings[0].firstArtifactID);
+}
+
+TEST_F(DetailPartsTest, onceAFailedRecordingsAudioIsSavedTheStatusNoLongerSaysFinishingAudio) {
+    const UUID id = newMeeting();
+    change(id, [](Meeting& m) { m.roughNotes = "Ship it"; });
+    startRecording(id);
+    sources.made.at("screen")->deliver(Source::microphone, 0.0, 4800, 0.1f);
+    loop.runUntilIdle();
+    model->capture()->sourceFailed("Could not save microphone audio: the disk is full.");
+    loop.runUntilIdle();
+    std::vector<std::optional<std::string>> whileWorking;
+    const auto look = [&] { whileWorking.push_back(view(id).statusBar.primary.progress); };
+    ai.onTranscribe = look;
+    ai.onWrite = look;
+    loop.advance(1);
+    settle([&] { return !model->stoppingID.get() && !model->busyID.get(); });
+    ASSERT_TRUE(model->alert.get());
+    EXPECT_EQ(model->alert.get()->rfind("Recording stopped unexpectedly", 0), 0u);
+    // The saved audio is being transcribed and written up: that is what the indicator says.
+    ASSERT_FALSE(whileWorking.empty());
+    for (const std::optional<std::string>& progress : whileWorking) EXPECT_EQ(progress, "Creating notes…");
+    EXPECT_FALSE(view(id).statusBar.primary.progress);
+}
+
+TEST_F(DetailPartsTest, aRecorderMeetingShowsItsDefaultTitleAndOffersASubject) {
+    settings([](AppSettings& settings) { settings.device.writing = ModelChoice(AIProvider::ollama, "llama3"); });
+    const UUID id = newMeeting();
+    change(id, [](Meeting& meeting) {
+        meeting.title = "iPhone recording";
+        meeting.recorderCapture = test::recorderOrigin();
+        meeting.enhancedNotes = "## Notes\n- We ship on Friday.";
+    });
+    const MeetingHeader header = view(id).header;
+    // The device's plain default is shown as the device and its time, not as stored.
+    EXPECT_NE(header.title, "iPhone recording");
+    EXPECT_EQ(header.title, RecordingTitlePresentation::displayTitle(meeting(id)));
+    EXPECT_TRUE(header.offersSubject);
+    EXPECT_TRUE(header.subjectEnabled);
+
+    // Typing the title as shown stores nothing; another one drops the default.
+    MeetingHeaderEdits::setTitle(*store, id, header.title, detailServices->displayTitle);
+    EXPECT_EQ(meeting(id).title, "iPhone recording");
+    MeetingHeaderEdits::setTitle(*store, id, "Budget review", detailServices->displayTitle);
+    EXPECT_FALSE(view(id).header.offersSubject);
+}
+
+TEST_F(DetailPartsTest, theCallsPlaceGoesThroughTheModelUntilAudioExists) {
+    const UUID id = newMeeting();
+    actions->chooseCaptureMode(MeetingCaptureMode::otherDevice, id);
+    EXPECT_EQ(meeting(id).captureMode, MeetingCaptureMode::otherDevice);
+    // The app model took it: the next recording's setup follows it.
+    EXPECT_EQ(model->setupCaptureMode.get(), MeetingCaptureMode::otherDevice);
+
+    addRecording(id, Source::microphone, 0.2f);
+    actions->chooseCaptureMode(MeetingCaptureMode::macCall, id);
+    EXPECT_EQ(meeting(id).captureMode, MeetingCaptureMode::macCall);
+    EXPECT_EQ(model->setupCaptureMode.get(), MeetingCaptureMode::otherDevice);
+    actions->chooseCaptureMode(MeetingCaptureMode::otherDevice, UUID::random());
+}
+
+TEST_F(DetailPartsTest, theHeaderFilesAndTagsTheMeeting) {
+    const UUID id = newMeeting();
+    MeetingHeader header = view(id).header;
+    EXPECT_EQ(header.folderLabel, "Unfiled");
+    EXPECT_EQ(header.folderSymbol, "tray");
+    EXPECT_EQ(header.folderAccessibleName, "Folder: Unfiled");
+    ASSERT_EQ(header.folderItems.size(), 2u);
+    EXPECT_TRUE(header.folderItems[0].checked);
+    EXPECT_TRUE(header.folderItems[1].dividerBefore);
+    EXPECT_TRUE(header.tags.empty());
+    EXPECT_EQ(header.tagPlaceholder, "Add tag");
+    EXPECT_EQ(header.tagFieldWidth, 64);
+
+    const std::optional<MeetingFolder> design = store->createFolder("Design");
+    ASSERT_TRUE(design);
+    header = view(id).header;
+    ASSERT_EQ(header.folderItems.size(), 3u);
+    EXPECT_TRUE(MeetingHeaderEdits::fileAs(*store, id, header.folderItems[1]));
+    EXPECT_EQ(meeting(id).folderID.optional(), design->id);
+    header = view(id).header;
+    EXPECT_EQ(header.folderLabel, "Design");
+    EXPECT_EQ(header.folderSymbol, "folder");
+    EXPECT_EQ(header.folderAccessibleName, "Folder: Design");
+    EXPECT_TRUE(header.folderItems[1].checked);
+    // "New folder…" is the window's: the folder prompt files the meeting in what it creates.
+    EXPECT_FALSE(MeetingHeaderEdits::fileAs(*store, id, header.folderItems[2]));
+    actions->newFolder(id);
+    ASSERT_TRUE(window.folderPrompt.get());
+    EXPECT_EQ(window.folderPrompt.get()->thenFile, id);
+    store->deleteFolder(design->id);
+    EXPECT_EQ(view(id).header.folderLabel, "Unfiled");
+
+    MeetingHeaderEdits::commitTags(*store, id, "  #Design   review ");
+    MeetingHeaderEdits::commitTags(*store, id, "design review, Budget,");
+    MeetingHeaderEdits::commitTags(*store, id, "   ");
+    EXPECT_EQ(meeting(id).tags(), (std::vector<std::string>{"Design review", "Budget"}));
+    header = view(id).header;
+    ASSERT_EQ(header.tags.size(), 2u);
+    EXPECT_EQ(header.tags[1].text, "Budget");
+    EXPECT_EQ(header.tags[1].removeHelp, "Remove tag \u201CBudget\u201D");
+    EXPECT_EQ(header.tags[1].removeAccessibleName, "Remove tag Budget");
+    EXPECT_EQ(header.tagPlaceholder, "Add");
+    EXPECT_EQ(header.tagFieldWidth, 44);
+    MeetingHeaderEdits::removeTag(*store, id, "Design review");
+    EXPECT_EQ(meeting(id).tags(), (std::vector<std::string>{"Budget"}));
+
+    // A meeting gone meanwhile takes no edit.
+    MeetingHeaderEdits::commitTags(*store, UUID::random(), "Lost");
+    MeetingHeaderEdits::removeTag(*store, UUID::random(), "Budget");
+}
+
+TEST_F(DetailPartsTest, theTranscriptButtonSaysWhatItWillDo) {
+    const UUID id = newMeeting();
+    EXPECT_EQ(view(id).header.transcriptToggle, "Hide transcript");
+    window.showTranscript.set(false);
+    EXPECT_EQ(view(id).header.transcriptToggle, "Show transcript");
 }
 
 }  // namespace

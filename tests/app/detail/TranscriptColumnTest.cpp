@@ -10,6 +10,7 @@
 #include "app/detail/TranscriptEdits.h"
 #include "app/detail/TranscriptPane.h"
 #include "app/pipeline/PipelineStore.h"
+#include "core/json/JSONDocument.h"
 #include "core/speakers/MeetingSpeakers.h"
 #include "core/notes/NoteDocument.h"
 #include "core/transcript/TranscriptSearch.h"
@@ -303,6 +304,74 @@ TEST(TranscriptPane, theLanguageBoxShowsForALocalSpeechEngineWithTheLastTranscri
 
     pane = paneOf(transcript.meeting, {}, transcript.available, false, ModelChoice(AIProvider::openAI, "whisper-1"));
     EXPECT_FALSE(pane.showsLanguage);
+}
+
+TEST(SavedRecordingGroups, aRunsSourcesBecomeOneRecordingEachAndOtherFilesStandAlone) {
+    using Segment = CaptureTimeline::Segment;
+    Meeting meeting;
+    const AudioArtifact mic1 = test::recordingPart(Source::microphone, 1);
+    const AudioArtifact mic0 = test::recordingPart(Source::microphone, 0);
+    const AudioArtifact system0 = test::recordingPart(Source::system, 0);
+    AudioArtifact removed = test::recordingPart(Source::system, 7);
+    removed.removedAt = Timestamp::fromUnixSeconds(1'700'000'000);
+    const AudioArtifact imported = test::recordingPart(Source::imported, 0);
+    meeting.audio = {mic1, system0, mic0, removed, imported};
+    CaptureTimeline timeline;
+    timeline.segments = {
+        Segment{.source = Source::system, .index = 0, .relativePath = system0.relativePath, .saved = true},
+        Segment{.source = Source::microphone, .index = 1, .relativePath = mic1.relativePath},
+        Segment{.source = Source::microphone, .index = 0, .relativePath = mic0.relativePath, .saved = true},
+        // Never saved: no part and no gap.
+        Segment{.source = Source::microphone, .index = 2, .relativePath = "microphone-2.m4a", .saved = false},
+        // Saved, but its file has no record: the system recording is incomplete.
+        Segment{.source = Source::system, .index = 1, .relativePath = "system-1.m4a", .saved = true},
+    };
+    CaptureRunSummary run;
+    run.timeline = timeline;
+    meeting.captureRuns.push_back(run);
+
+    const std::vector<SavedRecordingGroup> groups = SavedRecordingGroup::groups(meeting);
+    ASSERT_EQ(groups.size(), 3u);
+    EXPECT_EQ(groups[0].artifacts, (std::vector<AudioArtifact>{mic0, mic1}));
+    EXPECT_TRUE(groups[0].isComplete);
+    EXPECT_EQ(groups[1].artifacts, (std::vector<AudioArtifact>{system0}));
+    EXPECT_FALSE(groups[1].isComplete);
+    // What no run names stands alone; a removed file appears nowhere.
+    EXPECT_EQ(groups[2].artifacts, (std::vector<AudioArtifact>{imported}));
+    EXPECT_TRUE(groups[2].isComplete);
+
+    meeting.captureRuns.clear();
+    EXPECT_EQ(SavedRecordingGroup::groups(meeting).size(), 4u);
+}
+
+TEST(TranscriptPane, theLastTranscriptionNamesTheEngineThatRanNotItsStoredText) {
+    struct Case {
+        ModelChoice choice;
+        std::string engine;
+    };
+    const std::expected<JSONDocument, JSONError> stored =
+        JSONDocument::parse(R"({"provider": "Some later engine", "model": "x"})");
+    ASSERT_TRUE(stored);
+    const std::expected<ModelChoice, JSONError> newer = ModelChoice::fromJSON(stored->root());
+    ASSERT_TRUE(newer);
+    const std::vector<Case> cases = {
+        {ModelChoice(AIProvider::onDevice, "auto"), "On-device (PocketSphinx)"},
+        {ModelChoice(AIProvider::appleSpeech, "auto"), "On-device (PocketSphinx)"},
+        {ModelChoice(AIProvider::openAI, "whisper-1"), "OpenAI"},
+        {*newer, "Some later engine"},
+    };
+    for (const Case& c : cases) {
+        Transcript transcript;
+        TranscriptionRecord record = test::transcribed(transcript.part, "Hello");
+        record.choice = c.choice;
+        transcript.meeting.transcriptionRecords.push_back(record);
+        const TranscriptPane pane = paneOf(transcript.meeting, {}, transcript.available, false,
+                                           ModelChoice(AIProvider::onDevice, "auto"));
+        ASSERT_TRUE(pane.lastTranscribed);
+        EXPECT_EQ(*pane.lastTranscribed, "Last transcribed with " + c.engine + " \u00B7 language not recorded");
+        // What is stored stays as it was.
+        EXPECT_EQ(record.choice.providerName(), c.choice.providerName());
+    }
 }
 
 TEST(TranscriptPane, theStatementBeingLinkedIsNamedInItsBanner) {

@@ -16,6 +16,8 @@ Item {
 
         parent: Overlay.overlay
         anchors.centerIn: parent
+        // The message's unwrapped width would stretch the alert across the sidebar.
+        width: Math.min(implicitWidth, 480)
         modal: true
         closePolicy: Popup.CloseOnEscape
         title: App.prompts.title

@@ -6,6 +6,8 @@ import QtQuick
 QtObject {
     readonly property color plum: "#7a3f73"
     readonly property color plumSoft: "#f1e4ef"
+    // The plum at 12 % over the window: the fill of a tag chip.
+    readonly property color plumChip: "#1f7a3f73"
     readonly property color caution: "#c98a16"
     readonly property color good: "#2f8f46"
     readonly property color problem: "#c23b32"

@@ -1,5 +1,5 @@
 // The row of further actions beside a meeting's title: Update notes, the Add menu, Brief, Ask,
-// then the icon-only More menu. `compact` shows the buttons by their symbols alone.
+// then the icon-only transcript button and More menu. `compact` shows the buttons by their symbols alone.
 import QtQuick
 import QtQuick.Controls
 import Nolt
@@ -30,6 +30,15 @@ Row {
                     row.detail.secondary(modelData.key)
             }
         }
+    }
+
+    Button {
+        objectName: "transcriptButton"
+        text: row.detail.header.transcriptSymbol || ""
+        Accessible.name: row.detail.header.transcriptToggle || ""
+        ToolTip.visible: hovered
+        ToolTip.text: row.detail.header.transcriptToggle || ""
+        onClicked: row.detail.toggleTranscript()
     }
 
     Button {

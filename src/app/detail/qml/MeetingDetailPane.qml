@@ -95,14 +95,18 @@ Item {
             Item {
                 SplitView.minimumWidth: 300
                 SplitView.preferredWidth: pane.width * 0.5
+                // Alone, the notes take the whole width.
+                SplitView.fillWidth: !pane.detail.showTranscript
                 NotesWorkspaceView {
                     anchors.fill: parent
                     anchors.rightMargin: 12
                 }
             }
             Item {
+                objectName: "transcriptColumn"
+                visible: pane.detail.showTranscript
                 SplitView.minimumWidth: 300
-                SplitView.fillWidth: true
+                SplitView.fillWidth: pane.detail.showTranscript
                 TranscriptPaneView {
                     anchors.fill: parent
                     anchors.leftMargin: 12

@@ -1,7 +1,7 @@
 // The top block of a meeting's detail: the recorder line of a handed-off recording, the title
 // to edit with its suggestion row, the details line with the consent menu and the note template
-// menu, and the row of actions (wide, or compact by symbols when the pane is narrow) ending in
-// the More menu.
+// menu, the folder and tags line (the folder menu, the tag chips and the add field), and the row
+// of actions (wide, or compact by symbols when the pane is narrow) ending in the More menu.
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
@@ -94,7 +94,7 @@ ColumnLayout {
         }
         Button {
             objectName: "useTitleButton"
-            text: "Use title"
+            text: header.info.useTitle || ""
             flat: true
             font.pixelSize: DetailTheme.captionSize
             onClicked: header.detail.useSuggestion(header.info.suggestion)
@@ -102,7 +102,7 @@ ColumnLayout {
         Button {
             text: "\u2715"
             flat: true
-            Accessible.name: "Dismiss suggestion"
+            Accessible.name: header.info.dismissTitle || ""
             ToolTip.visible: hovered
             ToolTip.text: header.info.dismissHelp || ""
             onClicked: header.detail.dismissSuggestion()
@@ -112,7 +112,7 @@ ColumnLayout {
         objectName: "suggestSubjectButton"
         visible: header.info.offersSubject === true
         enabled: header.info.subjectEnabled === true
-        text: "Suggest a subject"
+        text: header.info.subjectTitle || ""
         flat: true
         font.pixelSize: DetailTheme.captionSize
         ToolTip.visible: hovered
@@ -164,6 +164,117 @@ ColumnLayout {
             ToolTip.text: header.info.templateHelp || ""
             onClicked: templateMenu.popup(templateButton, 0, templateButton.height)
         }
+    }
+
+    RowLayout {
+        id: filingLine
+        objectName: "filingLine"
+        readonly property var folder: header.info.folder || ({})
+        readonly property var tagging: header.info.tags || ({})
+        spacing: 12
+        Layout.fillWidth: true
+        Layout.topMargin: 2
+
+        Button {
+            id: folderButton
+            objectName: "folderButton"
+            text: (filingLine.folder.symbol || "") + " " + (filingLine.folder.label || "") + " \u25BE"
+            flat: true
+            font.pixelSize: DetailTheme.captionSize
+            Accessible.name: filingLine.folder.accessibleName || ""
+            ToolTip.visible: hovered
+            ToolTip.text: filingLine.folder.help || ""
+            Layout.alignment: Qt.AlignTop
+            onClicked: folderMenu.popup(folderButton, 0, folderButton.height)
+        }
+
+        // The chips wrap onto as many lines as the width needs.
+        Flow {
+            objectName: "tagsEditor"
+            spacing: 5
+            Layout.fillWidth: true
+            Layout.alignment: Qt.AlignVCenter
+
+            Repeater {
+                model: filingLine.tagging.tags || []
+                delegate: Rectangle {
+                    id: chip
+                    required property var modelData
+                    readonly property var info: App.meetingDetail.header
+                    objectName: "tagChip_" + modelData.text
+                    height: chipRow.implicitHeight + 4
+                    width: chipRow.implicitWidth + 14
+                    radius: height / 2
+                    color: DetailTheme.plumChip
+                    Row {
+                        id: chipRow
+                        anchors.centerIn: parent
+                        spacing: 4
+                        Label {
+                            text: chip.modelData.text
+                            textFormat: Text.PlainText
+                            font.pixelSize: DetailTheme.captionSize
+                            color: DetailTheme.plum
+                            anchors.verticalCenter: parent.verticalCenter
+                        }
+                        ToolButton {
+                            objectName: "removeTag_" + chip.modelData.text
+                            text: chip.info.tags ? chip.info.tags.removeSymbol : ""
+                            font.pixelSize: DetailTheme.captionSize - 2
+                            font.bold: true
+                            padding: 0
+                            implicitWidth: 16
+                            implicitHeight: 16
+                            palette.buttonText: DetailTheme.secondaryText
+                            Accessible.name: chip.modelData.removeAccessibleName
+                            ToolTip.visible: hovered
+                            ToolTip.text: chip.modelData.removeHelp
+                            anchors.verticalCenter: parent.verticalCenter
+                            onClicked: App.meetingDetail.removeTag(chip.modelData.text)
+                        }
+                    }
+                }
+            }
+
+            Row {
+                spacing: 3
+                height: tagField.implicitHeight
+                ToolTip.visible: fieldHover.hovered
+                ToolTip.text: filingLine.tagging.help || ""
+                HoverHandler { id: fieldHover }
+                Label {
+                    text: filingLine.tagging.symbol || ""
+                    font.pixelSize: DetailTheme.captionSize
+                    color: DetailTheme.secondaryText
+                    anchors.verticalCenter: parent.verticalCenter
+                }
+                TextField {
+                    id: tagField
+                    objectName: "tagField"
+                    width: filingLine.tagging.fieldWidth || 64
+                    placeholderText: filingLine.tagging.placeholder || ""
+                    font.pixelSize: DetailTheme.captionSize
+                    background: null
+                    leftPadding: 2
+                    rightPadding: 2
+                    Accessible.name: filingLine.tagging.fieldAccessibleName || ""
+                    function commit() {
+                        header.detail.commitTags(tagField.text)
+                        tagField.clear()
+                    }
+                    onAccepted: tagField.commit()
+                    // A typed tag is kept when the field loses focus.
+                    onActiveFocusChanged: if (!activeFocus && tagField.text !== "") tagField.commit()
+                }
+            }
+        }
+    }
+
+    ActionMenu {
+        id: folderMenu
+        objectName: "folderMenu"
+        items: filingLine.folder.items || []
+        onChosen: (key) => header.detail.chooseFolder(key)
     }
 
     ActionMenu {

@@ -14,7 +14,7 @@ ColumnLayout {
     spacing: 4
 
     Label {
-        text: "Saved recordings"
+        text: box.detail.transcript.recordingsTitle || ""
         font.pixelSize: DetailTheme.captionSize
         font.weight: Font.DemiBold
     }
@@ -58,8 +58,9 @@ ColumnLayout {
                     }
                 }
                 Label {
+                    objectName: "partUnavailable"
                     visible: !recording.fullyAvailable
-                    text: "Part unavailable"
+                    text: recording.transcript.partUnavailable || ""
                     font.pixelSize: 10
                     color: DetailTheme.orange
                 }
@@ -89,13 +90,13 @@ ColumnLayout {
                     spacing: 6
                     Layout.leftMargin: 24
                     Label {
-                        text: warning.modelData.title + (warning.modelData.quietExpected ? " · Quiet (expected)" : " · No speech found")
+                        text: warning.modelData.title + " · " + (warning.modelData.quietExpected ? warning.transcript.quietExpectedText : warning.transcript.noSpeechFound)
                         font.pixelSize: 10
                         color: warning.modelData.quietExpected ? DetailTheme.secondaryText : DetailTheme.caution
                     }
                     Button {
                         visible: !warning.modelData.quietExpected
-                        text: "Retry"
+                        text: warning.transcript.retryTitle || ""
                         flat: true
                         enabled: warning.modelData.retryEnabled
                         ToolTip.visible: hovered

@@ -44,7 +44,7 @@ ColumnLayout {
     RowLayout {
         Layout.fillWidth: true
         Label {
-            text: "Transcript & audio"
+            text: column.info.title || ""
             font.pixelSize: 14
             font.weight: Font.DemiBold
         }
@@ -60,26 +60,34 @@ ColumnLayout {
         }
     }
 
-    RowLayout {
-        spacing: 8
+    ColumnLayout {
+        objectName: "captureModeBox"
+        spacing: 4
         Layout.fillWidth: true
         Label {
-            text: "Audio"
+            text: column.info.captureModeTitle || ""
             font.pixelSize: DetailTheme.captionSize
-            color: DetailTheme.secondaryText
+            font.weight: Font.DemiBold
         }
-        ComboBox {
-            objectName: "captureMode"
-            implicitContentWidthPolicy: ComboBox.WidestText
-            model: ["Call on this computer", "Meeting on another device"]
-            currentIndex: column.info.otherDevice ? 1 : 0
-            onActivated: (index) => column.detail.setOtherDevice(index === 1)
-        }
-        CheckBox {
-            visible: column.info.showsRememberChoice === true
-            text: "Remember my choice"
-            checked: column.info.rememberChoice === true
-            onToggled: column.detail.setRememberChoice(checked)
+        RowLayout {
+            spacing: 8
+            ComboBox {
+                objectName: "captureMode"
+                implicitContentWidthPolicy: ComboBox.WidestText
+                model: column.info.captureModes || []
+                currentIndex: column.info.otherDevice ? 1 : 0
+                font.pixelSize: DetailTheme.captionSize
+                Accessible.name: column.info.captureModeTitle || ""
+                onActivated: (index) => column.detail.setOtherDevice(index === 1)
+            }
+            CheckBox {
+                objectName: "rememberChoice"
+                visible: column.info.showsRememberChoice === true
+                text: column.info.rememberChoiceTitle || ""
+                checked: column.info.rememberChoice === true
+                font.pixelSize: DetailTheme.captionSize
+                onToggled: column.detail.setRememberChoice(checked)
+            }
         }
     }
 

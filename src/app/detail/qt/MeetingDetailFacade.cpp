@@ -98,6 +98,50 @@ QVariantList templateList(const std::vector<MeetingHeader::TemplateRow>& rows) {
     return list;
 }
 
+// A folder menu item's key: "unfiled", "newFolder" or the folder's identifier.
+QString folderKey(const FolderMenuItem& item) {
+    switch (item.kind) {
+        case FolderMenuItem::Kind::unfiled: return QStringLiteral("unfiled");
+        case FolderMenuItem::Kind::newFolder: return QStringLiteral("newFolder");
+        case FolderMenuItem::Kind::folder: break;
+    }
+    return id(item.folderID);
+}
+
+QVariantMap folderMap(const MeetingHeader& header) {
+    QVariantList items;
+    for (const FolderMenuItem& item : header.folderItems) {
+        items.push_back(QVariantMap{{"key", folderKey(item)},
+                                    {"title", text(item.title)},
+                                    {"checked", item.checked},
+                                    // "New folder…" is a command, not a place to check.
+                                    {"checkable", item.kind != FolderMenuItem::Kind::newFolder},
+                                    {"enabled", item.enabled},
+                                    {"separatorBefore", item.dividerBefore}});
+    }
+    return {{"label", text(header.folderLabel)},
+            {"symbol", symbol(header.folderSymbol)},
+            {"accessibleName", text(header.folderAccessibleName)},
+            {"help", text(FolderMenus::headerHelp)},
+            {"items", items}};
+}
+
+QVariantMap tagsMap(const MeetingHeader& header) {
+    QVariantList tags;
+    for (const MeetingHeader::Tag& tag : header.tags) {
+        tags.push_back(QVariantMap{{"text", text(tag.text)},
+                                   {"removeHelp", text(tag.removeHelp)},
+                                   {"removeAccessibleName", text(tag.removeAccessibleName)}});
+    }
+    return {{"tags", tags},
+            {"symbol", symbol("tag")},
+            {"removeSymbol", symbol("xmark")},
+            {"placeholder", text(header.tagPlaceholder)},
+            {"fieldWidth", header.tagFieldWidth},
+            {"fieldAccessibleName", text(MeetingHeader::tagFieldAccessibleName)},
+            {"help", text(MeetingTagsEditor::help)}};
+}
+
 QVariantMap headerMap(const MeetingHeader& header) {
     return {
         {"title", text(header.title)},
@@ -105,7 +149,10 @@ QVariantMap headerMap(const MeetingHeader& header) {
         {"hasSuggestion", header.suggestion.has_value()},
         {"suggestion", text(header.suggestion)},
         {"suggestionText", header.suggestion ? text("Suggested: " + *header.suggestion) : QString()},
+        {"useTitle", text(MeetingHeader::useTitle)},
+        {"dismissTitle", text(MeetingHeader::dismissTitle)},
         {"dismissHelp", text(MeetingHeader::dismissHelp)},
+        {"subjectTitle", text(MeetingHeader::suggestTitle)},
         {"offersSubject", header.offersSubject},
         {"subjectEnabled", header.subjectEnabled},
         {"subjectHelp", text(MeetingHeader::suggestHelp)},
@@ -123,6 +170,10 @@ QVariantMap headerMap(const MeetingHeader& header) {
         {"showsYours", header.showsYours},
         {"activeUnlisted", text(header.activeUnlisted)},
         {"yours", templateList(header.yours)},
+        {"transcriptToggle", text(header.transcriptToggle)},
+        {"transcriptSymbol", symbol(MeetingHeader::transcriptSymbol)},
+        {"folder", folderMap(header)},
+        {"tags", tagsMap(header)},
     };
 }
 
@@ -246,6 +297,15 @@ QVariantMap notesMap(const NotesWorkspace& notes) {
 
 QVariantMap transcriptMap(const TranscriptPane& pane, const PassageList& passages) {
     return {
+        {"title", text(TranscriptPane::title)},
+        {"captureModeTitle", text(TranscriptPane::captureModeTitle)},
+        {"captureModes", QStringList{text(TranscriptPane::thisComputer), text(TranscriptPane::anotherDevice)}},
+        {"rememberChoiceTitle", text(TranscriptPane::rememberChoiceTitle)},
+        {"recordingsTitle", text(pane.recordingsTitle)},
+        {"partUnavailable", text(TranscriptPane::partUnavailable)},
+        {"quietExpectedText", text(TranscriptPane::quietExpectedText)},
+        {"noSpeechFound", text(TranscriptPane::noSpeechFound)},
+        {"retryTitle", text(TranscriptPane::retryTitle)},
         {"hasToggle", pane.toggleTitle.has_value()},
         {"toggleTitle", text(pane.toggleTitle)},
         {"toggleHelp", text(pane.toggleHelp)},
@@ -298,6 +358,7 @@ void MeetingDetailFacade::subscribe() {
     MeetingStore& store = services_.store;
     subscriptions_ += store.meetings().observe(later);
     subscriptions_ += store.settings().observe(later);
+    subscriptions_ += store.folders().observe(later);
     subscriptions_ += store.storageError().observe(later);
     subscriptions_ += store.recoveryNotice().observe(later);
     subscriptions_ += store.libraryOperation().observe(later);
@@ -325,6 +386,7 @@ void MeetingDetailFacade::subscribe() {
     subscriptions_ += window.notesPane.observe(paneState);
     subscriptions_ += window.transcriptQuery.observe(paneState);
     subscriptions_ += window.showRawTranscript.observe(paneState);
+    subscriptions_ += window.showTranscript.observe(paneState);
     subscriptions_ += window.showRecordingDetails.observe(paneState);
     subscriptions_ += window.editingEnhanced.observe(paneState);
     subscriptions_ += window.highlightedSegmentID.observe(paneState);
@@ -487,6 +549,8 @@ void MeetingDetailFacade::setTranscriptQuery(const QString& query) {
 }
 bool MeetingDetailFacade::showRawTranscript() const { return services_.window.showRawTranscript.get(); }
 void MeetingDetailFacade::setShowRawTranscript(bool show) { services_.window.showRawTranscript.set(show); }
+bool MeetingDetailFacade::showTranscript() const { return services_.window.showTranscript.get(); }
+void MeetingDetailFacade::toggleTranscript() { services_.window.showTranscript.set(!services_.window.showTranscript.get()); }
 bool MeetingDetailFacade::showRecordingDetails() const { return services_.window.showRecordingDetails.get(); }
 void MeetingDetailFacade::setShowRecordingDetails(bool show) { services_.window.showRecordingDetails.set(show); }
 bool MeetingDetailFacade::editingEnhanced() const { return services_.window.editingEnhanced.get(); }
@@ -550,6 +614,20 @@ void MeetingDetailFacade::dismissSuggestion() {
 }
 void MeetingDetailFacade::suggestSubject() {
     if (view_ && view_->header.subjectEnabled) actions_.suggestSubject(view_->meetingID);
+}
+
+void MeetingDetailFacade::chooseFolder(const QString& key) {
+    if (!view_) return;
+    const auto found = std::ranges::find_if(view_->header.folderItems,
+                                            [&](const FolderMenuItem& item) { return folderKey(item) == key; });
+    if (found == view_->header.folderItems.end()) return;
+    if (!MeetingHeaderEdits::fileAs(services_.store, view_->meetingID, *found)) actions_.newFolder(view_->meetingID);
+}
+void MeetingDetailFacade::commitTags(const QString& draft) {
+    withMeeting([&](const UUID& meetingID) { MeetingHeaderEdits::commitTags(services_.store, meetingID, draft.toStdString()); });
+}
+void MeetingDetailFacade::removeTag(const QString& tag) {
+    withMeeting([&](const UUID& meetingID) { MeetingHeaderEdits::removeTag(services_.store, meetingID, tag.toStdString()); });
 }
 
 void MeetingDetailFacade::consentAction(const QString& key) {
@@ -704,8 +782,8 @@ void MeetingDetailFacade::setTranscriptText(const QString& value) {
 }
 void MeetingDetailFacade::setOtherDevice(bool otherDevice) {
     withMeeting([&](const UUID& meetingID) {
-        TranscriptEdits::setCaptureMode(services_.store, meetingID,
-                                        otherDevice ? MeetingCaptureMode::otherDevice : MeetingCaptureMode::macCall);
+        actions_.chooseCaptureMode(otherDevice ? MeetingCaptureMode::otherDevice : MeetingCaptureMode::macCall,
+                                   meetingID);
     });
 }
 void MeetingDetailFacade::setRememberChoice(bool remember) {

@@ -57,6 +57,8 @@ class MeetingDetailFacade : public QObject {
     // The main window's pane state.
     Q_PROPERTY(QString notesPane READ notesPane WRITE setNotesPane NOTIFY paneStateChanged)
     Q_PROPERTY(QString transcriptQuery READ transcriptQuery WRITE setTranscriptQuery NOTIFY paneStateChanged)
+    // The transcript column shows; the header's transcript button toggles it.
+    Q_PROPERTY(bool showTranscript READ showTranscript NOTIFY paneStateChanged)
     Q_PROPERTY(bool showRawTranscript READ showRawTranscript WRITE setShowRawTranscript NOTIFY paneStateChanged)
     Q_PROPERTY(bool showRecordingDetails READ showRecordingDetails WRITE setShowRecordingDetails NOTIFY paneStateChanged)
     Q_PROPERTY(bool editingEnhanced READ editingEnhanced WRITE setEditingEnhanced NOTIFY paneStateChanged)
@@ -96,6 +98,7 @@ public:
     void setTranscriptQuery(const QString& query);
     bool showRawTranscript() const;
     void setShowRawTranscript(bool show);
+    bool showTranscript() const;
     bool showRecordingDetails() const;
     void setShowRecordingDetails(bool show);
     bool editingEnhanced() const;
@@ -121,6 +124,11 @@ public:
     Q_INVOKABLE void suggestSubject();
     // A built-in preset's raw value or a template's identifier.
     Q_INVOKABLE void selectTemplate(const QString& key);
+    // An entry of the header's folder menu, by its key.
+    Q_INVOKABLE void chooseFolder(const QString& key);
+    // Adds the tags typed in the header's tag field; removes one tag.
+    Q_INVOKABLE void commitTags(const QString& draft);
+    Q_INVOKABLE void removeTag(const QString& tag);
     // An entry of the consent menu, by its key; the note once its editor saves it.
     Q_INVOKABLE void consentAction(const QString& key);
     Q_INVOKABLE void setConsentNote(const QString& note);
@@ -154,6 +162,7 @@ public:
     Q_INVOKABLE void exportClip(const QString& passageID);
 
     // --- The transcript column -----------------------------------------------------------------
+    Q_INVOKABLE void toggleTranscript();
     Q_INVOKABLE void toggleRawTranscript();
     Q_INVOKABLE void setTranscriptText(const QString& text);
     Q_INVOKABLE void setOtherDevice(bool otherDevice);

@@ -34,6 +34,7 @@ Item {
             CrashPromptBanner { Layout.fillWidth: true }
 
             Item {
+                id: detailColumn
                 objectName: "detailColumn"
                 Layout.fillWidth: true
                 Layout.fillHeight: true
@@ -80,7 +81,10 @@ Item {
         }
     }
 
-    WindowDialogs { anchors.fill: parent }
+    WindowDialogs {
+        anchors.fill: parent
+        alertArea: detailColumn
+    }
     AttachmentDetailsSheet {}
 
     NoltColors { id: colors }

@@ -1,6 +1,7 @@
 // The main window's modal surfaces: the delete-meeting and move-to-Trash confirmations, the
 // folder name prompt and the delete-folder confirmation, the one sheet that is up (a titled
-// stand-in where the sheet's own view is not in this version) and the window alert.
+// stand-in where the sheet's own view is not in this version) and the window alert, which sits
+// in `alertArea` (the detail column) rather than across the sidebar.
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
@@ -8,6 +9,8 @@ import Nolt
 
 Item {
     id: dialogs
+    // Where the window alert is centred; the whole window when unset or hidden (the first run).
+    property Item alertArea: null
 
     Dialog {
         objectName: "deleteMeetingDialog"
@@ -109,15 +112,25 @@ Item {
     }
 
     Dialog {
+        id: windowAlert
         objectName: "windowAlert"
-        parent: Overlay.overlay
+        parent: dialogs.alertArea && dialogs.alertArea.visible ? dialogs.alertArea : dialogs
         anchors.centerIn: parent
+        // As wide as the wrapped message, not as its unwrapped line.
+        width: windowAlertText.width + leftPadding + rightPadding
         modal: true
         title: "Nolt"
         visible: App.library.alert !== ""
         closePolicy: Popup.CloseOnEscape
         onRejected: App.library.dismissAlert()
-        Label { text: App.library.alert; textFormat: Text.PlainText; wrapMode: Text.Wrap; width: 360 }
+        Label {
+            id: windowAlertText
+            text: App.library.alert
+            textFormat: Text.PlainText
+            wrapMode: Text.Wrap
+            // Narrower than its area, so that it never reaches past the column.
+            width: Math.max(160, Math.min(360, (windowAlert.parent ? windowAlert.parent.width : 400) - 72))
+        }
         footer: DialogFooter {
             Button { objectName: "alertOK"; text: qsTr("OK"); onClicked: App.library.dismissAlert() }
         }

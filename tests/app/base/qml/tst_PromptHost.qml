@@ -169,4 +169,18 @@ TestCase {
         compare(App.prompts.kind, "alert")
         tryVerify(() => openDialog() !== null && openDialog().title === "Stop Recording?")
     }
+
+    function test_aLongMessageWrapsInsteadOfWideningTheAlert() {
+        host = createTemporaryObject(hostComponent, testCase)
+        TestControl.askAlert("Notes weren't written",
+                             "Gemma 4 E2B on this computer failed: Gemma 4 E2B isn't downloaded yet. Open Settings, "
+                             + "AI & cost, and choose Set up private AI. Your transcript and rough notes are saved.",
+                             ["Try again", "Not now"])
+        tryVerify(() => openDialog() !== null)
+        // Unwrapped, the message is twice as wide as the window.
+        verify(openDialog().width <= 480, "the alert is " + openDialog().width + " wide")
+        compare(openDialog().x, (testCase.width - openDialog().width) / 2)
+        waitForRendering(testCase)
+        grabImage(testCase).save(TestControl.artifactPath("prompt-alert-long"))
+    }
 }

@@ -193,4 +193,63 @@ TestCase {
         language.activated(0)
         tryCompare(language, "currentText", "Settings: Auto (all 25 languages)")
     }
+
+    function test_theHeaderAddsAndRemovesTagsAndFilesTheMeeting() {
+        const shown = show("draft")
+        const folder = findChild(shown.pane, "folderButton")
+        verify(folder.visible)
+        compare(folder.Accessible.name, "Folder: Unfiled")
+        const field = findChild(shown.pane, "tagField")
+        compare(field.placeholderText, "Add tag")
+        compare(field.Accessible.name, "Add tag")
+
+        mouseClick(field)
+        keyClick(Qt.Key_B)
+        keyClick(Qt.Key_U)
+        keyClick(Qt.Key_D)
+        keyClick(Qt.Key_Return)
+        TestControl.settle()
+        tryVerify(() => findChild(shown.pane, "tagChip_bud") !== null)
+        compare(field.text, "")
+        compare(field.placeholderText, "Add")
+        // A tag typed and left is kept when the field loses focus.
+        field.forceActiveFocus()
+        field.text = "Design, Q3"
+        findChild(shown.pane, "titleField").forceActiveFocus()
+        TestControl.settle()
+        tryVerify(() => findChild(shown.pane, "tagChip_Q3") !== null)
+        verify(findChild(shown.pane, "tagChip_Design"))
+        grab("detail-header-tags")
+
+        const remove = findChild(shown.pane, "removeTag_bud")
+        compare(remove.Accessible.name, "Remove tag bud")
+        mouseClick(remove)
+        TestControl.settle()
+        tryVerify(() => findChild(shown.pane, "tagChip_bud") === null)
+
+        mouseClick(folder)
+        const menu = findChild(shown.pane, "folderMenu")
+        tryVerify(() => menu.opened)
+        const unfiled = findChild(menu, "menu_unfiled")
+        verify(unfiled)
+        verify(unfiled.checked)
+        const newFolder = findChild(menu, "menu_newFolder")
+        verify(newFolder)
+        verify(!newFolder.checkable)
+        waitForRendering(testCase)
+        grab("detail-header-folder-menu")
+        menu.close()
+
+        // The transcript button hides the transcript column and says so.
+        const toggle = findChild(shown.pane, "transcriptButton")
+        compare(toggle.Accessible.name, "Hide transcript")
+        mouseClick(toggle)
+        TestControl.settle()
+        tryVerify(() => !findChild(shown.pane, "transcriptColumn").visible)
+        tryCompare(toggle.Accessible, "name", "Show transcript")
+        grab("detail-transcript-hidden")
+        mouseClick(toggle)
+        TestControl.settle()
+        tryVerify(() => findChild(shown.pane, "transcriptColumn").visible)
+    }
 }

@@ -209,6 +209,66 @@ private slots:
         QCOMPARE(QString::fromStdString(parts_->store->meeting(id)->attachments[0].caption.value_or("")),
                  QStringLiteral("The plan"));
     }
+
+    void theHeaderFilesTagsAndHidesTheTranscript() {
+        const UUID id = parts_->newMeeting();
+        const std::optional<MeetingFolder> design = parts_->store->createFolder("Design");
+        QVERIFY(design);
+        detail().setMeetingID(QString::fromStdString(id.text()));
+        settle();
+        const auto header = [&](const char* part) { return detail().header().value(QString::fromUtf8(part)).toMap(); };
+        QCOMPARE(header("folder").value("accessibleName").toString(), QStringLiteral("Folder: Unfiled"));
+        const QVariantList items = header("folder").value("items").toList();
+        QCOMPARE(items.size(), 3);
+        QCOMPARE(items[1].toMap().value("title").toString(), QStringLiteral("Design"));
+        QVERIFY(items[2].toMap().value("separatorBefore").toBool());
+
+        detail().chooseFolder(items[1].toMap().value("key").toString());
+        settle();
+        QVERIFY(parts_->store->meeting(id)->folderID.optional() == std::optional<UUID>(design->id));
+        QCOMPARE(header("folder").value("label").toString(), QStringLiteral("Design"));
+        detail().chooseFolder(QStringLiteral("newFolder"));
+        QVERIFY(window_->folderPrompt.get());
+        detail().chooseFolder(QStringLiteral("no such folder"));
+        detail().chooseFolder(QStringLiteral("unfiled"));
+        settle();
+        QVERIFY(!parts_->store->meeting(id)->folderID.optional());
+
+        QCOMPARE(header("tags").value("placeholder").toString(), QStringLiteral("Add tag"));
+        detail().commitTags(QStringLiteral("Budget, design"));
+        settle();
+        QVERIFY(parts_->store->meeting(id)->tags() == (std::vector<std::string>{"Budget", "design"}));
+        const QVariantList tags = header("tags").value("tags").toList();
+        QCOMPARE(tags.size(), 2);
+        QCOMPARE(tags[0].toMap().value("removeAccessibleName").toString(), QStringLiteral("Remove tag Budget"));
+        QCOMPARE(header("tags").value("placeholder").toString(), QStringLiteral("Add"));
+        detail().removeTag(QStringLiteral("Budget"));
+        settle();
+        QVERIFY(parts_->store->meeting(id)->tags() == (std::vector<std::string>{"design"}));
+
+        QVERIFY(detail().showTranscript());
+        QCOMPARE(detail().header().value("transcriptToggle").toString(), QStringLiteral("Hide transcript"));
+        QSignalSpy paneState(&detail(), &MeetingDetailFacade::paneStateChanged);
+        detail().toggleTranscript();
+        QCOMPARE(paneState.count(), 1);
+        QVERIFY(!detail().showTranscript());
+        settle();
+        QCOMPARE(detail().header().value("transcriptToggle").toString(), QStringLiteral("Show transcript"));
+    }
+
+    void thePickerOfWhereTheCallPlayedUsesThePanesTexts() {
+        const UUID id = parts_->newMeeting();
+        detail().setMeetingID(QString::fromStdString(id.text()));
+        settle();
+        QCOMPARE(detail().transcript().value("captureModeTitle").toString(), QStringLiteral("Where did the call play?"));
+        QCOMPARE(detail().transcript().value("captureModes").toStringList(),
+                 QStringList({"This computer", "Another device"}));
+        QCOMPARE(detail().transcript().value("retryTitle").toString(), QStringLiteral("Retry transcription"));
+        detail().setOtherDevice(true);
+        settle();
+        QVERIFY(parts_->model->setupCaptureMode.get() == MeetingCaptureMode::otherDevice);
+        QVERIFY(detail().transcript().value("otherDevice").toBool());
+    }
 };
 
 NOLT_QT_TEST(MeetingDetailFacadeTests)

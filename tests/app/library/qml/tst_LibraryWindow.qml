@@ -259,4 +259,32 @@ TestCase {
         TestControl.settle()
         compare(App.library.sheet, "")
     }
+
+    function test_theWindowAlertSitsInTheDetailColumnNotOverTheSidebar() {
+        const view = showMeetings()
+        // A narrow window, where a window-centred alert would reach over the sidebar.
+        testCase.width = 640
+        waitForRendering(view)
+        // A folder that exists already: the prompt closes and the alert says so.
+        App.library.openNewFolder()
+        App.library.folderName = "Design"
+        App.library.commitFolderPrompt()
+        TestControl.settle()
+        verify(App.library.alert !== "")
+        const alert = findChild(view, "windowAlert")
+        verify(alert)
+        tryVerify(() => alert.opened)
+        const sidebar = findChild(view, "sidebar")
+        const column = findChild(view, "detailColumn")
+        compare(alert.parent, column)
+        const left = column.mapToItem(view, alert.x, 0).x
+        verify(left >= sidebar.width, "the alert starts at " + left + ", inside the sidebar of " + sidebar.width)
+        verify(alert.x + alert.width <= column.width + 1, "the alert reaches past the column")
+        waitForRendering(view)
+        grabImage(view).save(TestControl.artifactPath("library-window-alert"))
+        mouseClick(findChild(alert, "alertOK"))
+        TestControl.settle()
+        compare(App.library.alert, "")
+        testCase.width = 1180
+    }
 }
