@@ -98,8 +98,8 @@ void AudioCapture::discardFailedStart() {
         accepting_ = false;
         return std::move(writers_);
     });
-    for (const ClosedSegment& closed : finishWriters(writers))
-        (void)environment_.files.removeFile(options_.directory / closed.artifact.relativePath);
+    // Discarded, not finished: a finished segment would be reported saved, and its file gone.
+    for (auto& [source, writer] : writers) writer->discard();
     onQueue([this] {
         finishTimeline(elapsed(), {});
         finishJournal();

@@ -159,6 +159,26 @@ TEST_F(RecordingTest, AFailedStartReopensTheSetupAndForgetsTheAudioCheck) {
     EXPECT_EQ(events("recording.startFailed").size(), 1u);
 }
 
+TEST_F(RecordingTest, AFailedStartLeavesNoRecordingOfTheAudioItHadGot) {
+    // Echo reduction starts the microphone first; it delivers before the standard recorder fails.
+    settings([](AppSettings& s) { s.device.reduceMicEcho = true; });
+    sources.onStarted["mic"] = [](FakeSource& microphone) { microphone.deliver(Source::microphone, 0.0, 4800, 0.1f); };
+    sources.screenFailure = CaptureSourceError{.message = "The sound server refused.", .fields = {}};
+    const UUID id = newMeeting();
+    rememberCurrentChoice();
+    model->requestStart(id);
+    settle([&] { return model->showingRecordingSetup.get(); });
+    loop.runUntilIdle();
+
+    EXPECT_EQ(*sources.calls, (CallLog{"start mic vp", "start screen", "stop mic vp"}));
+    ASSERT_EQ(writers.made, 1);
+    EXPECT_FALSE(writers.bySource.at("microphone")->written.empty());
+    EXPECT_TRUE(writers.bySource.at("microphone")->discarded);
+    EXPECT_TRUE(meeting(id).audio.empty());
+    for (const auto& item : std::filesystem::directory_iterator(store->repository().directory(id)))
+        EXPECT_NE(item.path().extension(), ".m4a") << item.path();
+}
+
 TEST_F(RecordingTest, ACallRecordingThatFellBackRunsAndAsksForReview) {
     settings([](AppSettings& s) { s.device.systemAudioEngine = SystemAudioEngine::coreAudioTap; });
     sources.tapFailure = SystemAudioTapFailure{.kind = SystemAudioTapFailure::Kind::deviceStart};
