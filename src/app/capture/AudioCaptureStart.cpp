@@ -87,6 +87,10 @@ std::expected<void, CaptureStartError> AudioCapture::startSources(const CaptureP
     return result;
 }
 
+void AudioCapture::woke() {
+    for (auto& source : sources_) source->woke();
+}
+
 void AudioCapture::stopSources() {
     for (auto& source : sources_) source->stop();
     sources_.clear();

@@ -166,6 +166,7 @@ TEST_F(AudioCaptureStart, aFailedStartRemovesItsSegmentFilesAndClosesTheJournal)
             return {};
         }
         void stop() override {}
+        void woke() override {}
     };
     CaptureSourceFactory factory = sources.factory();
     factory.screenCaptureKit = [this](bool) { return std::make_unique<Early>(loop); };

@@ -18,7 +18,7 @@
 
 namespace nolt::test {
 
-// Every start and stop of every source, in order ("start mic vp", "stop screen", ...).
+// Every start, stop and wake of every source, in order ("start mic vp", "stop screen", ...).
 using CallLog = std::vector<std::string>;
 
 class FakeSource final : public CaptureSource {
@@ -40,6 +40,7 @@ public:
         calls_->push_back("stop " + name_);
         running_ = false;
     }
+    void woke() override { calls_->push_back("woke " + name_); }
     std::optional<bool> voiceProcessingActive() const override { return voiceProcessing_; }
 
     // Queues one buffer of `frames` frames at `rate`, every sample `value`; it is delivered

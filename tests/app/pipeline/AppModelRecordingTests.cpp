@@ -5,6 +5,7 @@
 
 #include "app/pipeline/RecordingStartRule.h"
 #include "app/writers/CaptureActivity.h"
+#include "support/ManualSleepWatch.h"
 
 namespace nolt::test {
 namespace {
@@ -249,6 +250,25 @@ TEST_F(RecordingTest, ClosedSegmentsReachTheStoredMeetingDuringTheRun) {
     settle([&] { return meeting(id).audio.size() == 2; });
     for (const AudioArtifact& artifact : meeting(id).audio) EXPECT_EQ(artifact.capturedByDeviceID, store->deviceID());
     EXPECT_TRUE(model->recordingPaused.get());
+}
+
+TEST_F(RecordingTest, AWakeRebuildsTheSourcesOfTheRecordingInProgress) {
+    ManualSleepWatch sleep;
+    model->watchSleep(sleep);
+    sleep.sleep();
+    sleep.wake();  // nothing records: nothing to rebuild
+    const UUID id = newMeeting();
+    startRecording(id);
+    sources.calls->clear();
+    sleep.sleep();
+    EXPECT_TRUE(sources.calls->empty());
+    sleep.wake();
+    EXPECT_EQ(*sources.calls, CallLog{"woke screen+mic"});
+
+    run(model->stop(RecordingStopIntent::keep, false));
+    sources.calls->clear();
+    sleep.wake();
+    EXPECT_TRUE(sources.calls->empty());
 }
 
 TEST_F(RecordingTest, StopSavesTheRunAndProcessesIt) {
