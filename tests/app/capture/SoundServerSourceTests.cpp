@@ -1,6 +1,6 @@
 // The sources' rules on virtual time: rebuilds on device changes and after a wake, their retry
-// delays, a stop while a retry waits, echo cancellation and its fallback, and the call audio's
-// stall watchdog.
+// delays and their log lines, a stop while a retry waits, echo cancellation and its fallback,
+// and the call audio's stall watchdog.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -8,6 +8,7 @@
 #include "FakeAudioSystem.h"
 #include "app/capture/CallAudioSource.h"
 #include "app/capture/MicrophoneSource.h"
+#include "app/capture/StandardRecorderSource.h"
 #include "core/async/ManualLoop.h"
 #include "core/diagnostics/CapturingMirror.h"
 #include "core/files/PosixFileSystem.h"
@@ -156,6 +157,24 @@ TEST_F(SoundServerSources, aWakeRebuildsEachSourceOnceAndStartsTheCallAudioWatch
     call.woke();
     loop.advance(1);
     EXPECT_EQ(system.openings().size(), opened);
+}
+
+TEST_F(SoundServerSources, theStandardRecorderLogsEachRebuildAndEachFailedOne) {
+    StandardRecorderSource standard(system, log, true, &loop);
+    ASSERT_TRUE(standard.start(sink));
+    standard.woke();
+    loop.runUntilIdle();
+    loop.advance(0.5);
+    EXPECT_EQ(logged("systemAudio.standard.rebuilt", "wake"), 1u);
+
+    system.failOpens = 2;
+    system.send({AudioEvent::Kind::defaultOutputChanged, 0});
+    loop.runUntilIdle();
+    loop.advance(2);
+    EXPECT_EQ(logged("systemAudio.standard.rebuildFailed", "outputDevice"), 1u);
+    EXPECT_EQ(logged("systemAudio.standard.rebuildFailed", "retry"), 1u);
+    EXPECT_EQ(logged("systemAudio.standard.rebuilt", "retry"), 1u);
+    standard.stop();
 }
 
 }  // namespace
