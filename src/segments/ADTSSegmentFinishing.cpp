@@ -52,10 +52,10 @@ ClosedSegment ADTSSegmentWriter::complete(Closing closing) {
     const ClosedSegment result{.artifact = artifact, .saved = saved, .salvagedSeconds = saved ? std::nullopt : std::optional(0.0)};
     // The ".aac" of a converted segment goes once the line naming its ".m4a" is durable.
     std::promise<void> reported;
-    auto done = [result, notify = closing.notify, aac = closing.aac, converted, files = &closing.environment.files,
-                 &reported] {
+    auto done = [result, notify = closing.notify, silenced = closing.silenced, aac = closing.aac, converted,
+                 files = &closing.environment.files, &reported] {
         if (converted) (void)files->removeFile(aac);
-        if (notify) notify(result);
+        if (notify && !(silenced && silenced->load())) notify(result);
         reported.set_value();
     };
     if (closing.journal && closing.startedAt) {

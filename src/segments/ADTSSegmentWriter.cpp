@@ -42,6 +42,7 @@ void ADTSSegmentWriter::fail(const std::string& detail) {
 }
 
 bool ADTSSegmentWriter::append(const PCMBuffer& buffer, std::optional<Timestamp> recordedAt, bool startNewSegment) {
+    if (discarded_) return false;
     const std::int64_t frames = buffer.frameCount();
     const double rate = buffer.sampleRate();
     if (frames == 0 || !(rate > 0) || buffer.channelCount() == 0) return true;
@@ -171,6 +172,7 @@ void ADTSSegmentWriter::closeCurrent() {
                     .startedAt = startedAt,
                     .seconds = seconds,
                     .notify = onClosed_,
+                    .silenced = silenced_,
                     .environment = environment_};
     pending_.push_back(std::async(std::launch::async, &ADTSSegmentWriter::complete, std::move(closing)));
 }
@@ -188,6 +190,22 @@ std::vector<ClosedSegment> ADTSSegmentWriter::finish() {
     for (std::future<ClosedSegment>& task : pending_) closed.push_back(task.get());
     pending_.clear();
     return closed;
+}
+
+void ADTSSegmentWriter::discard() {
+    silenced_->store(true);
+    onClosed_ = nullptr;
+    discarded_ = true;
+    // Every number below the current one was a segment of this writer; the current one only
+    // while it is open.
+    const std::int64_t end = file_ ? segment_ + 1 : segment_;
+    file_.reset();
+    waitForClosedSegments();
+    pending_.clear();
+    for (std::int64_t number = 0; number < end; ++number) {
+        for (std::string_view extension : {"aac", "m4a"})
+            (void)environment_.files.removeFile(options_.directory / fileName(number, extension));
+    }
 }
 
 void ADTSSegmentWriter::abandonForCrashSimulation() {

@@ -12,13 +12,14 @@
 // is removed only once its "segmentClose" line naming the ".m4a" has been synced, so a crash
 // in between leaves a file the journal names.
 //
-// Threads: append, closeOpenSegment, finish, waitForClosedSegments, abandonForCrashSimulation
-// and the property reads come from one serial context at a time. Finishing runs in one
+// Threads: append, closeOpenSegment, finish, discard, waitForClosedSegments,
+// abandonForCrashSimulation and the property reads come from one serial context at a time. Finishing runs in one
 // background task per segment on copied values; onClosed is called from the journal's queue
 // or from that task. The environment (file system, audio opener, clock) must outlive the
 // writer; destroying the writer waits for its finishing tasks.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <filesystem>
 #include <future>
@@ -90,6 +91,9 @@ public:
     bool append(const PCMBuffer& buffer, std::optional<Timestamp> recordedAt, bool startNewSegment) override;
     void closeOpenSegment() override;
     std::vector<ClosedSegment> finish() override;
+    // As SegmentWriter says, for the ".aac" and ".m4a" of every segment; a file that cannot be
+    // removed is left.
+    void discard() override;
     // Waits for the finishing of every segment closed so far; changes nothing.
     void waitForClosedSegments();
     // Forgets the open segment as a crash would leave it: not finished, closed or journaled,
@@ -125,6 +129,8 @@ private:
         std::optional<Timestamp> startedAt;
         double seconds = 0;
         ClosedCallback notify;
+        // Set once the writer is discarded: the segment is then reported to no one.
+        std::shared_ptr<std::atomic<bool>> silenced;
         Environment environment;
     };
 
@@ -148,6 +154,8 @@ private:
     std::int64_t outputFrames_ = 0;
     std::optional<std::string> failureMessage_;
     std::vector<std::future<ClosedSegment>> pending_;
+    bool discarded_ = false;
+    std::shared_ptr<std::atomic<bool>> silenced_ = std::make_shared<std::atomic<bool>>(false);
 };
 
 }  // namespace nolt

@@ -76,10 +76,8 @@ public:
     bool append(const PCMBuffer& buffer, std::optional<Timestamp> recordedAt, bool startNewSegment) override;
     void closeOpenSegment() override;
     std::vector<ClosedSegment> finish() override;
-    // Gives up the run (a start that failed): the open file is dropped unfinished, no closed
-    // file is reported any more, and once every salvage has ended the files this writer created
-    // are removed (removal errors are ignored). The writer takes nothing afterwards.
-    void discard();
+    // As SegmentWriter says; a file that cannot be removed is left.
+    void discard() override;
 
     // The name of segment `number`: "<source>-<session>-000.m4a" (four digits from 1000).
     std::string filename(std::int64_t number) const;

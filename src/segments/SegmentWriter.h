@@ -44,6 +44,10 @@ public:
     virtual void closeOpenSegment() = 0;
     // Closes the open segment, waits until every closed segment is finished and returns them.
     virtual std::vector<ClosedSegment> finish() = 0;
+    // Gives up the run (a start that failed): the open segment is dropped unfinished, no closed
+    // segment is reported any more, and once its finishing has ended every file the writer
+    // created is removed. The writer takes nothing afterwards.
+    virtual void discard() = 0;
 };
 
 }  // namespace nolt

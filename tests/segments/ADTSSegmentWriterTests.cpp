@@ -3,6 +3,7 @@
 // background finishing that measures, converts and reports every closed segment.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <mutex>
 
 #include "AudioFixtures.h"
@@ -302,6 +303,23 @@ TEST_F(ADTSSegmentWriterTest, WithoutAJournalTheFinishingTaskReports) {
     writer.finish();
     EXPECT_EQ(reported, 1);
     EXPECT_FALSE(fs::exists(CaptureJournal::url(folder / "meeting")));
+}
+
+TEST_F(ADTSSegmentWriterTest, DiscardRemovesEverySegmentAndReportsNoMore) {
+    ADTSSegmentWriter writer(options(1.0), environment());
+    std::atomic<int> reports = 0;
+    writer.setOnClosed([&](const ClosedSegment&) { ++reports; });
+    // Segment 000 is full and finished (converted to M4A), 001 is open.
+    ASSERT_TRUE(writer.append(tone(48000, 1, 50000), kSessionStart));
+    writer.waitForClosedSegments();
+    ASSERT_EQ(reports.load(), 1);
+    ASSERT_EQ(names(), (std::vector<std::string>{"capture-journal.jsonl", "microphone-S-000.m4a", "microphone-S-001.aac"}));
+    writer.discard();
+    EXPECT_EQ(names(), std::vector<std::string>{"capture-journal.jsonl"});
+    EXPECT_FALSE(writer.append(tone(48000, 1, 4800), std::nullopt));
+    EXPECT_TRUE(writer.finish().empty());
+    EXPECT_EQ(reports.load(), 1);
+    EXPECT_EQ(names(), std::vector<std::string>{"capture-journal.jsonl"});
 }
 
 TEST_F(ADTSSegmentWriterTest, ASegmentWithoutEncodedAudioIsNotSaved) {

@@ -7,9 +7,9 @@
 // Threads: all run state lives on the capture queue (a MainLoop: its own thread in the app, a
 // ManualLoop in tests). start() and stop() wait for sources and writers and run on the
 // caller's thread, entering the queue only for their own steps, so the queue never waits for
-// a source or for a writer's finishing. pause(), resume(), snapshot() and setLiveAudioTap()
-// run their bodies on the queue and return when done; sourceFailed(), systemAudioIssue() and
-// the writers' closed-segment reports are queued. Once stop() has taken the writers, a late
+// a source or for a writer's finishing; woke() tells the sources and returns. pause(),
+// resume(), snapshot() and setLiveAudioTap() run their bodies on the queue and return when
+// done; sourceFailed(), systemAudioIssue() and the writers' closed-segment reports are queued. Once stop() has taken the writers, a late
 // buffer is ignored: it can never open a writer again. Made only as a shared_ptr (the sources
 // hold it weakly); the queue, clock, files and log must outlive it.
 #pragma once
@@ -86,6 +86,9 @@ public:
     std::vector<AudioArtifact> stop();
     void pause();
     void resume();
+    // The computer woke from sleep: every source rebuilds what the sleep may have broken.
+    // Between a successful start() and stop(), never at the same time as either.
+    void woke();
     CaptureHealth snapshot();
     void setLiveAudioTap(LiveTap tap);
     // Told, on the journal's queue, of every segment whose closing line is durable and saved.
@@ -139,7 +142,7 @@ private:
     Environment environment_;
     const std::string sessionID_;
 
-    // Touched by start() and stop() only, off the queue.
+    // Touched by start(), woke() and stop() only, off the queue.
     std::vector<std::unique_ptr<CaptureSource>> sources_;
 
     // The queue's own state.

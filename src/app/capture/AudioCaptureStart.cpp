@@ -87,6 +87,10 @@ std::expected<void, CaptureStartError> AudioCapture::startSources(const CaptureP
     return result;
 }
 
+void AudioCapture::woke() {
+    for (auto& source : sources_) source->woke();
+}
+
 void AudioCapture::stopSources() {
     for (auto& source : sources_) source->stop();
     sources_.clear();
@@ -98,8 +102,8 @@ void AudioCapture::discardFailedStart() {
         accepting_ = false;
         return std::move(writers_);
     });
-    for (const ClosedSegment& closed : finishWriters(writers))
-        (void)environment_.files.removeFile(options_.directory / closed.artifact.relativePath);
+    // Discarded, not finished: a finished segment would be reported saved, and its file gone.
+    for (auto& [source, writer] : writers) writer->discard();
     onQueue([this] {
         finishTimeline(elapsed(), {});
         finishJournal();

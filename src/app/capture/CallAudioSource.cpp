@@ -113,11 +113,17 @@ void CallAudioSource::checkForStall() {
 
 void CallAudioSource::changed(const AudioEvent& event) {
     if (event.kind != AudioEvent::Kind::defaultOutputChanged) return;
+    restart("outputDevice");
+}
+
+void CallAudioSource::awake() { restart("wake"); }
+
+void CallAudioSource::restart(ConstantText reason) {
     {
         std::lock_guard lock(callbackLock_);
         stall_.reset(clock_.monotonicSeconds());
     }
-    scheduleRebuild("outputDevice", 0.2);
+    scheduleRebuild(reason, 0.2);
 }
 
 void CallAudioSource::rebuilt(ConstantText reason, const std::optional<CaptureStartError>& error, int failures,

@@ -3,8 +3,9 @@
 // into one stereo track. A watchdog checks every second: when no sound has come for more than
 // 2 s the recording is rebuilt after 0.2, 2 and 4 s, then it gives up and tells the capture
 // that system audio isn't arriving, until sound returns (which clears the notice) or the
-// default output changes (which rebuilds once for changes within 0.2 s). A rebuild that fails
-// is retried after 0.25, 0.5, 1 ... 10 s while the source runs.
+// default output changes or the computer wakes (either starts the watchdog afresh and
+// rebuilds once for requests within 0.2 s). A rebuild that fails is retried after 0.25, 0.5,
+// 1 ... 10 s while the source runs.
 //
 // Threads: as SoundServerSource; blocks arrive on the server's thread, the watchdog is shared
 // with it under a lock.
@@ -38,11 +39,14 @@ private:
     std::expected<void, CaptureStartError> open() override;
     void close() override;
     void changed(const AudioEvent& event) override;
+    void awake() override;
     void rebuilt(ConstantText reason, const std::optional<CaptureStartError>& error, int failures,
                  double seconds) override;
     void started() override;
     void stopped() override;
 
+    // A fresh watchdog (which also ends a give-up) and a rebuild after 0.2 s.
+    void restart(ConstantText reason);
     void scheduleCheck();
     void checkForStall();
     // On the server's thread.

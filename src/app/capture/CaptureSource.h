@@ -22,6 +22,9 @@ public:
 
     virtual std::expected<void, CaptureStartError> start(const std::shared_ptr<CaptureSink>& sink) = 0;
     virtual void stop() = 0;
+    // The computer woke from sleep while the source ran: it rebuilds its recordings, as after a
+    // change of device, and returns at once. Between start() and stop(), never at the same time.
+    virtual void woke() = 0;
     // For a microphone source: whether echo reduction is really on. None for other sources.
     virtual std::optional<bool> voiceProcessingActive() const { return std::nullopt; }
 };

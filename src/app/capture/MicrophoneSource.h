@@ -3,10 +3,10 @@
 // the echo-cancelled source of a module-echo-cancel that this source loads for the recording
 // (over that input and the default output) and unloads after. When echo cancellation
 // cannot start it says so once and records the plain input for the rest of its life. It
-// rebuilds itself when the default input changes (once for changes within 0.2 s) and retries
-// a failed rebuild after 0.5, 1, 2, 4, 8 and then every 10 s while it runs. Blocks become mono
-// buffers stamped with their capture time. Echo-cancel modules that crashed runs left loaded
-// are unloaded at start.
+// rebuilds itself when the default input changes or the computer wakes (once for requests
+// within 0.2 s) and retries a failed rebuild after 0.5, 1, 2, 4, 8 and then every 10 s while
+// it runs. Blocks become mono buffers stamped with their capture time. Echo-cancel modules
+// that crashed runs left loaded are unloaded at start.
 //
 // Threads: as SoundServerSource; voiceProcessingActive() from any thread.
 #pragma once

@@ -56,6 +56,13 @@ void SoundServerSource::stop() {
     if (wasRunning) stopped();
 }
 
+void SoundServerSource::woke() {
+    std::weak_ptr<bool> alive = alive_;
+    control_.post([this, alive] {
+        if (alive.lock() && running_) awake();
+    });
+}
+
 CaptureSourceError SoundServerSource::errorOf(const AudioError& error) {
     return {error.message(), {{DiagnosticField::errorDomain, DiagnosticValue::token("sound server")},
                               {DiagnosticField::errorCode, DiagnosticValue::integer(static_cast<int>(error.kind))}}};

@@ -1,14 +1,16 @@
 // What the capture sources on the sound server share: a control queue of their own where every
-// state change runs, the server's change events moved onto it, a running flag, and rebuilds
-// that are scheduled (a request while one is pending is dropped, so two device changes within
-// the delay rebuild once) and retried with growing delays while they fail, for as long as the
-// source runs. A subclass says how to open and close its recordings and which events matter.
+// state change runs, the server's change events and the computer's wake moved onto it, a
+// running flag, and rebuilds that are scheduled (a request while one is pending is dropped, so
+// two device changes within the delay rebuild once) and retried with growing delays while they
+// fail, for as long as the source runs. A subclass says how to open and close its recordings
+// and which events matter; after a wake every source rebuilds, since the server may have
+// suspended or replaced the devices while the computer slept.
 //
 // Threads: start() and stop() from the capture's start and stop (never the capture queue or a
-// server thread); open(), close(), changed() and rebuilt() run on the control queue: a queue of
-// the source's own, or the loop given (a ManualLoop in tests, where start() and stop() then run
-// inline). A subclass destructor calls stop() first. The AudioSystem, the log and a given loop
-// must outlive the source.
+// server thread); woke() from any thread; open(), close(), changed(), awake() and rebuilt()
+// run on the control queue: a queue of the source's own, or the loop given (a ManualLoop in
+// tests, where start() and stop() then run inline). A subclass destructor calls stop() first.
+// The AudioSystem, the log and a given loop must outlive the source.
 #pragma once
 
 #include <memory>
@@ -26,6 +28,8 @@ class SoundServerSource : public CaptureSource {
 public:
     std::expected<void, CaptureStartError> start(const std::shared_ptr<CaptureSink>& sink) final;
     void stop() final;
+    // Moves the wake onto the control queue, where awake() handles it.
+    void woke() final;
 
 protected:
     // How a failed rebuild counts towards its retry delay: before the delay is computed (0.5 s
@@ -42,6 +46,9 @@ protected:
     // A rebuild ended; `failures` counts the failed ones in a row (0 after a success).
     virtual void rebuilt(ConstantText reason, const std::optional<CaptureStartError>& error, int failures,
                          double seconds) = 0;
+    // The computer woke while running, on the control queue: a rebuild for the reason "wake"
+    // after 0.2 s, as for a device change.
+    virtual void awake() { scheduleRebuild("wake", 0.2); }
     // After start() opened the recordings, on the control queue.
     virtual void started() {}
     // After stop() closed them, off the control queue.

@@ -4,8 +4,9 @@
 #include "app/capture/MicrophoneSource.h"
 
 namespace nolt {
-StandardRecorderSource::StandardRecorderSource(AudioSystem& system, DiagnosticLog& log, bool includeMicrophone)
-    : SoundServerSource(system, log, "app.nolt.Nolt.standard", RetryCount::afterDelay, nullptr),
+StandardRecorderSource::StandardRecorderSource(AudioSystem& system, DiagnosticLog& log, bool includeMicrophone,
+                                               MainLoop* control)
+    : SoundServerSource(system, log, "app.nolt.Nolt.standard", RetryCount::afterDelay, control),
       includeMicrophone_(includeMicrophone) {}
 
 StandardRecorderSource::~StandardRecorderSource() { stop(); }
@@ -54,6 +55,18 @@ void StandardRecorderSource::changed(const AudioEvent& event) {
             sink->sourceFailed("Audio stream stopped: " + AudioError{AudioError::Kind::noServer, {}}.message());
 }
 
-void StandardRecorderSource::rebuilt(ConstantText, const std::optional<CaptureStartError>&, int, double) {}
+void StandardRecorderSource::rebuilt(ConstantText reason, const std::optional<CaptureStartError>& error, int failures,
+                                     double seconds) {
+    if (!error) {
+        log_.log(DiagnosticCategory::capture, "systemAudio.standard.rebuilt",
+                 {{DiagnosticField::reason, DiagnosticValue::token(reason)},
+                  {DiagnosticField::durationSeconds, DiagnosticValue::seconds(seconds)}});
+        return;
+    }
+    DiagnosticFields fields = diagnosticFields(*error);
+    fields.set(DiagnosticField::reason, DiagnosticValue::token(reason));
+    fields.set(DiagnosticField::count, DiagnosticValue::integer(failures));
+    log_.log(DiagnosticCategory::capture, "systemAudio.standard.rebuildFailed", DiagnosticLevel::error, fields);
+}
 
 }  // namespace nolt

@@ -1,7 +1,8 @@
 // The standard recorder: everything the default output plays (its sink's monitor, in stereo)
 // as the system track and, when asked, the default input as the microphone track, from one
-// source. It follows the default output when that changes (once for changes within 0.2 s) and
-// tells the capture when the sound server goes away.
+// source. It follows the default output when that changes and rebuilds when the computer wakes
+// (once for requests within 0.2 s), logs each rebuild and each failed one (retried after 0.25,
+// 0.5, 1 ... 10 s), and tells the capture when the sound server goes away.
 //
 // Threads: as SoundServerSource.
 #pragma once
@@ -12,7 +13,8 @@ namespace nolt {
 
 class StandardRecorderSource final : public SoundServerSource {
 public:
-    StandardRecorderSource(AudioSystem& system, DiagnosticLog& log, bool includeMicrophone);
+    StandardRecorderSource(AudioSystem& system, DiagnosticLog& log, bool includeMicrophone,
+                           MainLoop* control = nullptr);
     ~StandardRecorderSource() override;
 
 private:

@@ -83,6 +83,7 @@
 #include "core/files/FileSystem.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/defaults/Defaults.h"
+#include "platform/session/SleepWatch.h"
 
 namespace nolt {
 
@@ -237,6 +238,9 @@ public:
     void resumeRecording();
     // The capture of the recording in progress (null when none).
     AudioCapture* capture() const { return capture_.get(); }
+    // From now on, each time `watch` tells that the computer has woken, the recording in
+    // progress rebuilds its capture sources. Replaces an earlier watch.
+    void watchSleep(SleepWatch& watch);
 
     // --- Processing --------------------------------------------------------------------------
 
@@ -473,6 +477,7 @@ private:
     // hooks and progress reports that other services hold.
     std::shared_ptr<AppModel*> alive_;
     Subscriptions subscriptions_;
+    SleepWatch::Observation sleepObservation_;
 
     // Live transcript: the controllers in use, and the stand-ins made when none were given.
     std::unique_ptr<LiveTranscription> ownLiveTranscript_;

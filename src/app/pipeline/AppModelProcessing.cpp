@@ -150,6 +150,9 @@ Task<std::expected<AppModel::Transcribed, ProcessingError>> AppModel::transcribe
     std::expected<TranscriptionResult, AIError> result =
         co_await services_.ai.transcribe(file, choice, language, vocabulary);
     if (!result && result.error().kind != AIError::Kind::noSpeech) {
+        // Stopped while the engine ran: whatever it says of that, the run was stopped.
+        const bool stoppedDuring = co_await cancelled();
+        if (stoppedDuring) co_return std::unexpected(ProcessingError::cancelled());
         co_return std::unexpected(ProcessingError::of(std::move(result.error())));
     }
     const bool noSpeech = !result;

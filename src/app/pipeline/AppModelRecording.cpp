@@ -1,4 +1,5 @@
-// Recording: the start, the health watch, the stop, pause and resume.
+// Recording: the start, the health watch, the stop, pause and resume, and the rebuild of the
+// sources after the computer wakes.
 #include "app/pipeline/AppModel.h"
 
 #include "app/pipeline/ProviderDiagnostics.h"
@@ -45,6 +46,13 @@ void AppModel::installSegmentHandler(AudioCapture& capture, const UUID& meetingI
                 meetingID, [&](Meeting& meeting) { CaptureRecovery::registerArtifacts({artifact}, meeting); },
                 MeetingStore::SaveTiming::immediate);
         });
+    });
+}
+
+void AppModel::watchSleep(SleepWatch& watch) {
+    sleepObservation_ = watch.observe([this](bool sleeping) {
+        // The sound server may have suspended or replaced the devices while the computer slept.
+        if (!sleeping && capture_) capture_->woke();
     });
 }
 

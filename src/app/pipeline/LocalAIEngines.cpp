@@ -16,6 +16,15 @@ constexpr ParakeetVocabularyBoost::Tuning kBoostTuning{
     .maximumConfidence = 0.9f,
 };
 
+// A stop stays a stop, as every engine of the AI client reports one; the rest are the
+// recognizer's own sentences.
+AIError aiError(const LocalSpeechError& error) {
+    if (error.kind == LocalSpeechError::Kind::cancelled) {
+        return AIError::transport(HTTPError::of(HTTPError::Kind::cancelled));
+    }
+    return AIError::providerMessage(error.message());
+}
+
 const ModelRecommendations::Engine* writerEngine(const ModelRecommendations& table, const std::string& id) {
     const auto found = table.writers.find(id);
     return found == table.writers.end() || !found->second.gguf ? nullptr : &found->second;
@@ -92,7 +101,7 @@ Task<AIClient::Transcription> LocalAIEngines::transcribe(std::filesystem::path f
     }
     // onDevice, and appleSpeech, whose speech analyzer this platform lacks.
     auto heard = co_await speech_.transcribe(std::move(file), language.storageValue(), std::move(vocabulary));
-    if (!heard) co_return std::unexpected(AIError::providerMessage(heard.error().message()));
+    if (!heard) co_return std::unexpected(aiError(heard.error()));
     co_return std::move(*heard);
 }
 

@@ -166,6 +166,7 @@ TEST_F(AudioCaptureStart, aFailedStartRemovesItsSegmentFilesAndClosesTheJournal)
             return {};
         }
         void stop() override {}
+        void woke() override {}
     };
     CaptureSourceFactory factory = sources.factory();
     factory.screenCaptureKit = [this](bool) { return std::make_unique<Early>(loop); };
@@ -174,13 +175,22 @@ TEST_F(AudioCaptureStart, aFailedStartRemovesItsSegmentFilesAndClosesTheJournal)
                                        .sources = factory,
                                        .writers = writers.factory()},
                                       {.queue = loop, .clock = loop.clock(), .files = files, .log = log});
+    std::vector<std::string> told;
+    capture->setSegmentSavedHandler([&](const AudioArtifact& artifact) { told.push_back(artifact.relativePath); });
     ASSERT_FALSE(capture->start());
     EXPECT_EQ(writers.made, 1);
     EXPECT_TRUE(segmentFiles().empty());
+    // The writer is given up, not finished: no segment of it counts as saved anywhere.
+    EXPECT_TRUE(writers.bySource.at("system")->discarded);
+    EXPECT_FALSE(writers.bySource.at("system")->finished);
+    loop.runUntilIdle();
+    EXPECT_TRUE(told.empty());
     const auto lines = journal();
     ASSERT_FALSE(lines.empty());
     EXPECT_EQ(lines.front().kind, CaptureJournalEntry::Kind::sessionStart);
     EXPECT_EQ(lines.back().kind, CaptureJournalEntry::Kind::sessionStop);
+    for (const CaptureJournalEntry& close : ofKind(lines, CaptureJournalEntry::Kind::segmentClose))
+        EXPECT_NE(close.saved, true) << close.path.value_or("");
     // Nothing more is accepted, and pause does nothing.
     capture->pause();
     EXPECT_FALSE(capture->snapshot().pausedAt);

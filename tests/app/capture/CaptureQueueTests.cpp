@@ -55,6 +55,7 @@ public:
         release_.wait();
         return {};
     }
+    void discard() override { onClosed_ = nullptr; }
 
 private:
     AudioArtifact::Source source_;

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -17,7 +18,7 @@
 
 namespace nolt::test {
 
-// Every start and stop of every source, in order ("start mic vp", "stop screen", ...).
+// Every start, stop and wake of every source, in order ("start mic vp", "stop screen", ...).
 using CallLog = std::vector<std::string>;
 
 class FakeSource final : public CaptureSource {
@@ -32,12 +33,14 @@ public:
         reference_.set(sink);
         if (failure_) return std::unexpected(*failure_);
         running_ = true;
+        if (onStarted) onStarted(*this);
         return {};
     }
     void stop() override {
         calls_->push_back("stop " + name_);
         running_ = false;
     }
+    void woke() override { calls_->push_back("woke " + name_); }
     std::optional<bool> voiceProcessingActive() const override { return voiceProcessing_; }
 
     // Queues one buffer of `frames` frames at `rate`, every sample `value`; it is delivered
@@ -50,6 +53,9 @@ public:
         reference_.deliver({samples, pts}, track);
     }
     bool running() const { return running_; }
+
+    // Runs at the end of a successful start, before it returns (to deliver early audio).
+    std::function<void(FakeSource&)> onStarted;
 
 private:
     std::string name_;
@@ -67,6 +73,8 @@ struct FakeSources {
     bool voiceProcessingWorks = true;
     // The latest source made of each kind: "tap", "screen", "mic".
     std::map<std::string, FakeSource*> made;
+    // What a source of a kind does once it has started, before its start returns.
+    std::map<std::string, std::function<void(FakeSource&)>> onStarted;
 
     CaptureSourceFactory factory() {
         return {
@@ -89,6 +97,7 @@ private:
                                         const std::optional<CaptureStartError>& failure,
                                         std::optional<bool> voiceProcessing = std::nullopt) {
         auto source = std::make_unique<FakeSource>(std::move(name), calls, failure, voiceProcessing);
+        if (auto found = onStarted.find(kind); found != onStarted.end()) source->onStarted = found->second;
         made[kind] = source.get();
         return source;
     }
@@ -107,12 +116,14 @@ struct WriterRecord {
     std::vector<WrittenBuffer> written;
     int overwriteAttempts = 0;
     bool finished = false;
+    bool discarded = false;
     // Whether finish() ran while on the capture queue.
     bool finishedOnQueue = false;
 };
 
 // Writes a name per segment (the file is created exclusively and left empty), rolls over after
-// `rolloverSeconds` of input, and reports each closed segment through onClosed.
+// `rolloverSeconds` of input, reports each closed segment through onClosed, and removes its
+// files when discarded.
 class RecordingWriter final : public SegmentWriter {
 public:
     struct Script {
@@ -140,6 +151,7 @@ public:
 
     using SegmentWriter::append;
     bool append(const PCMBuffer& buffer, std::optional<Timestamp> recordedAt, bool startNewSegment) override {
+        if (record->discarded) return false;
         if (script_.failAppends) {
             failure_ = "Could not save " + source_.rawValue + " audio: the disk is full.";
             record->written.push_back({buffer.frameCount(), recordedAt, startNewSegment, segment_});
@@ -185,6 +197,14 @@ public:
         record->finished = true;
         record->finishedOnQueue = queue_ && queue_->isCurrent();
         return closed_;
+    }
+    void discard() override {
+        onClosed_ = nullptr;
+        record->discarded = true;
+        const std::int64_t end = open_ ? segment_ + 1 : segment_;
+        open_ = false;
+        for (std::int64_t number = 0; number < end; ++number) std::filesystem::remove(directory_ / name(number));
+        closed_.clear();
     }
 
     std::string name(std::int64_t number) const {

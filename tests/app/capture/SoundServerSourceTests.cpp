@@ -1,5 +1,6 @@
-// The sources' rules on virtual time: rebuilds on device changes, their retry delays, a stop
-// while a retry waits, echo cancellation and its fallback, and the call audio's stall watchdog.
+// The sources' rules on virtual time: rebuilds on device changes and after a wake, their retry
+// delays and their log lines, a stop while a retry waits, echo cancellation and its fallback,
+// and the call audio's stall watchdog.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -7,6 +8,7 @@
 #include "FakeAudioSystem.h"
 #include "app/capture/CallAudioSource.h"
 #include "app/capture/MicrophoneSource.h"
+#include "app/capture/StandardRecorderSource.h"
 #include "core/async/ManualLoop.h"
 #include "core/diagnostics/CapturingMirror.h"
 #include "core/files/PosixFileSystem.h"
@@ -21,11 +23,13 @@ protected:
         for (const auto& open : system.openings()) times.push_back(std::round(open.at * 100) / 100);
         return times;
     }
-    std::size_t logged(const std::string& event) {
+    // Lines of `event`; with `reason`, only those giving it.
+    std::size_t logged(const std::string& event, const std::string& reason = {}) {
         log.flush();
         std::size_t count = 0;
         for (const auto& message : mirror.messages())
-            count += message.line.find("\"event\":\"" + event + "\"") != std::string::npos;
+            count += message.line.find("\"event\":\"" + event + "\"") != std::string::npos &&
+                     (reason.empty() || message.line.find("\"reason\":\"" + reason + "\"") != std::string::npos);
         return count;
     }
 
@@ -121,6 +125,56 @@ TEST_F(SoundServerSources, silentCallAudioIsRebuiltThreeTimesThenGivenUp) {
     EXPECT_EQ(call.rebuilds(), 4);
     call.stop();
     EXPECT_EQ(logged("systemAudio.tap.stop"), 1u);
+}
+
+TEST_F(SoundServerSources, aWakeRebuildsEachSourceOnceAndStartsTheCallAudioWatchdogAfresh) {
+    MicrophoneSource microphone(system, log, false, std::nullopt, &loop);
+    CallAudioSource call(system, log, [] { return AudioApplication{.applicationName = "Call"}; }, &loop);
+    ASSERT_TRUE(microphone.start(sink));
+    ASSERT_TRUE(call.start(sink));
+    loop.advance(18.5);  // the silent call audio has given up
+    ASSERT_EQ(logged("systemAudio.tap.gaveUp"), 1u);
+    ASSERT_EQ(logged("systemAudio.tap.stalled"), 3u);
+
+    // Two wakes within the delay rebuild once.
+    for (int wake = 0; wake < 2; ++wake) {
+        microphone.woke();
+        call.woke();
+    }
+    loop.runUntilIdle();
+    loop.advance(0.5);
+    EXPECT_EQ(logged("microphone.engine.restarted", "wake"), 1u);
+    EXPECT_EQ(logged("systemAudio.tap.rebuilt", "wake"), 1u);
+    EXPECT_EQ(call.rebuilds(), 4);
+    // The watchdog watches again: still no sound, so the rebuilt call audio stalls once more.
+    loop.advance(3);
+    EXPECT_EQ(logged("systemAudio.tap.stalled"), 4u);
+
+    microphone.stop();
+    call.stop();
+    const std::size_t opened = system.openings().size();
+    microphone.woke();
+    call.woke();
+    loop.advance(1);
+    EXPECT_EQ(system.openings().size(), opened);
+}
+
+TEST_F(SoundServerSources, theStandardRecorderLogsEachRebuildAndEachFailedOne) {
+    StandardRecorderSource standard(system, log, true, &loop);
+    ASSERT_TRUE(standard.start(sink));
+    standard.woke();
+    loop.runUntilIdle();
+    loop.advance(0.5);
+    EXPECT_EQ(logged("systemAudio.standard.rebuilt", "wake"), 1u);
+
+    system.failOpens = 2;
+    system.send({AudioEvent::Kind::defaultOutputChanged, 0});
+    loop.runUntilIdle();
+    loop.advance(2);
+    EXPECT_EQ(logged("systemAudio.standard.rebuildFailed", "outputDevice"), 1u);
+    EXPECT_EQ(logged("systemAudio.standard.rebuildFailed", "retry"), 1u);
+    EXPECT_EQ(logged("systemAudio.standard.rebuilt", "retry"), 1u);
+    standard.stop();
 }
 
 }  // namespace

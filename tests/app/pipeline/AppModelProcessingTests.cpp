@@ -142,6 +142,23 @@ TEST_F(ProcessingTest, AStopBetweenRecordingsKeepsWhatWasTranscribed) {
     EXPECT_EQ(meeting(id).error, std::string(ProcessingError::cancelledMessage));
 }
 
+TEST_F(ProcessingTest, AStopDuringATranscriptionEndsTheRunAsStopped) {
+    const UUID id = newMeeting();
+    addRecording(id, Source::microphone, 0.1f);
+    // The engine's own word for the stop.
+    ai.transcriptionAnswers.push_back(std::unexpected(AIError::transport(HTTPError::of(HTTPError::Kind::cancelled))));
+    {
+        TaskScope scope(loop);
+        ai.onTranscribe = [&] { scope.stopAll(); };
+        bool done = false;
+        scope.spawn(markDone(model->process(id, true, std::nullopt, false), done));
+        settle([&] { return !model->busyID.get() && !ai.transcriptions.empty(); });
+    }
+    EXPECT_TRUE(meeting(id).transcribedArtifactIDs.empty());
+    EXPECT_EQ(meeting(id).state, Meeting::State::failed);
+    EXPECT_EQ(meeting(id).error, std::string(ProcessingError::cancelledMessage));
+}
+
 TEST_F(ProcessingTest, AMeetingDeletedDuringTheRunEndsItQuietly) {
     const UUID id = newMeeting();
     addRecording(id, Source::microphone, 0.1f);

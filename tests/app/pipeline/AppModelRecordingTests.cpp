@@ -5,6 +5,7 @@
 
 #include "app/pipeline/RecordingStartRule.h"
 #include "app/writers/CaptureActivity.h"
+#include "support/ManualSleepWatch.h"
 
 namespace nolt::test {
 namespace {
@@ -159,6 +160,26 @@ TEST_F(RecordingTest, AFailedStartReopensTheSetupAndForgetsTheAudioCheck) {
     EXPECT_EQ(events("recording.startFailed").size(), 1u);
 }
 
+TEST_F(RecordingTest, AFailedStartLeavesNoRecordingOfTheAudioItHadGot) {
+    // Echo reduction starts the microphone first; it delivers before the standard recorder fails.
+    settings([](AppSettings& s) { s.device.reduceMicEcho = true; });
+    sources.onStarted["mic"] = [](FakeSource& microphone) { microphone.deliver(Source::microphone, 0.0, 4800, 0.1f); };
+    sources.screenFailure = CaptureSourceError{.message = "The sound server refused.", .fields = {}};
+    const UUID id = newMeeting();
+    rememberCurrentChoice();
+    model->requestStart(id);
+    settle([&] { return model->showingRecordingSetup.get(); });
+    loop.runUntilIdle();
+
+    EXPECT_EQ(*sources.calls, (CallLog{"start mic vp", "start screen", "stop mic vp"}));
+    ASSERT_EQ(writers.made, 1);
+    EXPECT_FALSE(writers.bySource.at("microphone")->written.empty());
+    EXPECT_TRUE(writers.bySource.at("microphone")->discarded);
+    EXPECT_TRUE(meeting(id).audio.empty());
+    for (const auto& item : std::filesystem::directory_iterator(store->repository().directory(id)))
+        EXPECT_NE(item.path().extension(), ".m4a") << item.path();
+}
+
 TEST_F(RecordingTest, ACallRecordingThatFellBackRunsAndAsksForReview) {
     settings([](AppSettings& s) { s.device.systemAudioEngine = SystemAudioEngine::coreAudioTap; });
     sources.tapFailure = SystemAudioTapFailure{.kind = SystemAudioTapFailure::Kind::deviceStart};
@@ -229,6 +250,25 @@ TEST_F(RecordingTest, ClosedSegmentsReachTheStoredMeetingDuringTheRun) {
     settle([&] { return meeting(id).audio.size() == 2; });
     for (const AudioArtifact& artifact : meeting(id).audio) EXPECT_EQ(artifact.capturedByDeviceID, store->deviceID());
     EXPECT_TRUE(model->recordingPaused.get());
+}
+
+TEST_F(RecordingTest, AWakeRebuildsTheSourcesOfTheRecordingInProgress) {
+    ManualSleepWatch sleep;
+    model->watchSleep(sleep);
+    sleep.sleep();
+    sleep.wake();  // nothing records: nothing to rebuild
+    const UUID id = newMeeting();
+    startRecording(id);
+    sources.calls->clear();
+    sleep.sleep();
+    EXPECT_TRUE(sources.calls->empty());
+    sleep.wake();
+    EXPECT_EQ(*sources.calls, CallLog{"woke screen+mic"});
+
+    run(model->stop(RecordingStopIntent::keep, false));
+    sources.calls->clear();
+    sleep.wake();
+    EXPECT_TRUE(sources.calls->empty());
 }
 
 TEST_F(RecordingTest, StopSavesTheRunAndProcessesIt) {

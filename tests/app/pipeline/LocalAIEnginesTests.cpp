@@ -1,7 +1,8 @@
 // The engines of this computer in the AI client's local hooks: each local choice reaches its own
 // engine (told apart by the engine's own sentence), the speech model files decide the first
-// transcription choice, and the writer fallback sees the downloaded writer models. The engines
-// are the real ones; what would need a model file runs without one.
+// transcription choice, a stopped transcription ends as a stop, and the writer fallback sees
+// the downloaded writer models. The engines are the real ones; what would need a model file
+// runs without one.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -23,6 +24,31 @@ HardwareProfile smallMachine() {
     profile.memoryGB = 4;
     profile.processorCount = 2;
     return profile;
+}
+
+// A silent 16-bit mono WAVE file of `seconds` at 16 kHz.
+std::string silentWave(std::uint32_t seconds) {
+    const std::uint32_t rate = 16000;
+    const std::uint32_t dataBytes = rate * 2 * seconds;
+    std::string bytes;
+    auto text = [&](std::string_view part) { bytes += part; };
+    auto number = [&](std::uint32_t value, int size) {
+        for (int i = 0; i < size; ++i) bytes += static_cast<char>((value >> (8 * i)) & 0xFF);
+    };
+    text("RIFF");
+    number(36 + dataBytes, 4);
+    text("WAVEfmt ");
+    number(16, 4);
+    number(1, 2);         // PCM
+    number(1, 2);         // one channel
+    number(rate, 4);
+    number(rate * 2, 4);  // bytes per second
+    number(2, 2);         // bytes per frame
+    number(16, 2);        // bits per sample
+    text("data");
+    number(dataBytes, 4);
+    bytes.append(dataBytes, '\0');
+    return bytes;
 }
 
 class LocalAIEnginesTest : public ::testing::Test {
@@ -91,6 +117,22 @@ TEST_F(LocalAIEnginesTest, EachLocalChoiceReachesItsOwnEngine) {
               EmbeddedWriterError::modelNotDownloaded("Gemma 4 E2B").message());
     EXPECT_EQ(writingFailure(ModelChoice(AIProvider::appleIntelligence, "system")),
               "Apple Intelligence writing is unavailable for this request.");
+}
+
+TEST_F(LocalAIEnginesTest, AStoppedOnDeviceTranscriptionEndsAsAStop) {
+    const auto local = engines(std::nullopt);
+    const std::filesystem::path file = scratch / "meeting.wav";
+    writeFile(file, silentWave(120));
+    std::optional<AIClient::Transcription> heard;
+    TaskScope scope(services.loop);
+    scope.spawn(storeResult(client.transcribe(file, ModelChoice(AIProvider::onDevice, "en-US"),
+                                              TranscriptionLanguage::code("en-US"), {}),
+                            heard));
+    scope.stopAll();
+    ASSERT_TRUE(services.loop.runUntil([&] { return heard.has_value(); }, 60));
+    ASSERT_FALSE(heard->has_value());
+    // What the writer fallback and the processing run know as a stop, not a failure to report.
+    EXPECT_EQ(heard->error(), AIError::transport(HTTPError::of(HTTPError::Kind::cancelled)));
 }
 
 TEST_F(LocalAIEnginesTest, WithoutItsHelperTheBuiltInWriterSaysSo) {

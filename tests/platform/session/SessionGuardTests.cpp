@@ -1,6 +1,6 @@
 // The session guard on a private system bus served by the logind mock: a delay is one "delay"
 // inhibitor of shutdown and sleep while it lives, and none once it is gone; PrepareForShutdown
-// reaches the handler. The signal watcher hands real SIGTERM and SIGINT to its handler, and the
+// reaches the handler, and PrepareForSleep every observer of sleep and wake until it ends. The signal watcher hands real SIGTERM and SIGINT to its handler, and the
 // process lives on.
 #include <signal.h>
 #include <unistd.h>
@@ -29,6 +29,14 @@ QDBusMessage logind(const QString& interface, const QString& method, const QVari
         QStringLiteral("org.freedesktop.login1"), QStringLiteral("/org/freedesktop/login1"), interface, method);
     message.setArguments(arguments);
     return QDBusConnection::systemBus().call(message);
+}
+
+// Has the logind mock emit one of the manager's signals with a boolean argument.
+void emitManagerSignal(const QString& name, bool value) {
+    const QDBusMessage emitted =
+        logind(QStringLiteral("org.freedesktop.DBus.Mock"), QStringLiteral("EmitSignal"),
+               {QStringLiteral("org.freedesktop.login1.Manager"), name, QStringLiteral("b"), QVariant::fromValue(QVariantList{value})});
+    QCOMPARE(emitted.type(), QDBusMessage::ReplyMessage);
 }
 
 std::vector<Inhibitor> inhibitors() {
@@ -90,14 +98,26 @@ private slots:
         LogindSessionGuard guard;
         std::vector<bool> announced;
         guard.preparingForShutdown = [&announced](bool starting) { announced.push_back(starting); };
-        for (bool starting : {true, false}) {
-            const QDBusMessage emitted = logind(
-                QStringLiteral("org.freedesktop.DBus.Mock"), QStringLiteral("EmitSignal"),
-                {QStringLiteral("org.freedesktop.login1.Manager"), QStringLiteral("PrepareForShutdown"),
-                 QStringLiteral("b"), QVariant::fromValue(QVariantList{starting})});
-            QCOMPARE(emitted.type(), QDBusMessage::ReplyMessage);
-        }
+        for (bool starting : {true, false}) emitManagerSignal(QStringLiteral("PrepareForShutdown"), starting);
         QTRY_COMPARE(announced, (std::vector<bool>{true, false}));
+    }
+
+    void prepareForSleepReachesEveryObserverUntilItEnds() {
+        LogindSessionGuard guard;
+        std::vector<bool> first, second;
+        SleepWatch::Observation firstObservation = guard.observe([&first](bool sleeping) { first.push_back(sleeping); });
+        SleepWatch::Observation secondObservation =
+            guard.observe([&second](bool sleeping) { second.push_back(sleeping); });
+        emitManagerSignal(QStringLiteral("PrepareForSleep"), true);
+        emitManagerSignal(QStringLiteral("PrepareForSleep"), false);
+        QTRY_COMPARE(first, (std::vector<bool>{true, false}));
+        QCOMPARE(second, (std::vector<bool>{true, false}));
+
+        secondObservation.reset();
+        emitManagerSignal(QStringLiteral("PrepareForSleep"), true);
+        emitManagerSignal(QStringLiteral("PrepareForSleep"), false);
+        QTRY_COMPARE(first, (std::vector<bool>{true, false, true, false}));
+        QCOMPARE(second, (std::vector<bool>{true, false}));
     }
 
     void terminationSignalsReachTheHandler() {

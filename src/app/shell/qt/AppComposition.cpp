@@ -261,6 +261,8 @@ int AppComposition::run(QGuiApplication& app, SignalDescriptor& termination, dou
         DiagnosticLog::event(DiagnosticCategory::app, "session.ending");
         parts.endSession();
     };
+    // After a sleep the recording in progress rebuilds its capture sources.
+    if (parts.services) parts.services->model().watchSleep(parts.session);
     auto firstFrame = [startedAt] {
         DiagnosticLog::event(DiagnosticCategory::app, "window.firstFrame", DiagnosticLevel::info,
                              {{DiagnosticField::sinceStartSeconds,

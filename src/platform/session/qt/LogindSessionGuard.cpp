@@ -23,6 +23,8 @@ LogindSessionGuard::LogindSessionGuard(QDBusConnection bus, QObject* parent) : Q
     if (!bus_.isConnected()) return;
     bus_.connect(logindService, logindPath, managerInterface, QStringLiteral("PrepareForShutdown"), this,
                 SLOT(onPrepareForShutdown(bool)));
+    bus_.connect(logindService, logindPath, managerInterface, QStringLiteral("PrepareForSleep"), this,
+                SLOT(onPrepareForSleep(bool)));
 }
 
 ShutdownDelay LogindSessionGuard::delayShutdown(std::string_view why) {
@@ -55,5 +57,7 @@ ShutdownDelay LogindSessionGuard::delayShutdown(std::string_view why) {
 void LogindSessionGuard::onPrepareForShutdown(bool starting) {
     if (preparingForShutdown) preparingForShutdown(starting);
 }
+
+void LogindSessionGuard::onPrepareForSleep(bool sleeping) { announce(sleeping); }
 
 }  // namespace nolt

@@ -1,19 +1,20 @@
-// SessionGuard over systemd-logind on the system bus: a delay is a "delay" inhibitor of
-// "shutdown:sleep" (Inhibit on org.freedesktop.login1.Manager), and PrepareForShutdown tells
-// that the session ends. logind keeps the inhibitor while any copy of its descriptor is open,
-// so the descriptor is duplicated into the delay and every copy Qt held is dropped with the
-// reply. Without a system bus or logind, delays are never held and nothing is announced.
-// Main thread.
+// SessionGuard and SleepWatch over systemd-logind on the system bus: a delay is a "delay"
+// inhibitor of "shutdown:sleep" (Inhibit on org.freedesktop.login1.Manager), PrepareForShutdown
+// tells that the session ends, and PrepareForSleep that the computer goes to sleep (true) or
+// has woken (false). logind keeps the inhibitor while any copy of its descriptor is open, so the
+// descriptor is duplicated into the delay and every copy Qt held is dropped with the reply.
+// Without a system bus or logind, delays are never held and nothing is announced. Main thread.
 #pragma once
 
 #include <QDBusConnection>
 #include <QObject>
 
 #include "platform/session/SessionGuard.h"
+#include "platform/session/SleepWatch.h"
 
 namespace nolt {
 
-class LogindSessionGuard final : public QObject, public SessionGuard {
+class LogindSessionGuard final : public QObject, public SessionGuard, public SleepWatch {
     Q_OBJECT
 
 public:
@@ -24,6 +25,7 @@ public:
 
 private slots:
     void onPrepareForShutdown(bool starting);
+    void onPrepareForSleep(bool sleeping);
 
 private:
     QDBusConnection bus_;
