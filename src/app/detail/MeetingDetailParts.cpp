@@ -150,6 +150,7 @@ MainWindow::Hooks MeetingDetailParts::windowHooks() {
     MainWindow::Hooks hooks;
     hooks.playedPassages = [this](const UUID& meetingID) { return evidence.playedEvidenceIDs(meetingID); };
     hooks.playingPassage = [this] { return savedAudio.playbackSegmentID(); };
+    hooks.forgetPlayedPassages = [&playback = services_.playback] { playback.forgetPlayedPassages(); };
     hooks.hasSavedAudio = [this](const TranscriptSegment& passage, const Meeting& meeting) {
         return evidence.hasSavedAudio(passage, meeting);
     };
