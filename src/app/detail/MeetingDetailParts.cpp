@@ -122,6 +122,11 @@ ConsentRemoval& MeetingDetailParts::removal() {
     return *noRemoval_;
 }
 
+std::string MeetingDetailParts::passageIssueSaved(PassageProblem kind) {
+    return "Saved \u201c" + std::string(kind.title()) +
+           "\u201d for this passage. Sending it as feedback isn't available in this version of Nolt yet.";
+}
+
 MeetingDetailServices MeetingDetailParts::services() {
     return MeetingDetailServices{
         .loop = services_.loop,
@@ -143,6 +148,12 @@ MeetingDetailServices MeetingDetailParts::services() {
         .copyText = services_.copyText,
         // No Markdown writer for whole meetings exists yet: choosing the export says so.
         .exportMarkdown = [alert = alertOf(services_)](const Meeting&) { alert(std::string(markdownUnavailable)); },
+        // The mark is kept; the feedback window it would open is not in this program yet.
+        .markPassageIssue =
+            [&model = services_.model, alert = alert_](PassageProblem kind, const TranscriptSegment& passage,
+                                                       const UUID& meetingID) {
+                if (model.markPassageIssue(kind, passage, meetingID)) alert(passageIssueSaved(kind));
+            },
     };
 }
 

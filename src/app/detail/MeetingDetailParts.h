@@ -2,8 +2,8 @@
 // once over the app model, its store and the app's one saved-audio player: playing saved
 // passages and recordings, confirming statements with played passages and exporting clips,
 // the meeting's files (bundles, attachments and their text), the "Suggest a subject" request,
-// the player of linked material moments, the meeting's consent actions and the deletion of its
-// audio. services() hands them to the pane, windowHooks()
+// the player of linked material moments, the meeting's consent actions, the deletion of its
+// audio and the marking of a passage's problem. services() hands them to the pane, windowHooks()
 // to the library window. The running app gives the desktop's panels, file opener and clipboard;
 // the tests give hooks that record what they were asked.
 //
@@ -39,6 +39,9 @@ class MeetingDetailParts {
 public:
     static constexpr std::string_view markdownUnavailable =
         "Exporting a meeting as Markdown isn't available in this version of Nolt yet.";
+    // What a person hears once a passage's problem is saved, while no feedback window exists to
+    // open: "Saved “Wrong words” for this passage. …".
+    static std::string passageIssueSaved(PassageProblem kind);
 
     struct Services {
         MainLoop& loop;
