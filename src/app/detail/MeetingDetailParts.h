@@ -3,7 +3,8 @@
 // passages and recordings, confirming statements with played passages and exporting clips,
 // the meeting's files (bundles, attachments and their text), the "Suggest a subject" request,
 // the player of linked material moments, the meeting's consent actions, the deletion of its
-// audio and the marking of a passage's problem. services() hands them to the pane, windowHooks()
+// audio, the passage repair sheet (its clips cut into the system's temporary folder) and the
+// marking of a passage's problem. services() hands them to the pane, windowHooks()
 // to the library window. The running app gives the desktop's panels, file opener and clipboard;
 // the tests give hooks that record what they were asked.
 //
@@ -31,6 +32,7 @@
 #include "app/pipeline/RecordingTitleRequest.h"
 #include "app/pipeline/SavedAudioActions.h"
 #include "app/speech/AppleSpeechLanguages.h"
+#include "app/speech/PassageRepairSheet.h"
 #include "core/async/ThreadPool.h"
 
 namespace nolt {
@@ -103,6 +105,7 @@ public:
     AudioRetentionRunner retention;
     ManualAudioDeletion audioDeletion;
     AppleSpeechLanguages languages;
+    PassageRepairSheet repair;
 };
 
 }  // namespace nolt

@@ -26,6 +26,7 @@
 #include "app/pipeline/SavedAudioActions.h"
 #include "app/pipeline/SavedRecordingGroup.h"
 #include "app/speech/AppleSpeechLanguages.h"
+#include "app/speech/PassageRepairSheet.h"
 #include "core/calendar/CalendarEvent.h"
 #include "core/files/FileSystem.h"
 #include "core/model/PassageProblem.h"
@@ -50,6 +51,8 @@ struct MeetingDetailServices {
     ManualAudioDeletion& audioDeletion;
     // The languages of the system's speech recognizer, for the language menu.
     AppleSpeechLanguages& languages;
+    // The passage repair sheet the window opens for repairSegmentID.
+    PassageRepairSheet& repair;
     std::function<void(std::string)> copyText;
     // The meeting's saved recordings as the player groups them; unset: each part alone.
     SavedRecordingGroups recordingGroups;

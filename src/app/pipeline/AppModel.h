@@ -150,6 +150,8 @@ public:
     AppModel& operator=(const AppModel&) = delete;
 
     MeetingStore& store() { return services_.store; }
+    // The transcriptions and writing requests of every feature (a passage's retry too).
+    MeetingAIService& ai() { return services_.ai; }
 
     // --- Published state ----------------------------------------------------------------
 

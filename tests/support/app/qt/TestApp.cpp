@@ -310,7 +310,8 @@ TestApp::TestApp() {
                                                        .settings = settings_.get(),
                                                        .meetingDetail = detailFacades_->meetingDetail(),
                                                        .attachmentDetails = detailFacades_->attachmentDetails(),
-                                                       .thumbnails = detailFacades_->thumbnails()});
+                                                       .thumbnails = detailFacades_->thumbnails(),
+                                                       .passageRepair = detailFacades_->passageRepair()});
     control_ = std::make_unique<TestControl>();
     AppRoot::setInstance(root_.get());
     current = this;
