@@ -33,9 +33,10 @@ void PassageRepairSheet::opened(const std::optional<UUID>& segmentID) {
     ++session_;
     Form fresh{.engine = std::string(PassageRepair::kCurrentEngine)};
     const std::optional<UUID> meetingID = services_.store.selectedID().get();
+    // Without a selected meeting the sheet still opens, saying the passage is not available.
+    fresh.segmentID = segmentID;
     if (segmentID && meetingID) {
         fresh.meetingID = meetingID;
-        fresh.segmentID = segmentID;
         fresh.language = services_.meetingLanguage(*meetingID);
         const Meeting* meeting = services_.store.meeting(*meetingID);
         if (const TranscriptSegment* segment = meeting ? passageIn(*meeting, *segmentID) : nullptr) {

@@ -111,6 +111,15 @@ TEST_F(PassageRepairSheetTest, opensOnThePassageItsRangeAndTheMeetingsLanguage) 
     change(id, [](Meeting& meeting) { meeting.transcriptSegments.clear(); });
     EXPECT_TRUE(view().gone);
     EXPECT_EQ(view().goneText, PassageRepair::kPassageGone);
+
+    // Asked for while no meeting is selected: open, saying so, and "Done" puts it away.
+    window.set(std::nullopt);
+    store->select(std::nullopt);
+    window.set(passage.id);
+    EXPECT_TRUE(view().open);
+    EXPECT_TRUE(view().gone);
+    sheet->close();
+    EXPECT_FALSE(view().open);
 }
 
 TEST_F(PassageRepairSheetTest, aRetryRecognisesTheClipAndOffersItAsTheReplacement) {
