@@ -225,7 +225,8 @@ bool PassageRepairSheet::accept() {
                             MeetingTermContext::record(misheard, term, segmentID, corrected, now);
         if (!taught) return refuse(PassageRepair::kTeachBothForms);
     }
-    services_.store.update(std::move(corrected), MeetingStore::SaveTiming::immediate);
+    // Accepting the wording the passage already has only teaches the term.
+    if (changed) services_.store.update(std::move(corrected), MeetingStore::SaveTiming::immediate);
 
     if (!term.empty()) {
         AppSettings settings = services_.store.settings().get();
