@@ -42,6 +42,12 @@ std::unordered_set<UUID> retentionBusyIDs(const AppModel& model) {
     return busy;
 }
 
+std::filesystem::path temporaryFolder() {
+    std::error_code failed;
+    std::filesystem::path folder = std::filesystem::temp_directory_path(failed);
+    return failed ? std::filesystem::path("/tmp") : folder;
+}
+
 Task<std::size_t> ask(PromptCenter* prompts, Prompt prompt) {
     const std::size_t cancel = prompt.buttons.empty() ? 0 : prompt.buttons.size() - 1;
     if (!prompts) co_return cancel;
@@ -110,7 +116,22 @@ MeetingDetailParts::MeetingDetailParts(Services services)
                      .busy = [&model = services_.model] { return retentionBusyIDs(model); },
                      .ask = [prompts = services_.prompts](Prompt prompt) { return ask(prompts, std::move(prompt)); },
                      .alert = alert_}),
-      languages(services_.recognizerLocales) {
+      languages(services_.recognizerLocales),
+      repair({.loop = services_.loop,
+              .store = services_.store,
+              .ai = services_.model.ai(),
+              .clips = services_.clips,
+              .files = services_.files,
+              .repairSegmentID = services_.window.repairSegmentID,
+              .temporaryFolder = temporaryFolder(),
+              .meetingLanguage = [&model = services_.model](const UUID& id) { return model.transcriptionLanguage(id); },
+              .hasSavedAudio = [this](const TranscriptSegment& passage,
+                                      const Meeting& meeting) { return evidence.hasSavedAudio(passage, meeting); },
+              .play = [this](const TranscriptSegment& passage, const UUID& id) { savedAudio.play(passage, id); },
+              .speechAnalyzerAvailable =
+                  [&model = services_.model] {
+                      return model.speechAnalyzer().state.get().kind != AppleSpeechModelState::Kind::unavailable;
+                  }}) {
     languages.refresh(false);
 }
 
@@ -120,6 +141,11 @@ ConsentRemoval& MeetingDetailParts::removal() {
     if (services_.consentRemoval) return *services_.consentRemoval;
     noRemoval_ = std::make_unique<NoConsentRemoval>();
     return *noRemoval_;
+}
+
+std::string MeetingDetailParts::passageIssueSaved(PassageProblem kind) {
+    return "Saved \u201c" + std::string(kind.title()) +
+           "\u201d for this passage. Sending it as feedback isn't available in this version of Nolt yet.";
 }
 
 MeetingDetailServices MeetingDetailParts::services() {
@@ -140,12 +166,19 @@ MeetingDetailServices MeetingDetailParts::services() {
         .retention = retention,
         .audioDeletion = audioDeletion,
         .languages = languages,
+        .repair = repair,
         .copyText = services_.copyText,
         .recordingGroups = &SavedRecordingGroup::groups,
         .displayTitle = [](const Meeting& meeting) { return RecordingTitlePresentation::displayTitle(meeting); },
         .hasDefaultTitle = &RecordingTitlePresentation::isDefault,
         // No Markdown writer for whole meetings exists yet: choosing the export says so.
         .exportMarkdown = [alert = alertOf(services_)](const Meeting&) { alert(std::string(markdownUnavailable)); },
+        // The mark is kept; the feedback window it would open is not in this program yet.
+        .markPassageIssue =
+            [&model = services_.model, alert = alert_](PassageProblem kind, const TranscriptSegment& passage,
+                                                       const UUID& meetingID) {
+                if (model.markPassageIssue(kind, passage, meetingID)) alert(passageIssueSaved(kind));
+            },
     };
 }
 
@@ -153,6 +186,7 @@ MainWindow::Hooks MeetingDetailParts::windowHooks() {
     MainWindow::Hooks hooks;
     hooks.playedPassages = [this](const UUID& meetingID) { return evidence.playedEvidenceIDs(meetingID); };
     hooks.playingPassage = [this] { return savedAudio.playbackSegmentID(); };
+    hooks.forgetPlayedPassages = [&playback = services_.playback] { playback.forgetPlayedPassages(); };
     hooks.hasSavedAudio = [this](const TranscriptSegment& passage, const Meeting& meeting) {
         return evidence.hasSavedAudio(passage, meeting);
     };

@@ -2,8 +2,9 @@
 // once over the app model, its store and the app's one saved-audio player: playing saved
 // passages and recordings, confirming statements with played passages and exporting clips,
 // the meeting's files (bundles, attachments and their text), the "Suggest a subject" request,
-// the player of linked material moments, the meeting's consent actions and the deletion of its
-// audio. services() hands them to the pane, windowHooks()
+// the player of linked material moments, the meeting's consent actions, the deletion of its
+// audio, the passage repair sheet (its clips cut into the system's temporary folder) and the
+// marking of a passage's problem. services() hands them to the pane, windowHooks()
 // to the library window. The running app gives the desktop's panels, file opener and clipboard;
 // the tests give hooks that record what they were asked.
 //
@@ -31,6 +32,7 @@
 #include "app/pipeline/RecordingTitleRequest.h"
 #include "app/pipeline/SavedAudioActions.h"
 #include "app/speech/AppleSpeechLanguages.h"
+#include "app/speech/PassageRepairSheet.h"
 #include "core/async/ThreadPool.h"
 
 namespace nolt {
@@ -39,6 +41,9 @@ class MeetingDetailParts {
 public:
     static constexpr std::string_view markdownUnavailable =
         "Exporting a meeting as Markdown isn't available in this version of Nolt yet.";
+    // What a person hears once a passage's problem is saved, while no feedback window exists to
+    // open: "Saved “Wrong words” for this passage. …".
+    static std::string passageIssueSaved(PassageProblem kind);
 
     struct Services {
         MainLoop& loop;
@@ -100,6 +105,7 @@ public:
     AudioRetentionRunner retention;
     ManualAudioDeletion audioDeletion;
     AppleSpeechLanguages languages;
+    PassageRepairSheet repair;
 };
 
 }  // namespace nolt

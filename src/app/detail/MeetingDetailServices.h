@@ -2,9 +2,9 @@
 // state, the app model's saved-audio, evidence, file, brief and title operations, the player
 // of linked material moments, the desktop's clipboard, and the grouping of a meeting's saved
 // recordings. The operations of features that are not part of this program yet are hooks that
-// do nothing while unset: copying the confirmed recap, the Markdown export, and marking a
-// passage's problem for the feedback window, and the calendar's cached events that a recorder's
-// meeting can be linked to (none while unset). The title a meeting shows and whether it is still
+// do nothing while unset: copying the confirmed recap and the Markdown export, and the
+// calendar's cached events that a recorder's meeting can be linked to (none while unset).
+// Marking a passage's problem saves it on the meeting through the app model. The title a meeting shows and whether it is still
 // a recorder's default title come from the recorder import when there is one.
 //
 // Everything referenced must outlive the pane's objects. Main thread.
@@ -26,6 +26,7 @@
 #include "app/pipeline/SavedAudioActions.h"
 #include "app/pipeline/SavedRecordingGroup.h"
 #include "app/speech/AppleSpeechLanguages.h"
+#include "app/speech/PassageRepairSheet.h"
 #include "core/calendar/CalendarEvent.h"
 #include "core/files/FileSystem.h"
 #include "core/model/PassageProblem.h"
@@ -50,6 +51,8 @@ struct MeetingDetailServices {
     ManualAudioDeletion& audioDeletion;
     // The languages of the system's speech recognizer, for the language menu.
     AppleSpeechLanguages& languages;
+    // The passage repair sheet the window opens for repairSegmentID.
+    PassageRepairSheet& repair;
     std::function<void(std::string)> copyText;
     // The meeting's saved recordings as the player groups them; unset: each part alone.
     SavedRecordingGroups recordingGroups;

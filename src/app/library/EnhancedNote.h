@@ -79,6 +79,11 @@ public:
         EvidenceReview::AudioTest hasAudio;
     };
 
+    // A statement's own actions for assistive technology, besides its press (which toggles the
+    // selection as a click does).
+    static constexpr std::string_view playPassageAction = "Play passage";
+    static constexpr std::string_view chooseAnotherAction = "Choose another passage";
+
     explicit EnhancedNote(MeetingRenderCache cache = MeetingRenderCache()) : cache_(std::move(cache)) {}
 
     std::vector<Row> rows(const Meeting& meeting, const std::optional<std::string>& selectedKey,

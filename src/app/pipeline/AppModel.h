@@ -22,7 +22,8 @@
 // AppModelProcessing.cpp (processing and transcription), AppModelWriting.cpp (note writing,
 // writer fallback, completion, usage), AppModelFingerprints.cpp, AppModelQuit.cpp (update
 // activity and quitting), AppModelLive.cpp, AppModelSpeakers.cpp, AppModelNudges.cpp,
-// AppModelAsk.cpp, AppModelComparison.cpp, AppModelSpeech.cpp, AppModelTitles.cpp.
+// AppModelAsk.cpp, AppModelComparison.cpp, AppModelSpeech.cpp, AppModelTitles.cpp,
+// AppModelPassages.cpp (problems marked on transcript passages).
 //
 // Threads: the main loop's thread only. Everything in Services must outlive the model;
 // destroying the model destroys its suspended tasks without resuming them.
@@ -68,6 +69,7 @@
 #include "app/pipeline/UsageMetricEvent.h"
 #include "app/speech/AppleSpeechModel.h"
 #include "app/speech/LocalSpeakerDiarizer.h"
+#include "app/speech/PassageFeedbackContext.h"
 #include "app/speech/ParakeetPreparationStep.h"
 #include "app/speech/SpeechBenchmarkEngine.h"
 #include "app/speech/SpeechBenchmarkFixture.h"
@@ -149,6 +151,8 @@ public:
     AppModel& operator=(const AppModel&) = delete;
 
     MeetingStore& store() { return services_.store; }
+    // The transcriptions and writing requests of every feature (a passage's retry too).
+    MeetingAIService& ai() { return services_.ai; }
 
     // --- Published state ----------------------------------------------------------------
 
@@ -376,6 +380,14 @@ public:
 
     static constexpr std::string_view speechSamplesMissing =
         "Sample audio is missing from this build. Reinstall a complete Nolt package.";
+
+    // --- Problems marked on passages (AppModelPassages.cpp) -----------------------------------
+
+    // What the feedback window is given about the passage marked last.
+    Published<std::optional<PassageFeedbackContext>> passageFeedback;
+    // Saves the problem on the meeting at once and publishes its context; false, changing
+    // nothing, when the store holds no meeting `meetingID`.
+    bool markPassageIssue(PassageProblem kind, const TranscriptSegment& segment, const UUID& meetingID);
 
     // --- Recording title suggestion ----------------------------------------------------------
 

@@ -55,6 +55,9 @@ public:
     bool wasPlayed(const TranscriptSegment& segment, const UUID& meetingID,
                    const std::optional<SavedAudioVersion>& version) const;
     std::vector<Receipt> playedPassages(const UUID& meetingID) const;
+    // Forgets every passage played, of every meeting (another meeting is shown): a statement
+    // can then be confirmed only after its passage is played again.
+    void forgetPlayedPassages() { receipts_.clear(); }
 
 private:
     Task<void> playPart(std::size_t part, std::uint64_t generation);

@@ -13,7 +13,8 @@ namespace nolt::PassageRepair {
 
 // The entries of the engine picker, also its stored selection values.
 inline constexpr std::string_view kCurrentEngine = "Current engine";
-inline constexpr std::string_view kBuiltIn = "Apple built in";
+// The system's own recognizer (on Linux, PocketSphinx).
+inline constexpr std::string_view kBuiltIn = "Built-in recognizer";
 inline constexpr std::string_view kParakeet = "Parakeet v3";
 
 inline constexpr std::string_view kPassageGone = "This passage is no longer available.";

@@ -56,7 +56,6 @@ public:
     std::vector<std::string>& alerts() { return parts->alerts; }
     std::vector<std::string>& copied() { return parts->copied; }
     std::vector<UUID>& recaps() { return parts->recaps; }
-    std::vector<std::pair<PassageProblem, UUID>>& issues() { return parts->issues; }
     std::vector<std::filesystem::path>& opened() { return parts->opened; }
 };
 

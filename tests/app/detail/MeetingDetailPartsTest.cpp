@@ -40,6 +40,21 @@ TEST_F(DetailPartsTest, theWindowsNotesPlayThroughThePanesPlayer) {
     EXPECT_EQ(changes, told);
 }
 
+TEST_F(DetailPartsTest, aNewSelectionForgetsThePassagesPlayedSoTheyMustBePlayedAgain) {
+    const UUID id = transcribedMeeting({"We ship on Friday."});
+    const TranscriptSegment passage = meeting(id).transcriptSegments[0];
+    MainWindow::Hooks hooks = parts->detail->windowHooks();
+    hooks.play(passage, id);
+    loop.runUntilIdle();
+    parts->player.reachEnd();
+    ASSERT_TRUE(hooks.playedPassages(id).contains(passage.id));
+
+    ASSERT_TRUE(hooks.forgetPlayedPassages);
+    hooks.forgetPlayedPassages();
+    EXPECT_TRUE(hooks.playedPassages(id).empty());
+    EXPECT_FALSE(hooks.confirmEvidence("k1", passage.id, id));
+}
+
 TEST_F(DetailPartsTest, withoutAnAlertHookFailuresGoToTheModelsAlert) {
     MeetingDetailParts own({.loop = loop,
                             .workers = services.workers,

@@ -190,13 +190,20 @@ TEST_F(DetailTest, choosingAnotherPassageForAStatementSearchesForIt) {
     EXPECT_FALSE(shown.passages->rows[0].confirmEnabled);
 }
 
-TEST_F(DetailTest, reportingAPassageReachesTheFeedbackHook) {
+TEST_F(DetailTest, reportingAPassageSavesTheMarkOnTheMeetingAndSaysSo) {
     const UUID id = transcribedMeeting({"We ship on Friday."});
     const UUID passage = meeting(id).transcriptSegments[0].id;
     actions->report(PassageProblem::wrongSpeaker, passage, id);
-    ASSERT_EQ(issues().size(), 1u);
-    EXPECT_EQ(issues()[0].first, PassageProblem::wrongSpeaker);
-    EXPECT_EQ(issues()[0].second, passage);
+    ASSERT_EQ(meeting(id).passageIssues.size(), 1u);
+    EXPECT_EQ(meeting(id).passageIssues[0].kind, PassageProblem::wrongSpeaker);
+    EXPECT_EQ(meeting(id).passageIssues[0].segmentID, passage);
+    ASSERT_TRUE(model->passageFeedback.get());
+    EXPECT_EQ(model->passageFeedback.get()->excerpt, "We ship on Friday.");
+    EXPECT_EQ(alerts(), std::vector<std::string>{MeetingDetailParts::passageIssueSaved(PassageProblem::wrongSpeaker)});
+    // A passage no longer in the meeting marks nothing and says nothing.
+    actions->report(PassageProblem::wrongWords, UUID::random(), id);
+    EXPECT_EQ(meeting(id).passageIssues.size(), 1u);
+    EXPECT_EQ(alerts().size(), 1u);
 }
 
 TEST_F(DetailTest, playingAPassageMarksItsRowAsPlaying) {

@@ -1,8 +1,8 @@
 // What the meeting detail pane works through in tests, over AppModelParts and a main window
 // state: the app's MeetingDetailParts over a player that plays nothing, a clip exporter that
 // writes nothing and brief actions without a writer. File panels answer with `chosenFiles` (and
-// nothing for one file or folder); the clipboard, the copied recap, opened files, reported
-// passages and alerts are recorded. Shared by the detail pane's GoogleTest fixture and by the
+// nothing for one file or folder); the clipboard, the copied recap, opened files and alerts
+// are recorded. Shared by the detail pane's GoogleTest fixture and by the
 // views' TestApp.
 //
 // Header-only; one thread (the caller's), which owns the loop.
@@ -90,13 +90,10 @@ public:
         });
     }
 
-    // The app's services, with the recap copy and the passage reports recorded.
+    // The app's services, with the recap copy recorded.
     MeetingDetailServices services() {
         MeetingDetailServices services = detail->services();
         services.copyRecap = [this](const Meeting& meeting) { recaps.push_back(meeting.id); };
-        services.markPassageIssue = [this](PassageProblem problem, const TranscriptSegment& passage, const UUID&) {
-            issues.emplace_back(problem, passage.id);
-        };
         return services;
     }
 
@@ -108,7 +105,6 @@ public:
     std::vector<std::filesystem::path> opened;
     std::vector<std::string> copied;
     std::vector<UUID> recaps;
-    std::vector<std::pair<PassageProblem, UUID>> issues;
     std::vector<std::string> alerts;
     std::unique_ptr<MeetingBriefActions> briefs;
     std::unique_ptr<MeetingDetailParts> detail;

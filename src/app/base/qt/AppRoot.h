@@ -20,6 +20,7 @@ class LibraryBackupFacade;
 class LibraryFacade;
 class MeetingDetailFacade;
 class OnboardingFacade;
+class PassageRepairFacade;
 class PromptCenterFacade;
 class SettingsFacade;
 class ShellFacade;
@@ -36,6 +37,7 @@ class AppRoot : public QObject {
     Q_MOC_INCLUDE("LibraryFacade.h")
     Q_MOC_INCLUDE("MeetingDetailFacade.h")
     Q_MOC_INCLUDE("OnboardingFacade.h")
+    Q_MOC_INCLUDE("PassageRepairFacade.h")
     Q_MOC_INCLUDE("PromptCenterFacade.h")
     Q_MOC_INCLUDE("ShellFacade.h")
     Q_MOC_INCLUDE("CommandsFacade.h")
@@ -53,6 +55,7 @@ class AppRoot : public QObject {
     Q_PROPERTY(nolt::MeetingDetailFacade* meetingDetail READ meetingDetail CONSTANT)
     Q_PROPERTY(nolt::AttachmentDetailsFacade* attachmentDetails READ attachmentDetails CONSTANT)
     Q_PROPERTY(nolt::AttachmentThumbnailFacade* thumbnails READ thumbnails CONSTANT)
+    Q_PROPERTY(nolt::PassageRepairFacade* passageRepair READ passageRepair CONSTANT)
 
 public:
     struct Facades {
@@ -68,6 +71,7 @@ public:
         MeetingDetailFacade* meetingDetail = nullptr;
         AttachmentDetailsFacade* attachmentDetails = nullptr;
         AttachmentThumbnailFacade* thumbnails = nullptr;
+        PassageRepairFacade* passageRepair = nullptr;
     };
 
     // The facades must outlive the root.
@@ -90,6 +94,7 @@ public:
     MeetingDetailFacade* meetingDetail() const { return facades_.meetingDetail; }
     AttachmentDetailsFacade* attachmentDetails() const { return facades_.attachmentDetails; }
     AttachmentThumbnailFacade* thumbnails() const { return facades_.thumbnails; }
+    PassageRepairFacade* passageRepair() const { return facades_.passageRepair; }
 
 private:
     Facades facades_;

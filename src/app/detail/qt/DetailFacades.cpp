@@ -4,14 +4,16 @@
 #include "AttachmentThumbnailCache.h"
 #include "AttachmentThumbnailFacade.h"
 #include "MeetingDetailFacade.h"
+#include "PassageRepairFacade.h"
 
 namespace nolt {
 
 DetailFacades::DetailFacades(MeetingDetailServices services, FileSystem& files, std::string locale)
     : cache_(std::make_unique<AttachmentThumbnailCache>(files)),
-      meetingDetail_(std::make_unique<MeetingDetailFacade>(services, std::move(locale))),
+      meetingDetail_(std::make_unique<MeetingDetailFacade>(services, locale)),
       attachmentDetails_(std::make_unique<AttachmentDetailsFacade>(services.store, services.files, services.window)),
-      thumbnails_(std::make_unique<AttachmentThumbnailFacade>(*cache_, services.loop)) {}
+      thumbnails_(std::make_unique<AttachmentThumbnailFacade>(*cache_, services.loop)),
+      passageRepair_(std::make_unique<PassageRepairFacade>(services.repair, services.languages, std::move(locale))) {}
 
 DetailFacades::~DetailFacades() = default;
 

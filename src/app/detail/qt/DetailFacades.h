@@ -1,6 +1,7 @@
-// The meeting detail pane's three QML faces made together over its services, for the app's
+// The meeting detail pane's QML faces made together over its services, for the app's
 // composition (and the views' test app) to hand to the App singleton: App.meetingDetail,
-// App.attachmentDetails and App.thumbnails, with the one thumbnail cache behind the last.
+// App.attachmentDetails, App.thumbnails (with the one thumbnail cache behind it) and
+// App.passageRepair.
 //
 // Threads: the main thread. The services and `files` must outlive it.
 #pragma once
@@ -16,6 +17,7 @@ class AttachmentDetailsFacade;
 class AttachmentThumbnailCache;
 class AttachmentThumbnailFacade;
 class MeetingDetailFacade;
+class PassageRepairFacade;
 
 class DetailFacades {
 public:
@@ -28,12 +30,14 @@ public:
     MeetingDetailFacade* meetingDetail() const { return meetingDetail_.get(); }
     AttachmentDetailsFacade* attachmentDetails() const { return attachmentDetails_.get(); }
     AttachmentThumbnailFacade* thumbnails() const { return thumbnails_.get(); }
+    PassageRepairFacade* passageRepair() const { return passageRepair_.get(); }
 
 private:
     std::unique_ptr<AttachmentThumbnailCache> cache_;
     std::unique_ptr<MeetingDetailFacade> meetingDetail_;
     std::unique_ptr<AttachmentDetailsFacade> attachmentDetails_;
     std::unique_ptr<AttachmentThumbnailFacade> thumbnails_;
+    std::unique_ptr<PassageRepairFacade> passageRepair_;
 };
 
 }  // namespace nolt

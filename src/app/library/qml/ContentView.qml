@@ -86,6 +86,7 @@ Item {
         alertArea: detailColumn
     }
     AttachmentDetailsSheet {}
+    PassageRepairView {}
 
     NoltColors { id: colors }
 

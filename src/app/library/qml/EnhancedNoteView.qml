@@ -117,20 +117,27 @@ FocusScope {
             }
         }
 
-        Rectangle {
+        // One element for assistive technology, with the statement's own actions besides press.
+        NamedActionsItem {
             id: line
+            objectName: "statement"
             visible: row.kind === "claim"
             Layout.fillWidth: true
             Layout.leftMargin: row.indent * 18
             implicitHeight: lineContent.implicitHeight + 6
-            radius: 6
-            color: row.selected ? colors.plumSoft : pointer.hovered ? Qt.rgba(0, 0, 0, 0.04) : "transparent"
+            actionNames: row.note.statementActions
             Accessible.role: Accessible.Button
             Accessible.name: row.accessibleLabel
             Accessible.description: qsTr("Shows the passage this statement came from.")
             Accessible.selected: row.selected
             Accessible.onPressAction: row.note.toggle(row.claimKey)
+            onActionTriggered: (name) => row.note.performStatementAction(row.claimKey, name)
 
+            Rectangle {
+                anchors.fill: parent
+                radius: 6
+                color: row.selected ? colors.plumSoft : pointer.hovered ? Qt.rgba(0, 0, 0, 0.04) : "transparent"
+            }
             HoverHandler { id: pointer }
             TapHandler {
                 onTapped: {

@@ -190,6 +190,15 @@ void EnhancedNoteFacade::removeConfirmation() {
     }
 }
 
+QStringList EnhancedNoteFacade::statementActions() const {
+    return {q(EnhancedNote::playPassageAction), q(EnhancedNote::chooseAnotherAction)};
+}
+
+void EnhancedNoteFacade::performStatementAction(const QString& claimKey, const QString& action) {
+    if (action == q(EnhancedNote::playPassageAction)) playPassageOf(claimKey);
+    if (action == q(EnhancedNote::chooseAnotherAction)) chooseAnotherFor(claimKey);
+}
+
 void EnhancedNoteFacade::playPassageOf(const QString& claimKey) {
     const Meeting* shown = meeting();
     if (!shown) return;

@@ -63,6 +63,8 @@ class EnhancedNoteFacade : public QObject {
     Q_PROPERTY(bool confirmEnabled READ confirmEnabled NOTIFY changed)
     Q_PROPERTY(QString confirmHelp READ confirmHelp NOTIFY changed)
     Q_PROPERTY(bool playItFirst READ playItFirst NOTIFY changed)
+    // The actions each statement offers assistive technology besides its press.
+    Q_PROPERTY(QStringList statementActions READ statementActions CONSTANT)
 
 public:
     explicit EnhancedNoteFacade(MainWindow& window, QObject* parent = nullptr);
@@ -86,6 +88,7 @@ public:
     bool confirmEnabled() const { return tray_ && tray_->confirmEnabled; }
     QString confirmHelp() const;
     bool playItFirst() const { return tray_ && tray_->playItFirst; }
+    QStringList statementActions() const;
 
     // A click on a statement: selects it, or clears the selection when it was selected.
     Q_INVOKABLE void toggle(const QString& claimKey);
@@ -105,6 +108,8 @@ public:
     Q_INVOKABLE void removeConfirmation();
     Q_INVOKABLE void playPassageOf(const QString& claimKey);
     Q_INVOKABLE void chooseAnotherFor(const QString& claimKey);
+    // One of statementActions performed on the statement `claimKey`.
+    Q_INVOKABLE void performStatementAction(const QString& claimKey, const QString& action);
 
 signals:
     void changed();

@@ -4,6 +4,7 @@
 #include "app/library/FoldersSection.h"
 #include "app/library/LibraryList.h"
 
+#include <QGuiApplication>
 #include <QQmlEngine>
 
 namespace nolt {
@@ -49,6 +50,12 @@ LibraryFacade::LibraryFacade(MainWindow& window, QObject* parent)
     MainWindowState& state = window_.state();
     MeetingStore& store = window_.store();
     AppModel& model = window_.model();
+    // Each return to the app reads the audio route again.
+    if (qGuiApp) {
+        connect(qGuiApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState now) {
+            if (now == Qt::ApplicationActive) window_.applicationActivated();
+        });
+    }
     auto everything = [this] {
         refreshRows();
         refreshFolders();

@@ -117,7 +117,7 @@ public:
     QString crashExplanation() const;
     bool crashOffersReport() const;
 
-    // The window.
+    // The window. The app becoming active again reaches the window by itself.
     Q_INVOKABLE void windowShown() { window_.windowShown(); }
     Q_INVOKABLE void applicationActivated() { window_.applicationActivated(); }
     Q_INVOKABLE void showHome();

@@ -285,7 +285,8 @@ int AppComposition::run(QGuiApplication& app, SignalDescriptor& termination, dou
         .settings = parts.shellServices ? parts.shellServices->settings() : nullptr,
         .meetingDetail = window ? window->detail().meetingDetail() : nullptr,
         .attachmentDetails = window ? window->detail().attachmentDetails() : nullptr,
-        .thumbnails = window ? window->detail().thumbnails() : nullptr});
+        .thumbnails = window ? window->detail().thumbnails() : nullptr,
+        .passageRepair = window ? window->detail().passageRepair() : nullptr});
     AppRoot::setInstance(parts.root.get());
 
     parts.instance.activated = [&parts] { parts.shell->requestActivation(); };

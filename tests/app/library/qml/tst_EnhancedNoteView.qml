@@ -141,6 +141,35 @@ TestCase {
         verify(!note.hasTray)
     }
 
+    // A screen reader finds each statement as one element with its own two actions, and
+    // performing them plays the passage and points the transcript at the statement.
+    function test_theScreenReaderPlaysAStatementsPassageAndChoosesAnother() {
+        const shown = showDemoNotes()
+        const column = findChild(shown, "noteColumn")
+        const row = claimRow(column, "The launch is set for Friday")
+        const line = findChild(row, "statement")
+        verify(line)
+        compare(TestControl.accessibleName(line), row.accessibleLabel)
+        verify(TestControl.accessibleInTree(line), "the statement is a child of the notes list")
+        compare(TestControl.accessibleActions(line).slice(1), ["Play passage", "Choose another passage"])
+
+        const plays = TestControl.count("notePlays")
+        verify(TestControl.performAccessibleAction(line, "Play passage"))
+        TestControl.settle()
+        compare(TestControl.count("notePlays"), plays + 1)
+
+        verify(TestControl.performAccessibleAction(line, "Choose another passage"))
+        TestControl.settle()
+        verify(App.meetingDetail.transcriptQuery.startsWith("The launch is set for Friday"), App.meetingDetail.transcriptQuery)
+
+        // Press toggles the statement's tray as a click does.
+        verify(TestControl.performAccessibleAction(line, TestControl.accessibleActions(line)[0]))
+        TestControl.settle()
+        verify(shown.notes.note.hasTray)
+        keyClick(Qt.Key_Escape)
+        TestControl.settle()
+    }
+
     // The buttons go under one another when the line is too narrow for them.
     function test_aNarrowTrayStacksItsButtons() {
         const shown = showDemoNotes()

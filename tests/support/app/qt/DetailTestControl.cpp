@@ -149,7 +149,11 @@ QString DetailTestControl::caption(const QString& meetingID) const {
 int DetailTestControl::count(const QString& what) const {
     const DetailParts& detail = *app().detail;
     if (what == QLatin1String("copied")) return static_cast<int>(detail.copied.size());
-    if (what == QLatin1String("issues")) return static_cast<int>(detail.issues.size());
+    if (what == QLatin1String("issues")) {
+        std::size_t marked = 0;
+        for (const Meeting& meeting : app().parts.store->meetings().get()) marked += meeting.passageIssues.size();
+        return static_cast<int>(marked);
+    }
     if (what == QLatin1String("opened")) return static_cast<int>(detail.opened.size());
     if (what == QLatin1String("alerts")) return static_cast<int>(detail.alerts.size());
     qWarning("DetailTestControl.count: nothing is counted as %s", qPrintable(what));

@@ -29,7 +29,8 @@ public:
     // The identifier of the passage at `index` of the meeting's transcript.
     Q_INVOKABLE QString passageID(const QString& meetingID, int index) const;
     Q_INVOKABLE QString roughNotes(const QString& meetingID) const;
-    // What the pane's operations recorded: "copied", "issues", "opened", "alerts".
+    // What the pane's operations recorded: "copied", "opened", "alerts"; "issues": the problems
+    // marked on passages that the library's meetings keep.
     Q_INVOKABLE int count(const QString& what) const;
     // The window's state asked for a sheet: "repair", "importer", "delete", "questions".
     Q_INVOKABLE bool asked(const QString& sheet) const;

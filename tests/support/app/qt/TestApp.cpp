@@ -1,5 +1,6 @@
 #include "support/app/qt/TestApp.h"
 
+#include <QAccessible>
 #include <QDir>
 #include <QJSEngine>
 
@@ -67,6 +68,7 @@ int TestControl::count(const QString& what) const {
     if (what == QLatin1String("checkForUpdates")) return current->updateChecks;
     if (what == QLatin1String("privacyPage")) return current->privacyPagesOpened;
     if (what == QLatin1String("usageSent")) return static_cast<int>(current->usageServer->requests().size());
+    if (what == QLatin1String("notePlays")) return current->plays.get();
     qWarning("TestControl.count: nothing is counted as %s", qPrintable(what));
     return -1;
 }
@@ -75,6 +77,28 @@ QString TestControl::artifactPath(const QString& name) const {
     const QString folder = QStringLiteral(NOLT_BINARY_DIR "/artifacts");
     QDir().mkpath(folder);
     return folder + QLatin1Char('/') + name + QStringLiteral(".png");
+}
+
+QString TestControl::accessibleName(QObject* item) const {
+    QAccessibleInterface* found = item ? QAccessible::queryAccessibleInterface(item) : nullptr;
+    return found ? found->text(QAccessible::Name) : QString();
+}
+
+QStringList TestControl::accessibleActions(QObject* item) const {
+    QAccessibleInterface* found = item ? QAccessible::queryAccessibleInterface(item) : nullptr;
+    return found && found->actionInterface() ? found->actionInterface()->actionNames() : QStringList();
+}
+
+bool TestControl::accessibleInTree(QObject* item) const {
+    QAccessibleInterface* found = item ? QAccessible::queryAccessibleInterface(item) : nullptr;
+    QAccessibleInterface* parent = found ? found->parent() : nullptr;
+    return parent && parent->indexOfChild(found) >= 0;
+}
+
+bool TestControl::performAccessibleAction(QObject* item, const QString& action) {
+    if (!accessibleActions(item).contains(action)) return false;
+    QAccessible::queryAccessibleInterface(item)->actionInterface()->doAction(action);
+    return true;
 }
 
 void TestControl::settle() { current->loop.runUntilIdle(); }
@@ -286,7 +310,8 @@ TestApp::TestApp() {
                                                        .settings = settings_.get(),
                                                        .meetingDetail = detailFacades_->meetingDetail(),
                                                        .attachmentDetails = detailFacades_->attachmentDetails(),
-                                                       .thumbnails = detailFacades_->thumbnails()});
+                                                       .thumbnails = detailFacades_->thumbnails(),
+                                                       .passageRepair = detailFacades_->passageRepair()});
     control_ = std::make_unique<TestControl>();
     AppRoot::setInstance(root_.get());
     current = this;

@@ -74,10 +74,18 @@ public:
 
     // How often the fakes were asked for `what`: "newMeeting", "startSteps", "quit",
     // "checkForUpdates", "privacyPage" (opened in the browser), "usageSent" (requests the
-    // loopback usage server received).
+    // loopback usage server received), "notePlays" (passages the enhanced notes played).
     Q_INVOKABLE int count(const QString& what) const;
     // The file a grab named `name` goes to: build/<preset>/artifacts/<name>.png.
     Q_INVOKABLE QString artifactPath(const QString& name) const;
+
+    // What assistive technology finds on `item`: its accessible name, its actions, whether its
+    // accessible parent lists it among its children; and performing one of its actions (false
+    // when it offers none of that name).
+    Q_INVOKABLE QString accessibleName(QObject* item) const;
+    Q_INVOKABLE QStringList accessibleActions(QObject* item) const;
+    Q_INVOKABLE bool accessibleInTree(QObject* item) const;
+    Q_INVOKABLE bool performAccessibleAction(QObject* item, const QString& action);
 
     // Runs what is ready on the app's loop; moves its clock by `seconds`, firing timers.
     Q_INVOKABLE void settle();
