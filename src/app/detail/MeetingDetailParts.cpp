@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "app/base/StandIn.h"
 #include "app/detail/MeetingActivity.h"
 #include "app/recorder/RecordingTitlePresentation.h"
 #include "core/retention/RetentionDefaults.h"
@@ -123,7 +124,7 @@ ConsentRemoval& MeetingDetailParts::removal() {
 }
 
 MeetingDetailServices MeetingDetailParts::services() {
-    return MeetingDetailServices{
+    MeetingDetailServices services{
         .loop = services_.loop,
         .model = services_.model,
         .store = services_.store,
@@ -141,9 +142,11 @@ MeetingDetailServices MeetingDetailParts::services() {
         .audioDeletion = audioDeletion,
         .languages = languages,
         .copyText = services_.copyText,
-        // No Markdown writer for whole meetings exists yet: choosing the export says so.
-        .exportMarkdown = [alert = alertOf(services_)](const Meeting&) { alert(std::string(markdownUnavailable)); },
     };
+    // No Markdown writer for whole meetings exists yet: choosing the export says so.
+    setStandIn(services.exportMarkdown,
+               [alert = alertOf(services_)](const Meeting&) { alert(std::string(markdownUnavailable)); });
+    return services;
 }
 
 MainWindow::Hooks MeetingDetailParts::windowHooks() {

@@ -22,7 +22,8 @@
 // AppModelProcessing.cpp (processing and transcription), AppModelWriting.cpp (note writing,
 // writer fallback, completion, usage), AppModelFingerprints.cpp, AppModelQuit.cpp (update
 // activity and quitting), AppModelLive.cpp, AppModelSpeakers.cpp, AppModelNudges.cpp,
-// AppModelAsk.cpp, AppModelComparison.cpp, AppModelSpeech.cpp, AppModelTitles.cpp.
+// AppModelAsk.cpp, AppModelComparison.cpp, AppModelSpeech.cpp, AppModelTitles.cpp,
+// AppModelImport.cpp (recording files added to the library).
 //
 // Threads: the main loop's thread only. Everything in Services must outlive the model;
 // destroying the model destroys its suspended tasks without resuming them.
@@ -38,6 +39,7 @@
 #include <vector>
 
 #include "app/ai/WriterFallback.h"
+#include "app/base/FilePanelRequest.h"
 #include "app/base/PromptCenter.h"
 #include "app/base/Published.h"
 #include "app/base/Subscriptions.h"
@@ -373,6 +375,26 @@ public:
     static constexpr std::string_view speechSamplesMissing =
         "Sample audio is missing from this build. Reinstall a complete Nolt package.";
 
+    // --- Importing recordings (AppModelImport.cpp) -------------------------------------------
+
+    // Adds the recording `file` to the meeting `meetingID` in the background, as a drop on it
+    // does; the meeting is not processed. A failure, or a file imported before, is said in the
+    // alert; nothing while a backup or restore runs (refused with its message).
+    void importAudio(std::filesystem::path file, UUID meetingID);
+    // "Import recordings…": the open panel, then each chosen file imported as a meeting of its
+    // own, one after another in the background; nothing when the panel is cancelled.
+    void chooseAndImport();
+    // The open panel of chooseAndImport; the default asks through the prompt center.
+    std::function<Task<std::vector<std::filesystem::path>>(FilePanelRequest request)> chooseRecordings;
+    static constexpr std::string_view importPanelTitle = "Import";
+    // The files the import panels offer.
+    static constexpr std::string_view recordingFilesFilter =
+        "Audio and video (*.m4a *.mp3 *.wav *.aac *.aif *.aiff *.caf *.flac *.ogg *.opus *.mp4 *.m4v *.mov *.webm "
+        "*.mkv)";
+
+    static constexpr std::string_view alreadyImported = "Already imported in “";
+    static constexpr std::string_view someMeeting = "a meeting";
+
     // --- Recording title suggestion ----------------------------------------------------------
 
     // Stores a subject the local writer suggests for a handed-off recording; true when it wrote
@@ -434,6 +456,9 @@ private:
     void showParakeetStep(const std::string& model, const ParakeetPreparationStep& step);
     void showSpellingHelperStep(const ParakeetPreparationStep& step);
     void finishBenchmark(std::string result);
+    // One import through the audio importer, its failure or duplicate said in the alert.
+    Task<void> importFile(std::filesystem::path file, std::optional<UUID> attachTo, bool fromPanel);
+    Task<void> chooseAndImportFiles();
 
     Task<std::expected<Transcribed, ProcessingError>> transcribeRecording(UUID meetingID, AudioArtifact artifact,
                                                                           std::optional<UUID> retryQuietArtifactID,

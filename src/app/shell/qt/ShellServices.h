@@ -15,8 +15,11 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 
+#include "app/base/NotBuiltList.h"
+#include "app/shell/AppCommand.h"
 #include "app/shell/StartSteps.h"
 
 namespace nolt {
@@ -93,6 +96,10 @@ public:
     StartSteps::Step systemSearchStep();
     StartSteps::Step appLocationStep();
 
+    // The menu commands given no action and the Settings tabs left out, each with the
+    // subsystem it waits for.
+    NotBuiltList notBuilt() const;
+
 private:
     Needs needs_;
     std::unique_ptr<AppUpdater> updater_;
@@ -106,6 +113,8 @@ private:
     std::unique_ptr<SystemSearchProvider> searchProvider_;
     std::unique_ptr<SpotlightIndexer> indexer_;
     std::unique_ptr<DBusSearchProvider> dbusSearch_;
+    // The commands given an action.
+    std::set<AppCommand> commandsWithAction_;
 };
 
 }  // namespace nolt
