@@ -190,7 +190,7 @@ public:
     std::function<void(const Meeting& meeting, MeetingStore& store)> notesReady;
     std::function<Task<WriterFallbackEnvironment>()> writerFallbackEnvironment;
 
-    // --- Links to the services that run beside the pipeline; each does nothing until set ----
+    // --- Links to the services that run beside the pipeline; each holds its stand-in until set
 
     // The running marker: whether a recording is in progress.
     std::function<void(bool recording)> recordingChanged;
