@@ -113,5 +113,22 @@ TEST_F(AppModelImportTest, ACancelledPanelImportsNothing) {
     EXPECT_EQ(model->alert.get(), std::nullopt);
 }
 
+TEST_F(AppModelImportTest, ABackupInProgressRefusesBothImportsWithItsAlert) {
+    const UUID id = newMeeting();
+    store->setLibraryOperation(LibraryActivity::Operation::backup);
+    model->importAudio(recording("Board call.wav"), id);
+    loop.runUntilIdle();
+    ASSERT_TRUE(question());
+    EXPECT_TRUE(question()->prompt().message.ends_with("import the recordings again."));
+    // Held while it settles, as the window's prompt host holds it.
+    const std::shared_ptr<PendingQuestion> busy = prompts.current().get();
+    busy->dismiss();
+    model->chooseAndImport();
+    loop.runUntilIdle();
+    ASSERT_TRUE(question());
+    EXPECT_NE(question()->prompt().kind, Prompt::Kind::openFiles);
+    EXPECT_TRUE(meeting(id).audio.empty());
+}
+
 }  // namespace
 }  // namespace nolt::test
