@@ -10,7 +10,9 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/shell/qt/AppComposition.h"
@@ -45,14 +47,31 @@ private slots:
     void initTestCase() {
         QVERIFY(home_.isValid());
         const QByteArray root = home_.path().toUtf8();
-        qputenv("HOME", root);
-        qputenv("XDG_DATA_HOME", root + "/data");
-        qputenv("XDG_CONFIG_HOME", root + "/config");
-        qputenv("XDG_STATE_HOME", root + "/state");
-        qputenv("XDG_CACHE_HOME", root + "/cache");
-        qputenv("PULSE_SERVER", "unix:" + root + "/no-sound-server");
-        qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=" + root + "/no-session-bus");
-        qputenv("DBUS_SYSTEM_BUS_ADDRESS", "unix:path=" + root + "/no-system-bus");
+        const std::pair<const char*, QByteArray> environment[] = {
+            {"HOME", root},
+            {"XDG_DATA_HOME", root + "/data"},
+            {"XDG_CONFIG_HOME", root + "/config"},
+            {"XDG_STATE_HOME", root + "/state"},
+            {"XDG_CACHE_HOME", root + "/cache"},
+            {"PULSE_SERVER", "unix:" + root + "/no-sound-server"},
+            {"DBUS_SESSION_BUS_ADDRESS", "unix:path=" + root + "/no-session-bus"},
+            {"DBUS_SYSTEM_BUS_ADDRESS", "unix:path=" + root + "/no-system-bus"},
+        };
+        for (const auto& [name, value] : environment) {
+            saved_.emplace_back(name, qEnvironmentVariableIsSet(name) ? std::optional(qgetenv(name)) : std::nullopt);
+            qputenv(name, value);
+        }
+    }
+
+    // The other tests of the program run in the environment they were given.
+    void cleanupTestCase() {
+        for (const auto& [name, value] : saved_) {
+            if (value) {
+                qputenv(name, *value);
+            } else {
+                qunsetenv(name);
+            }
+        }
     }
 
     void theCompositionLeavesUnbuiltExactlyWhatTheListHolds() {
@@ -89,6 +108,7 @@ private slots:
 
 private:
     QTemporaryDir home_;
+    std::vector<std::pair<const char*, std::optional<QByteArray>>> saved_;
 };
 
 NOLT_QT_TEST(CompositionTests)
