@@ -51,7 +51,11 @@ void MeetingDetailActions::perform(MeetingPrimaryAction action, const UUID& meet
         case MeetingPrimaryAction::reviewClaims: services_.window.showingClaimReview.set(true); return;
         case MeetingPrimaryAction::copyRecap: {
             const Meeting* meeting = services_.store.meeting(meetingID);
-            if (!meeting || !services_.copyRecap) return;
+            if (!meeting) return;
+            if (!services_.copyRecap) {
+                services_.model.alert.set(std::string(recapUnavailable));
+                return;
+            }
             services_.copyRecap(*meeting);
             services_.window.recapCopiedID.set(meetingID);
             return;

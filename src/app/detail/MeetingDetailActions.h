@@ -84,6 +84,9 @@ public:
     void listen(const UUID& attachmentID, const UUID& meetingID);
 
     static constexpr double clipPadding = 2;
+    // What the recap action says while no recap writer is given.
+    static constexpr std::string_view recapUnavailable =
+        "Copying the confirmed recap isn't available in this version of Nolt yet.";
 
 private:
     const TranscriptSegment* passage(const UUID& segmentID, const UUID& meetingID) const;

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "app/base/StandIn.h"
 #include "app/detail/MeetingActivity.h"
 #include "app/recorder/RecordingTitlePresentation.h"
 #include "core/retention/RetentionDefaults.h"
@@ -149,7 +150,7 @@ std::string MeetingDetailParts::passageIssueSaved(PassageProblem kind) {
 }
 
 MeetingDetailServices MeetingDetailParts::services() {
-    return MeetingDetailServices{
+    MeetingDetailServices services{
         .loop = services_.loop,
         .model = services_.model,
         .store = services_.store,
@@ -171,8 +172,6 @@ MeetingDetailServices MeetingDetailParts::services() {
         .recordingGroups = &SavedRecordingGroup::groups,
         .displayTitle = [](const Meeting& meeting) { return RecordingTitlePresentation::displayTitle(meeting); },
         .hasDefaultTitle = &RecordingTitlePresentation::isDefault,
-        // No Markdown writer for whole meetings exists yet: choosing the export says so.
-        .exportMarkdown = [alert = alertOf(services_)](const Meeting&) { alert(std::string(markdownUnavailable)); },
         // The mark is kept; the feedback window it would open is not in this program yet.
         .markPassageIssue =
             [&model = services_.model, alert = alert_](PassageProblem kind, const TranscriptSegment& passage,
@@ -180,6 +179,10 @@ MeetingDetailServices MeetingDetailParts::services() {
                 if (model.markPassageIssue(kind, passage, meetingID)) alert(passageIssueSaved(kind));
             },
     };
+    // No Markdown writer for whole meetings exists yet: choosing the export says so.
+    setStandIn(services.exportMarkdown,
+               [alert = alertOf(services_)](const Meeting&) { alert(std::string(markdownUnavailable)); });
+    return services;
 }
 
 MainWindow::Hooks MeetingDetailParts::windowHooks() {

@@ -19,6 +19,12 @@ MainWindow::MainWindow(Services services, Hooks hooks)
         applyPassageFocus();
     });
     subscriptions_ += state.search.observe([this] { focusSearchMatch(); });
+    // The importer opened by its flag (the detail pane's "Import audio…" sets the target and the
+    // flag) asks for the file.
+    subscriptions_ += state.showingImporter.observe([this](bool shown) {
+        const std::optional<UUID> target = services_.state.importTargetID.get();
+        if (shown && target) tasks_.spawn(runImporter(*target));
+    });
     // A confirmation opened by setting its flag alone is for the meeting selected then.
     subscriptions_ += state.showDelete.observe([this](bool shown) {
         MainWindowState& window = services_.state;
@@ -135,14 +141,12 @@ void MainWindow::dismissAttachmentRemoval() { services_.state.attachmentRemoval.
 void MainWindow::openImporter(const UUID& id) {
     services_.state.importTargetID.set(id);
     services_.state.showingImporter.set(true);
-    tasks_.spawn([this, id]() -> Task<void> { return runImporter(id); });
 }
 
 Task<void> MainWindow::runImporter(UUID meetingID) {
     FilePanelRequest request{.kind = FilePanelRequest::Kind::openFile,
                              .title = std::string(importerTitle),
-                             .nameFilters = {"Audio and video (*.m4a *.mp3 *.wav *.aac *.aif *.aiff *.caf *.flac *.ogg "
-                                             "*.opus *.mp4 *.m4v *.mov *.webm *.mkv)"}};
+                             .nameFilters = {std::string(AppModel::recordingFilesFilter)}};
     const std::optional<std::filesystem::path> file = co_await services_.choose(std::move(request));
     // The target was captured when the importer opened; a later one replaces it.
     if (services_.state.importTargetID.get() != meetingID) co_return;

@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include "app/base/FilePanels.h"
+#include "app/base/StandIn.h"
 #include "app/pipeline/RecordingStartRule.h"
 #include "app/pipeline/WriterFallbackPrompt.h"
 #include "app/recorder/RecordingTitlePresentation.h"
@@ -13,6 +15,13 @@ namespace {
 
 constexpr std::string_view speechEngineNotSetUp =
     "The on-device speech engine isn't set up on this computer. Choose another provider in Settings.";
+
+// The open panel's files, asked through the prompt center (none when cancelled).
+Task<std::vector<std::filesystem::path>> askForFiles(PromptCenter& prompts, FilePanelRequest request) {
+    Question<std::vector<std::filesystem::path>> question(FilePanels::prompt(request), {});
+    std::vector<std::filesystem::path> chosen = co_await prompts.ask(std::move(question));
+    co_return chosen;
+}
 
 }  // namespace
 
@@ -67,28 +76,33 @@ void AppModel::installDefaultHooks() {
         Prompt prompt{.title = LibraryBusyGate::alertTitle, .message = message, .buttons = {{"OK", PromptButton::Role::primary}}};
         services_.prompts.show(Question<std::size_t>(std::move(prompt), 0).pending());
     };
-    notesReady = [](const Meeting&, MeetingStore&) {};
-    writerFallbackEnvironment = []() -> Task<WriterFallbackEnvironment> { co_return WriterFallbackEnvironment{}; };
-    recordingChanged = [](bool) {};
-    finishDiscardedRecording = [](std::vector<AudioArtifact>, UUID, Timestamp) -> Task<void> { co_return; };
-    removeOtherParticipants = [](UUID) -> Task<void> { co_return; };
-    clearEndNudge = [](const UUID&) {};
-    applyRetentionAfterProcessing = [](UUID) -> Task<void> { co_return; };
-    reviewGeneratedNotes = [](std::string notes, const std::string&, const std::string&) { return notes; };
-    materialsContext = [](const std::vector<MeetingAttachment>&) { return std::string(); };
-    ensureBudgetAllows = [](ModelChoice, std::shared_ptr<BudgetApproval>) -> Task<std::optional<ProcessingError>> {
+    chooseRecordings = [&prompts = services_.prompts](FilePanelRequest request) {
+        return askForFiles(prompts, std::move(request));
+    };
+    // The links to services beside the pipeline hold stand-ins until the composition wires
+    // them; the composition lists those it leaves (NotBuiltList).
+    setStandIn(notesReady, [](const Meeting&, MeetingStore&) {});
+    setStandIn(writerFallbackEnvironment, []() -> Task<WriterFallbackEnvironment> { co_return WriterFallbackEnvironment{}; });
+    setStandIn(recordingChanged, [](bool) {});
+    setStandIn(finishDiscardedRecording, [](std::vector<AudioArtifact>, UUID, Timestamp) -> Task<void> { co_return; });
+    setStandIn(removeOtherParticipants, [](UUID) -> Task<void> { co_return; });
+    setStandIn(clearEndNudge, [](const UUID&) {});
+    setStandIn(applyRetentionAfterProcessing, [](UUID) -> Task<void> { co_return; });
+    setStandIn(reviewGeneratedNotes, [](std::string notes, const std::string&, const std::string&) { return notes; });
+    setStandIn(materialsContext, [](const std::vector<MeetingAttachment>&) { return std::string(); });
+    setStandIn(ensureBudgetAllows, [](ModelChoice, std::shared_ptr<BudgetApproval>) -> Task<std::optional<ProcessingError>> {
         co_return std::nullopt;
-    };
-    recordMetric = [](const UsageMetricEvent&) {};
-    bringToFront = [] {};
-    briefOf = [](const CalendarEvent&) { return std::optional<MeetingBrief>(); };
-    showBrief = [](const MeetingNudgePayload&) {};
-    prepareSpeechModel = [](std::string, ParakeetPreparationProgress) -> Task<std::expected<void, AIError>> {
+    });
+    setStandIn(recordMetric, [](const UsageMetricEvent&) {});
+    setStandIn(bringToFront, [] {});
+    setStandIn(briefOf, [](const CalendarEvent&) { return std::optional<MeetingBrief>(); });
+    setStandIn(showBrief, [](const MeetingNudgePayload&) {});
+    setStandIn(prepareSpeechModel, [](std::string, ParakeetPreparationProgress) -> Task<std::expected<void, AIError>> {
         co_return std::unexpected(AIError::providerMessage(std::string(speechEngineNotSetUp)));
-    };
-    prepareSpellingHelperModel = [](ParakeetPreparationProgress) -> Task<std::expected<void, AIError>> {
+    });
+    setStandIn(prepareSpellingHelperModel, [](ParakeetPreparationProgress) -> Task<std::expected<void, AIError>> {
         co_return std::unexpected(AIError::providerMessage(std::string(speechEngineNotSetUp)));
-    };
+    });
 }
 
 void AppModel::observeActiveID() {

@@ -23,7 +23,8 @@
 // writer fallback, completion, usage), AppModelFingerprints.cpp, AppModelQuit.cpp (update
 // activity and quitting), AppModelLive.cpp, AppModelSpeakers.cpp, AppModelNudges.cpp,
 // AppModelAsk.cpp, AppModelComparison.cpp, AppModelSpeech.cpp, AppModelTitles.cpp,
-// AppModelPassages.cpp (problems marked on transcript passages).
+// AppModelPassages.cpp (problems marked on transcript passages),
+// AppModelImport.cpp (recording files added to the library).
 //
 // Threads: the main loop's thread only. Everything in Services must outlive the model;
 // destroying the model destroys its suspended tasks without resuming them.
@@ -39,6 +40,7 @@
 #include <vector>
 
 #include "app/ai/WriterFallback.h"
+#include "app/base/FilePanelRequest.h"
 #include "app/base/PromptCenter.h"
 #include "app/base/Published.h"
 #include "app/base/Subscriptions.h"
@@ -193,7 +195,7 @@ public:
     std::function<void(const Meeting& meeting, MeetingStore& store)> notesReady;
     std::function<Task<WriterFallbackEnvironment>()> writerFallbackEnvironment;
 
-    // --- Links to the services that run beside the pipeline; each does nothing until set ----
+    // --- Links to the services that run beside the pipeline; each holds its stand-in until set
 
     // The running marker: whether a recording is in progress.
     std::function<void(bool recording)> recordingChanged;
@@ -389,6 +391,26 @@ public:
     // nothing, when the store holds no meeting `meetingID`.
     bool markPassageIssue(PassageProblem kind, const TranscriptSegment& segment, const UUID& meetingID);
 
+    // --- Importing recordings (AppModelImport.cpp) -------------------------------------------
+
+    // Adds the recording `file` to the meeting `meetingID` in the background, as a drop on it
+    // does; the meeting is not processed. A failure, or a file imported before, is said in the
+    // alert; nothing while a backup or restore runs (refused with its message).
+    void importAudio(std::filesystem::path file, UUID meetingID);
+    // "Import recordings…": the open panel, then each chosen file imported as a meeting of its
+    // own, one after another in the background; nothing when the panel is cancelled.
+    void chooseAndImport();
+    // The open panel of chooseAndImport; the default asks through the prompt center.
+    std::function<Task<std::vector<std::filesystem::path>>(FilePanelRequest request)> chooseRecordings;
+    static constexpr std::string_view importPanelTitle = "Import";
+    // The files the import panels offer.
+    static constexpr std::string_view recordingFilesFilter =
+        "Audio and video (*.m4a *.mp3 *.wav *.aac *.aif *.aiff *.caf *.flac *.ogg *.opus *.mp4 *.m4v *.mov *.webm "
+        "*.mkv)";
+
+    static constexpr std::string_view alreadyImported = "Already imported in “";
+    static constexpr std::string_view someMeeting = "a meeting";
+
     // --- Recording title suggestion ----------------------------------------------------------
 
     // Stores a subject the local writer suggests for a handed-off recording; true when it wrote
@@ -450,6 +472,9 @@ private:
     void showParakeetStep(const std::string& model, const ParakeetPreparationStep& step);
     void showSpellingHelperStep(const ParakeetPreparationStep& step);
     void finishBenchmark(std::string result);
+    // One import through the audio importer, its failure or duplicate said in the alert.
+    Task<void> importFile(std::filesystem::path file, std::optional<UUID> attachTo, bool fromPanel);
+    Task<void> chooseAndImportFiles();
 
     Task<std::expected<Transcribed, ProcessingError>> transcribeRecording(UUID meetingID, AudioArtifact artifact,
                                                                           std::optional<UUID> retryQuietArtifactID,

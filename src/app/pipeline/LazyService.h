@@ -25,6 +25,8 @@ public:
     }
     T* existing() const { return service_.get(); }
     void setMaker(Make make) { make_ = std::move(make); }
+    // Whether get() can make it.
+    bool hasMaker() const { return static_cast<bool>(make_); }
 
 private:
     Make make_;

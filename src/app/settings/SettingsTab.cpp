@@ -32,4 +32,15 @@ std::vector<SettingsTab> shown(const Contents& contents) {
     return tabs;
 }
 
+std::vector<Absent> notShown(const Contents& contents) {
+    std::vector<Absent> tabs{{"setup", "settings/ (45)"},     {"recording", "settings/ (45)"},
+                             {"templates", "settings/ (45)"}, {"ai", "aisetup/ (44)"},
+                             {"calendar", "calendar/ (35)"},  {"devices", "recorder/ (33)"}};
+    if (!contents.usageCounts) tabs.push_back({name(SettingsTab::privacy), "shell/ (11)"});
+    tabs.push_back({"storage", "cost/ (39)"});
+    tabs.push_back({"assistant", "assistant/ (27)"});
+    if (!contents.updater) tabs.push_back({name(SettingsTab::help), "shell/ (11)"});
+    return tabs;
+}
+
 }  // namespace nolt::SettingsTabs

@@ -1,7 +1,8 @@
 // The tabs of the Settings window, in their order, with their titles, and which of them this
 // copy shows: only a tab that has something in it. The privacy tab holds the usage-count
 // choice; the help tab holds the update section while an update wrapper exists. The window
-// opens on the first tab shown. Pure functions.
+// opens on the first tab shown; notShown() names the window's other tabs, which are not built
+// yet. Pure functions.
 #pragma once
 
 #include <optional>
@@ -27,6 +28,15 @@ std::optional<SettingsTab> named(std::string_view name);
 // "Privacy", "Help".
 std::string_view title(SettingsTab tab);
 std::vector<SettingsTab> shown(const Contents& contents);
+
+// A tab of the whole window that this copy leaves out, by its stable name, with the subsystem
+// its content waits for ("calendar/ (35)").
+struct Absent {
+    std::string_view name;
+    std::string_view subsystem;
+};
+// The tabs not built yet, in window order, and those built whose content is missing.
+std::vector<Absent> notShown(const Contents& contents);
 
 }  // namespace SettingsTabs
 

@@ -84,7 +84,7 @@ AppServices::AppServices(Platform platform, Options options)
       links_({.store = store_,
               .hasSavedAudio = savedAudioTest(store_, platform_.files),
               .nudgedEvent = [](std::string_view, const std::optional<CalendarEvent>& event) { return event; },
-              .raise = [] {},
+              .raise = [this] { model_.bringToFront(); },
               .complete =
                   [this](std::string instructions, std::string user, ModelChoice choice) {
                       return ai_.complete(std::move(instructions), std::move(user), std::move(choice));
@@ -138,6 +138,36 @@ Task<void> AppServices::readExecutableFingerprint() {
     auto read = [] { return AudioCheckStore::currentExecutableFingerprint(); };
     std::optional<std::string> fingerprint = co_await runOn(workers_, std::move(read));
     model_.setExecutableFingerprint(std::move(fingerprint));
+}
+
+NotBuiltList AppServices::notBuilt() const {
+    NotBuiltList list;
+    const AppModel& model = model_;
+    list.hook("AppModel.notesReady", model.notesReady, "assistant/ (27)");
+    list.hook("AppModel.writerFallbackEnvironment", model.writerFallbackEnvironment, "writers/ (15)");
+    list.hook("AppModel.recordingChanged", model.recordingChanged, "feedback/ (46)");
+    list.hook("AppModel.finishDiscardedRecording", model.finishDiscardedRecording, "guards/ (37)");
+    list.hook("AppModel.removeOtherParticipants", model.removeOtherParticipants, "guards/ (37)");
+    list.hook("AppModel.clearEndNudge", model.clearEndNudge, "nudges/ (36)");
+    list.hook("AppModel.applyRetentionAfterProcessing", model.applyRetentionAfterProcessing, "cost/ (39)");
+    list.hook("AppModel.reviewGeneratedNotes", model.reviewGeneratedNotes, "review/ (21)");
+    list.hook("AppModel.materialsContext", model.materialsContext, "detail/ (13)");
+    list.hook("AppModel.ensureBudgetAllows", model.ensureBudgetAllows, "cost/ (39)");
+    list.hook("AppModel.recordMetric", model.recordMetric, "shell/ (11)");
+    list.hook("AppModel.bringToFront", model.bringToFront, "shell/ (11)");
+    list.hook("AppModel.briefOf", model.briefOf, "calendar/ (35)");
+    list.hook("AppModel.showBrief", model.showBrief, "calendar/ (35)");
+    list.hook("AppModel.prepareSpeechModel", model.prepareSpeechModel, "speech/ (14)");
+    list.hook("AppModel.prepareSpellingHelperModel", model.prepareSpellingHelperModel, "speech/ (14)");
+    auto service = [&list](std::string_view name, bool made, std::string_view subsystem) {
+        if (!made) list.add(NotBuiltList::Kind::service, name, subsystem);
+    };
+    service("AppModel.libraryAsk", model.libraryAsk.hasMaker(), "ask/ (20)");
+    service("AppModel.imports", model.imports.hasMaker(), "importcenter/ (29)");
+    service("AppModel.nudgeNotifier", model.nudgeNotifier.hasMaker(), "nudges/ (36)");
+    service("AppModel.calendar", model.calendar.hasMaker(), "calendar/ (35)");
+    service("AppModel.callNudges", model.callNudges.hasMaker(), "nudges/ (36)");
+    return list;
 }
 
 void AppServices::installHooks() {

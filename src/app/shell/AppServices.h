@@ -20,6 +20,7 @@
 
 #include "app/ai/AIClient.h"
 #include "app/ai/ProviderKeyStore.h"
+#include "app/base/NotBuiltList.h"
 #include "app/base/PromptCenter.h"
 #include "app/pipeline/AIClientService.h"
 #include "app/pipeline/AppModel.h"
@@ -86,6 +87,10 @@ public:
     ThreadPool& workers() { return workers_; }
     const std::filesystem::path& libraryFolder() const { return libraryFolder_; }
     const std::filesystem::path& programFolder() const { return programFolder_; }
+
+    // The app model's hooks and lazy services these services leave unset or as stand-ins,
+    // each with the subsystem it waits for.
+    NotBuiltList notBuilt() const;
 
 private:
     static std::unique_ptr<AudioSystem> connectSound(DiagnosticLog& log);

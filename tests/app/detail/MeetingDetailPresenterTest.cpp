@@ -253,6 +253,16 @@ TEST_F(DetailTest, copyingTheRecapMarksTheButtonUntilTheNotesChange) {
     EXPECT_EQ(view(id).statusBar.primary.title, "Copy recap");
 }
 
+TEST_F(DetailTest, withoutARecapWriterTheRecapSaysItIsNotAvailable) {
+    const UUID id = transcribedMeeting({"We ship on Friday."});
+    change(id, [](Meeting& meeting) { meeting.enhancedNotes = "## Notes\n- The room was cold."; });
+    detailServices->copyRecap = nullptr;
+    actions = std::make_unique<MeetingDetailActions>(*detailServices);
+    actions->perform(MeetingPrimaryAction::copyRecap, id);
+    EXPECT_EQ(model->alert.get(), MeetingDetailActions::recapUnavailable);
+    EXPECT_EQ(view(id).statusBar.primary.title, "Copy recap");
+}
+
 }  // namespace
 }  // namespace nolt::test
 

@@ -240,6 +240,19 @@ TEST_F(MainWindowTest, TheImporterAddsTheFileToTheMeetingItWasOpenedFor) {
     EXPECT_EQ(state.importTargetID.get(), std::nullopt);
 }
 
+TEST_F(MainWindowTest, TheDetailPanesImportAudioAsksForTheFileAndAddsIt) {
+    const UUID target = add("Target", 1);
+    panelAnswer = scratch / "call.m4a";
+    state.importTargetID.set(target);
+    state.showingImporter.set(true);
+    loop.runUntilIdle();
+    ASSERT_EQ(panels.size(), 1u);
+    EXPECT_EQ(panels[0].title, MainWindow::importerTitle);
+    ASSERT_EQ(imported.size(), 1u);
+    EXPECT_EQ(imported[0].second, target);
+    EXPECT_FALSE(state.showingImporter.get());
+}
+
 TEST_F(MainWindowTest, AFailedMaterialRemovalIsReportedAndTheConfirmationCloses) {
     const UUID id = add("Materials", 1);
     state.attachmentRemoval.set(MainWindowState::AttachmentRemoval{id, UUID::random(), "slides.pdf"});

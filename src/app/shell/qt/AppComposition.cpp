@@ -58,17 +58,21 @@ std::vector<std::string> launchArguments(const QGuiApplication& app) {
     return arguments;
 }
 
-// The start steps of a main window, in their order. The shell's services (the application
-// icon, system search and the app-location check) are real when `shell` is given; the rest are
-// not built yet.
-StartSteps startSteps(ShellServices* shell) {
+// The start steps of a main window, in their order, each with the subsystem whose service it
+// starts. The shell's services (the application icon, system search and the app-location
+// check) are real when `shell` is given; the rest are stand-ins, listed in `notBuilt`.
+StartSteps startSteps(ShellServices* shell, NotBuiltList& notBuilt) {
+    struct Service {
+        ConstantText name;
+        std::string_view subsystem;
+    };
     StartSteps steps;
-    for (ConstantText service : {ConstantText("applicationIcon"), ConstantText("audioRetention"),
-                                 ConstantText("calendar"), ConstantText("systemSearch"),
-                                 ConstantText("assistantRequests"), ConstantText("recorderDevices"),
-                                 ConstantText("recorderCloud"), ConstantText("appLocation"),
-                                 ConstantText("recordingIndicator")}) {
-        const std::string_view name = service.view();
+    for (const Service& service : {Service{"applicationIcon", "shell/ (11)"}, Service{"audioRetention", "cost/ (39)"},
+                                   Service{"calendar", "calendar/ (35)"}, Service{"systemSearch", "shell/ (11)"},
+                                   Service{"assistantRequests", "assistant/ (27)"},
+                                   Service{"recorderDevices", "recorder/ (33)"}, Service{"recorderCloud", "recorder/ (33)"},
+                                   Service{"appLocation", "shell/ (11)"}, Service{"recordingIndicator", "guards/ (37)"}}) {
+        const std::string_view name = service.name.view();
         if (shell && name == "applicationIcon") {
             steps.add(shell->applicationIconStep());
         } else if (shell && name == "systemSearch") {
@@ -76,7 +80,8 @@ StartSteps startSteps(ShellServices* shell) {
         } else if (shell && name == "appLocation") {
             steps.add(shell->appLocationStep());
         } else {
-            steps.add(StartSteps::standIn(service));
+            steps.add(StartSteps::standIn(service.name));
+            notBuilt.add(NotBuiltList::Kind::startStep, name, service.subsystem);
         }
     }
     return steps;
@@ -124,6 +129,8 @@ struct AppComposition::Parts {
     // library is open; null without one.
     std::unique_ptr<ShellServices> shellServices;
     StartSteps steps;
+    // The start steps that are stand-ins.
+    NotBuiltList standInSteps;
     // The program to start once this one has quit (an update was put in place).
     std::optional<std::filesystem::path> startAfterQuit;
     PromptCenterFacade promptsFacade{prompts};
@@ -212,7 +219,7 @@ void AppComposition::Parts::startShellServices() {
         });
         quitting->setUpdates(shellServices->updater().quitHooks());
     }
-    steps = startSteps(shellServices.get());
+    steps = startSteps(shellServices.get(), standInSteps);
 }
 
 void AppComposition::Parts::handle(const LaunchRequest& launch) {
@@ -235,13 +242,12 @@ void AppComposition::Parts::endSession() {
     quitting->requestQuit();
 }
 
-int AppComposition::run(QGuiApplication& app, SignalDescriptor& termination, double startedAt) {
-    Parts parts;
-    const LaunchRequest request = LaunchRequest::fromArguments(launchArguments(app));
-    for (const std::string& unknown : request.unknown) {
-        std::fprintf(stderr, "nolt: ignoring the argument \"%s\"\n", unknown.c_str());
-    }
-    if (parts.instance.claim(request) == AppInstance::Role::forwarded) return 0;
+AppComposition::AppComposition() : parts_(std::make_unique<Parts>()) {}
+
+std::unique_ptr<AppComposition> AppComposition::build(const LaunchRequest& request, double startedAt) {
+    std::unique_ptr<AppComposition> composition(new AppComposition());
+    Parts& parts = *composition->parts_;
+    if (parts.instance.claim(request) == AppInstance::Role::forwarded) return nullptr;
 
     parts.diagnostics.launch(NOLT_VERSION, NOLT_BUILD, AppInstallInventory::current(QDir::homePath().toStdString()));
     parts.openLibrary();
@@ -255,7 +261,6 @@ int AppComposition::run(QGuiApplication& app, SignalDescriptor& termination, dou
         parts.services ? &parts.services->model() : nullptr);
     parts.startShellServices();
 
-    SignalWatcher watcher(termination, [&parts](int) { parts.endSession(); });
     parts.session.preparingForShutdown = [&parts](bool starting) {
         if (!starting) return;
         DiagnosticLog::event(DiagnosticCategory::app, "session.ending");
@@ -297,9 +302,51 @@ int AppComposition::run(QGuiApplication& app, SignalDescriptor& termination, dou
         parts.handle(LaunchRequest{.actions = {std::move(action)}});
     };
     // Going to the background writes what waits to be saved; the connection ends with the facade.
-    QObject::connect(&app, &QGuiApplication::applicationStateChanged, parts.shell.get(), [&parts](Qt::ApplicationState state) {
+    QObject::connect(qGuiApp, &QGuiApplication::applicationStateChanged, parts.shell.get(), [&parts](Qt::ApplicationState state) {
         if (parts.services && state != Qt::ApplicationActive) parts.services->store().flushPendingSaves();
     });
+    return composition;
+}
+
+AppComposition::~AppComposition() {
+    Parts& parts = *parts_;
+    AppRoot::setInstance(nullptr);
+    if (parts.services) {
+        parts.services->store().flushPendingSaves();
+        // No audio check outlives the app: its test recordings go with it.
+        AudioCheckFolder::removeLeftovers(SystemServices::files(), AudioCheckFolder::temporaryFolder());
+    }
+    // The services go before the quit is logged, and nothing that watches them outlives them.
+    if (parts.quitting) parts.quitting->setUpdates({});
+    parts.shellServices.reset();
+    parts.window.reset();
+    parts.quitting.reset();
+    parts.subscriptions.clear();
+    parts.recordingDelay = ShutdownDelay();
+    parts.services.reset();
+    parts.diagnostics.terminate();
+}
+
+NotBuiltList AppComposition::notBuilt() const {
+    const Parts& parts = *parts_;
+    NotBuiltList list = parts.standInSteps;
+    if (parts.services) list.append(parts.services->notBuilt());
+    if (parts.window) list.append(parts.window->notBuilt());
+    if (parts.shellServices) list.append(parts.shellServices->notBuilt());
+    return list;
+}
+
+QString AppComposition::startupProblem() const { return parts_->startupProblem; }
+
+int AppComposition::run(QGuiApplication& app, SignalDescriptor& termination, double startedAt) {
+    const LaunchRequest request = LaunchRequest::fromArguments(launchArguments(app));
+    for (const std::string& unknown : request.unknown) {
+        std::fprintf(stderr, "nolt: ignoring the argument \"%s\"\n", unknown.c_str());
+    }
+    std::unique_ptr<AppComposition> composition = build(request, startedAt);
+    if (!composition) return 0;
+    Parts& parts = *composition->parts_;
+    SignalWatcher watcher(termination, [&parts](int) { parts.endSession(); });
 
     if (chooseSceneGraph() == SceneGraph::software) {
         DiagnosticLog::event(DiagnosticCategory::app, "window.softwareRenderer");
@@ -314,23 +361,11 @@ int AppComposition::run(QGuiApplication& app, SignalDescriptor& termination, dou
             status = app.exec();
         }
     }
-    AppRoot::setInstance(nullptr);
-    if (parts.services) {
-        parts.services->store().flushPendingSaves();
-        // No audio check outlives the app: its test recordings go with it.
-        AudioCheckFolder::removeLeftovers(SystemServices::files(), AudioCheckFolder::temporaryFolder());
-    }
-    // The services go before the quit is logged, and nothing that watches them outlives them.
-    parts.quitting->setUpdates({});
-    parts.shellServices.reset();
-    parts.window.reset();
-    parts.quitting.reset();
-    parts.subscriptions.clear();
-    parts.recordingDelay = ShutdownDelay();
-    parts.services.reset();
-    parts.diagnostics.terminate();
-    if (parts.startAfterQuit) startInstead(*parts.startAfterQuit, app.arguments());
-    return parts.startupProblem.isEmpty() ? status : 1;
+    const std::optional<std::filesystem::path> startAfterQuit = parts.startAfterQuit;
+    const bool opened = parts.startupProblem.isEmpty();
+    composition.reset();
+    if (startAfterQuit) startInstead(*startAfterQuit, app.arguments());
+    return opened ? status : 1;
 }
 
 std::string AppComposition::versionLine() { return UpdateSettingsText::versionLine(NOLT_VERSION, NOLT_BUILD); }

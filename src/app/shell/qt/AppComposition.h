@@ -1,6 +1,7 @@
 // The composition root of the desktop app: builds the platform layers, the app objects and their
-// facades in start-up order, loads the main window and runs the event loop until the quit path
-// ends it. main() stays thin and calls run().
+// facades in start-up order (build()), loads the main window and runs the event loop until the
+// quit path ends it (run()). main() stays thin and calls run(); the composition test calls
+// build() under a temporary home with no sound server, and asks what is not built yet.
 //
 // Start-up order: claim the session (a later launch forwards its request and ends with 0), then
 // the diagnostic log and running marker, then the app's services (AppServices: the library and
@@ -19,22 +20,46 @@
 #include <memory>
 #include <string>
 
+#include <QString>
+
+#include "app/base/NotBuiltList.h"
+
 class QGuiApplication;
 
 namespace nolt {
 
 class SignalDescriptor;
+struct LaunchRequest;
 
 class AppComposition {
 public:
     // The app object must exist; `termination` is the descriptor main() made before any thread;
     // `startedAt` is the monotonic reading at the top of main().
     static int run(QGuiApplication& app, SignalDescriptor& termination, double startedAt);
+    // Builds the running app up to its window, in start-up order, without loading the window or
+    // running the event loop: run() does both, a test builds the same composition headless.
+    // Null when this launch forwarded its request to the running app.
+    static std::unique_ptr<AppComposition> build(const LaunchRequest& request, double startedAt);
     // "Nolt 1.4 (build 52)": what "nolt --version" prints (and an update's check reads).
     static std::string versionLine();
 
+    // Writes what waits to be saved, then takes the parts down in reverse.
+    ~AppComposition();
+    AppComposition(const AppComposition&) = delete;
+    AppComposition& operator=(const AppComposition&) = delete;
+
+    // Every hook, lazy service, window sheet, menu command, start step and settings tab this
+    // composition leaves unset or as a stand-in, with the subsystem it waits for. Without a
+    // library only the start steps are known.
+    NotBuiltList notBuilt() const;
+    // Why the library could not be opened; empty when it was.
+    QString startupProblem() const;
+
 private:
     struct Parts;
+    AppComposition();
+
+    std::unique_ptr<Parts> parts_;
 };
 
 }  // namespace nolt

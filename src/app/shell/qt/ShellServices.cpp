@@ -11,6 +11,7 @@
 #include "app/pipeline/AppModel.h"
 #include "app/pipeline/MeetingConsentActions.h"
 #include "app/settings/qt/PrivacySettingsFacade.h"
+#include "app/settings/SettingsTab.h"
 #include "app/settings/qt/SettingsFacade.h"
 #include "app/shell/AppUpdater.h"
 #include "app/shell/FeedUpdater.h"
@@ -153,6 +154,9 @@ ShellServices::ShellServices(Needs needs) : needs_(std::move(needs)) {
         }
     }
     if (needs_.library) addWindowCommands(commands);
+    for (const auto& [command, action] : commands) {
+        if (action) commandsWithAction_.insert(command);
+    }
     commands_ = std::make_unique<CommandsFacade>(
         CommandsFacade::Sources{.model = model, .store = needs_.store, .updater = updater_.get()}, std::move(commands));
     tray_ = std::make_unique<StatusNotifierTray>(QDBusConnection::sessionBus(), QStringLiteral("app.nolt.Nolt"),
@@ -193,6 +197,54 @@ std::filesystem::path ShellServices::defaultUpdateStaging() {
     }
     const char* home = std::getenv("HOME");
     return std::filesystem::path(home != nullptr ? home : "/tmp") / ".cache" / "Nolt" / "Updates";
+}
+
+namespace {
+
+// The subsystem whose action a menu command waits for.
+std::string_view commandSubsystem(AppCommand command) {
+    switch (command) {
+        case AppCommand::importRecordings:
+        case AppCommand::importGranolaCSV: return "importcenter/ (29)";
+        case AppCommand::openDemoMeeting: return "onboarding/ (43)";
+        case AppCommand::recordingRecovery: return "guards/ (37)";
+        case AppCommand::askYourMeetings: return "ask/ (20)";
+        case AppCommand::reviewSpeakers: return "speakers/ (23)";
+        case AppCommand::projectHistory: return "people/ (24)";
+        case AppCommand::reviewedFollowUps: return "followups/ (41)";
+        case AppCommand::reviewSelectedMeeting: return "review/ (21)";
+        case AppCommand::pauseOrResumeSavedAudio:
+        case AppCommand::back15Seconds:
+        case AppCommand::forward15Seconds:
+        case AppCommand::stopPlayback: return "playback/ (42)";
+        case AppCommand::troubleshooting:
+        case AppCommand::sendFeedback: return "feedback/ (46)";
+        case AppCommand::newMeeting:
+        case AppCommand::quit:
+        case AppCommand::settings:
+        case AppCommand::pauseOrResumeRecording:
+        case AppCommand::stopRecording:
+        case AppCommand::help:
+        case AppCommand::recordingSetup:
+        case AppCommand::checkForUpdates: return "shell/ (11)";
+    }
+    return "";
+}
+
+}  // namespace
+
+NotBuiltList ShellServices::notBuilt() const {
+    NotBuiltList list;
+    for (AppCommand command : AppCommands::all) {
+        if (!commandsWithAction_.contains(command)) {
+            list.add(NotBuiltList::Kind::command, AppCommands::name(command), commandSubsystem(command));
+        }
+    }
+    const SettingsTabs::Contents contents{.usageCounts = privacy_ != nullptr, .updater = updates_ != nullptr};
+    for (const SettingsTabs::Absent& tab : SettingsTabs::notShown(contents)) {
+        list.add(NotBuiltList::Kind::settingsTab, tab.name, tab.subsystem);
+    }
+    return list;
 }
 
 StartSteps::Step ShellServices::applicationIconStep() {

@@ -16,8 +16,10 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 
+#include "app/base/NotBuiltList.h"
 #include "app/shell/AppCommand.h"
 #include "app/shell/StartSteps.h"
 
@@ -98,6 +100,10 @@ public:
     StartSteps::Step systemSearchStep();
     StartSteps::Step appLocationStep();
 
+    // The menu commands given no action and the Settings tabs left out, each with the
+    // subsystem it waits for.
+    NotBuiltList notBuilt() const;
+
 private:
     // The menu commands that open the library window's sheets, its importer and the demo.
     void addWindowCommands(std::map<AppCommand, std::function<void()>>& commands);
@@ -114,6 +120,8 @@ private:
     std::unique_ptr<SystemSearchProvider> searchProvider_;
     std::unique_ptr<SpotlightIndexer> indexer_;
     std::unique_ptr<DBusSearchProvider> dbusSearch_;
+    // The commands given an action.
+    std::set<AppCommand> commandsWithAction_;
 };
 
 }  // namespace nolt

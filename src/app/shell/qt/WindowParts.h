@@ -13,6 +13,7 @@
 #include <string>
 
 #include "app/base/FilePanels.h"
+#include "app/base/NotBuiltList.h"
 #include "app/pipeline/ClipExporter.h"
 #include "app/library/MainWindowState.h"
 
@@ -52,6 +53,9 @@ public:
     // The consent actions of the detail pane, which the tray's consent rows run too.
     MeetingConsentActions& consent();
     void copyText(const std::string& text);
+    // The window's and the detail pane's hooks, and the window's sheets, that these parts leave
+    // unset or as stand-ins, each with the subsystem it waits for.
+    NotBuiltList notBuilt() const;
 
 private:
     // Members in construction order; they go in reverse, the window before what it calls.
@@ -64,6 +68,8 @@ private:
     std::unique_ptr<MeetingDetailParts> parts_;
     std::unique_ptr<DetailFacades> facades_;
     std::unique_ptr<LibraryWindow> library_;
+    // What the detail pane was given without: known once it is made.
+    NotBuiltList detailNotBuilt_;
 };
 
 }  // namespace nolt

@@ -1,0 +1,56 @@
+// What the running app leaves unbuilt: one entry for each hook, lazy service, window sheet,
+// menu command, start step and settings tab that the composition leaves unset or as a stand-in,
+// with the subsystem it waits for, written as the app's area and number ("review/ (21)"). The
+// composition asks each of its parts for theirs; a test compares the whole with the checked-in
+// list src/app/shell/data/not-built.txt, and the README's "Not done yet" names the same
+// subsystems. Plain values; any thread.
+#pragma once
+
+#include <functional>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/base/StandIn.h"
+
+namespace nolt {
+
+class NotBuiltList {
+public:
+    enum class Kind { hook, service, sheet, command, startStep, settingsTab };
+
+    struct Entry {
+        Kind kind = Kind::hook;
+        // The part and member ("AppModel.notesReady"), or the stable name of a sheet, command,
+        // step or tab.
+        std::string name;
+        std::string subsystem;
+
+        // "hook AppModel.notesReady: assistant/ (27)"
+        std::string line() const;
+        bool operator==(const Entry&) const = default;
+    };
+
+    // "hook", "service", "sheet", "command", "startStep", "settingsTab".
+    static std::string_view kindName(Kind kind);
+
+    void add(Kind kind, std::string_view name, std::string_view subsystem);
+    // Adds the hook when it is unset or holds its stand-in.
+    template <class Signature>
+    void hook(std::string_view name, const std::function<Signature>& hook, std::string_view subsystem) {
+        if (!hook || StandIn<Signature>::heldBy(hook)) add(Kind::hook, name, subsystem);
+    }
+    void append(const NotBuiltList& other);
+
+    const std::vector<Entry>& entries() const { return entries_; }
+    // One line per entry, sorted, each once.
+    std::vector<std::string> lines() const;
+    // The subsystems the entries wait for, each once.
+    std::set<std::string> subsystems() const;
+
+private:
+    std::vector<Entry> entries_;
+};
+
+}  // namespace nolt

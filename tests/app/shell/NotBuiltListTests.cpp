@@ -1,0 +1,77 @@
+// What is not built yet: how a part's hooks are told from wired ones, and the README's list of
+// what the system does not do, which names exactly the subsystems of the checked-in list.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <regex>
+#include <set>
+#include <sstream>
+#include <string>
+
+#include "app/base/NotBuiltList.h"
+
+namespace nolt {
+namespace {
+
+std::string readFile(const std::string& relative) {
+    std::ifstream file(std::string(NOLT_SOURCE_DIR) + "/" + relative);
+    std::stringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+// The subsystems ("review/ (21)") named in `text`.
+std::set<std::string> subsystemsIn(const std::string& text) {
+    static const std::regex subsystem(R"([a-z]+/ \([0-9]+\))");
+    std::set<std::string> found;
+    for (auto match = std::sregex_iterator(text.begin(), text.end(), subsystem); match != std::sregex_iterator(); ++match) {
+        found.insert(match->str());
+    }
+    return found;
+}
+
+TEST(NotBuiltListTest, UnsetHooksAndStandInsAreListedAndWiredOnesAreNot) {
+    std::function<void(int)> unset;
+    std::function<void(int)> standIn;
+    setStandIn(standIn, [](int) {});
+    std::function<void(int)> wired = [](int) {};
+    NotBuiltList list;
+    list.hook("Part.unset", unset, "review/ (21)");
+    list.hook("Part.standIn", standIn, "ask/ (20)");
+    list.hook("Part.wired", wired, "ask/ (20)");
+    list.add(NotBuiltList::Kind::sheet, "comparison", "review/ (21)");
+    list.add(NotBuiltList::Kind::sheet, "comparison", "review/ (21)");
+    EXPECT_EQ(list.lines(), (std::vector<std::string>{"hook Part.standIn: ask/ (20)", "hook Part.unset: review/ (21)",
+                                                      "sheet comparison: review/ (21)"}));
+    EXPECT_EQ(list.subsystems(), (std::set<std::string>{"ask/ (20)", "review/ (21)"}));
+}
+
+TEST(NotBuiltListTest, AStandInStillDoesWhatItStandsInWith) {
+    std::function<int(int)> hook;
+    setStandIn(hook, [](int value) { return value + 1; });
+    EXPECT_EQ(hook(41), 42);
+    hook = [](int value) { return value; };
+    EXPECT_FALSE(StandIn<int(int)>::heldBy(hook));
+}
+
+TEST(NotBuiltListTest, TheReadmeNamesExactlyTheSubsystemsNotBuiltYet) {
+    const std::string readme = readFile("README.md");
+    const std::size_t start = readme.find("## Not done yet");
+    ASSERT_NE(start, std::string::npos);
+    const std::size_t end = readme.find("\n## ", start + 1);
+    const std::set<std::string> named = subsystemsIn(readme.substr(start, end == std::string::npos ? end : end - start));
+
+    std::set<std::string> listed;
+    std::istringstream list(readFile("src/app/shell/data/not-built.txt"));
+    for (std::string line; std::getline(list, line);) {
+        if (line.empty() || line.starts_with('#')) continue;
+        const std::size_t colon = line.rfind(": ");
+        ASSERT_NE(colon, std::string::npos) << line;
+        listed.insert(line.substr(colon + 2));
+    }
+    ASSERT_FALSE(listed.empty());
+    EXPECT_EQ(named, listed);
+}
+
+}  // namespace
+}  // namespace nolt

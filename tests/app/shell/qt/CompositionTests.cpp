@@ -1,0 +1,115 @@
+// The running app's composition, built as `make run` builds it but headless: a temporary home
+// (library, settings, logs, caches), no sound server (the absent one stands in) and no session
+// or system bus (the app runs alone). What it leaves unbuilt must be exactly the checked-in
+// list src/app/shell/data/not-built.txt: a part left unset that the list lacks fails, and so does
+// a listed entry that is now built, so the list shrinks in step with the work.
+#include <QGuiApplication>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "app/shell/qt/AppComposition.h"
+#include "platform/instance/LaunchRequest.h"
+#include "support/qt/QtTestMain.h"
+
+using namespace nolt;
+
+namespace {
+
+std::vector<std::string> checkedInList() {
+    std::ifstream file(std::string(NOLT_SOURCE_DIR) + "/src/app/shell/data/not-built.txt");
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(file, line);) {
+        if (!line.empty() && !line.starts_with('#')) lines.push_back(line);
+    }
+    return lines;
+}
+
+std::string joined(const std::vector<std::string>& lines) {
+    std::string text;
+    for (const std::string& line : lines) text += line + "\n";
+    return text;
+}
+
+}  // namespace
+
+class CompositionTests : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() {
+        QVERIFY(home_.isValid());
+        const QByteArray root = home_.path().toUtf8();
+        const std::pair<const char*, QByteArray> environment[] = {
+            {"HOME", root},
+            {"XDG_DATA_HOME", root + "/data"},
+            {"XDG_CONFIG_HOME", root + "/config"},
+            {"XDG_STATE_HOME", root + "/state"},
+            {"XDG_CACHE_HOME", root + "/cache"},
+            {"PULSE_SERVER", "unix:" + root + "/no-sound-server"},
+            {"DBUS_SESSION_BUS_ADDRESS", "unix:path=" + root + "/no-session-bus"},
+            {"DBUS_SYSTEM_BUS_ADDRESS", "unix:path=" + root + "/no-system-bus"},
+        };
+        for (const auto& [name, value] : environment) {
+            saved_.emplace_back(name, qEnvironmentVariableIsSet(name) ? std::optional(qgetenv(name)) : std::nullopt);
+            qputenv(name, value);
+        }
+    }
+
+    // The other tests of the program run in the environment they were given.
+    void cleanupTestCase() {
+        for (const auto& [name, value] : saved_) {
+            if (value) {
+                qputenv(name, *value);
+            } else {
+                qunsetenv(name);
+            }
+        }
+    }
+
+    void theCompositionLeavesUnbuiltExactlyWhatTheListHolds() {
+        const std::unique_ptr<AppComposition> composition = AppComposition::build(LaunchRequest{}, 0);
+        QVERIFY(composition);
+        QCOMPARE(composition->startupProblem(), QString());
+
+        const std::vector<std::string> unbuilt = composition->notBuilt().lines();
+        // What the list would hold now, for whoever updates it.
+        const std::filesystem::path artifacts = std::filesystem::path(NOLT_BINARY_DIR) / "artifacts";
+        std::filesystem::create_directories(artifacts);
+        std::ofstream(artifacts / "not-built.txt") << joined(unbuilt);
+        const std::vector<std::string> listed = checkedInList();
+        QVERIFY2(std::ranges::is_sorted(listed), "not-built.txt must stay sorted");
+        std::vector<std::string> missing;
+        std::ranges::set_difference(unbuilt, listed, std::back_inserter(missing));
+        std::vector<std::string> nowBuilt;
+        std::ranges::set_difference(listed, unbuilt, std::back_inserter(nowBuilt));
+        QVERIFY2(missing.empty(), ("left unset but not in not-built.txt (the whole list now is in artifacts/not-built.txt):\n" + joined(missing)).c_str());
+        QVERIFY2(nowBuilt.empty(), ("built now, so remove from not-built.txt:\n" + joined(nowBuilt)).c_str());
+    }
+
+    // The two ways to bring a recording into the library are wired, not stand-ins.
+    void importingRecordingsIsWired() {
+        const std::unique_ptr<AppComposition> composition = AppComposition::build(LaunchRequest{}, 0);
+        QVERIFY(composition);
+        const std::vector<std::string> unbuilt = composition->notBuilt().lines();
+        for (const char* name : {"hook MainWindow.importAudio", "hook MainWindow.chooseAndImport",
+                                 "command importRecordings"}) {
+            const bool listed = std::ranges::any_of(unbuilt, [name](const std::string& line) { return line.starts_with(name); });
+            QVERIFY2(!listed, name);
+        }
+    }
+
+private:
+    QTemporaryDir home_;
+    std::vector<std::pair<const char*, std::optional<QByteArray>>> saved_;
+};
+
+NOLT_QT_TEST(CompositionTests)
+#include "CompositionTests.moc"
