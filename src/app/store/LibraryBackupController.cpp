@@ -29,12 +29,14 @@ std::filesystem::path documentsFolder() {
 }
 
 FilePanelRequest backupPanel(Timestamp now) {
-    return {FilePanelRequest::Kind::saveFile, "Back Up Library", documentsFolder(),
-            LibraryBackup::defaultName(now, TimeZone::current()), {}};
+    return {.kind = FilePanelRequest::Kind::saveFile,
+            .title = "Back Up Library",
+            .directory = documentsFolder(),
+            .suggestedName = LibraryBackup::defaultName(now, TimeZone::current())};
 }
 
 FilePanelRequest restorePanel() {
-    return {FilePanelRequest::Kind::chooseFolder, "Restore from Backup", documentsFolder(), {}, {}};
+    return {.kind = FilePanelRequest::Kind::chooseFolder, .title = "Restore from Backup", .directory = documentsFolder()};
 }
 
 Prompt failureAlert(LibraryBackupTexts::RestoreFailure failure) {
