@@ -35,6 +35,8 @@ packages=(
   pulseaudio pulseaudio-utils pipewire pipewire-pulse wireplumber pipewire-bin
   dbus dbus-x11 libglib2.0-bin gnome-keyring libsecret-tools python3-dbusmock
   xvfb xauth libgl1-mesa-dri fonts-dejavu-core
+  # The end-to-end driver types into fields with key events through the X server.
+  xdotool
   clang-16 libclang-rt-16-dev libomp-16-dev
 )
 
