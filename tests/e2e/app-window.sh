@@ -4,7 +4,7 @@
 # the welcome screen ("Skip for now", performed through the accessibility tree) its
 # accessibility tree shows the library window on an empty library (the sidebar's library list,
 # the search field and the home screen's heading), and a screenshot of the screen goes to the
-# artifacts. Later launches forward their verbs to the running nolt and end at once: a forwarded
+# artifacts; the File menu's "New Meeting" makes a meeting. Later launches forward their verbs to the running nolt and end at once: a forwarded
 # --start-notes, with no recording set up yet, opens the recording setup sheet, which "Close"
 # closes. SIGTERM ends it
 # cleanly (a "quit" in the log, no running marker left). A nolt that cannot reach the running
@@ -33,6 +33,13 @@ press "Skip for now"
 wait_for_names "Library" "Search meetings and notes" "Your conversations, connected."
 
 screenshot e2e-main-window.png
+
+# The menu bar through a screen reader's actions: "File" opens its menu, whose "New Meeting"
+# makes a meeting and closes the menu.
+press "File"
+press "New Meeting" --role "menu item"
+wait_for_names "Untitled meeting"
+wait_gone "Quit"
 
 # Later launches hand their request to the running app and end with 0; with no recording set
 # up, the forwarded --start-notes asks for the setup instead of recording.
