@@ -32,9 +32,19 @@
 #   --pid PID       stop waiting at once when this process has ended (default: $A11Y_PID)
 #
 # A command ends with 0 when it did what it says. Otherwise it ends with 1 and says what it
-# expected and which names the application showed, so that a failing test reads on its own.
-# Every control counts once: several shown objects with the name and role asked for are an
-# error, as a screen reader user could not tell them apart either.
+# expected and which names (with their roles) the application showed, so that a failing test
+# reads on its own. Every control counts once: several shown objects with the name and role
+# asked for are an error, as a screen reader user could not tell them apart either.
+#
+# The end-to-end scripts reach it through window-tools.sh (press, type_into, wait_for_names,
+# wait_gone, keys, wait_for_focus, a11y), which pass the app's process and their wait. By hand,
+# inside a session where nolt runs with QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1:
+#   a11y.py press "Skip for now"
+#   a11y.py press "File"; a11y.py press "New Meeting" --role "menu item"
+#   a11y.py type "Search meetings and notes" "budget"
+#   a11y.py activate; a11y.py key Tab; a11y.py focused
+# Qt's fields offer no EditableText over the bus, so typing goes through xdotool, as do keys.
+# Use /usr/bin/python3: Debian's python3-dbus is installed for it.
 import argparse
 import os
 import subprocess
@@ -168,11 +178,11 @@ class Tree:
 
     def describe(self):
         try:
-            names = self.names()
+            if self.application() is None:
+                return f"no application named \"{self.app}\" is on the accessibility bus"
+            names = [f"{shown} ({node.role()})" for node, shown in self.shown() if shown]
         except dbus.DBusException as error:
             return f"the accessibility tree could not be read ({error.get_dbus_name()})"
-        if self.application() is None:
-            return f"no application named \"{self.app}\" is on the accessibility bus"
         return "the app showed:\n  " + "\n  ".join(names) if names else "the app showed no names"
 
 

@@ -4,7 +4,8 @@
 # the welcome screen ("Skip for now", performed through the accessibility tree) its
 # accessibility tree shows the library window on an empty library (the sidebar's library list,
 # the search field and the home screen's heading), and a screenshot of the screen goes to the
-# artifacts; the File menu's "New Meeting" makes a meeting. Later launches forward their verbs to the running nolt and end at once: a forwarded
+# artifacts; the File menu's "New Meeting" makes a meeting, and the search field takes typed
+# text. Later launches forward their verbs to the running nolt and end at once: a forwarded
 # --start-notes, with no recording set up yet, opens the recording setup sheet, which "Close"
 # closes. SIGTERM ends it
 # cleanly (a "quit" in the log, no running marker left). A nolt that cannot reach the running
@@ -40,6 +41,8 @@ press "File"
 press "New Meeting" --role "menu item"
 wait_for_names "Untitled meeting"
 wait_gone "Quit"
+# Typing into the search field, as a person does.
+type_into "Search meetings and notes" "Untitled"
 
 # Later launches hand their request to the running app and end with 0; with no recording set
 # up, the forwarded --start-notes asks for the setup instead of recording.
