@@ -2,7 +2,8 @@
 # The whole app as a new person first starts it: on a fresh home, with nothing recorded and no
 # recording set up, nolt shows the welcome screen instead of the library (its accessibility tree
 # names the headline and the three ways on) without writing a first-run record. A keyboard user
-# reaches "Set up recording" with Tab and opens the setup with Space; a screen reader user goes
+# starts on the demo, reaches "Set up recording" with Tab and opens the setup with Space, whose
+# first step has its own button focused; a screen reader user goes
 # back with the setup's "Back" and performs "Skip for now", and the library's home screen
 # follows. The next launch opens on the library. Screenshots of the welcome screen and of the
 # home screen after skipping go to the artifacts; SIGTERM ends each launch cleanly.
@@ -34,15 +35,16 @@ wait_for_names "Meeting notes you can check against what was said." "Try a demo 
 screenshot e2e-first-run.png
 [ ! -e "$first_run_record" ] || fail "looking at the welcome screen wrote a first-run record"
 
-# The keyboard: Tab walks the welcome screen's buttons in order, Space presses the focused one.
+# The keyboard: the demo has the focus, Tab walks on to the next way, Space presses it, and the
+# setup's first step has its own button focused.
 a11y activate
-keys Tab
 wait_for_focus "Try a demo meeting (2 min)"
 keys Tab
 wait_for_focus "Set up recording"
 keys space
 wait_for_names "Step 1 of 4" "Back" "Continue"
 wait_gone "Try a demo meeting (2 min)"
+wait_for_focus "Continue"
 
 # A screen reader: each control's own action.
 press "Back"
