@@ -2,8 +2,9 @@
 # Works a running app through its accessibility tree (AT-SPI over the session's accessibility
 # bus) as a screen reader or keyboard user does: it finds a shown control by its accessible name
 # (and, if asked, its role), performs the control's own action, types into a field and reads what
-# is shown. Only objects that are showing count, so a control of a screen that was replaced is
-# gone even while Qt keeps its object.
+# is shown. Only objects that are shown count (visible in the window, if perhaps scrolled out of
+# view, as a screen reader still reaches them), so a control of a hidden screen is gone even
+# while Qt keeps its object.
 #
 #   a11y.py [OPTION...] COMMAND [ARGUMENT...]
 #
@@ -60,7 +61,7 @@ EDITABLE = "org.a11y.atspi.EditableText"
 TEXT = "org.a11y.atspi.Text"
 PROPERTIES = "org.freedesktop.DBus.Properties"
 STATE_FOCUSED = 12
-STATE_SHOWING = 25
+STATE_VISIBLE = 30
 # The action a control's activation performs, in order of preference; Qt names them so.
 ACTIVATIONS = ("Press", "Toggle", "press", "click", "activate", "toggle")
 
@@ -114,7 +115,7 @@ class Tree:
         return None
 
     def shown(self):
-        """(node, name) of every showing object, in tree order; a hidden object hides its subtree."""
+        """(node, name) of every shown object, in tree order; a hidden object hides its subtree."""
         root = self.application()
         if root is None:
             return []
@@ -125,7 +126,7 @@ class Tree:
                 continue
             seen.add(node.path)
             try:
-                if node is not root and not node.has_state(STATE_SHOWING):
+                if node is not root and not node.has_state(STATE_VISIBLE):
                     continue
                 found.append((node, node.name()))
                 pending.extend(node.children())
