@@ -50,8 +50,8 @@ QAccessibleInterface* relayButtonActions(const QString&, QObject* object) {
 }  // namespace
 
 void AccessibleButtonActions::install(QQmlEngine& engine) {
-    // The factory asked last is the one installed first, and Qt Quick and its controls install
-    // theirs when a view first imports them: import them now, so that this one is asked first.
+    // Qt asks the factory installed last first, and Qt Quick and its controls install theirs
+    // when a view first imports them: import them now, so that this one comes after them.
     QQmlComponent imports(&engine);
     imports.setData("import QtQuick\nimport QtQuick.Controls\nQtObject {}", QUrl());
     const std::unique_ptr<QObject> created(imports.create());
