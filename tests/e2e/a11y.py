@@ -2,9 +2,9 @@
 # Works a running app through its accessibility tree (AT-SPI over the session's accessibility
 # bus) as a screen reader or keyboard user does: it finds a shown control by its accessible name
 # (and, if asked, its role), performs the control's own action, types into a field and reads what
-# is shown. Only objects that are shown count (visible in the window, if perhaps scrolled out of
-# view, as a screen reader still reaches them), so a control of a hidden screen is gone even
-# while Qt keeps its object.
+# is shown. Only objects that are shown count, so a control of a hidden screen is gone even
+# while Qt keeps its object; Qt calls an object scrolled out of the window hidden too, and
+# "--hidden" counts every object the window holds.
 #
 #   a11y.py [OPTION...] COMMAND [ARGUMENT...]
 #
@@ -31,6 +31,7 @@
 #   --timeout S     how long press, type, text, focus and the waits look for their object
 #                   (default: $A11Y_TIMEOUT, else 30)
 #   --pid PID       stop waiting at once when this process has ended (default: $A11Y_PID)
+#   --hidden        count the objects the window holds but does not show as well
 #
 # A command ends with 0 when it did what it says. Otherwise it ends with 1 and says what it
 # expected and which names (with their roles) the application showed, so that a failing test
@@ -97,12 +98,13 @@ class Node:
 class Tree:
     """The shown objects of one application, read again on every look."""
 
-    def __init__(self, app, pid):
+    def __init__(self, app, pid, hidden=False):
         session = dbus.SessionBus()
         address = session.get_object("org.a11y.Bus", "/org/a11y/bus").GetAddress(dbus_interface="org.a11y.Bus")
         self.bus = dbus.bus.BusConnection(str(address))
         self.app = app
         self.pid = pid
+        self.hidden = hidden
 
     def application(self):
         registry = Node(self, "org.a11y.atspi.Registry", "/org/a11y/atspi/accessible/root")
@@ -115,7 +117,8 @@ class Tree:
         return None
 
     def shown(self):
-        """(node, name) of every shown object, in tree order; a hidden object hides its subtree."""
+        """(node, name) of every shown object (every object, with hidden), in tree order; a hidden
+        object hides its subtree."""
         root = self.application()
         if root is None:
             return []
@@ -126,7 +129,7 @@ class Tree:
                 continue
             seen.add(node.path)
             try:
-                if node is not root and not node.has_state(STATE_VISIBLE):
+                if not self.hidden and node is not root and not node.has_state(STATE_VISIBLE):
                     continue
                 found.append((node, node.name()))
                 pending.extend(node.children())
@@ -325,6 +328,7 @@ def parser():
     common.add_argument("--role")
     common.add_argument("--timeout", type=float, default=float(os.environ.get("A11Y_TIMEOUT", "30")))
     common.add_argument("--pid", default=os.environ.get("A11Y_PID"))
+    common.add_argument("--hidden", action="store_true")
     top = argparse.ArgumentParser(description="Works an app through its accessibility tree.")
     commands = top.add_subparsers(dest="command", required=True)
 
@@ -356,7 +360,7 @@ COMMANDS = {"names": names, "wait": wait, "wait-prefix": wait_prefix, "gone": go
 
 def main():
     args = parser().parse_args()
-    tree = Tree(args.app, args.pid)
+    tree = Tree(args.app, args.pid, args.hidden)
     try:
         COMMANDS[args.command](tree, args)
     except Failure as failure:

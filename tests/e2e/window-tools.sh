@@ -11,7 +11,7 @@
 #   keys KEY...                   presses keys into what has the focus ("Tab", "space", "ctrl+n")
 #   wait_for_focus NAME           waits until the object named NAME has the keyboard focus
 #   a11y COMMAND [ARGUMENT...]    any other command of a11y.py, failing the script when it fails
-#   read_names                    prints the shown names into $XDG_RUNTIME_DIR/accessible-names.txt
+#   read_names [--hidden]         prints the shown names into $XDG_RUNTIME_DIR/accessible-names.txt
 #   screenshot FILE               writes the screen to $artifacts/FILE
 #   stop_app                      sends nolt SIGTERM and fails unless it ends with 0
 #
@@ -36,7 +36,7 @@ a11y() {
   A11Y_PID="$app" A11Y_TIMEOUT="$window_wait" "$a11y_driver" "$command" "$@" || fail "a11y $command $* failed"
 }
 
-read_names() { a11y names >"$XDG_RUNTIME_DIR/accessible-names.txt"; }
+read_names() { a11y names "$@" >"$XDG_RUNTIME_DIR/accessible-names.txt"; }
 wait_for_names() { a11y wait "$@"; }
 wait_for_name_starting() { a11y wait-prefix "$1"; }
 wait_gone() { a11y gone "$@"; }
