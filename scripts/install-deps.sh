@@ -39,6 +39,8 @@ packages=(
   xvfb xauth libgl1-mesa-dri fonts-dejavu-core
   # The accessibility bus, through which the end-to-end tests read and work the window.
   at-spi2-core
+  # The end-to-end driver types into fields with key events through the X server.
+  xdotool
   clang-16 libclang-rt-16-dev libomp-16-dev
 )
 

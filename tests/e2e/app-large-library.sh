@@ -31,11 +31,14 @@ newest="$("$writer" "$XDG_DATA_HOME/Nolt" "$recording" 1000)" || fail "the libra
 QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 "$nolt" >"$XDG_RUNTIME_DIR/nolt.out" 2>&1 &
 app=$!
 wait_for_log '"event":"window.firstFrame"'
-# The newest meeting heads the list and the home screen's recent conversations; the oldest is
-# not drawn, as the list makes rows only for what shows.
-wait_for_names "Library" "Search meetings and notes" "Recent conversations"
+# The newest meeting heads the list and the home screen's recent conversations (below the
+# window's fold, so among the objects it holds but does not show); the oldest has no row, as the
+# list makes rows only for what shows.
+wait_for_names "Library" "Search meetings and notes"
+wait_for_names --hidden "Recent conversations"
 wait_for_name_starting "Quarterly business review 1000, "
 wait_for_name_starting "Support escalation 999, "
+read_names --hidden
 ! grep -q "^Weekly planning 1, " "$XDG_RUNTIME_DIR/accessible-names.txt" || fail "the list made a row for every meeting"
 
 screenshot e2e-large-library.png

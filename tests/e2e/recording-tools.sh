@@ -1,10 +1,6 @@
 # What the end-to-end scripts that record share; sourced inside the private session and sound
 # server, with $log, $app and fail() set by the script.
 #
-#   remember_recording_choice   stores the choice of recording the microphone and the speakers'
-#                               sound of this server, so --start-notes records at once, as a
-#                               person who has been through recording setup (so the window
-#                               opens on the library, not the welcome screen)
 #   say SINK                    plays a sentence spoken by espeak-ng into SINK and waits
 #   wait_for_tracks COUNT       waits until the library holds COUNT finished recordings, each
 #                               with sound in it
@@ -12,17 +8,6 @@
 
 library="$XDG_DATA_HOME/Nolt"
 script_text="the meeting will start at ten o'clock tomorrow morning"
-
-remember_recording_choice() {
-  local version
-  version="$( (. /etc/os-release && echo "${VERSION_ID:-0}") | awk -F. '{ printf "%d.%d.%d", $1, $2, $3 }')"
-  mkdir -p "$XDG_CONFIG_HOME/Nolt"
-  cat >"$XDG_CONFIG_HOME/Nolt/Nolt.conf" <<CONF
-[General]
-hasSeenRecordingSetup=true
-rememberedRecordingChoice="{\\"mode\\":\\"macCall\\",\\"route\\":{\\"inputUID\\":\\"room.monitor\\",\\"outputUID\\":\\"speakers\\"},\\"engine\\":\\"screenCaptureKit\\",\\"reduceEcho\\":false,\\"systemAudioAllowed\\":true,\\"osVersion\\":\\"$version\\"}"
-CONF
-}
 
 say() {
   local voice="$XDG_RUNTIME_DIR/voice.wav"

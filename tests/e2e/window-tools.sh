@@ -1,15 +1,25 @@
 # What the end-to-end scripts that look at the running app's window share; sourced inside the
-# private desktop session, with $log, $app and fail() set by the script.
+# private desktop session, with $log, $app and fail() set by the script. The window is read and
+# worked through its accessibility tree with a11y.py, as a screen reader or keyboard user does.
 #
 #   wait_for_log PATTERN          waits until the app's log has a line matching PATTERN
-#   wait_for_names NAME...        waits until the accessibility tree names each NAME exactly
-#   wait_for_name_starting TEXT   waits until the accessibility tree has a name starting with TEXT
+#   wait_for_names NAME...        waits until the window shows an object named each NAME exactly
+#   wait_for_name_starting TEXT   waits until the window shows a name starting with TEXT
+#   wait_gone NAME                waits until the window shows no object named NAME
+#   press NAME [OPTION...]        performs the control's press or toggle action (a11y.py press)
+#   type_into NAME TEXT           replaces the text of the field NAME with TEXT
+#   keys KEY...                   presses keys into what has the focus ("Tab", "space", "ctrl+n")
+#   wait_for_focus NAME           waits until the object named NAME has the keyboard focus
+#   a11y COMMAND [ARGUMENT...]    any other command of a11y.py, failing the script when it fails
+#   read_names [--hidden]         prints the shown names into $XDG_RUNTIME_DIR/accessible-names.txt
 #   screenshot FILE               writes the screen to $artifacts/FILE
 #   stop_app                      sends nolt SIGTERM and fails unless it ends with 0
 #
 # Each wait waits up to $window_wait seconds (60 unless set: the first frame can take a while under
-# the sanitizers) and fails when nolt ends first.
+# the sanitizers) and fails at once when nolt ends first; a failure says what was expected and
+# which names the window showed.
 window_wait="${window_wait:-60}"
+a11y_driver="$(dirname "${BASH_SOURCE[0]}")/a11y.py"
 
 wait_for_log() {
   for _ in $(seq $((window_wait * 10))); do
@@ -20,35 +30,29 @@ wait_for_log() {
   fail "the log never showed $1"
 }
 
-# Prints the running nolt's accessible names into $XDG_RUNTIME_DIR/accessible-names.txt.
-read_names() {
-  "$(dirname "${BASH_SOURCE[0]}")/accessible-names.py" Nolt >"$XDG_RUNTIME_DIR/accessible-names.txt" 2>/dev/null || true
+a11y() {
+  local command="$1"
+  shift
+  A11Y_PID="$app" A11Y_TIMEOUT="$window_wait" "$a11y_driver" "$command" "$@" || fail "a11y $command $* failed"
 }
 
-wait_for_names() {
-  local names="$XDG_RUNTIME_DIR/accessible-names.txt" missing
-  for _ in $(seq $((window_wait * 2))); do
-    read_names
-    missing=""
-    for wanted in "$@"; do grep -qxF "$wanted" "$names" || missing="$wanted"; done
-    [ -z "$missing" ] && return 0
-    kill -0 "$app" 2>/dev/null || fail "nolt ended before its window showed \"$missing\""
-    sleep 0.5
-  done
-  cat "$names" >&2
-  fail "the window never showed \"$missing\""
-}
+read_names() { a11y names "$@" >"$XDG_RUNTIME_DIR/accessible-names.txt"; }
+wait_for_names() { a11y wait "$@"; }
+wait_for_name_starting() { a11y wait-prefix "$1"; }
+wait_gone() { a11y gone "$@"; }
+press() { a11y press "$@"; }
+type_into() { a11y type "$@"; }
+keys() { a11y key "$@"; }
 
-wait_for_name_starting() {
-  local names="$XDG_RUNTIME_DIR/accessible-names.txt"
-  for _ in $(seq $((window_wait * 2))); do
-    read_names
-    awk -v wanted="$1" 'index($0, wanted) == 1 { found = 1 } END { exit !found }' "$names" && return 0
-    kill -0 "$app" 2>/dev/null || fail "nolt ended before its window showed a name starting \"$1\""
-    sleep 0.5
+wait_for_focus() {
+  local focused=""
+  for _ in $(seq $((window_wait * 4))); do
+    focused="$(A11Y_PID="$app" A11Y_TIMEOUT=1 "$a11y_driver" focused 2>/dev/null)" || focused=""
+    [ "$focused" = "$1" ] && return 0
+    kill -0 "$app" 2>/dev/null || fail "nolt ended before \"$1\" had the keyboard focus"
+    sleep 0.25
   done
-  cat "$names" >&2
-  fail "the window never showed a name starting \"$1\""
+  fail "\"$1\" never had the keyboard focus (\"${focused:-nothing}\" had it)"
 }
 
 screenshot() {

@@ -104,6 +104,11 @@ Item {
         }
     }
 
+    // The demo button takes the keyboard focus when the screen shows, through the loaders that
+    // hold the screen and past the library's list behind it, so that Space presses it and Tab
+    // walks on from it.
+    Component.onCompleted: demo.forceActiveFocus()
+
     // Return opens the demo, as the window's default button.
     Shortcut {
         sequences: ["Return", "Enter"]

@@ -16,6 +16,7 @@
 
 #include "app/base/PromptCenter.h"
 #include "app/base/Subscriptions.h"
+#include "app/base/qt/AccessibleButtonActions.h"
 #include "app/base/qt/AppRoot.h"
 #include "app/base/qt/PromptCenterFacade.h"
 #include "app/base/qt/QtMainLoop.h"
@@ -355,6 +356,7 @@ int AppComposition::run(QGuiApplication& app, SignalDescriptor& termination, dou
     {
         QQmlApplicationEngine engine;
         engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+        AccessibleButtonActions::install(engine);
         engine.load(QUrl(QString::fromLatin1(mainView)));
         if (!engine.rootObjects().isEmpty()) {
             parts.handle(request);

@@ -69,6 +69,21 @@ TestCase {
         compare(App.library.destination, "meeting")
     }
 
+    // A keyboard user starts on the demo, Tab walks the three ways on in order, and Space
+    // presses the focused one.
+    function test_theKeyboardStartsOnTheDemoAndWalksTheWaysOn() {
+        const view = showFirstRun()
+        tryVerify(() => findChild(view, "welcomeDemo").activeFocus, 5000, "the demo has the keyboard focus")
+        keyClick(Qt.Key_Tab)
+        verify(findChild(view, "welcomeSetUp").activeFocus)
+        keyClick(Qt.Key_Tab)
+        verify(findChild(view, "welcomeSkip").activeFocus)
+        keyClick(Qt.Key_Space)
+        TestControl.settle()
+        tryCompare(findChild(view, "sidebar"), "visible", true)
+        verify(!App.onboarding.shown)
+    }
+
     function test_theSetupFlowGoesBackToTheWelcomeScreenAndFinishesIntoTheLibrary() {
         const view = showFirstRun()
         clickNamed(view, "welcomeSetUp")

@@ -1,21 +1,42 @@
 #!/usr/bin/env bash
-# The app's ends while it records, as a person's session ends it or a crash does, on a fresh
-# home under Xvfb inside a private D-Bus session with a private sound server:
+# Recording with a remembered recording choice, the one end-to-end test that writes state before
+# nolt starts: the choice a person makes in the recording setup ("Remember my choice"), here
+# the microphone's and the speakers' null sinks of the private sound server, with the setup
+# marked as seen. That setup is not in this version yet, so no script can make the choice
+# through the window; every other script starts from a fresh home with nothing written. On a
+# fresh home otherwise, under Xvfb inside a private D-Bus session with a private sound server:
 #  - SIGTERM while recording (as at logout): nothing is asked; the recording is stopped and
 #    saved within 8 s without processing, and the app ends with 0;
 #  - SIGKILL while recording, then a new launch: the launch attaches the audio that survived to
-#    its meeting and transcribes nothing by itself.
-#   app-recording.sh <nolt program>
+#    its meeting and transcribes nothing by itself;
+#  - later launches forward --start-notes and --stop-notes to the running nolt, which records
+#    both tracks (speech played into both sinks) into a new meeting's folder at once.
+#   app-remembered-recording.sh <nolt program>
 # Runs itself again in a private desktop session (desktop-session.sh).
 set -euo pipefail
 
 nolt="$1"
 here="$(cd "$(dirname "$0")" && pwd)"
-. "$here/desktop-session.sh" "$here/app-recording.sh" "$nolt"
+. "$here/desktop-session.sh" "$here/app-remembered-recording.sh" "$nolt"
 
 log="$XDG_STATE_HOME/Nolt/logs/nolt.log"
-fail() { echo "app-recording: $*" >&2; [ -f "$log" ] && cat "$log" >&2; exit 1; }
+fail() { echo "app-remembered-recording: $*" >&2; [ -f "$log" ] && cat "$log" >&2; exit 1; }
 . "$here/recording-tools.sh"
+
+# Stores the remembered choice of recording the room's microphone (the monitor of the "room"
+# sink) with the sound of the "speakers" sink, for this system's version, as the settings
+# hold it once a person has been through the recording setup; the window then opens on the
+# library and --start-notes records at once.
+remember_recording_choice() {
+  local version
+  version="$( (. /etc/os-release && echo "${VERSION_ID:-0}") | awk -F. '{ printf "%d.%d.%d", $1, $2, $3 }')"
+  mkdir -p "$XDG_CONFIG_HOME/Nolt"
+  cat >"$XDG_CONFIG_HOME/Nolt/Nolt.conf" <<CONF
+[General]
+hasSeenRecordingSetup=true
+rememberedRecordingChoice="{\\"mode\\":\\"macCall\\",\\"route\\":{\\"inputUID\\":\\"room.monitor\\",\\"outputUID\\":\\"speakers\\"},\\"engine\\":\\"screenCaptureKit\\",\\"reduceEcho\\":false,\\"systemAudioAllowed\\":true,\\"osVersion\\":\\"$version\\"}"
+CONF
+}
 
 # The number of log lines matching $1.
 count() {
@@ -80,7 +101,7 @@ read -r state recordings passages <<<"$(meetings | head -1)"
 [ "$recordings" -eq 2 ] || fail "the meeting stopped at SIGTERM holds $recordings recordings"
 [ "$passages" -eq 0 ] || fail "the meeting stopped at SIGTERM was transcribed"
 [ ! -e "$XDG_STATE_HOME/Nolt/logs/running.json" ] || fail "the running marker was left behind"
-echo "app-recording: SIGTERM while recording stopped and saved in ${took} s"
+echo "app-remembered-recording: SIGTERM while recording stopped and saved in ${took} s"
 
 # --- SIGKILL while recording, then a new launch -------------------------------------------
 launch 2
@@ -112,8 +133,16 @@ done
 grep -q '"event":"previousSession.uncleanExit".*"wasRecording":true' "$log" ||
   fail "the launch after the crash did not know a recording ran"
 
+# --- Forwarded verbs ------------------------------------------------------------------------
+stops="$(count '"event":"recording.stop"')"
+record 3
+"$nolt" --stop-notes || fail "a second launch with --stop-notes did not end with 0"
+wait_for_count '"event":"recording.stop"' $((stops + 1))
+wait_for_tracks 6
+
 kill -TERM "$app"
 status=0
 wait "$app" || status=$?
 [ "$status" -eq 0 ] || { cat "$XDG_RUNTIME_DIR/nolt.out" >&2; fail "nolt ended with $status after SIGTERM"; }
-echo "app-recording: after SIGKILL the next launch attached the surviving audio to the $state meeting and transcribed nothing"
+echo "app-remembered-recording: after SIGKILL the next launch attached the surviving audio to the $state meeting and transcribed nothing"
+echo "app-remembered-recording: forwarded --start-notes and --stop-notes recorded both tracks"

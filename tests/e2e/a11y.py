@@ -1,0 +1,373 @@
+#!/usr/bin/python3
+# Works a running app through its accessibility tree (AT-SPI over the session's accessibility
+# bus) as a screen reader or keyboard user does: it finds a shown control by its accessible name
+# (and, if asked, its role), performs the control's own action, types into a field and reads what
+# is shown. Only objects that are shown count, so a control of a hidden screen is gone even
+# while Qt keeps its object; Qt calls an object scrolled out of the window hidden too, and
+# "--hidden" counts every object the window holds.
+#
+#   a11y.py [OPTION...] COMMAND [ARGUMENT...]
+#
+# Commands:
+#   names                 prints every shown name, one a line ("--roles" adds "<TAB>role")
+#   wait NAME...          waits until a shown object has each NAME
+#   wait-prefix TEXT      waits until a shown object has a name starting with TEXT
+#   gone NAME             waits until no shown object has NAME
+#   press NAME            performs the control's press (a toggle's toggle) action; "--action A"
+#                         names another action of the control
+#   actions NAME          prints the control's action names
+#   type NAME TEXT        replaces the text of the field NAME with TEXT (over the bus where the
+#                         field takes it, else by focusing it and typing through the X server)
+#   text NAME             prints the text the object NAME shows
+#   focus NAME            gives the object NAME the keyboard focus
+#   focused               prints the name of the object that has the keyboard focus
+#   key KEY...            presses keys through the X server, as xdotool names them ("Tab",
+#                         "space", "Return", "ctrl+n"), into whatever has the focus
+#   activate              gives the app's window the keyboard (Xvfb has no window manager to
+#                         do it), so that its focused control takes the keys
+# Options (after the command):
+#   --app NAME      the application's accessible name (default: $A11Y_APP, else "Nolt")
+#   --role ROLE     only objects of this role (AT-SPI role name, e.g. "push button", "text")
+#   --timeout S     how long press, type, text, focus and the waits look for their object
+#                   (default: $A11Y_TIMEOUT, else 30)
+#   --pid PID       stop waiting at once when this process has ended (default: $A11Y_PID)
+#   --hidden        count the objects the window holds but does not show as well
+#
+# A command ends with 0 when it did what it says. Otherwise it ends with 1 and says what it
+# expected and which names (with their roles) the application showed, so that a failing test
+# reads on its own. Every control counts once: several shown objects with the name and role
+# asked for are an error, as a screen reader user could not tell them apart either.
+#
+# The end-to-end scripts reach it through window-tools.sh (press, type_into, wait_for_names,
+# wait_gone, keys, wait_for_focus, a11y), which pass the app's process and their wait. By hand,
+# inside a session where nolt runs with QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1:
+#   a11y.py press "Skip for now"
+#   a11y.py press "File"; a11y.py press "New Meeting" --role "menu item"
+#   a11y.py type "Search meetings and notes" "budget"
+#   a11y.py activate; a11y.py key Tab; a11y.py focused
+# Qt's fields offer no EditableText over the bus, so typing goes through xdotool, as do keys.
+# Use /usr/bin/python3: Debian's python3-dbus is installed for it.
+import argparse
+import os
+import subprocess
+import sys
+import time
+
+import dbus
+
+ACCESSIBLE = "org.a11y.atspi.Accessible"
+ACTION = "org.a11y.atspi.Action"
+COMPONENT = "org.a11y.atspi.Component"
+EDITABLE = "org.a11y.atspi.EditableText"
+TEXT = "org.a11y.atspi.Text"
+PROPERTIES = "org.freedesktop.DBus.Properties"
+STATE_FOCUSED = 12
+STATE_VISIBLE = 30
+# The action a control's activation performs, in order of preference; Qt names them so.
+ACTIVATIONS = ("Press", "Toggle", "press", "click", "activate", "toggle")
+
+
+class Failure(Exception):
+    pass
+
+
+class Node:
+    def __init__(self, tree, bus_name, path):
+        self.tree = tree
+        self.bus_name = str(bus_name)
+        self.path = str(path)
+        self.proxy = tree.bus.get_object(self.bus_name, self.path, introspect=False)
+
+    def name(self):
+        return str(self.proxy.Get(ACCESSIBLE, "Name", dbus_interface=PROPERTIES))
+
+    def role(self):
+        return str(self.proxy.GetRoleName(dbus_interface=ACCESSIBLE))
+
+    def has_state(self, state):
+        words = self.proxy.GetState(dbus_interface=ACCESSIBLE)
+        return bool(int(words[state // 32]) & (1 << (state % 32)))
+
+    def interfaces(self):
+        return [str(i) for i in self.proxy.GetInterfaces(dbus_interface=ACCESSIBLE)]
+
+    def children(self):
+        return [Node(self.tree, n, p) for n, p in self.proxy.GetChildren(dbus_interface=ACCESSIBLE)]
+
+
+class Tree:
+    """The shown objects of one application, read again on every look."""
+
+    def __init__(self, app, pid, hidden=False):
+        session = dbus.SessionBus()
+        address = session.get_object("org.a11y.Bus", "/org/a11y/bus").GetAddress(dbus_interface="org.a11y.Bus")
+        self.bus = dbus.bus.BusConnection(str(address))
+        self.app = app
+        self.pid = pid
+        self.hidden = hidden
+
+    def application(self):
+        registry = Node(self, "org.a11y.atspi.Registry", "/org/a11y/atspi/accessible/root")
+        for candidate in registry.children():
+            try:
+                if candidate.name() == self.app:
+                    return candidate
+            except dbus.DBusException:
+                continue
+        return None
+
+    def shown(self):
+        """(node, name) of every shown object (every object, with hidden), in tree order; a hidden
+        object hides its subtree."""
+        root = self.application()
+        if root is None:
+            return []
+        found, pending, seen = [], [root], set()
+        while pending:
+            node = pending.pop(0)
+            if node.path in seen:
+                continue
+            seen.add(node.path)
+            try:
+                if not self.hidden and node is not root and not node.has_state(STATE_VISIBLE):
+                    continue
+                found.append((node, node.name()))
+                pending.extend(node.children())
+            except dbus.DBusException:
+                # An object that went away while the tree was read.
+                continue
+        return found
+
+    def matches(self, name, role):
+        result = []
+        for node, shown in self.shown():
+            if shown != name:
+                continue
+            try:
+                if role is None or node.role() == role:
+                    result.append(node)
+            except dbus.DBusException:
+                continue
+        return result
+
+    def names(self):
+        return [shown for _, shown in self.shown() if shown]
+
+    def ended(self):
+        if not self.pid:
+            return False
+        try:
+            os.kill(int(self.pid), 0)
+            return False
+        except ProcessLookupError:
+            return True
+        except PermissionError:
+            return False
+
+    def until(self, timeout, expected, look):
+        """Calls look() until it returns something other than None, or fails saying expected."""
+        deadline = time.monotonic() + timeout
+        while True:
+            try:
+                result = look()
+            except dbus.DBusException:
+                result = None
+            if result is not None:
+                return result
+            if self.ended():
+                raise Failure(f"the app ended while waiting for {expected}")
+            if time.monotonic() >= deadline:
+                raise Failure(f"expected {expected} within {timeout:g} s; {self.describe()}")
+            time.sleep(0.3)
+
+    def describe(self):
+        try:
+            if self.application() is None:
+                return f"no application named \"{self.app}\" is on the accessibility bus"
+            names = [f"{shown} ({node.role()})" for node, shown in self.shown() if shown]
+        except dbus.DBusException as error:
+            return f"the accessibility tree could not be read ({error.get_dbus_name()})"
+        return "the app showed:\n  " + "\n  ".join(names) if names else "the app showed no names"
+
+
+def describe_target(name, role):
+    return f"\"{name}\"" + (f" ({role})" if role else "")
+
+
+def one(tree, args, why, fits=lambda node: True):
+    """The one shown object named args.name (with args.role, if given) for which fits(node) holds."""
+    target = describe_target(args.name, args.role)
+
+    def look():
+        found = [node for node in tree.matches(args.name, args.role) if fits(node)]
+        if len(found) > 1:
+            roles = ", ".join(node.role() for node in found)
+            raise Failure(f"{len(found)} shown objects named {target} {why} ({roles}); give --role")
+        return found[0] if found else None
+
+    return tree.until(args.timeout, f"a shown object named {target} {why}", look)
+
+
+def implements(interface):
+    return lambda node: interface in node.interfaces()
+
+
+def action_names(node):
+    if ACTION not in node.interfaces():
+        return []
+    count = int(node.proxy.Get(ACTION, "NActions", dbus_interface=PROPERTIES))
+    return [str(node.proxy.GetName(i, dbus_interface=ACTION)) for i in range(count)]
+
+
+def press(tree, args):
+    wanted = [args.action] if args.action else list(ACTIVATIONS)
+    node = one(tree, args, f"with the action {' or '.join(wanted)}",
+               lambda candidate: any(w in action_names(candidate) for w in wanted))
+    names = action_names(node)
+    index = names.index(next(w for w in wanted if w in names))
+    if not node.proxy.DoAction(index, dbus_interface=ACTION):
+        raise Failure(f"{describe_target(args.name, args.role)} refused its action {names[index]}")
+
+
+def actions(tree, args):
+    for name in action_names(one(tree, args, "that has actions", implements(ACTION))):
+        print(name)
+
+
+def type_text(tree, args):
+    node = one(tree, args, "that can be typed into", implements(TEXT))
+    target = describe_target(args.name, args.role)
+    if EDITABLE in node.interfaces():
+        if not node.proxy.SetTextContents(args.text, dbus_interface=EDITABLE):
+            raise Failure(f"the field {target} refused the text")
+    else:
+        # Qt's fields take no text over the bus: type it as a person does, into the focused field.
+        if not node.proxy.GrabFocus(dbus_interface=COMPONENT):
+            raise Failure(f"the field {target} did not take the focus")
+        tree.until(args.timeout, f"the field {target} to have the keyboard focus",
+                   lambda: True if node.has_state(STATE_FOCUSED) else None)
+        keys("ctrl+a", "BackSpace")
+        subprocess.run(["xdotool", "type", "--delay", "20", "--", args.text], check=True)
+    tree.until(args.timeout, f"the field {target} showing \"{args.text}\"",
+               lambda: True if shown_text(node) == args.text else None)
+
+
+def keys(*names):
+    subprocess.run(["xdotool", "key", "--clearmodifiers", *names], check=True)
+
+
+def key(tree, args):
+    keys(*args.keys)
+
+
+def activate(tree, args):
+    """Gives the app's window the X input focus, as a window manager does when a person clicks it."""
+    if not tree.pid:
+        raise Failure("activate needs the app's process (--pid)")
+
+    def window():
+        found = subprocess.run(["xdotool", "search", "--onlyvisible", "--pid", str(tree.pid)],
+                               capture_output=True, text=True).stdout.split()
+        return found[0] if found else None
+
+    subprocess.run(["xdotool", "windowfocus", "--sync",
+                    tree.until(args.timeout, "a shown window of the app", window)], check=True)
+
+
+def shown_text(node):
+    count = int(node.proxy.Get(TEXT, "CharacterCount", dbus_interface=PROPERTIES))
+    return str(node.proxy.GetText(0, count, dbus_interface=TEXT))
+
+
+def text(tree, args):
+    print(shown_text(one(tree, args, "that shows text", implements(TEXT))))
+
+
+def focus(tree, args):
+    node = one(tree, args, "that can take the focus", implements(COMPONENT))
+    if not node.proxy.GrabFocus(dbus_interface=COMPONENT):
+        raise Failure(f"{describe_target(args.name, args.role)} did not take the focus")
+
+
+def focused(tree, args):
+    """The object with the keyboard focus: the innermost focused one, as its window and the
+    containers around it say they hold the focus too."""
+    def look():
+        inside = [(node, shown) for node, shown in tree.shown()
+                  if node.has_state(STATE_FOCUSED) and (args.role is None or node.role() == args.role)]
+        return inside[-1][1] if inside else None
+
+    print(tree.until(args.timeout, "an object with the keyboard focus", look))
+
+
+def wait(tree, args):
+    for name in args.names:
+        tree.until(args.timeout, f"a shown object named {describe_target(name, args.role)}",
+                   lambda: True if tree.matches(name, args.role) else None)
+
+
+def wait_prefix(tree, args):
+    tree.until(args.timeout, f"a shown object whose name starts with \"{args.prefix}\"",
+               lambda: True if any(n.startswith(args.prefix) for n in tree.names()) else None)
+
+
+def gone(tree, args):
+    tree.until(args.timeout, f"no shown object named {describe_target(args.name, args.role)}",
+               lambda: True if not tree.matches(args.name, args.role) else None)
+
+
+def names(tree, args):
+    for node, shown in tree.shown():
+        if shown:
+            print(f"{shown}\t{node.role()}" if args.roles else shown)
+
+
+def parser():
+    common = argparse.ArgumentParser(add_help=False)
+    common.add_argument("--app", default=os.environ.get("A11Y_APP", "Nolt"))
+    common.add_argument("--role")
+    common.add_argument("--timeout", type=float, default=float(os.environ.get("A11Y_TIMEOUT", "30")))
+    common.add_argument("--pid", default=os.environ.get("A11Y_PID"))
+    common.add_argument("--hidden", action="store_true")
+    top = argparse.ArgumentParser(description="Works an app through its accessibility tree.")
+    commands = top.add_subparsers(dest="command", required=True)
+
+    def command(name, *arguments):
+        sub = commands.add_parser(name, parents=[common])
+        for argument in arguments:
+            sub.add_argument(argument)
+        return sub
+
+    command("names").add_argument("--roles", action="store_true")
+    command("wait").add_argument("names", nargs="+")
+    command("wait-prefix", "prefix")
+    command("gone", "name")
+    command("press", "name").add_argument("--action")
+    command("actions", "name")
+    command("type", "name", "text")
+    command("text", "name")
+    command("focus", "name")
+    command("focused")
+    command("key").add_argument("keys", nargs="+")
+    command("activate")
+    return top
+
+
+COMMANDS = {"names": names, "wait": wait, "wait-prefix": wait_prefix, "gone": gone, "press": press,
+            "actions": actions, "type": type_text, "text": text, "focus": focus, "focused": focused, "key": key,
+            "activate": activate}
+
+
+def main():
+    args = parser().parse_args()
+    tree = Tree(args.app, args.pid, args.hidden)
+    try:
+        COMMANDS[args.command](tree, args)
+    except Failure as failure:
+        print(f"a11y {args.command}: {failure}", file=sys.stderr)
+        return 1
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
