@@ -86,10 +86,16 @@ remember_recording_choice
 launch 1
 record 1
 started=$(date +%s.%N)
+signalled=$(date -u +%T.%3N)
 kill -TERM "$app"
 status=0
 wait "$app" || status=$?
 took=$(echo "$(date +%s.%N) - $started" | bc)
+# Where the stop's time went: the signal, the app's lines from the stop on, the process's end
+# (UTC, as the log's times).
+echo "app-recording: SIGTERM at $signalled" >&2
+sed -n '/"event":"quit.stoppingRecording"/,$p' "$log" >&2
+echo "app-recording: nolt ended at $(date -u +%T.%3N)" >&2
 [ "$status" -eq 0 ] || { cat "$XDG_RUNTIME_DIR/nolt.out" >&2; fail "nolt ended with $status after SIGTERM while recording"; }
 awk -v took="$took" 'BEGIN { exit !(took < 8) }' || fail "the stop at SIGTERM took ${took} s"
 grep -q '"event":"quit.stoppingRecording".*"sessionEnding"' "$log" || fail "the quit did not stop the recording as the session ended"

@@ -80,7 +80,12 @@ Task<void> QuitCoordinator::stopThenQuit(ConstantText reason) {
     const bool inTime = co_await finished;
     if (!inTime) services_.log.log(DiagnosticCategory::capture, "quit.stopTimedOut", DiagnosticLevel::warning);
     model_->store().flushPendingSaves();
-    services_.terminate();
+    // A stop that ran out of time may still be finishing its files: the teardown waits for it.
+    if (inTime && sessionEnding_ && services_.endAtOnce) {
+        services_.endAtOnce();
+    } else {
+        services_.terminate();
+    }
 }
 
 Task<void> QuitCoordinator::installThenQuit() {

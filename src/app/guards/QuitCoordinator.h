@@ -2,8 +2,9 @@
 // once. While a recording or the audio check runs, a quit asks first ("Stop and Quit" or
 // "Cancel"), except when the session is ending (logout, shutdown, a termination signal), when it
 // does not ask. Then the recording is stopped and saved without processing, the stop gets at
-// most 8 s, every pending save is written, and only then does the app end. A quit asked for
-// while the question is up or the stop runs changes nothing: the stop ends the app itself.
+// most 8 s, every pending save is written, and only then does the app end (at once, without its
+// teardown, when the session is ending). A quit asked for while the question is up or the stop
+// runs changes nothing: the stop ends the app itself.
 //
 // The update wrapper, when there is one, has its say first: it refuses a quit it started to
 // install while work runs; it has its staged update cancelled when the person quits while work
@@ -36,6 +37,11 @@ public:
         std::function<void()> raise;
         // Ends the app; called once, after the last save.
         std::function<void()> terminate;
+        // Ends the process at once instead, once the stop for a session that is ending has
+        // finished in time and every save is written: logind gives the app seconds, and what
+        // the teardown has left to do (closing the window, joining pools, freeing memory) saves
+        // nothing. Without it, terminate.
+        std::function<void()> endAtOnce;
     };
 
     // The update wrapper's answer to a quit.

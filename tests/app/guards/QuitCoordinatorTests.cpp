@@ -20,15 +20,25 @@ protected:
                                       .prompts = prompts,
                                       .log = services.log,
                                       .raise = [this] { ++raised; },
-                                      .terminate = [this] { ++terminated; }},
+                                      .terminate = [this] { ++terminated; },
+                                      .endAtOnce = [this] {
+                                          ++endedAtOnce;
+                                          if (endingAtOnce) endingAtOnce();
+                                      }},
             withModel);
     }
     // Runs what is ready and what worker threads finish, until the app was told to end.
-    void settleUntilTerminated() { settle([&] { return terminated > 0; }); }
+    void settleUntilTerminated() { settle([&] { return terminated + endedAtOnce > 0; }); }
+    // The meeting's document as it is on disk.
+    std::string meetingFile(const UUID& id) {
+        return readFile(store->repository().directory(id) / "meeting.json");
+    }
 
     std::unique_ptr<QuitCoordinator> quitting;
     int raised = 0;
     int terminated = 0;
+    int endedAtOnce = 0;
+    std::function<void()> endingAtOnce;
 };
 
 TEST_F(QuitCoordinatorTest, NothingRecordingEndsAtOnce) {
@@ -87,9 +97,26 @@ TEST_F(QuitCoordinatorTest, TheSessionsEndStopsWithoutAsking) {
     settleUntilTerminated();
     EXPECT_FALSE(question());
     EXPECT_EQ(raised, 0);
+    EXPECT_EQ(endedAtOnce, 1);
+    EXPECT_EQ(terminated, 0);
     EXPECT_EQ(meeting(id).state, Meeting::State::ready);
     ASSERT_EQ(events("quit.stoppingRecording").size(), 1u);
     EXPECT_NE(events("quit.stoppingRecording")[0].find("\"reason\":\"sessionEnding\""), std::string::npos);
+}
+
+// The process is ended without its teardown only once the stopped recording is on disk.
+TEST_F(QuitCoordinatorTest, TheSessionsEndEndsAtOnceWithTheRecordingOnDisk) {
+    const UUID id = recordingMeeting();
+    std::string onDisk;
+    endingAtOnce = [&] { onDisk = meetingFile(id); };
+    quitting->sessionEnding();
+    quitting->requestQuit();
+    settleUntilTerminated();
+    ASSERT_EQ(endedAtOnce, 1);
+    ASSERT_FALSE(meeting(id).audio.empty());
+    for (const AudioArtifact& audio : meeting(id).audio) {
+        EXPECT_NE(onDisk.find(audio.relativePath), std::string::npos) << audio.relativePath;
+    }
 }
 
 TEST_F(QuitCoordinatorTest, TheSessionsEndDoesNotWaitForAQuestionAlreadyUp) {
@@ -101,7 +128,7 @@ TEST_F(QuitCoordinatorTest, TheSessionsEndDoesNotWaitForAQuestionAlreadyUp) {
     quitting->requestQuit();
     settleUntilTerminated();
     EXPECT_FALSE(model->activeID.get());
-    EXPECT_EQ(terminated, 1);
+    EXPECT_EQ(endedAtOnce, 1);
 }
 
 TEST_F(QuitCoordinatorTest, ProcessingAfterAStopEndsAtOnce) {
@@ -135,7 +162,9 @@ TEST_F(QuitCoordinatorTest, AStopThatDoesNotFinishInEightSecondsQuitsAllTheSame)
     loop.advance(QuitCoordinator::stopLimit - 0.1);
     EXPECT_EQ(terminated, 0);
     loop.advance(0.2);
+    // The teardown, not an immediate end: a stop that ran out of time may still be writing.
     EXPECT_EQ(terminated, 1);
+    EXPECT_EQ(endedAtOnce, 0);
     EXPECT_EQ(events("quit.stopTimedOut").size(), 1u);
     model->startingID.set(std::nullopt);
 }

@@ -10,8 +10,10 @@
 
 #include <cmath>
 #include <cstdint>
+#include <filesystem>
 #include <fstream>
 #include <numbers>
+#include <string>
 #include <vector>
 
 #include "platform/audio/qt/MediaAudioPlayer.h"
@@ -98,6 +100,18 @@ private:
     QByteArray bytes_;
 };
 
+// The threads of this process that run a libpulse threaded main loop.
+int soundServerThreads() {
+    int count = 0;
+    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
+        std::ifstream comm(task.path() / "comm");
+        std::string name;
+        std::getline(comm, name);
+        if (name == "threaded-ml") ++count;
+    }
+    return count;
+}
+
 }  // namespace
 
 class AudioPlayerTests : public QObject {
@@ -105,6 +119,16 @@ class AudioPlayerTests : public QObject {
 
 private slots:
     void initTestCase() { writeTone(folder_ / "tone.wav"); }
+
+    // First, while no player of this process has loaded anything: once made, Qt's connection
+    // to the sound server lives until the process ends.
+    void aPlayerThatNeverLoadedKeepsNoSoundServerConnection() {
+        QCOMPARE(soundServerThreads(), 0);
+        MediaAudioPlayer player;
+        player.seek(1.0);
+        QVERIFY(!player.isPlaying());
+        QCOMPARE(soundServerThreads(), 0);
+    }
 
     void loadGivesTheLength() {
         ManualLoop loop;

@@ -145,6 +145,12 @@ struct AppComposition::Parts {
     void handle(const LaunchRequest& launch);
     // Quitting as the session ends (logout, shutdown, a termination signal): nothing is asked.
     void endSession();
+    // What must be on disk before the process ends, however it ends.
+    void saveBeforeExit();
+    // Ends the process without the teardown once a stop for the session's end has saved
+    // everything: the quit is logged and the running marker removed first, and an update put
+    // in place still starts.
+    [[noreturn]] void endAtOnce();
 };
 
 void AppComposition::Parts::openLibrary() {
@@ -243,6 +249,21 @@ void AppComposition::Parts::endSession() {
     quitting->requestQuit();
 }
 
+void AppComposition::Parts::saveBeforeExit() {
+    if (!services) return;
+    services->store().flushPendingSaves();
+    // No audio check outlives the app: its test recordings go with it.
+    AudioCheckFolder::removeLeftovers(SystemServices::files(), AudioCheckFolder::temporaryFolder());
+}
+
+void AppComposition::Parts::endAtOnce() {
+    saveBeforeExit();
+    diagnostics.terminate();
+    std::fflush(nullptr);
+    if (startAfterQuit) startInstead(*startAfterQuit, QCoreApplication::arguments());
+    ::_exit(0);
+}
+
 AppComposition::AppComposition() : parts_(std::make_unique<Parts>()) {}
 
 std::unique_ptr<AppComposition> AppComposition::build(const LaunchRequest& request, double startedAt) {
@@ -258,7 +279,8 @@ std::unique_ptr<AppComposition> AppComposition::build(const LaunchRequest& reque
                                   .log = DiagnosticLog::shared(),
                                   .raise = [&parts] { parts.shell->requestActivation(); },
                                   // Not quit(): that asks the window to close, which asks for a quit again.
-                                  .terminate = [] { QCoreApplication::exit(0); }},
+                                  .terminate = [] { QCoreApplication::exit(0); },
+                                  .endAtOnce = [&parts] { parts.endAtOnce(); }},
         parts.services ? &parts.services->model() : nullptr);
     parts.startShellServices();
 
@@ -312,11 +334,7 @@ std::unique_ptr<AppComposition> AppComposition::build(const LaunchRequest& reque
 AppComposition::~AppComposition() {
     Parts& parts = *parts_;
     AppRoot::setInstance(nullptr);
-    if (parts.services) {
-        parts.services->store().flushPendingSaves();
-        // No audio check outlives the app: its test recordings go with it.
-        AudioCheckFolder::removeLeftovers(SystemServices::files(), AudioCheckFolder::temporaryFolder());
-    }
+    parts.saveBeforeExit();
     // The services go before the quit is logged, and nothing that watches them outlives them.
     if (parts.quitting) parts.quitting->setUpdates({});
     parts.shellServices.reset();

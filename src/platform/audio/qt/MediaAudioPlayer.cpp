@@ -29,10 +29,7 @@ AudioPlayerError errorOf(QMediaPlayer::Error error, const QString& text) {
 }  // namespace
 
 MediaAudioPlayer::MediaAudioPlayer()
-    : player_(std::make_unique<QMediaPlayer>()),
-      output_(std::make_unique<QAudioOutput>()),
-      stopTimer_(std::make_unique<QTimer>()) {
-    player_->setAudioOutput(output_.get());
+    : player_(std::make_unique<QMediaPlayer>()), stopTimer_(std::make_unique<QTimer>()) {
     stopTimer_->setSingleShot(true);
     stopTimer_->setTimerType(Qt::PreciseTimer);
     QMediaPlayer* player = player_.get();
@@ -79,6 +76,10 @@ Task<std::expected<double, AudioPlayerError>> MediaAudioPlayer::load(std::filesy
     loading_ = loaded;
     stopAt_.reset();
     stopTimer_->stop();
+    if (!output_) {
+        output_ = std::make_unique<QAudioOutput>();
+        player_->setAudioOutput(output_.get());
+    }
     output_->setDevice(QMediaDevices::defaultAudioOutput());
     player_->setSource(QUrl::fromLocalFile(QString::fromStdString(std::filesystem::absolute(path).string())));
     std::expected<double, AudioPlayerError> outcome = co_await loaded;

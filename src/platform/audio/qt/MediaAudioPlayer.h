@@ -5,6 +5,10 @@
 // end is kept by a precise timer set from the remaining time, checked against that position
 // when it fires, so a clip stops within milliseconds of its end.
 //
+// The output is made on the first load: making it starts Qt's sound-server connection and the
+// thread behind it, which then lives until the process's static teardown, where it can abort
+// inside libpulse. An app that never plays audio keeps neither.
+//
 // Main thread, inside a Qt application.
 #pragma once
 
@@ -44,6 +48,7 @@ private:
     void reachEnd();
 
     std::unique_ptr<QMediaPlayer> player_;
+    // Null until the first load.
     std::unique_ptr<QAudioOutput> output_;
     std::unique_ptr<QTimer> stopTimer_;
     std::optional<Loaded> loading_;
