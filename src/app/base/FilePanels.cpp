@@ -2,8 +2,6 @@
 
 #include <string>
 
-#include "core/diagnostics/DiagnosticLog.h"
-
 namespace nolt {
 
 namespace {
@@ -53,7 +51,6 @@ Task<std::vector<std::filesystem::path>> FilePanels::chooseFiles(FilePanelReques
         std::expected<std::vector<std::filesystem::path>, FileChooserError> answer = co_await desktop_->choose(request);
         if (answer) co_return std::move(*answer);
         if (answer.error().kind == FileChooserError::Kind::failed) {
-            DiagnosticLog::event(DiagnosticCategory::app, "filePanel.desktop.failed", DiagnosticLevel::warning);
             const std::size_t closed = co_await prompts_.ask(Question<std::size_t>(failure(answer.error().message()), 0));
             (void)closed;
             co_return std::vector<std::filesystem::path>{};

@@ -24,7 +24,10 @@ const TranscriptSegment* passageIn(const Meeting& meeting, const UUID& segmentID
 
 }  // namespace
 
-PassageRepairSheet::PassageRepairSheet(Services services) : services_(std::move(services)), tasks_(services_.loop) {
+// The form is made here, where Form is complete: clang does not let a nested type with default
+// member values default-construct inside its enclosing class.
+PassageRepairSheet::PassageRepairSheet(Services services)
+    : form(Form{}), services_(std::move(services)), tasks_(services_.loop) {
     subscriptions_ += services_.repairSegmentID.observe([this](const std::optional<UUID>& id) { opened(id); });
     opened(services_.repairSegmentID.get());
 }
