@@ -21,6 +21,8 @@
 #   text NAME             prints the text the object NAME shows
 #   focus NAME            gives the object NAME the keyboard focus
 #   focused               prints the name of the object that has the keyboard focus
+#   write TEXT            types TEXT through the X server into the field that has the keyboard
+#                         focus, once one has it (for a field that has no name to find it by)
 #   key KEY...            presses keys through the X server, as xdotool names them ("Tab",
 #                         "space", "Return", "ctrl+n"), into whatever has the focus
 #   activate              gives the app's window the keyboard (Xvfb has no window manager to
@@ -252,6 +254,14 @@ def type_text(tree, args):
                lambda: True if shown_text(node) == args.text else None)
 
 
+def write(tree, args):
+    tree.until(args.timeout, "a field with the keyboard focus",
+               lambda: True if any(node.has_state(STATE_FOCUSED) and TEXT in node.interfaces()
+                                   and node.role() in ("text", "entry", "password text")
+                                   for node, _ in tree.shown()) else None)
+    subprocess.run(["xdotool", "type", "--delay", "20", "--", args.text], check=True)
+
+
 def keys(*names):
     subprocess.run(["xdotool", "key", "--clearmodifiers", *names], check=True)
 
@@ -348,13 +358,14 @@ def parser():
     command("text", "name")
     command("focus", "name")
     command("focused")
+    command("write", "text")
     command("key").add_argument("keys", nargs="+")
     command("activate")
     return top
 
 
 COMMANDS = {"names": names, "wait": wait, "wait-prefix": wait_prefix, "gone": gone, "press": press,
-            "actions": actions, "type": type_text, "text": text, "focus": focus, "focused": focused, "key": key,
+            "actions": actions, "type": type_text, "text": text, "focus": focus, "focused": focused, "write": write, "key": key,
             "activate": activate}
 
 

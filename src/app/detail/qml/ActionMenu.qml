@@ -32,6 +32,8 @@ Menu {
             readonly property var entry: menu?.items?.[index] ?? ({})
             objectName: "menu_" + (entry?.key ?? "")
             text: (entry?.symbol ? entry.symbol + "  " + entry.title : (entry?.title ?? "")).replace(/&/g, "&&")
+            // A screen reader reads the title, not the symbol drawn before it.
+            Accessible.name: entry?.title ?? ""
             enabled: entry?.enabled !== false
             checkable: (menu?.checkable ?? false) || entry?.checkable === true
             checked: entry?.checked === true

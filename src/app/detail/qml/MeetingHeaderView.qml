@@ -69,6 +69,7 @@ ColumnLayout {
             objectName: "titleField"
             text: header.info.title || ""
             placeholderText: header.info.placeholder || ""
+            Accessible.name: header.info.placeholder || ""
             font.pixelSize: 20
             font.weight: Font.DemiBold
             background: null

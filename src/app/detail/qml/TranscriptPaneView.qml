@@ -205,6 +205,8 @@ ColumnLayout {
         TextField {
             objectName: "findField"
             placeholderText: column.info.findPlaceholder || ""
+            // Named by its placeholder, so a screen reader user can find the passages too.
+            Accessible.name: column.info.findPlaceholder || ""
             text: column.detail.transcriptQuery
             Layout.fillWidth: true
             onTextEdited: column.detail.transcriptQuery = text
@@ -254,6 +256,10 @@ ColumnLayout {
                 showsConfirm: model.showsConfirm
                 confirmEnabled: model.confirmEnabled
                 width: ListView.view.width - 12
+                // A row waiting for reuse is only culled, which the accessibility tree still
+                // reads as a shown passage: hide it until it is used again.
+                ListView.onPooled: visible = false
+                ListView.onReused: visible = true
                 onReportRequested: (anchor) => column.openReport(passageID, available, anchor)
             }
             Label {

@@ -50,6 +50,8 @@ TestCase {
         verify(findChild(shown.pane, "checkRecordingButton").visible)
         verify(!findChild(shown.pane, "pauseButton").visible)
         compare(findChild(shown.pane, "titleField").text, "Design review")
+        // The title field is named for a screen reader by what it holds.
+        compare(findChild(shown.pane, "titleField").Accessible.name, "Meeting title")
         grab("detail-draft")
     }
 
@@ -102,11 +104,16 @@ TestCase {
 
         // Find a phrase: the best match comes first.
         const find = findChild(shown.pane, "findField")
+        compare(find.Accessible.name, "Find a phrase or claim")
         mouseClick(find)
         keyClick(Qt.Key_F); keyClick(Qt.Key_R); keyClick(Qt.Key_I); keyClick(Qt.Key_D); keyClick(Qt.Key_A); keyClick(Qt.Key_Y)
         tryCompare(App.meetingDetail, "transcriptQuery", "friday")
         tryVerify(() => list.count >= 1 && list.itemAtIndex(0) && findChild(list.itemAtIndex(0), "passageText").text === "We ship on Friday.")
         grab("detail-find")
+        // Rows put aside for reuse are hidden, so a screen reader reads only the passages shown.
+        verify(list.count < 5)
+        tryVerify(() => Array.from(list.contentItem.children).filter(c => c.objectName === "passageRow" && c.visible).length
+                  === list.count)
         find.text = ""
         App.meetingDetail.transcriptQuery = ""
         tryCompare(list, "count", 5)
@@ -178,6 +185,7 @@ TestCase {
         const keep = findChild(moreMenu, "menu_keepAudioForever")
         verify(keep.checkable)
         verify(!keep.checked)
+        compare(keep.Accessible.name, "Keep this meeting's audio forever")
         verify(findChild(moreMenu, "menu_deleteAudio").enabled)
         // Every title shows whole: the menu is as wide as its widest entry.
         verify(keep.width >= keep.implicitWidth)
