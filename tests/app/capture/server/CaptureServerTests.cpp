@@ -266,8 +266,15 @@ TEST_F(CaptureServer, theChosenMicrophoneIsRecordedAndAGoneOneGivesWayToTheDefau
 TEST_F(CaptureServer, echoReductionLoadsItsModuleForTheRecordingOnly) {
     auto capture = make({ResolvedSystemAudioEngine::screenCaptureKit, Mic::audioEngine(true), true});
     ASSERT_TRUE(capture->start());
-    const auto echoModules = [&] {
-        return std::ranges::count(*system->modules(), std::string(MicrophoneSource::echoCancelModule), &AudioModule::name);
+    // A list the server could not give counts as none found, and says why, instead of reading
+    // a value that is not there.
+    const auto echoModules = [&]() -> std::ptrdiff_t {
+        const auto modules = system->modules();
+        if (!modules) {
+            ADD_FAILURE() << "the server listed no modules: " << modules.error().message();
+            return -1;
+        }
+        return std::ranges::count(*modules, std::string(MicrophoneSource::echoCancelModule), &AudioModule::name);
     };
     const CaptureHealth health = capture->snapshot();
     if (health.echoReduction == true) {
