@@ -24,7 +24,9 @@ std::string_view name(WindowSheet sheet) {
     return "";
 }
 
-bool hasOwnView(WindowSheet sheet) { return sheet == WindowSheet::attachmentDetails; }
+bool hasOwnView(WindowSheet sheet) {
+    return sheet == WindowSheet::attachmentDetails || sheet == WindowSheet::recordingSetup;
+}
 
 std::string_view title(WindowSheet sheet) {
     switch (sheet) {

@@ -82,6 +82,7 @@ Item {
 
     WindowDialogs { anchors.fill: parent }
     AttachmentDetailsSheet {}
+    RecordingSetupSheet {}
 
     NoltColors { id: colors }
 
