@@ -20,6 +20,16 @@ SetupReadiness::Verdict SetupFlowModel::verdict() const {
                                    model_.audioRoute.get().identity(), model_.setupCaptureMode.get());
 }
 
+namespace {
+
+// The engines that run here are named for what they are on this computer, not by their stored names.
+std::string engineName(const ModelChoice& choice) {
+    if (choice.provider().isLocalSpeech()) return "the on-device recognizer on this computer";
+    return std::string(choice.provider().id());
+}
+
+}  // namespace
+
 SetupFlow SetupFlowModel::flow() const {
     const AudioRouteSnapshot& route = model_.audioRoute.get();
     return SetupFlow({.step = host_.step(),
@@ -32,8 +42,7 @@ SetupFlow SetupFlowModel::flow() const {
                       .soundServer = route.input.has_value() || route.output.has_value(),
                       .route = route,
                       .verdict = verdict(),
-                      .transcriptionEngine = std::string(
-                          model_.store().settings().get().device.transcription.provider().id())});
+                      .transcriptionEngine = engineName(model_.store().settings().get().device.transcription)});
 }
 
 AudioCheckStep SetupFlowModel::check() const {

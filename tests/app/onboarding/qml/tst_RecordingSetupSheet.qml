@@ -76,6 +76,8 @@ TestCase {
         const buttons = flow.buttons
         compare(buttons.length, 2)
         compare(buttons[1].label, "Start recording")
+        compare(flow.transcriptionLine,
+                "Transcription uses the on-device recognizer on this computer. Change it anytime in Settings → AI & cost.")
         grab(testCase, "recording-setup-transcription")
         flow.press(buttons[1].action)
         TestControl.settle()
