@@ -25,7 +25,8 @@ std::string_view name(WindowSheet sheet) {
 }
 
 bool hasOwnView(WindowSheet sheet) {
-    return sheet == WindowSheet::attachmentDetails || sheet == WindowSheet::passageRepair;
+    return sheet == WindowSheet::attachmentDetails || sheet == WindowSheet::passageRepair ||
+           sheet == WindowSheet::recordingSetup;
 }
 
 std::string_view title(WindowSheet sheet) {

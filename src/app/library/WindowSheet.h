@@ -43,7 +43,8 @@ std::string_view name(WindowSheet sheet);
 std::string_view title(WindowSheet sheet);
 
 // Whether the sheet has a view of its own (the material details editor and the passage repair
-// sheet, which the meeting detail pane brings); the window's stand-in shows only for the others.
+// sheet, which the meeting detail pane brings, and the recording setup sheet, which the first
+// run's views bring); the window's stand-in shows only for the others.
 bool hasOwnView(WindowSheet sheet);
 
 // What a sheet whose own view is not in this version says.

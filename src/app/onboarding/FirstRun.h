@@ -1,8 +1,7 @@
 // What the main window shows before the first run is over, and what its buttons do: the welcome
-// screen, or the recording setup flow at the record's step (its counter, header and footer
-// buttons), and the ways out. Leaving the setup flow, by skipping it or finishing it, marks
-// recording setup as seen and remembers the current recording choice before the record moves
-// to done. The demo meeting, once it opened, shows in the window.
+// screen, or the recording setup flow at the record's step, and the ways out. Leaving the setup
+// flow, by skipping it or finishing it, marks recording setup as seen, remembers the current
+// recording choice and throws the flow's audio check away before the record moves to done. The demo meeting, once it opened, shows in the window.
 //
 // Threads: the main thread. The services must outlive it.
 #pragma once
@@ -11,6 +10,7 @@
 #include <string>
 
 #include "app/onboarding/OnboardingController.h"
+#include "app/onboarding/SetupFlowModel.h"
 #include "app/pipeline/AppModel.h"
 
 namespace nolt {
@@ -26,33 +26,24 @@ public:
         std::function<void(const UUID&)> openMeeting;
     };
 
-    struct StepHeader {
-        std::string symbol;
-        std::string title;
-        std::string text;
-        bool operator==(const StepHeader&) const = default;
-    };
-
-    explicit FirstRun(Services services) : services_(std::move(services)) {}
+    FirstRun(Services services, MainLoop& loop);
+    FirstRun(const FirstRun&) = delete;
+    FirstRun& operator=(const FirstRun&) = delete;
 
     bool shown() const { return stage() != OnboardingState::Stage::done; }
     bool showsSetup() const { return stage() == OnboardingState::Stage::setup; }
-
-    // "Step 2 of 4".
-    std::string stepCounter() const;
-    StepHeader header() const;
-    bool offersSkip() const;
-    bool offersBack() const;
-    // "Continue" before the last step, "Finish for now" on it.
-    std::string primaryTitle() const;
+    // The setup flow at the record's step.
+    SetupFlowModel& flow() { return flow_; }
+    const SetupFlowModel& flow() const { return flow_; }
 
     void openDemo();
     void setUpRecording() { services_.onboarding.send({OnboardingFlow::Event::Kind::setUpRecording}); }
     void skipWelcome() { services_.onboarding.send({OnboardingFlow::Event::Kind::skip}); }
     void back() { services_.onboarding.send({OnboardingFlow::Event::Kind::back}); }
-    // Continue, which finishes the flow on its last step.
-    void next();
+    void next() { services_.onboarding.send({OnboardingFlow::Event::Kind::next}); }
     void skipSetup();
+    // Either finish button: the flow ends; the first run has no waiting recording to start.
+    void finishSetup();
 
 private:
     OnboardingState::Stage stage() const { return services_.onboarding.state().get().stage; }
@@ -60,6 +51,7 @@ private:
     void leaveSetup();
 
     Services services_;
+    SetupFlowModel flow_;
 };
 
 }  // namespace nolt

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "app/library/DemoMeeting.h"
-#include "app/pipeline/RecordingSetup.h"
+#include "app/pipeline/RecordingChoice.h"
 
 namespace nolt {
 
@@ -49,7 +49,7 @@ void OnboardingController::settle(bool fresh) {
     std::erase_if(state.demoMeetingIDs, [this](const UUID& id) { return !services_.store.meeting(id); });
     if (state.tourStep && state.demoMeetingIDs.empty()) state.tourStep.reset();
     if (fresh) {
-        const bool seenSetup = services_.defaults.get<bool>(RecordingSetup::seenKey).value_or(false);
+        const bool seenSetup = services_.defaults.get<bool>(RecordingChoiceStore::hasSeenSetupKey).value_or(false);
         const bool empty = services_.store.meetings().get().empty();
         state.stage = empty && !seenSetup ? OnboardingState::Stage::welcome : OnboardingState::Stage::done;
     }

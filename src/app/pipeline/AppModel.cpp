@@ -52,6 +52,7 @@ AppModel::AppModel(Services services)
                      .suggest = [this](UUID id, ModelChoice choice) { return suggestRecordingTitle(id, std::move(choice)); },
                      .hasDefaultTitle = &RecordingTitlePresentation::isDefault,
                      .alert = [this](std::string text) { alert.set(std::move(text)); }}),
+      audioCheck_(audioCheckServices(), std::nullopt),
       speakerAnalysisTasks_(services_.loop),
       tasks_(services_.loop) {
     installDefaultHooks();
@@ -63,6 +64,7 @@ AppModel::AppModel(Services services)
     const std::optional<RecordingChoice> remembered = RecordingChoiceStore::load(services_.recordingDefaults);
     setupCaptureMode.set(remembered ? remembered->mode : MeetingCaptureMode::macCall);
     observeActiveID();
+    subscriptions_ += audioCheck_.running.observe([this](bool running) { diagnosticRunning.set(running); });
 }
 
 AppModel::~AppModel() { alive_.reset(); }
@@ -144,6 +146,7 @@ void AppModel::markChoiceForReview() { services_.recordingDefaults.set(Recording
 void AppModel::forgetAudioCheck() {
     AudioCheckStore::forget(services_.defaults);
     audioCheckReceipt.set(std::nullopt);
+    audioCheck_.receipt.set(std::nullopt);
 }
 
 ResolvedSystemAudioEngine AppModel::systemAudioEngine() const {

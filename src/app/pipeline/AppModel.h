@@ -18,7 +18,8 @@
 // their benchmark, and title suggestions for handed-off recordings.
 //
 // The operations live in files by group: AppModel.cpp (construction, route and receipt, the
-// recording choice), AppModelRecording.cpp (start, health watch, stop, pause and resume),
+// recording choice), AppModelSetup.cpp (the recording setup and the audio check it runs),
+// AppModelRecording.cpp (start, health watch, stop, pause and resume),
 // AppModelProcessing.cpp (processing and transcription), AppModelWriting.cpp (note writing,
 // writer fallback, completion, usage), AppModelFingerprints.cpp, AppModelQuit.cpp (update
 // activity and quitting), AppModelLive.cpp, AppModelSpeakers.cpp, AppModelNudges.cpp,
@@ -51,6 +52,7 @@
 #include "app/nudges/CallNudgePayload.h"
 #include "app/nudges/MeetingEndPayload.h"
 #include "app/nudges/MeetingNudgePayload.h"
+#include "app/pipeline/AudioCheck.h"
 #include "app/pipeline/BackgroundWork.h"
 #include "app/pipeline/BudgetApproval.h"
 #include "app/pipeline/CallNudges.h"
@@ -145,6 +147,9 @@ public:
         LocalSpeakerDiarizer::EngineMaker speakerEngines;
         // The speech benchmark: the folder of the sample recordings and their references.
         std::filesystem::path speechSamples;
+        // The audio check: where its private test folders go, and the player of its test tracks.
+        std::filesystem::path checkFolder;
+        std::function<std::unique_ptr<AudioPlayer>()> makeCheckPlayer;
     };
 
     explicit AppModel(Services services);
@@ -182,9 +187,6 @@ public:
 
     // The one alert the main window shows.
     Published<std::optional<std::string>> alert;
-
-    // The audio check is asked to end early (a quit).
-    bool diagnosticShouldStop = false;
 
     // --- Hooks: how the pipeline reaches the person; defaults ask through the prompt center --
 
@@ -235,6 +237,23 @@ public:
     void changeRememberRecordingChoice(bool remember, const UUID& meetingID);
     TranscriptionLanguage transcriptionLanguage(const UUID& meetingID) const;
     bool refuseWhileLibraryBusy(LibraryBusyAction action);
+
+    // --- Recording setup and the audio check -------------------------------------------------
+
+    // Leaves the setup: marks it seen, remembers the choice when asked, closes the sheet and,
+    // when asked and a meeting waits, starts its recording in a task of its own.
+    void finishRecordingSetup(bool startPending, bool rememberChoice);
+    // The capture mode of the setup, and of the meeting waiting behind it.
+    void changeSetupCaptureMode(MeetingCaptureMode mode);
+    // The eight-second check (refused while a recording or a meeting's job runs); a passed
+    // check's receipt becomes audioCheckReceipt, a failed one clears it.
+    Task<void> runCaptureDiagnostic();
+    // Ends a running check at the end of its current second.
+    void stopCaptureDiagnostic() { audioCheck_.requestStop = true; }
+    void discardCaptureDiagnostic() { audioCheck_.discard(); }
+    void playDiagnosticTrack(const AudioArtifact::Source& source) { audioCheck_.playTrack(source); }
+    // The check's countdown, report, error, playback and live health.
+    const AudioCheck& audioCheck() const { return audioCheck_; }
 
     // --- Recording ---------------------------------------------------------------------------
 
@@ -451,6 +470,7 @@ private:
                           std::shared_ptr<AudioCapture> capture);
     void endStop();
 
+    AudioCheck::Services audioCheckServices();
     void installLiveControllers();
     // The live speaker source of a capture mode: the microphone only for otherDevice.
     AudioArtifact::Source liveSpeakerSource(const UUID& meetingID) const;
@@ -529,6 +549,7 @@ private:
     SpeakerModelDownloads speakerModels_;
 
     RecordingTitleRequest titleRequest_;
+    AudioCheck audioCheck_;
 
     // Last: a long user-started operation has a scope of its own, so that it can be stopped alone.
     TaskScope speakerAnalysisTasks_;

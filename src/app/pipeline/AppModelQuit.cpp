@@ -22,7 +22,7 @@ UpdateActivity AppModel::updateActivity() const {
 }
 
 Task<void> AppModel::stopForQuit() {
-    if (diagnosticRunning.get()) diagnosticShouldStop = true;
+    if (diagnosticRunning.get()) stopCaptureDiagnostic();
     while (startingID.get() || savingStoppedRecording_ || diagnosticRunning.get()) {
         co_await sleepFor(quitPollInterval, MainLoop::Precision::precise);
         const bool stopped = co_await cancelled();

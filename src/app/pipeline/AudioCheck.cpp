@@ -72,7 +72,7 @@ Task<void> AudioCheck::run() {
     inputs.engine = session->engine();
     inputs.fallbackNotice = session->fallbackNotice();
     report.set(AudioCheckResult::report(inputs, services_.probe));
-    receipt.set(AudioCheckStore::remember(services_.defaults, *report.get(), services_.fingerprint,
+    receipt.set(AudioCheckStore::remember(services_.defaults, *report.get(), services_.fingerprint(),
                                           *inputs.routeAtEnd, services_.clock.now()));
     finish();
 }

@@ -54,8 +54,8 @@ public:
         std::function<std::unique_ptr<AudioCheckSession>(const std::filesystem::path&)> makeSession;
         std::function<std::unique_ptr<AudioPlayer>()> makePlayer;
         AudioCheckTrackProbe probe;
-        // This build's fingerprint (AudioCheckStore::currentExecutableFingerprint()).
-        std::optional<std::string> fingerprint;
+        // This build's fingerprint (AudioCheckStore::currentExecutableFingerprint()), once known.
+        std::function<std::optional<std::string>()> fingerprint;
     };
 
     AudioCheck(Services services, std::optional<AudioCheckReceipt> receipt);

@@ -7,11 +7,16 @@
 #include <functional>
 #include <optional>
 
+#include "core/capture/AudioFileOpener.h"
+
 namespace nolt {
 
 struct AudioCheckTrackProbe {
     std::function<std::optional<double>(const std::filesystem::path&)> duration;
     std::function<std::optional<double>(const std::filesystem::path&)> level;
+
+    // Decodes the files with `audio`, which must outlive the probe.
+    static AudioCheckTrackProbe decoding(AudioFileOpener& audio);
 };
 
 }  // namespace nolt

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <thread>
 
+#include "app/capture/AudioCheckFolder.h"
 #include "app/capture/AudioCheckReceipt.h"
 #include "app/detail/MeetingMaterialText.h"
 #include "app/pipeline/ProductionCapture.h"
@@ -131,6 +132,8 @@ AppModel::Services AppServices::modelServices() {
         },
         .builtInWriterName = [this](const std::string& id) { return engines_.builtInWriterName(id); },
         .vettedOllamaTags = engines_.vettedOllamaTags(),
+        .checkFolder = AudioCheckFolder::temporaryFolder(),
+        .makeCheckPlayer = platform_.makePlayer,
     };
 }
 

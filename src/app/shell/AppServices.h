@@ -14,6 +14,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -52,6 +53,8 @@ public:
         Defaults& defaults;
         PromptCenter& prompts;
         AudioPlayer& player;
+        // A player of its own for each test track the audio check plays back.
+        std::function<std::unique_ptr<AudioPlayer>()> makePlayer;
     };
 
     struct Options {

@@ -4,7 +4,6 @@
 
 #include "app/pipeline/AppModelFixture.h"
 #include "app/pipeline/RecordingChoice.h"
-#include "app/pipeline/RecordingSetup.h"
 #include "support/MeetingFileWriter.h"
 
 #include <fstream>
@@ -53,7 +52,7 @@ TEST_F(OnboardingControllerTest, ANewPersonIsWelcomedOnceTheLibraryLoadedAndNoth
     };
     for (const Case c : {Case{false, false, Stage::welcome}, Case{true, false, Stage::done}, Case{false, true, Stage::done}}) {
         std::filesystem::remove_all(root / "meetings");
-        recordingDefaults.set(RecordingSetup::seenKey, c.seenSetup);
+        recordingDefaults.set(RecordingChoiceStore::hasSeenSetupKey, c.seenSetup);
         if (c.meeting) MeetingFileWriter(root).write(Meeting(Timestamp(5)));
         const std::unique_ptr<OnboardingController> onboarding = makeWhileLoading();
         ASSERT_TRUE(onboarding);
@@ -140,7 +139,8 @@ TEST_F(OnboardingControllerTest, ADemoInstalledBeforeItsIdWasRecordedIsReopenedN
 
 TEST_F(OnboardingControllerTest, LeavingTheSetupFlowMarksSetupSeenAndRemembersTheChoice) {
     const std::unique_ptr<OnboardingController> onboarding = make();
-    FirstRun firstRun({.onboarding = *onboarding, .model = *model, .defaults = recordingDefaults, .openMeeting = {}});
+    FirstRun firstRun({.onboarding = *onboarding, .model = *model, .defaults = recordingDefaults, .openMeeting = {}},
+                      loop);
     EXPECT_TRUE(firstRun.shown());
     firstRun.setUpRecording();
     ASSERT_TRUE(firstRun.showsSetup());
@@ -158,24 +158,25 @@ TEST_F(OnboardingControllerTest, LeavingTheSetupFlowMarksSetupSeenAndRemembersTh
         {"Step 4 of 4", "Choose how Nolt's AI works", false, true, "Finish for now"},
     };
     for (const Step& step : steps) {
-        EXPECT_EQ(firstRun.stepCounter(), step.counter);
-        EXPECT_EQ(firstRun.header().title, step.title);
-        EXPECT_EQ(firstRun.offersSkip(), step.skip) << step.counter;
-        EXPECT_EQ(firstRun.offersBack(), step.back) << step.counter;
-        EXPECT_EQ(firstRun.primaryTitle(), step.primary);
-        if (step.primary == "Continue") firstRun.next();
+        const SetupFlow flow = firstRun.flow().flow();
+        EXPECT_EQ(flow.counter(), step.counter);
+        EXPECT_EQ(flow.header().title, step.title);
+        EXPECT_EQ(flow.offersSkip(), step.skip) << step.counter;
+        EXPECT_EQ(flow.offersBack(), step.back) << step.counter;
+        ASSERT_EQ(flow.primaryButtons().size(), 1u);
+        EXPECT_EQ(flow.primaryButtons()[0].label, step.primary);
+        firstRun.flow().press(flow.primaryButtons()[0].action);
     }
-    firstRun.next();
     EXPECT_FALSE(firstRun.shown());
-    EXPECT_EQ(recordingDefaults.get<bool>(RecordingSetup::seenKey), true);
+    EXPECT_EQ(recordingDefaults.get<bool>(RecordingChoiceStore::hasSeenSetupKey), true);
     EXPECT_TRUE(onboarding->state().get().setupCompletedAt);
     // The current recording choice was remembered (or cleared) with the remember switch.
     EXPECT_EQ(recordingDefaults.get<bool>(RecordingChoiceStore::rememberKey), model->rememberRecordingChoice.get());
 
     // Set up again from the library: Back on the first step does not lead to the welcome screen.
     firstRun.setUpRecording();
-    EXPECT_FALSE(firstRun.offersBack());
-    firstRun.skipSetup();
+    EXPECT_FALSE(firstRun.flow().flow().offersBack());
+    firstRun.flow().skip();
     EXPECT_FALSE(firstRun.shown());
     EXPECT_TRUE(onboarding->state().get().skippedAt);
 }

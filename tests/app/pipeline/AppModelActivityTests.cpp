@@ -120,7 +120,7 @@ TEST_F(ActivityTest, QuitWaitsForTheAudioCheckAndStopsWhenCancelled) {
         TaskScope scope(loop);
         scope.spawn(markDone(model->stopForQuit(), done));
         loop.runUntilIdle();
-        EXPECT_TRUE(model->diagnosticShouldStop);
+        EXPECT_TRUE(model->audioCheck().requestStop);
         loop.advance(1);
         EXPECT_FALSE(done);
         model->diagnosticRunning.set(false);

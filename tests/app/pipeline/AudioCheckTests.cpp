@@ -77,7 +77,7 @@ protected:
                           .level = [](const fs::path& file) {
                               return file.filename() == "microphone-0.m4a" ? std::optional<double>(0.2) : std::nullopt;
                           }},
-                .fingerprint = fingerprint};
+                .fingerprint = [this] { return fingerprint; }};
     }
 
     void start() { scope.spawn(check.run()); loop.runUntilIdle(); }

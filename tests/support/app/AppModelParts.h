@@ -19,6 +19,7 @@
 #include "app/capture/FakeCapture.h"
 #include "app/capture/MemoryDefaults.h"
 #include "app/pipeline/AppModel.h"
+#include "app/pipeline/FakeAudioPlayer.h"
 #include "core/capture/SampleAudioFiles.h"
 #include "support/TestSupport.h"
 #include "support/app/FakeAIService.h"
@@ -85,6 +86,8 @@ public:
             .liveSpeakers = &liveSpeakers,
             .speakerEngines = speakerEngines,
             .speechSamples = speechSamples,
+            .checkFolder = scratch.path(),
+            .makeCheckPlayer = [this] { return std::make_unique<FakeAudioPlayer>(checkPlayer); },
         });
     }
 
@@ -157,6 +160,8 @@ public:
     // the benchmark's samples.
     LocalSpeakerDiarizer::EngineMaker speakerEngines;
     std::filesystem::path speechSamples = scratch / "samples";
+    // What the audio check's test playback was asked.
+    PlayerLog checkPlayer;
     std::unique_ptr<AppModel> model;
 };
 

@@ -87,6 +87,7 @@ Item {
     }
     AttachmentDetailsSheet {}
     PassageRepairView {}
+    RecordingSetupSheet {}
 
     NoltColors { id: colors }
 

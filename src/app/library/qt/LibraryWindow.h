@@ -1,7 +1,7 @@
 // The library window's parts, made in one place by the app's composition and by the views'
 // test app: the store's search service, the first run's record and rules, the window's rules
-// (MainWindow) and the facades that QML reaches as App.library, App.home (with today's
-// calendar meetings) and App.onboarding. Without a hasSavedAudio hook, a passage's recording
+// (MainWindow), the recording setup sheet and the facades that QML reaches as App.library,
+// App.home (with today's calendar meetings) and App.onboarding. Without a hasSavedAudio hook, a passage's recording
 // counts as saved while it is not removed and its file is on disk. The window state, store,
 // app model and panels are the caller's and must outlive it.
 //
@@ -18,6 +18,7 @@
 #include "app/library/qt/LibraryFacade.h"
 #include "app/calendar/qt/UpcomingMeetingsFacade.h"
 #include "app/onboarding/FirstRun.h"
+#include "app/onboarding/RecordingSetupSheet.h"
 #include "app/onboarding/qt/OnboardingFacade.h"
 #include "app/store/LibrarySearchService.h"
 
@@ -53,6 +54,7 @@ public:
     MainWindow window;
     LibraryFacade library{window};
     FirstRun firstRun;
+    RecordingSetupSheet recordingSetup;
     OnboardingFacade onboardingFacade;
     // No calendar source runs on this platform yet, so no account is connected.
     Published<CalendarOverview> calendar;

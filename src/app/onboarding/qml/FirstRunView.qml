@@ -21,6 +21,6 @@ Pane {
 
     Component {
         id: setup
-        SetupFlowView {}
+        SetupFlowView { flow: App.onboarding.flow }
     }
 }

@@ -2,13 +2,17 @@
 
 namespace nolt {
 
-OnboardingFacade::OnboardingFacade(FirstRun& firstRun, const OnboardingController& onboarding, AppModel& model,
-                                   QObject* parent)
-    : QObject(parent), firstRun_(firstRun), onboarding_(onboarding) {
+OnboardingFacade::OnboardingFacade(FirstRun& firstRun, const OnboardingController& onboarding,
+                                   RecordingSetupSheet& sheet, QObject* parent)
+    : QObject(parent),
+      firstRun_(firstRun),
+      onboarding_(onboarding),
+      flow_(firstRun.flow(),
+            [&onboarding](std::function<void()> changed) { return onboarding.state().observe(std::move(changed)); }),
+      sheet_(sheet) {
     auto changes = [this] { emit changed(); };
     subscriptions_ += onboarding.state().observe(changes);
     subscriptions_ += onboarding.demoError().observe(changes);
-    subscriptions_ += model.setupCaptureMode.observe(changes);
 }
 
 QString OnboardingFacade::demoError() const {

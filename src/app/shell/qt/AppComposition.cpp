@@ -162,7 +162,8 @@ void AppComposition::Parts::openLibrary() {
                               .log = DiagnosticLog::shared(),
                               .defaults = defaults,
                               .prompts = prompts,
-                              .player = *player},
+                              .player = *player,
+                              .makePlayer = [] { return std::make_unique<MediaAudioPlayer>(); }},
         AppServices::Options{.appVersion = std::string(NOLT_VERSION)});
     if (!services->libraryOpened()) {
         DiagnosticLog::event(DiagnosticCategory::storage, "library.open.failed", DiagnosticLevel::error);

@@ -1,0 +1,75 @@
+#include "app/onboarding/SetupFlowModel.h"
+
+#include "app/capture/AudioCheckReceipt.h"
+#include "core/text/Locales.h"
+#include "core/text/TimeZone.h"
+
+namespace nolt {
+
+SetupFlowModel::SetupFlowModel(AppModel& model, MainLoop& loop, Host host)
+    : model_(model),
+      host_(std::move(host)),
+      dates_(Locales::current(), DateFormatter::DateStyle::abbreviated, DateFormatter::TimeStyle::shortened,
+             TimeZone::current()),
+      tasks_(loop) {}
+
+SetupReadiness::Verdict SetupFlowModel::verdict() const {
+    const AudioCheck& check = model_.audioCheck();
+    return SetupReadiness::verdict(check.report.get(), check.error.get().has_value(), model_.audioCheckReceipt.get(),
+                                   AudioCheckStore::currentExecutableFingerprint(),
+                                   model_.audioRoute.get().identity(), model_.setupCaptureMode.get());
+}
+
+namespace {
+
+// The engines that run here are named for what they are on this computer, not by their stored names.
+std::string engineName(const ModelChoice& choice) {
+    if (choice.provider().isLocalSpeech()) return "the on-device recognizer on this computer";
+    return std::string(choice.provider().id());
+}
+
+}  // namespace
+
+SetupFlow SetupFlowModel::flow() const {
+    const AudioRouteSnapshot& route = model_.audioRoute.get();
+    return SetupFlow({.step = host_.step(),
+                      .canGoBackFromFirst = host_.canGoBackFromFirst(),
+                      .pendingRecording = host_.pendingRecording(),
+                      .captureMode = model_.setupCaptureMode.get(),
+                      .diagnosticRunning = model_.diagnosticRunning.get(),
+                      .error = model_.recordingSetupError.get(),
+                      .notice = model_.recordingSetupNotice.get(),
+                      .soundServer = route.input.has_value() || route.output.has_value(),
+                      .route = route,
+                      .verdict = verdict(),
+                      .transcriptionEngine = engineName(model_.store().settings().get().device.transcription)});
+}
+
+AudioCheckStep SetupFlowModel::check() const {
+    const AudioCheck& check = model_.audioCheck();
+    const SetupReadiness::Verdict shown = verdict();
+    const auto* ready = std::get_if<SetupReadiness::Ready>(&shown);
+    return AudioCheckStep({.mode = model_.setupCaptureMode.get(),
+                           .running = check.running.get(),
+                           .secondsRemaining = check.secondsRemaining.get(),
+                           .report = check.report.get(),
+                           .error = check.error.get(),
+                           .playingSource = check.playingSource.get(),
+                           .verdict = shown,
+                           .checkedAtText = ready && ready->checkedAt ? dates_.format(*ready->checkedAt)
+                                                                      : std::string(),
+                           .meetingBusy = model_.activeID.get() || model_.startingID.get() ||
+                                          model_.stoppingID.get() || model_.busyID.get()});
+}
+
+void SetupFlowModel::press(SetupFlow::Action action) {
+    switch (action) {
+        case SetupFlow::Action::next: host_.next(); return;
+        case SetupFlow::Action::finishNow: host_.finish(false); return;
+        case SetupFlow::Action::finishStart: host_.finish(true); return;
+    }
+}
+
+void SetupFlowModel::runCheck() { tasks_.spawn(model_.runCaptureDiagnostic()); }
+
+}  // namespace nolt

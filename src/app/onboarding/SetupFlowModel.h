@@ -1,0 +1,69 @@
+// One shown setup flow over the app model, for the host that shows it (the first run or the
+// recording setup sheet): the flow's texts and the audio check step built from the model's
+// published state and the host's step, and every button's action, which either goes to the
+// host (Back, Continue, Skip for now, the finish buttons) or to the app model (the capture
+// mode, the remember switch, the audio check and its playback, re-reading the devices).
+//
+// A sound server that answers always has an output (its own null one at least), so a route
+// with neither an input nor an output means no sound server.
+//
+// Threads: main thread only. The app model must outlive it; the check started from it runs in
+// its own scope, which goes with it.
+#pragma once
+
+#include <functional>
+
+#include "app/onboarding/AudioCheckStep.h"
+#include "app/onboarding/SetupFlow.h"
+#include "app/pipeline/AppModel.h"
+#include "core/text/DateFormatter.h"
+
+namespace nolt {
+
+class SetupFlowModel {
+public:
+    struct Host {
+        std::function<SetupStep()> step;
+        std::function<bool()> canGoBackFromFirst;
+        std::function<bool()> pendingRecording;
+        std::function<void()> back;
+        std::function<void()> next;
+        std::function<void()> skip;
+        // True asks the host to start the waiting recording.
+        std::function<void(bool start)> finish;
+    };
+
+    SetupFlowModel(AppModel& model, MainLoop& loop, Host host);
+    SetupFlowModel(const SetupFlowModel&) = delete;
+    SetupFlowModel& operator=(const SetupFlowModel&) = delete;
+
+    SetupFlow flow() const;
+    AudioCheckStep check() const;
+    SetupReadiness::Verdict verdict() const;
+    MeetingCaptureMode captureMode() const { return model_.setupCaptureMode.get(); }
+    bool rememberChoice() const { return model_.rememberRecordingChoice.get(); }
+
+    // The footer.
+    void press(SetupFlow::Action action);
+    void back() { host_.back(); }
+    void skip() { host_.skip(); }
+    void decideLater() { host_.finish(false); }
+
+    void refresh() { model_.refreshAudioRoute(); }
+    void changeCaptureMode(MeetingCaptureMode mode) { model_.changeSetupCaptureMode(mode); }
+    void setRememberChoice(bool remember) { model_.rememberRecordingChoice.set(remember); }
+    void runCheck();
+    void stopCheck() { model_.stopCaptureDiagnostic(); }
+    void playTrack(const AudioArtifact::Source& source) { model_.playDiagnosticTrack(source); }
+
+    AppModel& model() { return model_; }
+
+private:
+    AppModel& model_;
+    Host host_;
+    // The time of a remembered check, as the banner writes it.
+    DateFormatter dates_;
+    TaskScope tasks_;
+};
+
+}  // namespace nolt

@@ -1,0 +1,33 @@
+// The recording setup sheet: the setup flow before a recording may start, and from "Recording
+// Setup…". Closing it any other way than by its own buttons drops the waiting recording.
+import QtQuick
+import QtQuick.Controls
+import Nolt
+
+Dialog {
+    id: sheet
+
+    objectName: "recordingSetupSheet"
+    parent: Overlay.overlay
+    anchors.centerIn: parent
+    modal: true
+    padding: 0
+    title: qsTr("Recording setup")
+    visible: App.onboarding.sheet.open
+    closePolicy: Popup.CloseOnEscape
+    onRejected: App.onboarding.sheet.close()
+
+    width: 680
+    height: 680
+
+    contentItem: Item {
+        // Made afresh each time the sheet opens, so the flow re-reads the devices.
+        Loader {
+            anchors.fill: parent
+            active: sheet.visible
+            sourceComponent: Component {
+                SetupFlowView { flow: App.onboarding.sheet.flow }
+            }
+        }
+    }
+}

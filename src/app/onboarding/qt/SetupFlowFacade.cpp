@@ -1,0 +1,152 @@
+#include "app/onboarding/qt/SetupFlowFacade.h"
+
+namespace nolt {
+
+namespace {
+
+QString q(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
+QString q(const std::string& text) { return q(std::string_view(text)); }
+QString q(const std::optional<std::string>& text) { return text ? q(std::string_view(*text)) : QString(); }
+
+QString tone(AudioCheckStep::Tone tone) {
+    switch (tone) {
+        case AudioCheckStep::Tone::confirmed: return "confirmed";
+        case AudioCheckStep::Tone::caution: return "caution";
+        case AudioCheckStep::Tone::secondary: break;
+    }
+    return "secondary";
+}
+
+QVariantMap line(const AudioCheckStep::Line& line) {
+    return {{"text", q(line.text)}, {"symbol", q(line.symbol)}, {"tone", tone(line.tone)}};
+}
+
+}  // namespace
+
+SetupFlowFacade::SetupFlowFacade(SetupFlowModel& flow,
+                                 const std::function<Subscription(std::function<void()>)>& watchHost,
+                                 QObject* parent)
+    : QObject(parent), flow_(flow) {
+    auto changes = [this] { emit changed(); };
+    AppModel& model = flow_.model();
+    const AudioCheck& check = model.audioCheck();
+    subscriptions_ += watchHost(changes);
+    subscriptions_ += model.setupCaptureMode.observe(changes);
+    subscriptions_ += model.rememberRecordingChoice.observe(changes);
+    subscriptions_ += model.diagnosticRunning.observe(changes);
+    subscriptions_ += model.recordingSetupError.observe(changes);
+    subscriptions_ += model.recordingSetupNotice.observe(changes);
+    subscriptions_ += model.audioRoute.observe(changes);
+    subscriptions_ += model.audioCheckReceipt.observe(changes);
+    subscriptions_ += model.pendingRecordingID.observe(changes);
+    subscriptions_ += model.activeID.observe(changes);
+    subscriptions_ += model.startingID.observe(changes);
+    subscriptions_ += model.stoppingID.observe(changes);
+    subscriptions_ += model.busyID.observe(changes);
+    subscriptions_ += check.secondsRemaining.observe(changes);
+    subscriptions_ += check.report.observe(changes);
+    subscriptions_ += check.error.observe(changes);
+    subscriptions_ += check.playingSource.observe(changes);
+}
+
+QString SetupFlowFacade::step() const { return q(rawText(flow_.flow().step())); }
+QString SetupFlowFacade::counter() const { return q(flow_.flow().counter()); }
+QVariantList SetupFlowFacade::dots() const {
+    QVariantList dots;
+    const int shown = static_cast<int>(flow_.flow().step());
+    for (int step = 0; step < SetupFlow::stepCount; ++step) dots.push_back(step == shown);
+    return dots;
+}
+QString SetupFlowFacade::message() const {
+    const std::optional<SetupFlow::Message> shown = flow_.flow().message();
+    return shown ? q(shown->text) : QString();
+}
+bool SetupFlowFacade::messageIsError() const {
+    const std::optional<SetupFlow::Message> shown = flow_.flow().message();
+    return shown && shown->isError;
+}
+QString SetupFlowFacade::headerSymbol() const { return q(flow_.flow().header().symbol); }
+QString SetupFlowFacade::headerTitle() const { return q(flow_.flow().header().title); }
+QString SetupFlowFacade::headerText() const { return q(flow_.flow().header().text); }
+
+namespace {
+
+SetupFlow::Status deviceLine(const SetupFlow& shown) {
+    return shown.step() == SetupStep::systemAudio ? shown.systemAudioStatus() : shown.microphoneStatus();
+}
+
+}  // namespace
+
+QString SetupFlowFacade::deviceStatus() const { return q(deviceLine(flow_.flow()).text); }
+bool SetupFlowFacade::deviceGood() const { return deviceLine(flow_.flow()).good; }
+QString SetupFlowFacade::deviceSymbol() const { return q(deviceLine(flow_.flow()).symbol); }
+QString SetupFlowFacade::deviceNote() const {
+    const SetupFlow shown = flow_.flow();
+    return q(shown.step() == SetupStep::systemAudio ? shown.systemAudioNote() : shown.microphoneNote());
+}
+QString SetupFlowFacade::transcriptionWarning() const { return q(flow_.flow().transcriptionWarning()); }
+QString SetupFlowFacade::transcriptionLine() const { return q(flow_.flow().transcriptionLine()); }
+
+QString SetupFlowFacade::checkBanner() const { return q(flow_.check().banner().text); }
+QString SetupFlowFacade::checkBannerSymbol() const { return q(flow_.check().banner().symbol); }
+QString SetupFlowFacade::checkBannerTone() const { return tone(flow_.check().banner().tone); }
+QString SetupFlowFacade::checkCountdown() const { return q(flow_.check().countdown()); }
+QString SetupFlowFacade::checkRunButton() const { return q(flow_.check().runButton()); }
+
+QVariantList SetupFlowFacade::checkLines() const {
+    const AudioCheckStep check = flow_.check();
+    QVariantList lines;
+    for (const AudioCheckStep::Line& shown : check.errorLines()) lines.push_back(line(shown));
+    for (const AudioCheckStep::Line& shown : check.notices()) lines.push_back(line(shown));
+    return lines;
+}
+
+QVariantList SetupFlowFacade::checkCards() const {
+    QVariantList cards;
+    for (const AudioCheckStep::Card& card : flow_.check().cards()) {
+        cards.push_back(QVariantMap{{"source", q(card.source.rawValue)},
+                                    {"title", q(card.title)},
+                                    {"finding", q(card.finding)},
+                                    {"good", card.good},
+                                    {"recovery", q(card.recovery)},
+                                    {"playButton", q(card.playButton)}});
+    }
+    return cards;
+}
+
+QVariantList SetupFlowFacade::buttons() const {
+    QVariantList buttons;
+    for (const SetupFlow::Button& button : flow_.flow().primaryButtons()) {
+        buttons.push_back(QVariantMap{{"label", q(button.label)},
+                                      {"action", static_cast<int>(button.action)},
+                                      {"prominent", button.prominent},
+                                      {"enabled", button.enabled},
+                                      {"isDefault", button.isDefault}});
+    }
+    return buttons;
+}
+
+QString SetupFlowFacade::captureModeQuestion() const { return q(SetupFlow::captureModeQuestion); }
+QString SetupFlowFacade::rememberTitle() const { return q(SetupFlow::rememberTitle); }
+QString SetupFlowFacade::rememberCaption() const { return q(SetupFlow::rememberCaption); }
+QString SetupFlowFacade::localNote() const { return q(SetupFlow::localNote); }
+
+void SetupFlowFacade::press(int action) {
+    const auto chosen = static_cast<SetupFlow::Action>(action);
+    for (const SetupFlow::Button& button : flow_.flow().primaryButtons()) {
+        if (button.action == chosen && button.enabled) {
+            flow_.press(chosen);
+            return;
+        }
+    }
+}
+
+void SetupFlowFacade::chooseOtherDevice(bool otherDevice) {
+    flow_.changeCaptureMode(otherDevice ? MeetingCaptureMode::otherDevice : MeetingCaptureMode::macCall);
+}
+
+void SetupFlowFacade::playTrack(const QString& source) {
+    flow_.playTrack(source == "system" ? AudioArtifact::Source::system : AudioArtifact::Source::microphone);
+}
+
+}  // namespace nolt
