@@ -145,25 +145,20 @@ ColumnLayout {
                     }
                 }
 
-                Loader {
+                // Made with the row and given their facade only while open: this Qt cannot load a
+                // bound file's component from a Loader.
+                APIKeyPanel {
                     Layout.fillWidth: true
-                    active: row.modelData.open && row.modelData.name !== "subscription"
-                    visible: active
-                    sourceComponent: row.modelData.name === "apiKey" ? keyPanel : privatePanel
+                    visible: row.modelData.open && row.modelData.name === "apiKey"
+                    keys: visible && chooser.setup ? chooser.setup.keys : null
+                }
+                PrivateSetupPanel {
+                    Layout.fillWidth: true
+                    visible: row.modelData.open && row.modelData.name === "onThisMac"
+                    setup: visible ? chooser.setup : null
+                    compact: chooser.compact
                 }
             }
-        }
-    }
-
-    Component {
-        id: keyPanel
-        APIKeyPanel { keys: chooser.setup ? chooser.setup.keys : null }
-    }
-    Component {
-        id: privatePanel
-        PrivateSetupPanel {
-            setup: chooser.setup
-            compact: chooser.compact
         }
     }
 }

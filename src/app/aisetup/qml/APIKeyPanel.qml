@@ -15,6 +15,7 @@ ColumnLayout {
 
     spacing: 8
     Component.onCompleted: if (keys) keys.shown()
+    onKeysChanged: if (keys) keys.shown()
 
     AISetupPalette { id: colors }
 
