@@ -62,7 +62,8 @@ struct WriterFallbackDecision {
 
 // The person's answer to an offer.
 struct WriterFallbackAnswer {
-    enum class Kind { use, retry, stop };
+    // openSettings: stop, and open Settings on the AI & cost tab.
+    enum class Kind { use, retry, stop, openSettings };
     Kind kind = Kind::stop;
     // For `use`: one of the offer's alternatives.
     ModelChoice choice;

@@ -234,9 +234,11 @@ Task<WriterFallbackAnswer> AppModel::askWriterFallback(WriterFallbackDecision de
     const WriterFallbackPrompt::BuiltInName name = [this](const std::string& id) {
         return services_.builtInWriterName ? services_.builtInWriterName(id) : id;
     };
-    Question<std::size_t> question(WriterFallbackPrompt::alert(offer, name), WriterFallbackPrompt::stopButton(offer));
+    const bool aiSettings = static_cast<bool>(openAISettings);
+    Question<std::size_t> question(WriterFallbackPrompt::alert(offer, name, aiSettings),
+                                   WriterFallbackPrompt::stopButton(offer, aiSettings));
     const std::size_t pressed = co_await services_.prompts.ask(std::move(question));
-    co_return WriterFallbackPrompt::answer(offer, pressed);
+    co_return WriterFallbackPrompt::answer(offer, pressed, aiSettings);
 }
 
 Task<bool> AppModel::askToExceedBudget(std::string provider, double spent, double budget) {

@@ -218,6 +218,9 @@ public:
     std::function<Task<std::optional<ProcessingError>>(ModelChoice choice, std::shared_ptr<BudgetApproval> approval)>
         ensureBudgetAllows;
     std::function<void(const UsageMetricEvent& event)> recordMetric;
+    // Opens Settings on the AI & cost tab. None where the app has no Settings window; then no
+    // question offers it.
+    std::function<void()> openAISettings;
 
     // Services made on first use that a quit waits for.
     LazyService<BackgroundWork> libraryAsk;

@@ -172,7 +172,8 @@ Task<std::expected<AppModel::WrittenNotes, ProcessingError>> AppModel::writeWith
             WriterFallback::decide(*error.aiError, current, environment, services_.vettedOllamaTags, builtInName);
         if (!decision.offer) co_return std::unexpected(std::move(error));
         const WriterFallbackAnswer choice = co_await chooseWriterFallback(std::move(decision));
-        if (choice.kind == WriterFallbackAnswer::Kind::stop) {
+        if (choice.kind == WriterFallbackAnswer::Kind::openSettings && openAISettings) openAISettings();
+        if (choice.kind == WriterFallbackAnswer::Kind::stop || choice.kind == WriterFallbackAnswer::Kind::openSettings) {
             co_return std::unexpected(
                 ProcessingError::writerStopped(WriterFallback::reasonText(*error.aiError, current, builtInName)));
         }

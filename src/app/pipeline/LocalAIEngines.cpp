@@ -50,7 +50,11 @@ LocalAIEngines::LocalAIEngines(Services services, Options options)
       subscriptions_(services_.workers, services_.files),
       ollama_(services_.http, services_.audio, services_.workers,
               OllamaClient::Options{.vettedTags = options_.recommendations.vettedOllamaTags()}),
-      neural_(whisper_, services_.audio, services_.log, modelStore_.root(), whisperChoice_) {}
+      ollamaRuntime_(ollama_),
+      neural_(whisper_, services_.audio, services_.log, modelStore_.root(), whisperChoice_,
+              [this](std::string fileName, std::function<void(double)> fraction) {
+                  return fetchSpeechModel(std::move(fileName), std::move(fraction));
+              }) {}
 
 std::vector<EmbeddedLlamaRuntime::Model> LocalAIEngines::writerModels(const ModelRecommendations& table) {
     std::vector<EmbeddedLlamaRuntime::Model> models;
@@ -132,12 +136,38 @@ Task<std::expected<void, AIError>> LocalAIEngines::download(EmbeddedLlamaRuntime
     co_return std::expected<void, AIError>{};
 }
 
+Task<std::expected<void, AIError>> LocalAIEngines::fetchSpeechModel(std::string fileName,
+                                                                    std::function<void(double)> fraction) {
+    if (services_.files.exists(modelStore_.root() / fileName)) co_return std::expected<void, AIError>{};
+    // Neither size nor digest is known here: the site's own file list for the pinned commit gives both.
+    GGUFFile file{WhisperModelChoice::downloadURL(fileName), "", 0, fileName};
+    ModelDownloader::ProgressHandler report = [fraction = std::move(fraction)](const ModelDownloader::Progress& step) {
+        if (fraction && step.totalBytes > 0) fraction(static_cast<double>(step.completedBytes) / step.totalBytes);
+    };
+    auto fetched = co_await downloader_.download(std::move(file), std::move(report));
+    if (!fetched) co_return std::unexpected(AIError::providerMessage(fetched.error().message()));
+    co_return std::expected<void, AIError>{};
+}
+
 TranscriptionEngines LocalAIEngines::speechEngines() const {
     auto present = [this](std::string_view version) {
         const std::optional<std::string> name = whisperChoice_.fileName(version);
         return name && services_.files.exists(modelStore_.root() / *name);
     };
     return {.v2Present = present("v2"), .v3Present = present("v3"), .analyzerAvailable = false};
+}
+
+LocalAIPlan LocalAIEngines::localPlan() const {
+    std::vector<std::string> downloaded = writer_.downloadedModels();
+    LocalAIEnvironment environment{
+        .parakeetV3Downloaded = speechEngines().v3Present,
+        .embeddedRuntimeAvailable = writer_.isAvailable(),
+        .embeddedModels = {downloaded.begin(), downloaded.end()},
+        .embeddedPartialBytes = LocalAIEnvironment::partialDownloads(modelStore_, options_.recommendations),
+    };
+    HardwareProfile profile = options_.hardware;
+    profile.freeDiskGB = HardwareProfile::current().freeDiskGB;
+    return LocalAIPlan::make(profile, environment, options_.recommendations);
 }
 
 Task<std::optional<std::vector<OllamaModel>>> LocalAIEngines::ollamaModels() {

@@ -26,6 +26,7 @@
 #include "app/ai/SubscriptionClient.h"
 #include "app/ai/WriterFallback.h"
 #include "app/speech/HardwareProfile.h"
+#include "app/speech/LocalAIPlan.h"
 #include "app/speech/LocalModelStore.h"
 #include "app/speech/LocalParakeetTranscriber.h"
 #include "app/speech/LocalSpeechTranscriber.h"
@@ -35,6 +36,7 @@
 #include "app/store/TranscriptionEngines.h"
 #include "app/writers/EmbeddedLlamaRuntime.h"
 #include "app/writers/OllamaClient.h"
+#include "app/writers/OllamaWriterRuntime.h"
 #include "platform/speech/PocketSphinxRecognizer.h"
 #include "platform/speech/WhisperSpeechEngine.h"
 
@@ -80,7 +82,14 @@ public:
     // The Ollama tags of every recommended writer.
     std::set<std::string> vettedOllamaTags() const { return options_.recommendations.vettedOllamaTags(); }
 
+    // The on-this-computer plan as things stand: what is downloaded or half downloaded, and
+    // the disk's free space now.
+    LocalAIPlan localPlan() const;
+
     EmbeddedLlamaRuntime& builtInWriter() { return writer_; }
+    OllamaWriterRuntime& ollamaRuntime() { return ollamaRuntime_; }
+    SubscriptionClient& subscriptionTools() { return subscriptions_; }
+    LocalParakeetTranscriber& neuralSpeech() { return neural_; }
 
 private:
     static std::vector<EmbeddedLlamaRuntime::Model> writerModels(const ModelRecommendations& table);
@@ -92,6 +101,8 @@ private:
     Task<std::expected<void, AIError>> download(EmbeddedLlamaRuntime::Model model,
                                                 std::function<void(int64_t, int64_t)> progress);
     Task<std::optional<std::vector<OllamaModel>>> ollamaModels();
+    // The speech model file, downloaded and checked when it is not in the models folder.
+    Task<std::expected<void, AIError>> fetchSpeechModel(std::string fileName, std::function<void(double)> fraction);
 
     Services services_;
     Options options_;
@@ -105,6 +116,7 @@ private:
     EmbeddedLlamaRuntime writer_;
     SubscriptionClient subscriptions_;
     OllamaClient ollama_;
+    OllamaWriterRuntime ollamaRuntime_;
     // Last: its queue goes first, so that no recognition outlives what it uses.
     LocalParakeetTranscriber neural_;
 };

@@ -12,7 +12,14 @@ std::size_t shown(const WriterFallbackDecision::Offer& offer) {
     return std::min(offer.alternatives.size(), kShownAlternatives);
 }
 
+// The settings button is there only when the app can open the tab and the message names it.
+bool settingsShown(const WriterFallbackDecision::Offer& offer, bool aiSettings) {
+    return aiSettings && namesAISettings(offer.message);
+}
+
 }  // namespace
+
+bool namesAISettings(std::string_view message) { return message.find("Settings → AI & cost") != std::string_view::npos; }
 
 std::string buttonLabel(const ModelChoice& choice, const BuiltInName& builtInName) {
     switch (choice.provider().value()) {
@@ -23,7 +30,7 @@ std::string buttonLabel(const ModelChoice& choice, const BuiltInName& builtInNam
     }
 }
 
-Prompt alert(const WriterFallbackDecision::Offer& offer, const BuiltInName& builtInName) {
+Prompt alert(const WriterFallbackDecision::Offer& offer, const BuiltInName& builtInName, bool aiSettings) {
     Prompt prompt;
     prompt.title = offer.title;
     prompt.message = offer.message;
@@ -34,15 +41,21 @@ Prompt alert(const WriterFallbackDecision::Offer& offer, const BuiltInName& buil
     }
     prompt.buttons.push_back({"Try again", offer.alternatives.empty() ? PromptButton::Role::primary
                                                                       : PromptButton::Role::normal});
+    if (settingsShown(offer, aiSettings)) prompt.buttons.push_back({"Open AI & cost", PromptButton::Role::normal});
     prompt.buttons.push_back({"Not now", PromptButton::Role::cancel});
     return prompt;
 }
 
-std::size_t stopButton(const WriterFallbackDecision::Offer& offer) { return shown(offer) + 1; }
+std::size_t stopButton(const WriterFallbackDecision::Offer& offer, bool aiSettings) {
+    return shown(offer) + (settingsShown(offer, aiSettings) ? 2 : 1);
+}
 
-WriterFallbackAnswer answer(const WriterFallbackDecision::Offer& offer, std::size_t button) {
+WriterFallbackAnswer answer(const WriterFallbackDecision::Offer& offer, std::size_t button, bool aiSettings) {
     if (button < shown(offer)) return {WriterFallbackAnswer::Kind::use, offer.alternatives[button]};
     if (button == shown(offer)) return {WriterFallbackAnswer::Kind::retry, {}};
+    if (settingsShown(offer, aiSettings) && button == shown(offer) + 1) {
+        return {WriterFallbackAnswer::Kind::openSettings, {}};
+    }
     return {WriterFallbackAnswer::Kind::stop, {}};
 }
 

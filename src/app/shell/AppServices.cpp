@@ -91,6 +91,20 @@ AppServices::AppServices(Platform platform, Options options)
                       return ai_.complete(std::move(instructions), std::move(user), std::move(choice));
                   },
               .alert = [this](std::string text) { model_.alert.set(std::move(text)); }}),
+      setupActions_(engines_.ollamaRuntime(), engines_.builtInWriter(), engines_.neuralSpeech(),
+                    model_.speechAnalyzer()),
+      setupRunner_(platform_.loop, setupActions_),
+      aiSetup_({.loop = platform_.loop,
+                .store = store_,
+                .keys = keys_,
+                .validator = APIKeyValidator(http_, 10),
+                .localPlan = [this] { return engines_.localPlan(); },
+                .builtInName = [this](const std::string& id) { return engines_.builtInWriterName(id); },
+                .runner = &setupRunner_,
+                .ollamaInstalled = [this] { return engines_.ollamaRuntime().applicationURL().has_value(); },
+                .health = healthSources(),
+                .vettedOllamaTags = engines_.vettedOllamaTags(),
+                .download = [this](AIHealthFix fix) { return performDownload(std::move(fix)); }}),
       shell_({.loop = platform_.loop, .model = model_, .links = links_, .recordingDefaults = platform_.defaults}),
       tasks_(platform_.loop) {
     engines_.install(ai_);
@@ -137,6 +151,54 @@ AppModel::Services AppServices::modelServices() {
     };
 }
 
+AIHealthProbe::Sources AppServices::healthSources() {
+    return {
+        .speechModelPresent =
+            [this](const ModelChoice& choice) {
+                const TranscriptionEngines present = engines_.speechEngines();
+                return choice.model == "v2" ? present.v2Present : present.v3Present;
+            },
+        .ollamaStatus = [this] { return engines_.ollamaRuntime().status(); },
+        .embeddedAvailable = [this] { return engines_.builtInWriter().isAvailable(); },
+        .embeddedModels =
+            [this] {
+                const std::vector<std::string> models = engines_.builtInWriter().downloadedModels();
+                return std::set<std::string>(models.begin(), models.end());
+            },
+        .subscription =
+            [this](AIProvider provider, std::string toolPath) {
+                const SubscriptionProduct& product = provider == AIProvider::claudeSubscription
+                                                         ? SubscriptionProduct::claude()
+                                                         : SubscriptionProduct::codex();
+                return SubscriptionStatusMapper::check(engines_.subscriptionTools(), product, std::move(toolPath));
+            },
+        .freeDiskGB = [] { return HardwareProfile::current().freeDiskGB; },
+    };
+}
+
+Task<void> AppServices::performDownload(AIHealthFix fix) {
+    // Failures and progress are not reported here: the check that follows shows what is missing.
+    const LocalWriterRuntime::Progress ignoreProgress = [](const std::string&, std::optional<double>) {};
+    switch (fix.kind) {
+        case AIHealthFix::Kind::prepareTranscription: {
+            auto prepared = co_await engines_.neuralSpeech().prepare(fix.choice.model, {});
+            (void)prepared;
+            break;
+        }
+        case AIHealthFix::Kind::downloadModel: {
+            auto pulled = co_await engines_.ollamaRuntime().download(fix.text, ignoreProgress);
+            (void)pulled;
+            break;
+        }
+        case AIHealthFix::Kind::downloadEmbeddedModel: {
+            auto downloaded = co_await engines_.builtInWriter().download(fix.text, ignoreProgress);
+            (void)downloaded;
+            break;
+        }
+        default: break;
+    }
+}
+
 Task<void> AppServices::readExecutableFingerprint() {
     auto read = [] { return AudioCheckStore::currentExecutableFingerprint(); };
     std::optional<std::string> fingerprint = co_await runOn(workers_, std::move(read));
@@ -174,6 +236,13 @@ NotBuiltList AppServices::notBuilt() const {
 }
 
 void AppServices::installHooks() {
+    // The speech model is downloaded on first use and kept loaded.
+    model_.prepareSpeechModel = [this](std::string version, ParakeetPreparationProgress progress) {
+        return engines_.neuralSpeech().prepare(std::move(version), std::move(progress));
+    };
+    model_.prepareSpellingHelperModel = [this](ParakeetPreparationProgress progress) {
+        return engines_.neuralSpeech().prepareSpellingHelper(std::move(progress));
+    };
     model_.writerFallbackEnvironment = [this] { return engines_.fallbackEnvironment(); };
     model_.materialsContext = [](const std::vector<MeetingAttachment>& attachments) {
         return MeetingMaterialText::promptContext(attachments);

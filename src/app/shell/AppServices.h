@@ -3,7 +3,7 @@
 // the worker pool, the meeting store over the library (which takes its write lock and loads on
 // the pool), the AI client with the engines of this computer in its local hooks, the production
 // capture, the saved-audio player, the app model with its hooks to these services, the link
-// actions and the shell's model. The Qt composition brings the main loop, the defaults, the
+// actions, the AI setup (keys, choices, the local plan) and the shell's model. The Qt composition brings the main loop, the defaults, the
 // prompt center and the media player; the end-to-end tests bring their own.
 //
 // Nothing here waits for the network, and the library is read and the executable hashed (for
@@ -21,6 +21,7 @@
 
 #include "app/ai/AIClient.h"
 #include "app/ai/ProviderKeyStore.h"
+#include "app/aisetup/AISetupModel.h"
 #include "app/base/NotBuiltList.h"
 #include "app/base/PromptCenter.h"
 #include "app/pipeline/AIClientService.h"
@@ -30,6 +31,8 @@
 #include "app/playback/SavedAudioPlayback.h"
 #include "app/shell/AppShellModel.h"
 #include "app/store/MeetingStore.h"
+#include "app/writers/LivePrivateSetupActions.h"
+#include "app/writers/PrivateAISetupRunner.h"
 #include "core/async/TaskScope.h"
 #include "core/async/ThreadPool.h"
 #include "core/files/Trash.h"
@@ -86,6 +89,7 @@ public:
     LocalAIEngines& engines() { return engines_; }
     SavedAudioPlayback& playback() { return playback_; }
     MeetingBriefActions& links() { return links_; }
+    AISetupModel& aiSetup() { return aiSetup_; }
     AudioSystem& sound() { return *sound_; }
     ThreadPool& workers() { return workers_; }
     const std::filesystem::path& libraryFolder() const { return libraryFolder_; }
@@ -99,6 +103,9 @@ private:
     static std::unique_ptr<AudioSystem> connectSound(DiagnosticLog& log);
     AppModel::Services modelServices();
     void installHooks();
+    // The AI health check's sources over the engines, and its download fixes.
+    AIHealthProbe::Sources healthSources();
+    Task<void> performDownload(AIHealthFix fix);
     // Hashes the executable on the pool and gives the model the fingerprint.
     Task<void> readExecutableFingerprint();
 
@@ -124,6 +131,11 @@ private:
     SavedAudioPlayback playback_;
     AppModel model_;
     MeetingBriefActions links_;
+    // The private setup's steps over the engines: the speech model, the built-in writer's
+    // download and a test note.
+    LivePrivateSetupActions setupActions_;
+    PrivateAISetupRunner setupRunner_;
+    AISetupModel aiSetup_;
     AppShellModel shell_;
     TaskScope tasks_;
 };

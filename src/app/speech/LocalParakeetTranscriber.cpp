@@ -47,12 +47,13 @@ std::string joinedTerms(const std::vector<std::string>& terms) {
 
 LocalParakeetTranscriber::LocalParakeetTranscriber(NeuralSpeechEngine& engine, AudioFileOpener& audio,
                                                    DiagnosticLog& log, std::filesystem::path modelsFolder,
-                                                   WhisperModelChoice choice)
+                                                   WhisperModelChoice choice, FetchFile fetch)
     : engine_(engine),
       audio_(audio),
       log_(log),
       modelsFolder_(std::move(modelsFolder)),
       choice_(choice),
+      fetch_(std::move(fetch)),
       queue_(BundleIdentifier::followedBy(".neural-speech")) {}
 
 LocalParakeetTranscriber::~LocalParakeetTranscriber() = default;
@@ -74,6 +75,13 @@ Task<std::expected<std::shared_ptr<NeuralSpeechModel>, AIError>> LocalParakeetTr
     if (!file) co_return std::unexpected(AIError::providerMessage("Choose Parakeet v2 or v3 in Settings."));
     if (auto found = managers_.find(model); found != managers_.end()) co_return found->second;
 
+    if (fetch_) {
+        std::function<void(double)> fraction = [progress](double done) {
+            if (progress) progress(ParakeetPreparationStep{ParakeetPreparationStep::Downloading{done}});
+        };
+        auto fetched = co_await fetch_(*file, std::move(fraction));
+        if (!fetched) co_return std::unexpected(std::move(fetched.error()));
+    }
     if (progress) progress(ParakeetPreparationStep{ParakeetPreparationStep::PreparingForThisMac{}});
     auto load = [engine = &engine_, path = modelsFolder_ / *file] { return engine->load(path); };
     auto loaded = co_await runOn(queue_, std::move(load));

@@ -13,6 +13,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -40,10 +41,15 @@ public:
     // The most vocabulary terms the boost uses.
     static constexpr int kMostTerms = 100;
 
+    // Puts a model file into the models folder when it is not there yet (at once when it is),
+    // reporting the fraction received; the error is the person's sentence.
+    using FetchFile = std::function<Task<std::expected<void, AIError>>(std::string fileName,
+                                                                       std::function<void(double)> fraction)>;
+
     // `engine`, `audio` and `log` must outlive the transcriber; `modelsFolder` holds the model
-    // files that `choice` names.
+    // files that `choice` names, which `fetch` (when given) downloads on first use.
     LocalParakeetTranscriber(NeuralSpeechEngine& engine, AudioFileOpener& audio, DiagnosticLog& log,
-                             std::filesystem::path modelsFolder, WhisperModelChoice choice);
+                             std::filesystem::path modelsFolder, WhisperModelChoice choice, FetchFile fetch = {});
     ~LocalParakeetTranscriber();
     LocalParakeetTranscriber(const LocalParakeetTranscriber&) = delete;
     LocalParakeetTranscriber& operator=(const LocalParakeetTranscriber&) = delete;
@@ -80,6 +86,7 @@ private:
     DiagnosticLog& log_;
     std::filesystem::path modelsFolder_;
     WhisperModelChoice choice_;
+    FetchFile fetch_;
     // One loaded model per version, under the version exactly as the caller spelled it.
     std::map<std::string, std::shared_ptr<NeuralSpeechModel>> managers_;
     // Last: destroyed first, so that no job outlives what it uses.

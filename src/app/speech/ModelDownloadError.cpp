@@ -36,6 +36,12 @@ ModelDownloadError ModelDownloadError::file(FileError cause) {
     return error;
 }
 
+ModelDownloadError ModelDownloadError::unverifiable(std::string reason) {
+    ModelDownloadError error = of(Kind::unverifiable);
+    error.reason = std::move(reason);
+    return error;
+}
+
 std::string ModelDownloadError::message() const {
     switch (kind) {
         case Kind::notEnoughDisk:
@@ -67,6 +73,7 @@ std::string ModelDownloadError::message() const {
         case Kind::alreadyDownloading:
             return "This model is already being downloaded. Wait for that download to finish.";
         case Kind::unverifiable:
+            if (!reason.empty()) return reason;
             return "Nolt doesn't know this model's checksum, so it can't check a download of it. Update Nolt to get the "
                    "model's details.";
         case Kind::transport: return transportError ? transportError->message() : "The download failed.";

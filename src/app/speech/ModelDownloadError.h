@@ -20,7 +20,7 @@ struct ModelDownloadError {
         hashMismatch,        // the finished file's digest differs; the partial file was deleted
         interrupted,         // the body ended early; the partial file stays for the next attempt
         alreadyDownloading,  // another download of this file runs, in this process or another
-        unverifiable,        // the model table gives no usable digest, so nothing is fetched
+        unverifiable,        // no usable digest (`reason` says why when the host was asked); nothing is fetched
         transport,           // see `transportError`
         file,                // see `fileError`
         cancelled,           // the awaiting task was stopped; the partial file stays
@@ -34,6 +34,7 @@ struct ModelDownloadError {
     int status = 0;
     std::optional<HTTPError> transportError;
     std::optional<FileError> fileError;
+    std::string reason;
 
     static ModelDownloadError of(Kind kind) { return ModelDownloadError{kind}; }
     static ModelDownloadError notEnoughDisk(std::int64_t needed, std::int64_t free);
@@ -41,6 +42,7 @@ struct ModelDownloadError {
     static ModelDownloadError http(int status);
     static ModelDownloadError transport(HTTPError error);
     static ModelDownloadError file(FileError error);
+    static ModelDownloadError unverifiable(std::string reason);
 
     std::string message() const;
 

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "app/speech/ModelDownloadHasher.h"
+#include "app/speech/ModelFileMetadata.h"
 #include "app/speech/PartialDownloadLock.h"
 #include "core/async/Awaitables.h"
 
@@ -93,7 +94,21 @@ bool ModelDownloader::isDiskFull(const FileError& error) {
 
 Task<Outcome> ModelDownloader::download(GGUFFile file, ProgressHandler progress) {
     if (store_.isDownloaded(file)) co_return store_.completeFile(file);
-    if (!isDigest(file.sha256) || file.sizeBytes < 1) co_return std::unexpected(ModelDownloadError::of(Kind::unverifiable));
+    if (!isDigest(file.sha256)) {
+        // Without a digest of its own, the table's file is checked against what its host
+        // publishes for its pinned revision; a file the host says nothing about is not fetched.
+        const bool published = ModelFileMetadata::listing(file.url) || ModelFileMetadata::branch(file.url);
+        if (!published) co_return std::unexpected(ModelDownloadError::of(Kind::unverifiable));
+        auto metadata = co_await ModelFileMetadata::fetch(transport_, file.url);
+        if (!metadata) co_return std::unexpected(ModelDownloadError::unverifiable(std::move(metadata.error())));
+        if (file.sizeBytes > 0 && metadata->sizeBytes != file.sizeBytes) {
+            co_return std::unexpected(ModelDownloadError::sizeMismatch(file.sizeBytes, metadata->sizeBytes));
+        }
+        file.sha256 = std::move(metadata->sha256);
+        file.sizeBytes = metadata->sizeBytes;
+        file.url = std::move(metadata->pinnedURL);
+    }
+    if (file.sizeBytes < 1) co_return std::unexpected(ModelDownloadError::of(Kind::unverifiable));
     if (std::expected<void, FileError> prepared = store_.prepareRoot(); !prepared) {
         co_return std::unexpected(ModelDownloadError::file(prepared.error()));
     }
@@ -148,6 +163,9 @@ Task<Outcome> ModelDownloader::attempt(const GGUFFile& file, const ProgressHandl
 
     HTTPRequest request;
     request.url = file.url;
+    // The transport stops as soon as the announced or received length differs: a wrong or
+    // endless body never reaches the disk.
+    request.expectedBytes = static_cast<std::uint64_t>(size);
     ProgressRelay relay{clock_, progress, hasher.get(), size};
     // Named before the await: g++ 12 mishandles a lambda made inside a co_await expression.
     HTTPTransport::ProgressHandler onProgress = [&relay](const HTTPDownloadProgress& arrived) { relay(arrived); };
@@ -159,6 +177,13 @@ Task<Outcome> ModelDownloader::attempt(const GGUFFile& file, const ProgressHandl
                 co_return std::unexpected(fileFailure(cut.error()));
             }
             co_return std::unexpected(ModelDownloadError::of(Kind::interrupted));
+        }
+        if (downloaded.error().kind == HTTPError::Kind::sizeMismatch) {
+            // A body that ran long may have left bytes of another file: they go. An announced
+            // length that differs changed nothing on disk.
+            if (downloaded.error().duringBody) (void)files.removeFile(partial);
+            co_return std::unexpected(
+                ModelDownloadError::sizeMismatch(size, static_cast<std::int64_t>(downloaded.error().bytes)));
         }
         co_return std::unexpected(transportFailure(downloaded.error()));
     }

@@ -4,7 +4,9 @@
 // there instead of trusting them, checks free disk space, resumes with an HTTP byte range over
 // HTTPTransport, hashes the body as it lands, retries a dropped connection or a short body
 // after 2, 4 and 6 s, and lets the file appear under its name only after its size and SHA-256
-// match the model table. A file whose expected digest is unknown is never fetched.
+// match the model table. A table file without a digest is checked against what its host
+// publishes for its pinned revision (ModelFileMetadata); one whose digest cannot be had is
+// never fetched.
 //
 // Threads: download() is a Task awaited on the loop whose clock was given; progress is
 // reported on that loop, at most four times a second. Hashing runs on a queue of its own.

@@ -1,8 +1,9 @@
 // The compiled-in recommendation table; its texts name this computer where they would name a
 // Mac. The model-hosting site and the files' SHA-256 digests are the deployment's: this build
-// knows the site but no digest, so the files here carry an empty digest, which the model
-// downloader refuses before fetching a byte; a deployment's "local-model-recommendations.json"
-// supplies the digests.
+// knows the site and each file's pinned revision and size but no digest, so the model
+// downloader reads each file's SHA-256 from the site's own file list for that revision before
+// fetching a byte (and fetches nothing when the site says nothing about the file); a
+// deployment's "local-model-recommendations.json" may supply the digests itself.
 #include "app/speech/ModelRecommendations.h"
 
 namespace nolt {

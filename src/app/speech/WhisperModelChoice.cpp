@@ -37,4 +37,8 @@ std::optional<std::string> WhisperModelChoice::fileName(std::string_view version
     return std::nullopt;
 }
 
+std::string WhisperModelChoice::downloadURL(std::string_view fileName) {
+    return "https://huggingface.co/ggerganov/whisper.cpp/resolve/main/" + std::string(fileName);
+}
+
 }  // namespace nolt

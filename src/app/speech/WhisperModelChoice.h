@@ -32,6 +32,9 @@ struct WhisperModelChoice {
 
     // The model file of `version` ("v2" or "v3" in any letter case); none for another version.
     std::optional<std::string> fileName(std::string_view version) const;
+    // Where whisper.cpp's project publishes a model file: its main branch on the model site,
+    // which the downloader pins to a commit and checks against the site's own digest.
+    static std::string downloadURL(std::string_view fileName);
 
     bool operator==(const WhisperModelChoice&) const = default;
 };

@@ -66,6 +66,10 @@ void PrivateAISetupRunner::resume() {
     pass_.spawn(runRemaining(generation));
 }
 
+void PrivateAISetupRunner::cancel() {
+    if (phase.get().kind == Phase::Case::running) pass_.stopAll();
+}
+
 void PrivateAISetupRunner::reset() {
     pass_.stopAll();
     ++generation_;

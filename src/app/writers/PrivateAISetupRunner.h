@@ -64,6 +64,9 @@ public:
     void resume();
     // Drops the run: no steps, idle, and the running pass made stale.
     void reset();
+    // Stops the running pass (the panel's "Pause download" and "Cancel"): its step is pending
+    // again and the phase cancelled; a download keeps what it has on disk.
+    void cancel();
 
     // An Ollama pull status in plain words: "pulling…" is "Downloading…", "…verifying…" is
     // "Checking the download…", "…writing…" is "Saving…", "success" is "Downloaded"; any other

@@ -108,11 +108,12 @@ Task<std::expected<HTTPDownloadResult, HTTPError>> CurlHTTPTransport::download(H
                                                                               std::uint64_t fromByte,
                                                                               ProgressHandler onProgress) {
     if (fromByte > 0) request.headers.add("Range", "bytes=" + std::to_string(fromByte) + "-");
+    const std::optional<std::uint64_t> expected = request.expectedBytes;
     auto feed = std::make_shared<HTTPDownloadSink::Feed>();
     const std::stop_token stop = co_await stopToken();
     TransferGuard guard(*transfers_,
                         transfers_->start(std::move(request), CurlTransfer::Settings{.decodeContent = false, .receiveBufferBytes = kDownloadBufferBytes},
-                                          std::make_unique<HTTPDownloadSink>(files_, std::move(file), fromByte, feed)),
+                                          std::make_unique<HTTPDownloadSink>(files_, std::move(file), fromByte, feed, expected)),
                         stop);
     auto outcome = co_await deliver(feed, stop, std::move(onProgress));
     guard.ended();

@@ -50,6 +50,13 @@ std::expected<void, HTTPError> HTTPDownloadSink::begin(int status, const HTTPHea
         refused.statusCode = status;
         return std::unexpected(refused);
     }
+    // Checked before the file is cut: a 200 to a ranged request keeps the partial file unless
+    // this is the expected file.
+    if (expected_ && result_.totalBytes && *result_.totalBytes != *expected_) {
+        HTTPError wrong = HTTPError::of(Kind::sizeMismatch);
+        wrong.bytes = *result_.totalBytes;
+        return std::unexpected(wrong);
+    }
     if (auto cut = file_->truncate(result_.startOffset); !cut) return std::unexpected(fileFailure(std::move(cut.error())));
     result_.fileBytes = result_.startOffset;
     feed_->replace(progress());
@@ -57,6 +64,12 @@ std::expected<void, HTTPError> HTTPDownloadSink::begin(int status, const HTTPHea
 }
 
 std::expected<void, HTTPError> HTTPDownloadSink::body(std::string_view bytes) {
+    if (expected_ && result_.fileBytes + bytes.size() > *expected_) {
+        HTTPError longer = HTTPError::of(Kind::sizeMismatch);
+        longer.bytes = result_.fileBytes + bytes.size();
+        longer.duringBody = true;
+        return std::unexpected(longer);
+    }
     if (auto written = file_->append(bytes); !written) return std::unexpected(fileFailure(std::move(written.error())));
     result_.fileBytes += bytes.size();
     unwrittenBack_ += bytes.size();

@@ -1,5 +1,6 @@
-// The sink of download(): checks the response head against the range asked for, then appends
-// the body to the file as it arrives and feeds progress to the awaiting task. Every
+// The sink of download(): checks the response head against the range asked for and the
+// expected length (before the file is touched), then appends the body to the file as it
+// arrives, refusing any bytes past the expected length before they are written, and feeds progress to the awaiting task. Every
 // writebackBytes it asks the system to start writing the file out, so the sync that makes a
 // finished download durable has little left to wait for. The file is
 // opened before the request goes out (so an unwritable place fails first) and closed when the
@@ -26,8 +27,10 @@ public:
     using Feed = HTTPTransferFeed<HTTPDownloadProgress, std::expected<HTTPDownloadResult, HTTPError>>;
 
     // `files` must outlive the sink.
-    HTTPDownloadSink(FileSystem& files, std::filesystem::path path, std::uint64_t fromByte, std::shared_ptr<Feed> feed)
-        : files_(files), path_(std::move(path)), fromByte_(fromByte), feed_(std::move(feed)) {}
+    // `expected`: the resource's whole length when known (HTTPRequest::expectedBytes).
+    HTTPDownloadSink(FileSystem& files, std::filesystem::path path, std::uint64_t fromByte, std::shared_ptr<Feed> feed,
+                     std::optional<std::uint64_t> expected = std::nullopt)
+        : files_(files), path_(std::move(path)), fromByte_(fromByte), expected_(expected), feed_(std::move(feed)) {}
 
     std::expected<void, HTTPError> prepare() override;
     std::expected<void, HTTPError> begin(int status, const HTTPHeaders& headers) override;
@@ -40,6 +43,7 @@ private:
     FileSystem& files_;
     std::filesystem::path path_;
     std::uint64_t fromByte_;
+    std::optional<std::uint64_t> expected_;
     std::shared_ptr<Feed> feed_;
     std::unique_ptr<WritableFile> file_;
     HTTPDownloadResult result_;

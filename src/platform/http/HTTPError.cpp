@@ -24,6 +24,7 @@ std::string HTTPError::message() const {
             return fmt::format("The server answered with an error (HTTP {}). Try again later.", statusCode);
         case Kind::unexpectedRange:
             return "The server sent a different part of the file than Nolt asked for. Try again.";
+        case Kind::sizeMismatch: return "The server sent a file of another size than Nolt expects. Try again later.";
         case Kind::fileFailed:
             return file ? file->message() : std::string("Nolt could not use a file for the request.");
         case Kind::bodyFileChanged: return "The file to send changed while Nolt was sending it. Try again.";
@@ -48,6 +49,7 @@ std::string_view HTTPError::caseName() const {
         case Kind::cancelled: return "cancelled";
         case Kind::httpStatus: return "httpStatus";
         case Kind::unexpectedRange: return "unexpectedRange";
+        case Kind::sizeMismatch: return "sizeMismatch";
         case Kind::fileFailed: return "fileFailed";
         case Kind::bodyFileChanged: return "bodyFileChanged";
         case Kind::other: return "other";

@@ -8,6 +8,7 @@
 // A plain value.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -30,6 +31,7 @@ struct HTTPError {
         cancelled,         // the awaiting task was stopped
         httpStatus,        // download(): the server answered with `statusCode`, not 200 or 206
         unexpectedRange,   // download(): a 206 that does not start where the file ends
+        sizeMismatch,      // download(): the resource is not `expectedBytes` long: see `bytes`
         fileFailed,        // reading the body's file or writing the download failed: see `file`
         bodyFileChanged,   // a body file is shorter than its part, or shrank while being sent
         other,             // another transport failure: see `detail`
@@ -44,6 +46,10 @@ struct HTTPError {
     std::optional<FileError> file;
     // The transport library's short description of its code, for other (never holds a URL).
     std::string detail;
+    // For sizeMismatch: the length the head announced, or the length the body reached.
+    std::uint64_t bytes = 0;
+    // For sizeMismatch: the body had started (part of it may be in the file).
+    bool duringBody = false;
 
     static HTTPError of(Kind kind) { return HTTPError{kind}; }
 

@@ -6,6 +6,8 @@
 // less than that; `resourceTimeout` bounds the whole transfer from its start.
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <string>
 
 #include "platform/http/HTTPBody.h"
@@ -23,6 +25,10 @@ struct HTTPRequest {
     // Seconds, positive.
     double requestTimeout = 60;
     double resourceTimeout = 7 * 86'400;
+    // download(): the whole resource's length, when the caller knows it. A head that announces
+    // another length, or a body that would run past it, ends the transfer with sizeMismatch
+    // before any of it is written, so the file keeps what it had.
+    std::optional<std::uint64_t> expectedBytes;
 
     bool operator==(const HTTPRequest&) const = default;
 };

@@ -223,6 +223,28 @@ TEST_F(FallbackTest, TheDefaultQuestionGoesThroughThePromptCenter) {
     EXPECT_TRUE(meeting(id).error->ends_with("choose Process again when ready."));
 }
 
+TEST_F(FallbackTest, ASentenceThatSendsThePersonToSettingsOffersToOpenIt) {
+    makeModel();
+    int opened = 0;
+    model->openAISettings = [&] { ++opened; };
+    model->writerFallbackEnvironment = []() -> Task<WriterFallbackEnvironment> { co_return WriterFallbackEnvironment{}; };
+    ai.writingAnswers.push_back(std::unexpected(AIError::providerMessage(
+        "Gemma 4 E2B isn't downloaded yet. Open Settings → AI & cost and choose Set up private AI.")));
+    bool done = false;
+    TaskScope scope(loop);
+    scope.spawn(markDone(model->process(id, false, std::nullopt, false), done));
+    settle([&] { return question() != nullptr; });
+    const Prompt& shown = question()->prompt();
+    ASSERT_EQ(shown.buttons.size(), 3u);
+    EXPECT_EQ(shown.buttons[0].label, "Try again");
+    EXPECT_EQ(shown.buttons[1].label, "Open AI & cost");
+    EXPECT_EQ(shown.buttons[2].label, "Not now");
+    question()->answer<std::size_t>(1);
+    settle([&] { return done; });
+    EXPECT_EQ(opened, 1);
+    EXPECT_TRUE(meeting(id).error->ends_with("choose Process again when ready."));
+}
+
 TEST(WriterFallbackPromptTest, ShowsTheFirstTwoAlternativesAndMapsTheButtons) {
     const WriterFallbackDecision::Offer offer{
         .title = "Notes weren't written",
@@ -248,6 +270,16 @@ TEST(WriterFallbackPromptTest, ShowsTheFirstTwoAlternativesAndMapsTheButtons) {
     EXPECT_EQ(bare.message, "Failed.");
     ASSERT_EQ(bare.buttons.size(), 2u);
     EXPECT_EQ(WriterFallbackPrompt::answer(empty, 0).kind, WriterFallbackAnswer::Kind::retry);
+
+    // Without a Settings window to open, the sentence is not turned into a button.
+    const WriterFallbackDecision::Offer sends{
+        .title = "Notes weren't written", .message = "Add one in Settings → AI & cost.", .alternatives = {}};
+    EXPECT_EQ(WriterFallbackPrompt::alert(sends, name).buttons.size(), 2u);
+    EXPECT_EQ(WriterFallbackPrompt::alert(sends, name, true).buttons.size(), 3u);
+    EXPECT_EQ(WriterFallbackPrompt::answer(sends, 1, true).kind, WriterFallbackAnswer::Kind::openSettings);
+    EXPECT_EQ(WriterFallbackPrompt::answer(sends, WriterFallbackPrompt::stopButton(sends, true), true).kind,
+              WriterFallbackAnswer::Kind::stop);
+    EXPECT_EQ(WriterFallbackPrompt::alert(empty, name, true).buttons.size(), 2u);
 }
 
 }  // namespace

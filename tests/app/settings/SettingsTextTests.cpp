@@ -15,15 +15,19 @@ TEST(SettingsTabs, onlyTabsWithContentAreShownInOrder) {
         std::vector<SettingsTab> shown;
     };
     const std::vector<Row> rows{
+        {{.aiSetup = true, .usageCounts = true, .updater = true},
+         {SettingsTab::aiCost, SettingsTab::privacy, SettingsTab::help}},
+        {{.aiSetup = true}, {SettingsTab::aiCost}},
         {{.usageCounts = true, .updater = true}, {SettingsTab::privacy, SettingsTab::help}},
         {{.usageCounts = true, .updater = false}, {SettingsTab::privacy}},
         {{.usageCounts = false, .updater = true}, {SettingsTab::help}},
         {{}, {}},
     };
     for (const Row& row : rows) EXPECT_EQ(SettingsTabs::shown(row.contents), row.shown);
-    for (SettingsTab tab : {SettingsTab::privacy, SettingsTab::help}) {
+    for (SettingsTab tab : {SettingsTab::aiCost, SettingsTab::privacy, SettingsTab::help}) {
         EXPECT_EQ(SettingsTabs::named(SettingsTabs::name(tab)), tab);
     }
+    EXPECT_EQ(SettingsTabs::title(SettingsTab::aiCost), "AI & cost");
     EXPECT_EQ(SettingsTabs::title(SettingsTab::privacy), "Privacy");
     EXPECT_EQ(SettingsTabs::title(SettingsTab::help), "Help");
     EXPECT_EQ(SettingsTabs::named("setup"), std::nullopt);

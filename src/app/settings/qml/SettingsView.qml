@@ -1,6 +1,6 @@
 // The Settings window's content: a tab bar of the tabs that have something in them, and the
-// chosen tab's page. Privacy holds the usage-count choice; Help holds the update section while
-// an update wrapper exists. Everything comes from App.settings. Tabs are reached with the
+// chosen tab's page. AI & cost holds the AI chooser; Privacy holds the usage-count choice; Help
+// holds the update section while an update wrapper exists. showTab() brings a tab forward. Everything comes from App.settings. Tabs are reached with the
 // keyboard (Tab, then the arrow keys).
 import QtQuick
 import QtQuick.Controls
@@ -12,7 +12,12 @@ Pane {
 
     readonly property var tabs: App.settings ? App.settings.tabs : []
     // The pages in their fixed order; a page whose tab is not shown is not made.
-    readonly property var pages: ["privacy", "help"]
+    readonly property var pages: ["aiCost", "privacy", "help"]
+
+    function showTab(name) {
+        const index = view.tabs.indexOf(name)
+        if (index >= 0) bar.currentIndex = index
+    }
 
     padding: 0
 
@@ -40,6 +45,20 @@ Pane {
             Layout.fillWidth: true
             Layout.fillHeight: true
             currentIndex: view.pages.indexOf(view.tabs[bar.currentIndex])
+
+            ScrollView {
+                id: aiCostPage
+                contentWidth: availableWidth
+                clip: true
+                Loader {
+                    width: aiCostPage.availableWidth
+                    active: view.tabs.indexOf("aiCost") >= 0
+                    sourceComponent: AICostSettingsTab {
+                        setup: App.settings ? App.settings.aiSetup : null
+                        padding: 20
+                    }
+                }
+            }
 
             ScrollView {
                 id: privacyPage

@@ -15,6 +15,7 @@ ApplicationWindow {
     visible: false
 
     SettingsView {
+        id: content
         anchors.fill: parent
     }
 
@@ -25,7 +26,8 @@ ApplicationWindow {
 
     Connections {
         target: App.settings
-        function onOpenRequested() {
+        function onOpenRequested(tab: string) {
+            if (tab !== "") content.showTab(tab)
             settingsWindow.show()
             settingsWindow.raise()
             settingsWindow.requestActivate()

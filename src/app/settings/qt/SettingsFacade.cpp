@@ -8,12 +8,14 @@ namespace {
 QString text(std::string_view view) { return QString::fromUtf8(view.data(), static_cast<qsizetype>(view.size())); }
 }  // namespace
 
-SettingsFacade::SettingsFacade(UpdateSettingsFacade* updates, PrivacySettingsFacade* privacy, QObject* parent)
-    : QObject(parent), updates_(updates), privacy_(privacy) {}
+SettingsFacade::SettingsFacade(UpdateSettingsFacade* updates, PrivacySettingsFacade* privacy, AISetupFacade* aiSetup,
+                               QObject* parent)
+    : QObject(parent), updates_(updates), privacy_(privacy), aiSetup_(aiSetup) {}
 
 QStringList SettingsFacade::tabs() const {
     QStringList names;
-    for (SettingsTab tab : SettingsTabs::shown({.usageCounts = privacy_ != nullptr, .updater = updates_ != nullptr})) {
+    for (SettingsTab tab : SettingsTabs::shown({.aiSetup = aiSetup_ != nullptr,
+                                                        .usageCounts = privacy_ != nullptr, .updater = updates_ != nullptr})) {
         names.push_back(text(SettingsTabs::name(tab)));
     }
     return names;
@@ -30,6 +32,8 @@ void SettingsFacade::setUpdates(UpdateSettingsFacade* updates) {
     emit changed();
 }
 
-void SettingsFacade::open() { emit openRequested(); }
+void SettingsFacade::open() { emit openRequested(QString()); }
+
+void SettingsFacade::openTab(const QString& name) { emit openRequested(tabs().contains(name) ? name : QString()); }
 
 }  // namespace nolt

@@ -212,6 +212,7 @@ void AppComposition::Parts::startShellServices() {
             .search = &window->library().search,
             .library = &window->library(),
             .consent = &window->consent(),
+            .aiSetup = &services->aiSetup(),
             .copyText = [this](const std::string& text) { window->copyText(text); },
             .workers = &services->workers(),
             .version = QStringLiteral(NOLT_VERSION),

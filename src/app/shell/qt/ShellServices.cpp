@@ -6,6 +6,7 @@
 #include <QDesktopServices>
 #include <QUrl>
 
+#include "app/aisetup/qt/AISetupFacade.h"
 #include "app/base/PromptCenter.h"
 #include "app/library/qt/LibraryWindow.h"
 #include "app/pipeline/AppModel.h"
@@ -107,7 +108,24 @@ ShellServices::ShellServices(Needs needs) : needs_(std::move(needs)) {
     privacy_ = std::make_unique<PrivacySettingsFacade>(*usage_, [](const QString& link) {
         QDesktopServices::openUrl(QUrl(link));
     });
-    settings_ = std::make_unique<SettingsFacade>(updates_.get(), privacy_.get());
+    if (needs_.aiSetup) {
+        aiSetup_ = std::make_unique<AISetupFacade>(
+            *needs_.aiSetup,
+            AISetupFacade::Hooks{.copyText =
+                                     [this](const QString& text) {
+                                         if (needs_.copyText) needs_.copyText(text.toStdString());
+                                     },
+                                 .openLink = [](const QString& link) { QDesktopServices::openUrl(QUrl(link)); },
+                                 .openSettings = [this] { settings_->openTab(QStringLiteral("aiCost")); }});
+    }
+    settings_ = std::make_unique<SettingsFacade>(updates_.get(), privacy_.get(), aiSetup_.get());
+    // A sentence that sends the person to Settings → AI & cost opens the window there.
+    if (model && aiSetup_) {
+        model->openAISettings = [this] {
+            needs_.activate();
+            settings_->openTab(QStringLiteral("aiCost"));
+        };
+    }
 
     CommandsFacade::Actions commands{
         {AppCommand::newMeeting, [&shell] { shell.createMeeting(); }},
@@ -189,6 +207,7 @@ void ShellServices::addWindowCommands(std::map<AppCommand, std::function<void()>
 
 ShellServices::~ShellServices() {
     if (needs_.model) needs_.model->recordMetric = nullptr;
+    if (needs_.model) needs_.model->openAISettings = nullptr;
 }
 
 std::filesystem::path ShellServices::defaultUpdateStaging() {

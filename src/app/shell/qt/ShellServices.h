@@ -25,6 +25,8 @@
 
 namespace nolt {
 
+class AISetupFacade;
+class AISetupModel;
 class AppModel;
 class AppUpdater;
 class CommandsFacade;
@@ -68,6 +70,8 @@ public:
         // The consent actions on a meeting and the clipboard, for the tray's rows that copy the
         // recording's disclosure and mark its consent moment.
         MeetingConsentActions* consent = nullptr;
+        // The AI setup behind the Settings window's AI & cost tab; the tab is left out without it.
+        AISetupModel* aiSetup = nullptr;
         std::function<void(const std::string&)> copyText;
         // Where an update is unpacked and checked, off the main thread.
         ThreadPool* workers = nullptr;
@@ -113,6 +117,7 @@ private:
     std::unique_ptr<UsageMetrics> usage_;
     std::unique_ptr<UpdateSettingsFacade> updates_;
     std::unique_ptr<PrivacySettingsFacade> privacy_;
+    std::unique_ptr<AISetupFacade> aiSetup_;
     std::unique_ptr<SettingsFacade> settings_;
     std::unique_ptr<CommandsFacade> commands_;
     std::unique_ptr<StatusNotifierTray> tray_;

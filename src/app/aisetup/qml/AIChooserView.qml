@@ -1,0 +1,164 @@
+// Where AI work runs: in full form the boundary card, then one row per path (on this computer,
+// subscription, API key), each with its title, its promise about the person's data, the
+// "Recommended" and "In use" marks, and, for the open row, the panel that sets the path up.
+// The first run embeds the compact form (no card, smaller titles). Choosing a row changes no
+// setting. Texts and state come from the AI setup's face.
+pragma ComponentBehavior: Bound
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Nolt
+
+ColumnLayout {
+    id: chooser
+
+    property AISetupFacade setup: null
+    property bool compact: false
+
+    spacing: 10
+    Component.onCompleted: if (setup) setup.shown()
+
+    AISetupPalette { id: colors }
+
+    AIBoundaryCard {
+        visible: !chooser.compact
+        setup: chooser.setup
+        Layout.fillWidth: true
+    }
+
+    Repeater {
+        model: chooser.setup ? chooser.setup.rows : []
+
+        Rectangle {
+            id: row
+
+            required property var modelData
+
+            Layout.fillWidth: true
+            implicitHeight: rowColumn.implicitHeight + 20
+            radius: 12
+            color: modelData.open ? Qt.rgba(colors.plum.r, colors.plum.g, colors.plum.b, 0.055) : "transparent"
+            border.color: modelData.open ? Qt.rgba(colors.plum.r, colors.plum.g, colors.plum.b, 0.35)
+                                         : Qt.rgba(0.5, 0.5, 0.5, 0.20)
+
+            ColumnLayout {
+                id: rowColumn
+                anchors.left: parent.left
+                anchors.right: parent.right
+                anchors.top: parent.top
+                anchors.margins: 10
+                spacing: 8
+
+                AbstractButton {
+                    id: header
+                    Layout.fillWidth: true
+                    implicitHeight: headerRow.implicitHeight
+                    checkable: false
+                    Accessible.role: Accessible.RadioButton
+                    Accessible.name: row.modelData.title
+                    Accessible.description: row.modelData.promise
+                    Accessible.checkable: true
+                    Accessible.checked: row.modelData.open
+                    onClicked: chooser.setup.choosePath(row.modelData.name)
+
+                    RowLayout {
+                        id: headerRow
+                        width: parent.width
+                        spacing: 10
+
+                        Rectangle {
+                            Layout.alignment: Qt.AlignTop
+                            Layout.topMargin: 3
+                            width: 16
+                            height: 16
+                            radius: 8
+                            color: "transparent"
+                            border.width: 2
+                            border.color: row.modelData.open ? colors.plum : Qt.rgba(0.5, 0.5, 0.5, 1)
+                            Rectangle {
+                                anchors.centerIn: parent
+                                width: 8
+                                height: 8
+                                radius: 4
+                                visible: row.modelData.open
+                                color: colors.plum
+                            }
+                        }
+                        ColumnLayout {
+                            Layout.fillWidth: true
+                            spacing: 3
+                            RowLayout {
+                                spacing: 8
+                                Label {
+                                    text: row.modelData.title
+                                    font.family: "serif"
+                                    font.bold: true
+                                    font.pixelSize: chooser.compact ? 14 : 17
+                                }
+                                Label {
+                                    visible: row.modelData.recommended
+                                    text: chooser.setup ? chooser.setup.recommendedText : ""
+                                    font.pixelSize: 11
+                                    font.bold: true
+                                    color: colors.badgeText
+                                    leftPadding: 6
+                                    rightPadding: 6
+                                    topPadding: 1
+                                    bottomPadding: 1
+                                    background: Rectangle {
+                                        radius: height / 2
+                                        color: Qt.rgba(colors.peanut.r, colors.peanut.g, colors.peanut.b, 0.28)
+                                    }
+                                }
+                                RowLayout {
+                                    visible: row.modelData.inUse
+                                    spacing: 3
+                                    SymbolImage {
+                                        symbol: "checkmark"
+                                        size: 11
+                                        color: colors.confirmed
+                                    }
+                                    Label {
+                                        text: chooser.setup ? chooser.setup.inUseText : ""
+                                        font.pixelSize: 11
+                                        color: colors.confirmed
+                                    }
+                                }
+                            }
+                            RowLayout {
+                                Layout.fillWidth: true
+                                spacing: 5
+                                SymbolImage {
+                                    Layout.alignment: Qt.AlignTop
+                                    symbol: row.modelData.local ? "lock" : "square.and.arrow.up"
+                                    size: 12
+                                    opacity: 0.7
+                                }
+                                Label {
+                                    Layout.fillWidth: true
+                                    text: row.modelData.promise
+                                    wrapMode: Text.WordWrap
+                                    opacity: 0.7
+                                }
+                            }
+                        }
+                    }
+                }
+
+                // Made with the row and given their facade only while open: this Qt cannot load a
+                // bound file's component from a Loader.
+                APIKeyPanel {
+                    Layout.fillWidth: true
+                    visible: row.modelData.open && row.modelData.name === "apiKey"
+                    keys: visible && chooser.setup ? chooser.setup.keys : null
+                }
+                PrivateSetupPanel {
+                    Layout.fillWidth: true
+                    visible: row.modelData.open && row.modelData.name === "onThisMac"
+                    setup: visible ? chooser.setup : null
+                    compact: chooser.compact
+                }
+            }
+        }
+    }
+}

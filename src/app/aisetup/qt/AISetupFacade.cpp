@@ -1,0 +1,149 @@
+#include "app/aisetup/qt/AISetupFacade.h"
+
+#include <QDateTime>
+#include <QLocale>
+#include <QVariantMap>
+
+#include "app/aisetup/AISetupModel.h"
+#include "app/aisetup/qt/APIKeyPanelFacade.h"
+#include "app/aisetup/qt/PrivateSetupFacade.h"
+
+namespace nolt {
+
+namespace {
+
+QString text(std::string_view view) { return QString::fromUtf8(view.data(), static_cast<qsizetype>(view.size())); }
+
+QStringList texts(const std::vector<std::string>& items) {
+    QStringList list;
+    for (const std::string& item : items) list.push_back(QString::fromStdString(item));
+    return list;
+}
+
+// The chosen local writer as the choice it would make.
+std::optional<ModelChoice> writerChoice(const std::optional<LocalWriterOption>& option) {
+    if (!option) return std::nullopt;
+    switch (option->kind.kind) {
+        case LocalWriterOption::Kind::Case::embedded: return ModelChoice(AIProvider::embeddedLlama, option->kind.value);
+        case LocalWriterOption::Kind::Case::ollama: return ModelChoice(AIProvider::ollama, option->kind.value);
+        case LocalWriterOption::Kind::Case::appleBuiltIn: return ModelChoice(AIProvider::appleIntelligence, "system");
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+AISetupFacade::AISetupFacade(AISetupModel& model, Hooks hooks, QObject* parent)
+    : QObject(parent),
+      model_(model),
+      hooks_(std::move(hooks)),
+      keys_(new APIKeyPanelFacade(model, this)),
+      privateSetup_(model.runner() ? new PrivateSetupFacade(model, *model.runner(), this) : nullptr) {
+    auto changed = [this] { emit this->changed(); };
+    subscriptions_ += model_.expandedPath.observe(changed);
+    subscriptions_ += model_.plan.observe(changed);
+    subscriptions_ += model_.selectedWriterID.observe(changed);
+    subscriptions_ += model_.store().settings().observe(changed);
+    subscriptions_ += model_.health.observe(changed);
+    subscriptions_ += model_.checkingHealth.observe(changed);
+    subscriptions_ += model_.healthCheckedAt.observe(changed);
+}
+
+AISetupFacade::~AISetupFacade() = default;
+
+QVariantList AISetupFacade::rows() const {
+    const DevicePreferences& device = model_.store().settings().get().device;
+    QVariantList list;
+    for (AISetupPath path : AISetupPaths::all) {
+        const bool local = path == AISetupPath::onThisComputer;
+        const AISetupPaths::Promise promise =
+            local ? AISetupPaths::promise(path, model_.plan.get().transcription, writerChoice(model_.selectedWriter()))
+                  : AISetupPaths::promise(path, device.transcription, std::nullopt);
+        list.push_back(QVariantMap{{"name", text(AISetupPaths::name(path))},
+                                   {"title", text(AISetupPaths::title(path))},
+                                   {"promise", QString::fromStdString(promise.text)},
+                                   {"local", promise.local},
+                                   {"inUse", model_.pathInUse() == path},
+                                   {"open", model_.expandedPath.get() == path},
+                                   {"recommended", local}});
+    }
+    return list;
+}
+
+QString AISetupFacade::expandedPath() const { return text(AISetupPaths::name(model_.expandedPath.get())); }
+QStringList AISetupFacade::insideItems() const { return texts(model_.summary().inside()); }
+QStringList AISetupFacade::outsideItems() const { return texts(model_.summary().outside()); }
+bool AISetupFacade::everythingLocal() const { return model_.summary().everythingLocal; }
+QString AISetupFacade::cardLabel() const { return QString::fromStdString(model_.summary().accessibleLabel()); }
+
+QString AISetupFacade::recommendationLine() const { return QString::fromStdString(model_.plan.get().recommendationLine()); }
+QString AISetupFacade::planMessage() const { return QString::fromStdString(model_.plan.get().userMessage); }
+
+void AISetupFacade::choosePath(const QString& name) {
+    if (const std::optional<AISetupPath> path = AISetupPaths::named(name.toStdString())) model_.expandedPath.set(*path);
+}
+
+void AISetupFacade::shown() { model_.refreshLocal(); }
+
+bool AISetupFacade::checkingHealth() const { return model_.checkingHealth.get(); }
+
+QString AISetupFacade::healthCheckedLine() const {
+    const std::optional<Timestamp>& at = model_.healthCheckedAt.get();
+    if (!at) return {};
+    const QDateTime time = QDateTime::fromMSecsSinceEpoch(static_cast<qint64>(at->unixSeconds() * 1000));
+    return QStringLiteral("Checked ") + QLocale().toString(time.time(), QLocale::ShortFormat);
+}
+
+QString AISetupFacade::healthExplanation() const {
+    if (!model_.health.get().empty() || model_.checkingHealth.get()) return {};
+    return QStringLiteral("Tests each part — models present, Ollama running, sign-ins, keys and disk space — and offers a "
+                          "fix for anything that isn't working. Key checks use the provider's free model list.");
+}
+
+QVariantList AISetupFacade::health() const {
+    QVariantList items;
+    for (const AIHealthItem& item : model_.health.get()) {
+        QStringList fixes;
+        for (const AIHealthFix& fix : item.fixes) fixes.push_back(QString::fromStdString(fix.label()));
+        const QString status = item.status == AIHealthItem::Status::ok        ? QStringLiteral("ok")
+                               : item.status == AIHealthItem::Status::warning ? QStringLiteral("warning")
+                                                                              : QStringLiteral("problem");
+        items.push_back(QVariantMap{{"id", QString::fromStdString(item.id)},
+                                    {"title", QString::fromStdString(item.title)},
+                                    {"status", status},
+                                    {"detail", QString::fromStdString(item.detail)},
+                                    {"fixes", fixes}});
+    }
+    return items;
+}
+
+void AISetupFacade::runHealthCheck() {
+    if (!model_.checkingHealth.get()) model_.run(model_.runHealthCheck());
+}
+
+void AISetupFacade::performFix(int itemIndex, int fixIndex) {
+    const std::vector<AIHealthItem>& items = model_.health.get();
+    if (itemIndex < 0 || itemIndex >= static_cast<int>(items.size())) return;
+    const std::vector<AIHealthFix>& fixes = items[static_cast<std::size_t>(itemIndex)].fixes;
+    if (fixIndex < 0 || fixIndex >= static_cast<int>(fixes.size())) return;
+    const AIHealthFix fix = fixes[static_cast<std::size_t>(fixIndex)];
+    using Kind = AIHealthFix::Kind;
+    switch (fix.kind) {
+        case Kind::copyCommand:
+            if (hooks_.copyText) hooks_.copyText(QString::fromStdString(fix.text));
+            return;
+        case Kind::installOllama:
+            if (hooks_.openLink) hooks_.openLink(QStringLiteral("https://ollama.com/download/linux"));
+            return;
+        case Kind::openAISettings:
+            model_.expandedPath.set(model_.pathInUse());
+            if (hooks_.openSettings) hooks_.openSettings();
+            return;
+        case Kind::manageStorage:
+            if (hooks_.openSettings) hooks_.openSettings();
+            return;
+        default: model_.run(model_.perform(fix));
+    }
+}
+
+}  // namespace nolt
