@@ -259,7 +259,8 @@ NotBuiltList ShellServices::notBuilt() const {
             list.add(NotBuiltList::Kind::command, AppCommands::name(command), commandSubsystem(command));
         }
     }
-    const SettingsTabs::Contents contents{.usageCounts = privacy_ != nullptr, .updater = updates_ != nullptr};
+    const SettingsTabs::Contents contents{
+        .aiSetup = aiSetup_ != nullptr, .usageCounts = privacy_ != nullptr, .updater = updates_ != nullptr};
     for (const SettingsTabs::Absent& tab : SettingsTabs::notShown(contents)) {
         list.add(NotBuiltList::Kind::settingsTab, tab.name, tab.subsystem);
     }
