@@ -7,7 +7,7 @@
 # "Start recording" then starts the waiting recording. Speech goes into both tracks again, the
 # meeting's "Stop recording" stops it, PocketSphinx transcribes it, and the transcript's first
 # passage shows in the window; the meeting's folder holds two finished tracks with sound in
-# them. Screenshots of the check's verdict and of the transcript go to the artifacts.
+# them, and the choice is remembered for later recordings. Screenshots of the check's verdict and of the transcript go to the artifacts.
 #   app-first-recording.sh <nolt program> <artifacts folder>
 # Runs itself again in a private desktop session (desktop-session.sh).
 set -euo pipefail
@@ -96,4 +96,7 @@ took "the transcript showed \"$passage\""
 screenshot e2e-first-recording-transcript.png
 
 stop_app
+# "Remember my choice" was left on, so later recordings skip the setup.
+grep -q '^rememberedRecordingChoice=' "$XDG_CONFIG_HOME/Nolt/Nolt.conf" ||
+  fail "the sheet's start did not remember the recording choice"
 echo "app-first-recording: checked, recorded, stopped and transcribed; screenshots in $artifacts/e2e-first-recording-*.png"
