@@ -34,6 +34,9 @@
 #                   (default: $A11Y_TIMEOUT, else 30)
 #   --pid PID       stop waiting at once when this process has ended (default: $A11Y_PID)
 #   --hidden        count the objects the window holds but does not show as well
+#   --within NAME   only the first shown object named NAME (in tree order, so a dialog before
+#                   its title's label) and the objects it holds count: a control of a modal
+#                   sheet whose name the window behind it shows too
 #
 # A command ends with 0 when it did what it says. Otherwise it ends with 1 and says what it
 # expected and which names (with their roles) the application showed, so that a failing test
@@ -100,13 +103,14 @@ class Node:
 class Tree:
     """The shown objects of one application, read again on every look."""
 
-    def __init__(self, app, pid, hidden=False):
+    def __init__(self, app, pid, hidden=False, within=None):
         session = dbus.SessionBus()
         address = session.get_object("org.a11y.Bus", "/org/a11y/bus").GetAddress(dbus_interface="org.a11y.Bus")
         self.bus = dbus.bus.BusConnection(str(address))
         self.app = app
         self.pid = pid
         self.hidden = hidden
+        self.within = within
 
     def application(self):
         registry = Node(self, "org.a11y.atspi.Registry", "/org/a11y/atspi/accessible/root")
@@ -120,10 +124,18 @@ class Tree:
 
     def shown(self):
         """(node, name) of every shown object (every object, with hidden), in tree order; a hidden
-        object hides its subtree."""
+        object hides its subtree. With within, only the first object of that name and what it
+        holds count."""
         root = self.application()
         if root is None:
             return []
+        found = self.walk(root)
+        if self.within is None:
+            return found
+        scope = next((node for node, shown in found if shown == self.within), None)
+        return self.walk(scope) if scope is not None else []
+
+    def walk(self, root):
         found, pending, seen = [], [root], set()
         while pending:
             node = pending.pop(0)
@@ -339,6 +351,7 @@ def parser():
     common.add_argument("--timeout", type=float, default=float(os.environ.get("A11Y_TIMEOUT", "30")))
     common.add_argument("--pid", default=os.environ.get("A11Y_PID"))
     common.add_argument("--hidden", action="store_true")
+    common.add_argument("--within")
     top = argparse.ArgumentParser(description="Works an app through its accessibility tree.")
     commands = top.add_subparsers(dest="command", required=True)
 
@@ -371,7 +384,7 @@ COMMANDS = {"names": names, "wait": wait, "wait-prefix": wait_prefix, "gone": go
 
 def main():
     args = parser().parse_args()
-    tree = Tree(args.app, args.pid, args.hidden)
+    tree = Tree(args.app, args.pid, args.hidden, args.within)
     try:
         COMMANDS[args.command](tree, args)
     except Failure as failure:

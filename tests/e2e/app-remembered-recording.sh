@@ -2,9 +2,10 @@
 # Recording with a remembered recording choice, the one end-to-end test that writes state before
 # nolt starts: the choice a person makes in the recording setup ("Remember my choice"), here
 # the microphone's and the speakers' null sinks of the private sound server, with the setup
-# marked as seen. That setup is not in this version yet, so no script can make the choice
-# through the window; every other script starts from a fresh home with nothing written. On a
-# fresh home otherwise, under Xvfb inside a private D-Bus session with a private sound server:
+# marked as seen, so that each launch records without going through the setup again (the road
+# through the setup itself: app-first-recording.sh); every other script starts from a fresh
+# home with nothing written. On a fresh home otherwise, under Xvfb inside a private D-Bus
+# session with a private sound server:
 #  - SIGTERM while recording (as at logout): nothing is asked; the recording is stopped and
 #    saved within 8 s without processing, and the app ends with 0;
 #  - SIGKILL while recording, then a new launch: the launch attaches the audio that survived to

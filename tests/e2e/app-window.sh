@@ -6,8 +6,8 @@
 # the search field and the home screen's heading), and a screenshot of the screen goes to the
 # artifacts; the File menu's "New Meeting" makes a meeting, and the search field takes typed
 # text. Later launches forward their verbs to the running nolt and end at once: a forwarded
-# --start-notes, with no recording set up yet, opens the recording setup sheet, which "Close"
-# closes. SIGTERM ends it
+# --start-notes, with no recording set up yet, opens the recording setup sheet on its audio
+# check, which its "Skip for now" leaves without recording. SIGTERM ends it
 # cleanly (a "quit" in the log, no running marker left). A nolt that cannot reach the running
 # one is refused the library and shows the sentence that says so. (Recording through forwarded
 # verbs once recording is set up: app-remembered-recording.sh.)
@@ -47,11 +47,13 @@ type_into "Search meetings and notes" "Untitled"
 # Later launches hand their request to the running app and end with 0; with no recording set
 # up, the forwarded --start-notes asks for the setup instead of recording.
 "$nolt" --start-notes || fail "a second launch with --start-notes did not end with 0"
-wait_for_names "Recording setup"
+wait_for_names "Recording setup" "Start 8-second check"
 screenshot e2e-start-notes-setup.png
 ! grep -q '"event":"recording.start"' "$log" || fail "--start-notes recorded with no recording set up"
-press "Close"
+press "Skip for now"
 wait_gone "Recording setup"
+sleep 1
+! grep -q '"event":"recording.start"' "$log" || fail "leaving the recording setup by \"Skip for now\" recorded"
 "$nolt" || fail "a plain second launch did not end with 0"
 [ "$(grep -c '"event":"launch"' "$log")" -eq 1 ] || fail "a second launch started a second app"
 

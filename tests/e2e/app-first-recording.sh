@@ -1,0 +1,102 @@
+#!/usr/bin/env bash
+# A new person's first recording, in one launch on a fresh home with nothing written by the test,
+# worked only through the accessibility tree by the names a person reads: past the welcome screen
+# ("Skip for now"), the File menu's "New Meeting" makes a meeting whose "Start recording" opens
+# the "Recording setup" sheet on its audio check. "Start 8-second check", with speech played into
+# the microphone (the "room" sink's monitor) and the speakers meanwhile, says Ready; the sheet's
+# "Start recording" then starts the waiting recording. Speech goes into both tracks again, the
+# meeting's "Stop recording" stops it, PocketSphinx transcribes it, and the transcript's first
+# passage shows in the window; the meeting's folder holds two finished tracks with sound in
+# them, and the choice is remembered for later recordings. Screenshots of the check's verdict and of the transcript go to the artifacts.
+#   app-first-recording.sh <nolt program> <artifacts folder>
+# Runs itself again in a private desktop session (desktop-session.sh).
+set -euo pipefail
+
+nolt="$1"
+artifacts="$2"
+here="$(cd "$(dirname "$0")" && pwd)"
+mkdir -p "$artifacts"
+. "$here/desktop-session.sh" "$here/app-first-recording.sh" "$nolt" "$artifacts"
+
+log="$XDG_STATE_HOME/Nolt/logs/nolt.log"
+fail() { echo "app-first-recording: $*" >&2; [ -f "$log" ] && tail -50 "$log" >&2; exit 1; }
+. "$here/window-tools.sh"
+. "$here/recording-tools.sh"
+started=$(date +%s)
+took() { echo "app-first-recording: $1 after $(($(date +%s) - started)) s"; }
+
+# Speaks into both tracks at once, TIMES times over, in the background; finish_speaking waits
+# for it.
+speakers=()
+speak_both() {
+  for sink in room speakers; do
+    (for _ in $(seq "$1"); do say "$sink"; done) &
+    speakers+=($!)
+  done
+}
+finish_speaking() {
+  for speaker in "${speakers[@]}"; do wait "$speaker" || fail "speaking into the sinks failed"; done
+  speakers=()
+}
+
+# The first passage of the meeting's transcript, once it has one.
+first_passage() {
+  meeting_files | head -1 | xargs -r /usr/bin/python3 -c 'import json, sys
+segments = json.load(open(sys.argv[1])).get("transcriptSegments", [])
+print(segments[0]["text"] if segments else "")'
+}
+
+# Qt offers its accessibility tree only when asked to or when a screen reader runs.
+QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 "$nolt" >"$XDG_RUNTIME_DIR/nolt.out" 2>&1 &
+app=$!
+wait_for_log '"event":"window.firstFrame"'
+press "Skip for now"
+wait_for_names "Your conversations, connected."
+press "File"
+press "New Meeting" --role "menu item"
+wait_for_names "Untitled meeting" "Start recording"
+
+# The first start asks for the setup instead of recording.
+press "Start recording"
+wait_for_names "Recording setup" "Start 8-second check"
+! grep -q '"event":"recording.start"' "$log" || fail "the first start recorded before the setup"
+press "Start 8-second check"
+speak_both 2
+wait_for_name_starting "Listening…"
+wait_for_name_starting "Ready. Nolt saved audible sound from your microphone and from other apps"
+finish_speaking
+took "the audio check said Ready"
+screenshot e2e-first-recording-check.png
+
+# The transcription step ends the sheet with the start of the waiting recording.
+press "Continue"
+wait_for_names "Not now"
+press "Start recording" --within "Recording setup"
+wait_gone "Recording setup"
+wait_for_log '"event":"recording.start"'
+took "recording started"
+speak_both 1
+finish_speaking
+press "Stop recording"
+wait_for_log '"event":"recording.stop"'
+wait_for_tracks 2
+took "recording stopped with two tracks"
+
+window_wait=180 wait_for_log '"event":"transcription.finish"'
+# The meeting's file takes the transcript a moment after the window does.
+passage=""
+for _ in $(seq 300); do
+  passage="$(first_passage)"
+  [ -n "$passage" ] && break
+  sleep 0.2
+done
+[ -n "$passage" ] || fail "the meeting's file holds no passage after the transcription finished"
+wait_for_names "$passage"
+took "the transcript showed \"$passage\""
+screenshot e2e-first-recording-transcript.png
+
+stop_app
+# "Remember my choice" was left on, so later recordings skip the setup.
+grep -q '^rememberedRecordingChoice=' "$XDG_CONFIG_HOME/Nolt/Nolt.conf" ||
+  fail "the sheet's start did not remember the recording choice"
+echo "app-first-recording: checked, recorded, stopped and transcribed; screenshots in $artifacts/e2e-first-recording-*.png"
