@@ -18,15 +18,46 @@ TEST(SettingsTabs, onlyTabsWithContentAreShownInOrder) {
         {{.usageCounts = true, .updater = true}, {SettingsTab::privacy, SettingsTab::help}},
         {{.usageCounts = true, .updater = false}, {SettingsTab::privacy}},
         {{.usageCounts = false, .updater = true}, {SettingsTab::help}},
+        {{.help = true}, {SettingsTab::help}},
+        {{.recording = true, .templates = true, .usageCounts = true, .storage = true, .assistant = true},
+         {SettingsTab::recording, SettingsTab::templates, SettingsTab::privacy, SettingsTab::storage,
+          SettingsTab::assistant}},
         {{}, {}},
     };
     for (const Row& row : rows) EXPECT_EQ(SettingsTabs::shown(row.contents), row.shown);
-    for (SettingsTab tab : {SettingsTab::privacy, SettingsTab::help}) {
-        EXPECT_EQ(SettingsTabs::named(SettingsTabs::name(tab)), tab);
+    // The tabs shown and those left out make up the whole window, each once.
+    const SettingsTabs::Contents some{.templates = true, .updater = true};
+    EXPECT_EQ(SettingsTabs::shown(some).size() + SettingsTabs::notShown(some).size(), SettingsTabs::all.size());
+}
+
+TEST(SettingsTabs, theTenTabsInTheirOrderWithTitlesAndThemeIcons) {
+    struct Row {
+        std::string_view name;
+        std::string_view title;
+        std::string_view icon;
+    };
+    const std::vector<Row> rows{
+        {"setup", "Setup", "emblem-default"},
+        {"recording", "Recording", "audio-input-microphone"},
+        {"templates", "Templates", "accessories-text-editor"},
+        {"ai", "AI & cost", "emblem-favorite"},
+        {"calendar", "Calendar", "x-office-calendar"},
+        {"devices", "Devices", "phone"},
+        {"privacy", "Privacy", "security-high"},
+        {"storage", "Storage", "drive-harddisk"},
+        {"assistant", "Assistant", "application-x-addon"},
+        {"help", "Help", "help-browser"},
+    };
+    ASSERT_EQ(SettingsTabs::all.size(), rows.size());
+    for (std::size_t at = 0; at < rows.size(); ++at) {
+        const SettingsTab tab = SettingsTabs::all[at];
+        EXPECT_EQ(SettingsTabs::name(tab), rows[at].name);
+        EXPECT_EQ(SettingsTabs::title(tab), rows[at].title);
+        EXPECT_EQ(SettingsTabs::icon(tab), rows[at].icon);
+        EXPECT_EQ(SettingsTabs::named(rows[at].name), tab);
     }
-    EXPECT_EQ(SettingsTabs::title(SettingsTab::privacy), "Privacy");
-    EXPECT_EQ(SettingsTabs::title(SettingsTab::help), "Help");
-    EXPECT_EQ(SettingsTabs::named("setup"), std::nullopt);
+    EXPECT_EQ(SettingsTabs::named("Setup"), std::nullopt);
+    EXPECT_EQ(SettingsTabs::named(""), std::nullopt);
 }
 
 TEST(PrivacySettingsText, theLastSentLineAndTheExampleBody) {

@@ -9,7 +9,9 @@ import Nolt
 Pane {
     id: tab
 
-    property PrivacySettingsFacade privacy: null
+    padding: 20
+
+    property PrivacySettingsFacade privacy: App.settings ? App.settings.privacy : null
 
     ColumnLayout {
         width: tab.availableWidth

@@ -1,7 +1,8 @@
-// The QML face of the Settings window: which tabs it shows (only those with content) with
-// their titles, the update section's face while an update wrapper exists, the privacy tab's
-// face, and the request to open the window (the Settings command), which the window answers by
-// showing itself in front. Main thread; the faces given must outlive it.
+// The QML face of the Settings window: which tabs it shows (only those with a section) with
+// their titles and theme icons, the tab it opens on, the faces of the tabs' sections, and the
+// draft's save with its "Saved" mark and the sentence of a refused or failed save. The window
+// tells it when it is shown (the draft reloads) and answers the request to open it (the Settings
+// command) by showing itself in front. Main thread; the faces and the draft given must outlive it.
 #pragma once
 
 #include <QObject>
@@ -9,9 +10,13 @@
 #include <QStringList>
 #include <QtQml/qqmlregistration.h>
 
+#include "app/base/Subscriptions.h"
+
 namespace nolt {
 
 class PrivacySettingsFacade;
+class SettingsDraft;
+class TemplateSettingsFacade;
 class UpdateSettingsFacade;
 
 class SettingsFacade : public QObject {
@@ -20,34 +25,68 @@ class SettingsFacade : public QObject {
     QML_UNCREATABLE("Reached through App.settings.")
     Q_MOC_INCLUDE("PrivacySettingsFacade.h")
     Q_MOC_INCLUDE("UpdateSettingsFacade.h")
+    Q_MOC_INCLUDE("TemplateSettingsFacade.h")
     Q_PROPERTY(QString title READ title CONSTANT)
     Q_PROPERTY(QStringList tabs READ tabs NOTIFY changed)
+    Q_PROPERTY(QString initialTab READ initialTab NOTIFY changed)
     Q_PROPERTY(nolt::UpdateSettingsFacade* updates READ updates NOTIFY changed)
     Q_PROPERTY(nolt::PrivacySettingsFacade* privacy READ privacy CONSTANT)
+    Q_PROPERTY(nolt::TemplateSettingsFacade* templates READ templates CONSTANT)
+    Q_PROPERTY(bool canSave READ canSave CONSTANT)
+    Q_PROPERTY(bool saved READ saved NOTIFY saveChanged)
+    Q_PROPERTY(QString saveError READ saveError NOTIFY saveChanged)
+    Q_PROPERTY(QString saveTitle READ saveTitle CONSTANT)
+    Q_PROPERTY(QString savedText READ savedText CONSTANT)
+    Q_PROPERTY(QString saveCaption READ saveCaption CONSTANT)
+    Q_PROPERTY(QString saveErrorTitle READ saveErrorTitle CONSTANT)
 
 public:
-    // Either face may be null: its tab is then left out.
-    SettingsFacade(UpdateSettingsFacade* updates, PrivacySettingsFacade* privacy, QObject* parent = nullptr);
+    struct Faces {
+        // Any of them may be null: the sections they hold are then left out.
+        UpdateSettingsFacade* updates = nullptr;
+        PrivacySettingsFacade* privacy = nullptr;
+        SettingsDraft* draft = nullptr;
+        TemplateSettingsFacade* templates = nullptr;
+    };
+
+    explicit SettingsFacade(Faces faces, QObject* parent = nullptr);
 
     QString title() const { return QStringLiteral("Settings"); }
     // The names of the tabs shown, in order ("privacy", "help").
     QStringList tabs() const;
+    // The setup tab, or the first tab shown while it is left out.
+    QString initialTab() const;
     Q_INVOKABLE QString tabTitle(const QString& name) const;
-    UpdateSettingsFacade* updates() const { return updates_; }
-    PrivacySettingsFacade* privacy() const { return privacy_; }
+    Q_INVOKABLE QString tabIcon(const QString& name) const;
+    UpdateSettingsFacade* updates() const { return faces_.updates; }
+    PrivacySettingsFacade* privacy() const { return faces_.privacy; }
+    TemplateSettingsFacade* templates() const { return faces_.templates; }
     // When the update wrapper comes or goes.
     void setUpdates(UpdateSettingsFacade* updates);
 
+    bool canSave() const { return faces_.draft != nullptr; }
+    bool saved() const;
+    QString saveError() const;
+    QString saveTitle() const { return QStringLiteral("Save settings"); }
+    QString savedText() const { return QStringLiteral("Saved"); }
+    QString saveCaption() const;
+    QString saveErrorTitle() const { return QStringLiteral("Could not save settings"); }
+
     // Brings the window up (the Settings command).
     Q_INVOKABLE void open();
+    // The window has become visible: the draft reloads from the saved settings.
+    Q_INVOKABLE void shown();
+    Q_INVOKABLE void save();
+    Q_INVOKABLE void dismissSaveError();
 
 signals:
     void changed();
     void openRequested();
+    void saveChanged();
 
 private:
-    UpdateSettingsFacade* updates_;
-    PrivacySettingsFacade* privacy_;
+    Faces faces_;
+    Subscriptions subscriptions_;
 };
 
 }  // namespace nolt

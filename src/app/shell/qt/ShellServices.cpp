@@ -11,8 +11,10 @@
 #include "app/pipeline/AppModel.h"
 #include "app/pipeline/MeetingConsentActions.h"
 #include "app/settings/qt/PrivacySettingsFacade.h"
+#include "app/settings/SettingsDraft.h"
 #include "app/settings/SettingsTab.h"
 #include "app/settings/qt/SettingsFacade.h"
+#include "app/settings/qt/TemplateSettingsFacade.h"
 #include "app/shell/AppUpdater.h"
 #include "app/shell/FeedUpdater.h"
 #include "app/shell/InstallFolder.h"
@@ -107,7 +109,16 @@ ShellServices::ShellServices(Needs needs) : needs_(std::move(needs)) {
     privacy_ = std::make_unique<PrivacySettingsFacade>(*usage_, [](const QString& link) {
         QDesktopServices::openUrl(QUrl(link));
     });
-    settings_ = std::make_unique<SettingsFacade>(updates_.get(), privacy_.get());
+    if (needs_.store) {
+        settingsDraft_ = std::make_unique<SettingsDraft>(*needs_.store);
+        templateSettings_ = std::make_unique<TemplateSettingsFacade>(
+            *settingsDraft_, QString::fromStdString(Locales::current()),
+            [](const QString& link) { QDesktopServices::openUrl(QUrl(link)); });
+    }
+    settings_ = std::make_unique<SettingsFacade>(SettingsFacade::Faces{.updates = updates_.get(),
+                                                                       .privacy = privacy_.get(),
+                                                                       .draft = settingsDraft_.get(),
+                                                                       .templates = templateSettings_.get()});
 
     CommandsFacade::Actions commands{
         {AppCommand::newMeeting, [&shell] { shell.createMeeting(); }},
@@ -240,7 +251,8 @@ NotBuiltList ShellServices::notBuilt() const {
             list.add(NotBuiltList::Kind::command, AppCommands::name(command), commandSubsystem(command));
         }
     }
-    const SettingsTabs::Contents contents{.usageCounts = privacy_ != nullptr, .updater = updates_ != nullptr};
+    const SettingsTabs::Contents contents{
+        .templates = templateSettings_ != nullptr, .usageCounts = privacy_ != nullptr, .updater = updates_ != nullptr};
     for (const SettingsTabs::Absent& tab : SettingsTabs::notShown(contents)) {
         list.add(NotBuiltList::Kind::settingsTab, tab.name, tab.subsystem);
     }

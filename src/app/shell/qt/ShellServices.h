@@ -39,7 +39,9 @@ class MeetingConsentActions;
 class MeetingStore;
 class PrivacySettingsFacade;
 class PromptCenter;
+class SettingsDraft;
 class SettingsFacade;
+class TemplateSettingsFacade;
 class ShellModel;
 class SpotlightIndexer;
 class StatusNotifierTray;
@@ -113,6 +115,9 @@ private:
     std::unique_ptr<UsageMetrics> usage_;
     std::unique_ptr<UpdateSettingsFacade> updates_;
     std::unique_ptr<PrivacySettingsFacade> privacy_;
+    // The Settings window's draft, over the meeting store when there is one.
+    std::unique_ptr<SettingsDraft> settingsDraft_;
+    std::unique_ptr<TemplateSettingsFacade> templateSettings_;
     std::unique_ptr<SettingsFacade> settings_;
     std::unique_ptr<CommandsFacade> commands_;
     std::unique_ptr<StatusNotifierTray> tray_;

@@ -9,14 +9,14 @@ TestCase {
     name: "SettingsWindow"
     when: windowShown
     visible: true
-    width: 660
-    height: 620
+    width: 780
+    height: 760
 
     Component {
         id: settingsView
         SettingsView {
-            width: 640
-            height: 600
+            width: 760
+            height: 740
         }
     }
 
@@ -64,15 +64,17 @@ TestCase {
     }
 
     function init() {
+        TestControl.failLibraryWrites(false)
+        App.settings.dismissSaveError()
         TestControl.useUpdater("off")
         App.settings.privacy.sharing = false
         TestControl.settle()
     }
 
     function test_onlyTabsWithContentAreShown() {
-        compare(App.settings.tabs, ["privacy", "help"])
+        compare(App.settings.tabs, ["templates", "privacy", "help"])
         TestControl.useUpdater("none")
-        compare(App.settings.tabs, ["privacy"])
+        compare(App.settings.tabs, ["templates", "privacy"])
         const view = createTemporaryObject(settingsView, testCase)
         verify(findText(view, "Privacy"))
         verify(!findText(view, "Help"))
@@ -165,6 +167,7 @@ TestCase {
 
     function test_thePrivacySwitchDrivesTheUsageCountsAndNothingIsSentWhileOff() {
         const view = createTemporaryObject(settingsView, testCase)
+        openTab(view, "Privacy")
         const privacy = App.settings.privacy
         const sharing = findText(view, privacy.switchTitle)
         verify(sharing && !sharing.checked)
@@ -205,5 +208,119 @@ TestCase {
         compare(TestControl.count("privacyPage"), 0)
         mouseClick(findText(view, privacy.linkTitle))
         compare(TestControl.count("privacyPage"), 1)
+    }
+
+    function test_theWindowHasItsFixedSizeAndOpensOnItsFirstTab() {
+        const settingsWindow = createTemporaryObject(settingsWindowComponent, testCase)
+        compare(settingsWindow.width, 760)
+        compare(settingsWindow.height, 740)
+        compare(settingsWindow.minimumWidth, settingsWindow.maximumWidth)
+        compare(settingsWindow.minimumHeight, settingsWindow.maximumHeight)
+        // The setup tab is left out until its sections exist: the first tab shown opens.
+        compare(App.settings.initialTab, App.settings.tabs[0])
+        compare(App.settings.tabIcon("privacy"), "security-high")
+        compare(App.settings.tabIcon("help"), "help-browser")
+    }
+
+    function test_saveSettingsShowsSavedAndAFailedWriteShowsTheStoresSentence() {
+        const settingsWindow = createTemporaryObject(settingsWindowComponent, testCase)
+        App.settings.open()
+        tryVerify(() => settingsWindow.visible)
+        const view = settingsWindow.contentItem
+        const save = findText(view, "Save settings")
+        verify(save && shown(save) && save.enabled)
+        const saved = findText(view, "Saved")
+        verify(saved && !shown(saved))
+        verify(shown(findText(view, "Choices under \u201CChoose how Nolt's AI works\u201D save as you make them.")))
+        mouseClick(save)
+        tryVerify(() => shown(saved))
+        waitForRendering(view)
+        grabImage(view).save(TestControl.artifactPath("settings-saved"))
+
+        // Ctrl+S saves too.
+        App.settings.shown()
+        verify(!App.settings.saved)
+        settingsWindow.requestActivate()
+        tryVerify(() => settingsWindow.active)
+        keyClick(Qt.Key_S, Qt.ControlModifier)
+        tryVerify(() => App.settings.saved)
+
+        // The disk refuses the write: no "Saved", the store's own sentence instead.
+        TestControl.failLibraryWrites(true)
+        mouseClick(save)
+        TestControl.failLibraryWrites(false)
+        tryVerify(() => !shown(saved))
+        verify(App.settings.saveError.startsWith("Could not save settings: "))
+        const dialogTitle = findText(settingsWindow.Overlay.overlay, "Could not save settings")
+        verify(dialogTitle, "no alert")
+        tryVerify(() => shown(findText(settingsWindow.Overlay.overlay, App.settings.saveError)))
+        waitForRendering(view)
+        grabImage(view).save(TestControl.artifactPath("settings-save-failed"))
+        mouseClick(findText(settingsWindow.Overlay.overlay, "OK"))
+        tryVerify(() => App.settings.saveError === "")
+        settingsWindow.close()
+    }
+
+    function test_aStarterAddedFromTheBrowserIsStoredBySaveSettings() {
+        const settingsWindow = createTemporaryObject(settingsWindowComponent, testCase)
+        App.settings.open()
+        tryVerify(() => settingsWindow.visible)
+        const view = settingsWindow.contentItem
+        openTab(view, "Templates")
+        const templates = App.settings.templates
+        const before = templates.rows.rowCount()
+        const browse = findText(view, "Browse starter templates…")
+        verify(browse && shown(browse) && browse.enabled)
+        verify(findText(view, "Create from preset") && findText(view, "Blank template"))
+        // New meetings start with the default preset.
+        compare(templates.newMeetingOptions[templates.newMeetingIndex].value, "preset:general")
+        verify(shown(findText(view, "General")))
+        waitForRendering(view)
+        grabImage(view).save(TestControl.artifactPath("settings-templates"))
+
+        mouseClick(browse)
+        tryVerify(() => templates.browsing)
+        const overlay = settingsWindow.Overlay.overlay
+        tryVerify(() => shown(findText(overlay, "Find a starting point")))
+        const first = templates.starters[0]
+        compare(templates.selectedStarter, first.id)
+        verify(shown(findText(overlay, "Add a copy, edit it, then save settings.")))
+        wait(300)
+        waitForRendering(overlay)
+        grabImage(view).save(TestControl.artifactPath("settings-starter-browser"))
+        const add = findText(overlay, "Add template")
+        verify(add && add.enabled)
+        mouseClick(add)
+        tryVerify(() => !templates.browsing)
+        compare(templates.rows.rowCount(), before + 1)
+        verify(!App.settings.saved)
+        waitForRendering(view)
+        verify(findText(view, first.title))
+
+        mouseClick(findText(view, "Save settings"))
+        tryVerify(() => App.settings.saved)
+        // Shown again, the window reloads the stored settings: the template is there.
+        settingsWindow.close()
+        App.settings.open()
+        tryVerify(() => settingsWindow.visible)
+        compare(templates.rows.rowCount(), before + 1)
+        settingsWindow.close()
+    }
+
+    function test_theAddingRowIsDisabledAtTwentyTemplates() {
+        const view = createTemporaryObject(settingsView, testCase)
+        openTab(view, "Templates")
+        const templates = App.settings.templates
+        while (templates.rows.rowCount() < 20) templates.addBlank()
+        verify(!templates.canAdd)
+        waitForRendering(view)
+        verify(!findText(view, "Blank template").enabled)
+        verify(!findText(view, "Browse starter templates…").enabled)
+        templates.browse()
+        compare(templates.starterCaption, "Delete a template first to make room (limit 20).")
+        verify(!templates.canAddStarter)
+        templates.closeBrowser()
+        App.settings.shown()
+        verify(templates.canAdd)
     }
 }
