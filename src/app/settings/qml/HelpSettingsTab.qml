@@ -1,4 +1,5 @@
-// The help tab: the update section while an update wrapper exists.
+// The help tab: "Get help" with the troubleshooting and help pages, then the update section
+// while an update wrapper exists.
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
@@ -13,8 +14,33 @@ Pane {
         width: tab.availableWidth
         spacing: 16
 
+        ColumnLayout {
+            spacing: 8
+            visible: App.settings !== null && App.settings.helpLinks
+            Label {
+                text: App.settings ? App.settings.helpText("heading") : ""
+                font.bold: true
+                font.pixelSize: 15
+                Accessible.role: Accessible.Heading
+            }
+            RowLayout {
+                spacing: 8
+                Button {
+                    text: App.settings ? App.settings.helpText("support") : ""
+                    Accessible.name: text
+                    onClicked: App.settings.openSupport()
+                }
+                Button {
+                    text: App.settings ? App.settings.helpText("guide") : ""
+                    Accessible.name: text
+                    onClicked: App.settings.openGuide()
+                }
+            }
+        }
+
         UpdateSettingsSection {
             Layout.fillWidth: true
+            visible: App.settings !== null && App.settings.updates !== null
             updates: App.settings ? App.settings.updates : null
         }
     }

@@ -1,5 +1,6 @@
 #include "app/settings/qt/SettingsFacade.h"
 
+#include "app/settings/NoltLinks.h"
 #include "app/settings/SettingsDraft.h"
 #include "app/settings/SettingsTab.h"
 
@@ -22,7 +23,8 @@ QStringList SettingsFacade::tabs() const {
     QStringList names;
     const SettingsTabs::Contents contents{.templates = faces_.templates != nullptr,
                                           .usageCounts = faces_.privacy != nullptr,
-                                          .updater = faces_.updates != nullptr};
+                                          .updater = faces_.updates != nullptr,
+                                          .help = helpLinks()};
     for (SettingsTab tab : SettingsTabs::shown(contents)) names.push_back(text(SettingsTabs::name(tab)));
     return names;
 }
@@ -59,6 +61,21 @@ QString SettingsFacade::saveError() const {
 
 QString SettingsFacade::saveCaption() const {
     return QStringLiteral("Choices under \u201CChoose how Nolt's AI works\u201D save as you make them.");
+}
+
+QString SettingsFacade::helpText(const QString& name) const {
+    if (name == QLatin1String("heading")) return QStringLiteral("Get help");
+    if (name == QLatin1String("support")) return QStringLiteral("Troubleshooting");
+    if (name == QLatin1String("guide")) return QStringLiteral("Nolt Help");
+    return {};
+}
+
+void SettingsFacade::openGuide() {
+    if (faces_.openLink) faces_.openLink(text(NoltLinks::guide));
+}
+
+void SettingsFacade::openSupport() {
+    if (faces_.openLink) faces_.openLink(text(NoltLinks::support));
 }
 
 void SettingsFacade::open() { emit openRequested(); }

@@ -10,6 +10,8 @@
 #include <QStringList>
 #include <QtQml/qqmlregistration.h>
 
+#include <functional>
+
 #include "app/base/Subscriptions.h"
 
 namespace nolt {
@@ -39,6 +41,7 @@ class SettingsFacade : public QObject {
     Q_PROPERTY(QString savedText READ savedText CONSTANT)
     Q_PROPERTY(QString saveCaption READ saveCaption CONSTANT)
     Q_PROPERTY(QString saveErrorTitle READ saveErrorTitle CONSTANT)
+    Q_PROPERTY(bool helpLinks READ helpLinks CONSTANT)
 
 public:
     struct Faces {
@@ -47,6 +50,8 @@ public:
         PrivacySettingsFacade* privacy = nullptr;
         SettingsDraft* draft = nullptr;
         TemplateSettingsFacade* templates = nullptr;
+        // Hands a web address to the desktop's browser; the help tab's links need it.
+        std::function<void(const QString&)> openLink;
     };
 
     explicit SettingsFacade(Faces faces, QObject* parent = nullptr);
@@ -71,6 +76,12 @@ public:
     QString savedText() const { return QStringLiteral("Saved"); }
     QString saveCaption() const;
     QString saveErrorTitle() const { return QStringLiteral("Could not save settings"); }
+
+    // The help tab's "Get help" links ("Troubleshooting", "Nolt Help"), also the Help menu's.
+    bool helpLinks() const { return static_cast<bool>(faces_.openLink); }
+    Q_INVOKABLE QString helpText(const QString& name) const;
+    Q_INVOKABLE void openGuide();
+    Q_INVOKABLE void openSupport();
 
     // Brings the window up (the Settings command).
     Q_INVOKABLE void open();

@@ -11,6 +11,7 @@
 #include "app/pipeline/AppModel.h"
 #include "app/pipeline/MeetingConsentActions.h"
 #include "app/settings/qt/PrivacySettingsFacade.h"
+#include "app/settings/NoltLinks.h"
 #include "app/settings/SettingsDraft.h"
 #include "app/settings/SettingsTab.h"
 #include "app/settings/qt/SettingsFacade.h"
@@ -115,16 +116,21 @@ ShellServices::ShellServices(Needs needs) : needs_(std::move(needs)) {
             *settingsDraft_, QString::fromStdString(Locales::current()),
             [](const QString& link) { QDesktopServices::openUrl(QUrl(link)); });
     }
+    // The help pages open in the desktop's browser; whether it could is not reported.
+    auto openLink = [](const QString& link) { QDesktopServices::openUrl(QUrl(link)); };
     settings_ = std::make_unique<SettingsFacade>(SettingsFacade::Faces{.updates = updates_.get(),
                                                                        .privacy = privacy_.get(),
                                                                        .draft = settingsDraft_.get(),
-                                                                       .templates = templateSettings_.get()});
+                                                                       .templates = templateSettings_.get(),
+                                                                       .openLink = openLink});
 
     CommandsFacade::Actions commands{
         {AppCommand::newMeeting, [&shell] { shell.createMeeting(); }},
         {AppCommand::quit, needs_.quit},
         {AppCommand::settings, [this] { settings_->open(); }},
         {AppCommand::checkForUpdates, [this] { updater_->checkForUpdates(); }},
+        {AppCommand::help, [this] { settings_->openGuide(); }},
+        {AppCommand::troubleshooting, [this] { settings_->openSupport(); }},
     };
     TrayController::Actions tray{
         {TrayRow::Action::newMeeting, [&shell, this] {
@@ -252,7 +258,10 @@ NotBuiltList ShellServices::notBuilt() const {
         }
     }
     const SettingsTabs::Contents contents{
-        .templates = templateSettings_ != nullptr, .usageCounts = privacy_ != nullptr, .updater = updates_ != nullptr};
+        .templates = templateSettings_ != nullptr,
+        .usageCounts = privacy_ != nullptr,
+        .updater = updates_ != nullptr,
+        .help = settings_->helpLinks()};
     for (const SettingsTabs::Absent& tab : SettingsTabs::notShown(contents)) {
         list.add(NotBuiltList::Kind::settingsTab, tab.name, tab.subsystem);
     }

@@ -74,11 +74,13 @@ TestCase {
     function test_onlyTabsWithContentAreShown() {
         compare(App.settings.tabs, ["templates", "privacy", "help"])
         TestControl.useUpdater("none")
-        compare(App.settings.tabs, ["templates", "privacy"])
+        // Without an update wrapper the help tab still holds its links, but no update section.
+        compare(App.settings.tabs, ["templates", "privacy", "help"])
         const view = createTemporaryObject(settingsView, testCase)
         verify(findText(view, "Privacy"))
-        verify(!findText(view, "Help"))
-        verify(!findText(view, "Updates"))
+        openTab(view, "Help")
+        const updates = findText(view, "Updates")
+        verify(!updates || !shown(updates))
     }
 
     function test_theSettingsCommandOpensTheWindowWithItsShortcut() {
@@ -322,5 +324,19 @@ TestCase {
         templates.closeBrowser()
         App.settings.shown()
         verify(templates.canAdd)
+    }
+
+    function test_getHelpOpensTheTroubleshootingAndHelpPages() {
+        TestControl.useUpdater("none")
+        const view = createTemporaryObject(settingsView, testCase)
+        // The help links keep the tab on the bar without an update wrapper.
+        verify(App.settings.tabs.indexOf("help") >= 0)
+        openTab(view, "Help")
+        const before = TestControl.count("helpPages")
+        mouseClick(findText(view, "Troubleshooting"))
+        mouseClick(findText(view, "Nolt Help"))
+        compare(TestControl.count("helpPages"), before + 2)
+        waitForRendering(view)
+        grabImage(view).save(TestControl.artifactPath("settings-help-links"))
     }
 }

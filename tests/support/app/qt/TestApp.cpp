@@ -70,6 +70,7 @@ int TestControl::count(const QString& what) const {
     if (what == QLatin1String("checkForUpdates")) return current->updateChecks;
     if (what == QLatin1String("privacyPage")) return current->privacyPagesOpened;
     if (what == QLatin1String("guidePage")) return current->guidesOpened;
+    if (what == QLatin1String("helpPages")) return static_cast<int>(current->helpLinksOpened.size());
     if (what == QLatin1String("usageSent")) return static_cast<int>(current->usageServer->requests().size());
     if (what == QLatin1String("notePlays")) return current->plays.get();
     qWarning("TestControl.count: nothing is counted as %s", qPrintable(what));
@@ -291,7 +292,10 @@ TestApp::TestApp() {
     settings_ = std::make_unique<SettingsFacade>(SettingsFacade::Faces{.updates = updates_.get(),
                                                                        .privacy = privacy_.get(),
                                                                        .draft = settingsDraft.get(),
-                                                                       .templates = templateSettings.get()});
+                                                                       .templates = templateSettings.get(),
+                                                                       .openLink = [this](const QString& link) {
+                                                                           helpLinksOpened.push_back(link);
+                                                                       }});
     detail = std::make_unique<DetailParts>(parts, window);
     detailFacades_ = std::make_unique<DetailFacades>(detail->services(), files, "en_US");
     MainWindow::Hooks windowHooks;

@@ -8,6 +8,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <QtQml/qqmlregistration.h>
 
 #include <filesystem>
@@ -185,6 +186,8 @@ public:
     std::unique_ptr<SettingsDraft> settingsDraft;
     std::unique_ptr<TemplateSettingsFacade> templateSettings;
     int guidesOpened = 0;
+    // The help pages the Settings window opened, in order.
+    QStringList helpLinksOpened;
     // The meeting detail pane's operations over the real store and model.
     std::unique_ptr<DetailParts> detail;
     // The library window (App.library, App.home) over the parts' store and app model and the
