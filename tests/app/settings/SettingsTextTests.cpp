@@ -60,22 +60,17 @@ TEST(SettingsTabs, theTenTabsInTheirOrderWithTitlesAndThemeIcons) {
     EXPECT_EQ(SettingsTabs::named(""), std::nullopt);
 }
 
-TEST(PrivacySettingsText, theLastSentLineAndTheExampleBody) {
-    EXPECT_EQ(PrivacySettingsText::lastSentLine(std::nullopt), "Nothing sent yet");
+TEST(PrivacySettingsText, theLastSentLineAndTheExampleLine) {
+    EXPECT_EQ(PrivacySettingsText::lastSentLine(std::nullopt), "");
     EXPECT_EQ(PrivacySettingsText::lastSentLine("notes_finished · 17 Dec 2026, 20:15"),
               "Last sent: notes_finished · 17 Dec 2026, 20:15");
-    EXPECT_EQ(PrivacySettingsText::exampleBody({.version = "1.4", .build = "52", .osMajor = 12}),
-              "{\n"
-              "  \"build\" : \"52\",\n"
-              "  \"event\" : \"notes_finished\",\n"
-              "  \"outcome\" : \"success\",\n"
-              "  \"version\" : \"1.4\",\n"
-              "  \"writer\" : \"local\"\n"
-              "}");
+    // Compact, keys sorted, the system version left out of this event.
+    EXPECT_EQ(PrivacySettingsText::exampleLine({.version = "1.4", .build = "212", .osMajor = 12}),
+              R"(Example: {"build":"212","event":"notes_finished","outcome":"success","version":"1.4","writer":"local"})");
     // A build without its numbers shows the fallbacks it would send.
-    const std::string bare = PrivacySettingsText::exampleBody({});
-    EXPECT_NE(bare.find("\"build\" : \"0\""), std::string::npos) << bare;
-    EXPECT_NE(bare.find("\"version\" : \"0.0.0\""), std::string::npos) << bare;
+    const std::string bare = PrivacySettingsText::exampleLine({});
+    EXPECT_NE(bare.find(R"("build":"0")"), std::string::npos) << bare;
+    EXPECT_NE(bare.find(R"("version":"0.0.0")"), std::string::npos) << bare;
 }
 
 }  // namespace

@@ -16,6 +16,7 @@ SettingsFacade::SettingsFacade(Faces faces, QObject* parent) : QObject(parent), 
     if (faces_.draft) {
         subscriptions_ += faces_.draft->saved().observe([this] { emit saveChanged(); });
         subscriptions_ += faces_.draft->saveError().observe([this] { emit saveChanged(); });
+        subscriptions_ += faces_.draft->draft().observe([this] { emit draftChanged(); });
     }
 }
 
@@ -61,6 +62,14 @@ QString SettingsFacade::saveError() const {
 
 QString SettingsFacade::saveCaption() const {
     return QStringLiteral("Choices under \u201CChoose how Nolt's AI works\u201D save as you make them.");
+}
+
+bool SettingsFacade::includeMaterials() const {
+    return faces_.draft && faces_.draft->draft().get().synced.includeMeetingMaterialsInAI;
+}
+
+void SettingsFacade::setIncludeMaterials(bool on) {
+    if (faces_.draft) faces_.draft->edit([on](AppSettings& settings) { settings.synced.includeMeetingMaterialsInAI = on; });
 }
 
 QString SettingsFacade::helpText(const QString& name) const {

@@ -42,6 +42,7 @@ class SettingsFacade : public QObject {
     Q_PROPERTY(QString saveCaption READ saveCaption CONSTANT)
     Q_PROPERTY(QString saveErrorTitle READ saveErrorTitle CONSTANT)
     Q_PROPERTY(bool helpLinks READ helpLinks CONSTANT)
+    Q_PROPERTY(bool includeMaterials READ includeMaterials WRITE setIncludeMaterials NOTIFY draftChanged)
 
 public:
     struct Faces {
@@ -77,6 +78,10 @@ public:
     QString saveCaption() const;
     QString saveErrorTitle() const { return QStringLiteral("Could not save settings"); }
 
+    // The draft's switch that lets indexed meeting materials into AI note requests.
+    bool includeMaterials() const;
+    void setIncludeMaterials(bool on);
+
     // The help tab's "Get help" links ("Troubleshooting", "Nolt Help"), also the Help menu's.
     bool helpLinks() const { return static_cast<bool>(faces_.openLink); }
     Q_INVOKABLE QString helpText(const QString& name) const;
@@ -94,6 +99,7 @@ signals:
     void changed();
     void openRequested();
     void saveChanged();
+    void draftChanged();
 
 private:
     Faces faces_;

@@ -57,7 +57,8 @@ TestCase {
         return true
     }
     function openTab(view, title) {
-        const button = findText(view, title)
+        // A tab button, not a heading of the same text.
+        const button = find(view, (candidate) => candidate.text === title && candidate.autoExclusive === true)
         verify(button, "no tab " + title)
         mouseClick(button)
         waitForRendering(view)
@@ -173,18 +174,24 @@ TestCase {
         const privacy = App.settings.privacy
         const sharing = findText(view, privacy.switchTitle)
         verify(sharing && !sharing.checked)
-        verify(shown(findText(view, "Nothing sent yet")))
         const sentBefore = TestControl.count("usageSent")
         TestControl.recordUsage()
         compare(TestControl.count("usageSent"), sentBefore)
 
-        // The example is the body as sent, keys sorted.
-        const example = findText(view, privacy.exampleBody)
-        verify(example && shown(example))
-        const keys = Object.keys(JSON.parse(privacy.exampleBody))
-        compare(keys, ["build", "event", "outcome", "version", "writer"])
-        compare(JSON.parse(privacy.exampleBody).writer, "local")
-        compare(JSON.parse(privacy.exampleBody).outcome, "success")
+        // The disclosure starts closed; opened, it shows the example as sent, keys sorted, and
+        // where counts go, but no last-sent line before anything was sent.
+        const example = findText(view, privacy.exampleLine)
+        verify(example && !shown(example))
+        mouseClick(findStarting(view, "\u25B8 View what is shared"))
+        verify(shown(example))
+        verify(shown(findText(view, privacy.destination)))
+        verify(!findStarting(view, "Last sent: ") || !shown(findStarting(view, "Last sent: ")))
+        verify(privacy.exampleLine.startsWith("Example: {"))
+        const body = JSON.parse(privacy.exampleLine.substring("Example: ".length))
+        compare(Object.keys(body), ["build", "event", "outcome", "version", "writer"])
+        compare(body.writer, "local")
+        compare(body.outcome, "success")
+        verify(shown(findText(view, "Share anonymous usage counts")))
         grabImage(view).save(TestControl.artifactPath("settings-privacy-off"))
 
         // On: the opt-in count goes out, then each event; the last-sent line follows.
@@ -338,5 +345,21 @@ TestCase {
         compare(TestControl.count("helpPages"), before + 2)
         waitForRendering(view)
         grabImage(view).save(TestControl.artifactPath("settings-help-links"))
+    }
+
+    function test_theMaterialsSwitchEditsOnlyTheDraft() {
+        App.settings.shown()
+        const view = createTemporaryObject(settingsView, testCase)
+        openTab(view, "Privacy")
+        const materials = findText(view, "Include indexed meeting materials when creating AI notes")
+        verify(materials && shown(materials) && !materials.checked)
+        mouseClick(materials)
+        verify(App.settings.includeMaterials)
+        waitForRendering(view)
+        grabImage(view).save(TestControl.artifactPath("settings-privacy-materials"))
+        // Shown again without a save, the window has the stored value: off.
+        App.settings.shown()
+        verify(!App.settings.includeMaterials)
+        verify(!materials.checked)
     }
 }
