@@ -1,5 +1,5 @@
-// The help tab: "Get help" with the troubleshooting and help pages, then the update section
-// while an update wrapper exists.
+// The help tab: "Get help" with the troubleshooting and help pages, the update section while an
+// update wrapper exists, and where things are kept.
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
@@ -42,6 +42,24 @@ Pane {
             Layout.fillWidth: true
             visible: App.settings !== null && App.settings.updates !== null
             updates: App.settings ? App.settings.updates : null
+        }
+
+        ColumnLayout {
+            spacing: 6
+            Layout.fillWidth: true
+            Label {
+                text: App.settings ? App.settings.helpText("whereHeading") : ""
+                font.bold: true
+                font.pixelSize: 15
+                Accessible.role: Accessible.Heading
+            }
+            Label {
+                text: App.settings ? App.settings.helpText("where") : ""
+                Layout.fillWidth: true
+                wrapMode: Text.WordWrap
+                font.pixelSize: 11
+                opacity: 0.7
+            }
         }
     }
 }

@@ -76,6 +76,11 @@ QString SettingsFacade::helpText(const QString& name) const {
     if (name == QLatin1String("heading")) return QStringLiteral("Get help");
     if (name == QLatin1String("support")) return QStringLiteral("Troubleshooting");
     if (name == QLatin1String("guide")) return QStringLiteral("Nolt Help");
+    if (name == QLatin1String("whereHeading")) return QStringLiteral("Where things are");
+    if (name == QLatin1String("where")) {
+        return QStringLiteral("Meetings, audio and notes are saved on this computer in Nolt's library. API keys are "
+                              "kept in your login keyring. Nolt has no account or meeting server.");
+    }
     return {};
 }
 

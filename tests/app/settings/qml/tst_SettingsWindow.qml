@@ -343,6 +343,8 @@ TestCase {
         mouseClick(findText(view, "Troubleshooting"))
         mouseClick(findText(view, "Nolt Help"))
         compare(TestControl.count("helpPages"), before + 2)
+        verify(shown(findText(view, "Where things are")))
+        verify(shown(findStarting(view, "Meetings, audio and notes are saved on this computer")))
         waitForRendering(view)
         grabImage(view).save(TestControl.artifactPath("settings-help-links"))
     }
