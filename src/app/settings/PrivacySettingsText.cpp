@@ -5,13 +5,13 @@
 namespace nolt::PrivacySettingsText {
 
 std::string lastSentLine(const std::optional<std::string>& lastSent) {
-    if (!lastSent || lastSent->empty()) return "Nothing sent yet";
+    if (!lastSent || lastSent->empty()) return {};
     return "Last sent: " + *lastSent;
 }
 
-std::string exampleBody(const UsageMetrics::Build& build) {
+std::string exampleLine(const UsageMetrics::Build& build) {
     const UsageMetricEvent event{.kind = UsageMetricEvent::Kind::notesFinished, .engine = "local", .success = true};
-    return UsageMetrics::body(UsageMetrics::payload(event, build), JSONStyle::prettySorted).value_or("{}");
+    return "Example: " + UsageMetrics::body(UsageMetrics::payload(event, build), JSONStyle{.sortedKeys = true}).value_or("");
 }
 
 }  // namespace nolt::PrivacySettingsText

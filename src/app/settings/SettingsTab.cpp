@@ -1,49 +1,79 @@
 #include "app/settings/SettingsTab.h"
 
+#include <algorithm>
+
 namespace nolt::SettingsTabs {
 
-std::string_view name(SettingsTab tab) {
+namespace {
+
+struct Row {
+    std::string_view name;
+    std::string_view title;
+    std::string_view icon;
+    // Who builds the tab's content while it is left out.
+    std::string_view subsystem;
+};
+
+Row row(SettingsTab tab) {
     switch (tab) {
-    case SettingsTab::aiCost: return "aiCost";
-    case SettingsTab::privacy: return "privacy";
-    case SettingsTab::help: return "help";
+    case SettingsTab::setup: return {"setup", "Setup", "emblem-default", "settings/ (45)"};
+    case SettingsTab::recording: return {"recording", "Recording", "audio-input-microphone", "settings/ (45)"};
+    case SettingsTab::templates: return {"templates", "Templates", "accessories-text-editor", "settings/ (45)"};
+    case SettingsTab::ai: return {"ai", "AI & cost", "emblem-favorite", "aisetup/ (44)"};
+    case SettingsTab::calendar: return {"calendar", "Calendar", "x-office-calendar", "calendar/ (35)"};
+    case SettingsTab::devices: return {"devices", "Devices", "phone", "recorder/ (33)"};
+    case SettingsTab::privacy: return {"privacy", "Privacy", "security-high", "shell/ (11)"};
+    case SettingsTab::storage: return {"storage", "Storage", "drive-harddisk", "cost/ (39)"};
+    case SettingsTab::assistant: return {"assistant", "Assistant", "application-x-addon", "assistant/ (27)"};
+    case SettingsTab::help: return {"help", "Help", "help-browser", "shell/ (11)"};
     }
     return {};
 }
+
+bool holdsSection(SettingsTab tab, const Contents& contents) {
+    switch (tab) {
+    case SettingsTab::recording: return contents.recording;
+    case SettingsTab::templates: return contents.templates;
+    case SettingsTab::privacy: return contents.usageCounts;
+    case SettingsTab::storage: return contents.storage;
+    case SettingsTab::assistant: return contents.assistant;
+    case SettingsTab::help: return contents.updater || contents.help;
+    case SettingsTab::ai: return contents.aiSetup;
+    // The setup tab's card, health view and recording setup page, the calendar and the devices
+    // come with their own subsystems.
+    case SettingsTab::setup:
+    case SettingsTab::calendar:
+    case SettingsTab::devices: return false;
+    }
+    return false;
+}
+
+}  // namespace
+
+std::string_view name(SettingsTab tab) { return row(tab).name; }
 
 std::optional<SettingsTab> named(std::string_view text) {
-    for (SettingsTab tab : {SettingsTab::aiCost, SettingsTab::privacy, SettingsTab::help}) {
-        if (name(tab) == text) return tab;
-    }
-    return std::nullopt;
+    const auto found = std::ranges::find_if(all, [text](SettingsTab tab) { return name(tab) == text; });
+    if (found == all.end()) return std::nullopt;
+    return *found;
 }
 
-std::string_view title(SettingsTab tab) {
-    switch (tab) {
-    case SettingsTab::aiCost: return "AI & cost";
-    case SettingsTab::privacy: return "Privacy";
-    case SettingsTab::help: return "Help";
-    }
-    return {};
-}
+std::string_view title(SettingsTab tab) { return row(tab).title; }
+std::string_view icon(SettingsTab tab) { return row(tab).icon; }
 
 std::vector<SettingsTab> shown(const Contents& contents) {
     std::vector<SettingsTab> tabs;
-    if (contents.aiSetup) tabs.push_back(SettingsTab::aiCost);
-    if (contents.usageCounts) tabs.push_back(SettingsTab::privacy);
-    if (contents.updater) tabs.push_back(SettingsTab::help);
+    for (SettingsTab tab : all) {
+        if (holdsSection(tab, contents)) tabs.push_back(tab);
+    }
     return tabs;
 }
 
 std::vector<Absent> notShown(const Contents& contents) {
-    std::vector<Absent> tabs{{"setup", "settings/ (45)"}, {"recording", "settings/ (45)"}, {"templates", "settings/ (45)"}};
-    if (!contents.aiSetup) tabs.push_back({name(SettingsTab::aiCost), "aisetup/ (44)"});
-    tabs.push_back({"calendar", "calendar/ (35)"});
-    tabs.push_back({"devices", "recorder/ (33)"});
-    if (!contents.usageCounts) tabs.push_back({name(SettingsTab::privacy), "shell/ (11)"});
-    tabs.push_back({"storage", "cost/ (39)"});
-    tabs.push_back({"assistant", "assistant/ (27)"});
-    if (!contents.updater) tabs.push_back({name(SettingsTab::help), "shell/ (11)"});
+    std::vector<Absent> tabs;
+    for (SettingsTab tab : all) {
+        if (!holdsSection(tab, contents)) tabs.push_back({row(tab).name, row(tab).subsystem});
+    }
     return tabs;
 }
 

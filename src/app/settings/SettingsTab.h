@@ -1,34 +1,52 @@
-// The tabs of the Settings window, in their order, with their titles, and which of them this
-// copy shows: only a tab that has something in it. The AI & cost tab holds the AI chooser
-// while an AI setup exists; the privacy tab holds the usage-count choice; the help tab holds the
-// update section while an update wrapper exists. The window opens on the first tab shown;
-// notShown() names the window's other tabs, which are not built yet. Pure functions.
+// The ten tabs of the Settings window, in their order from left to right, with their titles and
+// the desktop icon theme's icon of each, and which of them this copy shows: only a tab that holds
+// a section. The window opens on the setup tab, or on the first tab shown when that one is left
+// out; notShown() names the tabs left out with the subsystem each waits for. Pure functions.
 #pragma once
 
+#include <array>
 #include <optional>
 #include <string_view>
 #include <vector>
 
 namespace nolt {
 
-enum class SettingsTab { aiCost, privacy, help };
+enum class SettingsTab { setup, recording, templates, ai, calendar, devices, privacy, storage, assistant, help };
 
 namespace SettingsTabs {
 
+inline constexpr std::array<SettingsTab, 10> all{
+    SettingsTab::setup,   SettingsTab::recording, SettingsTab::templates, SettingsTab::ai,
+    SettingsTab::calendar, SettingsTab::devices,  SettingsTab::privacy,   SettingsTab::storage,
+    SettingsTab::assistant, SettingsTab::help};
+
+// The sections that exist in this copy, each of which puts its tab on the bar.
 struct Contents {
-    // The AI setup exists (AISetupModel).
+    // The AI setup exists (AISetupModel): the AI & cost tab's chooser.
     bool aiSetup = false;
+    // The recording tab's own sections (engine, system audio, vocabulary).
+    bool recording = false;
+    // The note templates editor.
+    bool templates = false;
     // The usage counts exist (UsageMetrics).
     bool usageCounts = false;
     // An update wrapper exists (AppUpdater::current()).
     bool updater = false;
+    // The help tab's own sections (help links, diagnostic logs, welcome and demo, engine comparison).
+    bool help = false;
+    // The library backup row.
+    bool storage = false;
+    // The desktop search switch.
+    bool assistant = false;
 };
 
-// The stable name views and tests use: "aiCost", "privacy", "help".
+// The stable name views and tests use, equal to the case name: "setup", "recording", …
 std::string_view name(SettingsTab tab);
 std::optional<SettingsTab> named(std::string_view name);
-// "AI & cost", "Privacy", "Help".
+// "Setup", "Recording", "Templates", "AI & cost", …
 std::string_view title(SettingsTab tab);
+// The icon's name in the freedesktop icon naming scheme ("audio-input-microphone", …).
+std::string_view icon(SettingsTab tab);
 std::vector<SettingsTab> shown(const Contents& contents);
 
 // A tab of the whole window that this copy leaves out, by its stable name, with the subsystem
@@ -37,7 +55,7 @@ struct Absent {
     std::string_view name;
     std::string_view subsystem;
 };
-// The tabs not built yet, in window order, and those built whose content is missing.
+// The tabs left out, in window order.
 std::vector<Absent> notShown(const Contents& contents);
 
 }  // namespace SettingsTabs

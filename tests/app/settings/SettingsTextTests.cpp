@@ -16,39 +16,64 @@ TEST(SettingsTabs, onlyTabsWithContentAreShownInOrder) {
     };
     const std::vector<Row> rows{
         {{.aiSetup = true, .usageCounts = true, .updater = true},
-         {SettingsTab::aiCost, SettingsTab::privacy, SettingsTab::help}},
-        {{.aiSetup = true}, {SettingsTab::aiCost}},
+         {SettingsTab::ai, SettingsTab::privacy, SettingsTab::help}},
+        {{.aiSetup = true}, {SettingsTab::ai}},
         {{.usageCounts = true, .updater = true}, {SettingsTab::privacy, SettingsTab::help}},
         {{.usageCounts = true, .updater = false}, {SettingsTab::privacy}},
         {{.usageCounts = false, .updater = true}, {SettingsTab::help}},
+        {{.help = true}, {SettingsTab::help}},
+        {{.recording = true, .templates = true, .usageCounts = true, .storage = true, .assistant = true},
+         {SettingsTab::recording, SettingsTab::templates, SettingsTab::privacy, SettingsTab::storage,
+          SettingsTab::assistant}},
         {{}, {}},
     };
     for (const Row& row : rows) EXPECT_EQ(SettingsTabs::shown(row.contents), row.shown);
-    for (SettingsTab tab : {SettingsTab::aiCost, SettingsTab::privacy, SettingsTab::help}) {
-        EXPECT_EQ(SettingsTabs::named(SettingsTabs::name(tab)), tab);
-    }
-    EXPECT_EQ(SettingsTabs::title(SettingsTab::aiCost), "AI & cost");
-    EXPECT_EQ(SettingsTabs::title(SettingsTab::privacy), "Privacy");
-    EXPECT_EQ(SettingsTabs::title(SettingsTab::help), "Help");
-    EXPECT_EQ(SettingsTabs::named("setup"), std::nullopt);
+    // The tabs shown and those left out make up the whole window, each once.
+    const SettingsTabs::Contents some{.templates = true, .updater = true};
+    EXPECT_EQ(SettingsTabs::shown(some).size() + SettingsTabs::notShown(some).size(), SettingsTabs::all.size());
 }
 
-TEST(PrivacySettingsText, theLastSentLineAndTheExampleBody) {
-    EXPECT_EQ(PrivacySettingsText::lastSentLine(std::nullopt), "Nothing sent yet");
+TEST(SettingsTabs, theTenTabsInTheirOrderWithTitlesAndThemeIcons) {
+    struct Row {
+        std::string_view name;
+        std::string_view title;
+        std::string_view icon;
+    };
+    const std::vector<Row> rows{
+        {"setup", "Setup", "emblem-default"},
+        {"recording", "Recording", "audio-input-microphone"},
+        {"templates", "Templates", "accessories-text-editor"},
+        {"ai", "AI & cost", "emblem-favorite"},
+        {"calendar", "Calendar", "x-office-calendar"},
+        {"devices", "Devices", "phone"},
+        {"privacy", "Privacy", "security-high"},
+        {"storage", "Storage", "drive-harddisk"},
+        {"assistant", "Assistant", "application-x-addon"},
+        {"help", "Help", "help-browser"},
+    };
+    ASSERT_EQ(SettingsTabs::all.size(), rows.size());
+    for (std::size_t at = 0; at < rows.size(); ++at) {
+        const SettingsTab tab = SettingsTabs::all[at];
+        EXPECT_EQ(SettingsTabs::name(tab), rows[at].name);
+        EXPECT_EQ(SettingsTabs::title(tab), rows[at].title);
+        EXPECT_EQ(SettingsTabs::icon(tab), rows[at].icon);
+        EXPECT_EQ(SettingsTabs::named(rows[at].name), tab);
+    }
+    EXPECT_EQ(SettingsTabs::named("Setup"), std::nullopt);
+    EXPECT_EQ(SettingsTabs::named(""), std::nullopt);
+}
+
+TEST(PrivacySettingsText, theLastSentLineAndTheExampleLine) {
+    EXPECT_EQ(PrivacySettingsText::lastSentLine(std::nullopt), "");
     EXPECT_EQ(PrivacySettingsText::lastSentLine("notes_finished · 17 Dec 2026, 20:15"),
               "Last sent: notes_finished · 17 Dec 2026, 20:15");
-    EXPECT_EQ(PrivacySettingsText::exampleBody({.version = "1.4", .build = "52", .osMajor = 12}),
-              "{\n"
-              "  \"build\" : \"52\",\n"
-              "  \"event\" : \"notes_finished\",\n"
-              "  \"outcome\" : \"success\",\n"
-              "  \"version\" : \"1.4\",\n"
-              "  \"writer\" : \"local\"\n"
-              "}");
+    // Compact, keys sorted, the system version left out of this event.
+    EXPECT_EQ(PrivacySettingsText::exampleLine({.version = "1.4", .build = "212", .osMajor = 12}),
+              R"(Example: {"build":"212","event":"notes_finished","outcome":"success","version":"1.4","writer":"local"})");
     // A build without its numbers shows the fallbacks it would send.
-    const std::string bare = PrivacySettingsText::exampleBody({});
-    EXPECT_NE(bare.find("\"build\" : \"0\""), std::string::npos) << bare;
-    EXPECT_NE(bare.find("\"version\" : \"0.0.0\""), std::string::npos) << bare;
+    const std::string bare = PrivacySettingsText::exampleLine({});
+    EXPECT_NE(bare.find(R"("build":"0")"), std::string::npos) << bare;
+    EXPECT_NE(bare.find(R"("version":"0.0.0")"), std::string::npos) << bare;
 }
 
 }  // namespace

@@ -33,6 +33,8 @@ public:
     using Source = AudioArtifact::Source;
 
     AppModelParts() = default;
+    // With the store's files behind the fault-injecting wrapper (services.faults) or plain.
+    explicit AppModelParts(StoreServices::Files files) : services{scratch / "Trash", files} {}
     AppModelParts(const AppModelParts&) = delete;
     AppModelParts& operator=(const AppModelParts&) = delete;
 

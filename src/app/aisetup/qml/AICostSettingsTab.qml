@@ -8,7 +8,8 @@ import Nolt
 Pane {
     id: tab
 
-    property AISetupFacade setup: null
+    padding: 20
+    property AISetupFacade setup: App.settings ? App.settings.aiSetup : null
 
     ColumnLayout {
         width: tab.availableWidth

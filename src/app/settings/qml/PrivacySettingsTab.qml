@@ -1,6 +1,7 @@
-// The privacy tab: the usage-count switch with what it means, what was last sent, an example of
-// one count exactly as it is sent, and the link to the privacy page. Texts come from
-// App.settings.privacy; the example is shown as plain text.
+// The privacy tab: "Help improve Nolt" with the usage-count switch (it acts at once), what it
+// means, the disclosure "View what is shared" (the example count as sent, where counts go, the
+// last send) and the link to the privacy policy; then "Privacy" with the draft's switch for
+// indexed meeting materials in AI notes. Texts come from App.settings.privacy.
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
@@ -9,7 +10,10 @@ import Nolt
 Pane {
     id: tab
 
-    property PrivacySettingsFacade privacy: null
+    padding: 20
+
+    property PrivacySettingsFacade privacy: App.settings ? App.settings.privacy : null
+    property bool sharedOpen: false
 
     ColumnLayout {
         width: tab.availableWidth
@@ -34,28 +38,43 @@ Pane {
             font.pixelSize: 11
             opacity: 0.7
         }
-        Label {
-            text: tab.privacy ? tab.privacy.lastSentLine : ""
-            font.pixelSize: 11
-            opacity: 0.7
-        }
-        Label {
-            text: tab.privacy ? tab.privacy.exampleHeading : ""
-            font.bold: true
-            Layout.topMargin: 6
-        }
-        TextArea {
-            text: tab.privacy ? tab.privacy.exampleBody : ""
-            textFormat: TextEdit.PlainText
-            readOnly: true
-            selectByMouse: true
-            font.family: "monospace"
-            Layout.fillWidth: true
+        // A disclosure group: closed when the tab opens.
+        Button {
+            text: (tab.sharedOpen ? "\u25BE " : "\u25B8 ") + (tab.privacy ? tab.privacy.exampleHeading : "")
+            flat: true
+            leftPadding: 0
             Accessible.name: tab.privacy ? tab.privacy.exampleHeading : ""
-            background: Rectangle {
-                color: tab.palette.base
-                border.color: tab.palette.mid
-                radius: 4
+            Accessible.role: Accessible.ButtonMenu
+            onClicked: tab.sharedOpen = !tab.sharedOpen
+        }
+        ColumnLayout {
+            visible: tab.sharedOpen
+            Layout.fillWidth: true
+            Layout.leftMargin: 16
+            spacing: 6
+            TextEdit {
+                text: tab.privacy ? tab.privacy.exampleLine : ""
+                textFormat: TextEdit.PlainText
+                readOnly: true
+                selectByMouse: true
+                wrapMode: TextEdit.WrapAnywhere
+                font.family: "monospace"
+                font.pixelSize: 11
+                color: tab.palette.windowText
+                Layout.fillWidth: true
+            }
+            Label {
+                text: tab.privacy ? tab.privacy.destination : ""
+                Layout.fillWidth: true
+                wrapMode: Text.WordWrap
+                font.pixelSize: 11
+                opacity: 0.7
+            }
+            Label {
+                text: tab.privacy ? tab.privacy.lastSentLine : ""
+                visible: text !== ""
+                font.pixelSize: 11
+                opacity: 0.7
             }
         }
         // A link in looks, a button to the keyboard: Tab reaches it, Space opens the page.
@@ -73,6 +92,32 @@ Pane {
             }
             background: null
             onClicked: tab.privacy.openPrivacyPage()
+        }
+
+        ColumnLayout {
+            visible: App.settings !== null && App.settings.canSave
+            Layout.fillWidth: true
+            Layout.topMargin: 12
+            spacing: 6
+            Label {
+                text: tab.privacy ? tab.privacy.materialsHeading : ""
+                font.bold: true
+                font.pixelSize: 15
+                Accessible.role: Accessible.Heading
+            }
+            Switch {
+                text: tab.privacy ? tab.privacy.materialsTitle : ""
+                checked: App.settings !== null && App.settings.includeMaterials
+                Accessible.name: text
+                onToggled: App.settings.includeMaterials = checked
+            }
+            Label {
+                text: tab.privacy ? tab.privacy.materialsCaption : ""
+                Layout.fillWidth: true
+                wrapMode: Text.WordWrap
+                font.pixelSize: 11
+                opacity: 0.7
+            }
         }
     }
 }

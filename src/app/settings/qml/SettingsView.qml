@@ -1,7 +1,8 @@
-// The Settings window's content: a tab bar of the tabs that have something in them, and the
-// chosen tab's page. AI & cost holds the AI chooser; Privacy holds the usage-count choice; Help
-// holds the update section while an update wrapper exists. showTab() brings a tab forward. Everything comes from App.settings. Tabs are reached with the
-// keyboard (Tab, then the arrow keys).
+// The Settings window's content: a tab bar of the tabs that hold a section, each with its
+// title and theme icon, the chosen tab's page (AI & cost holds the AI chooser), a divider and the bottom bar with the caption,
+// "Saved" after a successful save and "Save settings" (Ctrl+S). A refused or failed save shows
+// its sentence under "Could not save settings". Everything comes from App.settings; tabs are
+// reached with the keyboard (Tab, then the arrow keys).
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
@@ -11,15 +12,18 @@ Pane {
     id: view
 
     readonly property var tabs: App.settings ? App.settings.tabs : []
-    // The pages in their fixed order; a page whose tab is not shown is not made.
-    readonly property var pages: ["aiCost", "privacy", "help"]
+    // The tab shown first; the window sets it again each time it is shown.
+    property string initialTab: App.settings ? App.settings.initialTab : ""
+    readonly property string currentTab: bar.currentIndex >= 0 && bar.currentIndex < tabs.length
+                                         ? tabs[bar.currentIndex] : ""
 
-    function showTab(name) {
-        const index = view.tabs.indexOf(name)
-        if (index >= 0) bar.currentIndex = index
+    function selectTab(name) {
+        const at = view.tabs.indexOf(name)
+        bar.currentIndex = at >= 0 ? at : 0
     }
 
     padding: 0
+    Component.onCompleted: selectTab(initialTab)
 
     ColumnLayout {
         anchors.fill: parent
@@ -35,61 +39,93 @@ Pane {
                 TabButton {
                     required property string modelData
                     text: App.settings ? App.settings.tabTitle(modelData) : ""
-                    width: implicitWidth + 24
+                    icon.name: App.settings ? App.settings.tabIcon(modelData) : ""
+                    display: AbstractButton.TextUnderIcon
+                    width: implicitWidth + 16
                     Accessible.name: text
                 }
             }
         }
 
+        // Each page is made only while its tab is shown.
         StackLayout {
             Layout.fillWidth: true
             Layout.fillHeight: true
-            currentIndex: view.pages.indexOf(view.tabs[bar.currentIndex])
+            currentIndex: view.tabs.indexOf(view.currentTab)
 
-            ScrollView {
-                id: aiCostPage
-                contentWidth: availableWidth
-                clip: true
-                Loader {
-                    width: aiCostPage.availableWidth
-                    active: view.tabs.indexOf("aiCost") >= 0
-                    sourceComponent: AICostSettingsTab {
-                        setup: App.settings ? App.settings.aiSetup : null
-                        padding: 20
+            Repeater {
+                model: view.tabs
+                ScrollView {
+                    id: page
+                    required property string modelData
+                    contentWidth: availableWidth
+                    clip: true
+                    Loader {
+                        width: page.availableWidth
+                        source: page.modelData === "ai" ? "AICostSettingsTab.qml"
+                              : page.modelData === "templates" ? "TemplatesSettingsTab.qml"
+                              : page.modelData === "privacy" ? "PrivacySettingsTab.qml"
+                              : page.modelData === "help" ? "HelpSettingsTab.qml" : ""
                     }
                 }
             }
+        }
 
-            ScrollView {
-                id: privacyPage
-                contentWidth: availableWidth
-                clip: true
-                Loader {
-                    width: privacyPage.availableWidth
-                    active: view.tabs.indexOf("privacy") >= 0
-                    sourceComponent: PrivacySettingsTab {
-                        privacy: App.settings ? App.settings.privacy : null
-                        padding: 20
-                    }
-                }
-            }
+        Rectangle {
+            Layout.fillWidth: true
+            implicitHeight: 1
+            color: view.palette.mid
+        }
 
-            ScrollView {
-                id: helpPage
-                contentWidth: availableWidth
-                clip: true
-                Loader {
-                    width: helpPage.availableWidth
-                    active: view.tabs.indexOf("help") >= 0
-                    sourceComponent: Pane {
-                        padding: 20
-                        UpdateSettingsSection {
-                            width: parent.width
-                            updates: App.settings ? App.settings.updates : null
-                        }
-                    }
-                }
+        RowLayout {
+            Layout.fillWidth: true
+            Layout.leftMargin: 20
+            Layout.rightMargin: 20
+            Layout.topMargin: 12
+            Layout.bottomMargin: 12
+            spacing: 12
+            visible: App.settings !== null && App.settings.canSave
+
+            Label {
+                text: App.settings ? App.settings.saveCaption : ""
+                opacity: 0.7
+                elide: Text.ElideRight
+                Layout.fillWidth: true
             }
+            Label {
+                text: App.settings ? App.settings.savedText : ""
+                color: "#1e8a3a"
+                visible: App.settings !== null && App.settings.saved
+            }
+            Button {
+                text: App.settings ? App.settings.saveTitle : ""
+                highlighted: true
+                Accessible.name: text
+                onClicked: App.settings.save()
+            }
+        }
+    }
+
+    Dialog {
+        id: saveErrorDialog
+        title: App.settings ? App.settings.saveErrorTitle : ""
+        modal: true
+        anchors.centerIn: parent
+        width: Math.min(420, view.width - 40)
+        standardButtons: Dialog.Ok
+        onClosed: App.settings.dismissSaveError()
+
+        Connections {
+            target: App.settings
+            function onSaveChanged() {
+                if (App.settings.saveError !== "") saveErrorDialog.open()
+            }
+        }
+
+        Label {
+            width: saveErrorDialog.availableWidth
+            text: App.settings ? App.settings.saveError : ""
+            wrapMode: Text.WordWrap
         }
     }
 }

@@ -14,7 +14,7 @@ PrivacySettingsFacade::PrivacySettingsFacade(UsageMetrics& usage, std::function<
     : QObject(parent),
       usage_(usage),
       openLink_(std::move(openLink)),
-      exampleBody_(QString::fromStdString(PrivacySettingsText::exampleBody(usage.build()))) {
+      exampleLine_(QString::fromStdString(PrivacySettingsText::exampleLine(usage.build()))) {
     subscriptions_ += usage_.enabled.observe([this] { emit changed(); });
     subscriptions_ += usage_.lastSent.observe([this] { emit changed(); });
 }
@@ -28,6 +28,10 @@ QString PrivacySettingsFacade::heading() const { return text(PrivacySettingsText
 QString PrivacySettingsFacade::switchTitle() const { return text(PrivacySettingsText::switchTitle); }
 QString PrivacySettingsFacade::explanation() const { return text(PrivacySettingsText::explanation); }
 QString PrivacySettingsFacade::exampleHeading() const { return text(PrivacySettingsText::exampleHeading); }
+QString PrivacySettingsFacade::destination() const { return text(PrivacySettingsText::destination); }
+QString PrivacySettingsFacade::materialsHeading() const { return text(PrivacySettingsText::materialsHeading); }
+QString PrivacySettingsFacade::materialsTitle() const { return text(PrivacySettingsText::materialsTitle); }
+QString PrivacySettingsFacade::materialsCaption() const { return text(PrivacySettingsText::materialsCaption); }
 QString PrivacySettingsFacade::linkTitle() const { return text(PrivacySettingsText::linkTitle); }
 
 void PrivacySettingsFacade::openPrivacyPage() {

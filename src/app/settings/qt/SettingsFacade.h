@@ -1,9 +1,10 @@
-// The QML face of the Settings window: which tabs it shows (only those with content) with
-// their titles, the AI & cost tab's face (the AI setup), the update section's face while an
-// update wrapper exists, the privacy tab's face, and the request to open the window (the
-// Settings command), optionally on one tab (the AI & cost tab for a sentence that sends the
-// person there), which the window answers by showing itself in front on that tab. Main
-// thread; the faces given must outlive it.
+// The QML face of the Settings window: which tabs it shows (only those with a section) with
+// their titles and theme icons, the tab it opens on, the faces of the tabs' sections (the AI &
+// cost tab's is the AI setup), and the
+// draft's save with its "Saved" mark and the sentence of a refused or failed save. The window
+// tells it when it is shown (the draft reloads) and answers the request to open it (the Settings
+// command), optionally on one tab (the AI & cost tab for a sentence that sends the person there),
+// by showing itself in front on that tab. Main thread; the faces and the draft given must outlive it.
 #pragma once
 
 #include <QObject>
@@ -11,10 +12,17 @@
 #include <QStringList>
 #include <QtQml/qqmlregistration.h>
 
+#include <functional>
+
+#include "app/base/Subscriptions.h"
+
 namespace nolt {
 
 class AISetupFacade;
+class AISetupFacade;
 class PrivacySettingsFacade;
+class SettingsDraft;
+class TemplateSettingsFacade;
 class UpdateSettingsFacade;
 
 class SettingsFacade : public QObject {
@@ -22,43 +30,92 @@ class SettingsFacade : public QObject {
     QML_ELEMENT
     QML_UNCREATABLE("Reached through App.settings.")
     Q_MOC_INCLUDE("AISetupFacade.h")
+    Q_MOC_INCLUDE("AISetupFacade.h")
     Q_MOC_INCLUDE("PrivacySettingsFacade.h")
     Q_MOC_INCLUDE("UpdateSettingsFacade.h")
+    Q_MOC_INCLUDE("TemplateSettingsFacade.h")
     Q_PROPERTY(QString title READ title CONSTANT)
     Q_PROPERTY(QStringList tabs READ tabs NOTIFY changed)
+    Q_PROPERTY(QString initialTab READ initialTab NOTIFY changed)
     Q_PROPERTY(nolt::UpdateSettingsFacade* updates READ updates NOTIFY changed)
     Q_PROPERTY(nolt::PrivacySettingsFacade* privacy READ privacy CONSTANT)
+    Q_PROPERTY(nolt::TemplateSettingsFacade* templates READ templates CONSTANT)
     Q_PROPERTY(nolt::AISetupFacade* aiSetup READ aiSetup CONSTANT)
+    Q_PROPERTY(bool canSave READ canSave CONSTANT)
+    Q_PROPERTY(bool saved READ saved NOTIFY saveChanged)
+    Q_PROPERTY(QString saveError READ saveError NOTIFY saveChanged)
+    Q_PROPERTY(QString saveTitle READ saveTitle CONSTANT)
+    Q_PROPERTY(QString savedText READ savedText CONSTANT)
+    Q_PROPERTY(QString saveCaption READ saveCaption CONSTANT)
+    Q_PROPERTY(QString saveErrorTitle READ saveErrorTitle CONSTANT)
+    Q_PROPERTY(bool helpLinks READ helpLinks CONSTANT)
+    Q_PROPERTY(bool includeMaterials READ includeMaterials WRITE setIncludeMaterials NOTIFY draftChanged)
 
 public:
-    // Any face may be null: its tab is then left out.
-    SettingsFacade(UpdateSettingsFacade* updates, PrivacySettingsFacade* privacy, AISetupFacade* aiSetup = nullptr,
-                   QObject* parent = nullptr);
+    struct Faces {
+        // Any of them may be null: the sections they hold are then left out.
+        UpdateSettingsFacade* updates = nullptr;
+        PrivacySettingsFacade* privacy = nullptr;
+        SettingsDraft* draft = nullptr;
+        TemplateSettingsFacade* templates = nullptr;
+        AISetupFacade* aiSetup = nullptr;
+        // Hands a web address to the desktop's browser; the help tab's links need it.
+        std::function<void(const QString&)> openLink;
+    };
+
+    explicit SettingsFacade(Faces faces, QObject* parent = nullptr);
 
     QString title() const { return QStringLiteral("Settings"); }
-    // The names of the tabs shown, in order ("aiCost", "privacy", "help").
+    // The names of the tabs shown, in order ("ai", "privacy", "help").
     QStringList tabs() const;
+    // The setup tab, or the first tab shown while it is left out.
+    QString initialTab() const;
     Q_INVOKABLE QString tabTitle(const QString& name) const;
-    UpdateSettingsFacade* updates() const { return updates_; }
-    PrivacySettingsFacade* privacy() const { return privacy_; }
-    AISetupFacade* aiSetup() const { return aiSetup_; }
+    Q_INVOKABLE QString tabIcon(const QString& name) const;
+    UpdateSettingsFacade* updates() const { return faces_.updates; }
+    PrivacySettingsFacade* privacy() const { return faces_.privacy; }
+    TemplateSettingsFacade* templates() const { return faces_.templates; }
+    AISetupFacade* aiSetup() const { return faces_.aiSetup; }
     // When the update wrapper comes or goes.
     void setUpdates(UpdateSettingsFacade* updates);
 
-    // Brings the window up (the Settings command) on the tab it shows.
+    bool canSave() const { return faces_.draft != nullptr; }
+    bool saved() const;
+    QString saveError() const;
+    QString saveTitle() const { return QStringLiteral("Save settings"); }
+    QString savedText() const { return QStringLiteral("Saved"); }
+    QString saveCaption() const;
+    QString saveErrorTitle() const { return QStringLiteral("Could not save settings"); }
+
+    // The draft's switch that lets indexed meeting materials into AI note requests.
+    bool includeMaterials() const;
+    void setIncludeMaterials(bool on);
+
+    // The help tab's "Get help" links ("Troubleshooting", "Nolt Help"), also the Help menu's.
+    bool helpLinks() const { return static_cast<bool>(faces_.openLink); }
+    Q_INVOKABLE QString helpText(const QString& name) const;
+    Q_INVOKABLE void openGuide();
+    Q_INVOKABLE void openSupport();
+
+    // Brings the window up (the Settings command) on the tab it opens on.
     Q_INVOKABLE void open();
-    // Brings the window up on the named tab; on the tab it shows when that one is not shown.
+    // Brings the window up on the named tab; on the tab it opens on when that one is not shown.
     Q_INVOKABLE void openTab(const QString& name);
+    // The window has become visible: the draft reloads from the saved settings.
+    Q_INVOKABLE void shown();
+    Q_INVOKABLE void save();
+    Q_INVOKABLE void dismissSaveError();
 
 signals:
     void changed();
-    // `tab`: the tab to show, or empty for the one shown.
+    // `tab`: the tab to show, or empty for the one it opens on.
     void openRequested(const QString& tab);
+    void saveChanged();
+    void draftChanged();
 
 private:
-    UpdateSettingsFacade* updates_;
-    PrivacySettingsFacade* privacy_;
-    AISetupFacade* aiSetup_;
+    Faces faces_;
+    Subscriptions subscriptions_;
 };
 
 }  // namespace nolt

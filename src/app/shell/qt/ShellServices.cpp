@@ -12,8 +12,11 @@
 #include "app/pipeline/AppModel.h"
 #include "app/pipeline/MeetingConsentActions.h"
 #include "app/settings/qt/PrivacySettingsFacade.h"
+#include "app/settings/NoltLinks.h"
+#include "app/settings/SettingsDraft.h"
 #include "app/settings/SettingsTab.h"
 #include "app/settings/qt/SettingsFacade.h"
+#include "app/settings/qt/TemplateSettingsFacade.h"
 #include "app/shell/AppUpdater.h"
 #include "app/shell/FeedUpdater.h"
 #include "app/shell/InstallFolder.h"
@@ -116,14 +119,27 @@ ShellServices::ShellServices(Needs needs) : needs_(std::move(needs)) {
                                          if (needs_.copyText) needs_.copyText(text.toStdString());
                                      },
                                  .openLink = [](const QString& link) { QDesktopServices::openUrl(QUrl(link)); },
-                                 .openSettings = [this] { settings_->openTab(QStringLiteral("aiCost")); }});
+                                 .openSettings = [this] { settings_->openTab(QStringLiteral("ai")); }});
     }
-    settings_ = std::make_unique<SettingsFacade>(updates_.get(), privacy_.get(), aiSetup_.get());
+    if (needs_.store) {
+        settingsDraft_ = std::make_unique<SettingsDraft>(*needs_.store);
+        templateSettings_ = std::make_unique<TemplateSettingsFacade>(
+            *settingsDraft_, QString::fromStdString(Locales::current()),
+            [](const QString& link) { QDesktopServices::openUrl(QUrl(link)); });
+    }
+    // The help pages open in the desktop's browser; whether it could is not reported.
+    auto openLink = [](const QString& link) { QDesktopServices::openUrl(QUrl(link)); };
+    settings_ = std::make_unique<SettingsFacade>(SettingsFacade::Faces{.updates = updates_.get(),
+                                                                       .privacy = privacy_.get(),
+                                                                       .draft = settingsDraft_.get(),
+                                                                       .templates = templateSettings_.get(),
+                                                                       .aiSetup = aiSetup_.get(),
+                                                                       .openLink = openLink});
     // A sentence that sends the person to Settings → AI & cost opens the window there.
     if (model && aiSetup_) {
         model->openAISettings = [this] {
             needs_.activate();
-            settings_->openTab(QStringLiteral("aiCost"));
+            settings_->openTab(QStringLiteral("ai"));
         };
     }
 
@@ -132,6 +148,8 @@ ShellServices::ShellServices(Needs needs) : needs_(std::move(needs)) {
         {AppCommand::quit, needs_.quit},
         {AppCommand::settings, [this] { settings_->open(); }},
         {AppCommand::checkForUpdates, [this] { updater_->checkForUpdates(); }},
+        {AppCommand::help, [this] { settings_->openGuide(); }},
+        {AppCommand::troubleshooting, [this] { settings_->openSupport(); }},
     };
     TrayController::Actions tray{
         {TrayRow::Action::newMeeting, [&shell, this] {
@@ -260,7 +278,11 @@ NotBuiltList ShellServices::notBuilt() const {
         }
     }
     const SettingsTabs::Contents contents{
-        .aiSetup = aiSetup_ != nullptr, .usageCounts = privacy_ != nullptr, .updater = updates_ != nullptr};
+        .aiSetup = aiSetup_ != nullptr,
+        .templates = templateSettings_ != nullptr,
+        .usageCounts = privacy_ != nullptr,
+        .updater = updates_ != nullptr,
+        .help = settings_->helpLinks()};
     for (const SettingsTabs::Absent& tab : SettingsTabs::notShown(contents)) {
         list.add(NotBuiltList::Kind::settingsTab, tab.name, tab.subsystem);
     }

@@ -41,7 +41,9 @@ class MeetingConsentActions;
 class MeetingStore;
 class PrivacySettingsFacade;
 class PromptCenter;
+class SettingsDraft;
 class SettingsFacade;
+class TemplateSettingsFacade;
 class ShellModel;
 class SpotlightIndexer;
 class StatusNotifierTray;
@@ -118,6 +120,9 @@ private:
     std::unique_ptr<UpdateSettingsFacade> updates_;
     std::unique_ptr<PrivacySettingsFacade> privacy_;
     std::unique_ptr<AISetupFacade> aiSetup_;
+    // The Settings window's draft, over the meeting store when there is one.
+    std::unique_ptr<SettingsDraft> settingsDraft_;
+    std::unique_ptr<TemplateSettingsFacade> templateSettings_;
     std::unique_ptr<SettingsFacade> settings_;
     std::unique_ptr<CommandsFacade> commands_;
     std::unique_ptr<StatusNotifierTray> tray_;

@@ -140,13 +140,13 @@ private slots:
     void theSettingsWindowOpensOnTheAICostTab() {
         Parts parts;
         SettingsFacade settings(nullptr, nullptr, &parts.facade);
-        QCOMPARE(settings.tabs(), QStringList{QStringLiteral("aiCost")});
-        QCOMPARE(settings.tabTitle(QStringLiteral("aiCost")), QStringLiteral("AI & cost"));
+        QCOMPARE(settings.tabs(), QStringList{QStringLiteral("ai")});
+        QCOMPARE(settings.tabTitle(QStringLiteral("ai")), QStringLiteral("AI & cost"));
         QSignalSpy opened(&settings, &SettingsFacade::openRequested);
-        settings.openTab(QStringLiteral("aiCost"));
+        settings.openTab(QStringLiteral("ai"));
         settings.openTab(QStringLiteral("privacy"));
         QCOMPARE(opened.count(), 2);
-        QCOMPARE(opened.at(0).at(0).toString(), QStringLiteral("aiCost"));
+        QCOMPARE(opened.at(0).at(0).toString(), QStringLiteral("ai"));
         QCOMPARE(opened.at(1).at(0).toString(), QString());
     }
 };

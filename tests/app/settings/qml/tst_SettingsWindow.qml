@@ -9,14 +9,14 @@ TestCase {
     name: "SettingsWindow"
     when: windowShown
     visible: true
-    width: 660
-    height: 620
+    width: 780
+    height: 760
 
     Component {
         id: settingsView
         SettingsView {
-            width: 640
-            height: 600
+            width: 760
+            height: 740
         }
     }
 
@@ -57,26 +57,31 @@ TestCase {
         return true
     }
     function openTab(view, title) {
-        const button = findText(view, title)
+        // A tab button, not a heading of the same text.
+        const button = find(view, (candidate) => candidate.text === title && candidate.autoExclusive === true)
         verify(button, "no tab " + title)
         mouseClick(button)
         waitForRendering(view)
     }
 
     function init() {
+        TestControl.failLibraryWrites(false)
+        App.settings.dismissSaveError()
         TestControl.useUpdater("off")
         App.settings.privacy.sharing = false
         TestControl.settle()
     }
 
     function test_onlyTabsWithContentAreShown() {
-        compare(App.settings.tabs, ["privacy", "help"])
+        compare(App.settings.tabs, ["templates", "privacy", "help"])
         TestControl.useUpdater("none")
-        compare(App.settings.tabs, ["privacy"])
+        // Without an update wrapper the help tab still holds its links, but no update section.
+        compare(App.settings.tabs, ["templates", "privacy", "help"])
         const view = createTemporaryObject(settingsView, testCase)
         verify(findText(view, "Privacy"))
-        verify(!findText(view, "Help"))
-        verify(!findText(view, "Updates"))
+        openTab(view, "Help")
+        const updates = findText(view, "Updates")
+        verify(!updates || !shown(updates))
     }
 
     function test_theSettingsCommandOpensTheWindowWithItsShortcut() {
@@ -165,21 +170,28 @@ TestCase {
 
     function test_thePrivacySwitchDrivesTheUsageCountsAndNothingIsSentWhileOff() {
         const view = createTemporaryObject(settingsView, testCase)
+        openTab(view, "Privacy")
         const privacy = App.settings.privacy
         const sharing = findText(view, privacy.switchTitle)
         verify(sharing && !sharing.checked)
-        verify(shown(findText(view, "Nothing sent yet")))
         const sentBefore = TestControl.count("usageSent")
         TestControl.recordUsage()
         compare(TestControl.count("usageSent"), sentBefore)
 
-        // The example is the body as sent, keys sorted.
-        const example = findText(view, privacy.exampleBody)
-        verify(example && shown(example))
-        const keys = Object.keys(JSON.parse(privacy.exampleBody))
-        compare(keys, ["build", "event", "outcome", "version", "writer"])
-        compare(JSON.parse(privacy.exampleBody).writer, "local")
-        compare(JSON.parse(privacy.exampleBody).outcome, "success")
+        // The disclosure starts closed; opened, it shows the example as sent, keys sorted, and
+        // where counts go, but no last-sent line before anything was sent.
+        const example = findText(view, privacy.exampleLine)
+        verify(example && !shown(example))
+        mouseClick(findStarting(view, "\u25B8 View what is shared"))
+        verify(shown(example))
+        verify(shown(findText(view, privacy.destination)))
+        verify(!findStarting(view, "Last sent: ") || !shown(findStarting(view, "Last sent: ")))
+        verify(privacy.exampleLine.startsWith("Example: {"))
+        const body = JSON.parse(privacy.exampleLine.substring("Example: ".length))
+        compare(Object.keys(body), ["build", "event", "outcome", "version", "writer"])
+        compare(body.writer, "local")
+        compare(body.outcome, "success")
+        verify(shown(findText(view, "Share anonymous usage counts")))
         grabImage(view).save(TestControl.artifactPath("settings-privacy-off"))
 
         // On: the opt-in count goes out, then each event; the last-sent line follows.
@@ -205,5 +217,151 @@ TestCase {
         compare(TestControl.count("privacyPage"), 0)
         mouseClick(findText(view, privacy.linkTitle))
         compare(TestControl.count("privacyPage"), 1)
+    }
+
+    function test_theWindowHasItsFixedSizeAndOpensOnItsFirstTab() {
+        const settingsWindow = createTemporaryObject(settingsWindowComponent, testCase)
+        compare(settingsWindow.width, 760)
+        compare(settingsWindow.height, 740)
+        compare(settingsWindow.minimumWidth, settingsWindow.maximumWidth)
+        compare(settingsWindow.minimumHeight, settingsWindow.maximumHeight)
+        // The setup tab is left out until its sections exist: the first tab shown opens.
+        compare(App.settings.initialTab, App.settings.tabs[0])
+        compare(App.settings.tabIcon("privacy"), "security-high")
+        compare(App.settings.tabIcon("help"), "help-browser")
+    }
+
+    function test_saveSettingsShowsSavedAndAFailedWriteShowsTheStoresSentence() {
+        const settingsWindow = createTemporaryObject(settingsWindowComponent, testCase)
+        App.settings.open()
+        tryVerify(() => settingsWindow.visible)
+        const view = settingsWindow.contentItem
+        const save = findText(view, "Save settings")
+        verify(save && shown(save) && save.enabled)
+        const saved = findText(view, "Saved")
+        verify(saved && !shown(saved))
+        verify(shown(findText(view, "Choices under \u201CChoose how Nolt's AI works\u201D save as you make them.")))
+        mouseClick(save)
+        tryVerify(() => shown(saved))
+        waitForRendering(view)
+        grabImage(view).save(TestControl.artifactPath("settings-saved"))
+
+        // Ctrl+S saves too.
+        App.settings.shown()
+        verify(!App.settings.saved)
+        settingsWindow.requestActivate()
+        tryVerify(() => settingsWindow.active)
+        keyClick(Qt.Key_S, Qt.ControlModifier)
+        tryVerify(() => App.settings.saved)
+
+        // The disk refuses the write: no "Saved", the store's own sentence instead.
+        TestControl.failLibraryWrites(true)
+        mouseClick(save)
+        TestControl.failLibraryWrites(false)
+        tryVerify(() => !shown(saved))
+        verify(App.settings.saveError.startsWith("Could not save settings: "))
+        const dialogTitle = findText(settingsWindow.Overlay.overlay, "Could not save settings")
+        verify(dialogTitle, "no alert")
+        tryVerify(() => shown(findText(settingsWindow.Overlay.overlay, App.settings.saveError)))
+        waitForRendering(view)
+        grabImage(view).save(TestControl.artifactPath("settings-save-failed"))
+        mouseClick(findText(settingsWindow.Overlay.overlay, "OK"))
+        tryVerify(() => App.settings.saveError === "")
+        settingsWindow.close()
+    }
+
+    function test_aStarterAddedFromTheBrowserIsStoredBySaveSettings() {
+        const settingsWindow = createTemporaryObject(settingsWindowComponent, testCase)
+        App.settings.open()
+        tryVerify(() => settingsWindow.visible)
+        const view = settingsWindow.contentItem
+        openTab(view, "Templates")
+        const templates = App.settings.templates
+        const before = templates.rows.rowCount()
+        const browse = findText(view, "Browse starter templates…")
+        verify(browse && shown(browse) && browse.enabled)
+        verify(findText(view, "Create from preset") && findText(view, "Blank template"))
+        // New meetings start with the default preset.
+        compare(templates.newMeetingOptions[templates.newMeetingIndex].value, "preset:general")
+        verify(shown(findText(view, "General")))
+        waitForRendering(view)
+        grabImage(view).save(TestControl.artifactPath("settings-templates"))
+
+        mouseClick(browse)
+        tryVerify(() => templates.browsing)
+        const overlay = settingsWindow.Overlay.overlay
+        tryVerify(() => shown(findText(overlay, "Find a starting point")))
+        const first = templates.starters[0]
+        compare(templates.selectedStarter, first.id)
+        verify(shown(findText(overlay, "Add a copy, edit it, then save settings.")))
+        wait(300)
+        waitForRendering(overlay)
+        grabImage(view).save(TestControl.artifactPath("settings-starter-browser"))
+        const add = findText(overlay, "Add template")
+        verify(add && add.enabled)
+        mouseClick(add)
+        tryVerify(() => !templates.browsing)
+        compare(templates.rows.rowCount(), before + 1)
+        verify(!App.settings.saved)
+        waitForRendering(view)
+        verify(findText(view, first.title))
+
+        mouseClick(findText(view, "Save settings"))
+        tryVerify(() => App.settings.saved)
+        // Shown again, the window reloads the stored settings: the template is there.
+        settingsWindow.close()
+        App.settings.open()
+        tryVerify(() => settingsWindow.visible)
+        compare(templates.rows.rowCount(), before + 1)
+        settingsWindow.close()
+    }
+
+    function test_theAddingRowIsDisabledAtTwentyTemplates() {
+        const view = createTemporaryObject(settingsView, testCase)
+        openTab(view, "Templates")
+        const templates = App.settings.templates
+        while (templates.rows.rowCount() < 20) templates.addBlank()
+        verify(!templates.canAdd)
+        waitForRendering(view)
+        verify(!findText(view, "Blank template").enabled)
+        verify(!findText(view, "Browse starter templates…").enabled)
+        templates.browse()
+        compare(templates.starterCaption, "Delete a template first to make room (limit 20).")
+        verify(!templates.canAddStarter)
+        templates.closeBrowser()
+        App.settings.shown()
+        verify(templates.canAdd)
+    }
+
+    function test_getHelpOpensTheTroubleshootingAndHelpPages() {
+        TestControl.useUpdater("none")
+        const view = createTemporaryObject(settingsView, testCase)
+        // The help links keep the tab on the bar without an update wrapper.
+        verify(App.settings.tabs.indexOf("help") >= 0)
+        openTab(view, "Help")
+        const before = TestControl.count("helpPages")
+        mouseClick(findText(view, "Troubleshooting"))
+        mouseClick(findText(view, "Nolt Help"))
+        compare(TestControl.count("helpPages"), before + 2)
+        verify(shown(findText(view, "Where things are")))
+        verify(shown(findStarting(view, "Meetings, audio and notes are saved on this computer")))
+        waitForRendering(view)
+        grabImage(view).save(TestControl.artifactPath("settings-help-links"))
+    }
+
+    function test_theMaterialsSwitchEditsOnlyTheDraft() {
+        App.settings.shown()
+        const view = createTemporaryObject(settingsView, testCase)
+        openTab(view, "Privacy")
+        const materials = findText(view, "Include indexed meeting materials when creating AI notes")
+        verify(materials && shown(materials) && !materials.checked)
+        mouseClick(materials)
+        verify(App.settings.includeMaterials)
+        waitForRendering(view)
+        grabImage(view).save(TestControl.artifactPath("settings-privacy-materials"))
+        // Shown again without a save, the window has the stored value: off.
+        App.settings.shown()
+        verify(!App.settings.includeMaterials)
+        verify(!materials.checked)
     }
 }

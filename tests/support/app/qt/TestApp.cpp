@@ -16,6 +16,8 @@
 #include "app/library/qt/LibraryWindow.h"
 #include "app/settings/qt/PrivacySettingsFacade.h"
 #include "app/settings/qt/SettingsFacade.h"
+#include "app/settings/SettingsDraft.h"
+#include "app/settings/qt/TemplateSettingsFacade.h"
 #include "app/shell/AppUpdater.h"
 #include "app/shell/UsageMetrics.h"
 #include "app/shell/qt/CommandsFacade.h"
@@ -67,6 +69,8 @@ int TestControl::count(const QString& what) const {
     if (what == QLatin1String("quit")) return current->quitRequests;
     if (what == QLatin1String("checkForUpdates")) return current->updateChecks;
     if (what == QLatin1String("privacyPage")) return current->privacyPagesOpened;
+    if (what == QLatin1String("guidePage")) return current->guidesOpened;
+    if (what == QLatin1String("helpPages")) return static_cast<int>(current->helpLinksOpened.size());
     if (what == QLatin1String("usageSent")) return static_cast<int>(current->usageServer->requests().size());
     if (what == QLatin1String("notePlays")) return current->plays.get();
     qWarning("TestControl.count: nothing is counted as %s", qPrintable(what));
@@ -178,6 +182,15 @@ void TestControl::restartOnboarding() {
 
 void TestControl::setDemoAudioLost(bool lost) { current->demoAudioLost = lost; }
 
+void TestControl::failLibraryWrites(bool failing) {
+    FaultInjectingFileSystem& faults = current->parts.services.faults;
+    if (failing) {
+        faults.failFrom(FileOperation::open, 1, EACCES);
+    } else {
+        faults.clearFaults();
+    }
+}
+
 void TestControl::removeAllMeetings() {
     for (const Meeting& meeting : current->parts.store->meetings().get().copies()) (void)current->parts.store->remove(meeting.id);
     settle();
@@ -273,7 +286,16 @@ TestApp::TestApp() {
     usage = std::make_unique<UsageMetrics>(loop, defaults, *usageTransport,
                                            UsageMetrics::Build{.version = "1.4", .build = "52", .osMajor = 12}, "en_US");
     privacy_ = std::make_unique<PrivacySettingsFacade>(*usage, [this](const QString&) { ++privacyPagesOpened; });
-    settings_ = std::make_unique<SettingsFacade>(updates_.get(), privacy_.get());
+    settingsDraft = std::make_unique<SettingsDraft>(*parts.store);
+    templateSettings = std::make_unique<TemplateSettingsFacade>(*settingsDraft, QStringLiteral("en_US"),
+                                                                [this](const QString&) { ++guidesOpened; });
+    settings_ = std::make_unique<SettingsFacade>(SettingsFacade::Faces{.updates = updates_.get(),
+                                                                       .privacy = privacy_.get(),
+                                                                       .draft = settingsDraft.get(),
+                                                                       .templates = templateSettings.get(),
+                                                                       .openLink = [this](const QString& link) {
+                                                                           helpLinksOpened.push_back(link);
+                                                                       }});
     detail = std::make_unique<DetailParts>(parts, window);
     detailFacades_ = std::make_unique<DetailFacades>(detail->services(), files, "en_US");
     MainWindow::Hooks windowHooks;
@@ -376,6 +398,8 @@ TestApp::~TestApp() {
     detailFacades_.reset();
     detail.reset();
     settings_.reset();
+    templateSettings.reset();
+    settingsDraft.reset();
     privacy_.reset();
     usage.reset();
     usageTransport.reset();

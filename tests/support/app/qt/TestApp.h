@@ -8,6 +8,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <QtQml/qqmlregistration.h>
 
 #include <filesystem>
@@ -41,7 +42,9 @@ class AppRoot;
 class AppUpdater;
 class CurlHTTPTransport;
 class PrivacySettingsFacade;
+class SettingsDraft;
 class SettingsFacade;
+class TemplateSettingsFacade;
 class UsageMetrics;
 class LibraryWindow;
 class CommandsFacade;
@@ -119,6 +122,8 @@ public:
     Q_INVOKABLE void restartOnboarding();
     // Whether this copy lacks the demo recording from now on.
     Q_INVOKABLE void setDemoAudioLost(bool lost);
+    // Whether the library's file system refuses to open files for writing from now on (EACCES).
+    Q_INVOKABLE void failLibraryWrites(bool failing);
     // Removes every meeting of the library, as a person who deleted them all.
     Q_INVOKABLE void removeAllMeetings();
     // A connected calendar with seven meetings left today (the first under way, with a video
@@ -146,7 +151,8 @@ public:
     void useUpdater(const QString& which);
 
     // The real store and app model over fakes; its loop and prompt center are the app's.
-    AppModelParts parts;
+    // Behind the fault-injecting wrapper, so that a view test can make the library's disk refuse writes.
+    AppModelParts parts{StoreServices::Files::faultInjecting};
     ManualLoop& loop = parts.loop;
     PromptCenter& prompts = parts.prompts;
     MainWindowState window;
@@ -176,6 +182,12 @@ public:
     std::unique_ptr<CurlHTTPTransport> usageTransport;
     std::unique_ptr<UsageMetrics> usage;
     int privacyPagesOpened = 0;
+    // The Settings window's draft over the parts' store.
+    std::unique_ptr<SettingsDraft> settingsDraft;
+    std::unique_ptr<TemplateSettingsFacade> templateSettings;
+    int guidesOpened = 0;
+    // The help pages the Settings window opened, in order.
+    QStringList helpLinksOpened;
     // The meeting detail pane's operations over the real store and model.
     std::unique_ptr<DetailParts> detail;
     // The library window (App.library, App.home) over the parts' store and app model and the

@@ -1,0 +1,83 @@
+#include "app/settings/SettingsDraft.h"
+
+#include "app/settings/SettingsSave.h"
+#include "app/store/MeetingStore.h"
+
+namespace nolt {
+
+namespace {
+
+std::string oneALine(const std::vector<std::string>& terms) {
+    std::string text;
+    for (const std::string& term : terms) {
+        if (!text.empty()) text += '\n';
+        text += term;
+    }
+    return text;
+}
+
+}  // namespace
+
+SettingsDraft::SettingsDraft(MeetingStore& store) : store_(store) {
+    load();
+    subscriptions_ += store_.settings().observe([this] { copyBack(store_.settings().get()); });
+}
+
+void SettingsDraft::load() {
+    // A new showing of the window starts without the last showing's "Saved".
+    saved_.set(false);
+    saveError_.set(std::nullopt);
+    draft_.set(store_.settings().get());
+    vocabularyText_.set(oneALine(draft_.get().synced.vocabulary));
+}
+
+void SettingsDraft::edit(const std::function<void(AppSettings&)>& change) {
+    AppSettings changed = draft_.get();
+    change(changed);
+    draft_.set(std::move(changed));
+}
+
+void SettingsDraft::setVocabularyText(std::string text) { vocabularyText_.set(std::move(text)); }
+
+void SettingsDraft::copyBack(const AppSettings& published) {
+    edit([&](AppSettings& settings) {
+        settings.device.writing = published.device.writing;
+        settings.device.transcription = published.device.transcription;
+        // After the transcription choice: a system speech engine keeps its language there.
+        settings.setTranscriptionLanguage(published.transcriptionLanguage());
+        settings.device.writingPrice = published.device.writingPrice;
+        settings.synced.monthlyBudgetUSD = published.synced.monthlyBudgetUSD;
+        settings.device.callDetection = published.device.callDetection;
+    });
+}
+
+void SettingsDraft::save() {
+    AppSettings prepared = draft_.get();
+    const std::optional<std::string> refusal = SettingsSave::prepare(prepared, vocabularyText_.get());
+    // What the checks cleaned up stays, so that a refused draft shows what was kept.
+    draft_.set(prepared);
+    if (refusal) {
+        saved_.set(false);
+        saveError_.set(*refusal);
+        return;
+    }
+    store_.setSettings(std::move(prepared));
+    if (const std::optional<std::string>& failed = store_.storageError().get()) {
+        saved_.set(false);
+        saveError_.set(*failed);
+        return;
+    }
+    saved_.set(true);
+}
+
+bool SettingsDraft::canAddTemplate() const {
+    return draft_.get().synced.noteTemplates.size() < NoteTemplate::maximumCount;
+}
+
+void SettingsDraft::addTemplate(NoteTemplate added) {
+    if (!canAddTemplate()) return;
+    edit([&](AppSettings& settings) { settings.synced.noteTemplates.push_back(std::move(added)); });
+    saved_.set(false);
+}
+
+}  // namespace nolt

@@ -1,0 +1,230 @@
+// The starter template browser, a sheet of the Settings window while App.settings.templates is
+// browsing: the header, the list of starters beside the selected one in full (or a placeholder
+// when there is none), and the action bar with its caption, "Cancel" (Escape) and "Add template"
+// (Return), which adds a copy to the draft and closes the sheet.
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Nolt
+
+Popup {
+    id: sheet
+
+    property TemplateSettingsFacade templates: null
+
+    function text(name) { return templates ? templates.text(name) : "" }
+    readonly property var chosen: templates ? templates.starter : ({})
+    readonly property bool hasChosen: chosen.title !== undefined
+
+    parent: Overlay.overlay
+    anchors.centerIn: parent
+    width: 720
+    height: 620
+    modal: true
+    padding: 0
+    closePolicy: Popup.CloseOnEscape
+    visible: templates !== null && templates.browsing
+    onClosed: if (templates) templates.closeBrowser()
+
+    ColumnLayout {
+        anchors.fill: parent
+        spacing: 0
+
+        ColumnLayout {
+            Layout.fillWidth: true
+            Layout.margins: 20
+            spacing: 6
+            Label {
+                text: sheet.text("browserTitle")
+                font.pixelSize: 20
+                font.bold: true
+                Accessible.role: Accessible.Heading
+            }
+            Label {
+                text: sheet.text("browserIntro")
+                opacity: 0.7
+                wrapMode: Text.WordWrap
+                Layout.fillWidth: true
+            }
+        }
+        Rectangle { Layout.fillWidth: true; implicitHeight: 1; color: sheet.palette.mid }
+
+        RowLayout {
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            spacing: 0
+
+            ListView {
+                id: list
+                Layout.preferredWidth: 230
+                Layout.fillHeight: true
+                clip: true
+                model: sheet.templates ? sheet.templates.starters : []
+                Accessible.role: Accessible.List
+                Accessible.name: sheet.text("starterList")
+                delegate: ItemDelegate {
+                    id: row
+                    required property var modelData
+                    width: ListView.view.width
+                    topPadding: 5
+                    bottomPadding: 5
+                    highlighted: App.settings.templates.selectedStarter === modelData.id
+                    text: modelData.title
+                    Accessible.name: modelData.title
+                    contentItem: RowLayout {
+                        spacing: 8
+                        SymbolImage { symbol: row.modelData.symbol }
+                        Label {
+                            text: row.modelData.title
+                            wrapMode: Text.WordWrap
+                            maximumLineCount: 2
+                            elide: Text.ElideRight
+                            Layout.fillWidth: true
+                        }
+                    }
+                    onClicked: App.settings.templates.selectStarter(modelData.id)
+                }
+            }
+            Rectangle { Layout.fillHeight: true; implicitWidth: 1; color: sheet.palette.mid }
+
+            ScrollView {
+                id: detail
+                Layout.fillWidth: true
+                Layout.fillHeight: true
+                contentWidth: availableWidth
+                clip: true
+                ScrollBar.vertical.policy: ScrollBar.AlwaysOn
+
+                ColumnLayout {
+                    width: detail.availableWidth
+                    spacing: 16
+                    visible: sheet.hasChosen
+
+                    Item { implicitHeight: 4 }
+                    Label {
+                        text: sheet.chosen.title || ""
+                        font.pixelSize: 17
+                        font.bold: true
+                        Layout.leftMargin: 20
+                        Layout.rightMargin: 20
+                    }
+                    Label {
+                        text: sheet.chosen.summary || ""
+                        opacity: 0.7
+                        wrapMode: Text.WordWrap
+                        Layout.fillWidth: true
+                        Layout.leftMargin: 20
+                        Layout.rightMargin: 20
+                    }
+                    Label {
+                        text: sheet.text("outline")
+                        font.bold: true
+                        Layout.leftMargin: 20
+                    }
+                    TextEdit {
+                        text: sheet.chosen.outline || ""
+                        textFormat: TextEdit.PlainText
+                        readOnly: true
+                        selectByMouse: true
+                        wrapMode: TextEdit.Wrap
+                        font.family: "monospace"
+                        color: sheet.palette.windowText
+                        Layout.fillWidth: true
+                        Layout.leftMargin: 20
+                        Layout.rightMargin: 20
+                    }
+                    Label {
+                        text: sheet.text("guidance")
+                        font.bold: true
+                        Layout.leftMargin: 20
+                    }
+                    TextEdit {
+                        text: sheet.chosen.guidance || ""
+                        textFormat: TextEdit.PlainText
+                        readOnly: true
+                        selectByMouse: true
+                        wrapMode: TextEdit.Wrap
+                        color: sheet.palette.windowText
+                        opacity: 0.7
+                        Layout.fillWidth: true
+                        Layout.leftMargin: 20
+                        Layout.rightMargin: 20
+                    }
+                    Button {
+                        text: sheet.text("guide")
+                        flat: true
+                        visible: sheet.chosen.hasGuide === true
+                        Accessible.role: Accessible.Link
+                        Accessible.name: text
+                        Layout.leftMargin: 14
+                        onClicked: sheet.templates.openGuide()
+                    }
+                    Label {
+                        text: sheet.text("shapes")
+                        font.pixelSize: 11
+                        opacity: 0.7
+                        wrapMode: Text.WordWrap
+                        Layout.fillWidth: true
+                        Layout.leftMargin: 20
+                        Layout.rightMargin: 20
+                        Layout.bottomMargin: 20
+                    }
+                }
+
+                ColumnLayout {
+                    width: detail.availableWidth
+                    visible: !sheet.hasChosen
+                    spacing: 8
+                    Item { implicitHeight: 120 }
+                    SymbolImage {
+                        symbol: "doc"
+                        size: 32
+                        Layout.alignment: Qt.AlignHCenter
+                    }
+                    Label {
+                        text: sheet.text("emptyTitle")
+                        font.bold: true
+                        Layout.alignment: Qt.AlignHCenter
+                    }
+                    Label {
+                        text: sheet.text("emptyText")
+                        opacity: 0.7
+                        Layout.alignment: Qt.AlignHCenter
+                    }
+                }
+            }
+        }
+        Rectangle { Layout.fillWidth: true; implicitHeight: 1; color: sheet.palette.mid }
+
+        RowLayout {
+            Layout.fillWidth: true
+            Layout.margins: 16
+            spacing: 8
+            Label {
+                text: sheet.templates ? sheet.templates.starterCaption : ""
+                opacity: 0.7
+                wrapMode: Text.WordWrap
+                Layout.fillWidth: true
+            }
+            Button {
+                text: sheet.text("cancel")
+                Accessible.name: text
+                onClicked: sheet.close()
+            }
+            Button {
+                id: add
+                text: sheet.text("add")
+                highlighted: true
+                enabled: sheet.templates !== null && sheet.templates.canAddStarter
+                Accessible.name: text
+                onClicked: sheet.templates.addStarter()
+            }
+        }
+    }
+
+    Shortcut {
+        sequences: ["Return", "Enter"]
+        enabled: sheet.opened && add.enabled
+        onActivated: sheet.templates.addStarter()
+    }
+}

@@ -1,0 +1,172 @@
+// The templates tab: the adding row ("Browse starter templates…", "Create from preset",
+// "Blank template", disabled at the limit), the picker of what new meetings start with, one
+// section per note template of the draft (name, outline, guidance with its counter, delete), and
+// the closing caption. Every control edits the draft through App.settings.templates.
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Nolt
+
+Pane {
+    id: tab
+
+    padding: 20
+
+    property TemplateSettingsFacade templates: App.settings ? App.settings.templates : null
+
+    function text(name) { return templates ? templates.text(name) : "" }
+
+    ColumnLayout {
+        width: tab.availableWidth
+        spacing: 12
+
+        Label {
+            text: tab.text("heading")
+            font.bold: true
+            font.pixelSize: 15
+            Accessible.role: Accessible.Heading
+        }
+        RowLayout {
+            spacing: 8
+            enabled: tab.templates !== null && tab.templates.canAdd
+            Button {
+                text: tab.text("browse")
+                Accessible.name: text
+                onClicked: tab.templates.browse()
+            }
+            Button {
+                id: presetButton
+                text: tab.text("presetMenu")
+                Accessible.name: text
+                onClicked: presetMenu.open()
+                Menu {
+                    id: presetMenu
+                    y: presetButton.height
+                    Repeater {
+                        model: tab.templates ? tab.templates.presets : []
+                        MenuItem {
+                            required property var modelData
+                            text: modelData.title
+                            onTriggered: App.settings.templates.addCopy(modelData.value)
+                        }
+                    }
+                }
+            }
+            Button {
+                text: tab.text("blank")
+                Accessible.name: text
+                onClicked: tab.templates.addBlank()
+            }
+        }
+        RowLayout {
+            spacing: 8
+            Label { text: tab.text("picker") }
+            ComboBox {
+                id: picker
+                Layout.preferredWidth: 280
+                model: tab.templates ? tab.templates.newMeetingOptions : []
+                textRole: "label"
+                valueRole: "value"
+                currentIndex: tab.templates ? tab.templates.newMeetingIndex : -1
+                Accessible.name: tab.text("picker")
+                onActivated: tab.templates.chooseForNewMeetings(currentValue)
+            }
+        }
+
+        Repeater {
+            model: App.settings.templates ? App.settings.templates.rows : null
+            GroupBox {
+                id: section
+                required property string templateID
+                required property string sectionHeader
+                required property string templateName
+                required property string outline
+                required property string guidance
+                required property string guidanceHint
+                required property string counter
+                required property bool counterOver
+                readonly property NoltColors colors: NoltColors {}
+                Layout.fillWidth: true
+                label: Label {
+                    text: section.sectionHeader
+                    font.bold: true
+                    leftPadding: section.leftPadding
+                }
+
+                ColumnLayout {
+                    width: section.availableWidth
+                    spacing: 6
+                    TextField {
+                        Layout.fillWidth: true
+                        text: section.templateName
+                        placeholderText: App.settings.templates.text("name")
+                        Accessible.name: App.settings.templates.text("name")
+                        onTextEdited: App.settings.templates.setTitle(section.templateID, text)
+                    }
+                    Label {
+                        text: App.settings.templates.text("outlineCaption")
+                        font.pixelSize: 11
+                        opacity: 0.7
+                    }
+                    ScrollView {
+                        Layout.fillWidth: true
+                        Layout.preferredHeight: 110
+                        TextArea {
+                            text: section.outline
+                            textFormat: TextEdit.PlainText
+                            font.family: "monospace"
+                            wrapMode: TextEdit.Wrap
+                            Accessible.name: App.settings.templates.text("outlineCaption")
+                            onTextChanged: if (text !== section.outline) App.settings.templates.setOutline(section.templateID, text)
+                        }
+                    }
+                    RowLayout {
+                        Layout.fillWidth: true
+                        Label {
+                            text: section.guidanceHint
+                            font.pixelSize: 11
+                            opacity: 0.7
+                            wrapMode: Text.WordWrap
+                            Layout.fillWidth: true
+                        }
+                        Label {
+                            text: section.counter
+                            font.pixelSize: 11
+                            color: section.counterOver ? section.colors.caution : section.palette.windowText
+                            opacity: section.counterOver ? 1 : 0.7
+                        }
+                    }
+                    ScrollView {
+                        Layout.fillWidth: true
+                        Layout.preferredHeight: 110
+                        TextArea {
+                            text: section.guidance
+                            textFormat: TextEdit.PlainText
+                            wrapMode: TextEdit.Wrap
+                            Accessible.name: section.guidanceHint
+                            onTextChanged: if (text !== section.guidance) App.settings.templates.setGuidance(section.templateID, text)
+                        }
+                    }
+                    Button {
+                        text: App.settings.templates.text("delete")
+                        Accessible.name: text
+                        palette.buttonText: "#b3261e"
+                        onClicked: App.settings.templates.remove(section.templateID)
+                    }
+                }
+            }
+        }
+
+        Label {
+            text: tab.text("closing")
+            Layout.fillWidth: true
+            wrapMode: Text.WordWrap
+            font.pixelSize: 11
+            opacity: 0.7
+        }
+    }
+
+    StarterTemplatesView {
+        templates: tab.templates
+    }
+}

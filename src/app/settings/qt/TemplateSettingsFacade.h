@@ -1,0 +1,97 @@
+// The QML face of the Settings window's templates tab and of its starter browser, over the
+// window's draft: the rows of the draft's note templates, the new-meeting picker with its
+// options, the adding controls (enabled below the limit), the edits of one template by its id,
+// and the browser's sheet flag, catalogue, selected starter and "Add template". Every edit
+// changes the draft only. `openLink` hands a starter's guide page to the desktop. Main thread;
+// the draft must outlive the facade.
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <QVariantList>
+#include <QVariantMap>
+#include <QtQml/qqmlregistration.h>
+
+#include <functional>
+
+#include "app/base/Subscriptions.h"
+#include "app/settings/qt/NoteTemplateListModel.h"
+
+namespace nolt {
+
+class SettingsDraft;
+
+class TemplateSettingsFacade : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Reached through App.settings.templates.")
+    Q_PROPERTY(nolt::NoteTemplateListModel* rows READ rows CONSTANT)
+    Q_PROPERTY(bool canAdd READ canAdd NOTIFY changed)
+    Q_PROPERTY(QString newMeetingChoice READ newMeetingChoice NOTIFY changed)
+    Q_PROPERTY(QVariantList newMeetingOptions READ newMeetingOptions NOTIFY changed)
+    Q_PROPERTY(int newMeetingIndex READ newMeetingIndex NOTIFY changed)
+    Q_PROPERTY(QVariantList presets READ presets CONSTANT)
+    Q_PROPERTY(bool browsing READ browsing NOTIFY browsingChanged)
+    Q_PROPERTY(QVariantList starters READ starters CONSTANT)
+    Q_PROPERTY(QString selectedStarter READ selectedStarter NOTIFY browsingChanged)
+    Q_PROPERTY(QVariantMap starter READ starter NOTIFY browsingChanged)
+    Q_PROPERTY(bool canAddStarter READ canAddStarter NOTIFY browsingChanged)
+    Q_PROPERTY(QString starterCaption READ starterCaption NOTIFY browsingChanged)
+
+public:
+    TemplateSettingsFacade(SettingsDraft& draft, QString locale, std::function<void(const QString&)> openLink,
+                           QObject* parent = nullptr);
+
+    NoteTemplateListModel* rows() { return &rows_; }
+    bool canAdd() const;
+    QString newMeetingChoice() const;
+    QVariantList newMeetingOptions() const;
+    // The option of newMeetingChoice among newMeetingOptions.
+    int newMeetingIndex() const;
+    // {title, value} per preset, in preset order, for "Create from preset".
+    QVariantList presets() const;
+    // The tab's and the browser's fixed texts by name ("browse", "add", …).
+    Q_INVOKABLE QString text(const QString& name) const;
+
+    Q_INVOKABLE void chooseForNewMeetings(const QString& value);
+    Q_INVOKABLE void addCopy(const QString& presetValue);
+    Q_INVOKABLE void addBlank();
+    Q_INVOKABLE void setTitle(const QString& id, const QString& title);
+    Q_INVOKABLE void setOutline(const QString& id, const QString& outline);
+    Q_INVOKABLE void setGuidance(const QString& id, const QString& guidance);
+    Q_INVOKABLE void remove(const QString& id);
+
+    // The starter browser. Opening selects the catalogue's first starter.
+    bool browsing() const { return browsing_; }
+    Q_INVOKABLE void browse();
+    Q_INVOKABLE void closeBrowser();
+    // {id, title, symbol} per starter, in catalogue order.
+    QVariantList starters() const;
+    QString selectedStarter() const { return selected_; }
+    Q_INVOKABLE void selectStarter(const QString& id);
+    // The selected starter's {title, summary, outline (trimmed), guidance}, or empty.
+    QVariantMap starter() const;
+    bool canAddStarter() const;
+    QString starterCaption() const;
+    // Adds a copy of the selected starter to the draft and closes the browser; nothing at the
+    // limit or without a selection.
+    Q_INVOKABLE void addStarter();
+    Q_INVOKABLE void openGuide();
+
+signals:
+    void changed();
+    void browsingChanged();
+
+private:
+    void refresh();
+
+    SettingsDraft& draft_;
+    QString locale_;
+    std::function<void(const QString&)> openLink_;
+    NoteTemplateListModel rows_;
+    bool browsing_ = false;
+    QString selected_;
+    Subscriptions subscriptions_;
+};
+
+}  // namespace nolt

@@ -1,0 +1,99 @@
+// The readiness verdict from the audio check: without a report the error, then the stored
+// receipt's build, devices and levels decide; with a report, its tracks' findings and whether
+// it passed, per capture mode.
+#include <gtest/gtest.h>
+
+#include "app/settings/SetupReadiness.h"
+
+namespace nolt {
+namespace {
+
+using Source = AudioArtifact::Source;
+using namespace SetupReadiness;
+
+const AudioRouteIdentity sameDevices{.inputUID = "mic", .outputUID = "speakers"};
+const AudioRouteIdentity otherOutput{.inputUID = "mic", .outputUID = "headset"};
+
+AudioCheckReceipt receipt() {
+    AudioCheckReceipt made;
+    made.executableFingerprint = "build-1";
+    made.checkedAt = Timestamp(800'000'000);
+    made.microphoneLevel = 0.03;
+    made.systemLevel = 0.01;
+    made.routeIdentity = sameDevices;
+    return made;
+}
+
+CaptureDiagnosticTrack track(const Source& source, std::optional<double> level) {
+    return CaptureDiagnosticTrack{.source = source, .buffers = 40, .maxLevel = level, .file = "check.m4a",
+                                  .durationSeconds = 8};
+}
+
+CaptureDiagnosticReport report(std::vector<CaptureDiagnosticTrack> tracks) {
+    CaptureDiagnosticReport made;
+    made.tracks = std::move(tracks);
+    return made;
+}
+
+TEST(SetupReadiness, withoutAReportTheErrorThenTheReceiptDecide) {
+    struct Row {
+        std::string what;
+        bool failed;
+        std::optional<AudioCheckReceipt> receipt;
+        std::optional<std::string> fingerprint;
+        std::optional<AudioRouteIdentity> route;
+        Verdict expected;
+    };
+    AudioCheckReceipt otherBuild = receipt();
+    otherBuild.executableFingerprint = "build-0";
+    const std::vector<Row> rows{
+        {"a receipt of another build", false, otherBuild, "build-1", sameDevices, NotChecked{}},
+        {"the output device changed", false, receipt(), "build-1", otherOutput, NotChecked{}},
+        {"the same devices", false, receipt(), "build-1", sameDevices, Ready{Timestamp(800'000'000), 0.03, 0.01}},
+        {"no known route", false, receipt(), "build-1", std::nullopt, NotChecked{}},
+        {"no fingerprint", false, receipt(), std::nullopt, sameDevices, NotChecked{}},
+        {"no receipt", false, std::nullopt, "build-1", sameDevices, NotChecked{}},
+        {"the check failed", true, receipt(), "build-1", sameDevices, NeedsAttention{}},
+    };
+    for (const Row& row : rows) {
+        EXPECT_EQ(verdict(std::nullopt, row.failed, row.receipt, row.fingerprint, row.route, MeetingCaptureMode::macCall),
+                  row.expected)
+            << row.what;
+    }
+}
+
+TEST(SetupReadiness, withAReportItsTracksDecide) {
+    CaptureDiagnosticReport routeChanged = report({track(Source::microphone, 0.02), track(Source::system, 0.01)});
+    routeChanged.routeChangedDuringCheck = true;
+    struct Row {
+        std::string what;
+        CaptureDiagnosticReport report;
+        MeetingCaptureMode mode;
+        Verdict expected;
+    };
+    const std::vector<Row> rows{
+        {"both tracks have signal", report({track(Source::microphone, 0.02), track(Source::system, 0.01)}),
+         MeetingCaptureMode::macCall, Ready{std::nullopt, 0.02, 0.01}},
+        {"a silent system track", report({track(Source::microphone, 0.02), track(Source::system, 0.0001)}),
+         MeetingCaptureMode::macCall, NeedsAttention{{Source::system}}},
+        {"no tracks", report({}), MeetingCaptureMode::macCall, NeedsAttention{{Source::microphone, Source::system}}},
+        {"signal on both, but the route changed", routeChanged, MeetingCaptureMode::macCall, NeedsAttention{}},
+        {"another device: only the microphone matters",
+         report({track(Source::microphone, 0.02), track(Source::system, 0.0)}), MeetingCaptureMode::otherDevice,
+         Ready{std::nullopt, 0.02, 0}},
+        {"another device with a silent microphone", report({track(Source::microphone, 0.0001)}),
+         MeetingCaptureMode::otherDevice, NeedsAttention{{Source::microphone}}},
+    };
+    for (const Row& row : rows) {
+        EXPECT_EQ(verdict(row.report, false, std::nullopt, "build-1", sameDevices, row.mode), row.expected) << row.what;
+    }
+}
+
+TEST(SetupReadiness, aReportDecidesEvenWhenTheCheckAlsoFailed) {
+    const CaptureDiagnosticReport passing = report({track(Source::microphone, 0.02), track(Source::system, 0.01)});
+    EXPECT_EQ(verdict(passing, true, std::nullopt, std::nullopt, std::nullopt, MeetingCaptureMode::macCall),
+              Verdict(Ready{std::nullopt, 0.02, 0.01}));
+}
+
+}  // namespace
+}  // namespace nolt
