@@ -175,6 +175,8 @@ Item {
             text: button.label
             highlighted: button.prominent
             enabled: button.enabled
+            // A keyboard user starts each step on its way on.
+            focus: true
             Accessible.name: text
             onClicked: view.flow.press(button.action)
         }

@@ -139,7 +139,7 @@ private slots:
 
     void theSettingsWindowOpensOnTheAICostTab() {
         Parts parts;
-        SettingsFacade settings(nullptr, nullptr, &parts.facade);
+        SettingsFacade settings(SettingsFacade::Faces{.aiSetup = &parts.facade});
         QCOMPARE(settings.tabs(), QStringList{QStringLiteral("ai")});
         QCOMPARE(settings.tabTitle(QStringLiteral("ai")), QStringLiteral("AI & cost"));
         QSignalSpy opened(&settings, &SettingsFacade::openRequested);
