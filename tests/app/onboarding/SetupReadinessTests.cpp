@@ -3,7 +3,7 @@
 // it passed, per capture mode.
 #include <gtest/gtest.h>
 
-#include "app/settings/SetupReadiness.h"
+#include "app/onboarding/SetupReadiness.h"
 
 namespace nolt {
 namespace {
