@@ -38,11 +38,13 @@ Pane {
                 model: view.tabs
                 TabButton {
                     required property string modelData
-                    text: App.settings ? App.settings.tabTitle(modelData) : ""
+                    readonly property string title: App.settings ? App.settings.tabTitle(modelData) : ""
+                    // A tab's text takes "&" as a mnemonic mark: "AI & cost" shows its ampersand.
+                    text: title.replace("&", "&&")
                     icon.name: App.settings ? App.settings.tabIcon(modelData) : ""
                     display: AbstractButton.TextUnderIcon
                     width: implicitWidth + 16
-                    Accessible.name: text
+                    Accessible.name: title
                 }
             }
         }
