@@ -71,4 +71,11 @@ fi
 
 status=0
 "$@" || status=$?
+# A failure may be the server's: show what it said.
+if [ $status -ne 0 ]; then
+    for log in "$dir"/pipewire.log "$dir"/wireplumber.log "$dir"/pipewire-pulse.log; do
+        echo "pipewire-server: the end of $(basename "$log"):" >&2
+        tail -n 40 "$log" >&2 2>/dev/null || true
+    done
+fi
 exit $status

@@ -266,10 +266,16 @@ TEST_F(CaptureServer, theChosenMicrophoneIsRecordedAndAGoneOneGivesWayToTheDefau
 TEST_F(CaptureServer, echoReductionLoadsItsModuleForTheRecordingOnly) {
     auto capture = make({ResolvedSystemAudioEngine::screenCaptureKit, Mic::audioEngine(true), true});
     ASSERT_TRUE(capture->start());
-    // A list the server could not give counts as none found, and says why, instead of reading
-    // a value that is not there.
+    // Asked on a connection of its own, as pactl would, so that what is counted is the server's
+    // state and not that of the capture's connection. A list the server could not give counts
+    // as none found, and says why, instead of reading a value that is not there.
     const auto echoModules = [&]() -> std::ptrdiff_t {
-        const auto modules = system->modules();
+        auto observer = PulseAudioSystem::connect();
+        if (!observer) {
+            ADD_FAILURE() << "could not reach the server: " << observer.error().message();
+            return -1;
+        }
+        const auto modules = (*observer)->modules();
         if (!modules) {
             ADD_FAILURE() << "the server listed no modules: " << modules.error().message();
             return -1;
