@@ -12,7 +12,7 @@
 #include "app/base/qt/AppRoot.h"
 #include "app/base/qt/PromptCenterFacade.h"
 #include "app/detail/qt/DetailFacades.h"
-#include "app/library/DemoMeeting.h"
+#include "app/onboarding/DemoMeeting.h"
 #include "app/library/qt/LibraryWindow.h"
 #include "app/settings/qt/PrivacySettingsFacade.h"
 #include "app/settings/qt/SettingsFacade.h"
