@@ -19,7 +19,7 @@
 #include "app/settings/SettingsDraft.h"
 #include "app/settings/qt/TemplateSettingsFacade.h"
 #include "app/shell/AppUpdater.h"
-#include "app/shell/UsageMetrics.h"
+#include "app/settings/UsageMetrics.h"
 #include "app/shell/qt/CommandsFacade.h"
 #include "app/shell/qt/ShellFacade.h"
 #include "app/shell/qt/UpdateSettingsFacade.h"
