@@ -2,6 +2,7 @@
 
 #include "app/shell/DiskImageVolume.h"
 #include "app/shell/InstallFolder.h"
+#include "core/files/RunningProgram.h"
 
 namespace nolt {
 
@@ -22,14 +23,13 @@ AppInstallInventory AppInstallInventory::of(const std::filesystem::path& running
     return inventory;
 }
 
-AppInstallInventory AppInstallInventory::current(std::string_view home) {
-    std::filesystem::path running = InstallFolder::runningCopy().value_or(std::filesystem::path());
-    if (running.empty()) {
-        std::error_code error;
-        running = std::filesystem::read_symlink("/proc/self/exe", error);
-    }
+AppInstallInventory AppInstallInventory::current(FileSystem& files, std::string_view home) {
+    std::filesystem::path running = InstallFolder::runningCopy(files).value_or(std::filesystem::path());
+    if (running.empty()) running = runningProgram(files).value_or(std::filesystem::path());
     return of(running, home,
-              Probe{.installed = [](const std::filesystem::path& folder) { return InstallFolder::hasLayout(folder); },
+              Probe{.installed = [&files](const std::filesystem::path& folder) {
+                        return InstallFolder::hasLayout(files, folder);
+                    },
                     .version = [](const std::filesystem::path& folder) { return InstallFolder::version(folder); },
                     .volume = [](std::string_view path) { return DiskImageVolume::mountPoint(path); }});
 }

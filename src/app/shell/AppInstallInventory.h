@@ -18,6 +18,8 @@
 
 namespace nolt {
 
+class FileSystem;
+
 struct AppInstallInventory {
     struct Copy {
         AppLocation::Kind location = AppLocation::Kind::other;
@@ -46,7 +48,7 @@ struct AppInstallInventory {
     // it lies in none); one trailing "/" of `home` is ignored.
     static AppInstallInventory of(const std::filesystem::path& running, std::string_view home, const Probe& probe);
     // The running program's inventory, over the file system and the mount table.
-    static AppInstallInventory current(std::string_view home);
+    static AppInstallInventory current(FileSystem& files, std::string_view home);
 
     bool operator==(const AppInstallInventory&) const = default;
 };

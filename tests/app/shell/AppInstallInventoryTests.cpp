@@ -11,6 +11,7 @@
 #include "app/shell/DiskImageVolume.h"
 #include "app/shell/InstallFolder.h"
 #include "app/shell/UpdateSettingsText.h"
+#include "core/files/PosixFileSystem.h"
 #include "support/TestSupport.h"
 #include "support/app/UpdateArchiveFixture.h"
 
@@ -56,6 +57,7 @@ TEST(AppInstallInventory, listsTheOtherCopiesInTheStandardPlacesInOrderButNeverT
 
 TEST(AppInstallInventory, anotherCopysVersionIsWhatItsProgramReports) {
     test::TemporaryDirectory folder;
+    PosixFileSystem files;
     const fs::path copy = folder / "Applications" / "Nolt";
     fs::create_directories(copy / "bin");
     fs::create_directories(copy / "lib");
@@ -63,7 +65,7 @@ TEST(AppInstallInventory, anotherCopysVersionIsWhatItsProgramReports) {
     fs::permissions(copy / "bin" / "nolt", fs::perms::owner_all);
     EXPECT_EQ(InstallFolder::version(copy), (BundleVersion{.version = "1.4", .build = "52"}));
     // The copy in this home's Applications folder, as the running test program sees it.
-    const AppInstallInventory current = AppInstallInventory::current(folder.path().string());
+    const AppInstallInventory current = AppInstallInventory::current(files, folder.path().string());
     ASSERT_FALSE(current.otherCopies.empty());
     EXPECT_EQ(current.otherCopies.back(), (AppInstallInventory::Copy{Kind::userApplications, {"1.4", "52"}}));
     // A copy that says something else, or has no program, tells nothing.
