@@ -31,7 +31,7 @@ AppInstallInventory AppInstallInventory::current(FileSystem& files, std::string_
                         return InstallFolder::hasLayout(files, folder);
                     },
                     .version = [](const std::filesystem::path& folder) { return InstallFolder::version(folder); },
-                    .volume = [](std::string_view path) { return DiskImageVolume::mountPoint(path); }});
+                    .volume = [&files](std::string_view path) { return DiskImageVolume::mountPoint(files, path); }});
 }
 
 }  // namespace nolt
