@@ -1,6 +1,6 @@
 #include "handoff/HandoffError.h"
 
-#include "core/notes/Overloaded.h"
+#include "core/base/Overloaded.h"
 
 namespace nolt {
 

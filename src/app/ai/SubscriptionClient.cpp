@@ -72,11 +72,6 @@ std::vector<std::string> toolEnvironment() {
     return environment;
 }
 
-bool isExecutableFile(const std::filesystem::path& path) {
-    std::error_code error;
-    return std::filesystem::is_regular_file(path, error) && ::access(path.c_str(), X_OK) == 0;
-}
-
 std::string homeFolder() {
     const char* home = std::getenv("HOME");
     return home ? home : "";
@@ -166,7 +161,7 @@ std::expected<SubscriptionClient::CLIOutput, BridgeError> runBlocking(
 SubscriptionClient::SubscriptionClient(ThreadPool& pool, FileSystem& files) : pool_(pool), files_(files) {}
 
 std::expected<std::filesystem::path, BridgeError> SubscriptionClient::resolve(std::string_view command,
-                                                                             const std::string& override) {
+                                                                             const std::string& override) const {
     std::vector<std::filesystem::path> candidates;
     if (!Whitespace::trimmed(override).empty()) {
         candidates.emplace_back(override.starts_with('~') ? homeFolder() + override.substr(1) : override);
@@ -185,7 +180,7 @@ std::expected<std::filesystem::path, BridgeError> SubscriptionClient::resolve(st
         }
     }
     for (const std::filesystem::path& candidate : candidates) {
-        if (isExecutableFile(candidate)) return candidate;
+        if (files_.isExecutableFile(candidate)) return candidate;
     }
     return std::unexpected(BridgeError::of(Kind::missingCLI, std::string(command)));
 }

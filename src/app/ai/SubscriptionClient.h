@@ -56,8 +56,8 @@ public:
     // The executable: the override when it is not blank (a leading "~" is the home folder; no
     // search follows), else the first executable "<folder>/<command>" of ~/.local/bin,
     // /opt/homebrew/bin, /usr/local/bin and the absolute folders of PATH, in that order.
-    static std::expected<std::filesystem::path, BridgeError> resolve(std::string_view command,
-                                                                    const std::string& override);
+    std::expected<std::filesystem::path, BridgeError> resolve(std::string_view command,
+                                                             const std::string& override) const;
 
     // Runs the tool once in a fresh working folder; `input`, when given, is written to its
     // standard input, which is closed at once in every case. Past `timeout` seconds the tool is

@@ -114,7 +114,7 @@ std::optional<std::string> SubscriptionProduct::guidance(const SubscriptionState
 namespace SubscriptionStatusMapper {
 
 Task<SubscriptionState> check(SubscriptionClient& client, SubscriptionProduct product, std::string override) {
-    auto executable = SubscriptionClient::resolve(product.command, override);
+    auto executable = client.resolve(product.command, override);
     if (!executable) co_return State{State::NotInstalled{}};
     auto output = co_await client.run(*executable, product.name, product.statusArguments, std::nullopt,
                                       SubscriptionClient::statusTimeout);

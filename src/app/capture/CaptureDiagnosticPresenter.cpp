@@ -28,17 +28,6 @@ std::string_view outputSection(ResolvedSystemAudioEngine engine) {
     return engine == ResolvedSystemAudioEngine::screenCaptureKit ? kOutputSection : kCallAppSection;
 }
 
-std::string_view statusSentence(Finding finding) {
-    switch (finding) {
-        case Finding::noSamples: return "No audio buffers reached Nolt.";
-        case Finding::noRecording: return "Audio arrived, but Nolt could not finish a playable recording.";
-        case Finding::levelUnavailable: return "A recording was saved, but Nolt could not measure its level.";
-        case Finding::silent: return "A recording was saved, but it is nearly silent.";
-        case Finding::signal: return "Sound and a playable recording were captured. Play it to confirm the content.";
-    }
-    return "";
-}
-
 }  // namespace
 
 CaptureDiagnosticPresenter::CaptureDiagnosticPresenter(CaptureDiagnosticState state, MeetingCaptureMode mode,
@@ -141,7 +130,7 @@ CaptureDiagnosticPresenter::TrackRow CaptureDiagnosticPresenter::trackRow(const 
     }
     if (track.file) row.playButton = state_.playingSource == track.source ? "Stop playback" : "Play recording";
     row.status = informational ? "Quiet system audio on this computer is expected when the call plays on another device."
-                               : std::string(statusSentence(finding));
+                               : std::string(sentence(finding));
     if (!informational) {
         row.advice = track.recovery();
         const bool settings =

@@ -16,6 +16,17 @@ Finding CaptureDiagnosticTrack::finding() const {
     return Finding::signal;
 }
 
+std::string_view sentence(Finding finding) {
+    switch (finding) {
+        case Finding::noSamples: return "No audio buffers reached Nolt.";
+        case Finding::noRecording: return "Audio arrived, but Nolt could not finish a playable recording.";
+        case Finding::levelUnavailable: return "A recording was saved, but Nolt could not measure its level.";
+        case Finding::silent: return "A recording was saved, but it is nearly silent.";
+        case Finding::signal: return "Sound and a playable recording were captured. Play it to confirm the content.";
+    }
+    return "";
+}
+
 std::string_view systemAudioSettingName(ResolvedSystemAudioEngine engine) {
     return engine == ResolvedSystemAudioEngine::coreAudioTap ? "the call app's playback stream"
                                                              : "the output device's monitor";

@@ -47,6 +47,9 @@ struct CaptureDiagnosticTrack {
 
 // The case name of a finding ("noSamples", …), as the technical details write it.
 std::string_view name(CaptureDiagnosticTrack::Finding finding);
+// The finding as one sentence for the person ("No audio buffers reached Nolt.", …), as the
+// check's report and the setup's track cards show it.
+std::string_view sentence(CaptureDiagnosticTrack::Finding finding);
 
 // Where the sound settings that fix system audio are, per engine, as advice and buttons name them.
 std::string_view systemAudioSettingName(ResolvedSystemAudioEngine engine);

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <cmath>
+#include <system_error>
 
 #include "core/async/Awaitables.h"
 #include "core/base/UUID.h"
@@ -112,12 +113,12 @@ std::expected<void, ClipError> ClipExport::cut(const std::filesystem::path& reco
         }
     }
     if (result) {
-        std::error_code failed;
-        std::filesystem::permissions(staged, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write,
-                                     failed);
-        std::expected<void, FileError> renamed = failed ? std::expected<void, FileError>() : files_.rename(staged, destination);
-        if (failed) {
-            result = std::unexpected(ClipError{ClipError::Code::fileFailure, failed.message()});
+        const std::expected<void, FileError> owned = files_.setPermissions(staged, 0600);
+        const std::expected<void, FileError> renamed =
+            !owned ? std::expected<void, FileError>() : files_.rename(staged, destination);
+        if (!owned) {
+            result = std::unexpected(
+                ClipError{ClipError::Code::fileFailure, std::system_category().message(owned.error().errorNumber)});
         } else if (!renamed) {
             result = std::unexpected(ClipError{ClipError::Code::fileFailure, renamed.error().message()});
         }

@@ -18,6 +18,8 @@
 
 namespace nolt {
 
+class FileSystem;
+
 struct AppInstallInventory {
     struct Copy {
         AppLocation::Kind location = AppLocation::Kind::other;

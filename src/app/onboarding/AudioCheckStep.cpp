@@ -6,18 +6,6 @@ namespace {
 
 constexpr std::string_view kWarning = "exclamationmark.triangle.fill";
 
-std::string findingText(CaptureDiagnosticTrack::Finding finding) {
-    using Finding = CaptureDiagnosticTrack::Finding;
-    switch (finding) {
-        case Finding::noSamples: return "No audio buffers reached Nolt.";
-        case Finding::noRecording: return "Audio arrived, but Nolt could not finish a playable recording.";
-        case Finding::levelUnavailable: return "A recording was saved, but Nolt could not measure its level.";
-        case Finding::silent: return "A recording was saved, but it is nearly silent.";
-        case Finding::signal: return "Sound and a playable recording were captured. Play it to confirm the content.";
-    }
-    return {};
-}
-
 }  // namespace
 
 AudioCheckStep::Line AudioCheckStep::banner() const {
@@ -86,7 +74,7 @@ std::vector<AudioCheckStep::Card> AudioCheckStep::cards() const {
         const CaptureDiagnosticTrack::Finding finding = track.finding();
         Card card{.source = track.source,
                   .title = microphone ? "Your microphone" : "Other apps (call audio)",
-                  .finding = findingText(finding),
+                  .finding = std::string(sentence(finding)),
                   .good = finding == CaptureDiagnosticTrack::Finding::signal,
                   .recovery = track.recovery()};
         if (track.file) card.playButton = inputs_.playingSource == track.source ? "Stop" : "Play";

@@ -1,8 +1,5 @@
 #include "app/shell/AppInstaller.h"
 
-#include <fcntl.h>
-#include <stdio.h>
-
 #include <cerrno>
 #include <cstring>
 
@@ -17,15 +14,6 @@ AppInstaller::Error systemError(int number, std::string_view what) {
     return AppInstaller::Error{.domain = AppInstaller::Error::Domain::files,
                                .code = number,
                                .description = std::string(what) + ": " + std::strerror(number)};
-}
-
-// renameat2 with RENAME_EXCHANGE: both names stay taken throughout, so the destination is
-// never missing, not even for a moment.
-std::expected<void, AppInstaller::Error> exchange(const AppInstaller::Path& first, const AppInstaller::Path& second) {
-    if (::renameat2(AT_FDCWD, first.c_str(), AT_FDCWD, second.c_str(), RENAME_EXCHANGE) != 0) {
-        return std::unexpected(systemError(errno, "Nolt could not swap in the new copy"));
-    }
-    return {};
 }
 
 }  // namespace
@@ -82,10 +70,13 @@ std::expected<AppInstaller::Outcome, AppInstaller::Failure> AppInstaller::instal
         return Outcome{Outcome::Kind::copied};
     }
 
-    if (auto swapped = exchange(staged, destination); !swapped) {
+    // Both names stay taken throughout the exchange, so the destination is never missing, not
+    // even for a moment.
+    if (auto swapped = files.exchange(staged, destination); !swapped) {
         // The exchange is all or nothing: the destination still holds the old copy.
         removeQuietly(staged);
-        return std::unexpected(Failure{Step::install, swapped.error()});
+        return std::unexpected(Failure{Step::install, systemError(swapped.error().errorNumber,
+                                                                  "Nolt could not swap in the new copy")});
     }
     // The old copy now has the staged name; it waits under the backup name for the Trash.
     const Path backup = folder / (std::string(backupPrefix) + token);

@@ -69,7 +69,7 @@ struct AppInstaller {
     std::function<std::expected<void, Error>(const Path& item)> recycle;
 
     // Puts a copy of `source` at `destination` (the full path of the copy, inside its folder).
-    // `files` removes and renames; it must be safe on this thread.
+    // `files` removes, renames and swaps; it must be safe on this thread.
     std::expected<Outcome, Failure> install(FileSystem& files, const Path& source, const Path& destination) const;
 
     static std::string_view name(Step step);

@@ -8,6 +8,7 @@
 #include "app/detail/MeetingMaterialText.h"
 #include "app/pipeline/ProductionCapture.h"
 #include "core/async/Awaitables.h"
+#include "core/files/RunningProgram.h"
 #include "core/text/Whitespace.h"
 #include "platform/audio/AbsentAudioSystem.h"
 #include "platform/audio/PulseAudioSystem.h"
@@ -17,11 +18,10 @@ namespace nolt {
 
 namespace {
 
-std::filesystem::path programFolderOf(const std::optional<std::filesystem::path>& given) {
+std::filesystem::path programFolderOf(FileSystem& files, const std::optional<std::filesystem::path>& given) {
     if (given) return *given;
-    std::error_code error;
-    const std::filesystem::path executable = std::filesystem::read_symlink("/proc/self/exe", error);
-    return error ? std::filesystem::path() : executable.parent_path();
+    const std::optional<std::filesystem::path> executable = runningProgram(files);
+    return executable ? executable->parent_path() : std::filesystem::path();
 }
 
 // Capture starts and stops, level measurement, hashing and recognition run here side by side.
@@ -50,7 +50,7 @@ AppServices::AppServices(Platform platform, Options options)
     : platform_(platform),
       options_(std::move(options)),
       libraryFolder_(options_.library.value_or(MeetingRepository::defaultRoot())),
-      programFolder_(programFolderOf(options_.programFolder)),
+      programFolder_(programFolderOf(platform_.files, options_.programFolder)),
       audio_(platform_.files),
       sound_(connectSound(platform_.log)),
       http_(platform_.files),
@@ -68,7 +68,7 @@ AppServices::AppServices(Platform platform, Options options)
                {.libraryFolder = libraryFolder_,
                 .helper = EmbeddedLlamaRuntime::locateHelper(programFolder_),
                 .recommendations =
-                    options_.recommendations.value_or(ModelRecommendations::current(programFolder_)),
+                    options_.recommendations.value_or(ModelRecommendations::current(platform_.files, programFolder_)),
                 .hardware = HardwareProfile::current()}),
       engineWorkers_(workerThreads(), "app.nolt.Nolt.engines"),
       aiService_(ai_),

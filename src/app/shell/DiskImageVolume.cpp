@@ -1,7 +1,8 @@
 #include "app/shell/DiskImageVolume.h"
 
-#include <fstream>
 #include <sstream>
+
+#include "core/files/FileSystem.h"
 
 namespace nolt::DiskImageVolume {
 
@@ -46,12 +47,11 @@ std::optional<std::string> mountPoint(std::string_view path, std::string_view mo
     return found;
 }
 
-std::optional<std::string> mountPoint(std::string_view path) {
-    std::ifstream table("/proc/self/mounts");
+std::optional<std::string> mountPoint(FileSystem& files, std::string_view path) {
+    // Far above any real table: a machine with thousands of mounts writes a few hundred kB.
+    const std::expected<std::string, FileError> table = files.readFile("/proc/self/mounts", 16u << 20);
     if (!table) return std::nullopt;
-    std::ostringstream text;
-    text << table.rdbuf();
-    return mountPoint(path, text.str());
+    return mountPoint(path, *table);
 }
 
 }  // namespace nolt::DiskImageVolume

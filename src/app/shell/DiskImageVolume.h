@@ -7,13 +7,17 @@
 #include <string>
 #include <string_view>
 
+namespace nolt {
+class FileSystem;
+}
+
 namespace nolt::DiskImageVolume {
 
 // From `mounts` in the format of /proc/self/mounts (octal escapes such as "\040" decoded):
 // the longest such mount point that is `path` or a folder above it; none when there is none.
 std::optional<std::string> mountPoint(std::string_view path, std::string_view mounts);
 
-// The same over this process's mount table; none when it cannot be read.
-std::optional<std::string> mountPoint(std::string_view path);
+// The same over this process's mount table, read through `files`; none when it cannot be read.
+std::optional<std::string> mountPoint(FileSystem& files, std::string_view path);
 
 }  // namespace nolt::DiskImageVolume

@@ -3,59 +3,54 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <system_error>
-
 #include "app/shell/DiskImageVolume.h"
 #include "app/shell/UpdateArchive.h"
 #include "app/shell/UpdateSettingsText.h"
 #include "core/files/FileSystem.h"
+#include "core/files/RunningProgram.h"
 #include "core/files/Trash.h"
 #include "core/process/ChildProcess.h"
 
 namespace nolt::InstallFolder {
 
-bool hasLayout(const Path& folder) {
-    struct stat status {};
-    const Path executable = folder / program;
-    if (::lstat(executable.c_str(), &status) != 0 || !S_ISREG(status.st_mode) || (status.st_mode & S_IXUSR) == 0) {
-        return false;
-    }
-    const Path libs = folder / libraries;
-    return ::lstat(libs.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
+bool hasLayout(FileSystem& files, const Path& folder) {
+    const std::expected<FileStatus, FileError> executable = files.linkStatus(folder / program);
+    if (!executable || !executable->isRegular() || (executable->permissions & S_IXUSR) == 0) return false;
+    const std::expected<FileStatus, FileError> libs = files.linkStatus(folder / libraries);
+    return libs && libs->isDirectory();
 }
 
-std::optional<Path> containing(const Path& executable) {
+std::optional<Path> containing(FileSystem& files, const Path& executable) {
     const Path folder = executable.parent_path().parent_path();
     if (executable.filename() != Path(program).filename() || executable.parent_path().filename() != "bin" ||
-        folder.empty() || !hasLayout(folder)) {
+        folder.empty() || !hasLayout(files, folder)) {
         return std::nullopt;
     }
     return folder;
 }
 
-bool replaceable(const Path& folder) {
+bool replaceable(FileSystem& files, const Path& folder) {
     const std::string text = folder.lexically_normal().string();
     if (text == "/usr" || text.starts_with("/usr/") || folder.parent_path() == folder) return false;
-    struct stat status {};
-    if (::lstat(folder.c_str(), &status) != 0 || !S_ISDIR(status.st_mode) || status.st_uid != ::getuid()) return false;
-    return ::access(folder.c_str(), W_OK) == 0 && ::access(folder.parent_path().c_str(), W_OK) == 0;
+    const std::expected<FileStatus, FileError> status = files.linkStatus(folder);
+    if (!status || !status->isDirectory() || status->owner != ::getuid()) return false;
+    return files.checkAccess(folder, FileAccess::write) && files.checkAccess(folder.parent_path(), FileAccess::write);
 }
 
-std::optional<Path> runningCopy() {
-    std::error_code error;
-    const Path executable = std::filesystem::read_symlink("/proc/self/exe", error);
-    if (error) return std::nullopt;
-    return containing(executable);
+std::optional<Path> runningCopy(FileSystem& files) {
+    const std::optional<Path> executable = runningProgram(files);
+    if (!executable) return std::nullopt;
+    return containing(files, *executable);
 }
 
-std::optional<Path> replaceableRunningCopy() {
-    std::optional<Path> folder = runningCopy();
-    if (!folder || !replaceable(*folder)) return std::nullopt;
+std::optional<Path> replaceableRunningCopy(FileSystem& files) {
+    std::optional<Path> folder = runningCopy(files);
+    if (!folder || !replaceable(files, *folder)) return std::nullopt;
     return folder;
 }
 
-std::int32_t verify(const Path& folder, std::string_view expectedLine) {
-    if (!hasLayout(folder)) return missingProgram;
+std::int32_t verify(FileSystem& files, const Path& folder, std::string_view expectedLine) {
+    if (!hasLayout(files, folder)) return missingProgram;
     auto child = ChildProcess::spawn(ChildProcess::Options{.program = (folder / program).string(),
                                                            .arguments = {"--version"},
                                                            .captureErrorOutput = false});
@@ -78,17 +73,15 @@ BundleVersion version(const Path& folder) {
     return UpdateSettingsText::versionOfLine(**line);
 }
 
-AppInstallInventory inventory(std::string_view home) {
-    Path running = runningCopy().value_or(Path());
-    if (running.empty()) {
-        std::error_code error;
-        running = std::filesystem::read_symlink("/proc/self/exe", error);
-    }
+AppInstallInventory inventory(FileSystem& files, std::string_view home) {
+    Path running = runningCopy(files).value_or(Path());
+    if (running.empty()) running = runningProgram(files).value_or(Path());
     return AppInstallInventory::of(
         running, home,
-        AppInstallInventory::Probe{.installed = [](const Path& folder) { return hasLayout(folder); },
-                                   .version = [](const Path& folder) { return version(folder); },
-                                   .volume = [](std::string_view path) { return DiskImageVolume::mountPoint(path); }});
+        AppInstallInventory::Probe{
+            .installed = [&files](const Path& folder) { return hasLayout(files, folder); },
+            .version = [](const Path& folder) { return version(folder); },
+            .volume = [&files](std::string_view path) { return DiskImageVolume::mountPoint(files, path); }});
 }
 
 AppInstaller installer(FileSystem& files, Trash& trash, std::string expectedLine) {
@@ -104,8 +97,10 @@ AppInstaller installer(FileSystem& files, Trash& trash, std::string expectedLine
             }
             return {};
         },
-        .prepare = [](const Path& staged) { (void)::chmod(staged.c_str(), 0755); },
-        .verify = [expectedLine = std::move(expectedLine)](const Path& staged) { return verify(staged, expectedLine); },
+        .prepare = [&files](const Path& staged) { (void)files.setPermissions(staged, 0755); },
+        .verify = [&files, expectedLine = std::move(expectedLine)](const Path& staged) {
+            return verify(files, staged, expectedLine);
+        },
         .recycle = [&trash](const Path& item) -> std::expected<void, Error> {
             auto trashed = trash.moveToTrash(item);
             if (!trashed) {

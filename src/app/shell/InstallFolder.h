@@ -40,26 +40,26 @@ inline constexpr std::int32_t missingProgram = -1;  // no executable "bin/nolt" 
 inline constexpr std::int32_t couldNotRun = -2;     // it did not start, or did not answer in time
 inline constexpr std::int32_t otherBuild = -3;      // it reports another version or build
 
-// Whether `folder` has the layout above.
-bool hasLayout(const Path& folder);
+// Whether `folder` has the layout above. Every check below asks `files`.
+bool hasLayout(FileSystem& files, const Path& folder);
 
 // The install folder of the program at `executable` ("<folder>/bin/nolt"); none when it does
 // not lie in one.
-std::optional<Path> containing(const Path& executable);
+std::optional<Path> containing(FileSystem& files, const Path& executable);
 
 // The running copy's install folder; none when the program does not lie in one.
-std::optional<Path> runningCopy();
+std::optional<Path> runningCopy(FileSystem& files);
 // The running copy's install folder when it may be replaced in place (see above); none
 // otherwise, and then updates are only downloaded and offered.
-std::optional<Path> replaceableRunningCopy();
-bool replaceable(const Path& folder);
+std::optional<Path> replaceableRunningCopy(FileSystem& files);
+bool replaceable(FileSystem& files, const Path& folder);
 
 // The installer of an install folder: copy unpacks the update archive (UpdateArchive), prepare
 // opens the staged folder to 0755, verify checks the layout and the build the staged program
 // reports against `expectedLine`, recycle moves to `trash`. Both must outlive the installer.
 AppInstaller installer(FileSystem& files, Trash& trash, std::string expectedLine);
 
-std::int32_t verify(const Path& folder, std::string_view expectedLine);
+std::int32_t verify(FileSystem& files, const Path& folder, std::string_view expectedLine);
 
 // The version and build the copy in `folder` reports ("bin/nolt --version"); both unknown when
 // it has none, does not run or does not answer within `versionTimeout`.
@@ -68,7 +68,7 @@ BundleVersion version(const Path& folder);
 
 // The running program's inventory: the places above and the mount table, with each other
 // copy's version as version() reads it (at most a few seconds each).
-AppInstallInventory inventory(std::string_view home);
+AppInstallInventory inventory(FileSystem& files, std::string_view home);
 
 }  // namespace InstallFolder
 

@@ -132,10 +132,10 @@ std::expected<void, Failure> writeLink(FileSystem& files, const ZipArchiveReader
         return refused("holds a link that points outside its folder: " + item.path);
     }
     if (auto folders = makeFolders(files, target, Path(item.path).parent_path()); !folders) return folders;
-    std::error_code error;
-    std::filesystem::create_symlink(destination, target / item.path, error);
-    if (error) {
-        return std::unexpected(Failure{"Nolt could not make a link of the update: " + error.message(), error.value()});
+    if (auto linked = files.createSymbolicLink(destination, target / item.path); !linked) {
+        const int number = linked.error().errorNumber;
+        return std::unexpected(
+            Failure{"Nolt could not make a link of the update: " + std::system_category().message(number), number});
     }
     return {};
 }

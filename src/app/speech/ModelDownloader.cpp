@@ -112,7 +112,7 @@ Task<Outcome> ModelDownloader::download(GGUFFile file, ProgressHandler progress)
     if (std::expected<void, FileError> prepared = store_.prepareRoot(); !prepared) {
         co_return std::unexpected(ModelDownloadError::file(prepared.error()));
     }
-    auto lock = PartialDownloadLock::acquire(store_.partialFile(file));
+    auto lock = PartialDownloadLock::acquire(store_.files(), store_.partialFile(file));
     if (!lock) {
         if (lock.error().first == PartialDownloadLock::Failure::busy) {
             co_return std::unexpected(ModelDownloadError::of(Kind::alreadyDownloading));

@@ -1,10 +1,9 @@
 #include "app/speech/ModelRecommendations.h"
 
 #include <algorithm>
-#include <fstream>
 #include <mutex>
-#include <sstream>
 
+#include "core/files/FileSystem.h"
 #include "core/json/JSONArray.h"
 #include "core/json/JSONDocument.h"
 #include "core/json/JSONObject.h"
@@ -14,6 +13,9 @@ namespace nolt {
 namespace {
 
 using Table = ModelRecommendations;
+
+// The resource is a few kilobytes; anything far larger is not it.
+constexpr std::uint64_t maxResourceBytes = 1 << 20;
 
 // A value of the wrong JSON type counts as absent.
 std::optional<std::string> stringAt(const JSONObject& object, std::string_view key) {
@@ -149,13 +151,13 @@ std::expected<ModelRecommendations, ModelRecommendations::ParseError> ModelRecom
     return table;
 }
 
-const ModelRecommendations& ModelRecommendations::current(const std::filesystem::path& resourceFolder) {
+const ModelRecommendations& ModelRecommendations::current(FileSystem& files,
+                                                          const std::filesystem::path& resourceFolder) {
     static const ModelRecommendations table = [&] {
-        std::ifstream file(resourceFolder / "local-model-recommendations.json", std::ios::binary);
-        if (file) {
-            std::ostringstream bytes;
-            bytes << file.rdbuf();
-            if (std::expected<ModelRecommendations, ParseError> parsed = parse(bytes.str())) return std::move(*parsed);
+        const std::expected<std::string, FileError> bytes =
+            files.readFile(resourceFolder / "local-model-recommendations.json", maxResourceBytes);
+        if (bytes) {
+            if (std::expected<ModelRecommendations, ParseError> parsed = parse(*bytes)) return std::move(*parsed);
         }
         return compiledIn();
     }();

@@ -21,6 +21,8 @@
 
 namespace nolt {
 
+class FileSystem;
+
 struct ModelRecommendations {
     struct Engine {
         std::string id;
@@ -72,8 +74,9 @@ struct ModelRecommendations {
 
     static std::expected<ModelRecommendations, ParseError> parse(std::string_view bytes);
     static const ModelRecommendations& compiledIn();
-    // The table in force, from the resource in `resourceFolder` on first use.
-    static const ModelRecommendations& current(const std::filesystem::path& resourceFolder);
+    // The table in force, from the resource in `resourceFolder` (read through `files`) on first
+    // use; the compiled-in table when the resource is missing or unreadable.
+    static const ModelRecommendations& current(FileSystem& files, const std::filesystem::path& resourceFolder);
 
     const Tier* tier(const HardwareProfile& profile) const;
     std::set<std::string> vettedOllamaTags() const;

@@ -1,9 +1,6 @@
 #include "app/speech/PartialDownloadLock.h"
 
-#include <fcntl.h>
-#include <sys/file.h>
-#include <sys/stat.h>
-#include <unistd.h>
+#include "core/files/FileSystem.h"
 
 #include <cerrno>
 #include <mutex>
@@ -31,50 +28,38 @@ void unclaim(const std::filesystem::path& path) {
 }  // namespace
 
 std::expected<PartialDownloadLock, std::pair<PartialDownloadLock::Failure, FileError>> PartialDownloadLock::acquire(
-    const std::filesystem::path& path) {
+    FileSystem& files, const std::filesystem::path& path) {
     using Failed = std::pair<Failure, FileError>;
     if (!claim(path)) return std::unexpected(Failed{Failure::busy, {}});
     for (;;) {
-        int descriptor = -1;
-        do {
-            descriptor = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644);
-        } while (descriptor < 0 && errno == EINTR);
-        if (descriptor < 0) {
-            const int error = errno;
+        std::expected<FileLock, FileError> lock = files.lockExclusively(path);
+        if (!lock) {
             unclaim(path);
-            return std::unexpected(Failed{Failure::file, FileError::system(FileOperation::open, error, path)});
-        }
-        int locked = -1;
-        do {
-            locked = ::flock(descriptor, LOCK_EX | LOCK_NB);
-        } while (locked != 0 && errno == EINTR);
-        if (locked != 0) {
-            const int error = errno;
-            ::close(descriptor);
-            unclaim(path);
-            if (error == EWOULDBLOCK) return std::unexpected(Failed{Failure::busy, {}});
-            return std::unexpected(Failed{Failure::file, FileError::system(FileOperation::open, error, path)});
+            if (lock.error().errorNumber == EWOULDBLOCK) return std::unexpected(Failed{Failure::busy, {}});
+            return std::unexpected(Failed{Failure::file, lock.error()});
         }
         // The name must still be the file that was locked: the last holder may have renamed
         // or deleted it between our open and our lock.
-        struct stat opened{};
-        struct stat named{};
-        if (::fstat(descriptor, &opened) == 0 && ::lstat(path.c_str(), &named) == 0 && opened.st_dev == named.st_dev &&
-            opened.st_ino == named.st_ino) {
-            return PartialDownloadLock(path, descriptor);
+        const std::expected<FileStatus, FileError> named = files.linkStatus(path);
+        if (named && named->device == lock->status().device && named->inode == lock->status().inode) {
+            return PartialDownloadLock(path, std::move(*lock));
         }
-        ::close(descriptor);
+        // Only a name that went away is worth another try; any other failure would repeat.
+        if (!named && !named.error().notFound()) {
+            unclaim(path);
+            return std::unexpected(Failed{Failure::file, named.error()});
+        }
     }
 }
 
 PartialDownloadLock::PartialDownloadLock(PartialDownloadLock&& other) noexcept
-    : path_(std::move(other.path_)), descriptor_(std::exchange(other.descriptor_, -1)) {}
+    : path_(std::move(other.path_)), lock_(std::exchange(other.lock_, std::nullopt)) {}
 
 PartialDownloadLock& PartialDownloadLock::operator=(PartialDownloadLock&& other) noexcept {
     if (this != &other) {
         release();
         path_ = std::move(other.path_);
-        descriptor_ = std::exchange(other.descriptor_, -1);
+        lock_ = std::exchange(other.lock_, std::nullopt);
     }
     return *this;
 }
@@ -82,9 +67,8 @@ PartialDownloadLock& PartialDownloadLock::operator=(PartialDownloadLock&& other)
 PartialDownloadLock::~PartialDownloadLock() { release(); }
 
 void PartialDownloadLock::release() noexcept {
-    if (descriptor_ < 0) return;
-    ::close(descriptor_);  // closing the only descriptor of the open file releases the flock
-    descriptor_ = -1;
+    if (!lock_) return;
+    lock_.reset();
     unclaim(path_);
 }
 

@@ -1,7 +1,7 @@
 // Holds a model's partial file for one download, so that two downloads of one model never
 // write the same ".part" file: a guard in this process (the claimed paths) and an exclusive
-// flock(2) on the partial file itself, which another process's download also takes. A second
-// claim fails at once rather than waiting.
+// lock (FileSystem::lockExclusively) on the partial file itself, which another process's
+// download also takes. A second claim fails at once rather than waiting.
 //
 // The lock lives on the file's inode: the holder never removes or replaces the partial file
 // while downloading (it truncates instead), except in its last step (rename into place, or
@@ -13,18 +13,23 @@
 
 #include <expected>
 #include <filesystem>
+#include <optional>
 
 #include "core/files/FileError.h"
+#include "core/files/FileLock.h"
 
 namespace nolt {
+
+class FileSystem;
 
 class PartialDownloadLock {
 public:
     enum class Failure { busy, file };
 
-    // Creates the partial file at `path` when missing and locks it. Fails with `busy` (and no
-    // FileError) while another holder keeps it.
-    static std::expected<PartialDownloadLock, std::pair<Failure, FileError>> acquire(const std::filesystem::path& path);
+    // Creates the partial file at `path` when missing and locks it, through `files`. Fails with
+    // `busy` (and no FileError) while another holder keeps it.
+    static std::expected<PartialDownloadLock, std::pair<Failure, FileError>> acquire(FileSystem& files,
+                                                                                   const std::filesystem::path& path);
 
     PartialDownloadLock(PartialDownloadLock&& other) noexcept;
     PartialDownloadLock& operator=(PartialDownloadLock&& other) noexcept;
@@ -33,11 +38,11 @@ public:
     ~PartialDownloadLock();
 
 private:
-    PartialDownloadLock(std::filesystem::path path, int descriptor) : path_(std::move(path)), descriptor_(descriptor) {}
+    PartialDownloadLock(std::filesystem::path path, FileLock lock) : path_(std::move(path)), lock_(std::move(lock)) {}
     void release() noexcept;
 
     std::filesystem::path path_;
-    int descriptor_ = -1;
+    std::optional<FileLock> lock_;
 };
 
 }  // namespace nolt

@@ -9,23 +9,9 @@ using RecordCoding::encodeMember;
 
 namespace {
 
+// The document's keys: this device's preferences and the schema version.
 const KnownKeys& knownKeys() {
-    static const KnownKeys keys{"schemaVersion",
-                                "writing",
-                                "transcription",
-                                "transcriptionLanguage",
-                                "writingPrice",
-                                "transcriptionPrice",
-                                "comparison",
-                                "comparisonPrice",
-                                "claudeCLIPath",
-                                "codexCLIPath",
-                                "systemAudioEngine",
-                                "reduceMicEcho",
-                                "showRecordingIndicator",
-                                "speakerEngine",
-                                "parakeetVocabularyBoosting",
-                                "callDetection"};
+    static const KnownKeys keys{DevicePreferences::deviceKeys(), {"schemaVersion"}};
     return keys;
 }
 

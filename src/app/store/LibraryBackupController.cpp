@@ -2,6 +2,7 @@
 
 #include "app/base/FilePanels.h"
 #include "core/async/Question.h"
+#include "core/files/FileSystem.h"
 #include "core/files/HomeFolder.h"
 #include "core/text/Locales.h"
 #include "core/text/TimeZone.h"
@@ -22,21 +23,23 @@ Prompt alert(std::string title, std::string message, std::vector<std::string> la
     return prompt;
 }
 
-std::filesystem::path documentsFolder() {
+std::filesystem::path documentsFolder(FileSystem& files) {
     const std::filesystem::path documents = homeFolder() / "Documents";
-    std::error_code error;
-    return std::filesystem::is_directory(documents, error) ? documents : homeFolder();
+    const std::expected<FileStatus, FileError> found = files.status(documents);
+    return found && found->isDirectory() ? documents : homeFolder();
 }
 
-FilePanelRequest backupPanel(Timestamp now) {
+FilePanelRequest backupPanel(FileSystem& files, Timestamp now) {
     return {.kind = FilePanelRequest::Kind::saveFile,
             .title = "Back Up Library",
-            .directory = documentsFolder(),
+            .directory = documentsFolder(files),
             .suggestedName = LibraryBackup::defaultName(now, TimeZone::current())};
 }
 
-FilePanelRequest restorePanel() {
-    return {.kind = FilePanelRequest::Kind::chooseFolder, .title = "Restore from Backup", .directory = documentsFolder()};
+FilePanelRequest restorePanel(FileSystem& files) {
+    return {.kind = FilePanelRequest::Kind::chooseFolder,
+            .title = "Restore from Backup",
+            .directory = documentsFolder(files)};
 }
 
 Prompt failureAlert(LibraryBackupTexts::RestoreFailure failure) {
@@ -133,7 +136,7 @@ Task<void> LibraryBackupController::backUp() {
         co_await std::move(told);
         co_return;
     }
-    const FilePanelRequest request = backupPanel(scope_.loop().clock().now());
+    const FilePanelRequest request = backupPanel(files_, scope_.loop().clock().now());
     const std::optional<Path> destination = co_await hooks_.choose(request);
     if (!destination) co_return;
     start(LibraryBackupTexts::backingUpTitle);
@@ -170,7 +173,7 @@ Task<void> LibraryBackupController::restore() {
         co_await std::move(told);
         co_return;
     }
-    const FilePanelRequest request = restorePanel();
+    const FilePanelRequest request = restorePanel(files_);
     const std::optional<Path> backup = co_await hooks_.choose(request);
     if (!backup) co_return;
     LibraryBackup::Result<LibraryBackupManifest> manifest = LibraryBackup::readManifest(files_, *backup);

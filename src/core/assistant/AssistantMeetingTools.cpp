@@ -1,7 +1,6 @@
 // The tools that read one meeting in depth: get_meeting (the meeting as Markdown with every
 // statement's verification state) and get_passage (one passage with its neighbours and the
 // statements a person confirmed with it).
-#include "core/assistant/AssistantSpeakers.h"
 #include "core/assistant/AssistantToolText.h"
 #include "core/assistant/MeetingMarkdown.h"
 #include "core/assistant/AssistantTools.h"
@@ -39,7 +38,7 @@ AssistantTools::Result AssistantTools::getMeeting(const Arguments& arguments) {
     }
     const std::string date = AssistantToolText::dateTime(meeting->date(), zone_);
     std::string text = MeetingMarkdown::render(*meeting, claims, *includeTranscript, materials, date, name, folder);
-    const SpeakerRoster roster = AssistantSpeakers::roster(*meeting, name);
+    const SpeakerRoster roster = meeting->speakerRoster(name);
     MCPValue::Array speakers;
     for (const SpeakerRoster::Speaker& speaker : roster.namedSpeakers()) {
         if (speaker.passageCount > 0) {
@@ -119,7 +118,7 @@ AssistantTools::Result AssistantTools::getPassage(const Arguments& arguments) {
             }
         }
     }
-    const SpeakerRoster roster = AssistantSpeakers::roster(*meeting, yourName());
+    const SpeakerRoster roster = meeting->speakerRoster(yourName());
     const SpeakerRoster::Attribution* attribution = roster.attribution(passage.id);
     const bool uncertain = attribution && attribution->isUncertain();
     const std::optional<std::string> speaker = roster.distinctName(passage.id);

@@ -1,6 +1,5 @@
 #include "core/assistant/MeetingMarkdown.h"
 
-#include "core/assistant/AssistantSpeakers.h"
 #include "core/assistant/AssistantText.h"
 #include "core/assistant/AssistantToolText.h"
 #include "core/text/AudioTimeText.h"
@@ -172,7 +171,7 @@ std::string annotatedNotes(std::string_view notes, const std::vector<IndexedClai
 std::string render(const LibraryMeeting& meeting, const std::vector<IndexedClaim>& claims, bool includeTranscript,
                    bool includeAttachmentText, std::string_view date, const std::optional<std::string>& yourName,
                    const std::optional<std::string>& folderName) {
-    const SpeakerRoster speakers = AssistantSpeakers::roster(meeting, yourName);
+    const SpeakerRoster speakers = meeting.speakerRoster(yourName);
     std::vector<std::string> sections{header(meeting, claims, date, speakers, folderName)};
     if (!claims.empty()) {
         sections.push_back("> Nolt's AI wrote the notes below. A statement ending in \"\u2713 confirmed\" was checked "

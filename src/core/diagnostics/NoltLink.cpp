@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/text/NumberText.h"
+#include "core/text/PercentEncoding.h"
 
 namespace nolt::NoltLink {
 
@@ -59,32 +60,6 @@ std::optional<URLParts> parse(std::string_view url) {
     return parts;
 }
 
-int hexValue(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
-
-// Percent-decoding ("+" stays "+"); nothing for a "%" without two hexadecimal digits.
-std::optional<std::string> percentDecoded(std::string_view text) {
-    std::string out;
-    out.reserve(text.size());
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] != '%') {
-            out.push_back(text[i]);
-            continue;
-        }
-        if (i + 2 >= text.size()) return std::nullopt;
-        const int high = hexValue(text[i + 1]);
-        const int low = hexValue(text[i + 2]);
-        if (high < 0 || low < 0) return std::nullopt;
-        out.push_back(static_cast<char>(high * 16 + low));
-        i += 2;
-    }
-    return out;
-}
-
 }  // namespace
 
 std::string meeting(const UUID& meetingID, std::optional<double> seconds) {
@@ -113,7 +88,7 @@ std::optional<UUID> meetingID(std::string_view url) {
         only = component;
     }
     if (!only) return std::nullopt;
-    const std::optional<std::string> decoded = percentDecoded(*only);
+    const std::optional<std::string> decoded = PercentEncoding::decoded(*only);
     return decoded ? UUID::parse(*decoded) : std::nullopt;
 }
 
@@ -125,9 +100,9 @@ std::optional<double> seconds(std::string_view url) {
         const std::string_view item = query.substr(0, ampersand);
         query = ampersand == std::string_view::npos ? std::string_view() : query.substr(ampersand + 1);
         const std::size_t equals = item.find('=');
-        if (percentDecoded(item.substr(0, equals)) != "t") continue;
+        if (PercentEncoding::decoded(item.substr(0, equals)) != "t") continue;
         if (equals == std::string_view::npos) return std::nullopt;
-        const std::optional<std::string> value = percentDecoded(item.substr(equals + 1));
+        const std::optional<std::string> value = PercentEncoding::decoded(item.substr(equals + 1));
         const std::optional<double> number = value ? NumberText::parseCDouble(*value) : std::nullopt;
         if (!number || !std::isfinite(*number) || !(*number >= 0)) return std::nullopt;
         return number;

@@ -21,7 +21,7 @@ struct FaultInjectionState {
     };
 
     std::mutex mutex;
-    std::array<int, static_cast<std::size_t>(FileOperation::setTimes) + 1> counts{};
+    std::array<int, static_cast<std::size_t>(FileOperation::setPermissions) + 1> counts{};
     std::optional<std::uint64_t> availableSpace;
     std::vector<Fault> faults;
     // Files opened for writing here, with their size at the last successful sync.
@@ -92,6 +92,15 @@ struct FaultInjectionState {
         std::uint64_t size = entry->second;
         if (!keepSource) syncedSizes.erase(entry);
         syncedSizes[to] = size;
+    }
+
+    // The two names traded their files; each file keeps its synced size.
+    void exchanged(const std::filesystem::path& first, const std::filesystem::path& second) {
+        std::lock_guard lock(mutex);
+        auto a = syncedSizes.extract(first);
+        auto b = syncedSizes.extract(second);
+        if (a) syncedSizes[second] = a.mapped();
+        if (b) syncedSizes[first] = b.mapped();
     }
 
     void removed(const std::filesystem::path& path) {
@@ -313,6 +322,26 @@ std::expected<void, FileError> FaultInjectingFileSystem::renameNoReplace(const P
     return moved;
 }
 
+std::expected<void, FileError> FaultInjectingFileSystem::exchange(const Path& first, const Path& second) {
+    if (auto fault = state_->fault(FileOperation::rename, first)) return std::unexpected(*fault);
+    auto swapped = inner_.exchange(first, second);
+    if (swapped) state_->exchanged(first, second);
+    return swapped;
+}
+
+std::expected<void, FileError> FaultInjectingFileSystem::createSymbolicLink(const Path& target,
+                                                                          const Path& linkPath) {
+    if (auto fault = state_->fault(FileOperation::link, linkPath)) return std::unexpected(*fault);
+    auto made = inner_.createSymbolicLink(target, linkPath);
+    if (made) state_->nameMade(linkPath);
+    return made;
+}
+
+std::expected<FileLock, FileError> FaultInjectingFileSystem::lockExclusively(const Path& path) {
+    if (auto fault = state_->fault(FileOperation::open, path)) return std::unexpected(*fault);
+    return inner_.lockExclusively(path);
+}
+
 std::expected<void, FileError> FaultInjectingFileSystem::link(const Path& existing, const Path& newName) {
     if (auto fault = state_->fault(FileOperation::link, existing)) return std::unexpected(*fault);
     auto linked = inner_.link(existing, newName);
@@ -393,6 +422,21 @@ std::expected<FileStatus, FileError> FaultInjectingFileSystem::linkStatus(const 
 std::expected<FileSystem::Path, FileError> FaultInjectingFileSystem::resolve(const Path& path) {
     if (auto fault = state_->fault(FileOperation::resolve, path)) return std::unexpected(*fault);
     return inner_.resolve(path);
+}
+
+std::expected<void, FileError> FaultInjectingFileSystem::checkAccess(const Path& path, FileAccess access) {
+    if (auto fault = state_->fault(FileOperation::status, path)) return std::unexpected(*fault);
+    return inner_.checkAccess(path, access);
+}
+
+std::expected<void, FileError> FaultInjectingFileSystem::setPermissions(const Path& path, mode_t mode) {
+    if (auto fault = state_->fault(FileOperation::setPermissions, path)) return std::unexpected(*fault);
+    return inner_.setPermissions(path, mode);
+}
+
+std::expected<FileSystem::Path, FileError> FaultInjectingFileSystem::readLink(const Path& path) {
+    if (auto fault = state_->fault(FileOperation::resolve, path)) return std::unexpected(*fault);
+    return inner_.readLink(path);
 }
 
 std::expected<void, FileError> FaultInjectingFileSystem::setModified(const Path& path, double unixSeconds) {

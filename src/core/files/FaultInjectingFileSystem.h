@@ -4,13 +4,14 @@
 // its bytes, as a short write does. An EINTR fault tests retries. dropUnsyncedData() then plays
 // a power loss: every file written through this object loses what it gained since its last
 // successful sync, and every name it made or moved in whose folder was not synced since is
-// forgotten.
+// forgotten. Lock files and the names an exchange traded count as durable at once.
 //
 // Counting: each primitive call counts once at its operation (syncFile and WritableFile::sync
-// at `sync`, renameNoReplace at `rename`, removeTree at `remove`, every open at `open`). The
-// composed operations count their parts: replaceAtomically is an open, writes, a sync, a close,
-// a rename and a folder sync. "The nth" is counted from the moment the fault is armed (1 is
-// the next call).
+// at `sync`, renameNoReplace and exchange at `rename`, createSymbolicLink at `link`,
+// removeTree at `remove`, checkAccess at `status`, readLink at `resolve`, every open and
+// lockExclusively at `open`). The composed operations count their parts: replaceAtomically is
+// an open, writes, a sync, a close, a rename and a folder sync. "The nth" is counted from the
+// moment the fault is armed (1 is the next call).
 //
 // Thread rules: any thread may call it and arm faults at the same time. The inner FileSystem
 // must outlive this object; the files it opens may outlive it.
@@ -57,6 +58,11 @@ public:
     std::expected<void, FileError> rename(const Path& from, const Path& to) override;
     std::expected<void, FileError> renameNoReplace(const Path& from, const Path& to) override;
     std::expected<void, FileError> link(const Path& existing, const Path& newName) override;
+    std::expected<void, FileError> exchange(const Path& first, const Path& second) override;
+    std::expected<void, FileError> createSymbolicLink(const Path& target, const Path& linkPath) override;
+    std::expected<FileLock, FileError> lockExclusively(const Path& path) override;
+    std::expected<void, FileError> checkAccess(const Path& path, FileAccess access) override;
+    std::expected<void, FileError> setPermissions(const Path& path, mode_t mode) override;
     std::expected<void, FileError> removeFile(const Path& path) override;
     std::expected<void, FileError> removeTree(const Path& path) override;
     std::expected<void, FileError> truncateFile(const Path& path, std::uint64_t size) override;
@@ -67,6 +73,7 @@ public:
     std::expected<FileStatus, FileError> status(const Path& path) override;
     std::expected<FileStatus, FileError> linkStatus(const Path& path) override;
     std::expected<Path, FileError> resolve(const Path& path) override;
+    std::expected<Path, FileError> readLink(const Path& path) override;
     std::expected<void, FileError> setModified(const Path& path, double unixSeconds) override;
     // The inner figure, or the one set with reportAvailableSpace.
     std::expected<std::uint64_t, FileError> availableSpace(const Path& path) override;

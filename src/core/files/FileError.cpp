@@ -24,6 +24,7 @@ const char* attempted(FileOperation operation) {
         case FileOperation::status: return "read the attributes of a file";
         case FileOperation::resolve: return "resolve the location of a file";
         case FileOperation::setTimes: return "set the modification time of a file";
+        case FileOperation::setPermissions: return "set the permissions of a file";
     }
     return "use a file";
 }

@@ -27,6 +27,7 @@ enum class FileOperation {
     status,
     resolve,
     setTimes,
+    setPermissions,
 };
 
 // Why an operation failed: the system refused it (see errorNumber), or Nolt refused the file.

@@ -130,4 +130,9 @@ std::expected<SHA256::Digest, FileError> FileSystem::sha256OfFile(const Path& pa
 
 bool FileSystem::exists(const Path& path) { return linkStatus(path).has_value(); }
 
+bool FileSystem::isExecutableFile(const Path& path) {
+    const std::expected<FileStatus, FileError> found = status(path);
+    return found && found->isRegular() && checkAccess(path, FileAccess::execute).has_value();
+}
+
 }  // namespace nolt

@@ -3,8 +3,9 @@
 // that fails a chosen write, sync or rename, makes short writes, or drops unsynced data.
 //
 // The virtual methods are the primitives, one system operation each; PosixFileSystem
-// implements them. The non-virtual methods (readFile, replaceAtomically, sha256OfFile, exists)
-// are built from the primitives only, so a wrapper's faults reach them too. Errors are values.
+// implements them. The non-virtual methods (readFile, replaceAtomically, sha256OfFile, exists,
+// isExecutableFile) are built from the primitives only, so a wrapper's faults reach them too.
+// Errors are values.
 // Every descriptor is opened close-on-exec. Paths are used as given (relative ones against the
 // working folder); paths from stored records or outside input go through SafePath first.
 //
@@ -24,6 +25,7 @@
 
 #include "core/base/SHA256.h"
 #include "core/files/FileError.h"
+#include "core/files/FileLock.h"
 #include "core/files/FileStatus.h"
 #include "core/files/ReadableFile.h"
 #include "core/files/WritableFile.h"
@@ -35,6 +37,9 @@ enum class SymbolicLinks { follow, refuse };
 
 // Whether a folder listing includes names that begin with ".".
 enum class HiddenEntries { include, skip };
+
+// What checkAccess asks the system to allow this process.
+enum class FileAccess { write, execute };
 
 class FileSystem {
 public:
@@ -66,9 +71,22 @@ public:
     // included), leaving both names as they were. File systems without the flag fail EINVAL;
     // there is no fallback that could replace.
     virtual std::expected<void, FileError> renameNoReplace(const Path& from, const Path& to) = 0;
+    // renameat2 with RENAME_EXCHANGE: `first` and `second` (files or folders, both existing)
+    // trade names in one step, so neither name is ever missing. Fails, changing nothing, when
+    // either is missing or the file system cannot exchange (EINVAL).
+    virtual std::expected<void, FileError> exchange(const Path& first, const Path& second) = 0;
     // link(2): gives the file `existing` the second name `newName`; fails with EEXIST when that
     // name exists, so a published name is never replaced.
     virtual std::expected<void, FileError> link(const Path& existing, const Path& newName) = 0;
+
+    // symlink(2): makes `linkPath` a symbolic link whose text is `target` (not resolved, not
+    // checked); fails with EEXIST when the name exists.
+    virtual std::expected<void, FileError> createSymbolicLink(const Path& target, const Path& linkPath) = 0;
+
+    // Opens `path` (O_RDWR, O_CREAT, O_NOFOLLOW, mode 0644, creating the file when missing) and
+    // takes an exclusive flock(2) on it without waiting: fails with EWOULDBLOCK while another
+    // open file holds it, in this process or another.
+    virtual std::expected<FileLock, FileError> lockExclusively(const Path& path) = 0;
 
     // Removes one name (a file or a symbolic link; not a folder).
     virtual std::expected<void, FileError> removeFile(const Path& path) = 0;
@@ -96,6 +114,14 @@ public:
     // realpath(3): the absolute path with every symbolic link, "." and ".." resolved. The path
     // must exist.
     virtual std::expected<Path, FileError> resolve(const Path& path) = 0;
+    // readlink(2): the text of the symbolic link `path`, as stored (not resolved).
+    virtual std::expected<Path, FileError> readLink(const Path& path) = 0;
+
+    // access(2): whether this process may write, or execute, what `path` names (links
+    // followed); fails with the system's reason (EACCES, ENOENT, ...) when it may not.
+    virtual std::expected<void, FileError> checkAccess(const Path& path, FileAccess access) = 0;
+    // chmod(2): sets the permission bits of what `path` names (links followed).
+    virtual std::expected<void, FileError> setPermissions(const Path& path, mode_t mode) = 0;
 
     // Sets the modification time of `path` itself (a link is not followed), in seconds since
     // 1970 with nanoseconds; the access time is left as it is.
@@ -132,6 +158,9 @@ public:
 
     // Whether anything, a dangling link included, has this name (lstat succeeds).
     bool exists(const Path& path);
+
+    // Whether `path` names (links followed) a regular file this process may execute.
+    bool isExecutableFile(const Path& path);
 };
 
 }  // namespace nolt

@@ -3,6 +3,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <stdio.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
@@ -154,6 +155,31 @@ std::expected<void, FileError> PosixFileSystem::renameNoReplace(const Path& from
     return done(result, FileOperation::rename, from);
 }
 
+std::expected<void, FileError> PosixFileSystem::exchange(const Path& first, const Path& second) {
+    return done(::renameat2(AT_FDCWD, first.c_str(), AT_FDCWD, second.c_str(), RENAME_EXCHANGE),
+                FileOperation::rename, first);
+}
+
+std::expected<void, FileError> PosixFileSystem::createSymbolicLink(const Path& target, const Path& linkPath) {
+    return done(::symlink(target.c_str(), linkPath.c_str()), FileOperation::link, linkPath);
+}
+
+std::expected<FileLock, FileError> PosixFileSystem::lockExclusively(const Path& path) {
+    int fd = openRetrying(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW, 0644);
+    if (fd < 0) return failure(FileOperation::open, path);
+    int locked;
+    do {
+        locked = ::flock(fd, LOCK_EX | LOCK_NB);
+    } while (locked != 0 && errno == EINTR);
+    struct stat info {};
+    if (locked != 0 || ::fstat(fd, &info) != 0) {
+        int error = errno;
+        ::close(fd);
+        return failure(locked != 0 ? FileOperation::open : FileOperation::status, path, error);
+    }
+    return FileLock(fd, fileStatusOf(info));
+}
+
 std::expected<void, FileError> PosixFileSystem::link(const Path& existing, const Path& newName) {
     int result = ::link(existing.c_str(), newName.c_str());
     if (result != 0 && errno == EEXIST) return failure(FileOperation::link, newName);
@@ -221,6 +247,14 @@ std::expected<FileStatus, FileError> PosixFileSystem::linkStatus(const Path& pat
     return fileStatusOf(info);
 }
 
+std::expected<void, FileError> PosixFileSystem::checkAccess(const Path& path, FileAccess access) {
+    return done(::access(path.c_str(), access == FileAccess::write ? W_OK : X_OK), FileOperation::status, path);
+}
+
+std::expected<void, FileError> PosixFileSystem::setPermissions(const Path& path, mode_t mode) {
+    return done(::chmod(path.c_str(), mode), FileOperation::setPermissions, path);
+}
+
 std::expected<void, FileError> PosixFileSystem::setModified(const Path& path, double unixSeconds) {
     double whole = std::floor(unixSeconds);
     struct timespec times[2] = {{0, UTIME_OMIT},
@@ -243,6 +277,20 @@ std::expected<FileSystem::Path, FileError> PosixFileSystem::resolve(const Path& 
     Path result(resolved);
     std::free(resolved);
     return result;
+}
+
+std::expected<FileSystem::Path, FileError> PosixFileSystem::readLink(const Path& path) {
+    // Grown until the text fits: readlink(2) cuts a longer text without saying so.
+    std::string text(256, '\0');
+    for (;;) {
+        const ssize_t length = ::readlink(path.c_str(), text.data(), text.size());
+        if (length < 0) return failure(FileOperation::resolve, path);
+        if (static_cast<std::size_t>(length) < text.size()) {
+            text.resize(static_cast<std::size_t>(length));
+            return Path(std::move(text));
+        }
+        text.resize(text.size() * 2);
+    }
 }
 
 }  // namespace nolt

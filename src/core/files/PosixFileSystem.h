@@ -15,6 +15,11 @@ public:
     std::expected<void, FileError> rename(const Path& from, const Path& to) override;
     std::expected<void, FileError> renameNoReplace(const Path& from, const Path& to) override;
     std::expected<void, FileError> link(const Path& existing, const Path& newName) override;
+    std::expected<void, FileError> exchange(const Path& first, const Path& second) override;
+    std::expected<void, FileError> createSymbolicLink(const Path& target, const Path& linkPath) override;
+    std::expected<FileLock, FileError> lockExclusively(const Path& path) override;
+    std::expected<void, FileError> checkAccess(const Path& path, FileAccess access) override;
+    std::expected<void, FileError> setPermissions(const Path& path, mode_t mode) override;
     std::expected<void, FileError> removeFile(const Path& path) override;
     std::expected<void, FileError> removeTree(const Path& path) override;
     std::expected<void, FileError> truncateFile(const Path& path, std::uint64_t size) override;
@@ -25,6 +30,7 @@ public:
     std::expected<FileStatus, FileError> status(const Path& path) override;
     std::expected<FileStatus, FileError> linkStatus(const Path& path) override;
     std::expected<Path, FileError> resolve(const Path& path) override;
+    std::expected<Path, FileError> readLink(const Path& path) override;
     std::expected<void, FileError> setModified(const Path& path, double unixSeconds) override;
     std::expected<std::uint64_t, FileError> availableSpace(const Path& path) override;
 };

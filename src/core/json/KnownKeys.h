@@ -14,6 +14,10 @@ namespace nolt {
 class KnownKeys {
 public:
     KnownKeys(std::initializer_list<std::string_view> keys) : keys_(keys) {}
+    // `base`'s keys and `more`: for a record whose keys are another set's and a few of its own.
+    KnownKeys(const KnownKeys& base, std::initializer_list<std::string_view> more) : keys_(base.keys_) {
+        keys_.insert(more.begin(), more.end());
+    }
 
     // The empty set: every key of an object is unknown.
     static const KnownKeys& none() {

@@ -1,6 +1,6 @@
 #include "core/notes/MeetingExportDocument.h"
 
-#include "core/notes/Overloaded.h"
+#include "core/base/Overloaded.h"
 #include "core/text/Whitespace.h"
 
 #include <algorithm>

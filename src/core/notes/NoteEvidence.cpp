@@ -1,7 +1,6 @@
 #include "core/notes/NoteEvidence.h"
 
 #include "core/notes/NoteDocument.h"
-#include "core/notes/NoteText.h"
 #include "core/text/AudioTimeText.h"
 #include "core/text/CaseMapping.h"
 #include "core/text/CharacterProperties.h"
@@ -44,7 +43,7 @@ std::string sourceLabel(std::string_view source) {
     if (source == "imported") {
         return "Imported";
     }
-    return NoteText::capitalized(source);
+    return CaseMapping::capitalizedWords(source);
 }
 
 std::vector<std::string> hedges(std::string_view text) {

@@ -1,7 +1,7 @@
 #include "core/notes/QuoteCandidates.h"
 
 #include "core/diagnostics/NoltLink.h"
-#include "core/notes/NoteText.h"
+#include "core/text/CaseMapping.h"
 #include "core/text/MarkdownText.h"
 #include "core/text/Whitespace.h"
 #include "core/transcript/TranscriptTimeline.h"
@@ -32,7 +32,7 @@ std::string sourceLabel(std::string_view source) {
     if (source == "imported") {
         return "Imported audio";
     }
-    return NoteText::capitalized(source);
+    return CaseMapping::capitalizedWords(source);
 }
 
 std::string timeText(double seconds) {

@@ -1,6 +1,6 @@
 #include "core/notes/WordprocessingML.h"
 
-#include "core/notes/Overloaded.h"
+#include "core/base/Overloaded.h"
 #include "core/text/Utf8.h"
 
 #include <algorithm>

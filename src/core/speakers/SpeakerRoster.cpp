@@ -3,8 +3,6 @@
 #include "core/speakers/SpeakerVoice.h"
 #include "core/text/CaseMapping.h"
 #include "core/text/Graphemes.h"
-#include "core/text/Utf8.h"
-#include "core/text/Whitespace.h"
 
 #include <fmt/format.h>
 
@@ -37,29 +35,6 @@ constexpr double kOverlapSeconds = 0.3;
 constexpr double kOverlapShare = 0.2;
 // A top voice below this many seconds is a short turn (strict).
 constexpr double kShortTurnSeconds = 1.0;
-
-// Every word, delimited by white space and line breaks, with its first character upper-cased
-// and the rest lower-cased; the delimiters stay as they are.
-std::string capitalizedWords(std::string_view text) {
-    std::string out;
-    std::size_t wordStart = std::string_view::npos;
-    auto flush = [&](std::size_t end) {
-        if (wordStart != std::string_view::npos) {
-            out += CaseMapping::nameCased(text.substr(wordStart, end - wordStart));
-            wordStart = std::string_view::npos;
-        }
-    };
-    for (const Utf8::Scalar scalar : Utf8::scalars(text)) {
-        if (Whitespace::contains(Whitespace::Set::whiteSpace, scalar.value)) {
-            flush(scalar.offset);
-            out.append(text.substr(scalar.offset, scalar.length));
-        } else if (wordStart == std::string_view::npos) {
-            wordStart = scalar.offset;
-        }
-    }
-    flush(text.size());
-    return out;
-}
 
 bool contains(const std::vector<std::string>& keys, std::string_view key) {
     return std::find(keys.begin(), keys.end(), key) != keys.end();
@@ -373,7 +348,7 @@ std::string SpeakerRoster::Builder::defaultLabel(std::string_view key) const {
         return fmt::format("Speaker {}", number->second);
     }
     if (key.starts_with(SpeakerVoice::sourcePrefix)) {
-        return capitalizedWords(key.substr(SpeakerVoice::sourcePrefix.size()));
+        return CaseMapping::capitalizedWords(key.substr(SpeakerVoice::sourcePrefix.size()));
     }
     return std::string(kAnotherSpeaker);
 }

@@ -43,6 +43,8 @@ public:
         // On the time base of the recording's turns.
         double startSeconds = 0;
         double endSeconds = 0;
+
+        bool operator==(const Passage&) const = default;
     };
 
     struct Track {
@@ -51,6 +53,8 @@ public:
         // Carried only: attribution uses the passage's own source.
         std::string source;
         std::optional<std::string> label;
+
+        bool operator==(const Track&) const = default;
     };
 
     struct Turn {
@@ -58,11 +62,15 @@ public:
         std::string speakerID;
         double startSeconds = 0;
         double endSeconds = 0;
+
+        bool operator==(const Turn&) const = default;
     };
 
     struct Analysis {
         UUID audioArtifactID;
         std::vector<Turn> turns;
+
+        bool operator==(const Analysis&) const = default;
     };
 
     // --- Outputs --------------------------------------------------------------------------------

@@ -7,6 +7,7 @@
 // The lock file itself is left in place; its content is never used. Move-only; any thread.
 #pragma once
 
+#include "core/files/FileLock.h"
 #include "core/files/FileSystem.h"
 #include "core/storage/StorageError.h"
 
@@ -24,16 +25,10 @@ public:
     static std::expected<LibraryWriteLock, StorageError> acquire(FileSystem& files,
                                                                  const std::filesystem::path& localDirectory);
 
-    LibraryWriteLock(LibraryWriteLock&& other) noexcept;
-    LibraryWriteLock& operator=(LibraryWriteLock&& other) noexcept;
-    LibraryWriteLock(const LibraryWriteLock&) = delete;
-    LibraryWriteLock& operator=(const LibraryWriteLock&) = delete;
-    ~LibraryWriteLock();
-
 private:
-    explicit LibraryWriteLock(int descriptor) : descriptor_(descriptor) {}
+    explicit LibraryWriteLock(FileLock lock) : lock_(std::move(lock)) {}
 
-    int descriptor_ = -1;
+    FileLock lock_;
 };
 
 }  // namespace nolt

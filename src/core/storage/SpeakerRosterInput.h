@@ -11,6 +11,7 @@
 #include "core/base/UUID.h"
 #include "core/json/JSONElement.h"
 #include "core/json/JSONError.h"
+#include "core/speakers/SpeakerRoster.h"
 
 #include <expected>
 #include <optional>
@@ -20,34 +21,12 @@
 namespace nolt {
 
 struct SpeakerRosterInput {
-    struct Passage {
-        UUID id;
-        UUID audioArtifactID;
-        std::string source;
-        double startSeconds = 0;
-        double endSeconds = 0;
-        bool operator==(const Passage&) const = default;
-    };
-
-    struct Track {
-        UUID id;
-        std::string source;
-        std::optional<std::string> label;
-        bool operator==(const Track&) const = default;
-    };
-
-    struct Turn {
-        std::string speakerID;
-        double startSeconds = 0;
-        double endSeconds = 0;
-        bool operator==(const Turn&) const = default;
-    };
-
-    struct Analysis {
-        UUID audioArtifactID;
-        std::vector<Turn> turns;
-        bool operator==(const Analysis&) const = default;
-    };
+    // The roster's own input values: passages, tracks and diarization turns need no reading
+    // rules of their own.
+    using Passage = SpeakerRoster::Passage;
+    using Track = SpeakerRoster::Track;
+    using Turn = SpeakerRoster::Turn;
+    using Analysis = SpeakerRoster::Analysis;
 
     // A named speaker of the meeting ("speakers"): a readable "id" is required; a "name" of
     // another type reads as none; "voices" (the roster keys the person holds) reads as empty

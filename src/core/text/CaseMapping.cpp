@@ -2,6 +2,8 @@
 
 #include "core/text/Graphemes.h"
 #include "core/text/IcuText.h"
+#include "core/text/Utf8.h"
+#include "core/text/Whitespace.h"
 
 #include <unicode/casemap.h>
 
@@ -57,6 +59,28 @@ std::string caseFolded(std::string_view text, bool turkicDottedI) {
 std::string nameCased(std::string_view text) {
     const std::string_view first = Graphemes::prefix(text, 1);
     return uppercased(first) + lowercased(text.substr(first.size()));
+}
+
+std::string capitalizedWords(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    std::size_t wordStart = std::string_view::npos;
+    const auto endWord = [&](std::size_t end) {
+        if (wordStart != std::string_view::npos) {
+            out += nameCased(text.substr(wordStart, end - wordStart));
+            wordStart = std::string_view::npos;
+        }
+    };
+    for (const Utf8::Scalar scalar : Utf8::scalars(text)) {
+        if (Whitespace::contains(Whitespace::Set::whiteSpace, scalar.value)) {
+            endWord(scalar.offset);
+            out.append(text, scalar.offset, scalar.length);
+        } else if (wordStart == std::string_view::npos) {
+            wordStart = scalar.offset;
+        }
+    }
+    endWord(text.size());
+    return out;
 }
 
 }  // namespace nolt::CaseMapping

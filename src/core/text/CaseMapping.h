@@ -26,4 +26,8 @@ std::string caseFolded(std::string_view text, bool turkicDottedI);
 // mappings: "mARIA" gives "Maria", "ßen" gives "SSen".
 std::string nameCased(std::string_view text);
 
+// Every word (a run between white space) name-cased; the white space stays as it was:
+// "call audio" gives "Call Audio".
+std::string capitalizedWords(std::string_view text);
+
 }  // namespace nolt::CaseMapping

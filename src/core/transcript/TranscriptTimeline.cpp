@@ -3,7 +3,6 @@
 #include "core/text/AudioTimeText.h"
 #include "core/model/Meeting.h"
 #include "core/text/CaseMapping.h"
-#include "core/text/Utf8.h"
 #include "core/text/Whitespace.h"
 #include "core/transcript/CaptureRunPauses.h"
 #include "core/transcript/DurationText.h"
@@ -22,27 +21,6 @@ namespace nolt::TranscriptTimeline {
 
 namespace {
 
-// Every word (a run between white space) with its first character upper-cased and the rest
-// lower-cased; the white space stays as it was.
-std::string capitalizedWords(std::string_view text) {
-    std::string out;
-    std::size_t wordStart = 0;
-    const auto flush = [&](std::size_t end) {
-        if (end > wordStart) {
-            out += CaseMapping::nameCased(text.substr(wordStart, end - wordStart));
-        }
-    };
-    for (const Utf8::Scalar s : Utf8::scalars(text)) {
-        if (Whitespace::contains(Whitespace::Set::whiteSpace, s.value)) {
-            flush(s.offset);
-            out.append(text.substr(s.offset, s.length));
-            wordStart = s.offset + s.length;
-        }
-    }
-    flush(text.size());
-    return out;
-}
-
 std::string sourceLabel(const AudioArtifact::Source& source) {
     if (source == AudioArtifact::Source::microphone) {
         return "Mic";
@@ -53,7 +31,7 @@ std::string sourceLabel(const AudioArtifact::Source& source) {
     if (source == AudioArtifact::Source::imported) {
         return "Imported";
     }
-    return capitalizedWords(source.rawValue);
+    return CaseMapping::capitalizedWords(source.rawValue);
 }
 
 // One line of the merged transcript before it is written.

@@ -111,22 +111,22 @@ private:
 TEST_F(SubscriptionClientTest, resolveSearchesTheUsualFoldersThenThePathAndHonoursAnOverride) {
     tool(tools / "claude", "", "");
     fs::create_directories(folder.path() / "relative");
-    EXPECT_EQ(SubscriptionClient::resolve("claude", "").value(), tools / "claude");
-    EXPECT_EQ(SubscriptionClient::resolve("claude", "  \t ").value(), tools / "claude");
+    EXPECT_EQ(client.resolve("claude", "").value(), tools / "claude");
+    EXPECT_EQ(client.resolve("claude", "  \t ").value(), tools / "claude");
     // The folder of the person's own programs wins whatever PATH says.
     tool(home / ".local" / "bin" / "claude", "", "");
-    EXPECT_EQ(SubscriptionClient::resolve("claude", "").value(), home / ".local" / "bin" / "claude");
+    EXPECT_EQ(client.resolve("claude", "").value(), home / ".local" / "bin" / "claude");
     // An override is the only candidate: a missing file is missing even with the tool on PATH.
     tool(home / "mine", "", "");
-    EXPECT_EQ(SubscriptionClient::resolve("claude", "~/mine").value(), home / "mine");
-    EXPECT_EQ(SubscriptionClient::resolve("claude", (folder.path() / "nothing").string()).error(),
+    EXPECT_EQ(client.resolve("claude", "~/mine").value(), home / "mine");
+    EXPECT_EQ(client.resolve("claude", (folder.path() / "nothing").string()).error(),
               BridgeError::of(Kind::missingCLI, "claude"));
     // A relative PATH entry never resolves against the app's working folder.
     const fs::path before = fs::current_path();
     tool(folder.path() / "relative" / "codex", "", "");
     fs::current_path(folder.path());
     ::setenv("PATH", "relative:/usr/bin", 1);
-    auto codex = SubscriptionClient::resolve("codex", "");
+    auto codex = client.resolve("codex", "");
     fs::current_path(before);
     EXPECT_EQ(codex.error(), BridgeError::of(Kind::missingCLI, "codex"));
     EXPECT_EQ(codex.error().message(), "Install the official codex CLI or set its path in Settings.");

@@ -46,6 +46,7 @@ TEST(CaptureDiagnosticTrack, TheFirstMatchingRuleDecides) {
         EXPECT_EQ(track.finding(), c.finding);
     }
     EXPECT_EQ(name(Finding::levelUnavailable), "levelUnavailable");
+    EXPECT_EQ(sentence(Finding::levelUnavailable), "A recording was saved, but Nolt could not measure its level.");
 }
 
 TEST(CaptureDiagnosticTrack, AdviceFollowsFindingSourceAndEngine) {

@@ -7,9 +7,12 @@
 
 #include <unistd.h>
 
+#include <cstring>
+
 #include "app/shell/AppInstaller.h"
 #include "app/shell/InstallFolder.h"
 #include "app/shell/UpdateSettingsText.h"
+#include "core/files/FaultInjectingFileSystem.h"
 #include "core/files/FreedesktopTrash.h"
 #include "core/files/PosixFileSystem.h"
 #include "support/TestSupport.h"
@@ -62,7 +65,7 @@ TEST_F(AppInstallerTest, whereNothingIsInstalledTheCopyIsMovedIntoPlaceAndNothin
     EXPECT_EQ(*outcome, (AppInstaller::Outcome{AppInstaller::Outcome::Kind::copied, false}));
     EXPECT_EQ(appsNames(), std::vector<std::string>{"Nolt"});
     EXPECT_EQ(installedLine(), newLine);
-    EXPECT_EQ(InstallFolder::verify(destination(), newLine), 0);
+    EXPECT_EQ(InstallFolder::verify(files, destination(), newLine), 0);
     EXPECT_EQ(fs::read_symlink(destination() / "lib" / "libnolt.so.1"), "libnolt.so.1.0");
     EXPECT_EQ(fs::status(destination()).permissions() & fs::perms::all, static_cast<fs::perms>(0755));
 }
@@ -88,13 +91,13 @@ TEST_F(AppInstallerTest, anInstalledCopyIsReplacedAndGoesToTheTrashOrIsDeletedWh
         ASSERT_TRUE(outcome) << outcome.error().message();
         EXPECT_EQ(*outcome, (AppInstaller::Outcome{AppInstaller::Outcome::Kind::replaced, c.trashWorks}));
         EXPECT_EQ(appsNames(), std::vector<std::string>{"Nolt"});
-        EXPECT_EQ(InstallFolder::verify(destination(), newLine), 0);
+        EXPECT_EQ(InstallFolder::verify(files, destination(), newLine), 0);
         // The old copy, with its program, is in the Trash, or gone.
         const auto trashed = files.listFolder(folder / "Trash" / "files", HiddenEntries::include);
         if (c.trashWorks) {
             ASSERT_TRUE(trashed && trashed->size() == 1u);
             EXPECT_TRUE(trashed->front().starts_with(AppInstaller::backupPrefix)) << trashed->front();
-            EXPECT_EQ(InstallFolder::verify(folder / "Trash" / "files" / trashed->front(), oldLine), 0);
+            EXPECT_EQ(InstallFolder::verify(files, folder / "Trash" / "files" / trashed->front(), oldLine), 0);
         } else {
             EXPECT_TRUE(!trashed || trashed->empty());
         }
@@ -126,8 +129,30 @@ TEST_F(AppInstallerTest, aCopyThatFailsItsCheckStopsAtTheSignatureStepWithItsSta
         EXPECT_EQ(outcome.error().underlying->domain, AppInstaller::Error::Domain::status);
         EXPECT_EQ(outcome.error().underlying->code, c.status);
         EXPECT_EQ(appsNames(), std::vector<std::string>{"Nolt"});
-        EXPECT_EQ(InstallFolder::verify(destination(), oldLine), 0);
+        EXPECT_EQ(InstallFolder::verify(files, destination(), oldLine), 0);
     }
+}
+
+TEST_F(AppInstallerTest, aFailedSwapStopsAtTheInstallStepKeepsTheOldCopyAndRemovesTheStagedOne) {
+    installOld();
+    test::writeArchive(archive(), test::installEntries(newLine));
+    FaultInjectingFileSystem faulty(files);
+    AppInstaller chosen = InstallFolder::installer(faulty, trash, newLine);
+    // The swap is the first rename after the staged copy passed its check.
+    chosen.verify = [&, check = chosen.verify](const fs::path& staged) {
+        const std::int32_t status = check(staged);
+        faulty.failNth(FileOperation::rename, 1, EXDEV);
+        return status;
+    };
+    const auto outcome = chosen.install(faulty, archive(), destination());
+    ASSERT_FALSE(outcome);
+    EXPECT_EQ(outcome.error().step, AppInstaller::Step::install);
+    ASSERT_TRUE(outcome.error().underlying);
+    EXPECT_EQ(outcome.error().underlying->code, EXDEV);
+    EXPECT_EQ(outcome.error().underlying->description,
+              std::string("Nolt could not swap in the new copy: ") + std::strerror(EXDEV));
+    EXPECT_EQ(appsNames(), std::vector<std::string>{"Nolt"});
+    EXPECT_EQ(InstallFolder::verify(files, destination(), oldLine), 0);
 }
 
 TEST_F(AppInstallerTest, aHostileArchiveIsRefusedAtTheCopyStepAndNothingLeavesTheStagedFolder) {
@@ -156,7 +181,7 @@ TEST_F(AppInstallerTest, aHostileArchiveIsRefusedAtTheCopyStepAndNothingLeavesTh
         ASSERT_FALSE(outcome);
         EXPECT_EQ(outcome.error().step, AppInstaller::Step::copy);
         EXPECT_EQ(appsNames(), std::vector<std::string>{"Nolt"});
-        EXPECT_EQ(InstallFolder::verify(destination(), oldLine), 0);
+        EXPECT_EQ(InstallFolder::verify(files, destination(), oldLine), 0);
         // Climbing out of the staged folder lands beside it, or one level further up.
         EXPECT_FALSE(fs::exists(apps() / "escape"));
         EXPECT_FALSE(fs::exists(folder / "escape"));
@@ -166,20 +191,20 @@ TEST_F(AppInstallerTest, aHostileArchiveIsRefusedAtTheCopyStepAndNothingLeavesTh
 
 TEST_F(AppInstallerTest, onlyAUserOwnedWritableInstallFolderOutsideUsrIsReplacedInPlace) {
     installOld();
-    EXPECT_EQ(InstallFolder::containing(destination() / "bin" / "nolt"), destination());
-    EXPECT_TRUE(InstallFolder::replaceable(destination()));
-    EXPECT_EQ(InstallFolder::containing(folder / "bin" / "nolt"), std::nullopt);
-    EXPECT_FALSE(InstallFolder::replaceable("/usr/lib/nolt"));
-    EXPECT_FALSE(InstallFolder::replaceable("/"));
+    EXPECT_EQ(InstallFolder::containing(files, destination() / "bin" / "nolt"), destination());
+    EXPECT_TRUE(InstallFolder::replaceable(files, destination()));
+    EXPECT_EQ(InstallFolder::containing(files, folder / "bin" / "nolt"), std::nullopt);
+    EXPECT_FALSE(InstallFolder::replaceable(files, "/usr/lib/nolt"));
+    EXPECT_FALSE(InstallFolder::replaceable(files, "/"));
     // A folder of another user (a shared install) is not replaced, nor one the person cannot
     // write (root may write anything, so that half runs only for other users).
     ASSERT_EQ(::chown(destination().c_str(), ::getuid() + 1, static_cast<gid_t>(-1)) == 0, ::geteuid() == 0);
     if (::geteuid() == 0) {
-        EXPECT_FALSE(InstallFolder::replaceable(destination()));
+        EXPECT_FALSE(InstallFolder::replaceable(files, destination()));
         ASSERT_EQ(::chown(destination().c_str(), ::getuid(), static_cast<gid_t>(-1)), 0);
     } else {
         fs::permissions(apps(), fs::perms::owner_read | fs::perms::owner_exec);
-        EXPECT_FALSE(InstallFolder::replaceable(destination()));
+        EXPECT_FALSE(InstallFolder::replaceable(files, destination()));
         fs::permissions(apps(), fs::perms::owner_all);
     }
 }

@@ -363,7 +363,7 @@ TEST_F(FeedUpdaterTest, choosingToInstallPutsTheVerifiedArchiveInPlaceOfTheInsta
     prompts.current().get()->answer(std::size_t{0});
     ASSERT_TRUE(loop.runUntil([&] { return relaunched; }, test::kServicePatience));
     EXPECT_EQ(handed, std::vector<fs::path>{folder / "updates" / "Nolt-60.update"});
-    EXPECT_EQ(InstallFolder::verify(installed, newLine), 0);
+    EXPECT_EQ(InstallFolder::verify(files, installed, newLine), 0);
     EXPECT_EQ(files.listFolder(folder / "Applications", HiddenEntries::include),
               (std::vector<std::string>{"Nolt"}));
     EXPECT_TRUE(stagingIsEmpty());

@@ -110,12 +110,12 @@ TEST_F(InstallAtQuitTest, theDailyCheckStagesTheUpdateWithoutAskingAndAnIdleQuit
     EXPECT_EQ(updater->lastProblem.get(), std::nullopt);
     EXPECT_FALSE(stagingIsEmpty());
     // Nothing is replaced while Nolt runs.
-    EXPECT_EQ(InstallFolder::verify(installed, oldLine), 0);
+    EXPECT_EQ(InstallFolder::verify(services.files, installed, oldLine), 0);
 
     quitting->requestQuit();
     settle([&] { return terminated > 0; });
     EXPECT_EQ(terminated, 1);
-    EXPECT_EQ(InstallFolder::verify(installed, newLine), 0);
+    EXPECT_EQ(InstallFolder::verify(services.files, installed, newLine), 0);
     EXPECT_EQ(services.posix.listFolder(installed.parent_path(), HiddenEntries::include),
               std::vector<std::string>{"Nolt"});
     EXPECT_TRUE(stagingIsEmpty());
@@ -139,7 +139,7 @@ TEST_F(InstallAtQuitTest, quittingWhileRecordingCancelsTheStagedInstallAndTheQui
     EXPECT_EQ(meeting(id).state, Meeting::State::ready);
     EXPECT_FALSE(updater->updateStaged());
     EXPECT_TRUE(stagingIsEmpty());
-    EXPECT_EQ(InstallFolder::verify(installed, oldLine), 0);
+    EXPECT_EQ(InstallFolder::verify(services.files, installed, oldLine), 0);
     EXPECT_EQ(relaunched, 0);
 }
 
@@ -155,7 +155,7 @@ TEST_F(InstallAtQuitTest, withAutomaticDownloadsOffNothingIsStagedAndTheQuitInst
 
     quitting->requestQuit();
     settle([&] { return terminated > 0; });
-    EXPECT_EQ(InstallFolder::verify(installed, oldLine), 0);
+    EXPECT_EQ(InstallFolder::verify(services.files, installed, oldLine), 0);
     EXPECT_TRUE(stagingIsEmpty());
 }
 
@@ -174,7 +174,7 @@ TEST_F(InstallAtQuitTest, anUpdateSignedByAnotherKeyIsNeverStaged) {
 
     quitting->requestQuit();
     settle([&] { return terminated > 0; });
-    EXPECT_EQ(InstallFolder::verify(installed, oldLine), 0);
+    EXPECT_EQ(InstallFolder::verify(services.files, installed, oldLine), 0);
 }
 
 }  // namespace

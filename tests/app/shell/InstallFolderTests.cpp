@@ -9,6 +9,7 @@
 #include "app/shell/DiskImageVolume.h"
 #include "app/shell/InstallFolder.h"
 #include "app/shell/UpdateSettingsText.h"
+#include "core/files/PosixFileSystem.h"
 #include "support/TestSupport.h"
 #include "support/app/UpdateArchiveFixture.h"
 
@@ -20,6 +21,7 @@ using Kind = AppLocation::Kind;
 
 TEST(InstallFolder, anotherCopysVersionIsWhatItsProgramReports) {
     test::TemporaryDirectory folder;
+    PosixFileSystem files;
     const fs::path copy = folder / "Applications" / "Nolt";
     fs::create_directories(copy / "bin");
     fs::create_directories(copy / "lib");
@@ -27,7 +29,7 @@ TEST(InstallFolder, anotherCopysVersionIsWhatItsProgramReports) {
     fs::permissions(copy / "bin" / "nolt", fs::perms::owner_all);
     EXPECT_EQ(InstallFolder::version(copy), (BundleVersion{.version = "1.4", .build = "52"}));
     // The copy in this home's Applications folder, as the running test program sees it.
-    const AppInstallInventory current = InstallFolder::inventory(folder.path().string());
+    const AppInstallInventory current = InstallFolder::inventory(files, folder.path().string());
     ASSERT_FALSE(current.otherCopies.empty());
     EXPECT_EQ(current.otherCopies.back(), (AppInstallInventory::Copy{Kind::userApplications, {"1.4", "52"}}));
     // A copy that says something else, or has no program, tells nothing.

@@ -14,6 +14,7 @@
 #include "core/async/ManualLoop.h"
 #include "core/async/TaskScope.h"
 #include "core/base/SHA256.h"
+#include "core/files/FaultInjectingFileSystem.h"
 #include "core/files/PosixFileSystem.h"
 #include "platform/http/CurlHTTPTransport.h"
 #include "support/AsyncTesting.h"
@@ -260,17 +261,34 @@ TEST_F(ModelDownloaderTest, APartialFileLockedByAnotherProcessIsLeftAlone) {
 
 TEST(PartialDownloadLock, AClaimAfterTheHolderRenamedTheFileLocksTheNewOne) {
     TemporaryDirectory folder;
+    PosixFileSystem files;
     const std::filesystem::path path = folder / "m.gguf.part";
     {
-        auto first = PartialDownloadLock::acquire(path);
+        auto first = PartialDownloadLock::acquire(files, path);
         ASSERT_TRUE(first);
-        EXPECT_FALSE(PartialDownloadLock::acquire(path));
+        EXPECT_FALSE(PartialDownloadLock::acquire(files, path));
         std::filesystem::rename(path, folder / "m.gguf");
     }
-    auto again = PartialDownloadLock::acquire(path);
+    auto again = PartialDownloadLock::acquire(files, path);
     ASSERT_TRUE(again);
     EXPECT_TRUE(std::filesystem::exists(path));
     EXPECT_EQ(std::filesystem::file_size(path), 0u);
+}
+
+// A partial file whose name cannot be checked is a file error, once, not a claim tried forever;
+// the claim is given back, so a later download may take it.
+TEST(PartialDownloadLock, AnUncheckableNameFailsAndGivesTheClaimBack) {
+    TemporaryDirectory folder;
+    PosixFileSystem disk;
+    FaultInjectingFileSystem files(disk);
+    const std::filesystem::path path = folder / "m.gguf.part";
+    files.failFrom(FileOperation::status, 1, EACCES);
+    auto refused = PartialDownloadLock::acquire(files, path);
+    ASSERT_FALSE(refused);
+    EXPECT_EQ(refused.error().first, PartialDownloadLock::Failure::file);
+    EXPECT_EQ(refused.error().second.errorNumber, EACCES);
+    files.clearFaults();
+    EXPECT_TRUE(PartialDownloadLock::acquire(files, path));
 }
 
 }  // namespace

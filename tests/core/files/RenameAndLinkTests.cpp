@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "support/TestSupport.h"
+#include "core/files/FaultInjectingFileSystem.h"
 #include "core/files/PosixFileSystem.h"
+#include "core/files/RunningProgram.h"
 
 namespace nolt {
 namespace {
@@ -31,6 +33,63 @@ TEST(RenameNoReplace, RefusesAnExistingTargetAndLeavesBothNames) {
     ASSERT_TRUE(files.renameNoReplace(folder / ".staging-1", folder / "Bundle"));
     EXPECT_EQ(readFile(folder / "Bundle" / "manifest.json"), "{}");
     EXPECT_FALSE(files.exists(folder / ".staging-1"));
+}
+
+TEST(Exchange, TradesTwoFoldersNamesAndChangesNothingWhenOneIsMissing) {
+    TemporaryDirectory folder;
+    PosixFileSystem files;
+    std::filesystem::create_directory(folder / "Nolt");
+    writeFile(folder / "Nolt" / "version", "old");
+    std::filesystem::create_directory(folder / ".staged");
+    writeFile(folder / ".staged" / "version", "new");
+
+    ASSERT_TRUE(files.exchange(folder / ".staged", folder / "Nolt"));
+    EXPECT_EQ(readFile(folder / "Nolt" / "version"), "new");
+    EXPECT_EQ(readFile(folder / ".staged" / "version"), "old");
+
+    auto missing = files.exchange(folder / "absent", folder / "Nolt");
+    ASSERT_FALSE(missing);
+    EXPECT_TRUE(missing.error().notFound());
+    EXPECT_EQ(missing.error().operation, FileOperation::rename);
+    EXPECT_EQ(readFile(folder / "Nolt" / "version"), "new");
+}
+
+TEST(SymbolicLink, KeepsItsTextAsGivenAndNeverReplacesAName) {
+    TemporaryDirectory folder;
+    PosixFileSystem files;
+    ASSERT_TRUE(files.createSymbolicLink("libnolt.so.1.0", folder / "libnolt.so.1"));
+    EXPECT_EQ(std::filesystem::read_symlink(folder / "libnolt.so.1"), "libnolt.so.1.0");
+    EXPECT_TRUE(files.linkStatus(folder / "libnolt.so.1")->isSymbolicLink());
+
+    auto again = files.createSymbolicLink("elsewhere", folder / "libnolt.so.1");
+    ASSERT_FALSE(again);
+    EXPECT_TRUE(again.error().alreadyExists());
+    EXPECT_EQ(again.error().operation, FileOperation::link);
+    EXPECT_EQ(std::filesystem::read_symlink(folder / "libnolt.so.1"), "libnolt.so.1.0");
+}
+
+TEST(ReadLink, GivesALinksStoredTextHoweverLongAndRefusesAFile) {
+    TemporaryDirectory folder;
+    PosixFileSystem files;
+    const std::string longText = std::string(600, 'n') + "/nolt";
+    ASSERT_TRUE(files.createSymbolicLink(longText, folder / "long"));
+    EXPECT_EQ(files.readLink(folder / "long"), std::filesystem::path(longText));
+
+    writeFile(folder / "plain", "");
+    auto plain = files.readLink(folder / "plain");
+    ASSERT_FALSE(plain);
+    EXPECT_EQ(plain.error().errorNumber, EINVAL);
+    EXPECT_EQ(plain.error().operation, FileOperation::resolve);
+}
+
+TEST(RunningProgram, IsThisProgramAndNothingWhenItsLinkCannotBeRead) {
+    PosixFileSystem disk;
+    FaultInjectingFileSystem files(disk);
+    const std::optional<std::filesystem::path> program = runningProgram(files);
+    ASSERT_TRUE(program);
+    EXPECT_EQ(program->filename(), "test_core_files");
+    files.failNth(FileOperation::resolve, 1, EACCES);
+    EXPECT_EQ(runningProgram(files), std::nullopt);
 }
 
 TEST(Rename, ReplacesAnExistingFile) {

@@ -65,6 +65,14 @@ TEST(RecordCodingTest, UnknownFieldsKeepEveryKeyTheRecordDoesNotRead) {
     EXPECT_EQ(notObject.error().code, Code::typeMismatch);
 }
 
+TEST(RecordCodingTest, AKeySetBuiltOnAnotherKnowsBothAndLeavesTheOtherAsItWas) {
+    const KnownKeys base{"id", "title"};
+    const KnownKeys document{base, {"schemaVersion", "title"}};
+    EXPECT_EQ(document.size(), 3u);
+    EXPECT_TRUE(document.contains("id") && document.contains("title") && document.contains("schemaVersion"));
+    EXPECT_FALSE(base.contains("schemaVersion"));
+}
+
 TEST(RecordCodingTest, OwnKeysWinOverKeptUnknownKeysWithTheSameText) {
     const KnownKeys own{"title"};
     const UnknownFields fields{{"title", JSONValue("kept")}, {"theme", JSONValue("dark")}};

@@ -1,5 +1,4 @@
 #include "core/notes/NoteEvidence.h"
-#include "core/notes/NoteText.h"
 
 #include "core/json/JSONDocument.h"
 #include "core/model/Meeting.h"
@@ -24,7 +23,6 @@ TEST(NoteEvidenceTest, SourceLabelsNameTheTrack) {
     EXPECT_EQ(NoteEvidence::sourceLabel("Microphone"), "Microphone");
     EXPECT_EQ(NoteEvidence::sourceLabel("call audio"), "Call Audio");
     EXPECT_EQ(NoteEvidence::sourceLabel("  zOOM  track "), "  Zoom  Track ");
-    EXPECT_EQ(NoteText::capitalized("élan vital"), "Élan Vital");
 }
 
 TEST(NoteEvidenceTest, HedgesAreFoundOnceInOrderOfPosition) {

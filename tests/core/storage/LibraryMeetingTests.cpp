@@ -308,5 +308,22 @@ TEST(LibraryMeetingTest, TheRosterInputCarriesEveryTrackAnalysisAndPassageInMeet
     EXPECT_TRUE(empty.passages.empty() && empty.tracks.empty() && empty.analyses.empty() && !empty.yourName);
 }
 
+TEST(LibraryMeetingTest, TheRosterNamesPassagesByManualChoiceThenTheUsersOwnMicrophone) {
+    const std::string person = kAudioB;
+    const LibraryMeeting meeting = decoded(
+        "\"audio\":[{\"id\":\"" + std::string(kAudioA) + "\",\"source\":\"microphone\"}],"
+        "\"speakers\":[{\"id\":\"" + person + "\",\"name\":\"Bo\"}],"
+        "\"speakerAssignments\":[{\"segmentID\":\"" + std::string(kPassage2) + "\",\"speakerID\":\"" + person +
+        "\",\"assignedAt\":3}],"
+        "\"transcriptSegments\":[" + passageJSON(kPassage1, kAudioA, 1) + "," + passageJSON(kPassage2, kAudioA, 2) + "]");
+    const SpeakerRoster roster = meeting.speakerRoster("Ana");
+    EXPECT_EQ(roster.name(uuid(kPassage1)), "Ana");
+    EXPECT_EQ(roster.name(uuid(kPassage2)), "Bo");
+    ASSERT_NE(roster.attribution(uuid(kPassage2)), nullptr);
+    EXPECT_TRUE(roster.attribution(uuid(kPassage2))->isManual);
+    // Without the user's name their microphone is the generic "you" track.
+    EXPECT_EQ(meeting.speakerRoster(std::nullopt).distinctName(uuid(kPassage1)), std::nullopt);
+}
+
 }  // namespace
 }  // namespace nolt

@@ -107,6 +107,17 @@ public:
     }
     std::expected<void, FileError> rename(const Path& f, const Path& t) override { return inner_.rename(f, t); }
     std::expected<void, FileError> link(const Path& e, const Path& n) override { return inner_.link(e, n); }
+    std::expected<void, FileError> exchange(const Path& a, const Path& b) override { return inner_.exchange(a, b); }
+    std::expected<void, FileError> createSymbolicLink(const Path& t, const Path& l) override {
+        return inner_.createSymbolicLink(t, l);
+    }
+    std::expected<FileLock, FileError> lockExclusively(const Path& p) override { return inner_.lockExclusively(p); }
+    std::expected<void, FileError> checkAccess(const Path& p, FileAccess a) override {
+        return inner_.checkAccess(p, a);
+    }
+    std::expected<void, FileError> setPermissions(const Path& p, mode_t m) override {
+        return inner_.setPermissions(p, m);
+    }
     std::expected<void, FileError> removeFile(const Path& p) override { return inner_.removeFile(p); }
     std::expected<void, FileError> removeTree(const Path& p) override { return inner_.removeTree(p); }
     std::expected<void, FileError> truncateFile(const Path& p, std::uint64_t s) override {
@@ -120,6 +131,7 @@ public:
     std::expected<FileStatus, FileError> status(const Path& p) override { return inner_.status(p); }
     std::expected<FileStatus, FileError> linkStatus(const Path& p) override { return inner_.linkStatus(p); }
     std::expected<Path, FileError> resolve(const Path& p) override { return inner_.resolve(p); }
+    std::expected<Path, FileError> readLink(const Path& p) override { return inner_.readLink(p); }
     std::expected<void, FileError> setModified(const Path& p, double t) override { return inner_.setModified(p, t); }
     std::expected<std::uint64_t, FileError> availableSpace(const Path& p) override {
         return inner_.availableSpace(p);

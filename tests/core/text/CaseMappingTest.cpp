@@ -55,5 +55,18 @@ TEST(CaseMapping, NameCasingUpperCasesOnlyTheFirstCharacter) {
     }
 }
 
+TEST(CaseMapping, CapitalizedWordsNameCaseEachWordAndKeepTheWhiteSpace) {
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"call audio", "Call Audio"},
+        {"  zOOM  track ", "  Zoom  Track "},
+        {"\u00E9lan\tvital\nnow", "\u00C9lan\tVital\nNow"},
+        {"\u00DFen", "SSen"},
+        {"", ""},
+    };
+    for (const auto& [text, expected] : cases) {
+        EXPECT_EQ(CaseMapping::capitalizedWords(text), expected) << text;
+    }
+}
+
 }  // namespace
 }  // namespace nolt

@@ -272,7 +272,8 @@ std::unique_ptr<AppComposition> AppComposition::build(const LaunchRequest& reque
     Parts& parts = *composition->parts_;
     if (parts.instance.claim(request) == AppInstance::Role::forwarded) return nullptr;
 
-    parts.diagnostics.launch(NOLT_VERSION, NOLT_BUILD, InstallFolder::inventory(QDir::homePath().toStdString()));
+    parts.diagnostics.launch(NOLT_VERSION, NOLT_BUILD,
+                             InstallFolder::inventory(SystemServices::files(), QDir::homePath().toStdString()));
     parts.openLibrary();
     parts.quitting = std::make_unique<QuitCoordinator>(
         QuitCoordinator::Services{.loop = parts.loop,

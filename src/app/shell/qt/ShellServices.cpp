@@ -53,7 +53,7 @@ std::unique_ptr<AppUpdater> makeUpdater(const ShellServices::Needs& needs) {
         // install step says where it is.
         FeedUpdater::Install install;
         std::function<void()> relaunch = needs.quit;
-        const std::optional<std::filesystem::path> folder = InstallFolder::replaceableRunningCopy();
+        const std::optional<std::filesystem::path> folder = InstallFolder::replaceableRunningCopy(needs.files);
         if (folder && needs.workers && needs.quitAndStart) {
             install = UpdateInstallStep::inPlace(*needs.workers, needs.files, needs.trash, *folder);
             relaunch = [start = needs.quitAndStart, program = *folder / InstallFolder::program] { start(program); };

@@ -1,4 +1,5 @@
-// Builds one visitor from several lambdas, for std::visit over the export document's blocks.
+// Builds one visitor from several lambdas, for std::visit over a variant (the export document's
+// blocks, the handoff messages).
 #pragma once
 
 namespace nolt {
