@@ -3,6 +3,7 @@
 // Threads: a plain value, made and read on the main thread.
 #pragma once
 
+#include <QObject>
 #include <QString>
 #include <QtQml/qqmlregistration.h>
 
