@@ -13,8 +13,7 @@ Popup {
     property TemplateSettingsFacade templates: null
 
     function text(name) { return templates ? templates.text(name) : "" }
-    readonly property var chosen: templates ? templates.starter : ({})
-    readonly property bool hasChosen: chosen.title !== undefined
+    readonly property bool hasChosen: templates !== null && templates.starter.exists
 
     parent: Overlay.overlay
     anchors.centerIn: parent
@@ -64,7 +63,7 @@ Popup {
                 Accessible.name: sheet.text("starterList")
                 delegate: ItemDelegate {
                     id: row
-                    required property var modelData
+                    required property starterEntry modelData
                     width: ListView.view.width
                     topPadding: 5
                     bottomPadding: 5
@@ -102,14 +101,14 @@ Popup {
 
                     Item { implicitHeight: 4 }
                     Label {
-                        text: sheet.chosen.title || ""
+                        text: sheet.hasChosen ? sheet.templates.starter.title : ""
                         font.pixelSize: 17
                         font.bold: true
                         Layout.leftMargin: 20
                         Layout.rightMargin: 20
                     }
                     Label {
-                        text: sheet.chosen.summary || ""
+                        text: sheet.hasChosen ? sheet.templates.starter.summary : ""
                         opacity: 0.7
                         wrapMode: Text.WordWrap
                         Layout.fillWidth: true
@@ -122,7 +121,7 @@ Popup {
                         Layout.leftMargin: 20
                     }
                     TextEdit {
-                        text: sheet.chosen.outline || ""
+                        text: sheet.hasChosen ? sheet.templates.starter.outline : ""
                         textFormat: TextEdit.PlainText
                         readOnly: true
                         selectByMouse: true
@@ -139,7 +138,7 @@ Popup {
                         Layout.leftMargin: 20
                     }
                     TextEdit {
-                        text: sheet.chosen.guidance || ""
+                        text: sheet.hasChosen ? sheet.templates.starter.guidance : ""
                         textFormat: TextEdit.PlainText
                         readOnly: true
                         selectByMouse: true
@@ -153,7 +152,7 @@ Popup {
                     Button {
                         text: sheet.text("guide")
                         flat: true
-                        visible: sheet.chosen.hasGuide === true
+                        visible: sheet.hasChosen && sheet.templates.starter.hasGuide
                         Accessible.role: Accessible.Link
                         Accessible.name: text
                         Layout.leftMargin: 14

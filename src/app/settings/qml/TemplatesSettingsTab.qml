@@ -45,8 +45,8 @@ Pane {
                     Repeater {
                         model: tab.templates ? tab.templates.presets : []
                         MenuItem {
-                            required property var modelData
-                            text: modelData.title
+                            required property templateChoice modelData
+                            text: modelData.label
                             onTriggered: App.settings.templates.addCopy(modelData.value)
                         }
                     }

@@ -1,6 +1,7 @@
 #include "app/settings/qt/TemplateSettingsFacade.h"
 
 #include <QLocale>
+#include <QVariantMap>
 
 #include <algorithm>
 
@@ -71,11 +72,10 @@ QString TemplateSettingsFacade::newMeetingChoice() const {
     return QString::fromStdString(TemplateSettings::newMeetingChoice(draft_.draft().get().synced));
 }
 
-QVariantList TemplateSettingsFacade::newMeetingOptions() const {
-    QVariantList options;
+QList<TemplateChoice> TemplateSettingsFacade::newMeetingOptions() const {
+    QList<TemplateChoice> options;
     for (const TemplateSettings::Option& option : TemplateSettings::newMeetingOptions(draft_.draft().get().synced)) {
-        options.push_back(QVariantMap{{QStringLiteral("label"), QString::fromStdString(option.label)},
-                                      {QStringLiteral("value"), QString::fromStdString(option.value)}});
+        options.push_back(TemplateChoice{QString::fromStdString(option.label), QString::fromStdString(option.value)});
     }
     return options;
 }
@@ -88,11 +88,10 @@ int TemplateSettingsFacade::newMeetingIndex() const {
     return found == options.end() ? -1 : static_cast<int>(found - options.begin());
 }
 
-QVariantList TemplateSettingsFacade::presets() const {
-    QVariantList presets;
+QList<TemplateChoice> TemplateSettingsFacade::presets() const {
+    QList<TemplateChoice> presets;
     for (MeetingTemplate preset : MeetingTemplate::all()) {
-        presets.push_back(QVariantMap{{QStringLiteral("title"), qtext(preset.title())},
-                                      {QStringLiteral("value"), qtext(preset.rawValue())}});
+        presets.push_back(TemplateChoice{qtext(preset.title()), qtext(preset.rawValue())});
     }
     return presets;
 }
@@ -172,12 +171,10 @@ void TemplateSettingsFacade::closeBrowser() {
     emit browsingChanged();
 }
 
-QVariantList TemplateSettingsFacade::starters() const {
-    QVariantList starters;
+QList<StarterEntry> TemplateSettingsFacade::starters() const {
+    QList<StarterEntry> starters;
     for (const StarterNoteTemplate& starter : StarterNoteTemplate::all()) {
-        starters.push_back(QVariantMap{{QStringLiteral("id"), qtext(starter.id)},
-                                       {QStringLiteral("title"), qtext(starter.title)},
-                                       {QStringLiteral("symbol"), qtext(starter.symbol)}});
+        starters.push_back(StarterEntry{qtext(starter.id), qtext(starter.title), qtext(starter.symbol)});
     }
     return starters;
 }
@@ -188,14 +185,15 @@ void TemplateSettingsFacade::selectStarter(const QString& id) {
     emit browsingChanged();
 }
 
-QVariantMap TemplateSettingsFacade::starter() const {
+StarterValue TemplateSettingsFacade::starter() const {
     const StarterNoteTemplate* chosen = starterNamed(selected_);
     if (!chosen) return {};
-    return {{QStringLiteral("title"), qtext(chosen->title)},
-            {QStringLiteral("summary"), qtext(chosen->summary)},
-            {QStringLiteral("outline"), qtext(Whitespace::trimmed(chosen->outline))},
-            {QStringLiteral("guidance"), qtext(chosen->writingInstructions)},
-            {QStringLiteral("hasGuide"), chosen->guideURL().has_value()}};
+    return {true,
+            qtext(chosen->title),
+            qtext(chosen->summary),
+            qtext(Whitespace::trimmed(chosen->outline)),
+            qtext(chosen->writingInstructions),
+            chosen->guideURL().has_value()};
 }
 
 bool TemplateSettingsFacade::canAddStarter() const { return draft_.canAddTemplate() && starterNamed(selected_); }
