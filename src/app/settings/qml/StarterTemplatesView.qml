@@ -12,7 +12,12 @@ Popup {
 
     property TemplateSettingsFacade templates: null
 
-    function text(name) { return templates ? templates.text(name) : "" }
+    // The fixed texts; none without a facade.
+    property templateTexts texts
+    Binding on texts {
+        when: sheet.templates !== null
+        value: sheet.templates ? sheet.templates.texts : undefined
+    }
     readonly property bool hasChosen: templates !== null && templates.starter.exists
 
     parent: Overlay.overlay
@@ -34,13 +39,13 @@ Popup {
             Layout.margins: 20
             spacing: 6
             Label {
-                text: sheet.text("browserTitle")
+                text: sheet.texts.browserTitle
                 font.pixelSize: 20
                 font.bold: true
                 Accessible.role: Accessible.Heading
             }
             Label {
-                text: sheet.text("browserIntro")
+                text: sheet.texts.browserIntro
                 opacity: 0.7
                 wrapMode: Text.WordWrap
                 Layout.fillWidth: true
@@ -60,7 +65,7 @@ Popup {
                 clip: true
                 model: sheet.templates ? sheet.templates.starters : []
                 Accessible.role: Accessible.List
-                Accessible.name: sheet.text("starterList")
+                Accessible.name: sheet.texts.starterList
                 delegate: ItemDelegate {
                     id: row
                     required property starterEntry modelData
@@ -116,7 +121,7 @@ Popup {
                         Layout.rightMargin: 20
                     }
                     Label {
-                        text: sheet.text("outline")
+                        text: sheet.texts.outline
                         font.bold: true
                         Layout.leftMargin: 20
                     }
@@ -133,7 +138,7 @@ Popup {
                         Layout.rightMargin: 20
                     }
                     Label {
-                        text: sheet.text("guidance")
+                        text: sheet.texts.guidance
                         font.bold: true
                         Layout.leftMargin: 20
                     }
@@ -150,7 +155,7 @@ Popup {
                         Layout.rightMargin: 20
                     }
                     Button {
-                        text: sheet.text("guide")
+                        text: sheet.texts.guide
                         flat: true
                         visible: sheet.hasChosen && sheet.templates.starter.hasGuide
                         Accessible.role: Accessible.Link
@@ -159,7 +164,7 @@ Popup {
                         onClicked: sheet.templates.openGuide()
                     }
                     Label {
-                        text: sheet.text("shapes")
+                        text: sheet.texts.shapes
                         font.pixelSize: 11
                         opacity: 0.7
                         wrapMode: Text.WordWrap
@@ -181,12 +186,12 @@ Popup {
                         Layout.alignment: Qt.AlignHCenter
                     }
                     Label {
-                        text: sheet.text("emptyTitle")
+                        text: sheet.texts.emptyTitle
                         font.bold: true
                         Layout.alignment: Qt.AlignHCenter
                     }
                     Label {
-                        text: sheet.text("emptyText")
+                        text: sheet.texts.emptyText
                         opacity: 0.7
                         Layout.alignment: Qt.AlignHCenter
                     }
@@ -206,13 +211,13 @@ Popup {
                 Layout.fillWidth: true
             }
             Button {
-                text: sheet.text("cancel")
+                text: sheet.texts.cancel
                 Accessible.name: text
                 onClicked: sheet.close()
             }
             Button {
                 id: add
-                text: sheet.text("add")
+                text: sheet.texts.add
                 highlighted: true
                 enabled: sheet.templates !== null && sheet.templates.canAddStarter
                 Accessible.name: text

@@ -1,7 +1,6 @@
 #include "app/settings/qt/TemplateSettingsFacade.h"
 
 #include <QLocale>
-#include <QVariantMap>
 
 #include <algorithm>
 
@@ -96,33 +95,34 @@ QList<TemplateChoice> TemplateSettingsFacade::presets() const {
     return presets;
 }
 
-QString TemplateSettingsFacade::text(const QString& name) const {
+TemplateTexts TemplateSettingsFacade::texts() const {
     using namespace TemplateSettings;
-    static const QVariantMap texts{{QStringLiteral("heading"), QStringLiteral("Note templates")},
-            {QStringLiteral("browse"), qtext(browseTitle)},
-            {QStringLiteral("presetMenu"), qtext(presetMenuTitle)},
-            {QStringLiteral("blank"), qtext(blankTitle)},
-            {QStringLiteral("picker"), qtext(pickerTitle)},
-            {QStringLiteral("name"), qtext(nameTitle)},
-            {QStringLiteral("outlineCaption"), qtext(outlineCaption)},
-            {QStringLiteral("delete"), qtext(deleteTitle)},
-            {QStringLiteral("closing"), qtext(closingCaption)},
-            {QStringLiteral("browserTitle"), QStringLiteral("Find a starting point")},
-            {QStringLiteral("browserIntro"),
-             QStringLiteral("Keep a family story, teach a task, or leave yourself a useful checkpoint. Each starter "
-                            "becomes your own editable template.")},
-            {QStringLiteral("starterList"), QStringLiteral("Starter templates")},
-            {QStringLiteral("outline"), QStringLiteral("Outline")},
-            {QStringLiteral("guidance"), QStringLiteral("Note-writing guidance")},
-            {QStringLiteral("guide"), QStringLiteral("Open the step-by-step guide \u2197")},
-            {QStringLiteral("shapes"),
-             QStringLiteral("A template shapes the note. It does not change your recording, AI provider, privacy "
-                            "settings, or evidence checks.")},
-            {QStringLiteral("emptyTitle"), QStringLiteral("No starters available")},
-            {QStringLiteral("emptyText"), QStringLiteral("You can still create a blank template in Settings.")},
-            {QStringLiteral("cancel"), QStringLiteral("Cancel")},
-            {QStringLiteral("add"), QStringLiteral("Add template")}};
-    return texts.value(name).toString();
+    TemplateTexts texts;
+    texts.heading = QStringLiteral("Note templates");
+    texts.browse = qtext(browseTitle);
+    texts.presetMenu = qtext(presetMenuTitle);
+    texts.blank = qtext(blankTitle);
+    texts.picker = qtext(pickerTitle);
+    texts.name = qtext(nameTitle);
+    texts.outlineCaption = qtext(outlineCaption);
+    texts.deleteTitle = qtext(deleteTitle);
+    texts.closing = qtext(closingCaption);
+    texts.browserTitle = QStringLiteral("Find a starting point");
+    texts.browserIntro = QStringLiteral(
+        "Keep a family story, teach a task, or leave yourself a useful checkpoint. Each starter becomes your own "
+        "editable template.");
+    texts.starterList = QStringLiteral("Starter templates");
+    texts.outline = QStringLiteral("Outline");
+    texts.guidance = QStringLiteral("Note-writing guidance");
+    texts.guide = QStringLiteral("Open the step-by-step guide \u2197");
+    texts.shapes = QStringLiteral(
+        "A template shapes the note. It does not change your recording, AI provider, privacy settings, or evidence "
+        "checks.");
+    texts.emptyTitle = QStringLiteral("No starters available");
+    texts.emptyText = QStringLiteral("You can still create a blank template in Settings.");
+    texts.cancel = QStringLiteral("Cancel");
+    texts.add = QStringLiteral("Add template");
+    return texts;
 }
 
 void TemplateSettingsFacade::chooseForNewMeetings(const QString& value) {

@@ -18,6 +18,7 @@
 #include "app/settings/qt/StarterEntry.h"
 #include "app/settings/qt/StarterValue.h"
 #include "app/settings/qt/TemplateChoice.h"
+#include "app/settings/qt/TemplateTexts.h"
 
 namespace nolt {
 
@@ -33,6 +34,8 @@ class TemplateSettingsFacade : public QObject {
     Q_PROPERTY(QList<nolt::TemplateChoice> newMeetingOptions READ newMeetingOptions NOTIFY changed)
     Q_PROPERTY(int newMeetingIndex READ newMeetingIndex NOTIFY changed)
     Q_PROPERTY(QList<nolt::TemplateChoice> presets READ presets CONSTANT)
+    // The tab's and the browser's fixed texts.
+    Q_PROPERTY(nolt::TemplateTexts texts READ texts CONSTANT)
     Q_PROPERTY(bool browsing READ browsing NOTIFY browsingChanged)
     Q_PROPERTY(QList<nolt::StarterEntry> starters READ starters CONSTANT)
     Q_PROPERTY(QString selectedStarter READ selectedStarter NOTIFY browsingChanged)
@@ -52,8 +55,7 @@ public:
     int newMeetingIndex() const;
     // One per preset (its title and raw value), in preset order, for "Create from preset".
     QList<TemplateChoice> presets() const;
-    // The tab's and the browser's fixed texts by name ("browse", "add", …).
-    Q_INVOKABLE QString text(const QString& name) const;
+    TemplateTexts texts() const;
 
     Q_INVOKABLE void chooseForNewMeetings(const QString& value);
     Q_INVOKABLE void addCopy(const QString& presetValue);
