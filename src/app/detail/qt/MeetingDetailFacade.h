@@ -13,9 +13,9 @@
 // Threads: the main thread. The services must outlive the facade.
 #pragma once
 
+#include <QList>
 #include <QObject>
 #include <QString>
-#include <QList>
 #include <QtQml/qqmlregistration.h>
 
 #include <memory>
