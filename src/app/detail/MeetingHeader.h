@@ -70,6 +70,9 @@ struct MeetingHeader {
         "Shapes the next enhanced note. Your draft is never replaced. Edit reusable templates in Settings → "
         "Templates.";
     static constexpr std::string_view tagFieldAccessibleName = "Add tag";
+    // The template menu's section heads.
+    static constexpr std::string_view builtInHeading = "Built-in";
+    static constexpr std::string_view yoursHeading = "Yours";
 
     std::string title;
     // The stored suggestion ("Suggested: …" shows it); none hides the row's first form.

@@ -32,7 +32,7 @@ ColumnLayout {
         Rectangle {
             id: row
 
-            required property var modelData
+            required property aiPathValue modelData
 
             Layout.fillWidth: true
             implicitHeight: rowColumn.implicitHeight + 20

@@ -46,7 +46,7 @@ ColumnLayout {
         model: view.setup ? view.setup.health : []
         RowLayout {
             id: item
-            required property var modelData
+            required property aiHealthValue modelData
             required property int index
             Layout.fillWidth: true
             spacing: 10

@@ -43,7 +43,7 @@ ColumnLayout {
         Repeater {
             model: panel.steps ? panel.steps.writerOptions : []
             RadioButton {
-                required property var modelData
+                required property writerOptionValue modelData
                 text: modelData.noSpace === "" ? modelData.label : modelData.label + " — " + modelData.noSpace
                 checked: modelData.chosen
                 enabled: modelData.enabled
@@ -96,7 +96,7 @@ ColumnLayout {
                 model: panel.steps ? panel.steps.steps : []
                 RowLayout {
                     id: stepRow
-                    required property var modelData
+                    required property privateStepValue modelData
                     Layout.fillWidth: true
                     spacing: 8
                     Item {
@@ -164,7 +164,7 @@ ColumnLayout {
         Repeater {
             model: panel.steps ? panel.steps.buttons : []
             Button {
-                required property var modelData
+                required property privateButtonValue modelData
                 text: modelData.title
                 highlighted: modelData.prominent
                 flat: modelData.link

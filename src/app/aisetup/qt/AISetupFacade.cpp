@@ -2,7 +2,6 @@
 
 #include <QDateTime>
 #include <QLocale>
-#include <QVariantMap>
 
 #include "app/aisetup/AISetupModel.h"
 #include "app/aisetup/qt/APIKeyPanelFacade.h"
@@ -51,21 +50,17 @@ AISetupFacade::AISetupFacade(AISetupModel& model, Hooks hooks, QObject* parent)
 
 AISetupFacade::~AISetupFacade() = default;
 
-QVariantList AISetupFacade::rows() const {
+QList<AIPathValue> AISetupFacade::rows() const {
     const DevicePreferences& device = model_.store().settings().get().device;
-    QVariantList list;
+    QList<AIPathValue> list;
     for (AISetupPath path : AISetupPaths::all) {
         const bool local = path == AISetupPath::onThisComputer;
         const AISetupPaths::Promise promise =
             local ? AISetupPaths::promise(path, model_.plan.get().transcription, writerChoice(model_.selectedWriter()))
                   : AISetupPaths::promise(path, device.transcription, std::nullopt);
-        list.push_back(QVariantMap{{"name", text(AISetupPaths::name(path))},
-                                   {"title", text(AISetupPaths::title(path))},
-                                   {"promise", QString::fromStdString(promise.text)},
-                                   {"local", promise.local},
-                                   {"inUse", model_.pathInUse() == path},
-                                   {"open", model_.expandedPath.get() == path},
-                                   {"recommended", local}});
+        list.push_back(AIPathValue{text(AISetupPaths::name(path)), text(AISetupPaths::title(path)),
+                                   QString::fromStdString(promise.text), promise.local, model_.pathInUse() == path,
+                                   model_.expandedPath.get() == path, local});
     }
     return list;
 }
@@ -100,19 +95,16 @@ QString AISetupFacade::healthExplanation() const {
                           "fix for anything that isn't working. Key checks use the provider's free model list.");
 }
 
-QVariantList AISetupFacade::health() const {
-    QVariantList items;
+QList<AIHealthValue> AISetupFacade::health() const {
+    QList<AIHealthValue> items;
     for (const AIHealthItem& item : model_.health.get()) {
         QStringList fixes;
         for (const AIHealthFix& fix : item.fixes) fixes.push_back(QString::fromStdString(fix.label()));
         const QString status = item.status == AIHealthItem::Status::ok        ? QStringLiteral("ok")
                                : item.status == AIHealthItem::Status::warning ? QStringLiteral("warning")
                                                                               : QStringLiteral("problem");
-        items.push_back(QVariantMap{{"id", QString::fromStdString(item.id)},
-                                    {"title", QString::fromStdString(item.title)},
-                                    {"status", status},
-                                    {"detail", QString::fromStdString(item.detail)},
-                                    {"fixes", fixes}});
+        items.push_back(AIHealthValue{QString::fromStdString(item.id), QString::fromStdString(item.title), status,
+                                      QString::fromStdString(item.detail), fixes});
     }
     return items;
 }

@@ -8,11 +8,13 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
-#include <QVariantList>
+#include <QList>
 
 #include <functional>
 #include <QtQml/qqmlregistration.h>
 
+#include "app/aisetup/qt/AIHealthValue.h"
+#include "app/aisetup/qt/AIPathValue.h"
 #include "app/base/Subscriptions.h"
 
 namespace nolt {
@@ -27,7 +29,7 @@ class AISetupFacade : public QObject {
     QML_UNCREATABLE("Reached through App.settings.aiSetup.")
     Q_MOC_INCLUDE("APIKeyPanelFacade.h")
     Q_MOC_INCLUDE("PrivateSetupFacade.h")
-    Q_PROPERTY(QVariantList rows READ rows NOTIFY changed)
+    Q_PROPERTY(QList<nolt::AIPathValue> rows READ rows NOTIFY changed)
     Q_PROPERTY(QString expandedPath READ expandedPath NOTIFY changed)
     Q_PROPERTY(QStringList insideItems READ insideItems NOTIFY changed)
     Q_PROPERTY(QStringList outsideItems READ outsideItems NOTIFY changed)
@@ -45,8 +47,7 @@ class AISetupFacade : public QObject {
     Q_PROPERTY(bool checkingHealth READ checkingHealth NOTIFY changed)
     Q_PROPERTY(QString healthCheckedLine READ healthCheckedLine NOTIFY changed)
     Q_PROPERTY(QString healthExplanation READ healthExplanation NOTIFY changed)
-    // id, title, status ("ok", "warning", "problem"), detail, fixes (labels, the first prominent).
-    Q_PROPERTY(QVariantList health READ health NOTIFY changed)
+    Q_PROPERTY(QList<nolt::AIHealthValue> health READ health NOTIFY changed)
     Q_PROPERTY(nolt::APIKeyPanelFacade* keys READ keys CONSTANT)
     // Null when this copy has no private setup.
     Q_PROPERTY(nolt::PrivateSetupFacade* privateSetup READ privateSetup CONSTANT)
@@ -65,7 +66,7 @@ public:
 
     // One map per path in the chooser's order: name, title, promise, local, inUse, open,
     // recommended.
-    QVariantList rows() const;
+    QList<AIPathValue> rows() const;
     QString expandedPath() const;
     QStringList insideItems() const;
     QStringList outsideItems() const;
@@ -83,7 +84,7 @@ public:
     bool checkingHealth() const;
     QString healthCheckedLine() const;
     QString healthExplanation() const;
-    QVariantList health() const;
+    QList<AIHealthValue> health() const;
     APIKeyPanelFacade* keys() const { return keys_; }
     PrivateSetupFacade* privateSetup() const { return privateSetup_; }
 

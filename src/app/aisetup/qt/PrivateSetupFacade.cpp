@@ -2,7 +2,6 @@
 
 #include <QDesktopServices>
 #include <QUrl>
-#include <QVariantMap>
 
 #include "app/aisetup/AISetupModel.h"
 #include "app/aisetup/PrivateSetupPanel.h"
@@ -39,14 +38,13 @@ PrivateSetupFacade::PrivateSetupFacade(AISetupModel& model, PrivateAISetupRunner
 QString PrivateSetupFacade::pickerCaption() const { return text(PrivateSetupPanel::pickerCaption); }
 bool PrivateSetupFacade::pickerShown() const { return PrivateSetupPanel::pickerShown(model_.plan.get(), runner_.phase.get()); }
 
-QVariantList PrivateSetupFacade::writerOptions() const {
-    QVariantList list;
+QList<WriterOptionValue> PrivateSetupFacade::writerOptions() const {
+    QList<WriterOptionValue> list;
     for (const LocalWriterOption& option : model_.plan.get().writerOptions) {
-        list.push_back(QVariantMap{{"id", QString::fromStdString(option.id)},
-                                   {"label", QString::fromStdString(option.plainLabel())},
-                                   {"chosen", model_.selectedWriterID.get() == option.id},
-                                   {"enabled", PrivateSetupPanel::selectable(option)},
-                                   {"noSpace", option.fitsOnDisk ? QString() : text(PrivateSetupPanel::noSpace)}});
+        list.push_back(WriterOptionValue{QString::fromStdString(option.id), QString::fromStdString(option.plainLabel()),
+                                         model_.selectedWriterID.get() == option.id,
+                                         PrivateSetupPanel::selectable(option),
+                                         option.fitsOnDisk ? QString() : text(PrivateSetupPanel::noSpace)});
     }
     return list;
 }
@@ -65,29 +63,25 @@ QString PrivateSetupFacade::estimate() const {
     return QString::fromStdString(PrivateSetupPanel::estimate(model_.plan.get(), model_.selectedWriter()));
 }
 
-QVariantList PrivateSetupFacade::steps() const {
-    QVariantList list;
+QList<PrivateStepValue> PrivateSetupFacade::steps() const {
+    QList<PrivateStepValue> list;
     for (const PrivateSetupStep& step : runner_.steps.get()) {
         using Case = PrivateSetupStep::State::Case;
         const bool detailed = step.state.kind != Case::pending && step.state.kind != Case::done;
-        list.push_back(QVariantMap{{"title", QString::fromStdString(step.title)},
-                                   {"state", stateName(step.state.kind)},
-                                   {"detail", detailed ? QString::fromStdString(step.state.text) : QString()},
-                                   {"fraction", step.state.kind == Case::running && step.state.fraction
-                                                    ? *step.state.fraction
-                                                    : -1.0}});
+        list.push_back(PrivateStepValue{QString::fromStdString(step.title), stateName(step.state.kind),
+                                        detailed ? QString::fromStdString(step.state.text) : QString(),
+                                        step.state.kind == Case::running && step.state.fraction ? *step.state.fraction
+                                                                                                : -1.0});
     }
     return list;
 }
 
-QVariantList PrivateSetupFacade::buttons() const {
-    QVariantList list;
+QList<PrivateButtonValue> PrivateSetupFacade::buttons() const {
+    QList<PrivateButtonValue> list;
     for (const PrivateSetupPanel::Button& button :
          PrivateSetupPanel::actions(runner_.steps.get(), runner_.phase.get(), model_.ollamaInstalled()).buttons) {
-        list.push_back(QVariantMap{{"action", static_cast<int>(button.action)},
-                                   {"title", QString::fromStdString(button.title)},
-                                   {"prominent", button.prominent},
-                                   {"link", button.link}});
+        list.push_back(PrivateButtonValue{static_cast<int>(button.action), QString::fromStdString(button.title),
+                                          button.prominent, button.link});
     }
     return list;
 }

@@ -7,9 +7,12 @@
 
 #include <QObject>
 #include <QString>
-#include <QVariantList>
+#include <QList>
 #include <QtQml/qqmlregistration.h>
 
+#include "app/aisetup/qt/PrivateButtonValue.h"
+#include "app/aisetup/qt/PrivateStepValue.h"
+#include "app/aisetup/qt/WriterOptionValue.h"
 #include "app/base/Subscriptions.h"
 
 namespace nolt {
@@ -23,13 +26,13 @@ class PrivateSetupFacade : public QObject {
     QML_UNCREATABLE("Reached through the AI setup's privateSetup.")
     Q_PROPERTY(QString pickerCaption READ pickerCaption CONSTANT)
     Q_PROPERTY(bool pickerShown READ pickerShown NOTIFY changed)
-    Q_PROPERTY(QVariantList writerOptions READ writerOptions NOTIFY changed)
+    Q_PROPERTY(QList<nolt::WriterOptionValue> writerOptions READ writerOptions NOTIFY changed)
     Q_PROPERTY(QString noWriterNotice READ noWriterNotice NOTIFY changed)
     Q_PROPERTY(bool progressShown READ progressShown NOTIFY changed)
     Q_PROPERTY(QString startTitle READ startTitle CONSTANT)
     Q_PROPERTY(QString estimate READ estimate NOTIFY changed)
-    Q_PROPERTY(QVariantList steps READ steps NOTIFY changed)
-    Q_PROPERTY(QVariantList buttons READ buttons NOTIFY changed)
+    Q_PROPERTY(QList<nolt::PrivateStepValue> steps READ steps NOTIFY changed)
+    Q_PROPERTY(QList<nolt::PrivateButtonValue> buttons READ buttons NOTIFY changed)
     Q_PROPERTY(QString note READ note NOTIFY changed)
     Q_PROPERTY(QString ready READ ready NOTIFY changed)
     Q_PROPERTY(QString ollamaNote READ ollamaNote NOTIFY changed)
@@ -39,17 +42,15 @@ public:
 
     QString pickerCaption() const;
     bool pickerShown() const;
-    // id, label, chosen, enabled, noSpace (the "not enough free space" text or empty).
-    QVariantList writerOptions() const;
+    QList<WriterOptionValue> writerOptions() const;
     QString noWriterNotice() const;
     bool progressShown() const;
     QString startTitle() const;
     QString estimate() const;
-    // title, state ("pending", "running", "done", "failed", "needsAction"), detail, fraction
-    // (-1 while unknown).
-    QVariantList steps() const;
-    // action (a number for act()), title, prominent, link.
-    QVariantList buttons() const;
+    // A step's state is "pending", "running", "done", "failed" or "needsAction".
+    QList<PrivateStepValue> steps() const;
+    // A button's action is a number for act().
+    QList<PrivateButtonValue> buttons() const;
     QString note() const;
     QString ready() const;
     QString ollamaNote() const;

@@ -10,7 +10,7 @@ import Nolt
 ColumnLayout {
     id: section
 
-    readonly property var upcoming: App.home.upcoming
+    readonly property UpcomingMeetingsFacade upcoming: App.home.upcoming
 
     visible: upcoming.shown
     spacing: 6

@@ -1,6 +1,7 @@
-// A menu of the entries the facade lists (key, title, symbol, help, enabled, destructive,
-// separatorBefore, and for a choice or a switch `checked`, a switch also `checkable`); choosing one emits chosen(key). Entries are
-// made again only when their number changes, and otherwise follow their list in place.
+// A menu of the entries the facade lists as actionEntry values, or objects of their shape (key,
+// title, symbol, help, enabled, destructive, separatorBefore, and for a choice or a switch
+// `checked`, a switch also `checkable`); choosing one emits chosen(key). Entries are made again
+// only when their number changes, and otherwise follow their list in place.
 import QtQuick
 import QtQuick.Controls
 

@@ -8,7 +8,7 @@ import Nolt
 
 ColumnLayout {
     id: editor
-    readonly property var details: App.attachmentDetails
+    readonly property AttachmentDetailsFacade details: App.attachmentDetails
 
     objectName: "attachmentDetails"
     spacing: 16

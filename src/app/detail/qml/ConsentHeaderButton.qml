@@ -10,28 +10,28 @@ import Nolt
 Button {
     id: button
     objectName: "consentButton"
-    property var consent: ({})
-    readonly property var detail: App.meetingDetail
+    property consentValue consent
+    readonly property MeetingDetailFacade detail: App.meetingDetail
     property bool copied: false
 
-    text: (consent.symbol ? consent.symbol + " " : "") + (consent.title || "") + " \u25BE"
+    text: (consent.symbol ? consent.symbol + " " : "") + consent.title + " \u25BE"
     flat: true
     font.pixelSize: DetailTheme.captionSize
     palette.buttonText: consent.objected ? DetailTheme.orange : DetailTheme.secondaryText
-    Accessible.name: "Recording consent: " + (consent.title || "")
+    Accessible.name: "Recording consent: " + consent.title
     ToolTip.visible: hovered
-    ToolTip.text: consent.help || ""
+    ToolTip.text: consent.help
     onClicked: menu.popup(button, 0, button.height)
 
     ActionMenu {
         id: menu
         objectName: "consentMenu"
-        items: (button.consent.items || []).map((entry) => entry.key === "copyDisclosure" && button.copied
-                                                ? Object.assign({}, entry, {"title": button.consent.copiedTitle})
-                                                : entry)
+        items: Array.from(button.consent.items, (entry) => entry.key === "copyDisclosure" && button.copied
+                                                      ? Object.assign({}, entry, {"title": button.consent.copiedTitle})
+                                                      : entry)
         onChosen: (key) => {
             if (key === "editNote") {
-                noteField.text = button.consent.noteDraft || ""
+                noteField.text = button.consent.noteDraft
                 noteDialog.open()
             } else if (key === "removeOthers") {
                 removalDialog.open()
@@ -57,16 +57,16 @@ Button {
         parent: Overlay.overlay
         anchors.centerIn: parent
         modal: true
-        title: button.consent.noteTitle || ""
+        title: button.consent.noteTitle
         standardButtons: Dialog.Save | Dialog.Cancel
         ColumnLayout {
             spacing: 8
-            Label { text: button.consent.noteMessage || ""; textFormat: Text.PlainText }
+            Label { text: button.consent.noteMessage; textFormat: Text.PlainText }
             TextField {
                 id: noteField
                 objectName: "consentNoteField"
-                placeholderText: button.consent.notePlaceholder || ""
-                Accessible.name: button.consent.noteTitle || ""
+                placeholderText: button.consent.notePlaceholder
+                Accessible.name: button.consent.noteTitle
                 Layout.preferredWidth: 320
                 onAccepted: noteDialog.accept()
             }
@@ -80,9 +80,9 @@ Button {
         parent: Overlay.overlay
         anchors.centerIn: parent
         modal: true
-        title: button.consent.removalTitle || ""
+        title: button.consent.removalTitle
         Label {
-            text: button.consent.removalMessage || ""
+            text: button.consent.removalMessage
             wrapMode: Text.WordWrap
             width: 380
         }
@@ -91,7 +91,7 @@ Button {
             Item { Layout.fillWidth: true }
             Button {
                 objectName: "consentRemovalConfirm"
-                text: button.consent.removalConfirm || ""
+                text: button.consent.removalConfirm
                 palette.buttonText: DetailTheme.problem
                 onClicked: {
                     removalDialog.close()

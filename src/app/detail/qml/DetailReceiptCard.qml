@@ -8,12 +8,12 @@ import Nolt
 
 Rectangle {
     id: card
-    property var receipt: ({})
+    property receiptValue receipt
     property string receiptKey: ""
     // The person's choice, once made; none follows the run's status.
     property var expanded: undefined
-    readonly property bool open: card.receipt.hasDetails === true
-                                 && (card.expanded === undefined ? card.receipt.openByDefault === true : card.expanded)
+    readonly property bool open: card.receipt.hasDetails
+                                 && (card.expanded === undefined ? card.receipt.openByDefault : card.expanded)
 
     objectName: "receiptCard"
     onReceiptKeyChanged: card.expanded = undefined
@@ -30,20 +30,20 @@ Rectangle {
             spacing: 8
             Layout.fillWidth: true
             Label {
-                text: card.receipt.symbol || ""
+                text: card.receipt.symbol
                 color: DetailTheme.tint(card.receipt.tone)
                 Accessible.ignored: true
             }
             Label {
                 objectName: "receiptHeadline"
-                text: card.receipt.headline || ""
+                text: card.receipt.headline
                 font.pixelSize: 12
                 font.weight: Font.DemiBold
                 elide: Text.ElideRight
                 Layout.fillWidth: true
             }
             Button {
-                visible: card.receipt.hasDetails === true
+                visible: card.receipt.hasDetails
                 flat: true
                 text: card.open ? "Hide details" : "Details"
                 font.pixelSize: DetailTheme.captionSize
@@ -51,15 +51,15 @@ Rectangle {
             }
         }
         Label {
-            visible: (card.receipt.trackSummary || "") !== ""
-            text: card.receipt.trackSummary || ""
+            visible: card.receipt.trackSummary !== ""
+            text: card.receipt.trackSummary
             font.pixelSize: DetailTheme.captionSize
             color: DetailTheme.secondaryText
         }
         Repeater {
-            model: card.open ? (card.receipt.details || []) : []
+            model: card.open ? card.receipt.details : []
             delegate: Label {
-                required property var modelData
+                required property receiptDetailValue modelData
                 text: (modelData.symbol !== "" ? modelData.symbol + "  " : "") + modelData.text
                 wrapMode: Text.WordWrap
                 font.pixelSize: DetailTheme.captionSize

@@ -20,8 +20,8 @@ QtObject {
     readonly property int subheadlineSize: 12
 
     // `text` for a button or menu entry: a "&" shows as itself, not as a shortcut mark.
-    function label(text) {
-        return (text || "").replace(/&/g, "&&")
+    function label(text: string): string {
+        return text.replace(/&/g, "&&")
     }
 
     // The colour of a tint name the facade hands out.

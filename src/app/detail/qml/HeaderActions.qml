@@ -7,7 +7,7 @@ import Nolt
 Row {
     id: row
     property bool compact: false
-    readonly property var detail: App.meetingDetail
+    readonly property MeetingDetailFacade detail: App.meetingDetail
 
     objectName: "headerActions"
     spacing: 6
@@ -16,7 +16,7 @@ Row {
         model: row.compact ? row.detail.compactActions : row.detail.wideActions
         delegate: AdaptiveLabelButton {
             id: control
-            required property var modelData
+            required property actionEntry modelData
             objectName: "action_" + modelData.key
             symbol: modelData.symbol
             title: modelData.title
@@ -24,44 +24,44 @@ Row {
             compact: modelData.compact
             enabled: modelData.enabled
             onClicked: {
-                if (modelData.key === "add")
+                if (control.modelData.key === "add")
                     addMenu.popup(control, 0, control.height)
                 else
-                    row.detail.secondary(modelData.key)
+                    App.meetingDetail.secondary(control.modelData.key)
+            }
+            // The Add control's menu; a delegate reaches nothing outside itself but App.
+            ActionMenu {
+                id: addMenu
+                objectName: control.modelData.key === "add" ? "addMenu" : ""
+                items: control.modelData.key === "add" ? App.meetingDetail.addItems : []
+                onChosen: (key) => App.meetingDetail.secondary(key)
             }
         }
     }
 
     Button {
         objectName: "transcriptButton"
-        text: row.detail.header.transcriptSymbol || ""
-        Accessible.name: row.detail.header.transcriptToggle || ""
+        text: row.detail.header.transcriptSymbol
+        Accessible.name: row.detail.header.transcriptToggle
         ToolTip.visible: hovered
-        ToolTip.text: row.detail.header.transcriptToggle || ""
+        ToolTip.text: row.detail.header.transcriptToggle
         onClicked: row.detail.toggleTranscript()
     }
 
     Button {
         id: moreButton
         objectName: "moreButton"
-        text: row.detail.more.symbol || ""
-        Accessible.name: row.detail.more.title || ""
+        text: row.detail.more.symbol
+        Accessible.name: row.detail.more.title
         ToolTip.visible: hovered
-        ToolTip.text: row.detail.more.help || ""
+        ToolTip.text: row.detail.more.help
         onClicked: moreMenu.popup(moreButton, 0, moreButton.height)
-    }
-
-    ActionMenu {
-        id: addMenu
-        objectName: "addMenu"
-        items: row.detail.addItems
-        onChosen: (key) => row.detail.secondary(key)
     }
 
     ActionMenu {
         id: moreMenu
         objectName: "moreMenu"
-        items: row.detail.more.items || []
+        items: row.detail.more.items
         onChosen: (key) => row.detail.moreAction(key)
     }
 }

@@ -23,7 +23,7 @@ ColumnLayout {
     property string photoMoment: ""
     property string listen: ""
     property bool listenEnabled: false
-    readonly property var detail: App.meetingDetail
+    readonly property MeetingDetailFacade detail: App.meetingDetail
 
     objectName: "materialRow"
     spacing: 2
@@ -65,7 +65,7 @@ ColumnLayout {
             flat: true
             enabled: row.detailsEnabled
             ToolTip.visible: hovered
-            ToolTip.text: row.detail.notes.detailsHelp || ""
+            ToolTip.text: row.detail.notes.detailsHelp
             onClicked: row.detail.editMaterial(row.materialID)
         }
         BusyIndicator {

@@ -6,7 +6,7 @@ import Nolt
 
 ColumnLayout {
     id: box
-    readonly property var detail: App.meetingDetail
+    readonly property MeetingDetailFacade detail: App.meetingDetail
 
     objectName: "materialsBox"
     spacing: 6
@@ -20,7 +20,7 @@ ColumnLayout {
         }
         Item { Layout.fillWidth: true }
         Label {
-            text: box.detail.notes.materialsCount || ""
+            text: box.detail.notes.materialsCount
             font.pixelSize: DetailTheme.captionSize
             color: DetailTheme.secondaryText
         }

@@ -9,8 +9,8 @@ import Nolt
 Item {
     id: pane
     property string meetingID: ""
-    readonly property var detail: App.meetingDetail
-    readonly property var layoutInfo: pane.detail.layout
+    readonly property MeetingDetailFacade detail: App.meetingDetail
+    readonly property detailLayoutValue layoutInfo: pane.detail.layout
 
     objectName: "meetingDetailPane"
     onMeetingIDChanged: pane.detail.meetingID = pane.meetingID
@@ -35,7 +35,7 @@ Item {
 
         // The status bar is made in one place at a time: on top while recording, else in the band.
         Loader {
-            active: pane.layoutInfo.statusBarOnTop === true
+            active: pane.layoutInfo.statusBarOnTop
             visible: active
             sourceComponent: statusBar
             Layout.fillWidth: true
@@ -44,14 +44,14 @@ Item {
         CappedHeightScroll {
             id: band
             objectName: "noticeBand"
-            cap: pane.layoutInfo.bandCap || 200
+            cap: pane.layoutInfo.bandCap
             Layout.fillWidth: true
             Layout.preferredHeight: implicitHeight
 
             NoticeRow {
                 width: band.width
-                visible: (pane.layoutInfo.storageError || "") !== ""
-                text: pane.layoutInfo.storageError || ""
+                visible: pane.layoutInfo.storageError !== ""
+                text: pane.layoutInfo.storageError
                 symbol: "\u26A0"
                 tone: DetailTheme.problem
                 actionText: "Retry save"
@@ -59,8 +59,8 @@ Item {
             }
             NoticeRow {
                 width: band.width
-                visible: (pane.layoutInfo.recoveryNotice || "") !== ""
-                text: pane.layoutInfo.recoveryNotice || ""
+                visible: pane.layoutInfo.recoveryNotice !== ""
+                text: pane.layoutInfo.recoveryNotice
                 symbol: "\u21BB"
                 tone: DetailTheme.secondaryText
                 actionText: "Dismiss"
@@ -68,19 +68,19 @@ Item {
             }
             Loader {
                 width: band.width
-                active: pane.layoutInfo.statusBarOnTop !== true
+                active: !pane.layoutInfo.statusBarOnTop
                 visible: active
                 sourceComponent: statusBar
             }
             RecordingBlock {
                 width: band.width
-                visible: pane.layoutInfo.showsRecordingBlock === true
+                visible: pane.layoutInfo.showsRecordingBlock
             }
             DetailReceiptCard {
                 width: band.width
-                visible: pane.layoutInfo.showsRecordingBlock !== true && pane.layoutInfo.hasReceipt === true
-                receipt: pane.layoutInfo.receipt || ({})
-                receiptKey: pane.layoutInfo.receiptKey || ""
+                visible: !pane.layoutInfo.showsRecordingBlock && pane.layoutInfo.hasReceipt
+                receipt: pane.layoutInfo.receipt
+                receiptKey: pane.layoutInfo.receiptKey
             }
         }
 
@@ -89,7 +89,7 @@ Item {
             orientation: Qt.Horizontal
             Layout.fillWidth: true
             Layout.fillHeight: true
-            Layout.minimumHeight: pane.layoutInfo.workingMinimumHeight || 260
+            Layout.minimumHeight: pane.layoutInfo.workingMinimumHeight
 
             // Each column keeps clear of the divider between them.
             Item {
@@ -118,7 +118,7 @@ Item {
             objectName: "footer"
             spacing: 6
             Repeater {
-                model: pane.layoutInfo.footer || []
+                model: pane.layoutInfo.footer
                 delegate: Label {
                     required property string modelData
                     text: modelData
@@ -129,11 +129,11 @@ Item {
             Label {
                 objectName: "costLine"
                 visible: text !== ""
-                text: pane.layoutInfo.costLine || ""
+                text: pane.layoutInfo.costLine
                 font.pixelSize: DetailTheme.captionSize
                 color: DetailTheme.secondaryText
                 ToolTip.visible: costHover.hovered
-                ToolTip.text: pane.layoutInfo.costHelp || ""
+                ToolTip.text: pane.layoutInfo.costHelp
                 HoverHandler { id: costHover }
             }
         }

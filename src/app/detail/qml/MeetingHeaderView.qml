@@ -9,8 +9,8 @@ import Nolt
 
 ColumnLayout {
     id: header
-    readonly property var detail: App.meetingDetail
-    readonly property var info: header.detail.header
+    readonly property MeetingDetailFacade detail: App.meetingDetail
+    readonly property meetingHeaderValue info: header.detail.header
     // The width below which the action row shows its compact form.
     property real compactBelow: 760
 
@@ -19,44 +19,44 @@ ColumnLayout {
     RowLayout {
         id: recorderLine
         objectName: "recorderLine"
-        readonly property var recorder: header.info.recorder || ({})
-        visible: recorder.shows === true
+        readonly property recorderValue recorder: header.info.recorder
+        visible: recorder.shows
         spacing: 10
         Layout.fillWidth: true
         Label {
-            text: (recorderLine.recorder.symbol ? recorderLine.recorder.symbol + " " : "") + (recorderLine.recorder.deviceLabel || "")
+            text: (recorderLine.recorder.symbol ? recorderLine.recorder.symbol + " " : "") + recorderLine.recorder.deviceLabel
             textFormat: Text.PlainText
             font.pixelSize: DetailTheme.captionSize
             color: DetailTheme.secondaryText
             elide: Text.ElideMiddle
             Layout.maximumWidth: 320
             ToolTip.visible: recorderHover.hovered
-            ToolTip.text: recorderLine.recorder.deviceHelp || ""
+            ToolTip.text: recorderLine.recorder.deviceHelp
             HoverHandler { id: recorderHover }
         }
         Label {
-            visible: recorderLine.recorder.timingEstimated === true
-            text: recorderLine.recorder.timingLabel || ""
+            visible: recorderLine.recorder.timingEstimated
+            text: recorderLine.recorder.timingLabel
             font.pixelSize: DetailTheme.captionSize
             color: DetailTheme.secondaryText
             ToolTip.visible: timingHover.hovered
-            ToolTip.text: recorderLine.recorder.timingHelp || ""
+            ToolTip.text: recorderLine.recorder.timingHelp
             HoverHandler { id: timingHover }
         }
         Button {
             id: calendarButton
             objectName: "calendarButton"
-            text: (recorderLine.recorder.calendarLabel || "") + " \u25BE"
+            text: recorderLine.recorder.calendarLabel + " \u25BE"
             flat: true
             font.pixelSize: DetailTheme.captionSize
-            Accessible.name: recorderLine.recorder.calendarLabel || ""
+            Accessible.name: recorderLine.recorder.calendarLabel
             onClicked: calendarMenu.popup(calendarButton, 0, calendarButton.height)
         }
         Item { Layout.fillWidth: true }
         ActionMenu {
             id: calendarMenu
             objectName: "calendarMenu"
-            items: recorderLine.recorder.events || []
+            items: recorderLine.recorder.events
             onChosen: (key) => { if (key !== "") header.detail.linkCalendarEvent(key) }
         }
     }
@@ -67,9 +67,9 @@ ColumnLayout {
         TextField {
             id: title
             objectName: "titleField"
-            text: header.info.title || ""
-            placeholderText: header.info.placeholder || ""
-            Accessible.name: header.info.placeholder || ""
+            text: header.info.title
+            placeholderText: header.info.placeholder
+            Accessible.name: header.info.placeholder
             font.pixelSize: 20
             font.weight: Font.DemiBold
             background: null
@@ -84,10 +84,10 @@ ColumnLayout {
 
     RowLayout {
         objectName: "suggestionRow"
-        visible: header.info.hasSuggestion === true
+        visible: header.info.hasSuggestion
         spacing: 8
         Label {
-            text: header.info.suggestionText || ""
+            text: header.info.suggestionText
             font.pixelSize: DetailTheme.captionSize
             color: DetailTheme.secondaryText
             elide: Text.ElideRight
@@ -95,7 +95,7 @@ ColumnLayout {
         }
         Button {
             objectName: "useTitleButton"
-            text: header.info.useTitle || ""
+            text: header.info.useTitle
             flat: true
             font.pixelSize: DetailTheme.captionSize
             onClicked: header.detail.useSuggestion(header.info.suggestion)
@@ -103,21 +103,21 @@ ColumnLayout {
         Button {
             text: "\u2715"
             flat: true
-            Accessible.name: header.info.dismissTitle || ""
+            Accessible.name: header.info.dismissTitle
             ToolTip.visible: hovered
-            ToolTip.text: header.info.dismissHelp || ""
+            ToolTip.text: header.info.dismissHelp
             onClicked: header.detail.dismissSuggestion()
         }
     }
     Button {
         objectName: "suggestSubjectButton"
-        visible: header.info.offersSubject === true
-        enabled: header.info.subjectEnabled === true
-        text: header.info.subjectTitle || ""
+        visible: header.info.offersSubject
+        enabled: header.info.subjectEnabled
+        text: header.info.subjectTitle
         flat: true
         font.pixelSize: DetailTheme.captionSize
         ToolTip.visible: hovered
-        ToolTip.text: header.info.subjectHelp || ""
+        ToolTip.text: header.info.subjectHelp
         onClicked: header.detail.suggestSubject()
     }
 
@@ -126,43 +126,43 @@ ColumnLayout {
         Layout.fillWidth: true
         Label {
             objectName: "dateText"
-            text: header.info.dateText || ""
+            text: header.info.dateText
             font.pixelSize: DetailTheme.captionSize
             color: DetailTheme.secondaryText
         }
         Label {
-            visible: header.info.otherDevice === true
-            text: header.info.otherDeviceLabel || ""
+            visible: header.info.otherDevice
+            text: header.info.otherDeviceLabel
             font.pixelSize: DetailTheme.captionSize
             color: DetailTheme.secondaryText
             ToolTip.visible: deviceHover.hovered
-            ToolTip.text: header.info.otherDeviceHelp || ""
+            ToolTip.text: header.info.otherDeviceHelp
             HoverHandler { id: deviceHover }
         }
         ConsentHeaderButton {
-            consent: header.info.consent || ({})
+            consent: header.info.consent
         }
         Label {
-            visible: header.info.hasInvitees === true
-            text: header.info.invitees || ""
+            visible: header.info.hasInvitees
+            text: header.info.invitees
             font.pixelSize: DetailTheme.captionSize
             color: DetailTheme.secondaryText
             elide: Text.ElideRight
             Layout.maximumWidth: 360
             ToolTip.visible: inviteeHover.hovered
-            ToolTip.text: header.info.inviteesHelp || ""
+            ToolTip.text: header.info.inviteesHelp
             HoverHandler { id: inviteeHover }
         }
         Item { Layout.fillWidth: true }
         Button {
             id: templateButton
             objectName: "templateButton"
-            text: (header.info.templateLabel || "") + " \u25BE"
+            text: header.info.templateLabel + " \u25BE"
             flat: true
             font.pixelSize: DetailTheme.captionSize
-            Accessible.name: header.info.templateAccessibleName || ""
+            Accessible.name: header.info.templateAccessibleName
             ToolTip.visible: hovered
-            ToolTip.text: header.info.templateHelp || ""
+            ToolTip.text: header.info.templateHelp
             onClicked: templateMenu.popup(templateButton, 0, templateButton.height)
         }
     }
@@ -170,8 +170,8 @@ ColumnLayout {
     RowLayout {
         id: filingLine
         objectName: "filingLine"
-        readonly property var folder: header.info.folder || ({})
-        readonly property var tagging: header.info.tags || ({})
+        readonly property folderMenuValue folder: header.info.folder
+        readonly property tagsValue tagging: header.info.tags
         spacing: 12
         Layout.fillWidth: true
         Layout.topMargin: 2
@@ -179,12 +179,12 @@ ColumnLayout {
         Button {
             id: folderButton
             objectName: "folderButton"
-            text: (filingLine.folder.symbol || "") + " " + (filingLine.folder.label || "") + " \u25BE"
+            text: filingLine.folder.symbol + " " + filingLine.folder.label + " \u25BE"
             flat: true
             font.pixelSize: DetailTheme.captionSize
-            Accessible.name: filingLine.folder.accessibleName || ""
+            Accessible.name: filingLine.folder.accessibleName
             ToolTip.visible: hovered
-            ToolTip.text: filingLine.folder.help || ""
+            ToolTip.text: filingLine.folder.help
             Layout.alignment: Qt.AlignTop
             onClicked: folderMenu.popup(folderButton, 0, folderButton.height)
         }
@@ -197,11 +197,11 @@ ColumnLayout {
             Layout.alignment: Qt.AlignVCenter
 
             Repeater {
-                model: filingLine.tagging.tags || []
+                model: filingLine.tagging.tags
                 delegate: Rectangle {
                     id: chip
-                    required property var modelData
-                    readonly property var info: App.meetingDetail.header
+                    required property tagValue modelData
+                    readonly property meetingHeaderValue info: App.meetingDetail.header
                     objectName: "tagChip_" + modelData.text
                     height: chipRow.implicitHeight + 4
                     width: chipRow.implicitWidth + 14
@@ -220,7 +220,7 @@ ColumnLayout {
                         }
                         ToolButton {
                             objectName: "removeTag_" + chip.modelData.text
-                            text: chip.info.tags ? chip.info.tags.removeSymbol : ""
+                            text: chip.info.tags.removeSymbol
                             font.pixelSize: DetailTheme.captionSize - 2
                             font.bold: true
                             padding: 0
@@ -241,10 +241,10 @@ ColumnLayout {
                 spacing: 3
                 height: tagField.implicitHeight
                 ToolTip.visible: fieldHover.hovered
-                ToolTip.text: filingLine.tagging.help || ""
+                ToolTip.text: filingLine.tagging.help
                 HoverHandler { id: fieldHover }
                 Label {
-                    text: filingLine.tagging.symbol || ""
+                    text: filingLine.tagging.symbol
                     font.pixelSize: DetailTheme.captionSize
                     color: DetailTheme.secondaryText
                     anchors.verticalCenter: parent.verticalCenter
@@ -253,12 +253,12 @@ ColumnLayout {
                     id: tagField
                     objectName: "tagField"
                     width: filingLine.tagging.fieldWidth || 64
-                    placeholderText: filingLine.tagging.placeholder || ""
+                    placeholderText: filingLine.tagging.placeholder
                     font.pixelSize: DetailTheme.captionSize
                     background: null
                     leftPadding: 2
                     rightPadding: 2
-                    Accessible.name: filingLine.tagging.fieldAccessibleName || ""
+                    Accessible.name: filingLine.tagging.fieldAccessibleName
                     function commit() {
                         header.detail.commitTags(tagField.text)
                         tagField.clear()
@@ -274,7 +274,7 @@ ColumnLayout {
     ActionMenu {
         id: folderMenu
         objectName: "folderMenu"
-        items: filingLine.folder.items || []
+        items: filingLine.folder.items
         onChosen: (key) => header.detail.chooseFolder(key)
     }
 
@@ -283,17 +283,7 @@ ColumnLayout {
         objectName: "templateMenu"
         checkable: true
         // The built-in presets, then the person's templates.
-        items: {
-            let all = [{"key": "", "title": "Built-in", "enabled": false}]
-            all = all.concat(header.info.builtIn || [])
-            if (header.info.showsYours) {
-                all.push({"key": "", "title": "Yours", "enabled": false, "separatorBefore": true})
-                if ((header.info.activeUnlisted || "") !== "")
-                    all.push({"key": "", "title": header.info.activeUnlisted, "enabled": false, "checked": true})
-                all = all.concat(header.info.yours || [])
-            }
-            return all
-        }
+        items: header.info.templateItems
         onChosen: (key) => { if (key !== "") header.detail.selectTemplate(key) }
     }
 }

@@ -8,8 +8,8 @@ import Nolt
 
 ColumnLayout {
     id: workspace
-    readonly property var detail: App.meetingDetail
-    readonly property var info: workspace.detail.notes
+    readonly property MeetingDetailFacade detail: App.meetingDetail
+    readonly property notesWorkspaceValue info: workspace.detail.notes
     readonly property bool enhanced: workspace.detail.notesPane === "enhanced"
 
     objectName: "notesWorkspace"
@@ -34,41 +34,41 @@ ColumnLayout {
 
     // The AI notes' toolbar.
     RowLayout {
-        visible: workspace.info.showsEnhancedToolbar === true
+        visible: workspace.info.showsEnhancedToolbar
         spacing: 8
         Layout.fillWidth: true
         Button {
             objectName: "rewriteButton"
             text: "Rewrite…"
             flat: true
-            enabled: workspace.info.rewriteEnabled === true
+            enabled: workspace.info.rewriteEnabled
             ToolTip.visible: hovered
-            ToolTip.text: workspace.info.rewriteHelp || ""
+            ToolTip.text: workspace.info.rewriteHelp
             onClicked: workspace.detail.rewrite()
         }
         Label {
             objectName: "evidenceSummary"
-            text: (workspace.info.summaryComplete ? "\u2714 " : "\u2713 ") + (workspace.info.summary || "")
+            text: (workspace.info.summaryComplete ? "\u2714 " : "\u2713 ") + workspace.info.summary
             color: workspace.info.summaryComplete ? DetailTheme.good : DetailTheme.secondaryText
             font.pixelSize: DetailTheme.captionSize
             ToolTip.visible: summaryHover.hovered
-            ToolTip.text: workspace.info.summaryHelp || ""
+            ToolTip.text: workspace.info.summaryHelp
             HoverHandler { id: summaryHover }
         }
         Item { Layout.fillWidth: true }
         Button {
             objectName: "editButton"
-            text: workspace.info.editTitle || ""
+            text: workspace.info.editTitle
             flat: true
             ToolTip.visible: hovered
-            ToolTip.text: workspace.info.editHelp || ""
+            ToolTip.text: workspace.info.editHelp
             onClicked: workspace.detail.toggleEditing()
         }
     }
 
     // The rough notes' toolbar, hint and term notes.
     ColumnLayout {
-        visible: workspace.info.showsDraftToolbar === true
+        visible: workspace.info.showsDraftToolbar
         spacing: 4
         Layout.fillWidth: true
         RowLayout {
@@ -77,7 +77,7 @@ ColumnLayout {
                 objectName: "insertOutlineButton"
                 text: "Insert outline"
                 flat: true
-                enabled: workspace.info.insertOutlineEnabled === true
+                enabled: workspace.info.insertOutlineEnabled
                 onClicked: workspace.detail.insertOutline()
             }
             Button {
@@ -88,18 +88,18 @@ ColumnLayout {
             }
         }
         Label {
-            text: workspace.info.draftHint || ""
+            text: workspace.info.draftHint
             font.pixelSize: DetailTheme.captionSize
             color: DetailTheme.secondaryText
             wrapMode: Text.WordWrap
             Layout.fillWidth: true
         }
         Repeater {
-            model: workspace.info.termRows || []
+            model: workspace.info.termRows
             delegate: RowLayout {
                 id: term
-                required property var modelData
-                readonly property var notes: App.meetingDetail.notes
+                required property termRowValue modelData
+                readonly property notesWorkspaceValue notes: App.meetingDetail.notes
                 spacing: 6
                 Label {
                     text: term.modelData.text
@@ -110,7 +110,7 @@ ColumnLayout {
                     flat: true
                     Accessible.name: "Remove term note"
                     ToolTip.visible: hovered
-                    ToolTip.text: term.notes.removeTermHelp || ""
+                    ToolTip.text: term.notes.removeTermHelp
                     onClicked: App.meetingDetail.removeTermNote(term.modelData.termID)
                 }
             }
@@ -125,19 +125,19 @@ ColumnLayout {
 
         EnhancedNoteView {
             anchors.fill: parent
-            visible: workspace.info.showsFormattedNotes === true
+            visible: workspace.info.showsFormattedNotes
             meetingID: workspace.detail.meetingID
         }
         ScrollView {
             anchors.fill: parent
-            visible: workspace.info.showsFormattedNotes !== true
+            visible: !workspace.info.showsFormattedNotes
             TextArea {
                 id: editor
                 objectName: "notesEditor"
                 readonly property string stored: workspace.enhanced ? workspace.detail.enhancedNotes
                                                                     : workspace.detail.roughNotes
                 text: editor.stored
-                placeholderText: workspace.info.placeholder || ""
+                placeholderText: workspace.info.placeholder
                 wrapMode: TextEdit.Wrap
                 textFormat: TextEdit.PlainText
                 selectByMouse: true
@@ -150,7 +150,7 @@ ColumnLayout {
     }
 
     MaterialsBox {
-        visible: workspace.info.showsMaterials === true
+        visible: workspace.info.showsMaterials
         Layout.fillWidth: true
     }
 

@@ -25,7 +25,7 @@ ColumnLayout {
     property string pinTitle: ""
     property bool showsConfirm: false
     property bool confirmEnabled: false
-    readonly property var detail: App.meetingDetail
+    readonly property MeetingDetailFacade detail: App.meetingDetail
     // Report issue was pressed; `anchor` is the button to open the menu at.
     signal reportRequested(var anchor)
 
@@ -35,7 +35,7 @@ ColumnLayout {
     Repeater {
         model: row.pauses
         delegate: RecordingPauseRow {
-            required property var modelData
+            required property pauseValue modelData
             text: modelData.text
             accessibleName: modelData.accessibleName
             Layout.fillWidth: true
@@ -139,7 +139,7 @@ ColumnLayout {
                     font.pixelSize: DetailTheme.captionSize
                     enabled: !row.pinned
                     ToolTip.visible: hovered
-                    ToolTip.text: row.detail.transcript.pinHelp || ""
+                    ToolTip.text: row.detail.transcript.pinHelp
                     onClicked: row.detail.pin(row.passageID)
                 }
                 Button {

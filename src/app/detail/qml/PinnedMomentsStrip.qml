@@ -7,7 +7,7 @@ import Nolt
 
 ColumnLayout {
     id: strip
-    readonly property var detail: App.meetingDetail
+    readonly property MeetingDetailFacade detail: App.meetingDetail
 
     objectName: "pinnedStrip"
     visible: chips.count > 0
@@ -16,7 +16,7 @@ ColumnLayout {
     RowLayout {
         Layout.fillWidth: true
         Label {
-            text: strip.detail.notes.pinnedTitle || ""
+            text: strip.detail.notes.pinnedTitle
             font.pixelSize: DetailTheme.captionSize
             font.weight: Font.DemiBold
         }

@@ -7,7 +7,7 @@ import Nolt
 
 Item {
     id: control
-    property var status: ({})
+    property statusBarValue status
     signal triggered()
 
     objectName: "primaryControl"
@@ -16,7 +16,7 @@ Item {
 
     RowLayout {
         id: progressRow
-        visible: control.status.showsProgress === true
+        visible: control.status.showsProgress
         anchors.verticalCenter: parent.verticalCenter
         spacing: 6
         BusyIndicator {
@@ -26,7 +26,7 @@ Item {
         }
         Label {
             objectName: "progressLabel"
-            text: control.status.progress || ""
+            text: control.status.progress
             font.pixelSize: DetailTheme.captionSize
         }
     }
@@ -34,13 +34,13 @@ Item {
     Button {
         id: button
         objectName: "primaryButton"
-        visible: control.status.showsProgress !== true
+        visible: !control.status.showsProgress
         anchors.verticalCenter: parent.verticalCenter
-        text: DetailTheme.label((control.status.primarySymbol || "") + "  " + (control.status.primaryTitle || ""))
-        enabled: control.status.primaryEnabled === true
-        Accessible.name: control.status.primaryTitle || ""
+        text: DetailTheme.label(control.status.primarySymbol + "  " + control.status.primaryTitle)
+        enabled: control.status.primaryEnabled
+        Accessible.name: control.status.primaryTitle
         ToolTip.visible: hovered
-        ToolTip.text: control.status.primaryHelp || ""
+        ToolTip.text: control.status.primaryHelp
         palette.button: DetailTheme.tint(control.status.primaryTint)
         palette.buttonText: "white"
         font.weight: Font.DemiBold

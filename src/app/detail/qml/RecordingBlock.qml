@@ -8,16 +8,16 @@ import Nolt
 
 ColumnLayout {
     id: block
-    readonly property var detail: App.meetingDetail
-    readonly property var info: block.detail.layout
+    readonly property MeetingDetailFacade detail: App.meetingDetail
+    readonly property detailLayoutValue info: block.detail.layout
 
     objectName: "recordingBlock"
     spacing: 6
 
     Repeater {
-        model: block.info.recordingNotices || []
+        model: block.info.recordingNotices
         delegate: NoticeRow {
-            required property var modelData
+            required property noticeValue modelData
             objectName: "recordingNotice"
             text: modelData.text
             symbol: modelData.symbol
@@ -27,31 +27,31 @@ ColumnLayout {
     }
     Button {
         objectName: "recordingDetailsToggle"
-        visible: block.info.hasRecordingDetails === true
+        visible: block.info.hasRecordingDetails
         flat: true
         text: (block.detail.showRecordingDetails ? "\u25BE" : "\u25B8") + "  Recording details"
         font.pixelSize: DetailTheme.captionSize
         onClicked: block.detail.showRecordingDetails = !block.detail.showRecordingDetails
     }
     Label {
-        visible: block.detail.showRecordingDetails && block.info.hasRecordingDetails === true
-        text: block.info.recordingDetails || ""
+        visible: block.detail.showRecordingDetails && block.info.hasRecordingDetails
+        text: block.info.recordingDetails
         wrapMode: Text.WordWrap
         font.pixelSize: DetailTheme.captionSize
         color: DetailTheme.secondaryText
         Layout.fillWidth: true
     }
     Label {
-        visible: block.detail.showRecordingDetails && (block.info.fallbackDetail || "") !== ""
-        text: block.info.fallbackDetail || ""
+        visible: block.detail.showRecordingDetails && block.info.fallbackDetail !== ""
+        text: block.info.fallbackDetail
         wrapMode: Text.WordWrap
         font.pixelSize: DetailTheme.captionSize
         color: DetailTheme.secondaryText
         Layout.fillWidth: true
     }
     NoticeRow {
-        visible: (block.info.recordingSpace || "") !== ""
-        text: block.info.recordingSpace || ""
+        visible: block.info.recordingSpace !== ""
+        text: block.info.recordingSpace
         symbol: "\u26A0"
         tone: DetailTheme.orange
         Layout.fillWidth: true

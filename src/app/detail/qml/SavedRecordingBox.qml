@@ -7,14 +7,14 @@ import Nolt
 
 ColumnLayout {
     id: box
-    readonly property var detail: App.meetingDetail
+    readonly property MeetingDetailFacade detail: App.meetingDetail
 
     objectName: "savedRecordings"
     visible: recordings.count > 0
     spacing: 4
 
     Label {
-        text: box.detail.transcript.recordingsTitle || ""
+        text: box.detail.transcript.recordingsTitle
         font.pixelSize: DetailTheme.captionSize
         font.weight: Font.DemiBold
     }
@@ -23,7 +23,7 @@ ColumnLayout {
         model: box.detail.recordings
         delegate: ColumnLayout {
             id: recording
-            readonly property var transcript: App.meetingDetail.transcript
+            readonly property transcriptPaneValue transcript: App.meetingDetail.transcript
             required property string artifactID
             required property string symbol
             required property string title
@@ -60,7 +60,7 @@ ColumnLayout {
                 Label {
                     objectName: "partUnavailable"
                     visible: !recording.fullyAvailable
-                    text: recording.transcript.partUnavailable || ""
+                    text: recording.transcript.partUnavailable
                     font.pixelSize: 10
                     color: DetailTheme.orange
                 }
@@ -77,7 +77,7 @@ ColumnLayout {
                     enabled: recording.fullyAvailable
                     Accessible.name: recording.playing ? "Pause" : "Play"
                     ToolTip.visible: hovered
-                    ToolTip.text: recording.transcript.playHelp || ""
+                    ToolTip.text: recording.transcript.playHelp
                     onClicked: App.meetingDetail.playRecording(recording.artifactID)
                 }
             }
@@ -85,8 +85,8 @@ ColumnLayout {
                 model: recording.warnings
                 delegate: RowLayout {
                     id: warning
-                    required property var modelData
-                    readonly property var transcript: App.meetingDetail.transcript
+                    required property partWarningValue modelData
+                    readonly property transcriptPaneValue transcript: App.meetingDetail.transcript
                     spacing: 6
                     Layout.leftMargin: 24
                     Label {
@@ -96,11 +96,11 @@ ColumnLayout {
                     }
                     Button {
                         visible: !warning.modelData.quietExpected
-                        text: warning.transcript.retryTitle || ""
+                        text: warning.transcript.retryTitle
                         flat: true
                         enabled: warning.modelData.retryEnabled
                         ToolTip.visible: hovered
-                        ToolTip.text: warning.transcript.retryHelp || ""
+                        ToolTip.text: warning.transcript.retryHelp
                         onClicked: App.meetingDetail.retryPart(warning.modelData.artifactID)
                     }
                 }

@@ -6,7 +6,7 @@ import Nolt
 
 Flow {
     id: bar
-    readonly property var detail: App.meetingDetail
+    readonly property MeetingDetailFacade detail: App.meetingDetail
 
     objectName: "speakerFilter"
     spacing: 6
@@ -21,7 +21,7 @@ Flow {
     Repeater {
         model: bar.detail.speakers
         delegate: Button {
-            required property var modelData
+            required property speakerValue modelData
             objectName: "speaker_" + modelData.name
             text: DetailTheme.label(modelData.name + " · " + modelData.count)
             checkable: true

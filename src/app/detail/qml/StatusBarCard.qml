@@ -8,8 +8,8 @@ import Nolt
 
 Rectangle {
     id: card
-    readonly property var detail: App.meetingDetail
-    readonly property var status: card.detail.status
+    readonly property MeetingDetailFacade detail: App.meetingDetail
+    readonly property statusBarValue status: card.detail.status
 
     objectName: "statusBar"
     radius: 10
@@ -30,7 +30,7 @@ Rectangle {
             Layout.fillWidth: true
             Label {
                 objectName: "statusSymbol"
-                text: card.status.symbol || ""
+                text: card.status.symbol
                 color: DetailTheme.tint(card.status.symbolTint)
                 font.pixelSize: 20
                 horizontalAlignment: Text.AlignHCenter
@@ -42,10 +42,10 @@ Rectangle {
                 spacing: 2
                 Layout.fillWidth: true
                 Accessible.role: Accessible.StaticText
-                Accessible.name: (card.status.title || "") + ". " + (card.status.detail || "")
+                Accessible.name: card.status.title + ". " + card.status.detail
                 Label {
                     objectName: "statusTitle"
-                    text: card.status.title || ""
+                    text: card.status.title
                     font.pixelSize: DetailTheme.subheadlineSize
                     font.weight: Font.DemiBold
                     Layout.fillWidth: true
@@ -53,7 +53,7 @@ Rectangle {
                 }
                 Label {
                     objectName: "statusDetail"
-                    text: card.status.detail || ""
+                    text: card.status.detail
                     font.pixelSize: DetailTheme.captionSize
                     color: DetailTheme.secondaryText
                     wrapMode: Text.WordWrap
@@ -61,7 +61,7 @@ Rectangle {
                     elide: Text.ElideRight
                     Layout.fillWidth: true
                     ToolTip.visible: detailHover.hovered
-                    ToolTip.text: card.status.detail || ""
+                    ToolTip.text: card.status.detail
                     HoverHandler { id: detailHover }
                 }
             }
@@ -71,7 +71,7 @@ Rectangle {
         GridLayout {
             id: liveLine
             objectName: "liveLine"
-            visible: card.status.hasLiveLine === true
+            visible: card.status.hasLiveLine
             readonly property bool stacked: liveTime.implicitWidth + tracks.implicitWidth + 14 > column.width
             columns: liveLine.stacked ? 1 : 2
             columnSpacing: 14
@@ -80,7 +80,7 @@ Rectangle {
             Label {
                 id: liveTime
                 objectName: "liveTime"
-                text: card.status.liveTime || ""
+                text: card.status.liveTime
                 font.pixelSize: DetailTheme.captionSize
                 font.family: "DejaVu Sans Mono"
             }
@@ -88,10 +88,10 @@ Rectangle {
                 id: tracks
                 spacing: 12
                 Repeater {
-                    model: card.status.tracks || []
+                    model: card.status.tracks
                     delegate: Row {
                         id: track
-                        required property var modelData
+                        required property trackValue modelData
                         spacing: 4
                         Rectangle {
                             width: 8
@@ -111,8 +111,8 @@ Rectangle {
                     }
                 }
                 Label {
-                    visible: (card.status.systemNote || "") !== ""
-                    text: card.status.systemNote || ""
+                    visible: card.status.systemNote !== ""
+                    text: card.status.systemNote
                     font.pixelSize: DetailTheme.captionSize
                     color: DetailTheme.secondaryText
                 }
@@ -125,20 +125,20 @@ Rectangle {
             Item { Layout.fillWidth: true; Layout.minimumWidth: 12 }
             Button {
                 objectName: "checkRecordingButton"
-                visible: card.status.showsCheck === true
+                visible: card.status.showsCheck
                 text: "Check recording"
                 flat: true
                 ToolTip.visible: hovered
-                ToolTip.text: card.status.checkHelp || ""
+                ToolTip.text: card.status.checkHelp
                 onClicked: card.detail.checkRecording()
             }
             Button {
                 objectName: "pauseButton"
-                visible: card.status.showsPause === true
-                text: DetailTheme.label((card.status.pauseSymbol || "") + "  " + (card.status.pauseTitle || ""))
-                Accessible.name: card.status.pauseTitle || ""
+                visible: card.status.showsPause
+                text: DetailTheme.label(card.status.pauseSymbol + "  " + card.status.pauseTitle)
+                Accessible.name: card.status.pauseTitle
                 ToolTip.visible: hovered
-                ToolTip.text: card.status.pauseHelp || ""
+                ToolTip.text: card.status.pauseHelp
                 onClicked: card.detail.pauseOrResume()
             }
             PrimaryControlView {

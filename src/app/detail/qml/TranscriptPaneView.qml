@@ -9,8 +9,8 @@ import Nolt
 
 ColumnLayout {
     id: column
-    readonly property var detail: App.meetingDetail
-    readonly property var info: column.detail.transcript
+    readonly property MeetingDetailFacade detail: App.meetingDetail
+    readonly property transcriptPaneValue info: column.detail.transcript
 
     objectName: "transcriptPane"
     spacing: 8
@@ -28,7 +28,7 @@ ColumnLayout {
         property string passageID: ""
         property bool available: false
         items: {
-            const entries = column.detail.problems.map(p => ({ "key": String(p.index), "title": p.title }))
+            const entries = Array.from(column.detail.problems)
             entries.push({ "key": "export", "title": "Export audio clip for report…", "enabled": reportMenu.available,
                            "separatorBefore": true })
             return entries
@@ -44,18 +44,18 @@ ColumnLayout {
     RowLayout {
         Layout.fillWidth: true
         Label {
-            text: column.info.title || ""
+            text: column.info.title
             font.pixelSize: 14
             font.weight: Font.DemiBold
         }
         Item { Layout.fillWidth: true }
         Button {
             objectName: "transcriptToggle"
-            visible: column.info.hasToggle === true
-            text: column.info.toggleTitle || ""
+            visible: column.info.hasToggle
+            text: column.info.toggleTitle
             flat: true
             ToolTip.visible: hovered
-            ToolTip.text: column.info.toggleHelp || ""
+            ToolTip.text: column.info.toggleHelp
             onClicked: column.detail.toggleRawTranscript()
         }
     }
@@ -65,7 +65,7 @@ ColumnLayout {
         spacing: 4
         Layout.fillWidth: true
         Label {
-            text: column.info.captureModeTitle || ""
+            text: column.info.captureModeTitle
             font.pixelSize: DetailTheme.captionSize
             font.weight: Font.DemiBold
         }
@@ -74,17 +74,17 @@ ColumnLayout {
             ComboBox {
                 objectName: "captureMode"
                 implicitContentWidthPolicy: ComboBox.WidestText
-                model: column.info.captureModes || []
+                model: column.info.captureModes
                 currentIndex: column.info.otherDevice ? 1 : 0
                 font.pixelSize: DetailTheme.captionSize
-                Accessible.name: column.info.captureModeTitle || ""
+                Accessible.name: column.info.captureModeTitle
                 onActivated: (index) => column.detail.setOtherDevice(index === 1)
             }
             CheckBox {
                 objectName: "rememberChoice"
-                visible: column.info.showsRememberChoice === true
-                text: column.info.rememberChoiceTitle || ""
-                checked: column.info.rememberChoice === true
+                visible: column.info.showsRememberChoice
+                text: column.info.rememberChoiceTitle
+                checked: column.info.rememberChoice
                 font.pixelSize: DetailTheme.captionSize
                 onToggled: column.detail.setRememberChoice(checked)
             }
@@ -93,7 +93,7 @@ ColumnLayout {
 
     RowLayout {
         objectName: "languageBox"
-        visible: column.info.showsLanguage === true
+        visible: column.info.showsLanguage
         spacing: 8
         Layout.fillWidth: true
         Label {
@@ -104,18 +104,18 @@ ColumnLayout {
         ComboBox {
             id: languageMenu
             objectName: "languageMenu"
-            model: column.info.languages || []
+            model: column.info.languages
             textRole: "label"
-            currentIndex: column.info.languageIndex ?? 0
+            currentIndex: column.info.languageIndex
             implicitContentWidthPolicy: ComboBox.WidestText
             font.pixelSize: DetailTheme.captionSize
             Accessible.name: "Transcription language"
             ToolTip.visible: hovered
-            ToolTip.text: column.info.languageHelp || ""
+            ToolTip.text: column.info.languageHelp
             delegate: ItemDelegate {
                 id: languageRow
-                required property var modelData
-                readonly property bool divider: languageRow.modelData.divider === true
+                required property languageEntry modelData
+                readonly property bool divider: languageRow.modelData.divider
                 width: ListView.view ? ListView.view.width : implicitWidth
                 enabled: !languageRow.divider
                 text: languageRow.divider ? "" : languageRow.modelData.label
@@ -136,10 +136,10 @@ ColumnLayout {
 
     Repeater {
         model: [
-            { "text": column.info.otherDeviceNote || "", "tone": DetailTheme.secondaryText },
-            { "text": column.info.showsLanguage ? (column.info.lastTranscribed || "") : "", "tone": DetailTheme.secondaryText },
-            { "text": column.info.importNote || "", "tone": DetailTheme.secondaryText },
-            { "text": column.info.silenceGuidance || "", "tone": column.info.silenceExpected ? DetailTheme.secondaryText : DetailTheme.caution },
+            { "text": column.info.otherDeviceNote, "tone": DetailTheme.secondaryText },
+            { "text": column.info.showsLanguage ? column.info.lastTranscribed : "", "tone": DetailTheme.secondaryText },
+            { "text": column.info.importNote, "tone": DetailTheme.secondaryText },
+            { "text": column.info.silenceGuidance, "tone": column.info.silenceExpected ? DetailTheme.secondaryText : DetailTheme.caution },
         ]
         delegate: Label {
             required property var modelData
@@ -154,7 +154,7 @@ ColumnLayout {
 
     Rectangle {
         objectName: "claimBanner"
-        visible: column.info.hasClaimBanner === true
+        visible: column.info.hasClaimBanner
         radius: 8
         color: DetailTheme.plumSoft
         Layout.fillWidth: true
@@ -167,13 +167,13 @@ ColumnLayout {
                 spacing: 2
                 Layout.fillWidth: true
                 Label {
-                    text: column.info.claimTitle || ""
+                    text: column.info.claimTitle
                     font.pixelSize: DetailTheme.captionSize
                     font.weight: Font.DemiBold
                     color: DetailTheme.plum
                 }
                 Label {
-                    text: column.info.claimText || ""
+                    text: column.info.claimText
                     wrapMode: Text.WordWrap
                     font.pixelSize: DetailTheme.captionSize
                     Layout.fillWidth: true
@@ -192,30 +192,30 @@ ColumnLayout {
     }
 
     SpeakerFilterBar {
-        visible: column.info.showsSpeakers === true
+        visible: column.info.showsSpeakers
         Layout.fillWidth: true
     }
 
     // The passages with their find field.
     ColumnLayout {
-        visible: column.info.showsPassages === true
+        visible: column.info.showsPassages
         spacing: 6
         Layout.fillWidth: true
         Layout.fillHeight: true
         TextField {
             objectName: "findField"
-            placeholderText: column.info.findPlaceholder || ""
+            placeholderText: column.info.findPlaceholder
             // Named by its placeholder, so a screen reader user can find the passages too.
-            Accessible.name: column.info.findPlaceholder || ""
+            Accessible.name: column.info.findPlaceholder
             text: column.detail.transcriptQuery
             Layout.fillWidth: true
             onTextEdited: column.detail.transcriptQuery = text
         }
         RowLayout {
-            visible: column.info.hasFilter === true
+            visible: column.info.hasFilter
             Label {
                 objectName: "filterLabel"
-                text: column.info.filter || ""
+                text: column.info.filter
                 font.pixelSize: DetailTheme.captionSize
             }
             Button {
@@ -273,7 +273,7 @@ ColumnLayout {
 
     // The full transcript text, or its placeholder.
     ScrollView {
-        visible: column.info.showsPassages !== true
+        visible: !column.info.showsPassages
         Layout.fillWidth: true
         Layout.fillHeight: true
         Layout.minimumHeight: 120
@@ -281,7 +281,7 @@ ColumnLayout {
             id: fullText
             objectName: "fullTranscript"
             text: column.detail.fullTranscript
-            placeholderText: column.info.placeholder || ""
+            placeholderText: column.info.placeholder
             textFormat: TextEdit.PlainText
             wrapMode: TextEdit.Wrap
             selectByMouse: true
@@ -294,7 +294,7 @@ ColumnLayout {
 
     Label {
         text: "Live transcript is not available in this version."
-        visible: column.detail.status.hasLiveLine === true
+        visible: column.detail.status.hasLiveLine
         font.pixelSize: DetailTheme.captionSize
         color: DetailTheme.secondaryText
     }

@@ -1,8 +1,11 @@
 #include "DetailListModels.h"
 
+#include <QList>
 #include <QUrl>
 
 #include "DetailValues.h"
+#include "PartWarningValue.h"
+#include "PauseValue.h"
 
 namespace nolt {
 
@@ -41,13 +44,11 @@ QVariant PassageListModel::value(const PassageRow& row, int role) const {
     switch (role) {
         case passageIDRole: return id(row.id);
         case pausesRole: {
-            QVariantList pauses;
+            QList<PauseValue> pauses;
             for (const PassageRow::Pause& pause : row.pausesBefore) {
-                pauses.push_back(QVariantMap{{"pauseID", text(pause.id)},
-                                             {"text", text(pause.text)},
-                                             {"accessibleName", text(pause.accessibleName)}});
+                pauses.push_back(PauseValue{text(pause.id), text(pause.text), text(pause.accessibleName)});
             }
-            return pauses;
+            return QVariant::fromValue(pauses);
         }
         case speakerRole: return text(row.speaker);
         case timeRole: return text(row.time);
@@ -86,14 +87,12 @@ QVariant SavedRecordingListModel::value(const TranscriptPane::Recording& row, in
         case durationRole: return text(row.duration);
         case playingRole: return row.playing;
         case warningsRole: {
-            QVariantList warnings;
+            QList<PartWarningValue> warnings;
             for (const TranscriptPane::PartWarning& warning : row.warnings) {
-                warnings.push_back(QVariantMap{{"artifactID", id(warning.artifactID)},
-                                               {"title", text(warning.title)},
-                                               {"quietExpected", warning.quietExpected},
-                                               {"retryEnabled", warning.retryEnabled}});
+                warnings.push_back(PartWarningValue{id(warning.artifactID), text(warning.title), warning.quietExpected,
+                                                    warning.retryEnabled});
             }
-            return warnings;
+            return QVariant::fromValue(warnings);
         }
         default: return {};
     }

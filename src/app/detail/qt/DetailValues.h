@@ -3,13 +3,12 @@
 #pragma once
 
 #include <QString>
-#include <QVariantList>
-#include <QVariantMap>
 
 #include <optional>
 #include <string>
 #include <string_view>
 
+#include "ActionEntry.h"
 #include "app/detail/ActionItem.h"
 #include "app/detail/SymbolGlyph.h"
 #include "core/base/UUID.h"
@@ -26,19 +25,20 @@ inline QString id(const std::optional<UUID>& value) { return value ? id(*value) 
 inline QString symbol(std::string_view name) { return name.empty() ? QString() : text(SymbolGlyph::of(name)); }
 inline std::optional<UUID> uuid(const QString& value) { return UUID::parse(value.toStdString()); }
 
-// An action or menu entry as one map: key, title, symbol, help, enabled, destructive,
-// separatorBefore, compact.
-inline QVariantMap action(const ActionItem& item) {
-    return {{"key", text(item.id)},
-            {"title", text(item.title)},
-            {"symbol", symbol(item.systemImage)},
-            {"help", text(item.help)},
-            {"enabled", item.enabled},
-            {"destructive", item.destructive},
-            {"separatorBefore", item.separatorBefore},
-            {"compact", item.compact},
-            {"checkable", item.checked.has_value()},
-            {"checked", item.checked.value_or(false)}};
+// An action or menu entry as the views read it.
+inline ActionEntry action(const ActionItem& item) {
+    ActionEntry entry;
+    entry.key = text(item.id);
+    entry.title = text(item.title);
+    entry.symbol = symbol(item.systemImage);
+    entry.help = text(item.help);
+    entry.enabled = item.enabled;
+    entry.destructive = item.destructive;
+    entry.separatorBefore = item.separatorBefore;
+    entry.compact = item.compact;
+    entry.checkable = item.checked.has_value();
+    entry.checked = item.checked.value_or(false);
+    return entry;
 }
 
 }  // namespace nolt::DetailValues

@@ -49,52 +49,75 @@ QString toneText(StatusTone tone) {
     return QStringLiteral("idle");
 }
 
-QVariantList actionList(const std::vector<ActionItem>& items) {
-    QVariantList list;
+QList<ActionEntry> actionList(const std::vector<ActionItem>& items) {
+    QList<ActionEntry> list;
     for (const ActionItem& item : items) list.push_back(action(item));
     return list;
 }
 
-QVariantMap statusMap(const StatusBar& bar) {
-    QVariantList tracks;
+StatusBarValue statusValue(const StatusBar& bar) {
+    StatusBarValue value;
     for (const StatusBar::Track& track : bar.tracks) {
-        tracks.push_back(QVariantMap{{"name", text(track.name)},
-                                     {"state", text(track.state)},
-                                     {"tint", tintText(track.tint)},
-                                     {"help", text(track.help)}});
+        value.tracks.push_back(
+            TrackValue{text(track.name), text(track.state), tintText(track.tint), text(track.help)});
     }
     const PrimaryControl& primary = bar.primary;
-    return {
-        {"title", text(bar.status.title)},
-        {"detail", text(bar.status.detail)},
-        {"symbol", symbol(bar.status.systemImage)},
-        {"symbolTint", tintText(bar.symbolTint)},
-        {"hasLiveLine", bar.liveTime.has_value()},
-        {"liveTime", text(bar.liveTime)},
-        {"tracks", tracks},
-        {"systemNote", text(bar.systemNote)},
-        {"showsCheck", bar.checkRecordingHelp.has_value()},
-        {"checkHelp", text(bar.checkRecordingHelp)},
-        {"showsPause", bar.pause.has_value()},
-        {"pauseResumes", bar.pause && bar.pause->resumes},
-        {"pauseTitle", bar.pause ? text(bar.pause->title) : QString()},
-        {"pauseSymbol", bar.pause ? symbol(bar.pause->systemImage) : QString()},
-        {"pauseHelp", bar.pause ? text(bar.pause->help) : QString()},
-        {"showsProgress", primary.progress.has_value()},
-        {"progress", text(primary.progress)},
-        {"primaryTitle", text(primary.title)},
-        {"primarySymbol", symbol(primary.systemImage)},
-        {"primaryHelp", text(primary.help)},
-        {"primaryTint", primary.tint == PrimaryControl::Tint::red ? QStringLiteral("red") : QStringLiteral("plum")},
-        {"primaryEnabled", primary.enabled},
-    };
+    value.title = text(bar.status.title);
+    value.detail = text(bar.status.detail);
+    value.symbol = symbol(bar.status.systemImage);
+    value.symbolTint = tintText(bar.symbolTint);
+    value.hasLiveLine = bar.liveTime.has_value();
+    value.liveTime = text(bar.liveTime);
+    value.systemNote = text(bar.systemNote);
+    value.showsCheck = bar.checkRecordingHelp.has_value();
+    value.checkHelp = text(bar.checkRecordingHelp);
+    value.showsPause = bar.pause.has_value();
+    value.pauseResumes = bar.pause && bar.pause->resumes;
+    value.pauseTitle = bar.pause ? text(bar.pause->title) : QString();
+    value.pauseSymbol = bar.pause ? symbol(bar.pause->systemImage) : QString();
+    value.pauseHelp = bar.pause ? text(bar.pause->help) : QString();
+    value.showsProgress = primary.progress.has_value();
+    value.progress = text(primary.progress);
+    value.primaryTitle = text(primary.title);
+    value.primarySymbol = symbol(primary.systemImage);
+    value.primaryHelp = text(primary.help);
+    value.primaryTint = primary.tint == PrimaryControl::Tint::red ? QStringLiteral("red") : QStringLiteral("plum");
+    value.primaryEnabled = primary.enabled;
+    return value;
 }
 
-QVariantList templateList(const std::vector<MeetingHeader::TemplateRow>& rows) {
-    QVariantList list;
+// A disabled entry that heads a section of a menu, or names what it cannot offer.
+ActionEntry heading(std::string_view title) {
+    ActionEntry entry;
+    entry.title = text(title);
+    entry.enabled = false;
+    return entry;
+}
+
+void addTemplates(QList<ActionEntry>& list, const std::vector<MeetingHeader::TemplateRow>& rows) {
     for (const MeetingHeader::TemplateRow& row : rows) {
-        list.push_back(QVariantMap{{"key", text(row.id)}, {"title", text(row.title)}, {"checked", row.checked}});
+        ActionEntry entry;
+        entry.key = text(row.id);
+        entry.title = text(row.title);
+        entry.checked = row.checked;
+        list.push_back(entry);
     }
+}
+
+// The template menu: the built-in presets, then the person's templates.
+QList<ActionEntry> templateItems(const MeetingHeader& header) {
+    QList<ActionEntry> list{heading(MeetingHeader::builtInHeading)};
+    addTemplates(list, header.builtIn);
+    if (!header.showsYours) return list;
+    ActionEntry yours = heading(MeetingHeader::yoursHeading);
+    yours.separatorBefore = true;
+    list.push_back(yours);
+    if (header.activeUnlisted && !header.activeUnlisted->empty()) {
+        ActionEntry active = heading(*header.activeUnlisted);
+        active.checked = true;
+        list.push_back(active);
+    }
+    addTemplates(list, header.yours);
     return list;
 }
 
@@ -108,231 +131,211 @@ QString folderKey(const FolderMenuItem& item) {
     return id(item.folderID);
 }
 
-QVariantMap folderMap(const MeetingHeader& header) {
-    QVariantList items;
+FolderMenuValue folderValue(const MeetingHeader& header) {
+    FolderMenuValue value{text(header.folderLabel), symbol(header.folderSymbol), text(header.folderAccessibleName),
+                          text(FolderMenus::headerHelp), {}};
     for (const FolderMenuItem& item : header.folderItems) {
-        items.push_back(QVariantMap{{"key", folderKey(item)},
-                                    {"title", text(item.title)},
-                                    {"checked", item.checked},
-                                    // "New folder…" is a command, not a place to check.
-                                    {"checkable", item.kind != FolderMenuItem::Kind::newFolder},
-                                    {"enabled", item.enabled},
-                                    {"separatorBefore", item.dividerBefore}});
+        ActionEntry entry;
+        entry.key = folderKey(item);
+        entry.title = text(item.title);
+        entry.checked = item.checked;
+        // "New folder…" is a command, not a place to check.
+        entry.checkable = item.kind != FolderMenuItem::Kind::newFolder;
+        entry.enabled = item.enabled;
+        entry.separatorBefore = item.dividerBefore;
+        value.items.push_back(entry);
     }
-    return {{"label", text(header.folderLabel)},
-            {"symbol", symbol(header.folderSymbol)},
-            {"accessibleName", text(header.folderAccessibleName)},
-            {"help", text(FolderMenus::headerHelp)},
-            {"items", items}};
+    return value;
 }
 
-QVariantMap tagsMap(const MeetingHeader& header) {
-    QVariantList tags;
+TagsValue tagsValue(const MeetingHeader& header) {
+    TagsValue value;
     for (const MeetingHeader::Tag& tag : header.tags) {
-        tags.push_back(QVariantMap{{"text", text(tag.text)},
-                                   {"removeHelp", text(tag.removeHelp)},
-                                   {"removeAccessibleName", text(tag.removeAccessibleName)}});
+        value.tags.push_back(TagValue{text(tag.text), text(tag.removeHelp), text(tag.removeAccessibleName)});
     }
-    return {{"tags", tags},
-            {"symbol", symbol("tag")},
-            {"removeSymbol", symbol("xmark")},
-            {"placeholder", text(header.tagPlaceholder)},
-            {"fieldWidth", header.tagFieldWidth},
-            {"fieldAccessibleName", text(MeetingHeader::tagFieldAccessibleName)},
-            {"help", text(MeetingTagsEditor::help)}};
+    value.symbol = symbol("tag");
+    value.removeSymbol = symbol("xmark");
+    value.placeholder = text(header.tagPlaceholder);
+    value.fieldWidth = header.tagFieldWidth;
+    value.fieldAccessibleName = text(MeetingHeader::tagFieldAccessibleName);
+    value.help = text(MeetingTagsEditor::help);
+    return value;
 }
 
-QVariantMap headerMap(const MeetingHeader& header) {
-    return {
-        {"title", text(header.title)},
-        {"placeholder", text(MeetingHeader::titlePlaceholder)},
-        {"hasSuggestion", header.suggestion.has_value()},
-        {"suggestion", text(header.suggestion)},
-        {"suggestionText", header.suggestion ? text("Suggested: " + *header.suggestion) : QString()},
-        {"useTitle", text(MeetingHeader::useTitle)},
-        {"dismissTitle", text(MeetingHeader::dismissTitle)},
-        {"dismissHelp", text(MeetingHeader::dismissHelp)},
-        {"subjectTitle", text(MeetingHeader::suggestTitle)},
-        {"offersSubject", header.offersSubject},
-        {"subjectEnabled", header.subjectEnabled},
-        {"subjectHelp", text(MeetingHeader::suggestHelp)},
-        {"dateText", text(header.dateText)},
-        {"otherDevice", header.otherDevice},
-        {"otherDeviceLabel", text(MeetingHeader::otherDeviceLabel)},
-        {"otherDeviceHelp", text(MeetingHeader::otherDeviceHelp)},
-        {"hasInvitees", header.invitees.has_value()},
-        {"invitees", text(header.invitees)},
-        {"inviteesHelp", text(header.inviteesHelp)},
-        {"templateLabel", text(header.templateLabel)},
-        {"templateAccessibleName", text(header.templateAccessibleName)},
-        {"templateHelp", text(MeetingHeader::templateHelp)},
-        {"builtIn", templateList(header.builtIn)},
-        {"showsYours", header.showsYours},
-        {"activeUnlisted", text(header.activeUnlisted)},
-        {"yours", templateList(header.yours)},
-        {"transcriptToggle", text(header.transcriptToggle)},
-        {"transcriptSymbol", symbol(MeetingHeader::transcriptSymbol)},
-        {"folder", folderMap(header)},
-        {"tags", tagsMap(header)},
-    };
+MeetingHeaderValue headerValue(const MeetingHeader& header) {
+    MeetingHeaderValue value;
+    value.title = text(header.title);
+    value.placeholder = text(MeetingHeader::titlePlaceholder);
+    value.hasSuggestion = header.suggestion.has_value();
+    value.suggestion = text(header.suggestion);
+    value.suggestionText = header.suggestion ? text("Suggested: " + *header.suggestion) : QString();
+    value.useTitle = text(MeetingHeader::useTitle);
+    value.dismissTitle = text(MeetingHeader::dismissTitle);
+    value.dismissHelp = text(MeetingHeader::dismissHelp);
+    value.subjectTitle = text(MeetingHeader::suggestTitle);
+    value.offersSubject = header.offersSubject;
+    value.subjectEnabled = header.subjectEnabled;
+    value.subjectHelp = text(MeetingHeader::suggestHelp);
+    value.dateText = text(header.dateText);
+    value.otherDevice = header.otherDevice;
+    value.otherDeviceLabel = text(MeetingHeader::otherDeviceLabel);
+    value.otherDeviceHelp = text(MeetingHeader::otherDeviceHelp);
+    value.hasInvitees = header.invitees.has_value();
+    value.invitees = text(header.invitees);
+    value.inviteesHelp = text(header.inviteesHelp);
+    value.templateLabel = text(header.templateLabel);
+    value.templateAccessibleName = text(header.templateAccessibleName);
+    value.templateHelp = text(MeetingHeader::templateHelp);
+    value.templateItems = templateItems(header);
+    value.transcriptToggle = text(header.transcriptToggle);
+    value.transcriptSymbol = symbol(MeetingHeader::transcriptSymbol);
+    value.folder = folderValue(header);
+    value.tags = tagsValue(header);
+    return value;
 }
 
-QVariantMap consentMap(const ConsentHeaderControl& control) {
-    return {{"title", text(control.title)},
-            {"symbol", symbol(control.systemImage)},
-            {"objected", control.objected},
-            {"help", text(control.help)},
-            {"items", actionList(control.items)},
-            {"noteDraft", text(control.noteDraft)},
-            {"copiedTitle", text(ConsentHeaderControl::copiedTitle)},
-            {"noteTitle", text(ConsentHeaderControl::noteTitle)},
-            {"notePlaceholder", text(ConsentHeaderControl::notePlaceholder)},
-            {"noteMessage", text(ConsentHeaderControl::noteMessage)},
-            {"removalTitle", text(ConsentHeaderControl::removalTitle)},
-            {"removalConfirm", text(ConsentHeaderControl::removalConfirm)},
-            {"removalMessage", text(ConsentHeaderControl::removalMessage)}};
+ConsentValue consentValue(const ConsentHeaderControl& control) {
+    return {text(control.title),
+            symbol(control.systemImage),
+            control.objected,
+            text(control.help),
+            actionList(control.items),
+            text(control.noteDraft),
+            text(ConsentHeaderControl::copiedTitle),
+            text(ConsentHeaderControl::noteTitle),
+            text(ConsentHeaderControl::notePlaceholder),
+            text(ConsentHeaderControl::noteMessage),
+            text(ConsentHeaderControl::removalTitle),
+            text(ConsentHeaderControl::removalConfirm),
+            text(ConsentHeaderControl::removalMessage)};
 }
 
-QVariantMap recorderMap(const std::optional<RecorderImportedHeader>& recorder) {
-    if (!recorder) return {{"shows", false}};
-    QVariantList events;
+RecorderValue recorderValue(const std::optional<RecorderImportedHeader>& recorder) {
+    if (!recorder) return {};
+    RecorderValue value{true,
+                        text(recorder->deviceLabel),
+                        symbol(recorder->systemImage),
+                        text(RecorderImportedHeader::deviceHelp),
+                        recorder->timingEstimated,
+                        text(RecorderImportedHeader::timingLabel),
+                        text(RecorderImportedHeader::timingHelp),
+                        text(recorder->calendarLabel),
+                        {}};
     for (const RecorderImportedHeader::EventRow& row : recorder->events) {
-        events.push_back(QVariantMap{{"key", text(row.key)}, {"title", text(row.title)}});
+        ActionEntry entry;
+        entry.key = text(row.key);
+        entry.title = text(row.title);
+        value.events.push_back(entry);
     }
-    if (events.isEmpty()) {
-        events.push_back(QVariantMap{{"key", QString()}, {"title", text(RecorderImportedHeader::noEvents)}, {"enabled", false}});
-    }
-    return {{"shows", true},
-            {"deviceLabel", text(recorder->deviceLabel)},
-            {"symbol", symbol(recorder->systemImage)},
-            {"deviceHelp", text(RecorderImportedHeader::deviceHelp)},
-            {"timingEstimated", recorder->timingEstimated},
-            {"timingLabel", text(RecorderImportedHeader::timingLabel)},
-            {"timingHelp", text(RecorderImportedHeader::timingHelp)},
-            {"calendarLabel", text(recorder->calendarLabel)},
-            {"events", events}};
+    if (value.events.isEmpty()) value.events.push_back(heading(RecorderImportedHeader::noEvents));
+    return value;
 }
 
-QVariantMap moreMap(const MoreMenu& menu) {
-    return {{"title", text(MoreMenu::title)},
-            {"symbol", symbol(MoreMenu::systemImage)},
-            {"help", text(MoreMenu::help)},
-            {"items", actionList(menu.items)}};
+MoreMenuValue moreValue(const MoreMenu& menu) {
+    return {text(MoreMenu::title), symbol(MoreMenu::systemImage), text(MoreMenu::help), actionList(menu.items)};
 }
 
-QVariantMap receiptMap(const CaptureReceipt& receipt, const std::optional<Timestamp>& endedAt,
-                       const DateFormatter& dates) {
+ReceiptValue receiptValue(const CaptureReceipt& receipt, const std::optional<Timestamp>& endedAt,
+                          const DateFormatter& dates) {
     const CaptureReceiptCard card(receipt, std::nullopt);
-    QVariantList details;
-    for (const CaptureReceiptCard::Detail& detail : CaptureReceiptCard(receipt, true).details()) {
-        details.push_back(QVariantMap{{"symbol", detail.symbol ? symbol(*detail.symbol) : QString()},
-                                      {"text", text(detail.text)},
-                                      {"emphasised", detail.style == CaptureReceiptCard::Style::emphasised}});
-    }
     std::string headline = card.headline();
     if (endedAt) headline += " " + std::string(CaptureReceiptCard::endedPrefix) + dates.format(*endedAt);
-    return {{"headline", text(headline)},
-            {"trackSummary", text(card.trackSummary())},
-            {"symbol", symbol(card.symbol())},
-            {"tone", toneText(card.tone())},
-            {"hasDetails", card.hasDetails()},
-            {"openByDefault", card.expanded()},
-            {"details", details}};
+    ReceiptValue value{text(headline),          text(card.trackSummary()), symbol(card.symbol()),
+                       toneText(card.tone()),   card.hasDetails(),         card.expanded(),
+                       {}};
+    for (const CaptureReceiptCard::Detail& detail : CaptureReceiptCard(receipt, true).details()) {
+        value.details.push_back(ReceiptDetailValue{detail.symbol ? symbol(*detail.symbol) : QString(),
+                                                   text(detail.text),
+                                                   detail.style == CaptureReceiptCard::Style::emphasised});
+    }
+    return value;
 }
 
-QVariantMap layoutMap(const MeetingDetailLayout& layout, const DateFormatter& dates) {
-    QVariantList notices;
+DetailLayoutValue layoutValue(const MeetingDetailLayout& layout, const DateFormatter& dates) {
+    DetailLayoutValue value;
     for (const MeetingDetailLayout::Notice& notice : layout.recordingNotices) {
-        notices.push_back(QVariantMap{{"text", text(notice.text)}, {"symbol", symbol(notice.systemImage)}});
+        value.recordingNotices.push_back(NoticeValue{text(notice.text), symbol(notice.systemImage)});
     }
-    QStringList footer;
-    for (const std::string& part : layout.footer) footer.push_back(text(part));
-    return {
-        {"statusBarOnTop", layout.statusBarOnTop},
-        {"bandCap", layout.bandCap},
-        {"workingMinimumHeight", layout.workingMinimumHeight},
-        {"storageError", text(layout.storageError)},
-        {"recoveryNotice", text(layout.recoveryNotice)},
-        {"showsRecordingBlock", layout.showsRecordingBlock},
-        {"recordingNotices", notices},
-        {"hasRecordingDetails", layout.recordingDetails.has_value()},
-        {"recordingDetails", text(layout.recordingDetails)},
-        {"fallbackDetail", text(layout.fallbackDetail)},
-        {"recordingSpace", text(layout.recordingSpace)},
-        {"hasReceipt", layout.receipt.has_value()},
-        {"receiptKey", text(layout.receiptKey)},
-        {"receipt", layout.receipt ? receiptMap(*layout.receipt, layout.receiptEndedAt, dates) : QVariantMap()},
-        {"footer", footer},
-    };
+    for (const std::string& part : layout.footer) value.footer.push_back(text(part));
+    value.statusBarOnTop = layout.statusBarOnTop;
+    value.bandCap = layout.bandCap;
+    value.workingMinimumHeight = layout.workingMinimumHeight;
+    value.storageError = text(layout.storageError);
+    value.recoveryNotice = text(layout.recoveryNotice);
+    value.showsRecordingBlock = layout.showsRecordingBlock;
+    value.hasRecordingDetails = layout.recordingDetails.has_value();
+    value.recordingDetails = text(layout.recordingDetails);
+    value.fallbackDetail = text(layout.fallbackDetail);
+    value.recordingSpace = text(layout.recordingSpace);
+    value.hasReceipt = layout.receipt.has_value();
+    value.receiptKey = text(layout.receiptKey);
+    if (layout.receipt) value.receipt = receiptValue(*layout.receipt, layout.receiptEndedAt, dates);
+    return value;
 }
 
-QVariantMap notesMap(const NotesWorkspace& notes) {
-    QVariantList terms;
-    for (const NotesWorkspace::TermRow& row : notes.termRows) {
-        terms.push_back(QVariantMap{{"termID", id(row.id)}, {"text", text(row.text)}});
-    }
-    return {
-        {"pane", notes.pane == Pane::enhanced ? QStringLiteral("enhanced") : QStringLiteral("draft")},
-        {"showsEnhancedToolbar", notes.showsEnhancedToolbar},
-        {"rewriteEnabled", notes.rewriteEnabled},
-        {"rewriteHelp", text(NotesWorkspace::rewriteHelp)},
-        {"summary", text(notes.summary.text)},
-        {"summaryComplete", notes.summary.complete},
-        {"summaryHelp", text(NotesWorkspace::summaryHelp)},
-        {"editTitle", text(notes.editTitle)},
-        {"editHelp", text(notes.editHelp)},
-        {"showsDraftToolbar", notes.showsDraftToolbar},
-        {"insertOutlineEnabled", notes.insertOutlineEnabled},
-        {"draftHint", text(NotesWorkspace::draftHint)},
-        {"termRows", terms},
-        {"removeTermHelp", text(NotesWorkspace::removeTermHelp)},
-        {"showsFormattedNotes", notes.showsFormattedNotes},
-        {"placeholder", text(notes.placeholder)},
-        {"showsMaterials", notes.materialsCount.has_value()},
-        {"materialsCount", text(notes.materialsCount)},
-        {"detailsHelp", text(MaterialRow::detailsHelp)},
-        {"pinnedTitle", text(PinnedMoments::title)},
-    };
+NotesWorkspaceValue notesValue(const NotesWorkspace& notes) {
+    NotesWorkspaceValue value;
+    for (const NotesWorkspace::TermRow& row : notes.termRows) value.termRows.push_back(TermRowValue{id(row.id), text(row.text)});
+    value.pane = notes.pane == Pane::enhanced ? QStringLiteral("enhanced") : QStringLiteral("draft");
+    value.showsEnhancedToolbar = notes.showsEnhancedToolbar;
+    value.rewriteEnabled = notes.rewriteEnabled;
+    value.rewriteHelp = text(NotesWorkspace::rewriteHelp);
+    value.summary = text(notes.summary.text);
+    value.summaryComplete = notes.summary.complete;
+    value.summaryHelp = text(NotesWorkspace::summaryHelp);
+    value.editTitle = text(notes.editTitle);
+    value.editHelp = text(notes.editHelp);
+    value.showsDraftToolbar = notes.showsDraftToolbar;
+    value.insertOutlineEnabled = notes.insertOutlineEnabled;
+    value.draftHint = text(NotesWorkspace::draftHint);
+    value.removeTermHelp = text(NotesWorkspace::removeTermHelp);
+    value.showsFormattedNotes = notes.showsFormattedNotes;
+    value.placeholder = text(notes.placeholder);
+    value.showsMaterials = notes.materialsCount.has_value();
+    value.materialsCount = text(notes.materialsCount);
+    value.detailsHelp = text(MaterialRow::detailsHelp);
+    value.pinnedTitle = text(PinnedMoments::title);
+    return value;
 }
 
-QVariantMap transcriptMap(const TranscriptPane& pane, const PassageList& passages) {
-    return {
-        {"title", text(TranscriptPane::title)},
-        {"captureModeTitle", text(TranscriptPane::captureModeTitle)},
-        {"captureModes", QStringList{text(TranscriptPane::thisComputer), text(TranscriptPane::anotherDevice)}},
-        {"rememberChoiceTitle", text(TranscriptPane::rememberChoiceTitle)},
-        {"recordingsTitle", text(pane.recordingsTitle)},
-        {"partUnavailable", text(TranscriptPane::partUnavailable)},
-        {"quietExpectedText", text(TranscriptPane::quietExpectedText)},
-        {"noSpeechFound", text(TranscriptPane::noSpeechFound)},
-        {"retryTitle", text(TranscriptPane::retryTitle)},
-        {"hasToggle", pane.toggleTitle.has_value()},
-        {"toggleTitle", text(pane.toggleTitle)},
-        {"toggleHelp", text(pane.toggleHelp)},
-        {"otherDevice", pane.captureMode == MeetingCaptureMode::otherDevice},
-        {"showsRememberChoice", pane.showsRememberChoice},
-        {"rememberChoice", pane.rememberChoice},
-        {"otherDeviceNote", text(pane.otherDeviceNote)},
-        {"showsLanguage", pane.showsLanguage},
-        {"lastTranscribed", text(pane.lastTranscribed)},
-        {"languageHelp", text(TranscriptPane::languageHelp)},
-        {"importNote", text(pane.importNote)},
-        {"hasClaimBanner", pane.claimBanner.has_value()},
-        {"claimTitle", pane.claimBanner ? text(pane.claimBanner->title) : QString()},
-        {"claimText", pane.claimBanner ? text(pane.claimBanner->text) : QString()},
-        {"silenceGuidance", text(pane.silenceGuidance)},
-        {"silenceExpected", pane.silenceExpected},
-        {"showsSpeakers", pane.showsSpeakers},
-        {"showsPassages", pane.showsPassages},
-        {"placeholder", text(TranscriptPane::placeholder)},
-        {"retryHelp", text(TranscriptPane::retryHelp)},
-        {"playHelp", text(TranscriptPane::playHelp)},
-        {"hasFilter", passages.filter.has_value()},
-        {"filter", text(passages.filter)},
-        {"findPlaceholder", text(PassageList::findPlaceholder)},
-        {"pinHelp", text(PassageRow::pinHelp)},
-        {"passageCount", static_cast<int>(passages.rows.size())},
-    };
+TranscriptPaneValue transcriptValue(const TranscriptPane& pane, const PassageList& passages) {
+    TranscriptPaneValue value;
+    value.title = text(TranscriptPane::title);
+    value.captureModeTitle = text(TranscriptPane::captureModeTitle);
+    value.captureModes = QStringList{text(TranscriptPane::thisComputer), text(TranscriptPane::anotherDevice)};
+    value.rememberChoiceTitle = text(TranscriptPane::rememberChoiceTitle);
+    value.recordingsTitle = text(pane.recordingsTitle);
+    value.partUnavailable = text(TranscriptPane::partUnavailable);
+    value.quietExpectedText = text(TranscriptPane::quietExpectedText);
+    value.noSpeechFound = text(TranscriptPane::noSpeechFound);
+    value.retryTitle = text(TranscriptPane::retryTitle);
+    value.hasToggle = pane.toggleTitle.has_value();
+    value.toggleTitle = text(pane.toggleTitle);
+    value.toggleHelp = text(pane.toggleHelp);
+    value.otherDevice = pane.captureMode == MeetingCaptureMode::otherDevice;
+    value.showsRememberChoice = pane.showsRememberChoice;
+    value.rememberChoice = pane.rememberChoice;
+    value.otherDeviceNote = text(pane.otherDeviceNote);
+    value.showsLanguage = pane.showsLanguage;
+    value.lastTranscribed = text(pane.lastTranscribed);
+    value.languageHelp = text(TranscriptPane::languageHelp);
+    value.importNote = text(pane.importNote);
+    value.hasClaimBanner = pane.claimBanner.has_value();
+    value.claimTitle = pane.claimBanner ? text(pane.claimBanner->title) : QString();
+    value.claimText = pane.claimBanner ? text(pane.claimBanner->text) : QString();
+    value.silenceGuidance = text(pane.silenceGuidance);
+    value.silenceExpected = pane.silenceExpected;
+    value.showsSpeakers = pane.showsSpeakers;
+    value.showsPassages = pane.showsPassages;
+    value.placeholder = text(TranscriptPane::placeholder);
+    value.retryHelp = text(TranscriptPane::retryHelp);
+    value.playHelp = text(TranscriptPane::playHelp);
+    value.hasFilter = passages.filter.has_value();
+    value.filter = text(passages.filter);
+    value.findPlaceholder = text(PassageList::findPlaceholder);
+    value.pinHelp = text(PassageRow::pinHelp);
+    value.passageCount = static_cast<int>(passages.rows.size());
+    return value;
 }
 
 }  // namespace
@@ -475,35 +478,33 @@ void take(Value next, Value& shown, Signal&& changed) {
 }  // namespace
 
 void MeetingDetailFacade::show(const MeetingDetailPresenter::View& view) {
-    take(statusMap(view.statusBar), status_, [this] { emit statusChanged(); });
-    QVariantMap header = headerMap(view.header);
-    header.insert("consent", consentMap(view.consent));
-    header.insert("recorder", recorderMap(view.recorder));
+    take(statusValue(view.statusBar), status_, [this] { emit statusChanged(); });
+    MeetingHeaderValue header = headerValue(view.header);
+    header.consent = consentValue(view.consent);
+    header.recorder = recorderValue(view.recorder);
     take(std::move(header), header_, [this] { emit headerChanged(); });
-    QVariantList wide = actionList(view.wide.controls);
-    QVariantList compact = actionList(view.compact.controls);
-    QVariantList add = actionList(view.wide.addItems);
+    QList<ActionEntry> wide = actionList(view.wide.controls);
+    QList<ActionEntry> compact = actionList(view.compact.controls);
+    QList<ActionEntry> add = actionList(view.wide.addItems);
     if (wide != wideActions_ || compact != compactActions_ || add != addItems_) {
         wideActions_ = std::move(wide);
         compactActions_ = std::move(compact);
         addItems_ = std::move(add);
         emit actionsChanged();
     }
-    take(moreMap(view.more), more_, [this] { emit moreChanged(); });
-    QVariantMap layout = layoutMap(view.layout, dates_);
-    layout.insert("costLine", text(view.costLine.text));
-    layout.insert("costHelp", text(view.costLine.help));
+    take(moreValue(view.more), more_, [this] { emit moreChanged(); });
+    DetailLayoutValue layout = layoutValue(view.layout, dates_);
+    layout.costLine = text(view.costLine.text);
+    layout.costHelp = text(view.costLine.help);
     take(std::move(layout), layout_, [this] { emit layoutChanged(); });
-    take(notesMap(view.notes), notes_, [this] { emit notesChanged(); });
-    QVariantMap transcript = transcriptMap(view.transcript, *view.passages);
-    QVariantList languages;
+    take(notesValue(view.notes), notes_, [this] { emit notesChanged(); });
+    TranscriptPaneValue transcript = transcriptValue(view.transcript, *view.passages);
     if (view.languageMenu) {
         for (const TranscriptionLanguagePicker::Entry& entry : view.languageMenu->entries) {
-            languages.push_back(QVariantMap{{"label", text(entry.label)}, {"divider", entry.divider}});
+            transcript.languages.push_back(LanguageEntry{text(entry.label), entry.divider});
         }
-        transcript.insert("languageIndex", static_cast<int>(view.languageMenu->selected));
+        transcript.languageIndex = static_cast<int>(view.languageMenu->selected);
     }
-    transcript.insert("languages", languages);
     take(std::move(transcript), transcript_, [this] { emit transcriptChanged(); });
     if (view.passages != shownPassages_) {
         shownPassages_ = view.passages;
@@ -513,24 +514,26 @@ void MeetingDetailFacade::show(const MeetingDetailPresenter::View& view) {
     materials_.assign(view.materials);
     pinned_.assign(view.pinned.chips);
 
-    QVariantList speakers;
+    QList<SpeakerValue> speakers;
     if (const Meeting* meeting = services_.store.meeting(view.meetingID); meeting && view.transcript.showsSpeakers) {
         const SpeakerRoster& roster =
             services_.window.renderCache.roster(*meeting, services_.store.settings().get().synced.yourName);
         for (const SpeakerRoster::Speaker& speaker : roster.speakers()) {
-            speakers.push_back(QVariantMap{{"speakerID", text(speaker.id)},
-                                           {"name", text(speaker.name)},
-                                           {"count", static_cast<int>(speaker.passageCount + speaker.uncertainCount)}});
+            speakers.push_back(SpeakerValue{text(speaker.id), text(speaker.name),
+                                            static_cast<int>(speaker.passageCount + speaker.uncertainCount)});
         }
     }
     take(std::move(speakers), speakers_, [this] { emit speakersChanged(); });
 }
 
-QVariantList MeetingDetailFacade::problems() const {
-    QVariantList list;
+QList<ActionEntry> MeetingDetailFacade::problems() const {
+    QList<ActionEntry> list;
     int index = 0;
     for (PassageProblem problem : PassageProblem::allCases()) {
-        list.push_back(QVariantMap{{"index", index++}, {"title", text(problem.title())}});
+        ActionEntry entry;
+        entry.key = QString::number(index++);
+        entry.title = text(problem.title());
+        list.push_back(entry);
     }
     return list;
 }

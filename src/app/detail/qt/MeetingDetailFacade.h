@@ -1,5 +1,5 @@
 // The QML face of a meeting's detail pane (App.meetingDetail): the meeting the pane shows, the
-// texts, states and enablings of every part of it as one map per part, its lists as keyed
+// texts, states and enablings of every part of it as one typed value per part, its lists as keyed
 // models, the main window's pane state it shares (notes tab, find text, speaker filter, the
 // editing and disclosure flags) and every control's action.
 //
@@ -13,17 +13,24 @@
 // Threads: the main thread. The services must outlive the facade.
 #pragma once
 
+#include <QList>
 #include <QObject>
 #include <QString>
-#include <QVariantList>
-#include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 
 #include <memory>
 #include <optional>
 #include <string>
 
+#include "ActionEntry.h"
+#include "DetailLayoutValue.h"
 #include "DetailListModels.h"
+#include "MeetingHeaderValue.h"
+#include "MoreMenuValue.h"
+#include "NotesWorkspaceValue.h"
+#include "SpeakerValue.h"
+#include "StatusBarValue.h"
+#include "TranscriptPaneValue.h"
 #include "app/base/Subscriptions.h"
 #include "app/detail/MeetingDetailActions.h"
 #include "app/detail/MeetingDetailPresenter.h"
@@ -37,23 +44,23 @@ class MeetingDetailFacade : public QObject {
     Q_PROPERTY(QString meetingID READ meetingID WRITE setMeetingID NOTIFY meetingIDChanged)
     // The store holds the meeting.
     Q_PROPERTY(bool exists READ exists NOTIFY existsChanged)
-    Q_PROPERTY(QVariantMap status READ status NOTIFY statusChanged)
-    Q_PROPERTY(QVariantMap header READ header NOTIFY headerChanged)
-    Q_PROPERTY(QVariantList wideActions READ wideActions NOTIFY actionsChanged)
-    Q_PROPERTY(QVariantList compactActions READ compactActions NOTIFY actionsChanged)
-    Q_PROPERTY(QVariantList addItems READ addItems NOTIFY actionsChanged)
-    Q_PROPERTY(QVariantMap more READ more NOTIFY moreChanged)
-    Q_PROPERTY(QVariantMap layout READ layout NOTIFY layoutChanged)
-    Q_PROPERTY(QVariantMap notes READ notes NOTIFY notesChanged)
-    Q_PROPERTY(QVariantMap transcript READ transcript NOTIFY transcriptChanged)
-    // The meeting's speakers, for the speaker filter: speakerID, name, count.
-    Q_PROPERTY(QVariantList speakers READ speakers NOTIFY speakersChanged)
+    Q_PROPERTY(nolt::StatusBarValue status READ status NOTIFY statusChanged)
+    Q_PROPERTY(nolt::MeetingHeaderValue header READ header NOTIFY headerChanged)
+    Q_PROPERTY(QList<nolt::ActionEntry> wideActions READ wideActions NOTIFY actionsChanged)
+    Q_PROPERTY(QList<nolt::ActionEntry> compactActions READ compactActions NOTIFY actionsChanged)
+    Q_PROPERTY(QList<nolt::ActionEntry> addItems READ addItems NOTIFY actionsChanged)
+    Q_PROPERTY(nolt::MoreMenuValue more READ more NOTIFY moreChanged)
+    Q_PROPERTY(nolt::DetailLayoutValue layout READ layout NOTIFY layoutChanged)
+    Q_PROPERTY(nolt::NotesWorkspaceValue notes READ notes NOTIFY notesChanged)
+    Q_PROPERTY(nolt::TranscriptPaneValue transcript READ transcript NOTIFY transcriptChanged)
+    // The meeting's speakers, for the speaker filter.
+    Q_PROPERTY(QList<nolt::SpeakerValue> speakers READ speakers NOTIFY speakersChanged)
     Q_PROPERTY(nolt::PassageListModel* passages READ passages CONSTANT)
     Q_PROPERTY(nolt::SavedRecordingListModel* recordings READ recordings CONSTANT)
     Q_PROPERTY(nolt::MaterialListModel* materials READ materials CONSTANT)
     Q_PROPERTY(nolt::PinnedMomentListModel* pinned READ pinned CONSTANT)
-    // The problems a passage can be reported for, in order: index, title.
-    Q_PROPERTY(QVariantList problems READ problems CONSTANT)
+    // The problems a passage can be reported for, in order, keyed by their index.
+    Q_PROPERTY(QList<nolt::ActionEntry> problems READ problems CONSTANT)
     // The main window's pane state.
     Q_PROPERTY(QString notesPane READ notesPane WRITE setNotesPane NOTIFY paneStateChanged)
     Q_PROPERTY(QString transcriptQuery READ transcriptQuery WRITE setTranscriptQuery NOTIFY paneStateChanged)
@@ -76,21 +83,21 @@ public:
     QString meetingID() const;
     void setMeetingID(const QString& id);
     bool exists() const { return exists_; }
-    QVariantMap status() const { return status_; }
-    QVariantMap header() const { return header_; }
-    QVariantList wideActions() const { return wideActions_; }
-    QVariantList compactActions() const { return compactActions_; }
-    QVariantList addItems() const { return addItems_; }
-    QVariantMap more() const { return more_; }
-    QVariantMap layout() const { return layout_; }
-    QVariantMap notes() const { return notes_; }
-    QVariantMap transcript() const { return transcript_; }
-    QVariantList speakers() const { return speakers_; }
+    StatusBarValue status() const { return status_; }
+    MeetingHeaderValue header() const { return header_; }
+    QList<ActionEntry> wideActions() const { return wideActions_; }
+    QList<ActionEntry> compactActions() const { return compactActions_; }
+    QList<ActionEntry> addItems() const { return addItems_; }
+    MoreMenuValue more() const { return more_; }
+    DetailLayoutValue layout() const { return layout_; }
+    NotesWorkspaceValue notes() const { return notes_; }
+    TranscriptPaneValue transcript() const { return transcript_; }
+    QList<SpeakerValue> speakers() const { return speakers_; }
     PassageListModel* passages() { return &passages_; }
     SavedRecordingListModel* recordings() { return &recordings_; }
     MaterialListModel* materials() { return &materials_; }
     PinnedMomentListModel* pinned() { return &pinned_; }
-    QVariantList problems() const;
+    QList<ActionEntry> problems() const;
 
     QString notesPane() const;
     void setNotesPane(const QString& pane);
@@ -221,16 +228,16 @@ private:
     bool refreshQueued_ = false;
     bool exists_ = false;
 
-    QVariantMap status_;
-    QVariantMap header_;
-    QVariantList wideActions_;
-    QVariantList compactActions_;
-    QVariantList addItems_;
-    QVariantMap more_;
-    QVariantMap layout_;
-    QVariantMap notes_;
-    QVariantMap transcript_;
-    QVariantList speakers_;
+    StatusBarValue status_;
+    MeetingHeaderValue header_;
+    QList<ActionEntry> wideActions_;
+    QList<ActionEntry> compactActions_;
+    QList<ActionEntry> addItems_;
+    MoreMenuValue more_;
+    DetailLayoutValue layout_;
+    NotesWorkspaceValue notes_;
+    TranscriptPaneValue transcript_;
+    QList<SpeakerValue> speakers_;
     QString roughNotes_;
     QString enhancedNotes_;
     QString fullTranscript_;

@@ -51,7 +51,7 @@ ColumnLayout {
         model: step.flow.checkLines
         RowLayout {
             id: notice
-            required property var modelData
+            required property checkLineValue modelData
             readonly property color tint: modelData.tone === "caution" ? lineColors.caution : palette.windowText
             spacing: 6
             Layout.fillWidth: true
@@ -75,15 +75,21 @@ ColumnLayout {
     // A check has at most two tracks: the microphone's, then the call audio's.
     SetupTrackCard {
         visible: step.flow.checkCards.length > 0
-        card: step.flow.checkCards.length > 0 ? step.flow.checkCards[0] : ({})
         flow: step.flow
         Layout.fillWidth: true
+        Binding on card {
+            when: step.flow.checkCards.length > 0
+            value: step.flow.checkCards[0]
+        }
     }
     SetupTrackCard {
         visible: step.flow.checkCards.length > 1
-        card: step.flow.checkCards.length > 1 ? step.flow.checkCards[1] : ({})
         flow: step.flow
         Layout.fillWidth: true
+        Binding on card {
+            when: step.flow.checkCards.length > 1
+            value: step.flow.checkCards[1]
+        }
     }
 
     NoltColors { id: colors }

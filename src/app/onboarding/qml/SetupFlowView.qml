@@ -171,7 +171,7 @@ Item {
         }
         Button {
             objectName: "setupNext"
-            readonly property var button: view.flow.buttons[view.flow.buttons.length - 1]
+            readonly property setupButtonValue button: view.flow.buttons[view.flow.buttons.length - 1]
             text: button.label
             highlighted: button.prominent
             enabled: button.enabled

@@ -7,10 +7,10 @@ import Nolt
 Rectangle {
     id: trackCard
 
-    property var card: ({})
+    property checkCardValue card
     property SetupFlowFacade flow: App.onboarding.flow
 
-    objectName: "setupCheckCard_" + (card.source || "")
+    objectName: "setupCheckCard_" + card.source
     radius: 10
     color: Qt.rgba(palette.mid.r, palette.mid.g, palette.mid.b, 0.3)
     implicitHeight: row.implicitHeight + 24
@@ -28,20 +28,20 @@ Rectangle {
         ColumnLayout {
             spacing: 4
             Layout.fillWidth: true
-            Label { text: trackCard.card.title || ""; font.weight: Font.DemiBold }
-            Label { text: trackCard.card.finding || ""; wrapMode: Text.Wrap; Layout.fillWidth: true }
+            Label { text: trackCard.card.title; font.weight: Font.DemiBold }
+            Label { text: trackCard.card.finding; wrapMode: Text.Wrap; Layout.fillWidth: true }
             Label {
-                visible: (trackCard.card.recovery || "") !== ""
-                text: trackCard.card.recovery || ""
+                visible: trackCard.card.recovery !== ""
+                text: trackCard.card.recovery
                 opacity: 0.7
                 wrapMode: Text.Wrap
                 Layout.fillWidth: true
             }
         }
         Button {
-            visible: (trackCard.card.playButton || "") !== ""
-            text: trackCard.card.playButton || ""
-            Accessible.name: text + " " + (trackCard.card.title || "")
+            visible: trackCard.card.playButton !== ""
+            text: trackCard.card.playButton
+            Accessible.name: text + " " + trackCard.card.title
             Layout.alignment: Qt.AlignTop
             onClicked: trackCard.flow.playTrack(trackCard.card.source)
         }

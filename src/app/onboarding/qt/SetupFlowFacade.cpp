@@ -17,9 +17,7 @@ QString tone(AudioCheckStep::Tone tone) {
     return "secondary";
 }
 
-QVariantMap line(const AudioCheckStep::Line& line) {
-    return {{"text", q(line.text)}, {"symbol", q(line.symbol)}, {"tone", tone(line.tone)}};
-}
+CheckLineValue line(const AudioCheckStep::Line& line) { return {q(line.text), q(line.symbol), tone(line.tone)}; }
 
 }  // namespace
 
@@ -51,8 +49,8 @@ SetupFlowFacade::SetupFlowFacade(SetupFlowModel& flow,
 
 QString SetupFlowFacade::step() const { return q(rawText(flow_.flow().step())); }
 QString SetupFlowFacade::counter() const { return q(flow_.flow().counter()); }
-QVariantList SetupFlowFacade::dots() const {
-    QVariantList dots;
+QList<bool> SetupFlowFacade::dots() const {
+    QList<bool> dots;
     const int shown = static_cast<int>(flow_.flow().step());
     for (int step = 0; step < SetupFlow::stepCount; ++step) dots.push_back(step == shown);
     return dots;
@@ -93,35 +91,28 @@ QString SetupFlowFacade::checkBannerTone() const { return tone(flow_.check().ban
 QString SetupFlowFacade::checkCountdown() const { return q(flow_.check().countdown()); }
 QString SetupFlowFacade::checkRunButton() const { return q(flow_.check().runButton()); }
 
-QVariantList SetupFlowFacade::checkLines() const {
+QList<CheckLineValue> SetupFlowFacade::checkLines() const {
     const AudioCheckStep check = flow_.check();
-    QVariantList lines;
+    QList<CheckLineValue> lines;
     for (const AudioCheckStep::Line& shown : check.errorLines()) lines.push_back(line(shown));
     for (const AudioCheckStep::Line& shown : check.notices()) lines.push_back(line(shown));
     return lines;
 }
 
-QVariantList SetupFlowFacade::checkCards() const {
-    QVariantList cards;
+QList<CheckCardValue> SetupFlowFacade::checkCards() const {
+    QList<CheckCardValue> cards;
     for (const AudioCheckStep::Card& card : flow_.check().cards()) {
-        cards.push_back(QVariantMap{{"source", q(card.source.rawValue)},
-                                    {"title", q(card.title)},
-                                    {"finding", q(card.finding)},
-                                    {"good", card.good},
-                                    {"recovery", q(card.recovery)},
-                                    {"playButton", q(card.playButton)}});
+        cards.push_back(CheckCardValue{q(card.source.rawValue), q(card.title), q(card.finding), card.good,
+                                       q(card.recovery), q(card.playButton)});
     }
     return cards;
 }
 
-QVariantList SetupFlowFacade::buttons() const {
-    QVariantList buttons;
+QList<SetupButtonValue> SetupFlowFacade::buttons() const {
+    QList<SetupButtonValue> buttons;
     for (const SetupFlow::Button& button : flow_.flow().primaryButtons()) {
-        buttons.push_back(QVariantMap{{"label", q(button.label)},
-                                      {"action", static_cast<int>(button.action)},
-                                      {"prominent", button.prominent},
-                                      {"enabled", button.enabled},
-                                      {"isDefault", button.isDefault}});
+        buttons.push_back(SetupButtonValue{q(button.label), static_cast<int>(button.action), button.prominent,
+                                           button.enabled, button.isDefault});
     }
     return buttons;
 }

@@ -7,16 +7,18 @@
 // Threads: the main thread. The flow model and the app model must outlive it.
 #pragma once
 
+#include <QList>
 #include <QObject>
 #include <QString>
-#include <QVariantList>
-#include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 
 #include <functional>
 
 #include "app/base/Subscriptions.h"
 #include "app/onboarding/SetupFlowModel.h"
+#include "app/onboarding/qt/CheckCardValue.h"
+#include "app/onboarding/qt/CheckLineValue.h"
+#include "app/onboarding/qt/SetupButtonValue.h"
 
 namespace nolt {
 
@@ -27,7 +29,7 @@ class SetupFlowFacade : public QObject {
     Q_PROPERTY(QString step READ step NOTIFY changed)
     Q_PROPERTY(QString counter READ counter NOTIFY changed)
     // One per step, true for the step shown.
-    Q_PROPERTY(QVariantList dots READ dots NOTIFY changed)
+    Q_PROPERTY(QList<bool> dots READ dots NOTIFY changed)
     Q_PROPERTY(QString message READ message NOTIFY changed)
     Q_PROPERTY(bool messageIsError READ messageIsError NOTIFY changed)
     Q_PROPERTY(QString headerSymbol READ headerSymbol NOTIFY changed)
@@ -48,12 +50,12 @@ class SetupFlowFacade : public QObject {
     Q_PROPERTY(QString checkCountdown READ checkCountdown NOTIFY changed)
     Q_PROPERTY(QString checkRunButton READ checkRunButton NOTIFY changed)
     Q_PROPERTY(bool checkRunEnabled READ checkRunEnabled NOTIFY changed)
-    Q_PROPERTY(QVariantList checkLines READ checkLines NOTIFY changed)
-    Q_PROPERTY(QVariantList checkCards READ checkCards NOTIFY changed)
+    Q_PROPERTY(QList<nolt::CheckLineValue> checkLines READ checkLines NOTIFY changed)
+    Q_PROPERTY(QList<nolt::CheckCardValue> checkCards READ checkCards NOTIFY changed)
     Q_PROPERTY(bool offersSkip READ offersSkip NOTIFY changed)
     Q_PROPERTY(bool offersBack READ offersBack NOTIFY changed)
     Q_PROPERTY(bool offersDecideLater READ offersDecideLater NOTIFY changed)
-    Q_PROPERTY(QVariantList buttons READ buttons NOTIFY changed)
+    Q_PROPERTY(QList<nolt::SetupButtonValue> buttons READ buttons NOTIFY changed)
     Q_PROPERTY(QString captureModeQuestion READ captureModeQuestion CONSTANT)
     Q_PROPERTY(QString rememberTitle READ rememberTitle CONSTANT)
     Q_PROPERTY(QString rememberCaption READ rememberCaption CONSTANT)
@@ -66,7 +68,7 @@ public:
 
     QString step() const;
     QString counter() const;
-    QVariantList dots() const;
+    QList<bool> dots() const;
     QString message() const;
     bool messageIsError() const;
     QString headerSymbol() const;
@@ -89,15 +91,15 @@ public:
     QString checkCountdown() const;
     QString checkRunButton() const;
     bool checkRunEnabled() const { return flow_.check().runEnabled(); }
-    // The error group, then the report's notices: text, symbol, tone.
-    QVariantList checkLines() const;
-    // source, title, finding, good, recovery, playButton.
-    QVariantList checkCards() const;
+    // The error group, then the report's notices.
+    QList<CheckLineValue> checkLines() const;
+    // At most two: the microphone's, then the call audio's.
+    QList<CheckCardValue> checkCards() const;
     bool offersSkip() const { return flow_.flow().offersSkip(); }
     bool offersBack() const { return flow_.flow().offersBack(); }
     bool offersDecideLater() const { return flow_.flow().offersDecideLater(); }
-    // label, action, prominent, enabled, isDefault; the last is the prominent one.
-    QVariantList buttons() const;
+    // The last is the prominent one.
+    QList<SetupButtonValue> buttons() const;
     QString captureModeQuestion() const;
     QString rememberTitle() const;
     QString rememberCaption() const;

@@ -12,9 +12,13 @@ Popup {
 
     property TemplateSettingsFacade templates: null
 
-    function text(name) { return templates ? templates.text(name) : "" }
-    readonly property var chosen: templates ? templates.starter : ({})
-    readonly property bool hasChosen: chosen.title !== undefined
+    // The fixed texts; none without a facade.
+    property templateTexts texts
+    Binding on texts {
+        when: sheet.templates !== null
+        value: sheet.templates ? sheet.templates.texts : undefined
+    }
+    readonly property bool hasChosen: templates !== null && templates.starter.exists
 
     parent: Overlay.overlay
     anchors.centerIn: parent
@@ -35,13 +39,13 @@ Popup {
             Layout.margins: 20
             spacing: 6
             Label {
-                text: sheet.text("browserTitle")
+                text: sheet.texts.browserTitle
                 font.pixelSize: 20
                 font.bold: true
                 Accessible.role: Accessible.Heading
             }
             Label {
-                text: sheet.text("browserIntro")
+                text: sheet.texts.browserIntro
                 opacity: 0.7
                 wrapMode: Text.WordWrap
                 Layout.fillWidth: true
@@ -61,10 +65,10 @@ Popup {
                 clip: true
                 model: sheet.templates ? sheet.templates.starters : []
                 Accessible.role: Accessible.List
-                Accessible.name: sheet.text("starterList")
+                Accessible.name: sheet.texts.starterList
                 delegate: ItemDelegate {
                     id: row
-                    required property var modelData
+                    required property starterEntry modelData
                     width: ListView.view.width
                     topPadding: 5
                     bottomPadding: 5
@@ -102,14 +106,14 @@ Popup {
 
                     Item { implicitHeight: 4 }
                     Label {
-                        text: sheet.chosen.title || ""
+                        text: sheet.hasChosen ? sheet.templates.starter.title : ""
                         font.pixelSize: 17
                         font.bold: true
                         Layout.leftMargin: 20
                         Layout.rightMargin: 20
                     }
                     Label {
-                        text: sheet.chosen.summary || ""
+                        text: sheet.hasChosen ? sheet.templates.starter.summary : ""
                         opacity: 0.7
                         wrapMode: Text.WordWrap
                         Layout.fillWidth: true
@@ -117,12 +121,12 @@ Popup {
                         Layout.rightMargin: 20
                     }
                     Label {
-                        text: sheet.text("outline")
+                        text: sheet.texts.outline
                         font.bold: true
                         Layout.leftMargin: 20
                     }
                     TextEdit {
-                        text: sheet.chosen.outline || ""
+                        text: sheet.hasChosen ? sheet.templates.starter.outline : ""
                         textFormat: TextEdit.PlainText
                         readOnly: true
                         selectByMouse: true
@@ -134,12 +138,12 @@ Popup {
                         Layout.rightMargin: 20
                     }
                     Label {
-                        text: sheet.text("guidance")
+                        text: sheet.texts.guidance
                         font.bold: true
                         Layout.leftMargin: 20
                     }
                     TextEdit {
-                        text: sheet.chosen.guidance || ""
+                        text: sheet.hasChosen ? sheet.templates.starter.guidance : ""
                         textFormat: TextEdit.PlainText
                         readOnly: true
                         selectByMouse: true
@@ -151,16 +155,16 @@ Popup {
                         Layout.rightMargin: 20
                     }
                     Button {
-                        text: sheet.text("guide")
+                        text: sheet.texts.guide
                         flat: true
-                        visible: sheet.chosen.hasGuide === true
+                        visible: sheet.hasChosen && sheet.templates.starter.hasGuide
                         Accessible.role: Accessible.Link
                         Accessible.name: text
                         Layout.leftMargin: 14
                         onClicked: sheet.templates.openGuide()
                     }
                     Label {
-                        text: sheet.text("shapes")
+                        text: sheet.texts.shapes
                         font.pixelSize: 11
                         opacity: 0.7
                         wrapMode: Text.WordWrap
@@ -182,12 +186,12 @@ Popup {
                         Layout.alignment: Qt.AlignHCenter
                     }
                     Label {
-                        text: sheet.text("emptyTitle")
+                        text: sheet.texts.emptyTitle
                         font.bold: true
                         Layout.alignment: Qt.AlignHCenter
                     }
                     Label {
-                        text: sheet.text("emptyText")
+                        text: sheet.texts.emptyText
                         opacity: 0.7
                         Layout.alignment: Qt.AlignHCenter
                     }
@@ -207,13 +211,13 @@ Popup {
                 Layout.fillWidth: true
             }
             Button {
-                text: sheet.text("cancel")
+                text: sheet.texts.cancel
                 Accessible.name: text
                 onClicked: sheet.close()
             }
             Button {
                 id: add
-                text: sheet.text("add")
+                text: sheet.texts.add
                 highlighted: true
                 enabled: sheet.templates !== null && sheet.templates.canAddStarter
                 Accessible.name: text

@@ -14,14 +14,19 @@ Pane {
 
     property TemplateSettingsFacade templates: App.settings ? App.settings.templates : null
 
-    function text(name) { return templates ? templates.text(name) : "" }
+    // The fixed texts; none without a facade.
+    property templateTexts texts
+    Binding on texts {
+        when: tab.templates !== null
+        value: tab.templates ? tab.templates.texts : undefined
+    }
 
     ColumnLayout {
         width: tab.availableWidth
         spacing: 12
 
         Label {
-            text: tab.text("heading")
+            text: tab.texts.heading
             font.bold: true
             font.pixelSize: 15
             Accessible.role: Accessible.Heading
@@ -30,13 +35,13 @@ Pane {
             spacing: 8
             enabled: tab.templates !== null && tab.templates.canAdd
             Button {
-                text: tab.text("browse")
+                text: tab.texts.browse
                 Accessible.name: text
                 onClicked: tab.templates.browse()
             }
             Button {
                 id: presetButton
-                text: tab.text("presetMenu")
+                text: tab.texts.presetMenu
                 Accessible.name: text
                 onClicked: presetMenu.open()
                 Menu {
@@ -45,22 +50,22 @@ Pane {
                     Repeater {
                         model: tab.templates ? tab.templates.presets : []
                         MenuItem {
-                            required property var modelData
-                            text: modelData.title
+                            required property templateChoice modelData
+                            text: modelData.label
                             onTriggered: App.settings.templates.addCopy(modelData.value)
                         }
                     }
                 }
             }
             Button {
-                text: tab.text("blank")
+                text: tab.texts.blank
                 Accessible.name: text
                 onClicked: tab.templates.addBlank()
             }
         }
         RowLayout {
             spacing: 8
-            Label { text: tab.text("picker") }
+            Label { text: tab.texts.picker }
             ComboBox {
                 id: picker
                 Layout.preferredWidth: 280
@@ -68,7 +73,7 @@ Pane {
                 textRole: "label"
                 valueRole: "value"
                 currentIndex: tab.templates ? tab.templates.newMeetingIndex : -1
-                Accessible.name: tab.text("picker")
+                Accessible.name: tab.texts.picker
                 onActivated: tab.templates.chooseForNewMeetings(currentValue)
             }
         }
@@ -99,12 +104,12 @@ Pane {
                     TextField {
                         Layout.fillWidth: true
                         text: section.templateName
-                        placeholderText: App.settings.templates.text("name")
-                        Accessible.name: App.settings.templates.text("name")
+                        placeholderText: App.settings.templates.texts.name
+                        Accessible.name: App.settings.templates.texts.name
                         onTextEdited: App.settings.templates.setTitle(section.templateID, text)
                     }
                     Label {
-                        text: App.settings.templates.text("outlineCaption")
+                        text: App.settings.templates.texts.outlineCaption
                         font.pixelSize: 11
                         opacity: 0.7
                     }
@@ -116,7 +121,7 @@ Pane {
                             textFormat: TextEdit.PlainText
                             font.family: "monospace"
                             wrapMode: TextEdit.Wrap
-                            Accessible.name: App.settings.templates.text("outlineCaption")
+                            Accessible.name: App.settings.templates.texts.outlineCaption
                             onTextChanged: if (text !== section.outline) App.settings.templates.setOutline(section.templateID, text)
                         }
                     }
@@ -148,7 +153,7 @@ Pane {
                         }
                     }
                     Button {
-                        text: App.settings.templates.text("delete")
+                        text: App.settings.templates.texts.deleteTitle
                         Accessible.name: text
                         palette.buttonText: "#b3261e"
                         onClicked: App.settings.templates.remove(section.templateID)
@@ -158,7 +163,7 @@ Pane {
         }
 
         Label {
-            text: tab.text("closing")
+            text: tab.texts.closing
             Layout.fillWidth: true
             wrapMode: Text.WordWrap
             font.pixelSize: 11

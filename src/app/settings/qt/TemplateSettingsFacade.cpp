@@ -71,11 +71,10 @@ QString TemplateSettingsFacade::newMeetingChoice() const {
     return QString::fromStdString(TemplateSettings::newMeetingChoice(draft_.draft().get().synced));
 }
 
-QVariantList TemplateSettingsFacade::newMeetingOptions() const {
-    QVariantList options;
+QList<TemplateChoice> TemplateSettingsFacade::newMeetingOptions() const {
+    QList<TemplateChoice> options;
     for (const TemplateSettings::Option& option : TemplateSettings::newMeetingOptions(draft_.draft().get().synced)) {
-        options.push_back(QVariantMap{{QStringLiteral("label"), QString::fromStdString(option.label)},
-                                      {QStringLiteral("value"), QString::fromStdString(option.value)}});
+        options.push_back(TemplateChoice{QString::fromStdString(option.label), QString::fromStdString(option.value)});
     }
     return options;
 }
@@ -88,42 +87,42 @@ int TemplateSettingsFacade::newMeetingIndex() const {
     return found == options.end() ? -1 : static_cast<int>(found - options.begin());
 }
 
-QVariantList TemplateSettingsFacade::presets() const {
-    QVariantList presets;
+QList<TemplateChoice> TemplateSettingsFacade::presets() const {
+    QList<TemplateChoice> presets;
     for (MeetingTemplate preset : MeetingTemplate::all()) {
-        presets.push_back(QVariantMap{{QStringLiteral("title"), qtext(preset.title())},
-                                      {QStringLiteral("value"), qtext(preset.rawValue())}});
+        presets.push_back(TemplateChoice{qtext(preset.title()), qtext(preset.rawValue())});
     }
     return presets;
 }
 
-QString TemplateSettingsFacade::text(const QString& name) const {
+TemplateTexts TemplateSettingsFacade::texts() const {
     using namespace TemplateSettings;
-    static const QVariantMap texts{{QStringLiteral("heading"), QStringLiteral("Note templates")},
-            {QStringLiteral("browse"), qtext(browseTitle)},
-            {QStringLiteral("presetMenu"), qtext(presetMenuTitle)},
-            {QStringLiteral("blank"), qtext(blankTitle)},
-            {QStringLiteral("picker"), qtext(pickerTitle)},
-            {QStringLiteral("name"), qtext(nameTitle)},
-            {QStringLiteral("outlineCaption"), qtext(outlineCaption)},
-            {QStringLiteral("delete"), qtext(deleteTitle)},
-            {QStringLiteral("closing"), qtext(closingCaption)},
-            {QStringLiteral("browserTitle"), QStringLiteral("Find a starting point")},
-            {QStringLiteral("browserIntro"),
-             QStringLiteral("Keep a family story, teach a task, or leave yourself a useful checkpoint. Each starter "
-                            "becomes your own editable template.")},
-            {QStringLiteral("starterList"), QStringLiteral("Starter templates")},
-            {QStringLiteral("outline"), QStringLiteral("Outline")},
-            {QStringLiteral("guidance"), QStringLiteral("Note-writing guidance")},
-            {QStringLiteral("guide"), QStringLiteral("Open the step-by-step guide \u2197")},
-            {QStringLiteral("shapes"),
-             QStringLiteral("A template shapes the note. It does not change your recording, AI provider, privacy "
-                            "settings, or evidence checks.")},
-            {QStringLiteral("emptyTitle"), QStringLiteral("No starters available")},
-            {QStringLiteral("emptyText"), QStringLiteral("You can still create a blank template in Settings.")},
-            {QStringLiteral("cancel"), QStringLiteral("Cancel")},
-            {QStringLiteral("add"), QStringLiteral("Add template")}};
-    return texts.value(name).toString();
+    TemplateTexts texts;
+    texts.heading = QStringLiteral("Note templates");
+    texts.browse = qtext(browseTitle);
+    texts.presetMenu = qtext(presetMenuTitle);
+    texts.blank = qtext(blankTitle);
+    texts.picker = qtext(pickerTitle);
+    texts.name = qtext(nameTitle);
+    texts.outlineCaption = qtext(outlineCaption);
+    texts.deleteTitle = qtext(deleteTitle);
+    texts.closing = qtext(closingCaption);
+    texts.browserTitle = QStringLiteral("Find a starting point");
+    texts.browserIntro = QStringLiteral(
+        "Keep a family story, teach a task, or leave yourself a useful checkpoint. Each starter becomes your own "
+        "editable template.");
+    texts.starterList = QStringLiteral("Starter templates");
+    texts.outline = QStringLiteral("Outline");
+    texts.guidance = QStringLiteral("Note-writing guidance");
+    texts.guide = QStringLiteral("Open the step-by-step guide \u2197");
+    texts.shapes = QStringLiteral(
+        "A template shapes the note. It does not change your recording, AI provider, privacy settings, or evidence "
+        "checks.");
+    texts.emptyTitle = QStringLiteral("No starters available");
+    texts.emptyText = QStringLiteral("You can still create a blank template in Settings.");
+    texts.cancel = QStringLiteral("Cancel");
+    texts.add = QStringLiteral("Add template");
+    return texts;
 }
 
 void TemplateSettingsFacade::chooseForNewMeetings(const QString& value) {
@@ -172,12 +171,10 @@ void TemplateSettingsFacade::closeBrowser() {
     emit browsingChanged();
 }
 
-QVariantList TemplateSettingsFacade::starters() const {
-    QVariantList starters;
+QList<StarterEntry> TemplateSettingsFacade::starters() const {
+    QList<StarterEntry> starters;
     for (const StarterNoteTemplate& starter : StarterNoteTemplate::all()) {
-        starters.push_back(QVariantMap{{QStringLiteral("id"), qtext(starter.id)},
-                                       {QStringLiteral("title"), qtext(starter.title)},
-                                       {QStringLiteral("symbol"), qtext(starter.symbol)}});
+        starters.push_back(StarterEntry{qtext(starter.id), qtext(starter.title), qtext(starter.symbol)});
     }
     return starters;
 }
@@ -188,14 +185,15 @@ void TemplateSettingsFacade::selectStarter(const QString& id) {
     emit browsingChanged();
 }
 
-QVariantMap TemplateSettingsFacade::starter() const {
+StarterValue TemplateSettingsFacade::starter() const {
     const StarterNoteTemplate* chosen = starterNamed(selected_);
     if (!chosen) return {};
-    return {{QStringLiteral("title"), qtext(chosen->title)},
-            {QStringLiteral("summary"), qtext(chosen->summary)},
-            {QStringLiteral("outline"), qtext(Whitespace::trimmed(chosen->outline))},
-            {QStringLiteral("guidance"), qtext(chosen->writingInstructions)},
-            {QStringLiteral("hasGuide"), chosen->guideURL().has_value()}};
+    return {true,
+            qtext(chosen->title),
+            qtext(chosen->summary),
+            qtext(Whitespace::trimmed(chosen->outline)),
+            qtext(chosen->writingInstructions),
+            chosen->guideURL().has_value()};
 }
 
 bool TemplateSettingsFacade::canAddStarter() const { return draft_.canAddTemplate() && starterNamed(selected_); }

@@ -6,16 +6,19 @@
 // the draft must outlive the facade.
 #pragma once
 
+#include <QList>
 #include <QObject>
 #include <QString>
-#include <QVariantList>
-#include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 
 #include <functional>
 
 #include "app/base/Subscriptions.h"
 #include "app/settings/qt/NoteTemplateListModel.h"
+#include "app/settings/qt/StarterEntry.h"
+#include "app/settings/qt/StarterValue.h"
+#include "app/settings/qt/TemplateChoice.h"
+#include "app/settings/qt/TemplateTexts.h"
 
 namespace nolt {
 
@@ -28,13 +31,15 @@ class TemplateSettingsFacade : public QObject {
     Q_PROPERTY(nolt::NoteTemplateListModel* rows READ rows CONSTANT)
     Q_PROPERTY(bool canAdd READ canAdd NOTIFY changed)
     Q_PROPERTY(QString newMeetingChoice READ newMeetingChoice NOTIFY changed)
-    Q_PROPERTY(QVariantList newMeetingOptions READ newMeetingOptions NOTIFY changed)
+    Q_PROPERTY(QList<nolt::TemplateChoice> newMeetingOptions READ newMeetingOptions NOTIFY changed)
     Q_PROPERTY(int newMeetingIndex READ newMeetingIndex NOTIFY changed)
-    Q_PROPERTY(QVariantList presets READ presets CONSTANT)
+    Q_PROPERTY(QList<nolt::TemplateChoice> presets READ presets CONSTANT)
+    // The tab's and the browser's fixed texts.
+    Q_PROPERTY(nolt::TemplateTexts texts READ texts CONSTANT)
     Q_PROPERTY(bool browsing READ browsing NOTIFY browsingChanged)
-    Q_PROPERTY(QVariantList starters READ starters CONSTANT)
+    Q_PROPERTY(QList<nolt::StarterEntry> starters READ starters CONSTANT)
     Q_PROPERTY(QString selectedStarter READ selectedStarter NOTIFY browsingChanged)
-    Q_PROPERTY(QVariantMap starter READ starter NOTIFY browsingChanged)
+    Q_PROPERTY(nolt::StarterValue starter READ starter NOTIFY browsingChanged)
     Q_PROPERTY(bool canAddStarter READ canAddStarter NOTIFY browsingChanged)
     Q_PROPERTY(QString starterCaption READ starterCaption NOTIFY browsingChanged)
 
@@ -45,13 +50,12 @@ public:
     NoteTemplateListModel* rows() { return &rows_; }
     bool canAdd() const;
     QString newMeetingChoice() const;
-    QVariantList newMeetingOptions() const;
+    QList<TemplateChoice> newMeetingOptions() const;
     // The option of newMeetingChoice among newMeetingOptions.
     int newMeetingIndex() const;
-    // {title, value} per preset, in preset order, for "Create from preset".
-    QVariantList presets() const;
-    // The tab's and the browser's fixed texts by name ("browse", "add", …).
-    Q_INVOKABLE QString text(const QString& name) const;
+    // One per preset (its title and raw value), in preset order, for "Create from preset".
+    QList<TemplateChoice> presets() const;
+    TemplateTexts texts() const;
 
     Q_INVOKABLE void chooseForNewMeetings(const QString& value);
     Q_INVOKABLE void addCopy(const QString& presetValue);
@@ -65,12 +69,12 @@ public:
     bool browsing() const { return browsing_; }
     Q_INVOKABLE void browse();
     Q_INVOKABLE void closeBrowser();
-    // {id, title, symbol} per starter, in catalogue order.
-    QVariantList starters() const;
+    // One per starter, in catalogue order.
+    QList<StarterEntry> starters() const;
     QString selectedStarter() const { return selected_; }
     Q_INVOKABLE void selectStarter(const QString& id);
-    // The selected starter's {title, summary, outline (trimmed), guidance}, or empty.
-    QVariantMap starter() const;
+    // The selected starter, its outline trimmed; none without a selection.
+    StarterValue starter() const;
     bool canAddStarter() const;
     QString starterCaption() const;
     // Adds a copy of the selected starter to the draft and closes the browser; nothing at the

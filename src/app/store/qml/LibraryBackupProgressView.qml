@@ -6,7 +6,7 @@ import Nolt
 
 ColumnLayout {
     id: view
-    property var backup: App.libraryBackup
+    property LibraryBackupFacade backup: App.libraryBackup
 
     spacing: 12
     width: 420

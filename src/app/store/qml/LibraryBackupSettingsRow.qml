@@ -7,7 +7,7 @@ import Nolt
 
 ColumnLayout {
     id: row
-    readonly property var backup: App.libraryBackup
+    readonly property LibraryBackupFacade backup: App.libraryBackup
 
     spacing: 8
 

@@ -6,7 +6,7 @@ import Nolt
 
 Popup {
     id: sheet
-    readonly property var backup: App.libraryBackup
+    readonly property LibraryBackupFacade backup: App.libraryBackup
 
     visible: sheet.backup.running
     modal: true

@@ -38,9 +38,9 @@ public:
     std::map<std::string, std::string> items;
 };
 
-QVariantMap row(const AISetupFacade& facade, const QString& name) {
-    for (const QVariant& each : facade.rows()) {
-        if (each.toMap().value("name").toString() == name) return each.toMap();
+AIPathValue row(const AISetupFacade& facade, const QString& name) {
+    for (const AIPathValue& each : facade.rows()) {
+        if (each.name == name) return each;
     }
     return {};
 }
@@ -99,13 +99,13 @@ private slots:
         QVERIFY(keys.removeShown());
         QVERIFY(keys.keyUsable());
         QVERIFY(!keys.inUse());
-        QCOMPARE(row(parts.facade, "onThisMac").value("inUse").toBool(), true);
+        QCOMPARE(row(parts.facade, "onThisMac").inUse, true);
 
         keys.useForNotes();
         QVERIFY(keys.inUse());
         QCOMPARE(keys.notesModelLine(), QStringLiteral("Notes model: gpt-4.1-mini"));
-        QCOMPARE(row(parts.facade, "apiKey").value("inUse").toBool(), true);
-        QCOMPARE(row(parts.facade, "onThisMac").value("inUse").toBool(), false);
+        QCOMPARE(row(parts.facade, "apiKey").inUse, true);
+        QCOMPARE(row(parts.facade, "onThisMac").inUse, false);
         QVERIFY(keys.transcriptionShown());
         QCOMPARE(keys.transcribeTitle(), QStringLiteral("Transcribe with OpenAI…"));
 
@@ -129,12 +129,12 @@ private slots:
         const AppSettings before = parts.store->settings().get();
         QCOMPARE(parts.facade.expandedPath(), QStringLiteral("onThisMac"));
         parts.facade.choosePath(QStringLiteral("apiKey"));
-        QCOMPARE(row(parts.facade, "apiKey").value("open").toBool(), true);
-        QCOMPARE(row(parts.facade, "onThisMac").value("open").toBool(), false);
+        QCOMPARE(row(parts.facade, "apiKey").open, true);
+        QCOMPARE(row(parts.facade, "onThisMac").open, false);
         parts.facade.choosePath(QStringLiteral("elsewhere"));
         QCOMPARE(parts.facade.expandedPath(), QStringLiteral("apiKey"));
         QVERIFY(parts.store->settings().get() == before);
-        QCOMPARE(row(parts.facade, "onThisMac").value("recommended").toBool(), true);
+        QCOMPARE(row(parts.facade, "onThisMac").recommended, true);
     }
 
     void theSettingsWindowOpensOnTheAICostTab() {

@@ -1,7 +1,8 @@
 // The detail pane's facades over the real store and app model: the passage list under
 // QAbstractItemModelTester as find and the speaker filter narrow it, one queued refresh for
 // many changes, typing notes leaving the passage list alone, the materials and their
-// thumbnails, and the material details editor opened through the window's state.
+// thumbnails, the material details editor opened through the window's state, and the header's
+// folder, tag and template menus.
 #include <QAbstractItemModelTester>
 #include <QCoreApplication>
 #include <QImage>
@@ -97,15 +98,15 @@ private slots:
         detail().setTranscriptQuery(QString());
         settle();
         QCOMPARE(detail().speakers().size(), 1);
-        const QString you = detail().speakers().front().toMap().value(QStringLiteral("speakerID")).toString();
+        const QString you = detail().speakers().front().speakerID;
         detail().setSpeakerFilter(you);
         settle();
         QCOMPARE(passageTexts().size(), 3);
-        QCOMPARE(detail().transcript().value(QStringLiteral("filter")).toString(), QStringLiteral("Showing You"));
+        QCOMPARE(detail().transcript().filter, QStringLiteral("Showing You"));
         detail().showAllSpeakers();
         settle();
         QCOMPARE(detail().speakerFilter(), QString());
-        QCOMPARE(detail().transcript().value(QStringLiteral("hasFilter")).toBool(), false);
+        QVERIFY(!detail().transcript().hasFilter);
     }
 
     void manyChangesInOneTurnRefreshOnce() {
@@ -121,7 +122,7 @@ private slots:
         QCoreApplication::processEvents();
         QCOMPARE(refreshed.count(), 1);
         QCOMPARE(header.count(), 1);
-        QCOMPARE(detail().header().value(QStringLiteral("title")).toString(), QStringLiteral("Three"));
+        QCOMPARE(detail().header().title, QStringLiteral("Three"));
     }
 
     void typingNotesLeavesThePassageListAlone() {
@@ -216,17 +217,16 @@ private slots:
         QVERIFY(design);
         detail().setMeetingID(QString::fromStdString(id.text()));
         settle();
-        const auto header = [&](const char* part) { return detail().header().value(QString::fromUtf8(part)).toMap(); };
-        QCOMPARE(header("folder").value("accessibleName").toString(), QStringLiteral("Folder: Unfiled"));
-        const QVariantList items = header("folder").value("items").toList();
+        QCOMPARE(detail().header().folder.accessibleName, QStringLiteral("Folder: Unfiled"));
+        const QList<ActionEntry> items = detail().header().folder.items;
         QCOMPARE(items.size(), 3);
-        QCOMPARE(items[1].toMap().value("title").toString(), QStringLiteral("Design"));
-        QVERIFY(items[2].toMap().value("separatorBefore").toBool());
+        QCOMPARE(items[1].title, QStringLiteral("Design"));
+        QVERIFY(items[2].separatorBefore);
 
-        detail().chooseFolder(items[1].toMap().value("key").toString());
+        detail().chooseFolder(items[1].key);
         settle();
         QVERIFY(parts_->store->meeting(id)->folderID.optional() == std::optional<UUID>(design->id));
-        QCOMPARE(header("folder").value("label").toString(), QStringLiteral("Design"));
+        QCOMPARE(detail().header().folder.label, QStringLiteral("Design"));
         detail().chooseFolder(QStringLiteral("newFolder"));
         QVERIFY(window_->folderPrompt.get());
         detail().chooseFolder(QStringLiteral("no such folder"));
@@ -234,40 +234,74 @@ private slots:
         settle();
         QVERIFY(!parts_->store->meeting(id)->folderID.optional());
 
-        QCOMPARE(header("tags").value("placeholder").toString(), QStringLiteral("Add tag"));
+        QCOMPARE(detail().header().tags.placeholder, QStringLiteral("Add tag"));
         detail().commitTags(QStringLiteral("Budget, design"));
         settle();
         QVERIFY(parts_->store->meeting(id)->tags() == (std::vector<std::string>{"Budget", "design"}));
-        const QVariantList tags = header("tags").value("tags").toList();
+        const QList<TagValue> tags = detail().header().tags.tags;
         QCOMPARE(tags.size(), 2);
-        QCOMPARE(tags[0].toMap().value("removeAccessibleName").toString(), QStringLiteral("Remove tag Budget"));
-        QCOMPARE(header("tags").value("placeholder").toString(), QStringLiteral("Add"));
+        QCOMPARE(tags[0].removeAccessibleName, QStringLiteral("Remove tag Budget"));
+        QCOMPARE(detail().header().tags.placeholder, QStringLiteral("Add"));
         detail().removeTag(QStringLiteral("Budget"));
         settle();
         QVERIFY(parts_->store->meeting(id)->tags() == (std::vector<std::string>{"design"}));
 
         QVERIFY(detail().showTranscript());
-        QCOMPARE(detail().header().value("transcriptToggle").toString(), QStringLiteral("Hide transcript"));
+        QCOMPARE(detail().header().transcriptToggle, QStringLiteral("Hide transcript"));
         QSignalSpy paneState(&detail(), &MeetingDetailFacade::paneStateChanged);
         detail().toggleTranscript();
         QCOMPARE(paneState.count(), 1);
         QVERIFY(!detail().showTranscript());
         settle();
-        QCOMPARE(detail().header().value("transcriptToggle").toString(), QStringLiteral("Show transcript"));
+        QCOMPARE(detail().header().transcriptToggle, QStringLiteral("Show transcript"));
+    }
+
+    void theTemplateMenuListsThePresetsThenTheirOwnWithAnUnlistedActiveOne() {
+        const UUID id = parts_->newMeeting();
+        detail().setMeetingID(QString::fromStdString(id.text()));
+        settle();
+        const qsizetype presets = static_cast<qsizetype>(MeetingTemplate::all().size());
+        QList<ActionEntry> items = detail().header().templateItems;
+        QCOMPARE(items.size(), 1 + presets);
+        QCOMPARE(items[0].title, QStringLiteral("Built-in"));
+        QVERIFY(!items[0].enabled);
+        QVERIFY(items[1].enabled);
+
+        NoteTemplate mine = NoteTemplate::copying(MeetingTemplate::general);
+        mine.title = "Weekly";
+        parts_->change(id, [&](Meeting& meeting) { meeting.useTemplate(mine); });
+        settle();
+        items = detail().header().templateItems;
+        QCOMPARE(items.size(), 3 + presets);
+        QCOMPARE(items[1 + presets].title, QStringLiteral("Yours"));
+        QVERIFY(items[1 + presets].separatorBefore);
+        QVERIFY(!items[1 + presets].enabled);
+        // Not in the person's list: shown checked, and not to choose.
+        QCOMPARE(items[2 + presets].title, QStringLiteral("Weekly"));
+        QVERIFY(items[2 + presets].checked);
+        QVERIFY(!items[2 + presets].enabled);
+
+        parts_->settings([&](AppSettings& settings) { settings.synced.noteTemplates = {mine}; });
+        settle();
+        items = detail().header().templateItems;
+        QCOMPARE(items.size(), 3 + presets);
+        QCOMPARE(items.back().key, QString::fromStdString(mine.id.text()));
+        QVERIFY(items.back().checked);
+        QVERIFY(items.back().enabled);
     }
 
     void thePickerOfWhereTheCallPlayedUsesThePanesTexts() {
         const UUID id = parts_->newMeeting();
         detail().setMeetingID(QString::fromStdString(id.text()));
         settle();
-        QCOMPARE(detail().transcript().value("captureModeTitle").toString(), QStringLiteral("Where did the call play?"));
-        QCOMPARE(detail().transcript().value("captureModes").toStringList(),
+        QCOMPARE(detail().transcript().captureModeTitle, QStringLiteral("Where did the call play?"));
+        QCOMPARE(detail().transcript().captureModes,
                  QStringList({"This computer", "Another device"}));
-        QCOMPARE(detail().transcript().value("retryTitle").toString(), QStringLiteral("Retry transcription"));
+        QCOMPARE(detail().transcript().retryTitle, QStringLiteral("Retry transcription"));
         detail().setOtherDevice(true);
         settle();
         QVERIFY(parts_->model->setupCaptureMode.get() == MeetingCaptureMode::otherDevice);
-        QVERIFY(detail().transcript().value("otherDevice").toBool());
+        QVERIFY(detail().transcript().otherDevice);
     }
 };
 
