@@ -12,7 +12,6 @@
 #include "app/library/DemoMeeting.h"
 #include "app/library/qt/LibraryWindow.h"
 #include "app/shell/AppServices.h"
-#include "core/storage/SystemServices.h"
 #include "core/text/Locales.h"
 #include "platform/desktop/qt/LinuxDesktop.h"
 #include "platform/desktop/qt/PortalFileChooser.h"
@@ -78,9 +77,9 @@ WindowParts::WindowParts(AppServices& services, Platform platform)
     : fileChooser_(std::make_unique<PortalFileChooser>()),
       panels_(platform.prompts, *fileChooser_),
       desktop_(std::make_unique<LinuxDesktop>(platform.trash)),
-      indexer_(std::make_unique<LocalMaterialIndexer>(SystemServices::files())),
-      clips_(std::make_unique<ClipExport>(services.workers(), SystemServices::files())) {
-    FileSystem& files = SystemServices::files();
+      indexer_(std::make_unique<LocalMaterialIndexer>(platform.files)),
+      clips_(std::make_unique<ClipExport>(services.workers(), platform.files)) {
+    FileSystem& files = platform.files;
     AppModel& model = services.model();
     MeetingDetailParts::Services partsServices{
         .loop = platform.loop,

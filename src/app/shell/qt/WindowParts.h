@@ -23,6 +23,7 @@ class AppServices;
 class Defaults;
 class DetailFacades;
 class DiagnosticsCenter;
+class FileSystem;
 class LibraryWindow;
 class LinuxDesktop;
 class LocalMaterialIndexer;
@@ -36,6 +37,7 @@ class WindowParts {
 public:
     struct Platform {
         MainLoop& loop;
+        FileSystem& files;
         // Where the recording choice and setup flags are kept.
         Defaults& defaults;
         PromptCenter& prompts;
