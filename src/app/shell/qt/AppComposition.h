@@ -46,7 +46,8 @@ struct LaunchRequest;
 
 class AppComposition {
 public:
-    // The platform layers the app stands on; each must outlive the composition.
+    // The platform layers the app stands on: the Linux ones (LinuxPlatform) in the running app,
+    // fakes in the composition test. Each must outlive the composition.
     struct Platform {
         MainLoop& loop;
         FileSystem& files;
@@ -60,9 +61,9 @@ public:
         std::function<AppDevices()> connect;
     };
 
-    // The app object must exist; `termination` is the descriptor main() made before any thread;
-    // `startedAt` is the monotonic reading at the top of main().
-    // The app stands on the Linux layers (LinuxPlatform).
+    // Runs the app over the Linux layers. The app object must exist; `termination` is the
+    // descriptor main() made before any thread; `startedAt` is the monotonic reading at the top
+    // of main().
     static int run(QGuiApplication& app, SignalDescriptor& termination, double startedAt);
     // Builds the running app up to its window, in start-up order, without loading the window or
     // running the event loop: run() does both, a test builds the same composition headless.
