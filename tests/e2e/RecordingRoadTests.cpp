@@ -104,7 +104,7 @@ protected:
     }
 
     void open() {
-        devices.emplace(LinuxPlatform::connect(files, log));
+        devices.emplace(LinuxPlatform::connect(files, trash, log));
         services = std::make_unique<AppServices>(
             AppServices::Platform{.loop = loop,
                                   .files = files,

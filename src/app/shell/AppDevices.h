@@ -1,6 +1,6 @@
 // The platform layers of the app that reach a server or a device: the audio file reader, the
-// sound server, the HTTP transport, the keyring, this computer's speech engines and the audio
-// players. The composition fills it with the Linux layers (LinuxPlatform::connect), tests with
+// sound server, the HTTP transport, the keyring, this computer's speech engines, the audio
+// players, the desktop (links, the file manager, the clipboard) and its file chooser. The composition fills it with the Linux layers (LinuxPlatform::connect), tests with
 // fakes; it is made only once a launch is the running app, since a launch that only forwards its
 // request must connect to nothing. None is null. Main thread; the layers keep their own
 // thread contracts.
@@ -13,6 +13,8 @@
 #include "core/capture/AudioFileOpener.h"
 #include "platform/audio/AudioPlayer.h"
 #include "platform/audio/AudioSystem.h"
+#include "platform/desktop/Desktop.h"
+#include "platform/desktop/FileChooser.h"
 #include "platform/http/HTTPTransport.h"
 #include "platform/keychain/KeyStore.h"
 #include "platform/speech/NeuralSpeechEngine.h"
@@ -36,6 +38,8 @@ struct AppDevices {
     // plays back.
     std::unique_ptr<AudioPlayer> player;
     std::function<std::unique_ptr<AudioPlayer>()> makePlayer;
+    std::unique_ptr<Desktop> desktop;
+    std::unique_ptr<FileChooser> chooser;
 };
 
 }  // namespace nolt

@@ -170,7 +170,9 @@ void AppComposition::Parts::openLibrary() {
                                                                             .defaults = platform.defaults,
                                                                             .prompts = prompts,
                                                                             .trash = platform.trash,
-                                                                            .diagnostics = diagnostics});
+                                                                            .diagnostics = diagnostics,
+                                                                            .desktop = *devices->desktop,
+                                                                            .chooser = *devices->chooser});
 }
 
 // The running marker knows whether a recording runs, so that a crash during one is known as
@@ -195,6 +197,7 @@ void AppComposition::Parts::startShellServices() {
             .transport = services->http(),
             .files = platform.files,
             .trash = platform.trash,
+            .desktop = *devices->desktop,
             .prompts = prompts,
             .shell = services->shell(),
             .model = &services->model(),

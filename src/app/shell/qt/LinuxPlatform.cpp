@@ -6,6 +6,8 @@
 #include "platform/audio/AbsentAudioSystem.h"
 #include "platform/audio/PulseAudioSystem.h"
 #include "platform/audio/qt/MediaAudioPlayer.h"
+#include "platform/desktop/qt/LinuxDesktop.h"
+#include "platform/desktop/qt/PortalFileChooser.h"
 #include "platform/http/CurlHTTPTransport.h"
 #include "platform/keychain/SecretServiceKeyStore.h"
 #include "platform/speech/PocketSphinxRecognizer.h"
@@ -43,10 +45,10 @@ AppComposition::Platform LinuxPlatform::platform() {
             .instance = instance_,
             .session = session_,
             .sleep = session_,
-            .connect = [] { return connect(SystemServices::files(), DiagnosticLog::shared()); }};
+            .connect = [this] { return connect(SystemServices::files(), trash_, DiagnosticLog::shared()); }};
 }
 
-AppDevices LinuxPlatform::connect(FileSystem& files, DiagnosticLog& log) {
+AppDevices LinuxPlatform::connect(FileSystem& files, Trash& trash, DiagnosticLog& log) {
     return {.audio = std::make_unique<FFmpegAudioFileOpener>(files),
             .sound = connectSound(log),
             .http = std::make_unique<CurlHTTPTransport>(files),
@@ -55,7 +57,9 @@ AppDevices LinuxPlatform::connect(FileSystem& files, DiagnosticLog& log) {
             .neuralSpeech = std::make_unique<WhisperSpeechEngine>(),
             .speakerEngines = speakerEngine,
             .player = std::make_unique<MediaAudioPlayer>(),
-            .makePlayer = [] { return std::make_unique<MediaAudioPlayer>(); }};
+            .makePlayer = [] { return std::make_unique<MediaAudioPlayer>(); },
+            .desktop = std::make_unique<LinuxDesktop>(trash),
+            .chooser = std::make_unique<PortalFileChooser>()};
 }
 
 }  // namespace nolt

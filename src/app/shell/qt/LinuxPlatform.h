@@ -2,7 +2,8 @@
 // Qt main loop, the settings file, the freedesktop trash, the session bus's app instance,
 // logind's session guard, and, through connect(), the devices: the sound server (an absent one
 // when none answers), libcurl, the keyring through libsecret, FFmpeg's file reader, PocketSphinx,
-// whisper.cpp, Nolt's voice clustering and Qt Multimedia's players.
+// whisper.cpp, Nolt's voice clustering, Qt Multimedia's players, the desktop through Qt and the
+// file manager's D-Bus name, and the portal's file chooser.
 //
 // Main thread. main() makes it after the application object, and it outlives the composition.
 #pragma once
@@ -23,8 +24,9 @@ public:
     LinuxPlatform& operator=(const LinuxPlatform&) = delete;
 
     AppComposition::Platform platform();
-    // The devices over `files`, a missing sound server logged in `log`; both must outlive them.
-    static AppDevices connect(FileSystem& files, DiagnosticLog& log);
+    // The devices over `files` and `trash`, a missing sound server logged in `log`; all three
+    // must outlive them.
+    static AppDevices connect(FileSystem& files, Trash& trash, DiagnosticLog& log);
 
 private:
     QtMainLoop loop_;

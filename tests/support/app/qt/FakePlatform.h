@@ -3,7 +3,8 @@
 // the test's folder, an instance alone in its session, a session guard without logind, a sleep
 // watch the test announces, and, as the devices, a sound server with one input and one output,
 // no network, a keyring in memory, recordings in memory, speech engines that hear nothing, the
-// voice clustering engine and players that only note what they are asked.
+// voice clustering engine, players that only note what they are asked, a desktop that keeps
+// what it was handed and no file chooser of the desktop's own.
 //
 // Header-only; the test's main thread. It must outlive the composition built over it.
 #pragma once
@@ -22,9 +23,11 @@
 #include "support/ManualSleepWatch.h"
 #include "support/app/StoreServices.h"
 #include "support/platform/FakeAppInstance.h"
+#include "support/platform/FakeDesktop.h"
 #include "support/platform/FakeSessionGuard.h"
 #include "support/platform/MemoryKeyStore.h"
 #include "support/platform/MissingNeuralModels.h"
+#include "support/platform/NoFileChooser.h"
 #include "support/platform/OfflineHTTPTransport.h"
 #include "support/platform/SilentRecognizer.h"
 #include "support/platform/VoiceClusteringEngines.h"
@@ -64,6 +67,7 @@ public:
     FakeAudioSystem* sound = nullptr;
     OfflineHTTPTransport* http = nullptr;
     MemoryKeyStore* keychain = nullptr;
+    FakeDesktop* desktop = nullptr;
     // What the players were asked.
     PlayerLog players;
 
@@ -73,9 +77,11 @@ private:
         auto madeSound = std::make_unique<FakeAudioSystem>(loop.clock());
         auto madeHTTP = std::make_unique<OfflineHTTPTransport>();
         auto madeKeychain = std::make_unique<MemoryKeyStore>();
+        auto madeDesktop = std::make_unique<FakeDesktop>(trash);
         sound = madeSound.get();
         http = madeHTTP.get();
         keychain = madeKeychain.get();
+        desktop = madeDesktop.get();
         return {.audio = std::make_unique<SampleAudioFiles>(),
                 .sound = std::move(madeSound),
                 .http = std::move(madeHTTP),
@@ -84,7 +90,9 @@ private:
                 .neuralSpeech = std::make_unique<MissingNeuralModels>(),
                 .speakerEngines = voiceClusteringEngines(),
                 .player = std::make_unique<FakeAudioPlayer>(players),
-                .makePlayer = [this] { return std::make_unique<FakeAudioPlayer>(players); }};
+                .makePlayer = [this] { return std::make_unique<FakeAudioPlayer>(players); },
+                .desktop = std::move(madeDesktop),
+                .chooser = std::make_unique<NoFileChooser>()};
     }
 };
 
