@@ -120,7 +120,8 @@ AppModel::Services AppServices::modelServices() {
         .log = platform_.log,
         // No call application or microphone of its own is chosen yet: the default input, and
         // the default output's sound.
-        .makeCapture = ProductionCapture::factory(sound, platform_.log, platform_.files, platform_.loop.clock(),
+        .makeCapture = ProductionCapture::factory(sound, platform_.log, platform_.files, *platform_.devices.audio,
+                                                  platform_.loop.clock(),
                                                   {.callApplication = [] { return std::optional<AudioApplication>(); },
                                                    .microphone = [] { return std::optional<std::string>(); }},
                                                   options_.appVersion),
