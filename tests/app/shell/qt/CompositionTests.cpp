@@ -4,6 +4,7 @@
 // the checked-in list src/app/shell/data/not-built.txt: a part left unset that the list lacks
 // fails, and so does a listed entry that is now built, so the list shrinks in step with the work.
 #include <QGuiApplication>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -15,7 +16,9 @@
 #include <utility>
 #include <vector>
 
+#include "app/base/qt/AppRoot.h"
 #include "app/shell/qt/AppComposition.h"
+#include "app/shell/qt/ShellFacade.h"
 #include "platform/instance/LaunchRequest.h"
 #include "support/app/qt/FakePlatform.h"
 #include "support/qt/QtTestMain.h"
@@ -119,6 +122,25 @@ private slots:
         QCOMPARE(layers.instance.claims.size(), std::size_t(1));
         QCOMPARE(layers.instance.claims[0].links, request.links);
         QCOMPARE(layers.connections, 0);
+    }
+
+    // A later launch's request raises the running app's window, as its own launch does; once
+    // the app is gone no request reaches what is left of it.
+    void laterLaunchesReachTheAppOnlyWhileItRuns() {
+        FakePlatform layers(home_.path().toStdString());
+        {
+            const std::unique_ptr<AppComposition> composition =
+                AppComposition::build(layers.platform(), LaunchRequest{}, 0);
+            QVERIFY(composition);
+            QSignalSpy raised(AppRoot::create(nullptr, nullptr)->shell(), &ShellFacade::activationRequested);
+            layers.instance.activated();
+            layers.instance.actionRequested(std::string(LaunchRequest::startNotes));
+            QCOMPARE(raised.count(), 2);
+        }
+        QVERIFY(!layers.instance.activated);
+        QVERIFY(!layers.instance.opened);
+        QVERIFY(!layers.instance.actionRequested);
+        QVERIFY(!layers.session.preparingForShutdown);
     }
 
 private:
