@@ -21,6 +21,7 @@
 #include <cstdio>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 
 #include "SoundTools.h"
@@ -28,11 +29,11 @@
 #include "app/base/qt/QtMainLoop.h"
 #include "app/guards/QuitCoordinator.h"
 #include "app/shell/AppServices.h"
+#include "app/shell/qt/LinuxPlatform.h"
 #include "core/diagnostics/DiagnosticLog.h"
 #include "core/files/FreedesktopTrash.h"
 #include "core/files/PosixFileSystem.h"
 #include "core/json/JSONDocument.h"
-#include "platform/audio/qt/MediaAudioPlayer.h"
 #include "platform/defaults/qt/SettingsDefaults.h"
 #include "support/TestSupport.h"
 #include "support/app/StoreServices.h"
@@ -103,6 +104,7 @@ protected:
     }
 
     void open() {
+        devices.emplace(LinuxPlatform::connect(files, trash, log));
         services = std::make_unique<AppServices>(
             AppServices::Platform{.loop = loop,
                                   .files = files,
@@ -110,8 +112,7 @@ protected:
                                   .log = log,
                                   .defaults = defaults,
                                   .prompts = prompts,
-                                  .player = player,
-                                  .makePlayer = [] { return std::make_unique<MediaAudioPlayer>(); }},
+                                  .devices = *devices},
             AppServices::Options{.library = library,
                                  .programFolder = programs,
                                  .recommendations = withTinyWriter(tinyModel()),
@@ -190,7 +191,8 @@ protected:
     DiagnosticLog log{DiagnosticLog::Settings{}, files, loop.clock(), mirror};
     SettingsDefaults defaults{scratch / "config"};
     PromptCenter prompts;
-    MediaAudioPlayer player;
+    // The running app's Linux layers, connected as it connects them.
+    std::optional<AppDevices> devices;
     std::unique_ptr<AppServices> services;
 };
 

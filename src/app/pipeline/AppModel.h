@@ -143,7 +143,7 @@ public:
         LiveTranscription* liveTranscript = nullptr;
         LiveSpeakerGuesses* liveSpeakers = nullptr;
         AppleSpeechModel* speechAnalyzer = nullptr;
-        // Find speakers: makes the diarization engines; the platform's when empty.
+        // Find speakers: makes the diarization engines (the composition's voice clustering).
         LocalSpeakerDiarizer::EngineMaker speakerEngines;
         // The speech benchmark: the folder of the sample recordings and their references.
         std::filesystem::path speechSamples;

@@ -37,7 +37,7 @@ LocalAIEngines::LocalAIEngines(Services services, Options options)
       options_(std::move(options)),
       whisperChoice_(WhisperModelChoice::forHardware(options_.hardware.memoryGB,
                                                      static_cast<int>(options_.hardware.processorCount))),
-      speech_(recognizer_, services_.audio, services_.workers),
+      speech_(services_.recognizer, services_.audio, services_.workers),
       modelStore_(services_.files, options_.libraryFolder),
       writers_(writerModels(options_.recommendations)),
       downloader_(modelStore_, services_.http, services_.loop.clock(),
@@ -51,7 +51,7 @@ LocalAIEngines::LocalAIEngines(Services services, Options options)
       ollama_(services_.http, services_.audio, services_.workers,
               OllamaClient::Options{.vettedTags = options_.recommendations.vettedOllamaTags()}),
       ollamaRuntime_(ollama_),
-      neural_(whisper_, services_.audio, services_.log, modelStore_.root(), whisperChoice_,
+      neural_(services_.neuralSpeech, services_.audio, services_.log, modelStore_.root(), whisperChoice_,
               [this](std::string fileName, std::function<void(double)> fraction) {
                   return fetchSpeechModel(std::move(fileName), std::move(fraction));
               }) {}

@@ -12,7 +12,9 @@
 // and the display name of a built-in writer model.
 //
 // Threads: the loop's thread, except speechEngines() (any thread). The engines run their work
-// on the pool and queues they were given. Everything in Services must outlive the engines.
+// on the pool and queues they were given. Everything in Services must outlive the engines; the
+// recognizer and the neural speech engine are the composition's (PocketSphinx and whisper.cpp
+// in the running app).
 #pragma once
 
 #include <filesystem>
@@ -37,8 +39,8 @@
 #include "app/writers/EmbeddedLlamaRuntime.h"
 #include "app/writers/OllamaClient.h"
 #include "app/writers/OllamaWriterRuntime.h"
-#include "platform/speech/PocketSphinxRecognizer.h"
-#include "platform/speech/WhisperSpeechEngine.h"
+#include "platform/speech/NeuralSpeechEngine.h"
+#include "platform/speech/SpeechRecognizer.h"
 
 namespace nolt {
 
@@ -51,6 +53,9 @@ public:
         AudioFileOpener& audio;
         HTTPTransport& http;
         DiagnosticLog& log;
+        // The system speech recognizer and the neural speech engine of this computer.
+        SpeechRecognizer& recognizer;
+        NeuralSpeechEngine& neuralSpeech;
         // The settings of this computer as they are now (read on the loop's thread).
         std::function<DevicePreferences()> device;
     };
@@ -107,9 +112,7 @@ private:
     Services services_;
     Options options_;
     WhisperModelChoice whisperChoice_;
-    PocketSphinxRecognizer recognizer_;
     LocalSpeechTranscriber speech_;
-    WhisperSpeechEngine whisper_;
     LocalModelStore modelStore_;
     std::vector<EmbeddedLlamaRuntime::Model> writers_;
     ModelDownloader downloader_;

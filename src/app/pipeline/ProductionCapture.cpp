@@ -15,9 +15,10 @@ struct QueuedCapture {
 
 }  // namespace
 
-AppModel::CaptureFactory factory(AudioSystem& system, DiagnosticLog& log, FileSystem& files, const Clock& clock,
-                                 CaptureSources::Choices choices, std::optional<std::string> appVersion) {
-    return [&system, &log, &files, &clock, choices = std::move(choices),
+AppModel::CaptureFactory factory(AudioSystem& system, DiagnosticLog& log, FileSystem& files, AudioFileOpener& audio,
+                                 const Clock& clock, CaptureSources::Choices choices,
+                                 std::optional<std::string> appVersion) {
+    return [&system, &log, &files, &audio, &clock, choices = std::move(choices),
             appVersion = std::move(appVersion)](const AppModel::CaptureRequest& request) {
         auto held = std::make_shared<QueuedCapture>();
         held->queue = std::make_unique<CaptureQueue>("app.nolt.Nolt.audio.capture", clock,
@@ -30,9 +31,10 @@ AppModel::CaptureFactory factory(AudioSystem& system, DiagnosticLog& log, FileSy
              .plan = request.plan,
              .sources = CaptureSources::production(system, log, choices),
              .writers =
-                 [](const AudioArtifact::Source& source, const std::filesystem::path& directory,
-                    const std::string& sessionID) {
-                     return std::make_unique<FragmentedM4AWriter>(source, directory, sessionID);
+                 [&files, &audio, &clock](const AudioArtifact::Source& source, const std::filesystem::path& directory,
+                                          const std::string& sessionID) {
+                     return std::make_unique<FragmentedM4AWriter>(source, directory, sessionID,
+                                                                  SegmentWriterEnvironment{files, audio, clock});
                  }},
             {.queue = *held->queue, .clock = clock, .files = files, .log = log});
         AudioCapture* capture = held->capture.get();

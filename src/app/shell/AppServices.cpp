@@ -10,8 +10,6 @@
 #include "core/async/Awaitables.h"
 #include "core/files/RunningProgram.h"
 #include "core/text/Whitespace.h"
-#include "platform/audio/AbsentAudioSystem.h"
-#include "platform/audio/PulseAudioSystem.h"
 #include "platform/system/SystemVersion.h"
 
 namespace nolt {
@@ -39,31 +37,23 @@ MeetingBrief::AudioTest savedAudioTest(const MeetingStore& store, FileSystem& fi
 
 }  // namespace
 
-std::unique_ptr<AudioSystem> AppServices::connectSound(DiagnosticLog& log) {
-    auto connected = PulseAudioSystem::connect();
-    if (connected) return std::move(*connected);
-    log.log(DiagnosticCategory::capture, "soundServer.unavailable", DiagnosticLevel::warning);
-    return std::make_unique<AbsentAudioSystem>();
-}
-
 AppServices::AppServices(Platform platform, Options options)
     : platform_(platform),
       options_(std::move(options)),
       libraryFolder_(options_.library.value_or(MeetingRepository::defaultRoot())),
       programFolder_(programFolderOf(platform_.files, options_.programFolder)),
-      audio_(platform_.files),
-      sound_(connectSound(platform_.log)),
-      http_(platform_.files),
-      keys_(keychain_),
+      keys_(*platform_.devices.keychain),
       workers_(workerThreads(), "app.nolt.Nolt.work"),
-      ai_(http_, keys_, platform_.files, platform_.log),
+      ai_(*platform_.devices.http, keys_, platform_.files, platform_.log),
       // Bound before it is made: the engines submit nothing while they are being constructed.
       engines_({.loop = platform_.loop,
                 .workers = engineWorkers_,
                 .files = platform_.files,
-                .audio = audio_,
-                .http = http_,
+                .audio = *platform_.devices.audio,
+                .http = *platform_.devices.http,
                 .log = platform_.log,
+                .recognizer = *platform_.devices.recognizer,
+                .neuralSpeech = *platform_.devices.neuralSpeech,
                 .device = [this] { return store_.settings().get().device; }},
                {.libraryFolder = libraryFolder_,
                 .helper = EmbeddedLlamaRuntime::locateHelper(programFolder_),
@@ -76,11 +66,11 @@ AppServices::AppServices(Platform platform, Options options)
               .workers = workers_,
               .files = platform_.files,
               .trash = platform_.trash,
-              .audio = audio_,
+              .audio = *platform_.devices.audio,
               .log = platform_.log,
               .engines = [this] { return engines_.speechEngines(); }},
              libraryFolder_),
-      playback_(platform_.loop, platform_.player),
+      playback_(platform_.loop, *platform_.devices.player),
       model_(modelServices()),
       links_({.store = store_,
               .hasSavedAudio = savedAudioTest(store_, platform_.files),
@@ -97,7 +87,7 @@ AppServices::AppServices(Platform platform, Options options)
       aiSetup_({.loop = platform_.loop,
                 .store = store_,
                 .keys = keys_,
-                .validator = APIKeyValidator(http_, 10),
+                .validator = APIKeyValidator(*platform_.devices.http, 10),
                 .localPlan = [this] { return engines_.localPlan(); },
                 .builtInName = [this](const std::string& id) { return engines_.builtInWriterName(id); },
                 .runner = &setupRunner_,
@@ -115,14 +105,14 @@ AppServices::AppServices(Platform platform, Options options)
 AppServices::~AppServices() = default;
 
 AppModel::Services AppServices::modelServices() {
-    AudioSystem& sound = *sound_;
+    AudioSystem& sound = *platform_.devices.sound;
     return {
         .loop = platform_.loop,
         .store = store_,
         .ai = aiService_,
         .workers = workers_,
         .files = platform_.files,
-        .audio = audio_,
+        .audio = *platform_.devices.audio,
         .audioSystem = sound,
         .recordingDefaults = platform_.defaults,
         .defaults = platform_.defaults,
@@ -130,7 +120,8 @@ AppModel::Services AppServices::modelServices() {
         .log = platform_.log,
         // No call application or microphone of its own is chosen yet: the default input, and
         // the default output's sound.
-        .makeCapture = ProductionCapture::factory(sound, platform_.log, platform_.files, platform_.loop.clock(),
+        .makeCapture = ProductionCapture::factory(sound, platform_.log, platform_.files, *platform_.devices.audio,
+                                                  platform_.loop.clock(),
                                                   {.callApplication = [] { return std::optional<AudioApplication>(); },
                                                    .microphone = [] { return std::optional<std::string>(); }},
                                                   options_.appVersion),
@@ -146,8 +137,9 @@ AppModel::Services AppServices::modelServices() {
         },
         .builtInWriterName = [this](const std::string& id) { return engines_.builtInWriterName(id); },
         .vettedOllamaTags = engines_.vettedOllamaTags(),
+        .speakerEngines = platform_.devices.speakerEngines,
         .checkFolder = AudioCheckFolder::temporaryFolder(),
-        .makeCheckPlayer = platform_.makePlayer,
+        .makeCheckPlayer = platform_.devices.makePlayer,
     };
 }
 
@@ -208,6 +200,11 @@ Task<void> AppServices::readExecutableFingerprint() {
 NotBuiltList AppServices::notBuilt() const {
     NotBuiltList list;
     const AppModel& model = model_;
+    // The meeting's life: every hook the model keeps while it records, processes and writes.
+    list.hook("AppModel.approveOverBudget", model.approveOverBudget, "cost/ (39)");
+    list.hook("AppModel.chooseWriterFallback", model.chooseWriterFallback, "writers/ (15)");
+    list.hook("AppModel.reportLibraryBusy", model.reportLibraryBusy, "store/ (10)");
+    list.hook("AppModel.openAISettings", model.openAISettings, "aisetup/ (44)");
     list.hook("AppModel.notesReady", model.notesReady, "assistant/ (27)");
     list.hook("AppModel.writerFallbackEnvironment", model.writerFallbackEnvironment, "writers/ (15)");
     list.hook("AppModel.recordingChanged", model.recordingChanged, "feedback/ (46)");

@@ -1,10 +1,10 @@
-// Everything the app model stands on in the running app, made in start-up order: the audio file
-// reader, the sound server (an absent one when none answers), the HTTP transport, the keyring,
-// the worker pool, the meeting store over the library (which takes its write lock and loads on
+// Everything the app model stands on in the running app, made in start-up order over the
+// platform layers the composition gives (the audio file reader, the sound server, the HTTP
+// transport, the keyring, the speech engines): the worker pool, the meeting store over the library (which takes its write lock and loads on
 // the pool), the AI client with the engines of this computer in its local hooks, the production
 // capture, the saved-audio player, the app model with its hooks to these services, the link
-// actions, the AI setup (keys, choices, the local plan) and the shell's model. The Qt composition brings the main loop, the defaults, the
-// prompt center and the media player; the end-to-end tests bring their own.
+// actions, the AI setup (keys, choices, the local plan) and the shell's model. The Qt composition
+// brings the Linux layers; the end-to-end tests bring their own.
 //
 // Nothing here waits for the network, and the library is read and the executable hashed (for
 // the audio check's fingerprint) on the pool, so building the services never stalls the window.
@@ -29,6 +29,7 @@
 #include "app/pipeline/LocalAIEngines.h"
 #include "app/pipeline/MeetingBriefActions.h"
 #include "app/playback/SavedAudioPlayback.h"
+#include "app/shell/AppDevices.h"
 #include "app/shell/AppShellModel.h"
 #include "app/store/MeetingStore.h"
 #include "app/writers/LivePrivateSetupActions.h"
@@ -36,12 +37,7 @@
 #include "core/async/TaskScope.h"
 #include "core/async/ThreadPool.h"
 #include "core/files/Trash.h"
-#include "platform/audio/AudioPlayer.h"
-#include "platform/audio/AudioSystem.h"
 #include "platform/defaults/Defaults.h"
-#include "platform/http/CurlHTTPTransport.h"
-#include "platform/keychain/SecretServiceKeyStore.h"
-#include "segments/FFmpegAudioFileOpener.h"
 
 namespace nolt {
 
@@ -55,9 +51,7 @@ public:
         // The standard defaults of this computer; the recording choice lives there too.
         Defaults& defaults;
         PromptCenter& prompts;
-        AudioPlayer& player;
-        // A player of its own for each test track the audio check plays back.
-        std::function<std::unique_ptr<AudioPlayer>()> makePlayer;
+        AppDevices& devices;
     };
 
     struct Options {
@@ -85,12 +79,12 @@ public:
     AppModel& model() { return model_; }
     ShellModel& shell() { return shell_; }
     AIClient& ai() { return ai_; }
-    HTTPTransport& http() { return http_; }
+    HTTPTransport& http() { return *platform_.devices.http; }
     LocalAIEngines& engines() { return engines_; }
     SavedAudioPlayback& playback() { return playback_; }
     MeetingBriefActions& links() { return links_; }
     AISetupModel& aiSetup() { return aiSetup_; }
-    AudioSystem& sound() { return *sound_; }
+    AudioSystem& sound() { return *platform_.devices.sound; }
     ThreadPool& workers() { return workers_; }
     const std::filesystem::path& libraryFolder() const { return libraryFolder_; }
     const std::filesystem::path& programFolder() const { return programFolder_; }
@@ -100,7 +94,6 @@ public:
     NotBuiltList notBuilt() const;
 
 private:
-    static std::unique_ptr<AudioSystem> connectSound(DiagnosticLog& log);
     AppModel::Services modelServices();
     void installHooks();
     // The AI health check's sources over the engines, and its download fixes.
@@ -113,10 +106,6 @@ private:
     Options options_;
     std::filesystem::path libraryFolder_;
     std::filesystem::path programFolder_;
-    FFmpegAudioFileOpener audio_;
-    std::unique_ptr<AudioSystem> sound_;
-    CurlHTTPTransport http_;
-    SecretServiceKeyStore keychain_;
     ProviderKeyStore keys_;
     // After what its jobs read (the file system, the audio reader, the sound server), before
     // what submits to it.

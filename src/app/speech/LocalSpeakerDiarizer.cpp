@@ -7,18 +7,12 @@
 #include "core/async/Awaitables.h"
 #include "core/base/BundleIdentifier.h"
 #include "platform/speech/SpeechSamples.h"
-#include "platform/speech/VoiceClusteringEngine.h"
 
 namespace nolt {
 
 namespace {
 
 constexpr double kSampleRate = 16000;
-
-std::unique_ptr<SpeakerDiarizationEngine> platformEngine(SpeakerEngine engine) {
-    if (engine == SpeakerEngine::offlineVBx) return std::make_unique<VoiceClusteringEngine>();
-    return nullptr;
-}
 
 std::size_t slot(SpeakerEngine engine) { return static_cast<std::size_t>(engine); }
 
@@ -29,7 +23,7 @@ using Found = std::expected<std::vector<SpeakerTurn>, AudioFileError>;
 
 LocalSpeakerDiarizer::LocalSpeakerDiarizer(AudioFileOpener& audio, EngineMaker maker)
     : audio_(audio),
-      maker_(maker ? std::move(maker) : EngineMaker(platformEngine)),
+      maker_(std::move(maker)),
       queue_(BundleIdentifier::followedBy(".speakers")) {}
 
 LocalSpeakerDiarizer::~LocalSpeakerDiarizer() = default;

@@ -18,38 +18,13 @@
 #include "core/base/ManualClock.h"
 #include "core/files/PosixFileSystem.h"
 #include "platform/http/CurlHTTPTransport.h"
-#include "platform/keychain/KeyStore.h"
 #include "support/FinishTask.h"
 #include "support/TestSupport.h"
 #include "support/http/HTTPReplies.h"
 #include "support/http/LoopbackHTTPServer.h"
+#include "support/platform/MemoryKeyStore.h"
 
 namespace nolt::test {
-
-// Keys in memory; `failure` makes every operation fail as a locked or missing keyring does.
-class MemoryKeyStore final : public KeyStore {
-public:
-    Task<std::expected<std::string, KeychainError>> read(std::string service, std::string account) override {
-        if (failure) co_return std::unexpected(*failure);
-        const auto found = items.find({service, account});
-        if (found == items.end()) co_return std::unexpected(KeychainError::of(KeychainError::Kind::notFound));
-        co_return found->second;
-    }
-    Task<std::expected<void, KeychainError>> write(std::string service, std::string account,
-                                                   std::string secret) override {
-        if (failure) co_return std::unexpected(*failure);
-        items[{service, account}] = std::move(secret);
-        co_return std::expected<void, KeychainError>{};
-    }
-    Task<std::expected<void, KeychainError>> remove(std::string service, std::string account) override {
-        if (failure) co_return std::unexpected(*failure);
-        items.erase({service, account});
-        co_return std::expected<void, KeychainError>{};
-    }
-
-    std::map<std::pair<std::string, std::string>, std::string> items;
-    std::optional<KeychainError> failure;
-};
 
 class QuietMirror final : public DiagnosticMirror {
 public:

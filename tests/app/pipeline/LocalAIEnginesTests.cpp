@@ -11,6 +11,8 @@
 #include "app/writers/EmbeddedWriterError.h"
 #include "platform/http/CurlHTTPTransport.h"
 #include "platform/keychain/SecretServiceKeyStore.h"
+#include "platform/speech/PocketSphinxRecognizer.h"
+#include "platform/speech/WhisperSpeechEngine.h"
 #include "support/AsyncTesting.h"
 #include "support/TestSupport.h"
 #include "support/app/StoreServices.h"
@@ -64,6 +66,8 @@ protected:
                                      .audio = services.audio,
                                      .http = http,
                                      .log = services.log,
+                                     .recognizer = recognizer,
+                                     .neuralSpeech = whisper,
                                      .device = [this] { return device; }},
             LocalAIEngines::Options{.libraryFolder = library,
                                     .helper = std::move(helper),
@@ -98,6 +102,8 @@ protected:
     SecretServiceKeyStore keychain;
     ProviderKeyStore keys{keychain};
     AIClient client{http, keys, services.files, services.log};
+    PocketSphinxRecognizer recognizer;
+    WhisperSpeechEngine whisper;
     DevicePreferences device;
 };
 

@@ -9,6 +9,7 @@
 #include "core/async/ManualLoop.h"
 #include "core/files/PosixFileSystem.h"
 #include "segments/FFmpegAudioFileOpener.h"
+#include "support/platform/VoiceClusteringEngines.h"
 
 namespace nolt {
 namespace {
@@ -32,7 +33,7 @@ protected:
     ManualLoop loop;
     PosixFileSystem disk;
     FFmpegAudioFileOpener audio{disk};
-    LocalSpeakerDiarizer diarizer{audio};
+    LocalSpeakerDiarizer diarizer{audio, test::voiceClusteringEngines()};
     bool finding = false;
     std::set<SpeakerEngine> onDisk;
     SpeakerModelDownloads downloads{{.loop = loop,

@@ -11,6 +11,7 @@
 #include "segments/FFmpegAudioFileOpener.h"
 #include "support/FinishTask.h"
 #include "support/TestSupport.h"
+#include "support/platform/VoiceClusteringEngines.h"
 
 namespace nolt {
 namespace {
@@ -110,7 +111,7 @@ TEST(LocalSpeakerDiarizer, FindsTwoVoicesInARecording) {
 
     PosixFileSystem files;
     FFmpegAudioFileOpener audio(files);
-    LocalSpeakerDiarizer diarizer(audio);
+    LocalSpeakerDiarizer diarizer(audio, test::voiceClusteringEngines());
     ManualLoop loop;
     Diarization found = test::finishTask(loop, diarizer.diarize(talk, SpeakerEngine::offlineVBx), 120);
     ASSERT_TRUE(found.has_value()) << found.error().message();

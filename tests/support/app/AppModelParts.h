@@ -25,6 +25,7 @@
 #include "support/app/FakeAIService.h"
 #include "support/app/LiveFakes.h"
 #include "support/app/StoreServices.h"
+#include "support/platform/VoiceClusteringEngines.h"
 
 namespace nolt::test {
 
@@ -158,9 +159,8 @@ public:
     std::set<std::string_view> keys;
     FakeLiveTranscription live;
     FakeLiveSpeakers liveSpeakers;
-    // Read by makeModel(): the diarization engines (the platform's when empty) and the folder of
-    // the benchmark's samples.
-    LocalSpeakerDiarizer::EngineMaker speakerEngines;
+    // Read by makeModel(): the diarization engines and the folder of the benchmark's samples.
+    LocalSpeakerDiarizer::EngineMaker speakerEngines = voiceClusteringEngines();
     std::filesystem::path speechSamples = scratch / "samples";
     // What the audio check's test playback was asked.
     PlayerLog checkPlayer;

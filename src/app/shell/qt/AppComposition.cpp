@@ -19,7 +19,6 @@
 #include "app/base/qt/AccessibleButtonActions.h"
 #include "app/base/qt/AppRoot.h"
 #include "app/base/qt/PromptCenterFacade.h"
-#include "app/base/qt/QtMainLoop.h"
 #include "app/detail/qt/DetailFacades.h"
 #include "app/capture/AudioCheckFolder.h"
 #include "app/feedback/DiagnosticsCenter.h"
@@ -30,18 +29,14 @@
 #include "app/shell/InstallFolder.h"
 #include "app/shell/StartSteps.h"
 #include "app/shell/UpdateSettingsText.h"
+#include "app/shell/qt/LinuxPlatform.h"
 #include "app/shell/qt/SceneGraphChoice.h"
 #include "app/shell/qt/ShellFacade.h"
 #include "app/shell/qt/ShellServices.h"
 #include "app/shell/qt/WindowParts.h"
 #include "core/base/SystemClock.h"
 #include "core/diagnostics/DiagnosticLog.h"
-#include "core/files/FreedesktopTrash.h"
-#include "core/storage/SystemServices.h"
-#include "platform/audio/qt/MediaAudioPlayer.h"
-#include "platform/defaults/qt/SettingsDefaults.h"
-#include "platform/instance/qt/DBusAppInstance.h"
-#include "platform/session/qt/LogindSessionGuard.h"
+#include "platform/instance/LaunchRequest.h"
 #include "platform/session/qt/SignalWatcher.h"
 
 namespace nolt {
@@ -103,18 +98,13 @@ void startInstead(const std::filesystem::path& program, const QStringList& argum
 
 // Members in construction order; they go in reverse.
 struct AppComposition::Parts {
-    DiagnosticsCenter diagnostics{SystemServices::files(), DiagnosticLog::shared(),
-                                  DiagnosticsCenter::defaultLogsDirectory()};
-    DBusAppInstance instance;
-    LogindSessionGuard session;
-    QtMainLoop loop;
-    SettingsDefaults defaults;
+    explicit Parts(Platform given) : platform(std::move(given)) {}
+
+    Platform platform;
+    DiagnosticsCenter diagnostics{platform.files, platform.log, DiagnosticsCenter::defaultLogsDirectory()};
     PromptCenter prompts;
-    FreedesktopTrash trash{SystemServices::files(), FreedesktopTrash::defaultHomeTrash(), ::getuid()};
-    // Made once this launch is the running app: its audio output connects to the sound server,
-    // which a launch that only forwards its request must never do (it ends at once, and the
-    // connection's teardown right after it starts can abort inside libpulse).
-    std::optional<MediaAudioPlayer> player;
+    // Made once this launch is the running app.
+    std::optional<AppDevices> devices;
     // Null when the library could not be opened; then startupProblem says why.
     std::unique_ptr<AppServices> services;
     QString startupProblem;
@@ -153,16 +143,15 @@ struct AppComposition::Parts {
 };
 
 void AppComposition::Parts::openLibrary() {
-    player.emplace();
+    devices.emplace(platform.connect());
     services = std::make_unique<AppServices>(
-        AppServices::Platform{.loop = loop,
-                              .files = SystemServices::files(),
-                              .trash = trash,
-                              .log = DiagnosticLog::shared(),
-                              .defaults = defaults,
+        AppServices::Platform{.loop = platform.loop,
+                              .files = platform.files,
+                              .trash = platform.trash,
+                              .log = platform.log,
+                              .defaults = platform.defaults,
                               .prompts = prompts,
-                              .player = *player,
-                              .makePlayer = [] { return std::make_unique<MediaAudioPlayer>(); }},
+                              .devices = *devices},
         AppServices::Options{.appVersion = std::string(NOLT_VERSION)});
     if (!services->libraryOpened()) {
         DiagnosticLog::event(DiagnosticCategory::storage, "library.open.failed", DiagnosticLevel::error);
@@ -172,14 +161,17 @@ void AppComposition::Parts::openLibrary() {
     }
     // Test recordings of the person's voice that an earlier run left behind; this instance
     // holds the library, so no check of another one is running.
-    AudioCheckFolder::removeLeftovers(SystemServices::files(), AudioCheckFolder::temporaryFolder());
+    AudioCheckFolder::removeLeftovers(platform.files, AudioCheckFolder::temporaryFolder());
     diagnostics.isRecording = [this] { return services && services->shell().isRecording(); };
     watchRecording();
-    window = std::make_unique<WindowParts>(*services, WindowParts::Platform{.loop = loop,
-                                                                            .defaults = defaults,
+    window = std::make_unique<WindowParts>(*services, WindowParts::Platform{.loop = platform.loop,
+                                                                            .files = platform.files,
+                                                                            .defaults = platform.defaults,
                                                                             .prompts = prompts,
-                                                                            .trash = trash,
-                                                                            .diagnostics = diagnostics});
+                                                                            .trash = platform.trash,
+                                                                            .diagnostics = diagnostics,
+                                                                            .desktop = *devices->desktop,
+                                                                            .chooser = *devices->chooser});
 }
 
 // The running marker knows whether a recording runs, so that a crash during one is known as
@@ -189,7 +181,7 @@ void AppComposition::Parts::watchRecording() {
     model.recordingChanged = [this](bool recording) { diagnostics.recordingChanged(recording); };
     auto holdShutdown = [this, &model](const std::optional<UUID>&) {
         const bool needed = model.activeID.get() || model.stoppingID.get();
-        if (needed && !recordingDelay.held()) recordingDelay = session.delayShutdown(recordingDelayReason);
+        if (needed && !recordingDelay.held()) recordingDelay = platform.session.delayShutdown(recordingDelayReason);
         if (!needed) recordingDelay = ShutdownDelay();
     };
     subscriptions += model.activeID.observe(holdShutdown);
@@ -199,11 +191,12 @@ void AppComposition::Parts::watchRecording() {
 void AppComposition::Parts::startShellServices() {
     if (services) {
         shellServices = std::make_unique<ShellServices>(ShellServices::Needs{
-            .loop = loop,
-            .defaults = defaults,
+            .loop = platform.loop,
+            .defaults = platform.defaults,
             .transport = services->http(),
-            .files = SystemServices::files(),
-            .trash = trash,
+            .files = platform.files,
+            .trash = platform.trash,
+            .desktop = *devices->desktop,
             .prompts = prompts,
             .shell = services->shell(),
             .model = &services->model(),
@@ -254,7 +247,7 @@ void AppComposition::Parts::saveBeforeExit() {
     if (!services) return;
     services->store().flushPendingSaves();
     // No audio check outlives the app: its test recordings go with it.
-    AudioCheckFolder::removeLeftovers(SystemServices::files(), AudioCheckFolder::temporaryFolder());
+    AudioCheckFolder::removeLeftovers(platform.files, AudioCheckFolder::temporaryFolder());
 }
 
 void AppComposition::Parts::endAtOnce() {
@@ -265,20 +258,21 @@ void AppComposition::Parts::endAtOnce() {
     ::_exit(0);
 }
 
-AppComposition::AppComposition() : parts_(std::make_unique<Parts>()) {}
+AppComposition::AppComposition(Platform platform) : parts_(std::make_unique<Parts>(std::move(platform))) {}
 
-std::unique_ptr<AppComposition> AppComposition::build(const LaunchRequest& request, double startedAt) {
-    std::unique_ptr<AppComposition> composition(new AppComposition());
+std::unique_ptr<AppComposition> AppComposition::build(Platform platform, const LaunchRequest& request, double startedAt) {
+    std::unique_ptr<AppComposition> composition(new AppComposition(std::move(platform)));
     Parts& parts = *composition->parts_;
-    if (parts.instance.claim(request) == AppInstance::Role::forwarded) return nullptr;
+    AppInstance& instance = parts.platform.instance;
+    if (instance.claim(request) == AppInstance::Role::forwarded) return nullptr;
 
     parts.diagnostics.launch(NOLT_VERSION, NOLT_BUILD,
                              InstallFolder::inventory(SystemServices::files(), QDir::homePath().toStdString()));
     parts.openLibrary();
     parts.quitting = std::make_unique<QuitCoordinator>(
-        QuitCoordinator::Services{.loop = parts.loop,
+        QuitCoordinator::Services{.loop = parts.platform.loop,
                                   .prompts = parts.prompts,
-                                  .log = DiagnosticLog::shared(),
+                                  .log = parts.platform.log,
                                   .raise = [&parts] { parts.shell->requestActivation(); },
                                   // Not quit(): that asks the window to close, which asks for a quit again.
                                   .terminate = [] { QCoreApplication::exit(0); },
@@ -286,13 +280,13 @@ std::unique_ptr<AppComposition> AppComposition::build(const LaunchRequest& reque
         parts.services ? &parts.services->model() : nullptr);
     parts.startShellServices();
 
-    parts.session.preparingForShutdown = [&parts](bool starting) {
+    parts.platform.session.preparingForShutdown = [&parts](bool starting) {
         if (!starting) return;
         DiagnosticLog::event(DiagnosticCategory::app, "session.ending");
         parts.endSession();
     };
     // After a sleep the recording in progress rebuilds its capture sources.
-    if (parts.services) parts.services->model().watchSleep(parts.session);
+    if (parts.services) parts.services->model().watchSleep(parts.platform.sleep);
     auto firstFrame = [startedAt] {
         DiagnosticLog::event(DiagnosticCategory::app, "window.firstFrame", DiagnosticLevel::info,
                              {{DiagnosticField::sinceStartSeconds,
@@ -319,11 +313,11 @@ std::unique_ptr<AppComposition> AppComposition::build(const LaunchRequest& reque
         .passageRepair = window ? window->detail().passageRepair() : nullptr});
     AppRoot::setInstance(parts.root.get());
 
-    parts.instance.activated = [&parts] { parts.shell->requestActivation(); };
-    parts.instance.opened = [&parts](std::vector<std::string> links) {
+    instance.activated = [&parts] { parts.shell->requestActivation(); };
+    instance.opened = [&parts](std::vector<std::string> links) {
         parts.handle(LaunchRequest{.links = std::move(links)});
     };
-    parts.instance.actionRequested = [&parts](std::string action) {
+    instance.actionRequested = [&parts](std::string action) {
         parts.handle(LaunchRequest{.actions = {std::move(action)}});
     };
     // Going to the background writes what waits to be saved; the connection ends with the facade.
@@ -335,6 +329,11 @@ std::unique_ptr<AppComposition> AppComposition::build(const LaunchRequest& reque
 
 AppComposition::~AppComposition() {
     Parts& parts = *parts_;
+    // The platform's layers outlive the composition: nothing they call may reach it.
+    parts.platform.instance.activated = nullptr;
+    parts.platform.instance.opened = nullptr;
+    parts.platform.instance.actionRequested = nullptr;
+    parts.platform.session.preparingForShutdown = nullptr;
     AppRoot::setInstance(nullptr);
     parts.saveBeforeExit();
     // The services go before the quit is logged, and nothing that watches them outlives them.
@@ -360,11 +359,24 @@ NotBuiltList AppComposition::notBuilt() const {
 QString AppComposition::startupProblem() const { return parts_->startupProblem; }
 
 int AppComposition::run(QGuiApplication& app, SignalDescriptor& termination, double startedAt) {
+    std::optional<std::filesystem::path> startAfterQuit;
+    int status = 0;
+    {
+        // The Linux layers go with the app, before an update's copy starts in this process.
+        LinuxPlatform linuxLayers;
+        status = serve(app, linuxLayers.platform(), termination, startedAt, startAfterQuit);
+    }
+    if (startAfterQuit) startInstead(*startAfterQuit, app.arguments());
+    return status;
+}
+
+int AppComposition::serve(QGuiApplication& app, Platform platform, SignalDescriptor& termination, double startedAt,
+                          std::optional<std::filesystem::path>& startAfterQuit) {
     const LaunchRequest request = LaunchRequest::fromArguments(launchArguments(app));
     for (const std::string& unknown : request.unknown) {
         std::fprintf(stderr, "nolt: ignoring the argument \"%s\"\n", unknown.c_str());
     }
-    std::unique_ptr<AppComposition> composition = build(request, startedAt);
+    std::unique_ptr<AppComposition> composition = build(std::move(platform), request, startedAt);
     if (!composition) return 0;
     Parts& parts = *composition->parts_;
     SignalWatcher watcher(termination, [&parts](int) { parts.endSession(); });
@@ -383,10 +395,9 @@ int AppComposition::run(QGuiApplication& app, SignalDescriptor& termination, dou
             status = app.exec();
         }
     }
-    const std::optional<std::filesystem::path> startAfterQuit = parts.startAfterQuit;
+    startAfterQuit = parts.startAfterQuit;
     const bool opened = parts.startupProblem.isEmpty();
     composition.reset();
-    if (startAfterQuit) startInstead(*startAfterQuit, app.arguments());
     return opened ? status : 1;
 }
 

@@ -1,7 +1,8 @@
-// The composition root of the desktop app: builds the platform layers, the app objects and their
-// facades in start-up order (build()), loads the main window and runs the event loop until the
-// quit path ends it (run()). main() stays thin and calls run(); the composition test calls
-// build() under a temporary home with no sound server, and asks what is not built yet.
+// The composition root of the desktop app: over the platform layers it is given, builds the app
+// objects and their facades in start-up order (build()), loads the main window and runs the
+// event loop until the quit path ends it (run(), over the Linux layers of LinuxPlatform). main()
+// stays thin and calls run(); the composition test calls build() over fakes of the same layers
+// under a temporary home, and asks what is not built yet.
 //
 // Start-up order: claim the session (a later launch forwards its request and ends with 0), then
 // the diagnostic log and running marker, then the app's services (AppServices: the library and
@@ -17,12 +18,24 @@
 // session, which stops and saves the recording without asking (QuitCoordinator). Main thread.
 #pragma once
 
+#include <filesystem>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include <QString>
 
 #include "app/base/NotBuiltList.h"
+#include "app/shell/AppDevices.h"
+#include "core/async/MainLoop.h"
+#include "core/diagnostics/DiagnosticLog.h"
+#include "core/files/FileSystem.h"
+#include "core/files/Trash.h"
+#include "platform/defaults/Defaults.h"
+#include "platform/instance/AppInstance.h"
+#include "platform/session/SessionGuard.h"
+#include "platform/session/SleepWatch.h"
 
 class QGuiApplication;
 
@@ -33,13 +46,29 @@ struct LaunchRequest;
 
 class AppComposition {
 public:
-    // The app object must exist; `termination` is the descriptor main() made before any thread;
-    // `startedAt` is the monotonic reading at the top of main().
+    // The platform layers the app stands on: the Linux ones (LinuxPlatform) in the running app,
+    // fakes in the composition test. Each must outlive the composition.
+    struct Platform {
+        MainLoop& loop;
+        FileSystem& files;
+        DiagnosticLog& log;
+        Defaults& defaults;
+        Trash& trash;
+        AppInstance& instance;
+        SessionGuard& session;
+        SleepWatch& sleep;
+        // Called once, when this launch turns out to be the running app.
+        std::function<AppDevices()> connect;
+    };
+
+    // Runs the app over the Linux layers. The app object must exist; `termination` is the
+    // descriptor main() made before any thread; `startedAt` is the monotonic reading at the top
+    // of main().
     static int run(QGuiApplication& app, SignalDescriptor& termination, double startedAt);
     // Builds the running app up to its window, in start-up order, without loading the window or
     // running the event loop: run() does both, a test builds the same composition headless.
     // Null when this launch forwarded its request to the running app.
-    static std::unique_ptr<AppComposition> build(const LaunchRequest& request, double startedAt);
+    static std::unique_ptr<AppComposition> build(Platform platform, const LaunchRequest& request, double startedAt);
     // "Nolt 1.4 (build 52)": what "nolt --version" prints (and an update's check reads).
     static std::string versionLine();
 
@@ -57,7 +86,10 @@ public:
 
 private:
     struct Parts;
-    AppComposition();
+    explicit AppComposition(Platform platform);
+    // run() over `platform`; sets `startAfterQuit` when an update's copy is to start.
+    static int serve(QGuiApplication& app, Platform platform, SignalDescriptor& termination, double startedAt,
+                     std::optional<std::filesystem::path>& startAfterQuit);
 
     std::unique_ptr<Parts> parts_;
 };

@@ -3,8 +3,6 @@
 #include <cstdlib>
 
 #include <QDBusConnection>
-#include <QDesktopServices>
-#include <QUrl>
 
 #include "app/aisetup/qt/AISetupFacade.h"
 #include "app/base/PromptCenter.h"
@@ -35,6 +33,7 @@
 #include "app/store/MeetingStore.h"
 #include "core/storage/LibraryReader.h"
 #include "core/text/Locales.h"
+#include "platform/desktop/Desktop.h"
 #include "platform/search/qt/DBusSearchProvider.h"
 #include "platform/system/SystemVersion.h"
 #include "platform/tray/qt/StatusNotifierTray.h"
@@ -108,9 +107,9 @@ ShellServices::ShellServices(Needs needs) : needs_(std::move(needs)) {
     updates_ = std::make_unique<UpdateSettingsFacade>(*updater_, needs_.loop.clock(), needs_.version, needs_.build,
                                                       QString::fromStdString(Locales::current()));
     // The privacy page opens only when the person clicks its link.
-    privacy_ = std::make_unique<PrivacySettingsFacade>(*usage_, [](const QString& link) {
-        QDesktopServices::openUrl(QUrl(link));
-    });
+    // Whether the browser could be started is not reported.
+    auto openLink = [&desktop = needs_.desktop](const QString& link) { (void)desktop.open(link.toStdString()); };
+    privacy_ = std::make_unique<PrivacySettingsFacade>(*usage_, openLink);
     if (needs_.aiSetup) {
         aiSetup_ = std::make_unique<AISetupFacade>(
             *needs_.aiSetup,
@@ -118,17 +117,15 @@ ShellServices::ShellServices(Needs needs) : needs_(std::move(needs)) {
                                      [this](const QString& text) {
                                          if (needs_.copyText) needs_.copyText(text.toStdString());
                                      },
-                                 .openLink = [](const QString& link) { QDesktopServices::openUrl(QUrl(link)); },
+                                 .openLink = openLink,
                                  .openSettings = [this] { settings_->openTab(QStringLiteral("ai")); }});
     }
     if (needs_.store) {
         settingsDraft_ = std::make_unique<SettingsDraft>(*needs_.store);
         templateSettings_ = std::make_unique<TemplateSettingsFacade>(
             *settingsDraft_, QString::fromStdString(Locales::current()),
-            [](const QString& link) { QDesktopServices::openUrl(QUrl(link)); });
+            openLink);
     }
-    // The help pages open in the desktop's browser; whether it could is not reported.
-    auto openLink = [](const QString& link) { QDesktopServices::openUrl(QUrl(link)); };
     settings_ = std::make_unique<SettingsFacade>(SettingsFacade::Faces{.updates = updates_.get(),
                                                                        .privacy = privacy_.get(),
                                                                        .draft = settingsDraft_.get(),

@@ -47,6 +47,7 @@ class TemplateSettingsFacade;
 class ShellModel;
 class SpotlightIndexer;
 class StatusNotifierTray;
+class Desktop;
 class SystemSearchProvider;
 class ThreadPool;
 class TrayController;
@@ -62,6 +63,8 @@ public:
         HTTPTransport& transport;
         FileSystem& files;
         Trash& trash;
+        // Opens the privacy, help and key pages in the browser.
+        Desktop& desktop;
         PromptCenter& prompts;
         ShellModel& shell;
         AppModel* model = nullptr;

@@ -12,10 +12,8 @@
 #include "app/onboarding/DemoMeeting.h"
 #include "app/library/qt/LibraryWindow.h"
 #include "app/shell/AppServices.h"
-#include "core/storage/SystemServices.h"
 #include "core/text/Locales.h"
-#include "platform/desktop/qt/LinuxDesktop.h"
-#include "platform/desktop/qt/PortalFileChooser.h"
+#include "platform/desktop/Desktop.h"
 
 namespace nolt {
 
@@ -75,12 +73,11 @@ std::string_view sheetSubsystem(WindowSheet sheet) {
 }  // namespace
 
 WindowParts::WindowParts(AppServices& services, Platform platform)
-    : fileChooser_(std::make_unique<PortalFileChooser>()),
-      panels_(platform.prompts, *fileChooser_),
-      desktop_(std::make_unique<LinuxDesktop>(platform.trash)),
-      indexer_(std::make_unique<LocalMaterialIndexer>(SystemServices::files())),
-      clips_(std::make_unique<ClipExport>(services.workers(), SystemServices::files())) {
-    FileSystem& files = SystemServices::files();
+    : panels_(platform.prompts, platform.chooser),
+      desktop_(platform.desktop),
+      indexer_(std::make_unique<LocalMaterialIndexer>(platform.files)),
+      clips_(std::make_unique<ClipExport>(services.workers(), platform.files)) {
+    FileSystem& files = platform.files;
     AppModel& model = services.model();
     MeetingDetailParts::Services partsServices{
         .loop = platform.loop,
@@ -97,9 +94,9 @@ WindowParts::WindowParts(AppServices& services, Platform platform)
         .extract = [this](std::filesystem::path file) { return extractWith(*indexer_, std::move(file)); },
         .openFile =
             [this](const std::filesystem::path& file) {
-                return desktop_->open(QUrl::fromLocalFile(QString::fromStdString(file.string())).toString().toStdString());
+                return desktop_.open(QUrl::fromLocalFile(QString::fromStdString(file.string())).toString().toStdString());
             },
-        .copyText = [this](std::string text) { desktop_->copyText(text); },
+        .copyText = [this](std::string text) { desktop_.copyText(text); },
         .alert = {},
         .prompts = &platform.prompts};
     if (!partsServices.consentRemoval) {
@@ -129,7 +126,7 @@ WindowParts::~WindowParts() = default;
 
 MeetingConsentActions& WindowParts::consent() { return parts_->consent; }
 
-void WindowParts::copyText(const std::string& text) { desktop_->copyText(text); }
+void WindowParts::copyText(const std::string& text) { desktop_.copyText(text); }
 
 NotBuiltList WindowParts::notBuilt() const {
     NotBuiltList list = detailNotBuilt_;

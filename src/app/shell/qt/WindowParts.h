@@ -1,12 +1,12 @@
 // The library window and the meeting detail pane of the running app, made over its services
-// after them and destroyed before them: the window's state, the file panels (the portal's
-// chooser, else the prompt center's), the desktop (opening files, the clipboard), the one material indexer, the pane's
+// after them and destroyed before them: the window's state, the file panels (the desktop's
+// chooser, else the prompt center's), the one material indexer, the pane's
 // operations (MeetingDetailParts) and facades, and the library window (App.library, App.home)
 // with the demo recording beside the program and the crash prompt of the diagnostics center.
 // Making them reads nothing of the library: the store loads on the pool and the window shows
 // its meetings as they arrive.
 //
-// Threads: the main thread. The services, trash and diagnostics must outlive the parts.
+// Threads: the main thread. The services and everything in Platform must outlive the parts.
 #pragma once
 
 #include <memory>
@@ -21,26 +21,31 @@ namespace nolt {
 
 class AppServices;
 class Defaults;
+class Desktop;
 class DetailFacades;
 class DiagnosticsCenter;
+class FileChooser;
+class FileSystem;
 class LibraryWindow;
-class LinuxDesktop;
 class LocalMaterialIndexer;
 class MainLoop;
 class MeetingConsentActions;
 class MeetingDetailParts;
-class PortalFileChooser;
 class Trash;
 
 class WindowParts {
 public:
     struct Platform {
         MainLoop& loop;
+        FileSystem& files;
         // Where the recording choice and setup flags are kept.
         Defaults& defaults;
         PromptCenter& prompts;
         Trash& trash;
         const DiagnosticsCenter& diagnostics;
+        // Opening files, the clipboard; the desktop's own file chooser.
+        Desktop& desktop;
+        FileChooser& chooser;
     };
 
     WindowParts(AppServices& services, Platform platform);
@@ -60,9 +65,8 @@ public:
 private:
     // Members in construction order; they go in reverse, the window before what it calls.
     MainWindowState state_;
-    std::unique_ptr<PortalFileChooser> fileChooser_;
     FilePanels panels_;
-    std::unique_ptr<LinuxDesktop> desktop_;
+    Desktop& desktop_;
     std::unique_ptr<LocalMaterialIndexer> indexer_;
     std::unique_ptr<ClipExporter> clips_;
     std::unique_ptr<MeetingDetailParts> parts_;

@@ -39,7 +39,7 @@ protected:
         auto connected = PulseAudioSystem::connect();
         ASSERT_TRUE(connected) << connected.error().message();
         system = std::move(*connected);
-        captures = ProductionCapture::factory(*system, log, files, clock,
+        captures = ProductionCapture::factory(*system, log, files, opener, clock,
                                               {.callApplication = [] { return std::optional<AudioApplication>(); },
                                                .microphone = [] { return std::optional<std::string>(); }},
                                               std::string("check-test"));

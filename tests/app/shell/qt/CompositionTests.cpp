@@ -1,9 +1,10 @@
-// The running app's composition, built as `make run` builds it but headless: a temporary home
-// (library, settings, logs, caches), no sound server (the absent one stands in) and no session
-// or system bus (the app runs alone). What it leaves unbuilt must be exactly the checked-in
-// list src/app/shell/data/not-built.txt: a part left unset that the list lacks fails, and so does
-// a listed entry that is now built, so the list shrinks in step with the work.
+// The running app's composition, built as `make run` builds it but headless and over fakes of
+// the platform layers (FakePlatform): a temporary home (library, logs, caches) and no session
+// bus for the window's and the shell's own D-Bus parts. What it leaves unbuilt must be exactly
+// the checked-in list src/app/shell/data/not-built.txt: a part left unset that the list lacks
+// fails, and so does a listed entry that is now built, so the list shrinks in step with the work.
 #include <QGuiApplication>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -15,11 +16,15 @@
 #include <utility>
 #include <vector>
 
+#include "app/base/qt/AppRoot.h"
 #include "app/shell/qt/AppComposition.h"
+#include "app/shell/qt/ShellFacade.h"
 #include "platform/instance/LaunchRequest.h"
+#include "support/app/qt/FakePlatform.h"
 #include "support/qt/QtTestMain.h"
 
 using namespace nolt;
+using nolt::test::FakePlatform;
 
 namespace {
 
@@ -53,9 +58,7 @@ private slots:
             {"XDG_CONFIG_HOME", root + "/config"},
             {"XDG_STATE_HOME", root + "/state"},
             {"XDG_CACHE_HOME", root + "/cache"},
-            {"PULSE_SERVER", "unix:" + root + "/no-sound-server"},
             {"DBUS_SESSION_BUS_ADDRESS", "unix:path=" + root + "/no-session-bus"},
-            {"DBUS_SYSTEM_BUS_ADDRESS", "unix:path=" + root + "/no-system-bus"},
         };
         for (const auto& [name, value] : environment) {
             saved_.emplace_back(name, qEnvironmentVariableIsSet(name) ? std::optional(qgetenv(name)) : std::nullopt);
@@ -75,7 +78,8 @@ private slots:
     }
 
     void theCompositionLeavesUnbuiltExactlyWhatTheListHolds() {
-        const std::unique_ptr<AppComposition> composition = AppComposition::build(LaunchRequest{}, 0);
+        FakePlatform layers(home_.path().toStdString());
+        const std::unique_ptr<AppComposition> composition = AppComposition::build(layers.platform(), LaunchRequest{}, 0);
         QVERIFY(composition);
         QCOMPARE(composition->startupProblem(), QString());
 
@@ -96,7 +100,8 @@ private slots:
 
     // The two ways to bring a recording into the library are wired, not stand-ins.
     void importingRecordingsIsWired() {
-        const std::unique_ptr<AppComposition> composition = AppComposition::build(LaunchRequest{}, 0);
+        FakePlatform layers(home_.path().toStdString());
+        const std::unique_ptr<AppComposition> composition = AppComposition::build(layers.platform(), LaunchRequest{}, 0);
         QVERIFY(composition);
         const std::vector<std::string> unbuilt = composition->notBuilt().lines();
         for (const char* name : {"hook MainWindow.importAudio", "hook MainWindow.chooseAndImport",
@@ -104,6 +109,38 @@ private slots:
             const bool listed = std::ranges::any_of(unbuilt, [name](const std::string& line) { return line.starts_with(name); });
             QVERIFY2(!listed, name);
         }
+    }
+
+    // A launch that another instance serves hands it the request and ends: it builds nothing and
+    // connects to no device (a sound-server connection torn down right after its start can abort
+    // inside libpulse).
+    void aForwardedLaunchConnectsToNothing() {
+        FakePlatform layers(home_.path().toStdString());
+        layers.instance.role = AppInstance::Role::forwarded;
+        const LaunchRequest request{.links = {"nolt://meeting/1"}};
+        QVERIFY(!AppComposition::build(layers.platform(), request, 0));
+        QCOMPARE(layers.instance.claims.size(), std::size_t(1));
+        QCOMPARE(layers.instance.claims[0].links, request.links);
+        QCOMPARE(layers.connections, 0);
+    }
+
+    // A later launch's request raises the running app's window, as its own launch does; once
+    // the app is gone no request reaches what is left of it.
+    void laterLaunchesReachTheAppOnlyWhileItRuns() {
+        FakePlatform layers(home_.path().toStdString());
+        {
+            const std::unique_ptr<AppComposition> composition =
+                AppComposition::build(layers.platform(), LaunchRequest{}, 0);
+            QVERIFY(composition);
+            QSignalSpy raised(AppRoot::create(nullptr, nullptr)->shell(), &ShellFacade::activationRequested);
+            layers.instance.activated();
+            layers.instance.actionRequested(std::string(LaunchRequest::startNotes));
+            QCOMPARE(raised.count(), 2);
+        }
+        QVERIFY(!layers.instance.activated);
+        QVERIFY(!layers.instance.opened);
+        QVERIFY(!layers.instance.actionRequested);
+        QVERIFY(!layers.session.preparingForShutdown);
     }
 
 private:

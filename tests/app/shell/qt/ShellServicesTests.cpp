@@ -4,6 +4,8 @@
 
 #include <unistd.h>
 
+#include <optional>
+
 #include "app/library/qt/LibraryWindow.h"
 #include "app/shell/qt/CommandFacade.h"
 #include "app/shell/qt/CommandsFacade.h"
@@ -11,6 +13,7 @@
 #include "core/files/FreedesktopTrash.h"
 #include "platform/http/CurlHTTPTransport.h"
 #include "support/app/qt/TestApp.h"
+#include "support/platform/FakeDesktop.h"
 #include "support/qt/QtTestMain.h"
 
 using namespace nolt;
@@ -21,12 +24,14 @@ class ShellServicesTests : public QObject {
 
     // The shell's services over the test app's library window and its fakes.
     std::unique_ptr<ShellServices> make(TestApp& app, FreedesktopTrash& trash, int& activations) {
+        desktop_.emplace(trash);
         return std::make_unique<ShellServices>(ShellServices::Needs{
             .loop = app.loop,
             .defaults = app.defaults,
             .transport = *app.usageTransport,
             .files = app.files,
             .trash = trash,
+            .desktop = *desktop_,
             .prompts = app.prompts,
             .shell = app.model,
             .model = app.parts.model.get(),
@@ -88,6 +93,9 @@ private slots:
         QCOMPARE(app.parts.store->selectedID().get(), opened);
         QCOMPARE(app.parts.model->alert.get(), std::nullopt);
     }
+
+private:
+    std::optional<test::FakeDesktop> desktop_;
 };
 
 NOLT_QT_TEST(ShellServicesTests)

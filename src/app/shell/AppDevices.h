@@ -1,0 +1,45 @@
+// The platform layers of the app that reach a server or a device: the audio file reader, the
+// sound server, the HTTP transport, the keyring, this computer's speech engines, the audio
+// players, the desktop (links, the file manager, the clipboard) and its file chooser. The composition fills it with the Linux layers (LinuxPlatform::connect), tests with
+// fakes; it is made only once a launch is the running app, since a launch that only forwards its
+// request must connect to nothing. None is null. Main thread; the layers keep their own
+// thread contracts.
+#pragma once
+
+#include <functional>
+#include <memory>
+
+#include "app/speech/LocalSpeakerDiarizer.h"
+#include "core/capture/AudioFileOpener.h"
+#include "platform/audio/AudioPlayer.h"
+#include "platform/audio/AudioSystem.h"
+#include "platform/desktop/Desktop.h"
+#include "platform/desktop/FileChooser.h"
+#include "platform/http/HTTPTransport.h"
+#include "platform/keychain/KeyStore.h"
+#include "platform/speech/NeuralSpeechEngine.h"
+#include "platform/speech/SpeechRecognizer.h"
+
+namespace nolt {
+
+struct AppDevices {
+    // Used on the workers too.
+    std::unique_ptr<AudioFileOpener> audio;
+    // An absent one when no sound server answers.
+    std::unique_ptr<AudioSystem> sound;
+    std::unique_ptr<HTTPTransport> http;
+    std::unique_ptr<KeyStore> keychain;
+    // The system speech recognizer, the neural speech engine, and the speaker diarization
+    // engines by case.
+    std::unique_ptr<SpeechRecognizer> recognizer;
+    std::unique_ptr<NeuralSpeechEngine> neuralSpeech;
+    LocalSpeakerDiarizer::EngineMaker speakerEngines;
+    // The saved-audio player, and a player of its own for each test track the audio check
+    // plays back.
+    std::unique_ptr<AudioPlayer> player;
+    std::function<std::unique_ptr<AudioPlayer>()> makePlayer;
+    std::unique_ptr<Desktop> desktop;
+    std::unique_ptr<FileChooser> chooser;
+};
+
+}  // namespace nolt

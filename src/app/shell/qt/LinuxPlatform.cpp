@@ -1,0 +1,65 @@
+#include "app/shell/qt/LinuxPlatform.h"
+
+#include <unistd.h>
+
+#include "core/storage/SystemServices.h"
+#include "platform/audio/AbsentAudioSystem.h"
+#include "platform/audio/PulseAudioSystem.h"
+#include "platform/audio/qt/MediaAudioPlayer.h"
+#include "platform/desktop/qt/LinuxDesktop.h"
+#include "platform/desktop/qt/PortalFileChooser.h"
+#include "platform/http/CurlHTTPTransport.h"
+#include "platform/keychain/SecretServiceKeyStore.h"
+#include "platform/speech/PocketSphinxRecognizer.h"
+#include "platform/speech/VoiceClusteringEngine.h"
+#include "platform/speech/WhisperSpeechEngine.h"
+#include "segments/FFmpegAudioFileOpener.h"
+
+namespace nolt {
+
+namespace {
+
+std::unique_ptr<AudioSystem> connectSound(DiagnosticLog& log) {
+    auto connected = PulseAudioSystem::connect();
+    if (connected) return std::move(*connected);
+    log.log(DiagnosticCategory::capture, "soundServer.unavailable", DiagnosticLevel::warning);
+    return std::make_unique<AbsentAudioSystem>();
+}
+
+// The standard engine is Nolt's own voice clustering; the others have no model here.
+std::unique_ptr<SpeakerDiarizationEngine> speakerEngine(SpeakerEngine engine) {
+    if (engine == SpeakerEngine::offlineVBx) return std::make_unique<VoiceClusteringEngine>();
+    return nullptr;
+}
+
+}  // namespace
+
+LinuxPlatform::LinuxPlatform() : trash_(SystemServices::files(), FreedesktopTrash::defaultHomeTrash(), ::getuid()) {}
+
+AppComposition::Platform LinuxPlatform::platform() {
+    return {.loop = loop_,
+            .files = SystemServices::files(),
+            .log = DiagnosticLog::shared(),
+            .defaults = defaults_,
+            .trash = trash_,
+            .instance = instance_,
+            .session = session_,
+            .sleep = session_,
+            .connect = [this] { return connect(SystemServices::files(), trash_, DiagnosticLog::shared()); }};
+}
+
+AppDevices LinuxPlatform::connect(FileSystem& files, Trash& trash, DiagnosticLog& log) {
+    return {.audio = std::make_unique<FFmpegAudioFileOpener>(files),
+            .sound = connectSound(log),
+            .http = std::make_unique<CurlHTTPTransport>(files),
+            .keychain = std::make_unique<SecretServiceKeyStore>(),
+            .recognizer = std::make_unique<PocketSphinxRecognizer>(),
+            .neuralSpeech = std::make_unique<WhisperSpeechEngine>(),
+            .speakerEngines = speakerEngine,
+            .player = std::make_unique<MediaAudioPlayer>(),
+            .makePlayer = [] { return std::make_unique<MediaAudioPlayer>(); },
+            .desktop = std::make_unique<LinuxDesktop>(trash),
+            .chooser = std::make_unique<PortalFileChooser>()};
+}
+
+}  // namespace nolt

@@ -1,0 +1,39 @@
+// The Linux layers the desktop app stands on, made only here and handed to its composition: the
+// Qt main loop, the settings file, the freedesktop trash, the session bus's app instance,
+// logind's session guard, and, through connect(), the devices: the sound server (an absent one
+// when none answers), libcurl, the keyring through libsecret, FFmpeg's file reader, PocketSphinx,
+// whisper.cpp, Nolt's voice clustering, Qt Multimedia's players, the desktop through Qt and the
+// file manager's D-Bus name, and the portal's file chooser.
+//
+// Main thread. main() makes it after the application object, and it outlives the composition.
+#pragma once
+
+#include "app/base/qt/QtMainLoop.h"
+#include "app/shell/qt/AppComposition.h"
+#include "core/files/FreedesktopTrash.h"
+#include "platform/defaults/qt/SettingsDefaults.h"
+#include "platform/instance/qt/DBusAppInstance.h"
+#include "platform/session/qt/LogindSessionGuard.h"
+
+namespace nolt {
+
+class LinuxPlatform {
+public:
+    LinuxPlatform();
+    LinuxPlatform(const LinuxPlatform&) = delete;
+    LinuxPlatform& operator=(const LinuxPlatform&) = delete;
+
+    AppComposition::Platform platform();
+    // The devices over `files` and `trash`, a missing sound server logged in `log`; all three
+    // must outlive them.
+    static AppDevices connect(FileSystem& files, Trash& trash, DiagnosticLog& log);
+
+private:
+    QtMainLoop loop_;
+    SettingsDefaults defaults_;
+    FreedesktopTrash trash_;
+    DBusAppInstance instance_;
+    LogindSessionGuard session_;
+};
+
+}  // namespace nolt
