@@ -132,7 +132,8 @@ MeetingDetailParts::MeetingDetailParts(Services services)
               .speechAnalyzerAvailable =
                   [&model = services_.model] {
                       return model.speechAnalyzer().state.get().kind != AppleSpeechModelState::Kind::unavailable;
-                  }}) {
+                  }}),
+      passageIssues(services_.store, services_.loop.clock()) {
     languages.refresh(false);
 }
 
@@ -174,9 +175,8 @@ MeetingDetailServices MeetingDetailParts::services() {
         .hasDefaultTitle = &RecordingTitlePresentation::isDefault,
         // The mark is kept; the feedback window it would open is not in this program yet.
         .markPassageIssue =
-            [&model = services_.model, alert = alert_](PassageProblem kind, const TranscriptSegment& passage,
-                                                       const UUID& meetingID) {
-                if (model.markPassageIssue(kind, passage, meetingID)) alert(passageIssueSaved(kind));
+            [this, alert = alert_](PassageProblem kind, const TranscriptSegment& passage, const UUID& meetingID) {
+                if (passageIssues.markPassageIssue(kind, passage, meetingID)) alert(passageIssueSaved(kind));
             },
     };
     // No Markdown writer for whole meetings exists yet: choosing the export says so.

@@ -26,12 +26,13 @@
 #include "app/detail/MeetingDetailServices.h"
 #include "app/library/MainWindow.h"
 #include "app/pipeline/ClipExporter.h"
-#include "app/pipeline/EvidenceActions.h"
+#include "app/review/EvidenceActions.h"
 #include "app/pipeline/MeetingConsentActions.h"
 #include "app/pipeline/MeetingFiles.h"
 #include "app/pipeline/RecordingTitleRequest.h"
 #include "app/pipeline/SavedAudioActions.h"
 #include "app/speech/AppleSpeechLanguages.h"
+#include "app/speech/PassageIssues.h"
 #include "app/speech/PassageRepairSheet.h"
 #include "core/async/ThreadPool.h"
 
@@ -106,6 +107,7 @@ public:
     ManualAudioDeletion audioDeletion;
     AppleSpeechLanguages languages;
     PassageRepairSheet repair;
+    PassageIssues passageIssues;
 };
 
 }  // namespace nolt

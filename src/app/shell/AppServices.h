@@ -2,7 +2,8 @@
 // reader, the sound server (an absent one when none answers), the HTTP transport, the keyring,
 // the worker pool, the meeting store over the library (which takes its write lock and loads on
 // the pool), the AI client with the engines of this computer in its local hooks, the production
-// capture, the saved-audio player, the app model with its hooks to these services, the link
+// capture, the saved-audio player, the app model with its hooks to these services, the
+// questions about one meeting, the model comparison and Find speakers beside it, the link
 // actions, the AI setup (keys, choices, the local plan) and the shell's model. The Qt composition brings the main loop, the defaults, the
 // prompt center and the media player; the end-to-end tests bring their own.
 //
@@ -29,7 +30,10 @@
 #include "app/pipeline/LocalAIEngines.h"
 #include "app/pipeline/MeetingBriefActions.h"
 #include "app/playback/SavedAudioPlayback.h"
+#include "app/review/MeetingQuestions.h"
+#include "app/review/ModelComparison.h"
 #include "app/shell/AppShellModel.h"
+#include "app/speakers/SpeakerFinder.h"
 #include "app/store/MeetingStore.h"
 #include "app/writers/LivePrivateSetupActions.h"
 #include "app/writers/PrivateAISetupRunner.h"
@@ -83,6 +87,9 @@ public:
 
     MeetingStore& store() { return store_; }
     AppModel& model() { return model_; }
+    MeetingQuestions& questions() { return questions_; }
+    ModelComparison& comparison() { return comparison_; }
+    SpeakerFinder& speakers() { return speakers_; }
     ShellModel& shell() { return shell_; }
     AIClient& ai() { return ai_; }
     HTTPTransport& http() { return http_; }
@@ -130,6 +137,9 @@ private:
     MeetingStore store_;
     SavedAudioPlayback playback_;
     AppModel model_;
+    MeetingQuestions questions_;
+    ModelComparison comparison_;
+    SpeakerFinder speakers_;
     MeetingBriefActions links_;
     // The private setup's steps over the engines: the speech model, the built-in writer's
     // download and a test note.

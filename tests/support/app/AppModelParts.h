@@ -86,7 +86,6 @@ public:
             .vettedOllamaTags = {"llama3"},
             .liveTranscript = &live,
             .liveSpeakers = &liveSpeakers,
-            .speakerEngines = speakerEngines,
             .speechSamples = speechSamples,
             .checkFolder = scratch.path(),
             .makeCheckPlayer = [this] { return std::make_unique<FakeAudioPlayer>(checkPlayer); },
@@ -158,9 +157,7 @@ public:
     std::set<std::string_view> keys;
     FakeLiveTranscription live;
     FakeLiveSpeakers liveSpeakers;
-    // Read by makeModel(): the diarization engines (the platform's when empty) and the folder of
-    // the benchmark's samples.
-    LocalSpeakerDiarizer::EngineMaker speakerEngines;
+    // Read by makeModel(): the folder of the benchmark's samples.
     std::filesystem::path speechSamples = scratch / "samples";
     // What the audio check's test playback was asked.
     PlayerLog checkPlayer;
