@@ -132,8 +132,7 @@ MeetingDetailParts::MeetingDetailParts(Services services)
               .speechAnalyzerAvailable =
                   [&model = services_.model] {
                       return model.speechAnalyzer().state.get().kind != AppleSpeechModelState::Kind::unavailable;
-                  }}),
-      passageIssues(services_.store, services_.loop.clock()) {
+                  }}) {
     languages.refresh(false);
 }
 
@@ -175,8 +174,9 @@ MeetingDetailServices MeetingDetailParts::services() {
         .hasDefaultTitle = &RecordingTitlePresentation::isDefault,
         // The mark is kept; the feedback window it would open is not in this program yet.
         .markPassageIssue =
-            [this, alert = alert_](PassageProblem kind, const TranscriptSegment& passage, const UUID& meetingID) {
-                if (passageIssues.markPassageIssue(kind, passage, meetingID)) alert(passageIssueSaved(kind));
+            [&issues = services_.model.passageIssues(), alert = alert_](
+                PassageProblem kind, const TranscriptSegment& passage, const UUID& meetingID) {
+                if (issues.markPassageIssue(kind, passage, meetingID)) alert(passageIssueSaved(kind));
             },
     };
     // No Markdown writer for whole meetings exists yet: choosing the export says so.

@@ -32,7 +32,6 @@
 #include "app/pipeline/RecordingTitleRequest.h"
 #include "app/pipeline/SavedAudioActions.h"
 #include "app/speech/AppleSpeechLanguages.h"
-#include "app/speech/PassageIssues.h"
 #include "app/speech/PassageRepairSheet.h"
 #include "core/async/ThreadPool.h"
 
@@ -107,7 +106,6 @@ public:
     ManualAudioDeletion audioDeletion;
     AppleSpeechLanguages languages;
     PassageRepairSheet repair;
-    PassageIssues passageIssues;
 };
 
 }  // namespace nolt

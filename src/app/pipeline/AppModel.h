@@ -17,7 +17,8 @@
 // the on-device speech models and their benchmark, and title suggestions for handed-off
 // recordings. Questions about one meeting and Find speakers are services of their own areas;
 // they take the model's askingID and speakerAnalysisID while they run, which the quit and the
-// views read with the model's other slots.
+// views read with the model's other slots. The marks on transcript passages are a speech
+// service the model holds for the feedback window (passageIssues), with none of their logic.
 //
 // The operations live in files by group: AppModel.cpp (construction, route and receipt, the
 // recording choice), AppModelSetup.cpp (the recording setup and the audio check it runs),
@@ -71,6 +72,7 @@
 #include "app/pipeline/UsageMetricEvent.h"
 #include "app/speech/AppleSpeechModel.h"
 #include "app/speech/ParakeetPreparationStep.h"
+#include "app/speech/PassageIssues.h"
 #include "app/speech/SpeechBenchmarkEngine.h"
 #include "app/speech/SpeechBenchmarkFixture.h"
 #include "app/store/LibraryBusyGate.h"
@@ -119,6 +121,9 @@ public:
         Defaults& defaults;
         PromptCenter& prompts;
         DiagnosticLog& log;
+        // The problems marked on transcript passages, and the context of the last one that the
+        // feedback window reads.
+        PassageIssues& passageIssues;
         CaptureFactory makeCapture;
         // The SHA-256 of this build's executable; none when it could not be read, or until
         // setExecutableFingerprint gives it.
@@ -152,6 +157,7 @@ public:
     AppModel& operator=(const AppModel&) = delete;
 
     MeetingStore& store() { return services_.store; }
+    PassageIssues& passageIssues() { return services_.passageIssues; }
     // The transcriptions and writing requests of every feature (a passage's retry too).
     MeetingAIService& ai() { return services_.ai; }
 

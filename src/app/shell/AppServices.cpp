@@ -81,6 +81,7 @@ AppServices::AppServices(Platform platform, Options options)
               .engines = [this] { return engines_.speechEngines(); }},
              libraryFolder_),
       playback_(platform_.loop, platform_.player),
+      passageIssues_(store_, platform_.loop.clock()),
       model_(modelServices()),
       questions_({.loop = platform_.loop, .store = store_, .ai = aiService_, .model = model_}),
       comparison_({.loop = platform_.loop, .store = store_, .ai = aiService_, .model = model_}),
@@ -137,6 +138,7 @@ AppModel::Services AppServices::modelServices() {
         .defaults = platform_.defaults,
         .prompts = platform_.prompts,
         .log = platform_.log,
+        .passageIssues = passageIssues_,
         // No call application or microphone of its own is chosen yet: the default input, and
         // the default output's sound.
         .makeCapture = ProductionCapture::factory(sound, platform_.log, platform_.files, platform_.loop.clock(),

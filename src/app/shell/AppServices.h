@@ -2,9 +2,9 @@
 // reader, the sound server (an absent one when none answers), the HTTP transport, the keyring,
 // the worker pool, the meeting store over the library (which takes its write lock and loads on
 // the pool), the AI client with the engines of this computer in its local hooks, the production
-// capture, the saved-audio player, the app model with its hooks to these services, the
-// questions about one meeting, the model comparison and Find speakers beside it, the link
-// actions, the AI setup (keys, choices, the local plan) and the shell's model. The Qt composition brings the main loop, the defaults, the
+// capture, the saved-audio player, the passage marks, the app model with its hooks to these
+// services, the questions about one meeting, the model comparison and Find speakers beside it,
+// the link actions, the AI setup (keys, choices, the local plan) and the shell's model. The Qt composition brings the main loop, the defaults, the
 // prompt center and the media player; the end-to-end tests bring their own.
 //
 // Nothing here waits for the network, and the library is read and the executable hashed (for
@@ -34,6 +34,7 @@
 #include "app/review/ModelComparison.h"
 #include "app/shell/AppShellModel.h"
 #include "app/speakers/SpeakerFinder.h"
+#include "app/speech/PassageIssues.h"
 #include "app/store/MeetingStore.h"
 #include "app/writers/LivePrivateSetupActions.h"
 #include "app/writers/PrivateAISetupRunner.h"
@@ -136,6 +137,7 @@ private:
     AIClientService aiService_;
     MeetingStore store_;
     SavedAudioPlayback playback_;
+    PassageIssues passageIssues_;
     AppModel model_;
     MeetingQuestions questions_;
     ModelComparison comparison_;

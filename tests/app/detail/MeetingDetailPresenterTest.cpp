@@ -197,7 +197,7 @@ TEST_F(DetailTest, reportingAPassageSavesTheMarkOnTheMeetingAndSaysSo) {
     ASSERT_EQ(meeting(id).passageIssues.size(), 1u);
     EXPECT_EQ(meeting(id).passageIssues[0].kind, PassageProblem::wrongSpeaker);
     EXPECT_EQ(meeting(id).passageIssues[0].segmentID, passage);
-    const Published<std::optional<PassageFeedbackContext>>& feedback = parts->detail->passageIssues.passageFeedback;
+    const Published<std::optional<PassageFeedbackContext>>& feedback = model->passageIssues().passageFeedback;
     ASSERT_TRUE(feedback.get());
     EXPECT_EQ(feedback.get()->excerpt, "We ship on Friday.");
     EXPECT_EQ(alerts(), std::vector<std::string>{MeetingDetailParts::passageIssueSaved(PassageProblem::wrongSpeaker)});

@@ -10,6 +10,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -43,6 +44,7 @@ public:
     bool open() {
         store = services.open(root);
         if (!store) return false;
+        passageIssues.emplace(*store, loop.clock());
         writers.queue = &loop;
         makeModel();
         return true;
@@ -63,6 +65,7 @@ public:
             .defaults = defaults,
             .prompts = prompts,
             .log = services.log,
+            .passageIssues = *passageIssues,
             .makeCapture =
                 [this](const AppModel::CaptureRequest& request) {
                     auto capture = AudioCapture::make(
@@ -149,6 +152,7 @@ public:
     MemoryDefaults recordingDefaults;
     MemoryDefaults defaults;
     PromptCenter prompts;
+    std::optional<PassageIssues> passageIssues;
     FakeSources sources;
     RecordingWriters writers;
     std::vector<std::shared_ptr<AudioCapture>> captures;
