@@ -132,6 +132,7 @@ void BM_ProcessOneHourMeeting(benchmark::State& state) {
     test::MemoryDefaults recordingDefaults;
     test::MemoryDefaults defaults;
     PromptCenter prompts;
+    PassageIssues passageIssues(*store, loop.clock());
     AppModel model({.loop = loop,
                     .store = *store,
                     .ai = engines,
@@ -143,6 +144,7 @@ void BM_ProcessOneHourMeeting(benchmark::State& state) {
                     .defaults = defaults,
                     .prompts = prompts,
                     .log = services.log,
+                    .passageIssues = passageIssues,
                     .makeCapture = nullptr,
                     .executableFingerprint = std::nullopt,
                     .microphoneAuthorized = [] { return true; },

@@ -151,6 +151,7 @@ int run(const Options& options) {
     test::MemoryDefaults defaults;
     PromptCenter prompts;
     FilePanels panels{prompts};
+    PassageIssues passageIssues(store, loop.clock());
     AppModel model({.loop = loop,
                     .store = store,
                     .ai = engines,
@@ -162,6 +163,7 @@ int run(const Options& options) {
                     .defaults = defaults,
                     .prompts = prompts,
                     .log = log,
+                    .passageIssues = passageIssues,
                     .makeCapture = nullptr,
                     .executableFingerprint = std::nullopt,
                     .microphoneAuthorized = [] { return true; },

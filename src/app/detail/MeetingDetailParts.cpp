@@ -174,9 +174,9 @@ MeetingDetailServices MeetingDetailParts::services() {
         .hasDefaultTitle = &RecordingTitlePresentation::isDefault,
         // The mark is kept; the feedback window it would open is not in this program yet.
         .markPassageIssue =
-            [&model = services_.model, alert = alert_](PassageProblem kind, const TranscriptSegment& passage,
-                                                       const UUID& meetingID) {
-                if (model.markPassageIssue(kind, passage, meetingID)) alert(passageIssueSaved(kind));
+            [&issues = services_.model.passageIssues(), alert = alert_](
+                PassageProblem kind, const TranscriptSegment& passage, const UUID& meetingID) {
+                if (issues.markPassageIssue(kind, passage, meetingID)) alert(passageIssueSaved(kind));
             },
     };
     // No Markdown writer for whole meetings exists yet: choosing the export says so.

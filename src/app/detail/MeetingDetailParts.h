@@ -26,7 +26,7 @@
 #include "app/detail/MeetingDetailServices.h"
 #include "app/library/MainWindow.h"
 #include "app/pipeline/ClipExporter.h"
-#include "app/pipeline/EvidenceActions.h"
+#include "app/review/EvidenceActions.h"
 #include "app/pipeline/MeetingConsentActions.h"
 #include "app/pipeline/MeetingFiles.h"
 #include "app/pipeline/RecordingTitleRequest.h"

@@ -19,7 +19,7 @@
 #include "app/detail/AttachmentMomentPlayback.h"
 #include "app/library/MainWindowState.h"
 #include "app/pipeline/AppModel.h"
-#include "app/pipeline/EvidenceActions.h"
+#include "app/review/EvidenceActions.h"
 #include "app/pipeline/MeetingConsentActions.h"
 #include "app/pipeline/MeetingBriefActions.h"
 #include "app/pipeline/MeetingFiles.h"

@@ -42,10 +42,6 @@ AppModel::AppModel(Services services)
                 },
                 services_.log),
       alive_(std::make_shared<AppModel*>(this)),
-      speakerDiarizer_(services_.audio, services_.speakerEngines),
-      speakerModels_({.loop = services_.loop,
-                      .diarizer = speakerDiarizer_,
-                      .findingSpeakers = [this] { return speakerAnalysisID.get().has_value(); }}),
       titleRequest_({.store = services_.store,
                      .occupied = [this] { return busyID.get() || activeID.get() || startingID.get() || stoppingID.get(); },
                      .setBusy = [this](std::optional<UUID> id) { busyID.set(id); },
@@ -53,7 +49,6 @@ AppModel::AppModel(Services services)
                      .hasDefaultTitle = &RecordingTitlePresentation::isDefault,
                      .alert = [this](std::string text) { alert.set(std::move(text)); }}),
       audioCheck_(audioCheckServices(), std::nullopt),
-      speakerAnalysisTasks_(services_.loop),
       tasks_(services_.loop) {
     installDefaultHooks();
     installLiveControllers();

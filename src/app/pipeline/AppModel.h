@@ -13,19 +13,20 @@
 // Questions to the person (the writer fallback, the budget) are awaited Question<T> requests of
 // the prompt center, made by replaceable hooks.
 //
-// The per-meeting actions around that road: live transcript wiring, Find speakers, calendar and
-// call nudges, questions about one meeting, model comparison, the on-device speech models and
-// their benchmark, and title suggestions for handed-off recordings.
+// The per-meeting actions around that road: live transcript wiring, calendar and call nudges,
+// the on-device speech models and their benchmark, and title suggestions for handed-off
+// recordings. Questions about one meeting and Find speakers are services of their own areas;
+// they take the model's askingID and speakerAnalysisID while they run, which the quit and the
+// views read with the model's other slots. The marks on transcript passages are a speech
+// service the model holds for the feedback window (passageIssues), with none of their logic.
 //
 // The operations live in files by group: AppModel.cpp (construction, route and receipt, the
 // recording choice), AppModelSetup.cpp (the recording setup and the audio check it runs),
 // AppModelRecording.cpp (start, health watch, stop, pause and resume),
 // AppModelProcessing.cpp (processing and transcription), AppModelWriting.cpp (note writing,
 // writer fallback, completion, usage), AppModelFingerprints.cpp, AppModelQuit.cpp (update
-// activity and quitting), AppModelLive.cpp, AppModelSpeakers.cpp, AppModelNudges.cpp,
-// AppModelAsk.cpp, AppModelComparison.cpp, AppModelSpeech.cpp, AppModelTitles.cpp,
-// AppModelPassages.cpp (problems marked on transcript passages),
-// AppModelImport.cpp (recording files added to the library).
+// activity and quitting), AppModelLive.cpp, AppModelNudges.cpp, AppModelSpeech.cpp,
+// AppModelTitles.cpp, AppModelImport.cpp (recording files added to the library).
 //
 // Threads: the main loop's thread only. Everything in Services must outlive the model;
 // destroying the model destroys its suspended tasks without resuming them.
@@ -66,15 +67,12 @@
 #include "app/pipeline/ProcessingError.h"
 #include "app/pipeline/RecordingChoice.h"
 #include "app/pipeline/RecordingTitleRequest.h"
-#include "app/pipeline/SpeakerAnalysisProgress.h"
-#include "app/pipeline/SpeakerModelDownloads.h"
 #include "app/pipeline/SpellingHelperPreparationState.h"
 #include "app/pipeline/UpdateActivity.h"
 #include "app/pipeline/UsageMetricEvent.h"
 #include "app/speech/AppleSpeechModel.h"
-#include "app/speech/LocalSpeakerDiarizer.h"
-#include "app/speech/PassageFeedbackContext.h"
 #include "app/speech/ParakeetPreparationStep.h"
+#include "app/speech/PassageIssues.h"
 #include "app/speech/SpeechBenchmarkEngine.h"
 #include "app/speech/SpeechBenchmarkFixture.h"
 #include "app/store/LibraryBusyGate.h"
@@ -123,6 +121,9 @@ public:
         Defaults& defaults;
         PromptCenter& prompts;
         DiagnosticLog& log;
+        // The problems marked on transcript passages, and the context of the last one that the
+        // feedback window reads.
+        PassageIssues& passageIssues;
         CaptureFactory makeCapture;
         // The SHA-256 of this build's executable; none when it could not be read, or until
         // setExecutableFingerprint gives it.
@@ -143,8 +144,6 @@ public:
         LiveTranscription* liveTranscript = nullptr;
         LiveSpeakerGuesses* liveSpeakers = nullptr;
         AppleSpeechModel* speechAnalyzer = nullptr;
-        // Find speakers: makes the diarization engines (the composition's voice clustering).
-        LocalSpeakerDiarizer::EngineMaker speakerEngines;
         // The speech benchmark: the folder of the sample recordings and their references.
         std::filesystem::path speechSamples;
         // The audio check: where its private test folders go, and the player of its test tracks.
@@ -158,6 +157,7 @@ public:
     AppModel& operator=(const AppModel&) = delete;
 
     MeetingStore& store() { return services_.store; }
+    PassageIssues& passageIssues() { return services_.passageIssues; }
     // The transcriptions and writing requests of every feature (a passage's retry too).
     MeetingAIService& ai() { return services_.ai; }
 
@@ -167,6 +167,7 @@ public:
     Published<std::optional<UUID>> startingID;
     Published<std::optional<UUID>> stoppingID;
     Published<std::optional<UUID>> busyID;
+    // Taken by a question about one meeting and by Find speakers while they run.
     Published<std::optional<UUID>> askingID;
     Published<std::optional<UUID>> speakerAnalysisID;
     Published<std::set<UUID>> indexingAttachmentIDs;
@@ -278,6 +279,11 @@ public:
     Task<WriterFallbackAnswer> askWriterFallback(WriterFallbackDecision decision);
     // The over-budget alert of the default approveOverBudget.
     Task<bool> askToExceedBudget(std::string provider, double spent, double budget);
+    // Stores the usage record of one request in the meeting at once, priced for the providers
+    // that charge; the other AI features of a meeting record theirs here too.
+    void recordUsage(const AIUsageRecord::Kind& kind, const ModelChoice& choice, const UUID& meetingID,
+                     const PriceProfile& price, std::optional<double> audioSeconds,
+                     std::optional<std::int64_t> inputTokens, std::optional<std::int64_t> outputTokens);
 
     // --- Fingerprints, activity, quitting ----------------------------------------------------
 
@@ -319,29 +325,6 @@ public:
     void changeLiveCaptureMode(MeetingCaptureMode mode, const UUID& meetingID);
     AppleSpeechModel& speechAnalyzer() { return *speechAnalyzer_; }
 
-    // --- Speaker model download and Find speakers -------------------------------------------
-
-    Published<std::optional<SpeakerAnalysisProgress>> speakerAnalysisProgress;
-    Published<std::optional<std::string>> speakerAnalysisError;
-    Published<std::optional<UUID>> speakerAnalysisErrorID;
-
-    SpeakerModelDownloads& speakerModels() { return speakerModels_; }
-    // The recordings Find speakers would analyse, in stored order.
-    std::vector<AudioArtifact> speakerAnalysisCandidates(const Meeting& meeting) const;
-    SpeakerEngine speakerEngineForFindSpeakers() const;
-    // Starts a run unless one runs; returns at once.
-    void startSpeakerAnalysis(const UUID& meetingID);
-    void cancelSpeakerAnalysis() { speakerAnalysisTasks_.stopAll(); }
-    Task<void> analyzeSpeakers(UUID meetingID);
-
-    static constexpr std::string_view microphoneOnlySaved =
-        "Only your microphone is saved, and its passages are already yours. Find speakers separates call audio and "
-        "imported recordings.";
-    static constexpr std::string_view noRecordingToAnalyze =
-        "No saved recording is available. Retain or import audio to find speakers.";
-    static constexpr std::string_view speakerAnalysisStopped =
-        "Stopped. Recordings finished before you stopped keep their speakers.";
-
     // --- Calendar and call nudges ----------------------------------------------------------
 
     // The process's meeting nudge notifier, the calendar center and the call nudge controller;
@@ -367,22 +350,6 @@ public:
     void stopFromEndNudge(const MeetingEndPayload& payload);
     std::optional<MeetingEndCandidate> calendarEndCandidate() const;
 
-    // --- Ask a meeting -----------------------------------------------------------------------
-
-    Published<std::optional<std::string>> questionError;
-    Published<std::optional<UUID>> questionErrorID;
-
-    // True when an answer was stored; failures are published, never thrown.
-    Task<bool> askMeeting(UUID meetingID, std::string question);
-    void removeQuestion(const UUID& questionID, const UUID& meetingID);
-
-    // --- Model comparison --------------------------------------------------------------------
-
-    Task<void> compare(UUID meetingID);
-    void rateBenchmark(const UUID& meetingID, const UUID& resultID, std::int64_t rating);
-    // Adopts the result while the notes are still `shownNotes`; the refusal goes to the alert.
-    void useBenchmark(const UUID& meetingID, const UUID& resultID, std::string_view shownNotes);
-
     // --- On-device speech models and the benchmark ---------------------------------------
 
     Published<ParakeetPreparationState> parakeetPreparation;
@@ -404,14 +371,6 @@ public:
 
     static constexpr std::string_view speechSamplesMissing =
         "Sample audio is missing from this build. Reinstall a complete Nolt package.";
-
-    // --- Problems marked on passages (AppModelPassages.cpp) -----------------------------------
-
-    // What the feedback window is given about the passage marked last.
-    Published<std::optional<PassageFeedbackContext>> passageFeedback;
-    // Saves the problem on the meeting at once and publishes its context; false, changing
-    // nothing, when the store holds no meeting `meetingID`.
-    bool markPassageIssue(PassageProblem kind, const TranscriptSegment& segment, const UUID& meetingID);
 
     // --- Importing recordings (AppModelImport.cpp) -------------------------------------------
 
@@ -477,20 +436,12 @@ private:
     void installLiveControllers();
     // The live speaker source of a capture mode: the microphone only for otherDevice.
     AudioArtifact::Source liveSpeakerSource(const UUID& meetingID) const;
-    void finishSpeakerAnalysis(SpeakerEngine engine, bool modelWasOnDisk);
     void installStartHooks(NudgeNotifier& notifier);
     void installCalendarHooks(NudgeCalendar& calendar, NudgeNotifier* notifier);
     void installCallHooks(CallNudges& calls, NudgeNotifier* notifier);
     bool busyForNewRecording() const;
     bool recordingForNudges() const;
     UUID createNudgedMeeting();
-    void failQuestion(const UUID& meetingID, std::string message);
-    Task<std::expected<AIResult, std::string>> answerQuestion(std::string instructions, std::string user,
-                                                              ModelChoice choice);
-    // One run of a comparison: false when the meeting was deleted, the failure's sentence when
-    // it failed.
-    Task<std::expected<bool, std::string>> compareWith(UUID meetingID, ModelChoice model, PriceProfile price,
-                                                      std::shared_ptr<BudgetApproval> approval);
     ParakeetPreparationProgress mainThreadProgress(std::function<void(AppModel&, ParakeetPreparationStep)> apply);
     void showParakeetStep(const std::string& model, const ParakeetPreparationStep& step);
     void showSpellingHelperStep(const ParakeetPreparationStep& step);
@@ -511,9 +462,6 @@ private:
     Task<std::expected<WrittenNotes, ProcessingError>> writeWithFallback(std::shared_ptr<const Meeting> snapshot,
                                                                          std::string materials);
     void fail(const UUID& id, Phase phase, const ProcessingError& error);
-    void recordUsage(const AIUsageRecord::Kind& kind, const ModelChoice& choice, const UUID& meetingID,
-                     const PriceProfile& price, std::optional<double> audioSeconds,
-                     std::optional<std::int64_t> inputTokens, std::optional<std::int64_t> outputTokens);
     // The usage record of one request, priced for the providers that charge.
     AIUsageRecord usageRecord(const AIUsageRecord::Kind& kind, const ModelChoice& choice, const PriceProfile& price,
                               std::optional<double> audioSeconds, std::optional<std::int64_t> inputTokens,
@@ -547,15 +495,9 @@ private:
     LiveSpeakerGuesses* liveSpeakers_ = nullptr;
     AppleSpeechModel* speechAnalyzer_ = nullptr;
 
-    // Speaker models and Find speakers.
-    LocalSpeakerDiarizer speakerDiarizer_;
-    SpeakerModelDownloads speakerModels_;
-
     RecordingTitleRequest titleRequest_;
     AudioCheck audioCheck_;
 
-    // Last: a long user-started operation has a scope of its own, so that it can be stopped alone.
-    TaskScope speakerAnalysisTasks_;
     TaskScope tasks_;
 };
 

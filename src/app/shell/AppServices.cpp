@@ -71,7 +71,16 @@ AppServices::AppServices(Platform platform, Options options)
               .engines = [this] { return engines_.speechEngines(); }},
              libraryFolder_),
       playback_(platform_.loop, *platform_.devices.player),
+      passageIssues_(store_, platform_.loop.clock()),
       model_(modelServices()),
+      questions_({.loop = platform_.loop, .store = store_, .ai = aiService_, .model = model_}),
+      comparison_({.loop = platform_.loop, .store = store_, .ai = aiService_, .model = model_}),
+      speakers_({.loop = platform_.loop,
+                 .store = store_,
+                 .files = platform_.files,
+                 .audio = *platform_.devices.audio,
+                 .model = model_,
+                 .engines = platform_.devices.speakerEngines}),
       links_({.store = store_,
               .hasSavedAudio = savedAudioTest(store_, platform_.files),
               .nudgedEvent = [](std::string_view, const std::optional<CalendarEvent>& event) { return event; },
@@ -118,6 +127,7 @@ AppModel::Services AppServices::modelServices() {
         .defaults = platform_.defaults,
         .prompts = platform_.prompts,
         .log = platform_.log,
+        .passageIssues = passageIssues_,
         // No call application or microphone of its own is chosen yet: the default input, and
         // the default output's sound.
         .makeCapture = ProductionCapture::factory(sound, platform_.log, platform_.files, *platform_.devices.audio,
@@ -137,7 +147,6 @@ AppModel::Services AppServices::modelServices() {
         },
         .builtInWriterName = [this](const std::string& id) { return engines_.builtInWriterName(id); },
         .vettedOllamaTags = engines_.vettedOllamaTags(),
-        .speakerEngines = platform_.devices.speakerEngines,
         .checkFolder = AudioCheckFolder::temporaryFolder(),
         .makeCheckPlayer = platform_.devices.makePlayer,
     };

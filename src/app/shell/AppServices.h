@@ -2,9 +2,10 @@
 // platform layers the composition gives (the audio file reader, the sound server, the HTTP
 // transport, the keyring, the speech engines): the worker pool, the meeting store over the library (which takes its write lock and loads on
 // the pool), the AI client with the engines of this computer in its local hooks, the production
-// capture, the saved-audio player, the app model with its hooks to these services, the link
-// actions, the AI setup (keys, choices, the local plan) and the shell's model. The Qt composition
-// brings the Linux layers; the end-to-end tests bring their own.
+// capture, the saved-audio player, the passage marks, the app model with its hooks to these
+// services, the questions about one meeting, the model comparison and Find speakers beside it,
+// the link actions, the AI setup (keys, choices, the local plan) and the shell's model. The Qt
+// composition brings the Linux layers; the end-to-end tests bring their own.
 //
 // Nothing here waits for the network, and the library is read and the executable hashed (for
 // the audio check's fingerprint) on the pool, so building the services never stalls the window.
@@ -30,7 +31,11 @@
 #include "app/pipeline/MeetingBriefActions.h"
 #include "app/playback/SavedAudioPlayback.h"
 #include "app/shell/AppDevices.h"
+#include "app/review/MeetingQuestions.h"
+#include "app/review/ModelComparison.h"
 #include "app/shell/AppShellModel.h"
+#include "app/speakers/SpeakerFinder.h"
+#include "app/speech/PassageIssues.h"
 #include "app/store/MeetingStore.h"
 #include "app/writers/LivePrivateSetupActions.h"
 #include "app/writers/PrivateAISetupRunner.h"
@@ -77,6 +82,9 @@ public:
 
     MeetingStore& store() { return store_; }
     AppModel& model() { return model_; }
+    MeetingQuestions& questions() { return questions_; }
+    ModelComparison& comparison() { return comparison_; }
+    SpeakerFinder& speakers() { return speakers_; }
     ShellModel& shell() { return shell_; }
     AIClient& ai() { return ai_; }
     HTTPTransport& http() { return *platform_.devices.http; }
@@ -118,7 +126,11 @@ private:
     AIClientService aiService_;
     MeetingStore store_;
     SavedAudioPlayback playback_;
+    PassageIssues passageIssues_;
     AppModel model_;
+    MeetingQuestions questions_;
+    ModelComparison comparison_;
+    SpeakerFinder speakers_;
     MeetingBriefActions links_;
     // The private setup's steps over the engines: the speech model, the built-in writer's
     // download and a test note.

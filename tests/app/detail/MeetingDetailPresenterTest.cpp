@@ -197,8 +197,9 @@ TEST_F(DetailTest, reportingAPassageSavesTheMarkOnTheMeetingAndSaysSo) {
     ASSERT_EQ(meeting(id).passageIssues.size(), 1u);
     EXPECT_EQ(meeting(id).passageIssues[0].kind, PassageProblem::wrongSpeaker);
     EXPECT_EQ(meeting(id).passageIssues[0].segmentID, passage);
-    ASSERT_TRUE(model->passageFeedback.get());
-    EXPECT_EQ(model->passageFeedback.get()->excerpt, "We ship on Friday.");
+    const Published<std::optional<PassageFeedbackContext>>& feedback = model->passageIssues().passageFeedback;
+    ASSERT_TRUE(feedback.get());
+    EXPECT_EQ(feedback.get()->excerpt, "We ship on Friday.");
     EXPECT_EQ(alerts(), std::vector<std::string>{MeetingDetailParts::passageIssueSaved(PassageProblem::wrongSpeaker)});
     // A passage no longer in the meeting marks nothing and says nothing.
     actions->report(PassageProblem::wrongWords, UUID::random(), id);

@@ -10,6 +10,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -44,6 +45,7 @@ public:
     bool open() {
         store = services.open(root);
         if (!store) return false;
+        passageIssues.emplace(*store, loop.clock());
         writers.queue = &loop;
         makeModel();
         return true;
@@ -64,6 +66,7 @@ public:
             .defaults = defaults,
             .prompts = prompts,
             .log = services.log,
+            .passageIssues = *passageIssues,
             .makeCapture =
                 [this](const AppModel::CaptureRequest& request) {
                     auto capture = AudioCapture::make(
@@ -87,7 +90,6 @@ public:
             .vettedOllamaTags = {"llama3"},
             .liveTranscript = &live,
             .liveSpeakers = &liveSpeakers,
-            .speakerEngines = speakerEngines,
             .speechSamples = speechSamples,
             .checkFolder = scratch.path(),
             .makeCheckPlayer = [this] { return std::make_unique<FakeAudioPlayer>(checkPlayer); },
@@ -151,6 +153,7 @@ public:
     MemoryDefaults recordingDefaults;
     MemoryDefaults defaults;
     PromptCenter prompts;
+    std::optional<PassageIssues> passageIssues;
     FakeSources sources;
     RecordingWriters writers;
     std::vector<std::shared_ptr<AudioCapture>> captures;
@@ -159,8 +162,7 @@ public:
     std::set<std::string_view> keys;
     FakeLiveTranscription live;
     FakeLiveSpeakers liveSpeakers;
-    // Read by makeModel(): the diarization engines and the folder of the benchmark's samples.
-    LocalSpeakerDiarizer::EngineMaker speakerEngines = voiceClusteringEngines();
+    // Read by makeModel(): the folder of the benchmark's samples.
     std::filesystem::path speechSamples = scratch / "samples";
     // What the audio check's test playback was asked.
     PlayerLog checkPlayer;

@@ -1,9 +1,7 @@
-// Model comparison: the meeting's notes written once by the writing model and once by the
-// comparison model, each stored as a result to rate or adopt.
+#include "app/review/ModelComparison.h"
+
 #include <array>
 
-#include "app/pipeline/AppModel.h"
-#include "app/pipeline/ModelComparisonResults.h"
 #include "app/pipeline/NoteWriterPrompt.h"
 #include "app/writers/OnDeviceWriter.h"
 #include "core/speakers/SpeakerTranscript.h"
@@ -21,15 +19,15 @@ struct ComparisonRun {
 
 }  // namespace
 
-Task<void> AppModel::compare(UUID meetingID) {
-    if (busyID.get()) co_return;
+Task<void> ModelComparison::compare(UUID meetingID) {
+    if (services_.model.busyID.get()) co_return;
     const Meeting* meeting = services_.store.meeting(meetingID);
     if (!meeting) co_return;
     if (meeting->roughNotes.empty() && meeting->transcript().empty()) {
-        alert.set(std::string(kNothingToCompare));
+        services_.model.alert.set(std::string(kNothingToCompare));
         co_return;
     }
-    busyID.set(meetingID);
+    services_.model.busyID.set(meetingID);
     const DevicePreferences& device = services_.store.settings().get().device;
     const std::array<ComparisonRun, 2> runs{{{device.writing, device.writingPrice},
                                              {device.comparison, device.comparisonPrice}}};
@@ -38,29 +36,31 @@ Task<void> AppModel::compare(UUID meetingID) {
     for (const ComparisonRun& run : runs) {
         const std::expected<bool, std::string> stored = co_await compareWith(meetingID, run.model, run.price, approval);
         if (!stored) {
-            alert.set("Model comparison failed: " + stored.error());
+            services_.model.alert.set("Model comparison failed: " + stored.error());
             break;
         }
         if (!*stored) break;
     }
-    busyID.set(std::nullopt);
+    services_.model.busyID.set(std::nullopt);
 }
 
-Task<std::expected<bool, std::string>> AppModel::compareWith(UUID meetingID, ModelChoice model, PriceProfile price,
-                                                            std::shared_ptr<BudgetApproval> approval) {
+Task<std::expected<bool, std::string>> ModelComparison::compareWith(UUID meetingID, ModelChoice model,
+                                                                   PriceProfile price,
+                                                                   std::shared_ptr<BudgetApproval> approval) {
     const Meeting* found = services_.store.meeting(meetingID);
     if (!found) co_return false;
     const Meeting snapshot = *found;
     const double startedAt = services_.loop.clock().monotonicSeconds();
     const AppSettings& settings = services_.store.settings().get();
-    const std::string materials =
-        settings.synced.includeMeetingMaterialsInAI ? materialsContext(snapshot.attachments) : std::string();
+    const std::string materials = settings.synced.includeMeetingMaterialsInAI
+                                      ? services_.model.materialsContext(snapshot.attachments)
+                                      : std::string();
     const std::optional<std::string>& yourName = settings.synced.yourName;
     // Unlike the notes of processing, no calendar hint goes ahead of the transcript.
     const std::string transcript = SpeakerTranscript::writerTranscript(
         snapshot, yourName ? std::optional<std::string_view>(*yourName) : std::nullopt);
 
-    const std::optional<ProcessingError> declined = co_await ensureBudgetAllows(model, approval);
+    const std::optional<ProcessingError> declined = co_await services_.model.ensureBudgetAllows(model, approval);
     if (declined) co_return std::unexpected(declined->message());
     std::expected<AIResult, AIError> answer = std::unexpected(AIError::of(AIError::Kind::invalidResponse));
     if (model.provider() == AIProvider::appleIntelligence) {
@@ -72,13 +72,13 @@ Task<std::expected<bool, std::string>> AppModel::compareWith(UUID meetingID, Mod
     }
     if (!answer) co_return std::unexpected(answer.error().message());
 
-    recordUsage(AIUsageRecord::Kind::comparison, model, meetingID, price, std::nullopt, answer->inputTokens,
-                answer->outputTokens);
+    services_.model.recordUsage(AIUsageRecord::Kind::comparison, model, meetingID, price, std::nullopt,
+                                answer->inputTokens, answer->outputTokens);
     BenchmarkResult result{
         .id = UUID::random(),
         .createdAt = services_.loop.clock().now(),
         .choice = model,
-        .notes = reviewGeneratedNotes(answer->text, snapshot.roughNotes, snapshot.transcript()),
+        .notes = services_.model.reviewGeneratedNotes(answer->text, snapshot.roughNotes, snapshot.transcript()),
         .inputTokens = answer->inputTokens,
         .outputTokens = answer->outputTokens,
         .estimatedCost = ModelComparisonResults::estimatedCost(model, price, answer->inputTokens, answer->outputTokens),
@@ -91,13 +91,13 @@ Task<std::expected<bool, std::string>> AppModel::compareWith(UUID meetingID, Mod
     co_return kept;
 }
 
-void AppModel::rateBenchmark(const UUID& meetingID, const UUID& resultID, std::int64_t rating) {
-    ModelComparisonResults(services_.store).rate(meetingID, resultID, rating);
+void ModelComparison::rateBenchmark(const UUID& meetingID, const UUID& resultID, std::int64_t rating) {
+    results_.rate(meetingID, resultID, rating);
 }
 
-void AppModel::useBenchmark(const UUID& meetingID, const UUID& resultID, std::string_view shownNotes) {
-    const std::expected<void, std::string> used = ModelComparisonResults(services_.store).use(meetingID, resultID, shownNotes);
-    if (!used) alert.set(used.error());
+void ModelComparison::useBenchmark(const UUID& meetingID, const UUID& resultID, std::string_view shownNotes) {
+    const std::expected<void, std::string> used = results_.use(meetingID, resultID, shownNotes);
+    if (!used) services_.model.alert.set(used.error());
 }
 
 }  // namespace nolt

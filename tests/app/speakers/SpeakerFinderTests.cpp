@@ -1,40 +1,51 @@
 // Find speakers: which recordings are analysed, the refusals, the run's progress, failures
 // and stops, and what is stored per recording.
+#include "app/speakers/SpeakerFinder.h"
+
 #include <atomic>
 #include <future>
+#include <optional>
 
-#include "AppModelFixture.h"
-#include "app/pipeline/SpeakerModelProgress.h"
+#include "app/pipeline/AppModelFixture.h"
+#include "app/speakers/SpeakerModelProgress.h"
 
 namespace nolt::test {
 namespace {
 
-class SpeakersTest : public AppModelFixture {
+class SpeakerFinderTest : public AppModelFixture {
 protected:
     // Two voices in every recording; held at the gate while `hold` is set.
     class Engine final : public SpeakerDiarizationEngine {
     public:
-        explicit Engine(SpeakersTest& test) : test_(test) {}
+        explicit Engine(SpeakerFinderTest& test) : test_(test) {}
         std::vector<SpeakerSegment> diarize(std::span<const float>, std::stop_token) override {
             ++test_.diarized;
+            // Wakes a settle() that waits for the count: nothing else reaches the loop meanwhile.
+            test_.loop.post([] {});
             if (test_.hold) test_.gate.wait();
             return {{"S1", 0.0, 0.5, std::nullopt}, {"S2", 0.5, 1.0, 0.9f}};
         }
 
     private:
-        SpeakersTest& test_;
+        SpeakerFinderTest& test_;
     };
 
     void SetUp() override {
-        speakerEngines = [this](SpeakerEngine engine) -> std::unique_ptr<SpeakerDiarizationEngine> {
-            if (engine != SpeakerEngine::offlineVBx) return nullptr;
-            return std::make_unique<Engine>(*this);
-        };
         AppModelFixture::SetUp();
+        finder.emplace(SpeakerFinder::Services{
+            .loop = loop,
+            .store = *store,
+            .files = services.files,
+            .audio = audioFiles,
+            .model = *model,
+            .engines = [this](SpeakerEngine engine) -> std::unique_ptr<SpeakerDiarizationEngine> {
+                if (engine != SpeakerEngine::offlineVBx) return nullptr;
+                return std::make_unique<Engine>(*this);
+            }});
     }
     void TearDown() override { release.set_value(); }
 
-    void analyze(const UUID& id) { run(model->analyzeSpeakers(id)); }
+    void analyze(const UUID& id) { run(finder->analyzeSpeakers(id)); }
     std::vector<std::string> analysedArtifacts(const UUID& id) {
         std::vector<std::string> found;
         for (const SpeakerAnalysis& analysis : meeting(id).speakerAnalyses) found.push_back(analysis.audioArtifactID.text());
@@ -45,9 +56,10 @@ protected:
     std::atomic<bool> hold = false;
     std::promise<void> release;
     std::shared_future<void> gate = release.get_future().share();
+    std::optional<SpeakerFinder> finder;
 };
 
-TEST_F(SpeakersTest, CandidatesSkipTheCallMicrophoneAndAudioThatIsGone) {
+TEST_F(SpeakerFinderTest, CandidatesSkipTheCallMicrophoneAndAudioThatIsGone) {
     const UUID call = newMeeting();
     addRecording(call, Source::microphone, 0.1f);
     const AudioArtifact system = addRecording(call, Source::system, 0.1f);
@@ -55,44 +67,44 @@ TEST_F(SpeakersTest, CandidatesSkipTheCallMicrophoneAndAudioThatIsGone) {
     change(call, [&](Meeting& m) { m.audio.back().removedAt = Timestamp(10); });
     const AudioArtifact missing = addRecording(call, Source::system, 0.1f);
     std::filesystem::remove(*store->repository().audioURL(meeting(call), missing));
-    const std::vector<AudioArtifact> candidates = model->speakerAnalysisCandidates(meeting(call));
+    const std::vector<AudioArtifact> candidates = finder->speakerAnalysisCandidates(meeting(call));
     ASSERT_EQ(candidates.size(), 1u);
     EXPECT_EQ(candidates[0].id, system.id);
 
     // A call on another device: the microphone heard everybody.
     const UUID elsewhere = newMeeting(MeetingCaptureMode::otherDevice);
     const AudioArtifact microphone = addRecording(elsewhere, Source::microphone, 0.1f);
-    const std::vector<AudioArtifact> heard = model->speakerAnalysisCandidates(meeting(elsewhere));
+    const std::vector<AudioArtifact> heard = finder->speakerAnalysisCandidates(meeting(elsewhere));
     ASSERT_EQ(heard.size(), 1u);
     EXPECT_EQ(heard[0].id, microphone.id);
 }
 
-TEST_F(SpeakersTest, WithoutACandidateTheRunIsRefusedWithItsReason) {
+TEST_F(SpeakerFinderTest, WithoutACandidateTheRunIsRefusedWithItsReason) {
     const UUID microphoneOnly = newMeeting();
     addRecording(microphoneOnly, Source::microphone, 0.1f);
     analyze(microphoneOnly);
-    EXPECT_EQ(model->speakerAnalysisError.get(), std::string(AppModel::microphoneOnlySaved));
-    EXPECT_EQ(model->speakerAnalysisErrorID.get(), microphoneOnly);
+    EXPECT_EQ(finder->speakerAnalysisError.get(), std::string(SpeakerFinder::microphoneOnlySaved));
+    EXPECT_EQ(finder->speakerAnalysisErrorID.get(), microphoneOnly);
 
     const UUID removed = newMeeting();
     addRecording(removed, Source::system, 0.1f);
     change(removed, [](Meeting& m) { m.audio.back().removedAt = Timestamp(10); });
     analyze(removed);
-    EXPECT_EQ(model->speakerAnalysisError.get(), std::string(AppModel::noRecordingToAnalyze));
-    EXPECT_EQ(model->speakerAnalysisErrorID.get(), removed);
+    EXPECT_EQ(finder->speakerAnalysisError.get(), std::string(SpeakerFinder::noRecordingToAnalyze));
+    EXPECT_EQ(finder->speakerAnalysisErrorID.get(), removed);
     EXPECT_EQ(diarized, 0);
     EXPECT_FALSE(model->speakerAnalysisID.get());
 }
 
-TEST_F(SpeakersTest, EachRecordingIsSeparatedInTurnAndStoredAsItFinishes) {
+TEST_F(SpeakerFinderTest, EachRecordingIsSeparatedInTurnAndStoredAsItFinishes) {
     const UUID id = newMeeting();
     const AudioArtifact first = addRecording(id, Source::system, 0.1f);
     const AudioArtifact second = addRecording(id, Source::imported, 0.1f);
     std::vector<std::optional<SpeakerAnalysisProgress>> shown;
     Subscription watching =
-        model->speakerAnalysisProgress.observe([&](const std::optional<SpeakerAnalysisProgress>& p) { shown.push_back(p); });
-    model->speakerAnalysisError.set("An earlier failure");
-    const std::int64_t version = model->speakerModels().modelsVersion.get();
+        finder->speakerAnalysisProgress.observe([&](const std::optional<SpeakerAnalysisProgress>& p) { shown.push_back(p); });
+    finder->speakerAnalysisError.set("An earlier failure");
+    const std::int64_t version = finder->speakerModels().modelsVersion.get();
     analyze(id);
 
     const std::string separating = "Separating voices on this computer: recording ";
@@ -105,13 +117,13 @@ TEST_F(SpeakersTest, EachRecordingIsSeparatedInTurnAndStoredAsItFinishes) {
     const SpeakerAnalysis& analysis = meeting(id).speakerAnalyses[0];
     EXPECT_EQ(analysis.engine, "offlineVBx");
     EXPECT_EQ(analysis.turns.size(), 2u);
-    EXPECT_FALSE(model->speakerAnalysisError.get());
+    EXPECT_FALSE(finder->speakerAnalysisError.get());
     EXPECT_FALSE(model->speakerAnalysisID.get());
     // The standard engine needs no download, so the models on disk did not change.
-    EXPECT_EQ(model->speakerModels().modelsVersion.get(), version);
+    EXPECT_EQ(finder->speakerModels().modelsVersion.get(), version);
 }
 
-TEST_F(SpeakersTest, AFailedRecordingIsNamedAndTheOthersAreStored) {
+TEST_F(SpeakerFinderTest, AFailedRecordingIsNamedAndTheOthersAreStored) {
     const UUID id = newMeeting();
     const AudioArtifact first = addRecording(id, Source::system, 0.1f);
     addRecording(id, Source::system, std::nullopt);
@@ -120,53 +132,53 @@ TEST_F(SpeakersTest, AFailedRecordingIsNamedAndTheOthersAreStored) {
     change(id, [](Meeting& m) { m.audio.back().label = "Room mic"; });
     analyze(id);
     EXPECT_EQ(analysedArtifacts(id), (std::vector<std::string>{first.id.text(), third.id.text()}));
-    const std::string error = model->speakerAnalysisError.get().value_or("");
+    const std::string error = finder->speakerAnalysisError.get().value_or("");
     EXPECT_TRUE(error.starts_with("Could not analyze System part 2: ")) << error;
     EXPECT_TRUE(error.ends_with(". Other recordings were saved. Play the affected file, then recheck.")) << error;
-    EXPECT_EQ(model->speakerAnalysisErrorID.get(), id);
+    EXPECT_EQ(finder->speakerAnalysisErrorID.get(), id);
 }
 
-TEST_F(SpeakersTest, AStopBeforeTheEngineIsReadySaysNothingAndAStopDuringSeparationSaysSo) {
+TEST_F(SpeakerFinderTest, AStopBeforeTheEngineIsReadySaysNothingAndAStopDuringSeparationSaysSo) {
     const UUID id = newMeeting();
     addRecording(id, Source::system, 0.1f);
-    model->startSpeakerAnalysis(id);
-    model->cancelSpeakerAnalysis();
+    finder->startSpeakerAnalysis(id);
+    finder->cancelSpeakerAnalysis();
     loop.runUntilIdle();
-    EXPECT_FALSE(model->speakerAnalysisError.get());
+    EXPECT_FALSE(finder->speakerAnalysisError.get());
     EXPECT_EQ(diarized, 0);
 
     hold = true;
-    model->startSpeakerAnalysis(id);
+    finder->startSpeakerAnalysis(id);
     settle([&] { return diarized == 1; });
     // One run at a time, and no model download beside it.
-    model->startSpeakerAnalysis(id);
-    model->speakerModels().start(SpeakerEngine::offlineVBx);
-    EXPECT_FALSE(model->speakerModels().download.get());
-    model->cancelSpeakerAnalysis();
+    finder->startSpeakerAnalysis(id);
+    finder->speakerModels().start(SpeakerEngine::offlineVBx);
+    EXPECT_FALSE(finder->speakerModels().download.get());
+    finder->cancelSpeakerAnalysis();
     release.set_value();
     settle([&] { return !model->speakerAnalysisID.get(); });
     release = {};
-    EXPECT_EQ(model->speakerAnalysisError.get(), std::string(AppModel::speakerAnalysisStopped));
+    EXPECT_EQ(finder->speakerAnalysisError.get(), std::string(SpeakerFinder::speakerAnalysisStopped));
     EXPECT_TRUE(meeting(id).speakerAnalyses.empty());
     EXPECT_EQ(diarized, 1);
 }
 
-TEST_F(SpeakersTest, AMeetingDeletedDuringTheRunEndsItQuietly) {
+TEST_F(SpeakerFinderTest, AMeetingDeletedDuringTheRunEndsItQuietly) {
     const UUID id = newMeeting();
     addRecording(id, Source::system, 0.1f);
     addRecording(id, Source::system, 0.1f);
     hold = true;
-    model->startSpeakerAnalysis(id);
+    finder->startSpeakerAnalysis(id);
     settle([&] { return diarized == 1; });
     ASSERT_TRUE(store->remove(id));
     release.set_value();
     settle([&] { return !model->speakerAnalysisID.get(); });
     release = {};
-    EXPECT_FALSE(model->speakerAnalysisError.get());
+    EXPECT_FALSE(finder->speakerAnalysisError.get());
     EXPECT_EQ(diarized, 1);
 }
 
-TEST_F(SpeakersTest, NothingRunsBesideRecordingOrProcessing) {
+TEST_F(SpeakerFinderTest, NothingRunsBesideRecordingOrProcessing) {
     const UUID id = newMeeting();
     addRecording(id, Source::system, 0.1f);
     model->busyID.set(id);
@@ -175,23 +187,23 @@ TEST_F(SpeakersTest, NothingRunsBesideRecordingOrProcessing) {
     startRecording(newMeeting());
     analyze(id);
     EXPECT_EQ(diarized, 0);
-    EXPECT_FALSE(model->speakerAnalysisError.get());
+    EXPECT_FALSE(finder->speakerAnalysisError.get());
 }
 
-TEST_F(SpeakersTest, AnEngineThatCannotBePreparedSaysWhyAndCountsTheModelsAgain) {
-    EXPECT_EQ(model->speakerEngineForFindSpeakers(), SpeakerEngine::offlineVBx);
+TEST_F(SpeakerFinderTest, AnEngineThatCannotBePreparedSaysWhyAndCountsTheModelsAgain) {
+    EXPECT_EQ(finder->speakerEngineForFindSpeakers(), SpeakerEngine::offlineVBx);
     settings([](AppSettings& s) { s.device.speakerEngine = SpeakerEnginePreference::nemotron3; });
-    EXPECT_EQ(model->speakerEngineForFindSpeakers(), SpeakerEngine::nemotron3);
+    EXPECT_EQ(finder->speakerEngineForFindSpeakers(), SpeakerEngine::nemotron3);
     const UUID id = newMeeting();
     addRecording(id, Source::system, 0.1f);
-    const std::int64_t version = model->speakerModels().modelsVersion.get();
+    const std::int64_t version = finder->speakerModels().modelsVersion.get();
     analyze(id);
     const SpeakerDiarizationError unavailable{SpeakerDiarizationError::Kind::unavailable, SpeakerEngine::nemotron3, {}};
-    EXPECT_EQ(model->speakerAnalysisError.get(),
+    EXPECT_EQ(finder->speakerAnalysisError.get(),
               SpeakerModelProgress::failureMessage(SpeakerEngine::nemotron3, unavailable.message()));
-    EXPECT_EQ(model->speakerModels().modelsVersion.get(), version + 1);
+    EXPECT_EQ(finder->speakerModels().modelsVersion.get(), version + 1);
     EXPECT_TRUE(meeting(id).speakerAnalyses.empty());
-    EXPECT_FALSE(model->speakerAnalysisProgress.get());
+    EXPECT_FALSE(finder->speakerAnalysisProgress.get());
 }
 
 }  // namespace

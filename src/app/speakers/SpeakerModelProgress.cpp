@@ -1,4 +1,4 @@
-#include "app/pipeline/SpeakerModelProgress.h"
+#include "app/speakers/SpeakerModelProgress.h"
 
 namespace nolt::SpeakerModelProgress {
 

@@ -1,6 +1,10 @@
 // Model comparison: two runs on the same meeting, each stored as a result with its tokens,
 // cost and time, the failures, and rating or adopting a result from the model.
-#include "AppModelFixture.h"
+#include "app/review/ModelComparison.h"
+
+#include <optional>
+
+#include "app/pipeline/AppModelFixture.h"
 #include "app/pipeline/NoteWriterPrompt.h"
 #include "core/model/MeetingCalendarLink.h"
 #include "core/speakers/SpeakerTranscript.h"
@@ -8,10 +12,11 @@
 namespace nolt::test {
 namespace {
 
-class ComparisonTest : public AppModelFixture {
+class ModelComparisonTest : public AppModelFixture {
 protected:
     void SetUp() override {
         AppModelFixture::SetUp();
+        comparison.emplace(ModelComparison::Services{.loop = loop, .store = *store, .ai = ai, .model = *model});
         settings([](AppSettings& s) {
             s.device.comparison = ModelChoice(AIProvider::openAI, "gpt-5");
             s.device.comparisonPrice = PriceProfile{.inputPerMillion = 2, .outputPerMillion = 8};
@@ -23,14 +28,15 @@ protected:
         };
     }
     void compare() {
-        run(model->compare(id));
+        run(comparison->compare(id));
         EXPECT_FALSE(model->busyID.get());
     }
 
+    std::optional<ModelComparison> comparison;
     UUID id;
 };
 
-TEST_F(ComparisonTest, BothModelsWriteAndEachResultIsStoredInOrder) {
+TEST_F(ModelComparisonTest, BothModelsWriteAndEachResultIsStoredInOrder) {
     std::vector<std::optional<UUID>> busyWhileWriting;
     ai.onWrite = [&] { busyWhileWriting.push_back(model->busyID.get()); };
     ai.writingAnswers = {AIResult{.text = "First", .inputTokens = 100, .outputTokens = 20},
@@ -57,7 +63,7 @@ TEST_F(ComparisonTest, BothModelsWriteAndEachResultIsStoredInOrder) {
     EXPECT_TRUE(meeting(id).enhancedNotes.empty());
 }
 
-TEST_F(ComparisonTest, TheTranscriptGoesWithoutTheCalendarHintAndOneApprovalServesBoth) {
+TEST_F(ModelComparisonTest, TheTranscriptGoesWithoutTheCalendarHintAndOneApprovalServesBoth) {
     CalendarEvent event{.id = "e1", .provider = CalendarProviderKind::google, .title = "Launch",
                         .contextTerms = {"Kubernetes"}};
     change(id, [&](Meeting& m) { MeetingCalendarLink::apply(event, m, Timestamp(0)); });
@@ -76,7 +82,7 @@ TEST_F(ComparisonTest, TheTranscriptGoesWithoutTheCalendarHintAndOneApprovalServ
     EXPECT_EQ(approvals[0], approvals[1]);
 }
 
-TEST_F(ComparisonTest, NothingToCompareSaysSoWithoutBecomingBusy) {
+TEST_F(ModelComparisonTest, NothingToCompareSaysSoWithoutBecomingBusy) {
     change(id, [](Meeting& m) { m.roughNotes.clear(); });
     std::vector<std::optional<UUID>> busy;
     Subscription watching = model->busyID.observe([&](const std::optional<UUID>& value) { busy.push_back(value); });
@@ -86,7 +92,7 @@ TEST_F(ComparisonTest, NothingToCompareSaysSoWithoutBecomingBusy) {
     EXPECT_TRUE(ai.writings.empty());
 }
 
-TEST_F(ComparisonTest, AFailedRunEndsTheComparisonAndKeepsWhatWasStored) {
+TEST_F(ModelComparisonTest, AFailedRunEndsTheComparisonAndKeepsWhatWasStored) {
     ai.writingAnswers = {AIResult{.text = "First"}, std::unexpected(AIError::providerMessage("The writer stopped."))};
     compare();
     EXPECT_EQ(model->alert.get(), "Model comparison failed: The writer stopped.");
@@ -99,26 +105,26 @@ TEST_F(ComparisonTest, AFailedRunEndsTheComparisonAndKeepsWhatWasStored) {
     EXPECT_EQ(meeting(id).benchmarks.size(), 2u);
 }
 
-TEST_F(ComparisonTest, AMeetingDeletedDuringARunGetsNoResult) {
+TEST_F(ModelComparisonTest, AMeetingDeletedDuringARunGetsNoResult) {
     ai.onWrite = [&] { ASSERT_TRUE(store->remove(id)); };
     compare();
     EXPECT_EQ(ai.writings.size(), 1u);
     EXPECT_FALSE(model->alert.get());
 }
 
-TEST_F(ComparisonTest, RatingAndAdoptingGoThroughTheStoredResults) {
+TEST_F(ModelComparisonTest, RatingAndAdoptingGoThroughTheStoredResults) {
     compare();
     const UUID first = meeting(id).benchmarks[0].id;
-    model->rateBenchmark(id, first, 7);
+    comparison->rateBenchmark(id, first, 7);
     EXPECT_EQ(meeting(id).benchmarks[0].qualityRating, 5);
-    model->rateBenchmark(id, first, -1);
+    comparison->rateBenchmark(id, first, -1);
     EXPECT_EQ(meeting(id).benchmarks[0].qualityRating, 0);
 
-    model->useBenchmark(id, first, "notes nobody saw");
+    comparison->useBenchmark(id, first, "notes nobody saw");
     EXPECT_EQ(model->alert.get(), std::string(MeetingStore::rewriteRefusedMessage));
     EXPECT_TRUE(meeting(id).enhancedNotes.empty());
     model->alert.set(std::nullopt);
-    model->useBenchmark(id, first, "");
+    comparison->useBenchmark(id, first, "");
     EXPECT_EQ(meeting(id).enhancedNotes, meeting(id).benchmarks[0].notes);
     EXPECT_EQ(meeting(id).lastModel, meeting(id).benchmarks[0].choice);
     EXPECT_FALSE(model->alert.get());

@@ -1,15 +1,20 @@
 // Ask a meeting: the checks before the writer is asked, the stored question with its sources,
 // and every failure published for the meeting it belongs to.
-#include "AppModelFixture.h"
+#include "app/review/MeetingQuestions.h"
+
+#include <optional>
+
+#include "app/pipeline/AppModelFixture.h"
 #include "core/notes/MeetingQuestionEvidence.h"
 
 namespace nolt::test {
 namespace {
 
-class AskTest : public AppModelFixture {
+class MeetingQuestionsTest : public AppModelFixture {
 protected:
     void SetUp() override {
         AppModelFixture::SetUp();
+        makeQuestions();
         id = newMeeting();
         change(id, [](Meeting& m) {
             m.roughNotes = "The launch moves to Friday.";
@@ -23,16 +28,22 @@ protected:
     bool ask(const std::string& question, const UUID& meetingID) {
         std::optional<bool> answered;
         TaskScope scope(loop);
-        scope.spawn(storeResult(model->askMeeting(meetingID, question), answered));
+        scope.spawn(storeResult(questions->askMeeting(meetingID, question), answered));
         settle([&] { return answered.has_value(); });
         return answered.value_or(false);
     }
     bool ask(const std::string& question) { return ask(question, id); }
+    // Questions over the current model (again after makeModel()).
+    void makeQuestions() {
+        questions.reset();
+        questions.emplace(MeetingQuestions::Services{.loop = loop, .store = *store, .ai = ai, .model = *model});
+    }
 
+    std::optional<MeetingQuestions> questions;
     UUID id;
 };
 
-TEST_F(AskTest, TheAnswerIsStoredWithTheQuestionAndItsSources) {
+TEST_F(MeetingQuestionsTest, TheAnswerIsStoredWithTheQuestionAndItsSources) {
     ai.writingAnswers.push_back(AIResult{.text = "  " + std::string(4'100, 'a') + "\n", .inputTokens = 300,
                                          .outputTokens = 40});
     ASSERT_TRUE(ask("  When is the launch?\n"));
@@ -60,10 +71,10 @@ TEST_F(AskTest, TheAnswerIsStoredWithTheQuestionAndItsSources) {
     ASSERT_EQ(meeting(id).aiUsage.size(), 1u);
     EXPECT_EQ(meeting(id).aiUsage[0].kind, AIUsageRecord::Kind::question);
     EXPECT_FALSE(model->askingID.get());
-    EXPECT_FALSE(model->questionError.get());
+    EXPECT_FALSE(questions->questionError.get());
 }
 
-TEST_F(AskTest, AttachedMaterialIsASourceOnlyWhenSwitchedOn) {
+TEST_F(MeetingQuestionsTest, AttachedMaterialIsASourceOnlyWhenSwitchedOn) {
     ASSERT_TRUE(ask("What is the launch budget?"));
     settings([](AppSettings& s) { s.synced.includeMeetingMaterialsInAI = true; });
     ASSERT_TRUE(ask("What is the launch budget?"));
@@ -74,23 +85,23 @@ TEST_F(AskTest, AttachedMaterialIsASourceOnlyWhenSwitchedOn) {
     EXPECT_GT(materials(meeting(id).questions[1]), 0);
 }
 
-TEST_F(AskTest, TheQuestionMustHoldSomethingAndAtMost500Characters) {
+TEST_F(MeetingQuestionsTest, TheQuestionMustHoldSomethingAndAtMost500Characters) {
     const std::string launch = "launch ";
     EXPECT_TRUE(ask(launch + std::string(500 - launch.size(), 'e')));
     for (const std::string& refused : {launch + std::string(501 - launch.size(), 'e'), std::string(" \n\t ")}) {
-        model->questionError.set(std::nullopt);
+        questions->questionError.set(std::nullopt);
         EXPECT_FALSE(ask(refused));
-        EXPECT_EQ(model->questionError.get(), "Enter a question of at most 500 characters.");
-        EXPECT_EQ(model->questionErrorID.get(), id);
+        EXPECT_EQ(questions->questionError.get(), "Enter a question of at most 500 characters.");
+        EXPECT_EQ(questions->questionErrorID.get(), id);
     }
     EXPECT_FALSE(ask("Who brought cake?"));
-    EXPECT_EQ(model->questionError.get(),
+    EXPECT_EQ(questions->questionError.get(),
               "No related passage or note was found. Try a more specific phrase, or check the transcript.");
     EXPECT_EQ(ai.writings.size(), 1u);
 }
 
-TEST_F(AskTest, OtherWorkRefusesSilently) {
-    model->questionError.set("Earlier failure");
+TEST_F(MeetingQuestionsTest, OtherWorkRefusesSilently) {
+    questions->questionError.set("Earlier failure");
     const UUID other = newMeeting();
     for (Published<std::optional<UUID>>* field :
          {&model->askingID, &model->busyID, &model->activeID, &model->startingID, &model->stoppingID}) {
@@ -100,30 +111,30 @@ TEST_F(AskTest, OtherWorkRefusesSilently) {
     }
     EXPECT_FALSE(ask("When is the launch?", UUID::random()));
     EXPECT_TRUE(ai.writings.empty());
-    EXPECT_EQ(model->questionError.get(), "Earlier failure");
+    EXPECT_EQ(questions->questionError.get(), "Earlier failure");
 }
 
-TEST_F(AskTest, FailuresAreToldForTheMeetingAndStoreNothing) {
+TEST_F(MeetingQuestionsTest, FailuresAreToldForTheMeetingAndStoreNothing) {
     struct Case {
         const char* name;
-        std::function<void(AskTest&)> arrange;
+        std::function<void(MeetingQuestionsTest&)> arrange;
         std::string error;
         std::size_t usage;
     };
     const Case cases[] = {
-        {"blank answer", [](AskTest& t) { t.ai.writingAnswers.push_back(AIResult{.text = " \n "}); },
+        {"blank answer", [](MeetingQuestionsTest& t) { t.ai.writingAnswers.push_back(AIResult{.text = " \n "}); },
          "Could not answer: The AI provider returned a response this app could not read.", 1},
         {"writer error",
-         [](AskTest& t) { t.ai.writingAnswers.push_back(std::unexpected(AIError::providerMessage("The writer stopped."))); },
+         [](MeetingQuestionsTest& t) { t.ai.writingAnswers.push_back(std::unexpected(AIError::providerMessage("The writer stopped."))); },
          "Could not answer: The writer stopped.", 0},
         {"budget",
-         [](AskTest& t) {
+         [](MeetingQuestionsTest& t) {
              t.model->ensureBudgetAllows = [](ModelChoice, std::shared_ptr<BudgetApproval>)
                  -> Task<std::optional<ProcessingError>> { co_return ProcessingError::budgetPaused("Paused at the budget."); };
          },
          "Could not answer: Paused at the budget.", 0},
         {"on-device writer",
-         [](AskTest& t) {
+         [](MeetingQuestionsTest& t) {
              t.settings([](AppSettings& s) { s.device.writing = ModelChoice(AIProvider::appleIntelligence, "system"); });
          },
          "Could not answer: Apple Intelligence is unavailable. Check its setup in Settings or choose another writing "
@@ -133,35 +144,36 @@ TEST_F(AskTest, FailuresAreToldForTheMeetingAndStoreNothing) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         makeModel();
+        makeQuestions();
         change(id, [](Meeting& m) { m.aiUsage.clear(); });
         c.arrange(*this);
         EXPECT_FALSE(ask("When is the launch?"));
-        EXPECT_EQ(model->questionError.get(), c.error);
-        EXPECT_EQ(model->questionErrorID.get(), id);
+        EXPECT_EQ(questions->questionError.get(), c.error);
+        EXPECT_EQ(questions->questionErrorID.get(), id);
         EXPECT_FALSE(model->askingID.get());
         EXPECT_TRUE(meeting(id).questions.empty());
         EXPECT_EQ(meeting(id).aiUsage.size(), c.usage);
     }
 }
 
-TEST_F(AskTest, AMeetingDeletedWhileAnsweringKeepsNoQuestion) {
+TEST_F(MeetingQuestionsTest, AMeetingDeletedWhileAnsweringKeepsNoQuestion) {
     ai.onWrite = [&] { ASSERT_TRUE(store->remove(id)); };
     EXPECT_FALSE(ask("When is the launch?"));
     EXPECT_FALSE(store->meeting(id));
-    EXPECT_FALSE(model->questionError.get());
+    EXPECT_FALSE(questions->questionError.get());
     EXPECT_FALSE(model->askingID.get());
 }
 
-TEST_F(AskTest, RemovingTakesOnlyThatQuestion) {
+TEST_F(MeetingQuestionsTest, RemovingTakesOnlyThatQuestion) {
     ASSERT_TRUE(ask("When is the launch?"));
     ASSERT_TRUE(ask("What moves to Friday?"));
     const std::vector<MeetingQuestion> asked = meeting(id).questions;
     const Meeting before = meeting(id);
-    model->removeQuestion(UUID::random(), id);
+    questions->removeQuestion(UUID::random(), id);
     EXPECT_EQ(meeting(id), before);
-    model->removeQuestion(asked[0].id, id);
+    questions->removeQuestion(asked[0].id, id);
     EXPECT_EQ(meeting(id).questions, std::vector<MeetingQuestion>{asked[1]});
-    model->removeQuestion(asked[1].id, UUID::random());
+    questions->removeQuestion(asked[1].id, UUID::random());
     EXPECT_EQ(meeting(id).questions.size(), 1u);
 }
 

@@ -1,8 +1,7 @@
-// Ask a meeting: a question about one meeting answered by the chosen writer from numbered
-// excerpts of that meeting alone, and stored in it with those excerpts.
+#include "app/review/MeetingQuestions.h"
+
 #include <algorithm>
 
-#include "app/pipeline/AppModel.h"
 #include "app/writers/OnDeviceWriter.h"
 #include "core/notes/MeetingQuestionEvidence.h"
 #include "core/text/Graphemes.h"
@@ -20,14 +19,18 @@ constexpr std::string_view kNothingRelated =
 
 }  // namespace
 
-void AppModel::failQuestion(const UUID& meetingID, std::string message) {
+void MeetingQuestions::failQuestion(const UUID& meetingID, std::string message) {
     questionError.set(std::move(message));
     questionErrorID.set(meetingID);
 }
 
-Task<bool> AppModel::askMeeting(UUID meetingID, std::string question) {
+Task<bool> MeetingQuestions::askMeeting(UUID meetingID, std::string question) {
     const std::string asked(Whitespace::trimmed(question));
-    if (askingID.get() || busyID.get() || activeID.get() || startingID.get() || stoppingID.get()) co_return false;
+    AppModel& model = services_.model;
+    if (model.askingID.get() || model.busyID.get() || model.activeID.get() || model.startingID.get() ||
+        model.stoppingID.get()) {
+        co_return false;
+    }
     const Meeting* meeting = services_.store.meeting(meetingID);
     if (!meeting) co_return false;
     if (asked.empty() || Graphemes::count(asked) > kMostQuestionCharacters) {
@@ -41,31 +44,31 @@ Task<bool> AppModel::askMeeting(UUID meetingID, std::string question) {
         failQuestion(meetingID, std::string(kNothingRelated));
         co_return false;
     }
-    askingID.set(meetingID);
+    model.askingID.set(meetingID);
     questionError.set(std::nullopt);
     questionErrorID.set(std::nullopt);
 
     const ModelChoice choice = settings.device.writing;
     const PriceProfile price = settings.device.writingPrice;
     auto approval = std::make_shared<BudgetApproval>();
-    const std::optional<ProcessingError> declined = co_await ensureBudgetAllows(choice, approval);
+    const std::optional<ProcessingError> declined = co_await model.ensureBudgetAllows(choice, approval);
     if (declined) {
         failQuestion(meetingID, "Could not answer: " + declined->message());
-        askingID.set(std::nullopt);
+        model.askingID.set(std::nullopt);
         co_return false;
     }
     MeetingQuestionEvidence::Prompt prompt = MeetingQuestionEvidence::prompt(asked, sources);
     std::expected<AIResult, std::string> answer =
         co_await answerQuestion(std::move(prompt.system), std::move(prompt.user), choice);
     if (answer) {
-        recordUsage(AIUsageRecord::Kind::question, choice, meetingID, price, std::nullopt, answer->inputTokens,
-                    answer->outputTokens);
+        model.recordUsage(AIUsageRecord::Kind::question, choice, meetingID, price, std::nullopt, answer->inputTokens,
+                          answer->outputTokens);
     }
     const std::string_view text = answer ? Whitespace::trimmed(answer->text) : std::string_view();
     if (!answer || text.empty()) {
         failQuestion(meetingID, "Could not answer: " + (answer ? AIError::of(AIError::Kind::invalidResponse).message()
                                                                : answer.error()));
-        askingID.set(std::nullopt);
+        model.askingID.set(std::nullopt);
         co_return false;
     }
 
@@ -81,11 +84,11 @@ Task<bool> AppModel::askMeeting(UUID meetingID, std::string question) {
     const bool kept = services_.store.modify(
         meetingID, [&](Meeting& current) { current.questions.push_back(stored); },
         MeetingStore::SaveTiming::immediate).has_value();
-    askingID.set(std::nullopt);
+    model.askingID.set(std::nullopt);
     co_return kept;
 }
 
-Task<std::expected<AIResult, std::string>> AppModel::answerQuestion(std::string instructions, std::string user,
+Task<std::expected<AIResult, std::string>> MeetingQuestions::answerQuestion(std::string instructions, std::string user,
                                                                     ModelChoice choice) {
     std::expected<AIResult, AIError> answer = std::unexpected(AIError::of(AIError::Kind::invalidResponse));
     if (choice.provider() == AIProvider::appleIntelligence) {
@@ -97,7 +100,7 @@ Task<std::expected<AIResult, std::string>> AppModel::answerQuestion(std::string 
     co_return std::move(*answer);
 }
 
-void AppModel::removeQuestion(const UUID& questionID, const UUID& meetingID) {
+void MeetingQuestions::removeQuestion(const UUID& questionID, const UUID& meetingID) {
     // Nothing is written when the meeting holds no such question.
     services_.store.modify(
         meetingID,

@@ -1,7 +1,7 @@
 // The quick speaker edits on a stored meeting, and the person's own name.
-#include "app/pipeline/SpeakerRosterActions.h"
+#include "app/speakers/SpeakerRosterActions.h"
 
-#include "PipelineStore.h"
+#include "app/pipeline/PipelineStore.h"
 
 namespace nolt {
 namespace {

@@ -1,9 +1,8 @@
-// Find speakers: which recordings of a meeting are analysed, with which engine, and the run
-// that stores one speaker analysis per recording as it finishes.
+#include "app/speakers/SpeakerFinder.h"
+
 #include <algorithm>
 
-#include "app/pipeline/AppModel.h"
-#include "app/pipeline/SpeakerModelProgress.h"
+#include "app/speakers/SpeakerModelProgress.h"
 #include "core/async/Awaitables.h"
 #include "core/speakers/MeetingSpeakers.h"
 #include "core/text/CaseMapping.h"
@@ -38,7 +37,18 @@ std::string joined(const std::vector<std::string>& parts, std::string_view separ
 
 }  // namespace
 
-std::vector<AudioArtifact> AppModel::speakerAnalysisCandidates(const Meeting& meeting) const {
+SpeakerFinder::SpeakerFinder(Services services)
+    : services_(std::move(services)),
+      speakerDiarizer_(services_.audio, services_.engines),
+      speakerModels_({.loop = services_.loop,
+                      .diarizer = speakerDiarizer_,
+                      .findingSpeakers = [this] { return services_.model.speakerAnalysisID.get().has_value(); }}),
+      alive_(std::make_shared<SpeakerFinder*>(this)),
+      tasks_(services_.loop) {}
+
+SpeakerFinder::~SpeakerFinder() { alive_.reset(); }
+
+std::vector<AudioArtifact> SpeakerFinder::speakerAnalysisCandidates(const Meeting& meeting) const {
     std::vector<AudioArtifact> candidates;
     for (const AudioArtifact& artifact : meeting.audio) {
         // In a call on this machine the microphone holds only the person's own voice, whose
@@ -55,19 +65,20 @@ std::vector<AudioArtifact> AppModel::speakerAnalysisCandidates(const Meeting& me
     return candidates;
 }
 
-SpeakerEngine AppModel::speakerEngineForFindSpeakers() const {
+SpeakerEngine SpeakerFinder::speakerEngineForFindSpeakers() const {
     return engineFor(services_.store.settings().get().device.speakerEngine,
                      LocalSpeakerDiarizer::modelIsDownloaded(SpeakerEngine::nemotron3));
 }
 
-void AppModel::startSpeakerAnalysis(const UUID& meetingID) {
-    if (!speakerAnalysisTasks_.empty()) return;
-    speakerAnalysisTasks_.spawn(analyzeSpeakers(meetingID));
+void SpeakerFinder::startSpeakerAnalysis(const UUID& meetingID) {
+    if (!tasks_.empty()) return;
+    tasks_.spawn(analyzeSpeakers(meetingID));
 }
 
-Task<void> AppModel::analyzeSpeakers(UUID meetingID) {
-    if (activeID.get() || startingID.get() || stoppingID.get() || busyID.get() || speakerAnalysisID.get() ||
-        speakerModels_.running()) {
+Task<void> SpeakerFinder::analyzeSpeakers(UUID meetingID) {
+    AppModel& model = services_.model;
+    if (model.activeID.get() || model.startingID.get() || model.stoppingID.get() || model.busyID.get() ||
+        model.speakerAnalysisID.get() || speakerModels_.running()) {
         co_return;
     }
     const Meeting* found = services_.store.meeting(meetingID);
@@ -84,7 +95,7 @@ Task<void> AppModel::analyzeSpeakers(UUID meetingID) {
         speakerAnalysisErrorID.set(meetingID);
         co_return;
     }
-    speakerAnalysisID.set(meetingID);
+    model.speakerAnalysisID.set(meetingID);
     speakerAnalysisError.set(std::nullopt);
     speakerAnalysisErrorID.set(std::nullopt);
 
@@ -153,15 +164,15 @@ Task<void> AppModel::analyzeSpeakers(UUID meetingID) {
     finishSpeakerAnalysis(engine, modelWasOnDisk);
 }
 
-void AppModel::finishSpeakerAnalysis(SpeakerEngine engine, bool modelWasOnDisk) {
-    speakerAnalysisID.set(std::nullopt);
+void SpeakerFinder::finishSpeakerAnalysis(SpeakerEngine engine, bool modelWasOnDisk) {
+    services_.model.speakerAnalysisID.set(std::nullopt);
     speakerAnalysisProgress.set(std::nullopt);
     if (!modelWasOnDisk) speakerModels_.modelsChanged();
     // The large engine gives its memory back; the others stay loaded for the next run.
     if (engine == SpeakerEngine::nemotron3) {
-        services_.loop.post([alive = std::weak_ptr<AppModel*>(alive_)] {
-            if (const std::shared_ptr<AppModel*> model = alive.lock()) {
-                (*model)->speakerDiarizer_.release(SpeakerEngine::nemotron3);
+        services_.loop.post([alive = std::weak_ptr<SpeakerFinder*>(alive_)] {
+            if (const std::shared_ptr<SpeakerFinder*> finder = alive.lock()) {
+                (*finder)->speakerDiarizer_.release(SpeakerEngine::nemotron3);
             }
         });
     }

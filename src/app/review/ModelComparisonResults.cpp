@@ -1,4 +1,4 @@
-#include "app/pipeline/ModelComparisonResults.h"
+#include "app/review/ModelComparisonResults.h"
 
 #include <algorithm>
 

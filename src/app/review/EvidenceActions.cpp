@@ -1,4 +1,4 @@
-#include "app/pipeline/EvidenceActions.h"
+#include "app/review/EvidenceActions.h"
 
 #include <algorithm>
 #include <cmath>

@@ -4,8 +4,8 @@
 
 #include <set>
 
-#include "app/pipeline/SpeakerModelDownloads.h"
-#include "app/pipeline/SpeakerModelProgress.h"
+#include "app/speakers/SpeakerModelDownloads.h"
+#include "app/speakers/SpeakerModelProgress.h"
 #include "core/async/ManualLoop.h"
 #include "core/files/PosixFileSystem.h"
 #include "segments/FFmpegAudioFileOpener.h"

@@ -1,11 +1,11 @@
 // Confirming statements with played passages, and exporting clips: what counts as played, what
 // a confirmation stores, and which audio may leave the library as a clip.
-#include "app/pipeline/EvidenceActions.h"
+#include "app/review/EvidenceActions.h"
 
 #include "app/pipeline/SavedAudioActions.h"
 #include "core/notes/NoteDocument.h"
-#include "FakeAudioPlayer.h"
-#include "PipelineStore.h"
+#include "app/pipeline/FakeAudioPlayer.h"
+#include "app/pipeline/PipelineStore.h"
 
 namespace nolt {
 namespace {

@@ -1,6 +1,6 @@
-#include "app/pipeline/SpeakerModelDownloads.h"
+#include "app/speakers/SpeakerModelDownloads.h"
 
-#include "app/pipeline/SpeakerModelProgress.h"
+#include "app/speakers/SpeakerModelProgress.h"
 #include "core/async/Awaitables.h"
 
 namespace nolt {

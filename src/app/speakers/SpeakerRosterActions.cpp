@@ -1,4 +1,4 @@
-#include "app/pipeline/SpeakerRosterActions.h"
+#include "app/speakers/SpeakerRosterActions.h"
 
 namespace nolt {
 

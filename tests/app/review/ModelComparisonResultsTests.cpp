@@ -1,8 +1,8 @@
 // A comparison's results: the cost each carries, ratings, and adopting a result without losing
 // edits made to the notes since the person looked at it.
-#include "app/pipeline/ModelComparisonResults.h"
+#include "app/review/ModelComparisonResults.h"
 
-#include "PipelineStore.h"
+#include "app/pipeline/PipelineStore.h"
 
 namespace nolt {
 namespace {
