@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "app/pipeline/AppModel.h"
-#include "app/pipeline/ImportProcessingPolicy.h"
+#include "app/importcenter/ImportProcessingPolicy.h"
 #include "app/pipeline/ProviderDiagnostics.h"
 #include "core/async/Awaitables.h"
 #include "core/capture/RecordedAudioLevel.h"

@@ -2,8 +2,8 @@
 // reader, the sound server (an absent one when none answers), the HTTP transport, the keyring,
 // the worker pool, the meeting store over the library (which takes its write lock and loads on
 // the pool), the AI client with the engines of this computer in its local hooks, the production
-// capture, the saved-audio player, the app model with its hooks to these services, the link
-// actions, the AI setup (keys, choices, the local plan) and the shell's model. The Qt composition brings the main loop, the defaults, the
+// capture, the saved-audio player, the import center, the live side of recordings, the app model with its hooks to these services, the link
+// actions, the calendar and call nudges, the speech models' preparation and benchmark, the AI setup (keys, choices, the local plan) and the shell's model. The Qt composition brings the main loop, the defaults, the
 // prompt center and the media player; the end-to-end tests bring their own.
 //
 // Nothing here waits for the network, and the library is read and the executable hashed (for
@@ -27,9 +27,14 @@
 #include "app/pipeline/AIClientService.h"
 #include "app/pipeline/AppModel.h"
 #include "app/pipeline/LocalAIEngines.h"
-#include "app/pipeline/MeetingBriefActions.h"
+#include "app/calendar/MeetingBriefActions.h"
+#include "app/calendar/MeetingNudges.h"
 #include "app/playback/SavedAudioPlayback.h"
+#include "app/live/NoLiveSpeakerGuesses.h"
+#include "app/live/NoLiveTranscription.h"
 #include "app/shell/AppShellModel.h"
+#include "app/speech/SpeechBenchmark.h"
+#include "app/speech/SpeechModelPreparation.h"
 #include "app/store/MeetingStore.h"
 #include "app/writers/LivePrivateSetupActions.h"
 #include "app/writers/PrivateAISetupRunner.h"
@@ -83,12 +88,16 @@ public:
 
     MeetingStore& store() { return store_; }
     AppModel& model() { return model_; }
+    ImportCenter& imports() { return imports_; }
     ShellModel& shell() { return shell_; }
     AIClient& ai() { return ai_; }
     HTTPTransport& http() { return http_; }
     LocalAIEngines& engines() { return engines_; }
     SavedAudioPlayback& playback() { return playback_; }
     MeetingBriefActions& links() { return links_; }
+    MeetingNudges& nudges() { return nudges_; }
+    SpeechModelPreparation& speechModels() { return speechModels_; }
+    SpeechBenchmark& speechBenchmark() { return speechBenchmark_; }
     AISetupModel& aiSetup() { return aiSetup_; }
     AudioSystem& sound() { return *sound_; }
     ThreadPool& workers() { return workers_; }
@@ -103,6 +112,8 @@ private:
     static std::unique_ptr<AudioSystem> connectSound(DiagnosticLog& log);
     AppModel::Services modelServices();
     void installHooks();
+    // Whether a recording runs or a meeting is processed: the speech models wait for neither.
+    bool meetingWorkRuns() const;
     // The AI health check's sources over the engines, and its download fixes.
     AIHealthProbe::Sources healthSources();
     Task<void> performDownload(AIHealthFix fix);
@@ -129,8 +140,16 @@ private:
     AIClientService aiService_;
     MeetingStore store_;
     SavedAudioPlayback playback_;
+    ImportCenter imports_;
+    // This computer has no live recognizer yet: a recording starts nothing live.
+    NoLiveTranscription noLiveTranscript_;
+    NoLiveSpeakerGuesses noLiveSpeakers_;
+    LiveRecording live_;
     AppModel model_;
     MeetingBriefActions links_;
+    MeetingNudges nudges_;
+    SpeechModelPreparation speechModels_;
+    SpeechBenchmark speechBenchmark_;
     // The private setup's steps over the engines: the speech model, the built-in writer's
     // download and a test note.
     LivePrivateSetupActions setupActions_;

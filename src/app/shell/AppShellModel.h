@@ -11,7 +11,7 @@
 #include <string_view>
 
 #include "app/pipeline/AppModel.h"
-#include "app/pipeline/MeetingBriefActions.h"
+#include "app/calendar/MeetingBriefActions.h"
 #include "app/shell/ShellModel.h"
 #include "core/async/TaskScope.h"
 

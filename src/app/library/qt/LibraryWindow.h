@@ -30,6 +30,8 @@ public:
         MainLoop& loop;
         MeetingStore& store;
         AppModel& model;
+        // The calendar's "Start notes".
+        MeetingNudges& nudges;
         MainWindowState& state;
         FilePanels& panels;
         FileSystem& files;

@@ -10,7 +10,7 @@
 #include "app/base/PromptCenter.h"
 #include "app/library/qt/LibraryWindow.h"
 #include "app/pipeline/AppModel.h"
-#include "app/pipeline/MeetingConsentActions.h"
+#include "app/guards/MeetingConsentActions.h"
 #include "app/settings/qt/PrivacySettingsFacade.h"
 #include "app/settings/NoltLinks.h"
 #include "app/settings/SettingsDraft.h"
