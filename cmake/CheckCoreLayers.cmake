@@ -5,6 +5,7 @@
 # UPWARD lists includes that are still being moved; an entry that no include needs fails too,
 # so the list only shrinks.
 cmake_minimum_required(VERSION 3.25)
+include(${CMAKE_CURRENT_LIST_DIR}/LayerVerdict.cmake)
 string(REPLACE "|" ";" layers "${LAYERS}")
 string(REPLACE "|" ";" upward "${UPWARD}")
 set(core ${SOURCE_DIR}/src/core)
@@ -68,12 +69,4 @@ foreach(dir IN LISTS entries)
   endforeach()
 endforeach()
 
-foreach(edge IN LISTS upward)
-  if(NOT edge IN_LIST used)
-    string(APPEND offenders "\n  ${edge} is allowed but no longer included: remove it from the list")
-  endif()
-endforeach()
-
-if(offenders)
-  message(FATAL_ERROR "The core's layers must run one way:${offenders}")
-endif()
+nolt_layer_verdict("The core's layers" "${offenders}" "${upward}" "${used}")

@@ -1,9 +1,9 @@
 """The core's layer check over small source trees: what it lets through and what fails the build."""
 
-import subprocess
-import tempfile
 import unittest
 from pathlib import Path
+
+from layer_check import check_cases, run_check
 
 SCRIPT = Path(__file__).resolve().parents[2] / "cmake" / "CheckCoreLayers.cmake"
 LAYERS = "base:|json:base|model:json|ask:model"
@@ -26,26 +26,9 @@ CASES = {
 
 
 class CheckCoreLayers(unittest.TestCase):
-    def run_check(self, files, upward):
-        with tempfile.TemporaryDirectory() as root:
-            for folder in ("base", "json", "model", "ask"):
-                (Path(root) / "src/core" / folder).mkdir(parents=True)
-            for name, text in files.items():
-                path = Path(root) / "src/core" / name
-                path.parent.mkdir(parents=True, exist_ok=True)
-                path.write_text(text + "\n")
-            return subprocess.run(["cmake", f"-DSOURCE_DIR={root}", f"-DLAYERS={LAYERS}", f"-DUPWARD={upward}",
-                                   "-P", str(SCRIPT)], capture_output=True, text=True)
-
     def test_cases(self):
-        for name, (files, upward, offence) in CASES.items():
-            with self.subTest(name):
-                result = self.run_check(files, upward)
-                if offence is None:
-                    self.assertEqual(result.returncode, 0, result.stderr)
-                else:
-                    self.assertNotEqual(result.returncode, 0)
-                    self.assertIn(offence, result.stderr)
+        check_cases(self, CASES, lambda files, upward: run_check(
+            SCRIPT, "src/core", ("base", "json", "model", "ask"), files, LAYERS=LAYERS, UPWARD=upward))
 
 
 if __name__ == "__main__":

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <set>
 
-#include "app/detail/ByteCountText.h"
+#include "app/cost/ByteCountText.h"
 
 namespace nolt {
 

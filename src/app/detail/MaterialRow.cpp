@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "app/detail/ByteCountText.h"
+#include "app/cost/ByteCountText.h"
 #include "core/retention/AudioMomentAvailability.h"
 #include "core/text/AudioTimeText.h"
 

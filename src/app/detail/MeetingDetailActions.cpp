@@ -6,7 +6,7 @@
 #include "app/detail/NotesWorkspaceEdits.h"
 #include "app/detail/SecondaryActions.h"
 #include "app/detail/TranscriptEdits.h"
-#include "app/guards/ConsentHeaderControl.h"
+#include "app/detail/ConsentHeaderControl.h"
 #include "core/model/MeetingCalendarLink.h"
 #include "core/retention/RetentionPlanner.h"
 #include "core/notes/EvidenceReview.h"

@@ -32,7 +32,7 @@
 #include "app/pipeline/RecordingTitleRequest.h"
 #include "app/playback/SavedAudioActions.h"
 #include "app/speech/AppleSpeechLanguages.h"
-#include "app/speech/PassageRepairSheet.h"
+#include "app/detail/PassageRepairSheet.h"
 #include "core/async/ThreadPool.h"
 
 namespace nolt {

@@ -33,7 +33,7 @@
 #include "app/detail/SecondaryActions.h"
 #include "app/detail/StatusBar.h"
 #include "app/detail/TranscriptPane.h"
-#include "app/guards/ConsentHeaderControl.h"
+#include "app/detail/ConsentHeaderControl.h"
 #include "app/recorder/RecorderImportedHeader.h"
 #include "app/speech/MeetingLanguageMenu.h"
 #include "core/text/DateFormatter.h"

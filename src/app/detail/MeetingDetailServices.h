@@ -27,7 +27,7 @@
 #include "app/playback/SavedAudioActions.h"
 #include "app/playback/SavedRecordingGroup.h"
 #include "app/speech/AppleSpeechLanguages.h"
-#include "app/speech/PassageRepairSheet.h"
+#include "app/detail/PassageRepairSheet.h"
 #include "core/calendar/CalendarEvent.h"
 #include "core/files/FileSystem.h"
 #include "core/model/PassageProblem.h"

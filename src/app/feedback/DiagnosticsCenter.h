@@ -13,7 +13,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/shell/AppInstallInventory.h"
+#include "app/feedback/AppInstallInventory.h"
 #include "core/diagnostics/DiagnosticLog.h"
 #include "core/diagnostics/SessionMarker.h"
 #include "core/files/FileSystem.h"

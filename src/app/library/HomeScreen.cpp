@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "app/library/DemoMeeting.h"
+#include "app/onboarding/DemoMeeting.h"
 #include "app/recorder/RecordingTitlePresentation.h"
 #include "core/notes/MeetingStatus.h"
 #include "core/text/Locales.h"

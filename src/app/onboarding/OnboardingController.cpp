@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "app/library/DemoMeeting.h"
+#include "app/onboarding/DemoMeeting.h"
 #include "app/pipeline/RecordingChoice.h"
 
 namespace nolt {

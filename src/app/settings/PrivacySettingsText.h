@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/shell/UsageMetrics.h"
+#include "app/settings/UsageMetrics.h"
 
 namespace nolt::PrivacySettingsText {
 

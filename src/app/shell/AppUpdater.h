@@ -19,7 +19,7 @@
 #include "app/base/Subscriptions.h"
 #include "app/guards/QuitCoordinator.h"
 #include "app/pipeline/UpdateActivity.h"
-#include "app/shell/UpdateAvailability.h"
+#include "app/settings/UpdateAvailability.h"
 #include "app/shell/UpdateCheckProblem.h"
 #include "app/shell/UpdateFramework.h"
 #include "app/shell/UpdateGate.h"

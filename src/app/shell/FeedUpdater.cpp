@@ -1,6 +1,6 @@
 #include "app/shell/FeedUpdater.h"
 
-#include "app/shell/UpdateSettings.h"
+#include "app/settings/UpdateSettings.h"
 #include "app/shell/UpdateSignature.h"
 #include "core/async/Awaitables.h"
 #include "core/base/SHA256.h"

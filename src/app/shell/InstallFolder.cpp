@@ -5,6 +5,7 @@
 
 #include <system_error>
 
+#include "app/shell/DiskImageVolume.h"
 #include "app/shell/UpdateArchive.h"
 #include "app/shell/UpdateSettingsText.h"
 #include "core/files/FileSystem.h"
@@ -75,6 +76,19 @@ BundleVersion version(const Path& folder) {
     auto line = child->readOutputLine(versionTimeout);
     if (!line || !*line) return {};
     return UpdateSettingsText::versionOfLine(**line);
+}
+
+AppInstallInventory inventory(std::string_view home) {
+    Path running = runningCopy().value_or(Path());
+    if (running.empty()) {
+        std::error_code error;
+        running = std::filesystem::read_symlink("/proc/self/exe", error);
+    }
+    return AppInstallInventory::of(
+        running, home,
+        AppInstallInventory::Probe{.installed = [](const Path& folder) { return hasLayout(folder); },
+                                   .version = [](const Path& folder) { return version(folder); },
+                                   .volume = [](std::string_view path) { return DiskImageVolume::mountPoint(path); }});
 }
 
 AppInstaller installer(FileSystem& files, Trash& trash, std::string expectedLine) {

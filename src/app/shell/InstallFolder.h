@@ -18,8 +18,9 @@
 #include <string>
 #include <string_view>
 
+#include "app/feedback/AppInstallInventory.h"
+#include "app/feedback/BundleVersion.h"
 #include "app/shell/AppInstaller.h"
-#include "app/shell/BundleVersion.h"
 
 namespace nolt {
 
@@ -64,6 +65,10 @@ std::int32_t verify(const Path& folder, std::string_view expectedLine);
 // it has none, does not run or does not answer within `versionTimeout`.
 inline constexpr std::chrono::milliseconds versionTimeout{3'000};
 BundleVersion version(const Path& folder);
+
+// The running program's inventory: the places above and the mount table, with each other
+// copy's version as version() reads it (at most a few seconds each).
+AppInstallInventory inventory(std::string_view home);
 
 }  // namespace InstallFolder
 

@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/shell/BundleVersion.h"
+#include "app/feedback/BundleVersion.h"
 
 namespace nolt::MoveToApplications {
 

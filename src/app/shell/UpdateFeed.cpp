@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "app/shell/MoveToApplications.h"
-#include "app/shell/UpdateAvailability.h"
-#include "app/shell/UpdateSettings.h"
+#include "app/settings/UpdateAvailability.h"
+#include "app/settings/UpdateSettings.h"
 #include "core/json/JSONDocument.h"
 
 namespace nolt::UpdateFeed {

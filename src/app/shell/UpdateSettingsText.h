@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/shell/BundleVersion.h"
+#include "app/feedback/BundleVersion.h"
 #include "app/shell/UpdateCheckProblem.h"
 #include "core/base/Timestamp.h"
 

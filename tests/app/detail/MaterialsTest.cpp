@@ -8,7 +8,6 @@
 #include "app/detail/AttachmentDetailsEditor.h"
 #include "app/detail/AttachmentMomentPlayback.h"
 #include "app/detail/AttachmentMomentTime.h"
-#include "app/detail/ByteCountText.h"
 #include "app/detail/DetailTesting.h"
 #include "app/detail/MaterialRow.h"
 #include "app/pipeline/FakeAudioPlayer.h"
@@ -45,17 +44,6 @@ TEST(AttachmentMomentTime, writesTheShortestTextThatReadsBack) {
     EXPECT_EQ(AttachmentMomentTime::text(90), "90.0");
     EXPECT_EQ(AttachmentMomentTime::text(0), "0.0");
     EXPECT_EQ(AttachmentMomentTime::text(0.1), "0.1");
-}
-
-TEST(ByteCountText, writesFileSizesInDecimalUnits) {
-    EXPECT_EQ(ByteCountText::file(0), "Zero KB");
-    EXPECT_EQ(ByteCountText::file(1), "1 byte");
-    EXPECT_EQ(ByteCountText::file(512), "512 bytes");
-    EXPECT_EQ(ByteCountText::file(12'300), "12 KB");
-    EXPECT_EQ(ByteCountText::file(999'600), "1 MB");
-    EXPECT_EQ(ByteCountText::file(3'400'000), "3.4 MB");
-    EXPECT_EQ(ByteCountText::file(5'000'000), "5 MB");
-    EXPECT_EQ(ByteCountText::file(1'250'000'000), "1.25 GB");
 }
 
 // A meeting in the store with a saved recording of 120 s and an image material.

@@ -1,6 +1,6 @@
 #include "app/onboarding/FirstRun.h"
 
-#include "app/library/DemoMeeting.h"
+#include "app/onboarding/DemoMeeting.h"
 
 #include "app/pipeline/AppModelFixture.h"
 #include "app/pipeline/RecordingChoice.h"

@@ -2,7 +2,7 @@
 // launch check's verdict, and the question asked before an installed copy is replaced.
 #include <gtest/gtest.h>
 
-#include "app/shell/AppLocation.h"
+#include "app/feedback/AppLocation.h"
 #include "app/shell/MoveToApplications.h"
 
 namespace nolt {

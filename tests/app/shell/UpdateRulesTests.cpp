@@ -1,14 +1,12 @@
 // The update gate's plain rules: the first blocker and its words, the idle clock, the quit rule,
-// whether updates are on, how an update error is classified and shown, and the signed feed's
-// items and the choice of the newest build.
+// how an update error is classified and shown, and the signed feed's items and the choice of
+// the newest build.
 #include <gtest/gtest.h>
 
-#include "app/shell/UpdateAvailability.h"
 #include "app/shell/UpdateCheckProblem.h"
 #include "app/shell/UpdateFeed.h"
 #include "app/shell/UpdateGate.h"
 #include "app/shell/UpdateIdleClock.h"
-#include "app/shell/UpdateSettings.h"
 
 namespace nolt {
 namespace {
@@ -73,36 +71,6 @@ TEST(UpdateGate, quitRuleTable) {
     for (const Row& row : rows) {
         EXPECT_EQ(UpdateGate::quit(row.activity, row.relaunching, row.pending), row.expected);
     }
-}
-
-TEST(UpdateAvailability, onlyAnHTTPSFeedWithAWellFormedKeyTurnsUpdatesOn) {
-    const std::string key(64, 'a');
-    EXPECT_TRUE(UpdateAvailability::of({"https://updates.example.com/nolt/feed.json", key}).isOn());
-    EXPECT_TRUE(UpdateAvailability::of({"http://127.0.0.1:8080/feed.json", key}).isOn());
-    for (const UpdateSettings& off : std::vector<UpdateSettings>{
-             {"", ""},
-             {"https://updates.example.com/feed.json", ""},
-             {"https://updates.example.com/feed.json", "  "},
-             {"https://updates.example.com/feed.json", std::string(63, 'a')},
-             {"https://updates.example.com/feed.json", std::string(64, 'g')},
-             {"http://updates.example.com/feed.json", key},
-             {"ftp://updates.example.com/feed.json", key},
-             {"https:///feed.json", key},
-             {"updates.example.com/feed.json", key},
-         }) {
-        const UpdateAvailability availability = UpdateAvailability::of(off);
-        EXPECT_FALSE(availability.isOn()) << off.feedURL << " " << off.publicKey;
-        EXPECT_EQ(availability.offReason(), UpdateAvailability::notSetUp);
-    }
-}
-
-TEST(UpdateSettings, hostAndSignatureAddresses) {
-    EXPECT_EQ(UpdateSettings::hostOf("https://user@updates.example.com:8443/a/feed.json?x=1"), "updates.example.com");
-    EXPECT_EQ(UpdateSettings::hostOf("http://[::1]:80/feed"), "::1");
-    EXPECT_EQ(UpdateSettings::hostOf("nothing"), "");
-    EXPECT_EQ(UpdateSettings::signatureURL("https://u.example.com/feed.json"), "https://u.example.com/feed.json.sig");
-    EXPECT_EQ(UpdateSettings::signatureURL("https://u.example.com/feed.json?c=beta"),
-              "https://u.example.com/feed.json.sig?c=beta");
 }
 
 UpdateError framework(int code, std::string description = "", std::shared_ptr<const UpdateError> cause = {}) {

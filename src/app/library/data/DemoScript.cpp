@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <string>
 
-#include "app/library/DemoMeeting.h"
+#include "app/onboarding/DemoMeeting.h"
 
 int main() {
     for (const nolt::DemoMeeting::Passage& passage : nolt::DemoMeeting::passages()) {

@@ -1,7 +1,7 @@
 #include "app/settings/qt/PrivacySettingsFacade.h"
 
 #include "app/settings/PrivacySettingsText.h"
-#include "app/shell/UsageMetrics.h"
+#include "app/settings/UsageMetrics.h"
 
 namespace nolt {
 

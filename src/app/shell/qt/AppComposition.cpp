@@ -25,7 +25,6 @@
 #include "app/feedback/DiagnosticsCenter.h"
 #include "app/guards/QuitCoordinator.h"
 #include "app/library/qt/LibraryWindow.h"
-#include "app/shell/AppInstallInventory.h"
 #include "app/shell/AppServices.h"
 #include "app/shell/AppUpdater.h"
 #include "app/shell/InstallFolder.h"
@@ -273,7 +272,7 @@ std::unique_ptr<AppComposition> AppComposition::build(const LaunchRequest& reque
     Parts& parts = *composition->parts_;
     if (parts.instance.claim(request) == AppInstance::Role::forwarded) return nullptr;
 
-    parts.diagnostics.launch(NOLT_VERSION, NOLT_BUILD, AppInstallInventory::current(QDir::homePath().toStdString()));
+    parts.diagnostics.launch(NOLT_VERSION, NOLT_BUILD, InstallFolder::inventory(QDir::homePath().toStdString()));
     parts.openLibrary();
     parts.quitting = std::make_unique<QuitCoordinator>(
         QuitCoordinator::Services{.loop = parts.loop,

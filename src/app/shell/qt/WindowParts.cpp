@@ -9,7 +9,7 @@
 #include "app/detail/MeetingDetailParts.h"
 #include "app/detail/qt/DetailFacades.h"
 #include "app/exports/ClipExport.h"
-#include "app/library/DemoMeeting.h"
+#include "app/onboarding/DemoMeeting.h"
 #include "app/library/qt/LibraryWindow.h"
 #include "app/shell/AppServices.h"
 #include "core/storage/SystemServices.h"

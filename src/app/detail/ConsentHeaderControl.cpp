@@ -1,4 +1,4 @@
-#include "app/guards/ConsentHeaderControl.h"
+#include "app/detail/ConsentHeaderControl.h"
 
 #include <algorithm>
 

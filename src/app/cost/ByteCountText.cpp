@@ -1,4 +1,4 @@
-#include "app/detail/ByteCountText.h"
+#include "app/cost/ByteCountText.h"
 
 #include <array>
 #include <cmath>

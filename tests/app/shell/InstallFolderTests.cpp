@@ -1,13 +1,11 @@
-// Which copy of Nolt runs and which others are installed: the standard places in their order,
-// never the running copy itself, each with the version its program reports (read from a real
-// program in a real folder); the removable volumes of the mount table; and the version line
-// read back.
+// What the install folders tell: the version another copy's program reports (read from a real
+// program in a real folder) and the inventory made of it; the removable volumes of the mount
+// table; and the version line read back.
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <set>
 
-#include "app/shell/AppInstallInventory.h"
+#include "app/feedback/AppInstallInventory.h"
 #include "app/shell/DiskImageVolume.h"
 #include "app/shell/InstallFolder.h"
 #include "app/shell/UpdateSettingsText.h"
@@ -20,41 +18,7 @@ namespace {
 namespace fs = std::filesystem;
 using Kind = AppLocation::Kind;
 
-// Places where a copy is installed, each reporting its version.
-AppInstallInventory::Probe installedAt(std::set<fs::path> folders) {
-    return AppInstallInventory::Probe{
-        .installed = [folders](const fs::path& folder) { return folders.contains(folder); },
-        .version = [](const fs::path& folder) {
-            return BundleVersion{.version = folder.string() == "/opt/Nolt" ? "1.3" : "1.5", .build = "50"};
-        },
-        .volume = [](std::string_view) { return std::nullopt; }};
-}
-
-TEST(AppInstallInventory, listsTheOtherCopiesInTheStandardPlacesInOrderButNeverTheRunningOne) {
-    const BundleVersion everyone{.version = "1.3", .build = "50"};
-    const BundleVersion personal{.version = "1.5", .build = "50"};
-    struct Case {
-        const char* running;
-        const char* home;
-        std::set<fs::path> installed;
-        AppInstallInventory inventory;
-    };
-    const std::vector<Case> cases{
-        {"/home/sam/Downloads/Nolt", "/home/sam", {"/opt/Nolt", "/home/sam/Applications/Nolt"},
-         {Kind::downloads, {{Kind::applications, everyone}, {Kind::userApplications, personal}}}},
-        {"/opt/Nolt", "/home/sam", {"/opt/Nolt", "/home/sam/Applications/Nolt"},
-         {Kind::applications, {{Kind::userApplications, personal}}}},
-        // A home given with a trailing "/" is the same home.
-        {"/home/sam/Applications/Nolt", "/home/sam/", {"/opt/Nolt", "/home/sam/Applications/Nolt"},
-         {Kind::userApplications, {{Kind::applications, everyone}}}},
-        {"/srv/nolt/bin/nolt", "/home/sam", {}, {Kind::other, {}}},
-    };
-    for (const Case& c : cases) {
-        EXPECT_EQ(AppInstallInventory::of(c.running, c.home, installedAt(c.installed)), c.inventory) << c.running;
-    }
-}
-
-TEST(AppInstallInventory, anotherCopysVersionIsWhatItsProgramReports) {
+TEST(InstallFolder, anotherCopysVersionIsWhatItsProgramReports) {
     test::TemporaryDirectory folder;
     const fs::path copy = folder / "Applications" / "Nolt";
     fs::create_directories(copy / "bin");
@@ -63,7 +27,7 @@ TEST(AppInstallInventory, anotherCopysVersionIsWhatItsProgramReports) {
     fs::permissions(copy / "bin" / "nolt", fs::perms::owner_all);
     EXPECT_EQ(InstallFolder::version(copy), (BundleVersion{.version = "1.4", .build = "52"}));
     // The copy in this home's Applications folder, as the running test program sees it.
-    const AppInstallInventory current = AppInstallInventory::current(folder.path().string());
+    const AppInstallInventory current = InstallFolder::inventory(folder.path().string());
     ASSERT_FALSE(current.otherCopies.empty());
     EXPECT_EQ(current.otherCopies.back(), (AppInstallInventory::Copy{Kind::userApplications, {"1.4", "52"}}));
     // A copy that says something else, or has no program, tells nothing.

@@ -10,7 +10,7 @@
 
 #include "app/detail/qt/DetailFacades.h"
 #include "app/speech/PassageRepair.h"
-#include "app/speech/qt/PassageRepairFacade.h"
+#include "app/detail/qt/PassageRepairFacade.h"
 #include "support/app/AppModelParts.h"
 #include "support/app/DetailParts.h"
 #include "support/qt/QtTestMain.h"

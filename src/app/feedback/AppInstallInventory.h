@@ -3,8 +3,8 @@
 // ("~/Applications/Nolt"), each with the version its program reports. The launch diagnostics
 // record it, so that a report tells which copy ran and which others could be started instead.
 //
-// Plain value. current() runs each other copy's "bin/nolt --version" (at most a few seconds
-// each); any thread.
+// Plain value; of() asks its probe and nothing else (InstallFolder::inventory gives it the real
+// places). Any thread.
 #pragma once
 
 #include <filesystem>
@@ -13,8 +13,8 @@
 #include <string_view>
 #include <vector>
 
-#include "app/shell/AppLocation.h"
-#include "app/shell/BundleVersion.h"
+#include "app/feedback/AppLocation.h"
+#include "app/feedback/BundleVersion.h"
 
 namespace nolt {
 
@@ -45,8 +45,6 @@ struct AppInstallInventory {
     // The inventory of a copy running from `running` (its install folder, or its program where
     // it lies in none); one trailing "/" of `home` is ignored.
     static AppInstallInventory of(const std::filesystem::path& running, std::string_view home, const Probe& probe);
-    // The running program's inventory, over the file system and the mount table.
-    static AppInstallInventory current(std::string_view home);
 
     bool operator==(const AppInstallInventory&) const = default;
 };

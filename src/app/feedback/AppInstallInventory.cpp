@@ -1,7 +1,4 @@
-#include "app/shell/AppInstallInventory.h"
-
-#include "app/shell/DiskImageVolume.h"
-#include "app/shell/InstallFolder.h"
+#include "app/feedback/AppInstallInventory.h"
 
 namespace nolt {
 
@@ -20,18 +17,6 @@ AppInstallInventory AppInstallInventory::of(const std::filesystem::path& running
         inventory.otherCopies.push_back(Copy{.location = kind, .version = probe.version(folder)});
     }
     return inventory;
-}
-
-AppInstallInventory AppInstallInventory::current(std::string_view home) {
-    std::filesystem::path running = InstallFolder::runningCopy().value_or(std::filesystem::path());
-    if (running.empty()) {
-        std::error_code error;
-        running = std::filesystem::read_symlink("/proc/self/exe", error);
-    }
-    return of(running, home,
-              Probe{.installed = [](const std::filesystem::path& folder) { return InstallFolder::hasLayout(folder); },
-                    .version = [](const std::filesystem::path& folder) { return InstallFolder::version(folder); },
-                    .volume = [](std::string_view path) { return DiskImageVolume::mountPoint(path); }});
 }
 
 }  // namespace nolt

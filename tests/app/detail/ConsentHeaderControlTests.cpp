@@ -4,8 +4,8 @@
 
 #include <algorithm>
 
+#include "app/detail/ConsentHeaderControl.h"
 #include "app/detail/SymbolGlyph.h"
-#include "app/guards/ConsentHeaderControl.h"
 
 namespace nolt {
 namespace {

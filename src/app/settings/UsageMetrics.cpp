@@ -1,7 +1,7 @@
-#include "app/shell/UsageMetrics.h"
+#include "app/settings/UsageMetrics.h"
 
-#include "app/shell/UpdateAvailability.h"
-#include "app/shell/UpdateSettings.h"
+#include "app/settings/UpdateAvailability.h"
+#include "app/settings/UpdateSettings.h"
 #include "core/async/Awaitables.h"
 #include "core/json/JSONWriter.h"
 #include "core/text/DateFormatter.h"

@@ -1,4 +1,4 @@
-#include "app/speech/PassageRepairSheet.h"
+#include "app/detail/PassageRepairSheet.h"
 
 #include <algorithm>
 #include <ranges>

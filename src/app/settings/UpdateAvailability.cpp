@@ -1,9 +1,9 @@
-#include "app/shell/UpdateAvailability.h"
+#include "app/settings/UpdateAvailability.h"
 
 #include <algorithm>
 #include <cctype>
 
-#include "app/shell/UpdateSettings.h"
+#include "app/settings/UpdateSettings.h"
 
 namespace nolt {
 

@@ -13,7 +13,7 @@
 
 #include "app/base/Subscriptions.h"
 #include "app/speech/AppleSpeechLanguages.h"
-#include "app/speech/PassageRepairSheet.h"
+#include "app/detail/PassageRepairSheet.h"
 #include "app/speech/TranscriptionLanguagePicker.h"
 #include "core/text/DateFormatter.h"
 

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "app/capture/MemoryDefaults.h"
-#include "app/shell/UsageMetrics.h"
+#include "app/settings/UsageMetrics.h"
 #include "core/files/PosixFileSystem.h"
 #include "core/json/JSONDocument.h"
 #include "platform/http/CurlHTTPTransport.h"

@@ -1,4 +1,4 @@
-#include "app/library/DemoMeeting.h"
+#include "app/onboarding/DemoMeeting.h"
 
 #include <algorithm>
 

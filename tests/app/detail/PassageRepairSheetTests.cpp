@@ -8,7 +8,7 @@
 
 #include "app/pipeline/AppModelFixture.h"
 #include "app/speech/PassageRepair.h"
-#include "app/speech/PassageRepairSheet.h"
+#include "app/detail/PassageRepairSheet.h"
 #include "core/async/Awaitables.h"
 
 namespace nolt::test {

@@ -1,4 +1,4 @@
-#include "app/shell/AppLocation.h"
+#include "app/feedback/AppLocation.h"
 
 namespace nolt {
 

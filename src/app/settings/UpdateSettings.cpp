@@ -1,4 +1,4 @@
-#include "app/shell/UpdateSettings.h"
+#include "app/settings/UpdateSettings.h"
 
 #include "platform/defaults/Defaults.h"
 
