@@ -16,6 +16,7 @@
 #include <memory>
 #include <optional>
 
+#include "app/base/Subscriptions.h"
 #include "app/calendar/MeetingBriefActions.h"
 #include "app/calendar/NudgeCalendar.h"
 #include "app/nudges/CallNudgePayload.h"
@@ -24,7 +25,6 @@
 #include "app/nudges/MeetingNudgePayload.h"
 #include "app/nudges/NudgeNotifier.h"
 #include "app/pipeline/AppModel.h"
-#include "app/base/Subscriptions.h"
 #include "app/pipeline/LazyService.h"
 #include "core/async/MainLoop.h"
 #include "core/async/TaskScope.h"

@@ -14,20 +14,20 @@
 #include <functional>
 #include <string>
 
+#include "app/calendar/MeetingBriefActions.h"
 #include "app/cost/AudioRetentionRunner.h"
 #include "app/cost/ManualAudioDeletion.h"
 #include "app/detail/AttachmentMomentPlayback.h"
+#include "app/detail/PassageRepairSheet.h"
+#include "app/guards/MeetingConsentActions.h"
 #include "app/library/MainWindowState.h"
 #include "app/pipeline/AppModel.h"
 #include "app/pipeline/EvidenceActions.h"
-#include "app/guards/MeetingConsentActions.h"
-#include "app/calendar/MeetingBriefActions.h"
 #include "app/pipeline/MeetingFiles.h"
 #include "app/pipeline/RecordingTitleRequest.h"
 #include "app/playback/SavedAudioActions.h"
 #include "app/playback/SavedRecordingGroup.h"
 #include "app/speech/AppleSpeechLanguages.h"
-#include "app/detail/PassageRepairSheet.h"
 #include "core/calendar/CalendarEvent.h"
 #include "core/files/FileSystem.h"
 #include "core/model/PassageProblem.h"

@@ -14,8 +14,8 @@
 
 #include "app/capture/AudioCapture.h"
 #include "app/live/LiveSpeakerGuesses.h"
-#include "app/live/LiveTranscription.h"
 #include "app/live/LiveTranscriptRow.h"
+#include "app/live/LiveTranscription.h"
 #include "app/store/MeetingStore.h"
 #include "core/async/MainLoop.h"
 #include "core/async/TaskScope.h"

@@ -38,6 +38,7 @@
 #include <string>
 #include <vector>
 
+#include "app/ai/MeetingAIService.h"
 #include "app/ai/WriterFallback.h"
 #include "app/base/FilePanelRequest.h"
 #include "app/base/PromptCenter.h"
@@ -47,12 +48,11 @@
 #include "app/capture/AudioCheckReceipt.h"
 #include "app/capture/AudioRouteSnapshot.h"
 #include "app/importcenter/ImportCenter.h"
+#include "app/live/LiveRecording.h"
 #include "app/pipeline/AudioCheck.h"
 #include "app/pipeline/BackgroundWork.h"
 #include "app/pipeline/BudgetApproval.h"
 #include "app/pipeline/LazyService.h"
-#include "app/live/LiveRecording.h"
-#include "app/ai/MeetingAIService.h"
 #include "app/pipeline/ProcessingError.h"
 #include "app/pipeline/RecordingChoice.h"
 #include "app/pipeline/RecordingTitleRequest.h"

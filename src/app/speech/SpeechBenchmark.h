@@ -12,8 +12,8 @@
 #include <string>
 #include <string_view>
 
-#include "app/base/Published.h"
 #include "app/ai/MeetingAIService.h"
+#include "app/base/Published.h"
 #include "app/speech/SpeechBenchmarkEngine.h"
 #include "app/speech/SpeechBenchmarkFixture.h"
 #include "core/async/MainLoop.h"

@@ -14,8 +14,8 @@
 
 #include "app/base/Published.h"
 #include "app/base/Subscriptions.h"
-#include "app/calendar/qt/UpcomingRowListModel.h"
 #include "app/calendar/MeetingNudges.h"
+#include "app/calendar/qt/UpcomingRowListModel.h"
 #include "app/pipeline/AppModel.h"
 
 namespace nolt {
