@@ -19,6 +19,8 @@
 
 #include "app/capture/FakeAudioSystem.h"
 #include "app/capture/MemoryDefaults.h"
+#include "app/live/NoLiveSpeakerGuesses.h"
+#include "app/live/NoLiveTranscription.h"
 #include "app/pipeline/AppModel.h"
 #include "support/AsyncTesting.h"
 #include "support/ScratchFolder.h"
@@ -133,6 +135,18 @@ void BM_ProcessOneHourMeeting(benchmark::State& state) {
     test::MemoryDefaults defaults;
     PromptCenter prompts;
     PassageIssues passageIssues(*store, loop.clock());
+    // Nothing is imported here.
+    ImportCenter imports({.loop = loop,
+                          .store = *store,
+                          .files = services.files,
+                          .audio = audio,
+                          .workers = services.workers,
+                          .prompts = prompts,
+                          .alert = [](std::string) {},
+                          .refuseWhileLibraryBusy = [](LibraryBusyAction) { return false; }});
+    NoLiveTranscription noLiveTranscript;
+    NoLiveSpeakerGuesses noLiveSpeakers;
+    LiveRecording live({.loop = loop, .store = *store, .transcript = noLiveTranscript, .speakers = noLiveSpeakers});
     AppModel model({.loop = loop,
                     .store = *store,
                     .ai = engines,
@@ -145,6 +159,7 @@ void BM_ProcessOneHourMeeting(benchmark::State& state) {
                     .prompts = prompts,
                     .log = services.log,
                     .passageIssues = passageIssues,
+                    .imports = imports,
                     .makeCapture = nullptr,
                     .executableFingerprint = std::nullopt,
                     .microphoneAuthorized = [] { return true; },
@@ -152,7 +167,8 @@ void BM_ProcessOneHourMeeting(benchmark::State& state) {
                     .osVersion = [] { return std::string("12.5.0"); },
                     .hasAPIKey = [](AIProvider) -> Task<bool> { co_return true; },
                     .builtInWriterName = nullptr,
-                    .vettedOllamaTags = {}});
+                    .vettedOllamaTags = {},
+                    .live = live});
 
     const UUID id = store->create(MeetingCaptureMode::macCall).id;
     store->modify(

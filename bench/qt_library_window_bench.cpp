@@ -39,10 +39,13 @@
 #include "app/base/qt/AppRoot.h"
 #include "app/base/qt/PromptCenterFacade.h"
 #include "app/base/qt/QtMainLoop.h"
+#include "app/calendar/MeetingNudges.h"
 #include "app/capture/FakeAudioSystem.h"
 #include "app/capture/MemoryDefaults.h"
 #include "app/library/MainWindowState.h"
 #include "app/library/qt/LibraryWindow.h"
+#include "app/live/NoLiveSpeakerGuesses.h"
+#include "app/live/NoLiveTranscription.h"
 #include "app/pipeline/AppModel.h"
 #include "app/shell/StartSteps.h"
 #include "app/shell/qt/ShellFacade.h"
@@ -152,6 +155,18 @@ int run(const Options& options) {
     PromptCenter prompts;
     FilePanels panels{prompts};
     PassageIssues passageIssues(store, loop.clock());
+    // Nothing is imported here.
+    ImportCenter imports({.loop = loop,
+                          .store = store,
+                          .files = files,
+                          .audio = audio,
+                          .workers = workers,
+                          .prompts = prompts,
+                          .alert = [](std::string) {},
+                          .refuseWhileLibraryBusy = [](LibraryBusyAction) { return false; }});
+    NoLiveTranscription noLiveTranscript;
+    NoLiveSpeakerGuesses noLiveSpeakers;
+    LiveRecording live({.loop = loop, .store = store, .transcript = noLiveTranscript, .speakers = noLiveSpeakers});
     AppModel model({.loop = loop,
                     .store = store,
                     .ai = engines,
@@ -164,6 +179,7 @@ int run(const Options& options) {
                     .prompts = prompts,
                     .log = log,
                     .passageIssues = passageIssues,
+                    .imports = imports,
                     .makeCapture = nullptr,
                     .executableFingerprint = std::nullopt,
                     .microphoneAuthorized = [] { return true; },
@@ -171,13 +187,31 @@ int run(const Options& options) {
                     .osVersion = [] { return std::string("12.5.0"); },
                     .hasAPIKey = [](AIProvider) -> Task<bool> { co_return true; },
                     .builtInWriterName = nullptr,
-                    .vettedOllamaTags = {}});
+                    .vettedOllamaTags = {},
+                    .live = live});
+    // No calendar here: nothing is nudged or briefed.
+    MeetingBriefActions briefs({.store = store,
+                                .hasSavedAudio = [](const Meeting&, const TranscriptSegment&) { return false; },
+                                .nudgedEvent = [](std::string_view, const std::optional<CalendarEvent>& event) { return event; },
+                                .raise = [] {},
+                                .complete =
+                                    [&engines](std::string instructions, std::string user, ModelChoice choice) {
+                                        return engines.complete(std::move(instructions), std::move(user), std::move(choice));
+                                    },
+                                .alert = [&model](std::string text) { model.alert.set(std::move(text)); }});
+    MeetingNudges nudges({.loop = loop,
+                          .model = model,
+                          .store = store,
+                          .recordingDefaults = recordingDefaults,
+                          .log = log,
+                          .briefs = briefs});
     MainWindowState state;
     Published<std::optional<PassageFocus>> passageFocus;
     Published<std::optional<CalendarEvent>> preparationEvent;
     LibraryWindow window(LibraryWindow::Services{.loop = loop,
                                                  .store = store,
                                                  .model = model,
+                                                 .nudges = nudges,
                                                  .state = state,
                                                  .panels = panels,
                                                  .files = files,

@@ -24,15 +24,15 @@
 #include "app/cost/ManualAudioDeletion.h"
 #include "app/detail/AttachmentMomentPlayback.h"
 #include "app/detail/MeetingDetailServices.h"
+#include "app/detail/PassageRepairSheet.h"
+#include "app/guards/MeetingConsentActions.h"
 #include "app/library/MainWindow.h"
 #include "app/pipeline/ClipExporter.h"
 #include "app/review/EvidenceActions.h"
-#include "app/pipeline/MeetingConsentActions.h"
 #include "app/pipeline/MeetingFiles.h"
 #include "app/pipeline/RecordingTitleRequest.h"
-#include "app/pipeline/SavedAudioActions.h"
+#include "app/playback/SavedAudioActions.h"
 #include "app/speech/AppleSpeechLanguages.h"
-#include "app/detail/PassageRepairSheet.h"
 #include "core/async/ThreadPool.h"
 
 namespace nolt {

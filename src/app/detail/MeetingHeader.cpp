@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "app/pipeline/ImportProcessingPolicy.h"
+#include "app/importcenter/ImportProcessingPolicy.h"
 #include "core/model/MeetingCalendarLink.h"
 
 namespace nolt {

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <ranges>
 
-#include "app/pipeline/SavedAudioActions.h"
+#include "app/playback/SavedAudioActions.h"
 #include "app/speech/PassageRepair.h"
 #include "app/speech/PersonalVocabulary.h"
 #include "core/model/MeetingCalendarLink.h"

@@ -20,10 +20,10 @@
 #include <string>
 #include <vector>
 
+#include "app/ai/MeetingAIService.h"
 #include "app/base/Published.h"
 #include "app/base/Subscriptions.h"
 #include "app/pipeline/ClipExporter.h"
-#include "app/pipeline/MeetingAIService.h"
 #include "app/store/MeetingStore.h"
 #include "core/async/TaskScope.h"
 #include "core/files/FileSystem.h"

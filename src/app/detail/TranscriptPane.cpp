@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "app/pipeline/SavedAudioActions.h"
+#include "app/playback/SavedAudioActions.h"
 #include "core/notes/MeetingStatus.h"
 #include "core/text/AudioTimeText.h"
 #include "core/text/CaseMapping.h"

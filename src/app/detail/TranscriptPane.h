@@ -18,7 +18,7 @@
 
 #include "app/detail/AvailableAudio.h"
 #include "app/detail/MeetingActivity.h"
-#include "app/pipeline/SavedRecordingGroup.h"
+#include "app/playback/SavedRecordingGroup.h"
 #include "core/model/EvidenceClaim.h"
 #include "core/model/Meeting.h"
 #include "core/model/ModelChoice.h"

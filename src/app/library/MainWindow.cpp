@@ -146,7 +146,7 @@ void MainWindow::openImporter(const UUID& id) {
 Task<void> MainWindow::runImporter(UUID meetingID) {
     FilePanelRequest request{.kind = FilePanelRequest::Kind::openFile,
                              .title = std::string(importerTitle),
-                             .nameFilters = {std::string(AppModel::recordingFilesFilter)}};
+                             .nameFilters = {std::string(ImportCenter::recordingFilesFilter)}};
     const std::optional<std::filesystem::path> file = co_await services_.choose(std::move(request));
     // The target was captured when the importer opened; a later one replaces it.
     if (services_.state.importTargetID.get() != meetingID) co_return;

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "app/ai/AIClient.h"
-#include "app/pipeline/MeetingAIService.h"
+#include "app/ai/MeetingAIService.h"
 
 namespace nolt {
 

@@ -2,7 +2,6 @@
 
 #include <fmt/format.h>
 
-#include "app/base/FilePanels.h"
 #include "app/base/StandIn.h"
 #include "app/pipeline/RecordingStartRule.h"
 #include "app/pipeline/WriterFallbackPrompt.h"
@@ -10,20 +9,6 @@
 #include "app/writers/CaptureActivity.h"
 
 namespace nolt {
-
-namespace {
-
-constexpr std::string_view speechEngineNotSetUp =
-    "The on-device speech engine isn't set up on this computer. Choose another provider in Settings.";
-
-// The open panel's files, asked through the prompt center (none when cancelled).
-Task<std::vector<std::filesystem::path>> askForFiles(PromptCenter& prompts, FilePanelRequest request) {
-    Question<std::vector<std::filesystem::path>> question(FilePanels::prompt(request), {});
-    std::vector<std::filesystem::path> chosen = co_await prompts.ask(std::move(question));
-    co_return chosen;
-}
-
-}  // namespace
 
 std::string_view storedText(RecordingStopIntent intent) {
     switch (intent) {
@@ -35,7 +20,8 @@ std::string_view storedText(RecordingStopIntent intent) {
 }
 
 AppModel::AppModel(Services services)
-    : services_(std::move(services)),
+    : imports(services.imports),
+      services_(std::move(services)),
       busyGate_(services_.store.libraryOperation(),
                 [this](const std::string& message) {
                     if (reportLibraryBusy) reportLibraryBusy(message);
@@ -51,7 +37,11 @@ AppModel::AppModel(Services services)
       audioCheck_(audioCheckServices(), std::nullopt),
       tasks_(services_.loop) {
     installDefaultHooks();
-    installLiveControllers();
+    speechAnalyzer_ = services_.speechAnalyzer;
+    if (!speechAnalyzer_) {
+        ownSpeechAnalyzer_ = std::make_unique<AppleSpeechModel>();
+        speechAnalyzer_ = ownSpeechAnalyzer_.get();
+    }
     const AudioRoute route = services_.audioSystem.route();
     audioRoute.set(AudioRouteSnapshot::of(route));
     audioCheckReceipt.set(recallReceipt(route));
@@ -73,9 +63,6 @@ void AppModel::installDefaultHooks() {
         Prompt prompt{.title = LibraryBusyGate::alertTitle, .message = message, .buttons = {{"OK", PromptButton::Role::primary}}};
         services_.prompts.show(Question<std::size_t>(std::move(prompt), 0).pending());
     };
-    chooseRecordings = [&prompts = services_.prompts](FilePanelRequest request) {
-        return askForFiles(prompts, std::move(request));
-    };
     // The links to services beside the pipeline hold stand-ins until the composition wires
     // them; the composition lists those it leaves (NotBuiltList).
     setStandIn(notesReady, [](const Meeting&, MeetingStore&) {});
@@ -83,7 +70,6 @@ void AppModel::installDefaultHooks() {
     setStandIn(recordingChanged, [](bool) {});
     setStandIn(finishDiscardedRecording, [](std::vector<AudioArtifact>, UUID, Timestamp) -> Task<void> { co_return; });
     setStandIn(removeOtherParticipants, [](UUID) -> Task<void> { co_return; });
-    setStandIn(clearEndNudge, [](const UUID&) {});
     setStandIn(applyRetentionAfterProcessing, [](UUID) -> Task<void> { co_return; });
     setStandIn(reviewGeneratedNotes, [](std::string notes, const std::string&, const std::string&) { return notes; });
     setStandIn(materialsContext, [](const std::vector<MeetingAttachment>&) { return std::string(); });
@@ -91,15 +77,6 @@ void AppModel::installDefaultHooks() {
         co_return std::nullopt;
     });
     setStandIn(recordMetric, [](const UsageMetricEvent&) {});
-    setStandIn(bringToFront, [] {});
-    setStandIn(briefOf, [](const CalendarEvent&) { return std::optional<MeetingBrief>(); });
-    setStandIn(showBrief, [](const MeetingNudgePayload&) {});
-    setStandIn(prepareSpeechModel, [](std::string, ParakeetPreparationProgress) -> Task<std::expected<void, AIError>> {
-        co_return std::unexpected(AIError::providerMessage(std::string(speechEngineNotSetUp)));
-    });
-    setStandIn(prepareSpellingHelperModel, [](ParakeetPreparationProgress) -> Task<std::expected<void, AIError>> {
-        co_return std::unexpected(AIError::providerMessage(std::string(speechEngineNotSetUp)));
-    });
 }
 
 void AppModel::observeActiveID() {
@@ -248,6 +225,29 @@ Task<bool> AppModel::askToExceedBudget(std::string provider, double spent, doubl
                       {"Don't call " + provider, PromptButton::Role::cancel}};
     const std::size_t pressed = co_await services_.prompts.ask(Question<std::size_t>(std::move(prompt), 1));
     co_return pressed == 0;
+}
+
+// --- The live panel's recording choices ----------------------------------------------------
+
+std::string AppModel::liveTranscriptLocale(const std::optional<UUID>& meetingID) const {
+    const TranscriptionLanguage language =
+        meetingID ? transcriptionLanguage(*meetingID) : services_.store.settings().get().device.effectiveLanguage();
+    return language.storageValue();
+}
+
+void AppModel::downloadLiveTranscriptModel() {
+    speechAnalyzer_->prepare(liveTranscriptLocale(activeID.get()));
+    if (speechAnalyzer_->state.get().kind == AppleSpeechModelState::Kind::ready) services_.live.enable();
+}
+
+void AppModel::changeLiveCaptureMode(MeetingCaptureMode mode, const UUID& meetingID) {
+    if (!activeID.get()) refreshAudioRoute();
+    services_.store.modify(
+        meetingID, [&](Meeting& meeting) { meeting.captureMode = mode; }, MeetingStore::SaveTiming::immediate);
+    setupCaptureMode.set(mode);
+    rememberCurrentRecordingChoice(mode);
+    if (activeID.get() != meetingID) return;
+    services_.live.changeCaptureMode(mode, meetingID);
 }
 
 }  // namespace nolt

@@ -13,20 +13,20 @@
 // Questions to the person (the writer fallback, the budget) are awaited Question<T> requests of
 // the prompt center, made by replaceable hooks.
 //
-// The per-meeting actions around that road: live transcript wiring, calendar and call nudges,
-// the on-device speech models and their benchmark, and title suggestions for handed-off
-// recordings. Questions about one meeting and Find speakers are services of their own areas;
-// they take the model's askingID and speakerAnalysisID while they run, which the quit and the
-// views read with the model's other slots. The marks on transcript passages are a speech
-// service the model holds for the feedback window (passageIssues), with none of their logic.
+// The per-meeting actions around that road: title suggestions for handed-off recordings.
+// Questions about one meeting, model comparison and Find speakers are services of their own
+// areas; they take the model's askingID and speakerAnalysisID while they run, which the quit and
+// the views read with the model's other slots. The marks on transcript passages are a speech
+// service the model holds for the feedback window (passageIssues), with none of their logic. A
+// recording's live side is the live area's (LiveRecording), which the recording starts and stops
+// with its capture; the imports a quit waits for are the import center's (imports).
 //
 // The operations live in files by group: AppModel.cpp (construction, route and receipt, the
-// recording choice), AppModelSetup.cpp (the recording setup and the audio check it runs),
-// AppModelRecording.cpp (start, health watch, stop, pause and resume),
+// recording choice, the live panel's choices), AppModelSetup.cpp (the recording setup and the
+// audio check it runs), AppModelRecording.cpp (start, health watch, stop, pause and resume),
 // AppModelProcessing.cpp (processing and transcription), AppModelWriting.cpp (note writing,
 // writer fallback, completion, usage), AppModelFingerprints.cpp, AppModelQuit.cpp (update
-// activity and quitting), AppModelLive.cpp, AppModelNudges.cpp, AppModelSpeech.cpp,
-// AppModelTitles.cpp, AppModelImport.cpp (recording files added to the library).
+// activity and quitting), AppModelTitles.cpp.
 //
 // Threads: the main loop's thread only. Everything in Services must outlive the model;
 // destroying the model destroys its suspended tasks without resuming them.
@@ -41,6 +41,7 @@
 #include <string>
 #include <vector>
 
+#include "app/ai/MeetingAIService.h"
 #include "app/ai/WriterFallback.h"
 #include "app/base/FilePanelRequest.h"
 #include "app/base/PromptCenter.h"
@@ -49,32 +50,19 @@
 #include "app/capture/AudioCapture.h"
 #include "app/capture/AudioCheckReceipt.h"
 #include "app/capture/AudioRouteSnapshot.h"
-#include "app/live/LiveTranscriptRow.h"
-#include "app/nudges/CallNudgePayload.h"
-#include "app/nudges/MeetingEndPayload.h"
-#include "app/nudges/MeetingNudgePayload.h"
+#include "app/importcenter/ImportCenter.h"
+#include "app/live/LiveRecording.h"
 #include "app/pipeline/AudioCheck.h"
 #include "app/pipeline/BackgroundWork.h"
 #include "app/pipeline/BudgetApproval.h"
-#include "app/pipeline/CallNudges.h"
 #include "app/pipeline/LazyService.h"
-#include "app/pipeline/LiveSpeakerGuesses.h"
-#include "app/pipeline/LiveTranscription.h"
-#include "app/pipeline/MeetingAIService.h"
-#include "app/pipeline/NudgeCalendar.h"
-#include "app/pipeline/NudgeNotifier.h"
-#include "app/pipeline/ParakeetPreparationState.h"
 #include "app/pipeline/ProcessingError.h"
 #include "app/pipeline/RecordingChoice.h"
 #include "app/pipeline/RecordingTitleRequest.h"
-#include "app/pipeline/SpellingHelperPreparationState.h"
 #include "app/pipeline/UpdateActivity.h"
 #include "app/pipeline/UsageMetricEvent.h"
 #include "app/speech/AppleSpeechModel.h"
-#include "app/speech/ParakeetPreparationStep.h"
 #include "app/speech/PassageIssues.h"
-#include "app/speech/SpeechBenchmarkEngine.h"
-#include "app/speech/SpeechBenchmarkFixture.h"
 #include "app/store/LibraryBusyGate.h"
 #include "app/store/MeetingStore.h"
 #include "core/async/MainLoop.h"
@@ -124,6 +112,8 @@ public:
         // The problems marked on transcript passages, and the context of the last one that the
         // feedback window reads.
         PassageIssues& passageIssues;
+        // The recording files brought in, whose imports a quit waits for.
+        ImportCenter& imports;
         CaptureFactory makeCapture;
         // The SHA-256 of this build's executable; none when it could not be read, or until
         // setExecutableFingerprint gives it.
@@ -138,14 +128,11 @@ public:
         std::function<std::string(const std::string& modelID)> builtInWriterName;
         std::set<std::string> vettedOllamaTags;
 
-        // Live transcript: the live panel's two controllers and the speech analyzer's model state
-        // it shows. Without the controllers this machine has no live transcription (inert ones
-        // stand in); without the analyzer's state the model keeps its own.
-        LiveTranscription* liveTranscript = nullptr;
-        LiveSpeakerGuesses* liveSpeakers = nullptr;
+        // The live side of each recording, started and stopped with its capture.
+        LiveRecording& live;
+        // The speech analyzer's model state the live panel shows; without it the model keeps
+        // its own.
         AppleSpeechModel* speechAnalyzer = nullptr;
-        // The speech benchmark: the folder of the sample recordings and their references.
-        std::filesystem::path speechSamples;
         // The audio check: where its private test folders go, and the player of its test tracks.
         std::filesystem::path checkFolder;
         std::function<std::unique_ptr<AudioPlayer>()> makeCheckPlayer;
@@ -206,8 +193,6 @@ public:
     std::function<Task<void>(std::vector<AudioArtifact> artifacts, UUID meetingID, Timestamp sessionStartedAt)>
         finishDiscardedRecording;
     std::function<Task<void>(UUID meetingID)> removeOtherParticipants;
-    // The end-of-meeting notification of a meeting.
-    std::function<void(const UUID& meetingID)> clearEndNudge;
     // After notes are stored: audio retention after processing.
     std::function<Task<void>(UUID meetingID)> applyRetentionAfterProcessing;
     // The grounding review of generated notes against rough notes and transcript.
@@ -225,7 +210,8 @@ public:
 
     // Services made on first use that a quit waits for.
     LazyService<BackgroundWork> libraryAsk;
-    LazyService<BackgroundWork> imports;
+    // The import center, whose imports a quit waits for too.
+    ImportCenter& imports;
 
     // --- Start request and recording choice ------------------------------------------------
 
@@ -313,84 +299,15 @@ public:
         "Audio was saved. Add a transcription API key, or paste a transcript and use Enhance.";
     static constexpr std::string_view nothingToWrite = "Add rough notes or audio before generating notes.";
 
-    // --- Live transcript wiring --------------------------------------------------------------
+    // --- The live panel's recording choices ------------------------------------------------
 
-    // The language of the live transcript: the meeting's, else this machine's default.
-    std::string liveTranscriptLocale(const std::optional<UUID>& meetingID) const;
-    // From a recording's start, once its capture runs, to its stop, once the capture stopped.
-    void startLiveTranscript(AudioCapture& capture, const UUID& meetingID);
-    void stopLiveTranscript(AudioCapture& capture);
-    void pinLiveMoment(const LiveTranscriptRow& row, const UUID& meetingID);
-    void downloadLiveTranscriptModel();
+    // Saves the meeting's capture mode as the setup's and the remembered choice; the recording
+    // of that meeting, when it runs, switches its live side.
     void changeLiveCaptureMode(MeetingCaptureMode mode, const UUID& meetingID);
+    // Prepares the live transcript's model, and switches live transcription on once it is ready.
+    void downloadLiveTranscriptModel();
     AppleSpeechModel& speechAnalyzer() { return *speechAnalyzer_; }
 
-    // --- Calendar and call nudges ----------------------------------------------------------
-
-    // The process's meeting nudge notifier, the calendar center and the call nudge controller;
-    // each made on first use by its maker, and left alone while there is none.
-    LazyService<NudgeNotifier> nudgeNotifier;
-    LazyService<NudgeCalendar> calendar;
-    LazyService<CallNudges> callNudges;
-    // Brings the app's window to the front.
-    std::function<void()> bringToFront;
-    // The preparation brief of an event, and "See brief" of a start notification.
-    std::function<std::optional<MeetingBrief>(const CalendarEvent& event)> briefOf;
-    std::function<void(const MeetingNudgePayload& nudge)> showBrief;
-
-    void startCalendar();
-    void startCallDetection();
-    // The meeting whose recording was requested; none when refused.
-    std::optional<UUID> startNotes(const CalendarEvent& event);
-    UUID prepareNotes(const CalendarEvent& event);
-    UUID noteNotesStarted(const CalendarEvent& event);
-    void startNotesFromNudge(const MeetingNudgePayload& nudge);
-    void startNotesFromCallNudge(const CallNudgePayload& nudge);
-    // "Stop and process" of an end notification, for the recording it was posted about.
-    void stopFromEndNudge(const MeetingEndPayload& payload);
-    std::optional<MeetingEndCandidate> calendarEndCandidate() const;
-
-    // --- On-device speech models and the benchmark ---------------------------------------
-
-    Published<ParakeetPreparationState> parakeetPreparation;
-    Published<std::optional<ParakeetPreparationStep>> parakeetPreparationStep;
-    Published<SpellingHelperPreparationState> spellingHelperPreparation;
-    Published<bool> speechBenchmarkRunning{false};
-    Published<std::optional<std::string>> speechBenchmarkResult;
-    Published<std::optional<std::string>> speechBenchmarkTranscript;
-
-    // The on-device transcriber's preparations of a model version and of the spelling helper;
-    // progress may be reported from any thread. Unset, they fail saying the engine is not set up.
-    std::function<Task<std::expected<void, AIError>>(std::string model, ParakeetPreparationProgress progress)>
-        prepareSpeechModel;
-    std::function<Task<std::expected<void, AIError>>(ParakeetPreparationProgress progress)> prepareSpellingHelperModel;
-
-    Task<void> prepareParakeet(std::string model);
-    Task<void> prepareSpellingHelper();
-    Task<void> runSpeechBenchmark(SpeechBenchmarkFixture fixture, SpeechBenchmarkEngine engine);
-
-    static constexpr std::string_view speechSamplesMissing =
-        "Sample audio is missing from this build. Reinstall a complete Nolt package.";
-
-    // --- Importing recordings (AppModelImport.cpp) -------------------------------------------
-
-    // Adds the recording `file` to the meeting `meetingID` in the background, as a drop on it
-    // does; the meeting is not processed. A failure, or a file imported before, is said in the
-    // alert; nothing while a backup or restore runs (refused with its message).
-    void importAudio(std::filesystem::path file, UUID meetingID);
-    // "Import recordings…": the open panel, then each chosen file imported as a meeting of its
-    // own, one after another in the background; nothing when the panel is cancelled.
-    void chooseAndImport();
-    // The open panel of chooseAndImport; the default asks through the prompt center.
-    std::function<Task<std::vector<std::filesystem::path>>(FilePanelRequest request)> chooseRecordings;
-    static constexpr std::string_view importPanelTitle = "Import";
-    // The files the import panels offer.
-    static constexpr std::string_view recordingFilesFilter =
-        "Audio and video (*.m4a *.mp3 *.wav *.aac *.aif *.aiff *.caf *.flac *.ogg *.opus *.mp4 *.m4v *.mov *.webm "
-        "*.mkv)";
-
-    static constexpr std::string_view alreadyImported = "Already imported in “";
-    static constexpr std::string_view someMeeting = "a meeting";
 
     // --- Recording title suggestion ----------------------------------------------------------
 
@@ -433,22 +350,8 @@ private:
     void endStop();
 
     AudioCheck::Services audioCheckServices();
-    void installLiveControllers();
-    // The live speaker source of a capture mode: the microphone only for otherDevice.
-    AudioArtifact::Source liveSpeakerSource(const UUID& meetingID) const;
-    void installStartHooks(NudgeNotifier& notifier);
-    void installCalendarHooks(NudgeCalendar& calendar, NudgeNotifier* notifier);
-    void installCallHooks(CallNudges& calls, NudgeNotifier* notifier);
-    bool busyForNewRecording() const;
-    bool recordingForNudges() const;
-    UUID createNudgedMeeting();
-    ParakeetPreparationProgress mainThreadProgress(std::function<void(AppModel&, ParakeetPreparationStep)> apply);
-    void showParakeetStep(const std::string& model, const ParakeetPreparationStep& step);
-    void showSpellingHelperStep(const ParakeetPreparationStep& step);
-    void finishBenchmark(std::string result);
-    // One import through the audio importer, its failure or duplicate said in the alert.
-    Task<void> importFile(std::filesystem::path file, std::optional<UUID> attachTo, bool fromPanel);
-    Task<void> chooseAndImportFiles();
+    // The language of the live transcript: the meeting's, else this machine's default.
+    std::string liveTranscriptLocale(const std::optional<UUID>& meetingID) const;
 
     Task<std::expected<Transcribed, ProcessingError>> transcribeRecording(UUID meetingID, AudioArtifact artifact,
                                                                           std::optional<UUID> retryQuietArtifactID,
@@ -487,12 +390,8 @@ private:
     Subscriptions subscriptions_;
     SleepWatch::Observation sleepObservation_;
 
-    // Live transcript: the controllers in use, and the stand-ins made when none were given.
-    std::unique_ptr<LiveTranscription> ownLiveTranscript_;
-    std::unique_ptr<LiveSpeakerGuesses> ownLiveSpeakers_;
+    // The speech analyzer in use, and the one made when none was given.
     std::unique_ptr<AppleSpeechModel> ownSpeechAnalyzer_;
-    LiveTranscription* liveTranscript_ = nullptr;
-    LiveSpeakerGuesses* liveSpeakers_ = nullptr;
     AppleSpeechModel* speechAnalyzer_ = nullptr;
 
     RecordingTitleRequest titleRequest_;

@@ -2,8 +2,8 @@
 // write, and the failure path both phases share.
 #include <algorithm>
 
+#include "app/importcenter/ImportProcessingPolicy.h"
 #include "app/pipeline/AppModel.h"
-#include "app/pipeline/ImportProcessingPolicy.h"
 #include "app/pipeline/ProviderDiagnostics.h"
 #include "core/async/Awaitables.h"
 #include "core/capture/RecordedAudioLevel.h"

@@ -13,10 +13,8 @@ UpdateActivity AppModel::updateActivity() const {
     // Services not made yet are asked nothing: one that does not exist is not busy, and asking
     // must never make one.
     const BackgroundWork* ask = libraryAsk.existing();
-    const BackgroundWork* importing = imports.existing();
     activity.processing = busyID.get() || askingID.get() || speakerAnalysisID.get() ||
-                          !indexingAttachmentIDs.get().empty() || (ask && ask->working()) ||
-                          (importing && importing->working());
+                          !indexingAttachmentIDs.get().empty() || (ask && ask->working()) || imports.working();
     activity.writerRunning = WriterActivity::running() > 0;
     return activity;
 }

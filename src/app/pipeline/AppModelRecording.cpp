@@ -98,7 +98,7 @@ Task<void> AppModel::start(UUID meetingID) {
     recordingRouteWarning.set(startRoute.identity() != route.identity()
                                   ? std::optional<std::string>(routeChangedAtStart)
                                   : std::nullopt);
-    startLiveTranscript(*capture, meetingID);
+    services_.live.start(*capture, meetingID, liveTranscriptLocale(meetingID));
     lastLoggedWarning_.reset();
     tasks_.spawn(watchCaptureHealth(++healthGeneration_));
     const Timestamp now = services_.loop.clock().now();
@@ -169,7 +169,6 @@ Task<void> AppModel::stop(RecordingStopIntent intent, bool processAfterwards) {
     savingStoppedRecording_ = true;
     ++healthGeneration_;
     activeID.set(std::nullopt);
-    clearEndNudge(meetingID);
     std::shared_ptr<AudioCapture> capture = capture_;
     setCapture(nullptr);
     captureHealth.set(std::nullopt);
@@ -192,7 +191,7 @@ Task<void> AppModel::finishStop(UUID meetingID, RecordingStopIntent intent, bool
     // recording into files nobody owns; those files stay in the folder for launch recovery.
     auto stopCapture = [capture]() mutable { return std::shared_ptr<AudioCapture>(std::move(capture))->stop(); };
     std::vector<AudioArtifact> artifacts = co_await runOn(services_.workers, std::move(stopCapture));
-    stopLiveTranscript(*capture);
+    services_.live.stop(*capture);
     if (meetingWasGone) {
         services_.log.log(DiagnosticCategory::capture, "recording.stoppedWithoutMeeting", DiagnosticLevel::warning,
                           {{DiagnosticField::segments, DiagnosticValue::integer(static_cast<std::int64_t>(artifacts.size()))}});
@@ -256,7 +255,7 @@ Task<void> AppModel::finishStop(UUID meetingID, RecordingStopIntent intent, bool
 void AppModel::pauseRecording() {
     if (!capture_ || !activeID.get() || stoppingID.get() || recordingPaused.get()) return;
     capture_->pause();
-    liveSpeakers_->setRecordingPaused(true);
+    services_.live.setRecordingPaused(true);
     recordingPaused.set(true);
     captureHealth.set(capture_->snapshot());
 }
@@ -264,7 +263,7 @@ void AppModel::pauseRecording() {
 void AppModel::resumeRecording() {
     if (!capture_ || !activeID.get() || stoppingID.get() || !recordingPaused.get()) return;
     capture_->resume();
-    liveSpeakers_->setRecordingPaused(false);
+    services_.live.setRecordingPaused(false);
     recordingPaused.set(false);
     captureHealth.set(capture_->snapshot());
 }

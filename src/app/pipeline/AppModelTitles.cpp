@@ -1,7 +1,7 @@
 // Title suggestions for handed-off recordings: a subject asked of the person's local writer
 // and stored as the meeting's suggestion, never as its title.
+#include "app/importcenter/ImportProcessingPolicy.h"
 #include "app/pipeline/AppModel.h"
-#include "app/pipeline/ImportProcessingPolicy.h"
 #include "app/pipeline/RecordingTitlePrompt.h"
 #include "app/recorder/RecordingTitlePresentation.h"
 #include "app/writers/OnDeviceWriter.h"

@@ -1,7 +1,7 @@
 // Processing, second half: the note writer, the writer fallback, storing the notes and what
 // follows them, and the usage records of both phases.
+#include "app/importcenter/ImportProcessingPolicy.h"
 #include "app/pipeline/AppModel.h"
-#include "app/pipeline/ImportProcessingPolicy.h"
 #include "app/pipeline/NoteWriterPrompt.h"
 #include "app/pipeline/ProviderDiagnostics.h"
 #include "app/writers/OnDeviceWriter.h"

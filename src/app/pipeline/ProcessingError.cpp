@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "app/pipeline/ImportProcessingPolicy.h"
+#include "app/importcenter/ImportProcessingPolicy.h"
 
 namespace nolt {
 

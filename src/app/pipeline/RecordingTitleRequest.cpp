@@ -1,6 +1,6 @@
 #include "app/pipeline/RecordingTitleRequest.h"
 
-#include "app/pipeline/ImportProcessingPolicy.h"
+#include "app/importcenter/ImportProcessingPolicy.h"
 #include "core/async/Awaitables.h"
 
 namespace nolt {

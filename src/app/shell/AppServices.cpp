@@ -72,6 +72,15 @@ AppServices::AppServices(Platform platform, Options options)
              libraryFolder_),
       playback_(platform_.loop, *platform_.devices.player),
       passageIssues_(store_, platform_.loop.clock()),
+      imports_({.loop = platform_.loop,
+                .store = store_,
+                .files = platform_.files,
+                .audio = *platform_.devices.audio,
+                .workers = workers_,
+                .prompts = platform_.prompts,
+                .alert = [this](std::string text) { model_.alert.set(std::move(text)); },
+                .refuseWhileLibraryBusy = [this](LibraryBusyAction action) { return model_.refuseWhileLibraryBusy(action); }}),
+      live_({.loop = platform_.loop, .store = store_, .transcript = noLiveTranscript_, .speakers = noLiveSpeakers_}),
       model_(modelServices()),
       questions_({.loop = platform_.loop, .store = store_, .ai = aiService_, .model = model_}),
       comparison_({.loop = platform_.loop, .store = store_, .ai = aiService_, .model = model_}),
@@ -84,12 +93,35 @@ AppServices::AppServices(Platform platform, Options options)
       links_({.store = store_,
               .hasSavedAudio = savedAudioTest(store_, platform_.files),
               .nudgedEvent = [](std::string_view, const std::optional<CalendarEvent>& event) { return event; },
-              .raise = [this] { model_.bringToFront(); },
+              .raise = [this] { nudges_.bringToFront(); },
               .complete =
                   [this](std::string instructions, std::string user, ModelChoice choice) {
                       return ai_.complete(std::move(instructions), std::move(user), std::move(choice));
                   },
               .alert = [this](std::string text) { model_.alert.set(std::move(text)); }}),
+      nudges_({.loop = platform_.loop,
+                .model = model_,
+                .store = store_,
+                .recordingDefaults = platform_.defaults,
+                .log = platform_.log,
+                .briefs = links_}),
+      // The speech model is downloaded on first use and kept loaded.
+      speechModels_({.loop = platform_.loop,
+                     .prepareModel =
+                         [this](std::string version, ParakeetPreparationProgress progress) {
+                             return engines_.neuralSpeech().prepare(std::move(version), std::move(progress));
+                         },
+                     .prepareSpellingHelper =
+                         [this](ParakeetPreparationProgress progress) {
+                             return engines_.neuralSpeech().prepareSpellingHelper(std::move(progress));
+                         },
+                     .meetingWorkRuns = [this] { return meetingWorkRuns(); }}),
+      // The build puts the sample meetings beside the program's folder.
+      speechBenchmark_({.loop = platform_.loop,
+                        .files = platform_.files,
+                        .ai = aiService_,
+                        .samples = programFolder_.parent_path() / "share" / "nolt" / "speech-benchmark",
+                        .meetingWorkRuns = [this] { return meetingWorkRuns(); }}),
       setupActions_(engines_.ollamaRuntime(), engines_.builtInWriter(), engines_.neuralSpeech(),
                     model_.speechAnalyzer()),
       setupRunner_(platform_.loop, setupActions_),
@@ -128,6 +160,7 @@ AppModel::Services AppServices::modelServices() {
         .prompts = platform_.prompts,
         .log = platform_.log,
         .passageIssues = passageIssues_,
+        .imports = imports_,
         // No call application or microphone of its own is chosen yet: the default input, and
         // the default output's sound.
         .makeCapture = ProductionCapture::factory(sound, platform_.log, platform_.files, *platform_.devices.audio,
@@ -147,10 +180,13 @@ AppModel::Services AppServices::modelServices() {
         },
         .builtInWriterName = [this](const std::string& id) { return engines_.builtInWriterName(id); },
         .vettedOllamaTags = engines_.vettedOllamaTags(),
+        .live = live_,
         .checkFolder = AudioCheckFolder::temporaryFolder(),
         .makeCheckPlayer = platform_.devices.makePlayer,
     };
 }
+
+bool AppServices::meetingWorkRuns() const { return model_.activeID.get() || model_.busyID.get(); }
 
 AIHealthProbe::Sources AppServices::healthSources() {
     return {
@@ -219,36 +255,23 @@ NotBuiltList AppServices::notBuilt() const {
     list.hook("AppModel.recordingChanged", model.recordingChanged, "feedback/ (46)");
     list.hook("AppModel.finishDiscardedRecording", model.finishDiscardedRecording, "guards/ (37)");
     list.hook("AppModel.removeOtherParticipants", model.removeOtherParticipants, "guards/ (37)");
-    list.hook("AppModel.clearEndNudge", model.clearEndNudge, "nudges/ (36)");
     list.hook("AppModel.applyRetentionAfterProcessing", model.applyRetentionAfterProcessing, "cost/ (39)");
     list.hook("AppModel.reviewGeneratedNotes", model.reviewGeneratedNotes, "review/ (21)");
     list.hook("AppModel.materialsContext", model.materialsContext, "detail/ (13)");
     list.hook("AppModel.ensureBudgetAllows", model.ensureBudgetAllows, "cost/ (39)");
     list.hook("AppModel.recordMetric", model.recordMetric, "shell/ (11)");
-    list.hook("AppModel.bringToFront", model.bringToFront, "shell/ (11)");
-    list.hook("AppModel.briefOf", model.briefOf, "calendar/ (35)");
-    list.hook("AppModel.showBrief", model.showBrief, "calendar/ (35)");
-    list.hook("AppModel.prepareSpeechModel", model.prepareSpeechModel, "speech/ (14)");
-    list.hook("AppModel.prepareSpellingHelperModel", model.prepareSpellingHelperModel, "speech/ (14)");
+    list.hook("MeetingNudges.bringToFront", nudges_.bringToFront, "shell/ (11)");
     auto service = [&list](std::string_view name, bool made, std::string_view subsystem) {
         if (!made) list.add(NotBuiltList::Kind::service, name, subsystem);
     };
     service("AppModel.libraryAsk", model.libraryAsk.hasMaker(), "ask/ (20)");
-    service("AppModel.imports", model.imports.hasMaker(), "importcenter/ (29)");
-    service("AppModel.nudgeNotifier", model.nudgeNotifier.hasMaker(), "nudges/ (36)");
-    service("AppModel.calendar", model.calendar.hasMaker(), "calendar/ (35)");
-    service("AppModel.callNudges", model.callNudges.hasMaker(), "nudges/ (36)");
+    service("MeetingNudges.nudgeNotifier", nudges_.nudgeNotifier.hasMaker(), "nudges/ (36)");
+    service("MeetingNudges.calendar", nudges_.calendar.hasMaker(), "calendar/ (35)");
+    service("MeetingNudges.callNudges", nudges_.callNudges.hasMaker(), "nudges/ (36)");
     return list;
 }
 
 void AppServices::installHooks() {
-    // The speech model is downloaded on first use and kept loaded.
-    model_.prepareSpeechModel = [this](std::string version, ParakeetPreparationProgress progress) {
-        return engines_.neuralSpeech().prepare(std::move(version), std::move(progress));
-    };
-    model_.prepareSpellingHelperModel = [this](ParakeetPreparationProgress progress) {
-        return engines_.neuralSpeech().prepareSpellingHelper(std::move(progress));
-    };
     model_.writerFallbackEnvironment = [this] { return engines_.fallbackEnvironment(); };
     model_.materialsContext = [](const std::vector<MeetingAttachment>& attachments) {
         return MeetingMaterialText::promptContext(attachments);

@@ -2,10 +2,12 @@
 // platform layers the composition gives (the audio file reader, the sound server, the HTTP
 // transport, the keyring, the speech engines): the worker pool, the meeting store over the library (which takes its write lock and loads on
 // the pool), the AI client with the engines of this computer in its local hooks, the production
-// capture, the saved-audio player, the passage marks, the app model with its hooks to these
-// services, the questions about one meeting, the model comparison and Find speakers beside it,
-// the link actions, the AI setup (keys, choices, the local plan) and the shell's model. The Qt
-// composition brings the Linux layers; the end-to-end tests bring their own.
+// capture, the saved-audio player, the passage marks, the import center, the live side of
+// recordings, the app model with its hooks to these services, the questions about one meeting,
+// the model comparison and Find speakers beside it, the link actions, the calendar and call
+// nudges, the speech models' preparation and benchmark, the AI setup (keys, choices, the local
+// plan) and the shell's model. The Qt composition brings the Linux layers; the end-to-end tests
+// bring their own.
 //
 // Nothing here waits for the network, and the library is read and the executable hashed (for
 // the audio check's fingerprint) on the pool, so building the services never stalls the window.
@@ -25,10 +27,13 @@
 #include "app/aisetup/AISetupModel.h"
 #include "app/base/NotBuiltList.h"
 #include "app/base/PromptCenter.h"
+#include "app/calendar/MeetingBriefActions.h"
+#include "app/calendar/MeetingNudges.h"
+#include "app/live/NoLiveSpeakerGuesses.h"
+#include "app/live/NoLiveTranscription.h"
 #include "app/pipeline/AIClientService.h"
 #include "app/pipeline/AppModel.h"
 #include "app/pipeline/LocalAIEngines.h"
-#include "app/pipeline/MeetingBriefActions.h"
 #include "app/playback/SavedAudioPlayback.h"
 #include "app/shell/AppDevices.h"
 #include "app/review/MeetingQuestions.h"
@@ -36,6 +41,8 @@
 #include "app/shell/AppShellModel.h"
 #include "app/speakers/SpeakerFinder.h"
 #include "app/speech/PassageIssues.h"
+#include "app/speech/SpeechBenchmark.h"
+#include "app/speech/SpeechModelPreparation.h"
 #include "app/store/MeetingStore.h"
 #include "app/writers/LivePrivateSetupActions.h"
 #include "app/writers/PrivateAISetupRunner.h"
@@ -85,12 +92,16 @@ public:
     MeetingQuestions& questions() { return questions_; }
     ModelComparison& comparison() { return comparison_; }
     SpeakerFinder& speakers() { return speakers_; }
+    ImportCenter& imports() { return imports_; }
     ShellModel& shell() { return shell_; }
     AIClient& ai() { return ai_; }
     HTTPTransport& http() { return *platform_.devices.http; }
     LocalAIEngines& engines() { return engines_; }
     SavedAudioPlayback& playback() { return playback_; }
     MeetingBriefActions& links() { return links_; }
+    MeetingNudges& nudges() { return nudges_; }
+    SpeechModelPreparation& speechModels() { return speechModels_; }
+    SpeechBenchmark& speechBenchmark() { return speechBenchmark_; }
     AISetupModel& aiSetup() { return aiSetup_; }
     AudioSystem& sound() { return *platform_.devices.sound; }
     ThreadPool& workers() { return workers_; }
@@ -104,6 +115,8 @@ public:
 private:
     AppModel::Services modelServices();
     void installHooks();
+    // Whether a recording runs or a meeting is processed: the speech models wait for neither.
+    bool meetingWorkRuns() const;
     // The AI health check's sources over the engines, and its download fixes.
     AIHealthProbe::Sources healthSources();
     Task<void> performDownload(AIHealthFix fix);
@@ -127,11 +140,19 @@ private:
     MeetingStore store_;
     SavedAudioPlayback playback_;
     PassageIssues passageIssues_;
+    ImportCenter imports_;
+    // This computer has no live recognizer yet: a recording starts nothing live.
+    NoLiveTranscription noLiveTranscript_;
+    NoLiveSpeakerGuesses noLiveSpeakers_;
+    LiveRecording live_;
     AppModel model_;
     MeetingQuestions questions_;
     ModelComparison comparison_;
     SpeakerFinder speakers_;
     MeetingBriefActions links_;
+    MeetingNudges nudges_;
+    SpeechModelPreparation speechModels_;
+    SpeechBenchmark speechBenchmark_;
     // The private setup's steps over the engines: the speech model, the built-in writer's
     // download and a test note.
     LivePrivateSetupActions setupActions_;

@@ -10,8 +10,8 @@
 #include <optional>
 #include <string_view>
 
+#include "app/calendar/MeetingBriefActions.h"
 #include "app/pipeline/AppModel.h"
-#include "app/pipeline/MeetingBriefActions.h"
 #include "app/shell/ShellModel.h"
 #include "core/async/TaskScope.h"
 

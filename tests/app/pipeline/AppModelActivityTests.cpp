@@ -82,19 +82,15 @@ TEST_F(ActivityTest, EachFlagHasItsSources) {
 TEST_F(ActivityTest, AskingNeverMakesAService) {
     int made = 0;
     bool importing = true;
-    model->imports.setMaker([&] {
-        ++made;
-        return std::make_unique<Work>(importing);
-    });
     model->libraryAsk.setMaker([&] {
         ++made;
         return std::make_unique<Work>(importing);
     });
     EXPECT_FALSE(model->updateActivity().processing);
     EXPECT_EQ(made, 0);
-    EXPECT_FALSE(model->imports.existing());
+    EXPECT_FALSE(model->libraryAsk.existing());
 
-    ASSERT_TRUE(model->imports.get());
+    ASSERT_TRUE(model->libraryAsk.get());
     EXPECT_TRUE(model->updateActivity().processing);
     importing = false;
     EXPECT_FALSE(model->updateActivity().processing);

@@ -2,7 +2,7 @@
 // the decision to write and the failure path.
 #include "AppModelFixture.h"
 
-#include "app/pipeline/ImportProcessingPolicy.h"
+#include "app/importcenter/ImportProcessingPolicy.h"
 
 namespace nolt::test {
 namespace {

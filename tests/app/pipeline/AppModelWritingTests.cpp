@@ -2,7 +2,7 @@
 // fallback question.
 #include "AppModelFixture.h"
 
-#include "app/pipeline/ImportProcessingPolicy.h"
+#include "app/importcenter/ImportProcessingPolicy.h"
 #include "app/pipeline/NoteWriterPrompt.h"
 #include "app/pipeline/RecordingTitlePrompt.h"
 #include "app/pipeline/WriterFallbackPrompt.h"

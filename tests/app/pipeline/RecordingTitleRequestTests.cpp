@@ -1,6 +1,6 @@
 // Asking for a recording's subject: when a request may start, which writers count as local,
 // and when the person is told that no subject came.
-#include "app/pipeline/ImportProcessingPolicy.h"
+#include "app/importcenter/ImportProcessingPolicy.h"
 #include "app/pipeline/RecordingTitleRequest.h"
 
 #include "PipelineStore.h"

@@ -2,7 +2,7 @@
 // a confirmation stores, and which audio may leave the library as a clip.
 #include "app/review/EvidenceActions.h"
 
-#include "app/pipeline/SavedAudioActions.h"
+#include "app/playback/SavedAudioActions.h"
 #include "core/notes/NoteDocument.h"
 #include "app/pipeline/FakeAudioPlayer.h"
 #include "app/pipeline/PipelineStore.h"

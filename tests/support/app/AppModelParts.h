@@ -2,7 +2,8 @@
 // the real AudioCapture with scripted sources and recording writers on the test's loop, the AI
 // service answers at once from a script, recordings are sample planes held in memory, defaults
 // live in memory, questions wait in a real prompt center for the caller to answer, and the live
-// controllers keep what they were asked. Shared by the app model's GoogleTest fixture and by the
+// controllers keep what they were asked; the import center, the brief actions and the nudges
+// stand over the model as in the app. Shared by the app model's GoogleTest fixture and by the
 // views' TestApp.
 //
 // Header-only; one thread (the caller's), which owns the loop.
@@ -16,6 +17,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/calendar/MeetingNudges.h"
 #include "app/capture/FakeAudioSystem.h"
 #include "app/capture/FakeCapture.h"
 #include "app/capture/MemoryDefaults.h"
@@ -47,12 +49,26 @@ public:
         if (!store) return false;
         passageIssues.emplace(*store, loop.clock());
         writers.queue = &loop;
+        liveRecording = std::make_unique<LiveRecording>(
+            LiveRecording::Services{.loop = loop, .store = *store, .transcript = live, .speakers = liveSpeakers});
+        imports = std::make_unique<ImportCenter>(ImportCenter::Services{
+            .loop = loop,
+            .store = *store,
+            .files = services.files,
+            .audio = audioFiles,
+            .workers = services.workers,
+            .prompts = prompts,
+            .alert = [this](std::string text) { model->alert.set(std::move(text)); },
+            .refuseWhileLibraryBusy = [this](LibraryBusyAction action) { return model->refuseWhileLibraryBusy(action); },
+        });
         makeModel();
         return true;
     }
 
-    // A new model over the same store and fakes; the earlier one goes first.
+    // A new model over the same store and fakes, with the nudges over it; the earlier ones go
+    // first.
     void makeModel() {
+        nudges.reset();
         model.reset();
         model = std::make_unique<AppModel>(AppModel::Services{
             .loop = loop,
@@ -67,6 +83,7 @@ public:
             .prompts = prompts,
             .log = services.log,
             .passageIssues = *passageIssues,
+            .imports = *imports,
             .makeCapture =
                 [this](const AppModel::CaptureRequest& request) {
                     auto capture = AudioCapture::make(
@@ -88,12 +105,26 @@ public:
             .hasAPIKey = [this](AIProvider provider) -> Task<bool> { co_return keys.contains(provider.id()); },
             .builtInWriterName = [](const std::string& id) { return id == "gemma" ? std::string("Gemma 4") : id; },
             .vettedOllamaTags = {"llama3"},
-            .liveTranscript = &live,
-            .liveSpeakers = &liveSpeakers,
-            .speechSamples = speechSamples,
+            .live = *liveRecording,
             .checkFolder = scratch.path(),
             .makeCheckPlayer = [this] { return std::make_unique<FakeAudioPlayer>(checkPlayer); },
         });
+        briefs = std::make_unique<MeetingBriefActions>(MeetingBriefActions::Services{
+            .store = *store,
+            .hasSavedAudio = [](const Meeting&, const TranscriptSegment&) { return false; },
+            .nudgedEvent = [](std::string_view, const std::optional<CalendarEvent>& event) { return event; },
+            .raise = [this] { nudges->bringToFront(); },
+            .complete = [this](std::string instructions, std::string user, ModelChoice choice) {
+                return ai.complete(std::move(instructions), std::move(user), std::move(choice));
+            },
+            .alert = [this](std::string text) { model->alert.set(std::move(text)); },
+        });
+        nudges = std::make_unique<MeetingNudges>(MeetingNudges::Services{.loop = loop,
+                                                                         .model = *model,
+                                                                         .store = *store,
+                                                                         .recordingDefaults = recordingDefaults,
+                                                                         .log = services.log,
+                                                                         .briefs = *briefs});
     }
 
     UUID newMeeting(MeetingCaptureMode mode = MeetingCaptureMode::macCall) { return store->create(mode).id; }
@@ -162,11 +193,15 @@ public:
     std::set<std::string_view> keys;
     FakeLiveTranscription live;
     FakeLiveSpeakers liveSpeakers;
-    // Read by makeModel(): the folder of the benchmark's samples.
-    std::filesystem::path speechSamples = scratch / "samples";
+    std::unique_ptr<LiveRecording> liveRecording;
     // What the audio check's test playback was asked.
     PlayerLog checkPlayer;
+    // The model's alert and busy gate serve it.
+    std::unique_ptr<ImportCenter> imports;
     std::unique_ptr<AppModel> model;
+    // The brief and link actions and the calendar and call nudges over the model.
+    std::unique_ptr<MeetingBriefActions> briefs;
+    std::unique_ptr<MeetingNudges> nudges;
 };
 
 }  // namespace nolt::test

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "app/pipeline/MeetingAIService.h"
+#include "app/ai/MeetingAIService.h"
 
 namespace nolt::test {
 

@@ -1,5 +1,6 @@
-// Live controllers that keep what the app model asks of them: the transcript's sessions, modes
-// and stops, the speaker guesses' sources and pauses, and the buffers each router received.
+// Live controllers that keep what a recording's live side asks of them: the transcript's
+// sessions, modes and stops, the speaker guesses' sources and pauses, and the buffers each
+// router received.
 #pragma once
 
 #include <atomic>
@@ -10,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "app/pipeline/LiveSpeakerGuesses.h"
-#include "app/pipeline/LiveTranscription.h"
+#include "app/live/LiveSpeakerGuesses.h"
+#include "app/live/LiveTranscription.h"
 
 namespace nolt::test {
 

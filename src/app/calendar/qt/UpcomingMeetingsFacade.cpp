@@ -51,7 +51,7 @@ void UpcomingMeetingsFacade::prepare(const QString& eventKey) {
 void UpcomingMeetingsFacade::startNotes(const QString& eventKey) {
     if (const CalendarEvent* found = event(eventKey)) {
         const CalendarEvent chosen = *found;
-        services_.model.startNotes(chosen);
+        services_.nudges.startNotes(chosen);
     }
 }
 

@@ -14,6 +14,7 @@
 
 #include "app/base/Published.h"
 #include "app/base/Subscriptions.h"
+#include "app/calendar/MeetingNudges.h"
 #include "app/calendar/qt/UpcomingRowListModel.h"
 #include "app/pipeline/AppModel.h"
 
@@ -39,6 +40,8 @@ public:
         const Published<CalendarOverview>& calendar;
         MeetingStore& store;
         AppModel& model;
+        // "Start notes" of an upcoming meeting.
+        MeetingNudges& nudges;
         // Opens the preparation brief of an event.
         Published<std::optional<CalendarEvent>>& preparationEvent;
         // Fetches the calendars again.

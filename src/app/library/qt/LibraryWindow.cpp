@@ -64,6 +64,7 @@ LibraryWindow::LibraryWindow(Services services, MainWindow::Hooks hooks)
                                                 .calendar = calendar,
                                                 .store = services.store,
                                                 .model = services.model,
+                                                .nudges = services.nudges,
                                                 .preparationEvent = services.preparationEvent,
                                                 .refresh = {}}),
       home(window, onboarding, upcoming) {}

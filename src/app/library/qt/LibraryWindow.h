@@ -13,10 +13,10 @@
 #include <optional>
 
 #include "app/base/FilePanels.h"
+#include "app/calendar/qt/UpcomingMeetingsFacade.h"
 #include "app/library/MainWindow.h"
 #include "app/library/qt/HomeFacade.h"
 #include "app/library/qt/LibraryFacade.h"
-#include "app/calendar/qt/UpcomingMeetingsFacade.h"
 #include "app/onboarding/FirstRun.h"
 #include "app/onboarding/RecordingSetupSheet.h"
 #include "app/onboarding/qt/OnboardingFacade.h"
@@ -30,6 +30,8 @@ public:
         MainLoop& loop;
         MeetingStore& store;
         AppModel& model;
+        // The calendar's "Start notes".
+        MeetingNudges& nudges;
         MainWindowState& state;
         FilePanels& panels;
         FileSystem& files;

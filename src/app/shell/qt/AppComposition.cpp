@@ -296,7 +296,7 @@ std::unique_ptr<AppComposition> AppComposition::build(Platform platform, const L
         parts.services ? &parts.services->shell() : nullptr, parts.steps, parts.startupProblem,
         ShellFacade::Hooks{.quit = [&parts] { parts.quitting->requestQuit(); }, .firstFrame = firstFrame});
     // Nudges and start notifications raise the window through the shell, as launches do.
-    if (parts.services) parts.services->model().bringToFront = [&parts] { parts.shell->requestActivation(); };
+    if (parts.services) parts.services->nudges().bringToFront = [&parts] { parts.shell->requestActivation(); };
     WindowParts* window = parts.window.get();
     parts.root = std::make_unique<AppRoot>(AppRoot::Facades{
         .prompts = &parts.promptsFacade,

@@ -25,13 +25,13 @@ Task<MeetingFiles::MaterialText> extractWith(LocalMaterialIndexer& indexer, std:
 }
 
 // The library window's hooks: saved audio and evidence from the detail parts, recordings
-// imported through the app model.
-MainWindow::Hooks windowHooks(MeetingDetailParts& parts, AppModel& model) {
+// imported through the import center.
+MainWindow::Hooks windowHooks(MeetingDetailParts& parts, ImportCenter& imports) {
     MainWindow::Hooks hooks = parts.windowHooks();
-    hooks.importAudio = [&model](const std::filesystem::path& file, const UUID& meetingID) {
-        model.importAudio(file, meetingID);
+    hooks.importAudio = [&imports](const std::filesystem::path& file, const UUID& meetingID) {
+        imports.importAudio(file, meetingID);
     };
-    hooks.chooseAndImport = [&model] { model.chooseAndImport(); };
+    hooks.chooseAndImport = [&imports] { imports.chooseAndImport(); };
     return hooks;
 }
 
@@ -110,6 +110,7 @@ WindowParts::WindowParts(AppServices& services, Platform platform)
         LibraryWindow::Services{.loop = platform.loop,
                                 .store = services.store(),
                                 .model = model,
+                                .nudges = services.nudges(),
                                 .state = state_,
                                 .panels = panels_,
                                 .files = files,
@@ -119,7 +120,7 @@ WindowParts::WindowParts(AppServices& services, Platform platform)
                                 .root = services.libraryFolder(),
                                 .demoAudio = [&services] { return DemoMeeting::bundledAudio(services.programFolder()); },
                                 .diagnostics = &platform.diagnostics},
-        windowHooks(*parts_, model));
+        windowHooks(*parts_, services.imports()));
 }
 
 WindowParts::~WindowParts() = default;

@@ -312,6 +312,7 @@ TestApp::TestApp() {
         LibraryWindow::Services{.loop = loop,
                                 .store = *parts.store,
                                 .model = *parts.model,
+                                .nudges = *parts.nudges,
                                 .state = window,
                                 .panels = panels,
                                 .files = parts.services.files,

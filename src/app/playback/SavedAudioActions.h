@@ -11,8 +11,8 @@
 #include <string>
 #include <string_view>
 
-#include "app/pipeline/SavedRecordingGroup.h"
 #include "app/playback/SavedAudioPlayback.h"
+#include "app/playback/SavedRecordingGroup.h"
 #include "app/store/MeetingStore.h"
 #include "core/files/FileSystem.h"
 

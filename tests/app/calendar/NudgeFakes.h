@@ -1,5 +1,5 @@
 // A meeting nudge notifier, a calendar center and a call nudge controller that keep what the
-// app model asks of them, and let a test answer a notification through the hooks the model set.
+// nudges ask of them, and let a test answer a notification through the hooks the nudges set.
 #pragma once
 
 #include <map>
@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "app/pipeline/CallNudges.h"
-#include "app/pipeline/NudgeCalendar.h"
-#include "app/pipeline/NudgeNotifier.h"
+#include "app/calendar/NudgeCalendar.h"
+#include "app/nudges/CallNudges.h"
+#include "app/nudges/NudgeNotifier.h"
 
 namespace nolt::test {
 

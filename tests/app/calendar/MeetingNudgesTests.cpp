@@ -1,7 +1,8 @@
-// Calendar and call nudges: the hooks the model gives the notifier, the calendar center and the
-// call controller, starting notes for an event or a call, and the end-of-meeting reminder.
-#include "AppModelFixture.h"
+// Calendar and call nudges: the hooks the nudges give the notifier, the calendar center and the
+// call controller, starting notes for an event or a call through the app model's start request,
+// and the end-of-meeting reminder.
 #include "NudgeFakes.h"
+#include "app/pipeline/AppModelFixture.h"
 #include "core/model/MeetingCalendarLink.h"
 
 namespace nolt::test {
@@ -11,23 +12,23 @@ class NudgesTest : public AppModelFixture {
 protected:
     void SetUp() override {
         AppModelFixture::SetUp();
-        model->nudgeNotifier.setMaker([this] {
+        nudges->nudgeNotifier.setMaker([this] {
             auto made = std::make_unique<FakeNudgeNotifier>();
             notifier = made.get();
             return made;
         });
-        model->calendar.setMaker([this] {
+        nudges->calendar.setMaker([this] {
             auto made = std::make_unique<FakeNudgeCalendar>();
             calendar = made.get();
             return made;
         });
-        model->callNudges.setMaker([this] {
+        nudges->callNudges.setMaker([this] {
             auto made = std::make_unique<FakeCallNudges>();
             calls = made.get();
             return made;
         });
-        model->bringToFront = [this] { ++raised; };
-        model->startCalendar();
+        nudges->bringToFront = [this] { ++raised; };
+        nudges->startCalendar();
     }
 
     static CalendarEvent event(std::string id, std::string title) {
@@ -62,7 +63,7 @@ TEST_F(NudgesTest, StartingTheCalendarInstallsEveryHookAndStartsBothServices) {
 
 TEST_F(NudgesTest, StartNotesLinksAMeetingToTheEventAndAsksToRecord) {
     const CalendarEvent planning = event("e1", "  Planning  ");
-    const std::optional<UUID> id = model->startNotes(planning);
+    const std::optional<UUID> id = nudges->startNotes(planning);
     ASSERT_TRUE(id);
     EXPECT_TRUE(MeetingCalendarLink::isLinked(meeting(*id), planning));
     EXPECT_EQ(meeting(*id).title, "Planning");
@@ -79,30 +80,30 @@ TEST_F(NudgesTest, StartNotesLinksAMeetingToTheEventAndAsksToRecord) {
 
     // Asked again before recording: the same draft.
     const std::size_t count = meetingCount();
-    EXPECT_EQ(model->startNotes(planning), id);
+    EXPECT_EQ(nudges->startNotes(planning), id);
     EXPECT_EQ(meetingCount(), count);
 }
 
 TEST_F(NudgesTest, OnlyAnEmptyLinkedDraftIsReusedAndTheFirstInOrderWins) {
     const CalendarEvent planning = event("e1", "Planning");
-    const UUID recorded = model->prepareNotes(planning);
+    const UUID recorded = nudges->prepareNotes(planning);
     addRecording(recorded, Source::microphone, 0.1f);
-    const UUID fresh = model->prepareNotes(planning);
+    const UUID fresh = nudges->prepareNotes(planning);
     EXPECT_NE(fresh, recorded);
     const UUID later = newMeeting();
     change(later, [&](Meeting& m) { MeetingCalendarLink::apply(planning, m, Timestamp(0)); });
     // `later` was created last, so it is first in the store's order.
-    EXPECT_EQ(model->prepareNotes(planning), later);
+    EXPECT_EQ(nudges->prepareNotes(planning), later);
 }
 
 TEST_F(NudgesTest, BusyOrLibraryBusyRefusesWithoutMakingAMeeting) {
     model->diagnosticRunning.set(true);
     const std::size_t count = meetingCount();
-    EXPECT_FALSE(model->startNotes(event("e1", "Planning")));
+    EXPECT_FALSE(nudges->startNotes(event("e1", "Planning")));
     EXPECT_EQ(model->alert.get(), "Nolt is already recording. Stop that recording before starting notes for Planning.");
     model->diagnosticRunning.set(false);
     store->setLibraryOperation(LibraryActivity::Operation::backup);
-    EXPECT_FALSE(model->startNotes(event("e1", "Planning")));
+    EXPECT_FALSE(nudges->startNotes(event("e1", "Planning")));
     loop.runUntilIdle();
     EXPECT_TRUE(question());
     EXPECT_EQ(meetingCount(), count);
@@ -212,11 +213,6 @@ TEST_F(NudgesTest, TheCallControllerReadsThePreferencesTheNotifierAndTheCalendar
 }
 
 TEST_F(NudgesTest, StartRemindersCarryTheBriefAndFollowUpsDoNot) {
-    model->briefOf = [](const CalendarEvent&) {
-        MeetingBrief brief;
-        brief.decisions = {MeetingBrief::Bullet{.text = "Ship on Friday."}};
-        return std::optional<MeetingBrief>(brief);
-    };
     calendar->hooks.deliverNudge(event("e1", "Planning"));
     calendar->hooks.deliverFollowUp(event("e1", "Planning"));
     ASSERT_EQ(notifier->posted.size(), 2u);
@@ -228,7 +224,7 @@ TEST_F(NudgesTest, StartRemindersCarryTheBriefAndFollowUpsDoNot) {
 
 TEST_F(NudgesTest, TheEndReminderStopsOnlyTheRecordingItWasPostedAbout) {
     const CalendarEvent planning = event("e1", "Planning");
-    const UUID id = model->prepareNotes(planning);
+    const UUID id = nudges->prepareNotes(planning);
     EXPECT_FALSE(calendar->hooks.endCandidate());
     startRecording(id);
     EXPECT_TRUE(notifier->hooks.isRecording());
@@ -255,6 +251,14 @@ TEST_F(NudgesTest, TheEndReminderStopsOnlyTheRecordingItWasPostedAbout) {
     notifier->hooks.stopRecording({.meetingID = id, .recordingStarted = started});
     settle([&] { return !model->activeID.get() && !model->stoppingID.get() && !model->busyID.get(); });
     EXPECT_EQ(meeting(id).captureRuns.size(), 1u);
+}
+
+TEST_F(NudgesTest, AStoppedRecordingWithdrawsItsEndReminder) {
+    const UUID id = nudges->prepareNotes(event("e1", "Planning"));
+    startRecording(id);
+    EXPECT_TRUE(notifier->removed.empty());
+    run(model->stop(RecordingStopIntent::keep, false));
+    EXPECT_EQ(notifier->removed, std::vector<std::string>{"meeting-end-" + id.text()});
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "app/pipeline/ConsentAlerts.h"
+#include "app/guards/ConsentAlerts.h"
 
 namespace nolt::ConsentAlerts {
 

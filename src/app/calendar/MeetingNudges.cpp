@@ -1,23 +1,19 @@
-// Calendar and call nudges: the hooks through which the meeting nudge notifier, the calendar
-// center and the call nudge controller read the model and reach back into it, and starting
-// notes for a calendar event or a detected call. The app never records by itself: every start
-// here ends in the start request, which may still open the recording setup first.
-//
-// Every hook holds the model weakly and, once the model is gone, answers as its absence says:
-// not recording, no candidate, nothing to start.
-#include "app/pipeline/AppModel.h"
+#include "app/calendar/MeetingNudges.h"
+
+#include "app/base/StandIn.h"
+#include "app/pipeline/RecordingChoice.h"
 #include "core/model/MeetingCalendarLink.h"
 
 namespace nolt {
 
 namespace {
 
-using Alive = std::weak_ptr<AppModel*>;
+using Alive = std::weak_ptr<MeetingNudges*>;
 
-// Runs `fn` with the model while it exists.
+// Runs `fn` with the service while it exists.
 template <class Fn>
-void withModel(const Alive& alive, Fn&& fn) {
-    if (const std::shared_ptr<AppModel*> model = alive.lock()) fn(**model);
+void withNudges(const Alive& alive, Fn&& fn) {
+    if (const std::shared_ptr<MeetingNudges*> nudges = alive.lock()) fn(**nudges);
 }
 
 // The calendar source as the log names it: a known source, never a text read from a calendar.
@@ -37,14 +33,32 @@ MeetingNudgePayload payloadOf(const CalendarEvent& event) { return {.key = event
 
 }  // namespace
 
-bool AppModel::busyForNewRecording() const {
-    return activeID.get() || startingID.get() || stoppingID.get() || diagnosticRunning.get();
+MeetingNudges::MeetingNudges(Services services)
+    : services_(std::move(services)), alive_(std::make_shared<MeetingNudges*>(this)), tasks_(services_.loop) {
+    setStandIn(bringToFront, [] {});
+    subscriptions_ += services_.model.stoppingID.observe([this](const std::optional<UUID>& stopping) {
+        if (stopping) clearEndNudge(*stopping);
+    });
+}
+
+MeetingNudges::~MeetingNudges() = default;
+
+bool MeetingNudges::busyForNewRecording() const {
+    const AppModel& model = services_.model;
+    return model.activeID.get() || model.startingID.get() || model.stoppingID.get() || model.diagnosticRunning.get();
+}
+
+void MeetingNudges::clearEndNudge(const UUID& meetingID) {
+    NudgeNotifier* notifier = nudgeNotifier.existing();
+    if (notifier && notifier->isAvailable()) notifier->remove("meeting-end-" + meetingID.text());
 }
 
 // A recording that is only stopping no longer counts.
-bool AppModel::recordingForNudges() const { return activeID.get() || startingID.get(); }
+bool MeetingNudges::recordingForNudges() const {
+    return services_.model.activeID.get() || services_.model.startingID.get();
+}
 
-void AppModel::startCalendar() {
+void MeetingNudges::startCalendar() {
     NudgeNotifier* notifier = nudgeNotifier.get();
     if (notifier) {
         notifier->install();
@@ -57,49 +71,49 @@ void AppModel::startCalendar() {
     startCallDetection();
 }
 
-void AppModel::installStartHooks(NudgeNotifier& notifier) {
+void MeetingNudges::installStartHooks(NudgeNotifier& notifier) {
     const Alive alive = alive_;
     NudgeNotifier::Hooks& hooks = notifier.hooks;
     hooks.startNotes = [alive](const MeetingNudgePayload& nudge) {
-        withModel(alive, [&](AppModel& model) { model.startNotesFromNudge(nudge); });
+        withNudges(alive, [&](MeetingNudges& nudges) { nudges.startNotesFromNudge(nudge); });
     };
     hooks.seeBrief = [alive](const MeetingNudgePayload& nudge) {
-        withModel(alive, [&](AppModel& model) { model.showBrief(nudge); });
+        withNudges(alive, [&](MeetingNudges& nudges) { nudges.services_.briefs.showBrief(nudge.key, nudge.event); });
     };
     hooks.remindLater = [alive, notifier = &notifier](const MeetingNudgePayload& nudge) {
-        withModel(alive, [&](AppModel& model) {
-            if (NudgeCalendar* center = model.calendar.get()) center->snoozeStartNudge(nudge.key, nudge.event);
+        withNudges(alive, [&](MeetingNudges& nudges) {
+            if (NudgeCalendar* center = nudges.calendar.get()) center->snoozeStartNudge(nudge.key, nudge.event);
         });
         notifier->clearStart(nudge);
     };
     hooks.skipMeeting = [alive, notifier = &notifier](const MeetingNudgePayload& nudge) {
-        withModel(alive, [&](AppModel& model) {
-            if (NudgeCalendar* center = model.calendar.get()) center->skipStartNudge(nudge.key, nudge.event);
+        withNudges(alive, [&](MeetingNudges& nudges) {
+            if (NudgeCalendar* center = nudges.calendar.get()) center->skipStartNudge(nudge.key, nudge.event);
         });
         notifier->clearStart(nudge);
     };
     hooks.stopRecording = [alive](const MeetingEndPayload& payload) {
-        withModel(alive, [&](AppModel& model) { model.stopFromEndNudge(payload); });
+        withNudges(alive, [&](MeetingNudges& nudges) { nudges.stopFromEndNudge(payload); });
     };
     hooks.isRecording = [alive] {
         bool recording = false;
-        withModel(alive, [&](AppModel& model) { recording = model.recordingForNudges(); });
+        withNudges(alive, [&](MeetingNudges& nudges) { recording = nudges.recordingForNudges(); });
         return recording;
     };
 }
 
-void AppModel::installCalendarHooks(NudgeCalendar& center, NudgeNotifier* notifier) {
+void MeetingNudges::installCalendarHooks(NudgeCalendar& center, NudgeNotifier* notifier) {
     const Alive alive = alive_;
     NudgeCalendar::Hooks& hooks = center.hooks;
     hooks.isRecording = [alive] {
         bool recording = false;
-        withModel(alive, [&](AppModel& model) { recording = model.recordingForNudges(); });
+        withNudges(alive, [&](MeetingNudges& nudges) { recording = nudges.recordingForNudges(); });
         return recording;
     };
     hooks.deliverNudge = [alive, notifier](const CalendarEvent& event) {
         if (!notifier) return;
         std::optional<MeetingBrief> brief;
-        withModel(alive, [&](AppModel& model) { brief = model.briefOf(event); });
+        withNudges(alive, [&](MeetingNudges& nudges) { brief = nudges.services_.briefs.brief(event); });
         notifier->post(event, false, brief);
     };
     hooks.deliverFollowUp = [notifier](const CalendarEvent& event) {
@@ -107,7 +121,7 @@ void AppModel::installCalendarHooks(NudgeCalendar& center, NudgeNotifier* notifi
     };
     hooks.endCandidate = [alive] {
         std::optional<MeetingEndCandidate> candidate;
-        withModel(alive, [&](AppModel& model) { candidate = model.calendarEndCandidate(); });
+        withNudges(alive, [&](MeetingNudges& nudges) { candidate = nudges.calendarEndCandidate(); });
         return candidate;
     };
     hooks.deliverEndNudge = [notifier](const MeetingEndCandidate& candidate) {
@@ -115,40 +129,40 @@ void AppModel::installCalendarHooks(NudgeCalendar& center, NudgeNotifier* notifi
     };
 }
 
-void AppModel::startCallDetection() {
+void MeetingNudges::startCallDetection() {
     CallNudges* calls = callNudges.get();
     if (!calls) return;
     installCallHooks(*calls, nudgeNotifier.get());
     calls->start();
 }
 
-void AppModel::installCallHooks(CallNudges& calls, NudgeNotifier* notifier) {
+void MeetingNudges::installCallHooks(CallNudges& calls, NudgeNotifier* notifier) {
     const Alive alive = alive_;
     CallNudges::Hooks& hooks = calls.hooks;
     hooks.preferences = [alive] {
         CallDetectionPreferences preferences;
-        withModel(alive, [&](AppModel& model) {
-            preferences = model.services_.store.settings().get().device.callDetection;
+        withNudges(alive, [&](MeetingNudges& nudges) {
+            preferences = nudges.services_.store.settings().get().device.callDetection;
         });
         return preferences;
     };
     hooks.isRecording = [alive] {
         bool recording = false;
-        withModel(alive, [&](AppModel& model) { recording = model.recordingForNudges(); });
+        withNudges(alive, [&](MeetingNudges& nudges) { recording = nudges.recordingForNudges(); });
         return recording;
     };
     hooks.isQuiet = [notifier] { return notifier && notifier->isDenied(); };
     hooks.calendarEvents = [alive] {
         std::vector<CalendarEvent> events;
-        withModel(alive, [&](AppModel& model) {
-            if (const NudgeCalendar* center = model.calendar.get()) events = center->events();
+        withNudges(alive, [&](MeetingNudges& nudges) {
+            if (const NudgeCalendar* center = nudges.calendar.get()) events = center->events();
         });
         return events;
     };
     hooks.calendarCoversStart = [alive](const CalendarEvent& event, Timestamp at) {
         bool covers = false;
-        withModel(alive, [&](AppModel& model) {
-            if (const NudgeCalendar* center = model.calendar.get()) covers = center->coversStart(event, at);
+        withNudges(alive, [&](MeetingNudges& nudges) {
+            if (const NudgeCalendar* center = nudges.calendar.get()) covers = center->coversStart(event, at);
         });
         return covers;
     };
@@ -159,40 +173,40 @@ void AppModel::installCallHooks(CallNudges& calls, NudgeNotifier* notifier) {
     if (!notifier) return;
     NudgeNotifier::Hooks& answers = notifier->hooks;
     answers.startNotesForCall = [alive](const CallNudgePayload& nudge) {
-        withModel(alive, [&](AppModel& model) { model.startNotesFromCallNudge(nudge); });
+        withNudges(alive, [&](MeetingNudges& nudges) { nudges.startNotesFromCallNudge(nudge); });
     };
     answers.notThisCall = [alive, notifier](const CallNudgePayload& nudge) {
-        withModel(alive, [&](AppModel& model) {
-            if (CallNudges* controller = model.callNudges.get()) controller->notThisCall(nudge.callID);
+        withNudges(alive, [&](MeetingNudges& nudges) {
+            if (CallNudges* controller = nudges.callNudges.get()) controller->notThisCall(nudge.callID);
             // A call matched to a meeting stands for it: its start reminder is skipped too.
-            NudgeCalendar* center = model.calendar.get();
+            NudgeCalendar* center = nudges.calendar.get();
             if (center && nudge.event) center->skipStartNudge(nudge.event->key(), nudge.event);
         });
         removeCallNotification(notifier, nudge.callID);
     };
     answers.snoozeCall = [alive, notifier](const CallNudgePayload& nudge) {
-        withModel(alive, [&](AppModel& model) {
-            if (CallNudges* controller = model.callNudges.get()) controller->snooze(nudge.callID);
+        withNudges(alive, [&](MeetingNudges& nudges) {
+            if (CallNudges* controller = nudges.callNudges.get()) controller->snooze(nudge.callID);
         });
         removeCallNotification(notifier, nudge.callID);
     };
 }
 
-std::optional<UUID> AppModel::startNotes(const CalendarEvent& event) {
+std::optional<UUID> MeetingNudges::startNotes(const CalendarEvent& event) {
     if (busyForNewRecording()) {
-        alert.set("Nolt is already recording. Stop that recording before starting notes for " + event.meetingTitle() +
-                  ".");
+        services_.model.alert.set("Nolt is already recording. Stop that recording before starting notes for " +
+                                  event.meetingTitle() + ".");
         return std::nullopt;
     }
-    if (refuseWhileLibraryBusy(LibraryBusyAction::startRecording)) return std::nullopt;
+    if (services_.model.refuseWhileLibraryBusy(LibraryBusyAction::startRecording)) return std::nullopt;
     const UUID id = noteNotesStarted(event);
     if (NudgeNotifier* notifier = nudgeNotifier.get()) notifier->clearStart(payloadOf(event));
     bringToFront();
-    requestStart(id);
+    services_.model.requestStart(id);
     return id;
 }
 
-UUID AppModel::noteNotesStarted(const CalendarEvent& event) {
+UUID MeetingNudges::noteNotesStarted(const CalendarEvent& event) {
     const UUID id = prepareNotes(event);
     services_.log.log(DiagnosticCategory::calendar, "calendar.startNotes",
                       {{DiagnosticField::count, DiagnosticValue::integer(static_cast<std::int64_t>(event.people().size()))},
@@ -201,7 +215,7 @@ UUID AppModel::noteNotesStarted(const CalendarEvent& event) {
     return id;
 }
 
-UUID AppModel::prepareNotes(const CalendarEvent& event) {
+UUID MeetingNudges::prepareNotes(const CalendarEvent& event) {
     std::optional<UUID> id;
     for (const Meeting& meeting : services_.store.meetings().get()) {
         if (MeetingCalendarLink::isLinked(meeting, event) && meeting.audio.empty() &&
@@ -219,30 +233,31 @@ UUID AppModel::prepareNotes(const CalendarEvent& event) {
     return *id;
 }
 
-UUID AppModel::createNudgedMeeting() {
+UUID MeetingNudges::createNudgedMeeting() {
     const std::optional<RecordingChoice> remembered = RecordingChoiceStore::load(services_.recordingDefaults);
     return services_.store.create(remembered ? remembered->mode : MeetingCaptureMode::macCall).id;
 }
 
-void AppModel::startNotesFromNudge(const MeetingNudgePayload& nudge) {
+void MeetingNudges::startNotesFromNudge(const MeetingNudgePayload& nudge) {
     const NudgeCalendar* center = calendar.get();
     const std::optional<CalendarEvent> event = center ? center->nudgedEvent(nudge.key, nudge.event) : std::nullopt;
     if (!event) {
         const std::string title = nudge.event ? "\u201c" + nudge.event->meetingTitle() + "\u201d" : "That meeting";
-        alert.set(title +
-                  " has ended or is no longer in your calendar, so Nolt didn't start notes. Choose New Meeting to "
-                  "record anyway.");
+        services_.model.alert.set(title +
+                                  " has ended or is no longer in your calendar, so Nolt didn't start notes. Choose New "
+                                  "Meeting to record anyway.");
         return;
     }
     startNotes(*event);
 }
 
-void AppModel::startNotesFromCallNudge(const CallNudgePayload& nudge) {
+void MeetingNudges::startNotesFromCallNudge(const CallNudgePayload& nudge) {
     CallNudges* calls = callNudges.get();
     if (!calls) return;
     const std::string app = calls->displayName(nudge.appKind, nudge.bundleID);
     if (!calls->activeCall(nudge.callID)) {
-        alert.set("That " + app + " call has ended, so Nolt didn't start notes. Choose New Meeting to record anyway.");
+        services_.model.alert.set("That " + app +
+                                  " call has ended, so Nolt didn't start notes. Choose New Meeting to record anyway.");
         return;
     }
     // Settled whatever happens next: the call is answered.
@@ -252,10 +267,10 @@ void AppModel::startNotesFromCallNudge(const CallNudgePayload& nudge) {
         return;
     }
     if (busyForNewRecording()) {
-        alert.set("Nolt is already recording. Stop that recording before starting notes for this call.");
+        services_.model.alert.set("Nolt is already recording. Stop that recording before starting notes for this call.");
         return;
     }
-    if (refuseWhileLibraryBusy(LibraryBusyAction::startRecording)) return;
+    if (services_.model.refuseWhileLibraryBusy(LibraryBusyAction::startRecording)) return;
     const UUID id = createNudgedMeeting();
     services_.store.modify(
         id, [&](Meeting& meeting) { meeting.title = app + " call"; }, MeetingStore::SaveTiming::immediate);
@@ -263,20 +278,21 @@ void AppModel::startNotesFromCallNudge(const CallNudgePayload& nudge) {
     services_.log.log(DiagnosticCategory::calendar, "call.startNotes",
                       {{DiagnosticField::kind, DiagnosticValue::name(nudge.appKind)}});
     bringToFront();
-    requestStart(id);
+    services_.model.requestStart(id);
 }
 
-void AppModel::stopFromEndNudge(const MeetingEndPayload& payload) {
-    if (activeID.get() != payload.meetingID) return;
+void MeetingNudges::stopFromEndNudge(const MeetingEndPayload& payload) {
+    AppModel& model = services_.model;
+    if (model.activeID.get() != payload.meetingID) return;
     // A notification about an earlier recording of the same meeting stops nothing.
-    const std::optional<CaptureHealth>& health = captureHealth.get();
+    const std::optional<CaptureHealth>& health = model.captureHealth.get();
     if (!health || health->startedAt != payload.recordingStarted) return;
-    tasks_.spawn(stop(RecordingStopIntent::keep, true));
+    tasks_.spawn(model.stop(RecordingStopIntent::keep, true));
 }
 
-std::optional<MeetingEndCandidate> AppModel::calendarEndCandidate() const {
-    const std::optional<UUID>& id = activeID.get();
-    const std::optional<CaptureHealth>& health = captureHealth.get();
+std::optional<MeetingEndCandidate> MeetingNudges::calendarEndCandidate() const {
+    const std::optional<UUID>& id = services_.model.activeID.get();
+    const std::optional<CaptureHealth>& health = services_.model.captureHealth.get();
     if (!id || !health) return std::nullopt;
     const Meeting* meeting = services_.store.meeting(*id);
     if (!meeting || !meeting->calendarEvent) return std::nullopt;

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/pipeline/ConsentRemoval.h"
+#include "app/guards/ConsentRemoval.h"
 
 namespace nolt::ConsentAlerts {
 

@@ -1,4 +1,4 @@
-#include "app/pipeline/MeetingBriefActions.h"
+#include "app/calendar/MeetingBriefActions.h"
 
 #include "app/pipeline/MeetingLinks.h"
 #include "app/writers/OnDeviceWriter.h"

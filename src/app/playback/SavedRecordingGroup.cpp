@@ -1,4 +1,4 @@
-#include "app/pipeline/SavedRecordingGroup.h"
+#include "app/playback/SavedRecordingGroup.h"
 
 #include <algorithm>
 #include <set>

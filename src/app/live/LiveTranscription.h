@@ -12,7 +12,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/pipeline/LiveAudioReceiver.h"
+#include "app/live/LiveAudioReceiver.h"
 #include "core/async/Task.h"
 #include "core/base/Timestamp.h"
 #include "core/model/MeetingCaptureMode.h"

@@ -1,4 +1,4 @@
-#include "app/pipeline/ImportProcessingPolicy.h"
+#include "app/importcenter/ImportProcessingPolicy.h"
 
 #include "app/ai/OllamaModel.h"
 

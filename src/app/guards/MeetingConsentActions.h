@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "app/pipeline/ConsentRemoval.h"
-#include "app/pipeline/SavedAudioActions.h"
+#include "app/guards/ConsentRemoval.h"
+#include "app/playback/SavedAudioActions.h"
 #include "app/store/MeetingStore.h"
 #include "core/base/Clock.h"
 #include "core/model/ConsentRecord.h"

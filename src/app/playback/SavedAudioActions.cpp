@@ -1,4 +1,4 @@
-#include "app/pipeline/SavedAudioActions.h"
+#include "app/playback/SavedAudioActions.h"
 
 #include <algorithm>
 #include <cctype>

@@ -1,8 +1,8 @@
-#include "app/pipeline/MeetingConsentActions.h"
+#include "app/guards/MeetingConsentActions.h"
 
 #include <algorithm>
 
-#include "app/pipeline/ConsentAlerts.h"
+#include "app/guards/ConsentAlerts.h"
 #include "core/retention/ConsentDisclosure.h"
 #include "core/retention/MeetingConsent.h"
 

@@ -1,10 +1,10 @@
 // Playing saved audio: the checks that come before anything plays, the titles, whole
 // recordings of several parts, what the views are told is playing, and the played-passage
 // receipts the player keeps.
-#include "app/pipeline/SavedAudioActions.h"
+#include "app/playback/SavedAudioActions.h"
 
-#include "FakeAudioPlayer.h"
-#include "PipelineStore.h"
+#include "app/pipeline/FakeAudioPlayer.h"
+#include "app/pipeline/PipelineStore.h"
 
 namespace nolt {
 namespace {

@@ -8,8 +8,8 @@
 
 #include <memory>
 
-#include "app/pipeline/LiveAudioReceiver.h"
-#include "app/pipeline/LiveTranscription.h"
+#include "app/live/LiveAudioReceiver.h"
+#include "app/live/LiveTranscription.h"
 #include "core/model/AudioArtifact.h"
 
 namespace nolt {

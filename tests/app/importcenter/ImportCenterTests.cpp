@@ -1,10 +1,10 @@
-// Recording files brought into the library through the app model: "Import audio…" adds a real
-// WAVE file to a meeting without processing it, a file imported before or one that is not audio
-// is said in the alert, and "Import recordings…" asks with the open panel and makes one meeting
-// per chosen file.
+// Recording files brought into the library through the import center: "Import audio…" adds a
+// real WAVE file to a meeting without processing it, a file imported before or one that is not
+// audio is said in the app's alert, "Import recordings…" asks with the open panel and makes one
+// meeting per chosen file, and a quit waits while a file is imported.
 #include <filesystem>
 
-#include "AppModelFixture.h"
+#include "app/pipeline/AppModelFixture.h"
 #include "ImportMediaFixtures.h"
 #include "support/TestSupport.h"
 
@@ -13,7 +13,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class AppModelImportTest : public AppModelFixture {
+class ImportCenterTest : public AppModelFixture {
 protected:
     fs::path recording(const std::string& name) {
         const fs::path file = scratch / "incoming" / name;
@@ -27,10 +27,10 @@ protected:
     }
 };
 
-TEST_F(AppModelImportTest, ImportAudioAddsTheFileToTheMeetingWithoutProcessingIt) {
+TEST_F(ImportCenterTest, ImportAudioAddsTheFileToTheMeetingWithoutProcessingIt) {
     const UUID id = newMeeting();
     const fs::path file = recording("Board call.wav");
-    model->importAudio(file, id);
+    imports->importAudio(file, id);
     settleImport([&] { return !meeting(id).audio.empty(); });
 
     ASSERT_EQ(model->alert.get(), std::nullopt);
@@ -45,26 +45,36 @@ TEST_F(AppModelImportTest, ImportAudioAddsTheFileToTheMeetingWithoutProcessingIt
     EXPECT_TRUE(imported.transcriptionRecords.empty());
 }
 
-TEST_F(AppModelImportTest, AFileImportedBeforeIsNamedWithTheMeetingThatHoldsIt) {
+TEST_F(ImportCenterTest, AQuitWaitsWhileAFileIsImported) {
+    const UUID id = newMeeting();
+    imports->importAudio(recording("Board call.wav"), id);
+    // The file is copied on the workers, so the import is seen under way before it ends.
+    settle([&] { return imports->working(); });
+    EXPECT_TRUE(model->updateActivity().processing);
+    settleImport([&] { return !meeting(id).audio.empty() && !imports->working(); });
+    EXPECT_FALSE(model->updateActivity().processing);
+}
+
+TEST_F(ImportCenterTest, AFileImportedBeforeIsNamedWithTheMeetingThatHoldsIt) {
     const UUID first = newMeeting();
     change(first, [](Meeting& meeting) { meeting.title = "Board call"; });
     const fs::path file = recording("Board call.wav");
-    model->importAudio(file, first);
+    imports->importAudio(file, first);
     settleImport([&] { return !meeting(first).audio.empty(); });
 
     const UUID second = newMeeting();
-    model->importAudio(file, second);
+    imports->importAudio(file, second);
     settleImport([] { return false; });
     EXPECT_EQ(model->alert.get(), "Already imported in “Board call”.");
     EXPECT_TRUE(meeting(second).audio.empty());
 }
 
-TEST_F(AppModelImportTest, AFileThatIsNotAudioIsSaidAndLeavesTheMeetingAlone) {
+TEST_F(ImportCenterTest, AFileThatIsNotAudioIsSaidAndLeavesTheMeetingAlone) {
     const UUID id = newMeeting();
     const fs::path file = scratch / "incoming" / "notes.wav";
     fs::create_directories(file.parent_path());
     writeFile(file, "these are not samples");
-    model->importAudio(file, id);
+    imports->importAudio(file, id);
     settleImport([] { return false; });
     ASSERT_TRUE(model->alert.get());
     EXPECT_FALSE(model->alert.get()->empty());
@@ -77,13 +87,13 @@ TEST_F(AppModelImportTest, AFileThatIsNotAudioIsSaidAndLeavesTheMeetingAlone) {
     }
 }
 
-TEST_F(AppModelImportTest, ImportRecordingsAsksWithTheOpenPanelAndMakesAMeetingForEachFile) {
+TEST_F(ImportCenterTest, ImportRecordingsAsksWithTheOpenPanelAndMakesAMeetingForEachFile) {
     const std::size_t before = store->meetings().get().size();
-    model->chooseAndImport();
+    imports->chooseAndImport();
     loop.runUntilIdle();
     ASSERT_TRUE(question());
     EXPECT_EQ(question()->prompt().kind, Prompt::Kind::openFiles);
-    EXPECT_EQ(question()->prompt().title, AppModel::importPanelTitle);
+    EXPECT_EQ(question()->prompt().title, ImportCenter::importPanelTitle);
     const std::vector<fs::path> chosen{recording("Standup.wav"), scratch / "incoming" / "Retro.wav"};
     {
         // Another recording, so that the second file is not a duplicate of the first.
@@ -102,9 +112,9 @@ TEST_F(AppModelImportTest, ImportRecordingsAsksWithTheOpenPanelAndMakesAMeetingF
     EXPECT_EQ(titles, (std::vector<std::string>{"Retro", "Standup"}));
 }
 
-TEST_F(AppModelImportTest, ACancelledPanelImportsNothing) {
+TEST_F(ImportCenterTest, ACancelledPanelImportsNothing) {
     const std::size_t before = store->meetings().get().size();
-    model->chooseAndImport();
+    imports->chooseAndImport();
     loop.runUntilIdle();
     ASSERT_TRUE(question());
     question()->dismiss();
@@ -113,17 +123,17 @@ TEST_F(AppModelImportTest, ACancelledPanelImportsNothing) {
     EXPECT_EQ(model->alert.get(), std::nullopt);
 }
 
-TEST_F(AppModelImportTest, ABackupInProgressRefusesBothImportsWithItsAlert) {
+TEST_F(ImportCenterTest, ABackupInProgressRefusesBothImportsWithItsAlert) {
     const UUID id = newMeeting();
     store->setLibraryOperation(LibraryActivity::Operation::backup);
-    model->importAudio(recording("Board call.wav"), id);
+    imports->importAudio(recording("Board call.wav"), id);
     loop.runUntilIdle();
     ASSERT_TRUE(question());
     EXPECT_TRUE(question()->prompt().message.ends_with("import the recordings again."));
     // Held while it settles, as the window's prompt host holds it.
     const std::shared_ptr<PendingQuestion> busy = prompts.current().get();
     busy->dismiss();
-    model->chooseAndImport();
+    imports->chooseAndImport();
     loop.runUntilIdle();
     ASSERT_TRUE(question());
     EXPECT_NE(question()->prompt().kind, Prompt::Kind::openFiles);

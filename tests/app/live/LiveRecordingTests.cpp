@@ -1,7 +1,7 @@
-// Live transcript wiring: what the live controllers begin with at a recording's start, the
-// audio tap between the capture and both routers, the stop keyed by session, pinned moments
-// and capture mode changes.
-#include "AppModelFixture.h"
+// The live side of a recording: what the live controllers begin with at a recording's start,
+// the audio tap between the capture and both routers, the stop keyed by session, pinned
+// moments, and the live panel's capture mode changes and model download.
+#include "app/pipeline/AppModelFixture.h"
 
 namespace nolt::test {
 namespace {
@@ -79,14 +79,14 @@ TEST_F(LiveTest, ALateStopOfTheFirstSessionNamesThatSession) {
 TEST_F(LiveTest, PinnedMomentsAreKeptOncePerSourceAndHalfSecond) {
     const UUID id = newMeeting();
     // No live session yet: nothing to pin against.
-    model->pinLiveMoment({.kind = LiveTranscriptRow::Kind::notice, .start = 1}, id);
+    liveRecording->pinMoment({.kind = LiveTranscriptRow::Kind::notice, .start = 1}, id);
     startRecording(id);
     const Timestamp sessionStart = *live.sessionStartedAt();
     const Timestamp meetingStart = *meeting(id).startedAt;
 
-    model->pinLiveMoment({.kind = LiveTranscriptRow::Kind::passage, .source = Source::system, .start = 3.0}, id);
-    model->pinLiveMoment({.kind = LiveTranscriptRow::Kind::passage, .source = Source::system, .start = 3.3}, id);
-    model->pinLiveMoment({.kind = LiveTranscriptRow::Kind::notice, .source = Source::system, .start = 3.0}, id);
+    liveRecording->pinMoment({.kind = LiveTranscriptRow::Kind::passage, .source = Source::system, .start = 3.0}, id);
+    liveRecording->pinMoment({.kind = LiveTranscriptRow::Kind::passage, .source = Source::system, .start = 3.3}, id);
+    liveRecording->pinMoment({.kind = LiveTranscriptRow::Kind::notice, .source = Source::system, .start = 3.0}, id);
     const std::vector<MomentMarker>& markers = meeting(id).momentMarkers;
     ASSERT_EQ(markers.size(), 2u);
     EXPECT_EQ(markers[0].source, Source::system);
@@ -95,7 +95,7 @@ TEST_F(LiveTest, PinnedMomentsAreKeptOncePerSourceAndHalfSecond) {
 
     // A meeting without a start stores nothing.
     const UUID unstarted = newMeeting();
-    model->pinLiveMoment({.kind = LiveTranscriptRow::Kind::notice, .start = 1}, unstarted);
+    liveRecording->pinMoment({.kind = LiveTranscriptRow::Kind::notice, .start = 1}, unstarted);
     EXPECT_TRUE(meeting(unstarted).momentMarkers.empty());
 }
 

@@ -1,4 +1,4 @@
-#include "app/pipeline/SpeechBenchmarkText.h"
+#include "app/speech/SpeechBenchmarkText.h"
 
 #include "core/text/NumberText.h"
 

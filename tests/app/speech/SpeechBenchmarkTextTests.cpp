@@ -3,7 +3,7 @@
 
 #include <clocale>
 
-#include "app/pipeline/SpeechBenchmarkText.h"
+#include "app/speech/SpeechBenchmarkText.h"
 
 namespace nolt {
 namespace {

@@ -1,9 +1,9 @@
 // Briefs from a start notification, the summary writer, and opening in-app meeting links.
-#include "app/pipeline/MeetingBriefActions.h"
+#include "app/calendar/MeetingBriefActions.h"
 
+#include "app/pipeline/PipelineStore.h"
 #include "core/diagnostics/NoltLink.h"
 #include "support/AsyncTesting.h"
-#include "PipelineStore.h"
 
 namespace nolt {
 namespace {

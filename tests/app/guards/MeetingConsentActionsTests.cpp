@@ -1,10 +1,10 @@
 // The consent actions: the alert sentences, the edits of the consent record, the audio window
 // around a mark, and the guards of removing the other participants' audio.
-#include "app/pipeline/MeetingConsentActions.h"
+#include "app/guards/MeetingConsentActions.h"
 
-#include "app/pipeline/ConsentAlerts.h"
-#include "FakeAudioPlayer.h"
-#include "PipelineStore.h"
+#include "app/guards/ConsentAlerts.h"
+#include "app/pipeline/FakeAudioPlayer.h"
+#include "app/pipeline/PipelineStore.h"
 
 namespace nolt {
 namespace {

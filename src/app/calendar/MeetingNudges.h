@@ -1,0 +1,95 @@
+// Calendar and call nudges: the hooks through which the meeting nudge notifier, the calendar
+// center and the call nudge controller read the app model and reach back into it, and starting
+// notes for a calendar event or a detected call. The app never records by itself: every start
+// here ends in the app model's start request, which may still open the recording setup first,
+// and the end reminder's "Stop and process" ends in its stop.
+//
+// When a recording stops, its end-of-meeting notification is withdrawn. Every hook holds this
+// service weakly and, once it is gone, answers as its absence says: not
+// recording, no candidate, nothing to start.
+//
+// Threads: the main loop's. Everything in Services must outlive the service; destroying it
+// destroys its suspended stops without resuming them.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include "app/base/Subscriptions.h"
+#include "app/calendar/MeetingBriefActions.h"
+#include "app/calendar/NudgeCalendar.h"
+#include "app/nudges/CallNudgePayload.h"
+#include "app/nudges/CallNudges.h"
+#include "app/nudges/MeetingEndPayload.h"
+#include "app/nudges/MeetingNudgePayload.h"
+#include "app/nudges/NudgeNotifier.h"
+#include "app/pipeline/AppModel.h"
+#include "app/pipeline/LazyService.h"
+#include "core/async/MainLoop.h"
+#include "core/async/TaskScope.h"
+#include "core/base/UUID.h"
+#include "core/calendar/CalendarEvent.h"
+#include "core/diagnostics/DiagnosticLog.h"
+#include "platform/defaults/Defaults.h"
+
+namespace nolt {
+
+class MeetingNudges {
+public:
+    struct Services {
+        MainLoop& loop;
+        AppModel& model;
+        MeetingStore& store;
+        // The recording choice, whose capture mode a nudged meeting starts with.
+        Defaults& recordingDefaults;
+        DiagnosticLog& log;
+        // The preparation brief of an event, and "See brief" of a start notification.
+        MeetingBriefActions& briefs;
+    };
+
+    explicit MeetingNudges(Services services);
+    ~MeetingNudges();
+    MeetingNudges(const MeetingNudges&) = delete;
+    MeetingNudges& operator=(const MeetingNudges&) = delete;
+
+    // The process's meeting nudge notifier, the calendar center and the call nudge controller;
+    // each made on first use by its maker, and left alone while there is none.
+    LazyService<NudgeNotifier> nudgeNotifier;
+    LazyService<NudgeCalendar> calendar;
+    LazyService<CallNudges> callNudges;
+    // Brings the app's window to the front; the composition sets it once the window's shell exists.
+    std::function<void()> bringToFront;
+
+    // Installs the notifier and gives the three services their hooks, then starts the calendar
+    // center and call detection.
+    void startCalendar();
+    // The meeting whose recording was requested; none when refused.
+    std::optional<UUID> startNotes(const CalendarEvent& event);
+    // The event's meeting, linked to it and selected: an empty linked draft, else a new one.
+    UUID prepareNotes(const CalendarEvent& event);
+
+private:
+    void startCallDetection();
+    UUID noteNotesStarted(const CalendarEvent& event);
+    void startNotesFromNudge(const MeetingNudgePayload& nudge);
+    void startNotesFromCallNudge(const CallNudgePayload& nudge);
+    // "Stop and process" of an end notification, for the recording it was posted about.
+    void stopFromEndNudge(const MeetingEndPayload& payload);
+    std::optional<MeetingEndCandidate> calendarEndCandidate() const;
+    void installStartHooks(NudgeNotifier& notifier);
+    void installCalendarHooks(NudgeCalendar& calendar, NudgeNotifier* notifier);
+    void installCallHooks(CallNudges& calls, NudgeNotifier* notifier);
+    bool busyForNewRecording() const;
+    bool recordingForNudges() const;
+    UUID createNudgedMeeting();
+    void clearEndNudge(const UUID& meetingID);
+
+    Services services_;
+    // Weakly held by the hooks the nudge services keep.
+    std::shared_ptr<MeetingNudges*> alive_;
+    Subscriptions subscriptions_;
+    TaskScope tasks_;
+};
+
+}  // namespace nolt

@@ -1,0 +1,63 @@
+// Preparing the on-device speech models ahead of use: a model version ("v2" or "v3") of the
+// on-device transcriber, or its vocabulary spelling helper, with the progress the recording
+// setup page and the settings row show. A version is not prepared while a recording runs or a
+// meeting is processed, nor while another version is prepared; progress never falls back when
+// reports arrive out of order, and a report after the end changes nothing.
+//
+// Threads: the main loop's; the caller runs the preparations and the service outlives them.
+// Progress may be reported from any thread: each report is posted to the loop, and one that
+// arrives after the service is gone is dropped.
+#pragma once
+
+#include <expected>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "app/ai/AIError.h"
+#include "app/base/Published.h"
+#include "app/speech/ParakeetPreparationState.h"
+#include "app/speech/ParakeetPreparationStep.h"
+#include "app/speech/SpellingHelperPreparationState.h"
+#include "core/async/MainLoop.h"
+#include "core/async/Task.h"
+
+namespace nolt {
+
+class SpeechModelPreparation {
+public:
+    struct Services {
+        MainLoop& loop;
+        // The transcriber's preparations of a model version and of the spelling helper; the
+        // transcriber keeps what it loaded.
+        std::function<Task<std::expected<void, AIError>>(std::string model, ParakeetPreparationProgress progress)>
+            prepareModel;
+        std::function<Task<std::expected<void, AIError>>(ParakeetPreparationProgress progress)> prepareSpellingHelper;
+        // Whether a recording runs or a meeting is processed: then no model version is prepared.
+        std::function<bool()> meetingWorkRuns;
+    };
+
+    explicit SpeechModelPreparation(Services services);
+    ~SpeechModelPreparation();
+    SpeechModelPreparation(const SpeechModelPreparation&) = delete;
+    SpeechModelPreparation& operator=(const SpeechModelPreparation&) = delete;
+
+    Published<ParakeetPreparationState> parakeetPreparation;
+    Published<std::optional<ParakeetPreparationStep>> parakeetPreparationStep;
+    Published<SpellingHelperPreparationState> spellingHelperPreparation;
+
+    Task<void> prepareParakeet(std::string model);
+    Task<void> prepareSpellingHelper();
+
+private:
+    ParakeetPreparationProgress mainThreadProgress(std::function<void(SpeechModelPreparation&, ParakeetPreparationStep)> apply);
+    void showParakeetStep(const std::string& model, const ParakeetPreparationStep& step);
+    void showSpellingHelperStep(const ParakeetPreparationStep& step);
+
+    Services services_;
+    // Weakly held by the progress reports the transcriber keeps.
+    std::shared_ptr<SpeechModelPreparation*> alive_;
+};
+
+}  // namespace nolt

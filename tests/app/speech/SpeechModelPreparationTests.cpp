@@ -1,0 +1,127 @@
+// Preparing the on-device speech models: which requests start, how progress reports from the
+// transcriber's thread are shown, and how each preparation ends.
+#include "app/speech/SpeechModelPreparation.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "core/async/Awaitables.h"
+#include "core/async/ManualLoop.h"
+#include "core/async/TaskScope.h"
+
+namespace nolt::test {
+namespace {
+
+using Step = ParakeetPreparationStep;
+using State = ParakeetPreparationState;
+
+Step downloading(double fraction) { return {Step::Downloading{fraction}}; }
+const Step preparingHere{Step::PreparingForThisMac{}};
+
+class SpeechModelPreparationTest : public ::testing::Test {
+protected:
+    void start(Task<void> task) {
+        scope.spawn(std::move(task));
+        loop.runUntilIdle();
+    }
+    // A report from the transcriber's own thread.
+    void reportFromAnotherThread(Step step) {
+        std::thread([&] { report(step); }).join();
+        loop.runUntilIdle();
+    }
+
+    ManualLoop loop;
+    std::vector<std::string> versions;
+    ParakeetPreparationProgress report;
+    std::expected<void, AIError> outcome;
+    bool meetingWorkRuns = false;
+    // Each preparation takes 5 s of virtual time and keeps its progress handler.
+    SpeechModelPreparation models{{
+        .loop = loop,
+        .prepareModel = [this](std::string version, ParakeetPreparationProgress progress)
+            -> Task<std::expected<void, AIError>> {
+            versions.push_back(version);
+            report = std::move(progress);
+            co_await sleepFor(5);
+            co_return outcome;
+        },
+        .prepareSpellingHelper = [this](ParakeetPreparationProgress progress) -> Task<std::expected<void, AIError>> {
+            report = std::move(progress);
+            co_await sleepFor(5);
+            co_return outcome;
+        },
+        .meetingWorkRuns = [this] { return meetingWorkRuns; },
+    }};
+    TaskScope scope{loop};
+};
+
+TEST_F(SpeechModelPreparationTest, OnlyTheExactVersionTextsPrepareAModel) {
+    start(models.prepareParakeet("V3"));
+    EXPECT_EQ(models.parakeetPreparation.get(), State{});
+    start(models.prepareParakeet("v3"));
+    EXPECT_EQ(models.parakeetPreparation.get(), State::preparing("v3"));
+    loop.advance(5);
+    EXPECT_EQ(models.parakeetPreparation.get(), State::ready("v3"));
+    EXPECT_EQ(versions, std::vector<std::string>{"v3"});
+}
+
+TEST_F(SpeechModelPreparationTest, ProgressNeverFallsBackAndALateReportChangesNothing) {
+    start(models.prepareParakeet("v2"));
+    reportFromAnotherThread(downloading(0.6));
+    reportFromAnotherThread(downloading(0.4));
+    EXPECT_EQ(models.parakeetPreparationStep.get(), downloading(0.6));
+    reportFromAnotherThread(preparingHere);
+    reportFromAnotherThread(downloading(0.1));
+    EXPECT_EQ(models.parakeetPreparationStep.get(), downloading(0.1));
+    // A request for the other version while one runs is ignored.
+    start(models.prepareParakeet("v3"));
+    loop.advance(5);
+    EXPECT_EQ(models.parakeetPreparation.get(), State::ready("v2"));
+    EXPECT_FALSE(models.parakeetPreparationStep.get());
+    reportFromAnotherThread(downloading(0.9));
+    EXPECT_FALSE(models.parakeetPreparationStep.get());
+    start(models.prepareParakeet("v3"));
+    EXPECT_EQ(versions, (std::vector<std::string>{"v2", "v3"}));
+}
+
+TEST_F(SpeechModelPreparationTest, AFailedPreparationCanBeFollowedByASuccessfulOne) {
+    outcome = std::unexpected(AIError::providerMessage("Could not prepare the local Parakeet model: offline."));
+    start(models.prepareParakeet("v2"));
+    reportFromAnotherThread(downloading(0.3));
+    loop.advance(5);
+    EXPECT_EQ(models.parakeetPreparation.get(),
+              State::failed("v2", "Could not prepare the local Parakeet model: offline."));
+    EXPECT_FALSE(models.parakeetPreparationStep.get());
+    outcome = {};
+    start(models.prepareParakeet("v2"));
+    loop.advance(5);
+    EXPECT_EQ(models.parakeetPreparation.get(), State::ready("v2"));
+    EXPECT_FALSE(models.parakeetPreparationStep.get());
+}
+
+TEST_F(SpeechModelPreparationTest, MeetingWorkStopsAModelVersionButNotTheSpellingHelper) {
+    meetingWorkRuns = true;
+    start(models.prepareParakeet("v2"));
+    EXPECT_TRUE(versions.empty());
+    EXPECT_EQ(models.parakeetPreparation.get(), State{});
+
+    start(models.prepareSpellingHelper());
+    EXPECT_EQ(models.spellingHelperPreparation.get(), SpellingHelperPreparationState::preparing());
+    reportFromAnotherThread(downloading(0.5));
+    reportFromAnotherThread(downloading(0.2));
+    EXPECT_EQ(models.spellingHelperPreparation.get(), SpellingHelperPreparationState::preparing(downloading(0.5)));
+    loop.advance(5);
+    EXPECT_EQ(models.spellingHelperPreparation.get(), SpellingHelperPreparationState::ready());
+
+    outcome = std::unexpected(AIError::providerMessage("Could not prepare Parakeet's spelling helper: offline."));
+    start(models.prepareSpellingHelper());
+    loop.advance(5);
+    EXPECT_EQ(models.spellingHelperPreparation.get(),
+              SpellingHelperPreparationState::failed("Could not prepare Parakeet's spelling helper: offline."));
+}
+
+}  // namespace
+}  // namespace nolt::test
