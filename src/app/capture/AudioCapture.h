@@ -19,7 +19,6 @@
 #include <future>
 #include <map>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <set>
 #include <string>
@@ -31,6 +30,7 @@
 #include "app/capture/CaptureSourceFactory.h"
 #include "app/capture/SystemAudioFallback.h"
 #include "core/base/Clock.h"
+#include "core/base/Mutex.h"
 #include "core/base/UUID.h"
 #include "core/capture/CaptureHealth.h"
 #include "core/capture/CaptureJournal.h"
@@ -168,8 +168,8 @@ private:
     double lastHeartbeat_ = 0;
     std::map<std::string, double> salvagedSeconds_;
 
-    mutable std::mutex callbackLock_;
-    std::shared_ptr<SegmentSavedHandler> segmentSavedHandler_;
+    mutable Mutex callbackLock_;
+    std::shared_ptr<SegmentSavedHandler> segmentSavedHandler_ GUARDED_BY(callbackLock_);
 };
 
 template <class Body>

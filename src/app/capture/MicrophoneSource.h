@@ -16,6 +16,7 @@
 #include <string>
 
 #include "app/capture/SoundServerSource.h"
+#include "core/base/Mutex.h"
 
 namespace nolt {
 
@@ -55,8 +56,8 @@ private:
     // On the control queue.
     std::unique_ptr<RecordingStream> stream_;
     std::optional<std::uint32_t> module_;
-    std::string moduleSource_;
-    mutable std::mutex moduleMutex_;  // guards moduleSource_ for echoCancelledSource()
+    std::string moduleSource_ GUARDED_BY(moduleMutex_);
+    mutable Mutex moduleMutex_;  // guards moduleSource_ for echoCancelledSource()
 };
 
 }  // namespace nolt

@@ -11,9 +11,9 @@
 
 #include <cstdint>
 #include <map>
-#include <mutex>
 #include <string>
 
+#include "core/base/Mutex.h"
 #include "platform/audio/AudioSystem.h"
 
 namespace nolt {
@@ -63,22 +63,26 @@ private:
     template <class Info, std::map<std::uint32_t, AudioStreamInfo> PulseAudioSystem::*streams, AudioEvent::Kind added>
     static void streamArrived(pa_context* context, const Info* info, int last, void* self);
 
-    void forget(std::map<std::uint32_t, AudioStreamInfo>& streams, std::uint32_t index, AudioEvent::Kind kind);
-    void learn(std::map<std::uint32_t, AudioStreamInfo>& streams, AudioStreamInfo info, AudioEvent::Kind kind);
+    // Change one of the stream maps under the cache lock (named by member: a reference to it
+    // would be taken before the lock is).
+    void forget(std::map<std::uint32_t, AudioStreamInfo> PulseAudioSystem::*streams, std::uint32_t index,
+                AudioEvent::Kind kind);
+    void learn(std::map<std::uint32_t, AudioStreamInfo> PulseAudioSystem::*streams, AudioStreamInfo info,
+               AudioEvent::Kind kind);
     void send(AudioEvent event);  // on the loop's thread
 
     pa_threaded_mainloop* loop_ = nullptr;
     pa_context* context_ = nullptr;
 
-    mutable std::mutex cacheMutex_;  // guards everything below except handlers_
-    bool connected_ = false;
-    bool lost_ = false;
-    std::string defaultSink_;
-    std::string defaultSource_;
-    std::map<std::uint32_t, Device> sinks_;
-    std::map<std::uint32_t, Device> sources_;
-    std::map<std::uint32_t, AudioStreamInfo> playback_;
-    std::map<std::uint32_t, AudioStreamInfo> recording_;
+    mutable Mutex cacheMutex_;
+    bool connected_ GUARDED_BY(cacheMutex_) = false;
+    bool lost_ GUARDED_BY(cacheMutex_) = false;
+    std::string defaultSink_ GUARDED_BY(cacheMutex_);
+    std::string defaultSource_ GUARDED_BY(cacheMutex_);
+    std::map<std::uint32_t, Device> sinks_ GUARDED_BY(cacheMutex_);
+    std::map<std::uint32_t, Device> sources_ GUARDED_BY(cacheMutex_);
+    std::map<std::uint32_t, AudioStreamInfo> playback_ GUARDED_BY(cacheMutex_);
+    std::map<std::uint32_t, AudioStreamInfo> recording_ GUARDED_BY(cacheMutex_);
 
     // Changed and called only under the loop lock, so a handler never runs once removed.
     std::map<std::uint64_t, AudioEventHandler> handlers_;

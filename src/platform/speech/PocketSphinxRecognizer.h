@@ -11,8 +11,8 @@
 
 #include <filesystem>
 #include <memory>
-#include <mutex>
 
+#include "core/base/Mutex.h"
 #include "platform/speech/SpeechRecognizer.h"
 
 namespace nolt {
@@ -35,11 +35,11 @@ public:
 private:
     struct Decoder;
 
-    std::expected<Decoder*, SpeechRecognizerError> decoder();
+    std::expected<Decoder*, SpeechRecognizerError> decoder() REQUIRES(mutex_);
 
     std::filesystem::path modelFolder_;
-    std::mutex mutex_;
-    std::unique_ptr<Decoder> decoder_;
+    Mutex mutex_;
+    std::unique_ptr<Decoder> decoder_ GUARDED_BY(mutex_);
 };
 
 }  // namespace nolt
