@@ -80,7 +80,7 @@ public:
 
     // Returns once the sources run, or says why none could, after the run's segment files were
     // removed and its journal closed.
-    std::expected<void, CaptureStartError> start();
+    [[nodiscard]] std::expected<void, CaptureStartError> start();
     // Stops the sources, finishes the writers, the timeline and the journal; the saved
     // recordings. Once per run.
     std::vector<AudioArtifact> stop();
@@ -116,8 +116,8 @@ private:
     auto onQueue(Body&& body) -> decltype(body());
 
     // Start and fallbacks (AudioCaptureStart.cpp).
-    std::expected<void, CaptureStartError> startWithFallbacks();
-    std::expected<void, CaptureStartError> startSources(const CapturePlan& plan);
+    [[nodiscard]] std::expected<void, CaptureStartError> startWithFallbacks();
+    [[nodiscard]] std::expected<void, CaptureStartError> startSources(const CapturePlan& plan);
     void discardFailedStart();
     void stopSources();
     std::vector<ClosedSegment> finishWriters(std::map<Source, std::unique_ptr<SegmentWriter>>& writers);

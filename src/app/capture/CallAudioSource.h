@@ -36,7 +36,7 @@ public:
     int rebuilds() const;
 
 private:
-    std::expected<void, CaptureStartError> open() override;
+    [[nodiscard]] std::expected<void, CaptureStartError> open() override;
     void close() override;
     void changed(const AudioEvent& event) override;
     void awake() override;

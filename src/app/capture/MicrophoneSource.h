@@ -41,14 +41,14 @@ public:
     static int removeLeftovers(AudioSystem& system, DiagnosticLog& log);
 
 private:
-    std::expected<void, CaptureStartError> open() override;
+    [[nodiscard]] std::expected<void, CaptureStartError> open() override;
     void close() override;
     void changed(const AudioEvent& event) override;
     void rebuilt(ConstantText reason, const std::optional<CaptureStartError>& error, int failures,
                  double seconds) override;
 
-    std::expected<void, CaptureStartError> openEchoCancelled(const std::string& master);
-    std::expected<void, CaptureStartError> record(const AudioInput& input);
+    [[nodiscard]] std::expected<void, CaptureStartError> openEchoCancelled(const std::string& master);
+    [[nodiscard]] std::expected<void, CaptureStartError> record(const AudioInput& input);
 
     const bool voiceProcessing_;
     const std::optional<std::string> input_;

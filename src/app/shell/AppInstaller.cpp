@@ -21,7 +21,7 @@ AppInstaller::Error systemError(int number, std::string_view what) {
 
 // renameat2 with RENAME_EXCHANGE: both names stay taken throughout, so the destination is
 // never missing, not even for a moment.
-std::expected<void, AppInstaller::Error> exchange(const AppInstaller::Path& first, const AppInstaller::Path& second) {
+[[nodiscard]] std::expected<void, AppInstaller::Error> exchange(const AppInstaller::Path& first, const AppInstaller::Path& second) {
     if (::renameat2(AT_FDCWD, first.c_str(), AT_FDCWD, second.c_str(), RENAME_EXCHANGE) != 0) {
         return std::unexpected(systemError(errno, "Nolt could not swap in the new copy"));
     }

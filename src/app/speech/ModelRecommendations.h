@@ -70,7 +70,7 @@ struct ModelRecommendations {
     std::map<std::string, Engine> writers;  // resource key "writer"
     std::vector<Tier> tiers;                // first match wins; the last is the plan's fallback
 
-    static std::expected<ModelRecommendations, ParseError> parse(std::string_view bytes);
+    [[nodiscard]] static std::expected<ModelRecommendations, ParseError> parse(std::string_view bytes);
     static const ModelRecommendations& compiledIn();
     // The table in force, from the resource in `resourceFolder` on first use.
     static const ModelRecommendations& current(const std::filesystem::path& resourceFolder);

@@ -24,7 +24,7 @@ public:
 
     // Creates the partial file at `path` when missing and locks it. Fails with `busy` (and no
     // FileError) while another holder keeps it.
-    static std::expected<PartialDownloadLock, std::pair<Failure, FileError>> acquire(const std::filesystem::path& path);
+    [[nodiscard]] static std::expected<PartialDownloadLock, std::pair<Failure, FileError>> acquire(const std::filesystem::path& path);
 
     PartialDownloadLock(PartialDownloadLock&& other) noexcept;
     PartialDownloadLock& operator=(PartialDownloadLock&& other) noexcept;

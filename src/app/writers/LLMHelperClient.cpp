@@ -28,7 +28,7 @@ constexpr int kExitChecks = 40;
 constexpr double kExitCheckPeriod = 0.05;
 
 template <class T>
-std::expected<T, EmbeddedWriterError> failed(EmbeddedWriterError error) {
+[[nodiscard]] std::expected<T, EmbeddedWriterError> failed(EmbeddedWriterError error) {
     return std::unexpected(std::move(error));
 }
 

@@ -57,7 +57,7 @@ public:
 
     std::filesystem::path url() const;
 
-    std::expected<void, std::variant<FileError, JSONError>> append(const Entry& entry) const;
+    [[nodiscard]] std::expected<void, std::variant<FileError, JSONError>> append(const Entry& entry) const;
     // Every readable entry in file order. Never fails.
     std::vector<Entry> entries() const;
     // The `undoes` ids of the undo entries.

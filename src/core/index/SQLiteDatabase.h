@@ -121,7 +121,7 @@ public:
     // Opens (creating when missing) the file at `path` with flags 0x10006 (read-write, create,
     // full mutex) and the default file-system layer, then switches on extended result codes
     // and sets the busy time-out.
-    static std::expected<SQLiteDatabase, Failure> open(const std::filesystem::path& path);
+    [[nodiscard]] static std::expected<SQLiteDatabase, Failure> open(const std::filesystem::path& path);
 
     SQLiteDatabase(SQLiteDatabase&& other) noexcept;
     SQLiteDatabase& operator=(SQLiteDatabase&& other) noexcept;
@@ -133,7 +133,7 @@ public:
     // Outside an explicit transaction, a stale snapshot (SQLITE_BUSY_SNAPSHOT) resets every
     // statement of the connection and runs the text once more; give such texts that may run
     // again (a single statement, or idempotent ones).
-    std::expected<void, Failure> execute(const std::string& sql);
+    [[nodiscard]] std::expected<void, Failure> execute(const std::string& sql);
 
     // Runs `body` (returning an expected) with every statement it runs reading one snapshot of
     // the file, so that a commit by another connection between two of them can never show a
@@ -146,15 +146,15 @@ public:
     // The statement of this exact text, compiled on first use (only its first statement) and
     // cached until close(); a text differing only in white space is another entry. A text with
     // no statement at all fails with code 0; nothing is cached on failure.
-    std::expected<Statement*, Failure> prepare(std::string_view sql);
+    [[nodiscard]] std::expected<Statement*, Failure> prepare(std::string_view sql);
 
     // The cached statement of `sql`, then its run or forEachRow: one call for the common case.
-    std::expected<void, Failure> run(std::string_view sql, std::span<const Value> values);
-    std::expected<void, Failure> run(std::string_view sql, std::initializer_list<Value> values) {
+    [[nodiscard]] std::expected<void, Failure> run(std::string_view sql, std::span<const Value> values);
+    [[nodiscard]] std::expected<void, Failure> run(std::string_view sql, std::initializer_list<Value> values) {
         return run(sql, std::span<const Value>(values.begin(), values.size()));
     }
     template <class Body>
-    std::expected<void, Failure> forEachRow(std::string_view sql, std::span<const Value> values, Body&& body) {
+    [[nodiscard]] std::expected<void, Failure> forEachRow(std::string_view sql, std::span<const Value> values, Body&& body) {
         std::expected<Statement*, Failure> statement = prepare(sql);
         if (!statement) {
             return std::unexpected(statement.error());
@@ -162,7 +162,7 @@ public:
         return (*statement)->forEachRow(values, std::forward<Body>(body));
     }
     template <class Body>
-    std::expected<void, Failure> forEachRow(std::string_view sql, std::initializer_list<Value> values, Body&& body) {
+    [[nodiscard]] std::expected<void, Failure> forEachRow(std::string_view sql, std::initializer_list<Value> values, Body&& body) {
         return forEachRow(sql, std::span<const Value>(values.begin(), values.size()), std::forward<Body>(body));
     }
 

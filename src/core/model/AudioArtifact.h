@@ -64,7 +64,7 @@ struct AudioArtifact {
     // Not removed, and its SHA-256 or byte count is still missing.
     bool needsFingerprint() const { return !isRemoved() && (!sha256 || !byteCount); }
 
-    static std::expected<AudioArtifact, JSONError> fromJSON(JSONElement element);
+    [[nodiscard]] static std::expected<AudioArtifact, JSONError> fromJSON(JSONElement element);
     void toJSON(JSONWriter& writer) const;
     bool operator==(const AudioArtifact&) const = default;
 };

@@ -168,7 +168,7 @@ struct CaptureTimeline {
     // (callers pass merged cuts). Touching at an end point cuts nothing.
     static std::vector<Range> subtract(const std::vector<Range>& cuts, const std::vector<Range>& base);
 
-    static std::expected<CaptureTimeline, JSONError> fromJSON(JSONElement element);
+    [[nodiscard]] static std::expected<CaptureTimeline, JSONError> fromJSON(JSONElement element);
     void toJSON(JSONWriter& writer) const;
     bool operator==(const CaptureTimeline&) const = default;
 };

@@ -52,7 +52,7 @@ struct LibraryBackupManifest {
     // Sets the two counts and the total from `files`.
     void countFiles();
 
-    static std::expected<LibraryBackupManifest, JSONError> fromJSON(JSONElement element);
+    [[nodiscard]] static std::expected<LibraryBackupManifest, JSONError> fromJSON(JSONElement element);
     void toJSON(JSONWriter& writer) const;
     // The bytes of "manifest.json".
     std::string encoded() const;

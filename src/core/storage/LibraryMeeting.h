@@ -161,9 +161,9 @@ struct LibraryMeeting {
 
     // The projection of a parsed document; fails only when it is not an object or has no
     // readable "id".
-    static std::expected<LibraryMeeting, JSONError> fromJSON(JSONElement element);
+    [[nodiscard]] static std::expected<LibraryMeeting, JSONError> fromJSON(JSONElement element);
     // The projection of a document's bytes; also fails when they are not JSON.
-    static std::expected<LibraryMeeting, JSONError> decode(std::string_view bytes);
+    [[nodiscard]] static std::expected<LibraryMeeting, JSONError> decode(std::string_view bytes);
 
     // The meeting's date: its start, else its creation.
     Timestamp date() const { return startedAt.value_or(createdAt); }

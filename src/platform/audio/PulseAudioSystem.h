@@ -21,7 +21,7 @@ namespace nolt {
 class PulseAudioSystem final : public AudioSystem {
 public:
     // Connects to the server PULSE_SERVER names (or the session's own); noServer when none answers.
-    static std::expected<std::unique_ptr<PulseAudioSystem>, AudioError> connect();
+    [[nodiscard]] static std::expected<std::unique_ptr<PulseAudioSystem>, AudioError> connect();
     ~PulseAudioSystem() override;
     PulseAudioSystem(const PulseAudioSystem&) = delete;
     PulseAudioSystem& operator=(const PulseAudioSystem&) = delete;
@@ -29,13 +29,13 @@ public:
     AudioRoute route() const override;
     std::vector<AudioStreamInfo> playbackStreams() const override;
     std::vector<AudioStreamInfo> recordingStreams() const override;
-    std::expected<std::unique_ptr<RecordingStream>, AudioError> openRecording(const AudioInput& input,
+    [[nodiscard]] std::expected<std::unique_ptr<RecordingStream>, AudioError> openRecording(const AudioInput& input,
                                                                               AudioFormat format,
                                                                               BlockHandler onBlock) override;
     std::unique_ptr<AudioSubscription> events(AudioEventHandler onEvent) override;
-    std::expected<std::uint32_t, AudioError> loadModule(const std::string& name, const std::string& argument) override;
-    std::expected<void, AudioError> unloadModule(std::uint32_t index) override;
-    std::expected<std::vector<AudioModule>, AudioError> modules() override;
+    [[nodiscard]] std::expected<std::uint32_t, AudioError> loadModule(const std::string& name, const std::string& argument) override;
+    [[nodiscard]] std::expected<void, AudioError> unloadModule(std::uint32_t index) override;
+    [[nodiscard]] std::expected<std::vector<AudioModule>, AudioError> modules() override;
 
 private:
     class Subscription;
@@ -46,7 +46,7 @@ private:
     };
 
     PulseAudioSystem();
-    std::expected<void, AudioError> start();
+    [[nodiscard]] std::expected<void, AudioError> start();
     // With the loop lock held: noServer when the server is gone, or a call from its thread.
     std::optional<AudioError> unusable() const;
 

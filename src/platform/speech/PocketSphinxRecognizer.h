@@ -29,13 +29,13 @@ public:
     PocketSphinxRecognizer& operator=(const PocketSphinxRecognizer&) = delete;
 
     bool supportsLocale(std::string_view localeIdentifier) const override;
-    std::expected<std::vector<RecognizedWord>, SpeechRecognizerError> recognize(
+    [[nodiscard]] std::expected<std::vector<RecognizedWord>, SpeechRecognizerError> recognize(
         std::span<const float> samples, std::span<const std::string> hints) override;
 
 private:
     struct Decoder;
 
-    std::expected<Decoder*, SpeechRecognizerError> decoder() REQUIRES(mutex_);
+    [[nodiscard]] std::expected<Decoder*, SpeechRecognizerError> decoder() REQUIRES(mutex_);
 
     std::filesystem::path modelFolder_;
     Mutex mutex_;
