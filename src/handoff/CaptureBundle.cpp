@@ -19,7 +19,7 @@ CaptureBundleError invalidSegment(std::string name) {
 }
 
 // Refuses anything at `path` that is not a real folder; a missing one is the platform's error.
-std::expected<void, HandoffError> requireRealFolder(FileSystem& files, const std::filesystem::path& path) {
+[[nodiscard]] std::expected<void, HandoffError> requireRealFolder(FileSystem& files, const std::filesystem::path& path) {
     auto status = files.linkStatus(path);
     if (!status) return handoffFailure(status.error());
     if (!status->isDirectory()) return handoffFailure(invalidSegment(path.filename().string()));

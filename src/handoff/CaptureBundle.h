@@ -69,64 +69,64 @@ public:
 
     // A new bundle in `parent`: validates the sidecar, refuses an existing target
     // (alreadyExists), creates "segments" and writes the sidecar.
-    static std::expected<CaptureBundle, HandoffError> create(const Path& parent, const CaptureSidecar& sidecar,
+    [[nodiscard]] static std::expected<CaptureBundle, HandoffError> create(const Path& parent, const CaptureSidecar& sidecar,
                                                              FileSystem& files);
     // Where the recorder writes its next segment: the index after the highest one present,
     // from firstSegmentIndex ("segments/0001.aac") in a bundle without audio, so that every
     // bundle made here numbers its segments as deliveries require.
-    std::expected<Path, HandoffError> nextSegmentURL() const;
+    [[nodiscard]] std::expected<Path, HandoffError> nextSegmentURL() const;
     // Validates, encodes (at most 1 MiB, else LocalHandoffError::invalidMessage) and writes
     // "capture.json" durably.
-    std::expected<void, HandoffError> writeSidecar(const CaptureSidecar& sidecar) const;
-    std::expected<void, HandoffError> writeMarkers(const std::vector<CaptureMarker>& markers) const;
-    std::expected<void, HandoffError> writeConsent(const HandoffConsent& consent) const;
+    [[nodiscard]] std::expected<void, HandoffError> writeSidecar(const CaptureSidecar& sidecar) const;
+    [[nodiscard]] std::expected<void, HandoffError> writeMarkers(const std::vector<CaptureMarker>& markers) const;
+    [[nodiscard]] std::expected<void, HandoffError> writeConsent(const HandoffConsent& consent) const;
     // Sets the title (normalised) and a new handoff record (`path`, sent now) once, on a
     // finished recording; an unfinished one is LocalHandoffError::incomplete. A sidecar that
     // already has a handoff record is left as it is.
-    std::expected<void, HandoffError> prepareTitleForHandoff(const std::optional<std::string>& title,
+    [[nodiscard]] std::expected<void, HandoffError> prepareTitleForHandoff(const std::optional<std::string>& title,
                                                              CaptureSidecar::HandoffPath path, const Clock& clock) const;
     // Writes a photo's file durably under "photos" (not yet listed in the sidecar).
-    std::expected<CapturePhoto, HandoffError> preparePhoto(std::string_view jpeg, double at,
+    [[nodiscard]] std::expected<CapturePhoto, HandoffError> preparePhoto(std::string_view jpeg, double at,
                                                            std::optional<std::string> caption) const;
     // Lists a prepared photo at the end of the sidecar's photos (schema version 2).
-    std::expected<void, HandoffError> commitPhoto(const CapturePhoto& photo) const;
+    [[nodiscard]] std::expected<void, HandoffError> commitPhoto(const CapturePhoto& photo) const;
     // preparePhoto, then commitPhoto; a refused commit removes the photo's file again.
-    std::expected<CapturePhoto, HandoffError> addPhoto(std::string_view jpeg, double at,
+    [[nodiscard]] std::expected<CapturePhoto, HandoffError> addPhoto(std::string_view jpeg, double at,
                                                        std::optional<std::string> caption) const;
     // Validates, then packs the bundle's entries into a new ZIP archive at `destination`
     // (replacing what is there): the sidecar, markers, consent, segments ascending, then the
     // listed photos in their order, each deflated; no folder entries.
-    std::expected<void, HandoffError> zip(const Path& destination) const;
+    [[nodiscard]] std::expected<void, HandoffError> zip(const Path& destination) const;
 
     // --- Receiving side ---------------------------------------------------------------------
 
     // Reads "capture.json" (missingSidecar when absent; at most 1 MiB, no link) and decodes it.
     // A bundle folder that is a symbolic link is refused with invalidSegment.
-    std::expected<CaptureSidecar, HandoffError> readSidecar() const;
+    [[nodiscard]] std::expected<CaptureSidecar, HandoffError> readSidecar() const;
     // The markers; empty when "markers.json" is absent.
-    std::expected<std::vector<CaptureMarker>, HandoffError> readMarkers() const;
+    [[nodiscard]] std::expected<std::vector<CaptureMarker>, HandoffError> readMarkers() const;
     // The consent record; none when "consent.json" is absent.
-    std::expected<std::optional<HandoffConsent>, HandoffError> readConsent() const;
+    [[nodiscard]] std::expected<std::optional<HandoffConsent>, HandoffError> readConsent() const;
     // The ".aac" files of "segments" (hidden ones skipped) in ascending name order, which is
     // the order of the audio; empty when "segments" is absent.
-    std::expected<std::vector<Path>, HandoffError> segmentURLs() const;
+    [[nodiscard]] std::expected<std::vector<Path>, HandoffError> segmentURLs() const;
     // The photo's bytes, read bounded and verified against its entry.
-    std::expected<std::string, HandoffError> readPhoto(const CapturePhoto& photo) const;
+    [[nodiscard]] std::expected<std::string, HandoffError> readPhoto(const CapturePhoto& photo) const;
     // The checks in their fixed order; the first failure is returned. Reads no audio.
-    std::expected<void, HandoffError> validate() const;
+    [[nodiscard]] std::expected<void, HandoffError> validate() const;
     // Unpacks a capture archive into `destination` (created when missing; other items there
     // are left alone) through a staging folder that never survives: screens every entry from
     // the central directory first, extracts only the accepted ones, checks the photo set
     // against the sidecar, moves the bundle into place without replacing one that exists
     // (alreadyExists) and validates it there (removing it again when that fails).
-    static std::expected<CaptureBundle, HandoffError> unzip(const Path& archive, const Path& destination,
+    [[nodiscard]] static std::expected<CaptureBundle, HandoffError> unzip(const Path& archive, const Path& destination,
                                                             FileSystem& files);
 
     friend bool operator==(const CaptureBundle& a, const CaptureBundle& b) { return a.directory_ == b.directory_; }
 
 private:
     // The bytes of a bundle JSON file (at most maximumJSONBytes), or none when it is absent.
-    std::expected<std::optional<std::string>, HandoffError> readBoundedIfPresent(const Path& file) const;
+    [[nodiscard]] std::expected<std::optional<std::string>, HandoffError> readBoundedIfPresent(const Path& file) const;
 
     Path directory_;
     FileSystem* files_;

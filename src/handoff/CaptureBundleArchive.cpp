@@ -23,7 +23,7 @@ struct StagingFolder {
     }
 };
 
-std::expected<void, HandoffError> extractInto(const ZipArchiveReader& archive, const CaptureArchiveScreen& screen,
+[[nodiscard]] std::expected<void, HandoffError> extractInto(const ZipArchiveReader& archive, const CaptureArchiveScreen& screen,
                                               const std::filesystem::path& staging, FileSystem& files) {
     // "segments" always exists in a bundle, even one without audio yet.
     if (auto made = files.createFolder(staging / CaptureBundle::segmentsDirectoryName, 0755); !made) {

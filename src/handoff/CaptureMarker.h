@@ -24,8 +24,8 @@ struct CaptureMarker {
     static std::optional<Source> sourceFrom(std::string_view text);
     static std::string_view text(Source source);
 
-    static std::expected<std::string, JSONError> encode(std::span<const CaptureMarker> markers);
-    static std::expected<std::vector<CaptureMarker>, JSONError> decode(std::string_view bytes);
+    [[nodiscard]] static std::expected<std::string, JSONError> encode(std::span<const CaptureMarker> markers);
+    [[nodiscard]] static std::expected<std::vector<CaptureMarker>, JSONError> decode(std::string_view bytes);
 
     bool operator==(const CaptureMarker&) const = default;
 };

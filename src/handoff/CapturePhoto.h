@@ -30,15 +30,15 @@ struct CapturePhoto {
 
     // The entry for `jpeg`: its size and digest taken from the bytes, then validated and
     // verified; invalidPhoto when the bytes are no JPEG or exceed maximumBytes.
-    static std::expected<CapturePhoto, CaptureSidecarError> make(UUID id, double at, std::optional<std::string> caption,
+    [[nodiscard]] static std::expected<CapturePhoto, CaptureSidecarError> make(UUID id, double at, std::optional<std::string> caption,
                                                                  std::string_view jpeg);
 
     // The entry's rules: `at` finite and not negative, 1 to maximumBytes bytes, a caption of at
     // most 4,000 characters, a digest of 64 lower-case hexadecimal digits. invalidPhoto.
-    std::expected<void, CaptureSidecarError> validate() const;
+    [[nodiscard]] std::expected<void, CaptureSidecarError> validate() const;
     // validate(), then the bytes' size and digest equal the entry's and they begin FF D8 FF and
     // end FF D9. invalidPhoto.
-    std::expected<void, CaptureSidecarError> verify(std::string_view bytes) const;
+    [[nodiscard]] std::expected<void, CaptureSidecarError> verify(std::string_view bytes) const;
 
     // "<UPPER-CASE UUID>.jpg".
     std::string fileName() const;
@@ -46,7 +46,7 @@ struct CapturePhoto {
     static bool validFileName(std::string_view name);
 
     // The entry's JSON object; reading checks only the kinds of the values.
-    static std::expected<CapturePhoto, JSONError> fromJSON(JSONElement element);
+    [[nodiscard]] static std::expected<CapturePhoto, JSONError> fromJSON(JSONElement element);
     void write(JSONWriter& writer) const;
 
     bool operator==(const CapturePhoto&) const = default;

@@ -29,7 +29,7 @@ bool notAfter(Timestamp time, const std::optional<Timestamp>& bound, double slac
     return !bound || time <= *bound + slack;
 }
 
-std::expected<void, CaptureSidecarError> validatePhotos(const CaptureSidecar& sidecar) {
+[[nodiscard]] std::expected<void, CaptureSidecarError> validatePhotos(const CaptureSidecar& sidecar) {
     const std::vector<CapturePhoto>& photos = *sidecar.photos;
     std::set<UUID> ids;
     for (const CapturePhoto& photo : photos) ids.insert(photo.id);
@@ -51,7 +51,7 @@ std::expected<void, CaptureSidecarError> validatePhotos(const CaptureSidecar& si
     return {};
 }
 
-std::expected<void, CaptureSidecarError> validateTimings(const CaptureSidecar& sidecar) {
+[[nodiscard]] std::expected<void, CaptureSidecarError> validateTimings(const CaptureSidecar& sidecar) {
     std::set<std::string_view> names;
     for (const auto& timing : *sidecar.segmentTimings) names.insert(timing.name);
     if (names.size() != sidecar.segmentTimings->size()) return refuse(Case::unsupportedAudio);

@@ -89,12 +89,12 @@ struct CaptureSidecar {
     // Reads `bytes` and validates the record. A document that cannot be read but names a schema
     // version other than 1 or 2 is unsupportedSchemaVersion; otherwise unreadable with the
     // reader's failure.
-    static std::expected<CaptureSidecar, CaptureSidecarError> decode(std::string_view bytes);
+    [[nodiscard]] static std::expected<CaptureSidecar, CaptureSidecarError> decode(std::string_view bytes);
     // The canonical bytes; does not validate (writers call validate() first). Fails only for a
     // number JSON cannot carry.
-    std::expected<std::string, JSONError> encoded() const;
+    [[nodiscard]] std::expected<std::string, JSONError> encoded() const;
     // The rules in their fixed order; the first broken one decides the error.
-    std::expected<void, CaptureSidecarError> validate() const;
+    [[nodiscard]] std::expected<void, CaptureSidecarError> validate() const;
 
     bool operator==(const CaptureSidecar&) const = default;
 };

@@ -19,32 +19,32 @@ using Read = std::expected<T, std::string>;
 Failure failed(const JSONError& error) { return Failure(error.message()); }
 
 template <JSONReadable T>
-Read<T> required(const JSONObject& object, std::string_view key) {
+[[nodiscard]] Read<T> required(const JSONObject& object, std::string_view key) {
     auto value = object.required<T>(key);
     if (!value) return failed(value.error());
     return *value;
 }
 
 template <JSONReadable T>
-Read<std::optional<T>> optional(const JSONObject& object, std::string_view key) {
+[[nodiscard]] Read<std::optional<T>> optional(const JSONObject& object, std::string_view key) {
     auto value = object.optional<T>(key);
     if (!value) return failed(value.error());
     return *value;
 }
 
-Read<Timestamp> dateText(std::string_view text) {
+[[nodiscard]] Read<Timestamp> dateText(std::string_view text) {
     const std::optional<Timestamp> date = HandoffDates::date(text);
     if (!date) return Failure("Not an ISO-8601 date: " + std::string(text));
     return *date;
 }
 
-Read<Timestamp> requiredDate(const JSONObject& object, std::string_view key) {
+[[nodiscard]] Read<Timestamp> requiredDate(const JSONObject& object, std::string_view key) {
     auto text = required<std::string_view>(object, key);
     if (!text) return Failure(text.error());
     return dateText(*text);
 }
 
-Read<std::optional<Timestamp>> optionalDate(const JSONObject& object, std::string_view key) {
+[[nodiscard]] Read<std::optional<Timestamp>> optionalDate(const JSONObject& object, std::string_view key) {
     auto text = optional<std::string_view>(object, key);
     if (!text) return Failure(text.error());
     if (!*text) return std::optional<Timestamp>();
@@ -53,14 +53,14 @@ Read<std::optional<Timestamp>> optionalDate(const JSONObject& object, std::strin
     return std::optional<Timestamp>(*date);
 }
 
-Read<std::optional<std::string>> optionalText(const JSONObject& object, std::string_view key) {
+[[nodiscard]] Read<std::optional<std::string>> optionalText(const JSONObject& object, std::string_view key) {
     auto text = optional<std::string_view>(object, key);
     if (!text) return Failure(text.error());
     if (!*text) return std::optional<std::string>();
     return std::optional<std::string>(std::string(**text));
 }
 
-Read<JSONObject> objectOf(JSONElement element) {
+[[nodiscard]] Read<JSONObject> objectOf(JSONElement element) {
     auto object = element.object();
     if (!object) return failed(object.error());
     return *object;
@@ -72,7 +72,7 @@ Read<JSONObject> objectOf(JSONElement element) {
     auto name = (expression);                                \
     if (!name) return Failure(std::move(name).error())
 
-Read<CaptureSidecar::AudioDescription> readAudio(JSONElement element) {
+[[nodiscard]] Read<CaptureSidecar::AudioDescription> readAudio(JSONElement element) {
     NOLT_READ(object, objectOf(element));
     NOLT_READ(codec, required<std::string_view>(*object, "codec"));
     NOLT_READ(sampleRate, required<double>(*object, "sampleRate"));
@@ -81,14 +81,14 @@ Read<CaptureSidecar::AudioDescription> readAudio(JSONElement element) {
     return CaptureSidecar::AudioDescription{std::string(*codec), *sampleRate, *channels, *bitrate};
 }
 
-Read<CaptureSidecar::Pause> readPause(JSONElement element) {
+[[nodiscard]] Read<CaptureSidecar::Pause> readPause(JSONElement element) {
     NOLT_READ(object, objectOf(element));
     NOLT_READ(from, requiredDate(*object, "from"));
     NOLT_READ(to, requiredDate(*object, "to"));
     return CaptureSidecar::Pause{*from, *to};
 }
 
-Read<CaptureSidecar::SegmentTiming> readTiming(JSONElement element) {
+[[nodiscard]] Read<CaptureSidecar::SegmentTiming> readTiming(JSONElement element) {
     NOLT_READ(object, objectOf(element));
     NOLT_READ(name, required<std::string_view>(*object, "name"));
     NOLT_READ(startedAt, requiredDate(*object, "startedAt"));
@@ -97,7 +97,7 @@ Read<CaptureSidecar::SegmentTiming> readTiming(JSONElement element) {
     return CaptureSidecar::SegmentTiming{std::string(*name), *startedAt, *duration, *estimated};
 }
 
-Read<CaptureSidecar::CalendarStamp> readCalendar(JSONElement element) {
+[[nodiscard]] Read<CaptureSidecar::CalendarStamp> readCalendar(JSONElement element) {
     NOLT_READ(object, objectOf(element));
     NOLT_READ(uid, required<std::string_view>(*object, "icalUID"));
     NOLT_READ(title, required<std::string_view>(*object, "title"));
@@ -108,7 +108,7 @@ Read<CaptureSidecar::CalendarStamp> readCalendar(JSONElement element) {
 }
 
 template <class E>
-Read<E> readEnum(std::string_view text, std::initializer_list<std::pair<std::string_view, E>> cases) {
+[[nodiscard]] Read<E> readEnum(std::string_view text, std::initializer_list<std::pair<std::string_view, E>> cases) {
     for (const auto& [name, value] : cases) {
         if (text == name) return value;
     }
@@ -122,7 +122,7 @@ constexpr std::pair<std::string_view, CaptureSidecar::HandoffPath> kPaths[] = {
 constexpr std::pair<std::string_view, CaptureSidecar::DeviceKind> kKinds[] = {
     {"iphone", CaptureSidecar::DeviceKind::iphone}, {"watch", CaptureSidecar::DeviceKind::watch}};
 
-Read<CaptureSidecar::HandoffRecord> readHandoff(JSONElement element) {
+[[nodiscard]] Read<CaptureSidecar::HandoffRecord> readHandoff(JSONElement element) {
     NOLT_READ(object, objectOf(element));
     NOLT_READ(pathText, required<std::string_view>(*object, "path"));
     NOLT_READ(path, readEnum(*pathText, {kPaths[0], kPaths[1], kPaths[2]}));
@@ -131,14 +131,14 @@ Read<CaptureSidecar::HandoffRecord> readHandoff(JSONElement element) {
     return CaptureSidecar::HandoffRecord{*path, *sentAt, *receivedAt};
 }
 
-Read<CapturePhoto> readPhoto(JSONElement element) {
+[[nodiscard]] Read<CapturePhoto> readPhoto(JSONElement element) {
     auto photo = CapturePhoto::fromJSON(element);
     if (!photo) return failed(photo.error());
     return *photo;
 }
 
 template <class T>
-Read<std::vector<T>> readList(JSONElement element, Read<T> (*readOne)(JSONElement)) {
+[[nodiscard]] Read<std::vector<T>> readList(JSONElement element, Read<T> (*readOne)(JSONElement)) {
     auto list = element.array();
     if (!list) return failed(list.error());
     std::vector<T> values;
@@ -150,7 +150,7 @@ Read<std::vector<T>> readList(JSONElement element, Read<T> (*readOne)(JSONElemen
 }
 
 template <class T>
-Read<std::optional<T>> optionalMember(const JSONObject& object, std::string_view key, Read<T> (*readOne)(JSONElement)) {
+[[nodiscard]] Read<std::optional<T>> optionalMember(const JSONObject& object, std::string_view key, Read<T> (*readOne)(JSONElement)) {
     const std::optional<JSONElement> member = object.find(key);
     if (!member || member->isNull()) return std::optional<T>();
     auto value = readOne(*member);
@@ -158,11 +158,11 @@ Read<std::optional<T>> optionalMember(const JSONObject& object, std::string_view
     return std::optional<T>(*std::move(value));
 }
 
-Read<std::vector<CaptureSidecar::Pause>> readPauses(JSONElement e) { return readList(e, readPause); }
-Read<std::vector<CaptureSidecar::SegmentTiming>> readTimings(JSONElement e) { return readList(e, readTiming); }
-Read<std::vector<CapturePhoto>> readPhotos(JSONElement e) { return readList(e, readPhoto); }
+[[nodiscard]] Read<std::vector<CaptureSidecar::Pause>> readPauses(JSONElement e) { return readList(e, readPause); }
+[[nodiscard]] Read<std::vector<CaptureSidecar::SegmentTiming>> readTimings(JSONElement e) { return readList(e, readTiming); }
+[[nodiscard]] Read<std::vector<CapturePhoto>> readPhotos(JSONElement e) { return readList(e, readPhoto); }
 
-Read<CaptureSidecar> read(const JSONDocument& document) {
+[[nodiscard]] Read<CaptureSidecar> read(const JSONDocument& document) {
     NOLT_READ(object, objectOf(document.root()));
     CaptureSidecar sidecar;
     NOLT_READ(version, required<std::int64_t>(*object, "schemaVersion"));

@@ -9,7 +9,7 @@ namespace nolt {
 
 namespace {
 
-std::expected<HandoffConsent::Marker, JSONError> readMarker(JSONElement element) {
+[[nodiscard]] std::expected<HandoffConsent::Marker, JSONError> readMarker(JSONElement element) {
     auto object = element.object();
     if (!object) return std::unexpected(object.error());
     auto idText = object->required<std::string_view>("id");

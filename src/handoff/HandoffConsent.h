@@ -33,8 +33,8 @@ struct HandoffConsent {
     std::optional<std::string> note;
     std::vector<Marker> markers;
 
-    std::expected<std::string, JSONError> encoded() const;
-    static std::expected<HandoffConsent, JSONError> decode(std::string_view bytes);
+    [[nodiscard]] std::expected<std::string, JSONError> encoded() const;
+    [[nodiscard]] static std::expected<HandoffConsent, JSONError> decode(std::string_view bytes);
 
     bool operator==(const HandoffConsent&) const = default;
 };

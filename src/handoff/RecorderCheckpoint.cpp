@@ -27,7 +27,7 @@ std::string_view text(RecorderCheckpoint::PauseReason reason) {
     return {};
 }
 
-std::expected<RecorderCheckpoint, HandoffError> decode(std::string_view bytes) {
+[[nodiscard]] std::expected<RecorderCheckpoint, HandoffError> decode(std::string_view bytes) {
     auto document = JSONDocument::parse(bytes);
     if (!document) return handoffFailure(document.error());
     auto object = document->root().object();

@@ -50,11 +50,11 @@ struct RecorderCheckpoint {
     // Wall time less every pause, the open one up to `time`; never negative.
     double recordedSeconds(Timestamp time) const;
 
-    std::expected<void, RecorderCheckpointError> validate() const;
-    std::expected<void, HandoffError> write(FileSystem& files, const std::filesystem::path& folder) const;
+    [[nodiscard]] std::expected<void, RecorderCheckpointError> validate() const;
+    [[nodiscard]] std::expected<void, HandoffError> write(FileSystem& files, const std::filesystem::path& folder) const;
 
     static std::filesystem::path url(const UUID& captureID, const std::filesystem::path& folder);
-    static std::expected<RecorderCheckpoint, HandoffError> read(FileSystem& files, const UUID& captureID,
+    [[nodiscard]] static std::expected<RecorderCheckpoint, HandoffError> read(FileSystem& files, const UUID& captureID,
                                                                 const std::filesystem::path& folder);
 
     bool operator==(const RecorderCheckpoint&) const = default;

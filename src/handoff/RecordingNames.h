@@ -47,9 +47,9 @@ public:
     std::optional<std::string> name(const UUID& recordingID) const;
     // Stores the normalised title (invalidRecordingTitle when refused; nothing is written) and
     // returns it. Creates `directory` when missing.
-    std::expected<std::string, HandoffError> rename(const UUID& recordingID, std::string_view title) const;
+    [[nodiscard]] std::expected<std::string, HandoffError> rename(const UUID& recordingID, std::string_view title) const;
     // Forgets a stored title; nothing to do when none is stored.
-    std::expected<void, HandoffError> remove(const UUID& recordingID) const;
+    [[nodiscard]] std::expected<void, HandoffError> remove(const UUID& recordingID) const;
 
 private:
     std::filesystem::path fileOf(const UUID& recordingID) const;

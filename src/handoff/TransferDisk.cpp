@@ -24,7 +24,7 @@ struct TemporaryFile {
 
 }  // namespace
 
-std::expected<void, HandoffError> write(FileSystem& files, std::string_view bytes, const Path& target) {
+[[nodiscard]] std::expected<void, HandoffError> write(FileSystem& files, std::string_view bytes, const Path& target) {
     const Path parent = target.parent_path();
     if (auto made = createDirectory(files, parent); !made) {
         return made;
@@ -53,7 +53,7 @@ std::expected<void, HandoffError> write(FileSystem& files, std::string_view byte
     return syncDirectory(files, parent.parent_path().empty() ? parent : parent.parent_path());
 }
 
-std::expected<std::string, HandoffError> read(FileSystem& files, const Path& path, std::int64_t limit) {
+[[nodiscard]] std::expected<std::string, HandoffError> read(FileSystem& files, const Path& path, std::int64_t limit) {
     if (limit < 1 || limit == std::numeric_limits<std::int64_t>::max()) {
         return handoffFailure(WatchTransferError::invalidPacket);
     }
@@ -78,7 +78,7 @@ std::expected<std::string, HandoffError> read(FileSystem& files, const Path& pat
     return bytes;
 }
 
-std::expected<void, HandoffError> createDirectory(FileSystem& files, const Path& folder) {
+[[nodiscard]] std::expected<void, HandoffError> createDirectory(FileSystem& files, const Path& folder) {
     std::vector<Path> toSync;
     Path current = folder;
     while (!files.exists(current)) {
@@ -100,14 +100,14 @@ std::expected<void, HandoffError> createDirectory(FileSystem& files, const Path&
     return {};
 }
 
-std::expected<void, HandoffError> syncDirectory(FileSystem& files, const Path& folder) {
+[[nodiscard]] std::expected<void, HandoffError> syncDirectory(FileSystem& files, const Path& folder) {
     if (auto synced = files.syncFolder(folder); !synced) {
         return handoffFailure(synced.error());
     }
     return {};
 }
 
-std::expected<void, HandoffError> checkStorage(FileSystem& files, const Path& path, std::uint64_t bytes) {
+[[nodiscard]] std::expected<void, HandoffError> checkStorage(FileSystem& files, const Path& path, std::uint64_t bytes) {
     auto available = files.availableSpace(path);
     if (!available) {
         return handoffFailure(available.error());

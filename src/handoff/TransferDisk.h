@@ -30,23 +30,23 @@ inline constexpr std::uint64_t kStorageMargin = 16'777'216;
 // target, fsyncs it, renames it over the target, then fsyncs the folder and the folder above
 // it. The temporary file never survives; a failure before the rename leaves the target as it
 // was. A temporary file that cannot be created fails with WatchTransferError::storageFull.
-std::expected<void, HandoffError> write(FileSystem& files, std::string_view bytes, const Path& target);
+[[nodiscard]] std::expected<void, HandoffError> write(FileSystem& files, std::string_view bytes, const Path& target);
 
 // The whole content of a regular file of 1 to `limit` bytes, opened without following a link
 // in its last component. Any refusal is WatchTransferError::invalidPacket; an error of the
 // read itself passes through.
-std::expected<std::string, HandoffError> read(FileSystem& files, const Path& path, std::int64_t limit);
+[[nodiscard]] std::expected<std::string, HandoffError> read(FileSystem& files, const Path& path, std::int64_t limit);
 
 // Creates the folder with every missing parent and fsyncs each folder into which a new one was
 // made; an existing folder costs nothing. No existing ancestor at all is
 // WatchTransferError::invalidCapture.
-std::expected<void, HandoffError> createDirectory(FileSystem& files, const Path& folder);
+[[nodiscard]] std::expected<void, HandoffError> createDirectory(FileSystem& files, const Path& folder);
 
 // fsync of one folder.
-std::expected<void, HandoffError> syncDirectory(FileSystem& files, const Path& folder);
+[[nodiscard]] std::expected<void, HandoffError> syncDirectory(FileSystem& files, const Path& folder);
 
 // Succeeds when the volume that holds `path` has at least `bytes` plus kStorageMargin free;
 // otherwise LocalHandoffError::storageFull. A failed query passes through.
-std::expected<void, HandoffError> checkStorage(FileSystem& files, const Path& path, std::uint64_t bytes);
+[[nodiscard]] std::expected<void, HandoffError> checkStorage(FileSystem& files, const Path& path, std::uint64_t bytes);
 
 }  // namespace nolt::TransferDisk

@@ -28,26 +28,26 @@ namespace nolt {
 
 class ZipArchiveReader {
 public:
-    static std::expected<ZipArchiveReader, HandoffError> open(const std::filesystem::path& archive);
+    [[nodiscard]] static std::expected<ZipArchiveReader, HandoffError> open(const std::filesystem::path& archive);
 
     ZipArchiveReader(ZipArchiveReader&&) noexcept;
     ZipArchiveReader& operator=(ZipArchiveReader&&) noexcept;
     ~ZipArchiveReader();
 
     // Every entry of the central directory, in archive order.
-    std::expected<std::vector<CaptureArchiveEntry>, HandoffError> entries() const;
+    [[nodiscard]] std::expected<std::vector<CaptureArchiveEntry>, HandoffError> entries() const;
 
     // Writes the entry at `index` into `out`: more bytes than `declaredSize`, fewer, or a CRC-32
     // that differs from the central directory's are LocalHandoffError::invalidMessage (the
     // writing stops at the first byte beyond the declared size).
-    std::expected<void, HandoffError> extract(std::uint64_t index, std::uint64_t declaredSize, WritableFile& out) const;
+    [[nodiscard]] std::expected<void, HandoffError> extract(std::uint64_t index, std::uint64_t declaredSize, WritableFile& out) const;
 
     // Hands the entry at `index` to `consume` as it inflates, in chunks of at most 65,536 bytes,
     // so that the caller bounds what it keeps whatever the declared size says. `consume` returns
     // false to stop early, which is success (the caller knows why it stopped). A stream that is
     // corrupt or ends early, and a CRC-32 that differs from the central directory's, are
     // LocalHandoffError::invalidMessage.
-    std::expected<void, HandoffError> read(std::uint64_t index,
+    [[nodiscard]] std::expected<void, HandoffError> read(std::uint64_t index,
                                            const std::function<bool(std::string_view chunk)>& consume) const;
 
 private:

@@ -115,7 +115,7 @@ void write(JSONWriter& writer, const LLMEvent& event) {
     writer.endObject();
 }
 
-std::expected<LLMEvent, LLMCodingError> readEvent(JSONElement element) {
+[[nodiscard]] std::expected<LLMEvent, LLMCodingError> readEvent(JSONElement element) {
     RecordReader reader(element);
     LLMEvent event;
     std::string name;

@@ -8,7 +8,7 @@ namespace nolt::LLMLineCodec {
 namespace {
 
 template <typename Message>
-std::expected<std::string, LLMCodingError> encodeLine(const Message& message) {
+[[nodiscard]] std::expected<std::string, LLMCodingError> encodeLine(const Message& message) {
     JSONWriter writer(JSONStyle::compactSortedPlainSlashes);
     LLMMessageCoding::write(writer, message);
     auto text = std::move(writer).finish();
@@ -28,7 +28,7 @@ std::string_view withoutLineEnd(std::string_view line) {
 }
 
 template <typename Message, typename Read>
-std::expected<Message, LLMCodingError> decodeLine(std::string_view line, Read read) {
+[[nodiscard]] std::expected<Message, LLMCodingError> decodeLine(std::string_view line, Read read) {
     auto document = JSONDocument::parse(withoutLineEnd(line));
     if (!document) {
         return std::unexpected(LLMMessageCoding::codingError(document.error()));
@@ -38,21 +38,21 @@ std::expected<Message, LLMCodingError> decodeLine(std::string_view line, Read re
 
 }  // namespace
 
-std::expected<std::string, LLMCodingError> encode(const LLMRequest& request) {
+[[nodiscard]] std::expected<std::string, LLMCodingError> encode(const LLMRequest& request) {
     return encodeLine(request);
 }
 
-std::expected<std::string, LLMCodingError> encode(const LLMEvent& event) {
+[[nodiscard]] std::expected<std::string, LLMCodingError> encode(const LLMEvent& event) {
     return encodeLine(event);
 }
 
 template <>
-std::expected<LLMRequest, LLMCodingError> decode<LLMRequest>(std::string_view line) {
+[[nodiscard]] std::expected<LLMRequest, LLMCodingError> decode<LLMRequest>(std::string_view line) {
     return decodeLine<LLMRequest>(line, LLMMessageCoding::readRequest);
 }
 
 template <>
-std::expected<LLMEvent, LLMCodingError> decode<LLMEvent>(std::string_view line) {
+[[nodiscard]] std::expected<LLMEvent, LLMCodingError> decode<LLMEvent>(std::string_view line) {
     return decodeLine<LLMEvent>(line, LLMMessageCoding::readEvent);
 }
 

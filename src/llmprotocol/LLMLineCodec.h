@@ -18,16 +18,16 @@ namespace nolt::LLMLineCodec {
 
 // The line for a message, ending in "\n". Fails for a number JSON cannot hold (not finite);
 // the caller then drops the message.
-std::expected<std::string, LLMCodingError> encode(const LLMRequest& request);
-std::expected<std::string, LLMCodingError> encode(const LLMEvent& event);
+[[nodiscard]] std::expected<std::string, LLMCodingError> encode(const LLMRequest& request);
+[[nodiscard]] std::expected<std::string, LLMCodingError> encode(const LLMEvent& event);
 
 // The message read from one line (with or without its line end).
 template <typename Message>
-std::expected<Message, LLMCodingError> decode(std::string_view line);
+[[nodiscard]] std::expected<Message, LLMCodingError> decode(std::string_view line);
 
 template <>
-std::expected<LLMRequest, LLMCodingError> decode<LLMRequest>(std::string_view line);
+[[nodiscard]] std::expected<LLMRequest, LLMCodingError> decode<LLMRequest>(std::string_view line);
 template <>
-std::expected<LLMEvent, LLMCodingError> decode<LLMEvent>(std::string_view line);
+[[nodiscard]] std::expected<LLMEvent, LLMCodingError> decode<LLMEvent>(std::string_view line);
 
 }  // namespace nolt::LLMLineCodec

@@ -18,8 +18,8 @@ void write(JSONWriter& writer, const LLMRequest& request);
 void write(JSONWriter& writer, const LLMEvent& event);
 
 // The message of a line's JSON value; a value that is not an object fails.
-std::expected<LLMRequest, LLMCodingError> readRequest(JSONElement element);
-std::expected<LLMEvent, LLMCodingError> readEvent(JSONElement element);
+[[nodiscard]] std::expected<LLMRequest, LLMCodingError> readRequest(JSONElement element);
+[[nodiscard]] std::expected<LLMEvent, LLMCodingError> readEvent(JSONElement element);
 
 // A JSON layer failure as a coding error.
 LLMCodingError codingError(const JSONError& error);

@@ -84,7 +84,7 @@ void write(JSONWriter& writer, const LLMRequest& request) {
     writer.endObject();
 }
 
-std::expected<LLMRequest, LLMCodingError> readRequest(JSONElement element) {
+[[nodiscard]] std::expected<LLMRequest, LLMCodingError> readRequest(JSONElement element) {
     RecordReader reader(element);
     LLMRequest request;
     std::string op;

@@ -39,13 +39,13 @@ public:
     // Creates the `container` file at `path` for `channels` (1 or 2) channels at `bitRate` bit/s. Fails
     // with the text of the failing step (EEXIST's text when the name is taken). A failed sync
     // of the folder does not fail the file: it is reported in `folderSyncFailure`.
-    static std::expected<std::unique_ptr<AACAudioFile>, std::string> create(FileSystem& files,
+    [[nodiscard]] static std::expected<std::unique_ptr<AACAudioFile>, std::string> create(FileSystem& files,
                                                                           const std::filesystem::path& path,
                                                                           int channels, int bitRate,
                                                                           Container container = Container::adts);
 
     // The same on `file`, a new empty file opened for writing that the caller created.
-    static std::expected<std::unique_ptr<AACAudioFile>, std::string> create(std::unique_ptr<WritableFile> file,
+    [[nodiscard]] static std::expected<std::unique_ptr<AACAudioFile>, std::string> create(std::unique_ptr<WritableFile> file,
                                                                           int channels, int bitRate,
                                                                           Container container = Container::adts);
 
@@ -68,25 +68,25 @@ public:
     const std::optional<FileError>& fileFailure() const { return fileFailure_; }
 
     // Encodes `frames` frames of `planes` (channelCount() planes at 48 kHz).
-    std::expected<void, std::string> write(std::span<const float* const> planes, std::int64_t frames);
+    [[nodiscard]] std::expected<void, std::string> write(std::span<const float* const> planes, std::int64_t frames);
     // Encodes `buffer`, converted to the file's rate and channel count when it has another
     // format; the resampler's state carries over while the format stays. Returns the 48 kHz
     // frames handed to the encoder.
-    std::expected<std::int64_t, std::string> write(const PCMBuffer& buffer);
+    [[nodiscard]] std::expected<std::int64_t, std::string> write(const PCMBuffer& buffer);
 
     // Encodes what is left, drains the encoder, ends the stream and closes the file.
-    std::expected<void, std::string> close();
+    [[nodiscard]] std::expected<void, std::string> close();
 
 private:
     AACAudioFile() = default;
     // The encoder and its queue, before any file.
-    static std::expected<std::unique_ptr<AACAudioFile>, std::string> prepare(int channels, int bitRate);
+    [[nodiscard]] static std::expected<std::unique_ptr<AACAudioFile>, std::string> prepare(int channels, int bitRate);
     // Takes `file` and writes the container's header to it.
-    std::expected<void, std::string> start(std::unique_ptr<WritableFile> file, Container container);
+    [[nodiscard]] std::expected<void, std::string> start(std::unique_ptr<WritableFile> file, Container container);
     // An open encoder for `channels` channels at `bitRate`.
-    static std::expected<ffmpeg::CodecContext, std::string> openEncoder(int channels, int bitRate);
-    std::expected<void, std::string> encode(const AVFrame* frame);
-    std::expected<void, std::string> encodeQueued(bool includingPartial);
+    [[nodiscard]] static std::expected<ffmpeg::CodecContext, std::string> openEncoder(int channels, int bitRate);
+    [[nodiscard]] std::expected<void, std::string> encode(const AVFrame* frame);
+    [[nodiscard]] std::expected<void, std::string> encodeQueued(bool includingPartial);
     static int writePacket(void* opaque, uint8_t* buffer, int size);
 
     std::unique_ptr<WritableFile> file_;

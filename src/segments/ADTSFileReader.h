@@ -20,13 +20,13 @@ namespace nolt {
 class ADTSFileReader final : public AudioFileReader {
 public:
     // The file's bytes; fails when they hold no whole ADTS frame that decodes.
-    static std::expected<std::unique_ptr<ADTSFileReader>, AudioFileError> open(std::string bytes);
+    [[nodiscard]] static std::expected<std::unique_ptr<ADTSFileReader>, AudioFileError> open(std::string bytes);
 
     double sampleRate() const override { return decoder_.sampleRate(); }
     int channelCount() const override { return decoder_.channelCount(); }
     std::int64_t length() const override { return length_; }
     std::int64_t framePosition() const override { return position_; }
-    std::expected<std::int64_t, AudioFileError> read(std::span<float* const> planes, std::int64_t frames) override;
+    [[nodiscard]] std::expected<std::int64_t, AudioFileError> read(std::span<float* const> planes, std::int64_t frames) override;
 
 private:
     ADTSFileReader(std::string bytes, ADTSFrameRuns runs, AudioDecoder decoder);

@@ -17,14 +17,14 @@ class AudioDecoder {
 public:
     // A decoder for `parameters` (a stream's codec parameters), single-threaded so that the
     // frames come out in order, one packet at a time.
-    static std::expected<AudioDecoder, std::string> open(const AVCodecParameters& parameters);
+    [[nodiscard]] static std::expected<AudioDecoder, std::string> open(const AVCodecParameters& parameters);
 
     AudioDecoder(AudioDecoder&&) noexcept = default;
     AudioDecoder& operator=(AudioDecoder&&) noexcept = default;
 
     // Decodes `packet` (null: the end of the stream, which drains the decoder) and queues what
     // comes out. An error is FFmpeg's text; frames queued before it stay.
-    std::expected<void, std::string> send(const AVPacket* packet);
+    [[nodiscard]] std::expected<void, std::string> send(const AVPacket* packet);
     // Queues `frames` frames of silence (once the format is known).
     void addSilence(std::int64_t frames);
 
@@ -41,8 +41,8 @@ public:
 
 private:
     AudioDecoder() = default;
-    std::expected<void, std::string> receiveAll();
-    std::expected<void, std::string> queue(const AVFrame& frame);
+    [[nodiscard]] std::expected<void, std::string> receiveAll();
+    [[nodiscard]] std::expected<void, std::string> queue(const AVFrame& frame);
 
     ffmpeg::CodecContext context_;
     ffmpeg::Frame frame_;

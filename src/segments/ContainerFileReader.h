@@ -22,13 +22,13 @@ namespace nolt {
 class ContainerFileReader final : public AudioFileReader {
 public:
     // Reads through the file's descriptor, which must be open for the reader's lifetime.
-    static std::expected<std::unique_ptr<ContainerFileReader>, AudioFileError> open(std::shared_ptr<ReadableFile> file);
+    [[nodiscard]] static std::expected<std::unique_ptr<ContainerFileReader>, AudioFileError> open(std::shared_ptr<ReadableFile> file);
 
     double sampleRate() const override { return decoder_->sampleRate(); }
     int channelCount() const override { return decoder_->channelCount(); }
     std::int64_t length() const override { return length_; }
     std::int64_t framePosition() const override { return position_; }
-    std::expected<std::int64_t, AudioFileError> read(std::span<float* const> planes, std::int64_t frames) override;
+    [[nodiscard]] std::expected<std::int64_t, AudioFileError> read(std::span<float* const> planes, std::int64_t frames) override;
 
 private:
     // Where the I/O callbacks read: the descriptor, up to `limit` bytes.
@@ -40,7 +40,7 @@ private:
 
     ContainerFileReader() = default;
     // Opens the demuxer and decoder and decodes up to the first frame; the length is not set.
-    static std::expected<std::unique_ptr<ContainerFileReader>, AudioFileError> start(std::shared_ptr<ReadableFile> file,
+    [[nodiscard]] static std::expected<std::unique_ptr<ContainerFileReader>, AudioFileError> start(std::shared_ptr<ReadableFile> file,
                                                                                      std::int64_t limit);
     // The container's length of the stream in frames, when it states one.
     std::optional<std::int64_t> statedLength() const;

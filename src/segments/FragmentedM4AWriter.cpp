@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/base/MutexLock.h"
 #include "core/capture/CaptureRecovery.h"
 
 namespace nolt {
@@ -44,14 +45,14 @@ std::optional<std::filesystem::path> FragmentedM4AWriter::currentURL() const {
 }
 
 std::optional<std::string> FragmentedM4AWriter::failureReason() const {
-    std::lock_guard lock(failureLock_);
+    MutexLock lock(failureLock_);
     return failureMessage_;
 }
 
 void FragmentedM4AWriter::fail(const std::string& detail) {
     std::string message = "Could not save " + source_.rawValue + " audio: " + detail;
     systemLog(message);
-    std::lock_guard lock(failureLock_);
+    MutexLock lock(failureLock_);
     failureMessage_ = std::move(message);
 }
 

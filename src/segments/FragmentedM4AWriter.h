@@ -25,12 +25,12 @@
 #include <filesystem>
 #include <future>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "core/base/Clock.h"
+#include "core/base/Mutex.h"
 #include "core/capture/AudioFileOpener.h"
 #include "core/files/FileSystem.h"
 #include "segments/AACAudioFile.h"
@@ -111,8 +111,8 @@ private:
     std::int64_t clockRestarts_ = 0;
     bool discarded_ = false;
 
-    mutable std::mutex failureLock_;
-    std::optional<std::string> failureMessage_;
+    mutable Mutex failureLock_;
+    std::optional<std::string> failureMessage_ GUARDED_BY(failureLock_);
     // Set once discard() begins; closings still in flight then report nothing.
     std::shared_ptr<std::atomic<bool>> silenced_ = std::make_shared<std::atomic<bool>>(false);
     // One per closed file, in closing order.

@@ -61,7 +61,7 @@ std::optional<Timestamp> creationDate(const AVFormatContext& input, int audioStr
 
 }  // namespace
 
-std::expected<ImportMediaInfo, ImportError> read(const std::filesystem::path& path) {
+[[nodiscard]] std::expected<ImportMediaInfo, ImportError> read(const std::filesystem::path& path) {
     const std::string name = nameOf(path);
     ffmpeg::Input input = openInput(path);
     if (!input) return std::unexpected(ImportError::unreadable(name));
@@ -92,7 +92,7 @@ Task<std::expected<ImportMediaInfo, ImportError>> inspect(std::filesystem::path 
     co_return probed;
 }
 
-std::expected<void, ExportFailure> convert(const std::filesystem::path& from, const std::filesystem::path& to,
+[[nodiscard]] std::expected<void, ExportFailure> convert(const std::filesystem::path& from, const std::filesystem::path& to,
                                            FileSystem& files, AudioFileOpener& audio) {
     const ImportError unreadable = ImportError::unreadable(nameOf(from));
     // A storage error of the destination passes on as it is; every other failure blames the source.

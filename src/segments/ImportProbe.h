@@ -30,13 +30,13 @@ using ExportFailure = std::variant<ImportError, FileError>;
 // unreadable when the file does not open, has neither audio nor video, or its first audio
 // stream yields no decoded frame; noAudio when it has video but no audio. Missing or
 // unusable duration, date and title only leave those fields absent.
-std::expected<ImportMediaInfo, ImportError> read(const std::filesystem::path& path);
+[[nodiscard]] std::expected<ImportMediaInfo, ImportError> read(const std::filesystem::path& path);
 Task<std::expected<ImportMediaInfo, ImportError>> inspect(std::filesystem::path path, ThreadPool& pool);
 
 // Writes the M4A of `from`'s audio, decoded through `audio`, to `to`, a new file created
 // exclusively through `files`. The destination is neither removed nor renamed, also not after
 // a failure: that is the caller's.
-std::expected<void, ExportFailure> convert(const std::filesystem::path& from, const std::filesystem::path& to,
+[[nodiscard]] std::expected<void, ExportFailure> convert(const std::filesystem::path& from, const std::filesystem::path& to,
                                            FileSystem& files, AudioFileOpener& audio);
 Task<std::expected<void, ExportFailure>> exportAudio(std::filesystem::path from, std::filesystem::path to,
                                                      FileSystem& files, AudioFileOpener& audio, ThreadPool& pool);

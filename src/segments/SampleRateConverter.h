@@ -23,14 +23,14 @@ public:
     static constexpr std::int64_t kHeadroomFrames = 64;
 
     // A converter from the format of `input` to `outputChannels` channels at 48 kHz.
-    static std::expected<std::unique_ptr<SampleRateConverter>, std::string> make(const PCMBuffer& input,
+    [[nodiscard]] static std::expected<std::unique_ptr<SampleRateConverter>, std::string> make(const PCMBuffer& input,
                                                                                 int outputChannels);
 
     // Whether `buffer` is in the format this converter takes.
     bool accepts(const PCMBuffer& buffer) const { return buffer.sameFormat(format_); }
 
     // Converts `buffer` (in the accepted format); the output planes hold the frames produced.
-    std::expected<std::int64_t, std::string> convert(const PCMBuffer& buffer);
+    [[nodiscard]] std::expected<std::int64_t, std::string> convert(const PCMBuffer& buffer);
     const float* plane(int channel) const { return output_.data() + static_cast<std::size_t>(channel) * capacity_; }
 
     // The output capacity for `frames` input frames at `rate`.

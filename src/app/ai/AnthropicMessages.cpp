@@ -11,7 +11,7 @@ std::optional<std::string_view> betaHeader(std::string_view model) {
     return std::nullopt;
 }
 
-std::expected<HTTPRequest, AIError> request(std::string_view base, std::string_view key, std::string_view model,
+[[nodiscard]] std::expected<HTTPRequest, AIError> request(std::string_view base, std::string_view key, std::string_view model,
                                             std::string_view system, std::string_view user) {
     const std::optional<std::string_view> beta = betaHeader(model);
     JSONWriter writer;
@@ -44,7 +44,7 @@ std::expected<HTTPRequest, AIError> request(std::string_view base, std::string_v
     return WritingRequest::post(std::string(base) + "/v1/messages", std::move(headers), std::move(writer));
 }
 
-std::expected<std::string, AIError> text(const JSONObject& reply) {
+[[nodiscard]] std::expected<std::string, AIError> text(const JSONObject& reply) {
     const auto stop = reply.optional<std::string_view>("stop_reason");
     if (stop && *stop) {
         if (**stop == "refusal") {
@@ -79,7 +79,7 @@ std::expected<std::string, AIError> text(const JSONObject& reply) {
     return joined;
 }
 
-std::expected<AIResult, AIError> result(const JSONObject& reply) {
+[[nodiscard]] std::expected<AIResult, AIError> result(const JSONObject& reply) {
     auto written = text(reply);
     if (!written) return std::unexpected(std::move(written.error()));
     return AIResult{std::move(*written), ProviderReply::count(reply, "usage", "input_tokens"),

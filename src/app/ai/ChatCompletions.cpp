@@ -6,7 +6,7 @@
 
 namespace nolt::ChatCompletions {
 
-std::expected<HTTPRequest, AIError> request(std::string_view base, std::string_view key, std::string_view model,
+[[nodiscard]] std::expected<HTTPRequest, AIError> request(std::string_view base, std::string_view key, std::string_view model,
                                             std::string_view instructions, std::string_view user) {
     JSONWriter writer;
     writer.beginObject();
@@ -29,7 +29,7 @@ std::expected<HTTPRequest, AIError> request(std::string_view base, std::string_v
     return WritingRequest::post(std::string(base) + "/chat/completions", std::move(headers), std::move(writer));
 }
 
-std::expected<AIResult, AIError> result(const JSONObject& reply) {
+[[nodiscard]] std::expected<AIResult, AIError> result(const JSONObject& reply) {
     const auto invalid = std::unexpected(AIError::of(AIError::Kind::invalidResponse));
     const auto choices = reply.optional<JSONArray>("choices");
     if (!choices || !*choices || (*choices)->empty()) return invalid;

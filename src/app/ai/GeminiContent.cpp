@@ -22,7 +22,7 @@ void textParts(JSONWriter& writer, std::string_view text) {
 
 }  // namespace
 
-std::expected<HTTPRequest, AIError> request(std::string_view base, std::string_view key, std::string_view model,
+[[nodiscard]] std::expected<HTTPRequest, AIError> request(std::string_view base, std::string_view key, std::string_view model,
                                             std::string_view instructions, std::string_view user) {
     JSONWriter writer;
     writer.beginObject();
@@ -47,7 +47,7 @@ std::expected<HTTPRequest, AIError> request(std::string_view base, std::string_v
         std::move(headers), std::move(writer));
 }
 
-std::expected<AIResult, AIError> result(const JSONObject& reply) {
+[[nodiscard]] std::expected<AIResult, AIError> result(const JSONObject& reply) {
     const auto invalid = std::unexpected(AIError::of(AIError::Kind::invalidResponse));
     const auto candidates = reply.optional<JSONArray>("candidates");
     if (!candidates || !*candidates || (*candidates)->empty()) return invalid;

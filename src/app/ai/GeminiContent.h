@@ -19,9 +19,9 @@ namespace nolt::GeminiContent {
 
 // POST `base` + "/v1beta/models/" + the encoded model + ":generateContent", the key in
 // "x-goog-api-key".
-std::expected<HTTPRequest, AIError> request(std::string_view base, std::string_view key, std::string_view model,
+[[nodiscard]] std::expected<HTTPRequest, AIError> request(std::string_view base, std::string_view key, std::string_view model,
                                             std::string_view instructions, std::string_view user);
 
-std::expected<AIResult, AIError> result(const JSONObject& reply);
+[[nodiscard]] std::expected<AIResult, AIError> result(const JSONObject& reply);
 
 }  // namespace nolt::GeminiContent

@@ -2,7 +2,7 @@
 
 namespace nolt::ModelName {
 
-std::expected<void, AIError> check(std::string_view model) {
+[[nodiscard]] std::expected<void, AIError> check(std::string_view model) {
     if (model.starts_with('-')) {
         return std::unexpected(AIError::providerMessage(
             "The model name \"" + std::string(model) +

@@ -15,7 +15,7 @@
 
 namespace nolt::ModelName {
 
-std::expected<void, AIError> check(std::string_view model);
+[[nodiscard]] std::expected<void, AIError> check(std::string_view model);
 
 // `model` as one path segment, upper-case hex digits ("gemini 2" is "gemini%202").
 std::string pathSegment(std::string_view model);

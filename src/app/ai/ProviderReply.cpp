@@ -19,7 +19,7 @@ JSONDocument parsedObject(std::string_view body) {
 
 }  // namespace
 
-std::expected<JSONDocument, AIError> read(const HTTPResponse& response, std::string_view key) {
+[[nodiscard]] std::expected<JSONDocument, AIError> read(const HTTPResponse& response, std::string_view key) {
     JSONDocument reply = parsedObject(response.body);
     if (response.isSuccess()) return reply;
     const JSONObject object = *reply.root().object();

@@ -23,7 +23,7 @@ inline constexpr std::size_t kMessageLimit = 400;
 
 // The reply's object for a 2xx status; the provider's error otherwise. `key` is the key the
 // request carried.
-std::expected<JSONDocument, AIError> read(const HTTPResponse& response, std::string_view key);
+[[nodiscard]] std::expected<JSONDocument, AIError> read(const HTTPResponse& response, std::string_view key);
 
 // The error message of a failed reply, without the status prefix.
 std::string errorMessage(int status, const JSONObject& reply);

@@ -95,7 +95,7 @@ std::optional<std::string_view> textMember(const JSONObject& object, std::string
 // Blocks the calling thread for the whole run: a fresh working folder, the tool started in its
 // own process group, input written and closed, the end awaited, both outputs read whole. The
 // ChildProcess ends and reaps the tool's group on every path before the folder is removed.
-std::expected<SubscriptionClient::CLIOutput, BridgeError> runBlocking(
+[[nodiscard]] std::expected<SubscriptionClient::CLIOutput, BridgeError> runBlocking(
     FileSystem& files, const std::filesystem::path& executable, const std::string& name,
     std::vector<std::string> arguments, const std::optional<std::string>& input, double timeout,
     std::stop_token stop) {

@@ -56,7 +56,7 @@ public:
     // The executable: the override when it is not blank (a leading "~" is the home folder; no
     // search follows), else the first executable "<folder>/<command>" of ~/.local/bin,
     // /opt/homebrew/bin, /usr/local/bin and the absolute folders of PATH, in that order.
-    std::expected<std::filesystem::path, BridgeError> resolve(std::string_view command,
+    [[nodiscard]] std::expected<std::filesystem::path, BridgeError> resolve(std::string_view command,
                                                              const std::string& override) const;
 
     // Runs the tool once in a fresh working folder; `input`, when given, is written to its
@@ -68,8 +68,8 @@ public:
 
     // Whether a status run says the tool is signed in with a subscription.
     static bool authenticated(const CLIOutput& status, AIProvider provider);
-    static std::expected<AIResult, BridgeError> parseClaude(std::string_view output);
-    static std::expected<AIResult, BridgeError> parseCodex(std::string_view output);
+    [[nodiscard]] static std::expected<AIResult, BridgeError> parseClaude(std::string_view output);
+    [[nodiscard]] static std::expected<AIResult, BridgeError> parseCodex(std::string_view output);
 
     // Writes with the tool of `choice` (Claude Code for claudeSubscription, else Codex);
     // `override` is this computer's path setting for that tool (empty: searched for).

@@ -49,7 +49,7 @@ HTTPBody body(const std::filesystem::path& file, std::uint64_t size, std::string
     return result;
 }
 
-std::expected<HTTPRequest, AIError> request(std::string_view base, std::string_view key, std::string_view model,
+[[nodiscard]] std::expected<HTTPRequest, AIError> request(std::string_view base, std::string_view key, std::string_view model,
                                             const std::filesystem::path& file, std::uint64_t size) {
     if (size > kMaximumBytes) return std::unexpected(AIError::of(AIError::Kind::audioTooLarge));
     const std::string boundary = UUID::random().text();
@@ -62,7 +62,7 @@ std::expected<HTTPRequest, AIError> request(std::string_view base, std::string_v
     return request;
 }
 
-std::expected<TranscriptionResult, AIError> result(const JSONObject& reply) {
+[[nodiscard]] std::expected<TranscriptionResult, AIError> result(const JSONObject& reply) {
     const auto text = reply.optional<std::string_view>("text");
     if (!text || !*text) return std::unexpected(AIError::of(AIError::Kind::invalidResponse));
     TranscriptionResult transcript;

@@ -40,11 +40,11 @@ HTTPBody body(const std::filesystem::path& file, std::uint64_t size, std::string
 
 // The whole request: POST to `base` + "/audio/transcriptions" with the key as a bearer token,
 // under a fresh upper-case UUID as the boundary. Fails with audioTooLarge above kMaximumBytes.
-std::expected<HTTPRequest, AIError> request(std::string_view base, std::string_view key, std::string_view model,
+[[nodiscard]] std::expected<HTTPRequest, AIError> request(std::string_view base, std::string_view key, std::string_view model,
                                             const std::filesystem::path& file, std::uint64_t size);
 
 // The transcript of a 2xx reply: "text" as it stands (the empty text too), no timed spans, no
 // boosted terms, no language.
-std::expected<TranscriptionResult, AIError> result(const JSONObject& reply);
+[[nodiscard]] std::expected<TranscriptionResult, AIError> result(const JSONObject& reply);
 
 }  // namespace nolt::TranscriptionUpload

@@ -4,7 +4,7 @@
 
 namespace nolt::WritingRequest {
 
-std::expected<HTTPRequest, AIError> post(std::string url, HTTPHeaders headers, JSONWriter&& body) {
+[[nodiscard]] std::expected<HTTPRequest, AIError> post(std::string url, HTTPHeaders headers, JSONWriter&& body) {
     auto text = std::move(body).finish();
     if (!text) {
         return std::unexpected(AIError::providerMessage(

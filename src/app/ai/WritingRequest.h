@@ -14,6 +14,6 @@ namespace nolt::WritingRequest {
 
 // Fails with a sentence naming the cause when the body cannot be written (a text that is not
 // UTF-8).
-std::expected<HTTPRequest, AIError> post(std::string url, HTTPHeaders headers, JSONWriter&& body);
+[[nodiscard]] std::expected<HTTPRequest, AIError> post(std::string url, HTTPHeaders headers, JSONWriter&& body);
 
 }  // namespace nolt::WritingRequest

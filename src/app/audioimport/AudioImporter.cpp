@@ -35,7 +35,7 @@ std::pair<std::int64_t, Timestamp> sizeAndDate(const Path& path) {
 }
 
 // A byte-for-byte copy of `from` at the new name `to`, synced.
-std::expected<void, FileError> copyFile(const Path& from, const Path& to, FileSystem& files) {
+[[nodiscard]] std::expected<void, FileError> copyFile(const Path& from, const Path& to, FileSystem& files) {
     std::expected<std::unique_ptr<ReadableFile>, FileError> source = files.openForReading(from, SymbolicLinks::follow);
     if (!source) return std::unexpected(source.error());
     std::expected<std::unique_ptr<WritableFile>, FileError> target = files.createExclusive(to);

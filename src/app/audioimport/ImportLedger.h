@@ -42,7 +42,7 @@ struct ImportLedger {
         // For an enhanced copy: the file name of the file it belongs to.
         std::optional<std::string> enhancedCopyOf;
 
-        static std::expected<Entry, JSONError> fromJSON(JSONElement element);
+        [[nodiscard]] static std::expected<Entry, JSONError> fromJSON(JSONElement element);
         void toJSON(JSONWriter& writer) const;
         bool operator==(const Entry&) const = default;
     };
@@ -52,7 +52,7 @@ struct ImportLedger {
         Timestamp modifiedAt;
         std::string sha256;
 
-        static std::expected<KnownFile, JSONError> fromJSON(JSONElement element);
+        [[nodiscard]] static std::expected<KnownFile, JSONError> fromJSON(JSONElement element);
         void toJSON(JSONWriter& writer) const;
         bool operator==(const KnownFile&) const = default;
     };
@@ -70,7 +70,7 @@ struct ImportLedger {
     // The ledger at `path`; the empty ledger when it is missing, unreadable or not a ledger.
     static ImportLedger load(const std::filesystem::path& path, FileSystem& files);
     // Writes the ledger atomically, creating its folder when missing.
-    std::expected<void, FileError> save(const std::filesystem::path& path, FileSystem& files) const;
+    [[nodiscard]] std::expected<void, FileError> save(const std::filesystem::path& path, FileSystem& files) const;
 
     // The known hash of `file` while its size and modification date are the stored ones.
     std::optional<std::string> knownHash(const std::filesystem::path& file, std::int64_t size,
@@ -78,7 +78,7 @@ struct ImportLedger {
     // The key of `file` in knownFiles.
     static std::string knownFileKey(const std::filesystem::path& file);
 
-    static std::expected<ImportLedger, JSONError> fromJSON(JSONElement element);
+    [[nodiscard]] static std::expected<ImportLedger, JSONError> fromJSON(JSONElement element);
     void toJSON(JSONWriter& writer) const;
     bool operator==(const ImportLedger&) const = default;
 };

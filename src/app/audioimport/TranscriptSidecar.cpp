@@ -190,7 +190,7 @@ std::optional<std::filesystem::path> find(const std::filesystem::path& recording
     return best;
 }
 
-std::expected<std::pair<TranscriptionResult, Format>, SidecarError> load(const std::filesystem::path& path,
+[[nodiscard]] std::expected<std::pair<TranscriptionResult, Format>, SidecarError> load(const std::filesystem::path& path,
                                                                          FileSystem& files) {
     const std::string name = path.filename().string();
     const SidecarError unreadable{SidecarError::Kind::unreadable, name};

@@ -55,7 +55,7 @@ std::optional<std::filesystem::path> find(const std::filesystem::path& recording
 
 // Reads (refusing links to nothing regular and files over maximumBytes), decodes as UTF-8,
 // else UTF-16, else Latin-1, and parses; empty when no text remains.
-std::expected<std::pair<TranscriptionResult, Format>, SidecarError> load(const std::filesystem::path& path,
+[[nodiscard]] std::expected<std::pair<TranscriptionResult, Format>, SidecarError> load(const std::filesystem::path& path,
                                                                          FileSystem& files);
 
 // Parses decoded text; malformed cues are skipped.

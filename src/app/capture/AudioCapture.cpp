@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/base/MutexLock.h"
+
 namespace nolt {
 
 std::shared_ptr<AudioCapture> AudioCapture::make(Options options, Environment environment) {
@@ -178,7 +180,7 @@ void AudioCapture::setLiveAudioTap(LiveTap tap) {
 }
 
 void AudioCapture::setSegmentSavedHandler(SegmentSavedHandler handler) {
-    std::lock_guard lock(callbackLock_);
+    MutexLock lock(callbackLock_);
     segmentSavedHandler_ = handler ? std::make_shared<SegmentSavedHandler>(std::move(handler)) : nullptr;
 }
 

@@ -19,7 +19,6 @@
 #include <future>
 #include <map>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <set>
 #include <string>
@@ -31,6 +30,7 @@
 #include "app/capture/CaptureSourceFactory.h"
 #include "app/capture/SystemAudioFallback.h"
 #include "core/base/Clock.h"
+#include "core/base/Mutex.h"
 #include "core/base/UUID.h"
 #include "core/capture/CaptureHealth.h"
 #include "core/capture/CaptureJournal.h"
@@ -80,7 +80,7 @@ public:
 
     // Returns once the sources run, or says why none could, after the run's segment files were
     // removed and its journal closed.
-    std::expected<void, CaptureStartError> start();
+    [[nodiscard]] std::expected<void, CaptureStartError> start();
     // Stops the sources, finishes the writers, the timeline and the journal; the saved
     // recordings. Once per run.
     std::vector<AudioArtifact> stop();
@@ -116,8 +116,8 @@ private:
     auto onQueue(Body&& body) -> decltype(body());
 
     // Start and fallbacks (AudioCaptureStart.cpp).
-    std::expected<void, CaptureStartError> startWithFallbacks();
-    std::expected<void, CaptureStartError> startSources(const CapturePlan& plan);
+    [[nodiscard]] std::expected<void, CaptureStartError> startWithFallbacks();
+    [[nodiscard]] std::expected<void, CaptureStartError> startSources(const CapturePlan& plan);
     void discardFailedStart();
     void stopSources();
     std::vector<ClosedSegment> finishWriters(std::map<Source, std::unique_ptr<SegmentWriter>>& writers);
@@ -168,8 +168,8 @@ private:
     double lastHeartbeat_ = 0;
     std::map<std::string, double> salvagedSeconds_;
 
-    mutable std::mutex callbackLock_;
-    std::shared_ptr<SegmentSavedHandler> segmentSavedHandler_;
+    mutable Mutex callbackLock_;
+    std::shared_ptr<SegmentSavedHandler> segmentSavedHandler_ GUARDED_BY(callbackLock_);
 };
 
 template <class Body>

@@ -5,6 +5,8 @@
 
 #include <algorithm>
 
+#include "core/base/MutexLock.h"
+
 namespace nolt {
 namespace {
 
@@ -111,7 +113,7 @@ void AudioCapture::journalSegmentClose(const ClosedSegment& closed) {
 
     std::shared_ptr<SegmentSavedHandler> handler;
     if (closed.saved) {
-        std::lock_guard lock(callbackLock_);
+        MutexLock lock(callbackLock_);
         handler = segmentSavedHandler_;
     }
     auto tell = [handler, artifact = closed.artifact] {

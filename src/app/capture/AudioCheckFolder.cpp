@@ -20,7 +20,7 @@ std::filesystem::path temporaryFolder() {
     return "/tmp";
 }
 
-std::expected<std::filesystem::path, FileError> create(FileSystem& files, const std::filesystem::path& temporary) {
+[[nodiscard]] std::expected<std::filesystem::path, FileError> create(FileSystem& files, const std::filesystem::path& temporary) {
     const std::filesystem::path folder = temporary / (std::string(namePrefix) + UUID::random().text());
     if (std::expected<void, FileError> made = files.createFolder(folder, kPrivate); !made) {
         return std::unexpected(made.error());

@@ -20,7 +20,7 @@ inline constexpr std::string_view namePrefix = "nolt-capture-test-";
 std::filesystem::path temporaryFolder();
 
 // A new private folder for one check inside `temporary`. An existing name is never reused.
-std::expected<std::filesystem::path, FileError> create(FileSystem& files, const std::filesystem::path& temporary);
+[[nodiscard]] std::expected<std::filesystem::path, FileError> create(FileSystem& files, const std::filesystem::path& temporary);
 
 // Removes the check folders left in `temporary`: real folders (not links) with the prefix that
 // belong to this user. Returns how many were removed; failures to remove are skipped.

@@ -37,7 +37,7 @@ struct AudioCheckReceipt {
     bool isValid(std::string_view fingerprint, const std::optional<AudioRouteIdentity>& route) const;
 
     // Keys in field order; "routeIdentity" may be absent or null; unknown keys are ignored.
-    static std::expected<AudioCheckReceipt, JSONError> fromJSON(JSONElement element);
+    [[nodiscard]] static std::expected<AudioCheckReceipt, JSONError> fromJSON(JSONElement element);
     void toJSON(JSONWriter& writer) const;
 
     bool operator==(const AudioCheckReceipt&) const = default;

@@ -24,7 +24,7 @@ struct AudioRouteIdentity {
     // The identity of a route that may itself be absent.
     static std::optional<AudioRouteIdentity> of(const std::optional<AudioRoute>& route);
 
-    static std::expected<AudioRouteIdentity, JSONError> fromJSON(JSONElement element);
+    [[nodiscard]] static std::expected<AudioRouteIdentity, JSONError> fromJSON(JSONElement element);
     void toJSON(JSONWriter& writer) const;
 
     bool operator==(const AudioRouteIdentity&) const = default;

@@ -4,6 +4,7 @@
 
 #include "app/capture/CaptureSampleBuffers.h"
 #include "app/capture/SystemAudioPermissionProbe.h"
+#include "core/base/MutexLock.h"
 
 namespace nolt {
 namespace {
@@ -22,7 +23,7 @@ CallAudioSource::CallAudioSource(AudioSystem& system, DiagnosticLog& log, CallAp
 CallAudioSource::~CallAudioSource() { stop(); }
 
 int CallAudioSource::rebuilds() const {
-    std::lock_guard lock(callbackLock_);
+    MutexLock lock(callbackLock_);
     return rebuilds_;
 }
 
@@ -54,7 +55,7 @@ std::expected<void, CaptureStartError> CallAudioSource::open() {
                                                                  static_cast<std::int32_t>(error->kind)));
     }
     {
-        std::lock_guard lock(callbackLock_);
+        MutexLock lock(callbackLock_);
         stall_.lastAudio = clock_.monotonicSeconds();  // a new recording gets the full grace period
         primary_.reset();
         pending_.clear();
@@ -95,7 +96,7 @@ void CallAudioSource::checkForStall() {
     TapStallWatchdog::Action action;
     int count = 0;
     {
-        std::lock_guard lock(callbackLock_);
+        MutexLock lock(callbackLock_);
         action = stall_.check(clock_.monotonicSeconds());
         count = stall_.fruitlessRebuilds;
     }
@@ -120,7 +121,7 @@ void CallAudioSource::awake() { restart("wake"); }
 
 void CallAudioSource::restart(ConstantText reason) {
     {
-        std::lock_guard lock(callbackLock_);
+        MutexLock lock(callbackLock_);
         stall_.reset(clock_.monotonicSeconds());
     }
     scheduleRebuild(reason, 0.2);
@@ -130,7 +131,7 @@ void CallAudioSource::rebuilt(ConstantText reason, const std::optional<CaptureSt
                               double seconds) {
     if (!error) {
         {
-            std::lock_guard lock(callbackLock_);
+            MutexLock lock(callbackLock_);
             ++rebuilds_;
         }
         log_.log(DiagnosticCategory::capture, "systemAudio.tap.rebuilt",
@@ -149,7 +150,7 @@ void CallAudioSource::receive(std::uint32_t stream, const AudioBlock& block) {
     std::optional<CaptureBuffer> buffer;
     bool recovered = false;
     {
-        std::lock_guard lock(callbackLock_);
+        MutexLock lock(callbackLock_);
         const bool primaryGone = !primary_ || block.captureTime - primaryAt_ > primaryTimeout;
         if (primaryGone) primary_ = stream;
         if (stream != *primary_) {

@@ -14,11 +14,11 @@
 #include <deque>
 #include <functional>
 #include <map>
-#include <mutex>
 #include <optional>
 
 #include "app/capture/SoundServerSource.h"
 #include "app/capture/TapStallWatchdog.h"
+#include "core/base/Mutex.h"
 #include "platform/audio/ApplicationAudioRecording.h"
 
 namespace nolt {
@@ -36,7 +36,7 @@ public:
     int rebuilds() const;
 
 private:
-    std::expected<void, CaptureStartError> open() override;
+    [[nodiscard]] std::expected<void, CaptureStartError> open() override;
     void close() override;
     void changed(const AudioEvent& event) override;
     void awake() override;
@@ -58,13 +58,13 @@ private:
     bool probed_ = false;
     int rebuilds_ = 0;
 
-    mutable std::mutex callbackLock_;  // guards the watchdog, the mix and rebuilds_ for reading
-    TapStallWatchdog stall_;
+    mutable Mutex callbackLock_;  // guards the watchdog, the mix and rebuilds_ for reading
+    TapStallWatchdog stall_ GUARDED_BY(callbackLock_);
     // The stream whose blocks carry the mix, when it last delivered, and what the others
     // delivered since (at most a second each).
-    std::optional<std::uint32_t> primary_;
-    double primaryAt_ = 0;
-    std::map<std::uint32_t, std::deque<float>> pending_;
+    std::optional<std::uint32_t> primary_ GUARDED_BY(callbackLock_);
+    double primaryAt_ GUARDED_BY(callbackLock_) = 0;
+    std::map<std::uint32_t, std::deque<float>> pending_ GUARDED_BY(callbackLock_);
 };
 
 }  // namespace nolt

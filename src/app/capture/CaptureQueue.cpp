@@ -13,13 +13,13 @@ CaptureQueue::CaptureQueue(std::string label, const Clock& clock, Priority prior
     : label_(std::move(label)), clock_(clock), worker_([this, priority] { run(priority); }) {}
 
 bool CaptureQueue::isRealtime() const {
-    std::lock_guard lock(mutex_);
+    MutexLock lock(mutex_);
     return realtime_;
 }
 
 CaptureQueue::~CaptureQueue() {
     {
-        std::lock_guard lock(mutex_);
+        MutexLock lock(mutex_);
         stopping_ = true;
     }
     wake_.notify_one();
@@ -28,7 +28,7 @@ CaptureQueue::~CaptureQueue() {
 
 void CaptureQueue::post(Job job) {
     {
-        std::lock_guard lock(mutex_);
+        MutexLock lock(mutex_);
         jobs_.push_back(std::move(job));
     }
     wake_.notify_one();
@@ -37,7 +37,7 @@ void CaptureQueue::post(Job job) {
 MainLoop::TimerID CaptureQueue::after(double seconds, Precision, Job job) {
     TimerID id = 0;
     {
-        std::lock_guard lock(mutex_);
+        MutexLock lock(mutex_);
         id = ++lastTimer_;
         const double due = clock_.monotonicSeconds() + (seconds > 0 ? seconds : 0);
         timers_.emplace(TimerKey{due, id}, std::move(job));
@@ -48,7 +48,7 @@ MainLoop::TimerID CaptureQueue::after(double seconds, Precision, Job job) {
 }
 
 void CaptureQueue::cancel(TimerID timer) {
-    std::lock_guard lock(mutex_);
+    MutexLock lock(mutex_);
     auto found = dueByTimer_.find(timer);
     if (found == dueByTimer_.end()) return;
     timers_.erase(TimerKey{found->second, timer});
@@ -63,7 +63,7 @@ void CaptureQueue::run(Priority priority) {
         parameter.sched_priority = 5;
         realtime = pthread_setschedparam(pthread_self(), SCHED_FIFO, &parameter) == 0;
     }
-    std::unique_lock lock(mutex_);
+    MutexLock lock(mutex_);
     realtime_ = realtime;
     for (;;) {
         if (!jobs_.empty()) {

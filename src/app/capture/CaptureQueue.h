@@ -13,15 +13,14 @@
 // destroyed from its own thread.
 #pragma once
 
-#include <condition_variable>
 #include <deque>
 #include <map>
-#include <mutex>
 #include <string>
 #include <thread>
 #include <unordered_map>
 
 #include "core/async/MainLoop.h"
+#include "core/base/ConditionVariable.h"
 
 namespace nolt {
 
@@ -49,14 +48,14 @@ private:
 
     const std::string label_;
     const Clock& clock_;
-    mutable std::mutex mutex_;
-    std::condition_variable wake_;
-    std::deque<Job> jobs_;
-    std::map<TimerKey, Job> timers_;
-    std::unordered_map<TimerID, double> dueByTimer_;
-    TimerID lastTimer_ = 0;
-    bool stopping_ = false;
-    bool realtime_ = false;
+    mutable Mutex mutex_;
+    ConditionVariable wake_;
+    std::deque<Job> jobs_ GUARDED_BY(mutex_);
+    std::map<TimerKey, Job> timers_ GUARDED_BY(mutex_);
+    std::unordered_map<TimerID, double> dueByTimer_ GUARDED_BY(mutex_);
+    TimerID lastTimer_ GUARDED_BY(mutex_) = 0;
+    bool stopping_ GUARDED_BY(mutex_) = false;
+    bool realtime_ GUARDED_BY(mutex_) = false;
     std::thread worker_;
 };
 

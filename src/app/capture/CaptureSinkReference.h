@@ -8,20 +8,20 @@
 #pragma once
 
 #include <memory>
-#include <mutex>
 
 #include "app/capture/CaptureSink.h"
+#include "core/base/MutexLock.h"
 
 namespace nolt {
 
 class CaptureSinkReference {
 public:
     void set(const std::shared_ptr<CaptureSink>& sink) {
-        std::lock_guard lock(mutex_);
+        MutexLock lock(mutex_);
         value_ = sink;
     }
     std::shared_ptr<CaptureSink> current() const {
-        std::lock_guard lock(mutex_);
+        MutexLock lock(mutex_);
         return value_.lock();
     }
 
@@ -36,8 +36,8 @@ public:
     }
 
 private:
-    mutable std::mutex mutex_;
-    std::weak_ptr<CaptureSink> value_;
+    mutable Mutex mutex_;
+    std::weak_ptr<CaptureSink> value_ GUARDED_BY(mutex_);
 };
 
 }  // namespace nolt

@@ -20,7 +20,7 @@ class CaptureSource {
 public:
     virtual ~CaptureSource() = default;
 
-    virtual std::expected<void, CaptureStartError> start(const std::shared_ptr<CaptureSink>& sink) = 0;
+    [[nodiscard]] virtual std::expected<void, CaptureStartError> start(const std::shared_ptr<CaptureSink>& sink) = 0;
     virtual void stop() = 0;
     // The computer woke from sleep while the source ran: it rebuilds its recordings, as after a
     // change of device, and returns at once. Between start() and stop(), never at the same time.

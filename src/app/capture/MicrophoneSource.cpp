@@ -4,6 +4,7 @@
 
 #include "app/capture/CaptureSampleBuffers.h"
 #include "app/capture/SystemAudioTapCleanup.h"
+#include "core/base/MutexLock.h"
 
 namespace nolt {
 namespace {
@@ -31,7 +32,7 @@ MicrophoneSource::MicrophoneSource(AudioSystem& system, DiagnosticLog& log, bool
 MicrophoneSource::~MicrophoneSource() { stop(); }
 
 std::optional<std::string> MicrophoneSource::echoCancelledSource() const {
-    std::lock_guard lock(moduleMutex_);
+    MutexLock lock(moduleMutex_);
     if (moduleSource_.empty()) return std::nullopt;
     return moduleSource_;
 }
@@ -76,7 +77,7 @@ std::expected<void, CaptureStartError> MicrophoneSource::openEchoCancelled(const
         module_.reset();
         return recorded;
     }
-    std::lock_guard lock(moduleMutex_);
+    MutexLock lock(moduleMutex_);
     moduleSource_ = name;
     return recorded;
 }
@@ -119,7 +120,7 @@ void MicrophoneSource::close() {
     stream_.reset();
     if (module_) (void)system_.unloadModule(*module_);
     module_.reset();
-    std::lock_guard lock(moduleMutex_);
+    MutexLock lock(moduleMutex_);
     moduleSource_.clear();
 }
 

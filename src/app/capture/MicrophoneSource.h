@@ -16,6 +16,7 @@
 #include <string>
 
 #include "app/capture/SoundServerSource.h"
+#include "core/base/Mutex.h"
 
 namespace nolt {
 
@@ -40,14 +41,14 @@ public:
     static int removeLeftovers(AudioSystem& system, DiagnosticLog& log);
 
 private:
-    std::expected<void, CaptureStartError> open() override;
+    [[nodiscard]] std::expected<void, CaptureStartError> open() override;
     void close() override;
     void changed(const AudioEvent& event) override;
     void rebuilt(ConstantText reason, const std::optional<CaptureStartError>& error, int failures,
                  double seconds) override;
 
-    std::expected<void, CaptureStartError> openEchoCancelled(const std::string& master);
-    std::expected<void, CaptureStartError> record(const AudioInput& input);
+    [[nodiscard]] std::expected<void, CaptureStartError> openEchoCancelled(const std::string& master);
+    [[nodiscard]] std::expected<void, CaptureStartError> record(const AudioInput& input);
 
     const bool voiceProcessing_;
     const std::optional<std::string> input_;
@@ -55,8 +56,8 @@ private:
     // On the control queue.
     std::unique_ptr<RecordingStream> stream_;
     std::optional<std::uint32_t> module_;
-    std::string moduleSource_;
-    mutable std::mutex moduleMutex_;  // guards moduleSource_ for echoCancelledSource()
+    std::string moduleSource_ GUARDED_BY(moduleMutex_);
+    mutable Mutex moduleMutex_;  // guards moduleSource_ for echoCancelledSource()
 };
 
 }  // namespace nolt

@@ -26,7 +26,7 @@ namespace nolt {
 
 class SoundServerSource : public CaptureSource {
 public:
-    std::expected<void, CaptureStartError> start(const std::shared_ptr<CaptureSink>& sink) final;
+    [[nodiscard]] std::expected<void, CaptureStartError> start(const std::shared_ptr<CaptureSink>& sink) final;
     void stop() final;
     // Moves the wake onto the control queue, where awake() handles it.
     void woke() final;
@@ -39,7 +39,7 @@ protected:
     SoundServerSource(AudioSystem& system, DiagnosticLog& log, std::string label, RetryCount retryCount,
                       MainLoop* control);
 
-    virtual std::expected<void, CaptureStartError> open() = 0;
+    [[nodiscard]] virtual std::expected<void, CaptureStartError> open() = 0;
     virtual void close() = 0;
     // A server event, on the control queue while running.
     virtual void changed(const AudioEvent& event) = 0;

@@ -18,7 +18,7 @@ public:
     ~StandardRecorderSource() override;
 
 private:
-    std::expected<void, CaptureStartError> open() override;
+    [[nodiscard]] std::expected<void, CaptureStartError> open() override;
     void close() override;
     void changed(const AudioEvent& event) override;
     void rebuilt(ConstantText reason, const std::optional<CaptureStartError>& error, int failures,

@@ -1,14 +1,15 @@
 #include "app/capture/SystemAudioPermissionProbe.h"
 
 #include <array>
-#include <mutex>
+
+#include "core/base/MutexLock.h"
 
 namespace nolt::SystemAudioPermissionProbe {
 namespace {
 
-std::mutex lastLock;
-bool inFlight = false;
-std::optional<Result> last;
+Mutex lastLock;
+bool inFlight GUARDED_BY(lastLock) = false;
+std::optional<Result> last GUARDED_BY(lastLock);
 
 void logVerdict(DiagnosticLog& log, Verdict verdict) {
     log.log(DiagnosticCategory::permissions, "systemAudio.permissionProbe",
@@ -24,7 +25,7 @@ std::string_view storedText(Verdict verdict) {
 
 Verdict run(AudioSystem& system, DiagnosticLog& log, const Clock& clock) {
     {
-        std::lock_guard lock(lastLock);
+        MutexLock lock(lastLock);
         if (inFlight) return Verdict::pending;
         inFlight = true;
     }
@@ -33,7 +34,7 @@ Verdict run(AudioSystem& system, DiagnosticLog& log, const Clock& clock) {
                             : answer.error().kind == AudioError::Kind::noServer ? Verdict::noCallbacks
                                                                                : Verdict::notGranted;
     {
-        std::lock_guard lock(lastLock);
+        MutexLock lock(lastLock);
         inFlight = false;
         last = Result{verdict, clock.now()};
     }
@@ -42,7 +43,7 @@ Verdict run(AudioSystem& system, DiagnosticLog& log, const Clock& clock) {
 }
 
 std::optional<Result> lastResult() {
-    std::lock_guard lock(lastLock);
+    MutexLock lock(lastLock);
     return last;
 }
 

@@ -69,7 +69,7 @@ public:
 
 private:
     // The link to store (none to remove it), or the refusal's message.
-    std::expected<std::optional<AttachmentAudioMoment>, std::string_view> link(const MeetingStore& store,
+    [[nodiscard]] std::expected<std::optional<AttachmentAudioMoment>, std::string_view> link(const MeetingStore& store,
                                                                                const Meeting& meeting,
                                                                                FileSystem& files) const;
 

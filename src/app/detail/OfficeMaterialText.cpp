@@ -89,7 +89,7 @@ bool isKept(std::string_view path) {
            partNumber(path, kSlidePrefix) || partNumber(path, kSheetPrefix);
 }
 
-Result<Parts> partsOf(const std::vector<Entry>& entries) {
+[[nodiscard]] Result<Parts> partsOf(const std::vector<Entry>& entries) {
     if (entries.size() > kMaximumEntries) return std::unexpected(IndexError::oversizedPart);
     Parts parts;
     for (const Entry& entry : entries) {
@@ -181,7 +181,7 @@ std::string labelOf(const PartList& list, const std::optional<std::string>& name
 }
 
 // The slides or sheets in the order the package lists them, else by their file numbers.
-Result<std::vector<LabelledPart>> orderedParts(const Parts& parts, Document& document, const PartList& list) {
+[[nodiscard]] Result<std::vector<LabelledPart>> orderedParts(const Parts& parts, Document& document, const PartList& list) {
     const auto metadata = parts.find(list.metadataPath);
     const auto relationshipsPart = parts.find(list.relationshipsPath);
     if (metadata == parts.end() || relationshipsPart == parts.end()) return numberedParts(parts, list);
@@ -212,7 +212,7 @@ struct Assembled {
 
 // "[label]\n<text>" for each of the first 100 parts that has text, joined by blank lines.
 template <class MakeCollector>
-Result<Assembled> blocks(const std::vector<LabelledPart>& parts, Document& document, MakeCollector&& makeCollector) {
+[[nodiscard]] Result<Assembled> blocks(const std::vector<LabelledPart>& parts, Document& document, MakeCollector&& makeCollector) {
     std::vector<std::string> blocks;
     const std::size_t read = std::min(parts.size(), kMaximumParts);
     for (std::size_t i = 0; i < read; ++i) {
@@ -223,7 +223,7 @@ Result<Assembled> blocks(const std::vector<LabelledPart>& parts, Document& docum
     return Assembled{fmt::format("{}", fmt::join(blocks, "\n\n")), parts.size() - read};
 }
 
-Result<Assembled> assembled(const Parts& parts, Document& document, std::string_view fileType) {
+[[nodiscard]] Result<Assembled> assembled(const Parts& parts, Document& document, std::string_view fileType) {
     if (fileType == "docx") {
         const auto body = parts.find("word/document.xml");
         if (body == parts.end()) return std::unexpected(IndexError::missingPart);

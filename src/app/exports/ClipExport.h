@@ -41,7 +41,7 @@ public:
     static std::optional<Range> timeRange(double start, double end, double padding, std::optional<double> duration);
 
     // The blocking cut: on the caller's thread.
-    std::expected<void, ClipError> cut(const std::filesystem::path& recording, double start, double end, double padding,
+    [[nodiscard]] std::expected<void, ClipError> cut(const std::filesystem::path& recording, double start, double end, double padding,
                                        const std::filesystem::path& destination);
 
     std::string suggestedFileName(std::string_view meetingTitle, double meetingSeconds) const override {
@@ -52,7 +52,7 @@ public:
 
 private:
     bool sameFile(const std::filesystem::path& a, const std::filesystem::path& b);
-    std::expected<void, ClipError> encode(const std::filesystem::path& recording, const Range& range,
+    [[nodiscard]] std::expected<void, ClipError> encode(const std::filesystem::path& recording, const Range& range,
                                           const std::filesystem::path& staged);
 
     ThreadPool& pool_;

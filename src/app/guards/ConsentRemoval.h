@@ -34,7 +34,7 @@ public:
     virtual ~ConsentRemoval() = default;
 
     // The report, or the refusal's sentence (meetingMissing, busy, …).
-    virtual std::expected<ConsentRemovalReport, std::string> removeOtherParticipants(const UUID& meetingID,
+    [[nodiscard]] virtual std::expected<ConsentRemovalReport, std::string> removeOtherParticipants(const UUID& meetingID,
                                                                                    Timestamp now) = 0;
     // Deletes every file of the run and removes it from the meeting; the files that could not
     // be deleted, each "<name>: <the error's description>".

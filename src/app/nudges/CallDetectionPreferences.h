@@ -24,7 +24,7 @@ struct CallDetectionPreferences {
     std::map<std::string, bool, std::less<>> apps;
 
     // Fails only when `element` is not an object.
-    static std::expected<CallDetectionPreferences, JSONError> fromJSON(JSONElement element);
+    [[nodiscard]] static std::expected<CallDetectionPreferences, JSONError> fromJSON(JSONElement element);
     void toJSON(JSONWriter& writer) const;
     bool operator==(const CallDetectionPreferences&) const = default;
 };

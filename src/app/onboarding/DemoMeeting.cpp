@@ -144,7 +144,7 @@ std::optional<std::filesystem::path> bundledAudio(const std::filesystem::path& e
     return std::nullopt;
 }
 
-std::expected<Meeting, std::string> install(MeetingStore& store, FileSystem& files,
+[[nodiscard]] std::expected<Meeting, std::string> install(MeetingStore& store, FileSystem& files,
                                             const std::optional<std::filesystem::path>& audio, Timestamp createdAt) {
     if (!audio || !files.exists(*audio)) return std::unexpected(std::string(audioMissing));
     Meeting meeting = make(createdAt);

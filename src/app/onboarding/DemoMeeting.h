@@ -60,7 +60,7 @@ std::optional<std::filesystem::path> bundledAudio(const std::filesystem::path& e
 
 // Installs a new demo meeting, selected; the error's sentence on failure, with nothing of the
 // demo left behind.
-std::expected<Meeting, std::string> install(MeetingStore& store, FileSystem& files,
+[[nodiscard]] std::expected<Meeting, std::string> install(MeetingStore& store, FileSystem& files,
                                             const std::optional<std::filesystem::path>& audio, Timestamp createdAt);
 
 }  // namespace nolt::DemoMeeting

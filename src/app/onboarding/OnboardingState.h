@@ -43,7 +43,7 @@ struct OnboardingState {
     bool requestedSystemAudio = false;
     UnknownFields unknownFields;
 
-    static std::expected<OnboardingState, JSONError> decoded(std::string_view text);
+    [[nodiscard]] static std::expected<OnboardingState, JSONError> decoded(std::string_view text);
     std::string encoded() const;
     bool operator==(const OnboardingState&) const = default;
 };

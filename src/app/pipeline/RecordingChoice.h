@@ -34,7 +34,7 @@ struct RecordingChoice {
 
     bool matches(const RecordingChoice& other) const { return *this == other; }
 
-    static std::expected<RecordingChoice, JSONError> fromJSON(JSONElement element);
+    [[nodiscard]] static std::expected<RecordingChoice, JSONError> fromJSON(JSONElement element);
     void toJSON(JSONWriter& writer) const;
 
     bool operator==(const RecordingChoice&) const = default;

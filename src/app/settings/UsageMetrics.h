@@ -66,7 +66,7 @@ public:
     static Payload installPayload(const Build& build);
     static std::string eventName(const UsageMetricEvent& event);
     // The body as JSON text in `style`: compact for sending, pretty and sorted to show.
-    static std::expected<std::string, JSONError> body(const Payload& payload, const JSONStyle& style);
+    [[nodiscard]] static std::expected<std::string, JSONError> body(const Payload& payload, const JSONStyle& style);
     // The endpoint for the configured server; none when it is not usable.
     std::optional<std::string> endpoint() const;
 

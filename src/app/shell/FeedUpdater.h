@@ -61,7 +61,7 @@ public:
     ~FeedUpdater() override;
 
     void setDelegate(Delegate delegate) override { delegate_ = std::move(delegate); }
-    std::expected<void, UpdateError> start() override;
+    [[nodiscard]] std::expected<void, UpdateError> start() override;
 
     const Published<bool>& canCheckForUpdates() const override { return canCheck_; }
     const Published<std::optional<Timestamp>>& lastCheck() const override { return lastCheck_; }

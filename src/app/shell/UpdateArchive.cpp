@@ -61,7 +61,7 @@ struct Planned {
 };
 
 // The screened entries, folders first, then files, then links; a refusal names the first bad entry.
-std::expected<std::vector<Planned>, Failure> screen(const std::vector<Entry>& entries) {
+[[nodiscard]] std::expected<std::vector<Planned>, Failure> screen(const std::vector<Entry>& entries) {
     if (entries.size() > maximumEntries) return refused("holds too many entries.");
     std::vector<Planned> folders, files, links;
     std::set<std::string> names;
@@ -100,12 +100,12 @@ std::expected<std::vector<Planned>, Failure> screen(const std::vector<Entry>& en
 
 // Makes `root`/`relative` and the folders above it that do not exist yet (the screening made
 // sure no link lies on the way).
-std::expected<void, Failure> makeFolders(FileSystem& files, const Path& root, const Path& relative) {
+[[nodiscard]] std::expected<void, Failure> makeFolders(FileSystem& files, const Path& root, const Path& relative) {
     if (auto made = files.createFolder(root / relative, 0755); !made) return failed(made.error());
     return {};
 }
 
-std::expected<void, Failure> writeFile(FileSystem& files, const ZipArchiveReader& reader, const Planned& item,
+[[nodiscard]] std::expected<void, Failure> writeFile(FileSystem& files, const ZipArchiveReader& reader, const Planned& item,
                                        const Path& target) {
     const Path path = target / item.path;
     if (auto folders = makeFolders(files, target, Path(item.path).parent_path()); !folders) return folders;
@@ -120,7 +120,7 @@ std::expected<void, Failure> writeFile(FileSystem& files, const ZipArchiveReader
 }
 
 // A link's target: plain names below the link's own folder, so no chain of links leads out.
-std::expected<void, Failure> writeLink(FileSystem& files, const ZipArchiveReader& reader, const Planned& item,
+[[nodiscard]] std::expected<void, Failure> writeLink(FileSystem& files, const ZipArchiveReader& reader, const Planned& item,
                                        const Path& target) {
     std::string destination;
     auto read = reader.read(item.entry.index, [&](std::string_view chunk) {
@@ -142,7 +142,7 @@ std::expected<void, Failure> writeLink(FileSystem& files, const ZipArchiveReader
 
 }  // namespace
 
-std::expected<void, Failure> unpack(FileSystem& files, const Path& archive, const Path& target) {
+[[nodiscard]] std::expected<void, Failure> unpack(FileSystem& files, const Path& archive, const Path& target) {
     auto reader = ZipArchiveReader::open(archive);
     if (!reader) return unreadable(reader.error());
     auto entries = reader->entries();

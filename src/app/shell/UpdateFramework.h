@@ -51,7 +51,7 @@ public:
     virtual ~UpdateFramework() = default;
 
     virtual void setDelegate(Delegate delegate) = 0;
-    virtual std::expected<void, UpdateError> start() = 0;
+    [[nodiscard]] virtual std::expected<void, UpdateError> start() = 0;
 
     virtual const Published<bool>& canCheckForUpdates() const = 0;
     virtual const Published<std::optional<Timestamp>>& lastCheck() const = 0;

@@ -30,13 +30,13 @@ public:
     std::filesystem::path partialFile(const GGUFFile& file) const;
 
     // Creates the folder and its missing parents.
-    std::expected<void, FileError> prepareRoot();
+    [[nodiscard]] std::expected<void, FileError> prepareRoot();
     // The size of the file at `path`; none when it cannot be read.
     std::optional<std::int64_t> size(const std::filesystem::path& path) const;
     bool isDownloaded(const GGUFFile& file) const { return size(completeFile(file)) == file.sizeBytes; }
     // Removes the complete file, then the partial file; missing files are no error, and a
     // failure on the first leaves the second.
-    std::expected<void, FileError> remove(const GGUFFile& file);
+    [[nodiscard]] std::expected<void, FileError> remove(const GGUFFile& file);
 
     FileSystem& files() const { return files_; }
 

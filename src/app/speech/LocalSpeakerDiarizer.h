@@ -40,7 +40,7 @@ public:
     LocalSpeakerDiarizer& operator=(const LocalSpeakerDiarizer&) = delete;
 
     // Makes the engine unless it is loaded.
-    std::expected<void, SpeakerDiarizationError> prepare(SpeakerEngine engine);
+    [[nodiscard]] std::expected<void, SpeakerDiarizationError> prepare(SpeakerEngine engine);
     // Drops the engine's loaded object; nothing when it is not loaded.
     void release(SpeakerEngine engine);
     bool isLoaded(SpeakerEngine engine) const;

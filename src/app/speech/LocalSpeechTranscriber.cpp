@@ -30,7 +30,7 @@ std::string joined(std::span<const RecognizedWord> words) {
 }
 
 // Decodes the next piece of `reader` and recognizes it.
-PieceWords recognizePiece(SpeechSampleReader& reader, SpeechRecognizer& recognizer, std::span<const std::string> hints,
+[[nodiscard]] PieceWords recognizePiece(SpeechSampleReader& reader, SpeechRecognizer& recognizer, std::span<const std::string> hints,
                           std::int64_t frames) {
     std::expected<std::vector<float>, AudioFileError> samples = reader.next(frames);
     if (!samples) return std::unexpected(LocalSpeechError::audioFile(samples.error()));

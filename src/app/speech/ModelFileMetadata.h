@@ -51,7 +51,7 @@ struct ModelFileMetadata {
     static std::optional<std::string> commitOf(std::string_view body);
     // The entry for `path` in a file list (without pinnedURL); the error is a sentence for
     // the person.
-    static std::expected<ModelFileMetadata, std::string> read(std::string_view body, std::string_view path);
+    [[nodiscard]] static std::expected<ModelFileMetadata, std::string> read(std::string_view body, std::string_view path);
     // The pinned address, digest and size of the file at `downloadURL`.
     static Task<std::expected<ModelFileMetadata, std::string>> fetch(HTTPTransport& transport, std::string downloadURL);
 

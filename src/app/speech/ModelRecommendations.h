@@ -72,7 +72,7 @@ struct ModelRecommendations {
     std::map<std::string, Engine> writers;  // resource key "writer"
     std::vector<Tier> tiers;                // first match wins; the last is the plan's fallback
 
-    static std::expected<ModelRecommendations, ParseError> parse(std::string_view bytes);
+    [[nodiscard]] static std::expected<ModelRecommendations, ParseError> parse(std::string_view bytes);
     static const ModelRecommendations& compiledIn();
     // The table in force, from the resource in `resourceFolder` (read through `files`) on first
     // use; the compiled-in table when the resource is missing or unreadable.

@@ -3,25 +3,26 @@
 #include "core/files/FileSystem.h"
 
 #include <cerrno>
-#include <mutex>
 #include <set>
 #include <utility>
+
+#include "core/base/MutexLock.h"
 
 namespace nolt {
 
 namespace {
 
 // The partial files claimed in this process.
-std::mutex claimsMutex;
-std::set<std::filesystem::path> claims;
+Mutex claimsMutex;
+std::set<std::filesystem::path> claims GUARDED_BY(claimsMutex);
 
 bool claim(const std::filesystem::path& path) {
-    std::lock_guard lock(claimsMutex);
+    MutexLock lock(claimsMutex);
     return claims.insert(path).second;
 }
 
 void unclaim(const std::filesystem::path& path) {
-    std::lock_guard lock(claimsMutex);
+    MutexLock lock(claimsMutex);
     claims.erase(path);
 }
 

@@ -21,10 +21,10 @@ namespace nolt {
 class SpeechSampleReader {
 public:
     // Opens `path`; the error is the decoder's.
-    static std::expected<SpeechSampleReader, AudioFileError> open(AudioFileOpener& opener,
+    [[nodiscard]] static std::expected<SpeechSampleReader, AudioFileError> open(AudioFileOpener& opener,
                                                                   const std::filesystem::path& path);
     // The same, held where the tasks that read it piece by piece on a pool can share it.
-    static std::expected<std::shared_ptr<SpeechSampleReader>, AudioFileError> openShared(
+    [[nodiscard]] static std::expected<std::shared_ptr<SpeechSampleReader>, AudioFileError> openShared(
         AudioFileOpener& opener, const std::filesystem::path& path);
 
     // The recording's length in seconds as the file declares it: frames over sample rate; 0 or
@@ -33,12 +33,12 @@ public:
 
     // The next `frames` output samples (fewer at the end, none once the end was delivered); the
     // error is the decoder's, when decoding stopped part-way.
-    std::expected<std::vector<float>, AudioFileError> next(std::int64_t frames);
+    [[nodiscard]] std::expected<std::vector<float>, AudioFileError> next(std::int64_t frames);
 
 private:
     explicit SpeechSampleReader(std::unique_ptr<AudioFileReader> reader);
     // Decodes one more block into input_; false at the end of the file.
-    std::expected<bool, AudioFileError> decodeMore();
+    [[nodiscard]] std::expected<bool, AudioFileError> decodeMore();
     double inputAt(std::int64_t index) const;
     // The filtered input around input sample `centre`, at the filter phase `phase`.
     float filtered(std::int64_t centre, std::int64_t phase) const;

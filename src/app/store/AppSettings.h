@@ -28,7 +28,7 @@ struct AppSettings {
     TranscriptionLanguage transcriptionLanguage() const { return device.effectiveLanguage(); }
     void setTranscriptionLanguage(const TranscriptionLanguage& language);
 
-    static std::expected<AppSettings, JSONError> fromJSON(JSONElement element);
+    [[nodiscard]] static std::expected<AppSettings, JSONError> fromJSON(JSONElement element);
     void toJSON(JSONWriter& writer) const;
     bool operator==(const AppSettings&) const = default;
 };

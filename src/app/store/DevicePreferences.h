@@ -80,7 +80,7 @@ public:
     // engine, else storedLanguage.
     TranscriptionLanguage effectiveLanguage() const;
 
-    static std::expected<DevicePreferences, JSONError> fromJSON(JSONElement element);
+    [[nodiscard]] static std::expected<DevicePreferences, JSONError> fromJSON(JSONElement element);
     void toJSON(JSONWriter& writer) const;
     // The members alone, for a writer inside an object (the combined settings form).
     void encodeMembers(JSONWriter& writer) const;

@@ -14,6 +14,7 @@
 #include "app/store/LibraryActivity.h"
 #include "core/async/MainLoop.h"
 #include "core/async/Task.h"
+#include "core/base/MutexLock.h"
 #include "core/base/SerialQueue.h"
 #include "core/files/FileSystem.h"
 #include "core/files/Trash.h"
@@ -22,7 +23,6 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
@@ -38,17 +38,17 @@ public:
     class Cancellation {
     public:
         void cancel() {
-            std::lock_guard lock(mutex_);
+            MutexLock lock(mutex_);
             cancelled_ = true;
         }
         bool isCancelled() const {
-            std::lock_guard lock(mutex_);
+            MutexLock lock(mutex_);
             return cancelled_;
         }
 
     private:
-        mutable std::mutex mutex_;
-        bool cancelled_ = false;
+        mutable Mutex mutex_;
+        bool cancelled_ GUARDED_BY(mutex_) = false;
     };
 
     // What the runner needs of the meeting store.

@@ -52,7 +52,8 @@ void LibrarySearchService::start() {
 }
 
 Task<void> LibrarySearchService::syncInBackground() {
-    co_await sync(false);
+    // A failed sync has already set the status that tells the person; preparing goes on.
+    (void)co_await sync(false);
     co_await prepareInBackground();
 }
 

@@ -104,7 +104,7 @@ private:
         std::vector<MeetingSearchResult> results;
     };
 
-    static std::expected<Synced, LibraryIndex::Failure> syncOnWorker(WorkerState& state, const LibraryReader& reader,
+    [[nodiscard]] static std::expected<Synced, LibraryIndex::Failure> syncOnWorker(WorkerState& state, const LibraryReader& reader,
                                                                      std::shared_ptr<LibraryIndex> lookup, bool rebuild);
     Task<SyncResult> sync(bool rebuild);
     Task<void> syncInBackground();

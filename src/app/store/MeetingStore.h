@@ -171,20 +171,20 @@ public:
 
     // A new draft meeting with the default template, first in the list, selected, saved.
     Meeting create(MeetingCaptureMode captureMode);
-    std::expected<void, StorageError> remove(const UUID& id);
-    std::expected<Meeting, MeetingArchive::ArchiveError> importArchive(const std::filesystem::path& bundle);
+    [[nodiscard]] std::expected<void, StorageError> remove(const UUID& id);
+    [[nodiscard]] std::expected<Meeting, MeetingArchive::ArchiveError> importArchive(const std::filesystem::path& bundle);
     // Puts a meeting that MeetingArchive::importMeeting installed in this library's meetings
     // folder first in the list and selects it: for an import whose copying ran off this thread.
     void insertArchived(Meeting meeting);
-    std::expected<void, StorageError> insertImported(Meeting meeting, bool select);
+    [[nodiscard]] std::expected<void, StorageError> insertImported(Meeting meeting, bool select);
     // The meetings with an import key not yet in the library; 0 while a backup or restore runs.
     int importExternalMeetings(std::vector<Meeting> meetings);
-    std::expected<MeetingAttachment, MeetingAttachmentFile::AttachmentError> addAttachment(
+    [[nodiscard]] std::expected<MeetingAttachment, MeetingAttachmentFile::AttachmentError> addAttachment(
         const std::filesystem::path& file, const UUID& meetingID);
     void setAttachmentExtraction(std::optional<std::string> text, std::optional<std::string> note,
                                  const UUID& attachmentID, const UUID& meetingID);
     // Moves the attachment's file to the Trash and removes its record.
-    std::expected<void, MeetingAttachmentFile::AttachmentError> removeAttachment(const UUID& attachmentID,
+    [[nodiscard]] std::expected<void, MeetingAttachmentFile::AttachmentError> removeAttachment(const UUID& attachmentID,
                                                                                  const UUID& meetingID);
     std::optional<MeetingFolder> createFolder(std::string_view name);
     bool renameFolder(const UUID& id, std::string_view name);
@@ -203,7 +203,7 @@ public:
     static constexpr std::string_view rewriteRefusedMessage =
         "The note changed or a library operation is active. Request a fresh rewrite.";
     // Replaces the AI notes with `replacement` only while they are exactly `expected`.
-    std::expected<Meeting, RewriteRefusal> commitNoteRewrite(const UUID& meetingID, std::string_view expected,
+    [[nodiscard]] std::expected<Meeting, RewriteRefusal> commitNoteRewrite(const UUID& meetingID, std::string_view expected,
                                                              std::string replacement,
                                                              std::optional<std::vector<EvidenceLink>> restoringLinks);
 
@@ -216,7 +216,7 @@ private:
     void save(const UUID& id);
     void saveLocalState(const UUID& id);
     // Writes the document (and state) after everything queued, and waits for it.
-    std::expected<void, StorageError> writeMeetingNow(const Meeting& meeting);
+    [[nodiscard]] std::expected<void, StorageError> writeMeetingNow(const Meeting& meeting);
     // The state to write for `meeting`, recorded as written; none when the disk has it.
     std::optional<MeetingLocalState> nextLocalState(const Meeting& meeting);
     void delivered(const MeetingWriter::Outcome& outcome);

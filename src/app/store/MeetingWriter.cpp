@@ -1,18 +1,18 @@
 #include "app/store/MeetingWriter.h"
 
+#include "core/base/MutexLock.h"
+
 namespace nolt {
 
 MeetingWriter::MeetingWriter(MainLoop& loop, MeetingRepository repository,
                              std::function<void(const Outcome&)> delivered)
     : loop_(loop),
       repository_(std::move(repository)),
-      outbox_(std::make_shared<Outbox>()),
-      queue_("app.nolt.Nolt.meeting-writer") {
-    outbox_->delivered = std::move(delivered);
-}
+      outbox_(std::make_shared<Outbox>(std::move(delivered))),
+      queue_("app.nolt.Nolt.meeting-writer") {}
 
 MeetingWriter::~MeetingWriter() {
-    std::lock_guard lock(outbox_->mutex);
+    MutexLock lock(outbox_->mutex);
     outbox_->delivered = nullptr;
 }
 
@@ -32,7 +32,7 @@ void MeetingWriter::write(Job job) {
     queue_.async([repository = repository_, last = lastWritten_, job = std::move(job), outbox = outbox_, loop = &loop_] {
         Outcome outcome = run(repository, *last, job);
         {
-            std::lock_guard lock(outbox->mutex);
+            MutexLock lock(outbox->mutex);
             outbox->outcomes.push_back(std::move(outcome));
         }
         loop->post([outbox] { deliver(*outbox); });
@@ -52,7 +52,7 @@ void MeetingWriter::deliver(Outbox& outbox) {
     std::vector<Outcome> outcomes;
     std::function<void(const Outcome&)> delivered;
     {
-        std::lock_guard lock(outbox.mutex);
+        MutexLock lock(outbox.mutex);
         outcomes.swap(outbox.outcomes);
         delivered = outbox.delivered;
     }

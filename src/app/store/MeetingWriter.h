@@ -14,6 +14,7 @@
 
 #include "app/store/MeetingList.h"
 #include "core/async/MainLoop.h"
+#include "core/base/Mutex.h"
 #include "core/base/SerialQueue.h"
 #include "core/base/UUID.h"
 #include "core/storage/MeetingLocalState.h"
@@ -22,7 +23,6 @@
 
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <vector>
 
@@ -68,9 +68,11 @@ public:
 
 private:
     struct Outbox {
-        std::mutex mutex;
-        std::vector<Outcome> outcomes;
-        std::function<void(const Outcome&)> delivered;
+        explicit Outbox(std::function<void(const Outcome&)> delivered) : delivered(std::move(delivered)) {}
+
+        Mutex mutex;
+        std::vector<Outcome> outcomes GUARDED_BY(mutex);
+        std::function<void(const Outcome&)> delivered GUARDED_BY(mutex);
     };
 
     static Outcome run(const MeetingRepository& repository, MeetingRepository::WrittenMeeting& last, const Job& job);

@@ -14,7 +14,7 @@ namespace {
 // object (no "schemaVersion", or below 2).
 using SettingsDocument = std::variant<SyncedPreferences, AppSettings>;
 
-std::expected<SettingsDocument, JSONError> readSettingsDocument(JSONElement element) {
+[[nodiscard]] std::expected<SettingsDocument, JSONError> readSettingsDocument(JSONElement element) {
     std::expected<JSONObject, JSONError> object = element.object();
     if (!object) return std::unexpected(std::move(object.error()));
     std::expected<std::optional<std::int64_t>, JSONError> version = object->optional<std::int64_t>("schemaVersion");
@@ -63,7 +63,7 @@ Loaded load(const MeetingRepository& repository, FileSystem& files, const Transc
     return loaded;
 }
 
-std::expected<void, StorageError> write(const MeetingRepository& repository, FileSystem& files,
+[[nodiscard]] std::expected<void, StorageError> write(const MeetingRepository& repository, FileSystem& files,
                                         const AppSettings& settings, bool& legacy) {
     if (legacy) {
         if (std::expected<void, StorageError> kept = repository.preserveLegacyDocument(repository.settingsURL());

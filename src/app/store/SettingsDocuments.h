@@ -39,7 +39,7 @@ void migratePlatformEngine(DevicePreferences& device, const TranscriptionEngines
 
 // Writes both documents. With `legacy` set, first keeps the older "settings.json" as
 // "settings.v1.json" and clears `legacy`; a failure there writes nothing else.
-std::expected<void, StorageError> write(const MeetingRepository& repository, FileSystem& files,
+[[nodiscard]] std::expected<void, StorageError> write(const MeetingRepository& repository, FileSystem& files,
                                         const AppSettings& settings, bool& legacy);
 
 }  // namespace nolt::SettingsDocuments

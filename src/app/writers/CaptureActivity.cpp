@@ -1,23 +1,23 @@
 #include "app/writers/CaptureActivity.h"
 
-#include <mutex>
+#include "core/base/MutexLock.h"
 
 namespace nolt::CaptureActivity {
 
 namespace {
 
-std::mutex lock;
-bool recording = false;
+Mutex lock;
+bool recording GUARDED_BY(lock) = false;
 
 }  // namespace
 
 bool state() {
-    std::lock_guard guard(lock);
+    MutexLock guard(lock);
     return recording;
 }
 
 void setState(bool value) {
-    std::lock_guard guard(lock);
+    MutexLock guard(lock);
     recording = value;
 }
 

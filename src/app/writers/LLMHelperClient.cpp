@@ -2,6 +2,7 @@
 
 #include "app/writers/WriterActivity.h"
 #include "core/async/Awaitables.h"
+#include "core/base/MutexLock.h"
 #include "llmprotocol/LLMHelperProtocol.h"
 #include "llmprotocol/LLMLineCodec.h"
 
@@ -27,7 +28,7 @@ constexpr int kExitChecks = 40;
 constexpr double kExitCheckPeriod = 0.05;
 
 template <class T>
-std::expected<T, EmbeddedWriterError> failed(EmbeddedWriterError error) {
+[[nodiscard]] std::expected<T, EmbeddedWriterError> failed(EmbeddedWriterError error) {
     return std::unexpected(std::move(error));
 }
 
@@ -52,12 +53,12 @@ bool LLMHelperClient::isExecutableFile(const std::filesystem::path& path) {
 }
 
 pid_t LLMHelperClient::processID() const {
-    std::lock_guard guard(lock_);
+    MutexLock guard(lock_);
     return exited_ ? -1 : processID_;
 }
 
 std::string LLMHelperClient::nextIdentifier() {
-    std::lock_guard guard(lock_);
+    MutexLock guard(lock_);
     return std::to_string(++nextID_);
 }
 
@@ -65,7 +66,7 @@ void LLMHelperClient::write(const LLMRequest& request) {
     // A line that cannot be encoded is dropped; its request ends by its time-out.
     auto line = LLMLineCodec::encode(request);
     if (!line) return;
-    std::lock_guard guard(ioLock_);
+    MutexLock guard(ioLock_);
     outbox_.push_back(std::move(*line));
 }
 
@@ -74,7 +75,7 @@ Completion<LLMHelperClient::Outcome> LLMHelperClient::send(const std::string& id
     Completion<Outcome> slot;
     std::optional<std::string> crashed;
     {
-        std::lock_guard guard(lock_);
+        MutexLock guard(lock_);
         if (exited_ || processID_ < 0) {
             crashed = exitDetail_;
         } else {
@@ -100,7 +101,7 @@ Task<LLMHelperClient::Result<void>> LLMHelperClient::start() {
         co_return failed<void>({EmbeddedWriterError::Kind::launchFailed, child.error().message()});
     }
     {
-        std::lock_guard guard(lock_);
+        MutexLock guard(lock_);
         processID_ = child->processID();
     }
     io_ = std::thread([this, process = std::move(*child)]() mutable { runIO(std::move(process)); });
@@ -109,7 +110,7 @@ Task<LLMHelperClient::Result<void>> LLMHelperClient::start() {
     const double startedAt = loop_.clock().monotonicSeconds();
     Completion<Result<void>> slot;
     {
-        std::lock_guard guard(lock_);
+        MutexLock guard(lock_);
         if (ready_ == Ready::accepted) co_return Result<void>{};
         if (ready_ == Ready::refused) {
             co_return failed<void>(EmbeddedWriterError::of(EmbeddedWriterError::Kind::incompatibleHelper));
@@ -126,7 +127,7 @@ Task<void> LLMHelperClient::failStartAfter(double seconds, double startedAt) {
     co_await sleepFor(seconds, MainLoop::Precision::precise);
     std::optional<Completion<Result<void>>> slot;
     {
-        std::lock_guard guard(lock_);
+        MutexLock guard(lock_);
         slot = std::exchange(readyContinuation_, std::nullopt);
     }
     if (!slot) co_return;
@@ -180,7 +181,7 @@ Task<void> LLMHelperClient::terminateUnlessAnswered(std::string id) {
     co_await sleepFor(kCancelGrace);
     bool waiting = false;
     {
-        std::lock_guard guard(lock_);
+        MutexLock guard(lock_);
         waiting = pending_.contains(id);
     }
     if (waiting) terminate();
@@ -188,7 +189,7 @@ Task<void> LLMHelperClient::terminateUnlessAnswered(std::string id) {
 
 Task<void> LLMHelperClient::shutdown() {
     {
-        std::lock_guard guard(lock_);
+        MutexLock guard(lock_);
         if (exited_ || processID_ < 0) co_return;
     }
     auto slot = send(nextIdentifier(), LLMRequestBody{LLMRequestBody::Shutdown{}}, kShutdownTimeout, "shutting down");
@@ -197,7 +198,7 @@ Task<void> LLMHelperClient::shutdown() {
     for (int check = 0; check < kExitChecks; ++check) {
         bool ended = false;
         {
-            std::lock_guard guard(lock_);
+            MutexLock guard(lock_);
             ended = exited_;
         }
         if (ended) break;
@@ -208,10 +209,10 @@ Task<void> LLMHelperClient::shutdown() {
 
 void LLMHelperClient::terminate() {
     {
-        std::lock_guard guard(lock_);
+        MutexLock guard(lock_);
         watchdogStopped_ = true;
     }
-    std::lock_guard guard(ioLock_);
+    MutexLock guard(ioLock_);
     terminateRequested_ = true;
 }
 
@@ -221,7 +222,7 @@ Task<void> LLMHelperClient::watch() {
         const bool stopped = co_await cancelled();
         if (stopped) co_return;
         {
-            std::lock_guard guard(lock_);
+            MutexLock guard(lock_);
             if (watchdogStopped_) co_return;
         }
         if (checkTimeouts()) co_return;
@@ -232,7 +233,7 @@ bool LLMHelperClient::checkTimeouts() {
     const double now = loop_.clock().monotonicSeconds();
     std::vector<Pending> expired;
     {
-        std::lock_guard guard(lock_);
+        MutexLock guard(lock_);
         if (exited_) return true;
         for (auto entry = pending_.begin(); entry != pending_.end();) {
             if (now - entry->second.lastActivity > entry->second.timeout) {
@@ -256,7 +257,7 @@ void LLMHelperClient::runIO(ChildProcess child) {
         std::deque<std::string> lines;
         bool terminating = false;
         {
-            std::lock_guard guard(ioLock_);
+            MutexLock guard(ioLock_);
             lines.swap(outbox_);
             terminating = terminateRequested_;
         }
@@ -298,7 +299,7 @@ void LLMHelperClient::handle(LLMEvent event) {
         const bool accepted = ready->protocolVersion == LLMHelperProtocol::version;
         std::optional<Completion<Result<void>>> slot;
         {
-            std::lock_guard guard(lock_);
+            MutexLock guard(lock_);
             ready_ = accepted ? Ready::accepted : Ready::refused;
             slot = std::exchange(readyContinuation_, std::nullopt);
         }
@@ -314,7 +315,7 @@ void LLMHelperClient::handle(LLMEvent event) {
     std::optional<Pending> finished;
     TokenCallback onToken;
     {
-        std::lock_guard guard(lock_);
+        MutexLock guard(lock_);
         auto entry = pending_.find(event.id);
         if (entry == pending_.end()) return;
         entry->second.lastActivity = loop_.clock().monotonicSeconds();
@@ -338,7 +339,7 @@ void LLMHelperClient::helperExited(const ExitStatus& status) {
     std::optional<Completion<Result<void>>> readySlot;
     std::string detail = exitDetail(status);
     {
-        std::lock_guard guard(lock_);
+        MutexLock guard(lock_);
         exited_ = true;
         watchdogStopped_ = true;
         exitDetail_ = detail;

@@ -20,6 +20,7 @@
 #include "core/async/MainLoop.h"
 #include "core/async/Task.h"
 #include "core/async/TaskScope.h"
+#include "core/base/Mutex.h"
 #include "core/diagnostics/DiagnosticLog.h"
 #include "core/process/ChildProcess.h"
 #include "llmprotocol/LLMEvent.h"
@@ -34,7 +35,6 @@
 #include <functional>
 #include <map>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <string>
 #include <thread>
@@ -119,20 +119,20 @@ private:
     // Lets work posted to the loop from other threads find out whether the client still exists.
     std::shared_ptr<LLMHelperClient*> self_;
 
-    mutable std::mutex lock_;
-    std::map<std::string, Pending> pending_;
-    std::optional<Completion<Result<void>>> readyContinuation_;
-    enum class Ready { none, accepted, refused } ready_ = Ready::none;
-    bool exited_ = false;
-    std::string exitDetail_;
-    bool watchdogStopped_ = false;
-    int64_t nextID_ = 0;
-    pid_t processID_ = -1;
+    mutable Mutex lock_;
+    std::map<std::string, Pending> pending_ GUARDED_BY(lock_);
+    std::optional<Completion<Result<void>>> readyContinuation_ GUARDED_BY(lock_);
+    enum class Ready { none, accepted, refused } ready_ GUARDED_BY(lock_) = Ready::none;
+    bool exited_ GUARDED_BY(lock_) = false;
+    std::string exitDetail_ GUARDED_BY(lock_);
+    bool watchdogStopped_ GUARDED_BY(lock_) = false;
+    int64_t nextID_ GUARDED_BY(lock_) = 0;
+    pid_t processID_ GUARDED_BY(lock_) = -1;
 
     // What the I/O thread is asked to do, under its own lock.
-    std::mutex ioLock_;
-    std::deque<std::string> outbox_;
-    bool terminateRequested_ = false;
+    Mutex ioLock_;
+    std::deque<std::string> outbox_ GUARDED_BY(ioLock_);
+    bool terminateRequested_ GUARDED_BY(ioLock_) = false;
     std::thread io_;
 
     TaskScope scope_{loop_};

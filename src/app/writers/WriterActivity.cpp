@@ -1,28 +1,28 @@
 #include "app/writers/WriterActivity.h"
 
-#include <mutex>
+#include "core/base/MutexLock.h"
 
 namespace nolt::WriterActivity {
 
 namespace {
 
-std::mutex lock;
-int64_t count = 0;
+Mutex lock;
+int64_t count GUARDED_BY(lock) = 0;
 
 }  // namespace
 
 int64_t running() {
-    std::lock_guard guard(lock);
+    MutexLock guard(lock);
     return count;
 }
 
 void increase() {
-    std::lock_guard guard(lock);
+    MutexLock guard(lock);
     ++count;
 }
 
 void decrease() {
-    std::lock_guard guard(lock);
+    MutexLock guard(lock);
     if (count > 0) --count;
 }
 

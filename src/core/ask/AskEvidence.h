@@ -38,7 +38,7 @@ struct AskEvidence {
 
         constexpr Value value() const { return value_; }
 
-        static std::expected<Kind, JSONError> fromJSON(JSONElement element);
+        [[nodiscard]] static std::expected<Kind, JSONError> fromJSON(JSONElement element);
         void toJSON(JSONWriter& writer) const { writer.string(rawValue()); }
 
         friend constexpr bool operator==(Kind, Kind) = default;

@@ -33,7 +33,7 @@ struct AskFilters {
     bool isEmpty() const;
 
     // Fails when "templates" or "confirmedOnly" is missing or a key holds the wrong type.
-    static std::expected<AskFilters, JSONError> fromJSON(JSONElement element);
+    [[nodiscard]] static std::expected<AskFilters, JSONError> fromJSON(JSONElement element);
     void toJSON(JSONWriter& writer) const;
 
     bool operator==(const AskFilters&) const = default;

@@ -83,13 +83,13 @@ public:
     // The next query brings the index in step with the meeting files first.
     void invalidate();
 
-    Result<InstantAnswer> instant(std::string_view question, const AskFilters& filters,
+    [[nodiscard]] Result<InstantAnswer> instant(std::string_view question, const AskFilters& filters,
                                   const InstantLimits& limits) const;
 
     // The candidates of a written answer, best first: at most `limits.sources`, at most
     // `limits.perMeeting` of one meeting, never from a demo meeting. `includeAttachmentText`
     // is the library setting that lets material text go to AI.
-    Result<std::vector<AskEvidence>> sources(std::string_view question, const AskFilters& filters,
+    [[nodiscard]] Result<std::vector<AskEvidence>> sources(std::string_view question, const AskFilters& filters,
                                              bool includeAttachmentText, const RetrievalLimits& limits) const;
 
     // For a saved action on recent meetings: the rough notes, else AI notes, else transcript
@@ -125,9 +125,9 @@ private:
     bool matchesSpeaker(const AskEvidence& item, const AskFilters& filters) const;
     bool passesTemplates(const UUID& meetingID, const AskFilters& filters) const;
     // A statement item of the index's statement search, its confirming passage looked up.
-    Result<AskEvidence> statementItem(LibraryIndex& index, const LibraryIndex::Claim& claim,
+    [[nodiscard]] Result<AskEvidence> statementItem(LibraryIndex& index, const LibraryIndex::Claim& claim,
                                       const std::set<UUID>& demo) const;
-    Result<std::vector<AskEvidence>> statements(LibraryIndex& index, const AskQuery& query, const AskFilters& filters,
+    [[nodiscard]] Result<std::vector<AskEvidence>> statements(LibraryIndex& index, const AskQuery& query, const AskFilters& filters,
                                                 const InstantLimits& limits, const std::set<UUID>& demo,
                                                 IndexedClaim::Kind kind, int& hidden) const;
 

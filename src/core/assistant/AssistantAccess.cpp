@@ -34,7 +34,7 @@ bool allowsChanges(const std::filesystem::path& root, FileSystem& files) {
 
 bool allowsChanges(const std::filesystem::path& root) { return allowsChanges(root, AssistantFiles::system()); }
 
-std::expected<void, FileError> setAllowsChanges(bool allow, const std::filesystem::path& root, Timestamp at,
+[[nodiscard]] std::expected<void, FileError> setAllowsChanges(bool allow, const std::filesystem::path& root, Timestamp at,
                                                 FileSystem& files) {
     if (auto created = AssistantFiles::createPrivateFolder(files, root, AssistantFiles::localFolder(root)); !created) {
         return created;
@@ -53,7 +53,7 @@ std::expected<void, FileError> setAllowsChanges(bool allow, const std::filesyste
     return files.replaceAtomically(url(root), *bytes);
 }
 
-std::expected<void, FileError> setAllowsChanges(bool allow, const std::filesystem::path& root, Timestamp at) {
+[[nodiscard]] std::expected<void, FileError> setAllowsChanges(bool allow, const std::filesystem::path& root, Timestamp at) {
     return setAllowsChanges(allow, root, at, AssistantFiles::system());
 }
 

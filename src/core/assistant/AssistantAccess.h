@@ -21,8 +21,8 @@ bool allowsChanges(const std::filesystem::path& root, FileSystem& files);
 bool allowsChanges(const std::filesystem::path& root);
 
 // Writes the document (schemaVersion 1, the value, the time), creating "local" when missing.
-std::expected<void, FileError> setAllowsChanges(bool allow, const std::filesystem::path& root, Timestamp at,
+[[nodiscard]] std::expected<void, FileError> setAllowsChanges(bool allow, const std::filesystem::path& root, Timestamp at,
                                                 FileSystem& files);
-std::expected<void, FileError> setAllowsChanges(bool allow, const std::filesystem::path& root, Timestamp at);
+[[nodiscard]] std::expected<void, FileError> setAllowsChanges(bool allow, const std::filesystem::path& root, Timestamp at);
 
 }  // namespace nolt::AssistantAccess

@@ -47,9 +47,9 @@ public:
         std::optional<std::string> newValue;
         std::optional<UUID> undoes;
 
-        static std::expected<Entry, JSONError> fromJSON(JSONElement element);
-        static std::expected<Entry, JSONError> decode(std::string_view bytes);
-        std::expected<std::string, JSONError> encoded() const;
+        [[nodiscard]] static std::expected<Entry, JSONError> fromJSON(JSONElement element);
+        [[nodiscard]] static std::expected<Entry, JSONError> decode(std::string_view bytes);
+        [[nodiscard]] std::expected<std::string, JSONError> encoded() const;
         bool operator==(const Entry&) const = default;
     };
 
@@ -57,7 +57,7 @@ public:
 
     std::filesystem::path url() const;
 
-    std::expected<void, std::variant<FileError, JSONError>> append(const Entry& entry) const;
+    [[nodiscard]] std::expected<void, std::variant<FileError, JSONError>> append(const Entry& entry) const;
     // Every readable entry in file order. Never fails.
     std::vector<Entry> entries() const;
     // The `undoes` ids of the undo entries.

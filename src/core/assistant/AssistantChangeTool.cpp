@@ -21,7 +21,7 @@ std::optional<std::string> nonEmpty(std::optional<std::string> text) {
     return text && !text->empty() ? std::move(text) : std::nullopt;
 }
 
-Built build(std::string_view name, const AssistantTools::Arguments& arguments, std::optional<std::string> agent,
+[[nodiscard]] Built build(std::string_view name, const AssistantTools::Arguments& arguments, std::optional<std::string> agent,
             Timestamp now) {
     namespace A = AssistantArguments;
     const UUID id = UUID::random();

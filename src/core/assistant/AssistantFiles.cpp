@@ -8,7 +8,7 @@ FileSystem& system() { return SystemServices::files(); }
 
 std::filesystem::path localFolder(const std::filesystem::path& root) { return root / "local"; }
 
-std::expected<void, FileError> createPrivateFolder(FileSystem& files, const std::filesystem::path& root,
+[[nodiscard]] std::expected<void, FileError> createPrivateFolder(FileSystem& files, const std::filesystem::path& root,
                                                    const std::filesystem::path& folder) {
     return files.createFolderDurably(folder, 0700, root);
 }

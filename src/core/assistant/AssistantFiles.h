@@ -31,7 +31,7 @@ std::filesystem::path localFolder(const std::filesystem::path& root);
 // (0700), syncing the parent of each folder made. "local" and every folder below it on the way
 // must be real folders: a symbolic link fails with reason symbolicLink and is never followed,
 // so nothing written there can land outside the library.
-std::expected<void, FileError> createPrivateFolder(FileSystem& files, const std::filesystem::path& root,
+[[nodiscard]] std::expected<void, FileError> createPrivateFolder(FileSystem& files, const std::filesystem::path& root,
                                                    const std::filesystem::path& folder);
 
 // The file's bytes, or none when it is missing, unreadable, not a regular file or larger than

@@ -11,7 +11,7 @@
 namespace nolt::AssistantRecordFile {
 
 template <class Record>
-std::expected<Record, JSONError> decode(std::string_view bytes) {
+[[nodiscard]] std::expected<Record, JSONError> decode(std::string_view bytes) {
     std::expected<JSONDocument, JSONError> document = JSONDocument::parse(bytes);
     if (!document) {
         return std::unexpected(std::move(document.error()));

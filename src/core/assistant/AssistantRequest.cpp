@@ -23,7 +23,7 @@ std::unexpected<AssistantRequestRejection> refuse(std::string reason) {
 }
 
 // One text field: present, not blank, within its limit once trimmed; gives the trimmed text.
-std::expected<std::string_view, AssistantRequestRejection> checkedText(const std::optional<std::string>& value,
+[[nodiscard]] std::expected<std::string_view, AssistantRequestRejection> checkedText(const std::optional<std::string>& value,
                                                                        std::string_view name, std::size_t limit) {
     if (!value) {
         return refuse(fmt::format("{} is missing.", name));

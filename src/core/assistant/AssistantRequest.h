@@ -73,11 +73,11 @@ struct AssistantRequest {
                                      Timestamp at);
 
     // Nothing when the request may be filed and applied; otherwise the first refusal.
-    std::expected<void, AssistantRequestRejection> validate() const;
+    [[nodiscard]] std::expected<void, AssistantRequestRejection> validate() const;
 
-    static std::expected<AssistantRequest, JSONError> fromJSON(JSONElement element);
-    static std::expected<AssistantRequest, JSONError> decode(std::string_view bytes);
-    std::expected<std::string, JSONError> encoded() const;
+    [[nodiscard]] static std::expected<AssistantRequest, JSONError> fromJSON(JSONElement element);
+    [[nodiscard]] static std::expected<AssistantRequest, JSONError> decode(std::string_view bytes);
+    [[nodiscard]] std::expected<std::string, JSONError> encoded() const;
 
     bool operator==(const AssistantRequest&) const = default;
 };

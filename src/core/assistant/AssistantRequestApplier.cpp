@@ -94,7 +94,7 @@ std::string appendNote(const AssistantRequest& request, Meeting& meeting, Change
     return fmt::format("Added {} at the end of the notes of {}.", lineCount(markdown), curlyQuoted(meeting.title));
 }
 
-std::expected<Change, AssistantRequestRejection> confirmClaim(const AssistantRequest& request, Meeting& meeting,
+[[nodiscard]] std::expected<Change, AssistantRequestRejection> confirmClaim(const AssistantRequest& request, Meeting& meeting,
                                                               Timestamp now, const AudioAvailable& audioAvailable) {
     const std::string key = trimmedText(request.claimKey);
     const NoteDocument notes(meeting.enhancedNotes);
@@ -142,7 +142,7 @@ std::expected<Change, AssistantRequestRejection> confirmClaim(const AssistantReq
                   std::nullopt, id};
 }
 
-std::expected<Change, AssistantRequestRejection> addTermToMeeting(const AssistantRequest& request, Meeting& meeting,
+[[nodiscard]] std::expected<Change, AssistantRequestRejection> addTermToMeeting(const AssistantRequest& request, Meeting& meeting,
                                                                   Timestamp now) {
     if (!request.replacement) {
         return Change{fmt::format("Nothing to note in {} without a replacement.", curlyQuoted(meeting.title))};
@@ -164,7 +164,7 @@ std::string caseKey(std::string_view text) {
     return TextFolding::folded(text, {.caseInsensitive = true, .diacriticInsensitive = false});
 }
 
-std::expected<Change, AssistantRequestRejection> addTag(const AssistantRequest& request, Meeting& meeting) {
+[[nodiscard]] std::expected<Change, AssistantRequestRejection> addTag(const AssistantRequest& request, Meeting& meeting) {
     const std::string tag = trimmedText(request.tag);
     const std::vector<std::string>& tags = AssistantTagAdapter::tags(meeting);
     const std::string wanted = caseKey(tag);
@@ -224,7 +224,7 @@ Insertion insert(std::string_view markdown, const std::optional<std::string>& se
     return {(base.empty() ? created : base + "\n\n" + created) + "\n" + std::string(markdown), std::nullopt};
 }
 
-std::expected<Change, AssistantRequestRejection> apply(const AssistantRequest& request, Meeting& meeting, Timestamp now,
+[[nodiscard]] std::expected<Change, AssistantRequestRejection> apply(const AssistantRequest& request, Meeting& meeting, Timestamp now,
                                                        bool changesAllowed, const AudioAvailable& audioAvailable) {
     if (auto valid = request.validate(); !valid) {
         return std::unexpected(valid.error());
@@ -264,7 +264,7 @@ std::expected<Change, AssistantRequestRejection> apply(const AssistantRequest& r
     return refuse("The request names a different meeting.");
 }
 
-std::expected<Change, AssistantRequestRejection> apply(const AssistantRequest& request, SyncedPreferences& settings,
+[[nodiscard]] std::expected<Change, AssistantRequestRejection> apply(const AssistantRequest& request, SyncedPreferences& settings,
                                                        bool changesAllowed) {
     if (auto valid = request.validate(); !valid) {
         return std::unexpected(valid.error());

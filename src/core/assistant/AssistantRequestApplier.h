@@ -52,10 +52,10 @@ inline constexpr std::string_view kChangesOffReason =
 
 // `changesAllowed` is the allow-changes switch at the moment of applying: a request filed while
 // it was on, or put into the queue by anything else, is refused while it is off.
-std::expected<Change, AssistantRequestRejection> apply(const AssistantRequest& request, Meeting& meeting, Timestamp now,
+[[nodiscard]] std::expected<Change, AssistantRequestRejection> apply(const AssistantRequest& request, Meeting& meeting, Timestamp now,
                                                        bool changesAllowed,
                                                        const AudioAvailable& audioAvailable = nullptr);
-std::expected<Change, AssistantRequestRejection> apply(const AssistantRequest& request, SyncedPreferences& settings,
+[[nodiscard]] std::expected<Change, AssistantRequestRejection> apply(const AssistantRequest& request, SyncedPreferences& settings,
                                                        bool changesAllowed);
 
 bool canUndo(const AssistantAuditLog::Entry& entry, const Meeting& meeting);

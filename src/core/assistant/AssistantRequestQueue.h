@@ -76,7 +76,7 @@ public:
     std::filesystem::path doneURL(const UUID& id) const;
 
     bool isKnown(const UUID& id) const;
-    std::expected<void, EnqueueError> enqueue(const AssistantRequest& request) const;
+    [[nodiscard]] std::expected<void, EnqueueError> enqueue(const AssistantRequest& request) const;
     // Readable requests by createdAt, then id text; unreadable ones after them by file-name id.
     std::vector<Pending> pending() const;
     std::optional<AssistantRequestResult> result(const UUID& id) const;
@@ -88,7 +88,7 @@ public:
     std::optional<AssistantRequestResult> waitForResult(const UUID& id, double timeout, double interval,
                                                         const Clock& clock, const Pause& pause) const;
     // Writes the result, then moves the request (when still pending) into "done".
-    std::expected<void, std::variant<FileError, JSONError>> complete(const UUID& id,
+    [[nodiscard]] std::expected<void, std::variant<FileError, JSONError>> complete(const UUID& id,
                                                                      const AssistantRequestResult& result) const;
     // Removes results and finished requests older than `olderThan` seconds; never a pending one.
     void prune(double olderThan, Timestamp now) const;

@@ -31,9 +31,9 @@ struct AssistantRequestResult {
     static AssistantRequestResult make(UUID requestID, Status status, std::optional<std::string> reason,
                                        std::optional<std::string> summary, Timestamp appliedAt);
 
-    static std::expected<AssistantRequestResult, JSONError> fromJSON(JSONElement element);
-    static std::expected<AssistantRequestResult, JSONError> decode(std::string_view bytes);
-    std::expected<std::string, JSONError> encoded() const;
+    [[nodiscard]] static std::expected<AssistantRequestResult, JSONError> fromJSON(JSONElement element);
+    [[nodiscard]] static std::expected<AssistantRequestResult, JSONError> decode(std::string_view bytes);
+    [[nodiscard]] std::expected<std::string, JSONError> encoded() const;
 
     bool operator==(const AssistantRequestResult&) const = default;
 };

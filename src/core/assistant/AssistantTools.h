@@ -66,7 +66,7 @@ public:
     // The read definitions, then the change definitions while writeAccess() answers yes.
     std::vector<MCPValue> availableDefinitions() const;
     // Runs a tool by its exact name.
-    Result call(std::string_view name, const Arguments& arguments);
+    [[nodiscard]] Result call(std::string_view name, const Arguments& arguments);
 
     const LibraryReader& reader() const { return reader_; }
     const AssistantRequestQueue& requests() const { return requests_; }
@@ -92,22 +92,22 @@ private:
         std::optional<std::string> note;
     };
 
-    Result searchMeetings(const Arguments& arguments);
-    Result findClaims(IndexedClaim::Kind kind, const Arguments& arguments);
-    Result listRecent(const Arguments& arguments);
-    Result getMeeting(const Arguments& arguments);
-    Result getPassage(const Arguments& arguments);
-    Result change(std::string_view name, const Arguments& arguments);
+    [[nodiscard]] Result searchMeetings(const Arguments& arguments);
+    [[nodiscard]] Result findClaims(IndexedClaim::Kind kind, const Arguments& arguments);
+    [[nodiscard]] Result listRecent(const Arguments& arguments);
+    [[nodiscard]] Result getMeeting(const Arguments& arguments);
+    [[nodiscard]] Result getPassage(const Arguments& arguments);
+    [[nodiscard]] Result change(std::string_view name, const Arguments& arguments);
     // The filing of a built request and the wait for the app's answer.
-    Result file(const AssistantRequest& request);
+    [[nodiscard]] Result file(const AssistantRequest& request);
 
-    std::expected<std::shared_ptr<LibraryIndex>, AssistantToolError> freshIndex();
-    std::expected<TagAndFolder, AssistantToolError> tagAndFolder(const Arguments& arguments) const;
+    [[nodiscard]] std::expected<std::shared_ptr<LibraryIndex>, AssistantToolError> freshIndex();
+    [[nodiscard]] std::expected<TagAndFolder, AssistantToolError> tagAndFolder(const Arguments& arguments) const;
     std::map<UUID, std::string> folderNames() const;
     // The library settings the read tools honour.
     bool includesMeetingMaterials() const;
     std::optional<std::string> yourName() const;
-    std::expected<LibraryMeeting, AssistantToolError> visibleMeeting(const UUID& id);
+    [[nodiscard]] std::expected<LibraryMeeting, AssistantToolError> visibleMeeting(const UUID& id);
     // The "No folder named" line of an unmatched folder filter.
     std::string unknownFolderLine(const std::string& folder, std::vector<std::string> names) const;
 

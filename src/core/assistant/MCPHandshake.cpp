@@ -74,7 +74,7 @@ std::string Failure::message() const {
     return {};
 }
 
-std::expected<Result, Failure> run(const std::filesystem::path& executable, const std::vector<std::string>& arguments,
+[[nodiscard]] std::expected<Result, Failure> run(const std::filesystem::path& executable, const std::vector<std::string>& arguments,
                                    const std::optional<std::map<std::string, std::string>>& environment,
                                    std::chrono::milliseconds timeout) {
     if (::access(executable.c_str(), X_OK) != 0 || std::filesystem::is_directory(executable)) {

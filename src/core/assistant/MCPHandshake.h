@@ -42,7 +42,7 @@ struct Failure {
     bool operator==(const Failure&) const = default;
 };
 
-std::expected<Result, Failure> run(const std::filesystem::path& executable, const std::vector<std::string>& arguments,
+[[nodiscard]] std::expected<Result, Failure> run(const std::filesystem::path& executable, const std::vector<std::string>& arguments,
                                    const std::optional<std::map<std::string, std::string>>& environment,
                                    std::chrono::milliseconds timeout);
 

@@ -87,9 +87,9 @@ public:
 private:
     using Dispatched = std::expected<std::optional<MCPValue>, ProtocolFailure>;
 
-    Dispatched dispatch(std::string_view method, const MCPValue& params);
+    [[nodiscard]] Dispatched dispatch(std::string_view method, const MCPValue& params);
     MCPValue initialize(const MCPValue& params);
-    Dispatched callTool(const MCPValue& params);
+    [[nodiscard]] Dispatched callTool(const MCPValue& params);
     MCPValue serverInfo() const;
     // False when the output is closed.
     bool respond(std::string_view line, int output);

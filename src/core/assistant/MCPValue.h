@@ -76,7 +76,7 @@ public:
     void set(std::string key, MCPValue value);
 
     // Any top-level JSON value; a syntax error (or text that is not UTF-8) is a ParseError.
-    static std::expected<MCPValue, ParseError> parse(std::string_view bytes);
+    [[nodiscard]] static std::expected<MCPValue, ParseError> parse(std::string_view bytes);
     static MCPValue from(JSONElement element);
     std::string serialized() const;
 

@@ -14,13 +14,13 @@
 
 #include <coroutine>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <type_traits>
 #include <variant>
 
 #include "core/async/TaskContext.h"
 #include "core/async/Wakeup.h"
+#include "core/base/MutexLock.h"
 
 namespace nolt {
 
@@ -29,9 +29,9 @@ class Completion {
     using Stored = std::conditional_t<std::is_void_v<T>, std::monostate, T>;
 
     struct State {
-        std::mutex mutex;
-        std::optional<Stored> value;
-        std::shared_ptr<Wakeup> waiter;
+        Mutex mutex;
+        std::optional<Stored> value GUARDED_BY(mutex);
+        std::shared_ptr<Wakeup> waiter GUARDED_BY(mutex);
     };
 
 public:
@@ -43,7 +43,7 @@ public:
     bool complete(Value&&... value) const {
         std::shared_ptr<Wakeup> waiter;
         {
-            std::lock_guard lock(state_->mutex);
+            MutexLock lock(state_->mutex);
             if (state_->value) return false;
             state_->value.emplace(std::forward<Value>(value)...);
             waiter = state_->waiter;
@@ -53,7 +53,7 @@ public:
     }
 
     bool completed() const {
-        std::lock_guard lock(state_->mutex);
+        MutexLock lock(state_->mutex);
         return state_->value.has_value();
     }
 
@@ -61,7 +61,7 @@ public:
     public:
         explicit Awaiter(std::shared_ptr<State> state) : state_(std::move(state)) {}
         ~Awaiter() {
-            std::lock_guard lock(state_->mutex);
+            MutexLock lock(state_->mutex);
             if (state_->waiter) state_->waiter->abandon();
             state_->waiter.reset();
         }
@@ -72,13 +72,13 @@ public:
         template <class Promise>
         bool await_suspend(std::coroutine_handle<Promise> waiter) {
             const TaskContext& context = waiter.promise().context();
-            std::lock_guard lock(state_->mutex);
+            MutexLock lock(state_->mutex);
             if (state_->value) return false;
             state_->waiter = std::make_shared<Wakeup>(*context.loop, waiter);
             return true;
         }
         T await_resume() {
-            std::lock_guard lock(state_->mutex);
+            MutexLock lock(state_->mutex);
             if constexpr (!std::is_void_v<T>) return std::move(*state_->value);
         }
 

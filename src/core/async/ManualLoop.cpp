@@ -22,7 +22,7 @@ ManualLoop::~ManualLoop() = default;
 
 void ManualLoop::post(Job job) {
     {
-        std::lock_guard lock(mutex_);
+        MutexLock lock(mutex_);
         jobs_.push_back(std::move(job));
     }
     posted_.notify_all();
@@ -31,7 +31,7 @@ void ManualLoop::post(Job job) {
 MainLoop::TimerID ManualLoop::after(double seconds, Precision, Job job) {
     assert(isCurrent());
     double due = clock_.monotonicSeconds() + std::max(seconds, 0.0);
-    std::lock_guard lock(mutex_);
+    MutexLock lock(mutex_);
     TimerID timer = ++lastTimer_;
     timers_.emplace(TimerKey{due, timer}, std::move(job));
     dueByTimer_.emplace(timer, due);
@@ -41,7 +41,7 @@ MainLoop::TimerID ManualLoop::after(double seconds, Precision, Job job) {
 void ManualLoop::cancel(TimerID timer) {
     assert(isCurrent());
     Job dropped;  // destroyed outside the lock: it may own things whose destructors post
-    std::lock_guard lock(mutex_);
+    MutexLock lock(mutex_);
     auto found = dueByTimer_.find(timer);
     if (found == dueByTimer_.end()) return;
     auto node = timers_.find(TimerKey{found->second, timer});
@@ -53,14 +53,14 @@ void ManualLoop::cancel(TimerID timer) {
 bool ManualLoop::isCurrent() const { return std::this_thread::get_id() == thread_; }
 
 std::size_t ManualLoop::pendingTimers() const {
-    std::lock_guard lock(mutex_);
+    MutexLock lock(mutex_);
     return timers_.size();
 }
 
 bool ManualLoop::runOneReady() {
     Job job;
     {
-        std::lock_guard lock(mutex_);
+        MutexLock lock(mutex_);
         if (!jobs_.empty()) {
             job = std::move(jobs_.front());
             jobs_.pop_front();
@@ -84,7 +84,7 @@ void ManualLoop::runUntilIdle() {
 }
 
 std::optional<double> ManualLoop::nextDue() const {
-    std::lock_guard lock(mutex_);
+    MutexLock lock(mutex_);
     if (timers_.empty()) return std::nullopt;
     return timers_.begin()->first.first;
 }
@@ -109,11 +109,13 @@ bool ManualLoop::runUntil(const std::function<bool()>& done, double realTimeoutS
     while (true) {
         runUntilIdle();
         if (done()) return true;
-        std::unique_lock lock(mutex_);
-        if (!posted_.wait_until(lock, deadline, [this] { return !jobs_.empty(); })) {
-            lock.unlock();
-            runUntilIdle();
-            return done();
+        MutexLock lock(mutex_);
+        while (jobs_.empty()) {
+            if (posted_.wait_until(lock, deadline) == std::cv_status::timeout && jobs_.empty()) {
+                lock.unlock();
+                runUntilIdle();
+                return done();
+            }
         }
     }
 }

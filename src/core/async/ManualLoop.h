@@ -8,18 +8,17 @@
 // callback). Everything else only from the loop's thread.
 #pragma once
 
-#include <condition_variable>
 #include <deque>
 #include <functional>
 #include <map>
 #include <optional>
 #include <memory>
-#include <mutex>
 #include <thread>
 #include <unordered_map>
 #include <utility>
 
 #include "core/async/MainLoop.h"
+#include "core/base/ConditionVariable.h"
 #include "core/base/ManualClock.h"
 
 namespace nolt {
@@ -63,12 +62,12 @@ private:
     ManualClock& clock_;
     std::thread::id thread_;
 
-    mutable std::mutex mutex_;
-    std::condition_variable posted_;
-    std::deque<Job> jobs_;
-    std::map<TimerKey, Job> timers_;
-    std::unordered_map<TimerID, double> dueByTimer_;
-    TimerID lastTimer_ = 0;
+    mutable Mutex mutex_;
+    ConditionVariable posted_;
+    std::deque<Job> jobs_ GUARDED_BY(mutex_);
+    std::map<TimerKey, Job> timers_ GUARDED_BY(mutex_);
+    std::unordered_map<TimerID, double> dueByTimer_ GUARDED_BY(mutex_);
+    TimerID lastTimer_ GUARDED_BY(mutex_) = 0;
 };
 
 }  // namespace nolt

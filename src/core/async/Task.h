@@ -15,6 +15,7 @@
 
 #include <cassert>
 #include <coroutine>
+#include <expected>
 #include <optional>
 #include <type_traits>
 #include <utility>
@@ -98,6 +99,11 @@ public:
     void take() const noexcept {}
 };
 
+template <class T>
+inline constexpr bool isExpected = false;
+template <class T, class E>
+inline constexpr bool isExpected<std::expected<T, E>> = true;
+
 }  // namespace detail
 
 template <class T = void>
@@ -138,7 +144,17 @@ public:
             promise.start_ = detail::TaskPromiseBase::Start::suspended;
             return true;
         }
-        T await_resume() { return child_.promise().take(); }
+        // An awaited failure that is dropped is a bug: clang warns where g++ 12 stays silent.
+        [[nodiscard]] T await_resume()
+            requires detail::isExpected<T>
+        {
+            return child_.promise().take();
+        }
+        T await_resume()
+            requires(!detail::isExpected<T>)
+        {
+            return child_.promise().take();
+        }
 
     private:
         Handle child_;

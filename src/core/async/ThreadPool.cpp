@@ -14,7 +14,7 @@ ThreadPool::ThreadPool(unsigned threads, std::string label) : label_(std::move(l
 
 ThreadPool::~ThreadPool() {
     {
-        std::lock_guard lock(mutex_);
+        MutexLock lock(mutex_);
         stopping_ = true;
     }
     wake_.notify_all();
@@ -23,7 +23,7 @@ ThreadPool::~ThreadPool() {
 
 void ThreadPool::submit(Job job) {
     {
-        std::lock_guard lock(mutex_);
+        MutexLock lock(mutex_);
         jobs_.push_back(std::move(job));
     }
     wake_.notify_one();
@@ -32,9 +32,9 @@ void ThreadPool::submit(Job job) {
 void ThreadPool::run() {
     nameCurrentThread(label_);
     lowerCurrentThreadToBackground();
-    std::unique_lock lock(mutex_);
+    MutexLock lock(mutex_);
     while (true) {
-        wake_.wait(lock, [this] { return stopping_ || !jobs_.empty(); });
+        while (!stopping_ && jobs_.empty()) wake_.wait(lock);
         if (jobs_.empty()) return;  // stopping, and everything queued has run
         Job job = std::move(jobs_.front());
         jobs_.pop_front();

@@ -10,13 +10,13 @@
 // ("app.nolt.Nolt.transcribe" -> "transcribe").
 #pragma once
 
-#include <condition_variable>
 #include <deque>
 #include <functional>
-#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
+
+#include "core/base/ConditionVariable.h"
 
 namespace nolt {
 
@@ -40,10 +40,10 @@ private:
     void run();
 
     std::string label_;
-    std::mutex mutex_;
-    std::condition_variable wake_;
-    std::deque<Job> jobs_;
-    bool stopping_ = false;
+    Mutex mutex_;
+    ConditionVariable wake_;
+    std::deque<Job> jobs_ GUARDED_BY(mutex_);
+    bool stopping_ GUARDED_BY(mutex_) = false;
     std::vector<std::thread> workers_;
 };
 

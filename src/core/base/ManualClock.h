@@ -3,9 +3,8 @@
 // a time server changing the system time does. Safe to read and move from any thread.
 #pragma once
 
-#include <mutex>
-
 #include "core/base/Clock.h"
+#include "core/base/Mutex.h"
 
 namespace nolt {
 
@@ -22,9 +21,9 @@ public:
     void advance(double seconds);
 
 private:
-    mutable std::mutex mutex_;
-    Timestamp now_;
-    double monotonic_;
+    mutable Mutex mutex_;
+    Timestamp now_ GUARDED_BY(mutex_);
+    double monotonic_ GUARDED_BY(mutex_);
 };
 
 }  // namespace nolt

@@ -10,7 +10,7 @@ SerialQueue::SerialQueue(std::string label, Priority priority)
 
 SerialQueue::~SerialQueue() {
     {
-        std::lock_guard lock(mutex_);
+        MutexLock lock(mutex_);
         stopping_ = true;
     }
     wake_.notify_one();
@@ -19,7 +19,7 @@ SerialQueue::~SerialQueue() {
 
 void SerialQueue::async(Task task) {
     {
-        std::lock_guard lock(mutex_);
+        MutexLock lock(mutex_);
         tasks_.push_back(std::move(task));
     }
     wake_.notify_one();
@@ -28,9 +28,9 @@ void SerialQueue::async(Task task) {
 void SerialQueue::run(Priority priority) {
     nameCurrentThread(label_);
     if (priority == Priority::utility) lowerCurrentThreadToBackground();
-    std::unique_lock lock(mutex_);
+    MutexLock lock(mutex_);
     while (true) {
-        wake_.wait(lock, [this] { return stopping_ || !tasks_.empty(); });
+        while (!stopping_ && tasks_.empty()) wake_.wait(lock);
         if (tasks_.empty()) return;  // stopping, and everything queued has run
         Task task = std::move(tasks_.front());
         tasks_.pop_front();

@@ -11,15 +11,15 @@
 // "app.nolt.Nolt.", cut to the 15 bytes a Linux thread name holds).
 #pragma once
 
-#include <condition_variable>
 #include <deque>
 #include <functional>
 #include <future>
-#include <mutex>
 #include <string>
 #include <thread>
 #include <type_traits>
 #include <utility>
+
+#include "core/base/ConditionVariable.h"
 
 namespace nolt {
 
@@ -59,10 +59,10 @@ private:
     void run(Priority priority);
 
     std::string label_;
-    std::mutex mutex_;
-    std::condition_variable wake_;
-    std::deque<Task> tasks_;
-    bool stopping_ = false;
+    Mutex mutex_;
+    ConditionVariable wake_;
+    std::deque<Task> tasks_ GUARDED_BY(mutex_);
+    bool stopping_ GUARDED_BY(mutex_) = false;
     std::thread worker_;
 };
 

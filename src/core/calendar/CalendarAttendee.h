@@ -36,7 +36,7 @@ struct CalendarAttendee {
                                        CalendarResponse response = CalendarResponse::unknown, bool isOrganizer = false,
                                        bool isSelf = false, bool isResource = false);
 
-    static std::expected<CalendarAttendee, JSONError> fromJSON(JSONElement element);
+    [[nodiscard]] static std::expected<CalendarAttendee, JSONError> fromJSON(JSONElement element);
     void toJSON(JSONWriter& writer) const;
 
     bool operator==(const CalendarAttendee&) const = default;

@@ -21,7 +21,7 @@ struct CalendarInfo {
     // Offered as selected when the account is first connected.
     bool selectedByDefault = false;
 
-    static std::expected<CalendarInfo, JSONError> fromJSON(JSONElement element);
+    [[nodiscard]] static std::expected<CalendarInfo, JSONError> fromJSON(JSONElement element);
     void toJSON(JSONWriter& writer) const;
 
     bool operator==(const CalendarInfo&) const = default;

@@ -2,7 +2,7 @@
 
 namespace nolt::CalendarResponseBody {
 
-std::expected<JSONDocument, CalendarParseError> parse(std::string_view body) {
+[[nodiscard]] std::expected<JSONDocument, CalendarParseError> parse(std::string_view body) {
     std::expected<JSONDocument, JSONError> document = JSONDocument::parse(body);
     if (!document || !document->root().object()) {
         return std::unexpected(CalendarParseError::notJSON);

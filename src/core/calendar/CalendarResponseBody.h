@@ -17,7 +17,7 @@
 namespace nolt::CalendarResponseBody {
 
 // The parsed body, whose root is an object.
-std::expected<JSONDocument, CalendarParseError> parse(std::string_view body);
+[[nodiscard]] std::expected<JSONDocument, CalendarParseError> parse(std::string_view body);
 
 std::optional<std::string_view> text(JSONObject object, std::string_view key);
 std::optional<JSONObject> object(JSONObject object, std::string_view key);
@@ -42,7 +42,7 @@ void forEachObject(JSONObject parent, std::string_view key, Visit visit) {
 // One page of a listing: the array `listKey` of the body, each object element made an item by
 // `read` (JSONObject -> optional<Item>; nothing drops it), and the continuation text `nextKey`.
 template <class Item, class Read>
-std::expected<CalendarPage<Item>, CalendarParseError> page(std::string_view body, std::string_view listKey,
+[[nodiscard]] std::expected<CalendarPage<Item>, CalendarParseError> page(std::string_view body, std::string_view listKey,
                                                           std::string_view nextKey, Read read) {
     const std::expected<JSONDocument, CalendarParseError> document = parse(body);
     if (!document) {

@@ -39,10 +39,10 @@ struct CalendarSettings {
 
     struct Reading;
     // Reads a document; `readAt` stands in for an account's missing connection time.
-    static std::expected<Reading, JSONError> read(std::string_view bytes, Timestamp readAt);
+    [[nodiscard]] static std::expected<Reading, JSONError> read(std::string_view bytes, Timestamp readAt);
 
     // The stored text. Fails only for texts that are not valid UTF-8 or non-finite times.
-    std::expected<std::string, JSONError> encoded() const;
+    [[nodiscard]] std::expected<std::string, JSONError> encoded() const;
 
     // Of the account identifiers under which tokens are stored, those with no account here, in
     // the given order: tokens of accounts that were disconnected or could no longer be read,

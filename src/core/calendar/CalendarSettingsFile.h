@@ -44,7 +44,7 @@ public:
     // Sets a damaged file aside (named with `now`), creates "local/" when missing, then
     // replaces the file atomically. On failure nothing is lost and the save may be retried.
     // Refused with the read's error while the last load failed to read an existing file.
-    std::expected<void, FileError> save(const CalendarSettings& settings, Timestamp now);
+    [[nodiscard]] std::expected<void, FileError> save(const CalendarSettings& settings, Timestamp now);
 
     // The loaded file could not be read whole and is still to be set aside.
     bool isDamaged() const { return damaged_; }

@@ -37,7 +37,7 @@ struct ConferenceLink {
     // may hold, percent signs starting two hexadecimal digits.
     static bool isURLText(std::string_view text);
 
-    static std::expected<ConferenceLink, JSONError> fromJSON(JSONElement element);
+    [[nodiscard]] static std::expected<ConferenceLink, JSONError> fromJSON(JSONElement element);
     void toJSON(JSONWriter& writer) const;
 
     bool operator==(const ConferenceLink&) const = default;

@@ -233,7 +233,7 @@ std::string eventsURL(std::string_view calendarID, Timestamp from, Timestamp to,
     return url;
 }
 
-std::expected<CalendarList, CalendarParseError> calendars(std::string_view body) {
+[[nodiscard]] std::expected<CalendarList, CalendarParseError> calendars(std::string_view body) {
     std::optional<std::string> primaryID;
     std::expected<CalendarPage<CalendarInfo>, CalendarParseError> read =
         page<CalendarInfo>(body, "items", "nextPageToken", [&](JSONObject item) -> std::optional<CalendarInfo> {
@@ -258,7 +258,7 @@ std::expected<CalendarList, CalendarParseError> calendars(std::string_view body)
     return CalendarList{.page = std::move(*read), .primaryID = std::move(primaryID)};
 }
 
-std::expected<CalendarPage<CalendarEvent>, CalendarParseError> events(std::string_view body,
+[[nodiscard]] std::expected<CalendarPage<CalendarEvent>, CalendarParseError> events(std::string_view body,
                                                                       std::string_view accountID,
                                                                       std::string_view calendarID,
                                                                       std::optional<std::string_view> calendarName,

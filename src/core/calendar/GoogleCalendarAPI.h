@@ -37,10 +37,10 @@ struct CalendarList {
     std::optional<std::string> primaryID;
 };
 
-std::expected<CalendarList, CalendarParseError> calendars(std::string_view body);
+[[nodiscard]] std::expected<CalendarList, CalendarParseError> calendars(std::string_view body);
 
 // `zone` places all-day dates (the user's zone); timed events carry their own offsets.
-std::expected<CalendarPage<CalendarEvent>, CalendarParseError> events(std::string_view body,
+[[nodiscard]] std::expected<CalendarPage<CalendarEvent>, CalendarParseError> events(std::string_view body,
                                                                       std::string_view accountID,
                                                                       std::string_view calendarID,
                                                                       std::optional<std::string_view> calendarName,

@@ -199,7 +199,7 @@ std::string calendarViewURL(std::string_view calendarID, Timestamp from, Timesta
            std::string(kViewFields) + "&$orderby=start/dateTime&$top=100";
 }
 
-std::expected<CalendarList, CalendarParseError> calendars(std::string_view body) {
+[[nodiscard]] std::expected<CalendarList, CalendarParseError> calendars(std::string_view body) {
     std::optional<std::string> ownerEmail;
     std::expected<CalendarPage<CalendarInfo>, CalendarParseError> read =
         page<CalendarInfo>(body, "value", "@odata.nextLink", [&](JSONObject item) -> std::optional<CalendarInfo> {
@@ -225,7 +225,7 @@ std::expected<CalendarList, CalendarParseError> calendars(std::string_view body)
     return CalendarList{.page = std::move(*read), .ownerEmail = std::move(ownerEmail)};
 }
 
-std::expected<CalendarPage<CalendarEvent>, CalendarParseError> events(std::string_view body,
+[[nodiscard]] std::expected<CalendarPage<CalendarEvent>, CalendarParseError> events(std::string_view body,
                                                                       std::string_view accountID,
                                                                       std::optional<std::string_view> accountEmail,
                                                                       std::string_view calendarID,

@@ -37,11 +37,11 @@ struct CalendarList {
     std::optional<std::string> ownerEmail;
 };
 
-std::expected<CalendarList, CalendarParseError> calendars(std::string_view body);
+[[nodiscard]] std::expected<CalendarList, CalendarParseError> calendars(std::string_view body);
 
 // `accountEmail` tells the user among the attendees; `zone` places all-day events (the
 // user's zone).
-std::expected<CalendarPage<CalendarEvent>, CalendarParseError> events(std::string_view body,
+[[nodiscard]] std::expected<CalendarPage<CalendarEvent>, CalendarParseError> events(std::string_view body,
                                                                       std::string_view accountID,
                                                                       std::optional<std::string_view> accountEmail,
                                                                       std::string_view calendarID,

@@ -150,7 +150,7 @@ std::vector<std::string> splitAtSpaces(std::string_view text) {
     return pieces;
 }
 
-std::expected<OAuthTokenSet, OAuthError> successfulTokens(const std::optional<JSONObject>& object,
+[[nodiscard]] std::expected<OAuthTokenSet, OAuthError> successfulTokens(const std::optional<JSONObject>& object,
                                                           const OAuthClient& client, Timestamp now,
                                                           std::optional<std::string> previousRefreshToken) {
     const OAuthError unreadable = OAuthError::of(OAuthError::Case::invalidResponse);
@@ -209,7 +209,7 @@ std::string authorizationURL(const OAuthClient& client, std::string_view redirec
     return std::string(endpoint.substr(0, endpoint.find('?'))) + "?" + encodedFields(fields);
 }
 
-std::expected<std::string, OAuthError> codeFromRedirectQuery(std::string_view query, std::string_view expectedState) {
+[[nodiscard]] std::expected<std::string, OAuthError> codeFromRedirectQuery(std::string_view query, std::string_view expectedState) {
     const std::vector<QueryParameter> found = parameters(query).value_or(std::vector<QueryParameter>());
     const std::optional<std::string>* state = valueOf(found, "state");
     if (!has(state) || (*state)->empty() || **state != expectedState) {
@@ -257,7 +257,7 @@ CalendarHTTPRequest googleRevoke(std::string_view token) {
     return formPost("https://oauth2.googleapis.com/revoke", {{"token", std::string(token)}});
 }
 
-std::expected<OAuthTokenSet, OAuthError> tokens(std::string_view body, int status, const OAuthClient& client,
+[[nodiscard]] std::expected<OAuthTokenSet, OAuthError> tokens(std::string_view body, int status, const OAuthClient& client,
                                                 Timestamp now, std::optional<std::string> previousRefreshToken) {
     const std::expected<JSONDocument, JSONError> document = JSONDocument::parse(body);
     std::optional<JSONObject> object;

@@ -28,7 +28,7 @@ struct OAuthTokenSet {
     // Less than `margin` seconds of the access token's life are left at `at` (or none).
     bool needsRefresh(Timestamp at, double margin = 120) const { return expiresAt - at < margin; }
 
-    static std::expected<OAuthTokenSet, JSONError> fromJSON(JSONElement element);
+    [[nodiscard]] static std::expected<OAuthTokenSet, JSONError> fromJSON(JSONElement element);
     void toJSON(JSONWriter& writer) const;
 
     bool operator==(const OAuthTokenSet&) const = default;

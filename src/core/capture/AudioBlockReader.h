@@ -25,7 +25,7 @@ public:
 
     // The next block: the frames delivered, 0 when the position has reached the length or the
     // reader delivered nothing, or the reader's error.
-    std::expected<std::int64_t, AudioFileError> next();
+    [[nodiscard]] std::expected<std::int64_t, AudioFileError> next();
 
     // The root-mean-square of samples 0, 8, 16, ... below `frames` of the last block's plane
     // `channel`, counting finite samples only (widened to double); nothing when none counts.

@@ -42,7 +42,7 @@ struct CaptureJournalEntry {
         double receivedSeconds = 0;
 
         // All three keys are required.
-        static std::expected<SegmentProgress, JSONError> fromJSON(JSONElement element);
+        [[nodiscard]] static std::expected<SegmentProgress, JSONError> fromJSON(JSONElement element);
         void toJSON(JSONWriter& writer) const;
         bool operator==(const SegmentProgress&) const = default;
     };
@@ -81,7 +81,7 @@ struct CaptureJournalEntry {
     std::optional<std::vector<SegmentProgress>> progress;
 
     // The entry's line, line feed included. Fails (nothing to write) when a number is not finite.
-    std::expected<std::string, JSONError> line() const;
+    [[nodiscard]] std::expected<std::string, JSONError> line() const;
     // An entry from one line (with or without its line feed); nothing when it does not decode.
     static std::optional<CaptureJournalEntry> fromLine(std::string_view line);
 

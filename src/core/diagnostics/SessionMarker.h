@@ -51,7 +51,7 @@ public:
 
         // Strict: the first four keys are required, "processID" may be absent; other keys are
         // ignored.
-        static std::expected<Session, JSONError> fromJSON(JSONObject object);
+        [[nodiscard]] static std::expected<Session, JSONError> fromJSON(JSONObject object);
         void toJSON(JSONWriter& writer) const;
 
         bool operator==(const Session&) const = default;
@@ -86,7 +86,7 @@ public:
     // this process's own, or no process of that id is running. When a process of another id
     // still runs, the marker is kept as it is and HeldByRunningProcess names that process: this
     // run then keeps no marker (it calls neither setRecording nor end).
-    Begun begin(std::string_view version, std::string_view build, Timestamp now = SystemClock().now());
+    [[nodiscard]] Begun begin(std::string_view version, std::string_view build, Timestamp now = SystemClock().now());
 
     // Stores whether a recording is active, writing only when the value changes. Does nothing
     // when there is no readable marker.

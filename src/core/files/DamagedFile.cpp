@@ -24,7 +24,7 @@ bool isDamage(const FileError& readFailure) {
     return readFailure.reason != FileErrorReason::system;
 }
 
-std::expected<std::filesystem::path, FileError> setAside(FileSystem& files, const std::filesystem::path& file,
+[[nodiscard]] std::expected<std::filesystem::path, FileError> setAside(FileSystem& files, const std::filesystem::path& file,
                                                          Timestamp now) {
     const std::string base = file.stem().string() + ".damaged-" + compactUTC(now);
     const std::string extension = file.extension().string();

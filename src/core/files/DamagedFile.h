@@ -20,7 +20,7 @@ namespace nolt::DamagedFile {
 bool isDamage(const FileError& readFailure);
 
 // Renames `file` aside and returns its new path; the rename's failure otherwise.
-std::expected<std::filesystem::path, FileError> setAside(FileSystem& files, const std::filesystem::path& file,
+[[nodiscard]] std::expected<std::filesystem::path, FileError> setAside(FileSystem& files, const std::filesystem::path& file,
                                                          Timestamp now);
 
 }  // namespace nolt::DamagedFile

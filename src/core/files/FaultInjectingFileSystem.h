@@ -49,34 +49,34 @@ public:
     // names made here (files, links, folders with everything in them) that no successful sync
     // of their folder covered since, and moves a name renamed here without that sync back to
     // its durable name. Names this object did not make, and removals, count as durable.
-    std::expected<void, FileError> dropUnsyncedData();
+    [[nodiscard]] std::expected<void, FileError> dropUnsyncedData();
 
-    std::expected<std::unique_ptr<ReadableFile>, FileError> openForReading(const Path& path,
+    [[nodiscard]] std::expected<std::unique_ptr<ReadableFile>, FileError> openForReading(const Path& path,
                                                                            SymbolicLinks links) override;
-    std::expected<std::unique_ptr<WritableFile>, FileError> createExclusive(const Path& path, mode_t mode) override;
-    std::expected<std::unique_ptr<WritableFile>, FileError> openForAppending(const Path& path) override;
-    std::expected<void, FileError> rename(const Path& from, const Path& to) override;
-    std::expected<void, FileError> renameNoReplace(const Path& from, const Path& to) override;
-    std::expected<void, FileError> link(const Path& existing, const Path& newName) override;
-    std::expected<void, FileError> exchange(const Path& first, const Path& second) override;
-    std::expected<void, FileError> createSymbolicLink(const Path& target, const Path& linkPath) override;
-    std::expected<FileLock, FileError> lockExclusively(const Path& path) override;
-    std::expected<void, FileError> checkAccess(const Path& path, FileAccess access) override;
-    std::expected<void, FileError> setPermissions(const Path& path, mode_t mode) override;
-    std::expected<void, FileError> removeFile(const Path& path) override;
-    std::expected<void, FileError> removeTree(const Path& path) override;
-    std::expected<void, FileError> truncateFile(const Path& path, std::uint64_t size) override;
-    std::expected<void, FileError> createFolder(const Path& path, mode_t mode) override;
-    std::expected<void, FileError> syncFolder(const Path& path) override;
-    std::expected<void, FileError> syncFile(const Path& path) override;
-    std::expected<std::vector<std::string>, FileError> listFolder(const Path& path, HiddenEntries hidden) override;
-    std::expected<FileStatus, FileError> status(const Path& path) override;
-    std::expected<FileStatus, FileError> linkStatus(const Path& path) override;
-    std::expected<Path, FileError> resolve(const Path& path) override;
-    std::expected<Path, FileError> readLink(const Path& path) override;
-    std::expected<void, FileError> setModified(const Path& path, double unixSeconds) override;
+    [[nodiscard]] std::expected<std::unique_ptr<WritableFile>, FileError> createExclusive(const Path& path, mode_t mode) override;
+    [[nodiscard]] std::expected<std::unique_ptr<WritableFile>, FileError> openForAppending(const Path& path) override;
+    [[nodiscard]] std::expected<void, FileError> rename(const Path& from, const Path& to) override;
+    [[nodiscard]] std::expected<void, FileError> renameNoReplace(const Path& from, const Path& to) override;
+    [[nodiscard]] std::expected<void, FileError> link(const Path& existing, const Path& newName) override;
+    [[nodiscard]] std::expected<void, FileError> exchange(const Path& first, const Path& second) override;
+    [[nodiscard]] std::expected<void, FileError> createSymbolicLink(const Path& target, const Path& linkPath) override;
+    [[nodiscard]] std::expected<FileLock, FileError> lockExclusively(const Path& path) override;
+    [[nodiscard]] std::expected<void, FileError> checkAccess(const Path& path, FileAccess access) override;
+    [[nodiscard]] std::expected<void, FileError> setPermissions(const Path& path, mode_t mode) override;
+    [[nodiscard]] std::expected<void, FileError> removeFile(const Path& path) override;
+    [[nodiscard]] std::expected<void, FileError> removeTree(const Path& path) override;
+    [[nodiscard]] std::expected<void, FileError> truncateFile(const Path& path, std::uint64_t size) override;
+    [[nodiscard]] std::expected<void, FileError> createFolder(const Path& path, mode_t mode) override;
+    [[nodiscard]] std::expected<void, FileError> syncFolder(const Path& path) override;
+    [[nodiscard]] std::expected<void, FileError> syncFile(const Path& path) override;
+    [[nodiscard]] std::expected<std::vector<std::string>, FileError> listFolder(const Path& path, HiddenEntries hidden) override;
+    [[nodiscard]] std::expected<FileStatus, FileError> status(const Path& path) override;
+    [[nodiscard]] std::expected<FileStatus, FileError> linkStatus(const Path& path) override;
+    [[nodiscard]] std::expected<Path, FileError> resolve(const Path& path) override;
+    [[nodiscard]] std::expected<Path, FileError> readLink(const Path& path) override;
+    [[nodiscard]] std::expected<void, FileError> setModified(const Path& path, double unixSeconds) override;
     // The inner figure, or the one set with reportAvailableSpace.
-    std::expected<std::uint64_t, FileError> availableSpace(const Path& path) override;
+    [[nodiscard]] std::expected<std::uint64_t, FileError> availableSpace(const Path& path) override;
 
     // Makes availableSpace report `bytes` for every volume (nothing: the real figure again).
     void reportAvailableSpace(std::optional<std::uint64_t> bytes);

@@ -53,89 +53,89 @@ public:
     // the open; O_NOFOLLOW with `refuse`), then checks the opened descriptor with fstat: a
     // link (with `refuse`) fails with reason symbolicLink, anything but a regular file with
     // notRegularFile. Use `refuse` for files from outside the library.
-    virtual std::expected<std::unique_ptr<ReadableFile>, FileError> openForReading(const Path& path,
+    [[nodiscard]] virtual std::expected<std::unique_ptr<ReadableFile>, FileError> openForReading(const Path& path,
                                                                                    SymbolicLinks links) = 0;
 
     // Creates a new file for writing (O_WRONLY, O_CREAT, O_EXCL, O_CLOEXEC) with `mode` before
     // the umask; fails with EEXIST when the name exists, whatever it names.
-    virtual std::expected<std::unique_ptr<WritableFile>, FileError> createExclusive(const Path& path,
+    [[nodiscard]] virtual std::expected<std::unique_ptr<WritableFile>, FileError> createExclusive(const Path& path,
                                                                                     mode_t mode = 0644) = 0;
 
     // Opens for appending (O_WRONLY, O_APPEND, O_CREAT, O_CLOEXEC, mode 0644), creating the file
     // when it is missing; every write lands at the end.
-    virtual std::expected<std::unique_ptr<WritableFile>, FileError> openForAppending(const Path& path) = 0;
+    [[nodiscard]] virtual std::expected<std::unique_ptr<WritableFile>, FileError> openForAppending(const Path& path) = 0;
 
     // rename(2): replaces an existing `to` in one step.
-    virtual std::expected<void, FileError> rename(const Path& from, const Path& to) = 0;
+    [[nodiscard]] virtual std::expected<void, FileError> rename(const Path& from, const Path& to) = 0;
     // renameat2 with RENAME_NOREPLACE: fails with EEXIST when `to` exists (an empty folder
     // included), leaving both names as they were. File systems without the flag fail EINVAL;
     // there is no fallback that could replace.
-    virtual std::expected<void, FileError> renameNoReplace(const Path& from, const Path& to) = 0;
+    [[nodiscard]] virtual std::expected<void, FileError> renameNoReplace(const Path& from, const Path& to) = 0;
     // renameat2 with RENAME_EXCHANGE: `first` and `second` (files or folders, both existing)
     // trade names in one step, so neither name is ever missing. Fails, changing nothing, when
     // either is missing or the file system cannot exchange (EINVAL).
-    virtual std::expected<void, FileError> exchange(const Path& first, const Path& second) = 0;
+    [[nodiscard]] virtual std::expected<void, FileError> exchange(const Path& first, const Path& second) = 0;
     // link(2): gives the file `existing` the second name `newName`; fails with EEXIST when that
     // name exists, so a published name is never replaced.
-    virtual std::expected<void, FileError> link(const Path& existing, const Path& newName) = 0;
+    [[nodiscard]] virtual std::expected<void, FileError> link(const Path& existing, const Path& newName) = 0;
 
     // symlink(2): makes `linkPath` a symbolic link whose text is `target` (not resolved, not
     // checked); fails with EEXIST when the name exists.
-    virtual std::expected<void, FileError> createSymbolicLink(const Path& target, const Path& linkPath) = 0;
+    [[nodiscard]] virtual std::expected<void, FileError> createSymbolicLink(const Path& target, const Path& linkPath) = 0;
 
     // Opens `path` (O_RDWR, O_CREAT, O_NOFOLLOW, mode 0644, creating the file when missing) and
     // takes an exclusive flock(2) on it without waiting: fails with EWOULDBLOCK while another
     // open file holds it, in this process or another.
-    virtual std::expected<FileLock, FileError> lockExclusively(const Path& path) = 0;
+    [[nodiscard]] virtual std::expected<FileLock, FileError> lockExclusively(const Path& path) = 0;
 
     // Removes one name (a file or a symbolic link; not a folder).
-    virtual std::expected<void, FileError> removeFile(const Path& path) = 0;
+    [[nodiscard]] virtual std::expected<void, FileError> removeFile(const Path& path) = 0;
     // Removes `path` and, when it is a folder, everything in it. Symbolic links are removed, never
     // followed, also if one is swapped in during the removal. Stops at the first failure.
-    virtual std::expected<void, FileError> removeTree(const Path& path) = 0;
+    [[nodiscard]] virtual std::expected<void, FileError> removeTree(const Path& path) = 0;
 
     // truncate(2): cuts or extends the file at `path` to `size` bytes.
-    virtual std::expected<void, FileError> truncateFile(const Path& path, std::uint64_t size) = 0;
+    [[nodiscard]] virtual std::expected<void, FileError> truncateFile(const Path& path, std::uint64_t size) = 0;
 
     // Creates the folder and every missing parent with `mode` before the umask; an existing
     // folder is success, an existing non-folder fails with EEXIST.
-    virtual std::expected<void, FileError> createFolder(const Path& path, mode_t mode = 0755) = 0;
+    [[nodiscard]] virtual std::expected<void, FileError> createFolder(const Path& path, mode_t mode = 0755) = 0;
     // fsync of a folder: names created, renamed or removed in it are on the device afterwards.
-    virtual std::expected<void, FileError> syncFolder(const Path& path) = 0;
+    [[nodiscard]] virtual std::expected<void, FileError> syncFolder(const Path& path) = 0;
     // Opens `path` read-only, fsyncs it and closes it: makes another writer's bytes durable.
-    virtual std::expected<void, FileError> syncFile(const Path& path) = 0;
+    [[nodiscard]] virtual std::expected<void, FileError> syncFile(const Path& path) = 0;
     // The names in a folder (never "." or ".."), sorted by their bytes.
-    virtual std::expected<std::vector<std::string>, FileError> listFolder(const Path& path,
+    [[nodiscard]] virtual std::expected<std::vector<std::string>, FileError> listFolder(const Path& path,
                                                                           HiddenEntries hidden) = 0;
 
     // stat(2), following symbolic links, and lstat(2), describing a link itself.
-    virtual std::expected<FileStatus, FileError> status(const Path& path) = 0;
-    virtual std::expected<FileStatus, FileError> linkStatus(const Path& path) = 0;
+    [[nodiscard]] virtual std::expected<FileStatus, FileError> status(const Path& path) = 0;
+    [[nodiscard]] virtual std::expected<FileStatus, FileError> linkStatus(const Path& path) = 0;
     // realpath(3): the absolute path with every symbolic link, "." and ".." resolved. The path
     // must exist.
-    virtual std::expected<Path, FileError> resolve(const Path& path) = 0;
+    [[nodiscard]] virtual std::expected<Path, FileError> resolve(const Path& path) = 0;
     // readlink(2): the text of the symbolic link `path`, as stored (not resolved).
-    virtual std::expected<Path, FileError> readLink(const Path& path) = 0;
+    [[nodiscard]] virtual std::expected<Path, FileError> readLink(const Path& path) = 0;
 
     // access(2): whether this process may write, or execute, what `path` names (links
     // followed); fails with the system's reason (EACCES, ENOENT, ...) when it may not.
-    virtual std::expected<void, FileError> checkAccess(const Path& path, FileAccess access) = 0;
+    [[nodiscard]] virtual std::expected<void, FileError> checkAccess(const Path& path, FileAccess access) = 0;
     // chmod(2): sets the permission bits of what `path` names (links followed).
-    virtual std::expected<void, FileError> setPermissions(const Path& path, mode_t mode) = 0;
+    [[nodiscard]] virtual std::expected<void, FileError> setPermissions(const Path& path, mode_t mode) = 0;
 
     // Sets the modification time of `path` itself (a link is not followed), in seconds since
     // 1970 with nanoseconds; the access time is left as it is.
-    virtual std::expected<void, FileError> setModified(const Path& path, double unixSeconds) = 0;
+    [[nodiscard]] virtual std::expected<void, FileError> setModified(const Path& path, double unixSeconds) = 0;
     // The bytes an unprivileged writer may still use on the volume that holds `path`
     // (statvfs: available blocks times the fragment size). Counted as a status call.
-    virtual std::expected<std::uint64_t, FileError> availableSpace(const Path& path) = 0;
+    [[nodiscard]] virtual std::expected<std::uint64_t, FileError> availableSpace(const Path& path) = 0;
 
     // --- Built from the primitives ----------------------------------------------------------
 
     // The whole content of the regular file at `path` (links followed). A file larger than
     // `maxBytes` fails with reason tooLarge, judged by its size before anything is read (and
     // again while reading, should it grow).
-    std::expected<std::string, FileError> readFile(const Path& path, std::uint64_t maxBytes);
+    [[nodiscard]] std::expected<std::string, FileError> readFile(const Path& path, std::uint64_t maxBytes);
 
     // Replaces `path` with `bytes` in one step: writes a hidden temporary file in the same
     // folder (".<name>.tmp-<16 random hex digits>", exclusive create with `mode`), fsyncs and
@@ -143,7 +143,7 @@ public:
     // the new, never a mix. On any failure before the rename the old file is untouched and the
     // temporary file is removed. A failure of the final folder sync is returned although the
     // new content is in place (it may not survive a power loss).
-    std::expected<void, FileError> replaceAtomically(const Path& path, std::string_view bytes, mode_t mode = 0644);
+    [[nodiscard]] std::expected<void, FileError> replaceAtomically(const Path& path, std::string_view bytes, mode_t mode = 0644);
 
     // Creates the folder and every missing parent as createFolder does, one folder at a time,
     // and syncs the parent of each folder it made, and of `path` even when it existed (an
@@ -151,10 +151,10 @@ public:
     // synced files live in. With `within` (an ancestor of `path`), every folder below it on
     // the way to `path` must be a real folder: a symbolic link there fails with reason
     // symbolicLink (errorNumber ELOOP) and is never followed; `within` itself may be a link.
-    std::expected<void, FileError> createFolderDurably(const Path& path, mode_t mode = 0755, const Path& within = {});
+    [[nodiscard]] std::expected<void, FileError> createFolderDurably(const Path& path, mode_t mode = 0755, const Path& within = {});
 
     // The SHA-256 of the regular file at `path` (links followed), read in blocks.
-    std::expected<SHA256::Digest, FileError> sha256OfFile(const Path& path);
+    [[nodiscard]] std::expected<SHA256::Digest, FileError> sha256OfFile(const Path& path);
 
     // Whether anything, a dangling link included, has this name (lstat succeeds).
     bool exists(const Path& path);

@@ -32,7 +32,7 @@ public:
     // absolute path, else "$HOME/.local/share/Trash".
     static Path defaultHomeTrash();
 
-    std::expected<Path, FileError> moveToTrash(const Path& item) override;
+    [[nodiscard]] std::expected<Path, FileError> moveToTrash(const Path& item) override;
 
     // The text of a ".trashinfo" file for `originalPath` deleted at `unixSeconds`.
     static std::string trashInfo(const Path& originalPath, double unixSeconds);
@@ -44,8 +44,8 @@ private:
         Path recordedPath;
     };
 
-    std::expected<Target, FileError> targetFor(const Path& item, const FileStatus& itemStatus);
-    std::expected<Path, FileError> volumeTrash(const Path& item, std::uint64_t device);
+    [[nodiscard]] std::expected<Target, FileError> targetFor(const Path& item, const FileStatus& itemStatus);
+    [[nodiscard]] std::expected<Path, FileError> volumeTrash(const Path& item, std::uint64_t device);
 
     FileSystem& files_;
     Path homeTrash_;

@@ -25,7 +25,7 @@ std::unexpected<FileError> failure(FileOperation operation, const Path& path, in
     return std::unexpected(FileError::system(operation, error, path));
 }
 
-std::expected<void, FileError> done(int result, FileOperation operation, const Path& path) {
+[[nodiscard]] std::expected<void, FileError> done(int result, FileOperation operation, const Path& path) {
     if (result != 0) return failure(operation, path);
     return {};
 }
@@ -39,13 +39,13 @@ int openRetrying(const char* path, int flags, mode_t mode = 0) {
     return fd;
 }
 
-std::expected<std::unique_ptr<WritableFile>, FileError> openWritable(const Path& path, int flags, mode_t mode) {
+[[nodiscard]] std::expected<std::unique_ptr<WritableFile>, FileError> openWritable(const Path& path, int flags, mode_t mode) {
     int fd = openRetrying(path.c_str(), O_WRONLY | O_CREAT | flags, mode);
     if (fd < 0) return failure(FileOperation::open, path);
     return std::make_unique<PosixWritableFile>(path, fd);
 }
 
-std::expected<void, FileError> syncPath(const Path& path, int flags, FileOperation operation) {
+[[nodiscard]] std::expected<void, FileError> syncPath(const Path& path, int flags, FileOperation operation) {
     int fd = openRetrying(path.c_str(), O_RDONLY | flags);
     if (fd < 0) return failure(operation, path);
     int result;

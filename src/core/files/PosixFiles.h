@@ -20,7 +20,7 @@ public:
     int descriptor() const override { return descriptor_; }
 
 protected:
-    std::expected<std::size_t, int> readSome(std::span<char> buffer) override;
+    [[nodiscard]] std::expected<std::size_t, int> readSome(std::span<char> buffer) override;
 
 private:
     int descriptor_;
@@ -34,15 +34,15 @@ public:
     PosixWritableFile(std::filesystem::path path, int descriptor);
     ~PosixWritableFile() override;
 
-    std::expected<std::uint64_t, FileError> copyFrom(ReadableFile& source, std::uint64_t maxBytes) override;
+    [[nodiscard]] std::expected<std::uint64_t, FileError> copyFrom(ReadableFile& source, std::uint64_t maxBytes) override;
 
 protected:
-    std::expected<std::size_t, int> writeSome(std::string_view bytes) override;
+    [[nodiscard]] std::expected<std::size_t, int> writeSome(std::string_view bytes) override;
     int syncNow() override;
     void startWritebackNow() override;
     int closeNow() override;
     int truncateNow(std::uint64_t size) override;
-    std::expected<std::uint64_t, int> sizeNow() override;
+    [[nodiscard]] std::expected<std::uint64_t, int> sizeNow() override;
 
 private:
     int descriptor_;

@@ -30,7 +30,7 @@ public:
 
     // Reads into `buffer` from the current position until it is full or the file ends; returns
     // the number of bytes read, less than buffer.size() only at the end of the file.
-    std::expected<std::size_t, FileError> read(std::span<char> buffer);
+    [[nodiscard]] std::expected<std::size_t, FileError> read(std::span<char> buffer);
 
     // The descriptor, for copies that stay inside the kernel; -1 when the file has none (a
     // wrapper). Still owned by this object.
@@ -38,7 +38,7 @@ public:
 
 protected:
     // One read of at most buffer.size() bytes: the count (0 at the end) or an errno.
-    virtual std::expected<std::size_t, int> readSome(std::span<char> buffer) = 0;
+    [[nodiscard]] virtual std::expected<std::size_t, int> readSome(std::span<char> buffer) = 0;
 
 private:
     std::filesystem::path path_;

@@ -31,7 +31,7 @@ std::optional<std::filesystem::path> join(const std::filesystem::path& base, std
     return joined;
 }
 
-std::expected<bool, FileError> resolvesInside(FileSystem& files, const std::filesystem::path& base,
+[[nodiscard]] std::expected<bool, FileError> resolvesInside(FileSystem& files, const std::filesystem::path& base,
                                               const std::filesystem::path& path) {
     auto resolvedBase = files.resolve(base);
     if (!resolvedBase) return std::unexpected(resolvedBase.error());

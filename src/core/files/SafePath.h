@@ -25,7 +25,7 @@ std::optional<std::filesystem::path> join(const std::filesystem::path& base, std
 
 // Whether the existing `path`, with every symbolic link resolved, lies strictly inside the
 // resolved `base` (the base itself does not count). Fails when either cannot be resolved.
-std::expected<bool, FileError> resolvesInside(FileSystem& files, const std::filesystem::path& base,
+[[nodiscard]] std::expected<bool, FileError> resolvesInside(FileSystem& files, const std::filesystem::path& base,
                                               const std::filesystem::path& path);
 
 }  // namespace SafePath

@@ -19,7 +19,7 @@ public:
 
     // Moves the file, link or folder at `item` (links not followed) into the Trash and returns
     // the path it has there.
-    virtual std::expected<Path, FileError> moveToTrash(const Path& item) = 0;
+    [[nodiscard]] virtual std::expected<Path, FileError> moveToTrash(const Path& item) = 0;
 };
 
 }  // namespace nolt

@@ -36,11 +36,11 @@ public:
     // Appends every byte of `bytes` as one record. On failure the error's bytesWritten says how
     // much of the record had reached the file; those bytes are gone again when it returns
     // (unless the cut itself failed, see above).
-    std::expected<void, FileError> append(std::string_view bytes);
+    [[nodiscard]] std::expected<void, FileError> append(std::string_view bytes);
 
     // fsync: the bytes written so far are on the storage device once this succeeds. A failure
     // is returned, never swallowed; on Linux it means written data may be lost.
-    std::expected<void, FileError> sync();
+    [[nodiscard]] std::expected<void, FileError> sync();
 
     // Asks the system to start writing the bytes written so far to the device, without waiting
     // for it, so that a later sync of a large file has little left to do. Durable only after
@@ -49,33 +49,33 @@ public:
 
     // Closes the descriptor; later operations fail with EBADF. A close error is returned (the
     // descriptor is released all the same).
-    std::expected<void, FileError> close();
+    [[nodiscard]] std::expected<void, FileError> close();
 
     // Cuts the file to `size` bytes; the next append writes at the new end.
-    std::expected<void, FileError> truncate(std::uint64_t size);
+    [[nodiscard]] std::expected<void, FileError> truncate(std::uint64_t size);
 
     // The file's current size.
-    std::expected<std::uint64_t, FileError> size();
+    [[nodiscard]] std::expected<std::uint64_t, FileError> size();
 
     // Copies from `source`'s current position to its end, at most `maxBytes`, appending to this
     // file; returns the number of bytes copied. The source is read through its open
     // descriptor, so it is the file that was checked when it was opened. This default reads
     // and appends in blocks; implementations may copy inside the kernel.
-    virtual std::expected<std::uint64_t, FileError> copyFrom(ReadableFile& source, std::uint64_t maxBytes);
+    [[nodiscard]] virtual std::expected<std::uint64_t, FileError> copyFrom(ReadableFile& source, std::uint64_t maxBytes);
 
 protected:
     // One write call: the count written (possibly short) or an errno.
-    virtual std::expected<std::size_t, int> writeSome(std::string_view bytes) = 0;
+    [[nodiscard]] virtual std::expected<std::size_t, int> writeSome(std::string_view bytes) = 0;
     // Each returns 0 or an errno.
     virtual int syncNow() = 0;
     virtual int closeNow() = 0;
     virtual int truncateNow(std::uint64_t size) = 0;
-    virtual std::expected<std::uint64_t, int> sizeNow() = 0;
+    [[nodiscard]] virtual std::expected<std::uint64_t, int> sizeNow() = 0;
     // A hint; implementations without one do nothing.
     virtual void startWritebackNow() {}
 
 private:
-    std::expected<void, FileError> repairTornRecord();
+    [[nodiscard]] std::expected<void, FileError> repairTornRecord();
 
     std::filesystem::path path_;
     // Bytes of a torn record still at the end of the file, while they could not be cut away.

@@ -105,7 +105,7 @@ void rankRow(const Fts5ExtensionApi* api, Fts5Context* context, sqlite3_context*
 
 }  // namespace
 
-std::expected<void, SQLiteDatabase::Failure> install(SQLiteDatabase& database, IndexMemory& memory) {
+[[nodiscard]] std::expected<void, SQLiteDatabase::Failure> install(SQLiteDatabase& database, IndexMemory& memory) {
     std::expected<fts5_api*, SQLiteDatabase::Failure> engine = FullTextWalk::engine(database);
     if (!engine) {
         return std::unexpected(engine.error());

@@ -47,6 +47,6 @@ inline double rank(std::span<const double> idf, std::span<const double> frequenc
     return -1.0 * score;
 }
 
-std::expected<void, SQLiteDatabase::Failure> install(SQLiteDatabase& database, IndexMemory& memory);
+[[nodiscard]] std::expected<void, SQLiteDatabase::Failure> install(SQLiteDatabase& database, IndexMemory& memory);
 
 }  // namespace nolt::BM25Function

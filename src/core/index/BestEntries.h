@@ -44,7 +44,7 @@ struct Entry {
 
 // The at most `limit` best entries matching `expression` whose meeting key (row id / 1,000,000)
 // is in `meetingKeys` (ascending), best first.
-Result<std::vector<Entry>> find(SQLiteDatabase& database, IndexMemory& memory, std::string_view expression,
+[[nodiscard]] Result<std::vector<Entry>> find(SQLiteDatabase& database, IndexMemory& memory, std::string_view expression,
                                 std::span<const std::int64_t> meetingKeys, std::size_t limit);
 
 struct StatementEntry {
@@ -57,11 +57,11 @@ struct StatementEntry {
 // `meetingKeys` (ascending) and whose statement has the stored kind `kind`, best first: the
 // rows of "entries JOIN meetings ... JOIN claims c ON ... c.ord = the entry's ref WHERE entries
 // MATCH ? AND entries.kind = 'claim' AND c.kind = ? ... ORDER BY bm25(entries) LIMIT n".
-Result<std::vector<StatementEntry>> statements(SQLiteDatabase& database, IndexMemory& memory,
+[[nodiscard]] Result<std::vector<StatementEntry>> statements(SQLiteDatabase& database, IndexMemory& memory,
                                                std::string_view expression, std::span<const std::int64_t> meetingKeys,
                                                std::string_view kind, std::size_t limit);
 
 // The keys of the meetings with any entry matching `expression`, ascending.
-Result<std::vector<std::int64_t>> meetingKeys(SQLiteDatabase& database, std::string_view expression);
+[[nodiscard]] Result<std::vector<std::int64_t>> meetingKeys(SQLiteDatabase& database, std::string_view expression);
 
 }  // namespace nolt::BestEntries

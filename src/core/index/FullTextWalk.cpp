@@ -61,7 +61,7 @@ int addKey(const Fts5ExtensionApi* api, Fts5Context* context, void* keys) {
 
 }  // namespace
 
-std::expected<fts5_api*, Failure> engine(SQLiteDatabase& database) {
+[[nodiscard]] std::expected<fts5_api*, Failure> engine(SQLiteDatabase& database) {
     sqlite3_stmt* statement = nullptr;
     int rc = sqlite3_prepare_v2(database.handle(), "SELECT fts5(?1)", -1, &statement, nullptr);
     fts5_api* api = nullptr;
@@ -77,7 +77,7 @@ std::expected<fts5_api*, Failure> engine(SQLiteDatabase& database) {
     return api;
 }
 
-std::expected<void, Failure> install(SQLiteDatabase& database) {
+[[nodiscard]] std::expected<void, Failure> install(SQLiteDatabase& database) {
     std::expected<fts5_api*, Failure> found = engine(database);
     if (!found) {
         return std::unexpected(found.error());
@@ -88,7 +88,7 @@ std::expected<void, Failure> install(SQLiteDatabase& database) {
     return {};
 }
 
-std::expected<bool, Failure> run(SQLiteDatabase& database, std::string_view expression, const Work& work) {
+[[nodiscard]] std::expected<bool, Failure> run(SQLiteDatabase& database, std::string_view expression, const Work& work) {
     sqlite3* handle = database.handle();
     if (handle == nullptr) {
         return std::unexpected(Failure{SQLITE_MISUSE, "closed"});

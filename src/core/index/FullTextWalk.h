@@ -28,12 +28,12 @@ using Failure = SQLiteDatabase::Failure;
 using Work = std::function<int(const Fts5ExtensionApi* api, Fts5Context* context)>;
 
 // The connection's full-text engine, through which auxiliary functions are registered.
-std::expected<fts5_api*, Failure> engine(SQLiteDatabase& database);
-std::expected<void, Failure> install(SQLiteDatabase& database);
+[[nodiscard]] std::expected<fts5_api*, Failure> engine(SQLiteDatabase& database);
+[[nodiscard]] std::expected<void, Failure> install(SQLiteDatabase& database);
 
 // Runs `work` once with the context of the first row matching `expression`. False (and the work
 // not run) when no row matches.
-std::expected<bool, Failure> run(SQLiteDatabase& database, std::string_view expression, const Work& work);
+[[nodiscard]] std::expected<bool, Failure> run(SQLiteDatabase& database, std::string_view expression, const Work& work);
 
 // The phrases of a match expression made of quoted words: the text between each pair of
 // quotation marks, in order; empty when a quotation mark is unpaired.

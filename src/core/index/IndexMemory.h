@@ -71,7 +71,7 @@ public:
         std::string kind;
     };
 
-    static Result<std::unique_ptr<IndexMemory>> install(SQLiteDatabase& database);
+    [[nodiscard]] static Result<std::unique_ptr<IndexMemory>> install(SQLiteDatabase& database);
     ~IndexMemory();
     IndexMemory(const IndexMemory&) = delete;
     IndexMemory& operator=(const IndexMemory&) = delete;
@@ -80,7 +80,7 @@ public:
     // when the file changed since it was filled), otherwise (no transaction yet, or a write
     // transaction) the scratch memory, emptied. Everything read with it must be read on the
     // transaction it was taken in.
-    Result<IndexMemory*> current();
+    [[nodiscard]] Result<IndexMemory*> current();
 
     // --- Phrases ----------------------------------------------------------------------------
 
@@ -114,24 +114,24 @@ public:
         void add(std::int64_t number, std::uint32_t count);
     };
     // The block's counts, read the first time; valid until the memory is emptied.
-    Result<const BlockLengths*> lengths(std::int64_t key);
+    [[nodiscard]] Result<const BlockLengths*> lengths(std::int64_t key);
     // The token count of one row, none when it has no size record: looked up alone while few of
     // its block's rows were, else from the block read whole.
-    Result<std::optional<std::uint32_t>> length(std::int64_t rowid);
+    [[nodiscard]] Result<std::optional<std::uint32_t>> length(std::int64_t rowid);
     // The same, from the block when it is read, else looked up alone and not kept.
-    Result<std::optional<std::uint32_t>> lookUpLength(std::int64_t rowid);
+    [[nodiscard]] Result<std::optional<std::uint32_t>> lookUpLength(std::int64_t rowid);
     // The kind of each row as its stored kind text names it, none for a row without one or with
     // another text, in the order given; reads what is not remembered yet. With `wholeBlock` the
     // rows' blocks are read whole (one query each), else each row alone.
-    Result<std::vector<std::optional<LibraryIndex::EntryKind>>> kinds(std::span<const std::int64_t> rowids,
+    [[nodiscard]] Result<std::vector<std::optional<LibraryIndex::EntryKind>>> kinds(std::span<const std::int64_t> rowids,
                                                                       bool wholeBlock);
     // The statement entries of a meeting block, by ascending row id, each with its statement's
     // order and kind; reads the block the first time.
-    Result<const std::vector<StatementEntry>*> statementEntries(std::int64_t key);
+    [[nodiscard]] Result<const std::vector<StatementEntry>*> statementEntries(std::int64_t key);
     // The statement entries of the whole library whose statement has the stored kind `kind`, by
     // ascending row id, each with its statement's order (its kind left empty); read the first
     // time.
-    Result<const std::vector<StatementEntry>*> statementEntriesOfKind(std::string_view kind);
+    [[nodiscard]] Result<const std::vector<StatementEntry>*> statementEntriesOfKind(std::string_view kind);
 
     // --- Looked-up passages -----------------------------------------------------------------
 
@@ -151,10 +151,10 @@ private:
 
     explicit IndexMemory(sqlite3* handle);
     void clear();
-    Result<Block*> block(std::int64_t key);
-    Result<std::optional<std::uint32_t>> readLength(std::int64_t rowid);
+    [[nodiscard]] Result<Block*> block(std::int64_t key);
+    [[nodiscard]] Result<std::optional<std::uint32_t>> readLength(std::int64_t rowid);
     // The cached statement of `sql`, prepared on first use.
-    Result<sqlite3_stmt*> statement(int which, const char* sql);
+    [[nodiscard]] Result<sqlite3_stmt*> statement(int which, const char* sql);
     Failure failure(int code) const;
 
     sqlite3* handle_;

@@ -39,7 +39,7 @@ const KindInfo& infoOf(LibraryIndex::EntryKind kind) { return kKinds[static_cast
 // write transaction, so other connections, in this process or another, keep a valid file and
 // simply see an empty one. This works on damaged files too, where deleting and recreating the
 // file would leave other processes on an orphaned copy.
-std::expected<void, SQLiteDatabase::Failure> emptyInPlace(SQLiteDatabase& database) {
+[[nodiscard]] std::expected<void, SQLiteDatabase::Failure> emptyInPlace(SQLiteDatabase& database) {
     sqlite3* handle = database.handle();
     // The schema must have been read (or have failed to be read) first.
     sqlite3_exec(handle, "SELECT name FROM sqlite_schema LIMIT 1", nullptr, nullptr, nullptr);

@@ -182,7 +182,7 @@ public:
     // unopenable file fails either way. The quick check runs only when the file's last session
     // may not have ended cleanly (IndexSession); damage met later by a query is repaired then. `verifier` gives each meeting's statements; without
     // one, meetings are indexed without statements.
-    static Result<std::unique_ptr<LibraryIndex>> open(LibraryReader reader, std::optional<std::filesystem::path> url,
+    [[nodiscard]] static Result<std::unique_ptr<LibraryIndex>> open(LibraryReader reader, std::optional<std::filesystem::path> url,
                                                       bool autoRepair,
                                                       std::shared_ptr<const ClaimVerifier> verifier = nullptr);
 
@@ -208,21 +208,21 @@ public:
     // compared by fingerprint. A file found damaged is emptied and fully rebuilt (the report
     // says so). A meeting file that cannot be read is remembered by its fingerprint and not read
     // again until it changes.
-    Result<SyncReport> sync();
+    [[nodiscard]] Result<SyncReport> sync();
     // Indexes every meeting again, replacing the whole content in one transaction: other
     // connections see the old index until the new one is complete.
-    Result<SyncReport> rebuild();
+    [[nodiscard]] Result<SyncReport> rebuild();
     // The `modified` time of each indexed meeting that has one.
-    Result<std::map<UUID, Timestamp>> indexedModificationDates();
-    Result<std::int64_t> meetingCount();
+    [[nodiscard]] Result<std::map<UUID, Timestamp>> indexedModificationDates();
+    [[nodiscard]] Result<std::int64_t> meetingCount();
 
     // --- Search -------------------------------------------------------------------------------
 
     // Ranked meetings for the text of a search field ("tag:" and "folder:" terms included).
-    Result<std::vector<MeetingHit>> search(std::string_view text, const SearchOptions& options);
+    [[nodiscard]] Result<std::vector<MeetingHit>> search(std::string_view text, const SearchOptions& options);
     // The meetings with any entry matching the text's words (stop words kept). Each word's
     // meetings are kept until the file changes, so typing a query looks up only its new word.
-    Result<std::set<UUID>> candidateMeetingIDs(std::string_view text);
+    [[nodiscard]] Result<std::set<UUID>> candidateMeetingIDs(std::string_view text);
     // The full-text match expression of a text: its distinct lower-cased words, each quoted,
     // joined by OR; none when it has no word. Nothing of the text's own syntax survives.
     static std::optional<std::string> matchQuery(std::string_view text, bool dropStopWords);
@@ -231,14 +231,14 @@ public:
 
     // --- Statements and passages --------------------------------------------------------------
 
-    Result<std::vector<Claim>> claims(const ClaimOptions& options);
-    Result<std::optional<ClaimPassage>> sourcePassage(const Claim& claim);
-    Result<std::optional<Hit>> suggestedPassage(const UUID& meetingID, std::string_view text);
+    [[nodiscard]] Result<std::vector<Claim>> claims(const ClaimOptions& options);
+    [[nodiscard]] Result<std::optional<ClaimPassage>> sourcePassage(const Claim& claim);
+    [[nodiscard]] Result<std::optional<Hit>> suggestedPassage(const UUID& meetingID, std::string_view text);
 
     // --- Recent meetings and the demo -------------------------------------------------------
 
     // The newest meetings, at most `limit` (0 or below gives none).
-    Result<std::vector<MeetingSummary>> recentMeetings(int limit, std::optional<Timestamp> from,
+    [[nodiscard]] Result<std::vector<MeetingSummary>> recentMeetings(int limit, std::optional<Timestamp> from,
                                                        std::optional<Timestamp> to,
                                                        const std::set<UUID>& excludedMeetingIDs,
                                                        const std::vector<std::string>& tags,
@@ -246,7 +246,7 @@ public:
     // The demo meetings: those listed in the onboarding state and those that look like it.
     // Never fails.
     std::set<UUID> demoMeetingIDs();
-    Result<std::set<UUID>> demoLookalikeIDs();
+    [[nodiscard]] Result<std::set<UUID>> demoLookalikeIDs();
 
 private:
     struct Stored {
@@ -271,27 +271,27 @@ private:
 
     // Opens a new connection, checks the schema version and the file, and creates what is
     // missing; the new connection replaces the held one only on success.
-    Result<void> openConnection();
+    [[nodiscard]] Result<void> openConnection();
     // Empties the file in place under SQLite's own locking and opens it again.
-    Result<void> reset();
+    [[nodiscard]] Result<void> reset();
 
     // Runs `body` with the connection under the lock; damage (or no connection) with
     // autoRepair empties, rebuilds and runs the body once more.
     template <class Body>
     auto perform(Body&& body) -> decltype(body(std::declval<SQLiteDatabase&>()));
 
-    Result<SyncReport> syncLocked(bool fullRebuild);
-    Result<SyncReport> rebuildLocked(SQLiteDatabase& database);
-    Result<std::unordered_map<UUID, Stored>> indexedFingerprints(SQLiteDatabase& database);
+    [[nodiscard]] Result<SyncReport> syncLocked(bool fullRebuild);
+    [[nodiscard]] Result<SyncReport> rebuildLocked(SQLiteDatabase& database);
+    [[nodiscard]] Result<std::unordered_map<UUID, Stored>> indexedFingerprints(SQLiteDatabase& database);
     // The indexed fingerprints, read again only when the file changed since they were last read.
-    Result<const std::unordered_map<UUID, Stored>*> currentFingerprints(SQLiteDatabase& database);
+    [[nodiscard]] Result<const std::unordered_map<UUID, Stored>*> currentFingerprints(SQLiteDatabase& database);
     // The meetings of one word's matching entries, kept while the file is unchanged.
-    Result<const std::set<UUID>*> wordCandidates(SQLiteDatabase& database, std::int64_t version, std::string_view word);
-    Result<std::int64_t> dataVersion(SQLiteDatabase& database);
+    [[nodiscard]] Result<const std::set<UUID>*> wordCandidates(SQLiteDatabase& database, std::int64_t version, std::string_view word);
+    [[nodiscard]] Result<std::int64_t> dataVersion(SQLiteDatabase& database);
     // Before this connection writes: what was read from the file is read again next time.
     void dropCopies();
-    Result<void> deleteRows(SQLiteDatabase& database, std::int64_t key);
-    Result<void> write(SQLiteDatabase& database, const LibraryMeeting& meeting,
+    [[nodiscard]] Result<void> deleteRows(SQLiteDatabase& database, std::int64_t key);
+    [[nodiscard]] Result<void> write(SQLiteDatabase& database, const LibraryMeeting& meeting,
                        const LibraryReader::Fingerprint& fingerprint, std::optional<std::int64_t> existingKey);
     // Shrinks the write-ahead log after a large write.
     void truncateLog(SQLiteDatabase& database);
@@ -300,17 +300,17 @@ private:
                                            const std::optional<std::string>& queryFolder,
                                            const std::vector<std::string>& optionTags,
                                            std::optional<UUID> folderID) const;
-    Result<std::vector<MeetingHit>> rankedSearch(SQLiteDatabase& database, const std::string& expression,
+    [[nodiscard]] Result<std::vector<MeetingHit>> rankedSearch(SQLiteDatabase& database, const std::string& expression,
                                                  const Filters& filters, const SearchOptions& options);
-    Result<std::vector<MeetingHit>> filterOnlyListing(SQLiteDatabase& database, const Filters& filters,
+    [[nodiscard]] Result<std::vector<MeetingHit>> filterOnlyListing(SQLiteDatabase& database, const Filters& filters,
                                                       const SearchOptions& options);
     // A hit from a row of ref, state, seconds, source, text, snippet and the statement's
     // assistant confirmation.
     static Hit hitOf(const SQLiteDatabase::Row& row, EntryKind kind, double score);
-    Result<std::optional<Hit>> bestPassage(SQLiteDatabase& database, const UUID& meetingID,
+    [[nodiscard]] Result<std::optional<Hit>> bestPassage(SQLiteDatabase& database, const UUID& meetingID,
                                            const std::string& expression);
     // The connection's memory as of the file's current data version.
-    Result<IndexMemory*> memory();
+    [[nodiscard]] Result<IndexMemory*> memory();
 
     LibraryReader reader_;
     std::filesystem::path url_;

@@ -38,7 +38,7 @@ Value optionalTime(const std::optional<Timestamp>& value) {
 
 // Runs `work` inside "BEGIN IMMEDIATE" ... "COMMIT", rolling back when any step fails.
 template <class Work>
-std::expected<void, Failure> inTransaction(SQLiteDatabase& database, Work&& work) {
+[[nodiscard]] std::expected<void, Failure> inTransaction(SQLiteDatabase& database, Work&& work) {
     if (std::expected<void, Failure> begun = database.execute("BEGIN IMMEDIATE"); !begun) {
         return begun;
     }

@@ -83,10 +83,10 @@ public:
         // Resets the statement, clears every binding, then binds `values` to placeholders 1, 2,
         // 3... in order; placeholders beyond the values stay NULL. Stops at the first bind call
         // that fails (more values than placeholders: code 25, SQLITE_RANGE).
-        std::expected<void, Failure> bind(std::span<const Value> values);
+        [[nodiscard]] std::expected<void, Failure> bind(std::span<const Value> values);
 
         // Binds, then steps to the end, discarding any rows.
-        std::expected<void, Failure> run(std::span<const Value> values);
+        [[nodiscard]] std::expected<void, Failure> run(std::span<const Value> values);
         std::expected<void, Failure> run(std::initializer_list<Value> values) {
             return run(std::span<const Value>(values.begin(), values.size()));
         }
@@ -98,7 +98,7 @@ public:
         // connection's snapshot stale (SQLITE_BUSY_SNAPSHOT) resets every statement of the
         // connection and steps once more.
         template <class Body>
-        std::expected<void, Failure> forEachRow(std::span<const Value> values, Body&& body);
+        [[nodiscard]] std::expected<void, Failure> forEachRow(std::span<const Value> values, Body&& body);
         template <class Body>
         std::expected<void, Failure> forEachRow(std::initializer_list<Value> values, Body&& body) {
             return forEachRow(std::span<const Value>(values.begin(), values.size()), std::forward<Body>(body));
@@ -107,7 +107,7 @@ public:
     private:
         // SQLITE_ROW gives true, SQLITE_DONE false, anything else the failure. `first`: no row
         // was delivered yet, so a stale snapshot may be retried.
-        std::expected<bool, Failure> step(bool first);
+        [[nodiscard]] std::expected<bool, Failure> step(bool first);
         // Resets the statement when the walk leaves, whichever way.
         struct ResetOnExit {
             sqlite3_stmt* statement;
@@ -121,7 +121,7 @@ public:
     // Opens (creating when missing) the file at `path` with flags 0x10006 (read-write, create,
     // full mutex) and the default file-system layer, then switches on extended result codes
     // and sets the busy time-out.
-    static std::expected<SQLiteDatabase, Failure> open(const std::filesystem::path& path);
+    [[nodiscard]] static std::expected<SQLiteDatabase, Failure> open(const std::filesystem::path& path);
 
     SQLiteDatabase(SQLiteDatabase&& other) noexcept;
     SQLiteDatabase& operator=(SQLiteDatabase&& other) noexcept;
@@ -133,7 +133,7 @@ public:
     // Outside an explicit transaction, a stale snapshot (SQLITE_BUSY_SNAPSHOT) resets every
     // statement of the connection and runs the text once more; give such texts that may run
     // again (a single statement, or idempotent ones).
-    std::expected<void, Failure> execute(const std::string& sql);
+    [[nodiscard]] std::expected<void, Failure> execute(const std::string& sql);
 
     // Runs `body` (returning an expected) with every statement it runs reading one snapshot of
     // the file, so that a commit by another connection between two of them can never show a
@@ -146,15 +146,15 @@ public:
     // The statement of this exact text, compiled on first use (only its first statement) and
     // cached until close(); a text differing only in white space is another entry. A text with
     // no statement at all fails with code 0; nothing is cached on failure.
-    std::expected<Statement*, Failure> prepare(std::string_view sql);
+    [[nodiscard]] std::expected<Statement*, Failure> prepare(std::string_view sql);
 
     // The cached statement of `sql`, then its run or forEachRow: one call for the common case.
-    std::expected<void, Failure> run(std::string_view sql, std::span<const Value> values);
-    std::expected<void, Failure> run(std::string_view sql, std::initializer_list<Value> values) {
+    [[nodiscard]] std::expected<void, Failure> run(std::string_view sql, std::span<const Value> values);
+    [[nodiscard]] std::expected<void, Failure> run(std::string_view sql, std::initializer_list<Value> values) {
         return run(sql, std::span<const Value>(values.begin(), values.size()));
     }
     template <class Body>
-    std::expected<void, Failure> forEachRow(std::string_view sql, std::span<const Value> values, Body&& body) {
+    [[nodiscard]] std::expected<void, Failure> forEachRow(std::string_view sql, std::span<const Value> values, Body&& body) {
         std::expected<Statement*, Failure> statement = prepare(sql);
         if (!statement) {
             return std::unexpected(statement.error());
@@ -162,7 +162,7 @@ public:
         return (*statement)->forEachRow(values, std::forward<Body>(body));
     }
     template <class Body>
-    std::expected<void, Failure> forEachRow(std::string_view sql, std::initializer_list<Value> values, Body&& body) {
+    [[nodiscard]] std::expected<void, Failure> forEachRow(std::string_view sql, std::initializer_list<Value> values, Body&& body) {
         return forEachRow(sql, std::span<const Value>(values.begin(), values.size()), std::forward<Body>(body));
     }
 

@@ -37,7 +37,7 @@ public:
     // recording".
     std::string_view label() const;
 
-    static std::expected<VerificationState, JSONError> fromJSON(JSONElement element);
+    [[nodiscard]] static std::expected<VerificationState, JSONError> fromJSON(JSONElement element);
     void toJSON(JSONWriter& writer) const { writer.string(rawValue()); }
 
     friend constexpr bool operator==(VerificationState, VerificationState) = default;

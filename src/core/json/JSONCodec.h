@@ -49,13 +49,13 @@ concept JSONCodable = requires(JSONElement element, JSONWriter& writer, const T&
 
 template <JSONRecord T>
 struct JSONCodec<T> {
-    static std::expected<T, JSONError> read(JSONElement element) { return T::fromJSON(element); }
+    [[nodiscard]] static std::expected<T, JSONError> read(JSONElement element) { return T::fromJSON(element); }
     static void write(JSONWriter& writer, const T& record) { record.toJSON(writer); }
 };
 
 template <>
 struct JSONCodec<std::string> {
-    static std::expected<std::string, JSONError> read(JSONElement element) {
+    [[nodiscard]] static std::expected<std::string, JSONError> read(JSONElement element) {
         std::expected<std::string_view, JSONError> text = element.string();
         if (!text) {
             return std::unexpected(std::move(text.error()));
@@ -67,26 +67,26 @@ struct JSONCodec<std::string> {
 
 template <>
 struct JSONCodec<bool> {
-    static std::expected<bool, JSONError> read(JSONElement element) { return element.boolean(); }
+    [[nodiscard]] static std::expected<bool, JSONError> read(JSONElement element) { return element.boolean(); }
     static void write(JSONWriter& writer, bool flag) { writer.boolean(flag); }
 };
 
 template <>
 struct JSONCodec<double> {
-    static std::expected<double, JSONError> read(JSONElement element) { return element.number(); }
+    [[nodiscard]] static std::expected<double, JSONError> read(JSONElement element) { return element.number(); }
     static void write(JSONWriter& writer, double number) { writer.number(number); }
 };
 
 template <>
 struct JSONCodec<std::int64_t> {
-    static std::expected<std::int64_t, JSONError> read(JSONElement element) { return element.int64(); }
+    [[nodiscard]] static std::expected<std::int64_t, JSONError> read(JSONElement element) { return element.int64(); }
     static void write(JSONWriter& writer, std::int64_t number) { writer.integer(number); }
 };
 
 // An identifier: a text that UUID::parse accepts (either letter case); written upper-case.
 template <>
 struct JSONCodec<UUID> {
-    static std::expected<UUID, JSONError> read(JSONElement element);
+    [[nodiscard]] static std::expected<UUID, JSONError> read(JSONElement element);
     static void write(JSONWriter& writer, const UUID& id) {
         const UUID::Characters text = id.characters();
         writer.string(std::string_view(text.data(), text.size()));
@@ -96,7 +96,7 @@ struct JSONCodec<UUID> {
 // A date: a JSON number of seconds since 2001-01-01 00:00:00 UTC, kept bit for bit.
 template <>
 struct JSONCodec<Timestamp> {
-    static std::expected<Timestamp, JSONError> read(JSONElement element) {
+    [[nodiscard]] static std::expected<Timestamp, JSONError> read(JSONElement element) {
         std::expected<double, JSONError> seconds = element.number();
         if (!seconds) {
             return std::unexpected(std::move(seconds.error()));
@@ -108,13 +108,13 @@ struct JSONCodec<Timestamp> {
 
 template <>
 struct JSONCodec<JSONValue> {
-    static std::expected<JSONValue, JSONError> read(JSONElement element) { return element.toValue(); }
+    [[nodiscard]] static std::expected<JSONValue, JSONError> read(JSONElement element) { return element.toValue(); }
     static void write(JSONWriter& writer, const JSONValue& value) { writer.value(value); }
 };
 
 template <JSONCodable T>
 struct JSONCodec<std::vector<T>> {
-    static std::expected<std::vector<T>, JSONError> read(JSONElement element) {
+    [[nodiscard]] static std::expected<std::vector<T>, JSONError> read(JSONElement element) {
         std::expected<JSONArray, JSONError> list = element.array();
         if (!list) {
             return std::unexpected(std::move(list.error()));
@@ -146,7 +146,7 @@ template <JSONCodable T>
 struct JSONCodec<std::map<std::string, T, std::less<>>> {
     using Map = std::map<std::string, T, std::less<>>;
 
-    static std::expected<Map, JSONError> read(JSONElement element) {
+    [[nodiscard]] static std::expected<Map, JSONError> read(JSONElement element) {
         std::expected<JSONObject, JSONError> object = element.object();
         if (!object) {
             return std::unexpected(std::move(object.error()));

@@ -31,7 +31,7 @@ public:
     // level 1 and the members or elements of a value at level n are at level n + 1, so 1 allows
     // "7", "[]" and "{}" but not "[7]", and 2 allows "[7]" and "[[]]" but not "[[7]]". The text
     // is copied; the caller's buffer need not outlive the call.
-    static std::expected<JSONDocument, JSONError> parse(std::string_view text,
+    [[nodiscard]] static std::expected<JSONDocument, JSONError> parse(std::string_view text,
                                                         std::size_t maxDepth = kDefaultMaxDepth);
 
     JSONDocument(JSONDocument&&) noexcept;

@@ -49,19 +49,19 @@ public:
     // A whole number: a JSON integer in range, or a number with no fraction in range
     // (3.0 reads as 3). Fails with notWholeNumber for 3.5, outOfRange for 1e300 or an
     // integer beyond the type, typeMismatch for anything that is not a number.
-    std::expected<std::int64_t, JSONError> int64() const;
-    std::expected<std::int32_t, JSONError> int32() const;
+    [[nodiscard]] std::expected<std::int64_t, JSONError> int64() const;
+    [[nodiscard]] std::expected<std::int32_t, JSONError> int32() const;
     // Any JSON number as a double (integers beyond 2^53 as the nearest double).
-    std::expected<double, JSONError> number() const;
-    std::expected<bool, JSONError> boolean() const;
+    [[nodiscard]] std::expected<double, JSONError> number() const;
+    [[nodiscard]] std::expected<bool, JSONError> boolean() const;
     // The text, unescaped; the view points into the document.
-    std::expected<std::string_view, JSONError> string() const;
-    std::expected<JSONObject, JSONError> object() const;
-    std::expected<JSONArray, JSONError> array() const;
+    [[nodiscard]] std::expected<std::string_view, JSONError> string() const;
+    [[nodiscard]] std::expected<JSONObject, JSONError> object() const;
+    [[nodiscard]] std::expected<JSONArray, JSONError> array() const;
 
     // The accessor above that matches T (JSONElement gives the element itself).
     template <JSONReadable T>
-    std::expected<T, JSONError> as() const;
+    [[nodiscard]] std::expected<T, JSONError> as() const;
 
     // The whole value, copied out of the document. Never fails: the document was checked
     // when it was parsed. Of repeated keys in an object, the first one is kept, as lookups do.
@@ -70,9 +70,9 @@ public:
 private:
     // Out of line and cold, so that the accessors stay small where they are inlined.
     [[gnu::cold]] static std::unexpected<JSONError> refusal(JSONError::Code code, std::string_view expected = {});
-    std::expected<std::int64_t, JSONError> wholeNumber(double number) const;
+    [[nodiscard]] std::expected<std::int64_t, JSONError> wholeNumber(double number) const;
     template <class Container>
-    std::expected<Container, JSONError> container() const;
+    [[nodiscard]] std::expected<Container, JSONError> container() const;
 
     const JSONTape* tape_;
     std::uint64_t position_;

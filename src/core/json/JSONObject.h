@@ -63,12 +63,12 @@ public:
     // A required member: missing when the key is absent or null; otherwise the member read as
     // T, whose errors carry the key in their path.
     template <JSONReadable T>
-    std::expected<T, JSONError> required(std::string_view key) const;
+    [[nodiscard]] std::expected<T, JSONError> required(std::string_view key) const;
 
     // An optional member, null read as absent: nullopt when the key is absent or null; an error
     // (typeMismatch and the like, the key in its path) when present with a value that is not T.
     template <JSONReadable T>
-    std::expected<std::optional<T>, JSONError> optional(std::string_view key) const;
+    [[nodiscard]] std::expected<std::optional<T>, JSONError> optional(std::string_view key) const;
 
 private:
     [[gnu::cold]] static JSONError missing(std::string_view key);

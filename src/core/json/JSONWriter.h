@@ -45,7 +45,7 @@ public:
     JSONWriter& operator=(const JSONWriter&) = delete;
 
     // A whole value in one call.
-    static std::expected<std::string, JSONError> write(const JSONValue& value, JSONStyle style);
+    [[nodiscard]] static std::expected<std::string, JSONError> write(const JSONValue& value, JSONStyle style);
 
     void beginObject();
     void endObject();
@@ -65,7 +65,7 @@ public:
     bool failed() const noexcept { return error_.has_value(); }
 
     // The text of the one complete top-level value, or the first failure. Ends the writer.
-    std::expected<std::string, JSONError> finish() &&;
+    [[nodiscard]] std::expected<std::string, JSONError> finish() &&;
 
 private:
     struct Member {

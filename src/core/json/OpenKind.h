@@ -30,7 +30,7 @@ struct OpenKind {
     OpenKind() = default;
     explicit OpenKind(std::string text) : rawValue(std::move(text)) {}
 
-    static std::expected<Self, JSONError> fromJSON(JSONElement element) {
+    [[nodiscard]] static std::expected<Self, JSONError> fromJSON(JSONElement element) {
         std::expected<std::string_view, JSONError> text = element.string();
         if (!text) {
             return std::unexpected(std::move(text.error()));

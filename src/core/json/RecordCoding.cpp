@@ -2,7 +2,7 @@
 
 namespace nolt::RecordCoding {
 
-std::expected<UnknownFields, JSONError> unknownFields(JSONElement value, const KnownKeys& known) {
+[[nodiscard]] std::expected<UnknownFields, JSONError> unknownFields(JSONElement value, const KnownKeys& known) {
     std::expected<JSONObject, JSONError> object = value.object();
     if (!object) {
         return std::unexpected(std::move(object.error()));

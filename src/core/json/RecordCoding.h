@@ -45,7 +45,7 @@ namespace RecordCoding {
 
 // Every member of the object `value` whose key is not in `known`, in the reader's order (of
 // repeated keys the first). Fails with typeMismatch when `value` is not an object.
-std::expected<UnknownFields, JSONError> unknownFields(JSONElement value, const KnownKeys& known);
+[[nodiscard]] std::expected<UnknownFields, JSONError> unknownFields(JSONElement value, const KnownKeys& known);
 
 // Writes each entry as a member of the object being written, except entries whose key is
 // among `ownKeys` (the record writes those itself, and its value wins).
@@ -56,7 +56,7 @@ void encodeUnknownFields(JSONWriter& writer, const UnknownFields& fields, const 
 // A member that must be present: missing (the key in the path) when absent or null, the
 // codec's error (within the key) when it cannot be read.
 template <JSONCodable T>
-std::expected<T, JSONError> decodeRequired(JSONObject object, std::string_view key) {
+[[nodiscard]] std::expected<T, JSONError> decodeRequired(JSONObject object, std::string_view key) {
     const std::optional<JSONElement> member = object.find(key);
     if (!member || member->isNull()) {
         return std::unexpected(JSONError{.code = JSONError::Code::missing, .path = std::string(key)});
@@ -70,7 +70,7 @@ std::expected<T, JSONError> decodeRequired(JSONObject object, std::string_view k
 
 // A member that may be absent or null (nothing); present, it must be readable.
 template <JSONCodable T>
-std::expected<std::optional<T>, JSONError> decodeOptional(JSONObject object, std::string_view key) {
+[[nodiscard]] std::expected<std::optional<T>, JSONError> decodeOptional(JSONObject object, std::string_view key) {
     const std::optional<JSONElement> member = object.find(key);
     if (!member || member->isNull()) {
         return std::optional<T>();
@@ -114,7 +114,7 @@ void encodeMember(JSONWriter& writer, std::string_view key, const std::optional<
 // case or nothing; a text that names no case is a typeMismatch expecting `expected` ("the name
 // of a provider").
 template <class T, class Lookup>
-std::expected<T, JSONError> decodeNamedValue(JSONElement element, Lookup lookup, std::string_view expected) {
+[[nodiscard]] std::expected<T, JSONError> decodeNamedValue(JSONElement element, Lookup lookup, std::string_view expected) {
     std::expected<std::string_view, JSONError> text = element.string();
     if (!text) {
         return std::unexpected(std::move(text.error()));
@@ -136,7 +136,7 @@ struct LossyArray {
 // The list under `key`, element by element: nothing when the key is absent or null; a
 // typeMismatch error (the key in the path) when it holds anything but a list.
 template <JSONCodable T>
-std::expected<std::optional<LossyArray<T>>, JSONError> readLossyArray(JSONObject object, std::string_view key) {
+[[nodiscard]] std::expected<std::optional<LossyArray<T>>, JSONError> readLossyArray(JSONObject object, std::string_view key) {
     const std::optional<JSONElement> member = object.find(key);
     if (!member || member->isNull()) {
         return std::optional<LossyArray<T>>();
@@ -162,7 +162,7 @@ std::expected<std::optional<LossyArray<T>>, JSONError> readLossyArray(JSONObject
 // The readable elements of a lossy list, handing its unreadable elements (when there are any)
 // to `keep`; shared by the two forms of decodeLossyArray below.
 template <JSONCodable T, class Keep>
-std::expected<std::optional<std::vector<T>>, JSONError> decodeLossyArrayKeeping(JSONObject object, std::string_view key,
+[[nodiscard]] std::expected<std::optional<std::vector<T>>, JSONError> decodeLossyArrayKeeping(JSONObject object, std::string_view key,
                                                                                 Keep keep) {
     std::expected<std::optional<LossyArray<T>>, JSONError> list = readLossyArray<T>(object, key);
     if (!list) {
@@ -181,7 +181,7 @@ std::expected<std::optional<std::vector<T>>, JSONError> decodeLossyArrayKeeping(
 // elements, when there are any, replace the entry under `key` in `unreadable`; otherwise
 // `unreadable` is left as it is. Fails as readLossyArray does, leaving `unreadable` alone.
 template <JSONCodable T>
-std::expected<std::optional<std::vector<T>>, JSONError> decodeLossyArray(JSONObject object, std::string_view key,
+[[nodiscard]] std::expected<std::optional<std::vector<T>>, JSONError> decodeLossyArray(JSONObject object, std::string_view key,
                                                                          UnreadableRecords& unreadable) {
     return decodeLossyArrayKeeping<T>(object, key, [&](std::vector<JSONValue>&& raw) {
         unreadable.insert_or_assign(std::string(key), std::move(raw));
@@ -191,7 +191,7 @@ std::expected<std::optional<std::vector<T>>, JSONError> decodeLossyArray(JSONObj
 // The same for a holder that keeps the unreadable elements of its one lossy list in a plain
 // list, replaced when the list read has any.
 template <JSONCodable T>
-std::expected<std::optional<std::vector<T>>, JSONError> decodeLossyArray(JSONObject object, std::string_view key,
+[[nodiscard]] std::expected<std::optional<std::vector<T>>, JSONError> decodeLossyArray(JSONObject object, std::string_view key,
                                                                          std::vector<JSONValue>& unreadable) {
     return decodeLossyArrayKeeping<T>(object, key, [&](std::vector<JSONValue>&& raw) { unreadable = std::move(raw); });
 }

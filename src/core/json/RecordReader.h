@@ -186,7 +186,7 @@ public:
 
     // The record, or the first failure.
     template <class T>
-    std::expected<T, JSONError> finish(T record) && {
+    [[nodiscard]] std::expected<T, JSONError> finish(T record) && {
         if (error_) {
             return std::unexpected(std::move(*error_));
         }

@@ -26,7 +26,7 @@ namespace nolt {
 template <class Self>
 class VerbatimRecord {
 public:
-    static std::expected<Self, JSONError> fromJSON(JSONElement element) {
+    [[nodiscard]] static std::expected<Self, JSONError> fromJSON(JSONElement element) {
         std::expected<UnknownFields, JSONError> members = RecordCoding::unknownFields(element, KnownKeys::none());
         if (!members) {
             return std::unexpected(std::move(members.error()));

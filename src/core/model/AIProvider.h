@@ -59,7 +59,7 @@ public:
     // The model a choice gets when the person picks this provider.
     std::string_view defaultWritingModel() const;
 
-    static std::expected<AIProvider, JSONError> fromJSON(JSONElement element);
+    [[nodiscard]] static std::expected<AIProvider, JSONError> fromJSON(JSONElement element);
     void toJSON(JSONWriter& writer) const { writer.string(id()); }
 
     friend constexpr bool operator==(AIProvider, AIProvider) = default;

@@ -59,7 +59,7 @@ struct AIUsageRecord {
     // The provider whose stored text equals `provider` exactly, or nothing.
     std::optional<AIProvider> knownProvider() const { return AIProvider::fromText(provider); }
 
-    static std::expected<AIUsageRecord, JSONError> fromJSON(JSONElement element);
+    [[nodiscard]] static std::expected<AIUsageRecord, JSONError> fromJSON(JSONElement element);
     void toJSON(JSONWriter& writer) const;
     bool operator==(const AIUsageRecord&) const = default;
 };

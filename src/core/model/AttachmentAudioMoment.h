@@ -22,7 +22,7 @@ struct AttachmentAudioMoment {
     double seconds = 0;
     UnknownFields unknownFields;
 
-    static std::expected<AttachmentAudioMoment, JSONError> fromJSON(JSONElement element);
+    [[nodiscard]] static std::expected<AttachmentAudioMoment, JSONError> fromJSON(JSONElement element);
     void toJSON(JSONWriter& writer) const;
     bool operator==(const AttachmentAudioMoment&) const = default;
 };

@@ -37,7 +37,7 @@ struct AudioArtifact {
         Timestamp wallClock;
         std::optional<double> hostUptimeSeconds;
 
-        static std::expected<ClockAnchor, JSONError> fromJSON(JSONElement element);
+        [[nodiscard]] static std::expected<ClockAnchor, JSONError> fromJSON(JSONElement element);
         void toJSON(JSONWriter& writer) const;
         bool operator==(const ClockAnchor&) const = default;
     };
@@ -64,7 +64,7 @@ struct AudioArtifact {
     // Not removed, and its SHA-256 or byte count is still missing.
     bool needsFingerprint() const { return !isRemoved() && (!sha256 || !byteCount); }
 
-    static std::expected<AudioArtifact, JSONError> fromJSON(JSONElement element);
+    [[nodiscard]] static std::expected<AudioArtifact, JSONError> fromJSON(JSONElement element);
     void toJSON(JSONWriter& writer) const;
     bool operator==(const AudioArtifact&) const = default;
 };

@@ -47,7 +47,7 @@ struct AudioRetentionPolicy {
     // days after notes are written or reviewed", "Keep audio (a newer Nolt's rule)", ...
     std::string summary() const;
 
-    static std::expected<AudioRetentionPolicy, JSONError> fromJSON(JSONElement element);
+    [[nodiscard]] static std::expected<AudioRetentionPolicy, JSONError> fromJSON(JSONElement element);
     void toJSON(JSONWriter& writer) const;
     bool operator==(const AudioRetentionPolicy&) const = default;
 };

@@ -36,7 +36,7 @@ struct BenchmarkResult {
     // 0 to 5; 0 means not rated.
     std::int64_t qualityRating = 0;
 
-    static std::expected<BenchmarkResult, JSONError> fromJSON(JSONElement element);
+    [[nodiscard]] static std::expected<BenchmarkResult, JSONError> fromJSON(JSONElement element);
     void toJSON(JSONWriter& writer) const;
     bool operator==(const BenchmarkResult&) const = default;
 };

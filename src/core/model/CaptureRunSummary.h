@@ -57,7 +57,7 @@ struct CaptureRunSummary {
     // the identifier derived from it when it is no UUID.
     static UUID identifierOf(std::string_view session);
 
-    static std::expected<CaptureRunSummary, JSONError> fromJSON(JSONElement element);
+    [[nodiscard]] static std::expected<CaptureRunSummary, JSONError> fromJSON(JSONElement element);
     void toJSON(JSONWriter& writer) const;
     bool operator==(const CaptureRunSummary&) const = default;
 };

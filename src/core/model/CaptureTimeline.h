@@ -74,7 +74,7 @@ struct CaptureTimeline {
         // many seconds from its start (a negative count counts as 0), never lengthens it.
         void truncate(double decodedSeconds);
 
-        static std::expected<Segment, JSONError> fromJSON(JSONElement element);
+        [[nodiscard]] static std::expected<Segment, JSONError> fromJSON(JSONElement element);
         void toJSON(JSONWriter& writer) const;
         bool operator==(const Segment&) const = default;
     };
@@ -110,7 +110,7 @@ struct CaptureTimeline {
         // A readable detail: a format change, a failure message.
         std::optional<std::string> detail;
 
-        static std::expected<Event, JSONError> fromJSON(JSONElement element);
+        [[nodiscard]] static std::expected<Event, JSONError> fromJSON(JSONElement element);
         void toJSON(JSONWriter& writer) const;
         bool operator==(const Event&) const = default;
     };
@@ -127,7 +127,7 @@ struct CaptureTimeline {
         std::vector<std::string> undecodableSegments;
         Timestamp recoveredAt;
 
-        static std::expected<Interruption, JSONError> fromJSON(JSONElement element);
+        [[nodiscard]] static std::expected<Interruption, JSONError> fromJSON(JSONElement element);
         void toJSON(JSONWriter& writer) const;
         bool operator==(const Interruption&) const = default;
     };
@@ -168,7 +168,7 @@ struct CaptureTimeline {
     // (callers pass merged cuts). Touching at an end point cuts nothing.
     static std::vector<Range> subtract(const std::vector<Range>& cuts, const std::vector<Range>& base);
 
-    static std::expected<CaptureTimeline, JSONError> fromJSON(JSONElement element);
+    [[nodiscard]] static std::expected<CaptureTimeline, JSONError> fromJSON(JSONElement element);
     void toJSON(JSONWriter& writer) const;
     bool operator==(const CaptureTimeline&) const = default;
 };

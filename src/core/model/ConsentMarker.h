@@ -38,7 +38,7 @@ struct ConsentMarker {
     // The id a stored marker without one gets: derived from "consentMarker|" and its time.
     static UUID derivedID(Timestamp createdAt);
 
-    static std::expected<ConsentMarker, JSONError> fromJSON(JSONElement element);
+    [[nodiscard]] static std::expected<ConsentMarker, JSONError> fromJSON(JSONElement element);
     void toJSON(JSONWriter& writer) const;
     bool operator==(const ConsentMarker&) const = default;
 };

@@ -60,7 +60,7 @@ struct ConsentRecord {
     UnknownFields unknownFields;
     UnreadableRecords unreadableRecords;
 
-    static std::expected<ConsentRecord, JSONError> fromJSON(JSONElement element);
+    [[nodiscard]] static std::expected<ConsentRecord, JSONError> fromJSON(JSONElement element);
     void toJSON(JSONWriter& writer) const;
     bool operator==(const ConsentRecord&) const = default;
 };

@@ -28,7 +28,7 @@ struct Record {
     std::string deviceID;
     Timestamp createdAt;
 
-    static std::expected<Record, JSONError> fromJSON(JSONElement element);
+    [[nodiscard]] static std::expected<Record, JSONError> fromJSON(JSONElement element);
     void toJSON(JSONWriter& writer) const;
     bool operator==(const Record&) const = default;
 };

@@ -39,8 +39,8 @@ struct EvidenceLink {
                              std::optional<std::string> claimKind = std::nullopt);
 
     // Reads with the system clock's time for a missing "confirmedAt".
-    static std::expected<EvidenceLink, JSONError> fromJSON(JSONElement element);
-    static std::expected<EvidenceLink, JSONError> fromJSON(JSONElement element, Timestamp readAt);
+    [[nodiscard]] static std::expected<EvidenceLink, JSONError> fromJSON(JSONElement element);
+    [[nodiscard]] static std::expected<EvidenceLink, JSONError> fromJSON(JSONElement element, Timestamp readAt);
     void toJSON(JSONWriter& writer) const;
 
     // The identifier of a link stored without one.

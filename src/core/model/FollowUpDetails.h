@@ -56,7 +56,7 @@ struct FollowUpDetails {
     // a year 1-9999; none otherwise.
     static std::optional<Day> components(std::string_view dueDay);
 
-    static std::expected<FollowUpDetails, JSONError> fromJSON(JSONElement element);
+    [[nodiscard]] static std::expected<FollowUpDetails, JSONError> fromJSON(JSONElement element);
     void toJSON(JSONWriter& writer) const;
 
     bool operator==(const FollowUpDetails&) const = default;

@@ -29,7 +29,7 @@ struct ImportProvenance {
     std::optional<std::string> importedByDeviceID;
     std::int64_t bundleFormatVersion = 0;
 
-    static std::expected<ImportProvenance, JSONError> fromJSON(JSONElement element);
+    [[nodiscard]] static std::expected<ImportProvenance, JSONError> fromJSON(JSONElement element);
     void toJSON(JSONWriter& writer) const;
     bool operator==(const ImportProvenance&) const = default;
 };

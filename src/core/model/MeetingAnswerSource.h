@@ -42,7 +42,7 @@ struct MeetingAnswerSource {
     // For a transcript source: where the passage starts on the meeting's clock.
     std::optional<double> meetingSeconds;
 
-    static std::expected<MeetingAnswerSource, JSONError> fromJSON(JSONElement element);
+    [[nodiscard]] static std::expected<MeetingAnswerSource, JSONError> fromJSON(JSONElement element);
     void toJSON(JSONWriter& writer) const;
     bool operator==(const MeetingAnswerSource&) const = default;
 };

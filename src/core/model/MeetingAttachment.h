@@ -53,7 +53,7 @@ struct MeetingAttachment {
     // parts joined by single line feeds. Empty when there is neither.
     std::string contextText() const;
 
-    static std::expected<MeetingAttachment, JSONError> fromJSON(JSONElement element);
+    [[nodiscard]] static std::expected<MeetingAttachment, JSONError> fromJSON(JSONElement element);
     void toJSON(JSONWriter& writer) const;
     bool operator==(const MeetingAttachment&) const = default;
 };

@@ -46,7 +46,7 @@ struct MeetingAttendee {
     // otherwise.
     static std::optional<std::string> nameFromEmail(const std::optional<std::string>& email);
 
-    static std::expected<MeetingAttendee, JSONError> fromJSON(JSONElement element);
+    [[nodiscard]] static std::expected<MeetingAttendee, JSONError> fromJSON(JSONElement element);
     void toJSON(JSONWriter& writer) const;
     bool operator==(const MeetingAttendee&) const = default;
 };

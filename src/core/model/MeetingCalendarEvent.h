@@ -43,7 +43,7 @@ struct MeetingCalendarEvent {
     std::optional<Timestamp> linkedAt;
     UnknownFields unknownFields;
 
-    static std::expected<MeetingCalendarEvent, JSONError> fromJSON(JSONElement element);
+    [[nodiscard]] static std::expected<MeetingCalendarEvent, JSONError> fromJSON(JSONElement element);
     void toJSON(JSONWriter& writer) const;
     bool operator==(const MeetingCalendarEvent&) const = default;
 };

@@ -33,7 +33,7 @@ public:
     constexpr Value value() const { return value_; }
     std::string_view text() const { return value_ == macCall ? "macCall" : "otherDevice"; }
 
-    static std::expected<MeetingCaptureMode, JSONError> fromJSON(JSONElement element);
+    [[nodiscard]] static std::expected<MeetingCaptureMode, JSONError> fromJSON(JSONElement element);
     void toJSON(JSONWriter& writer) const { writer.string(text()); }
 
     friend constexpr bool operator==(MeetingCaptureMode, MeetingCaptureMode) = default;

@@ -37,7 +37,7 @@ struct MeetingQuestion {
     std::optional<std::int64_t> inputTokens;
     std::optional<std::int64_t> outputTokens;
 
-    static std::expected<MeetingQuestion, JSONError> fromJSON(JSONElement element);
+    [[nodiscard]] static std::expected<MeetingQuestion, JSONError> fromJSON(JSONElement element);
     void toJSON(JSONWriter& writer) const;
     bool operator==(const MeetingQuestion&) const = default;
 };

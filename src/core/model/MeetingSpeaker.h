@@ -34,7 +34,7 @@ struct MeetingSpeaker {
     // none when nothing is left, cut to its first 80 user-perceived characters.
     static std::optional<std::string> cleaned(std::optional<std::string_view> text);
 
-    static std::expected<MeetingSpeaker, JSONError> fromJSON(JSONElement element);
+    [[nodiscard]] static std::expected<MeetingSpeaker, JSONError> fromJSON(JSONElement element);
     void toJSON(JSONWriter& writer) const;
     bool operator==(const MeetingSpeaker&) const = default;
 };

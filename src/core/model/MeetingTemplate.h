@@ -39,7 +39,7 @@ public:
     std::string_view outline() const;
     std::string_view writingInstructions() const;
 
-    static std::expected<MeetingTemplate, JSONError> fromJSON(JSONElement element);
+    [[nodiscard]] static std::expected<MeetingTemplate, JSONError> fromJSON(JSONElement element);
     void toJSON(JSONWriter& writer) const { writer.string(rawValue()); }
 
     friend constexpr bool operator==(MeetingTemplate, MeetingTemplate) = default;

@@ -28,7 +28,7 @@ struct MeetingTermCorrection {
     double effectiveAfterSeconds = 0;
     Timestamp createdAt;
 
-    static std::expected<MeetingTermCorrection, JSONError> fromJSON(JSONElement element);
+    [[nodiscard]] static std::expected<MeetingTermCorrection, JSONError> fromJSON(JSONElement element);
     void toJSON(JSONWriter& writer) const;
 
     bool operator==(const MeetingTermCorrection&) const = default;

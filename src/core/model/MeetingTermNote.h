@@ -24,7 +24,7 @@ struct MeetingTermNote {
     double effectiveAfterSeconds = 0;
     Timestamp createdAt;
 
-    static std::expected<MeetingTermNote, JSONError> fromJSON(JSONElement element);
+    [[nodiscard]] static std::expected<MeetingTermNote, JSONError> fromJSON(JSONElement element);
     void toJSON(JSONWriter& writer) const;
 
     bool operator==(const MeetingTermNote&) const = default;

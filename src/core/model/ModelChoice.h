@@ -41,7 +41,7 @@ public:
         return unknownProvider_ ? std::string_view(*unknownProvider_) : provider_.id();
     }
 
-    static std::expected<ModelChoice, JSONError> fromJSON(JSONElement element);
+    [[nodiscard]] static std::expected<ModelChoice, JSONError> fromJSON(JSONElement element);
     void toJSON(JSONWriter& writer) const;
     bool operator==(const ModelChoice&) const = default;
 

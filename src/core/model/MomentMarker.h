@@ -32,7 +32,7 @@ struct MomentMarker {
     std::optional<UUID> segmentID;
     std::optional<std::string> label;
 
-    static std::expected<MomentMarker, JSONError> fromJSON(JSONElement element);
+    [[nodiscard]] static std::expected<MomentMarker, JSONError> fromJSON(JSONElement element);
     void toJSON(JSONWriter& writer) const;
 
     bool operator==(const MomentMarker&) const = default;

@@ -26,7 +26,7 @@ struct NoteSyncBase {
     std::string enhancedNotes;
     std::optional<std::string> transcriptEdits;
 
-    static std::expected<NoteSyncBase, JSONError> fromJSON(JSONElement element);
+    [[nodiscard]] static std::expected<NoteSyncBase, JSONError> fromJSON(JSONElement element);
     void toJSON(JSONWriter& writer) const;
     bool operator==(const NoteSyncBase&) const = default;
 };

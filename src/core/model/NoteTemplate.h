@@ -71,7 +71,7 @@ public:
     // caller then shows `limitsMessage`.
     static std::optional<std::vector<NoteTemplate>> validatedForSaving(const std::vector<NoteTemplate>& templates);
 
-    static std::expected<NoteTemplate, JSONError> fromJSON(JSONElement element);
+    [[nodiscard]] static std::expected<NoteTemplate, JSONError> fromJSON(JSONElement element);
     void toJSON(JSONWriter& writer) const;
     bool operator==(const NoteTemplate&) const = default;
 

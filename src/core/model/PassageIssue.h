@@ -23,7 +23,7 @@ struct PassageIssue {
     PassageProblem kind = PassageProblem::wrongWords;
     Timestamp markedAt;
 
-    static std::expected<PassageIssue, JSONError> fromJSON(JSONElement element);
+    [[nodiscard]] static std::expected<PassageIssue, JSONError> fromJSON(JSONElement element);
     void toJSON(JSONWriter& writer) const;
 
     bool operator==(const PassageIssue&) const = default;

@@ -31,7 +31,7 @@ public:
     // "Wrong words", "Wrong speaker", "Missing audio", "Note misstates this".
     std::string_view title() const;
 
-    static std::expected<PassageProblem, JSONError> fromJSON(JSONElement element);
+    [[nodiscard]] static std::expected<PassageProblem, JSONError> fromJSON(JSONElement element);
     void toJSON(JSONWriter& writer) const { writer.string(rawValue()); }
 
     friend constexpr bool operator==(PassageProblem, PassageProblem) = default;

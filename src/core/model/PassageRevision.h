@@ -27,7 +27,7 @@ struct PassageRevision {
     std::string engine;
     Timestamp changedAt;
 
-    static std::expected<PassageRevision, JSONError> fromJSON(JSONElement element);
+    [[nodiscard]] static std::expected<PassageRevision, JSONError> fromJSON(JSONElement element);
     void toJSON(JSONWriter& writer) const;
 
     bool operator==(const PassageRevision&) const = default;

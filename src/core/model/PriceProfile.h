@@ -26,7 +26,7 @@ struct PriceProfile {
     // (four characters a token, 800 output tokens) plus transcribing `minutes` of audio.
     double estimatedCost(std::int64_t transcriptCharacters, double minutes) const;
 
-    static std::expected<PriceProfile, JSONError> fromJSON(JSONElement element);
+    [[nodiscard]] static std::expected<PriceProfile, JSONError> fromJSON(JSONElement element);
     void toJSON(JSONWriter& writer) const;
     bool operator==(const PriceProfile&) const = default;
 };

@@ -43,7 +43,7 @@ struct RecordTombstone {
     // Device identifier of the installation where the deletion happened.
     std::optional<std::string> deletedBy;
 
-    static std::expected<RecordTombstone, JSONError> fromJSON(JSONElement element);
+    [[nodiscard]] static std::expected<RecordTombstone, JSONError> fromJSON(JSONElement element);
     void toJSON(JSONWriter& writer) const;
     bool operator==(const RecordTombstone&) const = default;
 };

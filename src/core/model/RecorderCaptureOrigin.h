@@ -30,7 +30,7 @@ struct RecorderCaptureOrigin {
     // True when the capture's segment times are estimated rather than recorded.
     std::optional<bool> timingEstimated;
 
-    static std::expected<RecorderCaptureOrigin, JSONError> fromJSON(JSONElement element);
+    [[nodiscard]] static std::expected<RecorderCaptureOrigin, JSONError> fromJSON(JSONElement element);
     void toJSON(JSONWriter& writer) const;
     bool operator==(const RecorderCaptureOrigin&) const = default;
 };

@@ -39,7 +39,7 @@ struct SpeakerAnalysis {
     // decimal with at least one fraction digit ("12.0", "12.25").
     static UUID derivedID(const UUID& audioArtifactID, std::string_view engine, Timestamp analyzedAt);
 
-    static std::expected<SpeakerAnalysis, JSONError> fromJSON(JSONElement element);
+    [[nodiscard]] static std::expected<SpeakerAnalysis, JSONError> fromJSON(JSONElement element);
     void toJSON(JSONWriter& writer) const;
     bool operator==(const SpeakerAnalysis&) const = default;
 };

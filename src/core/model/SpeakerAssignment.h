@@ -24,7 +24,7 @@ struct SpeakerAssignment {
     // When the choice was made.
     std::optional<Timestamp> assignedAt;
 
-    static std::expected<SpeakerAssignment, JSONError> fromJSON(JSONElement element);
+    [[nodiscard]] static std::expected<SpeakerAssignment, JSONError> fromJSON(JSONElement element);
     void toJSON(JSONWriter& writer) const;
     bool operator==(const SpeakerAssignment&) const = default;
 };

@@ -24,7 +24,7 @@ struct SpeakerTurn {
     // The engine's score for the turn; carried, never interpreted.
     std::optional<float> quality;
 
-    static std::expected<SpeakerTurn, JSONError> fromJSON(JSONElement element);
+    [[nodiscard]] static std::expected<SpeakerTurn, JSONError> fromJSON(JSONElement element);
     void toJSON(JSONWriter& writer) const;
     bool operator==(const SpeakerTurn&) const = default;
 };

@@ -51,9 +51,9 @@ struct StarterNoteTemplate {
     static constexpr std::string_view guideHost = "nolt.app";
 
     // Finds "use-cases.json" among the core library's resources and decodes it.
-    static std::expected<std::vector<StarterNoteTemplate>, StarterCatalogError> loadCatalog();
+    [[nodiscard]] static std::expected<std::vector<StarterNoteTemplate>, StarterCatalogError> loadCatalog();
     // Decodes a catalogue text.
-    static std::expected<std::vector<StarterNoteTemplate>, StarterCatalogError> decodeCatalog(std::string_view text);
+    [[nodiscard]] static std::expected<std::vector<StarterNoteTemplate>, StarterCatalogError> decodeCatalog(std::string_view text);
     // The catalogue: loadCatalog() on first use, or the empty list when that fails.
     static const std::vector<StarterNoteTemplate>& all();
 
@@ -65,7 +65,7 @@ struct StarterNoteTemplate {
     // writing instructions; nothing trimmed or checked.
     NoteTemplate makeTemplate() const;
 
-    static std::expected<StarterNoteTemplate, JSONError> fromJSON(JSONElement element);
+    [[nodiscard]] static std::expected<StarterNoteTemplate, JSONError> fromJSON(JSONElement element);
     bool operator==(const StarterNoteTemplate&) const = default;
 };
 

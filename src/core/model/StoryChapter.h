@@ -56,7 +56,7 @@ struct StoryChapter {
     // Exactly 64 characters of "0123456789abcdef".
     static bool validHash(std::string_view text);
 
-    static std::expected<StoryChapter, JSONError> fromJSON(JSONElement element);
+    [[nodiscard]] static std::expected<StoryChapter, JSONError> fromJSON(JSONElement element);
     void toJSON(JSONWriter& writer) const;
     bool operator==(const StoryChapter&) const = default;
 };

@@ -27,7 +27,7 @@ struct StoryChapterPhoto {
     StoryChapterPhoto() = default;
     explicit StoryChapterPhoto(const MeetingAttachment& attachment, std::string imageSHA256 = {});
 
-    static std::expected<StoryChapterPhoto, JSONError> fromJSON(JSONElement element);
+    [[nodiscard]] static std::expected<StoryChapterPhoto, JSONError> fromJSON(JSONElement element);
     void toJSON(JSONWriter& writer) const;
     bool operator==(const StoryChapterPhoto&) const = default;
 };

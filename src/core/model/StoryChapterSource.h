@@ -33,7 +33,7 @@ struct StoryChapterSource {
     // A copy of the passage with the given hash of its recording's file.
     explicit StoryChapterSource(const TranscriptSegment& segment, std::string audioSHA256 = {});
 
-    static std::expected<StoryChapterSource, JSONError> fromJSON(JSONElement element);
+    [[nodiscard]] static std::expected<StoryChapterSource, JSONError> fromJSON(JSONElement element);
     void toJSON(JSONWriter& writer) const;
     bool operator==(const StoryChapterSource&) const = default;
 };

@@ -67,7 +67,7 @@ public:
     // alone; false sets "delete after processing".
     void setRetainAudio(bool retain);
 
-    static std::expected<SyncedPreferences, JSONError> fromJSON(JSONElement element);
+    [[nodiscard]] static std::expected<SyncedPreferences, JSONError> fromJSON(JSONElement element);
     void toJSON(JSONWriter& writer) const;
     bool operator==(const SyncedPreferences&) const = default;
 

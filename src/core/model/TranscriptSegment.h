@@ -27,7 +27,7 @@ struct TranscriptSegment {
     double endSeconds = 0;
     std::string text;
 
-    static std::expected<TranscriptSegment, JSONError> fromJSON(JSONElement element);
+    [[nodiscard]] static std::expected<TranscriptSegment, JSONError> fromJSON(JSONElement element);
     void toJSON(JSONWriter& writer) const;
     bool operator==(const TranscriptSegment&) const = default;
 };

@@ -52,7 +52,7 @@ public:
     std::string displayName() const;
 
     // Any JSON string reads as `code` of it; anything else is a typeMismatch.
-    static std::expected<TranscriptionLanguage, JSONError> fromJSON(JSONElement element);
+    [[nodiscard]] static std::expected<TranscriptionLanguage, JSONError> fromJSON(JSONElement element);
     void toJSON(JSONWriter& writer) const { writer.string(storageValue_); }
 
     friend bool operator==(const TranscriptionLanguage&, const TranscriptionLanguage&) = default;

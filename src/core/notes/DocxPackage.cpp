@@ -30,7 +30,7 @@ DocxPackageError failure(zip_t* archive) {
 }
 
 // The bytes that the archive wrote into its memory source.
-std::expected<std::string, DocxPackageError> contents(zip_source_t* source) {
+[[nodiscard]] std::expected<std::string, DocxPackageError> contents(zip_source_t* source) {
     zip_stat_t stat;
     zip_stat_init(&stat);
     if (zip_source_stat(source, &stat) != 0 || (stat.valid & ZIP_STAT_SIZE) == 0 || zip_source_open(source) != 0) {
@@ -47,7 +47,7 @@ std::expected<std::string, DocxPackageError> contents(zip_source_t* source) {
 
 }  // namespace
 
-std::expected<std::string, DocxPackageError> archive(const std::vector<WordprocessingML::Part>& parts) {
+[[nodiscard]] std::expected<std::string, DocxPackageError> archive(const std::vector<WordprocessingML::Part>& parts) {
     zip_error_t error;
     zip_error_init(&error);
     Source memory(zip_source_buffer_create(nullptr, 0, 0, &error));
@@ -82,7 +82,7 @@ std::expected<std::string, DocxPackageError> archive(const std::vector<Wordproce
     return contents(memory.get());
 }
 
-std::expected<std::string, DocxPackageError> bytes(const MeetingExportDocument& document) {
+[[nodiscard]] std::expected<std::string, DocxPackageError> bytes(const MeetingExportDocument& document) {
     return archive(WordprocessingML::parts(document));
 }
 

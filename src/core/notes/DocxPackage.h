@@ -15,9 +15,9 @@
 
 namespace nolt::DocxPackage {
 
-std::expected<std::string, DocxPackageError> archive(const std::vector<WordprocessingML::Part>& parts);
+[[nodiscard]] std::expected<std::string, DocxPackageError> archive(const std::vector<WordprocessingML::Part>& parts);
 
 // archive(WordprocessingML::parts(document)).
-std::expected<std::string, DocxPackageError> bytes(const MeetingExportDocument& document);
+[[nodiscard]] std::expected<std::string, DocxPackageError> bytes(const MeetingExportDocument& document);
 
 }  // namespace nolt::DocxPackage

@@ -51,7 +51,7 @@ public:
         bool ownProcessGroup = false;
     };
 
-    static std::expected<ChildProcess, ChildProcessError> spawn(Options options);
+    [[nodiscard]] static std::expected<ChildProcess, ChildProcessError> spawn(Options options);
 
     ChildProcess(ChildProcess&& other) noexcept;
     // Finishes the child this object holds first, as the destructor does.
@@ -65,7 +65,7 @@ public:
     // Writes every byte of `bytes` to the child's standard input. A child that has ended or
     // closed its input gives brokenPipe; timedOut when the child does not take the bytes in
     // time (those written so far stay written). Fails with EBADF after closeInput().
-    std::expected<void, ChildProcessError> writeInput(std::string_view bytes, Duration timeout);
+    [[nodiscard]] std::expected<void, ChildProcessError> writeInput(std::string_view bytes, Duration timeout);
     // Closes the child's standard input: the child reads the end of its input.
     void closeInput();
 
@@ -73,17 +73,17 @@ public:
     // the output has ended and every line was read (a last line without a line feed comes
     // first). timedOut when no whole line arrives in time; what did arrive stays for the next
     // call. readErrorLine gives none at once when standard error is not captured.
-    std::expected<std::optional<std::string>, ChildProcessError> readOutputLine(Duration timeout);
-    std::expected<std::optional<std::string>, ChildProcessError> readErrorLine(Duration timeout);
+    [[nodiscard]] std::expected<std::optional<std::string>, ChildProcessError> readOutputLine(Duration timeout);
+    [[nodiscard]] std::expected<std::optional<std::string>, ChildProcessError> readErrorLine(Duration timeout);
     // Everything not yet read as lines, up to the end of standard output (respectively error);
     // timedOut when that output has not ended in time (what arrived stays for the next call).
     // A process the child started may hold the output open after the child ended: the
     // time-out bounds that wait.
-    std::expected<std::string, ChildProcessError> readAllOutput(Duration timeout);
-    std::expected<std::string, ChildProcessError> readAllErrorOutput(Duration timeout);
+    [[nodiscard]] std::expected<std::string, ChildProcessError> readAllOutput(Duration timeout);
+    [[nodiscard]] std::expected<std::string, ChildProcessError> readAllErrorOutput(Duration timeout);
 
     // Waits for the child to end and reaps it; timedOut while it still runs.
-    std::expected<ExitStatus, ChildProcessError> wait(Duration timeout);
+    [[nodiscard]] std::expected<ExitStatus, ChildProcessError> wait(Duration timeout);
     // Sends SIGTERM, waits up to `grace`, then sends SIGKILL and waits for the end. Returns how
     // the child ended (at once when it already had). With its own process group, both signals
     // go to the whole group, and SIGKILL is sent even when the child ended after SIGTERM, so
@@ -105,17 +105,17 @@ private:
 
     ChildProcess() = default;
 
-    std::expected<std::optional<std::string>, ChildProcessError> readLine(Output& output, Duration timeout);
-    std::expected<std::string, ChildProcessError> readAll(Output& output, Duration timeout);
+    [[nodiscard]] std::expected<std::optional<std::string>, ChildProcessError> readLine(Output& output, Duration timeout);
+    [[nodiscard]] std::expected<std::string, ChildProcessError> readAll(Output& output, Duration timeout);
     // SIGTERM to the group, up to `grace` for the child to end (not reaped), SIGKILL to the group.
     void endProcessGroup(Duration grace);
     // Waits until something can be done, at most until `deadline`: output to read (read into
     // the buffers here), `watched` ready for `events`, or the child's end. False when the
     // deadline passed first.
-    std::expected<bool, ChildProcessError> pump(Deadline deadline, int watched, short events);
-    std::expected<void, ChildProcessError> drain(Output& output);
+    [[nodiscard]] std::expected<bool, ChildProcessError> pump(Deadline deadline, int watched, short events);
+    [[nodiscard]] std::expected<void, ChildProcessError> drain(Output& output);
     // Reaps the child when it has ended.
-    std::expected<bool, ChildProcessError> reapIfEnded();
+    [[nodiscard]] std::expected<bool, ChildProcessError> reapIfEnded();
     void finish();
     ChildProcessError error(ChildProcessError::Kind kind, int errorNumber) const;
 

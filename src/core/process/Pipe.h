@@ -18,9 +18,9 @@ struct Pipe {
     FileDescriptor readEnd;
     FileDescriptor writeEnd;
 
-    static std::expected<Pipe, ChildProcessError> create();
+    [[nodiscard]] static std::expected<Pipe, ChildProcessError> create();
     // create(), after making sure that SIGPIPE is ignored.
-    static std::expected<Pipe, ChildProcessError> toChildProcess();
+    [[nodiscard]] static std::expected<Pipe, ChildProcessError> toChildProcess();
 
     // Sets SIGPIPE to be ignored when it has its default action; a handler someone installed
     // stays (it does not end the process either). Every Nolt program calls this at start.

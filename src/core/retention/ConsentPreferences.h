@@ -28,7 +28,7 @@ struct ConsentPreferences {
     std::string messageTemplate{RetentionDefaults::ConsentPreferences::messageTemplate};
     UnknownFields unknownFields;
 
-    static std::expected<ConsentPreferences, JSONError> fromJSON(JSONElement element);
+    [[nodiscard]] static std::expected<ConsentPreferences, JSONError> fromJSON(JSONElement element);
     void toJSON(JSONWriter& writer) const;
     bool operator==(const ConsentPreferences&) const = default;
 };

@@ -97,26 +97,26 @@ bool isLibraryContent(std::string_view relativePath);
 // followed; hidden and staying folders are not entered. An entry that vanishes while listing
 // is passed over; a folder that cannot be listed fails, since a backup without it would look
 // complete.
-Result<std::vector<Item>> libraryFiles(FileSystem& files, const Path& root);
+[[nodiscard]] Result<std::vector<Item>> libraryFiles(FileSystem& files, const Path& root);
 // diskFull when the volume that holds (or will hold) `location` has less than `needed` plus
 // 16 MiB available; no check when the volume cannot be asked.
-Result<void> ensureSpace(FileSystem& files, std::int64_t needed, const Path& location);
+[[nodiscard]] Result<void> ensureSpace(FileSystem& files, std::int64_t needed, const Path& location);
 // Copies `source` (links refused) to a new `target`, hashing on the way, starts writing it
 // back to the device and gives it the source's modification time. The caller makes the copies
 // durable with syncFiles before it publishes them, so that the device writes one file while
 // the next is copied. A partly written target is left for the caller to remove.
-Result<CopyResult> copyHashing(FileSystem& files, const Path& source, const Path& target,
+[[nodiscard]] Result<CopyResult> copyHashing(FileSystem& files, const Path& source, const Path& target,
                                const IsCancelled& isCancelled, const std::function<void(std::int64_t)>& progress);
 // fsync of every file `folder / path`, and of the folders that hold them.
-Result<void> syncFiles(FileSystem& files, const Path& folder, const std::vector<std::string>& paths);
-Result<std::string> sha256(FileSystem& files, const Path& file, const IsCancelled& isCancelled);
+[[nodiscard]] Result<void> syncFiles(FileSystem& files, const Path& folder, const std::vector<std::string>& paths);
+[[nodiscard]] Result<std::string> sha256(FileSystem& files, const Path& file, const IsCancelled& isCancelled);
 // The manifest's files, or unsafePath naming the first that could leave the folder or
 // collide with another on a case-insensitive volume.
-Result<std::vector<LibraryBackupManifest::File>> checkedFiles(const LibraryBackupManifest& manifest);
+[[nodiscard]] Result<std::vector<LibraryBackupManifest::File>> checkedFiles(const LibraryBackupManifest& manifest);
 // A regular file itself, not a link to one.
 bool isRegularFile(FileSystem& files, const Path& location);
 // Every listed file is a regular file of the recorded size and checksum under `content`.
-Result<void> verify(FileSystem& files, const LibraryBackupManifest& manifest, const Path& content,
+[[nodiscard]] Result<void> verify(FileSystem& files, const LibraryBackupManifest& manifest, const Path& content,
                     const IsCancelled& isCancelled, const Progress& progress);
 // ENOSPC and EDQUOT: diskFull; EACCES, EPERM and EROFS: permission (the error's path, else
 // `fallback`); anything else: io with the error's sentence.
@@ -127,7 +127,7 @@ Mover moveItem(FileSystem& files);
 // --- Manifest and names -----------------------------------------------------------------------
 
 // notABackup, newerFormat or newerSchema, in that order of tests.
-Result<LibraryBackupManifest> readManifest(FileSystem& files, const Path& backup);
+[[nodiscard]] Result<LibraryBackupManifest> readManifest(FileSystem& files, const Path& backup);
 // `time` in `zone` with a pattern of yyyy, MM, dd, HH, mm and ss (other characters copied).
 std::string stamp(Timestamp time, std::string_view format, const TimeZone& zone);
 // "Nolt Backup 2025-03-05 1407".
@@ -148,10 +148,10 @@ struct CreateRequest {
 // Refuses, before writing anything, a destination inside the library, the library itself or
 // a folder holding it, and an existing destination that is not an earlier backup (an empty
 // folder may be replaced). Only an earlier backup ever goes to the Trash.
-Result<LibraryBackupManifest> create(FileSystem& files, Trash& trash, const CreateRequest& request);
+[[nodiscard]] Result<LibraryBackupManifest> create(FileSystem& files, Trash& trash, const CreateRequest& request);
 
 // Reads the manifest and verifies the "library" folder against it; changes nothing.
-Result<LibraryBackupManifest> validate(FileSystem& files, const Path& backup, const IsCancelled& isCancelled,
+[[nodiscard]] Result<LibraryBackupManifest> validate(FileSystem& files, const Path& backup, const IsCancelled& isCancelled,
                                        const Progress& progress);
 
 struct RestoreRequest {
@@ -168,6 +168,6 @@ struct RestoreRequest {
 
 // Never follows a symbolic link out of the library or the staging folder: links are moved as
 // links, never entered.
-Result<RestoreResult> restore(FileSystem& files, const RestoreRequest& request);
+[[nodiscard]] Result<RestoreResult> restore(FileSystem& files, const RestoreRequest& request);
 
 }  // namespace nolt::LibraryBackup

@@ -22,7 +22,7 @@ constexpr std::uint64_t kMaximumManifestBytes = 512ull * 1024 * 1024;
 
 LibraryBackupError cancelled() { return LibraryBackupError::of(LibraryBackupError::Kind::cancelled); }
 
-std::expected<void, FileError> walk(FileSystem& files, const Path& folder, const std::string& relative,
+[[nodiscard]] std::expected<void, FileError> walk(FileSystem& files, const Path& folder, const std::string& relative,
                                     std::vector<Item>& found) {
     auto names = files.listFolder(folder, HiddenEntries::include);
     if (!names) return std::unexpected(names.error());

@@ -32,7 +32,7 @@ struct LibraryBackupManifest {
         // 64 lower-case hexadecimal digits.
         std::string sha256;
 
-        static std::expected<File, JSONError> fromJSON(JSONElement element);
+        [[nodiscard]] static std::expected<File, JSONError> fromJSON(JSONElement element);
         void toJSON(JSONWriter& writer) const;
         bool operator==(const File&) const = default;
     };
@@ -52,7 +52,7 @@ struct LibraryBackupManifest {
     // Sets the two counts and the total from `files`.
     void countFiles();
 
-    static std::expected<LibraryBackupManifest, JSONError> fromJSON(JSONElement element);
+    [[nodiscard]] static std::expected<LibraryBackupManifest, JSONError> fromJSON(JSONElement element);
     void toJSON(JSONWriter& writer) const;
     // The bytes of "manifest.json".
     std::string encoded() const;

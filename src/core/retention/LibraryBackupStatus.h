@@ -29,12 +29,12 @@ struct LibraryBackupStatus {
     static LibraryBackupStatus load(FileSystem& files, const Path& libraryRoot);
     // Creates "local" when missing and replaces the file atomically; an earlier file stays
     // as it was when this fails.
-    std::expected<void, FileError> save(FileSystem& files, const Path& libraryRoot) const;
+    [[nodiscard]] std::expected<void, FileError> save(FileSystem& files, const Path& libraryRoot) const;
 
     // Suggest making a backup: none recorded and three meetings or more.
     bool suggestsBackup(std::int64_t meetingCount) const { return !lastBackupAt && meetingCount > 2; }
 
-    static std::expected<LibraryBackupStatus, JSONError> fromJSON(JSONElement element);
+    [[nodiscard]] static std::expected<LibraryBackupStatus, JSONError> fromJSON(JSONElement element);
     void toJSON(JSONWriter& writer) const;
     bool operator==(const LibraryBackupStatus&) const = default;
 };

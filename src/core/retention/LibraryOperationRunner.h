@@ -29,9 +29,9 @@ public:
     // The operation running now, if any.
     std::optional<Operation> current() const;
 
-    LibraryBackup::Result<LibraryBackupManifest> backup(FileSystem& files, Trash& trash,
+    [[nodiscard]] LibraryBackup::Result<LibraryBackupManifest> backup(FileSystem& files, Trash& trash,
                                                         const LibraryBackup::CreateRequest& request);
-    LibraryBackup::Result<LibraryBackup::RestoreResult> restore(FileSystem& files,
+    [[nodiscard]] LibraryBackup::Result<LibraryBackup::RestoreResult> restore(FileSystem& files,
                                                                 const LibraryBackup::RestoreRequest& request);
 
 private:

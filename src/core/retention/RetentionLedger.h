@@ -47,7 +47,7 @@ public:
         // "manual", "afterProcessing" or "policy: " and the policy's summary.
         std::string reason;
 
-        static std::expected<Entry, JSONError> fromJSON(JSONElement element);
+        [[nodiscard]] static std::expected<Entry, JSONError> fromJSON(JSONElement element);
         void toJSON(JSONWriter& writer) const;
         bool operator==(const Entry&) const = default;
     };
@@ -67,7 +67,7 @@ public:
     // Creates the folder, sets a damaged file aside (named with `now`), then replaces the file
     // atomically. On failure the in-memory ledger is unchanged and may be saved again. Refused
     // with the read's error when the load could not read the existing file.
-    std::expected<void, FileError> save(FileSystem& files, const Path& file, Timestamp now);
+    [[nodiscard]] std::expected<void, FileError> save(FileSystem& files, const Path& file, Timestamp now);
 
     // Appends in the given order, then drops entries from the front beyond the newest 500.
     void append(const std::vector<Entry>& added);

@@ -41,7 +41,7 @@ struct ContinuityPerson {
         // trimmed names (of a repeated identifier the first name).
         explicit Conversation(const UUID& meetingID, std::span<const MeetingSpeaker> speakers = {});
 
-        static std::expected<Conversation, JSONError> fromJSON(JSONElement element);
+        [[nodiscard]] static std::expected<Conversation, JSONError> fromJSON(JSONElement element);
         void toJSON(JSONWriter& writer) const;
         bool operator==(const Conversation&) const = default;
     };
@@ -70,9 +70,9 @@ struct ContinuityPerson {
     // for one meeting, or a link has over 100 speakers, one twice, names keyed other than by
     // exactly its speakers' upper-case identifiers, or a name that is blank or over 100
     // characters as stored. Characters are user-perceived characters.
-    std::expected<ContinuityPerson, PeopleContinuity::ValidationError> validated() const;
+    [[nodiscard]] std::expected<ContinuityPerson, PeopleContinuity::ValidationError> validated() const;
 
-    static std::expected<ContinuityPerson, JSONError> fromJSON(JSONElement element);
+    [[nodiscard]] static std::expected<ContinuityPerson, JSONError> fromJSON(JSONElement element);
     void toJSON(JSONWriter& writer) const;
     bool operator==(const ContinuityPerson&) const = default;
 };

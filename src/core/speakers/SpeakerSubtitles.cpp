@@ -20,12 +20,12 @@ std::vector<TranscriptSubtitles::Cue> cues(const Meeting& meeting, std::optional
     return TranscriptSubtitles::cues(meeting, rosterNames(meeting, yourName));
 }
 
-std::expected<std::string, TranscriptSubtitles::ExportError> srt(const Meeting& meeting,
+[[nodiscard]] std::expected<std::string, TranscriptSubtitles::ExportError> srt(const Meeting& meeting,
                                                                  std::optional<std::string_view> yourName) {
     return TranscriptSubtitles::srt(meeting, rosterNames(meeting, yourName));
 }
 
-std::expected<std::string, TranscriptSubtitles::ExportError> vtt(const Meeting& meeting,
+[[nodiscard]] std::expected<std::string, TranscriptSubtitles::ExportError> vtt(const Meeting& meeting,
                                                                  std::optional<std::string_view> yourName) {
     return TranscriptSubtitles::vtt(meeting, rosterNames(meeting, yourName));
 }

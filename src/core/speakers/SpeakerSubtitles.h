@@ -14,9 +14,9 @@
 
 namespace nolt::SpeakerSubtitles {
 
-std::expected<std::string, TranscriptSubtitles::ExportError> srt(const Meeting& meeting,
+[[nodiscard]] std::expected<std::string, TranscriptSubtitles::ExportError> srt(const Meeting& meeting,
                                                                  std::optional<std::string_view> yourName);
-std::expected<std::string, TranscriptSubtitles::ExportError> vtt(const Meeting& meeting,
+[[nodiscard]] std::expected<std::string, TranscriptSubtitles::ExportError> vtt(const Meeting& meeting,
                                                                  std::optional<std::string_view> yourName);
 std::vector<TranscriptSubtitles::Cue> cues(const Meeting& meeting, std::optional<std::string_view> yourName);
 

@@ -4,7 +4,7 @@
 
 namespace nolt::ContainedFile {
 
-std::expected<std::unique_ptr<ReadableFile>, Refusal> open(FileSystem& files, const std::filesystem::path& folder,
+[[nodiscard]] std::expected<std::unique_ptr<ReadableFile>, Refusal> open(FileSystem& files, const std::filesystem::path& folder,
                                                            std::string_view relative) {
     const std::optional<std::filesystem::path> path = SafePath::join(folder, relative);
     if (!path) {
@@ -30,7 +30,7 @@ std::expected<std::unique_ptr<ReadableFile>, Refusal> open(FileSystem& files, co
     return std::move(*opened);
 }
 
-std::expected<std::uint64_t, FileError> copyInto(FileSystem& files, ReadableFile& source, std::uint64_t maxBytes,
+[[nodiscard]] std::expected<std::uint64_t, FileError> copyInto(FileSystem& files, ReadableFile& source, std::uint64_t maxBytes,
                                                  const std::filesystem::path& target) {
     std::expected<std::unique_ptr<WritableFile>, FileError> out = files.createExclusive(target, 0644);
     if (!out) {

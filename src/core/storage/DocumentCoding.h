@@ -26,7 +26,7 @@ inline constexpr std::uint64_t maximumDocumentBytes = 256ull * 1024 * 1024;
 
 // The record's JSON text; an encoding failure as a StorageError.
 template <class Record>
-std::expected<std::string, StorageError> encoded(const Record& record, JSONStyle style = JSONStyle::compact) {
+[[nodiscard]] std::expected<std::string, StorageError> encoded(const Record& record, JSONStyle style = JSONStyle::compact) {
     JSONWriter writer(style);
     record.toJSON(writer);
     std::expected<std::string, JSONError> text = std::move(writer).finish();
@@ -54,7 +54,7 @@ std::optional<Record> decoded(std::string_view bytes, Read&& read) {
 // How the library reads a record from its element: the record's own fromJSON, except that
 // meetings are read with the library's services for version 1 documents (MeetingReading.h).
 template <class Record>
-std::expected<Record, JSONError> fromJSON(JSONElement element) {
+[[nodiscard]] std::expected<Record, JSONError> fromJSON(JSONElement element) {
     if constexpr (std::is_same_v<Record, Meeting>) {
         return MeetingReading::fromJSON(element);
     } else {

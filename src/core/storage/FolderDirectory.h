@@ -64,7 +64,7 @@ struct FolderDirectory {
     bool deleteFolder(const UUID& id, std::optional<std::string> deviceID,
                       Timestamp at = SystemServices::clock().now());
 
-    static std::expected<FolderDirectory, JSONError> fromJSON(JSONElement element);
+    [[nodiscard]] static std::expected<FolderDirectory, JSONError> fromJSON(JSONElement element);
     void toJSON(JSONWriter& writer) const;
     bool operator==(const FolderDirectory&) const = default;
 

@@ -36,7 +36,7 @@ struct LibraryMeeting {
         double endSeconds = 0;
         std::string text;
 
-        static std::expected<Passage, JSONError> fromJSON(JSONElement element);
+        [[nodiscard]] static std::expected<Passage, JSONError> fromJSON(JSONElement element);
         bool operator==(const Passage&) const = default;
     };
 
@@ -50,7 +50,7 @@ struct LibraryMeeting {
         std::optional<Timestamp> removedAt;
         std::optional<std::string> label;
 
-        static std::expected<Audio, JSONError> fromJSON(JSONElement element);
+        [[nodiscard]] static std::expected<Audio, JSONError> fromJSON(JSONElement element);
         bool operator==(const Audio&) const = default;
     };
 
@@ -60,7 +60,7 @@ struct LibraryMeeting {
         std::optional<std::int64_t> segment;
         std::optional<Timestamp> recordedAt;
 
-        static std::expected<TranscriptionRecord, JSONError> fromJSON(JSONElement element);
+        [[nodiscard]] static std::expected<TranscriptionRecord, JSONError> fromJSON(JSONElement element);
         bool operator==(const TranscriptionRecord&) const = default;
     };
 
@@ -73,7 +73,7 @@ struct LibraryMeeting {
         // Filed at an assistant's request ("confirmedByAssistant" present): not a person's check.
         bool byAssistant = false;
 
-        static std::expected<EvidenceLink, JSONError> fromJSON(JSONElement element);
+        [[nodiscard]] static std::expected<EvidenceLink, JSONError> fromJSON(JSONElement element);
         bool operator==(const EvidenceLink&) const = default;
     };
 
@@ -84,7 +84,7 @@ struct LibraryMeeting {
         std::optional<std::string> caption;
         std::optional<std::string> extractedText;
 
-        static std::expected<Attachment, JSONError> fromJSON(JSONElement element);
+        [[nodiscard]] static std::expected<Attachment, JSONError> fromJSON(JSONElement element);
         bool operator==(const Attachment&) const = default;
     };
 
@@ -98,7 +98,7 @@ struct LibraryMeeting {
             std::optional<UUID> segmentID;
             std::optional<double> meetingSeconds;
 
-            static std::expected<Source, JSONError> fromJSON(JSONElement element);
+            [[nodiscard]] static std::expected<Source, JSONError> fromJSON(JSONElement element);
             bool operator==(const Source&) const = default;
         };
 
@@ -108,7 +108,7 @@ struct LibraryMeeting {
         std::string answer;
         std::vector<Source> sources;
 
-        static std::expected<Question, JSONError> fromJSON(JSONElement element);
+        [[nodiscard]] static std::expected<Question, JSONError> fromJSON(JSONElement element);
         bool operator==(const Question&) const = default;
     };
 
@@ -119,14 +119,14 @@ struct LibraryMeeting {
             double startSeconds = 0;
             double endSeconds = 0;
 
-            static std::expected<Turn, JSONError> fromJSON(JSONElement element);
+            [[nodiscard]] static std::expected<Turn, JSONError> fromJSON(JSONElement element);
             bool operator==(const Turn&) const = default;
         };
 
         UUID audioArtifactID;
         std::vector<Turn> turns;
 
-        static std::expected<SpeakerAnalysis, JSONError> fromJSON(JSONElement element);
+        [[nodiscard]] static std::expected<SpeakerAnalysis, JSONError> fromJSON(JSONElement element);
         bool operator==(const SpeakerAnalysis&) const = default;
     };
 
@@ -161,9 +161,9 @@ struct LibraryMeeting {
 
     // The projection of a parsed document; fails only when it is not an object or has no
     // readable "id".
-    static std::expected<LibraryMeeting, JSONError> fromJSON(JSONElement element);
+    [[nodiscard]] static std::expected<LibraryMeeting, JSONError> fromJSON(JSONElement element);
     // The projection of a document's bytes; also fails when they are not JSON.
-    static std::expected<LibraryMeeting, JSONError> decode(std::string_view bytes);
+    [[nodiscard]] static std::expected<LibraryMeeting, JSONError> decode(std::string_view bytes);
 
     // The meeting's date: its start, else its creation.
     Timestamp date() const { return startedAt.value_or(createdAt); }

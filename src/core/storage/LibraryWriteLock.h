@@ -22,7 +22,7 @@ public:
 
     // Takes the lock in `localDirectory` (created when missing, through `files`). Fails with
     // libraryInUse while any other holder keeps it, or with the file error of the step that failed.
-    static std::expected<LibraryWriteLock, StorageError> acquire(FileSystem& files,
+    [[nodiscard]] static std::expected<LibraryWriteLock, StorageError> acquire(FileSystem& files,
                                                                  const std::filesystem::path& localDirectory);
 
 private:

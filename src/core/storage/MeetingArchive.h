@@ -52,7 +52,7 @@ struct Environment {
 
 // Writes the bundle of `meeting`, whose recordings and attachments lie in `meetingFolder`, as
 // the new folder `destination`. The meeting and the library are never changed.
-std::expected<void, ArchiveError> exportMeeting(const Meeting& meeting, const std::filesystem::path& meetingFolder,
+[[nodiscard]] std::expected<void, ArchiveError> exportMeeting(const Meeting& meeting, const std::filesystem::path& meetingFolder,
                                                 const std::filesystem::path& destination,
                                                 const std::optional<std::string>& deviceID,
                                                 const Environment& environment = {});
@@ -61,7 +61,7 @@ std::expected<void, ArchiveError> exportMeeting(const Meeting& meeting, const st
 // meeting, whose folder is complete on disk. It keeps the bundle's identifier unless a folder of
 // the library already has it (in any letter case), and records where it came from in
 // `importedFrom`.
-std::expected<Meeting, ArchiveError> importMeeting(const std::filesystem::path& bundle,
+[[nodiscard]] std::expected<Meeting, ArchiveError> importMeeting(const std::filesystem::path& bundle,
                                                    const std::filesystem::path& meetingsFolder,
                                                    const std::optional<std::string>& deviceID,
                                                    const Environment& environment = {});

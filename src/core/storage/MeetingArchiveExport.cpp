@@ -19,7 +19,7 @@ using Code = ArchiveError::Code;
 
 // Copies a recording of the library into the staging folder, refusing what is not a
 // non-empty regular file inside the meeting's folder.
-std::expected<void, ArchiveError> copyRecording(FileSystem& files, const std::filesystem::path& meetingFolder,
+[[nodiscard]] std::expected<void, ArchiveError> copyRecording(FileSystem& files, const std::filesystem::path& meetingFolder,
                                                 std::string_view libraryPath, const std::string& name,
                                                 const std::filesystem::path& target) {
     std::expected<std::unique_ptr<ReadableFile>, ContainedFile::Refusal> source =
@@ -37,7 +37,7 @@ std::expected<void, ArchiveError> copyRecording(FileSystem& files, const std::fi
 }
 
 // Copies an attachment of the library into the staging folder and gives the size copied.
-std::expected<std::int64_t, ArchiveError> copyAttachment(FileSystem& files, const std::filesystem::path& meetingFolder,
+[[nodiscard]] std::expected<std::int64_t, ArchiveError> copyAttachment(FileSystem& files, const std::filesystem::path& meetingFolder,
                                                          const MeetingAttachment& attachment,
                                                          const std::filesystem::path& staging) {
     if (!MeetingAttachmentFile::safeRelativePath(attachment.relativePath)) {
@@ -63,7 +63,7 @@ std::expected<std::int64_t, ArchiveError> copyAttachment(FileSystem& files, cons
     return *size;
 }
 
-std::expected<void, ArchiveError> writeDocument(FileSystem& files, const std::filesystem::path& file,
+[[nodiscard]] std::expected<void, ArchiveError> writeDocument(FileSystem& files, const std::filesystem::path& file,
                                                 std::string_view bytes) {
     if (std::expected<void, FileError> written = files.replaceAtomically(file, bytes); !written) {
         return std::unexpected(ArchiveError::file(written.error()));
@@ -90,7 +90,7 @@ bool safeSourcePath(std::string_view path) {
     return parts.size() == 2 && parts[0] == "audio" && safeName(parts[1]);
 }
 
-std::expected<void, ArchiveError> exportMeeting(const Meeting& meeting, const std::filesystem::path& meetingFolder,
+[[nodiscard]] std::expected<void, ArchiveError> exportMeeting(const Meeting& meeting, const std::filesystem::path& meetingFolder,
                                                 const std::filesystem::path& destination,
                                                 const std::optional<std::string>& deviceID,
                                                 const Environment& environment) {

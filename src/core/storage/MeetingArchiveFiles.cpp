@@ -12,7 +12,7 @@ StagingFolder::StagingFolder(FileSystem& files, const std::filesystem::path& par
 
 StagingFolder::~StagingFolder() { (void)files_.removeTree(path_); }
 
-std::expected<void, ArchiveError> copyChecked(FileSystem& files, ReadableFile& source, std::uint64_t size,
+[[nodiscard]] std::expected<void, ArchiveError> copyChecked(FileSystem& files, ReadableFile& source, std::uint64_t size,
                                               const std::filesystem::path& target, ArchiveError shrunk) {
     const std::expected<std::uint64_t, FileError> copied = ContainedFile::copyInto(files, source, size, target);
     if (!copied) {

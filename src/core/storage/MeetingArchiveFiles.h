@@ -31,7 +31,7 @@ private:
 
 // Copies the opened `source`, checked to hold `size` bytes, to `target`. A file that holds
 // fewer bytes by now fails with `shrunk`; the files layer's errors pass as fileSystem.
-std::expected<void, ArchiveError> copyChecked(FileSystem& files, ReadableFile& source, std::uint64_t size,
+[[nodiscard]] std::expected<void, ArchiveError> copyChecked(FileSystem& files, ReadableFile& source, std::uint64_t size,
                                               const std::filesystem::path& target, ArchiveError shrunk);
 
 }  // namespace nolt::MeetingArchive

@@ -34,7 +34,7 @@ bool isRealFolder(FileSystem& files, const std::filesystem::path& path) {
 }
 
 // The whole manifest, read from the file opened without following a link.
-std::expected<Manifest, ArchiveError> readManifest(FileSystem& files, const std::filesystem::path& bundle) {
+[[nodiscard]] std::expected<Manifest, ArchiveError> readManifest(FileSystem& files, const std::filesystem::path& bundle) {
     if (!isRealFolder(files, bundle)) {
         return std::unexpected(ArchiveError::of(Code::unsupportedFormat));
     }
@@ -70,7 +70,7 @@ std::expected<Manifest, ArchiveError> readManifest(FileSystem& files, const std:
     return std::move(*manifest);
 }
 
-std::expected<std::unique_ptr<ReadableFile>, ArchiveError> openInBundle(FileSystem& files,
+[[nodiscard]] std::expected<std::unique_ptr<ReadableFile>, ArchiveError> openInBundle(FileSystem& files,
                                                                         const std::filesystem::path& bundle,
                                                                         std::string_view relativePath,
                                                                         const ArchiveError& missing) {
@@ -83,7 +83,7 @@ std::expected<std::unique_ptr<ReadableFile>, ArchiveError> openInBundle(FileSyst
     return std::move(*source);
 }
 
-std::expected<std::vector<CheckedFile>, ArchiveError> checkedAttachments(FileSystem& files,
+[[nodiscard]] std::expected<std::vector<CheckedFile>, ArchiveError> checkedAttachments(FileSystem& files,
                                                                          const std::filesystem::path& bundle,
                                                                          const Meeting& meeting) {
     std::vector<CheckedFile> checked;
@@ -116,7 +116,7 @@ std::expected<std::vector<CheckedFile>, ArchiveError> checkedAttachments(FileSys
     return checked;
 }
 
-std::expected<std::vector<CheckedFile>, ArchiveError> checkedRecordings(FileSystem& files,
+[[nodiscard]] std::expected<std::vector<CheckedFile>, ArchiveError> checkedRecordings(FileSystem& files,
                                                                         const std::filesystem::path& bundle,
                                                                         const Meeting& meeting) {
     std::vector<CheckedFile> checked;
@@ -150,7 +150,7 @@ std::expected<std::vector<CheckedFile>, ArchiveError> checkedRecordings(FileSyst
 }
 
 // Creates `folder` in the staging folder and copies the checked files into it.
-std::expected<void, ArchiveError> copyAll(FileSystem& files, const std::filesystem::path& staging,
+[[nodiscard]] std::expected<void, ArchiveError> copyAll(FileSystem& files, const std::filesystem::path& staging,
                                           std::string_view folder, std::vector<CheckedFile>& checked) {
     if (checked.empty()) {
         return {};
@@ -168,7 +168,7 @@ std::expected<void, ArchiveError> copyAll(FileSystem& files, const std::filesyst
     return {};
 }
 
-std::expected<void, ArchiveError> writeMeetingDocument(FileSystem& files, const std::filesystem::path& staging,
+[[nodiscard]] std::expected<void, ArchiveError> writeMeetingDocument(FileSystem& files, const std::filesystem::path& staging,
                                                        const Meeting& meeting) {
     const std::expected<std::string, StorageError> bytes = DocumentCoding::encoded(meeting);
     if (!bytes) {
@@ -184,7 +184,7 @@ bool isTaken(const FileError& error) { return error.alreadyExists() || error.err
 
 }  // namespace
 
-std::expected<Meeting, ArchiveError> importMeeting(const std::filesystem::path& bundle,
+[[nodiscard]] std::expected<Meeting, ArchiveError> importMeeting(const std::filesystem::path& bundle,
                                                    const std::filesystem::path& meetingsFolder,
                                                    const std::optional<std::string>& deviceID,
                                                    const Environment& environment) {

@@ -24,7 +24,7 @@ struct Manifest {
     std::optional<std::string> exportedByDeviceID;
     Meeting meeting;
 
-    static std::expected<Manifest, JSONError> fromJSON(JSONElement element);
+    [[nodiscard]] static std::expected<Manifest, JSONError> fromJSON(JSONElement element);
     void toJSON(JSONWriter& writer) const;
     bool operator==(const Manifest&) const = default;
 };

@@ -15,7 +15,7 @@ namespace {
 std::string lowerCased(std::string_view text) { return CaseMapping::lowercased(text); }
 
 // Copies the opened `source` of `size` bytes into the new file `target`.
-std::expected<void, AttachmentError> storeCopy(FileSystem& files, ReadableFile& source, std::int64_t size,
+[[nodiscard]] std::expected<void, AttachmentError> storeCopy(FileSystem& files, ReadableFile& source, std::int64_t size,
                                                const std::filesystem::path& target) {
     const std::expected<std::uint64_t, FileError> copied =
         ContainedFile::copyInto(files, source, static_cast<std::uint64_t>(size), target);
@@ -47,7 +47,7 @@ bool isAllowedExtension(std::string_view extension) {
     return std::find(allowedExtensions.begin(), allowedExtensions.end(), lower) != allowedExtensions.end();
 }
 
-std::expected<std::int64_t, AttachmentError> validatedSize(const std::filesystem::path& file, FileSystem& files) {
+[[nodiscard]] std::expected<std::int64_t, AttachmentError> validatedSize(const std::filesystem::path& file, FileSystem& files) {
     const std::expected<FileStatus, FileError> status = files.linkStatus(file);
     if (!status) {
         return std::unexpected(AttachmentError::of(AttachmentError::Code::unavailable));
@@ -55,7 +55,7 @@ std::expected<std::int64_t, AttachmentError> validatedSize(const std::filesystem
     return validatedSize(*status);
 }
 
-std::expected<std::int64_t, AttachmentError> validatedSize(const FileStatus& status) {
+[[nodiscard]] std::expected<std::int64_t, AttachmentError> validatedSize(const FileStatus& status) {
     if (!status.isRegular() || status.size < 1) {
         return std::unexpected(AttachmentError::of(AttachmentError::Code::unavailable));
     }
@@ -65,7 +65,7 @@ std::expected<std::int64_t, AttachmentError> validatedSize(const FileStatus& sta
     return static_cast<std::int64_t>(status.size);
 }
 
-std::expected<MeetingAttachment, AttachmentError> add(const std::filesystem::path& source,
+[[nodiscard]] std::expected<MeetingAttachment, AttachmentError> add(const std::filesystem::path& source,
                                                       const std::filesystem::path& meetingFolder, FileSystem& files,
                                                       const Clock& clock) {
     const std::string displayName = source.filename().string();

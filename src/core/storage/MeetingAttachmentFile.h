@@ -70,18 +70,18 @@ bool isAllowedExtension(std::string_view extension);
 
 // The size of the regular file (not a symbolic link) at `file`: unavailable when it is missing,
 // unreadable, of another kind or empty; tooLarge above maximumBytes.
-std::expected<std::int64_t, AttachmentError> validatedSize(const std::filesystem::path& file,
+[[nodiscard]] std::expected<std::int64_t, AttachmentError> validatedSize(const std::filesystem::path& file,
                                                            FileSystem& files = SystemServices::files());
 
 // The same verdict for the status of a file already opened (FileSystem::openForReading), so that
 // a copy can be judged by the very file it reads.
-std::expected<std::int64_t, AttachmentError> validatedSize(const FileStatus& status);
+[[nodiscard]] std::expected<std::int64_t, AttachmentError> validatedSize(const FileStatus& status);
 
 // Copies `source` into `meetingFolder`/attachments and gives its new record (a fresh `id`, the
 // source's file name as `displayName`, `addedAt` now, `byteCount` the size found). The type is
 // checked before anything else; unsupportedType, unavailable and tooLarge are raised before any
 // folder is made. A failed copy or move leaves no temporary file.
-std::expected<MeetingAttachment, AttachmentError> add(const std::filesystem::path& source,
+[[nodiscard]] std::expected<MeetingAttachment, AttachmentError> add(const std::filesystem::path& source,
                                                       const std::filesystem::path& meetingFolder,
                                                       FileSystem& files = SystemServices::files(),
                                                       const Clock& clock = SystemServices::clock());

@@ -57,7 +57,7 @@ struct MeetingFolder {
     // leading "#" stays. Nothing when the result is empty.
     static std::optional<std::string> normalize(std::string_view name);
 
-    static std::expected<MeetingFolder, JSONError> fromJSON(JSONElement element);
+    [[nodiscard]] static std::expected<MeetingFolder, JSONError> fromJSON(JSONElement element);
     void toJSON(JSONWriter& writer) const;
     bool operator==(const MeetingFolder&) const = default;
 };

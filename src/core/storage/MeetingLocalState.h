@@ -24,7 +24,7 @@ struct MeetingLocalState {
     Meeting::State state = Meeting::State::draft;
     std::optional<std::string> error;
 
-    static std::expected<MeetingLocalState, JSONError> fromJSON(JSONElement element);
+    [[nodiscard]] static std::expected<MeetingLocalState, JSONError> fromJSON(JSONElement element);
     void toJSON(JSONWriter& writer) const;
     bool operator==(const MeetingLocalState&) const = default;
 };

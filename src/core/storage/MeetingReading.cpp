@@ -15,7 +15,7 @@ MeetingLegacyServices legacyServices() {
     return services;
 }
 
-std::expected<Meeting, JSONError> fromJSON(JSONElement element) {
+[[nodiscard]] std::expected<Meeting, JSONError> fromJSON(JSONElement element) {
     return Meeting::fromJSON(element, MeetingDecoding{.legacy = legacyServices()});
 }
 

@@ -19,6 +19,6 @@ namespace nolt::MeetingReading {
 MeetingLegacyServices legacyServices();
 
 // The meeting of a document element, read with legacyServices().
-std::expected<Meeting, JSONError> fromJSON(JSONElement element);
+[[nodiscard]] std::expected<Meeting, JSONError> fromJSON(JSONElement element);
 
 }  // namespace nolt::MeetingReading

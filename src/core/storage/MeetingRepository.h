@@ -95,7 +95,7 @@ public:
 
     // Takes the library's write lock (creating "local/" when missing). Fails with libraryInUse,
     // whose sentence is for the person, while another process has the library open for writing.
-    std::expected<void, StorageError> openForWriting();
+    [[nodiscard]] std::expected<void, StorageError> openForWriting();
     bool isOpenForWriting() const { return writeLock_ != nullptr; }
 
     // --- Paths ------------------------------------------------------------------------------
@@ -151,10 +151,10 @@ public:
     // version (newerDocument) or beyond the size bound (unreadableDocument). A current file
     // that cannot be read fails the write with that file error. A failed backup fails the
     // write and leaves the file unchanged.
-    std::expected<void, StorageError> writeWithBackup(std::string_view bytes, const Path& file,
+    [[nodiscard]] std::expected<void, StorageError> writeWithBackup(std::string_view bytes, const Path& file,
                                                       const DocumentCheck& check) const;
     template <JSONRecord Document>
-    std::expected<void, StorageError> writeWithBackup(std::string_view bytes, const Path& file) const {
+    [[nodiscard]] std::expected<void, StorageError> writeWithBackup(std::string_view bytes, const Path& file) const {
         return writeWithBackup(
             bytes, file, [](std::string_view stored) { return DocumentCoding::decoded<Document>(stored).has_value(); });
     }
@@ -162,13 +162,13 @@ public:
     // Copies `file` byte for byte to its "v1.json" name once: only when that copy does not exist
     // yet and the file is a JSON object without a "schemaVersion" key. Fails only when the copy
     // cannot be written.
-    std::expected<void, StorageError> preserveLegacyDocument(const Path& file) const;
+    [[nodiscard]] std::expected<void, StorageError> preserveLegacyDocument(const Path& file) const;
 
     // --- Folders ----------------------------------------------------------------------------
 
     // "folders.json" as decode() reads it; an empty directory when neither copy can be used.
     LoadedFolders loadFolders() const;
-    std::expected<void, StorageError> writeFolders(const FolderDirectory& directory) const;
+    [[nodiscard]] std::expected<void, StorageError> writeFolders(const FolderDirectory& directory) const;
 
     // --- Meetings ---------------------------------------------------------------------------
 
@@ -188,23 +188,23 @@ public:
     // copy for a meeting read as version 1, backing up the previous readable document. With
     // `last`, a current file equal to it counts as readable, and it becomes this write's
     // document (nothing after a failure).
-    std::expected<void, StorageError> writeMeeting(const Meeting& meeting, WrittenMeeting* last = nullptr) const;
+    [[nodiscard]] std::expected<void, StorageError> writeMeeting(const Meeting& meeting, WrittenMeeting* last = nullptr) const;
 
     // Writes "local/meeting-state/<ID>.json" atomically.
-    std::expected<void, StorageError> writeLocalState(const MeetingLocalState& state, const UUID& meetingID) const;
+    [[nodiscard]] std::expected<void, StorageError> writeLocalState(const MeetingLocalState& state, const UUID& meetingID) const;
 
     // Writes the meeting's tombstone, then removes every other entry of its folder (stopping at
     // the first failure, which is returned; the meeting counts as deleted from the tombstone on)
     // and its local state (failures ignored).
-    std::expected<void, StorageError> deleteMeeting(const UUID& meetingID, std::string_view deviceID,
+    [[nodiscard]] std::expected<void, StorageError> deleteMeeting(const UUID& meetingID, std::string_view deviceID,
                                                     Timestamp at = SystemServices::clock().now()) const;
 
 private:
     // The notice of reading `file` (see decode); `accept` takes the bytes that decode.
     std::optional<std::string> readDocument(const Path& file, const DocumentCheck& accept) const;
-    std::expected<void, StorageError> ensureWritable() const;
+    [[nodiscard]] std::expected<void, StorageError> ensureWritable() const;
     // Removes every entry of a deleted meeting's folder but its tombstone.
-    std::expected<void, FileError> emptyDeletedFolder(const Path& folder) const;
+    [[nodiscard]] std::expected<void, FileError> emptyDeletedFolder(const Path& folder) const;
     // The loading step for one folder with a readable tombstone: true when it had one.
     bool finishDeletion(const Path& folder, Library& library) const;
     void applyLocalState(Meeting& meeting, Library& library) const;

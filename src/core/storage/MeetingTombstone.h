@@ -30,7 +30,7 @@ struct MeetingTombstone {
     // The deleting installation's device identifier.
     std::optional<std::string> deletedBy;
 
-    static std::expected<MeetingTombstone, JSONError> fromJSON(JSONElement element);
+    [[nodiscard]] static std::expected<MeetingTombstone, JSONError> fromJSON(JSONElement element);
     void toJSON(JSONWriter& writer) const;
     bool operator==(const MeetingTombstone&) const = default;
 };

@@ -36,7 +36,7 @@ struct SpeakerRosterInput {
         std::optional<std::string> name;
         std::vector<std::string> voices;
 
-        static std::expected<Person, JSONError> fromJSON(JSONElement element);
+        [[nodiscard]] static std::expected<Person, JSONError> fromJSON(JSONElement element);
         bool operator==(const Person&) const = default;
     };
 
@@ -47,7 +47,7 @@ struct SpeakerRosterInput {
         UUID speakerID;
         std::optional<Timestamp> assignedAt;
 
-        static std::expected<Assignment, JSONError> fromJSON(JSONElement element);
+        [[nodiscard]] static std::expected<Assignment, JSONError> fromJSON(JSONElement element);
         bool operator==(const Assignment&) const = default;
     };
 

@@ -44,8 +44,8 @@ public:
         std::optional<TextRange> group(std::size_t index) const;
     };
 
-    static std::expected<Regex, RegexError> compile(std::string_view pattern);
-    static std::expected<Regex, RegexError> compile(std::string_view pattern, Options options);
+    [[nodiscard]] static std::expected<Regex, RegexError> compile(std::string_view pattern);
+    [[nodiscard]] static std::expected<Regex, RegexError> compile(std::string_view pattern, Options options);
 
     // A pattern that matches exactly `literal`, whatever characters it holds.
     static std::string escaped(std::string_view literal);

@@ -31,7 +31,7 @@ namespace nolt {
 
 class TimeZone {
 public:
-    static std::expected<TimeZone, TimeZoneError> named(std::string_view identifier);
+    [[nodiscard]] static std::expected<TimeZone, TimeZoneError> named(std::string_view identifier);
     static TimeZone utc();
     // The zone of the process: TZ when set ("Europe/Berlin" or ":Europe/Berlin"), else the
     // system's /etc/localtime; UTC when neither names a known zone. Read on every call.

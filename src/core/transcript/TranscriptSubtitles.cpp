@@ -184,21 +184,21 @@ std::vector<Cue> cues(const Meeting& meeting, const SpeakerName& speakerName) {
     return all;
 }
 
-std::expected<std::string, ExportError> srt(const Meeting& meeting, const SpeakerName& speakerName) {
+[[nodiscard]] std::expected<std::string, ExportError> srt(const Meeting& meeting, const SpeakerName& speakerName) {
     if (!hasValidTiming(meeting)) {
         return std::unexpected(ExportError{});
     }
     return srt(cues(meeting, speakerName));
 }
 
-std::expected<std::string, ExportError> vtt(const Meeting& meeting, const SpeakerName& speakerName) {
+[[nodiscard]] std::expected<std::string, ExportError> vtt(const Meeting& meeting, const SpeakerName& speakerName) {
     if (!hasValidTiming(meeting)) {
         return std::unexpected(ExportError{});
     }
     return vtt(cues(meeting, speakerName));
 }
 
-std::expected<std::string, ExportError> srt(const std::vector<Cue>& cues) {
+[[nodiscard]] std::expected<std::string, ExportError> srt(const std::vector<Cue>& cues) {
     if (!allValid(cues)) {
         return std::unexpected(ExportError{});
     }
@@ -211,7 +211,7 @@ std::expected<std::string, ExportError> srt(const std::vector<Cue>& cues) {
     });
 }
 
-std::expected<std::string, ExportError> vtt(const std::vector<Cue>& cues) {
+[[nodiscard]] std::expected<std::string, ExportError> vtt(const std::vector<Cue>& cues) {
     if (!allValid(cues)) {
         return std::unexpected(ExportError{});
     }

@@ -62,9 +62,9 @@ using SpeakerName = std::function<std::optional<std::string>(const UUID& segment
 // before anything is built, when a passage with text has a start or end that is not finite, a
 // negative start, an end before its start, or a meeting time that cannot be written; passages
 // of only white space are not checked.
-std::expected<std::string, ExportError> srt(const Meeting& meeting, const SpeakerName& speakerName);
+[[nodiscard]] std::expected<std::string, ExportError> srt(const Meeting& meeting, const SpeakerName& speakerName);
 // The same as WebVTT.
-std::expected<std::string, ExportError> vtt(const Meeting& meeting, const SpeakerName& speakerName);
+[[nodiscard]] std::expected<std::string, ExportError> vtt(const Meeting& meeting, const SpeakerName& speakerName);
 // The cues of the meeting's passages in meeting-clock order; a passage whose end is not after
 // its start counts as lasting one second.
 std::vector<Cue> cues(const Meeting& meeting, const SpeakerName& speakerName);
@@ -73,9 +73,9 @@ std::vector<Cue> cues(const Meeting& meeting, const SpeakerName& speakerName);
 
 // The SRT text of `cues`, numbered from 1; empty for no cues. Fails with invalidTiming when a
 // cue's range is unusable (not finite, negative, empty, or beyond whole milliseconds).
-std::expected<std::string, ExportError> srt(const std::vector<Cue>& cues);
+[[nodiscard]] std::expected<std::string, ExportError> srt(const std::vector<Cue>& cues);
 // The WebVTT text of `cues`; "WEBVTT\n" for no cues. Fails as srt() does.
-std::expected<std::string, ExportError> vtt(const std::vector<Cue>& cues);
+[[nodiscard]] std::expected<std::string, ExportError> vtt(const std::vector<Cue>& cues);
 
 // The cues of one passage whose text starts at `start` on the meeting clock and lasts
 // `duration` seconds: its words wrapped into lines, spread over as many cues as the duration

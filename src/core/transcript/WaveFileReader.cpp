@@ -247,7 +247,7 @@ bool startsWith(Bytes bytes, std::uint64_t offset, std::string_view text) {
     return part.size() == text.size() && std::memcmp(part.data(), text.data(), text.size()) == 0;
 }
 
-std::expected<WaveMetadata, WaveReadError> readFrom(Source& source) {
+[[nodiscard]] std::expected<WaveMetadata, WaveReadError> readFrom(Source& source) {
     const std::uint64_t length = source.length();
     if (length < 12) {
         return std::unexpected(WaveReadError::notWave);
@@ -315,7 +315,7 @@ std::expected<WaveMetadata, WaveReadError> readFrom(Source& source) {
 
 }  // namespace
 
-std::expected<WaveMetadata, WaveReadError> read(const std::filesystem::path& path) {
+[[nodiscard]] std::expected<WaveMetadata, WaveReadError> read(const std::filesystem::path& path) {
     // Non-blocking, so that a FIFO put in the file's place cannot hold the open forever.
     const int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (descriptor < 0) {
@@ -325,7 +325,7 @@ std::expected<WaveMetadata, WaveReadError> read(const std::filesystem::path& pat
     return readFrom(source);
 }
 
-std::expected<WaveMetadata, WaveReadError> read(std::span<const std::uint8_t> file) {
+[[nodiscard]] std::expected<WaveMetadata, WaveReadError> read(std::span<const std::uint8_t> file) {
     MemorySource source(file);
     return readFrom(source);
 }

@@ -27,10 +27,10 @@ inline constexpr std::uint64_t maximumChunkBytes = 16'777'216;
 // no WAVE file, missingDS64 when a 64-bit file gives no size for a chunk that needs one. Any
 // other damage ends the walk quietly with what was read (isTruncated says when the file ends
 // inside a chunk).
-std::expected<WaveMetadata, WaveReadError> read(const std::filesystem::path& path);
+[[nodiscard]] std::expected<WaveMetadata, WaveReadError> read(const std::filesystem::path& path);
 
 // The same for the bytes of a whole file held in memory.
-std::expected<WaveMetadata, WaveReadError> read(std::span<const std::uint8_t> file);
+[[nodiscard]] std::expected<WaveMetadata, WaveReadError> read(std::span<const std::uint8_t> file);
 
 // The text of a metadata field: the bytes before the first zero byte, as UTF-8 when they are
 // valid UTF-8 and as ISO Latin-1 otherwise, trimmed of white space and line breaks.

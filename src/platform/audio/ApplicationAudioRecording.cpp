@@ -1,5 +1,7 @@
 #include "platform/audio/ApplicationAudioRecording.h"
 
+#include "core/base/MutexLock.h"
+
 namespace nolt {
 
 ApplicationAudioRecording::ApplicationAudioRecording(AudioSystem& system, AudioApplication application,
@@ -24,7 +26,7 @@ void ApplicationAudioRecording::stop() {
     subscription_.reset();
     std::map<std::uint32_t, std::unique_ptr<RecordingStream>> recordings;
     queue_.sync([&] {
-        std::lock_guard lock(mutex_);
+        MutexLock lock(mutex_);
         stopped_ = true;
         recordings.swap(recordings_);
     });
@@ -33,7 +35,7 @@ void ApplicationAudioRecording::stop() {
 
 void ApplicationAudioRecording::attach(std::uint32_t stream) {
     {
-        std::lock_guard lock(mutex_);
+        MutexLock lock(mutex_);
         if (stopped_ || recordings_.contains(stream)) return;
     }
     bool owned = false;
@@ -42,7 +44,7 @@ void ApplicationAudioRecording::attach(std::uint32_t stream) {
     if (!owned) return;
     auto recording = system_.openRecording(AudioInput::monitorOfStream(stream), format_,
                                            [this, stream](const AudioBlock& block) { onBlock_(stream, block); });
-    std::lock_guard lock(mutex_);
+    MutexLock lock(mutex_);
     if (!recording) {
         lastError_ = recording.error();
         return;
@@ -53,7 +55,7 @@ void ApplicationAudioRecording::attach(std::uint32_t stream) {
 void ApplicationAudioRecording::detach(std::uint32_t stream) {
     std::unique_ptr<RecordingStream> recording;
     {
-        std::lock_guard lock(mutex_);
+        MutexLock lock(mutex_);
         auto found = recordings_.find(stream);
         if (found == recordings_.end()) return;
         recording = std::move(found->second);
@@ -63,7 +65,7 @@ void ApplicationAudioRecording::detach(std::uint32_t stream) {
 }
 
 std::vector<std::uint32_t> ApplicationAudioRecording::attachedStreams() const {
-    std::lock_guard lock(mutex_);
+    MutexLock lock(mutex_);
     std::vector<std::uint32_t> streams;
     for (const auto& [stream, recording] : recordings_)
         if (!recording->ended()) streams.push_back(stream);
@@ -71,7 +73,7 @@ std::vector<std::uint32_t> ApplicationAudioRecording::attachedStreams() const {
 }
 
 std::optional<AudioError> ApplicationAudioRecording::lastError() const {
-    std::lock_guard lock(mutex_);
+    MutexLock lock(mutex_);
     return lastError_;
 }
 

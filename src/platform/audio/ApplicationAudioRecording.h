@@ -14,9 +14,9 @@
 #include <functional>
 #include <map>
 #include <memory>
-#include <mutex>
 #include <vector>
 
+#include "core/base/Mutex.h"
 #include "core/base/SerialQueue.h"
 #include "platform/audio/AudioApplication.h"
 #include "platform/audio/AudioSystem.h"
@@ -54,10 +54,10 @@ private:
     SerialQueue queue_{"app.nolt.Nolt.callaudio"};
 
     std::unique_ptr<AudioSubscription> subscription_;
-    mutable std::mutex mutex_;  // guards the three below
-    bool stopped_ = false;
-    std::map<std::uint32_t, std::unique_ptr<RecordingStream>> recordings_;
-    std::optional<AudioError> lastError_;
+    mutable Mutex mutex_;
+    bool stopped_ GUARDED_BY(mutex_) = false;
+    std::map<std::uint32_t, std::unique_ptr<RecordingStream>> recordings_ GUARDED_BY(mutex_);
+    std::optional<AudioError> lastError_ GUARDED_BY(mutex_);
 };
 
 }  // namespace nolt

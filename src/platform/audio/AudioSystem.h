@@ -34,17 +34,17 @@ public:
     virtual std::vector<AudioStreamInfo> recordingStreams() const = 0;
 
     // Starts recording `input`; returns once the server runs the stream, or says why it won't.
-    virtual std::expected<std::unique_ptr<RecordingStream>, AudioError> openRecording(const AudioInput& input,
+    [[nodiscard]] virtual std::expected<std::unique_ptr<RecordingStream>, AudioError> openRecording(const AudioInput& input,
                                                                                       AudioFormat format,
                                                                                       BlockHandler onBlock) = 0;
 
     virtual std::unique_ptr<AudioSubscription> events(AudioEventHandler onEvent) = 0;
 
     // Loads the module `name` with `argument`; its index.
-    virtual std::expected<std::uint32_t, AudioError> loadModule(const std::string& name, const std::string& argument) = 0;
-    virtual std::expected<void, AudioError> unloadModule(std::uint32_t index) = 0;
+    [[nodiscard]] virtual std::expected<std::uint32_t, AudioError> loadModule(const std::string& name, const std::string& argument) = 0;
+    [[nodiscard]] virtual std::expected<void, AudioError> unloadModule(std::uint32_t index) = 0;
     // The modules loaded now.
-    virtual std::expected<std::vector<AudioModule>, AudioError> modules() = 0;
+    [[nodiscard]] virtual std::expected<std::vector<AudioModule>, AudioError> modules() = 0;
 };
 
 }  // namespace nolt

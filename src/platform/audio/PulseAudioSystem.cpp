@@ -6,6 +6,7 @@
 
 #include <charconv>
 
+#include "core/base/MutexLock.h"
 #include "platform/audio/PulseLoopLock.h"
 #include "platform/audio/PulseRecordingStream.h"
 
@@ -82,7 +83,7 @@ std::expected<void, AudioError> PulseAudioSystem::start() {
     lock.finish(pa_context_get_source_info_list(context_, &PulseAudioSystem::sourceInfo, this));
     lock.finish(pa_context_get_sink_input_info_list(context_, &PulseAudioSystem::sinkInputInfo, this));
     lock.finish(pa_context_get_source_output_info_list(context_, &PulseAudioSystem::sourceOutputInfo, this));
-    std::lock_guard cache(cacheMutex_);
+    MutexLock cache(cacheMutex_);
     connected_ = true;
     return {};
 }
@@ -105,7 +106,7 @@ PulseAudioSystem::~PulseAudioSystem() {
 }
 
 AudioRoute PulseAudioSystem::route() const {
-    std::lock_guard cache(cacheMutex_);
+    MutexLock cache(cacheMutex_);
     const auto named = [](const std::map<std::uint32_t, Device>& devices, const std::string& name) {
         for (const auto& [index, device] : devices)
             if (device.name == name)
@@ -116,14 +117,14 @@ AudioRoute PulseAudioSystem::route() const {
 }
 
 std::vector<AudioStreamInfo> PulseAudioSystem::playbackStreams() const {
-    std::lock_guard cache(cacheMutex_);
+    MutexLock cache(cacheMutex_);
     std::vector<AudioStreamInfo> streams;
     for (const auto& [index, info] : playback_) streams.push_back(info);
     return streams;
 }
 
 std::vector<AudioStreamInfo> PulseAudioSystem::recordingStreams() const {
-    std::lock_guard cache(cacheMutex_);
+    MutexLock cache(cacheMutex_);
     std::vector<AudioStreamInfo> streams;
     for (const auto& [index, info] : recording_) streams.push_back(info);
     return streams;
@@ -137,7 +138,7 @@ std::expected<std::unique_ptr<RecordingStream>, AudioError> PulseAudioSystem::op
         return std::unexpected(AudioError{AudioError::Kind::streamFailed, "opened from the sound server's thread"});
     PulseRecordingStream::Target target;
     {
-        std::lock_guard cache(cacheMutex_);
+        MutexLock cache(cacheMutex_);
         if (!connected_ || lost_) return std::unexpected(AudioError{AudioError::Kind::noServer, {}});
         if (input.kind == AudioInput::Kind::sinkMonitor) {
             for (const auto& [index, sink] : sinks_)
@@ -168,7 +169,7 @@ std::unique_ptr<AudioSubscription> PulseAudioSystem::events(AudioEventHandler on
 std::optional<AudioError> PulseAudioSystem::unusable() const {
     if (pa_threaded_mainloop_in_thread(loop_))
         return AudioError{AudioError::Kind::streamFailed, "called from the sound server's thread"};
-    std::lock_guard cache(cacheMutex_);
+    MutexLock cache(cacheMutex_);
     if (!connected_ || lost_) return AudioError{AudioError::Kind::noServer, {}};
     return std::nullopt;
 }
@@ -261,7 +262,7 @@ void PulseAudioSystem::contextChanged(pa_context* context, void* self) {
     if (!PA_CONTEXT_IS_GOOD(state)) {
         bool wasConnected = false;
         {
-            std::lock_guard cache(system->cacheMutex_);
+            MutexLock cache(system->cacheMutex_);
             wasConnected = system->connected_ && !system->lost_;
             system->lost_ = true;
             system->playback_.clear();
@@ -288,7 +289,7 @@ void PulseAudioSystem::serverChanged(pa_context* context, pa_subscription_event_
         case PA_SUBSCRIPTION_EVENT_SOURCE: {
             const bool sink = facility == PA_SUBSCRIPTION_EVENT_SINK;
             if (removed) {
-                std::lock_guard cache(system->cacheMutex_);
+                MutexLock cache(system->cacheMutex_);
                 (sink ? system->sinks_ : system->sources_).erase(index);
             } else {
                 operation = sink ? pa_context_get_sink_info_by_index(context, index, &PulseAudioSystem::sinkInfo, self)
@@ -298,14 +299,14 @@ void PulseAudioSystem::serverChanged(pa_context* context, pa_subscription_event_
         }
         case PA_SUBSCRIPTION_EVENT_SINK_INPUT:
             if (removed)
-                system->forget(system->playback_, index, AudioEvent::Kind::playbackStreamRemoved);
+                system->forget(&PulseAudioSystem::playback_, index, AudioEvent::Kind::playbackStreamRemoved);
             else
                 operation =
                     pa_context_get_sink_input_info(context, index, &PulseAudioSystem::sinkInputInfo, self);
             break;
         case PA_SUBSCRIPTION_EVENT_SOURCE_OUTPUT:
             if (removed)
-                system->forget(system->recording_, index, AudioEvent::Kind::recordingStreamRemoved);
+                system->forget(&PulseAudioSystem::recording_, index, AudioEvent::Kind::recordingStreamRemoved);
             else
                 operation =
                     pa_context_get_source_output_info(context, index, &PulseAudioSystem::sourceOutputInfo, self);
@@ -322,7 +323,7 @@ void PulseAudioSystem::serverInfo(pa_context*, const pa_server_info* info, void*
         bool outputChanged = false;
         bool announce = false;
         {
-            std::lock_guard cache(system->cacheMutex_);
+            MutexLock cache(system->cacheMutex_);
             const std::string source = info->default_source_name ? info->default_source_name : "";
             const std::string sink = info->default_sink_name ? info->default_sink_name : "";
             inputChanged = source != system->defaultSource_;
@@ -340,7 +341,7 @@ void PulseAudioSystem::serverInfo(pa_context*, const pa_server_info* info, void*
 void PulseAudioSystem::sinkInfo(pa_context*, const pa_sink_info* info, int last, void* self) {
     auto* system = static_cast<PulseAudioSystem*>(self);
     if (info && !last) {
-        std::lock_guard cache(system->cacheMutex_);
+        MutexLock cache(system->cacheMutex_);
         system->sinks_[info->index] = {info->name ? info->name : "", info->description ? info->description : "",
                                        info->monitor_source_name ? info->monitor_source_name : ""};
     }
@@ -350,7 +351,7 @@ void PulseAudioSystem::sinkInfo(pa_context*, const pa_sink_info* info, int last,
 void PulseAudioSystem::sourceInfo(pa_context*, const pa_source_info* info, int last, void* self) {
     auto* system = static_cast<PulseAudioSystem*>(self);
     if (info && !last) {
-        std::lock_guard cache(system->cacheMutex_);
+        MutexLock cache(system->cacheMutex_);
         system->sources_[info->index] = {info->name ? info->name : "", info->description ? info->description : "", {}};
     }
     pa_threaded_mainloop_signal(system->loop_, 0);
@@ -359,7 +360,7 @@ void PulseAudioSystem::sourceInfo(pa_context*, const pa_source_info* info, int l
 template <class Info, std::map<std::uint32_t, AudioStreamInfo> PulseAudioSystem::*streams, AudioEvent::Kind added>
 void PulseAudioSystem::streamArrived(pa_context*, const Info* info, int last, void* self) {
     auto* system = static_cast<PulseAudioSystem*>(self);
-    if (info && !last) system->learn(system->*streams, streamInfo(info->index, info->proplist), added);
+    if (info && !last) system->learn(streams, streamInfo(info->index, info->proplist), added);
     pa_threaded_mainloop_signal(system->loop_, 0);
 }
 
@@ -374,25 +375,25 @@ void PulseAudioSystem::sourceOutputInfo(pa_context* context, const pa_source_out
         context, info, last, self);
 }
 
-void PulseAudioSystem::learn(std::map<std::uint32_t, AudioStreamInfo>& streams, AudioStreamInfo info,
+void PulseAudioSystem::learn(std::map<std::uint32_t, AudioStreamInfo> PulseAudioSystem::*streams, AudioStreamInfo info,
                              AudioEvent::Kind kind) {
     bool added = false;
     bool announce = false;
     const std::uint32_t index = info.index;
     {
-        std::lock_guard cache(cacheMutex_);
-        added = streams.insert_or_assign(index, std::move(info)).second;
+        MutexLock cache(cacheMutex_);
+        added = (this->*streams).insert_or_assign(index, std::move(info)).second;
         announce = connected_;
     }
     if (added && announce) send({kind, index});
 }
 
-void PulseAudioSystem::forget(std::map<std::uint32_t, AudioStreamInfo>& streams, std::uint32_t index,
+void PulseAudioSystem::forget(std::map<std::uint32_t, AudioStreamInfo> PulseAudioSystem::*streams, std::uint32_t index,
                               AudioEvent::Kind kind) {
     bool removed = false;
     {
-        std::lock_guard cache(cacheMutex_);
-        removed = streams.erase(index) > 0;
+        MutexLock cache(cacheMutex_);
+        removed = (this->*streams).erase(index) > 0;
     }
     if (removed) send({kind, index});
 }

@@ -11,9 +11,9 @@
 
 #include <cstdint>
 #include <map>
-#include <mutex>
 #include <string>
 
+#include "core/base/Mutex.h"
 #include "platform/audio/AudioSystem.h"
 
 namespace nolt {
@@ -21,7 +21,7 @@ namespace nolt {
 class PulseAudioSystem final : public AudioSystem {
 public:
     // Connects to the server PULSE_SERVER names (or the session's own); noServer when none answers.
-    static std::expected<std::unique_ptr<PulseAudioSystem>, AudioError> connect();
+    [[nodiscard]] static std::expected<std::unique_ptr<PulseAudioSystem>, AudioError> connect();
     ~PulseAudioSystem() override;
     PulseAudioSystem(const PulseAudioSystem&) = delete;
     PulseAudioSystem& operator=(const PulseAudioSystem&) = delete;
@@ -29,13 +29,13 @@ public:
     AudioRoute route() const override;
     std::vector<AudioStreamInfo> playbackStreams() const override;
     std::vector<AudioStreamInfo> recordingStreams() const override;
-    std::expected<std::unique_ptr<RecordingStream>, AudioError> openRecording(const AudioInput& input,
+    [[nodiscard]] std::expected<std::unique_ptr<RecordingStream>, AudioError> openRecording(const AudioInput& input,
                                                                               AudioFormat format,
                                                                               BlockHandler onBlock) override;
     std::unique_ptr<AudioSubscription> events(AudioEventHandler onEvent) override;
-    std::expected<std::uint32_t, AudioError> loadModule(const std::string& name, const std::string& argument) override;
-    std::expected<void, AudioError> unloadModule(std::uint32_t index) override;
-    std::expected<std::vector<AudioModule>, AudioError> modules() override;
+    [[nodiscard]] std::expected<std::uint32_t, AudioError> loadModule(const std::string& name, const std::string& argument) override;
+    [[nodiscard]] std::expected<void, AudioError> unloadModule(std::uint32_t index) override;
+    [[nodiscard]] std::expected<std::vector<AudioModule>, AudioError> modules() override;
 
 private:
     class Subscription;
@@ -46,7 +46,7 @@ private:
     };
 
     PulseAudioSystem();
-    std::expected<void, AudioError> start();
+    [[nodiscard]] std::expected<void, AudioError> start();
     // With the loop lock held: noServer when the server is gone, or a call from its thread.
     std::optional<AudioError> unusable() const;
 
@@ -63,22 +63,26 @@ private:
     template <class Info, std::map<std::uint32_t, AudioStreamInfo> PulseAudioSystem::*streams, AudioEvent::Kind added>
     static void streamArrived(pa_context* context, const Info* info, int last, void* self);
 
-    void forget(std::map<std::uint32_t, AudioStreamInfo>& streams, std::uint32_t index, AudioEvent::Kind kind);
-    void learn(std::map<std::uint32_t, AudioStreamInfo>& streams, AudioStreamInfo info, AudioEvent::Kind kind);
+    // Change one of the stream maps under the cache lock (named by member: a reference to it
+    // would be taken before the lock is).
+    void forget(std::map<std::uint32_t, AudioStreamInfo> PulseAudioSystem::*streams, std::uint32_t index,
+                AudioEvent::Kind kind);
+    void learn(std::map<std::uint32_t, AudioStreamInfo> PulseAudioSystem::*streams, AudioStreamInfo info,
+               AudioEvent::Kind kind);
     void send(AudioEvent event);  // on the loop's thread
 
     pa_threaded_mainloop* loop_ = nullptr;
     pa_context* context_ = nullptr;
 
-    mutable std::mutex cacheMutex_;  // guards everything below except handlers_
-    bool connected_ = false;
-    bool lost_ = false;
-    std::string defaultSink_;
-    std::string defaultSource_;
-    std::map<std::uint32_t, Device> sinks_;
-    std::map<std::uint32_t, Device> sources_;
-    std::map<std::uint32_t, AudioStreamInfo> playback_;
-    std::map<std::uint32_t, AudioStreamInfo> recording_;
+    mutable Mutex cacheMutex_;
+    bool connected_ GUARDED_BY(cacheMutex_) = false;
+    bool lost_ GUARDED_BY(cacheMutex_) = false;
+    std::string defaultSink_ GUARDED_BY(cacheMutex_);
+    std::string defaultSource_ GUARDED_BY(cacheMutex_);
+    std::map<std::uint32_t, Device> sinks_ GUARDED_BY(cacheMutex_);
+    std::map<std::uint32_t, Device> sources_ GUARDED_BY(cacheMutex_);
+    std::map<std::uint32_t, AudioStreamInfo> playback_ GUARDED_BY(cacheMutex_);
+    std::map<std::uint32_t, AudioStreamInfo> recording_ GUARDED_BY(cacheMutex_);
 
     // Changed and called only under the loop lock, so a handler never runs once removed.
     std::map<std::uint64_t, AudioEventHandler> handlers_;

@@ -31,7 +31,7 @@ public:
 
     // Connects and waits until the server runs the stream. Call without holding the loop lock,
     // off the loop's thread.
-    static std::expected<std::unique_ptr<PulseRecordingStream>, AudioError> open(pa_threaded_mainloop* loop,
+    [[nodiscard]] static std::expected<std::unique_ptr<PulseRecordingStream>, AudioError> open(pa_threaded_mainloop* loop,
                                                                                  pa_context* context,
                                                                                  const Target& target,
                                                                                  AudioFormat format,

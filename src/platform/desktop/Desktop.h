@@ -24,7 +24,7 @@ public:
     virtual void reveal(const std::filesystem::path& path) = 0;
     // Moves the file or folder at `path` to the Trash the file manager shows, from where the
     // person can put it back; returns where it lies there. On failure it stays where it was.
-    virtual std::expected<std::filesystem::path, FileError> trash(const std::filesystem::path& path) = 0;
+    [[nodiscard]] virtual std::expected<std::filesystem::path, FileError> trash(const std::filesystem::path& path) = 0;
     // Puts `text` on the clipboard.
     virtual void copyText(std::string_view text) = 0;
 };

@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "core/base/BundleIdentifier.h"
+#include "core/base/MutexLock.h"
 #include "core/base/ThreadName.h"
 
 namespace nolt {
@@ -37,7 +38,7 @@ CurlMultiThread::CurlMultiThread(CurlTransfer::Environment environment) : enviro
 
 CurlMultiThread::~CurlMultiThread() {
     {
-        std::lock_guard lock(mutex_);
+        MutexLock lock(mutex_);
         stopping_ = true;
     }
     curl_multi_wakeup(multi_);
@@ -49,7 +50,7 @@ CurlMultiThread::TransferID CurlMultiThread::start(HTTPRequest request, CurlTran
                                                    std::unique_ptr<HTTPTransferSink> sink) {
     const TransferID id = nextID_++;
     {
-        std::lock_guard lock(mutex_);
+        MutexLock lock(mutex_);
         starts_.push_back(Pending{id, std::move(request), settings, std::move(sink)});
     }
     curl_multi_wakeup(multi_);
@@ -58,7 +59,7 @@ CurlMultiThread::TransferID CurlMultiThread::start(HTTPRequest request, CurlTran
 
 void CurlMultiThread::abort(TransferID id) {
     {
-        std::lock_guard lock(mutex_);
+        MutexLock lock(mutex_);
         aborts_.push_back(id);
     }
     curl_multi_wakeup(multi_);
@@ -75,7 +76,7 @@ void CurlMultiThread::run() {
     for (;;) {
         takeCommands();
         {
-            std::lock_guard lock(mutex_);
+            MutexLock lock(mutex_);
             if (stopping_) break;
         }
         int running = 0;
@@ -89,7 +90,7 @@ void CurlMultiThread::run() {
         transfer->fail(HTTPError::of(HTTPError::Kind::cancelled));
     }
     transfers_.clear();
-    std::lock_guard lock(mutex_);
+    MutexLock lock(mutex_);
     for (Pending& pending : starts_) pending.sink->finish(std::unexpected(HTTPError::of(HTTPError::Kind::cancelled)));
     starts_.clear();
 }
@@ -98,7 +99,7 @@ void CurlMultiThread::takeCommands() {
     std::vector<Pending> starts;
     std::vector<TransferID> aborts;
     {
-        std::lock_guard lock(mutex_);
+        MutexLock lock(mutex_);
         starts.swap(starts_);
         aborts.swap(aborts_);
     }

@@ -17,11 +17,11 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
-#include <mutex>
 #include <thread>
 #include <unordered_map>
 #include <vector>
 
+#include "core/base/Mutex.h"
 #include "platform/http/CurlTransfer.h"
 
 namespace nolt {
@@ -58,10 +58,10 @@ private:
     CURLM* multi_ = nullptr;
     std::atomic<TransferID> nextID_{1};
 
-    std::mutex mutex_;
-    std::vector<Pending> starts_;
-    std::vector<TransferID> aborts_;
-    bool stopping_ = false;
+    Mutex mutex_;
+    std::vector<Pending> starts_ GUARDED_BY(mutex_);
+    std::vector<TransferID> aborts_ GUARDED_BY(mutex_);
+    bool stopping_ GUARDED_BY(mutex_) = false;
 
     // The thread's own.
     std::unordered_map<TransferID, std::unique_ptr<CurlTransfer>> transfers_;

@@ -63,7 +63,7 @@ public:
 
     // Checks the request, opens its body and sets the handle up. On an error nothing was sent
     // and the transfer must be ended with fail().
-    std::expected<void, HTTPError> prepare(Clock::time_point now);
+    [[nodiscard]] std::expected<void, HTTPError> prepare(Clock::time_point now);
 
     // When the transfer times out: its next byte is overdue or its whole time is up.
     Clock::time_point deadline() const;
@@ -80,8 +80,8 @@ private:
     static int onSeek(void* self, curl_off_t offset, int origin);
     static int onTrace(CURL* handle, curl_infotype type, char* data, std::size_t size, void* self);
 
-    std::expected<void, HTTPError> configure();
-    std::expected<void, HTTPError> beginResponse();
+    [[nodiscard]] std::expected<void, HTTPError> configure();
+    [[nodiscard]] std::expected<void, HTTPError> beginResponse();
     void header(std::string_view line);
     void trace(curl_infotype type, std::string_view text);
     HTTPError errorFor(CURLcode code) const;

@@ -24,14 +24,14 @@ class HTTPBodyReader {
 public:
     HTTPBodyReader(const HTTPBody& body, FileSystem& files) : body_(body), files_(files) {}
 
-    std::expected<void, HTTPError> open();
+    [[nodiscard]] std::expected<void, HTTPError> open();
 
     // Fills `buffer` with the next bytes; 0 at the end of the body.
-    std::expected<std::size_t, HTTPError> read(std::span<char> buffer);
+    [[nodiscard]] std::expected<std::size_t, HTTPError> read(std::span<char> buffer);
 
     // Back to the first byte, for a transport that must send the body again (a redirect that
     // keeps the method, a reused connection that had closed).
-    std::expected<void, HTTPError> rewind();
+    [[nodiscard]] std::expected<void, HTTPError> rewind();
 
 private:
     const HTTPBody& body_;

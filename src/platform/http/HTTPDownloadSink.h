@@ -32,9 +32,9 @@ public:
                      std::optional<std::uint64_t> expected = std::nullopt)
         : files_(files), path_(std::move(path)), fromByte_(fromByte), expected_(expected), feed_(std::move(feed)) {}
 
-    std::expected<void, HTTPError> prepare() override;
-    std::expected<void, HTTPError> begin(int status, const HTTPHeaders& headers) override;
-    std::expected<void, HTTPError> body(std::string_view bytes) override;
+    [[nodiscard]] std::expected<void, HTTPError> prepare() override;
+    [[nodiscard]] std::expected<void, HTTPError> begin(int status, const HTTPHeaders& headers) override;
+    [[nodiscard]] std::expected<void, HTTPError> body(std::string_view bytes) override;
     void finish(std::expected<void, HTTPError> outcome) override;
 
 private:

@@ -20,8 +20,8 @@ public:
 
     explicit HTTPLineSink(std::shared_ptr<Feed> feed) : feed_(std::move(feed)) {}
 
-    std::expected<void, HTTPError> begin(int status, const HTTPHeaders& headers) override;
-    std::expected<void, HTTPError> body(std::string_view bytes) override;
+    [[nodiscard]] std::expected<void, HTTPError> begin(int status, const HTTPHeaders& headers) override;
+    [[nodiscard]] std::expected<void, HTTPError> body(std::string_view bytes) override;
     void finish(std::expected<void, HTTPError> outcome) override;
 
 private:

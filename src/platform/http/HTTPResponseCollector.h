@@ -16,8 +16,8 @@ public:
 
     explicit HTTPResponseCollector(Completion<Result> done) : done_(std::move(done)) {}
 
-    std::expected<void, HTTPError> begin(int status, const HTTPHeaders& headers) override;
-    std::expected<void, HTTPError> body(std::string_view bytes) override;
+    [[nodiscard]] std::expected<void, HTTPError> begin(int status, const HTTPHeaders& headers) override;
+    [[nodiscard]] std::expected<void, HTTPError> body(std::string_view bytes) override;
     void finish(std::expected<void, HTTPError> outcome) override;
 
 private:

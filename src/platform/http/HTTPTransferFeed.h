@@ -6,12 +6,12 @@
 // Any thread for push, replace and finish; ready and take from the awaiting task.
 #pragma once
 
-#include <mutex>
 #include <optional>
 #include <utility>
 #include <vector>
 
 #include "core/async/Completion.h"
+#include "core/base/MutexLock.h"
 
 namespace nolt {
 
@@ -28,38 +28,54 @@ public:
     };
 
     void push(Event event) {
-        std::unique_lock lock(mutex_);
-        pending_.events.push_back(std::move(event));
-        wake(lock);
+        std::optional<Completion<>> waiter;
+        {
+            MutexLock lock(mutex_);
+            pending_.events.push_back(std::move(event));
+            waiter = takeWaiter();
+        }
+        wake(std::move(waiter));
     }
 
     void pushAll(std::vector<Event> events) {
         if (events.empty()) return;
-        std::unique_lock lock(mutex_);
-        for (Event& event : events) pending_.events.push_back(std::move(event));
-        wake(lock);
+        std::optional<Completion<>> waiter;
+        {
+            MutexLock lock(mutex_);
+            for (Event& event : events) pending_.events.push_back(std::move(event));
+            waiter = takeWaiter();
+        }
+        wake(std::move(waiter));
     }
 
     void replace(Event event) {
-        std::unique_lock lock(mutex_);
-        if (pending_.events.empty()) {
-            pending_.events.push_back(std::move(event));
-        } else {
-            pending_.events.back() = std::move(event);
+        std::optional<Completion<>> waiter;
+        {
+            MutexLock lock(mutex_);
+            if (pending_.events.empty()) {
+                pending_.events.push_back(std::move(event));
+            } else {
+                pending_.events.back() = std::move(event);
+            }
+            waiter = takeWaiter();
         }
-        wake(lock);
+        wake(std::move(waiter));
     }
 
     void finish(Outcome outcome) {
-        std::unique_lock lock(mutex_);
-        if (!pending_.outcome) pending_.outcome.emplace(std::move(outcome));
-        wake(lock);
+        std::optional<Completion<>> waiter;
+        {
+            MutexLock lock(mutex_);
+            if (!pending_.outcome) pending_.outcome.emplace(std::move(outcome));
+            waiter = takeWaiter();
+        }
+        wake(std::move(waiter));
     }
 
     // Completed once something can be taken (at once if something is waiting).
     Completion<> ready() {
         Completion<> completion;
-        std::lock_guard lock(mutex_);
+        MutexLock lock(mutex_);
         if (!pending_.events.empty() || pending_.outcome) {
             completion.complete();
         } else {
@@ -69,20 +85,20 @@ public:
     }
 
     Batch take() {
-        std::lock_guard lock(mutex_);
+        MutexLock lock(mutex_);
         return std::exchange(pending_, Batch{});
     }
 
 private:
-    void wake(std::unique_lock<std::mutex>& lock) {
-        std::optional<Completion<>> waiter = std::exchange(waiter_, std::nullopt);
-        lock.unlock();
+    // Completes the waiting ready(), if any, once the lock is let go.
+    static void wake(std::optional<Completion<>> waiter) {
         if (waiter) waiter->complete();
     }
+    std::optional<Completion<>> takeWaiter() REQUIRES(mutex_) { return std::exchange(waiter_, std::nullopt); }
 
-    std::mutex mutex_;
-    Batch pending_;
-    std::optional<Completion<>> waiter_;
+    Mutex mutex_;
+    Batch pending_ GUARDED_BY(mutex_);
+    std::optional<Completion<>> waiter_ GUARDED_BY(mutex_);
 };
 
 }  // namespace nolt

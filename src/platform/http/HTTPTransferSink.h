@@ -22,9 +22,9 @@ class HTTPTransferSink {
 public:
     virtual ~HTTPTransferSink() = default;
 
-    virtual std::expected<void, HTTPError> prepare() { return {}; }
-    virtual std::expected<void, HTTPError> begin(int status, const HTTPHeaders& headers) = 0;
-    virtual std::expected<void, HTTPError> body(std::string_view bytes) = 0;
+    [[nodiscard]] virtual std::expected<void, HTTPError> prepare() { return {}; }
+    [[nodiscard]] virtual std::expected<void, HTTPError> begin(int status, const HTTPHeaders& headers) = 0;
+    [[nodiscard]] virtual std::expected<void, HTTPError> body(std::string_view bytes) = 0;
     virtual void finish(std::expected<void, HTTPError> outcome) = 0;
 };
 

@@ -84,7 +84,7 @@ KeychainError errorOf(const GError* error) {
 
 // The shared connection to the Secret Service with a session open. Without a session bus, or
 // with nobody owning the Secret Service name on it, there is no keyring to talk to.
-std::expected<std::unique_ptr<SecretService, ObjectUnref>, KeychainError> connect() {
+[[nodiscard]] std::expected<std::unique_ptr<SecretService, ObjectUnref>, KeychainError> connect() {
     GError* raw = nullptr;
     SecretService* service = secret_service_get_sync(SECRET_SERVICE_OPEN_SESSION, nullptr, &raw);
     ErrorPointer error(raw);
@@ -98,7 +98,7 @@ std::expected<std::unique_ptr<SecretService, ObjectUnref>, KeychainError> connec
 
 // The items of the pair, locked ones included; a locked item is first offered for unlocking
 // (the keyring may prompt the person).
-std::expected<std::unique_ptr<GList, ItemListFree>, KeychainError> search(SecretService* connection,
+[[nodiscard]] std::expected<std::unique_ptr<GList, ItemListFree>, KeychainError> search(SecretService* connection,
                                                                           const std::string& service,
                                                                           const std::string& account,
                                                                           SecretSearchFlags more) {
@@ -116,7 +116,7 @@ std::expected<std::unique_ptr<GList, ItemListFree>, KeychainError> search(Secret
 
 std::string schemaName() { return std::string(BundleIdentifier::value); }
 
-std::expected<std::string, KeychainError> lookup(const std::string& service, const std::string& account) {
+[[nodiscard]] std::expected<std::string, KeychainError> lookup(const std::string& service, const std::string& account) {
     auto connection = connect();
     if (!connection) return std::unexpected(connection.error());
     auto items = search(connection->get(), service, account, SECRET_SEARCH_LOAD_SECRETS);
@@ -132,7 +132,7 @@ std::expected<std::string, KeychainError> lookup(const std::string& service, con
     return std::string(bytes, length);
 }
 
-std::expected<void, KeychainError> store(const std::string& service, const std::string& account,
+[[nodiscard]] std::expected<void, KeychainError> store(const std::string& service, const std::string& account,
                                          const std::string& secret) {
     auto connection = connect();
     if (!connection) return std::unexpected(connection.error());
@@ -150,7 +150,7 @@ std::expected<void, KeychainError> store(const std::string& service, const std::
     return {};
 }
 
-std::expected<void, KeychainError> clear(const std::string& service, const std::string& account) {
+[[nodiscard]] std::expected<void, KeychainError> clear(const std::string& service, const std::string& account) {
     auto connection = connect();
     if (!connection) return std::unexpected(connection.error());
     // Found and removed one by one, so that an item a locked keyring keeps is reported as

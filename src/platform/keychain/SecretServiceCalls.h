@@ -15,9 +15,9 @@ namespace nolt::SecretServiceCalls {
 // The libsecret schema name: the bundle identifier.
 std::string schemaName();
 
-std::expected<std::string, KeychainError> lookup(const std::string& service, const std::string& account);
-std::expected<void, KeychainError> store(const std::string& service, const std::string& account,
+[[nodiscard]] std::expected<std::string, KeychainError> lookup(const std::string& service, const std::string& account);
+[[nodiscard]] std::expected<void, KeychainError> store(const std::string& service, const std::string& account,
                                          const std::string& secret);
-std::expected<void, KeychainError> clear(const std::string& service, const std::string& account);
+[[nodiscard]] std::expected<void, KeychainError> clear(const std::string& service, const std::string& account);
 
 }  // namespace nolt::SecretServiceCalls

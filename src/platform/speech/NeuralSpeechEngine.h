@@ -21,7 +21,7 @@ public:
 
     // The model in `file`: modelMissing when there is no such file, modelUnreadable when the
     // engine cannot load it.
-    virtual std::expected<std::shared_ptr<NeuralSpeechModel>, NeuralSpeechError> load(
+    [[nodiscard]] virtual std::expected<std::shared_ptr<NeuralSpeechModel>, NeuralSpeechError> load(
         const std::filesystem::path& file) = 0;
 
     // Whether `code` (an ISO 639-1 code in lower case) names a language the engine's

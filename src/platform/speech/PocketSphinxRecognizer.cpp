@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "core/base/MutexLock.h"
 #include "core/text/Locales.h"
 
 namespace nolt {
@@ -85,7 +86,7 @@ std::expected<PocketSphinxRecognizer::Decoder*, SpeechRecognizerError> PocketSph
 
 std::expected<std::vector<RecognizedWord>, SpeechRecognizerError> PocketSphinxRecognizer::recognize(
     std::span<const float> samples, std::span<const std::string>) {
-    std::lock_guard lock(mutex_);
+    MutexLock lock(mutex_);
     std::expected<Decoder*, SpeechRecognizerError> made = decoder();
     if (!made) return std::unexpected(made.error());
     ps_decoder_t* ps = (*made)->decoder;

@@ -11,8 +11,8 @@
 
 #include <filesystem>
 #include <memory>
-#include <mutex>
 
+#include "core/base/Mutex.h"
 #include "platform/speech/SpeechRecognizer.h"
 
 namespace nolt {
@@ -29,17 +29,17 @@ public:
     PocketSphinxRecognizer& operator=(const PocketSphinxRecognizer&) = delete;
 
     bool supportsLocale(std::string_view localeIdentifier) const override;
-    std::expected<std::vector<RecognizedWord>, SpeechRecognizerError> recognize(
+    [[nodiscard]] std::expected<std::vector<RecognizedWord>, SpeechRecognizerError> recognize(
         std::span<const float> samples, std::span<const std::string> hints) override;
 
 private:
     struct Decoder;
 
-    std::expected<Decoder*, SpeechRecognizerError> decoder();
+    [[nodiscard]] std::expected<Decoder*, SpeechRecognizerError> decoder() REQUIRES(mutex_);
 
     std::filesystem::path modelFolder_;
-    std::mutex mutex_;
-    std::unique_ptr<Decoder> decoder_;
+    Mutex mutex_;
+    std::unique_ptr<Decoder> decoder_ GUARDED_BY(mutex_);
 };
 
 }  // namespace nolt

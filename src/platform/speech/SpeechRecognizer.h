@@ -28,7 +28,7 @@ public:
 
     // The words of `samples` (mono, kSampleRate, full scale ±1) in order. `hints` are terms the
     // person wants spelled right; a recognizer that cannot be biased at run time ignores them.
-    virtual std::expected<std::vector<RecognizedWord>, SpeechRecognizerError> recognize(
+    [[nodiscard]] virtual std::expected<std::vector<RecognizedWord>, SpeechRecognizerError> recognize(
         std::span<const float> samples, std::span<const std::string> hints) = 0;
 };
 

@@ -113,7 +113,7 @@ std::vector<float> resampled(std::span<const float> samples, double fromRate, do
     return out;
 }
 
-std::expected<std::vector<float>, AudioFileError> read(AudioFileOpener& opener, const std::filesystem::path& file,
+[[nodiscard]] std::expected<std::vector<float>, AudioFileError> read(AudioFileOpener& opener, const std::filesystem::path& file,
                                                        double rate) {
     std::expected<std::unique_ptr<AudioFileReader>, AudioFileError> reader = opener.open(file);
     if (!reader) return std::unexpected(reader.error());

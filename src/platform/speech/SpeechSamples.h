@@ -18,7 +18,7 @@
 namespace nolt::SpeechSamples {
 
 // Every sample of `file`, mixed to mono and converted to `rate` Hz.
-std::expected<std::vector<float>, AudioFileError> read(AudioFileOpener& opener, const std::filesystem::path& file,
+[[nodiscard]] std::expected<std::vector<float>, AudioFileError> read(AudioFileOpener& opener, const std::filesystem::path& file,
                                                        double rate);
 
 // `samples` at `fromRate` converted to `toRate`.

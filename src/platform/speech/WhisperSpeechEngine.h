@@ -14,7 +14,7 @@ class WhisperSpeechEngine final : public NeuralSpeechEngine {
 public:
     WhisperSpeechEngine();
 
-    std::expected<std::shared_ptr<NeuralSpeechModel>, NeuralSpeechError> load(
+    [[nodiscard]] std::expected<std::shared_ptr<NeuralSpeechModel>, NeuralSpeechError> load(
         const std::filesystem::path& file) override;
     bool knowsLanguage(std::string_view code) const override;
 };

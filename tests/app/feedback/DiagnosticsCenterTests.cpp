@@ -50,7 +50,7 @@ TEST_F(DiagnosticsCenterTest, launchLogsAndLeavesTheMarkerUntilTheQuit) {
 
 TEST_F(DiagnosticsCenterTest, markerOfARunThatDiedIsAnUncleanExit) {
     SessionMarker earlier(SystemServices::files(), logs, 0x7ffffff0, [](std::int32_t) { return false; });
-    earlier.begin("1.1.0", "6");
+    ASSERT_TRUE(earlier.begin("1.1.0", "6").has_value());
     earlier.setRecording(true);
 
     DiagnosticsCenter center(SystemServices::files(), log, logs);

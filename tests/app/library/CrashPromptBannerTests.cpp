@@ -21,7 +21,7 @@ protected:
     // A diagnostics center launched after a run that died, recording or not.
     std::unique_ptr<DiagnosticsCenter> afterADeadRun(bool wasRecording) {
         SessionMarker earlier(SystemServices::files(), logs, 0x7ffffff0, [](std::int32_t) { return false; });
-        earlier.begin("1.1.0", "6");
+        EXPECT_TRUE(earlier.begin("1.1.0", "6").has_value());
         earlier.setRecording(wasRecording);
         auto center = std::make_unique<DiagnosticsCenter>(SystemServices::files(), diagnosticLog, logs);
         center->launch("1.2.0", "7", {});

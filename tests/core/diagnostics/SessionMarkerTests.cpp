@@ -133,7 +133,7 @@ TEST_F(SessionMarkerTest, AnUnreadableMarkerCountsAsNoneAndIsReplaced) {
 
 TEST_F(SessionMarkerTest, SetRecordingWritesOnlyChanges) {
     SessionMarker running = marker();
-    running.begin("1.4.2", "311", kNow);
+    ASSERT_EQ(running.begin("1.4.2", "311", kNow), kNoPrevious);
     const int writes = files.calls(FileOperation::rename);
     running.setRecording(true);
     running.setRecording(true);
@@ -207,7 +207,7 @@ TEST_F(SessionMarkerTest, AMarkerThatCannotBeWrittenIsMissedNextTime) {
 
     // A start time that JSON cannot hold writes nothing.
     std::filesystem::remove(logs / "running.json");
-    marker().begin("1.4.2", "311", Timestamp(std::numeric_limits<double>::infinity()));
+    EXPECT_EQ(marker().begin("1.4.2", "311", Timestamp(std::numeric_limits<double>::infinity())), kNoPrevious);
     EXPECT_FALSE(markerExists());
 }
 

@@ -24,7 +24,7 @@ public:
 
     bool open(std::string_view url) override;
     void reveal(const std::filesystem::path& path) override;
-    std::expected<std::filesystem::path, FileError> trash(const std::filesystem::path& path) override;
+    [[nodiscard]] std::expected<std::filesystem::path, FileError> trash(const std::filesystem::path& path) override;
     void copyText(std::string_view text) override;
 
 private:
