@@ -36,12 +36,12 @@ public:
 
 class OneKey final : public KeyStore {
 public:
-    Task<std::expected<std::string, KeychainError>> read(std::string, std::string) override { co_return "sk-bench"; }
-    Task<std::expected<void, KeychainError>> write(std::string, std::string, std::string) override {
-        co_return std::expected<void, KeychainError>{};
+    Task<std::expected<std::string, KeyStoreError>> read(std::string, std::string) override { co_return "sk-bench"; }
+    Task<std::expected<void, KeyStoreError>> write(std::string, std::string, std::string) override {
+        co_return std::expected<void, KeyStoreError>{};
     }
-    Task<std::expected<void, KeychainError>> remove(std::string, std::string) override {
-        co_return std::expected<void, KeychainError>{};
+    Task<std::expected<void, KeyStoreError>> remove(std::string, std::string) override {
+        co_return std::expected<void, KeyStoreError>{};
     }
 };
 

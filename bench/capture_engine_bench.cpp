@@ -102,7 +102,7 @@ void recordTwoTracks(benchmark::State& state, bool hog) {
     for (auto _ : state) {
         auto capture = AudioCapture::make(
             {.directory = folder / "meeting",
-             .plan = {ResolvedSystemAudioEngine::screenCaptureKit, CapturePlan::Microphone::audioEngine(false), true},
+             .plan = {ResolvedSystemAudioEngine::outputMonitor, CapturePlan::Microphone::audioEngine(false), true},
              .sources = CaptureSources::production(**system, log, {}),
              .writers =
                  [](const AudioArtifact::Source& source, const fs::path& directory, const std::string& session) {

@@ -163,14 +163,14 @@ void BM_ProcessOneHourMeeting(benchmark::State& state) {
                     .makeCapture = nullptr,
                     .executableFingerprint = std::nullopt,
                     .microphoneAuthorized = [] { return true; },
-                    .screenCaptureAllowed = [] { return true; },
+                    .outputMonitorAllowed = [] { return true; },
                     .osVersion = [] { return std::string("12.5.0"); },
                     .hasAPIKey = [](AIProvider) -> Task<bool> { co_return true; },
                     .builtInWriterName = nullptr,
                     .vettedOllamaTags = {},
                     .live = live});
 
-    const UUID id = store->create(MeetingCaptureMode::macCall).id;
+    const UUID id = store->create(MeetingCaptureMode::thisComputer).id;
     store->modify(
         id,
         [](Meeting& meeting) {

@@ -183,7 +183,7 @@ int run(const Options& options) {
                     .makeCapture = nullptr,
                     .executableFingerprint = std::nullopt,
                     .microphoneAuthorized = [] { return true; },
-                    .screenCaptureAllowed = [] { return true; },
+                    .outputMonitorAllowed = [] { return true; },
                     .osVersion = [] { return std::string("12.5.0"); },
                     .hasAPIKey = [](AIProvider) -> Task<bool> { co_return true; },
                     .builtInWriterName = nullptr,

@@ -25,7 +25,7 @@
 #include <string>
 #include <vector>
 
-#include "app/shell/SpotlightIndexer.h"
+#include "app/shell/SystemSearchIndexer.h"
 #include "app/shell/SystemSearchProvider.h"
 #include "app/store/LibrarySearchService.h"
 #include "app/base/qt/QtMainLoop.h"
@@ -98,7 +98,7 @@ struct Served {
         .open = [](std::string_view) { return true; },
         .activateApp = [] {},
     }};
-    SpotlightIndexer indexer{loop, meetings, defaults, [] { return std::set<UUID>{}; }, provider.sink()};
+    SystemSearchIndexer indexer{loop, meetings, defaults, [] { return std::set<UUID>{}; }, provider.sink()};
     DBusSearchProvider dbus{provider, QDBusConnection::sessionBus()};
     QDBusConnection client = QDBusConnection::connectToBus(QDBusConnection::SessionBus, QStringLiteral("bench"));
     QString server = QDBusConnection::sessionBus().baseService();

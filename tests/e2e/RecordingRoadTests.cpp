@@ -145,7 +145,7 @@ protected:
     UUID startRecording() {
         AppModel& model = services->model();
         model.refreshAudioRoute();
-        model.rememberCurrentRecordingChoice(MeetingCaptureMode::macCall);
+        model.rememberCurrentRecordingChoice(MeetingCaptureMode::thisComputer);
         services->shell().startNotes();
         pump([&] { return model.activeID.get().has_value(); }, 30);
         // The first blocks reach the writers.

@@ -27,8 +27,8 @@ DiagnosticValue providerValue(AIProvider provider) {
 bool isLocalSpeech(AIProvider provider) {
     switch (provider.value()) {
         case AIProvider::onDevice:
-        case AIProvider::appleSpeech:
-        case AIProvider::parakeet: return true;
+        case AIProvider::systemSpeechAnalyzer:
+        case AIProvider::whisper: return true;
         default: return false;
     }
 }
@@ -71,13 +71,13 @@ Task<AIClient::Writing> AIClient::complete(std::string instructions, std::string
     const AIProvider provider = choice.provider();
     switch (provider.value()) {
         case AIProvider::onDevice:
-        case AIProvider::appleSpeech:
-        case AIProvider::parakeet:
+        case AIProvider::systemSpeechAnalyzer:
+        case AIProvider::whisper:
             co_return std::unexpected(AIError::providerMessage(
                 "This on-device speech recognizer is a transcription provider, not a writing model."));
-        case AIProvider::appleIntelligence:
+        case AIProvider::systemLanguageModel:
             co_return std::unexpected(
-                AIError::providerMessage("Apple Intelligence writing is unavailable for this request."));
+                AIError::providerMessage("The platform's built-in model is unavailable for this request."));
         case AIProvider::openAI:
         case AIProvider::groq:
         case AIProvider::anthropic:

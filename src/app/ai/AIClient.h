@@ -71,7 +71,7 @@ public:
 
     // Each unset hook makes its choices fail with a sentence saying the engine is not set up.
     Ollama ollama;
-    // The speech engines on this machine (onDevice, appleSpeech, parakeet).
+    // The speech engines on this machine (onDevice, systemSpeechAnalyzer, whisper).
     LocalTranscription localTranscription;
     // The built-in writer and the subscription tools.
     LocalWriting localWriting;

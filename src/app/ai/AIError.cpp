@@ -46,7 +46,7 @@ AIError AIError::budgetPaused(BudgetPausedError cause) {
     return error;
 }
 
-AIError AIError::keyring(KeychainError cause) {
+AIError AIError::keyring(KeyStoreError cause) {
     AIError error = of(Kind::keyring);
     error.keyringError = std::move(cause);
     return error;
@@ -70,7 +70,7 @@ std::string AIError::message() const {
             return "This audio file exceeds the provider's 25 MB upload limit. Split or import a shorter file.";
         case Kind::noSpeech: return "No speech was found in this recording. Play the saved audio to check it.";
         case Kind::transport: return transportError ? transportError->message() : HTTPError{}.message();
-        case Kind::keyring: return keyringError ? keyringError->message() : KeychainError{}.message();
+        case Kind::keyring: return keyringError ? keyringError->message() : KeyStoreError{}.message();
         case Kind::file: return fileError ? fileError->message() : FileError{}.message();
         case Kind::subscription: return subscriptionError ? subscriptionError->message() : BridgeError{}.message();
         case Kind::budgetPaused: return budgetPause ? budgetPause->message() : BudgetPausedError{}.message();

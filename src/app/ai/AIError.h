@@ -18,7 +18,7 @@
 #include "core/files/FileError.h"
 #include "core/model/AIProvider.h"
 #include "platform/http/HTTPError.h"
-#include "platform/keychain/KeychainError.h"
+#include "platform/keychain/KeyStoreError.h"
 
 namespace nolt {
 
@@ -41,7 +41,7 @@ struct AIError {
     AIProvider aiProvider = AIProvider::openAI;
     std::string text;
     std::optional<HTTPError> transportError;
-    std::optional<KeychainError> keyringError;
+    std::optional<KeyStoreError> keyringError;
     std::optional<FileError> fileError;
     std::optional<BridgeError> subscriptionError;
     std::optional<BudgetPausedError> budgetPause;
@@ -53,7 +53,7 @@ struct AIError {
     static AIError providerMessage(std::string message);
     static AIError of(Kind kind);
     static AIError transport(HTTPError error);
-    static AIError keyring(KeychainError error);
+    static AIError keyring(KeyStoreError error);
     static AIError file(FileError error);
     static AIError subscription(BridgeError error);
     static AIError budgetPaused(BudgetPausedError error);

@@ -7,7 +7,7 @@ namespace nolt {
 
 std::string ProviderKeyStore::SaveError::message() const {
     // A locked or missing keyring has its own sentence, which says what to do.
-    if (cause.kind == KeychainError::Kind::failed) {
+    if (cause.kind == KeyStoreError::Kind::failed) {
         return "Your keyring could not save the key (error " + std::to_string(cause.code) + ").";
     }
     return cause.message();
@@ -15,10 +15,10 @@ std::string ProviderKeyStore::SaveError::message() const {
 
 std::string ProviderKeyStore::service() { return BundleIdentifier::followedBy(".ai"); }
 
-Task<std::expected<std::string, KeychainError>> ProviderKeyStore::get(AIProvider provider) {
+Task<std::expected<std::string, KeyStoreError>> ProviderKeyStore::get(AIProvider provider) {
     auto read = co_await keys_.read(service(), std::string(provider.id()));
     if (!read) {
-        if (read.error().kind == KeychainError::Kind::notFound) co_return std::string();
+        if (read.error().kind == KeyStoreError::Kind::notFound) co_return std::string();
         co_return std::unexpected(read.error());
     }
     if (!Utf8::isValid(*read)) co_return std::string();
@@ -26,7 +26,7 @@ Task<std::expected<std::string, KeychainError>> ProviderKeyStore::get(AIProvider
 }
 
 Task<std::expected<void, ProviderKeyStore::SaveError>> ProviderKeyStore::set(std::string key, AIProvider provider) {
-    std::expected<void, KeychainError> outcome;
+    std::expected<void, KeyStoreError> outcome;
     if (key.empty()) {
         outcome = co_await keys_.remove(service(), std::string(provider.id()));
     } else {

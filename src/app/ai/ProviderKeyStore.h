@@ -5,7 +5,7 @@
 // when the keyring is missing.
 //
 // Reading tells "no key saved" (empty text) apart from a keyring that is locked or not there
-// (its KeychainError), so the person is asked to unlock or start the keyring rather than to
+// (its KeyStoreError), so the person is asked to unlock or start the keyring rather than to
 // add a key they already added. Saving empty text removes the item; removing one that is not
 // there succeeds. Neither operation trims or checks the key: callers trim.
 //
@@ -25,7 +25,7 @@ class ProviderKeyStore {
 public:
     // Why a key could not be saved: the keyring's error, with one sentence for the person.
     struct SaveError {
-        KeychainError cause;
+        KeyStoreError cause;
         std::string message() const;
         bool operator==(const SaveError&) const = default;
     };
@@ -35,7 +35,7 @@ public:
     static std::string service();
 
     // The stored key; empty text when none is saved or its bytes are not UTF-8.
-    Task<std::expected<std::string, KeychainError>> get(AIProvider provider);
+    Task<std::expected<std::string, KeyStoreError>> get(AIProvider provider);
     Task<std::expected<void, SaveError>> set(std::string key, AIProvider provider);
 
 private:

@@ -53,7 +53,7 @@ namespace WriterFallback {
 
 std::string writingName(const ModelChoice& choice, const std::string& builtInName) {
     switch (choice.provider().value()) {
-        case AIProvider::appleIntelligence: return "Apple's built-in model on this computer";
+        case AIProvider::systemLanguageModel: return "The platform's built-in model on this computer";
         case AIProvider::ollama: return choice.model + " on this computer";
         case AIProvider::embeddedLlama: return (builtInName.empty() ? choice.model : builtInName) + " on this computer";
         case AIProvider::openAI:
@@ -101,8 +101,8 @@ WriterFallbackDecision decide(const AIError& error, const ModelChoice& failed,
                               const std::string& builtInName) {
     if (isStop(error)) return {};
     std::vector<ModelChoice> alternatives;
-    if (environment.appleIntelligenceAvailable && failed.provider() != AIProvider::appleIntelligence) {
-        alternatives.emplace_back(AIProvider::appleIntelligence, "system");
+    if (environment.systemLanguageModelAvailable && failed.provider() != AIProvider::systemLanguageModel) {
+        alternatives.emplace_back(AIProvider::systemLanguageModel, "system");
     }
     const bool failedBuiltIn = failed.provider() == AIProvider::embeddedLlama;
     // Without its helper no built-in model writes, however many are downloaded.

@@ -25,7 +25,7 @@ namespace nolt {
 // The local writers that exist right now.
 struct WriterFallbackEnvironment {
     // The platform's own on-device language model; none exists on Linux.
-    bool appleIntelligenceAvailable = false;
+    bool systemLanguageModelAvailable = false;
     // Installed Ollama models (no cloud models, none of size 0); none when Ollama did not answer.
     std::optional<std::vector<std::string>> ollamaModels;
     // Fully downloaded built-in writer models, smallest model file first; empty without the helper.

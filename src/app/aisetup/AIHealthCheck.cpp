@@ -97,8 +97,8 @@ AIHealthItem transcription(const AIHealthFacts& facts, const VettedTags& vetted)
     const std::string id = "transcription";
     switch (choice.provider().value()) {
         case AIProvider::onDevice:
-        case AIProvider::appleSpeech: return {id, title, Status::ok, "Built into Nolt. Needs no download.", {}};
-        case AIProvider::parakeet:
+        case AIProvider::systemSpeechAnalyzer: return {id, title, Status::ok, "Built into Nolt. Needs no download.", {}};
+        case AIProvider::whisper:
             if (facts.speechModelDownloaded) return {id, title, Status::ok, "Model downloaded. Works offline.", {}};
             return {id, title, Status::warning,
                     "The model isn't downloaded yet. The first meeting will download it, or do it now.",
@@ -131,7 +131,7 @@ AIHealthItem writing(const AIHealthFacts& facts, const VettedTags& vetted, const
             }
             return {id, title, Status::problem, "The note-writing model isn't downloaded yet, or its download was paused.",
                     {fix(FixKind::downloadEmbeddedModel, choice.model)}};
-        case AIProvider::appleIntelligence:
+        case AIProvider::systemLanguageModel:
             return {id, title, Status::problem,
                     "The platform's on-device writing isn't available on this computer. Pick another writer.",
                     {fix(FixKind::openAISettings)}};

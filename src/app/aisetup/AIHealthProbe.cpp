@@ -8,7 +8,7 @@ Task<AIHealthFacts> AIHealthProbe::gather(const Sources& sources, AppSettings se
     AIHealthFacts facts{.transcription = device.transcription, .writing = device.writing};
     const AIProvider heard = device.transcription.provider();
     const AIProvider writer = device.writing.provider();
-    if (heard == AIProvider::parakeet) facts.speechModelDownloaded = sources.speechModelPresent(device.transcription);
+    if (heard == AIProvider::whisper) facts.speechModelDownloaded = sources.speechModelPresent(device.transcription);
     if (heard == AIProvider::ollama || writer == AIProvider::ollama) {
         facts.ollama = co_await sources.ollamaStatus();
     }

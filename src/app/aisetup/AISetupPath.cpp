@@ -21,7 +21,7 @@ std::string audioPart(AIProvider provider) {
 
 std::string_view name(AISetupPath path) {
     switch (path) {
-        case AISetupPath::onThisComputer: return "onThisMac";
+        case AISetupPath::onThisComputer: return "onThisComputer";
         case AISetupPath::subscription: return "subscription";
         case AISetupPath::apiKey: return "apiKey";
     }

@@ -27,7 +27,7 @@ struct Promise {
     bool operator==(const Promise&) const = default;
 };
 
-// "onThisMac", "subscription", "apiKey": the names views and tests use.
+// "onThisComputer", "subscription", "apiKey": the names views and tests use.
 std::string_view name(AISetupPath path);
 std::optional<AISetupPath> named(std::string_view name);
 std::string_view title(AISetupPath path);

@@ -22,8 +22,8 @@ std::string AISetupSummary::transcriptionName(const ModelChoice& choice) {
     const std::string& model = choice.model;
     switch (choice.provider().value()) {
         case AIProvider::onDevice: return "PocketSphinx (legacy) on this computer";
-        case AIProvider::appleSpeech: return "PocketSphinx speech on this computer";
-        case AIProvider::parakeet: return "whisper.cpp " + model + " on this computer";
+        case AIProvider::systemSpeechAnalyzer: return "PocketSphinx speech on this computer";
+        case AIProvider::whisper: return "whisper.cpp " + model + " on this computer";
         case AIProvider::ollama: return "Ollama " + model + " on this computer";
         case AIProvider::openAI: return "OpenAI (" + model + ")";
         case AIProvider::groq: return "Groq (" + model + ")";
@@ -36,7 +36,7 @@ std::string AISetupSummary::writingName(const ModelChoice& choice, const BuiltIn
     switch (choice.provider().value()) {
         case AIProvider::ollama: return model + " on this computer";
         case AIProvider::embeddedLlama: return (builtInName ? builtInName(model) : model) + " on this computer";
-        case AIProvider::appleIntelligence: return "The platform's built-in model on this computer";
+        case AIProvider::systemLanguageModel: return "The platform's built-in model on this computer";
         case AIProvider::openAI:
         case AIProvider::anthropic:
         case AIProvider::gemini:

@@ -40,7 +40,7 @@ std::optional<ModelChoice> MeetingBriefActions::briefWriter() const {
     switch (writing.provider().value()) {
         case AIProvider::ollama:
         case AIProvider::embeddedLlama:
-        case AIProvider::appleIntelligence:
+        case AIProvider::systemLanguageModel:
             return writing;
         default:
             return std::nullopt;
@@ -54,7 +54,7 @@ Task<std::expected<std::string, AIError>> MeetingBriefActions::writeSummary(Meet
     if (!markdown) co_return std::unexpected(AIError::providerMessage(std::string(nothingToBrief)));
     std::string instructions(summaryInstructions);
     AIClient::Writing written = std::unexpected(AIError::of(AIError::Kind::invalidResponse));
-    if (writer->provider() == AIProvider::appleIntelligence) {
+    if (writer->provider() == AIProvider::systemLanguageModel) {
         written = co_await OnDeviceWriter::answerOnDevice(std::move(instructions), std::move(*markdown));
     } else {
         written = co_await services_.complete(std::move(instructions), std::move(*markdown), *writer);

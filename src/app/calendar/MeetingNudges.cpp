@@ -235,7 +235,7 @@ UUID MeetingNudges::prepareNotes(const CalendarEvent& event) {
 
 UUID MeetingNudges::createNudgedMeeting() {
     const std::optional<RecordingChoice> remembered = RecordingChoiceStore::load(services_.recordingDefaults);
-    return services_.store.create(remembered ? remembered->mode : MeetingCaptureMode::macCall).id;
+    return services_.store.create(remembered ? remembered->mode : MeetingCaptureMode::thisComputer).id;
 }
 
 void MeetingNudges::startNotesFromNudge(const MeetingNudgePayload& nudge) {

@@ -20,7 +20,7 @@ std::expected<void, CaptureStartError> AudioCapture::startWithFallbacks() {
 
     SystemAudioFallback::StandardEngineProblem problem = SystemAudioFallback::StandardEngineProblem::notPermitted();
     const std::optional<CapturePlan> standard = options_.plan.fallback();
-    const bool allowed = standard && options_.sources.screenCaptureAllowed && options_.sources.screenCaptureAllowed();
+    const bool allowed = standard && options_.sources.outputMonitorAllowed && options_.sources.outputMonitorAllowed();
     if (allowed) {
         environment_.log.log(DiagnosticCategory::capture, "systemAudio.tap.fallback", DiagnosticLevel::warning, fields);
         std::expected<void, CaptureStartError> second = startSources(*standard);
@@ -55,15 +55,15 @@ std::expected<void, CaptureStartError> AudioCapture::startSources(const CaptureP
     const auto startSystem = [&]() -> std::expected<void, CaptureStartError> {
         if (!plan.recordsSystemAudio) return {};
         std::unique_ptr<CaptureSource> source =
-            plan.system == ResolvedSystemAudioEngine::screenCaptureKit
-                ? options_.sources.screenCaptureKit(plan.microphone.kind == CapturePlan::Microphone::Kind::screenCaptureKit)
-                : options_.sources.coreAudioTap();
+            plan.system == ResolvedSystemAudioEngine::outputMonitor
+                ? options_.sources.outputMonitor(plan.microphone.kind == CapturePlan::Microphone::Kind::standardStream)
+                : options_.sources.applicationAudio();
         std::expected<void, CaptureStartError> result = source->start(sink);
         if (result) started.push_back(std::move(source));
         return result;
     };
     const auto startMicrophone = [&]() -> std::expected<void, CaptureStartError> {
-        if (plan.microphone.kind == CapturePlan::Microphone::Kind::screenCaptureKit) return {};
+        if (plan.microphone.kind == CapturePlan::Microphone::Kind::standardStream) return {};
         std::unique_ptr<CaptureSource> source = options_.sources.microphone(plan.microphone.voiceProcessing);
         std::expected<void, CaptureStartError> result = source->start(sink);
         if (result) {

@@ -25,7 +25,7 @@ std::string duration(const std::optional<double>& seconds) {
 }
 
 std::string_view outputSection(ResolvedSystemAudioEngine engine) {
-    return engine == ResolvedSystemAudioEngine::screenCaptureKit ? kOutputSection : kCallAppSection;
+    return engine == ResolvedSystemAudioEngine::outputMonitor ? kOutputSection : kCallAppSection;
 }
 
 }  // namespace
@@ -135,7 +135,7 @@ CaptureDiagnosticPresenter::TrackRow CaptureDiagnosticPresenter::trackRow(const 
         row.advice = track.recovery();
         const bool settings =
             finding == Finding::noSamples || (track.source == AudioArtifact::Source::system &&
-                                              track.engine == ResolvedSystemAudioEngine::coreAudioTap && finding == Finding::silent);
+                                              track.engine == ResolvedSystemAudioEngine::applicationAudio && finding == Finding::silent);
         if (row.advice && settings) {
             row.settings = settingsButton(microphone ? kMicrophoneSection : outputSection(track.engine));
         }
@@ -161,7 +161,7 @@ std::optional<CaptureDiagnosticPresenter::ReportSection> CaptureDiagnosticPresen
         section.engineLineIsNotice = true;
     } else {
         section.engineLine = std::string("System audio engine: ") +
-                             (report.engine == ResolvedSystemAudioEngine::screenCaptureKit ? "Standard"
+                             (report.engine == ResolvedSystemAudioEngine::outputMonitor ? "Standard"
                                                                                           : "Call app audio only (beta)");
     }
     section.summary.passed = otherDevice() ? report.microphonePassed() : report.passed();

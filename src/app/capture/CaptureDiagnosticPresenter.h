@@ -37,7 +37,7 @@ struct CaptureDiagnosticState {
     // A meeting is recording, starting or stopping a recording, or the app model is busy.
     bool meetingBusy = false;
     // The engine the next capture would use.
-    ResolvedSystemAudioEngine systemAudioEngine = ResolvedSystemAudioEngine::screenCaptureKit;
+    ResolvedSystemAudioEngine systemAudioEngine = ResolvedSystemAudioEngine::outputMonitor;
 };
 
 // What the system says about itself, read when drawing.

@@ -28,7 +28,7 @@ std::string_view sentence(Finding finding) {
 }
 
 std::string_view systemAudioSettingName(ResolvedSystemAudioEngine engine) {
-    return engine == ResolvedSystemAudioEngine::coreAudioTap ? "the call app's playback stream"
+    return engine == ResolvedSystemAudioEngine::applicationAudio ? "the call app's playback stream"
                                                              : "the output device's monitor";
 }
 
@@ -57,7 +57,7 @@ std::optional<std::string> CaptureDiagnosticTrack::recovery() const {
                 return "Check the input level and mute control in the sound settings → Input. Speak during the next "
                        "test.";
             }
-            if (system && engine == ResolvedSystemAudioEngine::coreAudioTap) {
+            if (system && engine == ResolvedSystemAudioEngine::applicationAudio) {
                 return "If sound was playing, the call app is probably playing to another output: choose the same "
                        "output for it in the sound settings, then retry. Otherwise play audible sound from another "
                        "app and retry.";

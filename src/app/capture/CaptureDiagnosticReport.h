@@ -36,7 +36,7 @@ struct CaptureDiagnosticTrack {
     // The saved test recording, in the check's private folder.
     std::optional<std::filesystem::path> file;
     std::optional<double> durationSeconds;
-    ResolvedSystemAudioEngine engine = ResolvedSystemAudioEngine::screenCaptureKit;
+    ResolvedSystemAudioEngine engine = ResolvedSystemAudioEngine::outputMonitor;
 
     Finding finding() const;
     // What to do about the finding; none for signal.
@@ -58,7 +58,7 @@ struct CaptureDiagnosticReport {
     std::vector<CaptureDiagnosticTrack> tracks;
     std::int64_t droppedBuffers = 0;
     std::optional<std::string> streamError;
-    ResolvedSystemAudioEngine engine = ResolvedSystemAudioEngine::screenCaptureKit;
+    ResolvedSystemAudioEngine engine = ResolvedSystemAudioEngine::outputMonitor;
     std::optional<std::string> fallbackNotice;
     std::optional<AudioRoute> routeAtStart;
     std::optional<AudioRoute> routeAtEnd;

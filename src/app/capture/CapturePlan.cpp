@@ -20,21 +20,21 @@ std::optional<ResolvedSystemAudioEngine> resolvedSystemAudioEngineFromText(std::
 }
 
 ResolvedSystemAudioEngine resolve(SystemAudioEngine engine) {
-    return engine == SystemAudioEngine::coreAudioTap ? ResolvedSystemAudioEngine::coreAudioTap
-                                                     : ResolvedSystemAudioEngine::screenCaptureKit;
+    return engine == SystemAudioEngine::applicationAudio ? ResolvedSystemAudioEngine::applicationAudio
+                                                     : ResolvedSystemAudioEngine::outputMonitor;
 }
 
 CapturePlan CapturePlan::initial(ResolvedSystemAudioEngine system, bool reduceMicEcho) {
     Microphone microphone = reduceMicEcho                                         ? Microphone::audioEngine(true)
-                            : system == ResolvedSystemAudioEngine::screenCaptureKit ? Microphone::screenCaptureKit()
+                            : system == ResolvedSystemAudioEngine::outputMonitor ? Microphone::standardStream()
                                                                                   : Microphone::audioEngine(false);
     return {system, microphone, true};
 }
 
 std::optional<CapturePlan> CapturePlan::fallback() const {
-    if (system == ResolvedSystemAudioEngine::screenCaptureKit) return std::nullopt;
-    return CapturePlan{ResolvedSystemAudioEngine::screenCaptureKit,
-                       microphone.isVoiceProcessingEngine() ? Microphone::audioEngine(true) : Microphone::screenCaptureKit(),
+    if (system == ResolvedSystemAudioEngine::outputMonitor) return std::nullopt;
+    return CapturePlan{ResolvedSystemAudioEngine::outputMonitor,
+                       microphone.isVoiceProcessingEngine() ? Microphone::audioEngine(true) : Microphone::standardStream(),
                        true};
 }
 

@@ -14,31 +14,31 @@
 
 namespace nolt {
 
-enum class ResolvedSystemAudioEngine { coreAudioTap, screenCaptureKit };
+enum class ResolvedSystemAudioEngine { applicationAudio, outputMonitor };
 
 std::string_view storedText(ResolvedSystemAudioEngine engine);
 // Nothing for a text that is none of the cases.
 std::optional<ResolvedSystemAudioEngine> resolvedSystemAudioEngineFromText(std::string_view text);
 
-// Only an explicit coreAudioTap gives the per-application engine; nothing else is consulted.
+// Only an explicit applicationAudio gives the per-application engine; nothing else is consulted.
 ResolvedSystemAudioEngine resolve(SystemAudioEngine engine);
 
 struct CapturePlan {
     // How the microphone is recorded: its own source (with or without echo reduction), or as
     // part of the standard recorder's stream.
     struct Microphone {
-        enum class Kind { audioEngine, screenCaptureKit };
+        enum class Kind { audioEngine, standardStream };
         Kind kind = Kind::audioEngine;
         bool voiceProcessing = false;  // audioEngine only
 
         static Microphone audioEngine(bool voiceProcessing) { return {Kind::audioEngine, voiceProcessing}; }
-        static Microphone screenCaptureKit() { return {Kind::screenCaptureKit, false}; }
+        static Microphone standardStream() { return {Kind::standardStream, false}; }
         bool isVoiceProcessingEngine() const { return kind == Kind::audioEngine && voiceProcessing; }
         bool operator==(const Microphone&) const = default;
     };
 
-    ResolvedSystemAudioEngine system = ResolvedSystemAudioEngine::screenCaptureKit;
-    Microphone microphone = Microphone::screenCaptureKit();
+    ResolvedSystemAudioEngine system = ResolvedSystemAudioEngine::outputMonitor;
+    Microphone microphone = Microphone::standardStream();
     bool recordsSystemAudio = true;
 
     // The first plan of a recording from the device settings.

@@ -7,10 +7,10 @@ namespace nolt {
 
 CaptureSourceFactory CaptureSources::production(AudioSystem& system, DiagnosticLog& log, Choices choices) {
     return {
-        .screenCaptureKit = [&system, &log](bool includeMicrophone) -> std::unique_ptr<CaptureSource> {
+        .outputMonitor = [&system, &log](bool includeMicrophone) -> std::unique_ptr<CaptureSource> {
             return std::make_unique<StandardRecorderSource>(system, log, includeMicrophone);
         },
-        .coreAudioTap = [&system, &log, application = choices.callApplication]() -> std::unique_ptr<CaptureSource> {
+        .applicationAudio = [&system, &log, application = choices.callApplication]() -> std::unique_ptr<CaptureSource> {
             return std::make_unique<CallAudioSource>(system, log, application);
         },
         .microphone = [&system, &log, microphone = choices.microphone](bool voiceProcessing)
@@ -18,7 +18,7 @@ CaptureSourceFactory CaptureSources::production(AudioSystem& system, DiagnosticL
             return std::make_unique<MicrophoneSource>(system, log, voiceProcessing,
                                                       microphone ? microphone() : std::nullopt);
         },
-        .screenCaptureAllowed = [&system] { return !system.route().output.id.empty() && system.modules().has_value(); },
+        .outputMonitorAllowed = [&system] { return !system.route().output.id.empty() && system.modules().has_value(); },
     };
 }
 

@@ -131,7 +131,7 @@ MeetingDetailParts::MeetingDetailParts(Services services)
               .play = [this](const TranscriptSegment& passage, const UUID& id) { savedAudio.play(passage, id); },
               .speechAnalyzerAvailable =
                   [&model = services_.model] {
-                      return model.speechAnalyzer().state.get().kind != AppleSpeechModelState::Kind::unavailable;
+                      return model.speechAnalyzer().state.get().kind != SystemSpeechModelState::Kind::unavailable;
                   }}) {
     languages.refresh(false);
 }

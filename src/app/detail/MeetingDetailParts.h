@@ -32,7 +32,7 @@
 #include "app/pipeline/MeetingFiles.h"
 #include "app/pipeline/RecordingTitleRequest.h"
 #include "app/playback/SavedAudioActions.h"
-#include "app/speech/AppleSpeechLanguages.h"
+#include "app/speech/SystemSpeechLanguages.h"
 #include "core/async/ThreadPool.h"
 
 namespace nolt {
@@ -104,7 +104,7 @@ public:
     MeetingConsentActions consent;
     AudioRetentionRunner retention;
     ManualAudioDeletion audioDeletion;
-    AppleSpeechLanguages languages;
+    SystemSpeechLanguages languages;
     PassageRepairSheet repair;
 };
 

@@ -198,7 +198,7 @@ std::optional<MeetingDetailPresenter::View> MeetingDetailPresenter::present(cons
                                          },
                                          available);
     if (view.transcript.showsLanguage) {
-        const AppleSpeechLanguages& languages = services_.languages;
+        const SystemSpeechLanguages& languages = services_.languages;
         const TranscriptionLanguagePicker::SystemLanguages system{.supported = languages.supported.get(),
                                                                   .installed = languages.installed.get()};
         view.languageMenu = MeetingLanguageMenu::of(meeting, settings, system, locale_);

@@ -27,7 +27,7 @@
 #include "app/pipeline/RecordingTitleRequest.h"
 #include "app/playback/SavedAudioActions.h"
 #include "app/playback/SavedRecordingGroup.h"
-#include "app/speech/AppleSpeechLanguages.h"
+#include "app/speech/SystemSpeechLanguages.h"
 #include "core/calendar/CalendarEvent.h"
 #include "core/files/FileSystem.h"
 #include "core/model/PassageProblem.h"
@@ -51,7 +51,7 @@ struct MeetingDetailServices {
     AudioRetentionRunner& retention;
     ManualAudioDeletion& audioDeletion;
     // The languages of the system's speech recognizer, for the language menu.
-    AppleSpeechLanguages& languages;
+    SystemSpeechLanguages& languages;
     // The passage repair sheet the window opens for repairSegmentID.
     PassageRepairSheet& repair;
     std::function<void(std::string)> copyText;

@@ -87,10 +87,10 @@ PassageRepairSheet::View PassageRepairSheet::view(const DateFormatter& dates) co
     const bool hasAudio = services_.hasSavedAudio(*passage.segment, meeting);
     view.playEnabled = hasAudio;
     view.engines = {std::string(PassageRepair::kCurrentEngine), std::string(PassageRepair::kBuiltIn),
-                    std::string(PassageRepair::kParakeet)};
+                    std::string(PassageRepair::kWhisper)};
     view.retryTitle = current.running ? retrying : retryThis;
     view.retryEnabled = !current.running && hasAudio;
-    if (current.engine == PassageRepair::kParakeet) view.downloadNote = std::string(PassageRepair::kFirstRetryDownloads);
+    if (current.engine == PassageRepair::kWhisper) view.downloadNote = std::string(PassageRepair::kFirstRetryDownloads);
     view.choice = choice();
     view.offDeviceNote = PassageRepair::offDeviceNotice(view.choice);
     if (meeting.transcriptUserEdited()) view.editedTranscriptNote = std::string(editedTranscript);

@@ -81,7 +81,7 @@ struct TranscriptPane {
     // The "Full text" or "Passages" switch; none without passages.
     std::optional<std::string> toggleTitle;
     std::string toggleHelp;
-    MeetingCaptureMode captureMode = MeetingCaptureMode::macCall;
+    MeetingCaptureMode captureMode = MeetingCaptureMode::thisComputer;
     bool showsRememberChoice = false;
     bool rememberChoice = false;
     std::optional<std::string> otherDeviceNote;

@@ -13,8 +13,8 @@ bool localModel(const ModelChoice& choice) {
 bool allowsTranscription(const ModelChoice& choice) {
     switch (choice.provider().value()) {
         case AIProvider::onDevice:
-        case AIProvider::appleSpeech:
-        case AIProvider::parakeet:
+        case AIProvider::systemSpeechAnalyzer:
+        case AIProvider::whisper:
         case AIProvider::ollama: return localModel(choice);
         default: return false;
     }
@@ -22,7 +22,7 @@ bool allowsTranscription(const ModelChoice& choice) {
 
 bool allowsWriting(const ModelChoice& choice) {
     switch (choice.provider().value()) {
-        case AIProvider::appleIntelligence:
+        case AIProvider::systemLanguageModel:
         case AIProvider::ollama:
         case AIProvider::embeddedLlama: return localModel(choice);
         default: return false;

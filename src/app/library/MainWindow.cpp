@@ -43,7 +43,7 @@ void MainWindow::openMeeting(const UUID& id) {
 void MainWindow::newMeeting() {
     if (services_.model.refuseWhileLibraryBusy(LibraryBusyAction::createMeeting)) return;
     const std::optional<RecordingChoice> choice = RecordingChoiceStore::load(services_.recordingDefaults);
-    services_.store.create(choice ? choice->mode : MeetingCaptureMode::macCall);
+    services_.store.create(choice ? choice->mode : MeetingCaptureMode::thisComputer);
 }
 
 bool MainWindow::actionBlocked() const {

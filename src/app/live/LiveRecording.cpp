@@ -20,7 +20,7 @@ void LiveRecording::start(AudioCapture& capture, const UUID& meetingID, std::str
     if (!transcript.makesEngine("auto")) return;
     const Timestamp sessionStartedAt = capture.snapshot().startedAt;
     const Meeting* meeting = services_.store.meeting(meetingID);
-    transcript.begin(sessionStartedAt, std::move(locale), meeting ? meeting->captureMode : MeetingCaptureMode::macCall);
+    transcript.begin(sessionStartedAt, std::move(locale), meeting ? meeting->captureMode : MeetingCaptureMode::thisComputer);
     services_.speakers.begin(speakerSource(meetingID), transcript);
     // Runs on the capture's queue for every buffer: it only hands the buffer on, transcript
     // first; a router that is gone is skipped.

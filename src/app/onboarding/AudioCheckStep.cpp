@@ -58,7 +58,7 @@ std::vector<AudioCheckStep::Line> AudioCheckStep::notices() const {
         lines.push_back({"Check the sound server and reconnect any audio device that changed, then retry.", "",
                          Tone::secondary});
     }
-    if (inputs_.mode == MeetingCaptureMode::macCall && report.tracks.size() <= 1) {
+    if (inputs_.mode == MeetingCaptureMode::thisComputer && report.tracks.size() <= 1) {
         lines.push_back({"The check could not inspect both audio tracks. Run it again.", std::string(kWarning),
                          Tone::caution});
     }

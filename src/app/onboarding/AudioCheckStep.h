@@ -19,7 +19,7 @@ namespace nolt {
 class AudioCheckStep {
 public:
     struct Inputs {
-        MeetingCaptureMode mode = MeetingCaptureMode::macCall;
+        MeetingCaptureMode mode = MeetingCaptureMode::thisComputer;
         bool running = false;
         int secondsRemaining = 0;
         std::optional<CaptureDiagnosticReport> report;

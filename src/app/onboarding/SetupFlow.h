@@ -25,7 +25,7 @@ public:
         bool canGoBackFromFirst = false;
         // A recording waits to start when the setup ends.
         bool pendingRecording = false;
-        MeetingCaptureMode captureMode = MeetingCaptureMode::macCall;
+        MeetingCaptureMode captureMode = MeetingCaptureMode::thisComputer;
         bool diagnosticRunning = false;
         std::optional<std::string> error;
         std::optional<std::string> notice;

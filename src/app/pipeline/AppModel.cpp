@@ -39,7 +39,7 @@ AppModel::AppModel(Services services)
     installDefaultHooks();
     speechAnalyzer_ = services_.speechAnalyzer;
     if (!speechAnalyzer_) {
-        ownSpeechAnalyzer_ = std::make_unique<AppleSpeechModel>();
+        ownSpeechAnalyzer_ = std::make_unique<SystemSpeechModel>();
         speechAnalyzer_ = ownSpeechAnalyzer_.get();
     }
     const AudioRoute route = services_.audioSystem.route();
@@ -47,7 +47,7 @@ AppModel::AppModel(Services services)
     audioCheckReceipt.set(recallReceipt(route));
     rememberRecordingChoice.set(RecordingChoiceStore::isEnabled(services_.recordingDefaults));
     const std::optional<RecordingChoice> remembered = RecordingChoiceStore::load(services_.recordingDefaults);
-    setupCaptureMode.set(remembered ? remembered->mode : MeetingCaptureMode::macCall);
+    setupCaptureMode.set(remembered ? remembered->mode : MeetingCaptureMode::thisComputer);
     observeActiveID();
     subscriptions_ += audioCheck_.running.observe([this](bool running) { diagnosticRunning.set(running); });
 }
@@ -133,13 +133,13 @@ std::optional<RecordingChoice> AppModel::recordingChoice(MeetingCaptureMode mode
     const AudioRouteSnapshot& route = audioRoute.get();
     if (!route.input || !route.output) return std::nullopt;
     const ResolvedSystemAudioEngine engine = systemAudioEngine();
-    const bool screenCapture = engine == ResolvedSystemAudioEngine::screenCaptureKit;
+    const bool outputMonitor = engine == ResolvedSystemAudioEngine::outputMonitor;
     return RecordingChoice{
         .mode = mode,
         .route = {.inputUID = route.input->uid, .outputUID = route.output->uid},
         .engine = engine,
         .reduceEcho = capturePlan().microphone.isVoiceProcessingEngine(),
-        .systemAudioAllowed = mode == MeetingCaptureMode::macCall && screenCapture && services_.screenCaptureAllowed(),
+        .systemAudioAllowed = mode == MeetingCaptureMode::thisComputer && outputMonitor && services_.outputMonitorAllowed(),
         .osVersion = services_.osVersion(),
     };
 }
@@ -158,7 +158,7 @@ void AppModel::rememberCurrentRecordingChoice(MeetingCaptureMode mode) {
 void AppModel::changeRememberRecordingChoice(bool remember, const UUID& meetingID) {
     rememberRecordingChoice.set(remember);
     const Meeting* meeting = services_.store.meeting(meetingID);
-    rememberCurrentRecordingChoice(meeting ? meeting->captureMode : MeetingCaptureMode::macCall);
+    rememberCurrentRecordingChoice(meeting ? meeting->captureMode : MeetingCaptureMode::thisComputer);
 }
 
 TranscriptionLanguage AppModel::transcriptionLanguage(const UUID& meetingID) const {
@@ -237,7 +237,7 @@ std::string AppModel::liveTranscriptLocale(const std::optional<UUID>& meetingID)
 
 void AppModel::downloadLiveTranscriptModel() {
     speechAnalyzer_->prepare(liveTranscriptLocale(activeID.get()));
-    if (speechAnalyzer_->state.get().kind == AppleSpeechModelState::Kind::ready) services_.live.enable();
+    if (speechAnalyzer_->state.get().kind == SystemSpeechModelState::Kind::ready) services_.live.enable();
 }
 
 void AppModel::changeLiveCaptureMode(MeetingCaptureMode mode, const UUID& meetingID) {

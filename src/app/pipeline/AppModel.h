@@ -61,7 +61,7 @@
 #include "app/pipeline/RecordingTitleRequest.h"
 #include "app/pipeline/UpdateActivity.h"
 #include "app/pipeline/UsageMetricEvent.h"
-#include "app/speech/AppleSpeechModel.h"
+#include "app/speech/SystemSpeechModel.h"
 #include "app/speech/PassageIssues.h"
 #include "app/store/LibraryBusyGate.h"
 #include "app/store/MeetingStore.h"
@@ -120,7 +120,7 @@ public:
         std::optional<std::string> executableFingerprint;
         // This machine's facts, asked without prompting anyone.
         std::function<bool()> microphoneAuthorized;
-        std::function<bool()> screenCaptureAllowed;
+        std::function<bool()> outputMonitorAllowed;
         std::function<std::string()> osVersion;
         // Whether the key store holds a key for a provider.
         std::function<Task<bool>(AIProvider)> hasAPIKey;
@@ -132,7 +132,7 @@ public:
         LiveRecording& live;
         // The speech analyzer's model state the live panel shows; without it the model keeps
         // its own.
-        AppleSpeechModel* speechAnalyzer = nullptr;
+        SystemSpeechModel* speechAnalyzer = nullptr;
         // The audio check: where its private test folders go, and the player of its test tracks.
         std::filesystem::path checkFolder;
         std::function<std::unique_ptr<AudioPlayer>()> makeCheckPlayer;
@@ -169,7 +169,7 @@ public:
 
     Published<bool> showingRecordingSetup{false};
     Published<bool> rememberRecordingChoice{true};
-    Published<MeetingCaptureMode> setupCaptureMode{MeetingCaptureMode::macCall};
+    Published<MeetingCaptureMode> setupCaptureMode{MeetingCaptureMode::thisComputer};
     Published<std::optional<std::string>> recordingSetupError;
     Published<std::optional<std::string>> recordingSetupNotice;
 
@@ -306,7 +306,7 @@ public:
     void changeLiveCaptureMode(MeetingCaptureMode mode, const UUID& meetingID);
     // Prepares the live transcript's model, and switches live transcription on once it is ready.
     void downloadLiveTranscriptModel();
-    AppleSpeechModel& speechAnalyzer() { return *speechAnalyzer_; }
+    SystemSpeechModel& speechAnalyzer() { return *speechAnalyzer_; }
 
 
     // --- Recording title suggestion ----------------------------------------------------------
@@ -391,8 +391,8 @@ private:
     SleepWatch::Observation sleepObservation_;
 
     // The speech analyzer in use, and the one made when none was given.
-    std::unique_ptr<AppleSpeechModel> ownSpeechAnalyzer_;
-    AppleSpeechModel* speechAnalyzer_ = nullptr;
+    std::unique_ptr<SystemSpeechModel> ownSpeechAnalyzer_;
+    SystemSpeechModel* speechAnalyzer_ = nullptr;
 
     RecordingTitleRequest titleRequest_;
     AudioCheck audioCheck_;

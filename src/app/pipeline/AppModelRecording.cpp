@@ -85,7 +85,7 @@ Task<void> AppModel::start(UUID meetingID) {
                         diagnosticValue(services_.store.settings().get().device.transcription.provider())}});
     recordingSetupError.set(std::nullopt);
     const Meeting* meeting = services_.store.meeting(meetingID);
-    if (meeting && meeting->captureMode == MeetingCaptureMode::macCall && capture->fallback()) {
+    if (meeting && meeting->captureMode == MeetingCaptureMode::thisComputer && capture->fallback()) {
         markChoiceForReview();
         forgetAudioCheck();
     }
@@ -119,7 +119,7 @@ void AppModel::failStart(const UUID& meetingID, const CaptureStartError& error) 
                       diagnosticFields(error));
     markChoiceForReview();
     const Meeting* meeting = services_.store.meeting(meetingID);
-    setupCaptureMode.set(meeting ? meeting->captureMode : MeetingCaptureMode::macCall);
+    setupCaptureMode.set(meeting ? meeting->captureMode : MeetingCaptureMode::thisComputer);
     recordingSetupError.set("Recording could not start: " + describe(error));
     forgetAudioCheck();
     pendingRecordingID.set(meetingID);

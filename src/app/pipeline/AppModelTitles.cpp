@@ -21,7 +21,7 @@ Task<bool> AppModel::suggestRecordingTitle(UUID meetingID, ModelChoice choice) {
     std::string instructions(RecordingTitlePrompt::instructions());
     std::string source = RecordingTitlePrompt::source(notes, transcript);
     std::expected<AIResult, AIError> answer = std::unexpected(AIError::of(AIError::Kind::invalidResponse));
-    if (choice.provider() == AIProvider::appleIntelligence) {
+    if (choice.provider() == AIProvider::systemLanguageModel) {
         answer = co_await OnDeviceWriter::answerOnDevice(std::move(instructions), std::move(source));
     } else {
         answer = co_await services_.ai.complete(std::move(instructions), std::move(source), choice);

@@ -141,7 +141,7 @@ Task<std::expected<AIResult, ProcessingError>> AppModel::attemptWriter(ModelChoi
     };
     Prompt prompt = co_await runOn(services_.workers, std::move(compose));
     std::expected<AIResult, AIError> answer = std::unexpected(AIError::of(AIError::Kind::invalidResponse));
-    if (choice.provider() == AIProvider::appleIntelligence) {
+    if (choice.provider() == AIProvider::systemLanguageModel) {
         // The platform's on-device writer assembles its own prompt from the pieces.
         answer = co_await OnDeviceWriter::write(snapshot->roughNotes, std::move(prompt.transcript), std::move(materials));
     } else {

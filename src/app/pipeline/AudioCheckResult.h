@@ -20,7 +20,7 @@ struct Inputs {
     std::filesystem::path folder;
     std::vector<AudioArtifact> artifacts;
     CaptureHealth finalHealth;
-    ResolvedSystemAudioEngine engine = ResolvedSystemAudioEngine::screenCaptureKit;
+    ResolvedSystemAudioEngine engine = ResolvedSystemAudioEngine::outputMonitor;
     std::optional<std::string> fallbackNotice;
     std::optional<AudioRoute> routeAtStart;
     std::optional<AudioRoute> routeAtEnd;

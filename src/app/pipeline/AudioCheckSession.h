@@ -26,7 +26,7 @@ public:
     // Stops the run; the saved recordings, with paths relative to the check's folder.
     virtual Task<std::vector<AudioArtifact>> stop() = 0;
     virtual CaptureHealth snapshot() = 0;
-    // The system-audio engine of the plan that runs (screenCaptureKit before a plan runs).
+    // The system-audio engine of the plan that runs (outputMonitor before a plan runs).
     virtual ResolvedSystemAudioEngine engine() = 0;
     // The notice of the fallback the run took, if any.
     virtual std::optional<std::string> fallbackNotice() = 0;

@@ -22,7 +22,7 @@ Task<std::vector<AudioArtifact>> CaptureCheckSession::stop() {
 
 ResolvedSystemAudioEngine CaptureCheckSession::engine() {
     const std::optional<CapturePlan> plan = capture_->activePlan();
-    return plan ? plan->system : ResolvedSystemAudioEngine::screenCaptureKit;
+    return plan ? plan->system : ResolvedSystemAudioEngine::outputMonitor;
 }
 
 std::optional<std::string> CaptureCheckSession::fallbackNotice() {

@@ -7,7 +7,7 @@ namespace nolt {
 namespace {
 
 // The tuning the AI client always hands the neural model's vocabulary boost.
-constexpr ParakeetVocabularyBoost::Tuning kBoostTuning{
+constexpr WhisperVocabularyBoost::Tuning kBoostTuning{
     .contextBiasingWeight = 4.5f,
     .minimumSimilarity = 0.55f,
     .adaptiveThresholds = true,
@@ -97,13 +97,13 @@ void LocalAIEngines::install(AIClient& client) {
 Task<AIClient::Transcription> LocalAIEngines::transcribe(std::filesystem::path file, ModelChoice choice,
                                                          TranscriptionLanguage language,
                                                          std::vector<std::string> vocabulary) {
-    if (choice.provider() == AIProvider::parakeet) {
-        const bool boosting = services_.device().parakeetVocabularyBoosting;
+    if (choice.provider() == AIProvider::whisper) {
+        const bool boosting = services_.device().whisperVocabularyBoosting;
         auto heard = co_await neural_.transcribe(std::move(file), choice.model, std::move(language),
                                                  std::move(vocabulary), boosting, kBoostTuning);
         co_return heard;
     }
-    // onDevice, and appleSpeech, whose speech analyzer this platform lacks.
+    // onDevice, and systemSpeechAnalyzer, whose speech analyzer this platform lacks.
     auto heard = co_await speech_.transcribe(std::move(file), language.storageValue(), std::move(vocabulary));
     if (!heard) co_return std::unexpected(aiError(heard.error()));
     co_return std::move(*heard);
@@ -160,7 +160,7 @@ TranscriptionEngines LocalAIEngines::speechEngines() const {
 LocalAIPlan LocalAIEngines::localPlan() const {
     std::vector<std::string> downloaded = writer_.downloadedModels();
     LocalAIEnvironment environment{
-        .parakeetV3Downloaded = speechEngines().v3Present,
+        .whisperV3Downloaded = speechEngines().v3Present,
         .embeddedRuntimeAvailable = writer_.isAvailable(),
         .embeddedModels = {downloaded.begin(), downloaded.end()},
         .embeddedPartialBytes = LocalAIEnvironment::partialDownloads(modelStore_, options_.recommendations),

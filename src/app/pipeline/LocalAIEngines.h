@@ -1,7 +1,7 @@
 // The AI engines on this computer, made once at launch, and their place in the AI client: the
-// system speech recognizer (PocketSphinx with its en-us model) serves onDevice and appleSpeech,
+// system speech recognizer (PocketSphinx with its en-us model) serves onDevice and systemSpeechAnalyzer,
 // the neural speech model (whisper.cpp, once its model file is in the models folder) serves
-// parakeet, the built-in writer (nolt-llm beside nolt, with the writer models of the
+// whisper, the built-in writer (nolt-llm beside nolt, with the writer models of the
 // recommendations table) serves embeddedLlama, the subscription tools serve claudeSubscription
 // and codexSubscription, and the Ollama client the local Ollama service. The platform's
 // on-device language model has no Linux counterpart; the pipeline's path for it reports it
@@ -30,7 +30,7 @@
 #include "app/speech/HardwareProfile.h"
 #include "app/speech/LocalAIPlan.h"
 #include "app/speech/LocalModelStore.h"
-#include "app/speech/LocalParakeetTranscriber.h"
+#include "app/speech/LocalWhisperTranscriber.h"
 #include "app/speech/LocalSpeechTranscriber.h"
 #include "app/speech/ModelDownloader.h"
 #include "app/speech/ModelRecommendations.h"
@@ -94,7 +94,7 @@ public:
     EmbeddedLlamaRuntime& builtInWriter() { return writer_; }
     OllamaWriterRuntime& ollamaRuntime() { return ollamaRuntime_; }
     SubscriptionClient& subscriptionTools() { return subscriptions_; }
-    LocalParakeetTranscriber& neuralSpeech() { return neural_; }
+    LocalWhisperTranscriber& neuralSpeech() { return neural_; }
 
 private:
     static std::vector<EmbeddedLlamaRuntime::Model> writerModels(const ModelRecommendations& table);
@@ -121,7 +121,7 @@ private:
     OllamaClient ollama_;
     OllamaWriterRuntime ollamaRuntime_;
     // Last: its queue goes first, so that no recognition outlives what it uses.
-    LocalParakeetTranscriber neural_;
+    LocalWhisperTranscriber neural_;
 };
 
 }  // namespace nolt

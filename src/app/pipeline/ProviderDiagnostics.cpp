@@ -5,11 +5,11 @@ namespace nolt {
 DiagnosticValue diagnosticValue(AIProvider provider) {
     switch (provider.value()) {
         case AIProvider::onDevice: return DiagnosticValue::token("On-device (Apple Speech)");
-        case AIProvider::appleSpeech: return DiagnosticValue::token("On-device (Apple SpeechAnalyzer)");
-        case AIProvider::parakeet: return DiagnosticValue::token("On-device (Parakeet)");
+        case AIProvider::systemSpeechAnalyzer: return DiagnosticValue::token("On-device (Apple SpeechAnalyzer)");
+        case AIProvider::whisper: return DiagnosticValue::token("On-device (Parakeet)");
         case AIProvider::ollama: return DiagnosticValue::token("Ollama (local)");
         case AIProvider::embeddedLlama: return DiagnosticValue::token("On-device writing (built in)");
-        case AIProvider::appleIntelligence: return DiagnosticValue::token("On-device writing (Apple Intelligence)");
+        case AIProvider::systemLanguageModel: return DiagnosticValue::token("On-device writing (Apple Intelligence)");
         case AIProvider::openAI: return DiagnosticValue::token("OpenAI");
         case AIProvider::anthropic: return DiagnosticValue::token("Anthropic");
         case AIProvider::gemini: return DiagnosticValue::token("Gemini");

@@ -24,9 +24,9 @@
 namespace nolt {
 
 struct RecordingChoice {
-    MeetingCaptureMode mode = MeetingCaptureMode::macCall;
+    MeetingCaptureMode mode = MeetingCaptureMode::thisComputer;
     AudioRouteIdentity route;
-    ResolvedSystemAudioEngine engine = ResolvedSystemAudioEngine::screenCaptureKit;
+    ResolvedSystemAudioEngine engine = ResolvedSystemAudioEngine::outputMonitor;
     bool reduceEcho = false;
     bool systemAudioAllowed = false;
     // Major, minor and patch joined by full stops.

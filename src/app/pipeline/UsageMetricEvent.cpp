@@ -17,8 +17,8 @@ UsageMetricEvent UsageMetricEvent::recordingFinished(bool needsAttention) {
 std::string_view engineKind(AIProvider provider) {
     switch (provider.value()) {
         case AIProvider::onDevice:
-        case AIProvider::appleSpeech: return "apple";
-        case AIProvider::parakeet: return "parakeet";
+        case AIProvider::systemSpeechAnalyzer: return "apple";
+        case AIProvider::whisper: return "parakeet";
         case AIProvider::ollama: return "ollama";
         default: return "api";
     }
@@ -28,7 +28,7 @@ std::string_view writerKind(AIProvider provider) {
     switch (provider.value()) {
         case AIProvider::ollama:
         case AIProvider::embeddedLlama:
-        case AIProvider::appleIntelligence: return "local";
+        case AIProvider::systemLanguageModel: return "local";
         case AIProvider::claudeSubscription:
         case AIProvider::codexSubscription: return "subscription";
         default: return "api";

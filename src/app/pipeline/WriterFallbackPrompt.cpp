@@ -23,7 +23,7 @@ bool namesAISettings(std::string_view message) { return message.find("Settings â
 
 std::string buttonLabel(const ModelChoice& choice, const BuiltInName& builtInName) {
     switch (choice.provider().value()) {
-        case AIProvider::appleIntelligence: return "Use Apple's on-device writing";
+        case AIProvider::systemLanguageModel: return "Use the platform's built-in model";
         case AIProvider::embeddedLlama: return "Use " + builtInName(choice.model) + " on this computer";
         case AIProvider::ollama: return "Use " + choice.model + " on this computer";
         default: return "Use " + std::string(choice.providerName());

@@ -91,7 +91,7 @@ Task<bool> MeetingQuestions::askMeeting(UUID meetingID, std::string question) {
 Task<std::expected<AIResult, std::string>> MeetingQuestions::answerQuestion(std::string instructions, std::string user,
                                                                     ModelChoice choice) {
     std::expected<AIResult, AIError> answer = std::unexpected(AIError::of(AIError::Kind::invalidResponse));
-    if (choice.provider() == AIProvider::appleIntelligence) {
+    if (choice.provider() == AIProvider::systemLanguageModel) {
         answer = co_await OnDeviceWriter::answerOnDevice(std::move(instructions), std::move(user));
     } else {
         answer = co_await services_.ai.complete(std::move(instructions), std::move(user), choice);

@@ -63,7 +63,7 @@ Task<std::expected<bool, std::string>> ModelComparison::compareWith(UUID meeting
     const std::optional<ProcessingError> declined = co_await services_.model.ensureBudgetAllows(model, approval);
     if (declined) co_return std::unexpected(declined->message());
     std::expected<AIResult, AIError> answer = std::unexpected(AIError::of(AIError::Kind::invalidResponse));
-    if (model.provider() == AIProvider::appleIntelligence) {
+    if (model.provider() == AIProvider::systemLanguageModel) {
         answer = co_await OnDeviceWriter::write(snapshot.roughNotes, transcript, materials);
     } else {
         std::string instructions = NoteWriterPrompt::instructions(snapshot);

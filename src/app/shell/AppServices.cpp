@@ -108,11 +108,11 @@ AppServices::AppServices(Platform platform, Options options)
       // The speech model is downloaded on first use and kept loaded.
       speechModels_({.loop = platform_.loop,
                      .prepareModel =
-                         [this](std::string version, ParakeetPreparationProgress progress) {
+                         [this](std::string version, WhisperPreparationProgress progress) {
                              return engines_.neuralSpeech().prepare(std::move(version), std::move(progress));
                          },
                      .prepareSpellingHelper =
-                         [this](ParakeetPreparationProgress progress) {
+                         [this](WhisperPreparationProgress progress) {
                              return engines_.neuralSpeech().prepareSpellingHelper(std::move(progress));
                          },
                      .meetingWorkRuns = [this] { return meetingWorkRuns(); }}),
@@ -172,7 +172,7 @@ AppModel::Services AppServices::modelServices() {
         // Linux asks no permission for either: the microphone is there when the server has an
         // input, the sound of the speakers when it has an output to record.
         .microphoneAuthorized = [&sound] { return !sound.route().input.id.empty(); },
-        .screenCaptureAllowed = [&sound] { return !sound.route().output.id.empty(); },
+        .outputMonitorAllowed = [&sound] { return !sound.route().output.id.empty(); },
         .osVersion = [] { return SystemVersion::current(); },
         .hasAPIKey = [this](AIProvider provider) -> Task<bool> {
             auto key = co_await keys_.get(provider);

@@ -11,7 +11,7 @@ std::optional<UUID> AppShellModel::createDraft() {
     AppModel& model = services_.model;
     if (model.refuseWhileLibraryBusy(LibraryBusyAction::createMeeting)) return std::nullopt;
     const std::optional<RecordingChoice> remembered = RecordingChoiceStore::load(services_.recordingDefaults);
-    return model.store().create(remembered ? remembered->mode : MeetingCaptureMode::macCall).id;
+    return model.store().create(remembered ? remembered->mode : MeetingCaptureMode::thisComputer).id;
 }
 
 void AppShellModel::startNotes() {

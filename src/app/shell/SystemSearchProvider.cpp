@@ -22,10 +22,10 @@ std::string joined(const std::vector<std::string>& terms) {
 
 SystemSearchProvider::SystemSearchProvider(Hooks hooks) : hooks_(std::move(hooks)) {}
 
-SpotlightIndexer::Sink SystemSearchProvider::sink() {
-    return SpotlightIndexer::Sink{
-        .index = [this](std::vector<SpotlightIndexer::Entry> entries) {
-            for (SpotlightIndexer::Entry& entry : entries) {
+SystemSearchIndexer::Sink SystemSearchProvider::sink() {
+    return SystemSearchIndexer::Sink{
+        .index = [this](std::vector<SystemSearchIndexer::Entry> entries) {
+            for (SystemSearchIndexer::Entry& entry : entries) {
                 const UUID id = entry.id;
                 entries_.insert_or_assign(id, std::move(entry));
             }
@@ -67,7 +67,7 @@ std::vector<SearchResultMeta> SystemSearchProvider::metas(const std::vector<std:
         if (!id) continue;
         const auto found = entries_.find(*id);
         if (found == entries_.end()) continue;
-        const SpotlightIndexer::Entry& entry = found->second;
+        const SystemSearchIndexer::Entry& entry = found->second;
         metas.push_back(SearchResultMeta{id->text(), entry.title.empty() ? "Untitled meeting" : entry.title, entry.summary});
     }
     return metas;

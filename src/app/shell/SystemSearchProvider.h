@@ -1,5 +1,5 @@
 // The meetings that the desktop's search offers: it keeps the entries the indexer mirrors
-// (SpotlightIndexer's sink), answers search terms with the library search's best matches among
+// (SystemSearchIndexer's sink), answers search terms with the library search's best matches among
 // them, describes each by its title and summary line, and opens a picked meeting through its
 // meeting link ("nolt://meeting/<id>"), as any other link is opened.
 //
@@ -11,7 +11,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "app/shell/SpotlightIndexer.h"
+#include "app/shell/SystemSearchIndexer.h"
 #include "platform/search/SearchProvider.h"
 
 namespace nolt {
@@ -35,7 +35,7 @@ public:
     explicit SystemSearchProvider(Hooks hooks);
 
     // The indexer's sink over this provider's table.
-    SpotlightIndexer::Sink sink();
+    SystemSearchIndexer::Sink sink();
 
     std::vector<std::string> results(const std::vector<std::string>& terms) override;
     std::vector<std::string> subsearch(const std::vector<std::string>& previous,
@@ -48,7 +48,7 @@ public:
 
 private:
     Hooks hooks_;
-    std::unordered_map<UUID, SpotlightIndexer::Entry> entries_;
+    std::unordered_map<UUID, SystemSearchIndexer::Entry> entries_;
 };
 
 }  // namespace nolt

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "app/shell/MoveToApplications.h"
+#include "app/shell/AppPlacement.h"
 #include "app/settings/UpdateAvailability.h"
 #include "app/settings/UpdateSettings.h"
 #include "core/json/JSONDocument.h"
@@ -11,7 +11,7 @@ namespace nolt::UpdateFeed {
 
 namespace {
 
-using MoveToApplications::BuildComparison;
+using AppPlacement::BuildComparison;
 
 bool isHexDigest(std::string_view text) {
     return text.size() == 64 && std::all_of(text.begin(), text.end(), [](char c) {
@@ -69,8 +69,8 @@ std::optional<UpdateItem> newest(const std::vector<UpdateItem>& items, std::stri
     for (const UpdateItem& item : items) {
         if (!item.channel.empty() && !channels.contains(item.channel)) continue;
         if (skippedBuild && *skippedBuild == item.build) continue;
-        if (MoveToApplications::compareBuilds(current, item.build) != BuildComparison::incomingNewer) continue;
-        if (best && MoveToApplications::compareBuilds(best->build, item.build) != BuildComparison::incomingNewer) continue;
+        if (AppPlacement::compareBuilds(current, item.build) != BuildComparison::incomingNewer) continue;
+        if (best && AppPlacement::compareBuilds(best->build, item.build) != BuildComparison::incomingNewer) continue;
         best = &item;
     }
     if (!best) return std::nullopt;

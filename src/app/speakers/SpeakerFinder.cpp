@@ -87,7 +87,7 @@ Task<void> SpeakerFinder::analyzeSpeakers(UUID meetingID) {
     const std::vector<AudioArtifact> candidates = speakerAnalysisCandidates(meeting);
     if (candidates.empty()) {
         const bool microphoneOnly =
-            meeting.captureMode == MeetingCaptureMode::macCall &&
+            meeting.captureMode == MeetingCaptureMode::thisComputer &&
             std::ranges::any_of(meeting.audio, [](const AudioArtifact& artifact) {
                 return artifact.source == AudioArtifact::Source::microphone && !artifact.isRemoved();
             });

@@ -49,11 +49,11 @@ HardwareFacts HardwareFacts::read() {
 }
 
 std::string_view HardwareProfile::rawValue(Architecture architecture) {
-    return architecture == Architecture::appleSilicon ? "arm64" : "x86_64";
+    return architecture == Architecture::arm64 ? "arm64" : "x86_64";
 }
 
 std::optional<HardwareProfile::Architecture> HardwareProfile::architectureFrom(std::string_view rawValue) {
-    if (rawValue == "arm64") return Architecture::appleSilicon;
+    if (rawValue == "arm64") return Architecture::arm64;
     if (rawValue == "x86_64") return Architecture::intel;
     return std::nullopt;
 }
@@ -61,7 +61,7 @@ std::optional<HardwareProfile::Architecture> HardwareProfile::architectureFrom(s
 HardwareProfile HardwareProfile::from(const HardwareFacts& facts) {
     HardwareProfile profile;
     profile.architecture =
-        facts.machine == "aarch64" || facts.machine == "arm64" ? Architecture::appleSilicon : Architecture::intel;
+        facts.machine == "aarch64" || facts.machine == "arm64" ? Architecture::arm64 : Architecture::intel;
     profile.memoryGB = static_cast<double>(facts.memoryBytes) / 1073741824.0;
     if (facts.freeDiskBytes) profile.freeDiskGB = static_cast<double>(*facts.freeDiskBytes) / 1e9;
     profile.processorCount = facts.processors;
@@ -83,7 +83,7 @@ std::string HardwareProfile::summary() const {
     const std::string trimmed(Whitespace::trimmed(name));
     const std::string memory = std::to_string(static_cast<long long>(std::round(memoryGB))) + " GB";
     if (!trimmed.empty()) return trimmed + ", " + memory;
-    return (architecture == Architecture::appleSilicon ? "64-bit ARM, " : "x86-64, ") + memory;
+    return (architecture == Architecture::arm64 ? "64-bit ARM, " : "x86-64, ") + memory;
 }
 
 }  // namespace nolt

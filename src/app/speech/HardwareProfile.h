@@ -26,11 +26,11 @@ struct HardwareFacts {
 };
 
 struct HardwareProfile {
-    // The recommendation table's two families: appleSilicon stands for every 64-bit ARM
+    // The recommendation table's two families: arm64 stands for every 64-bit ARM
     // processor, intel for every x86-64 one.
-    enum class Architecture { appleSilicon, intel };
+    enum class Architecture { arm64, intel };
 
-    // "arm64" for the 64-bit ARM family (appleSilicon), "x86_64" for Intel and AMD (intel).
+    // "arm64" for the 64-bit ARM family (arm64), "x86_64" for Intel and AMD (intel).
     static std::string_view rawValue(Architecture architecture);
     static std::optional<Architecture> architectureFrom(std::string_view rawValue);
 

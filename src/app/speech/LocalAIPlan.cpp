@@ -12,7 +12,7 @@ namespace nolt {
 namespace {
 
 using Case = LocalWriterOption::Kind::Case;
-constexpr std::string_view kAppleModel = "apple-foundation-models";
+constexpr std::string_view kSystemWriterModel = "apple-foundation-models";
 
 struct Transcription {
     ModelChoice choice;
@@ -22,10 +22,10 @@ struct Transcription {
 
 Transcription transcriptionFor(const std::string& speechID, double size, bool older, const LocalAIEnvironment& environment) {
     if (speechID == "parakeet-v3-coreml" || speechID == "parakeet-ultra-coreml") {
-        return {ModelChoice(AIProvider::parakeet, "v3"), "Parakeet v3", environment.parakeetV3Downloaded ? 0 : size};
+        return {ModelChoice(AIProvider::whisper, "v3"), "Parakeet v3", environment.whisperV3Downloaded ? 0 : size};
     }
     if (speechID == "apple-speechtranscriber" && (!older || environment.speechAnalyzerAvailable)) {
-        return {ModelChoice(AIProvider::appleSpeech, "auto"), "Apple's built-in speech", size};
+        return {ModelChoice(AIProvider::systemSpeechAnalyzer, "auto"), "Apple's built-in speech", size};
     }
     return {ModelChoice(AIProvider::onDevice, "auto"), "On-device speech (built in)", size};
 }
@@ -73,7 +73,7 @@ LocalAIPlan LocalAIPlan::make(const HardwareProfile& profile, const LocalAIEnvir
                                                  ? std::set<std::string>(environment.ollamaModels->begin(),
                                                                          environment.ollamaModels->end())
                                                  : std::set<std::string>{};
-    const bool appleAllowed = profile.architecture == HardwareProfile::Architecture::appleSilicon && profile.macOSMajor >= 26;
+    const bool systemWriterAllowed = profile.architecture == HardwareProfile::Architecture::arm64 && profile.macOSMajor >= 26;
     const bool runtimeUsable = environment.embeddedRuntimeAvailable;
     auto fits = [&](double downloadGB) {
         const double total = transcription.downloadGB + downloadGB;
@@ -89,9 +89,9 @@ LocalAIPlan LocalAIPlan::make(const HardwareProfile& profile, const LocalAIEnvir
         if (engineAt == recommendations.writers.end()) continue;
         const ModelRecommendations::Engine& engine = engineAt->second;
         const bool isDefault = defaultID && id == *defaultID;
-        if (id == kAppleModel && appleAllowed) {
-            options.push_back({id, {Case::appleBuiltIn, {}}, engine.displayName, 0, true, isDefault,
-                               !environment.appleIntelligenceAvailable, true, std::nullopt});
+        if (id == kSystemWriterModel && systemWriterAllowed) {
+            options.push_back({id, {Case::systemBuiltIn, {}}, engine.displayName, 0, true, isDefault,
+                               !environment.systemLanguageModelAvailable, true, std::nullopt});
             continue;
         }
         const bool builtIn = runtimeUsable && engine.gguf;
@@ -124,8 +124,8 @@ LocalAIPlan LocalAIPlan::make(const HardwareProfile& profile, const LocalAIEnvir
                            fits(downloadGB), std::nullopt});
     }
 
-    std::vector<std::string> preferred{std::string(kAppleModel)};
-    if (const auto other = std::find_if(candidates.begin(), candidates.end(), [](const std::string& id) { return id != kAppleModel; });
+    std::vector<std::string> preferred{std::string(kSystemWriterModel)};
+    if (const auto other = std::find_if(candidates.begin(), candidates.end(), [](const std::string& id) { return id != kSystemWriterModel; });
         other != candidates.end()) {
         preferred.push_back(*other);
     }
@@ -141,12 +141,12 @@ LocalAIPlan LocalAIPlan::make(const HardwareProfile& profile, const LocalAIEnvir
     std::stable_sort(options.begin(), options.end(),
                      [&](const LocalWriterOption& a, const LocalWriterOption& b) { return position(a) < position(b); });
 
-    auto isApple = [](const LocalWriterOption& o) { return o.kind.kind == Case::appleBuiltIn; };
+    auto isSystemBuiltIn = [](const LocalWriterOption& o) { return o.kind.kind == Case::systemBuiltIn; };
     std::optional<std::string> chosen = firstWhere(options, [](const LocalWriterOption& o) {
         return o.kind.kind == Case::embedded && o.alreadyInstalled;
     });
-    if (!chosen && defaultID == kAppleModel) {
-        chosen = firstWhere(options, [&](const LocalWriterOption& o) { return isApple(o) && !o.needsAppleIntelligence; });
+    if (!chosen && defaultID == kSystemWriterModel) {
+        chosen = firstWhere(options, [&](const LocalWriterOption& o) { return isSystemBuiltIn(o) && !o.needsSystemLanguageModel; });
     }
     if (!chosen) {
         chosen = firstWhere(options, [](const LocalWriterOption& o) {
@@ -154,11 +154,11 @@ LocalAIPlan LocalAIPlan::make(const HardwareProfile& profile, const LocalAIEnvir
         });
     }
     if (!chosen && !runtimeUsable) {
-        chosen = firstWhere(options, [&](const LocalWriterOption& o) { return !isApple(o) && o.alreadyInstalled; });
+        chosen = firstWhere(options, [&](const LocalWriterOption& o) { return !isSystemBuiltIn(o) && o.alreadyInstalled; });
     }
-    if (!chosen) chosen = firstWhere(options, [&](const LocalWriterOption& o) { return isApple(o) && !o.needsAppleIntelligence; });
-    if (!chosen) chosen = firstWhere(options, [&](const LocalWriterOption& o) { return !isApple(o) && o.alreadyInstalled; });
-    if (!chosen) chosen = firstWhere(options, [&](const LocalWriterOption& o) { return !isApple(o) && o.fitsOnDisk; });
+    if (!chosen) chosen = firstWhere(options, [&](const LocalWriterOption& o) { return isSystemBuiltIn(o) && !o.needsSystemLanguageModel; });
+    if (!chosen) chosen = firstWhere(options, [&](const LocalWriterOption& o) { return !isSystemBuiltIn(o) && o.alreadyInstalled; });
+    if (!chosen) chosen = firstWhere(options, [&](const LocalWriterOption& o) { return !isSystemBuiltIn(o) && o.fitsOnDisk; });
     if (!chosen && !options.empty()) chosen = options.front().id;
 
     return LocalAIPlan{tier.id,
@@ -179,8 +179,8 @@ std::string LocalWriterOption::plainLabel() const {
         if (open != std::string::npos) base = std::string(Whitespace::trimmed(base.substr(0, open), Whitespace::Set::whiteSpace));
     }
     switch (kind.kind) {
-        case Case::appleBuiltIn:
-            return needsAppleIntelligence ? "Apple's built-in model (turn on Apple Intelligence)"
+        case Case::systemBuiltIn:
+            return needsSystemLanguageModel ? "Apple's built-in model (turn on Apple Intelligence)"
                                           : "Apple's built-in model (no download)";
         case Case::ollama:
             if (id.starts_with("ollama:")) return base + " in my Ollama (already downloaded)";
@@ -205,15 +205,15 @@ std::string LocalAIPlan::formatGB(double gigabytes) {
 std::string LocalAIPlan::recommendationLine() const {
     std::string line = "For your computer (" + machine + ") we recommend: Transcription — " + transcriptionName +
                        (transcriptionDownloadGB > 0 ? " (" + formatGB(transcriptionDownloadGB) + ")" : " (no download)");
-    const auto apple = std::find_if(writerOptions.begin(), writerOptions.end(),
-                                    [](const LocalWriterOption& o) { return o.kind.kind == Case::appleBuiltIn; });
+    const auto systemWriter = std::find_if(writerOptions.begin(), writerOptions.end(),
+                                    [](const LocalWriterOption& o) { return o.kind.kind == Case::systemBuiltIn; });
     const auto other = std::find_if(writerOptions.begin(), writerOptions.end(),
-                                    [](const LocalWriterOption& o) { return o.kind.kind != Case::appleBuiltIn; });
+                                    [](const LocalWriterOption& o) { return o.kind.kind != Case::systemBuiltIn; });
     line += " · Notes — ";
-    if (apple != writerOptions.end() && other != writerOptions.end()) {
-        line += apple->plainLabel() + " or " + other->plainLabel();
-    } else if (apple != writerOptions.end()) {
-        line += apple->plainLabel();
+    if (systemWriter != writerOptions.end() && other != writerOptions.end()) {
+        line += systemWriter->plainLabel() + " or " + other->plainLabel();
+    } else if (systemWriter != writerOptions.end()) {
+        line += systemWriter->plainLabel();
     } else if (other != writerOptions.end()) {
         line += other->plainLabel();
     } else {

@@ -3,7 +3,7 @@
 // shorter; no overlap, no gap), each piece is recognized with the person's vocabulary as hints
 // (at most 100), and its words are grouped into timed passages on the file's clock. The AI
 // client reaches it for the providers onDevice and, since the speech analyzer has no Linux
-// counterpart, appleSpeech.
+// counterpart, systemSpeechAnalyzer.
 //
 // A failure in any piece ends the whole transcription: no partial result is returned. A stop
 // of the awaiting task takes effect before the next piece; a piece being recognized runs to

@@ -57,8 +57,8 @@ Table makeTable() {
         table.writers.emplace(engine.id, std::move(engine));
     }
 
-    const std::string parakeet = "parakeet-v3-coreml";
-    const std::string apple = "apple-foundation-models";
+    const std::string whisper = "parakeet-v3-coreml";
+    const std::string systemWriter = "apple-foundation-models";
     const std::string gemma = "gemma4-e2b-it-qat";
     const std::string gpt = "gpt-oss-20b";
     const std::string qwen = "qwen3.6-35b-a3b";
@@ -74,28 +74,28 @@ Table makeTable() {
                       "an AI note-writer on its own fast enough to be pleasant, so notes stay as your own typing plus the "
                       "transcript. You can connect a cloud AI later if you want summaries.",
                       std::nullopt};
-    Table::Tier small{"as-8gb", Architecture::appleSilicon, 0, 12, parakeet, std::nullopt, apple, std::nullopt, {gemma},
+    Table::Tier small{"as-8gb", Architecture::arm64, 0, 12, whisper, std::nullopt, systemWriter, std::nullopt, {gemma},
                       Table::WriterOverride{std::nullopt, gemma}, std::nullopt,
                       "Nolt will use Apple's on-device speech and writing tools, so there's almost nothing to download. "
                       "After a meeting, we'll also download a small, more accurate transcriber (about half a gigabyte) if "
                       "you'd like. Summaries of long meetings take a few minutes. Everything stays on this computer.",
                       8192};
-    Table::Tier medium{"as-16gb", Architecture::appleSilicon, 12, 20, parakeet, std::nullopt, gemma, std::nullopt,
-                       {apple}, std::nullopt, std::nullopt,
+    Table::Tier medium{"as-16gb", Architecture::arm64, 12, 20, whisper, std::nullopt, gemma, std::nullopt,
+                       {systemWriter}, std::nullopt, std::nullopt,
                        "We'll download two small models, about 5 GB in total: one that turns speech into text and one "
                        "that writes your notes. A one-hour meeting is usually transcribed in about a minute and "
                        "summarised in a few. Nothing leaves your computer, and you can delete the models anytime in Settings.",
                        32768};
-    Table::Tier large{"as-24gb", Architecture::appleSilicon, 20, 28, parakeet, std::nullopt, gpt, std::nullopt,
-                      {gemma, apple}, std::nullopt, std::nullopt,
+    Table::Tier large{"as-24gb", Architecture::arm64, 20, 28, whisper, std::nullopt, gpt, std::nullopt,
+                      {gemma, systemWriter}, std::nullopt, std::nullopt,
                       "Your computer can run a stronger note-writer (about 14 GB). It writes cleaner, more careful notes, but "
                       "it needs lots of free memory. If you have many apps open when a meeting ends, Nolt will "
                       "automatically use the smaller writer so nothing slows down.",
                       32768};
-    Table::Tier larger{"as-32gb", Architecture::appleSilicon, 28, 44, parakeet, std::nullopt, gpt, qwen, {gemma, apple},
+    Table::Tier larger{"as-32gb", Architecture::arm64, 28, 44, whisper, std::nullopt, gpt, qwen, {gemma, systemWriter},
                        std::nullopt, std::nullopt, best + "14 GB" + bestEnd, 32768};
-    Table::Tier largest{"as-48gb-plus", Architecture::appleSilicon, 44, std::nullopt, parakeet, std::nullopt, qwen,
-                        std::nullopt, {gpt, gemma, apple}, std::nullopt, std::nullopt, best + "23 GB" + bestEnd, 32768};
+    Table::Tier largest{"as-48gb-plus", Architecture::arm64, 44, std::nullopt, whisper, std::nullopt, qwen,
+                        std::nullopt, {gpt, gemma, systemWriter}, std::nullopt, std::nullopt, best + "23 GB" + bestEnd, 32768};
     table.tiers = {intel, small, medium, large, larger, largest};
     return table;
 }

@@ -6,9 +6,9 @@ namespace nolt::PassageRepair {
 
 ModelChoice choice(std::string_view entry, const ModelChoice& deviceChoice, bool speechAnalyzerAvailable) {
     if (entry == kBuiltIn) {
-        return ModelChoice(speechAnalyzerAvailable ? AIProvider::appleSpeech : AIProvider::onDevice, "auto");
+        return ModelChoice(speechAnalyzerAvailable ? AIProvider::systemSpeechAnalyzer : AIProvider::onDevice, "auto");
     }
-    if (entry == kParakeet) return ModelChoice(AIProvider::parakeet, "v3");
+    if (entry == kWhisper) return ModelChoice(AIProvider::whisper, "v3");
     return deviceChoice;
 }
 

@@ -15,7 +15,7 @@ namespace nolt::PassageRepair {
 inline constexpr std::string_view kCurrentEngine = "Current engine";
 // The system's own recognizer (on Linux, PocketSphinx).
 inline constexpr std::string_view kBuiltIn = "Built-in recognizer";
-inline constexpr std::string_view kParakeet = "Parakeet v3";
+inline constexpr std::string_view kWhisper = "Parakeet v3";
 
 inline constexpr std::string_view kPassageGone = "This passage is no longer available.";
 inline constexpr std::string_view kInvalidRange = "Choose a valid range in seconds from this recording.";
@@ -33,7 +33,7 @@ inline constexpr double kClipPadding = 0.25;
 
 // The choice a retry uses for `entry`: this computer's transcription choice for the current
 // engine; the system's speech analyzer when the system has one, else its speech recognizer,
-// for the built-in entry; the neural model "v3" for Parakeet.
+// for the built-in entry; the neural model "v3" for Whisper.
 ModelChoice choice(std::string_view entry, const ModelChoice& deviceChoice, bool speechAnalyzerAvailable);
 
 // The range error, or none when `start` and `end` are finite, `start` at least 0 and `end`

@@ -37,8 +37,8 @@ Task<void> SpeechBenchmark::runSpeechBenchmark(SpeechBenchmarkFixture fixture, S
     }
 
     const double startedAt = services_.loop.clock().monotonicSeconds();
-    const bool systemRecognizer = engine.value() == SpeechBenchmarkEngine::appleSpeechAnalyzer ||
-                                  engine.value() == SpeechBenchmarkEngine::appleSpeech;
+    const bool systemRecognizer = engine.value() == SpeechBenchmarkEngine::systemSpeechAnalyzer ||
+                                  engine.value() == SpeechBenchmarkEngine::systemSpeechRecognizer;
     TranscriptionLanguage language =
         systemRecognizer ? TranscriptionLanguage::code("en-US") : TranscriptionLanguage::automatic();
     ModelChoice choice = engine.choice();

@@ -14,10 +14,10 @@ struct Row {
 };
 
 constexpr std::array<Row, 5> kRows = {{
-    {SpeechBenchmarkEngine::appleSpeechAnalyzer, "Apple on-device (SpeechAnalyzer)", AIProvider::appleSpeech, "auto"},
-    {SpeechBenchmarkEngine::appleSpeech, "Apple Speech (legacy)", AIProvider::onDevice, "auto"},
-    {SpeechBenchmarkEngine::parakeet, "Parakeet v2", AIProvider::parakeet, "v2"},
-    {SpeechBenchmarkEngine::parakeetV3, "Parakeet v3 (multilingual)", AIProvider::parakeet, "v3"},
+    {SpeechBenchmarkEngine::systemSpeechAnalyzer, "Apple on-device (SpeechAnalyzer)", AIProvider::systemSpeechAnalyzer, "auto"},
+    {SpeechBenchmarkEngine::systemSpeechRecognizer, "Apple Speech (legacy)", AIProvider::onDevice, "auto"},
+    {SpeechBenchmarkEngine::whisper, "Parakeet v2", AIProvider::whisper, "v2"},
+    {SpeechBenchmarkEngine::whisperV3, "Parakeet v3 (multilingual)", AIProvider::whisper, "v3"},
     {SpeechBenchmarkEngine::ollama, "Ollama (local, experimental)", AIProvider::ollama, "gemma4:e2b-it-qat"},
 }};
 
@@ -33,7 +33,7 @@ std::optional<SpeechBenchmarkEngine> SpeechBenchmarkEngine::fromText(std::string
 std::vector<SpeechBenchmarkEngine> SpeechBenchmarkEngine::available(bool speechAnalyzerAvailable) {
     std::vector<SpeechBenchmarkEngine> engines;
     for (const Row& row : kRows) {
-        if (row.value != appleSpeechAnalyzer || speechAnalyzerAvailable) engines.emplace_back(row.value);
+        if (row.value != systemSpeechAnalyzer || speechAnalyzerAvailable) engines.emplace_back(row.value);
     }
     return engines;
 }

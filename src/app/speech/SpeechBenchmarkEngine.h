@@ -12,7 +12,7 @@ namespace nolt {
 
 class SpeechBenchmarkEngine {
 public:
-    enum Value { appleSpeechAnalyzer, appleSpeech, parakeet, parakeetV3, ollama };
+    enum Value { systemSpeechAnalyzer, systemSpeechRecognizer, whisper, whisperV3, ollama };
 
     constexpr SpeechBenchmarkEngine(Value value) : value_(value) {}
 

@@ -8,9 +8,9 @@ namespace nolt {
 namespace {
 
 // A download's fraction never falls back when reports arrive out of order.
-bool goesBack(const std::optional<ParakeetPreparationStep>& shown, const ParakeetPreparationStep& report) {
-    const auto* reported = std::get_if<ParakeetPreparationStep::Downloading>(&report.step);
-    const auto* showing = shown ? std::get_if<ParakeetPreparationStep::Downloading>(&shown->step) : nullptr;
+bool goesBack(const std::optional<WhisperPreparationStep>& shown, const WhisperPreparationStep& report) {
+    const auto* reported = std::get_if<WhisperPreparationStep::Downloading>(&report.step);
+    const auto* showing = shown ? std::get_if<WhisperPreparationStep::Downloading>(&shown->step) : nullptr;
     return reported && showing && showing->fraction > reported->fraction;
 }
 
@@ -21,50 +21,50 @@ SpeechModelPreparation::SpeechModelPreparation(Services services)
 
 SpeechModelPreparation::~SpeechModelPreparation() = default;
 
-ParakeetPreparationProgress SpeechModelPreparation::mainThreadProgress(
-    std::function<void(SpeechModelPreparation&, ParakeetPreparationStep)> apply) {
+WhisperPreparationProgress SpeechModelPreparation::mainThreadProgress(
+    std::function<void(SpeechModelPreparation&, WhisperPreparationStep)> apply) {
     // Reported from the transcriber's own thread: each report becomes one task on the loop.
     return [alive = std::weak_ptr<SpeechModelPreparation*>(alive_), loop = &services_.loop,
-            apply = std::make_shared<decltype(apply)>(std::move(apply))](ParakeetPreparationStep step) {
+            apply = std::make_shared<decltype(apply)>(std::move(apply))](WhisperPreparationStep step) {
         loop->post([alive, apply, step] {
             if (const std::shared_ptr<SpeechModelPreparation*> self = alive.lock()) (*apply)(**self, step);
         });
     };
 }
 
-void SpeechModelPreparation::showParakeetStep(const std::string& model, const ParakeetPreparationStep& step) {
-    const ParakeetPreparationState& state = parakeetPreparation.get();
-    if (state.kind != ParakeetPreparationState::Kind::preparing || state.model != model) return;
-    if (goesBack(parakeetPreparationStep.get(), step)) return;
-    parakeetPreparationStep.set(step);
+void SpeechModelPreparation::showWhisperStep(const std::string& model, const WhisperPreparationStep& step) {
+    const WhisperPreparationState& state = whisperPreparation.get();
+    if (state.kind != WhisperPreparationState::Kind::preparing || state.model != model) return;
+    if (goesBack(whisperPreparationStep.get(), step)) return;
+    whisperPreparationStep.set(step);
 }
 
-void SpeechModelPreparation::showSpellingHelperStep(const ParakeetPreparationStep& step) {
+void SpeechModelPreparation::showSpellingHelperStep(const WhisperPreparationStep& step) {
     const SpellingHelperPreparationState& state = spellingHelperPreparation.get();
     if (state.kind != SpellingHelperPreparationState::Kind::preparing || goesBack(state.step, step)) return;
     spellingHelperPreparation.set(SpellingHelperPreparationState::preparing(step));
 }
 
-Task<void> SpeechModelPreparation::prepareParakeet(std::string model) {
+Task<void> SpeechModelPreparation::prepareWhisper(std::string model) {
     if (model != "v2" && model != "v3") co_return;
     if (services_.meetingWorkRuns()) co_return;
-    if (parakeetPreparation.get().kind == ParakeetPreparationState::Kind::preparing) co_return;
-    parakeetPreparation.set(ParakeetPreparationState::preparing(model));
-    parakeetPreparationStep.set(std::nullopt);
-    ParakeetPreparationProgress progress =
-        mainThreadProgress([model](SpeechModelPreparation& self, ParakeetPreparationStep step) { self.showParakeetStep(model, step); });
+    if (whisperPreparation.get().kind == WhisperPreparationState::Kind::preparing) co_return;
+    whisperPreparation.set(WhisperPreparationState::preparing(model));
+    whisperPreparationStep.set(std::nullopt);
+    WhisperPreparationProgress progress =
+        mainThreadProgress([model](SpeechModelPreparation& self, WhisperPreparationStep step) { self.showWhisperStep(model, step); });
     // The transcriber keeps what it loaded, so the next transcription with this version finds it.
     const std::expected<void, AIError> prepared = co_await services_.prepareModel(model, std::move(progress));
-    parakeetPreparation.set(prepared ? ParakeetPreparationState::ready(model)
-                                     : ParakeetPreparationState::failed(model, prepared.error().message()));
-    parakeetPreparationStep.set(std::nullopt);
+    whisperPreparation.set(prepared ? WhisperPreparationState::ready(model)
+                                     : WhisperPreparationState::failed(model, prepared.error().message()));
+    whisperPreparationStep.set(std::nullopt);
 }
 
 Task<void> SpeechModelPreparation::prepareSpellingHelper() {
     if (spellingHelperPreparation.get().kind == SpellingHelperPreparationState::Kind::preparing) co_return;
     spellingHelperPreparation.set(SpellingHelperPreparationState::preparing());
-    ParakeetPreparationProgress progress =
-        mainThreadProgress([](SpeechModelPreparation& self, ParakeetPreparationStep step) { self.showSpellingHelperStep(step); });
+    WhisperPreparationProgress progress =
+        mainThreadProgress([](SpeechModelPreparation& self, WhisperPreparationStep step) { self.showSpellingHelperStep(step); });
     const std::expected<void, AIError> prepared = co_await services_.prepareSpellingHelper(std::move(progress));
     spellingHelperPreparation.set(prepared ? SpellingHelperPreparationState::ready()
                                            : SpellingHelperPreparationState::failed(prepared.error().message()));

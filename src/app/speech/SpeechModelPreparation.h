@@ -17,8 +17,8 @@
 
 #include "app/ai/AIError.h"
 #include "app/base/Published.h"
-#include "app/speech/ParakeetPreparationState.h"
-#include "app/speech/ParakeetPreparationStep.h"
+#include "app/speech/WhisperPreparationState.h"
+#include "app/speech/WhisperPreparationStep.h"
 #include "app/speech/SpellingHelperPreparationState.h"
 #include "core/async/MainLoop.h"
 #include "core/async/Task.h"
@@ -31,9 +31,9 @@ public:
         MainLoop& loop;
         // The transcriber's preparations of a model version and of the spelling helper; the
         // transcriber keeps what it loaded.
-        std::function<Task<std::expected<void, AIError>>(std::string model, ParakeetPreparationProgress progress)>
+        std::function<Task<std::expected<void, AIError>>(std::string model, WhisperPreparationProgress progress)>
             prepareModel;
-        std::function<Task<std::expected<void, AIError>>(ParakeetPreparationProgress progress)> prepareSpellingHelper;
+        std::function<Task<std::expected<void, AIError>>(WhisperPreparationProgress progress)> prepareSpellingHelper;
         // Whether a recording runs or a meeting is processed: then no model version is prepared.
         std::function<bool()> meetingWorkRuns;
     };
@@ -43,17 +43,17 @@ public:
     SpeechModelPreparation(const SpeechModelPreparation&) = delete;
     SpeechModelPreparation& operator=(const SpeechModelPreparation&) = delete;
 
-    Published<ParakeetPreparationState> parakeetPreparation;
-    Published<std::optional<ParakeetPreparationStep>> parakeetPreparationStep;
+    Published<WhisperPreparationState> whisperPreparation;
+    Published<std::optional<WhisperPreparationStep>> whisperPreparationStep;
     Published<SpellingHelperPreparationState> spellingHelperPreparation;
 
-    Task<void> prepareParakeet(std::string model);
+    Task<void> prepareWhisper(std::string model);
     Task<void> prepareSpellingHelper();
 
 private:
-    ParakeetPreparationProgress mainThreadProgress(std::function<void(SpeechModelPreparation&, ParakeetPreparationStep)> apply);
-    void showParakeetStep(const std::string& model, const ParakeetPreparationStep& step);
-    void showSpellingHelperStep(const ParakeetPreparationStep& step);
+    WhisperPreparationProgress mainThreadProgress(std::function<void(SpeechModelPreparation&, WhisperPreparationStep)> apply);
+    void showWhisperStep(const std::string& model, const WhisperPreparationStep& step);
+    void showSpellingHelperStep(const WhisperPreparationStep& step);
 
     Services services_;
     // Weakly held by the progress reports the transcriber keeps.

@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "app/speech/ParakeetPreparationStep.h"
+#include "app/speech/WhisperPreparationStep.h"
 
 namespace nolt {
 
@@ -15,11 +15,11 @@ struct SpellingHelperPreparationState {
 
     Kind kind = Kind::idle;
     // For preparing.
-    std::optional<ParakeetPreparationStep> step;
+    std::optional<WhisperPreparationStep> step;
     // For failed.
     std::string message;
 
-    static SpellingHelperPreparationState preparing(std::optional<ParakeetPreparationStep> step = std::nullopt) {
+    static SpellingHelperPreparationState preparing(std::optional<WhisperPreparationStep> step = std::nullopt) {
         return {Kind::preparing, step, {}};
     }
     static SpellingHelperPreparationState ready() { return {Kind::ready, std::nullopt, {}}; }

@@ -13,7 +13,7 @@ SpellingHelperRow SpellingHelperRow::make(const SpellingHelperPreparationState& 
             if (!state.step) {
                 row.symbol = Symbol::spinner;
                 row.status = "Preparing the spelling helper…";
-            } else if (state.step->kind == SpellingHelperPreparationState::Step::Kind::preparingForThisMac) {
+            } else if (state.step->kind == SpellingHelperPreparationState::Step::Kind::preparingForThisComputer) {
                 row.symbol = Symbol::spinner;
                 row.status = "Preparing the spelling helper for this computer…";
             } else {

@@ -14,7 +14,7 @@ struct SpellingHelperPreparationState {
     // A step of the neural transcriber's preparation: downloading (with its completed share, 0
     // to 1) or preparing the models for this computer.
     struct Step {
-        enum class Kind { downloading, preparingForThisMac };
+        enum class Kind { downloading, preparingForThisComputer };
         Kind kind = Kind::downloading;
         double fraction = 0;
 

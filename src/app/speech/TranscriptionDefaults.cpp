@@ -2,12 +2,12 @@
 
 namespace nolt::TranscriptionDefaults {
 
-ModelChoice builtIn() { return ModelChoice(AIProvider::appleSpeech, "auto"); }
+ModelChoice builtIn() { return ModelChoice(AIProvider::systemSpeechAnalyzer, "auto"); }
 
-ModelChoice parakeet() { return ModelChoice(AIProvider::parakeet, "v3"); }
+ModelChoice whisper() { return ModelChoice(AIProvider::whisper, "v3"); }
 
 std::vector<AIProvider> transcriptionProviders(bool speechAnalyzerAvailable) {
-    const AIProvider missing = speechAnalyzerAvailable ? AIProvider::onDevice : AIProvider::appleSpeech;
+    const AIProvider missing = speechAnalyzerAvailable ? AIProvider::onDevice : AIProvider::systemSpeechAnalyzer;
     std::vector<AIProvider> providers;
     for (const AIProvider provider : AIProvider::all()) {
         if (provider.supportsTranscription() && provider.value() != missing.value()) providers.push_back(provider);

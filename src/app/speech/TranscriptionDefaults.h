@@ -12,10 +12,10 @@ namespace nolt::TranscriptionDefaults {
 // The system's speech analyzer, model "auto".
 ModelChoice builtIn();
 // The neural model, "v3".
-ModelChoice parakeet();
+ModelChoice whisper();
 
 // Every provider that transcribes, in provider order, without the system speech engine that
-// this computer lacks: onDevice when the speech analyzer is available, else appleSpeech.
+// this computer lacks: onDevice when the speech analyzer is available, else systemSpeechAnalyzer.
 std::vector<AIProvider> transcriptionProviders(bool speechAnalyzerAvailable);
 
 }  // namespace nolt::TranscriptionDefaults

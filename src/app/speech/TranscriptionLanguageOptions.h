@@ -12,8 +12,8 @@ struct TranscriptionLanguageOptions {
     AIProvider provider = AIProvider::onDevice;
     std::string model;
 
-    // The system's own recognizers (onDevice and appleSpeech).
-    bool usesApple() const;
+    // The system's own recognizers (onDevice and systemSpeechAnalyzer).
+    bool usesSystemSpeech() const;
     std::string autoLabel() const;
     std::string help() const;
 };

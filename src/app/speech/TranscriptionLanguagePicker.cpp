@@ -11,7 +11,7 @@ namespace {
 std::string labelOf(const TranscriptionLanguage& language, const TranscriptionLanguageOptions& options,
                     const SystemLanguages& system, const std::string& locale) {
     std::string label = language.displayName(locale);
-    if (options.usesApple() && system.installed && !system.installed->contains(language.storageValue())) {
+    if (options.usesSystemSpeech() && system.installed && !system.installed->contains(language.storageValue())) {
         label += " — not downloaded";
     }
     return label;
@@ -26,7 +26,7 @@ std::vector<TranscriptionLanguage> languagesFor(const TranscriptionLanguageOptio
 
 std::vector<Entry> pickerEntries(const TranscriptionLanguageOptions& options, const SystemLanguages& system,
                                  const std::string& locale) {
-    if (options.provider != AIProvider::parakeet && !options.usesApple()) return {};
+    if (options.provider != AIProvider::whisper && !options.usesSystemSpeech()) return {};
     const std::vector<TranscriptionLanguage> languages = languagesFor(options, system, locale);
     std::vector<Entry> entries{{options.autoLabel(), TranscriptionLanguage::automatic()}};
     if (!languages.empty()) entries.push_back({{}, std::nullopt, true});

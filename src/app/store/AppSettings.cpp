@@ -8,7 +8,7 @@
 namespace nolt {
 
 void AppSettings::setTranscriptionLanguage(const TranscriptionLanguage& language) {
-    if (device.appleEngineChosen()) {
+    if (device.systemSpeechChosen()) {
         device.transcription.model = language.storageValue();
     } else {
         device.storedLanguage = language;

@@ -43,7 +43,7 @@ const ModelChoice& DevicePreferences::defaultWriting() {
 }
 
 const ModelChoice& DevicePreferences::defaultTranscription() {
-    static const ModelChoice choice(AIProvider::parakeet, "v2");
+    static const ModelChoice choice(AIProvider::whisper, "v2");
     return choice;
 }
 
@@ -71,13 +71,13 @@ const KnownKeys& DevicePreferences::deviceKeys() {
     return keys;
 }
 
-bool DevicePreferences::appleEngineChosen() const {
+bool DevicePreferences::systemSpeechChosen() const {
     if (transcription.unknownProvider()) return false;
-    return transcription.provider() == AIProvider::onDevice || transcription.provider() == AIProvider::appleSpeech;
+    return transcription.provider() == AIProvider::onDevice || transcription.provider() == AIProvider::systemSpeechAnalyzer;
 }
 
 TranscriptionLanguage DevicePreferences::effectiveLanguage() const {
-    return appleEngineChosen() ? TranscriptionLanguage::migrated(transcription.model) : storedLanguage;
+    return systemSpeechChosen() ? TranscriptionLanguage::migrated(transcription.model) : storedLanguage;
 }
 
 std::expected<DevicePreferences, JSONError> DevicePreferences::fromJSON(JSONElement element) {
@@ -87,7 +87,7 @@ std::expected<DevicePreferences, JSONError> DevicePreferences::fromJSON(JSONElem
     readChoice(reader, "transcription", defaultTranscription(), preferences.transcription,
                preferences.unknownChoices);
     readChoice(reader, "comparison", defaultComparison(), preferences.comparison, preferences.unknownChoices);
-    if (!preferences.appleEngineChosen()) {
+    if (!preferences.systemSpeechChosen()) {
         reader.lenient("transcriptionLanguage", preferences.storedLanguage, TranscriptionLanguage::automatic());
     }
     reader.defaulted("writingPrice", preferences.writingPrice);
@@ -106,7 +106,7 @@ std::expected<DevicePreferences, JSONError> DevicePreferences::fromJSON(JSONElem
     }
     reader.lenient("reduceMicEcho", preferences.reduceMicEcho, false);
     reader.lenient("showRecordingIndicator", preferences.showRecordingIndicator, true);
-    reader.lenient("parakeetVocabularyBoosting", preferences.parakeetVocabularyBoosting, true);
+    reader.lenient("parakeetVocabularyBoosting", preferences.whisperVocabularyBoosting, true);
     reader.lenient("callDetection", preferences.callDetection, CallDetectionPreferences());
     reader.unknownFields(knownKeys(), preferences.unknownFields);
     return std::move(reader).finish(std::move(preferences));
@@ -134,7 +134,7 @@ void DevicePreferences::encodeMembers(JSONWriter& writer) const {
     encodeMember(writer, "reduceMicEcho", reduceMicEcho);
     encodeMember(writer, "showRecordingIndicator", showRecordingIndicator);
     encodeMember(writer, "speakerEngine", std::string(storedText(speakerEngine)));
-    encodeMember(writer, "parakeetVocabularyBoosting", parakeetVocabularyBoosting);
+    encodeMember(writer, "parakeetVocabularyBoosting", whisperVocabularyBoosting);
     encodeMember(writer, "callDetection", callDetection);
 }
 

@@ -68,14 +68,14 @@ public:
     bool reduceMicEcho = false;
     bool showRecordingIndicator = true;
     SpeakerEnginePreference speakerEngine = SpeakerEnginePreference::automatic;
-    bool parakeetVocabularyBoosting = true;
+    bool whisperVocabularyBoosting = true;
     CallDetectionPreferences callDetection;
     UnknownFields unknownFields;
     // By key ("writing", "transcription", "comparison").
     std::map<std::string, UnknownChoice, std::less<>> unknownChoices;
 
-    // The transcription choice is one of the system's speech engines (onDevice, appleSpeech).
-    bool appleEngineChosen() const;
+    // The transcription choice is one of the system's speech engines (onDevice, systemSpeechAnalyzer).
+    bool systemSpeechChosen() const;
     // The language in force: the choice's model text read as a language for a system speech
     // engine, else storedLanguage.
     TranscriptionLanguage effectiveLanguage() const;

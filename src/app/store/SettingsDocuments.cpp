@@ -32,8 +32,8 @@ using SettingsDocument = std::variant<SyncedPreferences, AppSettings>;
 }  // namespace
 
 void migratePlatformEngine(DevicePreferences& device, const TranscriptionEngines& engines) {
-    if (!device.appleEngineChosen()) return;
-    const ModelChoice migrated(engines.analyzerAvailable ? AIProvider::appleSpeech : AIProvider::onDevice,
+    if (!device.systemSpeechChosen()) return;
+    const ModelChoice migrated(engines.analyzerAvailable ? AIProvider::systemSpeechAnalyzer : AIProvider::onDevice,
                                TranscriptionLanguage::migrated(device.transcription.model).storageValue());
     if (migrated != device.transcription) device.transcription = migrated;
 }

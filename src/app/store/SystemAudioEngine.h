@@ -8,12 +8,12 @@
 
 namespace nolt {
 
-enum class SystemAudioEngine { automatic, coreAudioTap, screenCaptureKit };
+enum class SystemAudioEngine { automatic, applicationAudio, outputMonitor };
 
 constexpr std::string_view storedText(SystemAudioEngine engine) {
     switch (engine) {
-        case SystemAudioEngine::coreAudioTap: return "coreAudioTap";
-        case SystemAudioEngine::screenCaptureKit: return "screenCaptureKit";
+        case SystemAudioEngine::applicationAudio: return "coreAudioTap";
+        case SystemAudioEngine::outputMonitor: return "screenCaptureKit";
         case SystemAudioEngine::automatic: break;
     }
     return "automatic";
@@ -22,7 +22,7 @@ constexpr std::string_view storedText(SystemAudioEngine engine) {
 // Nothing for a text that is none of the cases.
 constexpr std::optional<SystemAudioEngine> systemAudioEngineFromText(std::string_view text) {
     for (SystemAudioEngine engine :
-         {SystemAudioEngine::automatic, SystemAudioEngine::coreAudioTap, SystemAudioEngine::screenCaptureKit}) {
+         {SystemAudioEngine::automatic, SystemAudioEngine::applicationAudio, SystemAudioEngine::outputMonitor}) {
         if (storedText(engine) == text) return engine;
     }
     return std::nullopt;

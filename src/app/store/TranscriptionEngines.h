@@ -18,9 +18,9 @@ struct TranscriptionEngines {
     // speech recognizer, which this platform serves locally, so that a fresh machine sends
     // nothing away.
     ModelChoice defaultChoice() const {
-        if (analyzerAvailable && !v2Present && !v3Present) return ModelChoice(AIProvider::appleSpeech, "auto");
-        if (v2Present && !v3Present) return ModelChoice(AIProvider::parakeet, "v2");
-        if (v3Present) return ModelChoice(AIProvider::parakeet, "v3");
+        if (analyzerAvailable && !v2Present && !v3Present) return ModelChoice(AIProvider::systemSpeechAnalyzer, "auto");
+        if (v2Present && !v3Present) return ModelChoice(AIProvider::whisper, "v2");
+        if (v3Present) return ModelChoice(AIProvider::whisper, "v3");
         return ModelChoice(AIProvider::onDevice, "auto");
     }
 

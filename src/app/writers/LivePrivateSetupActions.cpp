@@ -19,20 +19,20 @@ Done outcome(const std::expected<T, AIError>& result) {
 }  // namespace
 
 LivePrivateSetupActions::LivePrivateSetupActions(LocalWriterRuntime& runtime, LocalWriterRuntime& embedded,
-                                                 LocalParakeetTranscriber& transcriber, AppleSpeechModel& speechModel)
+                                                 LocalWhisperTranscriber& transcriber, SystemSpeechModel& speechModel)
     : runtime_(runtime), embedded_(embedded), transcriber_(transcriber), speechModel_(speechModel) {}
 
 Task<Done> LivePrivateSetupActions::prepareTranscription(ModelChoice choice) {
-    if (choice.provider() != AIProvider::parakeet) co_return Done();
+    if (choice.provider() != AIProvider::whisper) co_return Done();
     auto prepared = co_await transcriber_.prepare(std::move(choice.model), {});
     co_return prepared;
 }
 
-Task<Done> LivePrivateSetupActions::prepareAppleSpeech(FractionProgress progress) {
+Task<Done> LivePrivateSetupActions::prepareSystemSpeechAnalyzer(FractionProgress progress) {
     // The model's own state tells how a preparation went; on Linux it settles at once.
     speechModel_.prepare("auto");
-    const AppleSpeechModelState& state = speechModel_.state.get();
-    using Kind = AppleSpeechModelState::Kind;
+    const SystemSpeechModelState& state = speechModel_.state.get();
+    using Kind = SystemSpeechModelState::Kind;
     if (state.kind == Kind::downloading && progress) progress(state.fraction);
     if (state.kind == Kind::unsupported || state.kind == Kind::failed) {
         co_return std::unexpected(AIError::providerMessage(state.message()));
@@ -65,7 +65,7 @@ Task<Done> LivePrivateSetupActions::verifyWriter(ModelChoice choice) {
             auto answer = co_await embedded_.testGeneration(std::move(choice.model));
             co_return outcome(answer);
         }
-        case AIProvider::appleIntelligence: {
+        case AIProvider::systemLanguageModel: {
             auto answer = co_await OnDeviceWriter::answerOnDevice("Reply with one short sentence.",
                                                                   "Say that the on-device note writer is ready.");
             co_return outcome(answer);

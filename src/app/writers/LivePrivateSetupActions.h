@@ -6,8 +6,8 @@
 // Threads: the main thread; the engines must outlive it.
 #pragma once
 
-#include "app/speech/AppleSpeechModel.h"
-#include "app/speech/LocalParakeetTranscriber.h"
+#include "app/speech/SystemSpeechModel.h"
+#include "app/speech/LocalWhisperTranscriber.h"
 #include "app/writers/EmbeddedLlamaRuntime.h"
 #include "app/writers/PrivateSetupActions.h"
 
@@ -16,12 +16,12 @@ namespace nolt {
 class LivePrivateSetupActions final : public PrivateSetupActions {
 public:
     LivePrivateSetupActions(LocalWriterRuntime& runtime, LocalWriterRuntime& embedded,
-                            LocalParakeetTranscriber& transcriber, AppleSpeechModel& speechModel);
+                            LocalWhisperTranscriber& transcriber, SystemSpeechModel& speechModel);
 
     Task<Done> prepareTranscription(ModelChoice choice) override;
     // The speech analyzer's model for automatic language; a state that says the language is
     // unsupported or the download failed is the error, with the state's sentence.
-    Task<Done> prepareAppleSpeech(FractionProgress progress) override;
+    Task<Done> prepareSystemSpeechAnalyzer(FractionProgress progress) override;
     Task<LocalRuntimeStatus> writerRuntimeStatus() override;
     Task<Done> downloadWriter(std::string tag, Progress progress) override;
     Task<Done> downloadEmbedded(std::string engineID, Progress progress) override;
@@ -32,8 +32,8 @@ public:
 private:
     LocalWriterRuntime& runtime_;
     LocalWriterRuntime& embedded_;
-    LocalParakeetTranscriber& transcriber_;
-    AppleSpeechModel& speechModel_;
+    LocalWhisperTranscriber& transcriber_;
+    SystemSpeechModel& speechModel_;
 };
 
 }  // namespace nolt

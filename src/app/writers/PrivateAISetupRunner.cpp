@@ -27,7 +27,7 @@ bool isStop(const AIError& error) {
 
 std::string percent(double fraction) { return std::to_string(static_cast<long long>(std::trunc(fraction * 100))); }
 
-constexpr const char* kCheckingApple = "Checking Apple's speech model\u2026";
+constexpr const char* kCheckingSystemSpeech = "Checking the system speech model\u2026";
 
 Task<void> deliver(Task<Done> action, Completion<Done> done) {
     Done result = co_await std::move(action);
@@ -185,14 +185,14 @@ Task<std::expected<PrivateSetupStep::State, AIError>> PrivateAISetupRunner::perf
             doneText = "Ready";
             action.emplace(actions_.prepareTranscription(kind.choice));
             break;
-        case Case::appleSpeech: {
-            startText = kCheckingApple;
+        case Case::systemSpeechAnalyzer: {
+            startText = kCheckingSystemSpeech;
             doneText = "Ready";
             auto progress = [this, index, generation](std::optional<double> fraction) {
-                std::string text = fraction ? "Downloading from Apple\u2026 " + percent(*fraction) + "%" : kCheckingApple;
+                std::string text = fraction ? "Downloading the system speech model\u2026 " + percent(*fraction) + "%" : kCheckingSystemSpeech;
                 report(index, generation, std::move(text), fraction);
             };
-            action.emplace(actions_.prepareAppleSpeech(std::move(progress)));
+            action.emplace(actions_.prepareSystemSpeechAnalyzer(std::move(progress)));
             break;
         }
         case Case::writerModel:

@@ -28,7 +28,7 @@ public:
     // Loads the neural transcription model of `choice`, downloading it when needed.
     virtual Task<Done> prepareTranscription(ModelChoice choice) = 0;
     // Gets the platform speech analyzer's model for automatic language selection.
-    virtual Task<Done> prepareAppleSpeech(FractionProgress progress) = 0;
+    virtual Task<Done> prepareSystemSpeechAnalyzer(FractionProgress progress) = 0;
     // Whether the local Ollama service is installed and running, with its local models.
     virtual Task<LocalRuntimeStatus> writerRuntimeStatus() = 0;
     // Pulls an Ollama model; progress is the service's status text and a fraction.

@@ -9,7 +9,7 @@ namespace nolt {
 std::string_view PrivateSetupStep::id() const {
     switch (kind.kind) {
         case Kind::Case::transcription: return "transcription";
-        case Kind::Case::appleSpeech: return "appleSpeech";
+        case Kind::Case::systemSpeechAnalyzer: return "appleSpeech";
         case Kind::Case::writerRuntime: return "writerRuntime";
         case Kind::Case::writerModel: return "writerModel";
         case Kind::Case::embeddedModel: return "embeddedModel";
@@ -47,23 +47,23 @@ ModelChoice writerChoice(const LocalWriterOption& writer) {
     switch (writer.kind.kind) {
         case LocalWriterOption::Kind::Case::ollama: return {AIProvider::ollama, writer.kind.value};
         case LocalWriterOption::Kind::Case::embedded: return {AIProvider::embeddedLlama, writer.kind.value};
-        case LocalWriterOption::Kind::Case::appleBuiltIn: return {AIProvider::appleIntelligence, "system"};
+        case LocalWriterOption::Kind::Case::systemBuiltIn: return {AIProvider::systemLanguageModel, "system"};
     }
-    return {AIProvider::appleIntelligence, "system"};
+    return {AIProvider::systemLanguageModel, "system"};
 }
 
 std::vector<PrivateSetupStep> steps(const LocalAIPlan& plan, const std::optional<LocalWriterOption>& writer) {
     std::vector<PrivateSetupStep> steps;
     const AIProvider transcriber = plan.transcription.provider();
-    if (transcriber == AIProvider::parakeet) {
+    if (transcriber == AIProvider::whisper) {
         steps.push_back(step(kind(Case::transcription, plan.transcription),
                              plan.transcriptionDownloadGB > 0
                                  ? "Download " + plan.transcriptionName + " for transcription (" +
                                        LocalAIPlan::formatGB(plan.transcriptionDownloadGB) + ")"
                                  : "Load " + plan.transcriptionName + " for transcription"));
-        if (plan.liveCaptions) steps.push_back(step(kind(Case::appleSpeech), "Get Apple's speech model for live captions"));
-    } else if (transcriber == AIProvider::appleSpeech) {
-        steps.push_back(step(kind(Case::appleSpeech), "Get Apple's speech model"));
+        if (plan.liveCaptions) steps.push_back(step(kind(Case::systemSpeechAnalyzer), "Get the system speech model for live captions"));
+    } else if (transcriber == AIProvider::systemSpeechAnalyzer) {
+        steps.push_back(step(kind(Case::systemSpeechAnalyzer), "Get the system speech model"));
     }
     if (!writer) return steps;
 
@@ -77,7 +77,7 @@ std::vector<PrivateSetupStep> steps(const LocalAIPlan& plan, const std::optional
             steps.push_back(step(kind(Case::embeddedModel, {}, value, writer->downloadGB),
                                  modelTitle(EmbeddedLlamaRuntime::shortName(writer->displayName), *writer)));
             break;
-        case LocalWriterOption::Kind::Case::appleBuiltIn: break;
+        case LocalWriterOption::Kind::Case::systemBuiltIn: break;
     }
     steps.push_back(step(kind(Case::verify, writerChoice(*writer)), "Write a short test note on this computer"));
     return steps;

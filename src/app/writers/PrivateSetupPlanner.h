@@ -2,11 +2,11 @@
 // needs, then, for the writer the person picked, its steps and a short test note. Every step
 // starts pending.
 //
-//   parakeet        transcription, and appleSpeech when live captions use the speech analyzer
-//   appleSpeech     appleSpeech
-//   Ollama writer   writerRuntime, writerModel, verify
-//   built-in writer embeddedModel, verify
-//   platform model  verify
+//   whisper               transcription, and systemSpeechAnalyzer when live captions use the speech analyzer
+//   systemSpeechAnalyzer  systemSpeechAnalyzer
+//   Ollama writer         writerRuntime, writerModel, verify
+//   built-in writer       embeddedModel, verify
+//   platform model        verify
 //
 // A pure function of its arguments: any thread.
 #pragma once

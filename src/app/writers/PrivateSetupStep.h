@@ -15,12 +15,12 @@ namespace nolt {
 struct PrivateSetupStep {
     struct Kind {
         enum class Case {
-            transcription,  // load the neural transcription model of `choice`, downloading it when needed
-            appleSpeech,    // the platform speech analyzer's model
-            writerRuntime,  // check that the local Ollama service is installed and running
-            writerModel,    // download `name` (an Ollama tag) through the service
-            embeddedModel,  // download and check the built-in writer's model `name` (its engine id)
-            verify,         // write a short test note with `choice`
+            transcription,         // load the neural transcription model of `choice`, downloading it when needed
+            systemSpeechAnalyzer,  // the platform speech analyzer's model
+            writerRuntime,         // check that the local Ollama service is installed and running
+            writerModel,           // download `name` (an Ollama tag) through the service
+            embeddedModel,         // download and check the built-in writer's model `name` (its engine id)
+            verify,                // write a short test note with `choice`
         };
         Case kind = Case::verify;
         ModelChoice choice;

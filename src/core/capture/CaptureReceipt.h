@@ -42,9 +42,9 @@ struct CaptureReceipt {
     std::optional<std::string> engineNote;
     // A note about the capture mode.
     std::optional<std::string> contextNote;
-    MeetingCaptureMode captureMode = MeetingCaptureMode::macCall;
+    MeetingCaptureMode captureMode = MeetingCaptureMode::thisComputer;
 
-    CaptureReceipt(const CaptureRunSummary& run, MeetingCaptureMode captureMode = MeetingCaptureMode::macCall);
+    CaptureReceipt(const CaptureRunSummary& run, MeetingCaptureMode captureMode = MeetingCaptureMode::thisComputer);
 
     std::string headline() const;
 

@@ -194,7 +194,7 @@ void recoverInterruptedSession(const Context& context, const CaptureJournal::Rep
     if (!context.meeting.endedAt || context.meeting.state == Meeting::State::recording) context.meeting.endedAt = end;
 
     context.outcome.changed = true;
-    const CaptureReceipt receipt(summary, MeetingCaptureMode::macCall);
+    const CaptureReceipt receipt(summary, MeetingCaptureMode::thisComputer);
     std::string message = CaptureReceipt::interruptionSummary(timeline).value_or("");
     if (receipt.nextStep) message += (message.empty() ? "" : " ") + *receipt.nextStep;
     context.outcome.messages.push_back(std::move(message));

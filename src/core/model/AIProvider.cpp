@@ -38,8 +38,8 @@ constexpr std::array<Facts, 12> kFacts = {{
 }};
 
 constexpr std::array<AIProvider, 12> kAll = {
-    AIProvider::onDevice, AIProvider::appleSpeech,        AIProvider::parakeet,
-    AIProvider::ollama,   AIProvider::embeddedLlama,      AIProvider::appleIntelligence,
+    AIProvider::onDevice, AIProvider::systemSpeechAnalyzer,        AIProvider::whisper,
+    AIProvider::ollama,   AIProvider::embeddedLlama,      AIProvider::systemLanguageModel,
     AIProvider::openAI,   AIProvider::anthropic,          AIProvider::gemini,
     AIProvider::groq,     AIProvider::claudeSubscription, AIProvider::codexSubscription,
 };

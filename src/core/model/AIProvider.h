@@ -21,18 +21,18 @@ namespace nolt {
 class AIProvider {
 public:
     enum Value {
-        onDevice,            // "On-device (Apple Speech)": the system's speech recognizer
-        appleSpeech,         // "On-device (Apple SpeechAnalyzer)": the system's speech analyzer
-        parakeet,            // "On-device (Parakeet)": the Parakeet speech model on this machine
-        ollama,              // "Ollama (local)": a local Ollama service
-        embeddedLlama,       // "On-device writing (built in)": the built-in writer, nolt-llm
-        appleIntelligence,   // "On-device writing (Apple Intelligence)": the system's language model
-        openAI,              // "OpenAI"
-        anthropic,           // "Anthropic"
-        gemini,              // "Gemini"
-        groq,                // "Groq"
-        claudeSubscription,  // "Claude subscription", through its command-line tool
-        codexSubscription,   // "Codex (ChatGPT sign-in)", through the Codex command-line tool
+        onDevice,              // "On-device (Apple Speech)": the system's speech recognizer
+        systemSpeechAnalyzer,  // "On-device (Apple SpeechAnalyzer)": the system's speech analyzer
+        whisper,               // "On-device (Parakeet)": the Whisper speech model on this machine
+        ollama,                // "Ollama (local)": a local Ollama service
+        embeddedLlama,         // "On-device writing (built in)": the built-in writer, nolt-llm
+        systemLanguageModel,   // "On-device writing (Apple Intelligence)": the system's language model
+        openAI,                // "OpenAI"
+        anthropic,             // "Anthropic"
+        gemini,                // "Gemini"
+        groq,                  // "Groq"
+        claudeSubscription,    // "Claude subscription", through its command-line tool
+        codexSubscription,     // "Codex (ChatGPT sign-in)", through the Codex command-line tool
     };
 
     constexpr AIProvider(Value value) : value_(value) {}

@@ -135,7 +135,7 @@ public:
     // Change stamps for merging: a field's JSON key to the time of its last change.
     std::map<std::string, Timestamp, std::less<>> fieldModifiedAt;
     State state = State::draft;
-    MeetingCaptureMode captureMode = MeetingCaptureMode::macCall;
+    MeetingCaptureMode captureMode = MeetingCaptureMode::thisComputer;
     std::string roughNotes;
     // The transcript as transcription produced it.
     std::string generatedTranscript;

@@ -8,7 +8,7 @@ namespace nolt {
 
 namespace {
 
-constexpr std::array<MeetingCaptureMode, 2> kAll = {MeetingCaptureMode::macCall, MeetingCaptureMode::otherDevice};
+constexpr std::array<MeetingCaptureMode, 2> kAll = {MeetingCaptureMode::thisComputer, MeetingCaptureMode::otherDevice};
 
 }  // namespace
 

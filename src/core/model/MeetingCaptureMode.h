@@ -2,7 +2,7 @@
 // while this machine's microphone hears everyone. Stored as its text.
 //
 // As a JSON value of its own a text that names no mode fails; the meeting reads "captureMode"
-// itself and falls back to macCall. A plain value: any thread.
+// itself and falls back to thisComputer. A plain value: any thread.
 #pragma once
 
 #include "core/json/JSONElement.h"
@@ -19,8 +19,8 @@ namespace nolt {
 class MeetingCaptureMode {
 public:
     enum Value {
-        macCall,      // "macCall": a call or other audio that plays on this machine
-        otherDevice,  // "otherDevice": the meeting plays on another device
+        thisComputer,  // "macCall": a call or other audio that plays on this machine
+        otherDevice,   // "otherDevice": the meeting plays on another device
     };
 
     constexpr MeetingCaptureMode(Value value) : value_(value) {}
@@ -31,7 +31,7 @@ public:
     static std::span<const MeetingCaptureMode> all();
 
     constexpr Value value() const { return value_; }
-    std::string_view text() const { return value_ == macCall ? "macCall" : "otherDevice"; }
+    std::string_view text() const { return value_ == thisComputer ? "macCall" : "otherDevice"; }
 
     [[nodiscard]] static std::expected<MeetingCaptureMode, JSONError> fromJSON(JSONElement element);
     void toJSON(JSONWriter& writer) const { writer.string(text()); }

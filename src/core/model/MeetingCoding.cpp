@@ -71,7 +71,7 @@ std::expected<Meeting, JSONError> Meeting::fromJSON(JSONElement element, const M
     reader.required("id", meeting.id);
     reader.defaulted("schemaVersion", meeting.schemaVersion);
     reader.defaulted("title", meeting.title);
-    reader.lenient("captureMode", meeting.captureMode, MeetingCaptureMode(MeetingCaptureMode::macCall));
+    reader.lenient("captureMode", meeting.captureMode, MeetingCaptureMode(MeetingCaptureMode::thisComputer));
     std::optional<std::string> templateText;
     reader.optional("template", templateText);
     if (templateText) {

@@ -36,12 +36,12 @@ void sortByDisplayName(std::vector<TranscriptionLanguage>& languages, std::strin
 
 }  // namespace
 
-const std::vector<TranscriptionLanguage>& parakeetV2() {
+const std::vector<TranscriptionLanguage>& whisperV2() {
     static const std::vector<TranscriptionLanguage> languages = {TranscriptionLanguage::code("en")};
     return languages;
 }
 
-const std::vector<TranscriptionLanguage>& parakeetV3() {
+const std::vector<TranscriptionLanguage>& whisperV3() {
     static const std::vector<TranscriptionLanguage> languages = [] {
         static constexpr std::array<std::string_view, 25> kCodes = {
             "bg", "hr", "cs", "da", "nl", "en", "et", "fi", "fr", "de", "el", "hu", "it",
@@ -57,19 +57,19 @@ const std::vector<TranscriptionLanguage>& parakeetV3() {
 }
 
 std::vector<TranscriptionLanguage> options(AIProvider provider, std::string_view model,
-                                           std::span<const std::string> appleLocales, std::string_view locale) {
+                                           std::span<const std::string> systemLocales, std::string_view locale) {
     switch (provider.value()) {
         case AIProvider::onDevice:
-        case AIProvider::appleSpeech:
-            return apple(appleLocales, locale);
-        case AIProvider::parakeet:
-            return CaseMapping::lowercased(model) == "v2" ? parakeetV2() : parakeetV3();
+        case AIProvider::systemSpeechAnalyzer:
+            return systemSpeech(systemLocales, locale);
+        case AIProvider::whisper:
+            return CaseMapping::lowercased(model) == "v2" ? whisperV2() : whisperV3();
         default:
             return {};
     }
 }
 
-std::vector<TranscriptionLanguage> apple(std::span<const std::string> supportedLocales, std::string_view locale) {
+std::vector<TranscriptionLanguage> systemSpeech(std::span<const std::string> supportedLocales, std::string_view locale) {
     std::vector<TranscriptionLanguage> languages;
     std::unordered_set<TranscriptionLanguage> seen;
     for (const std::string& identifier : supportedLocales) {

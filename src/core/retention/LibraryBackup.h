@@ -53,7 +53,7 @@ inline constexpr std::string_view searchIndexPrefix = "local/index.sqlite";
 // machine's accounts, keyring and devices stay too: restored onto another machine they would
 // point at reminders, calendar accounts, paired recorders and assistant grants that are not
 // there, and the write lock belongs to the running app.
-inline constexpr std::array<std::string_view, 10> staysWithThisMac{
+inline constexpr std::array<std::string_view, 10> staysOnThisComputer{
     "models",
     "local/import-staging",
     "local/device.json",

@@ -55,7 +55,7 @@ std::string lowerASCII(std::string_view text) {
 
 bool staysInPlace(std::string_view path) {
     if (path.starts_with(searchIndexPrefix)) return true;
-    return std::ranges::any_of(staysWithThisMac, [&](std::string_view kept) {
+    return std::ranges::any_of(staysOnThisComputer, [&](std::string_view kept) {
         return path == kept || (path.starts_with(kept) && path.size() > kept.size() && path[kept.size()] == '/');
     });
 }

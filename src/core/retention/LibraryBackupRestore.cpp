@@ -19,7 +19,7 @@ std::string joined(const std::string& relative, const std::string& name) {
 bool holdsStayingPath(const std::string& relative) {
     std::string prefix = relative + "/";
     if (std::string_view(searchIndexPrefix).starts_with(prefix)) return true;
-    return std::ranges::any_of(staysWithThisMac, [&](std::string_view kept) { return kept.starts_with(prefix); });
+    return std::ranges::any_of(staysOnThisComputer, [&](std::string_view kept) { return kept.starts_with(prefix); });
 }
 
 Path uniqueLocation(FileSystem& files, const Path& wanted) {

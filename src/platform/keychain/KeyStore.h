@@ -12,7 +12,7 @@
 #include <string>
 
 #include "core/async/Task.h"
-#include "platform/keychain/KeychainError.h"
+#include "platform/keychain/KeyStoreError.h"
 
 namespace nolt {
 
@@ -21,12 +21,12 @@ public:
     virtual ~KeyStore() = default;
 
     // The secret, or notFound when no item exists for the pair.
-    virtual Task<std::expected<std::string, KeychainError>> read(std::string service, std::string account) = 0;
+    virtual Task<std::expected<std::string, KeyStoreError>> read(std::string service, std::string account) = 0;
     // Creates the item, or replaces the secret of the one that exists: never two items.
-    virtual Task<std::expected<void, KeychainError>> write(std::string service, std::string account,
+    virtual Task<std::expected<void, KeyStoreError>> write(std::string service, std::string account,
                                                            std::string secret) = 0;
     // Removes the item; removing one that does not exist succeeds.
-    virtual Task<std::expected<void, KeychainError>> remove(std::string service, std::string account) = 0;
+    virtual Task<std::expected<void, KeyStoreError>> remove(std::string service, std::string account) = 0;
 };
 
 }  // namespace nolt

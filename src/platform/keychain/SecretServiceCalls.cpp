@@ -12,7 +12,7 @@ namespace nolt::SecretServiceCalls {
 
 namespace {
 
-using Kind = KeychainError::Kind;
+using Kind = KeyStoreError::Kind;
 
 struct ErrorFree {
     void operator()(GError* error) const { g_error_free(error); }
@@ -64,8 +64,8 @@ bool remoteErrorIs(const GError* error, std::string_view name) {
     return same;
 }
 
-KeychainError errorOf(const GError* error) {
-    KeychainError failure{Kind::failed, g_quark_to_string(error->domain), error->code};
+KeyStoreError errorOf(const GError* error) {
+    KeyStoreError failure{Kind::failed, g_quark_to_string(error->domain), error->code};
     if (error->domain == SECRET_ERROR && error->code == SECRET_ERROR_IS_LOCKED) {
         failure.kind = Kind::locked;
     } else if (remoteErrorIs(error, "org.freedesktop.Secret.Error.IsLocked")) {
@@ -84,12 +84,12 @@ KeychainError errorOf(const GError* error) {
 
 // The shared connection to the Secret Service with a session open. Without a session bus, or
 // with nobody owning the Secret Service name on it, there is no keyring to talk to.
-[[nodiscard]] std::expected<std::unique_ptr<SecretService, ObjectUnref>, KeychainError> connect() {
+[[nodiscard]] std::expected<std::unique_ptr<SecretService, ObjectUnref>, KeyStoreError> connect() {
     GError* raw = nullptr;
     SecretService* service = secret_service_get_sync(SECRET_SERVICE_OPEN_SESSION, nullptr, &raw);
     ErrorPointer error(raw);
     if (!service) {
-        KeychainError failure = error ? errorOf(error.get()) : KeychainError::of(Kind::unavailable);
+        KeyStoreError failure = error ? errorOf(error.get()) : KeyStoreError::of(Kind::unavailable);
         if (failure.kind == Kind::failed) failure.kind = Kind::unavailable;
         return std::unexpected(failure);
     }
@@ -98,7 +98,7 @@ KeychainError errorOf(const GError* error) {
 
 // The items of the pair, locked ones included; a locked item is first offered for unlocking
 // (the keyring may prompt the person).
-[[nodiscard]] std::expected<std::unique_ptr<GList, ItemListFree>, KeychainError> search(SecretService* connection,
+[[nodiscard]] std::expected<std::unique_ptr<GList, ItemListFree>, KeyStoreError> search(SecretService* connection,
                                                                           const std::string& service,
                                                                           const std::string& account,
                                                                           SecretSearchFlags more) {
@@ -116,23 +116,23 @@ KeychainError errorOf(const GError* error) {
 
 std::string schemaName() { return std::string(BundleIdentifier::value); }
 
-[[nodiscard]] std::expected<std::string, KeychainError> lookup(const std::string& service, const std::string& account) {
+[[nodiscard]] std::expected<std::string, KeyStoreError> lookup(const std::string& service, const std::string& account) {
     auto connection = connect();
     if (!connection) return std::unexpected(connection.error());
     auto items = search(connection->get(), service, account, SECRET_SEARCH_LOAD_SECRETS);
     if (!items) return std::unexpected(items.error());
-    if (!*items) return std::unexpected(KeychainError::of(Kind::notFound));
+    if (!*items) return std::unexpected(KeyStoreError::of(Kind::notFound));
     auto* item = static_cast<SecretItem*>(items->get()->data);
     // Still locked after the search asked to unlock it: the person did not, or could not.
-    if (secret_item_get_locked(item)) return std::unexpected(KeychainError::of(Kind::locked));
+    if (secret_item_get_locked(item)) return std::unexpected(KeyStoreError::of(Kind::locked));
     std::unique_ptr<SecretValue, ValueUnref> value(secret_item_get_secret(item));
-    if (!value) return std::unexpected(KeychainError::of(Kind::locked));
+    if (!value) return std::unexpected(KeyStoreError::of(Kind::locked));
     gsize length = 0;
     const gchar* bytes = secret_value_get(value.get(), &length);
     return std::string(bytes, length);
 }
 
-[[nodiscard]] std::expected<void, KeychainError> store(const std::string& service, const std::string& account,
+[[nodiscard]] std::expected<void, KeyStoreError> store(const std::string& service, const std::string& account,
                                          const std::string& secret) {
     auto connection = connect();
     if (!connection) return std::unexpected(connection.error());
@@ -146,11 +146,11 @@ std::string schemaName() { return std::string(BundleIdentifier::value); }
                                                       SECRET_COLLECTION_DEFAULT, label.c_str(), value.get(), nullptr,
                                                       &raw);
     ErrorPointer error(raw);
-    if (!stored) return std::unexpected(error ? errorOf(error.get()) : KeychainError::of(Kind::failed));
+    if (!stored) return std::unexpected(error ? errorOf(error.get()) : KeyStoreError::of(Kind::failed));
     return {};
 }
 
-[[nodiscard]] std::expected<void, KeychainError> clear(const std::string& service, const std::string& account) {
+[[nodiscard]] std::expected<void, KeyStoreError> clear(const std::string& service, const std::string& account) {
     auto connection = connect();
     if (!connection) return std::unexpected(connection.error());
     // Found and removed one by one, so that an item a locked keyring keeps is reported as
@@ -159,7 +159,7 @@ std::string schemaName() { return std::string(BundleIdentifier::value); }
     if (!items) return std::unexpected(items.error());
     for (GList* each = items->get(); each; each = each->next) {
         auto* item = static_cast<SecretItem*>(each->data);
-        if (secret_item_get_locked(item)) return std::unexpected(KeychainError::of(Kind::locked));
+        if (secret_item_get_locked(item)) return std::unexpected(KeyStoreError::of(Kind::locked));
         GError* raw = nullptr;
         secret_item_delete_sync(item, nullptr, &raw);
         ErrorPointer error(raw);

@@ -8,16 +8,16 @@
 #include <expected>
 #include <string>
 
-#include "platform/keychain/KeychainError.h"
+#include "platform/keychain/KeyStoreError.h"
 
 namespace nolt::SecretServiceCalls {
 
 // The libsecret schema name: the bundle identifier.
 std::string schemaName();
 
-[[nodiscard]] std::expected<std::string, KeychainError> lookup(const std::string& service, const std::string& account);
-[[nodiscard]] std::expected<void, KeychainError> store(const std::string& service, const std::string& account,
+[[nodiscard]] std::expected<std::string, KeyStoreError> lookup(const std::string& service, const std::string& account);
+[[nodiscard]] std::expected<void, KeyStoreError> store(const std::string& service, const std::string& account,
                                          const std::string& secret);
-[[nodiscard]] std::expected<void, KeychainError> clear(const std::string& service, const std::string& account);
+[[nodiscard]] std::expected<void, KeyStoreError> clear(const std::string& service, const std::string& account);
 
 }  // namespace nolt::SecretServiceCalls

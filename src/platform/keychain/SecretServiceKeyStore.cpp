@@ -13,7 +13,7 @@ namespace nolt {
 
 SecretServiceKeyStore::SecretServiceKeyStore() : queue_(BundleIdentifier::followedBy(".keychain")) {}
 
-Task<std::expected<std::string, KeychainError>> SecretServiceKeyStore::read(std::string service, std::string account) {
+Task<std::expected<std::string, KeyStoreError>> SecretServiceKeyStore::read(std::string service, std::string account) {
     auto call = [service = std::move(service), account = std::move(account)] {
         return SecretServiceCalls::lookup(service, account);
     };
@@ -21,7 +21,7 @@ Task<std::expected<std::string, KeychainError>> SecretServiceKeyStore::read(std:
     co_return result;
 }
 
-Task<std::expected<void, KeychainError>> SecretServiceKeyStore::write(std::string service, std::string account,
+Task<std::expected<void, KeyStoreError>> SecretServiceKeyStore::write(std::string service, std::string account,
                                                                       std::string secret) {
     auto call = [service = std::move(service), account = std::move(account), secret = std::move(secret)] {
         return SecretServiceCalls::store(service, account, secret);
@@ -30,7 +30,7 @@ Task<std::expected<void, KeychainError>> SecretServiceKeyStore::write(std::strin
     co_return result;
 }
 
-Task<std::expected<void, KeychainError>> SecretServiceKeyStore::remove(std::string service, std::string account) {
+Task<std::expected<void, KeyStoreError>> SecretServiceKeyStore::remove(std::string service, std::string account) {
     auto call = [service = std::move(service), account = std::move(account)] {
         return SecretServiceCalls::clear(service, account);
     };

@@ -18,10 +18,10 @@ class SecretServiceKeyStore final : public KeyStore {
 public:
     SecretServiceKeyStore();
 
-    Task<std::expected<std::string, KeychainError>> read(std::string service, std::string account) override;
-    Task<std::expected<void, KeychainError>> write(std::string service, std::string account,
+    Task<std::expected<std::string, KeyStoreError>> read(std::string service, std::string account) override;
+    Task<std::expected<void, KeyStoreError>> write(std::string service, std::string account,
                                                    std::string secret) override;
-    Task<std::expected<void, KeychainError>> remove(std::string service, std::string account) override;
+    Task<std::expected<void, KeyStoreError>> remove(std::string service, std::string account) override;
 
 private:
     SerialQueue queue_;

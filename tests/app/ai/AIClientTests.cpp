@@ -133,12 +133,12 @@ TEST_F(AIClientTest, AMissingOrBlankKeyFailsBeforeAnythingIsSent) {
 }
 
 TEST_F(AIClientTest, ALockedOrMissingKeyringIsReportedAsSuchNeverAsAMissingKey) {
-    for (const auto kind : {KeychainError::Kind::locked, KeychainError::Kind::unavailable}) {
-        keys.failure = KeychainError::of(kind);
+    for (const auto kind : {KeyStoreError::Kind::locked, KeyStoreError::Kind::unavailable}) {
+        keys.failure = KeyStoreError::of(kind);
         const auto result = complete(AIProvider::anthropic);
         ASSERT_FALSE(result);
         EXPECT_EQ(result.error().kind, Kind::keyring);
-        EXPECT_EQ(result.error().message(), KeychainError::of(kind).message());
+        EXPECT_EQ(result.error().message(), KeyStoreError::of(kind).message());
         EXPECT_EQ(result.error().message().find("Add a"), std::string::npos);
     }
     EXPECT_TRUE(server.requests().empty());
@@ -190,17 +190,17 @@ TEST_F(AIClientTest, TheSizeLimitIsJudgedFromTheFileBeforeItIsRead) {
 
 TEST_F(AIClientTest, ChoicesThatCannotDoTheWorkFailAtOnce) {
     for (const AIProvider provider : {AIProvider::gemini, AIProvider::anthropic, AIProvider::embeddedLlama,
-                                      AIProvider::appleIntelligence, AIProvider::claudeSubscription,
+                                      AIProvider::systemLanguageModel, AIProvider::claudeSubscription,
                                       AIProvider::codexSubscription}) {
         const auto result = transcribe(folder / "a.m4a", provider);
         ASSERT_FALSE(result);
         EXPECT_EQ(result.error().message(), std::string(provider.id()) + " is not configured for transcription.");
     }
-    const auto parakeet = complete(AIProvider::parakeet);
-    EXPECT_EQ(parakeet.error().message(),
+    const auto whisper = complete(AIProvider::whisper);
+    EXPECT_EQ(whisper.error().message(),
               "This on-device speech recognizer is a transcription provider, not a writing model.");
-    const auto apple = complete(AIProvider::appleIntelligence);
-    EXPECT_EQ(apple.error().message(), "Apple Intelligence writing is unavailable for this request.");
+    const auto systemWriter = complete(AIProvider::systemLanguageModel);
+    EXPECT_EQ(systemWriter.error().message(), "The platform's built-in model is unavailable for this request.");
     storeKey(AIProvider::openAI, "sk-k");
     const auto option = complete(AIProvider::openAI, "--version");
     ASSERT_FALSE(option);

@@ -136,7 +136,7 @@ TEST(APIKeyInterpretTest, FormWarningsAndProviderRows) {
                                               AIProvider::groq}));
     EXPECT_EQ(APIKeyProviderInfo::info(AIProvider::groq)->transcriptionModel, "whisper-large-v3-turbo");
     EXPECT_FALSE(APIKeyProviderInfo::info(AIProvider::anthropic)->transcriptionModel);
-    EXPECT_FALSE(APIKeyProviderInfo::info(AIProvider::parakeet));
+    EXPECT_FALSE(APIKeyProviderInfo::info(AIProvider::whisper));
 }
 
 }  // namespace

@@ -298,8 +298,8 @@ TEST(AIErrorTest, SentencesNameTheProvider) {
               "Anthropic is not configured for transcription.");
     EXPECT_EQ(AIError::of(Kind::noSpeech).message(),
               "No speech was found in this recording. Play the saved audio to check it.");
-    EXPECT_EQ(AIError::keyring(KeychainError::of(KeychainError::Kind::locked)).message(),
-              KeychainError::of(KeychainError::Kind::locked).message());
+    EXPECT_EQ(AIError::keyring(KeyStoreError::of(KeyStoreError::Kind::locked)).message(),
+              KeyStoreError::of(KeyStoreError::Kind::locked).message());
 }
 
 }  // namespace

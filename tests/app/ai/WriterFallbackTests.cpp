@@ -51,7 +51,7 @@ TEST(WriterFallback, reasonsNameTheWriterAndWhatToDo) {
 
 TEST(WriterFallback, offersAtMostOneUsableWriterOfEachKind) {
     const AIError failure = AIError::providerMessage("It broke.");
-    const WriterFallbackEnvironment everything{.appleIntelligenceAvailable = true,
+    const WriterFallbackEnvironment everything{.systemLanguageModelAvailable = true,
                                                .ollamaModels = std::vector<std::string>{"llama-cloud", "qwen3:8b", "gemma3"},
                                                .embeddedModels = {"small", "large"}};
     const std::set<std::string> vetted{"qwen3:8b", "gemma3"};
@@ -62,15 +62,15 @@ TEST(WriterFallback, offersAtMostOneUsableWriterOfEachKind) {
         std::vector<ModelChoice> alternatives;
     } cases[] = {
         {{AIProvider::openAI, "gpt-4.1"}, everything, vetted,
-         {{AIProvider::appleIntelligence, "system"}, {AIProvider::embeddedLlama, "small"}, {AIProvider::ollama, "qwen3:8b"}}},
-        {{AIProvider::appleIntelligence, "system"}, everything, vetted,
+         {{AIProvider::systemLanguageModel, "system"}, {AIProvider::embeddedLlama, "small"}, {AIProvider::ollama, "qwen3:8b"}}},
+        {{AIProvider::systemLanguageModel, "system"}, everything, vetted,
          {{AIProvider::embeddedLlama, "small"}, {AIProvider::ollama, "qwen3:8b"}}},
         {{AIProvider::embeddedLlama, "small"}, everything, vetted,
-         {{AIProvider::appleIntelligence, "system"}, {AIProvider::embeddedLlama, "large"}, {AIProvider::ollama, "qwen3:8b"}}},
+         {{AIProvider::systemLanguageModel, "system"}, {AIProvider::embeddedLlama, "large"}, {AIProvider::ollama, "qwen3:8b"}}},
         {{AIProvider::ollama, "qwen3:8b"}, everything, vetted,
-         {{AIProvider::appleIntelligence, "system"}, {AIProvider::embeddedLlama, "small"}, {AIProvider::ollama, "gemma3"}}},
+         {{AIProvider::systemLanguageModel, "system"}, {AIProvider::embeddedLlama, "small"}, {AIProvider::ollama, "gemma3"}}},
         {{AIProvider::openAI, "gpt-4.1"}, everything, {},
-         {{AIProvider::appleIntelligence, "system"}, {AIProvider::embeddedLlama, "small"}}},
+         {{AIProvider::systemLanguageModel, "system"}, {AIProvider::embeddedLlama, "small"}}},
         {{AIProvider::openAI, "gpt-4.1"}, {}, vetted, {}},
     };
     for (const auto& c : cases) {
@@ -84,7 +84,7 @@ TEST(WriterFallback, offersAtMostOneUsableWriterOfEachKind) {
 
 TEST(WriterFallback, aStopIsNotAQuestion) {
     const ModelChoice failed(AIProvider::claudeSubscription, "opus");
-    const WriterFallbackEnvironment everything{.appleIntelligenceAvailable = true,
+    const WriterFallbackEnvironment everything{.systemLanguageModelAvailable = true,
                                                .ollamaModels = std::vector<std::string>{"qwen3:8b"},
                                                .embeddedModels = {"small"}};
     for (const AIError& stop : {AIError::transport(HTTPError::of(HTTPError::Kind::cancelled)),
@@ -134,7 +134,7 @@ TEST(WriterFallbackEnvironment, currentKeepsOnlyUsableModels) {
         }};
     ManualLoop loop;
     const WriterFallbackEnvironment found = finishTask(loop, WriterFallbackEnvironment::current(probes));
-    EXPECT_FALSE(found.appleIntelligenceAvailable);
+    EXPECT_FALSE(found.systemLanguageModelAvailable);
     EXPECT_EQ(found.ollamaModels, (std::vector<std::string>{"qwen3:8b", "gemma3"}));
     EXPECT_EQ(found.embeddedModels, (std::vector<std::string>{"unknown", "small", "tied", "large"}));
 

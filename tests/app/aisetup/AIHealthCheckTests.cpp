@@ -22,7 +22,7 @@ AIHealthFacts facts(ModelChoice transcription, ModelChoice writing) {
 const AISetupSummary::BuiltInName name = [](const std::string& id) { return id == "gemma" ? "Gemma 4 E2B" : id; };
 
 TEST(AIHealthCheck, TheBuiltInWriterNeedsItsModel) {
-    AIHealthFacts found = facts({AIProvider::parakeet, "v3"}, {AIProvider::embeddedLlama, "gemma"});
+    AIHealthFacts found = facts({AIProvider::whisper, "v3"}, {AIProvider::embeddedLlama, "gemma"});
     found.embeddedAvailable = true;
     const AIHealthItem missing = AIHealthCheck::writing(found, {}, name);
     EXPECT_EQ(missing.title, "Notes: Gemma 4 E2B on this computer");
@@ -36,7 +36,7 @@ TEST(AIHealthCheck, TheBuiltInWriterNeedsItsModel) {
 
     const AIHealthItem speech = AIHealthCheck::transcription(found, {});
     EXPECT_EQ(speech.status, Status::warning);
-    EXPECT_EQ(speech.fixes, (std::vector<AIHealthFix>{{FixKind::prepareTranscription, {AIProvider::parakeet, "v3"}, {}}}));
+    EXPECT_EQ(speech.fixes, (std::vector<AIHealthFix>{{FixKind::prepareTranscription, {AIProvider::whisper, "v3"}, {}}}));
     EXPECT_EQ(speech.fixes[0].label(), "Download now");
 }
 
@@ -49,7 +49,7 @@ TEST(AIHealthCheck, KeysAndOllamaAndSubscriptions) {
     found.keys[AIProvider::openAI] = APIKeyState::valid(3);
     EXPECT_EQ(AIHealthCheck::writing(found, {}, name).detail, "OpenAI key works.");
 
-    AIHealthFacts ollama = facts({AIProvider::appleSpeech, "auto"}, {AIProvider::ollama, "gemma4:e2b-it-qat"});
+    AIHealthFacts ollama = facts({AIProvider::systemSpeechAnalyzer, "auto"}, {AIProvider::ollama, "gemma4:e2b-it-qat"});
     ollama.ollama = LocalRuntimeStatus::running({"gemma4:e2b-it-qat-extra"});
     const AIHealthItem pull = AIHealthCheck::writing(ollama, {}, name);
     EXPECT_EQ(pull.detail, "Ollama is running, but gemma4:e2b-it-qat isn't downloaded.");
@@ -58,7 +58,7 @@ TEST(AIHealthCheck, KeysAndOllamaAndSubscriptions) {
     EXPECT_EQ(kinds(AIHealthCheck::writing(ollama, {}, name)), std::vector<FixKind>{FixKind::openAISettings});
     EXPECT_EQ(kinds(AIHealthCheck::writing(ollama, {"mystery"}, name)), std::vector<FixKind>{FixKind::downloadModel});
 
-    AIHealthFacts claude = facts({AIProvider::appleSpeech, "auto"}, {AIProvider::claudeSubscription, ""});
+    AIHealthFacts claude = facts({AIProvider::systemSpeechAnalyzer, "auto"}, {AIProvider::claudeSubscription, ""});
     EXPECT_EQ(AIHealthCheck::writing(claude, {}, name).detail, "Not checked. Choose Check again.");
     claude.subscription = SubscriptionState{SubscriptionState::NotInstalled{}};
     const AIHealthItem install = AIHealthCheck::writing(claude, {}, name);

@@ -26,7 +26,7 @@ protected:
             .store = *store,
             .keys = keyStore,
             .validator = APIKeyValidator(transport, 10, endpoints),
-            .localPlan = [] { return LocalAIPlan{.transcription = ModelChoice(AIProvider::parakeet, "v3")}; },
+            .localPlan = [] { return LocalAIPlan{.transcription = ModelChoice(AIProvider::whisper, "v3")}; },
             .builtInName = [](const std::string& id) { return id; }});
     }
 
@@ -112,7 +112,7 @@ TEST_F(AISetupModelTest, ARefusedKeyIsNotSavedAndAnUnreachableOneCanBeSavedAnywa
 }
 
 TEST_F(AISetupModelTest, AKeyringThatRefusesKeepsTheTypedKeyAndSaysWhy) {
-    keys.failure = KeychainError::of(KeychainError::Kind::locked);
+    keys.failure = KeyStoreError::of(KeyStoreError::Kind::locked);
     model->editKey(AIProvider::anthropic, "sk-ant-x");
     finish(model->saveKey(AIProvider::anthropic, std::nullopt));
     ASSERT_TRUE(model->keyError.get());
@@ -138,7 +138,7 @@ TEST_F(AISetupModelTest, ChoicesAndTheBudgetGoToTheSettings) {
     model->useKeyTranscription(*APIKeyProviderInfo::info(AIProvider::anthropic));
     EXPECT_EQ(device().transcription, before);
     model->transcribeOnThisComputer();
-    EXPECT_EQ(device().transcription, ModelChoice(AIProvider::parakeet, "v3"));
+    EXPECT_EQ(device().transcription, ModelChoice(AIProvider::whisper, "v3"));
     model->setWritingPrices(-3, 1.5);
     EXPECT_EQ(device().writingPrice.inputPerMillion, 0);
     EXPECT_EQ(device().writingPrice.outputPerMillion, 1.5);

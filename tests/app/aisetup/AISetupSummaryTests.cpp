@@ -23,7 +23,7 @@ TEST(AISetupSummary, BoundarySentenceAndFlagsForEachPairOfChoices) {
         std::vector<std::string> outside;
     };
     const std::vector<Case> cases = {
-        {{AIProvider::parakeet, "v3"}, {AIProvider::embeddedLlama, "gemma4-e2b"}, "Nothing leaves this computer", true,
+        {{AIProvider::whisper, "v3"}, {AIProvider::embeddedLlama, "gemma4-e2b"}, "Nothing leaves this computer", true,
          {"Audio → whisper.cpp v3 on this computer", "Notes → Gemma 4 E2B on this computer", "Meeting library"}, {}},
         {{AIProvider::openAI, "gpt-4o-mini-transcribe"}, {AIProvider::codexSubscription, ""},
          "Audio and note text go to OpenAI", false, {"Your recordings (saved here)", "Meeting library"},
@@ -32,7 +32,7 @@ TEST(AISetupSummary, BoundarySentenceAndFlagsForEachPairOfChoices) {
          "Audio is uploaded to Groq; note text goes to Anthropic", false,
          {"Your recordings (saved here)", "Meeting library"},
          {"Audio → Groq (whisper-large-v3-turbo)", "Note text → Anthropic API (claude-opus-5)"}},
-        {{AIProvider::appleSpeech, "auto"}, {AIProvider::gemini, "gemini-2.5-flash"},
+        {{AIProvider::systemSpeechAnalyzer, "auto"}, {AIProvider::gemini, "gemini-2.5-flash"},
          "Audio never leaves this computer; note text goes to Google", false,
          {"Audio → PocketSphinx speech on this computer", "Meeting library"},
          {"Note text → Gemini API (gemini-2.5-flash)"}},
@@ -68,7 +68,7 @@ TEST(AISetupPaths, EachWritingProviderBelongsToOnePath) {
 }
 
 TEST(AISetupPaths, PromisesSayWhereAudioAndNotesGo) {
-    const ModelChoice local(AIProvider::parakeet, "v3");
+    const ModelChoice local(AIProvider::whisper, "v3");
     const ModelChoice cloud(AIProvider::openAI, "gpt-4o-mini-transcribe");
     const ModelChoice writer(AIProvider::embeddedLlama, "gemma4-e2b");
     using AISetupPaths::promise;

@@ -82,7 +82,7 @@ TEST_F(MeetingBriefActionsTest, OnlyAWriterOnThisMachineSummarisesABriefAndBlank
     answer = AIResult{.text = " \n"};
     EXPECT_EQ(summary(briefWithBullet()).error().kind, AIError::Kind::invalidResponse);
 
-    chooseWriter(AIProvider::appleIntelligence);  // no on-device model on this platform
+    chooseWriter(AIProvider::systemLanguageModel);  // no on-device model on this platform
     EXPECT_FALSE(summary(briefWithBullet()).has_value());
     EXPECT_EQ(asked.size(), 2U);
 }

@@ -146,7 +146,7 @@ TEST_F(NudgesTest, ACallWithoutAnEventGetsAMeetingNamedForItsApp) {
     const std::optional<UUID>& selected = store->selectedID().get();
     ASSERT_TRUE(selected);
     EXPECT_EQ(meeting(*selected).title, "Zoom call");
-    EXPECT_EQ(meeting(*selected).captureMode, MeetingCaptureMode::macCall);
+    EXPECT_EQ(meeting(*selected).captureMode, MeetingCaptureMode::thisComputer);
     EXPECT_EQ(model->pendingRecordingID.get(), selected);
     ASSERT_EQ(events("call.startNotes").size(), 1u);
     EXPECT_NE(events("call.startNotes")[0].find("\"kind\":\"zoom\""), std::string::npos);

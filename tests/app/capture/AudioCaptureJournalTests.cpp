@@ -6,7 +6,7 @@ namespace {
 
 using Kind = CaptureJournalEntry::Kind;
 using Mic = CapturePlan::Microphone;
-const CapturePlan microphoneOnly{ResolvedSystemAudioEngine::screenCaptureKit, Mic::audioEngine(false), false};
+const CapturePlan microphoneOnly{ResolvedSystemAudioEngine::outputMonitor, Mic::audioEngine(false), false};
 
 class AudioCaptureJournal : public CaptureFixture {};
 

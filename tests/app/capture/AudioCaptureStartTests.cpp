@@ -7,8 +7,8 @@ namespace {
 
 using Mic = CapturePlan::Microphone;
 using Tap = SystemAudioTapFailure;
-constexpr auto tapEngine = ResolvedSystemAudioEngine::coreAudioTap;
-constexpr auto standardEngine = ResolvedSystemAudioEngine::screenCaptureKit;
+constexpr auto tapEngine = ResolvedSystemAudioEngine::applicationAudio;
+constexpr auto standardEngine = ResolvedSystemAudioEngine::outputMonitor;
 
 class AudioCaptureStart : public CaptureFixture {};
 
@@ -18,7 +18,7 @@ TEST_F(AudioCaptureStart, startsTheSourcesInTheirOrder) {
         CallLog calls;
     };
     const Case cases[] = {
-        {{standardEngine, Mic::screenCaptureKit(), true}, {"start screen+mic"}},
+        {{standardEngine, Mic::standardStream(), true}, {"start screen+mic"}},
         {{standardEngine, Mic::audioEngine(false), true}, {"start screen", "start mic"}},
         {{standardEngine, Mic::audioEngine(true), true}, {"start mic vp", "start screen"}},
         {{tapEngine, Mic::audioEngine(false), true}, {"start tap", "start mic"}},
@@ -84,7 +84,7 @@ TEST_F(AudioCaptureStart, fallsBackFromTheCallAppToTheStandardRecorderThenToTheM
         sources.calls->clear();
         const std::size_t logged = events().size();
         sources.tapFailure = denied;
-        sources.screenCaptureAllowed = c.allowed;
+        sources.outputMonitorAllowed = c.allowed;
         sources.screenFailure = c.screenFailure;
         auto capture = make(CapturePlan::initial(tapEngine, false));
         ASSERT_TRUE(capture->start());
@@ -137,7 +137,7 @@ TEST_F(AudioCaptureStart, whatAFailedStartThrows) {
         sources.tapFailure = c.tap;
         sources.screenFailure = c.screen;
         sources.microphoneFailure = c.microphone;
-        sources.screenCaptureAllowed = c.allowed;
+        sources.outputMonitorAllowed = c.allowed;
         auto capture = make(c.plan);
         auto started = capture->start();
         ASSERT_FALSE(started);
@@ -169,7 +169,7 @@ TEST_F(AudioCaptureStart, aFailedStartRemovesItsSegmentFilesAndClosesTheJournal)
         void woke() override {}
     };
     CaptureSourceFactory factory = sources.factory();
-    factory.screenCaptureKit = [this](bool) { return std::make_unique<Early>(loop); };
+    factory.outputMonitor = [this](bool) { return std::make_unique<Early>(loop); };
     auto capture = AudioCapture::make({.directory = folder.path() / "meeting",
                                        .plan = {standardEngine, Mic::audioEngine(false), true},
                                        .sources = factory,

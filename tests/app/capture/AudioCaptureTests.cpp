@@ -6,7 +6,7 @@ namespace nolt::test {
 namespace {
 
 using Mic = CapturePlan::Microphone;
-const CapturePlan separateTracks{ResolvedSystemAudioEngine::screenCaptureKit, Mic::audioEngine(false), true};
+const CapturePlan separateTracks{ResolvedSystemAudioEngine::outputMonitor, Mic::audioEngine(false), true};
 
 class AudioCaptureRun : public CaptureFixture {
 protected:

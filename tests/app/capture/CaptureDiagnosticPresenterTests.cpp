@@ -32,7 +32,7 @@ CaptureDiagnosticState withReport(CaptureDiagnosticReport made) {
 
 TEST(CaptureDiagnosticPresenter, ScreensAndTheActionRow) {
     CaptureDiagnosticState state{.route = kRoute, .routeAdvice = "Match this input to your call app's microphone setting."};
-    const Presenter notRun(state, MeetingCaptureMode::macCall, kFacts);
+    const Presenter notRun(state, MeetingCaptureMode::thisComputer, kFacts);
     EXPECT_EQ(notRun.screen(), Screen::notRun);
     EXPECT_EQ(notRun.title(), "Check both audio tracks");
     EXPECT_EQ(notRun.startButton(), "Start audio check");
@@ -56,7 +56,7 @@ TEST(CaptureDiagnosticPresenter, ScreensAndTheActionRow) {
     health.microphoneBuffers = 12;
     health.systemBuffers = 11;
     state.health = health;
-    const Presenter running(state, MeetingCaptureMode::macCall, kFacts);
+    const Presenter running(state, MeetingCaptureMode::thisComputer, kFacts);
     EXPECT_EQ(running.screen(), Screen::running);
     EXPECT_EQ(running.startButton(), std::nullopt);
     EXPECT_EQ(running.countdown(), "Recording test… 7s left");
@@ -78,7 +78,7 @@ TEST(CaptureDiagnosticPresenter, AStartErrorPointsToTheSoundServer) {
     state.error = "No sound server is running.";
     for (const bool reachable : {true, false}) {
         SCOPED_TRACE(reachable);
-        const Presenter presenter(state, MeetingCaptureMode::macCall, {.soundServerReachable = reachable});
+        const Presenter presenter(state, MeetingCaptureMode::thisComputer, {.soundServerReachable = reachable});
         EXPECT_EQ(presenter.screen(), Screen::error);
         EXPECT_EQ(presenter.startButton(), "Run check again");
         EXPECT_EQ(presenter.copyButton(true), "Technical details copied");
@@ -106,19 +106,19 @@ TEST(CaptureDiagnosticPresenter, TrackRowsJudgeAdviseAndOfferSettings) {
     micNoSamples.file.reset();
     CaptureDiagnosticTrack silentStandard = track(kSystem, 0.0001);
     CaptureDiagnosticTrack silentCallApp = silentStandard;
-    silentCallApp.engine = ResolvedSystemAudioEngine::coreAudioTap;
+    silentCallApp.engine = ResolvedSystemAudioEngine::applicationAudio;
     CaptureDiagnosticTrack systemNoSamples = track(kSystem);
     systemNoSamples.buffers = 0;
     const Case cases[] = {
-        {"a good microphone", track(kMic), MeetingCaptureMode::macCall, "checkmark.circle.fill",
+        {"a good microphone", track(kMic), MeetingCaptureMode::thisComputer, "checkmark.circle.fill",
          "Sound and a playable recording were captured. Play it to confirm the content.", false, std::nullopt},
-        {"a microphone without buffers", micNoSamples, MeetingCaptureMode::macCall, "exclamationmark.circle",
+        {"a microphone without buffers", micNoSamples, MeetingCaptureMode::thisComputer, "exclamationmark.circle",
          "No audio buffers reached Nolt.", true, Button{"Open sound input settings", "Microphone"}},
-        {"silent system audio, standard engine", silentStandard, MeetingCaptureMode::macCall, "exclamationmark.circle",
+        {"silent system audio, standard engine", silentStandard, MeetingCaptureMode::thisComputer, "exclamationmark.circle",
          "A recording was saved, but it is nearly silent.", true, std::nullopt},
-        {"silent system audio, call app engine", silentCallApp, MeetingCaptureMode::macCall, "exclamationmark.circle",
+        {"silent system audio, call app engine", silentCallApp, MeetingCaptureMode::thisComputer, "exclamationmark.circle",
          "A recording was saved, but it is nearly silent.", true, Button{"Open sound output settings", "AudioCapture"}},
-        {"system audio without buffers", systemNoSamples, MeetingCaptureMode::macCall, "exclamationmark.circle",
+        {"system audio without buffers", systemNoSamples, MeetingCaptureMode::thisComputer, "exclamationmark.circle",
          "No audio buffers reached Nolt.", true, Button{"Open sound output settings", "ScreenCapture"}},
         {"quiet system audio when the call is elsewhere", silentCallApp, MeetingCaptureMode::otherDevice, "info.circle",
          "Quiet system audio on this computer is expected when the call plays on another device.", false, std::nullopt},
@@ -148,7 +148,7 @@ TEST(CaptureDiagnosticPresenter, ACallOnAnotherDeviceNeedsOnlyTheMicrophone) {
     // Both tracks did not pass, so support may want the details.
     EXPECT_EQ(presenter.copyButton(false), "Copy technical details");
 
-    const Presenter both(state, MeetingCaptureMode::macCall, kFacts);
+    const Presenter both(state, MeetingCaptureMode::thisComputer, kFacts);
     EXPECT_EQ(both.report()->summary.text, "Follow the steps below, then run the check again");
 }
 
@@ -159,7 +159,7 @@ TEST(CaptureDiagnosticPresenter, DisturbancesGetTheirCards) {
     disturbed.routeAtStart.reset();
     disturbed.fallbackNotice = "System audio is recorded from the whole output.";
     const Presenter::ReportSection section =
-        Presenter(withReport(disturbed), MeetingCaptureMode::macCall, kFacts).report().value();
+        Presenter(withReport(disturbed), MeetingCaptureMode::thisComputer, kFacts).report().value();
     // An unknown route at the start against a known one at the end shows the route card.
     ASSERT_TRUE(section.routeCard.has_value());
     EXPECT_EQ(section.routeCard->title, "Audio devices changed during the check");
@@ -172,7 +172,7 @@ TEST(CaptureDiagnosticPresenter, DisturbancesGetTheirCards) {
     EXPECT_EQ(section.engineLine, "System audio is recorded from the whole output.");
 
     const Presenter::ReportSection calm =
-        Presenter(withReport(report({track(kMic), track(kSystem)})), MeetingCaptureMode::macCall, kFacts).report().value();
+        Presenter(withReport(report({track(kMic), track(kSystem)})), MeetingCaptureMode::thisComputer, kFacts).report().value();
     EXPECT_FALSE(calm.routeCard || calm.droppedCard || calm.streamCard);
     EXPECT_EQ(calm.engineLine, "System audio engine: Standard");
     EXPECT_EQ(calm.summary.text, "Both tracks captured sound");
@@ -180,7 +180,7 @@ TEST(CaptureDiagnosticPresenter, DisturbancesGetTheirCards) {
 }
 
 TEST(CaptureDiagnosticPresenter, TechnicalDetails) {
-    const Presenter none(CaptureDiagnosticState{.route = kRoute}, MeetingCaptureMode::macCall, kFacts);
+    const Presenter none(CaptureDiagnosticState{.route = kRoute}, MeetingCaptureMode::thisComputer, kFacts);
     EXPECT_EQ(none.technicalDetails(),
               "Nolt audio check\n"
               "System: Debian GNU/Linux 12 (bookworm)\n"
@@ -196,13 +196,13 @@ TEST(CaptureDiagnosticPresenter, TechnicalDetails) {
     endless.durationSeconds = INFINITY;
     endless.maxLevel.reset();
     CaptureDiagnosticReport made = report({track(kMic), endless});
-    made.engine = ResolvedSystemAudioEngine::coreAudioTap;
+    made.engine = ResolvedSystemAudioEngine::applicationAudio;
     made.fallbackNotice = "Fell back.";
     made.droppedBuffers = 2;
     made.streamError = "Stream ended.";
     CaptureDiagnosticState state = withReport(made);
     state.error = "Could not play the system test: no file.";
-    const Presenter presenter(state, MeetingCaptureMode::macCall,
+    const Presenter presenter(state, MeetingCaptureMode::thisComputer,
                               {.soundServerReachable = false, .systemVersion = "Linux", .probeVerdict = "granted"});
     EXPECT_EQ(presenter.technicalDetails(),
               "Nolt audio check\n"

@@ -60,27 +60,27 @@ TEST(CaptureDiagnosticTrack, AdviceFollowsFindingSourceAndEngine) {
     const std::string level = "Play this track. If you hear the expected sound, recording may be working; retry the "
                               "check to confirm its level.";
     const Case cases[] = {
-        {kMic, Finding::noSamples, Engine::coreAudioTap,
+        {kMic, Finding::noSamples, Engine::applicationAudio,
          "Check that the sound server is running. Choose a working microphone in the sound settings → Input, then retry."},
-        {kSystem, Finding::noSamples, Engine::screenCaptureKit,
+        {kSystem, Finding::noSamples, Engine::outputMonitor,
          "Check that Nolt can record the output device's monitor. Quit and reopen Nolt after restarting the sound "
          "server, play sound from another app, then retry."},
-        {kSystem, Finding::noSamples, Engine::coreAudioTap,
+        {kSystem, Finding::noSamples, Engine::applicationAudio,
          "Check that Nolt can record the call app's playback stream. Quit and reopen Nolt after restarting the sound "
          "server, play sound from another app, then retry."},
-        {AudioArtifact::Source::imported, Finding::noSamples, Engine::screenCaptureKit, "Check the source audio and retry."},
-        {kSystem, Finding::noRecording, Engine::coreAudioTap, disk},
-        {kMic, Finding::levelUnavailable, Engine::screenCaptureKit, level},
-        {kSystem, Finding::levelUnavailable, Engine::coreAudioTap, level},
-        {kMic, Finding::silent, Engine::screenCaptureKit,
+        {AudioArtifact::Source::imported, Finding::noSamples, Engine::outputMonitor, "Check the source audio and retry."},
+        {kSystem, Finding::noRecording, Engine::applicationAudio, disk},
+        {kMic, Finding::levelUnavailable, Engine::outputMonitor, level},
+        {kSystem, Finding::levelUnavailable, Engine::applicationAudio, level},
+        {kMic, Finding::silent, Engine::outputMonitor,
          "Check the input level and mute control in the sound settings → Input. Speak during the next test."},
-        {kSystem, Finding::silent, Engine::coreAudioTap,
+        {kSystem, Finding::silent, Engine::applicationAudio,
          "If sound was playing, the call app is probably playing to another output: choose the same output for it in "
          "the sound settings, then retry. Otherwise play audible sound from another app and retry."},
-        {kSystem, Finding::silent, Engine::screenCaptureKit,
+        {kSystem, Finding::silent, Engine::outputMonitor,
          "Play audible sound from another app. Check that the app and this computer's output are not muted, then retry."},
-        {AudioArtifact::Source::imported, Finding::silent, Engine::coreAudioTap, "Check the source audio and retry."},
-        {kMic, Finding::signal, Engine::coreAudioTap, std::nullopt},
+        {AudioArtifact::Source::imported, Finding::silent, Engine::applicationAudio, "Check the source audio and retry."},
+        {kMic, Finding::signal, Engine::applicationAudio, std::nullopt},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.source.rawValue + " " + std::string(name(c.finding)));

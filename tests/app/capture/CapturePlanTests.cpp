@@ -11,14 +11,14 @@ namespace {
 
 using Mic = CapturePlan::Microphone;
 using Tap = SystemAudioTapFailure;
-constexpr auto tapEngine = ResolvedSystemAudioEngine::coreAudioTap;
-constexpr auto standardEngine = ResolvedSystemAudioEngine::screenCaptureKit;
+constexpr auto tapEngine = ResolvedSystemAudioEngine::applicationAudio;
+constexpr auto standardEngine = ResolvedSystemAudioEngine::outputMonitor;
 
 TEST(CapturePlan, onlyAnExplicitChoiceGivesTheCallAppEngine) {
-    EXPECT_EQ(resolve(SystemAudioEngine::coreAudioTap), tapEngine);
+    EXPECT_EQ(resolve(SystemAudioEngine::applicationAudio), tapEngine);
     EXPECT_EQ(resolve(SystemAudioEngine::automatic), standardEngine);
-    EXPECT_EQ(resolve(SystemAudioEngine::screenCaptureKit), standardEngine);
-    EXPECT_EQ(systemAudioEngineFromText("coreAudioTap"), SystemAudioEngine::coreAudioTap);
+    EXPECT_EQ(resolve(SystemAudioEngine::outputMonitor), standardEngine);
+    EXPECT_EQ(systemAudioEngineFromText("coreAudioTap"), SystemAudioEngine::applicationAudio);
     EXPECT_EQ(systemAudioEngineFromText("tap"), std::nullopt);
     EXPECT_EQ(resolvedSystemAudioEngineFromText("automatic"), std::nullopt);
     EXPECT_EQ(storedText(standardEngine), "screenCaptureKit");
@@ -34,13 +34,13 @@ TEST(CapturePlan, firstPlanAndFallbacks) {
         {CapturePlan::initial(standardEngine, false), std::nullopt, {standardEngine, Mic::audioEngine(false), false}},
         {CapturePlan::initial(standardEngine, true), std::nullopt, {standardEngine, Mic::audioEngine(true), false}},
         {CapturePlan::initial(tapEngine, false),
-         CapturePlan{standardEngine, Mic::screenCaptureKit(), true},
+         CapturePlan{standardEngine, Mic::standardStream(), true},
          {tapEngine, Mic::audioEngine(false), false}},
         {CapturePlan{tapEngine, Mic::audioEngine(true), false},
          CapturePlan{standardEngine, Mic::audioEngine(true), true},
          {tapEngine, Mic::audioEngine(true), false}},
     };
-    EXPECT_EQ(CapturePlan::initial(standardEngine, false).microphone, Mic::screenCaptureKit());
+    EXPECT_EQ(CapturePlan::initial(standardEngine, false).microphone, Mic::standardStream());
     EXPECT_EQ(CapturePlan::initial(tapEngine, false).microphone, Mic::audioEngine(false));
     EXPECT_EQ(CapturePlan::initial(tapEngine, true).microphone, Mic::audioEngine(true));
     for (const Case& c : cases) {

@@ -79,7 +79,7 @@ TEST(CaptureQueue, aCaptureFinishesItsWritersOffTheQueue) {
     bool finishedOnQueue = true;
     auto capture = AudioCapture::make(
         {.directory = folder.path(),
-         .plan = {ResolvedSystemAudioEngine::screenCaptureKit, CapturePlan::Microphone::audioEngine(false), false},
+         .plan = {ResolvedSystemAudioEngine::outputMonitor, CapturePlan::Microphone::audioEngine(false), false},
          .sources = sources.factory(),
          .writers = [&](const AudioArtifact::Source& source, const std::filesystem::path&, const std::string&) {
              return std::make_unique<SlowWriter>(source, release.get_future().share(), entered, queue,

@@ -69,7 +69,7 @@ private:
 struct FakeSources {
     std::shared_ptr<CallLog> calls = std::make_shared<CallLog>();
     std::optional<CaptureStartError> tapFailure, screenFailure, microphoneFailure;
-    bool screenCaptureAllowed = true;
+    bool outputMonitorAllowed = true;
     bool voiceProcessingWorks = true;
     // The latest source made of each kind: "tap", "screen", "mic".
     std::map<std::string, FakeSource*> made;
@@ -78,17 +78,17 @@ struct FakeSources {
 
     CaptureSourceFactory factory() {
         return {
-            .screenCaptureKit =
+            .outputMonitor =
                 [this](bool includeMicrophone) {
                     return make(includeMicrophone ? "screen+mic" : "screen", "screen", screenFailure);
                 },
-            .coreAudioTap = [this] { return make("tap", "tap", tapFailure); },
+            .applicationAudio = [this] { return make("tap", "tap", tapFailure); },
             .microphone =
                 [this](bool voiceProcessing) {
                     return make(voiceProcessing ? "mic vp" : "mic", "mic", microphoneFailure,
                                 voiceProcessing && voiceProcessingWorks);
                 },
-            .screenCaptureAllowed = [this] { return screenCaptureAllowed; },
+            .outputMonitorAllowed = [this] { return outputMonitorAllowed; },
         };
     }
 

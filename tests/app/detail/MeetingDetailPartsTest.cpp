@@ -152,8 +152,8 @@ TEST_F(DetailPartsTest, theCallsPlaceGoesThroughTheModelUntilAudioExists) {
     EXPECT_EQ(model->setupCaptureMode.get(), MeetingCaptureMode::otherDevice);
 
     addRecording(id, Source::microphone, 0.2f);
-    actions->chooseCaptureMode(MeetingCaptureMode::macCall, id);
-    EXPECT_EQ(meeting(id).captureMode, MeetingCaptureMode::macCall);
+    actions->chooseCaptureMode(MeetingCaptureMode::thisComputer, id);
+    EXPECT_EQ(meeting(id).captureMode, MeetingCaptureMode::thisComputer);
     EXPECT_EQ(model->setupCaptureMode.get(), MeetingCaptureMode::otherDevice);
     actions->chooseCaptureMode(MeetingCaptureMode::otherDevice, UUID::random());
 }

@@ -400,7 +400,7 @@ TEST_F(DetailTest, deletingAudioNeverFollowsALinkedFolderOutOfTheMeeting) {
 
 TEST_F(DetailTest, theLanguageMenuOffersTheLocalEnginesLanguagesAndStoresTheMeetingsChoice) {
     AppSettings settings = store->settings().get();
-    settings.device.transcription = ModelChoice(AIProvider::parakeet, "v2");
+    settings.device.transcription = ModelChoice(AIProvider::whisper, "v2");
     store->setSettings(settings);
     const UUID id = newMeeting();
     std::optional<MeetingLanguageMenu> menu = view(id).languageMenu;

@@ -293,10 +293,10 @@ TEST(TranscriptPane, theSystemTrackOfAnotherDeviceMeetingIsExpectedQuiet) {
 TEST(TranscriptPane, theLanguageBoxShowsForALocalSpeechEngineWithTheLastTranscription) {
     Transcript transcript;
     TranscriptionRecord record = test::transcribed(transcript.part, "Hello");
-    record.choice = ModelChoice(AIProvider::parakeet, "small");
+    record.choice = ModelChoice(AIProvider::whisper, "small");
     transcript.meeting.transcriptionRecords.push_back(record);
     TranscriptPane pane = paneOf(transcript.meeting, {}, transcript.available, false,
-                                 ModelChoice(AIProvider::parakeet, "small"));
+                                 ModelChoice(AIProvider::whisper, "small"));
     EXPECT_TRUE(pane.showsLanguage);
     ASSERT_TRUE(pane.lastTranscribed);
     EXPECT_EQ(pane.lastTranscribed->rfind("Last transcribed with ", 0), 0u);
@@ -356,7 +356,7 @@ TEST(TranscriptPane, theLastTranscriptionNamesTheEngineThatRanNotItsStoredText) 
     ASSERT_TRUE(newer);
     const std::vector<Case> cases = {
         {ModelChoice(AIProvider::onDevice, "auto"), "On-device (PocketSphinx)"},
-        {ModelChoice(AIProvider::appleSpeech, "auto"), "On-device (PocketSphinx)"},
+        {ModelChoice(AIProvider::systemSpeechAnalyzer, "auto"), "On-device (PocketSphinx)"},
         {ModelChoice(AIProvider::openAI, "whisper-1"), "OpenAI"},
         {*newer, "Some later engine"},
     };

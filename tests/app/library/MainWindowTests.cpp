@@ -61,7 +61,7 @@ TEST_F(MainWindowTest, NewMeetingIsACallOnThisComputerSelectedAndShownWithoutRec
     window->newMeeting();
     ASSERT_EQ(store->meetings().get().size(), 1u);
     const Meeting& made = store->meetings().get().front();
-    EXPECT_EQ(made.captureMode, MeetingCaptureMode::macCall);
+    EXPECT_EQ(made.captureMode, MeetingCaptureMode::thisComputer);
     EXPECT_EQ(store->selectedID().get(), made.id);
     EXPECT_EQ(state.destination.get(), Destination::meeting);
     EXPECT_EQ(model->activeID.get(), std::nullopt);

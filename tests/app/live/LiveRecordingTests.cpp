@@ -28,7 +28,7 @@ TEST_F(LiveTest, TheMeetingsCaptureModeDecidesTheTranscriptsModeAndTheGuessesSou
         MeetingCaptureMode mode;
         Source speakerSource;
     };
-    for (const Case& c : {Case{MeetingCaptureMode::macCall, Source::system},
+    for (const Case& c : {Case{MeetingCaptureMode::thisComputer, Source::system},
                           Case{MeetingCaptureMode::otherDevice, Source::microphone}}) {
         SCOPED_TRACE(c.speakerSource.rawValue);
         live.sessions.clear();
@@ -113,18 +113,18 @@ TEST_F(LiveTest, ChangingTheCaptureModeSavesItAndSwitchesOnlyTheRecordingsContro
     startRecording(id);
     const UUID other = newMeeting();
     audioSystem.routeNow.output = {"speakers", "Speakers"};
-    model->changeLiveCaptureMode(MeetingCaptureMode::macCall, other);
+    model->changeLiveCaptureMode(MeetingCaptureMode::thisComputer, other);
     // While recording the route stays as the health watch last saw it.
     EXPECT_EQ(model->audioRoute.get().output->uid, "headphones");
     EXPECT_TRUE(live.modes.empty());
-    model->changeLiveCaptureMode(MeetingCaptureMode::macCall, id);
-    EXPECT_EQ(live.modes, std::vector<MeetingCaptureMode>{MeetingCaptureMode::macCall});
+    model->changeLiveCaptureMode(MeetingCaptureMode::thisComputer, id);
+    EXPECT_EQ(live.modes, std::vector<MeetingCaptureMode>{MeetingCaptureMode::thisComputer});
     EXPECT_EQ(liveSpeakers.switched, std::vector<Source>{Source::system});
 }
 
 TEST_F(LiveTest, TheLiveModelCannotBeMadeReadyHereSoTheSwitchStays) {
     model->downloadLiveTranscriptModel();
-    EXPECT_EQ(model->speechAnalyzer().state.get().kind, AppleSpeechModelState::Kind::unavailable);
+    EXPECT_EQ(model->speechAnalyzer().state.get().kind, SystemSpeechModelState::Kind::unavailable);
     EXPECT_TRUE(live.switches.empty());
 }
 

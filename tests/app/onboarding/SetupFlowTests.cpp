@@ -45,19 +45,19 @@ TEST(SetupReadinessTest, TheVerdictFollowsTheReportElseAValidReceipt) {
     };
     const AudioRouteIdentity otherRoute{.inputUID = "headset", .outputUID = "speakers"};
     const std::vector<Case> cases{
-        {"the check could not run", std::nullopt, true, receipt(), kRoute, Mode::macCall, NeedsAttention{}},
-        {"nothing yet", std::nullopt, false, std::nullopt, kRoute, Mode::macCall, NotChecked{}},
-        {"a receipt of another route", std::nullopt, false, receipt(), otherRoute, Mode::macCall, NotChecked{}},
-        {"a receipt without a route", std::nullopt, false, receipt(), std::nullopt, Mode::macCall, NotChecked{}},
-        {"a valid receipt", std::nullopt, false, receipt(), kRoute, Mode::macCall, Ready{Timestamp(100), 0.1, 0.2}},
-        {"both tracks heard", report(0.1, 0.2), false, std::nullopt, kRoute, Mode::macCall, Ready{std::nullopt, 0.1, 0.2}},
-        {"silent call audio", report(0.1, 0.0001), false, std::nullopt, kRoute, Mode::macCall,
+        {"the check could not run", std::nullopt, true, receipt(), kRoute, Mode::thisComputer, NeedsAttention{}},
+        {"nothing yet", std::nullopt, false, std::nullopt, kRoute, Mode::thisComputer, NotChecked{}},
+        {"a receipt of another route", std::nullopt, false, receipt(), otherRoute, Mode::thisComputer, NotChecked{}},
+        {"a receipt without a route", std::nullopt, false, receipt(), std::nullopt, Mode::thisComputer, NotChecked{}},
+        {"a valid receipt", std::nullopt, false, receipt(), kRoute, Mode::thisComputer, Ready{Timestamp(100), 0.1, 0.2}},
+        {"both tracks heard", report(0.1, 0.2), false, std::nullopt, kRoute, Mode::thisComputer, Ready{std::nullopt, 0.1, 0.2}},
+        {"silent call audio", report(0.1, 0.0001), false, std::nullopt, kRoute, Mode::thisComputer,
          NeedsAttention{{Source::system}}},
         {"silent call audio, another device", report(0.1, 0.0001), false, std::nullopt, kRoute, Mode::otherDevice,
          Ready{std::nullopt, 0.1, 0}},
         {"silent microphone, another device", report(0.0001, 0.1), false, std::nullopt, kRoute, Mode::otherDevice,
          NeedsAttention{{Source::microphone}}},
-        {"both silent", report(0.0001, 0.0001), false, std::nullopt, kRoute, Mode::macCall,
+        {"both silent", report(0.0001, 0.0001), false, std::nullopt, kRoute, Mode::thisComputer,
          NeedsAttention{{Source::microphone, Source::system}}},
     };
     for (const Case& c : cases) {
@@ -177,7 +177,7 @@ TEST(SetupFlowTest, TheDeviceStepsNameWhatIsRecordedOrWhatToDo) {
 }
 
 TEST(AudioCheckStepTest, TheBannerRunControlAndCardsFollowTheCheck) {
-    AudioCheckStep::Inputs given{.mode = Mode::macCall};
+    AudioCheckStep::Inputs given{.mode = Mode::thisComputer};
     EXPECT_EQ(AudioCheckStep(given).banner().text,
               "Not checked yet. Nolt only says Ready after it measures real sound on both tracks.");
     EXPECT_EQ(AudioCheckStep(given).runButton(), "Start 8-second check");
@@ -217,7 +217,7 @@ TEST(AudioCheckStepTest, TheBannerRunControlAndCardsFollowTheCheck) {
     EXPECT_EQ(AudioCheckStep(given).banner().text, "Ready. Nolt saved audible sound from the microphone.");
 
     // One track only, on this computer; and a check that could not run.
-    given.mode = Mode::macCall;
+    given.mode = Mode::thisComputer;
     given.report->tracks.pop_back();
     EXPECT_EQ(AudioCheckStep(given).notices().back().text,
               "The check could not inspect both audio tracks. Run it again.");

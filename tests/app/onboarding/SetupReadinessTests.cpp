@@ -56,7 +56,7 @@ TEST(SetupReadiness, withoutAReportTheErrorThenTheReceiptDecide) {
         {"the check failed", true, receipt(), "build-1", sameDevices, NeedsAttention{}},
     };
     for (const Row& row : rows) {
-        EXPECT_EQ(verdict(std::nullopt, row.failed, row.receipt, row.fingerprint, row.route, MeetingCaptureMode::macCall),
+        EXPECT_EQ(verdict(std::nullopt, row.failed, row.receipt, row.fingerprint, row.route, MeetingCaptureMode::thisComputer),
                   row.expected)
             << row.what;
     }
@@ -73,11 +73,11 @@ TEST(SetupReadiness, withAReportItsTracksDecide) {
     };
     const std::vector<Row> rows{
         {"both tracks have signal", report({track(Source::microphone, 0.02), track(Source::system, 0.01)}),
-         MeetingCaptureMode::macCall, Ready{std::nullopt, 0.02, 0.01}},
+         MeetingCaptureMode::thisComputer, Ready{std::nullopt, 0.02, 0.01}},
         {"a silent system track", report({track(Source::microphone, 0.02), track(Source::system, 0.0001)}),
-         MeetingCaptureMode::macCall, NeedsAttention{{Source::system}}},
-        {"no tracks", report({}), MeetingCaptureMode::macCall, NeedsAttention{{Source::microphone, Source::system}}},
-        {"signal on both, but the route changed", routeChanged, MeetingCaptureMode::macCall, NeedsAttention{}},
+         MeetingCaptureMode::thisComputer, NeedsAttention{{Source::system}}},
+        {"no tracks", report({}), MeetingCaptureMode::thisComputer, NeedsAttention{{Source::microphone, Source::system}}},
+        {"signal on both, but the route changed", routeChanged, MeetingCaptureMode::thisComputer, NeedsAttention{}},
         {"another device: only the microphone matters",
          report({track(Source::microphone, 0.02), track(Source::system, 0.0)}), MeetingCaptureMode::otherDevice,
          Ready{std::nullopt, 0.02, 0}},
@@ -91,7 +91,7 @@ TEST(SetupReadiness, withAReportItsTracksDecide) {
 
 TEST(SetupReadiness, aReportDecidesEvenWhenTheCheckAlsoFailed) {
     const CaptureDiagnosticReport passing = report({track(Source::microphone, 0.02), track(Source::system, 0.01)});
-    EXPECT_EQ(verdict(passing, true, std::nullopt, std::nullopt, std::nullopt, MeetingCaptureMode::macCall),
+    EXPECT_EQ(verdict(passing, true, std::nullopt, std::nullopt, std::nullopt, MeetingCaptureMode::thisComputer),
               Verdict(Ready{std::nullopt, 0.02, 0.01}));
 }
 

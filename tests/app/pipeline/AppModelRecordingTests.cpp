@@ -181,7 +181,7 @@ TEST_F(RecordingTest, AFailedStartLeavesNoRecordingOfTheAudioItHadGot) {
 }
 
 TEST_F(RecordingTest, ACallRecordingThatFellBackRunsAndAsksForReview) {
-    settings([](AppSettings& s) { s.device.systemAudioEngine = SystemAudioEngine::coreAudioTap; });
+    settings([](AppSettings& s) { s.device.systemAudioEngine = SystemAudioEngine::applicationAudio; });
     sources.tapFailure = SystemAudioTapFailure{.kind = SystemAudioTapFailure::Kind::deviceStart};
     defaults.set(AudioCheckReceipt::defaultsKey, "{}");
     const UUID id = newMeeting();
@@ -419,7 +419,7 @@ TEST(RecordingChoiceStoreTest, RemembersOnlyWhileSwitchedOn) {
     MemoryDefaults defaults;
     RecordingChoice choice{.mode = MeetingCaptureMode::otherDevice,
                            .route = {"mic", "out"},
-                           .engine = ResolvedSystemAudioEngine::coreAudioTap,
+                           .engine = ResolvedSystemAudioEngine::applicationAudio,
                            .reduceEcho = true,
                            .systemAudioAllowed = false,
                            .osVersion = "12.5.0"};

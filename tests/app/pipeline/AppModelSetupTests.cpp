@@ -21,7 +21,7 @@ TEST_F(SetupTest, TheWaitingMeetingTakesTheLastModeAndFinishingStartsItOnce) {
     const UUID id = newMeeting();
     park(*this, id);
     model->changeSetupCaptureMode(MeetingCaptureMode::otherDevice);
-    model->changeSetupCaptureMode(MeetingCaptureMode::macCall);
+    model->changeSetupCaptureMode(MeetingCaptureMode::thisComputer);
     model->changeSetupCaptureMode(MeetingCaptureMode::otherDevice);
     EXPECT_EQ(meeting(id).captureMode, MeetingCaptureMode::otherDevice);
 
@@ -76,8 +76,8 @@ TEST_F(SetupTest, AFailedStartShowsItsErrorUntilTheSetupIsLeftAndAGoneMeetingOnl
     EXPECT_FALSE(model->recordingSetupNotice.get());
 
     model->pendingRecordingID.set(UUID::random());
-    model->changeSetupCaptureMode(MeetingCaptureMode::macCall);
-    EXPECT_EQ(model->setupCaptureMode.get(), MeetingCaptureMode::macCall);
+    model->changeSetupCaptureMode(MeetingCaptureMode::thisComputer);
+    EXPECT_EQ(model->setupCaptureMode.get(), MeetingCaptureMode::thisComputer);
     EXPECT_EQ(meeting(id).captureMode, MeetingCaptureMode::otherDevice);
 }
 
@@ -114,7 +114,7 @@ TEST_F(SetupTest, EveryStartEndsRecordingAtOnceOrThroughTheSetup) {
          false, false, false},
         {"the last call recording fell back",
          [](SetupTest& t) {
-             t.settings([](AppSettings& s) { s.device.systemAudioEngine = SystemAudioEngine::coreAudioTap; });
+             t.settings([](AppSettings& s) { s.device.systemAudioEngine = SystemAudioEngine::applicationAudio; });
              t.sources.tapFailure = SystemAudioTapFailure{.kind = SystemAudioTapFailure::Kind::deviceStart};
              t.startRecording(t.newMeeting());
              t.run(t.model->stop(RecordingStopIntent::keep, false));

@@ -129,7 +129,7 @@ TEST_F(WritingTest, LocalOnlyNeverAsksAboutAnotherWriter) {
 TEST_F(WritingTest, TheOnDeviceWriterIsUnavailableHere) {
     const UUID id = newMeeting();
     change(id, [](Meeting& m) { m.roughNotes = "Agenda"; });
-    settings([](AppSettings& s) { s.device.writing = ModelChoice(AIProvider::appleIntelligence, "system"); });
+    settings([](AppSettings& s) { s.device.writing = ModelChoice(AIProvider::systemLanguageModel, "system"); });
     run(model->process(id, false, std::nullopt, true));
     EXPECT_EQ(meeting(id).state, Meeting::State::failed);
     EXPECT_TRUE(ai.writings.empty());
@@ -153,7 +153,7 @@ protected:
     }
 
     UUID id;
-    WriterFallbackEnvironment environment{.appleIntelligenceAvailable = false,
+    WriterFallbackEnvironment environment{.systemLanguageModelAvailable = false,
                                           .ollamaModels = std::vector<std::string>{"llama3"},
                                           .embeddedModels = {"gemma"}};
     std::vector<WriterFallbackDecision> decisions;
@@ -249,12 +249,12 @@ TEST(WriterFallbackPromptTest, ShowsTheFirstTwoAlternativesAndMapsTheButtons) {
     const WriterFallbackDecision::Offer offer{
         .title = "Notes weren't written",
         .message = "Ollama is not running. Your transcript and rough notes are saved.",
-        .alternatives = {ModelChoice(AIProvider::appleIntelligence, "system"),
+        .alternatives = {ModelChoice(AIProvider::systemLanguageModel, "system"),
                          ModelChoice(AIProvider::embeddedLlama, "gemma"), ModelChoice(AIProvider::ollama, "llama3")}};
     const auto name = [](const std::string& id) { return id == "gemma" ? std::string("Gemma 4 E2B") : id; };
     const Prompt prompt = WriterFallbackPrompt::alert(offer, name);
     ASSERT_EQ(prompt.buttons.size(), 4u);
-    EXPECT_EQ(prompt.buttons[0].label, "Use Apple's on-device writing");
+    EXPECT_EQ(prompt.buttons[0].label, "Use the platform's built-in model");
     EXPECT_EQ(prompt.buttons[1].label, "Use Gemma 4 E2B on this computer");
     EXPECT_EQ(prompt.buttons[2].label, "Try again");
     EXPECT_EQ(prompt.buttons[3].label, "Not now");

@@ -49,7 +49,7 @@ public:
         }
         return health;
     }
-    ResolvedSystemAudioEngine engine() override { return ResolvedSystemAudioEngine::coreAudioTap; }
+    ResolvedSystemAudioEngine engine() override { return ResolvedSystemAudioEngine::applicationAudio; }
     std::optional<std::string> fallbackNotice() override { return std::nullopt; }
 
 private:
@@ -115,7 +115,7 @@ TEST_F(AudioCheckTest, ACheckCountsDownEightSecondsAndReportsBothTracksMicrophon
     EXPECT_EQ(report.tracks[0].maxLevel, 0.2);  // measured from the file
     EXPECT_EQ(report.tracks[1].maxLevel, 0.04);  // no measurement: the live level
     EXPECT_EQ(report.tracks[1].buffers, 900);    // the snapshot after the stop
-    EXPECT_EQ(report.engine, ResolvedSystemAudioEngine::coreAudioTap);
+    EXPECT_EQ(report.engine, ResolvedSystemAudioEngine::applicationAudio);
     EXPECT_TRUE(report.passed());
     ASSERT_TRUE(check.receipt.get());
     EXPECT_EQ(check.receipt.get()->microphoneLevel, 0.2);

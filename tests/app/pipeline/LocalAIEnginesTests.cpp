@@ -99,8 +99,8 @@ protected:
     std::filesystem::path library = scratch / "library";
     StoreServices services{scratch / "Trash", StoreServices::Files::plain};
     CurlHTTPTransport http{services.files};
-    SecretServiceKeyStore keychain;
-    ProviderKeyStore keys{keychain};
+    SecretServiceKeyStore keyring;
+    ProviderKeyStore keys{keyring};
     AIClient client{http, keys, services.files, services.log};
     PocketSphinxRecognizer recognizer;
     WhisperSpeechEngine whisper;
@@ -112,17 +112,17 @@ TEST_F(LocalAIEnginesTest, EachLocalChoiceReachesItsOwnEngine) {
     // The system speech recognizer is PocketSphinx with its US English model.
     EXPECT_EQ(transcriptionFailure(ModelChoice(AIProvider::onDevice, "de-DE"), "de-DE"),
               LocalSpeechError::unsupportedLocale("de-DE").message());
-    EXPECT_EQ(transcriptionFailure(ModelChoice(AIProvider::appleSpeech, "auto"), "fr-FR"),
+    EXPECT_EQ(transcriptionFailure(ModelChoice(AIProvider::systemSpeechAnalyzer, "auto"), "fr-FR"),
               LocalSpeechError::unsupportedLocale("fr-FR").message());
     // The neural model's file is not there.
-    const std::string neural = transcriptionFailure(ModelChoice(AIProvider::parakeet, "v2"));
+    const std::string neural = transcriptionFailure(ModelChoice(AIProvider::whisper, "v2"));
     EXPECT_NE(neural, "transcribed");
     EXPECT_EQ(neural.find("isn't set up"), std::string::npos) << neural;
     // The built-in writer's own sentence for a model that is not downloaded.
     EXPECT_EQ(writingFailure(DevicePreferences::defaultWriting()),
               EmbeddedWriterError::modelNotDownloaded("Gemma 4 E2B").message());
-    EXPECT_EQ(writingFailure(ModelChoice(AIProvider::appleIntelligence, "system")),
-              "Apple Intelligence writing is unavailable for this request.");
+    EXPECT_EQ(writingFailure(ModelChoice(AIProvider::systemLanguageModel, "system")),
+              "The platform's built-in model is unavailable for this request.");
 }
 
 TEST_F(LocalAIEnginesTest, AStoppedOnDeviceTranscriptionEndsAsAStop) {
@@ -151,9 +151,9 @@ TEST_F(LocalAIEnginesTest, SpeechModelFilesDecideTheFirstTranscriptionChoice) {
     const auto local = engines(std::nullopt);
     EXPECT_EQ(local->speechEngines().defaultChoice(), ModelChoice(AIProvider::onDevice, "auto"));
     std::ofstream(library / "models" / "ggml-base.en.bin") << "model";
-    EXPECT_EQ(local->speechEngines().defaultChoice(), ModelChoice(AIProvider::parakeet, "v2"));
+    EXPECT_EQ(local->speechEngines().defaultChoice(), ModelChoice(AIProvider::whisper, "v2"));
     std::ofstream(library / "models" / "ggml-base.bin") << "model";
-    EXPECT_EQ(local->speechEngines().defaultChoice(), ModelChoice(AIProvider::parakeet, "v3"));
+    EXPECT_EQ(local->speechEngines().defaultChoice(), ModelChoice(AIProvider::whisper, "v3"));
 }
 
 TEST_F(LocalAIEnginesTest, TheFallbackOffersTheDownloadedWriterModels) {
@@ -165,7 +165,7 @@ TEST_F(LocalAIEnginesTest, TheFallbackOffersTheDownloadedWriterModels) {
 
     const WriterFallbackEnvironment environment = finish(local->fallbackEnvironment());
     EXPECT_EQ(environment.embeddedModels, std::vector<std::string>{"gemma4-e2b-it-qat"});
-    EXPECT_FALSE(environment.appleIntelligenceAvailable);
+    EXPECT_FALSE(environment.systemLanguageModelAvailable);
     EXPECT_EQ(local->builtInWriterName("gemma4-e2b-it-qat"), "Gemma 4 E2B");
     EXPECT_EQ(local->builtInWriterName("unknown-model"), "unknown-model");
     EXPECT_TRUE(local->vettedOllamaTags().contains("gemma4:e2b-it-qat"));

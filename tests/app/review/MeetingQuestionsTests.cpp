@@ -135,9 +135,9 @@ TEST_F(MeetingQuestionsTest, FailuresAreToldForTheMeetingAndStoreNothing) {
          "Could not answer: Paused at the budget.", 0},
         {"on-device writer",
          [](MeetingQuestionsTest& t) {
-             t.settings([](AppSettings& s) { s.device.writing = ModelChoice(AIProvider::appleIntelligence, "system"); });
+             t.settings([](AppSettings& s) { s.device.writing = ModelChoice(AIProvider::systemLanguageModel, "system"); });
          },
-         "Could not answer: Apple Intelligence is unavailable. Check its setup in Settings or choose another writing "
+         "Could not answer: The platform's built-in model is unavailable. Check its setup in Settings or choose another writing "
          "provider.",
          0},
     };

@@ -98,10 +98,10 @@ TEST_F(ModelComparisonTest, AFailedRunEndsTheComparisonAndKeepsWhatWasStored) {
     EXPECT_EQ(model->alert.get(), "Model comparison failed: The writer stopped.");
     EXPECT_EQ(meeting(id).benchmarks.size(), 1u);
 
-    settings([](AppSettings& s) { s.device.comparison = ModelChoice(AIProvider::appleIntelligence, "system"); });
+    settings([](AppSettings& s) { s.device.comparison = ModelChoice(AIProvider::systemLanguageModel, "system"); });
     compare();
     EXPECT_EQ(model->alert.get(),
-              "Model comparison failed: This computer cannot run Apple Intelligence. Choose another writing provider.");
+              "Model comparison failed: The platform's built-in model isn't available on this computer. Choose another writing provider.");
     EXPECT_EQ(meeting(id).benchmarks.size(), 2u);
 }
 

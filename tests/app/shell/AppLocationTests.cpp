@@ -3,13 +3,13 @@
 #include <gtest/gtest.h>
 
 #include "app/feedback/AppLocation.h"
-#include "app/shell/MoveToApplications.h"
+#include "app/shell/AppPlacement.h"
 
 namespace nolt {
 namespace {
 
 using Kind = AppLocation::Kind;
-using MoveToApplications::BuildComparison;
+using AppPlacement::BuildComparison;
 
 AppLocation::VolumeProbe removable(std::string mount) {
     return [mount](std::string_view path) -> std::optional<std::string> {
@@ -58,12 +58,12 @@ TEST(AppLocation, aPackedProgramRunFromDownloadsWouldMoveAndTrashItsOriginal) {
     EXPECT_FALSE(image.trashOriginal);
 }
 
-TEST(MoveToApplications, theLaunchCheckNeverNeedsToMoveAnything) {
-    EXPECT_EQ(MoveToApplications::launchCheck(), MoveToApplications::SkipReason::notNeeded);
+TEST(AppPlacement, theLaunchCheckNeverNeedsToMoveAnything) {
+    EXPECT_EQ(AppPlacement::launchCheck(), AppPlacement::SkipReason::notNeeded);
 }
 
-TEST(MoveToApplications, buildsCompareTheirDigitRunsAsNumbers) {
-    using MoveToApplications::compareBuilds;
+TEST(AppPlacement, buildsCompareTheirDigitRunsAsNumbers) {
+    using AppPlacement::compareBuilds;
     EXPECT_EQ(compareBuilds("1.2.10", "1.2.9"), BuildComparison::installedNewer);
     EXPECT_EQ(compareBuilds("99", "100"), BuildComparison::incomingNewer);
     EXPECT_EQ(compareBuilds("52", "52"), BuildComparison::sameBuild);
@@ -71,15 +71,15 @@ TEST(MoveToApplications, buildsCompareTheirDigitRunsAsNumbers) {
     EXPECT_EQ(compareBuilds(std::nullopt, "52"), BuildComparison::unknown);
 }
 
-TEST(MoveToApplications, aNewerInstalledCopyGetsTheDowngradeQuestion) {
+TEST(AppPlacement, aNewerInstalledCopyGetsTheDowngradeQuestion) {
     const BundleVersion installed{"1.5", "60"};
     const BundleVersion incoming{"1.4", "52"};
-    const auto prompt = MoveToApplications::replacePrompt("/home/sam/Applications", "/home/sam", installed, incoming);
+    const auto prompt = AppPlacement::replacePrompt("/home/sam/Applications", "/home/sam", installed, incoming);
     EXPECT_TRUE(prompt.isDowngrade);
     EXPECT_EQ(prompt.messageText, "Replace a newer Nolt with an older one?");
     EXPECT_EQ(prompt.buttons, (std::vector<std::string>{"Keep Newer Version", "Replace with Older"}));
     EXPECT_TRUE(prompt.informativeText.starts_with("~/Applications already has Nolt 1.5 (60), which is newer"));
-    const auto ordinary = MoveToApplications::replacePrompt("/opt", "/home/sam", BundleVersion{}, incoming);
+    const auto ordinary = AppPlacement::replacePrompt("/opt", "/home/sam", BundleVersion{}, incoming);
     EXPECT_FALSE(ordinary.isDowngrade);
     EXPECT_EQ(ordinary.informativeText.substr(0, 34), "/opt already has Nolt ? (?). Repla");
 }

@@ -37,7 +37,7 @@ protected:
 TEST_F(AppShellModelTest, NewMeetingTakesTheRememberedCaptureModeAndRecordsNothing) {
     shell->createMeeting();
     ASSERT_EQ(meetingCount(), 1u);
-    EXPECT_EQ(store->selected()->captureMode, MeetingCaptureMode::macCall);
+    EXPECT_EQ(store->selected()->captureMode, MeetingCaptureMode::thisComputer);
 
     rememberCurrentChoice(MeetingCaptureMode::otherDevice);
     shell->createMeeting();

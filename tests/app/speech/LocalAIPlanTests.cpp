@@ -32,7 +32,7 @@ std::vector<std::string> ids(const LocalAIPlan& made) {
 
 LocalAIEnvironment withRuntime(bool intelligence = true) {
     LocalAIEnvironment environment;
-    environment.appleIntelligenceAvailable = intelligence;
+    environment.systemLanguageModelAvailable = intelligence;
     environment.embeddedRuntimeAvailable = true;
     return environment;
 }
@@ -48,16 +48,16 @@ TEST(LocalAIPlan, AnX86ComputerTranscribesOnDeviceAndWritesNothing) {
     EXPECT_EQ(linux.recommendationLine(),
               "For your computer (Intel Core i7, 32 GB) we recommend: Transcription — On-device speech (built in) (no "
               "download) · Notes — your own typing plus the transcript");
-    EXPECT_EQ(plan(machine(Architecture::intel, 32, 26), {}).transcription, ModelChoice(AIProvider::appleSpeech, "auto"));
+    EXPECT_EQ(plan(machine(Architecture::intel, 32, 26), {}).transcription, ModelChoice(AIProvider::systemSpeechAnalyzer, "auto"));
 }
 
 TEST(LocalAIPlan, TheNeuralModelIsDownloadedOnce) {
     LocalAIEnvironment environment = withRuntime();
-    const LocalAIPlan before = plan(machine(Architecture::appleSilicon, 16, 0), environment);
-    EXPECT_EQ(before.transcription, ModelChoice(AIProvider::parakeet, "v3"));
+    const LocalAIPlan before = plan(machine(Architecture::arm64, 16, 0), environment);
+    EXPECT_EQ(before.transcription, ModelChoice(AIProvider::whisper, "v3"));
     EXPECT_NE(before.recommendationLine().find("Transcription — Parakeet v3 (0.5 GB)"), std::string::npos);
-    environment.parakeetV3Downloaded = true;
-    EXPECT_NE(plan(machine(Architecture::appleSilicon, 16, 0), environment).recommendationLine().find(
+    environment.whisperV3Downloaded = true;
+    EXPECT_NE(plan(machine(Architecture::arm64, 16, 0), environment).recommendationLine().find(
                   "Transcription — Parakeet v3 (no download)"),
               std::string::npos);
 }
@@ -73,7 +73,7 @@ TEST(LocalAIPlan, OffersAndPreselectsWritersByTier) {
     LocalAIEnvironment gemmaDownloaded = withRuntime();
     gemmaDownloaded.embeddedModels = {"gemma4-e2b-it-qat"};
     LocalAIEnvironment noRuntime;
-    noRuntime.appleIntelligenceAvailable = true;
+    noRuntime.systemLanguageModelAvailable = true;
     LocalAIEnvironment noRuntimeGemmaInOllama = noRuntime;
     noRuntimeGemmaInOllama.ollamaModels = std::vector<std::string>{"gemma4:e2b-it-qat"};
     LocalAIEnvironment bothGemma = gemmaDownloaded;
@@ -81,25 +81,25 @@ TEST(LocalAIPlan, OffersAndPreselectsWritersByTier) {
     LocalAIEnvironment bigDownloaded = withRuntime();
     bigDownloaded.embeddedModels = {"gpt-oss-20b", "gemma4-e2b-it-qat"};
     const std::vector<Case> cases = {
-        {"8 GiB, system model on", machine(Architecture::appleSilicon, 8, 26), withRuntime(),
+        {"8 GiB, system model on", machine(Architecture::arm64, 8, 26), withRuntime(),
          {"apple-foundation-models", "gemma4-e2b-it-qat"}, "apple-foundation-models"},
-        {"8 GiB, Gemma downloaded", machine(Architecture::appleSilicon, 8, 26), gemmaDownloaded,
+        {"8 GiB, Gemma downloaded", machine(Architecture::arm64, 8, 26), gemmaDownloaded,
          {"apple-foundation-models", "gemma4-e2b-it-qat"}, "gemma4-e2b-it-qat"},
-        {"8 GiB, system model off", machine(Architecture::appleSilicon, 8, 26), withRuntime(false),
+        {"8 GiB, system model off", machine(Architecture::arm64, 8, 26), withRuntime(false),
          {"apple-foundation-models", "gemma4-e2b-it-qat"}, "gemma4-e2b-it-qat"},
-        {"8 GiB on Linux takes the override", machine(Architecture::appleSilicon, 8, 0), withRuntime(),
+        {"8 GiB on Linux takes the override", machine(Architecture::arm64, 8, 0), withRuntime(),
          {"gemma4-e2b-it-qat"}, "gemma4-e2b-it-qat"},
-        {"16 GiB prefers its default when it fits", machine(Architecture::appleSilicon, 16, 26), withRuntime(),
+        {"16 GiB prefers its default when it fits", machine(Architecture::arm64, 16, 26), withRuntime(),
          {"apple-foundation-models", "gemma4-e2b-it-qat"}, "gemma4-e2b-it-qat"},
-        {"16 GiB without the runtime", machine(Architecture::appleSilicon, 16, 26), noRuntime,
+        {"16 GiB without the runtime", machine(Architecture::arm64, 16, 26), noRuntime,
          {"apple-foundation-models", "gemma4-e2b-it-qat"}, "apple-foundation-models"},
-        {"16 GiB without the runtime, Gemma in Ollama", machine(Architecture::appleSilicon, 16, 26), noRuntimeGemmaInOllama,
+        {"16 GiB without the runtime, Gemma in Ollama", machine(Architecture::arm64, 16, 26), noRuntimeGemmaInOllama,
          {"apple-foundation-models", "gemma4-e2b-it-qat"}, "gemma4-e2b-it-qat"},
-        {"a model in both places is offered twice", machine(Architecture::appleSilicon, 16, 26), bothGemma,
+        {"a model in both places is offered twice", machine(Architecture::arm64, 16, 26), bothGemma,
          {"apple-foundation-models", "gemma4-e2b-it-qat", "ollama:gemma4:e2b-it-qat"}, "gemma4-e2b-it-qat"},
-        {"48 GiB with nothing downloaded", machine(Architecture::appleSilicon, 64, 26), withRuntime(),
+        {"48 GiB with nothing downloaded", machine(Architecture::arm64, 64, 26), withRuntime(),
          {"apple-foundation-models", "qwen3.6-35b-a3b"}, "qwen3.6-35b-a3b"},
-        {"48 GiB lists downloaded fallbacks after", machine(Architecture::appleSilicon, 64, 26), bigDownloaded,
+        {"48 GiB lists downloaded fallbacks after", machine(Architecture::arm64, 64, 26), bigDownloaded,
          {"apple-foundation-models", "qwen3.6-35b-a3b", "gpt-oss-20b", "gemma4-e2b-it-qat"}, "gpt-oss-20b"},
     };
     for (const Case& test : cases) {
@@ -108,9 +108,9 @@ TEST(LocalAIPlan, OffersAndPreselectsWritersByTier) {
         EXPECT_EQ(ids(made), test.options);
         EXPECT_EQ(made.defaultWriterID, test.preselected);
     }
-    const LocalAIPlan twice = plan(machine(Architecture::appleSilicon, 16, 26), bothGemma);
+    const LocalAIPlan twice = plan(machine(Architecture::arm64, 16, 26), bothGemma);
     EXPECT_EQ(twice.writerOptions.back().plainLabel(), "Gemma 4 E2B in my Ollama (already downloaded)");
-    const LocalAIPlan off = plan(machine(Architecture::appleSilicon, 8, 26), withRuntime(false));
+    const LocalAIPlan off = plan(machine(Architecture::arm64, 8, 26), withRuntime(false));
     EXPECT_EQ(off.writerOptions.front().plainLabel(), "Apple's built-in model (turn on Apple Intelligence)");
 }
 
@@ -118,7 +118,7 @@ TEST(LocalAIPlan, CountsWhatAPartialDownloadHolds) {
     const std::int64_t qwen = 22134528992;
     LocalAIEnvironment half = withRuntime();
     half.embeddedPartialBytes = {{"qwen3.6-35b-a3b", qwen / 2}};
-    const LocalAIPlan made = plan(machine(Architecture::appleSilicon, 64, 26), half);
+    const LocalAIPlan made = plan(machine(Architecture::arm64, 64, 26), half);
     const LocalWriterOption& option = made.writerOptions.at(1);
     EXPECT_EQ(option.resumeFraction, 0.5);
     EXPECT_NEAR(option.downloadGB, 11.067, 0.001);
@@ -126,7 +126,7 @@ TEST(LocalAIPlan, CountsWhatAPartialDownloadHolds) {
 
     LocalAIEnvironment over = withRuntime();
     over.embeddedPartialBytes = {{"qwen3.6-35b-a3b", qwen + 10}};
-    const LocalWriterOption full = plan(machine(Architecture::appleSilicon, 64, 26), over).writerOptions.at(1);
+    const LocalWriterOption full = plan(machine(Architecture::arm64, 64, 26), over).writerOptions.at(1);
     EXPECT_EQ(full.downloadGB, 0);
     EXPECT_EQ(full.resumeFraction, 1.0);
     EXPECT_FALSE(full.alreadyInstalled);
@@ -134,9 +134,9 @@ TEST(LocalAIPlan, CountsWhatAPartialDownloadHolds) {
 
 TEST(LocalAIPlan, TheRoomCheckIsInclusive) {
     const double exact = 2 * (0.47 + 3.349516256) + 5;
-    EXPECT_TRUE(plan(machine(Architecture::appleSilicon, 16, 0, exact), withRuntime()).writerOptions.at(0).fitsOnDisk);
-    EXPECT_FALSE(plan(machine(Architecture::appleSilicon, 16, 0, exact - 0.001), withRuntime()).writerOptions.at(0).fitsOnDisk);
-    EXPECT_TRUE(plan(machine(Architecture::appleSilicon, 16, 0, std::nullopt), withRuntime()).writerOptions.at(0).fitsOnDisk);
+    EXPECT_TRUE(plan(machine(Architecture::arm64, 16, 0, exact), withRuntime()).writerOptions.at(0).fitsOnDisk);
+    EXPECT_FALSE(plan(machine(Architecture::arm64, 16, 0, exact - 0.001), withRuntime()).writerOptions.at(0).fitsOnDisk);
+    EXPECT_TRUE(plan(machine(Architecture::arm64, 16, 0, std::nullopt), withRuntime()).writerOptions.at(0).fitsOnDisk);
 }
 
 TEST(LocalAIPlan, FormatsSizes) {

@@ -33,7 +33,7 @@ TEST(HardwareProfile, IsMadeFromLinuxFacts) {
 
     HardwareFacts arm{"aarch64", 8589934592, std::nullopt, "processor\t: 0\nFeatures\t: fp asimd aes\n", 4};
     const HardwareProfile board = HardwareProfile::from(arm);
-    EXPECT_EQ(board.architecture, Architecture::appleSilicon);
+    EXPECT_EQ(board.architecture, Architecture::arm64);
     EXPECT_EQ(board.chipName, "");
     EXPECT_FALSE(board.freeDiskGB.has_value());
     EXPECT_TRUE(board.cpuFeatures.contains("asimd"));
@@ -52,9 +52,9 @@ TEST(HardwareProfile, SummarisesNameAndMemory) {
         std::string summary;
     };
     const std::vector<Case> cases = {
-        {"Apple M2 Pro", Architecture::appleSilicon, 15.5, "M2 Pro, 16 GB"},
-        {"  Apple M1 ", Architecture::appleSilicon, 15.49, "M1, 15 GB"},
-        {"", Architecture::appleSilicon, 8, "64-bit ARM, 8 GB"},
+        {"Apple M2 Pro", Architecture::arm64, 15.5, "M2 Pro, 16 GB"},
+        {"  Apple M1 ", Architecture::arm64, 15.49, "M1, 15 GB"},
+        {"", Architecture::arm64, 8, "64-bit ARM, 8 GB"},
         {"", Architecture::intel, 16, "x86-64, 16 GB"},
     };
     for (const Case& test : cases) {
@@ -72,10 +72,10 @@ TEST(ModelRecommendations, EveryComputerMatchesOneCompiledInTier) {
         std::string tier;
     };
     const std::vector<Case> cases = {
-        {Architecture::intel, 64, "intel"},          {Architecture::appleSilicon, 8, "as-8gb"},
-        {Architecture::appleSilicon, 12, "as-16gb"}, {Architecture::appleSilicon, 18, "as-16gb"},
-        {Architecture::appleSilicon, 24, "as-24gb"}, {Architecture::appleSilicon, 36, "as-32gb"},
-        {Architecture::appleSilicon, 44, "as-48gb-plus"}, {Architecture::appleSilicon, 128, "as-48gb-plus"},
+        {Architecture::intel, 64, "intel"},          {Architecture::arm64, 8, "as-8gb"},
+        {Architecture::arm64, 12, "as-16gb"}, {Architecture::arm64, 18, "as-16gb"},
+        {Architecture::arm64, 24, "as-24gb"}, {Architecture::arm64, 36, "as-32gb"},
+        {Architecture::arm64, 44, "as-48gb-plus"}, {Architecture::arm64, 128, "as-48gb-plus"},
     };
     for (const Case& test : cases) {
         const ModelRecommendations::Tier* tier = table.tier(profile(test.architecture, test.memoryGB));
@@ -135,7 +135,7 @@ TEST(ModelRecommendations, ReadsTheResourceFormat) {
     EXPECT_EQ(table->tiers[0].writerContextTokens, 4096);
     EXPECT_EQ(table->tiers[0].writerMacOS15, (ModelRecommendations::WriterOverride{std::nullopt, "good"}));
     EXPECT_EQ(table->tiers[0].writerFallbacks, std::vector<std::string>{"plain"});
-    EXPECT_EQ(table->tier(profile(Architecture::appleSilicon, 3))->id, "any-arm");
+    EXPECT_EQ(table->tier(profile(Architecture::arm64, 3))->id, "any-arm");
     EXPECT_EQ(table->tier(profile(Architecture::intel, 32))->id, "x86-big");
     EXPECT_EQ(table->tier(profile(Architecture::intel, 31.9)), nullptr);
 }

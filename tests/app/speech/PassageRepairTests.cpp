@@ -13,8 +13,8 @@ TEST(PassageRepair, ChoosesTheRetrysEngine) {
     const ModelChoice cloud(AIProvider::openAI, "whisper-1");
     EXPECT_EQ(PassageRepair::choice(PassageRepair::kCurrentEngine, cloud, false), cloud);
     EXPECT_EQ(PassageRepair::choice(PassageRepair::kBuiltIn, cloud, false), ModelChoice(AIProvider::onDevice, "auto"));
-    EXPECT_EQ(PassageRepair::choice(PassageRepair::kBuiltIn, cloud, true), ModelChoice(AIProvider::appleSpeech, "auto"));
-    EXPECT_EQ(PassageRepair::choice(PassageRepair::kParakeet, cloud, false), ModelChoice(AIProvider::parakeet, "v3"));
+    EXPECT_EQ(PassageRepair::choice(PassageRepair::kBuiltIn, cloud, true), ModelChoice(AIProvider::systemSpeechAnalyzer, "auto"));
+    EXPECT_EQ(PassageRepair::choice(PassageRepair::kWhisper, cloud, false), ModelChoice(AIProvider::whisper, "v3"));
     EXPECT_EQ(PassageRepair::offDeviceNotice(cloud), "Retrying with OpenAI sends this selected audio clip to that provider.");
     EXPECT_FALSE(PassageRepair::offDeviceNotice(ModelChoice(AIProvider::onDevice, "auto")));
 }
@@ -36,14 +36,14 @@ TEST(PassageRepair, StoresTheEngineOfACorrection) {
 
 TEST(TranscriptionDefaults, OffersOneSystemSpeechEngine) {
     const std::vector<AIProvider> linux = TranscriptionDefaults::transcriptionProviders(false);
-    const std::vector<AIProvider> expected = {AIProvider::onDevice, AIProvider::parakeet, AIProvider::ollama,
+    const std::vector<AIProvider> expected = {AIProvider::onDevice, AIProvider::whisper, AIProvider::ollama,
                                               AIProvider::openAI, AIProvider::groq};
     EXPECT_EQ(linux, expected);
     const std::vector<AIProvider> withAnalyzer = TranscriptionDefaults::transcriptionProviders(true);
-    EXPECT_EQ(withAnalyzer.front(), AIProvider::appleSpeech);
+    EXPECT_EQ(withAnalyzer.front(), AIProvider::systemSpeechAnalyzer);
     EXPECT_EQ(withAnalyzer.size(), 5u);
-    EXPECT_EQ(TranscriptionDefaults::builtIn(), ModelChoice(AIProvider::appleSpeech, "auto"));
-    EXPECT_EQ(TranscriptionDefaults::parakeet(), ModelChoice(AIProvider::parakeet, "v3"));
+    EXPECT_EQ(TranscriptionDefaults::builtIn(), ModelChoice(AIProvider::systemSpeechAnalyzer, "auto"));
+    EXPECT_EQ(TranscriptionDefaults::whisper(), ModelChoice(AIProvider::whisper, "v3"));
 }
 
 }  // namespace

@@ -48,7 +48,7 @@ TEST_F(SpeechBenchmarkTest, NoRunStartsWhileMeetingWorkRuns) {
     writeSample("synthetic-launch-meeting", "m4a", "audio");
     writeSample("synthetic-launch-meeting", "txt", "words");
     meetingWorkRuns = true;
-    benchmark(SpeechBenchmarkFixture::synthetic, SpeechBenchmarkEngine::parakeet);
+    benchmark(SpeechBenchmarkFixture::synthetic, SpeechBenchmarkEngine::whisper);
     EXPECT_TRUE(ai.transcriptions.empty());
     EXPECT_FALSE(benchmarks.speechBenchmarkResult.get());
     EXPECT_FALSE(benchmarks.speechBenchmarkRunning.get());
@@ -69,25 +69,25 @@ TEST_F(SpeechBenchmarkTest, ABenchmarkScoresTheEnginesTextAgainstTheReference) {
         if (r) order.push_back("result");
     });
     watching += benchmarks.speechBenchmarkRunning.observe([&](bool running) { order.push_back(running ? "on" : "off"); });
-    benchmark(SpeechBenchmarkFixture::synthetic, SpeechBenchmarkEngine::parakeet);
+    benchmark(SpeechBenchmarkFixture::synthetic, SpeechBenchmarkEngine::whisper);
 
     EXPECT_EQ(order, (std::vector<std::string>{"on", "transcript", "result", "off"}));
     ASSERT_EQ(ai.transcriptions.size(), 1u);
     EXPECT_EQ(ai.transcriptions[0].file, samples / "synthetic-launch-meeting.m4a");
-    EXPECT_EQ(ai.transcriptions[0].choice, ModelChoice(AIProvider::parakeet, "v2"));
+    EXPECT_EQ(ai.transcriptions[0].choice, ModelChoice(AIProvider::whisper, "v2"));
     EXPECT_TRUE(ai.transcriptions[0].language.isAuto());
     EXPECT_EQ(ai.transcriptions[0].vocabulary, (std::vector<std::string>{"Nora Bennett", "Owen Harper"}));
     const TranscriptionBenchmark score =
         TranscriptionBenchmark::score(reference, heard, SpeechBenchmarkFixture(SpeechBenchmarkFixture::synthetic).keyPhrases());
     EXPECT_EQ(score.deletions, 1);
-    EXPECT_EQ(benchmarks.speechBenchmarkResult.get(), SpeechBenchmarkText::result(SpeechBenchmarkEngine::parakeet, score, 2, 0));
+    EXPECT_EQ(benchmarks.speechBenchmarkResult.get(), SpeechBenchmarkText::result(SpeechBenchmarkEngine::whisper, score, 2, 0));
     EXPECT_EQ(benchmarks.speechBenchmarkTranscript.get(), heard);
 }
 
 TEST_F(SpeechBenchmarkTest, TheLevelledSampleSharesItsReferenceAndOnlyTheSyntheticOneHasVocabulary) {
     writeSample("ami-es2002a-75-195-leveled", "m4a", "audio");
     writeSample("ami-es2002a-75-195", "txt", "");
-    benchmark(SpeechBenchmarkFixture::amiLeveled, SpeechBenchmarkEngine::appleSpeech);
+    benchmark(SpeechBenchmarkFixture::amiLeveled, SpeechBenchmarkEngine::systemSpeechRecognizer);
     ASSERT_EQ(ai.transcriptions.size(), 1u);
     EXPECT_TRUE(ai.transcriptions[0].vocabulary.empty());
     EXPECT_EQ(ai.transcriptions[0].language, TranscriptionLanguage::code("en-US"));
@@ -97,18 +97,18 @@ TEST_F(SpeechBenchmarkTest, TheLevelledSampleSharesItsReferenceAndOnlyTheSynthet
 }
 
 TEST_F(SpeechBenchmarkTest, MissingSamplesAndFailuresEndTheRunWithTheirText) {
-    benchmark(SpeechBenchmarkFixture::amiHeadset, SpeechBenchmarkEngine::parakeetV3);
+    benchmark(SpeechBenchmarkFixture::amiHeadset, SpeechBenchmarkEngine::whisperV3);
     EXPECT_EQ(benchmarks.speechBenchmarkResult.get(),
               "Sample audio is missing from this build. Reinstall a complete Nolt package.");
     writeSample("ami-es2002a-speaker-b-75-195", "m4a", "audio");
-    benchmark(SpeechBenchmarkFixture::amiHeadset, SpeechBenchmarkEngine::parakeetV3);
+    benchmark(SpeechBenchmarkFixture::amiHeadset, SpeechBenchmarkEngine::whisperV3);
     EXPECT_EQ(benchmarks.speechBenchmarkResult.get(),
               "Sample audio is missing from this build. Reinstall a complete Nolt package.");
     EXPECT_TRUE(ai.transcriptions.empty());
 
     writeSample("ami-es2002a-speaker-b-75-195", "txt", "remote control");
     ai.transcriptionAnswers.push_back(std::unexpected(AIError::providerMessage("The model is not downloaded.")));
-    benchmark(SpeechBenchmarkFixture::amiHeadset, SpeechBenchmarkEngine::parakeetV3);
+    benchmark(SpeechBenchmarkFixture::amiHeadset, SpeechBenchmarkEngine::whisperV3);
     EXPECT_EQ(benchmarks.speechBenchmarkResult.get(), "Sample transcription failed: The model is not downloaded.");
     EXPECT_FALSE(benchmarks.speechBenchmarkTranscript.get());
     EXPECT_FALSE(benchmarks.speechBenchmarkRunning.get());

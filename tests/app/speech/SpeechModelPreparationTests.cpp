@@ -15,11 +15,11 @@
 namespace nolt::test {
 namespace {
 
-using Step = ParakeetPreparationStep;
-using State = ParakeetPreparationState;
+using Step = WhisperPreparationStep;
+using State = WhisperPreparationState;
 
 Step downloading(double fraction) { return {Step::Downloading{fraction}}; }
-const Step preparingHere{Step::PreparingForThisMac{}};
+const Step preparingHere{Step::PreparingForThisComputer{}};
 
 class SpeechModelPreparationTest : public ::testing::Test {
 protected:
@@ -35,20 +35,20 @@ protected:
 
     ManualLoop loop;
     std::vector<std::string> versions;
-    ParakeetPreparationProgress report;
+    WhisperPreparationProgress report;
     std::expected<void, AIError> outcome;
     bool meetingWorkRuns = false;
     // Each preparation takes 5 s of virtual time and keeps its progress handler.
     SpeechModelPreparation models{{
         .loop = loop,
-        .prepareModel = [this](std::string version, ParakeetPreparationProgress progress)
+        .prepareModel = [this](std::string version, WhisperPreparationProgress progress)
             -> Task<std::expected<void, AIError>> {
             versions.push_back(version);
             report = std::move(progress);
             co_await sleepFor(5);
             co_return outcome;
         },
-        .prepareSpellingHelper = [this](ParakeetPreparationProgress progress) -> Task<std::expected<void, AIError>> {
+        .prepareSpellingHelper = [this](WhisperPreparationProgress progress) -> Task<std::expected<void, AIError>> {
             report = std::move(progress);
             co_await sleepFor(5);
             co_return outcome;
@@ -59,54 +59,54 @@ protected:
 };
 
 TEST_F(SpeechModelPreparationTest, OnlyTheExactVersionTextsPrepareAModel) {
-    start(models.prepareParakeet("V3"));
-    EXPECT_EQ(models.parakeetPreparation.get(), State{});
-    start(models.prepareParakeet("v3"));
-    EXPECT_EQ(models.parakeetPreparation.get(), State::preparing("v3"));
+    start(models.prepareWhisper("V3"));
+    EXPECT_EQ(models.whisperPreparation.get(), State{});
+    start(models.prepareWhisper("v3"));
+    EXPECT_EQ(models.whisperPreparation.get(), State::preparing("v3"));
     loop.advance(5);
-    EXPECT_EQ(models.parakeetPreparation.get(), State::ready("v3"));
+    EXPECT_EQ(models.whisperPreparation.get(), State::ready("v3"));
     EXPECT_EQ(versions, std::vector<std::string>{"v3"});
 }
 
 TEST_F(SpeechModelPreparationTest, ProgressNeverFallsBackAndALateReportChangesNothing) {
-    start(models.prepareParakeet("v2"));
+    start(models.prepareWhisper("v2"));
     reportFromAnotherThread(downloading(0.6));
     reportFromAnotherThread(downloading(0.4));
-    EXPECT_EQ(models.parakeetPreparationStep.get(), downloading(0.6));
+    EXPECT_EQ(models.whisperPreparationStep.get(), downloading(0.6));
     reportFromAnotherThread(preparingHere);
     reportFromAnotherThread(downloading(0.1));
-    EXPECT_EQ(models.parakeetPreparationStep.get(), downloading(0.1));
+    EXPECT_EQ(models.whisperPreparationStep.get(), downloading(0.1));
     // A request for the other version while one runs is ignored.
-    start(models.prepareParakeet("v3"));
+    start(models.prepareWhisper("v3"));
     loop.advance(5);
-    EXPECT_EQ(models.parakeetPreparation.get(), State::ready("v2"));
-    EXPECT_FALSE(models.parakeetPreparationStep.get());
+    EXPECT_EQ(models.whisperPreparation.get(), State::ready("v2"));
+    EXPECT_FALSE(models.whisperPreparationStep.get());
     reportFromAnotherThread(downloading(0.9));
-    EXPECT_FALSE(models.parakeetPreparationStep.get());
-    start(models.prepareParakeet("v3"));
+    EXPECT_FALSE(models.whisperPreparationStep.get());
+    start(models.prepareWhisper("v3"));
     EXPECT_EQ(versions, (std::vector<std::string>{"v2", "v3"}));
 }
 
 TEST_F(SpeechModelPreparationTest, AFailedPreparationCanBeFollowedByASuccessfulOne) {
     outcome = std::unexpected(AIError::providerMessage("Could not prepare the local Parakeet model: offline."));
-    start(models.prepareParakeet("v2"));
+    start(models.prepareWhisper("v2"));
     reportFromAnotherThread(downloading(0.3));
     loop.advance(5);
-    EXPECT_EQ(models.parakeetPreparation.get(),
+    EXPECT_EQ(models.whisperPreparation.get(),
               State::failed("v2", "Could not prepare the local Parakeet model: offline."));
-    EXPECT_FALSE(models.parakeetPreparationStep.get());
+    EXPECT_FALSE(models.whisperPreparationStep.get());
     outcome = {};
-    start(models.prepareParakeet("v2"));
+    start(models.prepareWhisper("v2"));
     loop.advance(5);
-    EXPECT_EQ(models.parakeetPreparation.get(), State::ready("v2"));
-    EXPECT_FALSE(models.parakeetPreparationStep.get());
+    EXPECT_EQ(models.whisperPreparation.get(), State::ready("v2"));
+    EXPECT_FALSE(models.whisperPreparationStep.get());
 }
 
 TEST_F(SpeechModelPreparationTest, MeetingWorkStopsAModelVersionButNotTheSpellingHelper) {
     meetingWorkRuns = true;
-    start(models.prepareParakeet("v2"));
+    start(models.prepareWhisper("v2"));
     EXPECT_TRUE(versions.empty());
-    EXPECT_EQ(models.parakeetPreparation.get(), State{});
+    EXPECT_EQ(models.whisperPreparation.get(), State{});
 
     start(models.prepareSpellingHelper());
     EXPECT_EQ(models.spellingHelperPreparation.get(), SpellingHelperPreparationState::preparing());

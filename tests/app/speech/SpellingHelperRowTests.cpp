@@ -38,7 +38,7 @@ TEST(SpellingHelperRow, ShowsEachStateOfThePreparation) {
          {Row::Symbol::progressBar, 1.0, "Downloading the spelling helper… 100" + downloading, true, false}},
         {"a tiny share", {State::Kind::preparing, Step{Step::Kind::downloading, 0.004}}, false, true, false,
          {Row::Symbol::progressBar, 0.004, "Downloading the spelling helper… 0" + downloading, true, false}},
-        {"preparing here", {State::Kind::preparing, Step{Step::Kind::preparingForThisMac}}, false, true, false,
+        {"preparing here", {State::Kind::preparing, Step{Step::Kind::preparingForThisComputer}}, false, true, false,
          {Row::Symbol::spinner, std::nullopt, "Preparing the spelling helper for this computer…", true, false}},
         {"ready", {State::Kind::ready}, false, true, false,
          {Row::Symbol::check, std::nullopt,

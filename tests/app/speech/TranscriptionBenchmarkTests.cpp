@@ -40,13 +40,13 @@ namespace {
 TEST(SpeechBenchmarkEngine, OffersTheEnginesThisComputerHas) {
     const auto linux = SpeechBenchmarkEngine::available(false);
     ASSERT_EQ(linux.size(), 4u);
-    EXPECT_EQ(linux.front(), SpeechBenchmarkEngine::appleSpeech);
+    EXPECT_EQ(linux.front(), SpeechBenchmarkEngine::systemSpeechRecognizer);
     EXPECT_EQ(linux.front().choice(), ModelChoice(AIProvider::onDevice, "auto"));
     EXPECT_EQ(SpeechBenchmarkEngine::available(true).size(), 5u);
     for (const auto engine : SpeechBenchmarkEngine::available(true)) {
         EXPECT_EQ(SpeechBenchmarkEngine::fromText(engine.text()), engine);
     }
-    EXPECT_EQ(SpeechBenchmarkEngine(SpeechBenchmarkEngine::parakeet).choice(), ModelChoice(AIProvider::parakeet, "v2"));
+    EXPECT_EQ(SpeechBenchmarkEngine(SpeechBenchmarkEngine::whisper).choice(), ModelChoice(AIProvider::whisper, "v2"));
     EXPECT_FALSE(SpeechBenchmarkEngine::fromText("parakeet v2"));
 }
 

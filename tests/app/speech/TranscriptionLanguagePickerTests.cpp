@@ -12,10 +12,10 @@ TranscriptionLanguage language(const char* tag) { return *TranscriptionLanguage:
 
 TEST(TranscriptionLanguageOptions, WordsEachEngine) {
     EXPECT_EQ((TranscriptionLanguageOptions{AIProvider::onDevice, "auto"}).autoLabel(), "Auto (your computer's language)");
-    EXPECT_EQ((TranscriptionLanguageOptions{AIProvider::parakeet, "V2"}).autoLabel(), "Auto (English)");
-    EXPECT_EQ((TranscriptionLanguageOptions{AIProvider::parakeet, "V2"}).help(),
+    EXPECT_EQ((TranscriptionLanguageOptions{AIProvider::whisper, "V2"}).autoLabel(), "Auto (English)");
+    EXPECT_EQ((TranscriptionLanguageOptions{AIProvider::whisper, "V2"}).help(),
               "Parakeet v2 understands English only. Choose v3 for other languages.");
-    EXPECT_EQ((TranscriptionLanguageOptions{AIProvider::parakeet, "v3"}).autoLabel(), "Auto (all 25 languages)");
+    EXPECT_EQ((TranscriptionLanguageOptions{AIProvider::whisper, "v3"}).autoLabel(), "Auto (all 25 languages)");
 }
 
 TEST(TranscriptionLanguagePicker, ListsTheEnginesLanguages) {
@@ -30,26 +30,26 @@ TEST(TranscriptionLanguagePicker, ListsTheEnginesLanguages) {
     EXPECT_EQ(onDevice[2], (Entry{"English (United States)", language("en-US")}));
 
     const SystemLanguages analyzer{{"en_US", "de_DE"}, std::set<std::string>{"en-US"}};
-    const auto marked = pickerEntries({AIProvider::appleSpeech, "auto"}, analyzer, locale);
+    const auto marked = pickerEntries({AIProvider::systemSpeechAnalyzer, "auto"}, analyzer, locale);
     ASSERT_EQ(marked.size(), 4u);
     EXPECT_EQ(marked[2].label, "English (United States)");
     EXPECT_EQ(marked[3].label, "German (Germany) — not downloaded");
 
-    const auto v2 = pickerEntries({AIProvider::parakeet, "v2"}, linux, locale);
+    const auto v2 = pickerEntries({AIProvider::whisper, "v2"}, linux, locale);
     EXPECT_EQ(v2.size(), 3u);
 }
 
 TEST(TranscriptionLanguagePicker, TheMeetingMenuKeepsAnOverrideOfAnotherEngine) {
     const std::string locale = "en_US";
     const SystemLanguages linux{{"en_US"}, std::nullopt};
-    const auto entries = menuEntries({AIProvider::parakeet, "v3"}, linux, TranscriptionLanguage::automatic(),
+    const auto entries = menuEntries({AIProvider::whisper, "v3"}, linux, TranscriptionLanguage::automatic(),
                                      language("en-US"), locale);
     EXPECT_EQ(entries.front(), (Entry{"Settings: Auto (all 25 languages)", std::nullopt}));
     EXPECT_TRUE(entries[1].divider);
     EXPECT_EQ(entries[2].value, TranscriptionLanguage::automatic());
     EXPECT_EQ(entries.back(), (Entry{"English (United States) (not offered by this engine)", language("en-US")}));
 
-    const auto automatic = menuEntries({AIProvider::parakeet, "v3"}, linux, language("de"), TranscriptionLanguage::automatic(),
+    const auto automatic = menuEntries({AIProvider::whisper, "v3"}, linux, language("de"), TranscriptionLanguage::automatic(),
                                        locale);
     EXPECT_EQ(automatic.front().label, "Settings: German");
     EXPECT_EQ(automatic.size(), 3u + 25u);

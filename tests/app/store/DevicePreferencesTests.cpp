@@ -138,11 +138,11 @@ TEST(TranscriptionEngines, theFirstChoiceFollowsTheEnginesOfTheMachine) {
         ModelChoice expected;
     };
     const Case cases[] = {
-        {{.v2Present = false, .v3Present = false, .analyzerAvailable = true}, {AIProvider::appleSpeech, "auto"}},
-        {{.v2Present = true, .v3Present = false, .analyzerAvailable = true}, {AIProvider::parakeet, "v2"}},
-        {{.v2Present = true, .v3Present = false, .analyzerAvailable = false}, {AIProvider::parakeet, "v2"}},
-        {{.v2Present = true, .v3Present = true, .analyzerAvailable = true}, {AIProvider::parakeet, "v3"}},
-        {{.v2Present = false, .v3Present = true, .analyzerAvailable = false}, {AIProvider::parakeet, "v3"}},
+        {{.v2Present = false, .v3Present = false, .analyzerAvailable = true}, {AIProvider::systemSpeechAnalyzer, "auto"}},
+        {{.v2Present = true, .v3Present = false, .analyzerAvailable = true}, {AIProvider::whisper, "v2"}},
+        {{.v2Present = true, .v3Present = false, .analyzerAvailable = false}, {AIProvider::whisper, "v2"}},
+        {{.v2Present = true, .v3Present = true, .analyzerAvailable = true}, {AIProvider::whisper, "v3"}},
+        {{.v2Present = false, .v3Present = true, .analyzerAvailable = false}, {AIProvider::whisper, "v3"}},
         {{.v2Present = false, .v3Present = false, .analyzerAvailable = false}, {AIProvider::onDevice, "auto"}},
     };
     for (const Case& c : cases) EXPECT_EQ(c.engines.defaultChoice(), c.expected);

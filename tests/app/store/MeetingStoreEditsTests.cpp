@@ -30,7 +30,7 @@ TEST_F(MeetingStoreEdits, aNewMeetingComesFirstSelectedAndSavedWithThePresetWhen
     settings.synced.setDefaultMeetingTemplate(MeetingTemplate::oneOnOne);
     store->setSettings(settings);
 
-    const Meeting made = store->create(MeetingCaptureMode::macCall);
+    const Meeting made = store->create(MeetingCaptureMode::thisComputer);
     EXPECT_EQ(store->meetings().get().front().id, made.id);
     EXPECT_EQ(store->selectedID().get(), made.id);
     EXPECT_EQ(made.modifiedAt, made.createdAt);

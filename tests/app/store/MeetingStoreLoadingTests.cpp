@@ -131,9 +131,9 @@ TEST_F(MeetingStoreLoading, aMachineNewToTheLibraryGetsTheTranscriptionEngineItH
         ModelChoice expected;
     };
     const Case cases[] = {
-        {{.v2Present = false, .v3Present = false, .analyzerAvailable = true}, {AIProvider::appleSpeech, "auto"}},
-        {{.v2Present = true, .v3Present = false, .analyzerAvailable = false}, {AIProvider::parakeet, "v2"}},
-        {{.v2Present = false, .v3Present = true, .analyzerAvailable = true}, {AIProvider::parakeet, "v3"}},
+        {{.v2Present = false, .v3Present = false, .analyzerAvailable = true}, {AIProvider::systemSpeechAnalyzer, "auto"}},
+        {{.v2Present = true, .v3Present = false, .analyzerAvailable = false}, {AIProvider::whisper, "v2"}},
+        {{.v2Present = false, .v3Present = true, .analyzerAvailable = true}, {AIProvider::whisper, "v3"}},
         {{.v2Present = false, .v3Present = false, .analyzerAvailable = false}, {AIProvider::onDevice, "auto"}},
     };
     for (const Case& c : cases) {
@@ -155,7 +155,7 @@ TEST_F(MeetingStoreLoading, aSystemSpeechChoiceNamesTheEngineThisMachineHas) {
         R"js({"schemaVersion":2,"transcription":{"provider":"On-device (Apple Speech)","model":"de-DE"}})js";
     put(root / "local" / "device-settings.json", device);
     open({.v2Present = false, .v3Present = false, .analyzerAvailable = true});
-    EXPECT_EQ(store->settings().get().device.transcription, ModelChoice(AIProvider::appleSpeech, "de-DE"));
+    EXPECT_EQ(store->settings().get().device.transcription, ModelChoice(AIProvider::systemSpeechAnalyzer, "de-DE"));
     EXPECT_EQ(test::readFile(root / "local" / "device-settings.json"), device);
     store->setSettings(store->settings().get());
     EXPECT_NE(test::readFile(root / "local" / "device-settings.json").find("Apple SpeechAnalyzer"), std::string::npos);

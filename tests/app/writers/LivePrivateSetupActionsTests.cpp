@@ -35,8 +35,8 @@ protected:
     OllamaWriterRuntime ollama{client, {}};
     EmbeddedLlamaRuntime builtIn{loop, builtInOptions(), log};
     WhisperSpeechEngine engine;
-    LocalParakeetTranscriber transcriber{engine, recordings, log, folder.path(), WhisperModelChoice::forHardware(4, 2)};
-    AppleSpeechModel speechModel;
+    LocalWhisperTranscriber transcriber{engine, recordings, log, folder.path(), WhisperModelChoice::forHardware(4, 2)};
+    SystemSpeechModel speechModel;
     LivePrivateSetupActions actions{ollama, builtIn, transcriber, speechModel};
 };
 
@@ -53,18 +53,18 @@ TEST_F(LivePrivateSetupActionsTest, EachStepReachesItsEngine) {
 
     // Without its helper the built-in writer cannot answer; Linux has no platform model.
     EXPECT_EQ(finish(actions.verifyWriter({AIProvider::embeddedLlama, "tiny"})).error().kind, AIError::Kind::provider);
-    EXPECT_EQ(finish(actions.verifyWriter({AIProvider::appleIntelligence, "system"})).error().message(),
-              "Apple Intelligence is unavailable. Check its setup in Settings or choose another writing provider.");
+    EXPECT_EQ(finish(actions.verifyWriter({AIProvider::systemLanguageModel, "system"})).error().message(),
+              "The platform's built-in model is unavailable. Check its setup in Settings or choose another writing provider.");
     // Nothing to test for a cloud writer, nothing to load for the system recognizer.
     EXPECT_TRUE(finish(actions.verifyWriter({AIProvider::openAI, "gpt-4.1"})));
     EXPECT_TRUE(finish(actions.prepareTranscription({AIProvider::onDevice, "auto"})));
     EXPECT_EQ(server.requests().size(), sent);
 
-    EXPECT_EQ(finish(actions.prepareTranscription({AIProvider::parakeet, "v7"})).error().message(),
+    EXPECT_EQ(finish(actions.prepareTranscription({AIProvider::whisper, "v7"})).error().message(),
               "Choose Parakeet v2 or v3 in Settings.");
-    EXPECT_FALSE(finish(actions.prepareTranscription({AIProvider::parakeet, "v3"})));  // no model file here
+    EXPECT_FALSE(finish(actions.prepareTranscription({AIProvider::whisper, "v3"})));  // no model file here
     // The analyzer's model is unavailable on Linux, which is no failure of the step.
-    EXPECT_TRUE(finish(actions.prepareAppleSpeech({})));
+    EXPECT_TRUE(finish(actions.prepareSystemSpeechAnalyzer({})));
 }
 
 }  // namespace

@@ -22,7 +22,7 @@ using Done = PrivateSetupActions::Done;
 
 LocalAIPlan plan(AIProvider transcription, double downloadGB = 0, bool liveCaptions = false) {
     LocalAIPlan plan;
-    plan.transcription = ModelChoice(transcription, transcription == AIProvider::parakeet ? "v3" : "auto");
+    plan.transcription = ModelChoice(transcription, transcription == AIProvider::whisper ? "v3" : "auto");
     plan.transcriptionName = "Parakeet v3";
     plan.transcriptionDownloadGB = downloadGB;
     plan.liveCaptions = liveCaptions;
@@ -63,16 +63,16 @@ std::vector<std::string> ids(const std::vector<PrivateSetupStep>& steps) {
 
 TEST(PrivateSetupPlanner, StepsFollowThePlanAndTheWriter) {
     LocalWriterOption platform;
-    platform.kind = {LocalWriterOption::Kind::Case::appleBuiltIn, ""};
+    platform.kind = {LocalWriterOption::Kind::Case::systemBuiltIn, ""};
     const struct {
         LocalAIPlan plan;
         std::optional<LocalWriterOption> writer;
         std::vector<std::string> titles;
     } cases[] = {
-        {plan(AIProvider::parakeet, 0.6), std::nullopt, {"Download Parakeet v3 for transcription (0.6 GB)"}},
-        {plan(AIProvider::parakeet, 0, true), std::nullopt,
-         {"Load Parakeet v3 for transcription", "Get Apple's speech model for live captions"}},
-        {plan(AIProvider::appleSpeech, 0, true), std::nullopt, {"Get Apple's speech model"}},
+        {plan(AIProvider::whisper, 0.6), std::nullopt, {"Download Parakeet v3 for transcription (0.6 GB)"}},
+        {plan(AIProvider::whisper, 0, true), std::nullopt,
+         {"Load Parakeet v3 for transcription", "Get the system speech model for live captions"}},
+        {plan(AIProvider::systemSpeechAnalyzer, 0, true), std::nullopt, {"Get the system speech model"}},
         {plan(AIProvider::onDevice), std::nullopt, {}},
         {plan(AIProvider::onDevice), ollama("gemma4:e2b-it-qat"),
          {"Check that Ollama is running", "Download gemma4:e2b-it-qat for notes (4 GB)",
@@ -98,15 +98,15 @@ TEST(PrivateSetupPlanner, StepsFollowThePlanAndTheWriter) {
         for (const auto& step : steps) EXPECT_EQ(step.state, State::pending());
     }
 
-    const auto full = PrivateSetupPlanner::steps(plan(AIProvider::parakeet, 0.6, true), ollama("qwen3:4b"));
+    const auto full = PrivateSetupPlanner::steps(plan(AIProvider::whisper, 0.6, true), ollama("qwen3:4b"));
     EXPECT_EQ(ids(full), (std::vector<std::string>{"transcription", "appleSpeech", "writerRuntime", "writerModel", "verify"}));
-    EXPECT_EQ(full[0].kind.choice, ModelChoice(AIProvider::parakeet, "v3"));
+    EXPECT_EQ(full[0].kind.choice, ModelChoice(AIProvider::whisper, "v3"));
     EXPECT_EQ(full[3].kind, (PrivateSetupStep::Kind{Case::writerModel, {}, "qwen3:4b", 4.3}));
     EXPECT_EQ(full[4].kind.choice, ModelChoice(AIProvider::ollama, "qwen3:4b"));
     EXPECT_EQ(PrivateSetupPlanner::steps(plan(AIProvider::onDevice), builtIn("B", 1)).back().kind.choice,
               ModelChoice(AIProvider::embeddedLlama, "gemma-e2b"));
     EXPECT_EQ(PrivateSetupPlanner::steps(plan(AIProvider::onDevice), platform).back().kind.choice,
-              ModelChoice(AIProvider::appleIntelligence, "system"));
+              ModelChoice(AIProvider::systemLanguageModel, "system"));
 }
 
 // Actions whose every call waits until the test settles it.
@@ -120,7 +120,7 @@ public:
     };
 
     Task<Done> prepareTranscription(ModelChoice choice) override { return wait("transcription " + choice.model); }
-    Task<Done> prepareAppleSpeech(FractionProgress progress) override { return wait("appleSpeech", {}, std::move(progress)); }
+    Task<Done> prepareSystemSpeechAnalyzer(FractionProgress progress) override { return wait("appleSpeech", {}, std::move(progress)); }
     Task<LocalRuntimeStatus> writerRuntimeStatus() override {
         calls.push_back({"status", {}, {}, {}});
         Completion<LocalRuntimeStatus> answer;
@@ -188,7 +188,7 @@ TEST_F(PrivateSetupRunnerTest, APlanWithoutStepsRunsNothing) {
 }
 
 TEST_F(PrivateSetupRunnerTest, OllamaNotInstalledStopsTheRunUntilResumed) {
-    runner.start(plan(AIProvider::parakeet, 0.6), ollama("gemma4:e2b-it-qat"));
+    runner.start(plan(AIProvider::whisper, 0.6), ollama("gemma4:e2b-it-qat"));
     loop.runUntilIdle();
     EXPECT_EQ(runner.phase.get().kind, Phase::Case::running);
     EXPECT_EQ(state(0), State::running("Preparing\u2026 the first download can take a few minutes."));
@@ -218,7 +218,7 @@ TEST_F(PrivateSetupRunnerTest, OllamaNotInstalledStopsTheRunUntilResumed) {
     EXPECT_EQ(actions.names(), (std::vector<std::string>{"transcription v3", "status", "status", "status",
                                                          "verify gemma4:e2b-it-qat"}));
     ASSERT_EQ(ready.size(), 1u);
-    EXPECT_EQ(ready[0].first, ModelChoice(AIProvider::parakeet, "v3"));
+    EXPECT_EQ(ready[0].first, ModelChoice(AIProvider::whisper, "v3"));
     EXPECT_EQ(ready[0].second, ModelChoice(AIProvider::ollama, "gemma4:e2b-it-qat"));
 
     // Ready again runs nothing and tells the owner again.
@@ -229,15 +229,15 @@ TEST_F(PrivateSetupRunnerTest, OllamaNotInstalledStopsTheRunUntilResumed) {
 }
 
 TEST_F(PrivateSetupRunnerTest, ProgressReadsAsTheStepsSay) {
-    runner.start(plan(AIProvider::parakeet, 0, true), ollama("qwen3:4b"));
+    runner.start(plan(AIProvider::whisper, 0, true), ollama("qwen3:4b"));
     loop.runUntilIdle();
     settle(0);
     const struct {
         std::optional<double> fraction;
         std::string text;
-    } apple[] = {{0.999, "Downloading from Apple\u2026 99%"}, {std::nullopt, "Checking Apple's speech model\u2026"}};
-    EXPECT_EQ(state(1), State::running("Checking Apple's speech model\u2026"));
-    for (const auto& each : apple) {
+    } analyzerTexts[] = {{0.999, "Downloading the system speech model\u2026 99%"}, {std::nullopt, "Checking the system speech model\u2026"}};
+    EXPECT_EQ(state(1), State::running("Checking the system speech model\u2026"));
+    for (const auto& each : analyzerTexts) {
         actions.calls[1].fraction(each.fraction);
         loop.runUntilIdle();
         EXPECT_EQ(state(1), State::running(each.text, each.fraction));
@@ -310,9 +310,9 @@ TEST_F(PrivateSetupRunnerTest, AResetOrANewStartLeavesTheOldPassWithoutEffect) {
     EXPECT_EQ(runner.phase.get(), Phase{});
 
     // A new start during a pass: the old pass's result is dropped, the new plan runs from its start.
-    runner.start(plan(AIProvider::parakeet), builtIn("Gemma", 2.5));
+    runner.start(plan(AIProvider::whisper), builtIn("Gemma", 2.5));
     loop.runUntilIdle();
-    runner.start(plan(AIProvider::parakeet), ollama("qwen3:4b"));
+    runner.start(plan(AIProvider::whisper), ollama("qwen3:4b"));
     loop.runUntilIdle();
     settle(1, std::unexpected(AIError::providerMessage("Old failure.")));
     EXPECT_EQ(runner.phase.get().kind, Phase::Case::running);

@@ -103,9 +103,9 @@ TEST(HistoryRecordsTest, CaptureModeTexts) {
     EXPECT_EQ(MeetingCaptureMode::fromText("otherDevice"), MeetingCaptureMode(MeetingCaptureMode::otherDevice));
     EXPECT_FALSE(MeetingCaptureMode::fromText("OtherDevice"));
     EXPECT_FALSE(decoded<MeetingCaptureMode>(R"("OtherDevice")"));
-    EXPECT_EQ(encoded(MeetingCaptureMode(MeetingCaptureMode::macCall)), R"("macCall")");
+    EXPECT_EQ(encoded(MeetingCaptureMode(MeetingCaptureMode::thisComputer)), R"("macCall")");
     ASSERT_EQ(MeetingCaptureMode::all().size(), 2u);
-    EXPECT_EQ(MeetingCaptureMode::all()[0], MeetingCaptureMode::macCall);
+    EXPECT_EQ(MeetingCaptureMode::all()[0], MeetingCaptureMode::thisComputer);
 }
 
 }  // namespace

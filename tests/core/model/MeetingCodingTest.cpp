@@ -109,7 +109,7 @@ TEST(MeetingCodingTest, UnreadableNoteTemplateIsKeptVerbatimUntilAssigned) {
 
 TEST(MeetingCodingTest, CaptureModeAndStateFallBack) {
     const Meeting meeting = readable(document(R"("captureMode":"OtherDevice","state":"recording","error":"boom")"));
-    EXPECT_EQ(meeting.captureMode, MeetingCaptureMode::macCall);
+    EXPECT_EQ(meeting.captureMode, MeetingCaptureMode::thisComputer);
     EXPECT_EQ(meeting.state, Meeting::State::recording);
     EXPECT_EQ(meeting.error, "boom");
     EXPECT_EQ(written(meeting).at("captureMode"), JSONValue("macCall"));
@@ -316,7 +316,7 @@ TEST(MeetingCodingTest, NewMeetingDefaults) {
     EXPECT_EQ(meeting.title, "Untitled meeting");
     EXPECT_EQ(meeting.meetingTemplate(), MeetingTemplate::general);
     EXPECT_EQ(meeting.state, Meeting::State::draft);
-    EXPECT_EQ(meeting.captureMode, MeetingCaptureMode::macCall);
+    EXPECT_EQ(meeting.captureMode, MeetingCaptureMode::thisComputer);
     EXPECT_EQ(meeting.createdAt, kReadingTime);
     EXPECT_NE(Meeting().id, Meeting().id);
     EXPECT_EQ(Meeting::stateFromText("processing"), Meeting::State::processing);

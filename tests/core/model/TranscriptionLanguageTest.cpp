@@ -77,19 +77,19 @@ TEST(TranscriptionLanguageTest, StoredAsABareString) {
 }
 
 TEST(TranscriptionLanguageCatalogTest, OptionsPerEngine) {
-    const std::vector<std::string> apple = {"en_US", "en-US", "de_DE", "fr", "auto", "xx_invalid_tag_x"};
-    EXPECT_EQ(storageValues(TranscriptionLanguageCatalog::options(AIProvider::onDevice, "", apple, "en")),
+    const std::vector<std::string> systemLocales = {"en_US", "en-US", "de_DE", "fr", "auto", "xx_invalid_tag_x"};
+    EXPECT_EQ(storageValues(TranscriptionLanguageCatalog::options(AIProvider::onDevice, "", systemLocales, "en")),
               (std::vector<std::string>{"en-US", "fr", "de-DE"}))
         << "each language once, sorted by English display name: English, French, German";
-    EXPECT_EQ(storageValues(TranscriptionLanguageCatalog::options(AIProvider::parakeet, "V2", {}, "en")),
+    EXPECT_EQ(storageValues(TranscriptionLanguageCatalog::options(AIProvider::whisper, "V2", {}, "en")),
               std::vector<std::string>{"en"});
-    EXPECT_EQ(TranscriptionLanguageCatalog::options(AIProvider::parakeet, "v3", {}, "en").size(), 25u);
-    EXPECT_EQ(TranscriptionLanguageCatalog::options(AIProvider::parakeet, "", {}, "en").size(), 25u);
-    EXPECT_TRUE(TranscriptionLanguageCatalog::options(AIProvider::openAI, "whisper-1", apple, "en").empty());
+    EXPECT_EQ(TranscriptionLanguageCatalog::options(AIProvider::whisper, "v3", {}, "en").size(), 25u);
+    EXPECT_EQ(TranscriptionLanguageCatalog::options(AIProvider::whisper, "", {}, "en").size(), 25u);
+    EXPECT_TRUE(TranscriptionLanguageCatalog::options(AIProvider::openAI, "whisper-1", systemLocales, "en").empty());
 }
 
 TEST(TranscriptionLanguageCatalogTest, SupportedFallsBackToAutomatic) {
-    const std::vector<TranscriptionLanguage>& v3 = TranscriptionLanguageCatalog::parakeetV3();
+    const std::vector<TranscriptionLanguage>& v3 = TranscriptionLanguageCatalog::whisperV3();
     EXPECT_TRUE(TranscriptionLanguageCatalog::supported(TranscriptionLanguage::code("de-CH"), v3).isAuto());
     EXPECT_EQ(TranscriptionLanguageCatalog::supported(TranscriptionLanguage::code("de"), v3).storageValue(), "de");
 }

@@ -125,7 +125,7 @@ TEST(MeetingPhaseTest, SilentRecordingGuidanceByTrack) {
     const std::vector<Case> cases = {
         {"silent microphone, speaking system",
          {record(AudioArtifact::Source::microphone, "", true), record(AudioArtifact::Source::system, "Hello", {})},
-         MeetingCaptureMode::macCall,
+         MeetingCaptureMode::thisComputer,
          "The microphone track had no detected speech. If you spoke, play that track and check the selected "
          "microphone in Recording setup." +
              preserved + kRetryHint},
@@ -136,30 +136,30 @@ TEST(MeetingPhaseTest, SilentRecordingGuidanceByTrack) {
          "microphone recording for all voices."},
         {"silent system on a call",
          {record(AudioArtifact::Source::system, "", true), record(AudioArtifact::Source::microphone, "Hello", {})},
-         MeetingCaptureMode::macCall,
+         MeetingCaptureMode::thisComputer,
          "System audio had no detected speech. If you expected call audio, play that track and run Recording setup "
          "while another app plays sound." +
              preserved + kRetryHint},
         {"silent import",
          {record(AudioArtifact::Source::imported, "", true), record(AudioArtifact::Source::microphone, "Hi", {})},
-         MeetingCaptureMode::macCall,
+         MeetingCaptureMode::thisComputer,
          "The imported recording had no detected speech. Play it to check the source file." + preserved + kRetryHint},
         {"two silent tracks",
          {record(AudioArtifact::Source::microphone, "", true), record(AudioArtifact::Source::system, "", true),
           record(AudioArtifact::Source::imported, "Hi", {})},
-         MeetingCaptureMode::macCall,
+         MeetingCaptureMode::thisComputer,
          "Some saved recordings had no detected speech. Play the affected tracks and check both audio sources in "
          "Recording setup." +
              preserved + kRetryHint},
         {"a silent track of another kind",
          {record(AudioArtifact::Source("watch"), "", true), record(AudioArtifact::Source::system, " ", {})},
-         MeetingCaptureMode::macCall,
+         MeetingCaptureMode::thisComputer,
          "Some saved recordings had no detected speech. Play the affected tracks and check both audio sources in "
          "Recording setup." +
              kRetryHint},
         {"nothing silent",
          {record(AudioArtifact::Source::system, "Hi", false)},
-         MeetingCaptureMode::macCall,
+         MeetingCaptureMode::thisComputer,
          std::nullopt},
     };
     for (const Case& c : cases) {

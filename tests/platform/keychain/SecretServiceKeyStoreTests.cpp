@@ -19,20 +19,20 @@
 namespace nolt::test {
 namespace {
 
-using Kind = KeychainError::Kind;
+using Kind = KeyStoreError::Kind;
 
 const std::string kService = BundleIdentifier::followedBy(".ai");
 
 class KeyStoreTest : public ::testing::Test {
 protected:
-    std::expected<std::string, KeychainError> read(const std::string& account, const std::string& service = kService) {
+    std::expected<std::string, KeyStoreError> read(const std::string& account, const std::string& service = kService) {
         return finishTask(loop, store.read(service, account));
     }
-    std::expected<void, KeychainError> write(const std::string& account, const std::string& secret,
+    std::expected<void, KeyStoreError> write(const std::string& account, const std::string& secret,
                                              const std::string& service = kService) {
         return finishTask(loop, store.write(service, account, secret));
     }
-    std::expected<void, KeychainError> remove(const std::string& account, const std::string& service = kService) {
+    std::expected<void, KeyStoreError> remove(const std::string& account, const std::string& service = kService) {
         return finishTask(loop, store.remove(service, account));
     }
 
@@ -151,7 +151,7 @@ TEST_F(RelockedKeyring, AKeyInALockedKeyringIsReportedLockedNeverMissing) {
     ASSERT_FALSE(secret);
     ASSERT_FALSE(removed);
     ASSERT_FALSE(written);
-    for (const KeychainError& error : {secret.error(), removed.error(), written.error()}) {
+    for (const KeyStoreError& error : {secret.error(), removed.error(), written.error()}) {
         EXPECT_EQ(error.kind, Kind::locked) << error.caseName() << " " << error.domain << " " << error.code;
     }
     EXPECT_FALSE(searchWithSecretTool(kService, "Gemini").empty()) << "the locked item stays";
@@ -183,7 +183,7 @@ TEST_F(NoKeyring, EveryOperationSaysThereIsNoKeyringAndNothingIsStoredElsewhere)
     ASSERT_FALSE(secret);
     ASSERT_FALSE(written);
     ASSERT_FALSE(removed);
-    for (const KeychainError& error : {secret.error(), written.error(), removed.error()}) {
+    for (const KeyStoreError& error : {secret.error(), written.error(), removed.error()}) {
         EXPECT_EQ(error.kind, Kind::unavailable) << error.caseName() << " " << error.domain << " " << error.code;
         EXPECT_EQ(error.message(),
                   "Nolt couldn't reach your desktop's keyring, so it can't keep keys. Start the keyring (GNOME "

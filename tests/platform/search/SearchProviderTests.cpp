@@ -19,8 +19,8 @@ namespace {
 constexpr const char* busName = "app.nolt.Nolt";
 
 // A meeting entry as the indexer sends it.
-SpotlightIndexer::Entry entry(const char* id, const char* title, const char* summary, double date) {
-    return SpotlightIndexer::Entry{*UUID::parse(id), title, summary, Timestamp(date), {}};
+SystemSearchIndexer::Entry entry(const char* id, const char* title, const char* summary, double date) {
+    return SystemSearchIndexer::Entry{*UUID::parse(id), title, summary, Timestamp(date), {}};
 }
 
 const char* budget = "11111111-1111-4111-8111-111111111111";
@@ -78,7 +78,7 @@ private slots:
         QDBusConnection bus = QDBusConnection::sessionBus();
         QVERIFY(bus.isConnected());
         QVERIFY(bus.registerService(QString::fromLatin1(busName)));
-        SpotlightIndexer::Sink sink = provider.sink();
+        SystemSearchIndexer::Sink sink = provider.sink();
         sink.index({entry(budget, "Budget review", "Cut travel by a tenth.", 20),
                     entry(roadmap, "Roadmap review", "", 10)});
         served = std::make_unique<DBusSearchProvider>(provider, bus);

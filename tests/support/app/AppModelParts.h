@@ -100,7 +100,7 @@ public:
                 },
             .executableFingerprint = std::string(64, 'a'),
             .microphoneAuthorized = [this] { return microphoneAuthorized; },
-            .screenCaptureAllowed = [] { return true; },
+            .outputMonitorAllowed = [] { return true; },
             .osVersion = [this] { return osVersion; },
             .hasAPIKey = [this](AIProvider provider) -> Task<bool> { co_return keys.contains(provider.id()); },
             .builtInWriterName = [](const std::string& id) { return id == "gemma" ? std::string("Gemma 4") : id; },
@@ -127,7 +127,7 @@ public:
                                                                          .briefs = *briefs});
     }
 
-    UUID newMeeting(MeetingCaptureMode mode = MeetingCaptureMode::macCall) { return store->create(mode).id; }
+    UUID newMeeting(MeetingCaptureMode mode = MeetingCaptureMode::thisComputer) { return store->create(mode).id; }
     void change(const UUID& id, const std::function<void(Meeting&)>& edit) {
         store->modify(id, edit, MeetingStore::SaveTiming::immediate);
     }
@@ -155,7 +155,7 @@ public:
     }
 
     // Remembers the choice the current route and settings give, as a start at once needs.
-    void rememberCurrentChoice(MeetingCaptureMode mode = MeetingCaptureMode::macCall) {
+    void rememberCurrentChoice(MeetingCaptureMode mode = MeetingCaptureMode::thisComputer) {
         model->refreshAudioRoute();
         model->rememberCurrentRecordingChoice(mode);
     }

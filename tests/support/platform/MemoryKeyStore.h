@@ -13,26 +13,26 @@ namespace nolt::test {
 
 class MemoryKeyStore final : public KeyStore {
 public:
-    Task<std::expected<std::string, KeychainError>> read(std::string service, std::string account) override {
+    Task<std::expected<std::string, KeyStoreError>> read(std::string service, std::string account) override {
         if (failure) co_return std::unexpected(*failure);
         const auto found = items.find({service, account});
-        if (found == items.end()) co_return std::unexpected(KeychainError::of(KeychainError::Kind::notFound));
+        if (found == items.end()) co_return std::unexpected(KeyStoreError::of(KeyStoreError::Kind::notFound));
         co_return found->second;
     }
-    Task<std::expected<void, KeychainError>> write(std::string service, std::string account,
+    Task<std::expected<void, KeyStoreError>> write(std::string service, std::string account,
                                                    std::string secret) override {
         if (failure) co_return std::unexpected(*failure);
         items[{service, account}] = std::move(secret);
-        co_return std::expected<void, KeychainError>{};
+        co_return std::expected<void, KeyStoreError>{};
     }
-    Task<std::expected<void, KeychainError>> remove(std::string service, std::string account) override {
+    Task<std::expected<void, KeyStoreError>> remove(std::string service, std::string account) override {
         if (failure) co_return std::unexpected(*failure);
         items.erase({service, account});
-        co_return std::expected<void, KeychainError>{};
+        co_return std::expected<void, KeyStoreError>{};
     }
 
     std::map<std::pair<std::string, std::string>, std::string> items;
-    std::optional<KeychainError> failure;
+    std::optional<KeyStoreError> failure;
 };
 
 }  // namespace nolt::test

@@ -154,7 +154,7 @@ ColumnLayout {
                 }
                 PrivateSetupPanel {
                     Layout.fillWidth: true
-                    visible: row.modelData.open && row.modelData.name === "onThisMac"
+                    visible: row.modelData.open && row.modelData.name === "onThisComputer"
                     setup: visible ? chooser.setup : null
                     compact: chooser.compact
                 }

@@ -785,7 +785,7 @@ void MeetingDetailFacade::setTranscriptText(const QString& value) {
 }
 void MeetingDetailFacade::setOtherDevice(bool otherDevice) {
     withMeeting([&](const UUID& meetingID) {
-        actions_.chooseCaptureMode(otherDevice ? MeetingCaptureMode::otherDevice : MeetingCaptureMode::macCall,
+        actions_.chooseCaptureMode(otherDevice ? MeetingCaptureMode::otherDevice : MeetingCaptureMode::thisComputer,
                                    meetingID);
     });
 }

@@ -23,7 +23,7 @@ double parsed(const QString& text) {
 
 }  // namespace
 
-PassageRepairFacade::PassageRepairFacade(PassageRepairSheet& sheet, AppleSpeechLanguages& languages,
+PassageRepairFacade::PassageRepairFacade(PassageRepairSheet& sheet, SystemSpeechLanguages& languages,
                                          std::string locale, QObject* parent)
     : QObject(parent),
       sheet_(sheet),

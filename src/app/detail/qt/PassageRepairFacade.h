@@ -12,7 +12,7 @@
 #include <QtQml/qqmlregistration.h>
 
 #include "app/base/Subscriptions.h"
-#include "app/speech/AppleSpeechLanguages.h"
+#include "app/speech/SystemSpeechLanguages.h"
 #include "app/detail/PassageRepairSheet.h"
 #include "app/speech/TranscriptionLanguagePicker.h"
 #include "core/text/DateFormatter.h"
@@ -53,7 +53,7 @@ class PassageRepairFacade : public QObject {
 
 public:
     // `locale`: the ICU locale the revisions' dates and the language names are written in.
-    PassageRepairFacade(PassageRepairSheet& sheet, AppleSpeechLanguages& languages, std::string locale,
+    PassageRepairFacade(PassageRepairSheet& sheet, SystemSpeechLanguages& languages, std::string locale,
                         QObject* parent = nullptr);
 
     bool open() const { return view_.open; }
@@ -101,7 +101,7 @@ private:
     void refresh();
 
     PassageRepairSheet& sheet_;
-    AppleSpeechLanguages& recognizer_;
+    SystemSpeechLanguages& recognizer_;
     std::string locale_;
     DateFormatter dates_;
     PassageRepairSheet::View view_;

@@ -133,7 +133,7 @@ void SetupFlowFacade::press(int action) {
 }
 
 void SetupFlowFacade::chooseOtherDevice(bool otherDevice) {
-    flow_.changeCaptureMode(otherDevice ? MeetingCaptureMode::otherDevice : MeetingCaptureMode::macCall);
+    flow_.changeCaptureMode(otherDevice ? MeetingCaptureMode::otherDevice : MeetingCaptureMode::thisComputer);
 }
 
 void SetupFlowFacade::playTrack(const QString& source) {

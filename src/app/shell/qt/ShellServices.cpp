@@ -20,9 +20,9 @@
 #include "app/shell/AppUpdater.h"
 #include "app/shell/FeedUpdater.h"
 #include "app/shell/InstallFolder.h"
-#include "app/shell/MoveToApplications.h"
+#include "app/shell/AppPlacement.h"
 #include "app/shell/ShellModel.h"
-#include "app/shell/SpotlightIndexer.h"
+#include "app/shell/SystemSearchIndexer.h"
 #include "app/shell/SystemSearchProvider.h"
 #include "app/shell/UpdateInstallStep.h"
 #include "app/shell/qt/BrandIcon.h"
@@ -293,7 +293,7 @@ StartSteps::Step ShellServices::applicationIconStep() {
 StartSteps::Step ShellServices::appLocationStep() {
     // Programs here are installed by packages or kept where the person chose: nothing to move,
     // and the check stays silent.
-    return [] { (void)MoveToApplications::launchCheck(); };
+    return [] { (void)AppPlacement::launchCheck(); };
 }
 
 StartSteps::Step ShellServices::systemSearchStep() {
@@ -311,7 +311,7 @@ StartSteps::Step ShellServices::systemSearchStep() {
             .activateApp = needs_.activate,
         });
         auto reader = std::make_shared<LibraryReader>(store.root(), 3, 0.02);
-        indexer_ = std::make_unique<SpotlightIndexer>(needs_.loop, store.meetings(), needs_.defaults,
+        indexer_ = std::make_unique<SystemSearchIndexer>(needs_.loop, store.meetings(), needs_.defaults,
                                                       [reader] { return reader->demoMeetingIDs(); },
                                                       searchProvider_->sink());
         indexer_->start();

@@ -45,7 +45,7 @@ class SettingsDraft;
 class SettingsFacade;
 class TemplateSettingsFacade;
 class ShellModel;
-class SpotlightIndexer;
+class SystemSearchIndexer;
 class StatusNotifierTray;
 class Desktop;
 class SystemSearchProvider;
@@ -131,7 +131,7 @@ private:
     std::unique_ptr<StatusNotifierTray> tray_;
     std::unique_ptr<TrayController> trayController_;
     std::unique_ptr<SystemSearchProvider> searchProvider_;
-    std::unique_ptr<SpotlightIndexer> indexer_;
+    std::unique_ptr<SystemSearchIndexer> indexer_;
     std::unique_ptr<DBusSearchProvider> dbusSearch_;
     // The commands given an action.
     std::set<AppCommand> commandsWithAction_;

@@ -41,7 +41,7 @@ protected:
     std::string inKeyring() {
         auto raw = finishTask(services.loop, keyring.read("app.nolt.Nolt.ai", "OpenAI"));
         if (raw) return *raw;
-        return raw.error().kind == KeychainError::Kind::notFound ? "<none>" : "<failed>";
+        return raw.error().kind == KeyStoreError::Kind::notFound ? "<none>" : "<failed>";
     }
 
     TemporaryDirectory library;

@@ -66,7 +66,7 @@ TEST_F(unlockedKeyring, EmptyTextRemovesTheKeyAndRemovingNothingSucceeds) {
     EXPECT_TRUE(set("", AIProvider::anthropic));
     auto raw = finishTask(loop, keyring.read("app.nolt.Nolt.ai", "Anthropic"));
     ASSERT_FALSE(raw);
-    EXPECT_EQ(raw.error().kind, KeychainError::Kind::notFound);
+    EXPECT_EQ(raw.error().kind, KeyStoreError::Kind::notFound);
 }
 
 TEST_F(unlockedKeyring, BytesThatAreNotTextReadAsNoKey) {
@@ -76,7 +76,7 @@ TEST_F(unlockedKeyring, BytesThatAreNotTextReadAsNoKey) {
 
 // The client's request with a key saved for OpenAI: nothing is sent, and the error is the
 // keyring's own sentence, never one asking for a key.
-void expectClientReports(ManualLoop& loop, ProviderKeyStore& store, KeychainError::Kind kind) {
+void expectClientReports(ManualLoop& loop, ProviderKeyStore& store, KeyStoreError::Kind kind) {
     PosixFileSystem files;
     LoopbackHTTPServer server;
     CurlHTTPTransport transport{files};
@@ -89,7 +89,7 @@ void expectClientReports(ManualLoop& loop, ProviderKeyStore& store, KeychainErro
     auto written = finishTask(loop, client.complete("S", "U", ModelChoice(AIProvider::openAI, "gpt-4.1-mini")));
     ASSERT_FALSE(written);
     EXPECT_EQ(written.error().kind, AIError::Kind::keyring);
-    EXPECT_EQ(written.error().message(), KeychainError::of(kind).message());
+    EXPECT_EQ(written.error().message(), KeyStoreError::of(kind).message());
     EXPECT_TRUE(server.requests().empty());
 }
 
@@ -101,8 +101,8 @@ TEST_F(relockedKeyring, ASavedKeyBehindALockIsReportedLockedNeverMissing) {
 
     auto read = finishTask(loop, store.get(AIProvider::openAI));
     ASSERT_FALSE(read);
-    EXPECT_EQ(read.error().kind, KeychainError::Kind::locked);
-    expectClientReports(loop, store, KeychainError::Kind::locked);
+    EXPECT_EQ(read.error().kind, KeyStoreError::Kind::locked);
+    expectClientReports(loop, store, KeyStoreError::Kind::locked);
 }
 
 using lockedKeyring = ProviderKeyStoreTest;
@@ -110,8 +110,8 @@ using lockedKeyring = ProviderKeyStoreTest;
 TEST_F(lockedKeyring, NothingIsSavedAndTheSentenceSaysWhy) {
     auto saved = set("sk-1", AIProvider::openAI);
     ASSERT_FALSE(saved);
-    EXPECT_EQ(saved.error().cause.kind, KeychainError::Kind::locked);
-    EXPECT_EQ(saved.error().message(), KeychainError::of(KeychainError::Kind::locked).message());
+    EXPECT_EQ(saved.error().cause.kind, KeyStoreError::Kind::locked);
+    EXPECT_EQ(saved.error().message(), KeyStoreError::of(KeyStoreError::Kind::locked).message());
 }
 
 using noneKeyring = ProviderKeyStoreTest;
@@ -119,10 +119,10 @@ using noneKeyring = ProviderKeyStoreTest;
 TEST_F(noneKeyring, IsReportedAsUnavailableAndNothingFallsBackToAFile) {
     auto read = finishTask(loop, store.get(AIProvider::openAI));
     ASSERT_FALSE(read);
-    EXPECT_EQ(read.error().kind, KeychainError::Kind::unavailable);
+    EXPECT_EQ(read.error().kind, KeyStoreError::Kind::unavailable);
     auto saved = set("sk-1", AIProvider::openAI);
     ASSERT_FALSE(saved);
-    EXPECT_EQ(saved.error().message(), KeychainError::of(KeychainError::Kind::unavailable).message());
+    EXPECT_EQ(saved.error().message(), KeyStoreError::of(KeyStoreError::Kind::unavailable).message());
     // The session's fresh home holds no copy of the key.
     const char* home = std::getenv("HOME");
     ASSERT_TRUE(home);
@@ -132,7 +132,7 @@ TEST_F(noneKeyring, IsReportedAsUnavailableAndNothingFallsBackToAFile) {
         const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
         EXPECT_EQ(text.find("sk-1"), std::string::npos) << entry.path();
     }
-    expectClientReports(loop, store, KeychainError::Kind::unavailable);
+    expectClientReports(loop, store, KeyStoreError::Kind::unavailable);
 }
 
 }  // namespace

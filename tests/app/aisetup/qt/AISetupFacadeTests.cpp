@@ -22,18 +22,18 @@ namespace {
 
 class MemoryKeys final : public KeyStore {
 public:
-    Task<std::expected<std::string, KeychainError>> read(std::string service, std::string account) override {
+    Task<std::expected<std::string, KeyStoreError>> read(std::string service, std::string account) override {
         const auto found = items.find(service + "/" + account);
-        if (found == items.end()) co_return std::unexpected(KeychainError::of(KeychainError::Kind::notFound));
+        if (found == items.end()) co_return std::unexpected(KeyStoreError::of(KeyStoreError::Kind::notFound));
         co_return found->second;
     }
-    Task<std::expected<void, KeychainError>> write(std::string service, std::string account, std::string secret) override {
+    Task<std::expected<void, KeyStoreError>> write(std::string service, std::string account, std::string secret) override {
         items[service + "/" + account] = std::move(secret);
-        co_return std::expected<void, KeychainError>{};
+        co_return std::expected<void, KeyStoreError>{};
     }
-    Task<std::expected<void, KeychainError>> remove(std::string service, std::string account) override {
+    Task<std::expected<void, KeyStoreError>> remove(std::string service, std::string account) override {
         items.erase(service + "/" + account);
-        co_return std::expected<void, KeychainError>{};
+        co_return std::expected<void, KeyStoreError>{};
     }
     std::map<std::string, std::string> items;
 };
@@ -63,7 +63,7 @@ class AISetupFacadeTests : public QObject {
                             .store = *store,
                             .keys = keyStore,
                             .validator = APIKeyValidator(transport, 10),
-                            .localPlan = [] { return LocalAIPlan{.transcription = ModelChoice(AIProvider::parakeet, "v3")}; },
+                            .localPlan = [] { return LocalAIPlan{.transcription = ModelChoice(AIProvider::whisper, "v3")}; },
                             .builtInName = {}}};
         AISetupFacade facade{model, {}};
         void settle() { services.loop.runUntil([] { return false; }, 0.2); }
@@ -99,13 +99,13 @@ private slots:
         QVERIFY(keys.removeShown());
         QVERIFY(keys.keyUsable());
         QVERIFY(!keys.inUse());
-        QCOMPARE(row(parts.facade, "onThisMac").inUse, true);
+        QCOMPARE(row(parts.facade, "onThisComputer").inUse, true);
 
         keys.useForNotes();
         QVERIFY(keys.inUse());
         QCOMPARE(keys.notesModelLine(), QStringLiteral("Notes model: gpt-4.1-mini"));
         QCOMPARE(row(parts.facade, "apiKey").inUse, true);
-        QCOMPARE(row(parts.facade, "onThisMac").inUse, false);
+        QCOMPARE(row(parts.facade, "onThisComputer").inUse, false);
         QVERIFY(keys.transcriptionShown());
         QCOMPARE(keys.transcribeTitle(), QStringLiteral("Transcribe with OpenAI…"));
 
@@ -127,14 +127,14 @@ private slots:
         Parts parts;
         QVERIFY(parts.store);
         const AppSettings before = parts.store->settings().get();
-        QCOMPARE(parts.facade.expandedPath(), QStringLiteral("onThisMac"));
+        QCOMPARE(parts.facade.expandedPath(), QStringLiteral("onThisComputer"));
         parts.facade.choosePath(QStringLiteral("apiKey"));
         QCOMPARE(row(parts.facade, "apiKey").open, true);
-        QCOMPARE(row(parts.facade, "onThisMac").open, false);
+        QCOMPARE(row(parts.facade, "onThisComputer").open, false);
         parts.facade.choosePath(QStringLiteral("elsewhere"));
         QCOMPARE(parts.facade.expandedPath(), QStringLiteral("apiKey"));
         QVERIFY(parts.store->settings().get() == before);
-        QCOMPARE(row(parts.facade, "onThisMac").recommended, true);
+        QCOMPARE(row(parts.facade, "onThisComputer").recommended, true);
     }
 
     void theSettingsWindowOpensOnTheAICostTab() {

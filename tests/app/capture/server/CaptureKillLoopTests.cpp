@@ -103,7 +103,7 @@ TEST(CaptureKillChild, RecordsUntilKilled) {
     CaptureQueue queue{"app.nolt.Nolt.capture", clock, CaptureQueue::Priority::realtime};
     auto capture = AudioCapture::make(
         {.directory = folder,
-         .plan = {ResolvedSystemAudioEngine::screenCaptureKit, CapturePlan::Microphone::audioEngine(false), true},
+         .plan = {ResolvedSystemAudioEngine::outputMonitor, CapturePlan::Microphone::audioEngine(false), true},
          .sources = CaptureSources::production(**connected, log,
                                                {.callApplication = [] { return std::optional<AudioApplication>(); },
                                                 .microphone = [] { return std::optional<std::string>(); }}),

@@ -112,7 +112,7 @@ protected:
 TEST_F(CaptureServer, recordsTheMicrophoneAndTheSpeakersAsTwoTracks) {
     const auto voice = makeTone(folder.path(), "voice", 1000, 3.0);
     const auto call = makeTone(folder.path(), "call", 440, 3.0);
-    auto capture = make({ResolvedSystemAudioEngine::screenCaptureKit, Mic::audioEngine(false), true});
+    auto capture = make({ResolvedSystemAudioEngine::outputMonitor, Mic::audioEngine(false), true});
     ASSERT_TRUE(capture->start());
     ChildProcess mic = play(voice, "room", "Voice");
     ChildProcess speakers = play(call, "speakers", "Call");
@@ -145,7 +145,7 @@ TEST_F(CaptureServer, recordsTheMicrophoneAndTheSpeakersAsTwoTracks) {
 TEST_F(CaptureServer, theCallAppIsRecordedWithoutTheOtherApp) {
     const auto call = makeTone(folder.path(), "call", 440, 3.0);
     const auto other = makeTone(folder.path(), "other", 3000, 3.0);
-    auto capture = make({ResolvedSystemAudioEngine::coreAudioTap, Mic::audioEngine(false), true},
+    auto capture = make({ResolvedSystemAudioEngine::applicationAudio, Mic::audioEngine(false), true},
                         AudioApplication{.applicationName = "Call"});
     std::mutex mutex;
     std::vector<float> heard;
@@ -172,7 +172,7 @@ TEST_F(CaptureServer, theCallAppIsRecordedWithoutTheOtherApp) {
 
 TEST_F(CaptureServer, theCallAppsStreamEndingStallsAndItsReturnRecovers) {
     const auto call = makeTone(folder.path(), "call", 440, 1.0);
-    auto capture = make({ResolvedSystemAudioEngine::coreAudioTap, Mic::audioEngine(false), true},
+    auto capture = make({ResolvedSystemAudioEngine::applicationAudio, Mic::audioEngine(false), true},
                         AudioApplication{.applicationName = "Call"});
     ASSERT_TRUE(capture->start());
     {
@@ -198,7 +198,7 @@ TEST_F(CaptureServer, theCallAppsStreamEndingStallsAndItsReturnRecovers) {
 }
 
 TEST_F(CaptureServer, twoDefaultInputChangesWithinAFifthOfASecondRebuildOnce) {
-    auto capture = make({ResolvedSystemAudioEngine::screenCaptureKit, Mic::audioEngine(false), true});
+    auto capture = make({ResolvedSystemAudioEngine::outputMonitor, Mic::audioEngine(false), true});
     ASSERT_TRUE(capture->start());
     const auto changed = std::chrono::steady_clock::now();
     ASSERT_EQ(run("pactl", {"set-default-source", "speakers.monitor"}), 0);
@@ -219,7 +219,7 @@ TEST_F(CaptureServer, twoDefaultInputChangesWithinAFifthOfASecondRebuildOnce) {
 }
 
 TEST_F(CaptureServer, twoDefaultOutputChangesRebuildTheCallAudioOnce) {
-    auto capture = make({ResolvedSystemAudioEngine::coreAudioTap, Mic::audioEngine(false), true},
+    auto capture = make({ResolvedSystemAudioEngine::applicationAudio, Mic::audioEngine(false), true},
                         AudioApplication{.applicationName = "Call"});
     ChildProcess caller = play(makeTone(folder.path(), "call", 440, 3.0), "speakers", "Call");
     ASSERT_TRUE(capture->start());
@@ -245,7 +245,7 @@ TEST_F(CaptureServer, theChosenMicrophoneIsRecordedAndAGoneOneGivesWayToTheDefau
     };
     for (const Case& c : {Case{"speakers.monitor", "speakers"}, Case{"no-such-input", "room"}}) {
         SCOPED_TRACE(c.chosen);
-        auto capture = make({ResolvedSystemAudioEngine::screenCaptureKit, Mic::audioEngine(false), false},
+        auto capture = make({ResolvedSystemAudioEngine::outputMonitor, Mic::audioEngine(false), false},
                             std::nullopt, c.chosen);
         std::mutex mutex;
         std::vector<float> heard;
@@ -264,7 +264,7 @@ TEST_F(CaptureServer, theChosenMicrophoneIsRecordedAndAGoneOneGivesWayToTheDefau
 }
 
 TEST_F(CaptureServer, echoReductionLoadsItsModuleForTheRecordingOnly) {
-    auto capture = make({ResolvedSystemAudioEngine::screenCaptureKit, Mic::audioEngine(true), true});
+    auto capture = make({ResolvedSystemAudioEngine::outputMonitor, Mic::audioEngine(true), true});
     ASSERT_TRUE(capture->start());
     // Asked on a connection of its own, as pactl would, so that what is counted is the server's
     // state and not that of the capture's connection. A list the server could not give counts
@@ -297,7 +297,7 @@ TEST_F(CaptureServer, echoReductionLoadsItsModuleForTheRecordingOnly) {
 }
 
 TEST_F(CaptureServer, ServerGoesAwayDuringAndBeforeARecording) {
-    auto capture = make({ResolvedSystemAudioEngine::coreAudioTap, Mic::audioEngine(false), true},
+    auto capture = make({ResolvedSystemAudioEngine::applicationAudio, Mic::audioEngine(false), true},
                         AudioApplication{.applicationName = "Call"});
     ASSERT_TRUE(capture->start());
     ASSERT_EQ(run("pactl", {"exit"}), 0);
@@ -305,7 +305,7 @@ TEST_F(CaptureServer, ServerGoesAwayDuringAndBeforeARecording) {
     capture->stop();
 
     // With the server gone, every fallback fails, each saying why.
-    auto next = make({ResolvedSystemAudioEngine::coreAudioTap, Mic::audioEngine(false), true},
+    auto next = make({ResolvedSystemAudioEngine::applicationAudio, Mic::audioEngine(false), true},
                      AudioApplication{.applicationName = "Call"});
     auto started = next->start();
     ASSERT_FALSE(started);

@@ -65,7 +65,7 @@ protected:
                     [this](const std::filesystem::path& directory) -> std::unique_ptr<AudioCheckSession> {
                         return std::make_unique<CaptureCheckSession>(
                             captures({.directory = directory, .meetingID = UUID(), .deviceID = "test",
-                                      .plan = CapturePlan::initial(ResolvedSystemAudioEngine::screenCaptureKit, false)}),
+                                      .plan = CapturePlan::initial(ResolvedSystemAudioEngine::outputMonitor, false)}),
                             workers);
                     },
                 .makePlayer = [this] { return std::make_unique<FakeAudioPlayer>(player); },

@@ -71,7 +71,7 @@ private slots:
         QCOMPARE(shownTitles(model), storeTitles(*store));
         const QPersistentModelIndex followed = model.index(1);  // B
 
-        const Meeting made = store->create(MeetingCaptureMode::macCall);
+        const Meeting made = store->create(MeetingCaptureMode::thisComputer);
         store->modify(b.id, [](Meeting& m) { m.title = "B renamed"; }, MeetingStore::SaveTiming::immediate);
         QVERIFY(store->remove(c.id));
         Meeting imported = meetingAt(250, "Imported");

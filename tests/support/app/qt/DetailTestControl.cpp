@@ -41,7 +41,7 @@ QString DetailTestControl::meeting(const QString& state) {
     AppSettings settings = parts.store->settings().get();
     const bool handedOff = state == QLatin1String("handedOff");
     settings.device.transcription =
-        handedOff ? ModelChoice(AIProvider::parakeet, "v3") : DevicePreferences::defaultTranscription();
+        handedOff ? ModelChoice(AIProvider::whisper, "v3") : DevicePreferences::defaultTranscription();
     if (settings != parts.store->settings().get()) parts.store->setSettings(settings);
     const UUID id = parts.newMeeting();
     parts.change(id, [&](Meeting& meeting) { meeting.title = "Design review"; });

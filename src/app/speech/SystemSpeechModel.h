@@ -11,16 +11,16 @@
 #include <string>
 
 #include "app/base/Published.h"
-#include "app/speech/AppleSpeechModelState.h"
+#include "app/speech/SystemSpeechModelState.h"
 
 namespace nolt {
 
-class AppleSpeechModel {
+class SystemSpeechModel {
 public:
     // Whether this system has the speech analyzer: never on Linux.
     static constexpr bool analyzerAvailable() { return false; }
 
-    Published<AppleSpeechModelState> state;
+    Published<SystemSpeechModelState> state;
     // The last language notice (a fallback to another language); none on Linux.
     Published<std::optional<std::string>> notice;
 

@@ -11,7 +11,7 @@
 
 namespace nolt {
 
-struct KeychainError {
+struct KeyStoreError {
     enum class Kind {
         locked,       // the keyring holding the item (or the default one) is locked
         unavailable,  // no Secret Service answers on the session bus, or there is no session bus
@@ -24,12 +24,12 @@ struct KeychainError {
     std::string domain;
     int code = 0;
 
-    static KeychainError of(Kind kind) { return KeychainError{kind, {}, 0}; }
+    static KeyStoreError of(Kind kind) { return KeyStoreError{kind, {}, 0}; }
 
     std::string message() const;
     std::string_view caseName() const;
 
-    bool operator==(const KeychainError&) const = default;
+    bool operator==(const KeyStoreError&) const = default;
 };
 
 }  // namespace nolt

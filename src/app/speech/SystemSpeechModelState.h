@@ -1,6 +1,6 @@
 // The state of the system speech analyzer's language model, as every screen that offers the
 // analyzer shows it (message()). Linux has no speech analyzer, so the model this app keeps
-// (AppleSpeechModel) only ever reaches `unavailable`; the other cases stand for the states the
+// (SystemSpeechModel) only ever reaches `unavailable`; the other cases stand for the states the
 // screens are written against. A plain value.
 #pragma once
 
@@ -8,7 +8,7 @@
 
 namespace nolt {
 
-struct AppleSpeechModelState {
+struct SystemSpeechModelState {
     enum class Kind {
         unknown,        // not looked at yet
         checking,       // a check or a preparation is running
@@ -27,18 +27,18 @@ struct AppleSpeechModelState {
     std::string identifier;
     bool offline = false;
 
-    static AppleSpeechModelState of(Kind kind) { return AppleSpeechModelState{kind}; }
-    static AppleSpeechModelState downloading(double fraction) { return AppleSpeechModelState{Kind::downloading, fraction}; }
-    static AppleSpeechModelState unsupported(std::string identifier) {
-        return AppleSpeechModelState{Kind::unsupported, 0, std::move(identifier)};
+    static SystemSpeechModelState of(Kind kind) { return SystemSpeechModelState{kind}; }
+    static SystemSpeechModelState downloading(double fraction) { return SystemSpeechModelState{Kind::downloading, fraction}; }
+    static SystemSpeechModelState unsupported(std::string identifier) {
+        return SystemSpeechModelState{Kind::unsupported, 0, std::move(identifier)};
     }
-    static AppleSpeechModelState failed(bool offline) { return AppleSpeechModelState{Kind::failed, 0, {}, offline}; }
+    static SystemSpeechModelState failed(bool offline) { return SystemSpeechModelState{Kind::failed, 0, {}, offline}; }
 
     // The sentence shown for the state; a language is named in the user's current locale, or
     // by its identifier when the locale has no name for it.
     std::string message() const;
 
-    bool operator==(const AppleSpeechModelState&) const = default;
+    bool operator==(const SystemSpeechModelState&) const = default;
 };
 
 }  // namespace nolt

@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
-#include "app/speech/ParakeetVocabularyBoost.h"
+#include "app/speech/WhisperVocabularyBoost.h"
 
 namespace nolt {
 namespace {
 
-namespace Boost = ParakeetVocabularyBoost;
+namespace Boost = WhisperVocabularyBoost;
 
 std::vector<BoostedWord> spoken(const std::vector<std::pair<std::string, float>>& words) {
     std::vector<BoostedWord> result;
@@ -17,14 +17,14 @@ std::vector<BoostedWord> spoken(const std::vector<std::pair<std::string, float>>
     return result;
 }
 
-TEST(ParakeetVocabularyBoost, CleansTheVocabulary) {
+TEST(WhisperVocabularyBoost, CleansTheVocabulary) {
     EXPECT_EQ(Boost::terms({"  Acme  ", "acme", "ab", "12345", "Zoë", "me@example.com", "https://acme.example"}, 100),
               (std::vector<std::string>{"Acme", "Zoë"}));
     EXPECT_EQ(Boost::terms({"alpha", "bravo", "charlie", "delta"}, 2), (std::vector<std::string>{"alpha", "bravo"}));
     EXPECT_TRUE(Boost::terms({}, 100).empty());
 }
 
-TEST(ParakeetVocabularyBoost, BuildsWordsFromTokens) {
+TEST(WhisperVocabularyBoost, BuildsWordsFromTokens) {
     const std::vector<BoostedToken> tokens{{"\u2581Ac", 0.0, 0.2, 0.8f}, {"me", 0.2, 0.4, 0.6f},
                                            {"\u2581is", 0.5, 0.6, 0.95f}, {"<blank>", 0.6, 0.7, 0.1f},
                                            {" here.", 0.7, 1.0, 0.9f},   {"\u2581,", 1.0, 1.1, 0.2f}};
@@ -34,7 +34,7 @@ TEST(ParakeetVocabularyBoost, BuildsWordsFromTokens) {
                                                               {",", 1.0, 1.1, 1.0f}}));
 }
 
-TEST(ParakeetVocabularyBoost, FindsTheChangesBetweenTwoReadings) {
+TEST(WhisperVocabularyBoost, FindsTheChangesBetweenTwoReadings) {
     struct Case {
         std::vector<std::string> recognised;
         std::vector<std::string> rescored;
@@ -54,7 +54,7 @@ TEST(ParakeetVocabularyBoost, FindsTheChangesBetweenTwoReadings) {
     for (const Case& item : cases) EXPECT_EQ(Boost::changes(item.recognised, item.rescored), item.changes);
 }
 
-TEST(ParakeetVocabularyBoost, WritesInAnUncertainMisheardTermInTheVocabularysSpelling) {
+TEST(WhisperVocabularyBoost, WritesInAnUncertainMisheardTermInTheVocabularysSpelling) {
     const std::vector<std::pair<float, bool>> confidences{{0.5f, true}, {0.9f, true}, {0.95f, false}};
     for (auto [confidence, applied] : confidences) {
         SCOPED_TRACE(confidence);
@@ -71,7 +71,7 @@ TEST(ParakeetVocabularyBoost, WritesInAnUncertainMisheardTermInTheVocabularysSpe
     }
 }
 
-TEST(ParakeetVocabularyBoost, RefusesChangesThatAreTooLargeOrMeaningless) {
+TEST(WhisperVocabularyBoost, RefusesChangesThatAreTooLargeOrMeaningless) {
     struct Case {
         const char* name;
         std::vector<std::pair<std::string, float>> words;
@@ -90,7 +90,7 @@ TEST(ParakeetVocabularyBoost, RefusesChangesThatAreTooLargeOrMeaningless) {
     }
 }
 
-TEST(ParakeetVocabularyBoost, CarriesTheTrailingMarkAndSpreadsTheTime) {
+TEST(WhisperVocabularyBoost, CarriesTheTrailingMarkAndSpreadsTheTime) {
     std::vector<BoostedWord> words{{"acne.", 10.0, 11.0, 0.5f}};
     auto outcome = Boost::apply("Acme Corp", words, {}, 0.9f);
     ASSERT_TRUE(outcome.has_value());
@@ -105,7 +105,7 @@ TEST(ParakeetVocabularyBoost, CarriesTheTrailingMarkAndSpreadsTheTime) {
     EXPECT_EQ(outcome->words, (std::vector<BoostedWord>{{"Acme", 5.0, 5.0, 1.0f}}));
 }
 
-TEST(ParakeetVocabularyBoost, NamesATermWrittenInTwiceOnce) {
+TEST(WhisperVocabularyBoost, NamesATermWrittenInTwiceOnce) {
     const auto words = spoken({{"acne", 0.4f}, {"and", 0.99f}, {"akme", 0.4f}});
     auto outcome = Boost::apply("Acme and ACME", words, {}, 0.9f);
     ASSERT_TRUE(outcome.has_value());
@@ -113,7 +113,7 @@ TEST(ParakeetVocabularyBoost, NamesATermWrittenInTwiceOnce) {
     EXPECT_EQ(outcome->applied.size(), 2u);
 }
 
-TEST(ParakeetVocabularyBoost, KeysIgnoreCaseAndSurroundingPunctuation) {
+TEST(WhisperVocabularyBoost, KeysIgnoreCaseAndSurroundingPunctuation) {
     EXPECT_EQ(Boost::key("  «Acme»,\t"), "acme");
     EXPECT_EQ(Boost::key("..."), "");
     EXPECT_EQ(Boost::commonWords().size(), 110u);

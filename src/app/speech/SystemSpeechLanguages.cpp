@@ -1,8 +1,8 @@
-#include "app/speech/AppleSpeechLanguages.h"
+#include "app/speech/SystemSpeechLanguages.h"
 
 namespace nolt {
 
-void AppleSpeechLanguages::refresh(bool force) {
+void SystemSpeechLanguages::refresh(bool force) {
     if (loaded_ && !force) return;
     loaded_ = true;
     supported.set(recognizerLocales_);

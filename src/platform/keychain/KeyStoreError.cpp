@@ -1,8 +1,8 @@
-#include "platform/keychain/KeychainError.h"
+#include "platform/keychain/KeyStoreError.h"
 
 namespace nolt {
 
-std::string KeychainError::message() const {
+std::string KeyStoreError::message() const {
     switch (kind) {
         case Kind::locked:
             return "Your keyring is locked, so Nolt can't use the keys saved in it. Unlock it in Passwords and Keys "
@@ -17,7 +17,7 @@ std::string KeychainError::message() const {
     return "Your keyring couldn't complete the request.";
 }
 
-std::string_view KeychainError::caseName() const {
+std::string_view KeyStoreError::caseName() const {
     switch (kind) {
         case Kind::locked: return "locked";
         case Kind::unavailable: return "unavailable";

@@ -4,7 +4,7 @@
 // found in the models folder. The transcriber loads each version once and keeps it for the
 // life of the process, turns recognised tokens into timed passages, and, when asked, lets the
 // person's vocabulary improve spellings: the "spelling helper" decodes the recording again with
-// the vocabulary as the decoder's prompt, and ParakeetVocabularyBoost accepts only small,
+// the vocabulary as the decoder's prompt, and WhisperVocabularyBoost accepts only small,
 // plausible replacements of uncertain words from that second reading.
 //
 // Threads: the app makes one and calls it from its loop's thread; its tasks touch the table of
@@ -21,8 +21,8 @@
 #include <vector>
 
 #include "app/ai/AIError.h"
-#include "app/speech/ParakeetPreparationStep.h"
-#include "app/speech/ParakeetVocabularyBoost.h"
+#include "app/speech/WhisperPreparationStep.h"
+#include "app/speech/WhisperVocabularyBoost.h"
 #include "app/speech/WhisperModelChoice.h"
 #include "core/async/Task.h"
 #include "core/base/SerialQueue.h"
@@ -34,7 +34,7 @@
 
 namespace nolt {
 
-class LocalParakeetTranscriber {
+class LocalWhisperTranscriber {
 public:
     using Transcription = std::expected<TranscriptionResult, AIError>;
 
@@ -48,38 +48,38 @@ public:
 
     // `engine`, `audio` and `log` must outlive the transcriber; `modelsFolder` holds the model
     // files that `choice` names, which `fetch` (when given) downloads on first use.
-    LocalParakeetTranscriber(NeuralSpeechEngine& engine, AudioFileOpener& audio, DiagnosticLog& log,
+    LocalWhisperTranscriber(NeuralSpeechEngine& engine, AudioFileOpener& audio, DiagnosticLog& log,
                              std::filesystem::path modelsFolder, WhisperModelChoice choice, FetchFile fetch = {});
-    ~LocalParakeetTranscriber();
-    LocalParakeetTranscriber(const LocalParakeetTranscriber&) = delete;
-    LocalParakeetTranscriber& operator=(const LocalParakeetTranscriber&) = delete;
+    ~LocalWhisperTranscriber();
+    LocalWhisperTranscriber(const LocalWhisperTranscriber&) = delete;
+    LocalWhisperTranscriber& operator=(const LocalWhisperTranscriber&) = delete;
 
     // Loads `model` ("v2" or "v3", any letter case) unless it is loaded, reporting
-    // preparingForThisMac while the file loads. The model files come from the app's model
+    // preparingForThisComputer while the file loads. The model files come from the app's model
     // downloads; a missing file fails like any other load failure.
-    Task<std::expected<void, AIError>> prepare(std::string model, ParakeetPreparationProgress progress);
+    Task<std::expected<void, AIError>> prepare(std::string model, WhisperPreparationProgress progress);
 
     // The spelling helper is the loaded model itself, prompted with the terms: there is nothing
     // of its own to fetch, so preparing it always succeeds.
-    Task<std::expected<void, AIError>> prepareSpellingHelper(ParakeetPreparationProgress progress);
+    Task<std::expected<void, AIError>> prepareSpellingHelper(WhisperPreparationProgress progress);
 
     // The transcript of `file`: its text, its timed passages, the language reported and, when
     // `boosting` is on and terms and token timings remain, the terms the boost wrote in.
     Task<Transcription> transcribe(std::filesystem::path file, std::string model, TranscriptionLanguage language,
                                    std::vector<std::string> vocabulary, bool boosting,
-                                   ParakeetVocabularyBoost::Tuning tuning);
+                                   WhisperVocabularyBoost::Tuning tuning);
 
 private:
     Task<std::expected<std::shared_ptr<NeuralSpeechModel>, AIError>> manager(std::string model,
-                                                                             ParakeetPreparationProgress progress);
+                                                                             WhisperPreparationProgress progress);
     Task<std::expected<NeuralRecognition, NeuralSpeechError>> recognize(std::shared_ptr<NeuralSpeechModel> model,
                                                     std::shared_ptr<const std::vector<float>> samples,
                                                     std::optional<std::string> hint, std::string prompt);
     // Absent: the helper did not run; an empty outcome: it ran and changed nothing.
-    Task<std::expected<std::optional<std::optional<ParakeetVocabularyBoost::Outcome>>, AIError>> boost(
+    Task<std::expected<std::optional<std::optional<WhisperVocabularyBoost::Outcome>>, AIError>> boost(
         std::shared_ptr<NeuralSpeechModel> model, std::shared_ptr<const std::vector<float>> samples,
         std::optional<std::string> hint, const NeuralRecognition& first, std::vector<std::string> terms,
-        ParakeetVocabularyBoost::Tuning tuning);
+        WhisperVocabularyBoost::Tuning tuning);
 
     NeuralSpeechEngine& engine_;
     AudioFileOpener& audio_;

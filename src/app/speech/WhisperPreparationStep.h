@@ -6,23 +6,23 @@
 
 namespace nolt {
 
-struct ParakeetPreparationStep {
+struct WhisperPreparationStep {
     // The model's download is `fraction` (0 to 1) along.
     struct Downloading {
         double fraction = 0;
         bool operator==(const Downloading&) const = default;
     };
     // The model file is being loaded and made ready for this machine.
-    struct PreparingForThisMac {
-        bool operator==(const PreparingForThisMac&) const = default;
+    struct PreparingForThisComputer {
+        bool operator==(const PreparingForThisComputer&) const = default;
     };
 
-    std::variant<Downloading, PreparingForThisMac> step;
+    std::variant<Downloading, PreparingForThisComputer> step;
 
-    bool operator==(const ParakeetPreparationStep&) const = default;
+    bool operator==(const WhisperPreparationStep&) const = default;
 };
 
 // Called with each step; from any thread.
-using ParakeetPreparationProgress = std::function<void(ParakeetPreparationStep)>;
+using WhisperPreparationProgress = std::function<void(WhisperPreparationStep)>;
 
 }  // namespace nolt

@@ -1,4 +1,4 @@
-#include "app/speech/ParakeetVocabularyBoost.h"
+#include "app/speech/WhisperVocabularyBoost.h"
 
 #include <algorithm>
 #include <unordered_set>
@@ -9,7 +9,7 @@
 #include "core/text/Utf8.h"
 #include "core/text/Whitespace.h"
 
-namespace nolt::ParakeetVocabularyBoost {
+namespace nolt::WhisperVocabularyBoost {
 
 namespace {
 
@@ -249,4 +249,4 @@ std::optional<Outcome> apply(std::string_view rescoredText, const std::vector<Bo
     return outcome;
 }
 
-}  // namespace nolt::ParakeetVocabularyBoost
+}  // namespace nolt::WhisperVocabularyBoost

@@ -7,7 +7,7 @@
 
 #include "AudioFixtures.h"
 #include "SilentRecordings.h"
-#include "app/speech/LocalParakeetTranscriber.h"
+#include "app/speech/LocalWhisperTranscriber.h"
 #include "core/async/ManualLoop.h"
 #include "core/base/ManualClock.h"
 #include "core/diagnostics/CapturingMirror.h"
@@ -20,7 +20,7 @@
 namespace nolt {
 namespace {
 
-using Transcription = LocalParakeetTranscriber::Transcription;
+using Transcription = LocalWhisperTranscriber::Transcription;
 
 // A model whose readings the test writes: `plain` without a prompt, `prompted` with one.
 class ScriptedModel final : public NeuralSpeechModel {
@@ -89,9 +89,9 @@ NeuralRecognition reading(const std::vector<std::pair<std::string, float>>& toke
     return recognition;
 }
 
-class LocalParakeetTranscriberTest : public testing::Test {
+class LocalWhisperTranscriberTest : public testing::Test {
 protected:
-    LocalParakeetTranscriberTest() {
+    LocalWhisperTranscriberTest() {
         english->plain = reading({{" We", 0.99f}, {" met", 0.99f}, {" with", 0.99f}, {" ac", 0.5f}, {"ne", 0.6f},
                                   {" corp", 0.95f}, {" today.", 0.99f}});
         multilingual->multilingual = true;
@@ -122,10 +122,10 @@ protected:
     std::shared_ptr<ScriptedModel> english = std::make_shared<ScriptedModel>();
     std::shared_ptr<ScriptedModel> multilingual = std::make_shared<ScriptedModel>();
     ScriptedEngine engine;
-    LocalParakeetTranscriber transcriber{engine, audio, log, "/models", WhisperModelChoice::forHardware(8, 4)};
+    LocalWhisperTranscriber transcriber{engine, audio, log, "/models", WhisperModelChoice::forHardware(8, 4)};
 };
 
-TEST_F(LocalParakeetTranscriberTest, TranscribesIntoTimedPassagesWithTheChosenThreads) {
+TEST_F(LocalWhisperTranscriberTest, TranscribesIntoTimedPassagesWithTheChosenThreads) {
     Transcription result = transcribe("v2");
     ASSERT_TRUE(result.has_value()) << result.error().message();
     EXPECT_EQ(result->text, "We met with acne corp today.");
@@ -139,7 +139,7 @@ TEST_F(LocalParakeetTranscriberTest, TranscribesIntoTimedPassagesWithTheChosenTh
     EXPECT_EQ(english->seen()[0].threads, 4);
 }
 
-TEST_F(LocalParakeetTranscriberTest, ChoosesTheLanguageHintByVersion) {
+TEST_F(LocalWhisperTranscriberTest, ChoosesTheLanguageHintByVersion) {
     struct Case {
         std::string model;
         TranscriptionLanguage language;
@@ -165,27 +165,27 @@ TEST_F(LocalParakeetTranscriberTest, ChoosesTheLanguageHintByVersion) {
     }
 }
 
-TEST_F(LocalParakeetTranscriberTest, LoadsEachVersionOnceUnderItsOwnSpelling) {
+TEST_F(LocalWhisperTranscriberTest, LoadsEachVersionOnceUnderItsOwnSpelling) {
     ASSERT_TRUE(transcribe("v3").has_value());
     ASSERT_TRUE(transcribe("v3").has_value());
     EXPECT_EQ(engine.loads(), 1);
     ASSERT_TRUE(transcribe("V3").has_value());
     EXPECT_EQ(engine.loads(), 2);
 
-    std::vector<ParakeetPreparationStep> steps;
-    auto prepared = test::finishTask(loop, transcriber.prepare("v2", [&](ParakeetPreparationStep step) {
+    std::vector<WhisperPreparationStep> steps;
+    auto prepared = test::finishTask(loop, transcriber.prepare("v2", [&](WhisperPreparationStep step) {
         steps.push_back(step);
     }));
     ASSERT_TRUE(prepared.has_value());
-    EXPECT_EQ(steps, (std::vector<ParakeetPreparationStep>{{ParakeetPreparationStep::PreparingForThisMac{}}}));
+    EXPECT_EQ(steps, (std::vector<WhisperPreparationStep>{{WhisperPreparationStep::PreparingForThisComputer{}}}));
     steps.clear();
-    ASSERT_TRUE(test::finishTask(loop, transcriber.prepare("v2", [&](ParakeetPreparationStep step) {
+    ASSERT_TRUE(test::finishTask(loop, transcriber.prepare("v2", [&](WhisperPreparationStep step) {
                     steps.push_back(step);
                 })).has_value());
     EXPECT_TRUE(steps.empty());
 }
 
-TEST_F(LocalParakeetTranscriberTest, FailuresSayWhatToDo) {
+TEST_F(LocalWhisperTranscriberTest, FailuresSayWhatToDo) {
     struct Case {
         const char* name;
         std::string model;
@@ -212,7 +212,7 @@ TEST_F(LocalParakeetTranscriberTest, FailuresSayWhatToDo) {
     EXPECT_EQ(engine.loads(), 2);  // "v4" never reached the engine
 }
 
-TEST_F(LocalParakeetTranscriberTest, SilenceIsNoSpeechAndAnEngineFailureIsASentence) {
+TEST_F(LocalWhisperTranscriberTest, SilenceIsNoSpeechAndAnEngineFailureIsASentence) {
     english->plain = reading({{" ", 0.5f}});
     Transcription silence = transcribe("v2");
     ASSERT_FALSE(silence.has_value());
@@ -231,7 +231,7 @@ TEST_F(LocalParakeetTranscriberTest, SilenceIsNoSpeechAndAnEngineFailureIsASente
     EXPECT_EQ(stopped.error().transportError->kind, HTTPError::Kind::cancelled);
 }
 
-TEST_F(LocalParakeetTranscriberTest, TheSpellingHelperWritesInAMisheardTerm) {
+TEST_F(LocalWhisperTranscriberTest, TheSpellingHelperWritesInAMisheardTerm) {
     english->prompted = reading({{" We", 0.99f}, {" met", 0.99f}, {" with", 0.99f}, {" Acme", 0.9f},
                                  {" Corp", 0.9f}, {" today.", 0.99f}});
     Transcription result = transcribe("v2", TranscriptionLanguage::automatic(), {"acme corp", "Zoë", "ab"}, true);
@@ -249,7 +249,7 @@ TEST_F(LocalParakeetTranscriberTest, TheSpellingHelperWritesInAMisheardTerm) {
     EXPECT_TRUE(lines[0].ends_with(R"("result":1})")) << lines[0];
 }
 
-TEST_F(LocalParakeetTranscriberTest, TheSpellingHelperReportsWhetherItRanAndChangedAnything) {
+TEST_F(LocalWhisperTranscriberTest, TheSpellingHelperReportsWhetherItRanAndChangedAnything) {
     struct Case {
         const char* name;
         std::vector<std::string> vocabulary;
@@ -277,7 +277,7 @@ TEST_F(LocalParakeetTranscriberTest, TheSpellingHelperReportsWhetherItRanAndChan
         model->plain = same;
         model->prompted = item.prompted;
         engine.files["ggml-small.en.bin"] = model;
-        LocalParakeetTranscriber fresh{engine, audio, log, "/models", WhisperModelChoice::forHardware(8, 4)};
+        LocalWhisperTranscriber fresh{engine, audio, log, "/models", WhisperModelChoice::forHardware(8, 4)};
         Transcription result = test::finishTask(
             loop, fresh.transcribe("/r.m4a", "v2", TranscriptionLanguage::automatic(), item.vocabulary, item.boosting, {}));
         ASSERT_TRUE(result.has_value()) << result.error().message();
@@ -292,7 +292,7 @@ TEST_F(LocalParakeetTranscriberTest, TheSpellingHelperReportsWhetherItRanAndChan
 
 // whisper.cpp's real path with the tiny random-weight model: the words are random, so the test
 // checks that speech read from a real file comes back as timed passages inside the recording.
-TEST(LocalParakeetTranscriberWithWhisper, TranscribesARecordingThroughWhisperCpp) {
+TEST(LocalWhisperTranscriberWithWhisperCpp, TranscribesARecordingThroughWhisperCpp) {
     test::TemporaryDirectory models;
     std::filesystem::copy_file(std::filesystem::path(NOLT_TINY_WHISPER_DIR) / "tiny.en.bin",
                                models.path() / "ggml-base.en.bin");
@@ -303,7 +303,7 @@ TEST(LocalParakeetTranscriberWithWhisper, TranscribesARecordingThroughWhisperCpp
     DiagnosticLog log{DiagnosticLog::Settings{}, files, clock, mirror};
     FFmpegAudioFileOpener audio(files);
     WhisperSpeechEngine engine;
-    LocalParakeetTranscriber transcriber{engine, audio, log, models.path(), WhisperModelChoice::forHardware(4, 2)};
+    LocalWhisperTranscriber transcriber{engine, audio, log, models.path(), WhisperModelChoice::forHardware(4, 2)};
 
     const std::filesystem::path recording = test::speechWave();
     const double seconds = test::decodeAll(recording).seconds();

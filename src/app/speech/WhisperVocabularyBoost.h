@@ -32,7 +32,7 @@ struct BoostedWord {
     bool operator==(const BoostedWord&) const = default;
 };
 
-namespace ParakeetVocabularyBoost {
+namespace WhisperVocabularyBoost {
 
 // The recognised words at the indices [rangeStart, rangeEnd) are replaced by `replacement`.
 struct Change {
@@ -92,5 +92,5 @@ std::vector<Change> changes(const std::vector<std::string>& recognised, const st
 std::optional<Outcome> apply(std::string_view rescoredText, const std::vector<BoostedWord>& recognised,
                              const std::vector<std::string>& vocabulary, float maximumConfidence);
 
-}  // namespace ParakeetVocabularyBoost
+}  // namespace WhisperVocabularyBoost
 }  // namespace nolt

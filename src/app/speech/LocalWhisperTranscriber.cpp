@@ -1,4 +1,4 @@
-#include "app/speech/LocalParakeetTranscriber.h"
+#include "app/speech/LocalWhisperTranscriber.h"
 
 #include <fmt/format.h>
 
@@ -45,7 +45,7 @@ std::string joinedTerms(const std::vector<std::string>& terms) {
 
 }  // namespace
 
-LocalParakeetTranscriber::LocalParakeetTranscriber(NeuralSpeechEngine& engine, AudioFileOpener& audio,
+LocalWhisperTranscriber::LocalWhisperTranscriber(NeuralSpeechEngine& engine, AudioFileOpener& audio,
                                                    DiagnosticLog& log, std::filesystem::path modelsFolder,
                                                    WhisperModelChoice choice, FetchFile fetch)
     : engine_(engine),
@@ -56,33 +56,33 @@ LocalParakeetTranscriber::LocalParakeetTranscriber(NeuralSpeechEngine& engine, A
       fetch_(std::move(fetch)),
       queue_(BundleIdentifier::followedBy(".neural-speech")) {}
 
-LocalParakeetTranscriber::~LocalParakeetTranscriber() = default;
+LocalWhisperTranscriber::~LocalWhisperTranscriber() = default;
 
-Task<std::expected<void, AIError>> LocalParakeetTranscriber::prepare(std::string model,
-                                                                     ParakeetPreparationProgress progress) {
+Task<std::expected<void, AIError>> LocalWhisperTranscriber::prepare(std::string model,
+                                                                     WhisperPreparationProgress progress) {
     auto loaded = co_await manager(std::move(model), std::move(progress));
     if (!loaded) co_return std::unexpected(loaded.error());
     co_return std::expected<void, AIError>();
 }
 
-Task<std::expected<void, AIError>> LocalParakeetTranscriber::prepareSpellingHelper(ParakeetPreparationProgress) {
+Task<std::expected<void, AIError>> LocalWhisperTranscriber::prepareSpellingHelper(WhisperPreparationProgress) {
     co_return std::expected<void, AIError>();
 }
 
-Task<std::expected<std::shared_ptr<NeuralSpeechModel>, AIError>> LocalParakeetTranscriber::manager(
-    std::string model, ParakeetPreparationProgress progress) {
+Task<std::expected<std::shared_ptr<NeuralSpeechModel>, AIError>> LocalWhisperTranscriber::manager(
+    std::string model, WhisperPreparationProgress progress) {
     const std::optional<std::string> file = choice_.fileName(model);
     if (!file) co_return std::unexpected(AIError::providerMessage("Choose Parakeet v2 or v3 in Settings."));
     if (auto found = managers_.find(model); found != managers_.end()) co_return found->second;
 
     if (fetch_) {
         std::function<void(double)> fraction = [progress](double done) {
-            if (progress) progress(ParakeetPreparationStep{ParakeetPreparationStep::Downloading{done}});
+            if (progress) progress(WhisperPreparationStep{WhisperPreparationStep::Downloading{done}});
         };
         auto fetched = co_await fetch_(*file, std::move(fraction));
         if (!fetched) co_return std::unexpected(std::move(fetched.error()));
     }
-    if (progress) progress(ParakeetPreparationStep{ParakeetPreparationStep::PreparingForThisMac{}});
+    if (progress) progress(WhisperPreparationStep{WhisperPreparationStep::PreparingForThisComputer{}});
     auto load = [engine = &engine_, path = modelsFolder_ / *file] { return engine->load(path); };
     auto loaded = co_await runOn(queue_, std::move(load));
     const bool stop = co_await cancelled();
@@ -97,7 +97,7 @@ Task<std::expected<std::shared_ptr<NeuralSpeechModel>, AIError>> LocalParakeetTr
     co_return *loaded;
 }
 
-Task<std::expected<NeuralRecognition, NeuralSpeechError>> LocalParakeetTranscriber::recognize(
+Task<std::expected<NeuralRecognition, NeuralSpeechError>> LocalWhisperTranscriber::recognize(
     std::shared_ptr<NeuralSpeechModel> model, std::shared_ptr<const std::vector<float>> samples,
     std::optional<std::string> hint, std::string prompt) {
     auto job = [model = std::move(model), samples = std::move(samples), hint = std::move(hint),
@@ -110,9 +110,9 @@ Task<std::expected<NeuralRecognition, NeuralSpeechError>> LocalParakeetTranscrib
     co_return recognition;
 }
 
-Task<LocalParakeetTranscriber::Transcription> LocalParakeetTranscriber::transcribe(
+Task<LocalWhisperTranscriber::Transcription> LocalWhisperTranscriber::transcribe(
     std::filesystem::path file, std::string model, TranscriptionLanguage language,
-    std::vector<std::string> vocabulary, bool boosting, ParakeetVocabularyBoost::Tuning tuning) {
+    std::vector<std::string> vocabulary, bool boosting, WhisperVocabularyBoost::Tuning tuning) {
     // "v2" is English only and takes no hint; "v3" takes the language when the engine knows it.
     std::optional<std::string> hint;
     TranscriptionLanguage reported = TranscriptionLanguage::automatic();
@@ -145,13 +145,13 @@ Task<LocalParakeetTranscriber::Transcription> LocalParakeetTranscriber::transcri
     result.timedSpans = TimedSpanGrouper::passages(timedTokens(first->tokens), text, duration);
     result.language = reported;
 
-    std::vector<std::string> terms = ParakeetVocabularyBoost::terms(vocabulary, kMostTerms);
+    std::vector<std::string> terms = WhisperVocabularyBoost::terms(vocabulary, kMostTerms);
     if (!boosting || terms.empty() || first->tokens.empty()) co_return result;
 
     auto boosted = co_await boost(*loaded, samples, hint, *first, std::move(terms), tuning);
     if (!boosted) co_return std::unexpected(boosted.error());
     if (!*boosted) co_return result;
-    const std::optional<ParakeetVocabularyBoost::Outcome>& outcome = **boosted;
+    const std::optional<WhisperVocabularyBoost::Outcome>& outcome = **boosted;
     if (!outcome) {
         result.boostedTerms = std::vector<std::string>();
         co_return result;
@@ -164,12 +164,12 @@ Task<LocalParakeetTranscriber::Transcription> LocalParakeetTranscriber::transcri
     co_return result;
 }
 
-Task<std::expected<std::optional<std::optional<ParakeetVocabularyBoost::Outcome>>, AIError>>
-LocalParakeetTranscriber::boost(std::shared_ptr<NeuralSpeechModel> model,
+Task<std::expected<std::optional<std::optional<WhisperVocabularyBoost::Outcome>>, AIError>>
+LocalWhisperTranscriber::boost(std::shared_ptr<NeuralSpeechModel> model,
                                 std::shared_ptr<const std::vector<float>> samples, std::optional<std::string> hint,
                                 const NeuralRecognition& first, std::vector<std::string> terms,
-                                ParakeetVocabularyBoost::Tuning tuning) {
-    using Boosted = std::optional<std::optional<ParakeetVocabularyBoost::Outcome>>;
+                                WhisperVocabularyBoost::Tuning tuning) {
+    using Boosted = std::optional<std::optional<WhisperVocabularyBoost::Outcome>>;
     const auto started = std::chrono::steady_clock::now();
     auto second = co_await recognize(std::move(model), std::move(samples), std::move(hint), joinedTerms(terms));
     if (!second) {
@@ -185,10 +185,10 @@ LocalParakeetTranscriber::boost(std::shared_ptr<NeuralSpeechModel> model,
     for (const NeuralToken& token : first.tokens) {
         tokens.push_back(BoostedToken{token.text, token.start, token.end, token.confidence});
     }
-    std::optional<ParakeetVocabularyBoost::Outcome> outcome;
+    std::optional<WhisperVocabularyBoost::Outcome> outcome;
     const std::string_view rescored = Whitespace::trimmed(second->text);
     if (rescored != Whitespace::trimmed(first.text)) {
-        outcome = ParakeetVocabularyBoost::apply(rescored, ParakeetVocabularyBoost::words(tokens), terms,
+        outcome = WhisperVocabularyBoost::apply(rescored, WhisperVocabularyBoost::words(tokens), terms,
                                                  tuning.maximumConfidence);
     }
     const std::chrono::duration<double> took = std::chrono::steady_clock::now() - started;

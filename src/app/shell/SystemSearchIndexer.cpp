@@ -1,4 +1,4 @@
-#include "app/shell/SpotlightIndexer.h"
+#include "app/shell/SystemSearchIndexer.h"
 
 #include <algorithm>
 #include <set>
@@ -10,22 +10,22 @@
 
 namespace nolt {
 
-SpotlightIndexer::SpotlightIndexer(MainLoop& loop, const Published<MeetingList>& meetings, Defaults& defaults,
+SystemSearchIndexer::SystemSearchIndexer(MainLoop& loop, const Published<MeetingList>& meetings, Defaults& defaults,
                                    std::function<std::set<UUID>()> demoMeetingIDs, Sink sink)
     : meetings_(meetings), defaults_(defaults), demoMeetingIDs_(std::move(demoMeetingIDs)), sink_(std::move(sink)),
       pending_(loop, debounce, DelayedCall::Restart::onEveryRequest, [this] { refresh(); }),
       observation_(meetings_.observe([this] { pending_.request(); })) {}
 
-void SpotlightIndexer::start() {
+void SystemSearchIndexer::start() {
     if (std::exchange(started_, true)) return;
     if (sink_.removeAll) sink_.removeAll();
     indexed_.clear();
     refresh();
 }
 
-bool SpotlightIndexer::isEnabled() const { return defaults_.get<bool>(enabledKey).value_or(true); }
+bool SystemSearchIndexer::isEnabled() const { return defaults_.get<bool>(enabledKey).value_or(true); }
 
-void SpotlightIndexer::setEnabled(bool on) {
+void SystemSearchIndexer::setEnabled(bool on) {
     defaults_.set(enabledKey, on);
     if (!on) {
         if (sink_.removeAll) sink_.removeAll();
@@ -35,7 +35,7 @@ void SpotlightIndexer::setEnabled(bool on) {
     refresh();
 }
 
-void SpotlightIndexer::refresh() {
+void SystemSearchIndexer::refresh() {
     if (!started_ || !isEnabled()) return;
     const std::set<UUID> demos = demoMeetingIDs_ ? demoMeetingIDs_() : std::set<UUID>{};
     std::map<UUID, Entry> current;
@@ -63,7 +63,7 @@ void SpotlightIndexer::refresh() {
     indexed_ = std::move(current);
 }
 
-SpotlightIndexer::Entry SpotlightIndexer::entry(const Meeting& meeting) {
+SystemSearchIndexer::Entry SystemSearchIndexer::entry(const Meeting& meeting) {
     const NoteDocument notes(meeting.enhancedNotes);
     std::string source;
     if (!notes.claims().empty()) {
@@ -86,7 +86,7 @@ SpotlightIndexer::Entry SpotlightIndexer::entry(const Meeting& meeting) {
                  attendees(meeting)};
 }
 
-std::vector<std::string> SpotlightIndexer::attendees(const Meeting& meeting) {
+std::vector<std::string> SystemSearchIndexer::attendees(const Meeting& meeting) {
     std::vector<std::string> names;
     auto add = [&names](const std::optional<std::string>& name) {
         if (!name) return;

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "app/capture/MemoryDefaults.h"
-#include "app/shell/SpotlightIndexer.h"
+#include "app/shell/SystemSearchIndexer.h"
 #include "core/async/ManualLoop.h"
 #include "core/text/Graphemes.h"
 
@@ -18,26 +18,26 @@ Meeting meeting(double startedAt, std::string title) {
     return made;
 }
 
-class SpotlightIndexerTest : public ::testing::Test {
+class SystemSearchIndexerTest : public ::testing::Test {
 protected:
-    SpotlightIndexerTest() {
+    SystemSearchIndexerTest() {
         for (int index = 0; index < 3; ++index) all.push_back(meeting(1000.0 * index, "Meeting " + std::to_string(index)));
         list.set(MeetingList::of(all));
     }
 
-    std::unique_ptr<SpotlightIndexer> make() {
-        return std::make_unique<SpotlightIndexer>(
+    std::unique_ptr<SystemSearchIndexer> make() {
+        return std::make_unique<SystemSearchIndexer>(
             loop, list, defaults, [this] { return demos; },
-            SpotlightIndexer::Sink{
-                .index = [this](std::vector<SpotlightIndexer::Entry> entries) { indexed.push_back(std::move(entries)); },
+            SystemSearchIndexer::Sink{
+                .index = [this](std::vector<SystemSearchIndexer::Entry> entries) { indexed.push_back(std::move(entries)); },
                 .remove = [this](std::vector<UUID> ids) { removed.push_back(std::move(ids)); },
                 .removeAll = [this] { ++clears; },
             });
     }
 
-    std::vector<std::string> titles(const std::vector<SpotlightIndexer::Entry>& entries) {
+    std::vector<std::string> titles(const std::vector<SystemSearchIndexer::Entry>& entries) {
         std::vector<std::string> names;
-        for (const SpotlightIndexer::Entry& entry : entries) names.push_back(entry.title);
+        for (const SystemSearchIndexer::Entry& entry : entries) names.push_back(entry.title);
         return names;
     }
 
@@ -46,17 +46,17 @@ protected:
     std::vector<Meeting> all;
     Published<MeetingList> list{MeetingList{}};
     std::set<UUID> demos;
-    std::vector<std::vector<SpotlightIndexer::Entry>> indexed;
+    std::vector<std::vector<SystemSearchIndexer::Entry>> indexed;
     std::vector<std::vector<UUID>> removed;
     int clears = 0;
 };
 
-TEST_F(SpotlightIndexerTest, theFirstStartClearsAndSendsEveryMeetingButTheDemoNewestFirst) {
+TEST_F(SystemSearchIndexerTest, theFirstStartClearsAndSendsEveryMeetingButTheDemoNewestFirst) {
     demos = {all[0].id};
-    all[1].audio.push_back(AudioArtifact{.relativePath = std::string(SpotlightIndexer::demoRecording)});
+    all[1].audio.push_back(AudioArtifact{.relativePath = std::string(SystemSearchIndexer::demoRecording)});
     all.push_back(meeting(5000, "Later"));
     list.set(MeetingList::of(all));
-    std::unique_ptr<SpotlightIndexer> indexer = make();
+    std::unique_ptr<SystemSearchIndexer> indexer = make();
     indexer->start();
     EXPECT_EQ(clears, 1);
     ASSERT_EQ(indexed.size(), 1u);
@@ -66,8 +66,8 @@ TEST_F(SpotlightIndexerTest, theFirstStartClearsAndSendsEveryMeetingButTheDemoNe
     EXPECT_EQ(indexed.size(), 1u);
 }
 
-TEST_F(SpotlightIndexerTest, changesGoOutThreeSecondsAfterTheLastOneAsDifferencesOnly) {
-    std::unique_ptr<SpotlightIndexer> indexer = make();
+TEST_F(SystemSearchIndexerTest, changesGoOutThreeSecondsAfterTheLastOneAsDifferencesOnly) {
+    std::unique_ptr<SystemSearchIndexer> indexer = make();
     indexer->start();
     indexed.clear();
     all[1].title = "Renamed";
@@ -91,12 +91,12 @@ TEST_F(SpotlightIndexerTest, changesGoOutThreeSecondsAfterTheLastOneAsDifference
     EXPECT_EQ(removed.size(), 1u);
 }
 
-TEST_F(SpotlightIndexerTest, theSwitchRemovesEverythingAndRestoresIt) {
-    std::unique_ptr<SpotlightIndexer> indexer = make();
+TEST_F(SystemSearchIndexerTest, theSwitchRemovesEverythingAndRestoresIt) {
+    std::unique_ptr<SystemSearchIndexer> indexer = make();
     EXPECT_TRUE(indexer->isEnabled());
     indexer->start();
     indexer->setEnabled(false);
-    EXPECT_EQ(defaults.get<bool>(SpotlightIndexer::enabledKey), false);
+    EXPECT_EQ(defaults.get<bool>(SystemSearchIndexer::enabledKey), false);
     EXPECT_EQ(clears, 2);
     all[0].title = "Changed while off";
     list.set(MeetingList::of(all));
@@ -107,7 +107,7 @@ TEST_F(SpotlightIndexerTest, theSwitchRemovesEverythingAndRestoresIt) {
     EXPECT_EQ(indexed[1].size(), 3u);
 }
 
-TEST_F(SpotlightIndexerTest, anEntryHoldsTheSummaryAndTheNamesOnce) {
+TEST_F(SystemSearchIndexerTest, anEntryHoldsTheSummaryAndTheNamesOnce) {
     Meeting notes = meeting(10, "Planning");
     notes.roughNotes = "  first line\n\n   second line  ";
     MeetingAttendee ada;
@@ -116,20 +116,20 @@ TEST_F(SpotlightIndexerTest, anEntryHoldsTheSummaryAndTheNamesOnce) {
     blank.name = "  ";
     notes.attendees = {ada, blank};
     notes.speakers = {MeetingSpeaker{.name = " Ada "}, MeetingSpeaker{.name = "Grace"}};
-    SpotlightIndexer::Entry entry = SpotlightIndexer::entry(notes);
+    SystemSearchIndexer::Entry entry = SystemSearchIndexer::entry(notes);
     EXPECT_EQ(entry.summary, "first line second line");
     EXPECT_EQ(entry.attendees, (std::vector<std::string>{"Ada", "Grace"}));
     EXPECT_EQ(entry.date, Timestamp(10));
 
     notes.enhancedNotes = "## Summary\n- We ship on Friday.\n- Zoë owns billing.";
-    entry = SpotlightIndexer::entry(notes);
+    entry = SystemSearchIndexer::entry(notes);
     EXPECT_NE(entry.summary.find("We ship on Friday."), std::string::npos) << entry.summary;
     EXPECT_EQ(entry.summary.find("first line"), std::string::npos) << entry.summary;
 
     notes.enhancedNotes.clear();
     notes.roughNotes = std::string(300, 'x');
-    entry = SpotlightIndexer::entry(notes);
-    EXPECT_EQ(Graphemes::count(entry.summary), SpotlightIndexer::summaryLimit + 1);
+    entry = SystemSearchIndexer::entry(notes);
+    EXPECT_EQ(Graphemes::count(entry.summary), SystemSearchIndexer::summaryLimit + 1);
     EXPECT_TRUE(entry.summary.ends_with("…"));
 }
 

@@ -12,7 +12,7 @@
 
 #include "app/feedback/BundleVersion.h"
 
-namespace nolt::MoveToApplications {
+namespace nolt::AppPlacement {
 
 enum class BuildComparison { incomingNewer, sameBuild, installedNewer, unknown };
 enum class SkipReason { notNeeded, suppressed, busy, debugBuild };
@@ -37,4 +37,4 @@ ReplacePrompt replacePrompt(std::string_view folder, std::string_view home, cons
 // Why the launch check asks nothing on this system.
 constexpr SkipReason launchCheck() { return SkipReason::notNeeded; }
 
-}  // namespace nolt::MoveToApplications
+}  // namespace nolt::AppPlacement

@@ -8,7 +8,7 @@
 
 namespace nolt {
 
-struct ParakeetPreparationState {
+struct WhisperPreparationState {
     enum class Kind { idle, preparing, ready, failed };
 
     Kind kind = Kind::idle;
@@ -17,13 +17,13 @@ struct ParakeetPreparationState {
     // For failed.
     std::string message;
 
-    static ParakeetPreparationState preparing(std::string model) { return {Kind::preparing, std::move(model), {}}; }
-    static ParakeetPreparationState ready(std::string model) { return {Kind::ready, std::move(model), {}}; }
-    static ParakeetPreparationState failed(std::string model, std::string message) {
+    static WhisperPreparationState preparing(std::string model) { return {Kind::preparing, std::move(model), {}}; }
+    static WhisperPreparationState ready(std::string model) { return {Kind::ready, std::move(model), {}}; }
+    static WhisperPreparationState failed(std::string model, std::string message) {
         return {Kind::failed, std::move(model), std::move(message)};
     }
 
-    bool operator==(const ParakeetPreparationState&) const = default;
+    bool operator==(const WhisperPreparationState&) const = default;
 };
 
 }  // namespace nolt

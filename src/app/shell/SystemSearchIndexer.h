@@ -29,7 +29,7 @@ namespace nolt {
 
 class Defaults;
 
-class SpotlightIndexer {
+class SystemSearchIndexer {
 public:
     struct Entry {
         UUID id;
@@ -53,10 +53,10 @@ public:
     static constexpr std::string_view demoRecording = "demo-product-launch-sync.m4a";
 
     // `demoMeetingIDs` reads the demo meetings' identifiers from the library.
-    SpotlightIndexer(MainLoop& loop, const Published<MeetingList>& meetings, Defaults& defaults,
+    SystemSearchIndexer(MainLoop& loop, const Published<MeetingList>& meetings, Defaults& defaults,
                      std::function<std::set<UUID>()> demoMeetingIDs, Sink sink);
-    SpotlightIndexer(const SpotlightIndexer&) = delete;
-    SpotlightIndexer& operator=(const SpotlightIndexer&) = delete;
+    SystemSearchIndexer(const SystemSearchIndexer&) = delete;
+    SystemSearchIndexer& operator=(const SystemSearchIndexer&) = delete;
 
     // The first call clears the sink and indexes every eligible meeting; later calls do nothing.
     void start();

@@ -1,6 +1,6 @@
-#include "app/shell/MoveToApplications.h"
+#include "app/shell/AppPlacement.h"
 
-namespace nolt::MoveToApplications {
+namespace nolt::AppPlacement {
 
 namespace {
 
@@ -74,4 +74,4 @@ ReplacePrompt replacePrompt(std::string_view folder, std::string_view home, cons
                          false};
 }
 
-}  // namespace nolt::MoveToApplications
+}  // namespace nolt::AppPlacement
