@@ -175,17 +175,18 @@ CaptureReceipt::CaptureReceipt(const CaptureRunSummary& run, MeetingCaptureMode 
         nextStep = name(writeFailure->source) + " audio could not be saved " + place +
                    " — free disk space before the next recording, then replay the saved parts to check what remains.";
     } else if (findings.microphoneMissing) {
-        nextStep = "Turn on Nolt in Microphone settings and check the input device, then run Recording setup.";
+        nextStep = "Choose a working microphone in the sound settings and check its input level, then run Recording setup.";
     } else if (run.microphoneOnly == true && !otherDevice) {
         nextStep =
-            "Only your microphone was recorded. Switch on Nolt under System Audio Recording Only (or Screen & System "
-            "Audio Recording) in Privacy & Security, then run Recording setup before the next call.";
+            "Only your microphone was recorded. Make sure a sound server (PulseAudio or PipeWire) is running and the "
+            "call plays through it in the sound settings, then run Recording setup before the next call.";
     } else if (findings.systemMissing && !otherDevice) {
-        nextStep = "If this was a call, turn on Nolt in " + CaptureRunSummaries::systemAudioPermissionName(run) + ", then run Recording setup.";
+        nextStep = "If this was a call, check " + CaptureRunSummaries::systemAudioSourceName(run) +
+                   " in the sound settings, then run Recording setup.";
     } else if (findings.firstGap) {
         const auto& [source, gap] = *findings.firstGap;
         nextStep = name(source) + " audio missing " + span(gap) + " — replay the saved audio around it. If this repeats, check " +
-                   (source == Source::system ? CaptureRunSummaries::systemAudioPermissionName(run) : std::string("the microphone input")) +
+                   (source == Source::system ? CaptureRunSummaries::systemAudioSourceName(run) : std::string("the microphone input")) +
                    " in Recording setup.";
     } else if (findings.microphoneQuiet) {
         nextStep = "Play the mic recording to confirm your voice was captured; check the input device if it is silent.";

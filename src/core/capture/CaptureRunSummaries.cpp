@@ -132,8 +132,8 @@ std::vector<std::string> concerns(const CaptureRunSummary& run) {
     return texts;
 }
 
-std::string systemAudioPermissionName(const CaptureRunSummary& run) {
-    return run.systemAudioEngine == "coreAudioTap" ? "System Audio Recording Only" : "Screen & System Audio Recording";
+std::string systemAudioSourceName(const CaptureRunSummary& run) {
+    return run.systemAudioEngine == "coreAudioTap" ? "the call app's playback stream" : "the output device's monitor";
 }
 
 bool needsReview(const CaptureRunSummary& run) { return !concerns(run).empty(); }

@@ -35,7 +35,7 @@ CaptureTimeline verified(const CaptureTimeline& timeline, const std::filesystem:
 // User texts for the run's problems, in a fixed order.
 std::vector<std::string> concerns(const CaptureRunSummary& run);
 bool needsReview(const CaptureRunSummary& run);
-// The privacy setting that allows system-audio recording with the run's engine.
-std::string systemAudioPermissionName(const CaptureRunSummary& run);
+// What records system audio with the run's engine, as the sound settings show it.
+std::string systemAudioSourceName(const CaptureRunSummary& run);
 
 }  // namespace nolt::CaptureRunSummaries

@@ -137,7 +137,8 @@ TEST(CaptureReceipt, AnotherDeviceSkipsTheSystemTrack) {
     // The same run made for a call is missing its system track.
     const CaptureReceipt call(run);
     EXPECT_EQ(call.gaps, std::vector<std::string>{"No system audio arrived"});
-    EXPECT_EQ(call.nextStep, "If this was a call, turn on Nolt in Screen & System Audio Recording, then run Recording setup.");
+    EXPECT_EQ(call.nextStep,
+              "If this was a call, check the output device's monitor in the sound settings, then run Recording setup.");
 }
 
 TEST(CaptureReceipt, FailuresAndTheirWarnings) {
@@ -178,7 +179,8 @@ TEST(CaptureReceipt, MissingTracksAndQuietLevels) {
     const CaptureReceipt empty(none);
     EXPECT_EQ(empty.gaps, (std::vector<std::string>{"No mic audio arrived", "No system audio arrived"}));
     EXPECT_EQ(empty.status, Status::review);
-    EXPECT_EQ(empty.nextStep, "Turn on Nolt in Microphone settings and check the input device, then run Recording setup.");
+    EXPECT_EQ(empty.nextStep,
+              "Choose a working microphone in the sound settings and check its input level, then run Recording setup.");
 
     CaptureRunSummary micOnly = cleanRun();
     micOnly.timeline->segments = {segment(kMic, 0, 600, true)};
@@ -186,7 +188,9 @@ TEST(CaptureReceipt, MissingTracksAndQuietLevels) {
     micOnly.systemAudioEngine = "coreAudioTap";
     const CaptureReceipt onlyMic(micOnly);
     EXPECT_EQ(onlyMic.gaps, std::vector<std::string>{"System audio was not recorded (microphone only)"});
-    EXPECT_TRUE(onlyMic.nextStep->starts_with("Only your microphone was recorded."));
+    EXPECT_EQ(onlyMic.nextStep, "Only your microphone was recorded. Make sure a sound server (PulseAudio or PipeWire) is "
+                                "running and the call plays through it in the sound settings, then run Recording setup "
+                                "before the next call.");
 
     CaptureRunSummary quiet = cleanRun();
     quiet.microphonePeak = 0.001;

@@ -53,7 +53,7 @@ TEST(CaptureRunSummary, TheCoreMakerCopiesTheSnapshotAndCountsFilesPerSource) {
     EXPECT_EQ(run.microphonePeak, 0.2);
     EXPECT_EQ(run.microphoneOnly, std::nullopt);
     EXPECT_EQ(run.timeline, CaptureTimeline{});
-    EXPECT_EQ(CaptureRunSummaries::systemAudioPermissionName(run), "System Audio Recording Only");
+    EXPECT_EQ(CaptureRunSummaries::systemAudioSourceName(run), "the call app's playback stream");
 
     CaptureHealth micOnly = snapshot();
     micOnly.microphoneOnly = true;
@@ -165,7 +165,7 @@ TEST(CaptureRunSummary, ConcernsInTheirOrder) {
     }
     CaptureRunSummary screen = clean;
     screen.systemAudioEngine.reset();
-    EXPECT_EQ(CaptureRunSummaries::systemAudioPermissionName(screen), "Screen & System Audio Recording");
+    EXPECT_EQ(CaptureRunSummaries::systemAudioSourceName(screen), "the output device's monitor");
 }
 
 class CaptureRunSummaryFiles : public ::testing::Test {
