@@ -1,6 +1,5 @@
 #include "app/onboarding/SetupFlowModel.h"
 
-#include "app/capture/AudioCheckReceipt.h"
 #include "core/text/Locales.h"
 #include "core/text/TimeZone.h"
 
@@ -16,7 +15,7 @@ SetupFlowModel::SetupFlowModel(AppModel& model, MainLoop& loop, Host host)
 SetupReadiness::Verdict SetupFlowModel::verdict() const {
     const AudioCheck& check = model_.audioCheck();
     return SetupReadiness::verdict(check.report.get(), check.error.get().has_value(), model_.audioCheckReceipt.get(),
-                                   AudioCheckStore::currentExecutableFingerprint(),
+                                   model_.executableFingerprint(),
                                    model_.audioRoute.get().identity(), model_.setupCaptureMode.get());
 }
 

@@ -5,7 +5,9 @@
 // mode, the remember switch, the audio check and its playback, re-reading the devices).
 //
 // A sound server that answers always has an output (its own null one at least), so a route
-// with neither an input nor an output means no sound server.
+// with neither an input nor an output means no sound server. A remembered check counts for the
+// build's fingerprint as the app model learned it off the main thread: hashing the executable
+// here would stall the window.
 //
 // Threads: main thread only. The app model must outlive it; the check started from it runs in
 // its own scope, which goes with it.

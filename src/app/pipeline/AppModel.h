@@ -220,6 +220,8 @@ public:
     // This build's fingerprint once it is known (the app reads it off the main thread after
     // launch); the remembered audio check counts from then on.
     void setExecutableFingerprint(std::optional<std::string> fingerprint);
+    // None until setExecutableFingerprint gives it.
+    const std::optional<std::string>& executableFingerprint() const { return services_.executableFingerprint; }
     ResolvedSystemAudioEngine systemAudioEngine() const;
     CapturePlan capturePlan() const;
     std::optional<RecordingChoice> recordingChoice(MeetingCaptureMode mode) const;

@@ -83,5 +83,20 @@ TEST_F(RecordingSetupSheetTest, StartRecordingStartsTheWaitingMeetingOnceAndReme
     EXPECT_FALSE(sheet->open());
 }
 
+// The build's fingerprint is the one the app model learned off the main thread, never one hashed
+// on the main thread while the sheet is drawn.
+TEST_F(RecordingSetupSheetTest, ItsVerdictCountsAReceiptOfTheBuildTheModelKnows) {
+    storeReceipt();
+    model->refreshAudioRoute();
+    const SetupReadiness::Verdict known = sheet->flow().verdict();
+    ASSERT_TRUE(SetupReadiness::isReady(known));
+    EXPECT_EQ(std::get<SetupReadiness::Ready>(known).checkedAt, Timestamp(1));
+
+    model->setExecutableFingerprint(std::nullopt);
+    EXPECT_FALSE(SetupReadiness::isReady(sheet->flow().verdict()));
+    model->setExecutableFingerprint(std::string(64, 'b'));
+    EXPECT_FALSE(SetupReadiness::isReady(sheet->flow().verdict()));
+}
+
 }  // namespace
 }  // namespace nolt::test
