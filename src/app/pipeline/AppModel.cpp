@@ -87,6 +87,10 @@ void AppModel::observeActiveID() {
     });
 }
 
+void AppModel::countUsage(const UsageMetricEvent& event) {
+    if (recordMetric) recordMetric(event);
+}
+
 void AppModel::setCapture(std::shared_ptr<AudioCapture> capture) {
     capture_ = std::move(capture);
     CaptureActivity::setState(capture_ != nullptr);

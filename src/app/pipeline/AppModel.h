@@ -203,6 +203,8 @@ public:
     // The monthly budget check of a paid call; none lets it go ahead.
     std::function<Task<std::optional<ProcessingError>>(ModelChoice choice, std::shared_ptr<BudgetApproval> approval)>
         ensureBudgetAllows;
+    // Counts a usage event. Cleared when the usage counts go (the shell's services' teardown,
+    // while the model lives on); what happens after that is not counted.
     std::function<void(const UsageMetricEvent& event)> recordMetric;
     // Opens Settings on the AI & cost tab. None where the app has no Settings window; then no
     // question offers it.
@@ -340,6 +342,8 @@ private:
     void installDefaultHooks();
     void setCapture(std::shared_ptr<AudioCapture> capture);
     void observeActiveID();
+    // Every usage event goes through here, so none reaches recordMetric once it is cleared.
+    void countUsage(const UsageMetricEvent& event);
     AudioRouteSnapshot currentRoute() const;
     std::optional<AudioCheckReceipt> recallReceipt(const AudioRoute& route) const;
     void markChoiceForReview();

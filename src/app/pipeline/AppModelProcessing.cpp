@@ -164,7 +164,7 @@ Task<std::expected<AppModel::Transcribed, ProcessingError>> AppModel::transcribe
          {DiagnosticField::result, noSpeech ? DiagnosticValue::token("noSpeech") : DiagnosticValue::token("speech")},
          {DiagnosticField::segments,
           DiagnosticValue::integer(noSpeech ? 0 : static_cast<std::int64_t>(result->timedSpans.size()))}});
-    recordMetric(UsageMetricEvent::transcriptionFinished(choice.provider(), true));
+    countUsage(UsageMetricEvent::transcriptionFinished(choice.provider(), true));
     const AIUsageRecord usage = usageRecord(AIUsageRecord::Kind::transcription, choice,
                                             services_.store.settings().get().device.transcriptionPrice, seconds,
                                             std::nullopt, std::nullopt);
@@ -201,11 +201,11 @@ void AppModel::fail(const UUID& id, Phase phase, const ProcessingError& error) {
     const DevicePreferences& device = services_.store.settings().get().device;
     DiagnosticFields fields = DiagnosticLog::errorFields(error.code());
     if (phase == Phase::writing) {
-        recordMetric(UsageMetricEvent::notesFinished(device.writing.provider(), false));
+        countUsage(UsageMetricEvent::notesFinished(device.writing.provider(), false));
         fields.set(DiagnosticField::provider, diagnosticValue(device.writing.provider()));
         services_.log.log(DiagnosticCategory::writing, "writing.failed", DiagnosticLevel::error, fields);
     } else {
-        recordMetric(UsageMetricEvent::transcriptionFinished(device.transcription.provider(), false));
+        countUsage(UsageMetricEvent::transcriptionFinished(device.transcription.provider(), false));
         fields.set(DiagnosticField::provider, diagnosticValue(device.transcription.provider()));
         services_.log.log(DiagnosticCategory::transcription, "transcription.failed", DiagnosticLevel::error, fields);
     }

@@ -229,7 +229,7 @@ Task<void> AppModel::finishStop(UUID meetingID, RecordingStopIntent intent, bool
         },
         MeetingStore::SaveTiming::immediate);
     if (!saved) co_return;
-    recordMetric(UsageMetricEvent::recordingFinished(artifacts.empty() || health.warningKind().has_value()));
+    countUsage(UsageMetricEvent::recordingFinished(artifacts.empty() || health.warningKind().has_value()));
     if (intent == RecordingStopIntent::removeOthers) {
         co_await removeOtherParticipants(meetingID);
     }

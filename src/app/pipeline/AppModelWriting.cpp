@@ -111,7 +111,7 @@ Task<void> AppModel::write(UUID id, WritingInput input) {
         fail(id, Phase::writing, ProcessingError::noteChanged());
         co_return;
     }
-    recordMetric(UsageMetricEvent::notesFinished(used.provider(), true));
+    countUsage(UsageMetricEvent::notesFinished(used.provider(), true));
     co_await suggestRecordingTitle(id, used);
     if (const Meeting* stored = services_.store.meeting(id)) notesReady(*stored, services_.store);
     if (services_.store.settings().get().synced.audioRetention.mode == AudioRetentionPolicy::Mode::deleteAfterProcessing) {

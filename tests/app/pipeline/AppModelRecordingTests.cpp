@@ -294,6 +294,24 @@ TEST_F(RecordingTest, StopSavesTheRunAndProcessesIt) {
     EXPECT_EQ(events("recording.stop").size(), 1u);
 }
 
+TEST_F(RecordingTest, OnceTheUsageCountsHaveGoneAMeetingIsStillSavedAndProcessedUncounted) {
+    std::vector<UsageMetricEvent> counted;
+    model->recordMetric = [&counted](const UsageMetricEvent& event) { counted.push_back(event); };
+    const UUID first = recordingMeeting();
+    run(model->stop(RecordingStopIntent::keep, true));
+    EXPECT_EQ(meeting(first).enhancedNotes, "## Notes\n- Ship it.");
+    const std::size_t countedBefore = counted.size();
+    EXPECT_GE(countedBefore, 3u);  // the recording, its transcript and its notes
+
+    // As the shell's services leave it when they go before the model.
+    model->recordMetric = nullptr;
+    const UUID id = recordingMeeting();
+    run(model->stop(RecordingStopIntent::keep, true));
+    EXPECT_EQ(meeting(id).state, Meeting::State::ready);
+    EXPECT_EQ(meeting(id).enhancedNotes, "## Notes\n- Ship it.");
+    EXPECT_EQ(counted.size(), countedBefore);
+}
+
 TEST_F(RecordingTest, StopForQuitSavesWithoutProcessing) {
     const UUID id = newMeeting();
     startRecording(id);
