@@ -1,5 +1,7 @@
 #include "core/index/MeetingPrefetch.h"
 
+#include "core/base/MutexLock.h"
+
 #include <utility>
 
 namespace nolt {
