@@ -2,6 +2,7 @@
 
 #include "core/ask/AskRanking.h"
 #include "core/ask/StatementVerifier.h"
+#include "core/base/MutexLock.h"
 #include "core/base/SystemClock.h"
 #include "core/text/CaseMapping.h"
 #include "core/text/Whitespace.h"
@@ -144,7 +145,7 @@ std::optional<LibraryAsk::Facts> LibraryAsk::meetingFacts(const UUID& meetingID)
         return std::nullopt;
     }
     {
-        std::lock_guard lock(factsLock_);
+        MutexLock lock(factsLock_);
         if (const auto cached = facts_.find(meetingID); cached != facts_.end() && cached->second.fingerprint == *fingerprint) {
             return cached->second;
         }
@@ -156,7 +157,7 @@ std::optional<LibraryAsk::Facts> LibraryAsk::meetingFacts(const UUID& meetingID)
         return std::nullopt;
     }
     Facts facts{*fingerprint, meeting->templateName, speakers_(*meeting, reader_.yourName())};
-    std::lock_guard lock(factsLock_);
+    MutexLock lock(factsLock_);
     facts_.insert_or_assign(meetingID, facts);
     return facts;
 }

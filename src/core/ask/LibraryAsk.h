@@ -22,6 +22,7 @@
 #include "core/ask/AskQuery.h"
 #include "core/ask/InstantAnswer.h"
 #include "core/base/Clock.h"
+#include "core/base/Mutex.h"
 #include "core/base/Timestamp.h"
 #include "core/base/UUID.h"
 #include "core/index/LibraryIndex.h"
@@ -32,7 +33,6 @@
 #include <expected>
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <set>
 #include <string>
@@ -135,8 +135,8 @@ private:
     const std::shared_ptr<LibraryIndexHandle> handle_;
     std::function<Timestamp()> now_;
     const SpeakerNaming speakers_;
-    mutable std::mutex factsLock_;
-    mutable std::unordered_map<UUID, Facts> facts_;
+    mutable Mutex factsLock_;
+    mutable std::unordered_map<UUID, Facts> facts_ GUARDED_BY(factsLock_);
 };
 
 }  // namespace nolt

@@ -35,7 +35,7 @@ void CaptureJournal::append(CaptureJournalEntry entry, bool sync, bool force, st
                             Completion then) {
     bool first;
     {
-        std::lock_guard lock(pendingLock_);
+        MutexLock lock(pendingLock_);
         first = pending_.empty();
         pending_.push_back(Work{std::move(entry), sync, force, std::move(audioFiles), std::move(then)});
     }
@@ -45,7 +45,7 @@ void CaptureJournal::append(CaptureJournalEntry entry, bool sync, bool force, st
 void CaptureJournal::drain() {
     std::deque<Work> taken;
     {
-        std::lock_guard lock(pendingLock_);
+        MutexLock lock(pendingLock_);
         taken.swap(pending_);
     }
     for (Work& work : taken) {
@@ -77,7 +77,7 @@ void CaptureJournal::abandon() {
 }
 
 CaptureJournal::Stats CaptureJournal::stats() const {
-    std::lock_guard lock(statsLock_);
+    MutexLock lock(statsLock_);
     return stats_;
 }
 

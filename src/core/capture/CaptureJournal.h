@@ -25,13 +25,14 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "core/base/Clock.h"
+#include "core/base/Mutex.h"
+#include "core/base/MutexLock.h"
 #include "core/base/SerialQueue.h"
 #include "core/capture/CaptureJournalEntry.h"
 #include "core/capture/CaptureJournalReplay.h"
@@ -136,7 +137,7 @@ private:
     void recordFailedSync(std::string text);
     template <class Change>
     void updateStats(Change change) {
-        std::lock_guard lock(statsLock_);
+        MutexLock lock(statsLock_);
         change(stats_);
     }
 
@@ -149,13 +150,13 @@ private:
     std::unique_ptr<WritableFile> file_;
     std::optional<double> lastSync_;
 
-    mutable std::mutex statsLock_;
-    Stats stats_;
+    mutable Mutex statsLock_;
+    Stats stats_ GUARDED_BY(statsLock_);
 
     // Appends not yet taken by the queue. The producer only adds to this list and submits a
     // drain when it was empty, so a busy queue costs the producer no queue work at all.
-    std::mutex pendingLock_;
-    std::deque<Work> pending_;
+    Mutex pendingLock_;
+    std::deque<Work> pending_ GUARDED_BY(pendingLock_);
 
     // Last: destroyed first, so the queued work still finds everything above.
     SerialQueue queue_;

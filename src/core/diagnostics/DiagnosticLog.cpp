@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "core/base/BundleIdentifier.h"
+#include "core/base/MutexLock.h"
 #include "core/base/SystemClock.h"
 #include "core/diagnostics/SyslogMirror.h"
 #include "core/files/PosixFileSystem.h"
@@ -82,7 +83,7 @@ void DiagnosticLog::log(DiagnosticCategory category, ConstantText event, Diagnos
 void DiagnosticLog::handOver(Pending pending, std::string_view text, std::optional<std::filesystem::path>* folder) {
     bool first;
     {
-        std::lock_guard lock(pendingMutex_);
+        MutexLock lock(pendingMutex_);
         first = pending_.empty();
         pending_.texts.append(text);
         pending.end = pending_.texts.size();
@@ -104,7 +105,7 @@ void DiagnosticLog::writePending() {
     if (writingPending_) return;
     writingPending_ = true;
     {
-        std::lock_guard lock(pendingMutex_);
+        MutexLock lock(pendingMutex_);
         std::swap(taken_, pending_);
     }
     std::size_t start = 0;

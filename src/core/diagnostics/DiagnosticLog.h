@@ -29,7 +29,6 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -37,6 +36,7 @@
 #include <vector>
 
 #include "core/base/Clock.h"
+#include "core/base/Mutex.h"
 #include "core/base/SerialQueue.h"
 #include "core/base/Timestamp.h"
 #include "core/diagnostics/ConstantText.h"
@@ -154,8 +154,8 @@ private:
     const int maxFiles_;
     const bool mirrorToUnifiedLog_;
 
-    std::mutex pendingMutex_;
-    PendingList pending_;
+    Mutex pendingMutex_;
+    PendingList pending_ GUARDED_BY(pendingMutex_);
 
     // On the queue only.
     PendingList taken_;

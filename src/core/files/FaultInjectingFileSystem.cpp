@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <array>
 #include <map>
-#include <mutex>
 #include <optional>
 #include <vector>
+
+#include "core/base/Mutex.h"
+#include "core/base/MutexLock.h"
 
 namespace nolt {
 
@@ -20,27 +22,27 @@ struct FaultInjectionState {
         std::size_t shortWriteBytes;  // 0: fail with errorNumber instead
     };
 
-    std::mutex mutex;
-    std::array<int, static_cast<std::size_t>(FileOperation::setPermissions) + 1> counts{};
-    std::optional<std::uint64_t> availableSpace;
-    std::vector<Fault> faults;
+    Mutex mutex;
+    std::array<int, static_cast<std::size_t>(FileOperation::setPermissions) + 1> counts GUARDED_BY(mutex) = {};
+    std::optional<std::uint64_t> availableSpace GUARDED_BY(mutex);
+    std::vector<Fault> faults GUARDED_BY(mutex);
     // Files opened for writing here, with their size at the last successful sync.
-    std::map<std::filesystem::path, std::uint64_t> syncedSizes;
+    std::map<std::filesystem::path, std::uint64_t> syncedSizes GUARDED_BY(mutex);
 
     // Names made or moved in through this object whose folder has not been synced since, each
     // with the durable name its content had before (none: the content is new).
-    std::map<std::filesystem::path, std::optional<std::filesystem::path>> unsyncedNames;
+    std::map<std::filesystem::path, std::optional<std::filesystem::path>> unsyncedNames GUARDED_BY(mutex);
 
-    int& count(FileOperation operation) { return counts[static_cast<std::size_t>(operation)]; }
+    int& count(FileOperation operation) REQUIRES(mutex) { return counts[static_cast<std::size_t>(operation)]; }
 
     void arm(FileOperation operation, int n, bool persistent, int errorNumber, std::size_t shortWriteBytes) {
-        std::lock_guard lock(mutex);
+        MutexLock lock(mutex);
         faults.push_back({operation, count(operation) + n, persistent, errorNumber, shortWriteBytes});
     }
 
     // Counts one call at `operation` and returns the fault it meets, if any.
     std::optional<Fault> next(FileOperation operation) {
-        std::lock_guard lock(mutex);
+        MutexLock lock(mutex);
         int call = ++count(operation);
         auto hit = std::find_if(faults.begin(), faults.end(), [&](const Fault& fault) {
             return fault.operation == operation && (fault.at == call || (fault.persistent && call > fault.at));
@@ -67,26 +69,26 @@ struct FaultInjectionState {
     // Starts tracking a file opened for writing; a file tracked already keeps its synced size,
     // unless `created` says the name is new.
     void track(const std::filesystem::path& path, std::uint64_t syncedSize, bool created) {
-        std::lock_guard lock(mutex);
+        MutexLock lock(mutex);
         if (created) syncedSizes[path] = syncedSize;
         else syncedSizes.try_emplace(path, syncedSize);
     }
 
     // Records a successful sync of a tracked file.
     void synced(const std::filesystem::path& path, std::uint64_t size) {
-        std::lock_guard lock(mutex);
+        MutexLock lock(mutex);
         auto entry = syncedSizes.find(path);
         if (entry != syncedSizes.end()) entry->second = size;
     }
 
     void truncated(const std::filesystem::path& path, std::uint64_t size) {
-        std::lock_guard lock(mutex);
+        MutexLock lock(mutex);
         auto entry = syncedSizes.find(path);
         if (entry != syncedSizes.end()) entry->second = std::min(entry->second, size);
     }
 
     void renamed(const std::filesystem::path& from, const std::filesystem::path& to, bool keepSource) {
-        std::lock_guard lock(mutex);
+        MutexLock lock(mutex);
         auto entry = syncedSizes.find(from);
         if (entry == syncedSizes.end()) return;
         std::uint64_t size = entry->second;
@@ -96,7 +98,7 @@ struct FaultInjectionState {
 
     // The two names traded their files; each file keeps its synced size.
     void exchanged(const std::filesystem::path& first, const std::filesystem::path& second) {
-        std::lock_guard lock(mutex);
+        MutexLock lock(mutex);
         auto a = syncedSizes.extract(first);
         auto b = syncedSizes.extract(second);
         if (a) syncedSizes[second] = a.mapped();
@@ -104,20 +106,20 @@ struct FaultInjectionState {
     }
 
     void removed(const std::filesystem::path& path) {
-        std::lock_guard lock(mutex);
+        MutexLock lock(mutex);
         eraseBelow(syncedSizes, path);
         eraseBelow(unsyncedNames, path.lexically_normal());
     }
 
     // A name that did not exist before appeared.
     void nameMade(const std::filesystem::path& path) {
-        std::lock_guard lock(mutex);
+        MutexLock lock(mutex);
         unsyncedNames.try_emplace(path.lexically_normal(), std::nullopt);
     }
 
     // `from` now answers to `to`; `replaced` when `to` existed before (that name stays).
     void nameMoved(const std::filesystem::path& from, const std::filesystem::path& to, bool replaced) {
-        std::lock_guard lock(mutex);
+        MutexLock lock(mutex);
         const std::filesystem::path source = from.lexically_normal();
         const std::filesystem::path target = to.lexically_normal();
         auto entry = unsyncedNames.find(source);
@@ -128,7 +130,7 @@ struct FaultInjectionState {
 
     // The folder's own entries are durable from now on.
     void folderSynced(const std::filesystem::path& folder) {
-        std::lock_guard lock(mutex);
+        MutexLock lock(mutex);
         const std::filesystem::path normal = folder.lexically_normal();
         std::erase_if(unsyncedNames, [&](const auto& entry) { return entry.first.parent_path() == normal; });
     }
@@ -232,19 +234,19 @@ void FaultInjectingFileSystem::shortWriteNth(int n, std::size_t bytes) {
 }
 
 void FaultInjectingFileSystem::clearFaults() {
-    std::lock_guard lock(state_->mutex);
+    MutexLock lock(state_->mutex);
     state_->faults.clear();
 }
 
 int FaultInjectingFileSystem::calls(FileOperation operation) const {
-    std::lock_guard lock(state_->mutex);
+    MutexLock lock(state_->mutex);
     return state_->count(operation);
 }
 
 std::expected<void, FileError> FaultInjectingFileSystem::dropUnsyncedData() {
     std::map<Path, std::uint64_t> sizes;
     {
-        std::lock_guard lock(state_->mutex);
+        MutexLock lock(state_->mutex);
         sizes = state_->syncedSizes;
     }
     for (const auto& [path, synced] : sizes) {
@@ -259,7 +261,7 @@ std::expected<void, FileError> FaultInjectingFileSystem::dropUnsyncedData() {
     // Then the names: the deepest first, so a folder's entries go before the folder itself.
     std::map<Path, std::optional<Path>> names;
     {
-        std::lock_guard lock(state_->mutex);
+        MutexLock lock(state_->mutex);
         names.swap(state_->unsyncedNames);
     }
     for (auto entry = names.rbegin(); entry != names.rend(); ++entry) {
@@ -447,14 +449,14 @@ std::expected<void, FileError> FaultInjectingFileSystem::setModified(const Path&
 std::expected<std::uint64_t, FileError> FaultInjectingFileSystem::availableSpace(const Path& path) {
     if (auto fault = state_->fault(FileOperation::status, path)) return std::unexpected(*fault);
     {
-        std::lock_guard lock(state_->mutex);
+        MutexLock lock(state_->mutex);
         if (state_->availableSpace) return *state_->availableSpace;
     }
     return inner_.availableSpace(path);
 }
 
 void FaultInjectingFileSystem::reportAvailableSpace(std::optional<std::uint64_t> bytes) {
-    std::lock_guard lock(state_->mutex);
+    MutexLock lock(state_->mutex);
     state_->availableSpace = bytes;
 }
 

@@ -1,5 +1,6 @@
 #include "core/index/LibraryIndexHandle.h"
 
+#include "core/base/MutexLock.h"
 #include "core/base/SystemClock.h"
 #include "core/index/IndexDefaults.h"
 
@@ -29,7 +30,10 @@ LibraryIndexHandle::LibraryIndexHandle(LibraryReader reader, double syncInterval
       syncInterval_(syncInterval),
       lastSync_(IndexDefaults::LibraryIndexHandle::lastSync) {}
 
-LibraryIndexHandle::~LibraryIndexHandle() { removeFallback(); }
+LibraryIndexHandle::~LibraryIndexHandle() {
+    MutexLock lock(mutex_);
+    removeFallback();
+}
 
 void LibraryIndexHandle::removeFallback() {
     index_.reset();
@@ -59,7 +63,7 @@ LibraryIndex::Result<std::shared_ptr<LibraryIndex>> LibraryIndexHandle::openLock
 }
 
 LibraryIndex::Result<std::shared_ptr<LibraryIndex>> LibraryIndexHandle::fresh() {
-    std::lock_guard lock(mutex_);
+    MutexLock lock(mutex_);
     if (!index_) {
         LibraryIndex::Result<std::shared_ptr<LibraryIndex>> opened = openLocked();
         if (!opened) {
@@ -77,22 +81,22 @@ LibraryIndex::Result<std::shared_ptr<LibraryIndex>> LibraryIndexHandle::fresh() 
 }
 
 void LibraryIndexHandle::invalidate() {
-    std::lock_guard lock(mutex_);
+    MutexLock lock(mutex_);
     lastSync_ = IndexDefaults::LibraryIndexHandle::lastSync;
 }
 
 double LibraryIndexHandle::syncInterval() const {
-    std::lock_guard lock(mutex_);
+    MutexLock lock(mutex_);
     return syncInterval_;
 }
 
 void LibraryIndexHandle::setSyncInterval(double seconds) {
-    std::lock_guard lock(mutex_);
+    MutexLock lock(mutex_);
     syncInterval_ = seconds;
 }
 
 std::optional<std::filesystem::path> LibraryIndexHandle::fallbackFile() const {
-    std::lock_guard lock(mutex_);
+    MutexLock lock(mutex_);
     return fallback_;
 }
 

@@ -11,6 +11,7 @@
 #pragma once
 
 #include "core/base/Clock.h"
+#include "core/base/Mutex.h"
 #include "core/base/Timestamp.h"
 #include "core/index/ClaimVerifier.h"
 #include "core/index/LibraryIndex.h"
@@ -18,7 +19,6 @@
 
 #include <filesystem>
 #include <memory>
-#include <mutex>
 #include <optional>
 
 namespace nolt {
@@ -49,18 +49,18 @@ public:
     std::optional<std::filesystem::path> fallbackFile() const;
 
 private:
-    LibraryIndex::Result<std::shared_ptr<LibraryIndex>> openLocked();
-    void removeFallback();
+    LibraryIndex::Result<std::shared_ptr<LibraryIndex>> openLocked() REQUIRES(mutex_);
+    void removeFallback() REQUIRES(mutex_);
 
     const LibraryReader reader_;
     const std::shared_ptr<const Clock> clock_;
     const std::shared_ptr<const ClaimVerifier> verifier_;
     const bool repairShared_;
-    mutable std::mutex mutex_;
-    double syncInterval_;
-    std::shared_ptr<LibraryIndex> index_;
-    Timestamp lastSync_;
-    std::optional<std::filesystem::path> fallback_;
+    mutable Mutex mutex_;
+    double syncInterval_ GUARDED_BY(mutex_);
+    std::shared_ptr<LibraryIndex> index_ GUARDED_BY(mutex_);
+    Timestamp lastSync_ GUARDED_BY(mutex_);
+    std::optional<std::filesystem::path> fallback_ GUARDED_BY(mutex_);
 };
 
 }  // namespace nolt

@@ -1,5 +1,7 @@
 #include "core/index/MeetingPrefetch.h"
 
+#include "core/base/MutexLock.h"
+
 #include <utility>
 
 namespace nolt {
@@ -16,16 +18,25 @@ MeetingPrefetch::~MeetingPrefetch() {
 }
 
 void MeetingPrefetch::run(std::stop_token stop) {
+    // A stop wakes the wait below; taking the lock first means it cannot slip in between the
+    // wait's check and its sleep.
+    std::stop_callback wake(stop, [this] {
+        MutexLock lock(mutex_);
+        changed_.notify_all();
+    });
     for (std::size_t index = 0; index < count_; ++index) {
         {
-            std::unique_lock lock(mutex_);
-            if (!changed_.wait(lock, stop, [&] { return ready_.size() < depth_; })) {
+            MutexLock lock(mutex_);
+            while (ready_.size() >= depth_ && !stop.stop_requested()) {
+                changed_.wait(lock);
+            }
+            if (ready_.size() >= depth_) {
                 return;
             }
         }
         std::optional<LibraryMeeting> meeting = read_(index);
         {
-            std::lock_guard lock(mutex_);
+            MutexLock lock(mutex_);
             ready_.push_back(std::move(meeting));
         }
         changed_.notify_all();
@@ -33,8 +44,10 @@ void MeetingPrefetch::run(std::stop_token stop) {
 }
 
 std::optional<LibraryMeeting> MeetingPrefetch::next() {
-    std::unique_lock lock(mutex_);
-    changed_.wait(lock, [&] { return !ready_.empty(); });
+    MutexLock lock(mutex_);
+    while (ready_.empty()) {
+        changed_.wait(lock);
+    }
     std::optional<LibraryMeeting> meeting = std::move(ready_.front());
     ready_.pop_front();
     lock.unlock();

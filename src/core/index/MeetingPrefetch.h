@@ -8,13 +8,13 @@
 // the thread, so an aborted write may drop it at any point. Not copyable or movable.
 #pragma once
 
+#include "core/base/ConditionVariable.h"
+#include "core/base/Mutex.h"
 #include "core/storage/LibraryMeeting.h"
 
-#include <condition_variable>
 #include <cstddef>
 #include <deque>
 #include <functional>
-#include <mutex>
 #include <optional>
 #include <thread>
 
@@ -40,9 +40,9 @@ private:
     const std::size_t count_;
     const std::size_t depth_;
     Read read_;
-    std::mutex mutex_;
-    std::condition_variable_any changed_;
-    std::deque<std::optional<LibraryMeeting>> ready_;
+    Mutex mutex_;
+    ConditionVariable changed_;
+    std::deque<std::optional<LibraryMeeting>> ready_ GUARDED_BY(mutex_);
     // Declared last: it starts reading once every other member exists.
     std::jthread thread_;
 };

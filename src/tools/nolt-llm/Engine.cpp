@@ -1,5 +1,6 @@
 #include "tools/nolt-llm/Engine.h"
 
+#include "core/base/MutexLock.h"
 #include "core/text/Utf8.h"
 #include "llmprotocol/MemoryGuard.h"
 #include "llmprotocol/StopMatcher.h"
@@ -91,14 +92,14 @@ void Engine::freeLocked() {
 }
 
 void Engine::unload() {
-    std::lock_guard guard(stateLock_);
+    MutexLock guard(stateLock_);
     freeLocked();
 }
 
 LLMHealth Engine::health() {
     LLMHealth health;
     {
-        std::lock_guard guard(stateLock_);
+        MutexLock guard(stateLock_);
         health.loadedModelPath = loadedPath_;
         health.generating = generating_;
     }
@@ -158,7 +159,7 @@ std::expected<LLMLoadedInfo, HelperFailure> Engine::load(const LLMLoadRequest& r
     const std::string chatTemplate = modelTemplate != nullptr ? modelTemplate : "";
     const std::string architecture = metadata(model, "general.architecture");
     {
-        std::lock_guard guard(stateLock_);
+        MutexLock guard(stateLock_);
         model_ = model;
         context_ = context;
         loadedPath_ = request.modelPath;
@@ -230,13 +231,13 @@ std::expected<Engine::Generation, HelperFailure> Engine::generate(const LLMGener
     }
     cancelRequested_.store(false);
     {
-        std::lock_guard guard(stateLock_);
+        MutexLock guard(stateLock_);
         generating_ = true;
     }
     struct GeneratingFlag {
         Engine& engine;
         ~GeneratingFlag() {
-            std::lock_guard guard(engine.stateLock_);
+            MutexLock guard(engine.stateLock_);
             engine.generating_ = false;
         }
     } generatingFlag{*this};

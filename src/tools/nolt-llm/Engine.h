@@ -10,6 +10,7 @@
 // reads the loaded path and the generating flag under the state lock. Not copyable.
 #pragma once
 
+#include "core/base/Mutex.h"
 #include "llmprotocol/LLMGenerateRequest.h"
 #include "llmprotocol/LLMGenerationStats.h"
 #include "llmprotocol/LLMHealth.h"
@@ -25,7 +26,6 @@
 #include <cstdint>
 #include <expected>
 #include <functional>
-#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
@@ -79,18 +79,20 @@ private:
     // The prompt in the model's template, or in the family's layout when the template does
     // not apply, cut into the template's markup and the two texts.
     std::vector<PromptPiece> promptPieces(const std::string& system, const std::string& user) const;
-    void freeLocked();
+    void freeLocked() REQUIRES(stateLock_);
 
     Output& output_;
     MemoryReadings memory_;
     std::atomic<bool> cancelRequested_{false};
     std::atomic<bool> closing_{false};
 
-    std::mutex stateLock_;
+    // The model and context change under the lock but are read on the work queue, which alone
+    // changes them, without it; health reads only what is guarded.
+    Mutex stateLock_;
     llama_model* model_ = nullptr;
     llama_context* context_ = nullptr;
-    std::optional<std::string> loadedPath_;
-    bool generating_ = false;
+    std::optional<std::string> loadedPath_ GUARDED_BY(stateLock_);
+    bool generating_ GUARDED_BY(stateLock_) = false;
     std::string template_;
     ChatFormatting::Family family_ = ChatFormatting::Family::generic;
     size_t longestToken_ = 1;

@@ -1,5 +1,6 @@
 #include "tools/nolt-llm/Output.h"
 
+#include "core/base/MutexLock.h"
 #include "llmprotocol/LLMLineCodec.h"
 
 #include <cerrno>
@@ -30,7 +31,7 @@ void Output::send(const LLMEvent& event) {
     if (!line) {
         return;
     }
-    std::lock_guard guard(lock_);
+    MutexLock guard(lock_);
     writeAll(eventDescriptor_, *line);
 }
 

@@ -5,9 +5,9 @@
 // Thread-safe. Not copyable.
 #pragma once
 
+#include "core/base/Mutex.h"
 #include "llmprotocol/LLMEvent.h"
 
-#include <mutex>
 #include <string_view>
 
 namespace nolt {
@@ -24,7 +24,7 @@ public:
     void log(std::string_view text);
 
 private:
-    std::mutex lock_;
+    Mutex lock_;
     int eventDescriptor_;
     int logDescriptor_;
 };
