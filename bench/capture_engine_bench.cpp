@@ -80,10 +80,15 @@ void recordTwoTracks(benchmark::State& state, bool hog) {
     const fs::path folder = fs::temp_directory_path() / ("nolt-capture-bench-" + UUID::random().text());
     fs::create_directories(folder);
     const fs::path tone = folder / "tone.wav";
-    ChildProcess::spawn({.program = "sox",
-                         .arguments = {"-n", "-r", "48000", "-c", "1", tone.string(), "synth",
-                                       std::to_string(kSeconds + 2), "sine", "440", "vol", "0.5"}})
-        ->wait(std::chrono::seconds(60));
+    auto sox = ChildProcess::spawn({.program = "sox",
+                                    .arguments = {"-n", "-r", "48000", "-c", "1", tone.string(), "synth",
+                                                  std::to_string(kSeconds + 2), "sine", "440", "vol", "0.5"}});
+    const auto made = sox ? sox->wait(std::chrono::seconds(60)) : std::unexpected(sox.error());
+    if (!made || !fs::exists(tone)) {
+        state.SkipWithError("sox could not make the test tone");
+        fs::remove_all(folder);
+        return;
+    }
 
     std::atomic<bool> busy = hog;
     std::vector<std::jthread> hogs;
