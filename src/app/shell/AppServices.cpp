@@ -237,7 +237,7 @@ Task<void> AppServices::performDownload(AIHealthFix fix) {
 }
 
 Task<void> AppServices::readExecutableFingerprint() {
-    auto read = [] { return AudioCheckStore::currentExecutableFingerprint(); };
+    auto read = [&files = platform_.files] { return AudioCheckStore::currentExecutableFingerprint(files); };
     std::optional<std::string> fingerprint = co_await runOn(workers_, std::move(read));
     model_.setExecutableFingerprint(std::move(fingerprint));
 }
