@@ -18,11 +18,6 @@ void lowerPriority() {
     if (getpriority(PRIO_PROCESS, self) < kUtilityNice) setpriority(PRIO_PROCESS, self, kUtilityNice);
 }
 
-SegmentFiles systemSegmentFiles() {
-    const ADTSSegmentWriter::Environment environment = ADTSSegmentWriter::systemEnvironment();
-    return SegmentFiles(environment.files, environment.audio);
-}
-
 }  // namespace
 
 ClosedSegment ADTSSegmentWriter::complete(Closing closing) {
@@ -87,18 +82,8 @@ ClosedSegment ADTSSegmentWriter::complete(Closing closing) {
 
 std::int64_t ADTSSegmentWriter::encoderPrimingFrames() { return AACAudioFile::encoderPrimingFrames(); }
 
-std::optional<double> ADTSSegmentWriter::duration(const std::filesystem::path& path) {
-    return systemSegmentFiles().duration(path);
-}
-
-std::optional<std::filesystem::path> ADTSSegmentWriter::convertToM4A(const std::filesystem::path& aac,
-                                                                     std::int64_t contentFrames) {
-    return systemSegmentFiles().convertToM4A(aac, contentFrames, encoderPrimingFrames());
-}
-
-std::optional<ADTSSegmentWriter::Recovered> ADTSSegmentWriter::recover(const std::filesystem::path& aac,
-                                                                       bool convertsToM4A) {
-    return systemSegmentFiles().recover(aac, convertsToM4A, encoderPrimingFrames());
+std::optional<double> ADTSSegmentWriter::duration(const Environment& environment, const std::filesystem::path& path) {
+    return SegmentFiles(environment.files, environment.audio).duration(path);
 }
 
 }  // namespace nolt

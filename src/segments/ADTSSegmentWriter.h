@@ -103,13 +103,12 @@ public:
     // The name of segment `number`: "<source>-<session>-000.<extension>" (four digits from 1000).
     std::string fileName(std::int64_t number, std::string_view extension) const;
 
-    // --- Type-level operations on segment files (the running system's environment) -------
+    // --- Type-level operations on segment files ----------------------------------------
 
     // Frames of encoder delay at the start of every file this build's encoder writes.
     static std::int64_t encoderPrimingFrames();
-    static std::optional<double> duration(const std::filesystem::path& path);
-    static std::optional<std::filesystem::path> convertToM4A(const std::filesystem::path& aac, std::int64_t contentFrames);
-    static std::optional<Recovered> recover(const std::filesystem::path& aac, bool convertsToM4A = true);
+    // The playable length of a segment file, read through the environment's opener.
+    static std::optional<double> duration(const Environment& environment, const std::filesystem::path& path);
     // Frames [start, start + count) of `buffer` as a buffer of its own; the buffer itself
     // (sharing its samples) when that is all of it. Nothing when the range is not inside it.
     static std::optional<PCMBuffer> slice(const PCMBuffer& buffer, std::int64_t start, std::int64_t count);

@@ -1,7 +1,6 @@
 #include "app/ai/WriterFallback.h"
 
 #include <algorithm>
-#include <unistd.h>
 
 #include "core/text/CaseMapping.h"
 
@@ -27,7 +26,7 @@ bool containsCaseless(const std::string& text, std::string_view phrase) {
 
 }  // namespace
 
-Task<WriterFallbackEnvironment> WriterFallbackEnvironment::current(Probes probes) {
+Task<WriterFallbackEnvironment> WriterFallbackEnvironment::current(FileSystem& files, Probes probes) {
     WriterFallbackEnvironment environment;
     if (probes.ollamaModels) {
         auto installed = co_await probes.ollamaModels();
@@ -38,7 +37,8 @@ Task<WriterFallbackEnvironment> WriterFallbackEnvironment::current(Probes probes
             }
         }
     }
-    if (::access(probes.helperProgram.c_str(), X_OK) == 0 && probes.downloadedModels) {
+    const bool helperRuns = files.checkAccess(probes.helperProgram, FileAccess::execute).has_value();
+    if (helperRuns && probes.downloadedModels) {
         std::vector<std::string> models = probes.downloadedModels();
         auto size = [&](const std::string& id) {
             return probes.modelFileSize ? probes.modelFileSize(id).value_or(0) : 0;

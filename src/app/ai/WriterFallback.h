@@ -18,6 +18,7 @@
 #include "app/ai/AIError.h"
 #include "app/ai/OllamaModel.h"
 #include "core/async/Task.h"
+#include "core/files/FileSystem.h"
 #include "core/model/ModelChoice.h"
 
 namespace nolt {
@@ -43,7 +44,8 @@ struct WriterFallbackEnvironment {
         std::function<std::optional<std::int64_t>(const std::string& id)> modelFileSize;
     };
 
-    static Task<WriterFallbackEnvironment> current(Probes probes);
+    // The helper program is looked at through `files`, which must outlive the task.
+    static Task<WriterFallbackEnvironment> current(FileSystem& files, Probes probes);
 
     bool operator==(const WriterFallbackEnvironment&) const = default;
 };

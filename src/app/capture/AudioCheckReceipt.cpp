@@ -4,7 +4,7 @@
 #include <mutex>
 
 #include "core/base/SHA256.h"
-#include "core/files/PosixFileSystem.h"
+#include "core/files/FileSystem.h"
 #include "core/json/JSONDocument.h"
 #include "core/json/RecordCoding.h"
 #include "core/json/RecordReader.h"
@@ -46,15 +46,14 @@ void AudioCheckReceipt::toJSON(JSONWriter& writer) const {
 
 namespace AudioCheckStore {
 
-std::optional<std::string> fingerprint(const std::filesystem::path& path) {
-    PosixFileSystem files;
+std::optional<std::string> fingerprint(FileSystem& files, const std::filesystem::path& path) {
     std::expected<SHA256::Digest, FileError> digest = files.sha256OfFile(path);
     if (!digest) return std::nullopt;
     return SHA256::hex(*digest);
 }
 
-const std::optional<std::string>& currentExecutableFingerprint() {
-    static const std::optional<std::string> computed = fingerprint("/proc/self/exe");
+const std::optional<std::string>& currentExecutableFingerprint(FileSystem& files) {
+    static const std::optional<std::string> computed = fingerprint(files, "/proc/self/exe");
     return computed;
 }
 

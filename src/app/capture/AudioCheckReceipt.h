@@ -17,6 +17,7 @@
 #include "app/capture/AudioRouteIdentity.h"
 #include "app/capture/CaptureDiagnosticReport.h"
 #include "core/base/Timestamp.h"
+#include "core/files/FileSystem.h"
 #include "core/json/JSONElement.h"
 #include "core/json/JSONError.h"
 #include "core/json/JSONWriter.h"
@@ -45,11 +46,11 @@ struct AudioCheckReceipt {
 
 namespace AudioCheckStore {
 
-// The SHA-256 (64 lower-case hex digits) of this process's executable, read once on first use
-// and kept, absent or not, for the life of the process.
-const std::optional<std::string>& currentExecutableFingerprint();
+// The SHA-256 (64 lower-case hex digits) of this process's executable, read through `files` on
+// first use and kept, absent or not, for the life of the process.
+const std::optional<std::string>& currentExecutableFingerprint(FileSystem& files);
 // The same for the executable at `path`, read now (what the above computes once).
-std::optional<std::string> fingerprint(const std::filesystem::path& path);
+std::optional<std::string> fingerprint(FileSystem& files, const std::filesystem::path& path);
 
 // After a check: a report that did not pass forgets the stored receipt. A passing one is stored
 // and returned when the fingerprint is known, the current route has an identity, the report's

@@ -135,11 +135,11 @@ Meeting make(Timestamp createdAt) {
     return meeting;
 }
 
-std::optional<std::filesystem::path> bundledAudio(const std::filesystem::path& executableFolder) {
+std::optional<std::filesystem::path> bundledAudio(FileSystem& files, const std::filesystem::path& executableFolder) {
     for (const std::filesystem::path& candidate :
          {executableFolder / ".." / "share" / "nolt" / resourceName, executableFolder / resourceName}) {
-        std::error_code error;
-        if (std::filesystem::is_regular_file(candidate, error)) return candidate.lexically_normal();
+        const std::expected<FileStatus, FileError> found = files.status(candidate);
+        if (found && found->isRegular()) return candidate.lexically_normal();
     }
     return std::nullopt;
 }

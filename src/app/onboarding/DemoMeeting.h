@@ -56,7 +56,7 @@ bool isDemo(const Meeting& meeting, const std::set<UUID>& demoMeetingIDs);
 
 // The demo recording beside the program: <executable folder>/../share/nolt/<resourceName>, else
 // in the executable's folder; none when neither exists.
-std::optional<std::filesystem::path> bundledAudio(const std::filesystem::path& executableFolder);
+std::optional<std::filesystem::path> bundledAudio(FileSystem& files, const std::filesystem::path& executableFolder);
 
 // Installs a new demo meeting, selected; the error's sentence on failure, with nothing of the
 // demo left behind.

@@ -54,7 +54,7 @@ public:
         std::function<std::unique_ptr<AudioCheckSession>(const std::filesystem::path&)> makeSession;
         std::function<std::unique_ptr<AudioPlayer>()> makePlayer;
         AudioCheckTrackProbe probe;
-        // This build's fingerprint (AudioCheckStore::currentExecutableFingerprint()), once known.
+        // This build's fingerprint (AudioCheckStore::currentExecutableFingerprint), once known.
         std::function<std::optional<std::string>()> fingerprint;
     };
 

@@ -46,11 +46,11 @@ LocalAIEngines::LocalAIEngines(Services services, Options options)
                       if (!space) return std::nullopt;
                       return static_cast<std::int64_t>(*space);
                   }),
-      writer_(services_.loop, writerOptions(), services_.log),
+      writer_(services_.loop, services_.files, writerOptions(), services_.log),
       subscriptions_(services_.workers, services_.files),
       ollama_(services_.http, services_.audio, services_.workers,
               OllamaClient::Options{.vettedTags = options_.recommendations.vettedOllamaTags()}),
-      ollamaRuntime_(ollama_),
+      ollamaRuntime_(ollama_, services_.files),
       neural_(services_.neuralSpeech, services_.audio, services_.log, modelStore_.root(), whisperChoice_,
               [this](std::string fileName, std::function<void(double)> fraction) {
                   return fetchSpeechModel(std::move(fileName), std::move(fraction));
@@ -166,7 +166,7 @@ LocalAIPlan LocalAIEngines::localPlan() const {
         .embeddedPartialBytes = LocalAIEnvironment::partialDownloads(modelStore_, options_.recommendations),
     };
     HardwareProfile profile = options_.hardware;
-    profile.freeDiskGB = HardwareProfile::current().freeDiskGB;
+    profile.freeDiskGB = HardwareProfile::current(services_.files).freeDiskGB;
     return LocalAIPlan::make(profile, environment, options_.recommendations);
 }
 
@@ -187,7 +187,7 @@ Task<WriterFallbackEnvironment> LocalAIEngines::fallbackEnvironment() {
             return engine->gguf->sizeBytes;
         },
     };
-    auto environment = co_await WriterFallbackEnvironment::current(std::move(probes));
+    auto environment = co_await WriterFallbackEnvironment::current(services_.files, std::move(probes));
     co_return environment;
 }
 

@@ -65,7 +65,7 @@ public:
         // files and the neural speech model files.
         std::filesystem::path libraryFolder;
         // nolt-llm; none when it is not there.
-        std::optional<std::filesystem::path> helper = EmbeddedLlamaRuntime::locateHelper();
+        std::optional<std::filesystem::path> helper;
         ModelRecommendations recommendations = ModelRecommendations::compiledIn();
         HardwareProfile hardware;
     };

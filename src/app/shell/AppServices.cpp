@@ -56,10 +56,10 @@ AppServices::AppServices(Platform platform, Options options)
                 .neuralSpeech = *platform_.devices.neuralSpeech,
                 .device = [this] { return store_.settings().get().device; }},
                {.libraryFolder = libraryFolder_,
-                .helper = EmbeddedLlamaRuntime::locateHelper(programFolder_),
+                .helper = EmbeddedLlamaRuntime::locateHelper(platform_.files, programFolder_),
                 .recommendations =
                     options_.recommendations.value_or(ModelRecommendations::current(platform_.files, programFolder_)),
-                .hardware = HardwareProfile::current()}),
+                .hardware = HardwareProfile::current(platform_.files)}),
       engineWorkers_(workerThreads(), "app.nolt.Nolt.engines"),
       aiService_(ai_),
       store_({.loop = platform_.loop,
@@ -209,7 +209,7 @@ AIHealthProbe::Sources AppServices::healthSources() {
                                                          : SubscriptionProduct::codex();
                 return SubscriptionStatusMapper::check(engines_.subscriptionTools(), product, std::move(toolPath));
             },
-        .freeDiskGB = [] { return HardwareProfile::current().freeDiskGB; },
+        .freeDiskGB = [this] { return HardwareProfile::current(platform_.files).freeDiskGB; },
     };
 }
 
@@ -237,7 +237,7 @@ Task<void> AppServices::performDownload(AIHealthFix fix) {
 }
 
 Task<void> AppServices::readExecutableFingerprint() {
-    auto read = [] { return AudioCheckStore::currentExecutableFingerprint(); };
+    auto read = [&files = platform_.files] { return AudioCheckStore::currentExecutableFingerprint(files); };
     std::optional<std::string> fingerprint = co_await runOn(workers_, std::move(read));
     model_.setExecutableFingerprint(std::move(fingerprint));
 }

@@ -1,12 +1,9 @@
 #include "app/speech/HardwareProfile.h"
 
-#include <sys/statvfs.h>
 #include <sys/utsname.h>
 #include <unistd.h>
 
 #include <cmath>
-#include <fstream>
-#include <sstream>
 
 #include "core/files/HomeFolder.h"
 #include "core/text/Whitespace.h"
@@ -14,6 +11,9 @@
 namespace nolt {
 
 namespace {
+
+// Far more than the text of a machine with hundreds of processors.
+constexpr std::uint64_t kMaxCpuinfoBytes = 16 * 1024 * 1024;
 
 // The value of the first "key : value" line of /proc/cpuinfo whose key is `key`.
 std::string cpuinfoValue(std::string_view cpuinfo, std::string_view key) {
@@ -27,7 +27,7 @@ std::string cpuinfoValue(std::string_view cpuinfo, std::string_view key) {
 
 }  // namespace
 
-HardwareFacts HardwareFacts::read() {
+HardwareFacts HardwareFacts::read(FileSystem& files) {
     HardwareFacts facts;
     utsname name{};
     if (::uname(&name) == 0) facts.machine = name.machine;
@@ -36,15 +36,13 @@ HardwareFacts HardwareFacts::read() {
     if (pages > 0 && pageSize > 0) facts.memoryBytes = static_cast<std::uint64_t>(pages) * static_cast<std::uint64_t>(pageSize);
     const long online = ::sysconf(_SC_NPROCESSORS_ONLN);
     facts.processors = online > 0 ? static_cast<unsigned>(online) : 0;
-    struct statvfs volume{};
     const std::filesystem::path home = homeFolder();
-    if (!home.empty() && ::statvfs(home.c_str(), &volume) == 0) {
-        facts.freeDiskBytes = static_cast<std::uint64_t>(volume.f_bavail) * volume.f_frsize;
+    if (!home.empty()) {
+        const std::expected<std::uint64_t, FileError> space = files.availableSpace(home);
+        if (space) facts.freeDiskBytes = *space;
     }
-    std::ifstream cpuinfo("/proc/cpuinfo");
-    std::ostringstream text;
-    text << cpuinfo.rdbuf();
-    facts.cpuinfo = text.str();
+    std::expected<std::string, FileError> cpuinfo = files.readFile("/proc/cpuinfo", kMaxCpuinfoBytes);
+    if (cpuinfo) facts.cpuinfo = std::move(*cpuinfo);
     return facts;
 }
 

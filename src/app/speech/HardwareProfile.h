@@ -1,8 +1,9 @@
 // What kind of computer this is, for the recommendations of on-device speech engines and note
 // writers: processor architecture, memory, system version, processor name, free disk space,
 // and the processor count and instruction-set features that decide how fast a local model
-// runs. Read from Linux's own facts (uname, sysconf, /proc/cpuinfo, statvfs of the home
-// folder), which tests replace by handing in HardwareFacts. A plain value: any thread.
+// runs. Read from Linux's own facts (uname, sysconf, and through the FileSystem it is given
+// /proc/cpuinfo and the home folder's free space), which tests replace by handing in
+// HardwareFacts. A plain value: any thread.
 #pragma once
 
 #include <cstdint>
@@ -10,6 +11,8 @@
 #include <set>
 #include <string>
 #include <string_view>
+
+#include "core/files/FileSystem.h"
 
 namespace nolt {
 
@@ -21,8 +24,8 @@ struct HardwareFacts {
     std::string cpuinfo;  // the text of /proc/cpuinfo
     unsigned processors = 0;  // online processors
 
-    // This computer's facts now.
-    static HardwareFacts read();
+    // This computer's facts now; a reading that fails is left empty.
+    static HardwareFacts read(FileSystem& files);
 };
 
 struct HardwareProfile {
@@ -46,7 +49,7 @@ struct HardwareProfile {
 
     static HardwareProfile from(const HardwareFacts& facts);
     // Read anew on every call.
-    static HardwareProfile current() { return from(HardwareFacts::read()); }
+    static HardwareProfile current(FileSystem& files) { return from(HardwareFacts::read(files)); }
 
     // The processor name without "Apple ", and the memory rounded to whole GiB: "AMD Ryzen 7
     // 7840U, 32 GB"; without a name "x86-64, 16 GB" or "64-bit ARM, 16 GB" by architecture.

@@ -1,5 +1,6 @@
 #include "app/writers/EmbeddedLlamaRuntime.h"
 
+#include "core/files/RunningProgram.h"
 #include "core/text/Regex.h"
 #include "llmprotocol/MemoryGuard.h"
 #include "llmprotocol/SystemMemory.h"
@@ -29,18 +30,18 @@ AIError toAIError(const EmbeddedWriterError& error) {
     return reported;
 }
 
-EmbeddedLlamaRuntime::EmbeddedLlamaRuntime(MainLoop& loop, Options options, DiagnosticLog& log)
-    : loop_(loop), options_(std::move(options)), log_(log) {}
+EmbeddedLlamaRuntime::EmbeddedLlamaRuntime(MainLoop& loop, FileSystem& files, Options options, DiagnosticLog& log)
+    : loop_(loop), files_(files), options_(std::move(options)), log_(log) {}
 
-std::optional<std::filesystem::path> EmbeddedLlamaRuntime::locateHelper(std::optional<std::filesystem::path> folder) {
+std::optional<std::filesystem::path> EmbeddedLlamaRuntime::locateHelper(FileSystem& files,
+                                                                       std::optional<std::filesystem::path> folder) {
     if (!folder) {
-        std::error_code error;
-        const std::filesystem::path executable = std::filesystem::read_symlink("/proc/self/exe", error);
-        if (error) return std::nullopt;
-        folder = executable.parent_path();
+        const std::optional<std::filesystem::path> executable = runningProgram(files);
+        if (!executable) return std::nullopt;
+        folder = executable->parent_path();
     }
     std::filesystem::path candidate = *folder / "nolt-llm";
-    if (!LLMHelperClient::isExecutableFile(candidate)) return std::nullopt;
+    if (!files.isExecutableFile(candidate)) return std::nullopt;
     return candidate;
 }
 
@@ -72,16 +73,19 @@ const EmbeddedLlamaRuntime::Model* EmbeddedLlamaRuntime::model(const std::string
     return found == options_.writers.end() ? nullptr : &*found;
 }
 
+bool EmbeddedLlamaRuntime::isDownloaded(const Model& writer) const {
+    const std::expected<FileStatus, FileError> file = files_.status(options_.modelsRoot / writer.fileName);
+    return file && file->isRegular() && static_cast<int64_t>(file->size) == writer.sizeBytes;
+}
+
 bool EmbeddedLlamaRuntime::isAvailable() const {
-    return options_.helper && LLMHelperClient::isExecutableFile(*options_.helper);
+    return options_.helper && files_.isExecutableFile(*options_.helper);
 }
 
 std::vector<std::string> EmbeddedLlamaRuntime::downloadedModels() const {
     std::vector<std::string> downloaded;
     for (const Model& writer : options_.writers) {
-        std::error_code error;
-        const auto size = std::filesystem::file_size(options_.modelsRoot / writer.fileName, error);
-        if (!error && static_cast<int64_t>(size) == writer.sizeBytes) downloaded.push_back(writer.id);
+        if (isDownloaded(writer)) downloaded.push_back(writer.id);
     }
     return downloaded;
 }
@@ -110,9 +114,7 @@ Task<std::expected<EmbeddedLlamaRuntime::Session, AIError>> EmbeddedLlamaRuntime
     if (!writer) co_return std::unexpected(unknownModel(id));
 
     const std::filesystem::path path = options_.modelsRoot / writer->fileName;
-    std::error_code error;
-    const auto size = std::filesystem::file_size(path, error);
-    if (error || static_cast<int64_t>(size) != writer->sizeBytes) {
+    if (!isDownloaded(*writer)) {
         co_return std::unexpected(
             toAIError(EmbeddedWriterError::modelNotDownloaded(displayName(id, options_.writers))));
     }
@@ -124,7 +126,7 @@ Task<std::expected<EmbeddedLlamaRuntime::Session, AIError>> EmbeddedLlamaRuntime
     const int64_t contextTokens =
         options_.contextTokens.value_or(options_.tierContextTokens.value_or(kDefaultContextTokens));
     const MemoryGuard::Decision decision = MemoryGuard::decide({
-        .modelFileBytes = static_cast<int64_t>(size),
+        .modelFileBytes = writer->sizeBytes,
         .contextTokens = contextTokens,
         .expectedResidentBytes = resident,
         .availableBytes = memory.available,
@@ -133,7 +135,7 @@ Task<std::expected<EmbeddedLlamaRuntime::Session, AIError>> EmbeddedLlamaRuntime
     });
     if (!decision.allowed()) co_return std::unexpected(AIError::providerMessage(decision.message().value_or("")));
 
-    auto client = std::make_shared<LLMHelperClient>(loop_, *options_.helper, options_.timeouts, log_);
+    auto client = std::make_shared<LLMHelperClient>(loop_, files_, *options_.helper, options_.timeouts, log_);
     auto started = co_await client->start();
     if (!started) {
         co_await client->shutdown();

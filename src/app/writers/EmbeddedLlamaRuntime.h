@@ -5,7 +5,8 @@
 // section, runs the setup's short test, and reports itself as a LocalWriterRuntime.
 //
 // The model list, the machine's context size and the file download come from the model
-// recommendations and the downloader, given at creation.
+// recommendations and the downloader, given at creation; the helper and the model files are
+// looked at through the FileSystem it is given.
 //
 // Threads: the loop's thread; the runtime holds no mutable state after creation, so its tasks
 // may overlap. Each session has its own helper and belongs to one job, whose owner shuts its
@@ -16,6 +17,7 @@
 #include "app/writers/CaptureActivity.h"
 #include "app/writers/LLMHelperClient.h"
 #include "app/writers/LocalWriterRuntime.h"
+#include "core/files/FileSystem.h"
 
 #include <cstdint>
 #include <expected>
@@ -52,7 +54,8 @@ public:
     using Writing = std::expected<AIResult, AIError>;
 
     struct Options {
-        std::optional<std::filesystem::path> helper = locateHelper();
+        // nolt-llm (see locateHelper); none when this copy has no helper.
+        std::optional<std::filesystem::path> helper;
         std::filesystem::path modelsRoot;
         // The writer models with a GGUF file, by identifier in ascending order.
         std::vector<Model> writers;
@@ -71,10 +74,12 @@ public:
         LLMLoadedInfo info;
     };
 
-    EmbeddedLlamaRuntime(MainLoop& loop, Options options, DiagnosticLog& log = DiagnosticLog::shared());
+    EmbeddedLlamaRuntime(MainLoop& loop, FileSystem& files, Options options,
+                         DiagnosticLog& log = DiagnosticLog::shared());
 
     // nolt-llm beside this program's executable (or in `folder`), when it is an executable file.
-    static std::optional<std::filesystem::path> locateHelper(std::optional<std::filesystem::path> folder = {});
+    static std::optional<std::filesystem::path> locateHelper(FileSystem& files,
+                                                             std::optional<std::filesystem::path> folder = {});
     static Memory systemMemory();
     // The model's display name without a trailing parenthesised note; the identifier itself
     // for an unknown model.
@@ -110,8 +115,11 @@ public:
 
 private:
     const Model* model(const std::string& id) const;
+    // Whether the writer's file is there with exactly the size the list names.
+    bool isDownloaded(const Model& writer) const;
 
     MainLoop& loop_;
+    FileSystem& files_;
     Options options_;
     DiagnosticLog& log_;
 };

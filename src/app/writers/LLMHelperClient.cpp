@@ -9,7 +9,6 @@
 #include <unistd.h>
 
 #include <stop_token>
-#include <sys/stat.h>
 
 namespace nolt {
 
@@ -34,9 +33,10 @@ template <class T>
 
 }  // namespace
 
-LLMHelperClient::LLMHelperClient(MainLoop& loop, std::filesystem::path executable, Timeouts timeouts,
-                                 DiagnosticLog& log)
+LLMHelperClient::LLMHelperClient(MainLoop& loop, FileSystem& files, std::filesystem::path executable,
+                                 Timeouts timeouts, DiagnosticLog& log)
     : loop_(loop),
+      files_(files),
       executable_(std::move(executable)),
       timeouts_(timeouts),
       log_(log),
@@ -45,11 +45,6 @@ LLMHelperClient::LLMHelperClient(MainLoop& loop, std::filesystem::path executabl
 LLMHelperClient::~LLMHelperClient() {
     terminate();
     if (io_.joinable()) io_.join();
-}
-
-bool LLMHelperClient::isExecutableFile(const std::filesystem::path& path) {
-    struct stat attributes {};
-    return ::stat(path.c_str(), &attributes) == 0 && S_ISREG(attributes.st_mode) && ::access(path.c_str(), X_OK) == 0;
 }
 
 pid_t LLMHelperClient::processID() const {
@@ -92,7 +87,7 @@ Completion<LLMHelperClient::Outcome> LLMHelperClient::send(const std::string& id
 }
 
 Task<LLMHelperClient::Result<void>> LLMHelperClient::start() {
-    if (!isExecutableFile(executable_)) co_return failed<void>(EmbeddedWriterError::of(EmbeddedWriterError::Kind::helperMissing));
+    if (!files_.isExecutableFile(executable_)) co_return failed<void>(EmbeddedWriterError::of(EmbeddedWriterError::Kind::helperMissing));
 
     WriterActivity::increase();
     auto child = ChildProcess::spawn({.program = executable_.string(), .captureErrorOutput = false});

@@ -22,6 +22,7 @@
 #include "core/async/TaskScope.h"
 #include "core/base/Mutex.h"
 #include "core/diagnostics/DiagnosticLog.h"
+#include "core/files/FileSystem.h"
 #include "core/process/ChildProcess.h"
 #include "llmprotocol/LLMEvent.h"
 #include "llmprotocol/LLMGenerateRequest.h"
@@ -60,7 +61,7 @@ public:
     using Result = std::expected<T, EmbeddedWriterError>;
     using TokenCallback = std::function<void(const std::string&)>;
 
-    LLMHelperClient(MainLoop& loop, std::filesystem::path executable, Timeouts timeouts,
+    LLMHelperClient(MainLoop& loop, FileSystem& files, std::filesystem::path executable, Timeouts timeouts,
                     DiagnosticLog& log = DiagnosticLog::shared());
     ~LLMHelperClient();
     LLMHelperClient(const LLMHelperClient&) = delete;
@@ -77,9 +78,6 @@ public:
     // SIGTERM now, SIGKILL 2 s later if it still runs; returns at once. Any thread, any number
     // of times.
     void terminate();
-
-    // Whether `path` names a regular file this process may execute.
-    static bool isExecutableFile(const std::filesystem::path& path);
 
     // The helper's process id while it runs, else -1.
     pid_t processID() const;
@@ -113,6 +111,7 @@ private:
     void afterCancel(const std::string& id);
 
     MainLoop& loop_;
+    FileSystem& files_;
     std::filesystem::path executable_;
     Timeouts timeouts_;
     DiagnosticLog& log_;

@@ -1,7 +1,5 @@
 #include "app/writers/OllamaWriterRuntime.h"
 
-#include <unistd.h>
-
 #include <cstdlib>
 #include <utility>
 
@@ -15,13 +13,13 @@ std::vector<std::filesystem::path> OllamaWriterRuntime::defaultPlaces() {
     return places;
 }
 
-OllamaWriterRuntime::OllamaWriterRuntime(OllamaClient& client, std::vector<std::filesystem::path> places)
-    : client_(client), places_(std::move(places)) {}
+OllamaWriterRuntime::OllamaWriterRuntime(OllamaClient& client, FileSystem& files,
+                                         std::vector<std::filesystem::path> places)
+    : client_(client), files_(files), places_(std::move(places)) {}
 
 std::optional<std::filesystem::path> OllamaWriterRuntime::applicationURL() const {
     for (const std::filesystem::path& place : places_) {
-        std::error_code error;
-        if (std::filesystem::is_regular_file(place, error) && ::access(place.c_str(), X_OK) == 0) return place;
+        if (files_.isExecutableFile(place)) return place;
     }
     return std::nullopt;
 }

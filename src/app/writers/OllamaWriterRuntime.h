@@ -6,8 +6,8 @@
 // executable `ollama` is at one of the usual places (system-wide first, then the person's
 // own), and the service runs when its HTTP interface answers.
 //
-// Threads: tasks awaited on any loop; the fields never change after creation. The client must
-// outlive the runtime.
+// Threads: tasks awaited on any loop; the fields never change after creation. The client and
+// the FileSystem the places are looked at through must outlive the runtime.
 #pragma once
 
 #include <filesystem>
@@ -16,6 +16,7 @@
 
 #include "app/writers/LocalWriterRuntime.h"
 #include "app/writers/OllamaClient.h"
+#include "core/files/FileSystem.h"
 
 namespace nolt {
 
@@ -24,7 +25,8 @@ public:
     // /usr/local/bin/ollama, /usr/bin/ollama, then ~/.local/bin/ollama.
     static std::vector<std::filesystem::path> defaultPlaces();
 
-    explicit OllamaWriterRuntime(OllamaClient& client, std::vector<std::filesystem::path> places = defaultPlaces());
+    OllamaWriterRuntime(OllamaClient& client, FileSystem& files,
+                        std::vector<std::filesystem::path> places = defaultPlaces());
 
     // The first of the places where an executable file is, or none.
     std::optional<std::filesystem::path> applicationURL() const;
@@ -38,6 +40,7 @@ public:
 
 private:
     OllamaClient& client_;
+    FileSystem& files_;
     std::vector<std::filesystem::path> places_;
 };
 

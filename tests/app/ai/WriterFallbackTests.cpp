@@ -4,6 +4,8 @@
 
 #include "app/ai/WriterFallback.h"
 #include "core/async/ManualLoop.h"
+#include "core/files/FaultInjectingFileSystem.h"
+#include "core/files/PosixFileSystem.h"
 #include "support/FinishTask.h"
 #include "support/TestSupport.h"
 
@@ -133,15 +135,23 @@ TEST(WriterFallbackEnvironment, currentKeepsOnlyUsableModels) {
             return std::nullopt;
         }};
     ManualLoop loop;
-    const WriterFallbackEnvironment found = finishTask(loop, WriterFallbackEnvironment::current(probes));
+    PosixFileSystem files;
+    const WriterFallbackEnvironment found = finishTask(loop, WriterFallbackEnvironment::current(files, probes));
     EXPECT_FALSE(found.systemLanguageModelAvailable);
     EXPECT_EQ(found.ollamaModels, (std::vector<std::string>{"qwen3:8b", "gemma3"}));
     EXPECT_EQ(found.embeddedModels, (std::vector<std::string>{"unknown", "small", "tied", "large"}));
 
+    // A helper the system will not let this process run: no built-in models.
+    FaultInjectingFileSystem refusing(files);
+    refusing.failFrom(FileOperation::status, 1, EACCES);
+    const WriterFallbackEnvironment refused = finishTask(loop, WriterFallbackEnvironment::current(refusing, probes));
+    EXPECT_EQ(refused.ollamaModels, found.ollamaModels);
+    EXPECT_EQ(refused.embeddedModels, std::vector<std::string>{});
+
     // No helper program: no built-in models; Ollama silent: no list at all.
     probes.helperProgram = folder.path() / "missing";
     probes.ollamaModels = []() -> Task<std::optional<std::vector<Model>>> { co_return std::nullopt; };
-    const WriterFallbackEnvironment bare = finishTask(loop, WriterFallbackEnvironment::current(probes));
+    const WriterFallbackEnvironment bare = finishTask(loop, WriterFallbackEnvironment::current(files, probes));
     EXPECT_EQ(bare, WriterFallbackEnvironment{});
 }
 

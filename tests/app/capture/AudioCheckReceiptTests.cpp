@@ -8,6 +8,8 @@
 #include "MemoryDefaults.h"
 #include "app/capture/AudioCheckReceipt.h"
 #include "core/base/SHA256.h"
+#include "core/files/FaultInjectingFileSystem.h"
+#include "core/files/PosixFileSystem.h"
 #include "core/json/JSONDocument.h"
 #include "support/TestSupport.h"
 
@@ -163,12 +165,18 @@ TEST(AudioCheckStore, AStoredValueThatIsNotAReceiptIsNoReceiptAndStays) {
 }
 
 TEST(AudioCheckStore, TheExecutableFingerprintIsTheHashOfTheRunningProgram) {
-    const std::optional<std::string>& fingerprint = AudioCheckStore::currentExecutableFingerprint();
+    PosixFileSystem files;
+    const std::optional<std::string>& fingerprint = AudioCheckStore::currentExecutableFingerprint(files);
     ASSERT_TRUE(fingerprint.has_value());
     EXPECT_EQ(fingerprint->size(), 64U);
     EXPECT_EQ(*fingerprint, SHA256::hex(SHA256::digest(test::readFile("/proc/self/exe"))));
-    EXPECT_EQ(&AudioCheckStore::currentExecutableFingerprint(), &fingerprint);
-    EXPECT_EQ(AudioCheckStore::fingerprint("/nonexistent/nolt"), std::nullopt);
+    EXPECT_EQ(&AudioCheckStore::currentExecutableFingerprint(files), &fingerprint);
+    EXPECT_EQ(AudioCheckStore::fingerprint(files, "/nonexistent/nolt"), std::nullopt);
+    // A program that cannot be read to its end has no fingerprint, not the hash of a part.
+    FaultInjectingFileSystem failing(files);
+    failing.failNth(FileOperation::read, 2, EIO);
+    EXPECT_EQ(AudioCheckStore::fingerprint(failing, "/proc/self/exe"), std::nullopt);
+    EXPECT_EQ(AudioCheckStore::fingerprint(files, "/proc/self/exe"), fingerprint);
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 #include "app/onboarding/DemoMeeting.h"
 
 #include "app/pipeline/AppModelFixture.h"
+#include "core/files/FaultInjectingFileSystem.h"
+#include "core/files/PosixFileSystem.h"
 #include "core/notes/EvidenceReview.h"
 
 namespace nolt::test {
@@ -48,6 +50,27 @@ TEST_F(DemoMeetingTest, MakeBuildsTheWholeSampleMeeting) {
         EXPECT_GT(DemoMeeting::passages()[i].start, DemoMeeting::passages()[i - 1].end);
     }
     EXPECT_NE(DemoMeeting::make(at).id, demo.id);
+}
+
+TEST_F(DemoMeetingTest, TheBundledRecordingIsTheInstalledOneElseTheOneBesideTheProgram) {
+    PosixFileSystem files;
+    const std::filesystem::path bin = scratch / "bin";
+    std::filesystem::create_directories(bin);
+    EXPECT_EQ(DemoMeeting::bundledAudio(files, bin), std::nullopt);
+    std::filesystem::create_directories(bin / DemoMeeting::resourceName);  // a folder is no recording
+    EXPECT_EQ(DemoMeeting::bundledAudio(files, bin), std::nullopt);
+    std::filesystem::remove(bin / DemoMeeting::resourceName);
+    writeFile(bin / DemoMeeting::resourceName, "beside");
+    EXPECT_EQ(DemoMeeting::bundledAudio(files, bin), bin / DemoMeeting::resourceName);
+    const std::filesystem::path installed = scratch / "share" / "nolt" / DemoMeeting::resourceName;
+    std::filesystem::create_directories(installed.parent_path());
+    writeFile(installed, "installed");
+    EXPECT_EQ(DemoMeeting::bundledAudio(files, bin), installed.lexically_normal());
+
+    // A recording the system cannot look at is not offered.
+    FaultInjectingFileSystem blind(files);
+    blind.failFrom(FileOperation::status, 1, EACCES);
+    EXPECT_EQ(DemoMeeting::bundledAudio(blind, bin), std::nullopt);
 }
 
 TEST_F(DemoMeetingTest, InstallWithoutTheRecordingChangesNothing) {

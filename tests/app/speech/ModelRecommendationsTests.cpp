@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "app/speech/ModelRecommendations.h"
+#include "core/files/FaultInjectingFileSystem.h"
+#include "core/files/PosixFileSystem.h"
 
 namespace nolt::test {
 namespace {
@@ -39,9 +41,25 @@ TEST(HardwareProfile, IsMadeFromLinuxFacts) {
     EXPECT_TRUE(board.cpuFeatures.contains("asimd"));
     EXPECT_EQ(board.summary(), "64-bit ARM, 8 GB");
 
-    const HardwareProfile here = HardwareProfile::current();
+    PosixFileSystem files;
+    const HardwareProfile here = HardwareProfile::current(files);
     EXPECT_GT(here.memoryGB, 0);
     EXPECT_GT(here.processorCount, 0u);
+    EXPECT_FALSE(here.cpuFeatures.empty());
+    EXPECT_TRUE(here.freeDiskGB.has_value());
+
+    // The free space is the volume's as the file system reports it; readings that fail leave
+    // their facts empty instead of failing the profile.
+    FaultInjectingFileSystem faulty(files);
+    faulty.reportAvailableSpace(2'500'000'000);
+    EXPECT_EQ(HardwareProfile::current(faulty).freeDiskGB, 2.5);
+    faulty.failFrom(FileOperation::status, 1, EIO);
+    faulty.failFrom(FileOperation::open, 1, EIO);
+    const HardwareProfile blind = HardwareProfile::current(faulty);
+    EXPECT_FALSE(blind.freeDiskGB.has_value());
+    EXPECT_TRUE(blind.cpuFeatures.empty());
+    EXPECT_EQ(blind.chipName, "");
+    EXPECT_EQ(blind.memoryGB, here.memoryGB);
 }
 
 TEST(HardwareProfile, SummarisesNameAndMemory) {

@@ -4,6 +4,7 @@
 #include "WriterFixture.h"
 #include "app/writers/EmbeddedLlamaRuntime.h"
 #include "app/writers/WriterActivity.h"
+#include "core/files/FaultInjectingFileSystem.h"
 
 #include <unistd.h>
 
@@ -34,7 +35,7 @@ protected:
         return result;
     }
 
-    EmbeddedLlamaRuntime runtime(EmbeddedLlamaRuntime::Options given) { return EmbeddedLlamaRuntime(loop, std::move(given), log); }
+    EmbeddedLlamaRuntime runtime(EmbeddedLlamaRuntime::Options given) { return EmbeddedLlamaRuntime(loop, files, std::move(given), log); }
 };
 
 TEST_F(EmbeddedLlamaRuntimeTest, DownloadedMeansTheExactSize) {
@@ -68,8 +69,26 @@ TEST_F(EmbeddedLlamaRuntimeTest, WithoutTheHelperNothingStarts) {
     EXPECT_TRUE(session.error().missingHelper);
     EXPECT_FALSE(toAIError(EmbeddedWriterError::of(EmbeddedWriterError::Kind::incompatibleHelper)).missingHelper);
     // Found beside the test program, as the app finds it beside its own.
-    EXPECT_EQ(EmbeddedLlamaRuntime::locateHelper(), helperProgram());
-    EXPECT_EQ(EmbeddedLlamaRuntime::locateHelper(folder.path()), std::nullopt);
+    EXPECT_EQ(EmbeddedLlamaRuntime::locateHelper(files), helperProgram());
+    EXPECT_EQ(EmbeddedLlamaRuntime::locateHelper(files, folder.path()), std::nullopt);
+}
+
+TEST_F(EmbeddedLlamaRuntimeTest, FilesThatCannotBeLookedAtAreNeitherDownloadedNorAHelper) {
+    FaultInjectingFileSystem broken(files);
+    broken.failFrom(FileOperation::status, 1, EIO);
+    EmbeddedLlamaRuntime writer(loop, broken, options(), log);
+    EXPECT_FALSE(writer.isAvailable());
+    EXPECT_TRUE(writer.downloadedModels().empty());
+    EXPECT_EQ(drive(writer.status()), LocalRuntimeStatus::of(LocalRuntimeStatus::Kind::notInstalled));
+    auto session = drive(writer.openSession("tiny"));
+    ASSERT_FALSE(session);
+    EXPECT_EQ(session.error().message(),
+              "Tiny Writer isn't downloaded yet. Open Settings → AI & cost and choose Set up private AI.");
+    EXPECT_EQ(EmbeddedLlamaRuntime::locateHelper(broken, helperProgram().parent_path()), std::nullopt);
+
+    broken.clearFaults();
+    broken.failFrom(FileOperation::resolve, 1, EIO);
+    EXPECT_EQ(EmbeddedLlamaRuntime::locateHelper(broken), std::nullopt);
 }
 
 TEST_F(EmbeddedLlamaRuntimeTest, RefusalsStartNoHelper) {

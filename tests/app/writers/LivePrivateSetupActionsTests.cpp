@@ -32,8 +32,8 @@ protected:
     ManualClock clock{Timestamp(800'000'000)};
     SilentMirror mirror;
     DiagnosticLog log{DiagnosticLog::Settings{}, files, clock, mirror};
-    OllamaWriterRuntime ollama{client, {}};
-    EmbeddedLlamaRuntime builtIn{loop, builtInOptions(), log};
+    OllamaWriterRuntime ollama{client, files, {}};
+    EmbeddedLlamaRuntime builtIn{loop, files, builtInOptions(), log};
     WhisperSpeechEngine engine;
     LocalWhisperTranscriber transcriber{engine, recordings, log, folder.path(), WhisperModelChoice::forHardware(4, 2)};
     SystemSpeechModel speechModel;

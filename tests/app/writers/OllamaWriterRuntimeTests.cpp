@@ -6,6 +6,7 @@
 
 #include "OllamaFixture.h"
 #include "app/writers/OllamaWriterRuntime.h"
+#include "core/files/FaultInjectingFileSystem.h"
 #include "support/TestSupport.h"
 
 namespace nolt::test {
@@ -26,7 +27,7 @@ protected:
     TemporaryDirectory folder;
     std::filesystem::path systemWide = folder / "usr/local/bin/ollama";
     std::filesystem::path personal = folder / "home/.local/bin/ollama";
-    OllamaWriterRuntime runtime{client, {systemWide, personal}};
+    OllamaWriterRuntime runtime{client, files, {systemWide, personal}};
 };
 
 TEST_F(OllamaWriterRuntimeTest, ARunningServiceOffersItsLocalModels) {
@@ -50,9 +51,15 @@ TEST_F(OllamaWriterRuntimeTest, AServiceThatDoesNotAnswerIsNotRunningOrNotInstal
     EXPECT_EQ(runtime.applicationURL(), personal);
     program(systemWide.parent_path());
     EXPECT_EQ(runtime.applicationURL(), systemWide);
+    // One the system will not let this process run is passed over for the next place (its
+    // status is the first look, its execute permission the second).
+    FaultInjectingFileSystem refusing(files);
+    refusing.failNth(FileOperation::status, 2, EACCES);
+    OllamaWriterRuntime refused{client, refusing, {systemWide, personal}};
+    EXPECT_EQ(refused.applicationURL(), personal);
 
     // A file that cannot run is no program.
-    OllamaWriterRuntime other{client, {folder / "plain"}};
+    OllamaWriterRuntime other{client, files, {folder / "plain"}};
     std::ofstream(folder / "plain") << "text";
     EXPECT_EQ(other.applicationURL(), std::nullopt);
 }

@@ -112,7 +112,7 @@ protected:
 
     std::unique_ptr<LLMHelperClient> client(std::filesystem::path program = helperProgram(),
                                             LLMHelperClient::Timeouts timeouts = {}) {
-        return std::make_unique<LLMHelperClient>(loop, std::move(program), timeouts, log);
+        return std::make_unique<LLMHelperClient>(loop, files, std::move(program), timeouts, log);
     }
 
     // The log lines of the helper's exits, after everything queued was written.

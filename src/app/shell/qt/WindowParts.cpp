@@ -118,7 +118,7 @@ WindowParts::WindowParts(AppServices& services, Platform platform)
                                 .passageFocus = services.links().passageFocus,
                                 .preparationEvent = services.links().preparationEvent,
                                 .root = services.libraryFolder(),
-                                .demoAudio = [&services] { return DemoMeeting::bundledAudio(services.programFolder()); },
+                                .demoAudio = [&services, &files] { return DemoMeeting::bundledAudio(files, services.programFolder()); },
                                 .diagnostics = &platform.diagnostics},
         windowHooks(*parts_, services.imports()));
 }

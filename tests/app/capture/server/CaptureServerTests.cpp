@@ -127,7 +127,7 @@ TEST_F(CaptureServer, recordsTheMicrophoneAndTheSpeakersAsTwoTracks) {
     FFmpegAudioFileOpener opener(files);
     for (const AudioArtifact& artifact : artifacts) {
         const auto path = folder.path() / "meeting" / artifact.relativePath;
-        const std::optional<double> seconds = ADTSSegmentWriter::duration(path);
+        const std::optional<double> seconds = ADTSSegmentWriter::duration({files, opener, clock}, path);
         ASSERT_TRUE(seconds) << artifact.relativePath;
         EXPECT_GT(*seconds, 2.5) << artifact.relativePath;
         EXPECT_LT(*seconds, recorded + 0.5) << artifact.relativePath;

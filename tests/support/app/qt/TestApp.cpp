@@ -387,9 +387,9 @@ void TestApp::fileDesignSync() {
 }
 
 // The recording the build makes for the demo meeting.
-std::optional<std::filesystem::path> TestApp::demoRecording() const {
+std::optional<std::filesystem::path> TestApp::demoRecording() {
     if (demoAudioLost) return std::nullopt;
-    return DemoMeeting::bundledAudio(std::filesystem::path(NOLT_BINARY_DIR) / "bin");
+    return DemoMeeting::bundledAudio(files, std::filesystem::path(NOLT_BINARY_DIR) / "bin");
 }
 
 TestApp::~TestApp() {

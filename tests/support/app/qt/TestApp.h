@@ -205,7 +205,7 @@ public:
 private:
     void seedLibrary();
     void fileDesignSync();
-    std::optional<std::filesystem::path> demoRecording() const;
+    std::optional<std::filesystem::path> demoRecording();
 
     UUID designSync_;
     StartSteps steps_;
