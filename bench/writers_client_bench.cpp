@@ -8,6 +8,7 @@
 #include "app/writers/LLMHelperClient.h"
 #include "core/async/ManualLoop.h"
 #include "core/async/TaskScope.h"
+#include "core/files/PosixFileSystem.h"
 #include "core/process/ChildProcess.h"
 #include "llmprotocol/LLMLineCodec.h"
 
@@ -67,7 +68,8 @@ Task<bool> shutDown(LLMHelperClient& client) {
 
 void clientTokens(benchmark::State& state) {
     ManualLoop loop;
-    LLMHelperClient client(loop, binFolder() / "nolt-llm", {});
+    PosixFileSystem files;
+    LLMHelperClient client(loop, files, binFolder() / "nolt-llm", {});
     if (!run(loop, client.start()) || !run(loop, client.load(loadRequest()))) {
         state.SkipWithError("the helper did not start with the model");
         return;
@@ -135,8 +137,9 @@ BENCHMARK(directTokens)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 void startAndLoad(benchmark::State& state) {
     ManualLoop loop;
+    PosixFileSystem files;
     for (auto _ : state) {
-        LLMHelperClient client(loop, binFolder() / "nolt-llm", {});
+        LLMHelperClient client(loop, files, binFolder() / "nolt-llm", {});
         const bool ready = run(loop, client.start()).has_value() && run(loop, client.load(loadRequest())).has_value();
         if (!ready) {
             state.SkipWithError("the helper did not start with the model");
