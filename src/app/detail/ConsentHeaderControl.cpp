@@ -24,6 +24,14 @@ std::string helpText(const ConsentRecord* record, const DateFormatter& dateTimes
 
 }  // namespace
 
+std::vector<ActionItem> ConsentHeaderControl::copiedItems() const {
+    std::vector<ActionItem> copied = items;
+    for (ActionItem& item : copied) {
+        if (item.id == copyDisclosure) item.title = std::string(copiedTitle);
+    }
+    return copied;
+}
+
 bool ConsentHeaderControl::canRemoveOtherParticipants(const Meeting& meeting) {
     const AudioArtifact::Source& system = AudioArtifact::Source::system;
     return std::ranges::any_of(meeting.audio,

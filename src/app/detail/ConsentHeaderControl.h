@@ -53,6 +53,9 @@ struct ConsentHeaderControl {
     static ConsentHeaderControl of(const Meeting& meeting, const MeetingActivity& activity,
                                    const DateFormatter& dateTimes, const DateFormatter& timesOfDay);
 
+    // The entries while the disclosure was just copied: the same, the copy entry titled "Copied".
+    std::vector<ActionItem> copiedItems() const;
+
     // Something of the other side is left: a call recording not removed, or a passage or a
     // transcription of the call audio.
     static bool canRemoveOtherParticipants(const Meeting& meeting);

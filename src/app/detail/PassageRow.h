@@ -47,6 +47,9 @@ struct PassageRow {
     static constexpr std::string_view pinHelp =
         "Copies this exact transcript passage into your notes. Check the wording against audio before quoting it.";
     static constexpr std::string_view spellingEngine = "reviewed meeting term";
+    // The Report issue menu's last entry, after the problems.
+    static constexpr std::string_view exportClipKey = "export";
+    static constexpr std::string_view exportClipTitle = "Export audio clip for report…";
 
     UUID id;
     std::vector<Pause> pausesBefore;

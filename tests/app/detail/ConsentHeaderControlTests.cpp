@@ -71,6 +71,13 @@ TEST_F(ConsentHeaderControlTest, aMeetingWithoutARecordShowsTheUnnotedStatusAlon
     EXPECT_FALSE(entry(control, ConsentHeaderControl::removeOthers)->enabled);
 }
 
+TEST_F(ConsentHeaderControlTest, justAfterTheCopyOnlyTheCopyEntryIsRetitled) {
+    const ConsentHeaderControl control = of();
+    std::vector<ActionItem> expected = control.items;
+    expected.front().title = "Copied";
+    EXPECT_EQ(control.copiedItems(), expected);
+}
+
 TEST_F(ConsentHeaderControlTest, aRecordGivesTheStatusItsTimesAndNoteInTheHelp) {
     ConsentRecord record;
     record.status = ConsentRecord::Status::participantObjected;

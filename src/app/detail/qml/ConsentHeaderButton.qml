@@ -26,9 +26,7 @@ Button {
     ActionMenu {
         id: menu
         objectName: "consentMenu"
-        items: Array.from(button.consent.items, (entry) => entry.key === "copyDisclosure" && button.copied
-                                                      ? Object.assign({}, entry, {"title": button.consent.copiedTitle})
-                                                      : entry)
+        items: button.copied ? button.consent.copiedItems : button.consent.items
         onChosen: (key) => {
             if (key === "editNote") {
                 noteField.text = button.consent.noteDraft

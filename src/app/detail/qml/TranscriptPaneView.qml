@@ -18,7 +18,7 @@ ColumnLayout {
     // The Report issue menu of the passage `reportMenu.passageID`.
     function openReport(passageID, available, anchor) {
         reportMenu.passageID = passageID
-        reportMenu.available = available
+        reportMenu.items = column.detail.reportItems(available)
         reportMenu.popup(anchor, 0, anchor.height)
     }
 
@@ -26,13 +26,6 @@ ColumnLayout {
         id: reportMenu
         objectName: "reportMenu"
         property string passageID: ""
-        property bool available: false
-        items: {
-            const entries = Array.from(column.detail.problems)
-            entries.push({ "key": "export", "title": "Export audio clip for report…", "enabled": reportMenu.available,
-                           "separatorBefore": true })
-            return entries
-        }
         onChosen: (key) => {
             if (key === "export")
                 column.detail.exportClip(reportMenu.passageID)

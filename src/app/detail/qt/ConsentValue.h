@@ -1,5 +1,6 @@
-// The header's recording-consent menu: its button, its entries and the texts of its note editor
-// and removal confirmation.
+// The header's recording-consent menu: its button, its entries (and the same entries while the
+// disclosure was just copied, that one titled "Copied") and the texts of its note editor and
+// removal confirmation.
 //
 // Threads: a plain value, made and read on the main thread.
 #pragma once
@@ -22,7 +23,7 @@ struct ConsentValue {
     Q_PROPERTY(QString help MEMBER help)
     Q_PROPERTY(QList<nolt::ActionEntry> items MEMBER items)
     Q_PROPERTY(QString noteDraft MEMBER noteDraft)
-    Q_PROPERTY(QString copiedTitle MEMBER copiedTitle)
+    Q_PROPERTY(QList<nolt::ActionEntry> copiedItems MEMBER copiedItems)
     Q_PROPERTY(QString noteTitle MEMBER noteTitle)
     Q_PROPERTY(QString notePlaceholder MEMBER notePlaceholder)
     Q_PROPERTY(QString noteMessage MEMBER noteMessage)
@@ -36,7 +37,7 @@ public:
     QString help;
     QList<ActionEntry> items;
     QString noteDraft;
-    QString copiedTitle;
+    QList<ActionEntry> copiedItems;
     QString noteTitle;
     QString notePlaceholder;
     QString noteMessage;

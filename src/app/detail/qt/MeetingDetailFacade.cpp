@@ -9,6 +9,7 @@
 #include "app/detail/MeetingHeaderEdits.h"
 #include "app/detail/NotesWorkspace.h"
 #include "app/detail/NotesWorkspaceEdits.h"
+#include "app/detail/PassageRow.h"
 #include "app/detail/TranscriptEdits.h"
 #include "core/model/PassageProblem.h"
 
@@ -201,7 +202,7 @@ ConsentValue consentValue(const ConsentHeaderControl& control) {
             text(control.help),
             actionList(control.items),
             text(control.noteDraft),
-            text(ConsentHeaderControl::copiedTitle),
+            actionList(control.copiedItems()),
             text(ConsentHeaderControl::noteTitle),
             text(ConsentHeaderControl::notePlaceholder),
             text(ConsentHeaderControl::noteMessage),
@@ -526,7 +527,7 @@ void MeetingDetailFacade::show(const MeetingDetailPresenter::View& view) {
     take(std::move(speakers), speakers_, [this] { emit speakersChanged(); });
 }
 
-QList<ActionEntry> MeetingDetailFacade::problems() const {
+QList<ActionEntry> MeetingDetailFacade::reportItems(bool available) const {
     QList<ActionEntry> list;
     int index = 0;
     for (PassageProblem problem : PassageProblem::allCases()) {
@@ -535,6 +536,12 @@ QList<ActionEntry> MeetingDetailFacade::problems() const {
         entry.title = text(problem.title());
         list.push_back(entry);
     }
+    ActionEntry exportClip;
+    exportClip.key = text(PassageRow::exportClipKey);
+    exportClip.title = text(PassageRow::exportClipTitle);
+    exportClip.enabled = available;
+    exportClip.separatorBefore = true;
+    list.push_back(exportClip);
     return list;
 }
 

@@ -59,8 +59,6 @@ class MeetingDetailFacade : public QObject {
     Q_PROPERTY(nolt::SavedRecordingListModel* recordings READ recordings CONSTANT)
     Q_PROPERTY(nolt::MaterialListModel* materials READ materials CONSTANT)
     Q_PROPERTY(nolt::PinnedMomentListModel* pinned READ pinned CONSTANT)
-    // The problems a passage can be reported for, in order, keyed by their index.
-    Q_PROPERTY(QList<nolt::ActionEntry> problems READ problems CONSTANT)
     // The main window's pane state.
     Q_PROPERTY(QString notesPane READ notesPane WRITE setNotesPane NOTIFY paneStateChanged)
     Q_PROPERTY(QString transcriptQuery READ transcriptQuery WRITE setTranscriptQuery NOTIFY paneStateChanged)
@@ -97,7 +95,9 @@ public:
     SavedRecordingListModel* recordings() { return &recordings_; }
     MaterialListModel* materials() { return &materials_; }
     PinnedMomentListModel* pinned() { return &pinned_; }
-    QList<ActionEntry> problems() const;
+    // A passage's Report issue menu: the problems it can be reported for, in order, keyed by
+    // their index, then "export" (the clip export, enabled while its audio is `available`).
+    Q_INVOKABLE QList<nolt::ActionEntry> reportItems(bool available) const;
 
     QString notesPane() const;
     void setNotesPane(const QString& pane);
@@ -183,7 +183,7 @@ public:
     Q_INVOKABLE void play(const QString& passageID);
     Q_INVOKABLE void useSpelling(const QString& passageID);
     Q_INVOKABLE void repair(const QString& passageID);
-    // `problem`: an index of `problems`.
+    // `problem`: an index of reportItems().
     Q_INVOKABLE void report(int problem, const QString& passageID);
     Q_INVOKABLE void pin(const QString& passageID);
     Q_INVOKABLE void confirm(const QString& passageID);

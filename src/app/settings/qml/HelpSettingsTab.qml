@@ -18,7 +18,7 @@ Pane {
             spacing: 8
             visible: App.settings !== null && App.settings.helpLinks
             Label {
-                text: App.settings ? App.settings.helpText("heading") : ""
+                text: App.settings ? App.settings.helpHeading : ""
                 font.bold: true
                 font.pixelSize: 15
                 Accessible.role: Accessible.Heading
@@ -26,12 +26,12 @@ Pane {
             RowLayout {
                 spacing: 8
                 Button {
-                    text: App.settings ? App.settings.helpText("support") : ""
+                    text: App.settings ? App.settings.supportTitle : ""
                     Accessible.name: text
                     onClicked: App.settings.openSupport()
                 }
                 Button {
-                    text: App.settings ? App.settings.helpText("guide") : ""
+                    text: App.settings ? App.settings.guideTitle : ""
                     Accessible.name: text
                     onClicked: App.settings.openGuide()
                 }
@@ -48,13 +48,13 @@ Pane {
             spacing: 6
             Layout.fillWidth: true
             Label {
-                text: App.settings ? App.settings.helpText("whereHeading") : ""
+                text: App.settings ? App.settings.whereHeading : ""
                 font.bold: true
                 font.pixelSize: 15
                 Accessible.role: Accessible.Heading
             }
             Label {
-                text: App.settings ? App.settings.helpText("where") : ""
+                text: App.settings ? App.settings.whereText : ""
                 Layout.fillWidth: true
                 wrapMode: Text.WordWrap
                 font.pixelSize: 11

@@ -11,14 +11,12 @@ import Nolt
 Pane {
     id: view
 
-    readonly property var tabs: App.settings ? App.settings.tabs : []
+    readonly property list<settingsTabValue> tabs: App.settings ? App.settings.tabs : []
     // The tab shown first; the window sets it again each time it is shown.
     property string initialTab: App.settings ? App.settings.initialTab : ""
-    readonly property string currentTab: bar.currentIndex >= 0 && bar.currentIndex < tabs.length
-                                         ? tabs[bar.currentIndex] : ""
 
     function selectTab(name) {
-        const at = view.tabs.indexOf(name)
+        const at = Array.from(view.tabs, (tab) => tab.name).indexOf(name)
         bar.currentIndex = at >= 0 ? at : 0
     }
 
@@ -37,14 +35,13 @@ Pane {
             Repeater {
                 model: view.tabs
                 TabButton {
-                    required property string modelData
-                    readonly property string title: App.settings ? App.settings.tabTitle(modelData) : ""
+                    required property settingsTabValue modelData
                     // A tab's text takes "&" as a mnemonic mark: "AI & cost" shows its ampersand.
-                    text: title.replace("&", "&&")
-                    icon.name: App.settings ? App.settings.tabIcon(modelData) : ""
+                    text: modelData.title.replace("&", "&&")
+                    icon.name: modelData.icon
                     display: AbstractButton.TextUnderIcon
                     width: implicitWidth + 16
-                    Accessible.name: title
+                    Accessible.name: modelData.title
                 }
             }
         }
@@ -53,21 +50,21 @@ Pane {
         StackLayout {
             Layout.fillWidth: true
             Layout.fillHeight: true
-            currentIndex: view.tabs.indexOf(view.currentTab)
+            currentIndex: bar.currentIndex
 
             Repeater {
                 model: view.tabs
                 ScrollView {
                     id: page
-                    required property string modelData
+                    required property settingsTabValue modelData
                     contentWidth: availableWidth
                     clip: true
                     Loader {
                         width: page.availableWidth
-                        source: page.modelData === "ai" ? "AICostSettingsTab.qml"
-                              : page.modelData === "templates" ? "TemplatesSettingsTab.qml"
-                              : page.modelData === "privacy" ? "PrivacySettingsTab.qml"
-                              : page.modelData === "help" ? "HelpSettingsTab.qml" : ""
+                        source: page.modelData.name === "ai" ? "AICostSettingsTab.qml"
+                              : page.modelData.name === "templates" ? "TemplatesSettingsTab.qml"
+                              : page.modelData.name === "privacy" ? "PrivacySettingsTab.qml"
+                              : page.modelData.name === "help" ? "HelpSettingsTab.qml" : ""
                     }
                 }
             }

@@ -8,8 +8,6 @@ namespace nolt {
 
 namespace {
 QString text(std::string_view view) { return QString::fromUtf8(view.data(), static_cast<qsizetype>(view.size())); }
-
-std::optional<SettingsTab> tabNamed(const QString& name) { return SettingsTabs::named(name.toStdString()); }
 }  // namespace
 
 SettingsFacade::SettingsFacade(Faces faces, QObject* parent) : QObject(parent), faces_(faces) {
@@ -20,32 +18,30 @@ SettingsFacade::SettingsFacade(Faces faces, QObject* parent) : QObject(parent), 
     }
 }
 
-QStringList SettingsFacade::tabs() const {
-    QStringList names;
+QList<SettingsTabValue> SettingsFacade::tabs() const {
+    QList<SettingsTabValue> shown;
     const SettingsTabs::Contents contents{.aiSetup = faces_.aiSetup != nullptr,
                                           .templates = faces_.templates != nullptr,
                                           .usageCounts = faces_.privacy != nullptr,
                                           .updater = faces_.updates != nullptr,
                                           .help = helpLinks()};
-    for (SettingsTab tab : SettingsTabs::shown(contents)) names.push_back(text(SettingsTabs::name(tab)));
+    for (SettingsTab tab : SettingsTabs::shown(contents)) {
+        shown.push_back({text(SettingsTabs::name(tab)), text(SettingsTabs::title(tab)), text(SettingsTabs::icon(tab))});
+    }
+    return shown;
+}
+
+QStringList SettingsFacade::tabNames() const {
+    QStringList names;
+    for (const SettingsTabValue& tab : tabs()) names.push_back(tab.name);
     return names;
 }
 
 QString SettingsFacade::initialTab() const {
-    const QStringList names = tabs();
+    const QStringList names = tabNames();
     const QString setup = text(SettingsTabs::name(SettingsTab::setup));
     if (names.contains(setup) || names.isEmpty()) return setup;
     return names.front();
-}
-
-QString SettingsFacade::tabTitle(const QString& name) const {
-    const std::optional<SettingsTab> tab = tabNamed(name);
-    return tab ? text(SettingsTabs::title(*tab)) : QString();
-}
-
-QString SettingsFacade::tabIcon(const QString& name) const {
-    const std::optional<SettingsTab> tab = tabNamed(name);
-    return tab ? text(SettingsTabs::icon(*tab)) : QString();
 }
 
 void SettingsFacade::setUpdates(UpdateSettingsFacade* updates) {
@@ -73,16 +69,9 @@ void SettingsFacade::setIncludeMaterials(bool on) {
     if (faces_.draft) faces_.draft->edit([on](AppSettings& settings) { settings.synced.includeMeetingMaterialsInAI = on; });
 }
 
-QString SettingsFacade::helpText(const QString& name) const {
-    if (name == QLatin1String("heading")) return QStringLiteral("Get help");
-    if (name == QLatin1String("support")) return QStringLiteral("Troubleshooting");
-    if (name == QLatin1String("guide")) return QStringLiteral("Nolt Help");
-    if (name == QLatin1String("whereHeading")) return QStringLiteral("Where things are");
-    if (name == QLatin1String("where")) {
-        return QStringLiteral("Meetings, audio and notes are saved on this computer in Nolt's library. API keys are "
-                              "kept in your login keyring. Nolt has no account or meeting server.");
-    }
-    return {};
+QString SettingsFacade::whereText() const {
+    return QStringLiteral("Meetings, audio and notes are saved on this computer in Nolt's library. API keys are "
+                          "kept in your login keyring. Nolt has no account or meeting server.");
 }
 
 void SettingsFacade::openGuide() {
@@ -95,7 +84,7 @@ void SettingsFacade::openSupport() {
 
 void SettingsFacade::open() { emit openRequested(QString()); }
 
-void SettingsFacade::openTab(const QString& name) { emit openRequested(tabs().contains(name) ? name : QString()); }
+void SettingsFacade::openTab(const QString& name) { emit openRequested(tabNames().contains(name) ? name : QString()); }
 
 void SettingsFacade::shown() {
     if (faces_.draft) faces_.draft->load();

@@ -7,6 +7,7 @@
 // by showing itself in front on that tab. Main thread; the faces and the draft given must outlive it.
 #pragma once
 
+#include <QList>
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -15,6 +16,7 @@
 #include <functional>
 
 #include "app/base/Subscriptions.h"
+#include "app/settings/qt/SettingsTabValue.h"
 
 namespace nolt {
 
@@ -35,7 +37,7 @@ class SettingsFacade : public QObject {
     Q_MOC_INCLUDE("UpdateSettingsFacade.h")
     Q_MOC_INCLUDE("TemplateSettingsFacade.h")
     Q_PROPERTY(QString title READ title CONSTANT)
-    Q_PROPERTY(QStringList tabs READ tabs NOTIFY changed)
+    Q_PROPERTY(QList<nolt::SettingsTabValue> tabs READ tabs NOTIFY changed)
     Q_PROPERTY(QString initialTab READ initialTab NOTIFY changed)
     Q_PROPERTY(nolt::UpdateSettingsFacade* updates READ updates NOTIFY changed)
     Q_PROPERTY(nolt::PrivacySettingsFacade* privacy READ privacy CONSTANT)
@@ -49,6 +51,11 @@ class SettingsFacade : public QObject {
     Q_PROPERTY(QString saveCaption READ saveCaption CONSTANT)
     Q_PROPERTY(QString saveErrorTitle READ saveErrorTitle CONSTANT)
     Q_PROPERTY(bool helpLinks READ helpLinks CONSTANT)
+    Q_PROPERTY(QString helpHeading READ helpHeading CONSTANT)
+    Q_PROPERTY(QString supportTitle READ supportTitle CONSTANT)
+    Q_PROPERTY(QString guideTitle READ guideTitle CONSTANT)
+    Q_PROPERTY(QString whereHeading READ whereHeading CONSTANT)
+    Q_PROPERTY(QString whereText READ whereText CONSTANT)
     Q_PROPERTY(bool includeMaterials READ includeMaterials WRITE setIncludeMaterials NOTIFY draftChanged)
 
 public:
@@ -66,12 +73,10 @@ public:
     explicit SettingsFacade(Faces faces, QObject* parent = nullptr);
 
     QString title() const { return QStringLiteral("Settings"); }
-    // The names of the tabs shown, in order ("ai", "privacy", "help").
-    QStringList tabs() const;
+    // The tabs shown, in order ("ai", "privacy", "help"), with their titles and icons.
+    QList<SettingsTabValue> tabs() const;
     // The setup tab, or the first tab shown while it is left out.
     QString initialTab() const;
-    Q_INVOKABLE QString tabTitle(const QString& name) const;
-    Q_INVOKABLE QString tabIcon(const QString& name) const;
     UpdateSettingsFacade* updates() const { return faces_.updates; }
     PrivacySettingsFacade* privacy() const { return faces_.privacy; }
     TemplateSettingsFacade* templates() const { return faces_.templates; }
@@ -93,7 +98,12 @@ public:
 
     // The help tab's "Get help" links ("Troubleshooting", "Nolt Help"), also the Help menu's.
     bool helpLinks() const { return static_cast<bool>(faces_.openLink); }
-    Q_INVOKABLE QString helpText(const QString& name) const;
+    QString helpHeading() const { return QStringLiteral("Get help"); }
+    QString supportTitle() const { return QStringLiteral("Troubleshooting"); }
+    QString guideTitle() const { return QStringLiteral("Nolt Help"); }
+    // Where the library, the audio and the API keys are kept.
+    QString whereHeading() const { return QStringLiteral("Where things are"); }
+    QString whereText() const;
     Q_INVOKABLE void openGuide();
     Q_INVOKABLE void openSupport();
 
@@ -114,6 +124,7 @@ signals:
     void draftChanged();
 
 private:
+    QStringList tabNames() const;
     Faces faces_;
     Subscriptions subscriptions_;
 };

@@ -8,7 +8,8 @@ MenuSeparator {
     // The first command of the group below.
     property string before: ""
 
-    readonly property bool shown: App.commands !== null && App.commands.separatorShown(before)
+    readonly property CommandFacade command: App.commands ? App.commands.command(before) : null
+    readonly property bool shown: command !== null && command.separatorShown
 
     visible: shown
     height: shown ? implicitHeight : 0

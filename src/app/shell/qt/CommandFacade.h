@@ -1,6 +1,7 @@
 // The QML face of one menu command: its title, shortcut and enabling as the command rules say,
 // whether the app offers it yet (a command whose feature is not in this build is left out of
-// the menus), and trigger(). Made and updated by CommandsFacade. Main thread.
+// the menus), whether a separator shows above it, and trigger(). Made and updated by
+// CommandsFacade. Main thread.
 #pragma once
 
 #include <QObject>
@@ -20,6 +21,8 @@ class CommandFacade : public QObject {
     Q_PROPERTY(QString shortcut READ shortcut CONSTANT)
     Q_PROPERTY(bool enabled READ enabled NOTIFY changed)
     Q_PROPERTY(bool available READ available CONSTANT)
+    // Its group and the commands above it in its menu each hold one the build offers.
+    Q_PROPERTY(bool separatorShown READ separatorShown CONSTANT)
 
 public:
     CommandFacade(QString name, QString shortcut, std::function<void()> action, QObject* parent = nullptr);
@@ -29,6 +32,9 @@ public:
     QString shortcut() const { return shortcut_; }
     bool enabled() const { return enabled_ && available(); }
     bool available() const { return static_cast<bool>(action_); }
+    bool separatorShown() const { return separatorShown_; }
+    // Set once by CommandsFacade when every command is made, before a view reads it.
+    void setSeparatorShown(bool shown) { separatorShown_ = shown; }
 
     // Runs the command when it is available and enabled.
     Q_INVOKABLE void trigger();
@@ -44,6 +50,7 @@ private:
     std::function<void()> action_;
     QString title_;
     bool enabled_ = false;
+    bool separatorShown_ = false;
 };
 
 }  // namespace nolt

@@ -25,6 +25,7 @@ CommandsFacade::CommandsFacade(Sources sources, Actions actions, QObject* parent
         QQmlEngine::setObjectOwnership(facade.get(), QQmlEngine::CppOwnership);
         commands_.emplace(command, std::move(facade));
     }
+    for (auto& [command, face] : commands_) face->setSeparatorShown(separatorShown(command));
     auto watch = [this](const auto& published) { subscriptions_ += published.observe([this] { refresh(); }); };
     if (AppModel* model = sources_.model) {
         watch(model->activeID);
@@ -117,10 +118,9 @@ bool CommandsFacade::menuShown(const QString& menu) const {
     return false;
 }
 
-bool CommandsFacade::separatorShown(const QString& name) const {
-    const std::optional<AppCommand> command = commandNamed(name);
-    if (!command || !AppCommands::separatorBefore(*command)) return false;
-    const auto found = std::find(AppCommands::all.begin(), AppCommands::all.end(), *command);
+bool CommandsFacade::separatorShown(AppCommand command) const {
+    if (!AppCommands::separatorBefore(command)) return false;
+    const auto found = std::find(AppCommands::all.begin(), AppCommands::all.end(), command);
     const AppCommands::Menu menu = AppCommands::menu(*found);
     const bool before = std::any_of(AppCommands::all.begin(), found, [&](AppCommand other) {
         return AppCommands::menu(other) == menu && offered(other);

@@ -51,15 +51,15 @@ public:
     Q_INVOKABLE QString menuTitle(const QString& menu) const;
     // Whether the menu holds any command this build offers (an empty menu is left out).
     Q_INVOKABLE bool menuShown(const QString& menu) const;
-    // Whether the separator before the command named `name` shows: the command's group and
-    // the commands above it in its menu each hold one the build offers.
-    Q_INVOKABLE bool separatorShown(const QString& name) const;
 
     CommandInputs inputs() const;
 
 private:
     void refresh();
     bool offered(AppCommand command) const;
+    // Whether the separator before `command` shows: its group and the commands above it in its
+    // menu each hold one the build offers.
+    bool separatorShown(AppCommand command) const;
     static std::optional<AppCommands::Menu> menuNamed(const QString& menu);
     static std::optional<AppCommand> commandNamed(const QString& name);
 

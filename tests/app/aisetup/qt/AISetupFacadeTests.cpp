@@ -140,8 +140,9 @@ private slots:
     void theSettingsWindowOpensOnTheAICostTab() {
         Parts parts;
         SettingsFacade settings(SettingsFacade::Faces{.aiSetup = &parts.facade});
-        QCOMPARE(settings.tabs(), QStringList{QStringLiteral("ai")});
-        QCOMPARE(settings.tabTitle(QStringLiteral("ai")), QStringLiteral("AI & cost"));
+        QCOMPARE(settings.tabs().size(), 1);
+        QCOMPARE(settings.tabs().front().name, QStringLiteral("ai"));
+        QCOMPARE(settings.tabs().front().title, QStringLiteral("AI & cost"));
         QSignalSpy opened(&settings, &SettingsFacade::openRequested);
         settings.openTab(QStringLiteral("ai"));
         settings.openTab(QStringLiteral("privacy"));

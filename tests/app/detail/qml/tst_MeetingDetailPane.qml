@@ -210,6 +210,10 @@ TestCase {
         grab("detail-consent-menu")
         findChild(consentMenu, "menu_status:verbalConsent").triggered()
         tryVerify(() => consent.Accessible.name === "Recording consent: Verbal consent")
+        // Copying the disclosure says so on its entry for a moment.
+        findChild(consentMenu, "menu_copyDisclosure").triggered()
+        tryCompare(findChild(consentMenu, "menu_copyDisclosure").Accessible, "name", "Copied")
+        tryCompare(findChild(consentMenu, "menu_copyDisclosure").Accessible, "name", "Copy disclosure", 5000)
         consentMenu.close()
 
         const more = findChild(shown.pane, "moreButton")

@@ -303,6 +303,23 @@ private slots:
         QVERIFY(parts_->model->setupCaptureMode.get() == MeetingCaptureMode::otherDevice);
         QVERIFY(detail().transcript().otherDevice);
     }
+
+    void theReportMenuListsTheProblemsThenTheClipExportWhileItsAudioIsThere() {
+        for (const bool available : {true, false}) {
+            const QList<ActionEntry> items = detail().reportItems(available);
+            QVERIFY(items.size() > 1);
+            for (qsizetype at = 0; at + 1 < items.size(); ++at) {
+                QCOMPARE(items[at].key, QString::number(at));
+                QVERIFY(!items[at].title.isEmpty());
+                QVERIFY(items[at].enabled);
+            }
+            const ActionEntry& exportClip = items.back();
+            QCOMPARE(exportClip.key, QStringLiteral("export"));
+            QCOMPARE(exportClip.title, QStringLiteral("Export audio clip for report…"));
+            QCOMPARE(exportClip.enabled, available);
+            QVERIFY(exportClip.separatorBefore);
+        }
+    }
 };
 
 NOLT_QT_TEST(MeetingDetailFacadeTests)

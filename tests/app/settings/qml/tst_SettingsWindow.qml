@@ -72,11 +72,15 @@ TestCase {
         TestControl.settle()
     }
 
+    function tabNames() {
+        return Array.from(App.settings.tabs, (tab) => tab.name)
+    }
+
     function test_onlyTabsWithContentAreShown() {
-        compare(App.settings.tabs, ["templates", "privacy", "help"])
+        compare(tabNames(), ["templates", "privacy", "help"])
         TestControl.useUpdater("none")
         // Without an update wrapper the help tab still holds its links, but no update section.
-        compare(App.settings.tabs, ["templates", "privacy", "help"])
+        compare(tabNames(), ["templates", "privacy", "help"])
         const view = createTemporaryObject(settingsView, testCase)
         verify(findText(view, "Privacy"))
         openTab(view, "Help")
@@ -226,9 +230,8 @@ TestCase {
         compare(settingsWindow.minimumWidth, settingsWindow.maximumWidth)
         compare(settingsWindow.minimumHeight, settingsWindow.maximumHeight)
         // The setup tab is left out until its sections exist: the first tab shown opens.
-        compare(App.settings.initialTab, App.settings.tabs[0])
-        compare(App.settings.tabIcon("privacy"), "security-high")
-        compare(App.settings.tabIcon("help"), "help-browser")
+        compare(App.settings.initialTab, App.settings.tabs[0].name)
+        compare(Array.from(App.settings.tabs, (tab) => tab.icon), ["accessories-text-editor", "security-high", "help-browser"])
     }
 
     function test_saveSettingsShowsSavedAndAFailedWriteShowsTheStoresSentence() {
@@ -337,7 +340,7 @@ TestCase {
         TestControl.useUpdater("none")
         const view = createTemporaryObject(settingsView, testCase)
         // The help links keep the tab on the bar without an update wrapper.
-        verify(App.settings.tabs.indexOf("help") >= 0)
+        verify(tabNames().indexOf("help") >= 0)
         openTab(view, "Help")
         const before = TestControl.count("helpPages")
         mouseClick(findText(view, "Troubleshooting"))
