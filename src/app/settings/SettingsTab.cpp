@@ -52,12 +52,6 @@ bool holdsSection(SettingsTab tab, const Contents& contents) {
 
 std::string_view name(SettingsTab tab) { return row(tab).name; }
 
-std::optional<SettingsTab> named(std::string_view text) {
-    const auto found = std::ranges::find_if(all, [text](SettingsTab tab) { return name(tab) == text; });
-    if (found == all.end()) return std::nullopt;
-    return *found;
-}
-
 std::string_view title(SettingsTab tab) { return row(tab).title; }
 std::string_view icon(SettingsTab tab) { return row(tab).icon; }
 

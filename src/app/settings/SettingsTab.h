@@ -42,7 +42,6 @@ struct Contents {
 
 // The stable name views and tests use, equal to the case name: "setup", "recording", …
 std::string_view name(SettingsTab tab);
-std::optional<SettingsTab> named(std::string_view name);
 // "Setup", "Recording", "Templates", "AI & cost", …
 std::string_view title(SettingsTab tab);
 // The icon's name in the freedesktop icon naming scheme ("audio-input-microphone", …).

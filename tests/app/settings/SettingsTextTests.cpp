@@ -57,10 +57,7 @@ TEST(SettingsTabs, theTenTabsInTheirOrderWithTitlesAndThemeIcons) {
         EXPECT_EQ(SettingsTabs::name(tab), rows[at].name);
         EXPECT_EQ(SettingsTabs::title(tab), rows[at].title);
         EXPECT_EQ(SettingsTabs::icon(tab), rows[at].icon);
-        EXPECT_EQ(SettingsTabs::named(rows[at].name), tab);
     }
-    EXPECT_EQ(SettingsTabs::named("Setup"), std::nullopt);
-    EXPECT_EQ(SettingsTabs::named(""), std::nullopt);
 }
 
 TEST(PrivacySettingsText, theLastSentLineAndTheExampleLine) {
