@@ -6,53 +6,27 @@
 
 #include <string>
 
-#include "app/ai/AIClientFixture.h"
-#include "app/aisetup/AISetupModel.h"
-#include "support/app/StoreServices.h"
+#include "app/aisetup/AISetupFixture.h"
 
 namespace nolt::test {
 namespace {
 
 using Kind = APIKeyState::Kind;
 
-class AISetupModelTest : public ::testing::Test {
+class AISetupModelTest : public AISetupFixture {
 protected:
     AISetupModelTest() {
-        store = services.open(library.path() / "Library");
-        endpoints.openAI = server.url("/v1");
-        endpoints.anthropic = server.url("");
-        model = std::make_unique<AISetupModel>(AISetupModel::Services{
-            .loop = services.loop,
-            .store = *store,
-            .keys = keyStore,
-            .validator = APIKeyValidator(transport, 10, endpoints),
-            .localPlan = [] { return LocalAIPlan{.transcription = ModelChoice(AIProvider::whisper, "v3")}; },
-            .builtInName = [](const std::string& id) { return id; }});
+        model = makeModel(keyStore, LocalAIPlan{.transcription = ModelChoice(AIProvider::whisper, "v3")});
     }
 
-    // Runs a model operation to its end (finishTask needs a value).
-    void finish(Task<void> task) {
-        auto done = [](Task<void> work) -> Task<bool> {
-            co_await std::move(work);
-            co_return true;
-        };
-        EXPECT_TRUE(finishTask(services.loop, done(std::move(task))));
-    }
     std::string stored(AIProvider provider) {
         const auto found = keys.items.find({ProviderKeyStore::service(), std::string(provider.id())});
         return found == keys.items.end() ? "<none>" : found->second;
     }
     const DevicePreferences& device() { return store->settings().get().device; }
 
-    TemporaryDirectory library;
-    StoreServices services{library.path() / "Trash"};
-    std::unique_ptr<MeetingStore> store;
-    LoopbackHTTPServer server;
-    PosixFileSystem files;
-    CurlHTTPTransport transport{files};
     MemoryKeyStore keys;
     ProviderKeyStore keyStore{keys};
-    ProviderEndpoints endpoints;
     std::unique_ptr<AISetupModel> model;
 };
 

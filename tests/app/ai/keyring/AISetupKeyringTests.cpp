@@ -6,53 +6,25 @@
 #include <memory>
 #include <string>
 
-#include "app/ai/AIClientFixture.h"
-#include "app/aisetup/AISetupModel.h"
+#include "app/aisetup/AISetupFixture.h"
 #include "platform/keychain/SecretServiceKeyStore.h"
-#include "support/app/StoreServices.h"
 
 namespace nolt::test {
 namespace {
 
 using Kind = APIKeyState::Kind;
 
-class aiSetupUnlockedKeyring : public ::testing::Test {
+class aiSetupUnlockedKeyring : public AISetupFixture {
 protected:
-    aiSetupUnlockedKeyring() {
-        store = services.open(library.path() / "Library");
-        endpoints.openAI = server.url("/v1");
-    }
-    std::unique_ptr<AISetupModel> panel() {
-        return std::make_unique<AISetupModel>(AISetupModel::Services{
-            .loop = services.loop,
-            .store = *store,
-            .keys = keyStore,
-            .validator = APIKeyValidator(transport, 10, endpoints),
-            .localPlan = [] { return LocalAIPlan{}; },
-            .builtInName = [](const std::string& id) { return id; }});
-    }
-    void finish(Task<void> task) {
-        auto done = [](Task<void> work) -> Task<bool> {
-            co_await std::move(work);
-            co_return true;
-        };
-        EXPECT_TRUE(finishTask(services.loop, done(std::move(task))));
-    }
+    std::unique_ptr<AISetupModel> panel() { return makeModel(keyStore); }
     std::string inKeyring() {
         auto raw = finishTask(services.loop, keyring.read("app.nolt.Nolt.ai", "OpenAI"));
         if (raw) return *raw;
         return raw.error().kind == KeyStoreError::Kind::notFound ? "<none>" : "<failed>";
     }
 
-    TemporaryDirectory library;
-    StoreServices services{library.path() / "Trash"};
-    std::unique_ptr<MeetingStore> store;
-    LoopbackHTTPServer server;
-    PosixFileSystem files;
-    CurlHTTPTransport transport{files};
     SecretServiceKeyStore keyring;
     ProviderKeyStore keyStore{keyring};
-    ProviderEndpoints endpoints;
 };
 
 TEST_F(aiSetupUnlockedKeyring, ACheckedKeyIsKeptThereAndNeverShownAgain) {
