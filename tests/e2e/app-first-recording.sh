@@ -7,7 +7,7 @@
 # "Start recording" then starts the waiting recording. Speech goes into both tracks again, the
 # meeting's "Stop recording" stops it, PocketSphinx transcribes it, and the transcript's first
 # passage shows in the window; the meeting's folder holds two finished tracks with sound in
-# them, and the choice is remembered for later recordings. Screenshots of the check's verdict and of the transcript go to the artifacts.
+# them; a second launch's new meeting then records at once, the choice remembered. Screenshots of the check's verdict and of the transcript go to the artifacts.
 #   app-first-recording.sh <nolt program> <artifacts folder>
 # Runs itself again in a private desktop session (desktop-session.sh).
 set -euo pipefail
@@ -22,22 +22,9 @@ log="$XDG_STATE_HOME/Nolt/logs/nolt.log"
 fail() { echo "app-first-recording: $*" >&2; [ -f "$log" ] && tail -50 "$log" >&2; exit 1; }
 . "$here/window-tools.sh"
 . "$here/recording-tools.sh"
+. "$here/setup-tools.sh"
 started=$(date +%s)
 took() { echo "app-first-recording: $1 after $(($(date +%s) - started)) s"; }
-
-# Speaks into both tracks at once, TIMES times over, in the background; finish_speaking waits
-# for it.
-speakers=()
-speak_both() {
-  for sink in room speakers; do
-    (for _ in $(seq "$1"); do say "$sink"; done) &
-    speakers+=($!)
-  done
-}
-finish_speaking() {
-  for speaker in "${speakers[@]}"; do wait "$speaker" || fail "speaking into the sinks failed"; done
-  speakers=()
-}
 
 # The first passage of the meeting's transcript, once it has one.
 first_passage() {
@@ -60,20 +47,12 @@ wait_for_names "Untitled meeting" "Start recording"
 press "Start recording"
 wait_for_names "Recording setup" "Start 8-second check"
 ! grep -q '"event":"recording.start"' "$log" || fail "the first start recorded before the setup"
-press "Start 8-second check"
-speak_both 2
-wait_for_name_starting "Listening…"
-wait_for_name_starting "Ready. Nolt saved audible sound from your microphone and from other apps"
-finish_speaking
+pass_audio_check
 took "the audio check said Ready"
 screenshot e2e-first-recording-check.png
 
 # The transcription step ends the sheet with the start of the waiting recording.
-press "Continue"
-wait_for_names "Not now"
-press "Start recording" --within "Recording setup"
-wait_gone "Recording setup"
-wait_for_log '"event":"recording.start"'
+start_through_setup
 took "recording started"
 speak_both 1
 finish_speaking
@@ -96,7 +75,16 @@ took "the transcript showed \"$passage\""
 screenshot e2e-first-recording-transcript.png
 
 stop_app
-# "Remember my choice" was left on, so later recordings skip the setup.
-grep -q '^rememberedRecordingChoice=' "$XDG_CONFIG_HOME/Nolt/Nolt.conf" ||
-  fail "the sheet's start did not remember the recording choice"
+
+# "Remember my choice" was left on, so the next launch's new meeting records at once.
+starts="$(grep -c '"event":"recording.start"' "$log")"
+QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 "$nolt" >>"$XDG_RUNTIME_DIR/nolt.out" 2>&1 &
+app=$!
+wait_for_log '"event":"window.firstFrame"' 2
+press "File"
+press "New Meeting" --role "menu item"
+press "Start recording"
+wait_for_log '"event":"recording.start"' $((starts + 1))
+press "Stop recording"
+stop_app
 echo "app-first-recording: checked, recorded, stopped and transcribed; screenshots in $artifacts/e2e-first-recording-*.png"

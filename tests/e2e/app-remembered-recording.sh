@@ -1,11 +1,10 @@
 #!/usr/bin/env bash
-# Recording with a remembered recording choice, the one end-to-end test that writes state before
-# nolt starts: the choice a person makes in the recording setup ("Remember my choice"), here
-# the microphone's and the speakers' null sinks of the private sound server, with the setup
-# marked as seen, so that each launch records without going through the setup again (the road
-# through the setup itself: app-first-recording.sh); every other script starts from a fresh
-# home with nothing written. On a fresh home otherwise, under Xvfb inside a private D-Bus
-# session with a private sound server:
+# Recording with a remembered recording choice, on a fresh home with nothing written by the test.
+# The first launch makes the choice as a person does, through the accessibility tree: a new
+# meeting's "Start recording" opens the recording setup, whose audio check passes with speech in
+# both sinks, and its "Start recording" with "Remember my choice" left on records and remembers
+# (the whole road through the setup, with the transcript: app-first-recording.sh). Then, under
+# Xvfb inside a private D-Bus session with a private sound server:
 #  - SIGTERM while recording (as at logout): nothing is asked; the recording is stopped and
 #    saved within 8 s without processing, and the app ends with 0;
 #  - SIGKILL while recording, then a new launch: the launch attaches the audio that survived to
@@ -23,47 +22,24 @@ here="$(cd "$(dirname "$0")" && pwd)"
 log="$XDG_STATE_HOME/Nolt/logs/nolt.log"
 fail() { echo "app-remembered-recording: $*" >&2; [ -f "$log" ] && cat "$log" >&2; exit 1; }
 . "$here/recording-tools.sh"
-
-# Stores the remembered choice of recording the room's microphone (the monitor of the "room"
-# sink) with the sound of the "speakers" sink, for this system's version, as the settings
-# hold it once a person has been through the recording setup; the window then opens on the
-# library and --start-notes records at once.
-remember_recording_choice() {
-  local version
-  version="$( (. /etc/os-release && echo "${VERSION_ID:-0}") | awk -F. '{ printf "%d.%d.%d", $1, $2, $3 }')"
-  mkdir -p "$XDG_CONFIG_HOME/Nolt"
-  cat >"$XDG_CONFIG_HOME/Nolt/Nolt.conf" <<CONF
-[General]
-hasSeenRecordingSetup=true
-rememberedRecordingChoice="{\\"mode\\":\\"macCall\\",\\"route\\":{\\"inputUID\\":\\"room.monitor\\",\\"outputUID\\":\\"speakers\\"},\\"engine\\":\\"screenCaptureKit\\",\\"reduceEcho\\":false,\\"systemAudioAllowed\\":true,\\"osVersion\\":\\"$version\\"}"
-CONF
-}
+. "$here/window-tools.sh"
+. "$here/setup-tools.sh"
 
 # The number of log lines matching $1.
 count() {
   if [ -f "$log" ]; then grep -c "$1" "$log" || true; else echo 0; fi
 }
 
-# Waits up to a minute until the log holds $2 lines matching $1.
-wait_for_count() {
-  for _ in $(seq 600); do
-    [ "$(count "$1")" -ge "$2" ] && return 0
-    kill -0 "$app" 2>/dev/null || fail "nolt ended before the log showed $2 of $1"
-    sleep 0.1
-  done
-  fail "the log never showed $2 of $1"
-}
-
 launch() {
   "$nolt" >>"$XDG_RUNTIME_DIR/nolt.out" 2>&1 &
   app=$!
-  wait_for_count '"event":"window.firstFrame"' "$1"
+  wait_for_log '"event":"window.firstFrame"' "$1"
 }
 
 # Starts notes in the running app and speaks into both tracks.
 record() {
   "$nolt" --start-notes || fail "a second launch with --start-notes did not end with 0"
-  wait_for_count '"event":"recording.start"' "$1"
+  wait_for_log '"event":"recording.start"' "$1"
   say room
   say speakers
 }
@@ -81,11 +57,32 @@ print(m.get("createdAt"), state, len(m.get("audio", [])), len(m.get("transcriptS
   done | sort | cut -d" " -f2-
 }
 
-remember_recording_choice
+# --- The choice, made in the recording setup ----------------------------------------------
+QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 "$nolt" >>"$XDG_RUNTIME_DIR/nolt.out" 2>&1 &
+app=$!
+wait_for_log '"event":"window.firstFrame"'
+press "Skip for now"
+wait_for_names "Your conversations, connected."
+press "File"
+press "New Meeting" --role "menu item"
+press "Start recording"
+wait_for_names "Recording setup" "Start 8-second check"
+pass_audio_check
+start_through_setup
+speak_both 1
+finish_speaking
+press "Stop recording"
+wait_for_log '"event":"recording.stop"'
+wait_for_tracks 2
+# Its processing ends before the quit, so that what follows counts only its own.
+window_wait=180 wait_for_log '"event":"transcription.finish"'
+stop_app
+transcriptions="$(count '"event":"transcription.start"')"
+echo "app-remembered-recording: the recording setup remembered the choice"
 
 # --- SIGTERM while recording --------------------------------------------------------------
-launch 1
-record 1
+launch 2
+record 2
 started=$(date +%s.%N)
 signalled=$(date -u +%T.%3N)
 kill -TERM "$app"
@@ -101,9 +98,9 @@ echo "app-recording: nolt ended at $(date -u +%T.%3N)" >&2
 awk -v took="$took" 'BEGIN { exit !(took < 8) }' || fail "the stop at SIGTERM took ${took} s"
 grep -q '"event":"quit.stoppingRecording".*"sessionEnding"' "$log" || fail "the quit did not stop the recording as the session ended"
 [ "$(count '"event":"quit.stopTimedOut"')" -eq 0 ] || fail "the stop ran out of time"
-[ "$(count '"event":"transcription.start"')" -eq 0 ] || fail "the quit processed the recording"
-wait_for_tracks 2
-read -r state recordings passages <<<"$(meetings | head -1)"
+[ "$(count '"event":"transcription.start"')" -eq "$transcriptions" ] || fail "the quit processed the recording"
+wait_for_tracks 4
+read -r state recordings passages <<<"$(meetings | sed -n 2p)"
 [ "$state" = ready ] || fail "the meeting stopped at SIGTERM is $state"
 [ "$recordings" -eq 2 ] || fail "the meeting stopped at SIGTERM holds $recordings recordings"
 [ "$passages" -eq 0 ] || fail "the meeting stopped at SIGTERM was transcribed"
@@ -111,17 +108,17 @@ read -r state recordings passages <<<"$(meetings | head -1)"
 echo "app-remembered-recording: SIGTERM while recording stopped and saved in ${took} s"
 
 # --- SIGKILL while recording, then a new launch -------------------------------------------
-launch 2
-record 2
+launch 3
+record 3
 sleep 1
 kill -KILL "$app"
 wait "$app" 2>/dev/null || true
-[ "$(meeting_files | wc -l)" -eq 2 ] || fail "the killed recording has no meeting"
-launch 3
-wait_for_count '"event":"library.loaded".*"recovered":1' 1
+[ "$(meeting_files | wc -l)" -eq 3 ] || fail "the killed recording has no meeting"
+launch 4
+wait_for_log '"event":"library.loaded".*"recovered":1' 1
 sleep 3
-[ "$(count '"event":"transcription.start"')" -eq 0 ] || fail "the launch after the crash transcribed by itself"
-killed="$(meetings | grep -v '^ready 2 0$' || true)"
+[ "$(count '"event":"transcription.start"')" -eq "$transcriptions" ] || fail "the launch after the crash transcribed by itself"
+killed="$(meetings | sed -n 3p)"
 read -r state recordings passages <<<"$killed"
 [ "$recordings" -eq 2 ] || fail "the launch attached $recordings recordings to the killed meeting ($killed)"
 [ "$passages" -eq 0 ] || fail "the killed meeting was transcribed"
@@ -142,10 +139,10 @@ grep -q '"event":"previousSession.uncleanExit".*"wasRecording":true' "$log" ||
 
 # --- Forwarded verbs ------------------------------------------------------------------------
 stops="$(count '"event":"recording.stop"')"
-record 3
+record 4
 "$nolt" --stop-notes || fail "a second launch with --stop-notes did not end with 0"
-wait_for_count '"event":"recording.stop"' $((stops + 1))
-wait_for_tracks 6
+wait_for_log '"event":"recording.stop"' $((stops + 1))
+wait_for_tracks 8
 
 kill -TERM "$app"
 status=0

@@ -2,7 +2,7 @@
 # private desktop session, with $log, $app and fail() set by the script. The window is read and
 # worked through its accessibility tree with a11y.py, as a screen reader or keyboard user does.
 #
-#   wait_for_log PATTERN          waits until the app's log has a line matching PATTERN
+#   wait_for_log PATTERN [COUNT]  waits until the app's log has COUNT (1) lines matching PATTERN
 #   wait_for_names NAME...        waits until the window shows an object named each NAME exactly
 #   wait_for_name_starting TEXT   waits until the window shows a name starting with TEXT
 #   wait_gone NAME                waits until the window shows no object named NAME
@@ -23,7 +23,7 @@ a11y_driver="$(dirname "${BASH_SOURCE[0]}")/a11y.py"
 
 wait_for_log() {
   for _ in $(seq $((window_wait * 10))); do
-    if [ -f "$log" ] && grep -q "$1" "$log"; then return 0; fi
+    if [ -f "$log" ] && [ "$(grep -c "$1" "$log")" -ge "${2:-1}" ]; then return 0; fi
     kill -0 "$app" 2>/dev/null || fail "nolt ended before the log showed $1"
     sleep 0.1
   done

@@ -1,0 +1,40 @@
+# The recording setup as a new person goes through it, through the accessibility tree; sourced
+# inside the private session and sound server by the scripts that record, after window-tools.sh
+# and recording-tools.sh, with $log, $app and fail() set by the script.
+#
+#   speak_both TIMES            speaks into the microphone's and the speakers' sinks at once,
+#                               TIMES times over, in the background
+#   finish_speaking             waits for what speak_both started
+#   pass_audio_check            on the open "Recording setup" sheet: runs the eight-second check
+#                               with speech in both tracks and waits for its Ready
+#   start_through_setup         from there: "Continue", then the sheet's "Start recording", which
+#                               starts the waiting recording and, with "Remember my choice" left
+#                               on, remembers the choice
+
+speakers=()
+speak_both() {
+  for sink in room speakers; do
+    (for _ in $(seq "$1"); do say "$sink"; done) &
+    speakers+=($!)
+  done
+}
+finish_speaking() {
+  for speaker in "${speakers[@]}"; do wait "$speaker" || fail "speaking into the sinks failed"; done
+  speakers=()
+}
+
+pass_audio_check() {
+  press "Start 8-second check"
+  speak_both 2
+  wait_for_name_starting "Listening…"
+  wait_for_name_starting "Ready. Nolt saved audible sound from your microphone and from other apps"
+  finish_speaking
+}
+
+start_through_setup() {
+  press "Continue"
+  wait_for_names "Not now"
+  press "Start recording" --within "Recording setup"
+  wait_gone "Recording setup"
+  wait_for_log '"event":"recording.start"'
+}
