@@ -132,7 +132,8 @@ MeetingDetailParts::MeetingDetailParts(Services services)
               .speechAnalyzerAvailable =
                   [&model = services_.model] {
                       return model.speechAnalyzer().state.get().kind != SystemSpeechModelState::Kind::unavailable;
-                  }}) {
+                  }}),
+      termNote({.store = services_.store, .clock = services_.loop.clock(), .showTermNote = services_.window.showTermNote}) {
     languages.refresh(false);
 }
 
@@ -168,6 +169,7 @@ MeetingDetailServices MeetingDetailParts::services() {
         .audioDeletion = audioDeletion,
         .languages = languages,
         .repair = repair,
+        .termNote = termNote,
         .copyText = services_.copyText,
         .recordingGroups = &SavedRecordingGroup::groups,
         .displayTitle = [](const Meeting& meeting) { return RecordingTitlePresentation::displayTitle(meeting); },

@@ -3,8 +3,8 @@
 // passages and recordings, confirming statements with played passages and exporting clips,
 // the meeting's files (bundles, attachments and their text), the "Suggest a subject" request,
 // the player of linked material moments, the meeting's consent actions, the deletion of its
-// audio, the passage repair sheet (its clips cut into the system's temporary folder) and the
-// marking of a passage's problem. services() hands them to the pane, windowHooks()
+// audio, the passage repair sheet (its clips cut into the system's temporary folder), the term
+// note sheet and the marking of a passage's problem. services() hands them to the pane, windowHooks()
 // to the library window. The running app gives the desktop's panels, file opener and clipboard;
 // the tests give hooks that record what they were asked.
 //
@@ -29,6 +29,7 @@
 #include "app/library/MainWindow.h"
 #include "app/pipeline/ClipExporter.h"
 #include "app/review/EvidenceActions.h"
+#include "app/review/MeetingTermNoteSheet.h"
 #include "app/pipeline/MeetingFiles.h"
 #include "app/pipeline/RecordingTitleRequest.h"
 #include "app/playback/SavedAudioActions.h"
@@ -106,6 +107,7 @@ public:
     ManualAudioDeletion audioDeletion;
     SystemSpeechLanguages languages;
     PassageRepairSheet repair;
+    MeetingTermNoteSheet termNote;
 };
 
 }  // namespace nolt

@@ -25,6 +25,7 @@
 #include "app/review/EvidenceActions.h"
 #include "app/pipeline/MeetingFiles.h"
 #include "app/pipeline/RecordingTitleRequest.h"
+#include "app/review/MeetingTermNoteSheet.h"
 #include "app/playback/SavedAudioActions.h"
 #include "app/playback/SavedRecordingGroup.h"
 #include "app/speech/SystemSpeechLanguages.h"
@@ -54,6 +55,8 @@ struct MeetingDetailServices {
     SystemSpeechLanguages& languages;
     // The passage repair sheet the window opens for repairSegmentID.
     PassageRepairSheet& repair;
+    // The term note sheet the window opens for showTermNote.
+    MeetingTermNoteSheet& termNote;
     std::function<void(std::string)> copyText;
     // The meeting's saved recordings as the player groups them; unset: each part alone.
     SavedRecordingGroups recordingGroups;

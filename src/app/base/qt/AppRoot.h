@@ -19,6 +19,7 @@ class HomeFacade;
 class LibraryBackupFacade;
 class LibraryFacade;
 class MeetingDetailFacade;
+class MeetingTermNoteFacade;
 class OnboardingFacade;
 class PassageRepairFacade;
 class PromptCenterFacade;
@@ -36,6 +37,7 @@ class AppRoot : public QObject {
     Q_MOC_INCLUDE("LibraryBackupFacade.h")
     Q_MOC_INCLUDE("LibraryFacade.h")
     Q_MOC_INCLUDE("MeetingDetailFacade.h")
+    Q_MOC_INCLUDE("MeetingTermNoteFacade.h")
     Q_MOC_INCLUDE("OnboardingFacade.h")
     Q_MOC_INCLUDE("PassageRepairFacade.h")
     Q_MOC_INCLUDE("PromptCenterFacade.h")
@@ -56,6 +58,7 @@ class AppRoot : public QObject {
     Q_PROPERTY(nolt::AttachmentDetailsFacade* attachmentDetails READ attachmentDetails CONSTANT)
     Q_PROPERTY(nolt::AttachmentThumbnailFacade* thumbnails READ thumbnails CONSTANT)
     Q_PROPERTY(nolt::PassageRepairFacade* passageRepair READ passageRepair CONSTANT)
+    Q_PROPERTY(nolt::MeetingTermNoteFacade* termNote READ termNote CONSTANT)
 
 public:
     struct Facades {
@@ -72,6 +75,7 @@ public:
         AttachmentDetailsFacade* attachmentDetails = nullptr;
         AttachmentThumbnailFacade* thumbnails = nullptr;
         PassageRepairFacade* passageRepair = nullptr;
+        MeetingTermNoteFacade* termNote = nullptr;
     };
 
     // The facades must outlive the root.
@@ -95,6 +99,7 @@ public:
     AttachmentDetailsFacade* attachmentDetails() const { return facades_.attachmentDetails; }
     AttachmentThumbnailFacade* thumbnails() const { return facades_.thumbnails; }
     PassageRepairFacade* passageRepair() const { return facades_.passageRepair; }
+    MeetingTermNoteFacade* termNote() const { return facades_.termNote; }
 
 private:
     Facades facades_;

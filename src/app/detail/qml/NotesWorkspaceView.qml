@@ -19,6 +19,7 @@ ColumnLayout {
         id: tabs
         objectName: "notesTabs"
         currentIndex: workspace.enhanced ? 1 : 0
+        Accessible.name: "Notes"
         Layout.fillWidth: true
         TabButton {
             objectName: "draftTab"

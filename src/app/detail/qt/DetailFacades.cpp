@@ -4,6 +4,7 @@
 #include "AttachmentThumbnailCache.h"
 #include "AttachmentThumbnailFacade.h"
 #include "MeetingDetailFacade.h"
+#include "MeetingTermNoteFacade.h"
 #include "PassageRepairFacade.h"
 
 namespace nolt {
@@ -13,7 +14,8 @@ DetailFacades::DetailFacades(MeetingDetailServices services, FileSystem& files, 
       meetingDetail_(std::make_unique<MeetingDetailFacade>(services, locale)),
       attachmentDetails_(std::make_unique<AttachmentDetailsFacade>(services.store, services.files, services.window)),
       thumbnails_(std::make_unique<AttachmentThumbnailFacade>(*cache_, services.loop)),
-      passageRepair_(std::make_unique<PassageRepairFacade>(services.repair, services.languages, std::move(locale))) {}
+      passageRepair_(std::make_unique<PassageRepairFacade>(services.repair, services.languages, std::move(locale))),
+      termNote_(std::make_unique<MeetingTermNoteFacade>(services.termNote)) {}
 
 DetailFacades::~DetailFacades() = default;
 

@@ -1,7 +1,7 @@
 // The meeting detail pane's QML faces made together over its services, for the app's
 // composition (and the views' test app) to hand to the App singleton: App.meetingDetail,
-// App.attachmentDetails, App.thumbnails (with the one thumbnail cache behind it) and
-// App.passageRepair.
+// App.attachmentDetails, App.thumbnails (with the one thumbnail cache behind it),
+// App.passageRepair and App.termNote.
 //
 // Threads: the main thread. The services and `files` must outlive it.
 #pragma once
@@ -17,6 +17,7 @@ class AttachmentDetailsFacade;
 class AttachmentThumbnailCache;
 class AttachmentThumbnailFacade;
 class MeetingDetailFacade;
+class MeetingTermNoteFacade;
 class PassageRepairFacade;
 
 class DetailFacades {
@@ -31,6 +32,7 @@ public:
     AttachmentDetailsFacade* attachmentDetails() const { return attachmentDetails_.get(); }
     AttachmentThumbnailFacade* thumbnails() const { return thumbnails_.get(); }
     PassageRepairFacade* passageRepair() const { return passageRepair_.get(); }
+    MeetingTermNoteFacade* termNote() const { return termNote_.get(); }
 
 private:
     std::unique_ptr<AttachmentThumbnailCache> cache_;
@@ -38,6 +40,7 @@ private:
     std::unique_ptr<AttachmentDetailsFacade> attachmentDetails_;
     std::unique_ptr<AttachmentThumbnailFacade> thumbnails_;
     std::unique_ptr<PassageRepairFacade> passageRepair_;
+    std::unique_ptr<MeetingTermNoteFacade> termNote_;
 };
 
 }  // namespace nolt

@@ -87,6 +87,7 @@ Item {
     }
     AttachmentDetailsSheet {}
     PassageRepairView {}
+    MeetingTermNoteView {}
     RecordingSetupSheet {}
 
     NoltColors { id: colors }

@@ -310,7 +310,8 @@ std::unique_ptr<AppComposition> AppComposition::build(Platform platform, const L
         .meetingDetail = window ? window->detail().meetingDetail() : nullptr,
         .attachmentDetails = window ? window->detail().attachmentDetails() : nullptr,
         .thumbnails = window ? window->detail().thumbnails() : nullptr,
-        .passageRepair = window ? window->detail().passageRepair() : nullptr});
+        .passageRepair = window ? window->detail().passageRepair() : nullptr,
+        .termNote = window ? window->detail().termNote() : nullptr});
     AppRoot::setInstance(parts.root.get());
 
     instance.activated = [&parts] { parts.shell->requestActivation(); };

@@ -334,7 +334,8 @@ TestApp::TestApp() {
                                                        .meetingDetail = detailFacades_->meetingDetail(),
                                                        .attachmentDetails = detailFacades_->attachmentDetails(),
                                                        .thumbnails = detailFacades_->thumbnails(),
-                                                       .passageRepair = detailFacades_->passageRepair()});
+                                                       .passageRepair = detailFacades_->passageRepair(),
+                                                       .termNote = detailFacades_->termNote()});
     control_ = std::make_unique<TestControl>();
     AppRoot::setInstance(root_.get());
     current = this;
