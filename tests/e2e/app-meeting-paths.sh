@@ -11,6 +11,10 @@
 #   - its "Repair words" opens "Repair passage", whose "Retry this passage" has PocketSphinx
 #     hear the demo's espeak-ng speech again; "Accept correction" puts the new recognition in the
 #     passage's place in the meeting's file, with the earlier text kept as a revision;
+#   - "My notes" (focused, then Space) → "Add term note" opens "Add a meeting term note", which refuses two equal
+#     phrases with its message and saves a heard-as phrase, its spelling and a second; the note's
+#     row shows, a later passage with the phrase is offered the spelling, and "Remove term note"
+#     takes both away again;
 #   - a new meeting's "Add" → "Import audio…" opens Qt's own file panel (no desktop portal runs
 #     on the private bus), which takes the typed path of a WAV file spoken by espeak-ng, and the
 #     meeting's file lists the imported recording.
@@ -122,6 +126,34 @@ type_into "Find a phrase or claim" "$(echo "$repaired" | cut -d' ' -f1-4)"
 wait_for_names "$repaired"
 screenshot e2e-paths-repaired.png
 
+# A term note stated for the demo meeting: refused while both phrases are the same, then saved;
+# the later passage that holds the heard phrase is offered the spelling, until the note goes.
+# Qt Quick's page tabs offer a screen reader no press action (only SetFocus), so the notes tab
+# is chosen as a keyboard user chooses it: focused, then Space.
+a11y focus "My notes"
+keys space
+press "Add term note"
+wait_for_names "Add a meeting term note" "Save term note" "Cancel"
+type_into "Heard as (for example, Jo Anna)" "Daniel Brooks"
+type_into "Correct spelling (for example, Joanna)" "Daniel Brooks"
+press "Save term note"
+wait_for_names "Enter two different, short name or acronym phrases and a valid meeting time."
+screenshot e2e-paths-term-refused.png
+type_into "Correct spelling (for example, Joanna)" "Daniel Brookes"
+type_into "Seconds" "30"
+press "Save term note"
+wait_gone "Add a meeting term note"
+wait_for_meetings '[(n["heardAs"], n["canonical"], n["effectiveAfterSeconds"]) for n in demo.get("termNotes", [])] == [
+  ("Daniel Brooks", "Daniel Brookes", 30)]' "the term note saved"
+wait_for_names "Daniel Brooks → Daniel Brookes · after 00:30" "Remove term note"
+type_into "Find a phrase or claim" "keyboard flow"
+wait_for_names "Earlier correction: Daniel Brooks → Daniel Brookes" "Use spelling"
+screenshot e2e-paths-term-note.png
+press "Remove term note"
+wait_gone "Daniel Brooks → Daniel Brookes · after 00:30"
+wait_gone "Earlier correction: Daniel Brooks → Daniel Brookes"
+wait_for_meetings 'not demo.get("termNotes")' "the term note removed"
+
 # A recording imported into a new meeting through Qt's own file panel.
 press "File"
 press "New Meeting" --role "menu item"
@@ -142,4 +174,4 @@ wait_for_meetings 'len(others) == 1 and any(a["relativePath"].endswith(".wav") f
 screenshot e2e-paths-import.png
 
 stop_app
-echo "app-meeting-paths: demo opened, tag added and removed, passage reported and repaired, recording imported; screenshots in $artifacts/e2e-paths-*.png"
+echo "app-meeting-paths: demo opened, tag added and removed, passage reported and repaired, term note saved and removed, recording imported; screenshots in $artifacts/e2e-paths-*.png"
