@@ -18,8 +18,7 @@
 #include "app/detail/qt/AttachmentThumbnailFacade.h"
 #include "app/detail/qt/DetailFacades.h"
 #include "app/detail/qt/MeetingDetailFacade.h"
-#include "support/app/AppModelParts.h"
-#include "support/app/DetailParts.h"
+#include "support/app/qt/DetailFacadeParts.h"
 #include "support/qt/QtTestMain.h"
 
 using namespace nolt;
@@ -30,13 +29,13 @@ class MeetingDetailFacadeTests : public QObject {
 private:
     // A ready meeting with a transcribed microphone recording and these passages.
     UUID meeting(const std::vector<std::string>& texts) {
-        const UUID id = parts_->newMeeting();
-        const AudioArtifact part = parts_->addRecording(id, AudioArtifact::Source::microphone, 0.2f);
-        parts_->change(id, [](Meeting& meeting) {
+        const UUID id = built_.parts->newMeeting();
+        const AudioArtifact part = built_.parts->addRecording(id, AudioArtifact::Source::microphone, 0.2f);
+        built_.parts->change(id, [](Meeting& meeting) {
             meeting.title = "Design review";
             meeting.state = Meeting::State::ready;
         });
-        detailParts_->addPassages(id, part, texts);
+        built_.detail->addPassages(id, part, texts);
         settle();
         return id;
     }
@@ -44,12 +43,12 @@ private:
     // Runs the app model's loop and Qt's queued calls until both are quiet.
     void settle() {
         for (int round = 0; round < 5; ++round) {
-            parts_->loop.runUntilIdle();
+            built_.parts->loop.runUntilIdle();
             QCoreApplication::processEvents();
         }
     }
 
-    MeetingDetailFacade& detail() { return *facades_->meetingDetail(); }
+    MeetingDetailFacade& detail() { return *built_.facades->meetingDetail(); }
 
     QStringList passageTexts() {
         QStringList texts;
@@ -60,25 +59,15 @@ private:
         return texts;
     }
 
-    std::unique_ptr<test::AppModelParts> parts_;
-    std::unique_ptr<MainWindowState> window_;
-    std::unique_ptr<test::DetailParts> detailParts_;
-    std::unique_ptr<DetailFacades> facades_;
+    test::DetailFacadeParts built_;
 
 private slots:
     void init() {
-        parts_ = std::make_unique<test::AppModelParts>();
-        QVERIFY(parts_->open());
-        window_ = std::make_unique<MainWindowState>();
-        detailParts_ = std::make_unique<test::DetailParts>(*parts_, *window_);
-        facades_ = std::make_unique<DetailFacades>(detailParts_->services(), parts_->services.posix, "en_US");
+        QVERIFY(built_.open());
     }
 
     void cleanup() {
-        facades_.reset();
-        detailParts_.reset();
-        window_.reset();
-        parts_.reset();
+        built_.close();
     }
 
     void findAndTheSpeakerFilterNarrowThePassages() {
@@ -115,9 +104,9 @@ private slots:
         QSignalSpy refreshed(&detail(), &MeetingDetailFacade::refreshed);
         QSignalSpy header(&detail(), &MeetingDetailFacade::headerChanged);
         for (const char* title : {"One", "Two", "Three"}) {
-            parts_->change(id, [&](Meeting& meeting) { meeting.title = title; });
+            built_.parts->change(id, [&](Meeting& meeting) { meeting.title = title; });
         }
-        parts_->loop.runUntilIdle();
+        built_.parts->loop.runUntilIdle();
         QCOMPARE(refreshed.count(), 0);
         QCoreApplication::processEvents();
         QCOMPARE(refreshed.count(), 1);
@@ -166,17 +155,17 @@ private slots:
 
     void materialsCarryTheirThumbnailsAndOpenTheirEditor() {
         const UUID id = meeting({"Here is the whiteboard."});
-        const Meeting& stored = *parts_->store->meeting(id);
+        const Meeting& stored = *built_.parts->store->meeting(id);
         MeetingAttachment image;
         image.displayName = "Whiteboard.png";
         image.relativePath = "attachments/whiteboard.png";
-        const std::filesystem::path file = *parts_->store->repository().attachmentURL(stored, image);
+        const std::filesystem::path file = *built_.parts->store->repository().attachmentURL(stored, image);
         std::filesystem::create_directories(file.parent_path());
         QImage picture(240, 160, QImage::Format_RGB32);
         picture.fill(Qt::blue);
         QVERIFY(picture.save(QString::fromStdString(file.string()), "PNG"));
         image.byteCount = static_cast<std::int64_t>(std::filesystem::file_size(file));
-        parts_->change(id, [&](Meeting& meeting) { meeting.attachments = {image}; });
+        built_.parts->change(id, [&](Meeting& meeting) { meeting.attachments = {image}; });
         detail().setMeetingID(QString::fromStdString(id.text()));
         settle();
 
@@ -190,14 +179,14 @@ private slots:
         QVERIFY(url.isLocalFile());
         const QString thumbnail = url.toString();
 
-        AttachmentThumbnailFacade& thumbnails = *facades_->thumbnails();
+        AttachmentThumbnailFacade& thumbnails = *built_.facades->thumbnails();
         QSignalSpy revised(&thumbnails, &AttachmentThumbnailFacade::revisionChanged);
         QCOMPARE(thumbnails.thumbnail(thumbnail), QString());
         thumbnails.request(thumbnail);
         QTRY_VERIFY_WITH_TIMEOUT((settle(), revised.count() > 0), 10000);
         QVERIFY(thumbnails.thumbnail(thumbnail).startsWith(QStringLiteral("data:image/png;base64,")));
 
-        AttachmentDetailsFacade& editor = *facades_->attachmentDetails();
+        AttachmentDetailsFacade& editor = *built_.facades->attachmentDetails();
         QVERIFY(!editor.open());
         detail().editMaterial(materials.data(materials.index(0), MaterialListModel::materialIDRole).toString());
         settle();
@@ -207,13 +196,13 @@ private slots:
         QVERIFY(editor.save());
         settle();
         QVERIFY(!editor.open());
-        QCOMPARE(QString::fromStdString(parts_->store->meeting(id)->attachments[0].caption.value_or("")),
+        QCOMPARE(QString::fromStdString(built_.parts->store->meeting(id)->attachments[0].caption.value_or("")),
                  QStringLiteral("The plan"));
     }
 
     void theHeaderFilesTagsAndHidesTheTranscript() {
-        const UUID id = parts_->newMeeting();
-        const std::optional<MeetingFolder> design = parts_->store->createFolder("Design");
+        const UUID id = built_.parts->newMeeting();
+        const std::optional<MeetingFolder> design = built_.parts->store->createFolder("Design");
         QVERIFY(design);
         detail().setMeetingID(QString::fromStdString(id.text()));
         settle();
@@ -225,26 +214,26 @@ private slots:
 
         detail().chooseFolder(items[1].key);
         settle();
-        QVERIFY(parts_->store->meeting(id)->folderID.optional() == std::optional<UUID>(design->id));
+        QVERIFY(built_.parts->store->meeting(id)->folderID.optional() == std::optional<UUID>(design->id));
         QCOMPARE(detail().header().folder.label, QStringLiteral("Design"));
         detail().chooseFolder(QStringLiteral("newFolder"));
-        QVERIFY(window_->folderPrompt.get());
+        QVERIFY(built_.window->folderPrompt.get());
         detail().chooseFolder(QStringLiteral("no such folder"));
         detail().chooseFolder(QStringLiteral("unfiled"));
         settle();
-        QVERIFY(!parts_->store->meeting(id)->folderID.optional());
+        QVERIFY(!built_.parts->store->meeting(id)->folderID.optional());
 
         QCOMPARE(detail().header().tags.placeholder, QStringLiteral("Add tag"));
         detail().commitTags(QStringLiteral("Budget, design"));
         settle();
-        QVERIFY(parts_->store->meeting(id)->tags() == (std::vector<std::string>{"Budget", "design"}));
+        QVERIFY(built_.parts->store->meeting(id)->tags() == (std::vector<std::string>{"Budget", "design"}));
         const QList<TagValue> tags = detail().header().tags.tags;
         QCOMPARE(tags.size(), 2);
         QCOMPARE(tags[0].removeAccessibleName, QStringLiteral("Remove tag Budget"));
         QCOMPARE(detail().header().tags.placeholder, QStringLiteral("Add"));
         detail().removeTag(QStringLiteral("Budget"));
         settle();
-        QVERIFY(parts_->store->meeting(id)->tags() == (std::vector<std::string>{"design"}));
+        QVERIFY(built_.parts->store->meeting(id)->tags() == (std::vector<std::string>{"design"}));
 
         QVERIFY(detail().showTranscript());
         QCOMPARE(detail().header().transcriptToggle, QStringLiteral("Hide transcript"));
@@ -257,7 +246,7 @@ private slots:
     }
 
     void theTemplateMenuListsThePresetsThenTheirOwnWithAnUnlistedActiveOne() {
-        const UUID id = parts_->newMeeting();
+        const UUID id = built_.parts->newMeeting();
         detail().setMeetingID(QString::fromStdString(id.text()));
         settle();
         const qsizetype presets = static_cast<qsizetype>(MeetingTemplate::all().size());
@@ -269,7 +258,7 @@ private slots:
 
         NoteTemplate mine = NoteTemplate::copying(MeetingTemplate::general);
         mine.title = "Weekly";
-        parts_->change(id, [&](Meeting& meeting) { meeting.useTemplate(mine); });
+        built_.parts->change(id, [&](Meeting& meeting) { meeting.useTemplate(mine); });
         settle();
         items = detail().header().templateItems;
         QCOMPARE(items.size(), 3 + presets);
@@ -281,7 +270,7 @@ private slots:
         QVERIFY(items[2 + presets].checked);
         QVERIFY(!items[2 + presets].enabled);
 
-        parts_->settings([&](AppSettings& settings) { settings.synced.noteTemplates = {mine}; });
+        built_.parts->settings([&](AppSettings& settings) { settings.synced.noteTemplates = {mine}; });
         settle();
         items = detail().header().templateItems;
         QCOMPARE(items.size(), 3 + presets);
@@ -291,7 +280,7 @@ private slots:
     }
 
     void thePickerOfWhereTheCallPlayedUsesThePanesTexts() {
-        const UUID id = parts_->newMeeting();
+        const UUID id = built_.parts->newMeeting();
         detail().setMeetingID(QString::fromStdString(id.text()));
         settle();
         QCOMPARE(detail().transcript().captureModeTitle, QStringLiteral("Where did the call play?"));
@@ -300,7 +289,7 @@ private slots:
         QCOMPARE(detail().transcript().retryTitle, QStringLiteral("Retry transcription"));
         detail().setOtherDevice(true);
         settle();
-        QVERIFY(parts_->model->setupCaptureMode.get() == MeetingCaptureMode::otherDevice);
+        QVERIFY(built_.parts->model->setupCaptureMode.get() == MeetingCaptureMode::otherDevice);
         QVERIFY(detail().transcript().otherDevice);
     }
 

@@ -11,8 +11,7 @@
 #include "app/detail/qt/DetailFacades.h"
 #include "app/speech/PassageRepair.h"
 #include "app/detail/qt/PassageRepairFacade.h"
-#include "support/app/AppModelParts.h"
-#include "support/app/DetailParts.h"
+#include "support/app/qt/DetailFacadeParts.h"
 #include "support/qt/QtTestMain.h"
 
 using namespace nolt;
@@ -23,46 +22,36 @@ class PassageRepairFacadeTests : public QObject {
 private:
     void settle() {
         for (int round = 0; round < 5; ++round) {
-            parts_->loop.runUntilIdle();
+            built_.parts->loop.runUntilIdle();
             QCoreApplication::processEvents();
         }
     }
-    PassageRepairFacade& repair() { return *facades_->passageRepair(); }
+    PassageRepairFacade& repair() { return *built_.facades->passageRepair(); }
 
-    std::unique_ptr<test::AppModelParts> parts_;
-    std::unique_ptr<MainWindowState> window_;
-    std::unique_ptr<test::DetailParts> detailParts_;
-    std::unique_ptr<DetailFacades> facades_;
+    test::DetailFacadeParts built_;
     UUID meetingID_;
     UUID passageID_;
 
 private slots:
     void init() {
         QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
-        parts_ = std::make_unique<test::AppModelParts>();
-        QVERIFY(parts_->open());
-        window_ = std::make_unique<MainWindowState>();
-        detailParts_ = std::make_unique<test::DetailParts>(*parts_, *window_);
-        facades_ = std::make_unique<DetailFacades>(detailParts_->services(), parts_->services.posix, "en_US");
-        meetingID_ = parts_->newMeeting();
-        const AudioArtifact part = parts_->addRecording(meetingID_, AudioArtifact::Source::microphone, 0.2f);
-        detailParts_->addPassages(meetingID_, part, {"We ship on fried ay.", "Then lunch."});
-        passageID_ = parts_->store->meeting(meetingID_)->transcriptSegments[1].id;
+        QVERIFY(built_.open());
+        meetingID_ = built_.parts->newMeeting();
+        const AudioArtifact part = built_.parts->addRecording(meetingID_, AudioArtifact::Source::microphone, 0.2f);
+        built_.detail->addPassages(meetingID_, part, {"We ship on fried ay.", "Then lunch."});
+        passageID_ = built_.parts->store->meeting(meetingID_)->transcriptSegments[1].id;
         settle();
     }
 
     void cleanup() {
-        facades_.reset();
-        detailParts_.reset();
-        window_.reset();
-        parts_.reset();
+        built_.close();
         QLocale::setDefault(QLocale::c());
     }
 
     void opensForThePassageTheWindowNames() {
         QVERIFY(!repair().open());
         QSignalSpy changed(&repair(), &PassageRepairFacade::changed);
-        window_->repairSegmentID.set(passageID_);
+        built_.window->repairSegmentID.set(passageID_);
         settle();
         QVERIFY(changed.count() > 0);
         QVERIFY(repair().open());
@@ -89,11 +78,11 @@ private slots:
         repair().done();
         settle();
         QVERIFY(!repair().open());
-        QCOMPARE(window_->repairSegmentID.get(), std::nullopt);
+        QCOMPARE(built_.window->repairSegmentID.get(), std::nullopt);
     }
 
     void aRangeThatIsNoNumberIsRefusedAndARetryFillsTheReplacement() {
-        window_->repairSegmentID.set(passageID_);
+        built_.window->repairSegmentID.set(passageID_);
         settle();
         repair().setRange(QStringLiteral("vier"), QStringLiteral("7"));
         repair().retry();
@@ -112,10 +101,10 @@ private slots:
         repair().accept();
         settle();
         QVERIFY(!repair().open());
-        const Meeting& stored = *parts_->store->meeting(meetingID_);
+        const Meeting& stored = *built_.parts->store->meeting(meetingID_);
         QCOMPARE(QString::fromStdString(stored.transcriptSegments[1].text), QStringLiteral("We agreed to ship."));
         QCOMPARE(stored.passageRevisions.size(), std::size_t(1));
-        QCOMPARE(parts_->store->settings().get().synced.vocabulary, std::vector<std::string>{"Nolt"});
+        QCOMPARE(built_.parts->store->settings().get().synced.vocabulary, std::vector<std::string>{"Nolt"});
     }
 };
 

@@ -10,8 +10,7 @@
 
 #include "app/detail/qt/DetailFacades.h"
 #include "app/review/qt/MeetingTermNoteFacade.h"
-#include "support/app/AppModelParts.h"
-#include "support/app/DetailParts.h"
+#include "support/app/qt/DetailFacadeParts.h"
 #include "support/qt/QtTestMain.h"
 
 using namespace nolt;
@@ -20,38 +19,28 @@ class MeetingTermNoteFacadeTests : public QObject {
     Q_OBJECT
 
 private:
-    MeetingTermNoteFacade& termNote() { return *facades_->termNote(); }
-    const Meeting& meeting() { return *parts_->store->meeting(meetingID_); }
+    MeetingTermNoteFacade& termNote() { return *built_.facades->termNote(); }
+    const Meeting& meeting() { return *built_.parts->store->meeting(meetingID_); }
 
-    std::unique_ptr<test::AppModelParts> parts_;
-    std::unique_ptr<MainWindowState> window_;
-    std::unique_ptr<test::DetailParts> detailParts_;
-    std::unique_ptr<DetailFacades> facades_;
+    test::DetailFacadeParts built_;
     UUID meetingID_;
 
 private slots:
     void init() {
         QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
-        parts_ = std::make_unique<test::AppModelParts>();
-        QVERIFY(parts_->open());
-        window_ = std::make_unique<MainWindowState>();
-        detailParts_ = std::make_unique<test::DetailParts>(*parts_, *window_);
-        facades_ = std::make_unique<DetailFacades>(detailParts_->services(), parts_->services.posix, "en_US");
-        meetingID_ = parts_->newMeeting();
-        parts_->store->select(meetingID_);
+        QVERIFY(built_.open());
+        meetingID_ = built_.parts->newMeeting();
+        built_.parts->store->select(meetingID_);
     }
 
     void cleanup() {
-        facades_.reset();
-        detailParts_.reset();
-        window_.reset();
-        parts_.reset();
+        built_.close();
         QLocale::setDefault(QLocale::c());
     }
 
     void opensWithTheTimeSinceARecordingMeetingStartedAndKeepsWhatIsTyped() {
-        const double now = parts_->loop.clock().now().secondsSinceReferenceDate();
-        QVERIFY(parts_->store->modify(
+        const double now = built_.parts->loop.clock().now().secondsSinceReferenceDate();
+        QVERIFY(built_.parts->store->modify(
             meetingID_,
             [&](Meeting& m) {
                 m.state = Meeting::State::recording;
@@ -60,7 +49,7 @@ private slots:
             MeetingStore::SaveTiming::immediate));
         QVERIFY(!termNote().open());
         QSignalSpy changed(&termNote(), &MeetingTermNoteFacade::changed);
-        window_->showTermNote.set(true);
+        built_.window->showTermNote.set(true);
         QVERIFY(changed.count() > 0);
         QVERIFY(termNote().open());
         QCOMPARE(termNote().title(), QStringLiteral("Add a meeting term note"));
@@ -75,18 +64,18 @@ private slots:
         termNote().setCanonical(QStringLiteral("Joanna"));
         termNote().save();
         QVERIFY(!termNote().open());
-        QVERIFY(!window_->showTermNote.get());
+        QVERIFY(!built_.window->showTermNote.get());
         QCOMPARE(meeting().termNotes.size(), std::size_t(1));
         QCOMPARE(meeting().termNotes[0].effectiveAfterSeconds, 12.5);
 
         // The next opening starts from the meeting again, not from what was typed before.
-        window_->showTermNote.set(true);
+        built_.window->showTermNote.set(true);
         QCOMPARE(termNote().seconds(), QStringLiteral("75,5"));
         QCOMPARE(termNote().heardAs(), QString());
     }
 
     void aRefusalShowsTheMessageAndSecondsThatAreNoNumberAreRefused() {
-        window_->showTermNote.set(true);
+        built_.window->showTermNote.set(true);
         QCOMPARE(termNote().seconds(), QStringLiteral("0"));
         termNote().setHeardAs(QStringLiteral("Jo Anna"));
         termNote().setCanonical(QStringLiteral("Joanna"));
