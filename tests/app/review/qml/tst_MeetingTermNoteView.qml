@@ -6,7 +6,8 @@ import NoltTest
 
 // A term note stated as a person does it: "Add term note" in the rough notes opens the sheet over
 // the window, two equal phrases are refused with its message under the fields, and a heard-as
-// phrase with its spelling is saved, closing the sheet and listing the note in the notes.
+// phrase with its spelling is saved with Return, closing the sheet and listing the note in the
+// notes, and Escape puts the sheet away.
 TestCase {
     id: testCase
     name: "MeetingTermNoteView"
@@ -76,5 +77,15 @@ TestCase {
         compare(App.meetingDetail.notes.termRows[0].text, "Jo Anna → Joanna · after 00:12")
         waitForRendering(testCase)
         grabImage(testCase).save(TestControl.artifactPath("term-note-saved"))
+
+        // Escape puts the sheet away without saving, wherever the focus is in it.
+        mouseClick(add)
+        tryVerify(() => App.termNote.open)
+        tryVerify(() => findChild(sheet, "termHeardAs").activeFocus)
+        keyClick("X")
+        keyClick(Qt.Key_Tab)
+        keyClick(Qt.Key_Escape)
+        tryVerify(() => !App.termNote.open)
+        compare(App.meetingDetail.notes.termRows.length, 1)
     }
 }
