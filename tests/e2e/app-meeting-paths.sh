@@ -11,7 +11,7 @@
 #   - its "Repair words" opens "Repair passage", whose "Retry this passage" has PocketSphinx
 #     hear the demo's espeak-ng speech again; "Accept correction" puts the new recognition in the
 #     passage's place in the meeting's file, with the earlier text kept as a revision;
-#   - "My notes" (focused, then Space) → "Add term note" opens "Add a meeting term note", which refuses two equal
+#   - "My notes" → "Add term note" opens "Add a meeting term note", which refuses two equal
 #     phrases with its message and saves a heard-as phrase, its spelling and a second; the note's
 #     row shows, a later passage with the phrase is offered the spelling, and "Remove term note"
 #     takes both away again;
@@ -128,10 +128,7 @@ screenshot e2e-paths-repaired.png
 
 # A term note stated for the demo meeting: refused while both phrases are the same, then saved;
 # the later passage that holds the heard phrase is offered the spelling, until the note goes.
-# Qt Quick's page tabs offer a screen reader no press action (only SetFocus), so the notes tab
-# is chosen as a keyboard user chooses it: focused, then Space.
-a11y focus "My notes"
-keys space
+press "My notes"
 press "Add term note"
 wait_for_names "Add a meeting term note" "Save term note" "Cancel"
 type_into "Heard as (for example, Jo Anna)" "Daniel Brooks"

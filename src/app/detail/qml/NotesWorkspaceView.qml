@@ -15,20 +15,24 @@ ColumnLayout {
     objectName: "notesWorkspace"
     spacing: 8
 
-    TabBar {
-        id: tabs
+    // The picker of the two notes: two segments, each a button a screen reader presses (Qt
+    // Quick's page tabs offer it no press action).
+    RowLayout {
         objectName: "notesTabs"
-        currentIndex: workspace.enhanced ? 1 : 0
+        spacing: 0
+        Accessible.role: Accessible.Grouping
         Accessible.name: "Notes"
         Layout.fillWidth: true
-        TabButton {
+        NotesSegment {
             objectName: "draftTab"
             text: "My notes"
+            checked: !workspace.enhanced
             onClicked: workspace.detail.notesPane = "draft"
         }
-        TabButton {
+        NotesSegment {
             objectName: "enhancedTab"
             text: "Enhanced"
+            checked: workspace.enhanced
             onClicked: workspace.detail.notesPane = "enhanced"
         }
     }
@@ -156,6 +160,13 @@ ColumnLayout {
     }
 
     PinnedMomentsStrip {
+        Layout.fillWidth: true
+    }
+
+    // One segment of the notes picker; the shown note's segment stays checked when clicked again.
+    component NotesSegment: Button {
+        checkable: true
+        autoExclusive: true
         Layout.fillWidth: true
     }
 }
