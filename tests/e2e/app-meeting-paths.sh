@@ -6,6 +6,8 @@
 #     opens the demo meeting, with its title, notes and recording;
 #   - the header's "Add tag" field takes a typed tag on Return, its chip "Remove tag …" removes
 #     it again, and the meeting's file holds the tag and then none;
+#   - a statement's "Choose another passage" action searches the transcript for it, and the
+#     header's "Hide transcript" hides the transcript until "Show transcript";
 #   - a passage found with "Find a phrase or claim" is reported with "Report issue ▾" → "Wrong
 #     words": the window says it was saved, and the meeting's file holds the mark;
 #   - its "Repair words" opens "Repair passage", whose "Retry this passage" has PocketSphinx
@@ -17,7 +19,8 @@
 #     takes both away again;
 #   - a new meeting's "Add" → "Import audio…" opens Qt's own file panel (no desktop portal runs
 #     on the private bus), which takes the typed path of a WAV file spoken by espeak-ng, and the
-#     meeting's file lists the imported recording.
+#     meeting's file lists the imported recording; the File menu's "Import Recordings…" makes a
+#     meeting of another through the same panel.
 # Qt's panel names neither its path field (shown by Ctrl+L) nor its file rows, so the path is
 # typed into whatever field has the focus. A screenshot of each path goes to the artifacts.
 #   app-meeting-paths.sh <nolt program> <artifacts folder>
@@ -96,6 +99,21 @@ wait_gone "Remove tag launch-review"
 wait_for_meetings 'not demo.get("tags")' "the tag removed"
 screenshot e2e-paths-tag-removed.png
 
+# A statement's own "Choose another passage" action searches the transcript for it, and the
+# header hides and shows the transcript.
+statement="The launch is set for Friday, October 9."
+press "Decision, unverified: $statement" --action "Choose another passage"
+for _ in $(seq 100); do
+  [ "$(a11y text "Find a phrase or claim")" = "$statement" ] && break
+  sleep 0.1
+done
+[ "$(a11y text "Find a phrase or claim")" = "$statement" ] || fail "choosing another passage did not search for the statement"
+press "Hide transcript"
+wait_gone "Find a phrase or claim"
+screenshot e2e-paths-transcript-hidden.png
+press "Show transcript"
+wait_for_names "Find a phrase or claim" "Hide transcript"
+
 # A passage's problem reported. Finding it leaves its row the only one with these buttons.
 type_into "Find a phrase or claim" "dark theme"
 wait_for_names "$design_passage"
@@ -170,5 +188,19 @@ wait_for_meetings 'len(others) == 1 and any(a["relativePath"].endswith(".wav") f
   "the imported recording in the new meeting"
 screenshot e2e-paths-import.png
 
+# Recordings imported as new meetings from the File menu, through the same panel.
+second="$XDG_RUNTIME_DIR/retro.wav"
+espeak-ng -v en-us -w "$second" "the retro is on friday afternoon" || fail "espeak-ng failed"
+press "File"
+press "Import Recordings…" --role "menu item"
+wait_for_names "Open" "Cancel"
+a11y activate
+keys ctrl+l
+a11y write "$second"
+keys Return
+wait_gone "Open"
+wait_for_meetings 'len(others) == 2 and all(m["audio"] for m in others)' "the recording imported as a meeting"
+screenshot e2e-paths-import-recordings.png
+
 stop_app
-echo "app-meeting-paths: demo opened, tag added and removed, passage reported and repaired, term note saved and removed, recording imported; screenshots in $artifacts/e2e-paths-*.png"
+echo "app-meeting-paths: demo opened, tag added and removed, passage reported and repaired, term note saved and removed, recordings imported; screenshots in $artifacts/e2e-paths-*.png"
