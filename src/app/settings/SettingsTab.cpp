@@ -39,9 +39,8 @@ bool holdsSection(SettingsTab tab, const Contents& contents) {
     case SettingsTab::assistant: return contents.assistant;
     case SettingsTab::help: return contents.updater || contents.help;
     case SettingsTab::ai: return contents.aiSetup;
-    // The setup tab's card, health view and recording setup page, the calendar and the devices
-    // come with their own subsystems.
-    case SettingsTab::setup:
+    case SettingsTab::setup: return contents.recordingSetup;
+    // The calendar and the devices come with their own subsystems.
     case SettingsTab::calendar:
     case SettingsTab::devices: return false;
     }

@@ -24,6 +24,9 @@ inline constexpr std::array<SettingsTab, 10> all{
 struct Contents {
     // The AI setup exists (AISetupModel): the AI & cost tab's chooser.
     bool aiSetup = false;
+    // The recording setup page exists: the setup tab, with the AI setup's card and health check
+    // when that exists too.
+    bool recordingSetup = false;
     // The recording tab's own sections (engine, system audio, vocabulary).
     bool recording = false;
     // The note templates editor.

@@ -1,5 +1,6 @@
-// The transcription step: the warning while recording has not passed the check, the engine
-// that transcribes now, and where notes and audio stay.
+// The transcription step: the warning while recording has not passed the check, the AI
+// chooser in its compact form with the on-this-computer path open (or, in a copy without the AI
+// setup, the engine that transcribes now), and where notes and audio stay.
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
@@ -10,6 +11,7 @@ ColumnLayout {
 
     // The first run's flow unless the host gives its own.
     property SetupFlowFacade flow: App.onboarding.flow
+    readonly property AISetupFacade aiSetup: App.settings ? App.settings.aiSetup : null
 
     spacing: 10
 
@@ -26,7 +28,21 @@ ColumnLayout {
             Layout.fillWidth: true
         }
     }
-    Label { text: step.flow.transcriptionLine; textFormat: Text.PlainText; wrapMode: Text.Wrap; Layout.fillWidth: true }
+    Label {
+        visible: step.aiSetup === null
+        text: step.flow.transcriptionLine
+        textFormat: Text.PlainText
+        wrapMode: Text.Wrap
+        Layout.fillWidth: true
+    }
+    AIChooserView {
+        visible: step.aiSetup !== null
+        setup: step.aiSetup
+        compact: true
+        Layout.fillWidth: true
+        // The step always opens with the on-this-computer path shown open.
+        Component.onCompleted: if (step.aiSetup) step.aiSetup.choosePath("onThisComputer")
+    }
     RowLayout {
         spacing: 6
         Layout.fillWidth: true

@@ -61,7 +61,8 @@ Pane {
                     clip: true
                     Loader {
                         width: page.availableWidth
-                        source: page.modelData.name === "ai" ? "AICostSettingsTab.qml"
+                        source: page.modelData.name === "setup" ? "SetupSettingsTab.qml"
+                              : page.modelData.name === "ai" ? "AICostSettingsTab.qml"
                               : page.modelData.name === "templates" ? "TemplatesSettingsTab.qml"
                               : page.modelData.name === "privacy" ? "PrivacySettingsTab.qml"
                               : page.modelData.name === "help" ? "HelpSettingsTab.qml" : ""

@@ -21,6 +21,7 @@ SettingsFacade::SettingsFacade(Faces faces, QObject* parent) : QObject(parent), 
 QList<SettingsTabValue> SettingsFacade::tabs() const {
     QList<SettingsTabValue> shown;
     const SettingsTabs::Contents contents{.aiSetup = faces_.aiSetup != nullptr,
+                                          .recordingSetup = faces_.recordingSetup != nullptr,
                                           .templates = faces_.templates != nullptr,
                                           .usageCounts = faces_.privacy != nullptr,
                                           .updater = faces_.updates != nullptr,

@@ -23,6 +23,7 @@ namespace nolt {
 class AISetupFacade;
 class AISetupFacade;
 class PrivacySettingsFacade;
+class RecordingSetupPageFacade;
 class SettingsDraft;
 class TemplateSettingsFacade;
 class UpdateSettingsFacade;
@@ -34,6 +35,7 @@ class SettingsFacade : public QObject {
     Q_MOC_INCLUDE("AISetupFacade.h")
     Q_MOC_INCLUDE("AISetupFacade.h")
     Q_MOC_INCLUDE("PrivacySettingsFacade.h")
+    Q_MOC_INCLUDE("RecordingSetupPageFacade.h")
     Q_MOC_INCLUDE("UpdateSettingsFacade.h")
     Q_MOC_INCLUDE("TemplateSettingsFacade.h")
     Q_PROPERTY(QString title READ title CONSTANT)
@@ -43,6 +45,7 @@ class SettingsFacade : public QObject {
     Q_PROPERTY(nolt::PrivacySettingsFacade* privacy READ privacy CONSTANT)
     Q_PROPERTY(nolt::TemplateSettingsFacade* templates READ templates CONSTANT)
     Q_PROPERTY(nolt::AISetupFacade* aiSetup READ aiSetup CONSTANT)
+    Q_PROPERTY(nolt::RecordingSetupPageFacade* recordingSetup READ recordingSetup CONSTANT)
     Q_PROPERTY(bool canSave READ canSave CONSTANT)
     Q_PROPERTY(bool saved READ saved NOTIFY saveChanged)
     Q_PROPERTY(QString saveError READ saveError NOTIFY saveChanged)
@@ -66,6 +69,8 @@ public:
         SettingsDraft* draft = nullptr;
         TemplateSettingsFacade* templates = nullptr;
         AISetupFacade* aiSetup = nullptr;
+        // The setup tab's recording setup page.
+        RecordingSetupPageFacade* recordingSetup = nullptr;
         // Hands a web address to the desktop's browser; the help tab's links need it.
         std::function<void(const QString&)> openLink;
     };
@@ -81,6 +86,7 @@ public:
     PrivacySettingsFacade* privacy() const { return faces_.privacy; }
     TemplateSettingsFacade* templates() const { return faces_.templates; }
     AISetupFacade* aiSetup() const { return faces_.aiSetup; }
+    RecordingSetupPageFacade* recordingSetup() const { return faces_.recordingSetup; }
     // When the update wrapper comes or goes.
     void setUpdates(UpdateSettingsFacade* updates);
 

@@ -205,6 +205,7 @@ void AppComposition::Parts::startShellServices() {
             .library = &window->library(),
             .consent = &window->consent(),
             .aiSetup = &services->aiSetup(),
+            .speechModels = &services->speechModels(),
             .copyText = [this](const std::string& text) { window->copyText(text); },
             .workers = &services->workers(),
             .version = QStringLiteral(NOLT_VERSION),

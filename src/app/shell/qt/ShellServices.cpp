@@ -5,6 +5,8 @@
 #include <QDBusConnection>
 
 #include "app/aisetup/qt/AISetupFacade.h"
+#include "app/onboarding/RecordingSetupPageModel.h"
+#include "app/onboarding/qt/RecordingSetupPageFacade.h"
 #include "app/base/PromptCenter.h"
 #include "app/guards/MeetingConsentActions.h"
 #include "app/library/qt/LibraryWindow.h"
@@ -120,6 +122,11 @@ ShellServices::ShellServices(Needs needs) : needs_(std::move(needs)) {
                                  .openLink = openLink,
                                  .openSettings = [this] { settings_->openTab(QStringLiteral("ai")); }});
     }
+    if (model && needs_.speechModels) {
+        recordingSetup_ =
+            std::make_unique<RecordingSetupPageModel>(*model, needs_.loop, needs_.defaults, *needs_.speechModels);
+        recordingSetupFace_ = std::make_unique<RecordingSetupPageFacade>(*recordingSetup_);
+    }
     if (needs_.store) {
         settingsDraft_ = std::make_unique<SettingsDraft>(*needs_.store);
         templateSettings_ = std::make_unique<TemplateSettingsFacade>(
@@ -131,6 +138,7 @@ ShellServices::ShellServices(Needs needs) : needs_(std::move(needs)) {
                                                                        .draft = settingsDraft_.get(),
                                                                        .templates = templateSettings_.get(),
                                                                        .aiSetup = aiSetup_.get(),
+                                                                       .recordingSetup = recordingSetupFace_.get(),
                                                                        .openLink = openLink});
     // A sentence that sends the person to Settings → AI & cost opens the window there.
     if (model && aiSetup_) {
@@ -276,6 +284,7 @@ NotBuiltList ShellServices::notBuilt() const {
     }
     const SettingsTabs::Contents contents{
         .aiSetup = aiSetup_ != nullptr,
+        .recordingSetup = recordingSetup_ != nullptr,
         .templates = templateSettings_ != nullptr,
         .usageCounts = privacy_ != nullptr,
         .updater = updates_ != nullptr,

@@ -41,10 +41,13 @@ class MeetingConsentActions;
 class MeetingStore;
 class PrivacySettingsFacade;
 class PromptCenter;
+class RecordingSetupPageFacade;
+class RecordingSetupPageModel;
 class SettingsDraft;
 class SettingsFacade;
 class TemplateSettingsFacade;
 class ShellModel;
+class SpeechModelPreparation;
 class SystemSearchIndexer;
 class StatusNotifierTray;
 class Desktop;
@@ -77,6 +80,9 @@ public:
         MeetingConsentActions* consent = nullptr;
         // The AI setup behind the Settings window's AI & cost tab; the tab is left out without it.
         AISetupModel* aiSetup = nullptr;
+        // The on-device speech models' preparation, which the setup tab's recording setup page
+        // starts; the setup tab is left out without it or the app model.
+        SpeechModelPreparation* speechModels = nullptr;
         std::function<void(const std::string&)> copyText;
         // Where an update is unpacked and checked, off the main thread.
         ThreadPool* workers = nullptr;
@@ -123,6 +129,8 @@ private:
     std::unique_ptr<UpdateSettingsFacade> updates_;
     std::unique_ptr<PrivacySettingsFacade> privacy_;
     std::unique_ptr<AISetupFacade> aiSetup_;
+    std::unique_ptr<RecordingSetupPageModel> recordingSetup_;
+    std::unique_ptr<RecordingSetupPageFacade> recordingSetupFace_;
     // The Settings window's draft, over the meeting store when there is one.
     std::unique_ptr<SettingsDraft> settingsDraft_;
     std::unique_ptr<TemplateSettingsFacade> templateSettings_;

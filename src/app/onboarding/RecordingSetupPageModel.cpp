@@ -1,0 +1,97 @@
+#include "app/onboarding/RecordingSetupPageModel.h"
+
+#include "core/text/Locales.h"
+#include "core/text/TimeZone.h"
+
+namespace nolt {
+
+RecordingSetupPageModel::RecordingSetupPageModel(AppModel& model, MainLoop& loop, Defaults& recordingDefaults,
+                                                 SpeechModelPreparation& speech)
+    : model_(model),
+      defaults_(recordingDefaults),
+      speech_(speech),
+      // The check window shows the flow's check step alone; its footer is not shown, so every
+      // way on from it closes the window.
+      check_(model, loop,
+             {.step = [] { return SetupStep::audioCheck; },
+              .canGoBackFromFirst = [] { return false; },
+              .pendingRecording = [this] { return model_.pendingRecordingID.get().has_value(); },
+              .back = [this] { closeCheck(); },
+              .next = [this] { closeCheck(); },
+              .skip = [this] { closeCheck(); },
+              .finish = [this](bool) { closeCheck(); }}),
+      dates_(Locales::current(), DateFormatter::DateStyle::abbreviated, DateFormatter::TimeStyle::shortened,
+             TimeZone::current()),
+      tasks_(loop) {}
+
+RecordingSetupPage RecordingSetupPageModel::page() const {
+    const AudioCheck& check = model_.audioCheck();
+    const AudioRouteSnapshot& route = model_.audioRoute.get();
+    const bool checkFailed = check.error.get().has_value();
+    std::optional<std::string> savedCheckAt;
+    const std::optional<AudioCheckReceipt>& receipt = model_.audioCheckReceipt.get();
+    const std::optional<std::string>& fingerprint = model_.executableFingerprint();
+    // A check of this visit hides the stored receipt until it is discarded.
+    if (!check.report.get() && !checkFailed && receipt && fingerprint && receipt->isValid(*fingerprint, route.identity())) {
+        savedCheckAt = dates_.format(receipt->checkedAt);
+    }
+    return RecordingSetupPage({.captureMode = model_.setupCaptureMode.get(),
+                               .soundServer = route.input.has_value() || route.output.has_value(),
+                               .route = route,
+                               .report = check.report.get(),
+                               .checkFailed = checkFailed,
+                               .savedCheckAt = std::move(savedCheckAt),
+                               .setupError = model_.recordingSetupError.get(),
+                               .pendingRecording = model_.pendingRecordingID.get().has_value(),
+                               .recordingBusy = model_.activeID.get() || model_.startingID.get() ||
+                                                model_.stoppingID.get(),
+                               .recordingActive = model_.activeID.get().has_value(),
+                               .transcription = model_.store().settings().get().device.transcription,
+                               .preparation = speech_.whisperPreparation.get(),
+                               .preparationStep = speech_.whisperPreparationStep.get()});
+}
+
+void RecordingSetupPageModel::show() {
+    refresh();
+    open.set(true);
+}
+
+void RecordingSetupPageModel::chooseEngine(std::size_t index) {
+    const std::vector<RecordingSetupPage::EngineRow> rows = page().engineRows();
+    if (index >= rows.size()) return;
+    AppSettings settings = model_.store().settings().get();
+    settings.device.transcription = rows[index].choice;
+    model_.store().setSettings(std::move(settings));
+}
+
+void RecordingSetupPageModel::prepareWhisper() {
+    const RecordingSetupPage shown = page();
+    const std::optional<std::string> version = shown.selectedWhisperModel();
+    if (!version || !shown.prepareEnabled()) return;
+    tasks_.spawn(speech_.prepareWhisper(*version));
+}
+
+void RecordingSetupPageModel::closeCheck() {
+    checkOpen.set(false);
+    refresh();
+}
+
+void RecordingSetupPageModel::press(RecordingSetupPage::FooterAction action) {
+    model_.finishRecordingSetup(action == RecordingSetupPage::FooterAction::startRecording, true);
+    close();
+}
+
+void RecordingSetupPageModel::close() {
+    if (!open.get()) return;
+    if (checkOpen.get()) model_.stopCaptureDiagnostic();
+    checkOpen.set(false);
+    if (model_.pendingRecordingID.get()) {
+        model_.finishRecordingSetup(false, false);
+    } else {
+        defaults_.set(RecordingChoiceStore::hasSeenSetupKey, true);
+    }
+    model_.discardCaptureDiagnostic();
+    open.set(false);
+}
+
+}  // namespace nolt

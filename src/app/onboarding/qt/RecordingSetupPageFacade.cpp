@@ -1,0 +1,135 @@
+#include "app/onboarding/qt/RecordingSetupPageFacade.h"
+
+namespace nolt {
+
+namespace {
+
+QString q(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
+QString q(const std::string& text) { return q(std::string_view(text)); }
+QString q(const std::optional<std::string>& text) { return text ? q(std::string_view(*text)) : QString(); }
+
+QString indicatorName(RecordingSetupPage::Indicator indicator) {
+    switch (indicator) {
+        case RecordingSetupPage::Indicator::ready: return "ready";
+        case RecordingSetupPage::Indicator::busy: return "busy";
+        case RecordingSetupPage::Indicator::progress: return "progress";
+        case RecordingSetupPage::Indicator::failed: return "failed";
+        case RecordingSetupPage::Indicator::none: break;
+    }
+    return "none";
+}
+
+}  // namespace
+
+RecordingSetupPageFacade::RecordingSetupPageFacade(RecordingSetupPageModel& page, QObject* parent)
+    : QObject(parent),
+      page_(page),
+      // The check window always shows the check step: there is no host step to follow.
+      check_(page.check(), [](std::function<void()>) { return Subscription(); }) {
+    auto changes = [this] { emit changed(); };
+    AppModel& model = page_.model();
+    const AudioCheck& check = model.audioCheck();
+    SpeechModelPreparation& speech = page_.speech();
+    subscriptions_ += page_.open.observe(changes);
+    subscriptions_ += page_.checkOpen.observe(changes);
+    subscriptions_ += model.setupCaptureMode.observe(changes);
+    subscriptions_ += model.rememberRecordingChoice.observe(changes);
+    subscriptions_ += model.recordingSetupError.observe(changes);
+    subscriptions_ += model.audioRoute.observe(changes);
+    subscriptions_ += model.audioCheckReceipt.observe(changes);
+    subscriptions_ += model.pendingRecordingID.observe(changes);
+    subscriptions_ += model.activeID.observe(changes);
+    subscriptions_ += model.startingID.observe(changes);
+    subscriptions_ += model.stoppingID.observe(changes);
+    subscriptions_ += model.store().settings().observe(changes);
+    subscriptions_ += check.report.observe(changes);
+    subscriptions_ += check.error.observe(changes);
+    subscriptions_ += speech.whisperPreparation.observe(changes);
+    subscriptions_ += speech.whisperPreparationStep.observe(changes);
+}
+
+QString RecordingSetupPageFacade::title() const { return q(RecordingSetupPage::title); }
+QString RecordingSetupPageFacade::subtitle() const { return q(page_.page().subtitle()); }
+QString RecordingSetupPageFacade::recheckTitle() const { return q(RecordingSetupPage::recheck); }
+QString RecordingSetupPageFacade::recheckHelp() const { return q(RecordingSetupPage::recheckHelp); }
+QString RecordingSetupPageFacade::errorBanner() const { return q(page_.page().errorBanner()); }
+QString RecordingSetupPageFacade::errorHint() const { return q(RecordingSetupPage::errorHint); }
+QString RecordingSetupPageFacade::devicesTitle() const { return q(RecordingSetupPage::devicesTitle); }
+QString RecordingSetupPageFacade::captureModeQuestion() const { return q(SetupFlow::captureModeQuestion); }
+bool RecordingSetupPageFacade::otherDevice() const {
+    return page_.model().setupCaptureMode.get() == MeetingCaptureMode::otherDevice;
+}
+QString RecordingSetupPageFacade::rememberTitle() const { return q(SetupFlow::rememberTitle); }
+QString RecordingSetupPageFacade::devicesCaption() const { return q(RecordingSetupPage::devicesCaption); }
+QString RecordingSetupPageFacade::microphoneLine() const { return q(page_.page().microphoneLine()); }
+QString RecordingSetupPageFacade::playbackLine() const { return q(page_.page().playbackLine()); }
+QString RecordingSetupPageFacade::routeAdvice() const { return q(page_.page().routeAdvice()); }
+QString RecordingSetupPageFacade::headsetNote() const { return q(page_.page().headsetNote()); }
+QString RecordingSetupPageFacade::transcriptionTitle() const { return q(RecordingSetupPage::transcriptionTitle); }
+QString RecordingSetupPageFacade::transcriptionCaption() const { return q(RecordingSetupPage::transcriptionCaption); }
+
+QList<SetupEngineRowValue> RecordingSetupPageFacade::engines() const {
+    QList<SetupEngineRowValue> rows;
+    for (const RecordingSetupPage::EngineRow& row : page_.page().engineRows()) {
+        rows.push_back({q(row.title), q(row.subtitle), row.selected});
+    }
+    return rows;
+}
+
+QString RecordingSetupPageFacade::modelStatus() const {
+    const auto status = page_.page().modelStatus();
+    return status ? q(status->text) : QString();
+}
+QString RecordingSetupPageFacade::modelIndicator() const {
+    const auto status = page_.page().modelStatus();
+    return indicatorName(status ? status->indicator : RecordingSetupPage::Indicator::none);
+}
+double RecordingSetupPageFacade::modelFraction() const {
+    const auto status = page_.page().modelStatus();
+    return status ? status->fraction : 0;
+}
+QString RecordingSetupPageFacade::prepareButton() const { return q(page_.page().prepareButton()); }
+QString RecordingSetupPageFacade::otherProviderNote() const { return q(page_.page().otherProviderNote()); }
+
+QList<SetupSourceRowValue> RecordingSetupPageFacade::sources() const {
+    QList<SetupSourceRowValue> rows;
+    for (const RecordingSetupPage::SourceRow& row : page_.page().sourceRows()) {
+        rows.push_back({q(row.number), q(row.title), q(row.symbol), q(row.status), q(row.detail), row.ready});
+    }
+    return rows;
+}
+
+QString RecordingSetupPageFacade::checkTitle() const { return q(page_.page().checkTitle()); }
+QString RecordingSetupPageFacade::checkButton() const { return q(page_.page().checkButton()); }
+QString RecordingSetupPageFacade::checkDescription() const { return q(page_.page().checkDescription()); }
+QString RecordingSetupPageFacade::checkHint() const { return q(page_.page().checkHint()); }
+QString RecordingSetupPageFacade::footerCaption() const { return q(RecordingSetupPage::footerCaption); }
+
+QList<SetupButtonValue> RecordingSetupPageFacade::footer() const {
+    QList<SetupButtonValue> buttons;
+    for (const RecordingSetupPage::FooterButton& button : page_.page().footerButtons()) {
+        buttons.push_back({q(button.label), static_cast<int>(button.action), button.prominent, button.enabled,
+                           button.prominent});
+    }
+    return buttons;
+}
+
+void RecordingSetupPageFacade::chooseOtherDevice(bool otherDevice) {
+    page_.changeCaptureMode(otherDevice ? MeetingCaptureMode::otherDevice : MeetingCaptureMode::thisComputer);
+}
+
+void RecordingSetupPageFacade::chooseEngine(int index) {
+    if (index >= 0) page_.chooseEngine(static_cast<std::size_t>(index));
+}
+
+void RecordingSetupPageFacade::press(int action) {
+    const auto chosen = static_cast<RecordingSetupPage::FooterAction>(action);
+    for (const RecordingSetupPage::FooterButton& button : page_.page().footerButtons()) {
+        if (button.action == chosen && button.enabled) {
+            page_.press(chosen);
+            return;
+        }
+    }
+}
+
+}  // namespace nolt
