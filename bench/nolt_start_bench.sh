@@ -1,13 +1,18 @@
 #!/usr/bin/env bash
-# Start-up of the desktop app: from starting `nolt` to the first frame of its main window, on an
-# empty library, under Xvfb inside a private D-Bus session, with nolt pinned to two cores
-# (taskset -c 0,1). Target: under 1 s.
+# Start-up of the desktop app: from starting `nolt` to the first frame of its main window that
+# lists the library's meetings, under Xvfb inside a private D-Bus session, with nolt pinned to
+# two cores (taskset -c 0,1). Targets: under 1000 ms with an empty library, under 1500 ms with a
+# library of 1,000 meetings (the generated library of the end-to-end run, written by
+# test_e2e_library_writer).
 #
-# Each run starts nolt on a fresh home (so a new, empty library is created) and times, from
-# outside, how long until its log shows "window.firstFrame" (the log is looked at every 2 ms);
-# the app's own figure from the top of main() is shown beside it. Two ways are measured: the
-# app's own choice of renderer (under Xvfb, Mesa draws OpenGL on the processor, so the app picks
-# Qt Quick's software renderer) and "software" set in the environment, which skips that probe.
+# Each run starts nolt on a fresh home (an empty library is created, or the generated one is
+# written first) and times, from outside, how long until its log shows
+# "window.libraryShown", the first frame drawn once the library has been read (the log is looked
+# at every 2 ms). The app's own figures from the top of main() are shown beside it: its first
+# frame, which can come before the library is read, and the frame with the library. Two ways are
+# measured: the app's own choice of renderer (under Xvfb, Mesa draws OpenGL on the processor, so
+# the app picks Qt Quick's software renderer) and "software" set in the environment, which skips
+# that probe. The verdict compares the median of the app's own choice with the target.
 #
 # Usage: bench/nolt_start_bench.sh <bin folder of a release build>   (make bench runs it)
 set -euo pipefail
@@ -23,14 +28,24 @@ if [ -z "${NOLT_START_BENCH_INSIDE:-}" ]; then
 fi
 
 now_ms() { echo $(( $(date +%s%N) / 1000000 )); }
+# The app's own seconds since the top of main() at the log event $1.
+own() { sed -n "s/.*\"$1\",\"sinceStartSeconds\":\([0-9.]*\).*/\1/p" "$2"; }
 
+work="$(mktemp -d -t nolt-start-bench.XXXXXX)"
+trap 'rm -rf "$work"' EXIT
+
+# The writer of the generated library of 1,000 meetings.
+writer="$bin/test_e2e_library_writer"
+recording="$bin/../share/nolt/synthetic-launch-meeting.m4a"
+
+# measure LIBRARY BACKEND TARGET: one line of figures, and its verdict when BACKEND is the app's own.
 measure() {
-  local backend="$1" walls=() owns=()
+  local library="$1" backend="$2" target="$3" walls=() frames=() shown=()
   for run in $(seq "$runs"); do
-    local home
-    home="$(mktemp -d -t nolt-start.XXXXXX)"
-    mkdir -p "$home/home" "$home/runtime"
+    local home="$work/home.$run"
+    mkdir -p "$home/home" "$home/runtime" "$home/data"
     chmod 700 "$home/runtime"
+    [ "$library" = empty ] || "$writer" "$home/data/Nolt" "$recording" 1000 >/dev/null
     local log="$home/state/Nolt/logs/nolt.log"
     local start
     start="$(now_ms)"
@@ -38,23 +53,38 @@ measure() {
       XDG_CACHE_HOME="$home/cache" XDG_RUNTIME_DIR="$home/runtime" QT_QUICK_BACKEND="$backend" \
       taskset -c "$cores" "$bin/nolt" >/dev/null 2>&1 &
     local app=$!
-    until [ -f "$log" ] && grep -q '"event":"window.firstFrame"' "$log"; do
+    until [ -f "$log" ] && grep -q '"event":"window.libraryShown"' "$log"; do
       kill -0 "$app" 2>/dev/null || { echo "nolt_start_bench: nolt ended early" >&2; exit 1; }
       sleep 0.002
     done
     walls+=($(( $(now_ms) - start )))
-    owns+=("$(sed -n 's/.*"window.firstFrame","sinceStartSeconds":\([0-9.]*\).*/\1/p' "$log")")
+    frames+=("$(own window.firstFrame "$log")")
+    shown+=("$(own window.libraryShown "$log")")
     kill -TERM "$app"
     wait "$app" || true
     rm -rf "$home"
   done
-  local sorted
+  local sorted median
   sorted="$(printf '%s\n' "${walls[@]}" | sort -n)"
-  printf '%-11s first frame after start: median %4d ms, best %4d ms, worst %4d ms over %d runs (the app itself: %s s)\n' \
-    "${backend:-own choice}" "$(echo "$sorted" | sed -n "$(( (runs + 1) / 2 ))p")" "$(echo "$sorted" | head -1)" \
-    "$(echo "$sorted" | tail -1)" "$runs" "$(printf '%s ' "${owns[@]}")"
+  median="$(echo "$sorted" | sed -n "$(( (runs + 1) / 2 ))p")"
+  printf '%-14s %-11s library shown after start: median %4d ms, best %4d ms, worst %4d ms over %d runs\n' \
+    "$library" "${backend:-own choice}" "$median" "$(echo "$sorted" | head -1)" "$(echo "$sorted" | tail -1)" "$runs"
+  printf '%-26s the app itself, first frame: %s s; library shown: %s s\n' "" "${frames[*]}" "${shown[*]}"
+  if [ -z "$backend" ]; then
+    if [ "$median" -lt "$target" ]; then
+      echo "  verdict: meets the target of under $target ms ($library library)"
+    else
+      echo "  verdict: MISSES the target of under $target ms ($library library)"
+    fi
+  fi
 }
 
-echo "nolt start to first frame, empty library, Xvfb, cores $cores (target: under 1000 ms); load: $(cut -d' ' -f1-3 /proc/loadavg)"
-measure ""
-measure software
+echo "nolt start to the first frame that lists the library, Xvfb, cores $cores; load: $(cut -d' ' -f1-3 /proc/loadavg)"
+measure empty "" 1000
+measure empty software 1000
+if [ -x "$writer" ] && [ -f "$recording" ]; then
+  measure "1,000 meetings" "" 1500
+  measure "1,000 meetings" software 1500
+else
+  echo "1,000 meetings: skipped, $writer or $recording is not built"
+fi

@@ -3,7 +3,12 @@
 // blocked before any thread exists. AppComposition does everything else.
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <string_view>
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
 
 #include <QGuiApplication>
 #include <QQuickStyle>
@@ -14,6 +19,23 @@
 #include "platform/session/SignalDescriptor.h"
 
 Q_IMPORT_QML_PLUGIN(NoltPlugin)
+
+namespace {
+
+// Ends the process once the app has taken itself down, without the libraries' exit-time
+// destructors: there Qt Multimedia 6.4 ends the sound-server connection behind its players
+// without holding the lock of the libpulse loop that still runs it, and the two threads can
+// abort inside libpulse (m->io_events_please_scan == 0). Nothing is left to save by then. A
+// sanitized build checks for leaks first, as exit would.
+[[noreturn]] void endProcess(int status) {
+#if defined(__SANITIZE_ADDRESS__)
+    __lsan_do_leak_check();
+#endif
+    std::fflush(nullptr);
+    std::_Exit(status);
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     const double startedAt = nolt::SystemClock().monotonicSeconds();
@@ -26,10 +48,13 @@ int main(int argc, char** argv) {
     // Qt Multimedia's GStreamer back end crashed here; the FFmpeg one plays the app's files.
     if (qEnvironmentVariableIsEmpty("QT_MEDIA_BACKEND")) qputenv("QT_MEDIA_BACKEND", "ffmpeg");
     if (qEnvironmentVariableIsEmpty("QT_QUICK_CONTROLS_STYLE")) QQuickStyle::setStyle(QStringLiteral("Fusion"));
-    nolt::SignalDescriptor termination{SIGTERM, SIGINT};
-
-    QGuiApplication app(argc, argv);
-    QGuiApplication::setApplicationName(QStringLiteral("Nolt"));
-    QGuiApplication::setDesktopFileName(QStringLiteral("app.nolt.Nolt"));
-    return nolt::AppComposition::run(app, termination, startedAt);
+    int status = 0;
+    {
+        nolt::SignalDescriptor termination{SIGTERM, SIGINT};
+        QGuiApplication app(argc, argv);
+        QGuiApplication::setApplicationName(QStringLiteral("Nolt"));
+        QGuiApplication::setDesktopFileName(QStringLiteral("app.nolt.Nolt"));
+        status = nolt::AppComposition::run(app, termination, startedAt);
+    }
+    endProcess(status);
 }

@@ -75,7 +75,8 @@ ColumnLayout {
                     objectName: "playRecording"
                     text: recording.playing ? "\u275A\u275A" : "\u25B6"
                     enabled: recording.fullyAvailable
-                    Accessible.name: recording.playing ? "Pause" : "Play"
+                    // Named after its recording: each passage has a "Play" of its own.
+                    Accessible.name: (recording.playing ? "Pause " : "Play ") + recording.title
                     ToolTip.visible: hovered
                     ToolTip.text: recording.transcript.playHelp
                     onClicked: App.meetingDetail.playRecording(recording.artifactID)

@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
+#include <QQuickWindow>
 #include <QUrl>
 
 #include "app/base/PromptCenter.h"
@@ -29,6 +30,7 @@
 #include "app/shell/InstallFolder.h"
 #include "app/shell/StartSteps.h"
 #include "app/shell/UpdateSettingsText.h"
+#include "app/shell/qt/LibraryFrameLog.h"
 #include "app/shell/qt/LinuxPlatform.h"
 #include "app/shell/qt/SceneGraphChoice.h"
 #include "app/shell/qt/ShellFacade.h"
@@ -393,6 +395,9 @@ int AppComposition::serve(QGuiApplication& app, Platform platform, SignalDescrip
         AccessibleButtonActions::install(engine);
         engine.load(QUrl(QString::fromLatin1(mainView)));
         if (!engine.rootObjects().isEmpty()) {
+            std::optional<LibraryFrameLog> libraryFrame;
+            auto* window = qobject_cast<QQuickWindow*>(engine.rootObjects().first());
+            if (window && parts.services) libraryFrame.emplace(*window, parts.services->store().loading(), startedAt);
             parts.handle(request);
             status = app.exec();
         }

@@ -6,8 +6,9 @@
 // when it fires, so a clip stops within milliseconds of its end.
 //
 // The output is made on the first load: making it starts Qt's sound-server connection and the
-// thread behind it, which then lives until the process's static teardown, where it can abort
-// inside libpulse. An app that never plays audio keeps neither.
+// thread behind it, which then live until the process ends. Qt ends them among the libraries'
+// exit-time destructors, where it can abort inside libpulse, so the app's main() ends the
+// process without those; an app that never plays audio keeps neither.
 //
 // Main thread, inside a Qt application.
 #pragma once

@@ -1,0 +1,33 @@
+// Logs "window.libraryShown", with the seconds since the top of main(), at the first frame the
+// main window draws once the library has been read: the frame that lists the meetings, which
+// the start-up benchmark times ("window.firstFrame" can come before the library is read). When
+// the library is read after the first frame, it asks the window for one more frame, since an
+// empty library may change nothing on the screen.
+//
+// Main thread. The window and `loading` must outlive it.
+#pragma once
+
+#include <QMetaObject>
+#include <QObject>
+
+#include "app/base/Published.h"
+
+class QQuickWindow;
+
+namespace nolt {
+
+class LibraryFrameLog : public QObject {
+public:
+    // `loading` is the store's: true while the library is being read.
+    LibraryFrameLog(QQuickWindow& window, const Published<bool>& loading, double startedAt);
+
+private:
+    void awaitFrame();
+
+    QQuickWindow& window_;
+    double startedAt_;
+    Subscription loaded_;
+    QMetaObject::Connection frame_;
+};
+
+}  // namespace nolt
