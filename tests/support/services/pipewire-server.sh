@@ -59,12 +59,21 @@ done
 for sink in speakers room; do
     pactl load-module module-null-sink sink_name=$sink sink_properties=device.description=$sink >/dev/null
 done
-# The session manager takes the defaults once it has seen the devices.
+# The session manager takes the defaults once it has seen the devices. A wait that runs long
+# says what the server has every half minute, since a test killed at its time-out shows only
+# what it printed.
+tries=0
 until [ "$(pactl get-default-sink 2>/dev/null)" = speakers ] &&
     [ "$(pactl get-default-source 2>/dev/null)" = room.monitor ]; do
     fail_if_a_server_ended "the null sinks became the defaults"
     pactl set-default-sink speakers 2>/dev/null || true
     pactl set-default-source room.monitor 2>/dev/null || true
+    tries=$((tries + 1))
+    if [ $((tries % 300)) -eq 0 ]; then
+        echo "pipewire-server: still waiting for the null sinks to become the defaults:" >&2
+        pactl info >&2 2>/dev/null || true
+        tail -n 20 "$dir/wireplumber.log" >&2 2>/dev/null || true
+    fi
     sleep 0.1
 done
 
