@@ -5,11 +5,16 @@
 #   make bench  build the release preset and run the benchmarks under bench/
 #   make test-clang  the task layer and the app's plain code built by clang 16 and tested (make
 #               test runs it after the main suite)
+#   make test-quick  the same build, then only the tests that need no real service and are not
+#               slow (CTest labels `services` and `slow` left out); CTEST_ARGS adds CTest options
+#   make test-minimal-root  make test on a clean clone of HEAD in a fresh minimal Debian 12 root
+#               (debootstrap minbase), as root with only HOME, PATH and CI=true set; the cache in
+#               /var/cache/nolt is shared with it
 
 JOBS ?= $(shell nproc)
 CTEST_ARGS ?=
 
-.PHONY: deps check-coawait test test-clang run bench build-debug build-release clean
+.PHONY: deps check-coawait test test-quick test-clang test-minimal-root run bench build-debug build-release clean
 
 deps:
 	@scripts/install-deps.sh
@@ -31,11 +36,17 @@ test: build-debug
 	@ctest --preset debug -j $(JOBS) $(CTEST_ARGS)
 	@$(MAKE) --no-print-directory test-clang
 
+test-quick: build-debug
+	@ctest --preset debug -j $(JOBS) -LE '^(services|slow)$$' $(CTEST_ARGS)
+
 # A second compiler for the coroutine code, since g++ 12 miscompiles some coroutine shapes.
 test-clang: deps check-coawait
 	@cmake --preset clang >/dev/null
 	@cmake --build --preset clang -j $(JOBS)
 	@ctest --preset clang -j $(JOBS) $(CTEST_ARGS)
+
+test-minimal-root:
+	@scripts/test-minimal-root.sh JOBS=$(JOBS)
 
 run: build-release
 	@scripts/run.sh build/release/bin

@@ -17,7 +17,7 @@ packages=(
   libzip-dev zlib1g-dev zip unzip libpugixml-dev
   libavformat-dev libavcodec-dev libswresample-dev libavutil-dev ffmpeg
   espeak-ng sox pandoc
-  python3 ccache
+  python3 ccache mold
   # The desktop app: Qt 6.4 Quick with Controls, Multimedia and D-Bus, and the Linux services
   # its platform layers speak to.
   qt6-base-dev qt6-declarative-dev qt6-declarative-dev-tools qml6-module-qtquick

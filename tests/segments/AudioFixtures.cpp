@@ -12,13 +12,14 @@
 #include "core/files/PosixFileSystem.h"
 #include "segments/AACAudioFile.h"
 #include "segments/FFmpegAudioFileOpener.h"
+#include "support/TestSupport.h"
 
 namespace nolt::test {
 
 namespace {
 
 std::filesystem::path fixtureFolder() {
-    std::filesystem::path folder = std::filesystem::path(NOLT_BINARY_DIR) / "fixtures" / "capture";
+    std::filesystem::path folder = buildDirectory() / "fixtures" / "capture";
     std::filesystem::create_directories(folder);
     return folder;
 }

@@ -11,7 +11,7 @@ namespace nolt::test {
 namespace {
 
 std::filesystem::path folder() {
-    std::filesystem::path made = std::filesystem::path(NOLT_BINARY_DIR) / "fixtures" / "import";
+    std::filesystem::path made = buildDirectory() / "fixtures" / "import";
     std::filesystem::create_directories(made);
     return made;
 }

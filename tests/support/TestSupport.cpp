@@ -31,7 +31,9 @@ TemporaryDirectory::~TemporaryDirectory() {
 
 std::filesystem::path fixturesDirectory() { return NOLT_TEST_FIXTURES_DIR; }
 
-std::filesystem::path programsDirectory() { return std::filesystem::path(NOLT_BINARY_DIR) / "bin"; }
+std::filesystem::path buildDirectory() { return NOLT_BINARY_DIR; }
+
+std::filesystem::path programsDirectory() { return buildDirectory() / "bin"; }
 
 std::string readFile(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);

@@ -26,6 +26,8 @@ private:
 
 // The folder of test fixtures (tests/fixtures in the source tree).
 std::filesystem::path fixturesDirectory();
+// The build tree (build/<preset>): the test models, made fixtures and artifacts.
+std::filesystem::path buildDirectory();
 // The build tree's program folder (build/<preset>/bin), where the programs under test live.
 std::filesystem::path programsDirectory();
 

@@ -2,6 +2,7 @@
 
 #include "app/library/LibraryList.h"
 #include "app/store/LibraryActivity.h"
+#include "support/HeldWorkers.h"
 
 namespace nolt::test {
 namespace {
@@ -84,11 +85,14 @@ TEST_F(MainWindowTest, AMeetingMadeWhileTheLibraryLoadsIsShown) {
     state.destination.set(Destination::home);
     bool loaded = false;
     TaskScope scope(loop);
+    // The store's worker waits until the meeting is made, so the load is still running then.
+    HeldWorkers held(services.workers);
     scope.spawn(markDone(store->reload(), loaded));
     settle([&] { return store->loading().get(); });
     ASSERT_FALSE(loaded);
     window->newMeeting();
     EXPECT_EQ(state.destination.get(), Destination::meeting);
+    held.release();
     settle([&] { return loaded; });
     EXPECT_EQ(state.destination.get(), Destination::meeting);
 }

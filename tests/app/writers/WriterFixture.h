@@ -48,11 +48,11 @@ private:
 };
 
 inline std::filesystem::path helperProgram() {
-    return std::filesystem::path(NOLT_BINARY_DIR) / "bin" / "nolt-llm";
+    return programsDirectory() / "nolt-llm";
 }
 
 inline std::string testModel(std::string_view name) {
-    return std::string(NOLT_BINARY_DIR) + "/test-models/llm/" + std::string(name) + ".gguf";
+    return (buildDirectory() / "test-models/llm" / (std::string(name) + ".gguf")).string();
 }
 
 inline LLMLoadRequest loadRequest(std::string model = testModel("chat"), int64_t contextTokens = 1024) {

@@ -27,6 +27,11 @@ stop_servers() {
 }
 trap stop_servers EXIT
 
+# No Bluetooth: its monitor brings logind's seat watch, which fails where logind never ran (a
+# container, a bare root) and takes the session manager down with it.
+mkdir -p "$XDG_CONFIG_HOME/wireplumber/bluetooth.lua.d"
+echo 'bluez_monitor.enabled = false' >"$XDG_CONFIG_HOME/wireplumber/bluetooth.lua.d/80-no-bluetooth.lua"
+
 pipewire >"$dir/pipewire.log" 2>&1 &
 servers="$!"
 wireplumber >"$dir/wireplumber.log" 2>&1 &
@@ -34,31 +39,40 @@ servers="$servers $!"
 pipewire-pulse >"$dir/pipewire-pulse.log" 2>&1 &
 servers="$servers $!"
 
+# Each wait below lasts until what it waits for happens, which on a loaded machine can take long,
+# bounded by the test's own time-out; a server that ends fails it at once, with the logs.
+fail_if_a_server_ended() {
+    for pid in $servers; do
+        if ! kill -0 "$pid" 2>/dev/null; then
+            echo "pipewire-server: a server ended before $1:" >&2
+            cat "$dir"/*.log >&2 2>/dev/null || true
+            exit 1
+        fi
+    done
+}
+
 export PULSE_SERVER="unix:$XDG_RUNTIME_DIR/pulse/native"
-tries=0
 until pactl info >/dev/null 2>&1; do
-    tries=$((tries + 1))
-    if [ $tries -gt 300 ]; then
-        echo "pipewire-server: pipewire-pulse did not start:" >&2
-        cat "$dir"/*.log >&2 2>/dev/null || true
-        exit 1
-    fi
+    fail_if_a_server_ended "pipewire-pulse answered"
     sleep 0.1
 done
 for sink in speakers room; do
     pactl load-module module-null-sink sink_name=$sink sink_properties=device.description=$sink >/dev/null
 done
-# The session manager chooses defaults once it sees the devices.
+# The session manager takes the defaults once it has seen the devices. A wait that runs long
+# says what the server has every half minute, since a test killed at its time-out shows only
+# what it printed.
 tries=0
-until pactl set-default-sink speakers 2>/dev/null && pactl set-default-source room.monitor 2>/dev/null &&
-    [ "$(pactl get-default-sink)" = speakers ] && [ "$(pactl get-default-source)" = room.monitor ]; do
+until [ "$(pactl get-default-sink 2>/dev/null)" = speakers ] &&
+    [ "$(pactl get-default-source 2>/dev/null)" = room.monitor ]; do
+    fail_if_a_server_ended "the null sinks became the defaults"
+    pactl set-default-sink speakers 2>/dev/null || true
+    pactl set-default-source room.monitor 2>/dev/null || true
     tries=$((tries + 1))
-    # The session manager can be slow to settle on a loaded machine: give it a minute.
-    if [ $tries -gt 600 ]; then
-        echo "pipewire-server: the null sinks did not become the defaults:" >&2
-        pactl list short sinks >&2; pactl list short sources >&2
-        cat "$dir/wireplumber.log" >&2 2>/dev/null || true
-        exit 1
+    if [ $((tries % 300)) -eq 0 ]; then
+        echo "pipewire-server: still waiting for the null sinks to become the defaults:" >&2
+        pactl info >&2 2>/dev/null || true
+        tail -n 20 "$dir/wireplumber.log" >&2 2>/dev/null || true
     fi
     sleep 0.1
 done

@@ -111,7 +111,7 @@ std::string programPath() {
 }
 
 std::string testModelPath(std::string_view name) {
-    return std::string(NOLT_BINARY_DIR) + "/test-models/llm/" + std::string(name) + ".gguf";
+    return (buildDirectory() / "test-models/llm" / (std::string(name) + ".gguf")).string();
 }
 
 LLMRequest request(std::string id, LLMRequestBody::Value body) {

@@ -24,7 +24,7 @@ protected:
     void startServer() {
         auto spawned = ChildProcess::spawn({
             .program = NOLT_LLAMA_SERVER,
-            .arguments = {"--model", std::string(NOLT_BINARY_DIR) + "/test-models/llm/chat.gguf", "--alias", "tiny-chat",
+            .arguments = {"--model", (buildDirectory() / "test-models/llm/chat.gguf").string(), "--alias", "tiny-chat",
                           "--host", "127.0.0.1", "--port", "0", "--ctx-size", "512", "--parallel", "1", "--threads",
                           "2", "--n-predict", std::to_string(kMaxAnswerTokens), "--seed", "42", "--no-warmup"},
             .workingDirectory = folder.path(),

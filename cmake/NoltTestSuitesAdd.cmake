@@ -1,0 +1,35 @@
+# Read by CTest (see NoltTestSuites.cmake): adds one test per suite of `program`, listing the
+# suites again only when the program is newer than the list.
+if(NOT EXISTS "${program}")
+  # Not built: a test that fails and says so, rather than tests that silently are not there.
+  get_filename_component(name "${program}" NAME)
+  add_test("${name}_NOT_BUILT" "${program}")
+  return()
+endif()
+if(NOT EXISTS "${list_file}" OR "${program}" IS_NEWER_THAN "${list_file}")
+  execute_process(COMMAND "${program}" --gtest_list_tests
+    OUTPUT_VARIABLE listing ERROR_VARIABLE errors RESULT_VARIABLE status TIMEOUT 60)
+  if(NOT status EQUAL 0)
+    message(FATAL_ERROR "${program} --gtest_list_tests failed (${status}):\n${listing}${errors}")
+  endif()
+  # Suite lines start in the first column and end with a dot, a type or value comment after it.
+  set(suites "")
+  string(REPLACE "\n" ";" lines "${listing}")
+  foreach(line IN LISTS lines)
+    if(line MATCHES "^([^ #][^ ]*)\\.( .*)?$")
+      list(APPEND suites "${CMAKE_MATCH_1}")
+    endif()
+  endforeach()
+  list(JOIN suites "\n" text)
+  file(WRITE "${list_file}" "${text}\n")
+endif()
+file(STRINGS "${list_file}" suites)
+foreach(suite IN LISTS suites)
+  set(suite_labels ${labels})
+  list(FIND slow "${suite}" slow_index)  # no IN_LIST: CTest reads this under its old policies
+  if(NOT slow_index EQUAL -1)
+    list(APPEND suite_labels slow)
+  endif()
+  add_test("${suite}" "${program}" "--gtest_filter=${suite}.*")
+  set_tests_properties("${suite}" PROPERTIES LABELS "${suite_labels}" TIMEOUT ${timeout})
+endforeach()
