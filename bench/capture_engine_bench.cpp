@@ -112,7 +112,8 @@ void recordTwoTracks(benchmark::State& state, bool hog) {
              .writers =
                  [](const AudioArtifact::Source& source, const fs::path& directory, const std::string& session) {
                      return std::make_unique<ADTSSegmentWriter>(
-                         ADTSSegmentWriter::Options{.source = source, .directory = directory, .sessionID = session});
+                         ADTSSegmentWriter::Options{.source = source, .directory = directory, .sessionID = session},
+                         SegmentWriterEnvironment::system());
                  }},
             {.queue = queue, .clock = clock, .files = files, .log = log});
         if (!capture->start()) {

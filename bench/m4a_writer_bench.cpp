@@ -73,8 +73,8 @@ void BM_TwoTracksOfSixtySeconds(benchmark::State& state) {
         fs::remove_all(folder);
         fs::create_directories(folder);
         const std::string session = "bench" + std::to_string(run++);
-        FragmentedM4AWriter microphone(AudioArtifact::Source::microphone, folder, session);
-        FragmentedM4AWriter system(AudioArtifact::Source::system, folder, session);
+        FragmentedM4AWriter microphone(AudioArtifact::Source::microphone, folder, session, SegmentWriterEnvironment::system());
+        FragmentedM4AWriter system(AudioArtifact::Source::system, folder, session, SegmentWriterEnvironment::system());
         const double started = threadCPUSeconds();
         for (int index = 0; index < kSeconds * 100; ++index) {
             const double at = index / 100.0;

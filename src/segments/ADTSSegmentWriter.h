@@ -55,7 +55,6 @@ public:
 
     // What the writer reaches the system through.
     using Environment = SegmentWriterEnvironment;
-    static Environment systemEnvironment() { return SegmentWriterEnvironment::system(); }
 
     struct Options {
         AudioArtifact::Source source;
@@ -72,7 +71,7 @@ public:
         bool convertsToM4A = true;
     };
 
-    explicit ADTSSegmentWriter(Options options, Environment environment = systemEnvironment());
+    ADTSSegmentWriter(Options options, Environment environment);
     ~ADTSSegmentWriter() override;
     ADTSSegmentWriter(const ADTSSegmentWriter&) = delete;
     ADTSSegmentWriter& operator=(const ADTSSegmentWriter&) = delete;

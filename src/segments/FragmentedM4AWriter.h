@@ -55,10 +55,9 @@ public:
 
     // What the writer reaches the system through.
     using Environment = SegmentWriterEnvironment;
-    static Environment systemEnvironment() { return SegmentWriterEnvironment::system(); }
 
     FragmentedM4AWriter(AudioArtifact::Source source, std::filesystem::path directory, std::string sessionID,
-                        Environment environment = systemEnvironment());
+                        Environment environment);
     ~FragmentedM4AWriter() override;
     FragmentedM4AWriter(const FragmentedM4AWriter&) = delete;
     FragmentedM4AWriter& operator=(const FragmentedM4AWriter&) = delete;

@@ -1,6 +1,6 @@
-// Creates every type that the module Nolt's qmldir lists, over the fake app, and fails on any
-// warning or error on the way: a view that cannot be made, a binding that breaks at creation, a
-// missing import. Exits with the number of failed types.
+// Creates every type that the module Nolt's qmldir lists, over the app built on fakes, and fails
+// on any warning or error on the way: a view that cannot be made, a binding that breaks at
+// creation, a missing import. Exits with the number of failed types.
 #include <QFile>
 #include <QGuiApplication>
 #include <QQmlComponent>

@@ -78,7 +78,8 @@ TEST(SegmentCrashWriter, RecordsUntilKilled) {
                               .sessionID = session,
                               .segmentSeconds = kSegmentSeconds,
                               .journal = journal,
-                              .sessionStartedAt = started});
+                              .sessionStartedAt = started},
+                             SegmentWriterEnvironment::system());
     const auto frames = static_cast<std::int64_t>(speech.sampleRate * kBufferSeconds);
     std::int64_t position = 0;
     std::int64_t buffers = 0;

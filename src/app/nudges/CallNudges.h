@@ -12,8 +12,8 @@
 
 #include "app/nudges/ActiveCall.h"
 #include "app/nudges/CallAppKind.h"
-#include "app/nudges/CallDetectionPreferences.h"
 #include "app/nudges/CallNudge.h"
+#include "app/store/CallDetectionPreferences.h"
 #include "core/base/Timestamp.h"
 #include "core/calendar/CalendarEvent.h"
 

@@ -16,7 +16,7 @@
 // thread.
 #pragma once
 
-#include "app/nudges/CallDetectionPreferences.h"
+#include "app/store/CallDetectionPreferences.h"
 #include "app/store/SpeakerEnginePreference.h"
 #include "app/store/SystemAudioEngine.h"
 #include "core/json/JSONElement.h"

@@ -26,6 +26,8 @@ struct FaultInjectionState {
     std::array<int, static_cast<std::size_t>(FileOperation::setPermissions) + 1> counts GUARDED_BY(mutex) = {};
     std::optional<std::uint64_t> availableSpace GUARDED_BY(mutex);
     std::vector<Fault> faults GUARDED_BY(mutex);
+    // Paths every call on which fails, with its errno.
+    std::map<std::filesystem::path, int> failingPaths GUARDED_BY(mutex);
     // Files opened for writing here, with their size at the last successful sync.
     std::map<std::filesystem::path, std::uint64_t> syncedSizes GUARDED_BY(mutex);
 
@@ -56,8 +58,16 @@ struct FaultInjectionState {
     // The error of a plain failure met at `operation` on `path`, if any.
     std::optional<FileError> fault(FileOperation operation, const std::filesystem::path& path) {
         int error = failure(operation);
+        if (error == 0) error = pathFailure(path);
         if (error == 0) return std::nullopt;
         return FileError::system(operation, error, path);
+    }
+
+    // The errno every call on `path` fails with, or 0.
+    int pathFailure(const std::filesystem::path& path) {
+        MutexLock lock(mutex);
+        const auto failing = failingPaths.find(path.lexically_normal());
+        return failing == failingPaths.end() ? 0 : failing->second;
     }
 
     // The errno of a plain failure met at `operation`, or 0.
@@ -233,9 +243,15 @@ void FaultInjectingFileSystem::shortWriteNth(int n, std::size_t bytes) {
     state_->arm(FileOperation::write, n, false, 0, std::max<std::size_t>(bytes, 1));
 }
 
+void FaultInjectingFileSystem::failOn(const Path& path, int errorNumber) {
+    MutexLock lock(state_->mutex);
+    state_->failingPaths[path.lexically_normal()] = errorNumber;
+}
+
 void FaultInjectingFileSystem::clearFaults() {
     MutexLock lock(state_->mutex);
     state_->faults.clear();
+    state_->failingPaths.clear();
 }
 
 int FaultInjectingFileSystem::calls(FileOperation operation) const {

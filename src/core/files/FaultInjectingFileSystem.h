@@ -39,6 +39,9 @@ public:
     void failFrom(FileOperation operation, int n, int errorNumber = EIO);
     // The nth write from now writes only its first `bytes` bytes (at least one) and reports that.
     void shortWriteNth(int n, std::size_t bytes);
+    // Every call on `path` (any operation that names it) fails with `errorNumber`, until
+    // clearFaults(): a file that is gone, or that cannot be reached.
+    void failOn(const Path& path, int errorNumber = ENOENT);
     // Disarms every fault not yet triggered.
     void clearFaults();
     // Calls seen at `operation` since construction.

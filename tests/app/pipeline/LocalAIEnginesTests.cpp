@@ -15,6 +15,7 @@
 #include "platform/speech/WhisperSpeechEngine.h"
 #include "support/AsyncTesting.h"
 #include "support/TestSupport.h"
+#include "support/WaveFiles.h"
 #include "support/app/StoreServices.h"
 
 namespace nolt::test {
@@ -26,31 +27,6 @@ HardwareProfile smallMachine() {
     profile.memoryGB = 4;
     profile.processorCount = 2;
     return profile;
-}
-
-// A silent 16-bit mono WAVE file of `seconds` at 16 kHz.
-std::string silentWave(std::uint32_t seconds) {
-    const std::uint32_t rate = 16000;
-    const std::uint32_t dataBytes = rate * 2 * seconds;
-    std::string bytes;
-    auto text = [&](std::string_view part) { bytes += part; };
-    auto number = [&](std::uint32_t value, int size) {
-        for (int i = 0; i < size; ++i) bytes += static_cast<char>((value >> (8 * i)) & 0xFF);
-    };
-    text("RIFF");
-    number(36 + dataBytes, 4);
-    text("WAVEfmt ");
-    number(16, 4);
-    number(1, 2);         // PCM
-    number(1, 2);         // one channel
-    number(rate, 4);
-    number(rate * 2, 4);  // bytes per second
-    number(2, 2);         // bytes per frame
-    number(16, 2);        // bits per sample
-    text("data");
-    number(dataBytes, 4);
-    bytes.append(dataBytes, '\0');
-    return bytes;
 }
 
 class LocalAIEnginesTest : public ::testing::Test {
@@ -128,7 +104,7 @@ TEST_F(LocalAIEnginesTest, EachLocalChoiceReachesItsOwnEngine) {
 TEST_F(LocalAIEnginesTest, AStoppedOnDeviceTranscriptionEndsAsAStop) {
     const auto local = engines(std::nullopt);
     const std::filesystem::path file = scratch / "meeting.wav";
-    writeFile(file, silentWave(120));
+    writeFile(file, WaveFiles::level(120));
     std::optional<AIClient::Transcription> heard;
     TaskScope scope(services.loop);
     scope.spawn(storeResult(client.transcribe(file, ModelChoice(AIProvider::onDevice, "en-US"),

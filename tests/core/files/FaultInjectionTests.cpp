@@ -116,5 +116,24 @@ TEST(FaultInjection, CountsFromArmingAndPersistentFaultsLastUntilCleared) {
     EXPECT_EQ(files.calls(FileOperation::write), 7);
 }
 
+// A path made to fail is gone for every operation that names it, however it is spelt, while
+// the files beside it stay; clearing the faults brings it back.
+TEST(FaultInjection, APathMadeToFailIsGoneUntilCleared) {
+    TemporaryDirectory folder;
+    PosixFileSystem disk;
+    FaultInjectingFileSystem files(disk);
+    writeFile(folder / "demo.m4a", "audio");
+    writeFile(folder / "other.m4a", "audio");
+
+    files.failOn(folder / "demo.m4a");
+    EXPECT_EQ(files.status(folder / "sub" / ".." / "demo.m4a").error().errorNumber, ENOENT);
+    EXPECT_FALSE(files.exists(folder / "demo.m4a"));
+    EXPECT_EQ(files.openForReading(folder / "demo.m4a", SymbolicLinks::follow).error().errorNumber, ENOENT);
+    EXPECT_TRUE(files.exists(folder / "other.m4a"));
+
+    files.clearFaults();
+    EXPECT_TRUE(files.status(folder / "demo.m4a"));
+}
+
 }  // namespace
 }  // namespace nolt

@@ -26,6 +26,7 @@
 #include "core/capture/SampleAudioFiles.h"
 #include "support/TestSupport.h"
 #include "support/app/FakeAIService.h"
+#include "support/app/LibraryEdits.h"
 #include "support/app/LiveFakes.h"
 #include "support/app/StoreServices.h"
 #include "support/platform/VoiceClusteringEngines.h"
@@ -128,9 +129,7 @@ public:
     }
 
     UUID newMeeting(MeetingCaptureMode mode = MeetingCaptureMode::thisComputer) { return store->create(mode).id; }
-    void change(const UUID& id, const std::function<void(Meeting&)>& edit) {
-        store->modify(id, edit, MeetingStore::SaveTiming::immediate);
-    }
+    void change(const UUID& id, const std::function<void(Meeting&)>& edit) { LibraryEdits::change(*store, id, edit); }
     void settings(const std::function<void(AppSettings&)>& edit) {
         AppSettings changed = store->settings().get();
         edit(changed);
@@ -141,15 +140,7 @@ public:
     // (none: a file that does not decode).
     AudioArtifact addRecording(const UUID& id, const Source& source, std::optional<float> level,
                                std::string name = {}) {
-        AudioArtifact artifact;
-        artifact.source = source;
-        artifact.relativePath = name.empty()
-                                    ? source.rawValue + "-run-" + std::to_string(store->meeting(id)->audio.size()) + ".m4a"
-                                    : std::move(name);
-        change(id, [&](Meeting& stored) { stored.audio.push_back(artifact); });
-        const std::filesystem::path file = *store->repository().audioURL(*store->meeting(id), artifact);
-        std::filesystem::create_directories(file.parent_path());
-        writeFile(file, "audio bytes of " + artifact.relativePath);
+        const auto [artifact, file] = LibraryEdits::addRecording(*store, id, source, std::nullopt, std::move(name));
         if (level) audioFiles.add(file, SampleFile::mono(std::vector<float>(48000, *level)));
         return artifact;
     }

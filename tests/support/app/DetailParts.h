@@ -18,6 +18,7 @@
 #include "app/pipeline/ClipExporter.h"
 #include "app/pipeline/FakeAudioPlayer.h"
 #include "support/app/AppModelParts.h"
+#include "support/app/LibraryEdits.h"
 
 namespace nolt::test {
 
@@ -73,21 +74,7 @@ public:
 
     // Transcribes `part` of meeting `id` as these passages, 3 seconds each, 4 seconds apart.
     void addPassages(const UUID& id, const AudioArtifact& part, const std::vector<std::string>& texts) {
-        parts_.change(id, [&](Meeting& meeting) {
-            meeting.transcribedArtifactIDs.push_back(part.id);
-            double at = 0;
-            for (const std::string& text : texts) {
-                TranscriptSegment passage;
-                passage.audioArtifactID = part.id;
-                passage.source = part.source;
-                passage.startSeconds = at;
-                passage.endSeconds = at + 3;
-                passage.text = text;
-                meeting.transcriptSegments.push_back(passage);
-                meeting.generatedTranscript += text + "\n";
-                at += 4;
-            }
-        });
+        LibraryEdits::addPassages(*parts_.store, id, part, texts);
     }
 
     // The app's services, with the recap copy recorded.

@@ -86,6 +86,8 @@ public:
     // Called by the QML engine for the singleton: the instance set before, with C++ ownership.
     static AppRoot* create(QQmlEngine* engine, QJSEngine* scriptEngine);
 
+    // All of them, for a root that shows the same app with a face more.
+    const Facades& facades() const { return facades_; }
     PromptCenterFacade* prompts() const { return facades_.prompts; }
     ShellFacade* shell() const { return facades_.shell; }
     LibraryBackupFacade* libraryBackup() const { return facades_.libraryBackup; }

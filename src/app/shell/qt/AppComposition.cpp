@@ -278,7 +278,8 @@ std::unique_ptr<AppComposition> AppComposition::build(Platform platform, const L
                                   .log = parts.platform.log,
                                   .raise = [&parts] { parts.shell->requestActivation(); },
                                   // Not quit(): that asks the window to close, which asks for a quit again.
-                                  .terminate = [] { QCoreApplication::exit(0); },
+                                  .terminate = parts.platform.terminate ? parts.platform.terminate
+                                                                        : [] { QCoreApplication::exit(0); },
                                   .endAtOnce = [&parts] { parts.endAtOnce(); }},
         parts.services ? &parts.services->model() : nullptr);
     parts.startShellServices();
@@ -361,6 +362,12 @@ NotBuiltList AppComposition::notBuilt() const {
 }
 
 QString AppComposition::startupProblem() const { return parts_->startupProblem; }
+
+AppServices* AppComposition::services() const { return parts_->services.get(); }
+
+WindowParts* AppComposition::windowParts() const { return parts_->window.get(); }
+
+PromptCenter& AppComposition::prompts() const { return parts_->prompts; }
 
 int AppComposition::run(QGuiApplication& app, SignalDescriptor& termination, double startedAt) {
     std::optional<std::filesystem::path> startAfterQuit;

@@ -41,7 +41,10 @@ class QGuiApplication;
 
 namespace nolt {
 
+class AppServices;
+class PromptCenter;
 class SignalDescriptor;
+class WindowParts;
 struct LaunchRequest;
 
 class AppComposition {
@@ -59,6 +62,9 @@ public:
         SleepWatch& sleep;
         // Called once, when this launch turns out to be the running app.
         std::function<AppDevices()> connect;
+        // Ends the event loop once the quit path has saved everything; QCoreApplication's
+        // when empty. The view tests keep their loop running.
+        std::function<void()> terminate = {};
     };
 
     // Runs the app over the Linux layers. The app object must exist; `termination` is the
@@ -83,6 +89,12 @@ public:
     NotBuiltList notBuilt() const;
     // Why the library could not be opened; empty when it was.
     QString startupProblem() const;
+
+    // The built parts the view tests drive, as the views reach them: the services and the
+    // window's parts (null without a library) and the prompt center.
+    AppServices* services() const;
+    WindowParts* windowParts() const;
+    PromptCenter& prompts() const;
 
 private:
     struct Parts;

@@ -75,18 +75,18 @@ private slots:
         QVERIFY2(window, qPrintable(view.errorString()));
 
         std::optional<std::optional<std::filesystem::path>> chosen;
-        TaskScope asking(app.loop);
+        TaskScope asking(app.loop());
         asking.spawn(test::storeResult(app.panels.choose({.kind = static_cast<FilePanelRequest::Kind>(kind),
                                                           .title = "Attach File",
                                                           .directory = imports.path()}),
                                        chosen));
-        app.loop.runUntilIdle();
+        app.loop().runUntilIdle();
         QCoreApplication::processEvents();
-        app.loop.runUntilIdle();
+        app.loop().runUntilIdle();
 
         QVERIFY(chosen.has_value());
         QCOMPARE(*chosen, std::nullopt);
-        const std::shared_ptr<PendingQuestion> alert = app.prompts.current().get();
+        const std::shared_ptr<PendingQuestion> alert = app.prompts().current().get();
         QVERIFY(alert);
         QCOMPARE(alert->prompt().kind, Prompt::Kind::alert);
         QCOMPARE(alert->prompt().title, std::string("Can't Show the File Panel"));

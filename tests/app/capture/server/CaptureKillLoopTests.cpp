@@ -78,14 +78,16 @@ void say(const std::string& line) {
 AudioCapture::WriterFactory writersNamed(const std::string& name) {
     if (name == "m4a") {
         return [](const Source& source, const fs::path& directory, const std::string& session) -> std::unique_ptr<SegmentWriter> {
-            return std::make_unique<FragmentedM4AWriter>(source, directory, session);
+            return std::make_unique<FragmentedM4AWriter>(source, directory, session, SegmentWriterEnvironment::system());
         };
     }
     // The capture journals the names of the files its writers open; a writer converting its
     // closed segments would rename them behind the journal's back, so they stay as written.
     return [](const Source& source, const fs::path& directory, const std::string& session) -> std::unique_ptr<SegmentWriter> {
-        return std::make_unique<ADTSSegmentWriter>(ADTSSegmentWriter::Options{
-            .source = source, .directory = directory, .sessionID = session, .convertsToM4A = false});
+        return std::make_unique<ADTSSegmentWriter>(
+            ADTSSegmentWriter::Options{
+                .source = source, .directory = directory, .sessionID = session, .convertsToM4A = false},
+            SegmentWriterEnvironment::system());
     };
 }
 

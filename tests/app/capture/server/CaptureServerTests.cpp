@@ -85,7 +85,8 @@ protected:
              .writers =
                  [](const Source& source, const std::filesystem::path& directory, const std::string& session) {
                      return std::make_unique<ADTSSegmentWriter>(
-                         ADTSSegmentWriter::Options{.source = source, .directory = directory, .sessionID = session});
+                         ADTSSegmentWriter::Options{.source = source, .directory = directory, .sessionID = session},
+                         SegmentWriterEnvironment::system());
                  }},
             {.queue = queue, .clock = clock, .files = files, .log = log});
     }

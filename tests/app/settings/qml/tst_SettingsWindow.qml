@@ -77,10 +77,10 @@ TestCase {
     }
 
     function test_onlyTabsWithContentAreShown() {
-        compare(tabNames(), ["templates", "privacy", "help"])
+        compare(tabNames(), ["templates", "ai", "privacy", "help"])
         TestControl.useUpdater("none")
         // Without an update wrapper the help tab still holds its links, but no update section.
-        compare(tabNames(), ["templates", "privacy", "help"])
+        compare(tabNames(), ["templates", "ai", "privacy", "help"])
         const view = createTemporaryObject(settingsView, testCase)
         verify(findText(view, "Privacy"))
         openTab(view, "Help")
@@ -117,7 +117,7 @@ TestCase {
     function test_updatesOffShowOnlyTheVersionTheButtonAndTheReason() {
         const view = createTemporaryObject(settingsView, testCase)
         openTab(view, "Help")
-        const version = findText(view, "Nolt 1.4 (build 52)")
+        const version = findText(view, TestControl.versionLine)
         verify(version && shown(version))
         const button = findText(view, "Check for Updates…")
         verify(button && shown(button) && button.enabled)
@@ -231,7 +231,7 @@ TestCase {
         compare(settingsWindow.minimumHeight, settingsWindow.maximumHeight)
         // The setup tab is left out until its sections exist: the first tab shown opens.
         compare(App.settings.initialTab, App.settings.tabs[0].name)
-        compare(Array.from(App.settings.tabs, (tab) => tab.icon), ["accessories-text-editor", "security-high", "help-browser"])
+        compare(Array.from(App.settings.tabs, (tab) => tab.icon), ["accessories-text-editor", "emblem-favorite", "security-high", "help-browser"])
     }
 
     function test_saveSettingsShowsSavedAndAFailedWriteShowsTheStoresSentence() {

@@ -22,6 +22,14 @@ TestCase {
         return null
     }
 
+    function entryCalled(menu, property, value) {
+        for (let i = 0; i < menu.count; ++i) {
+            const item = menu.itemAt(i)
+            if (item && item[property] === value) return item
+        }
+        return null
+    }
+
     function itemNamed(menu, title) {
         for (let i = 0; i < menu.count; ++i) {
             const item = menu.itemAt(i)
@@ -38,9 +46,10 @@ TestCase {
         const titles = []
         for (let i = 0; i < bar.count; ++i) titles.push(bar.menuAt(i).title)
         compare(titles, ["File", "Edit", "Recording", "Playback", "Help"])
-        // Without a recorder and a saved-audio player their menus hold nothing and are left out.
+        // The recording commands are there; without a saved-audio player the Playback menu
+        // holds nothing and is left out.
         verify(bar.itemAt(0).visible)
-        verify(!bar.itemAt(2).visible)
+        verify(bar.itemAt(2).visible)
         verify(!bar.itemAt(3).visible)
         compare(bar.itemAt(3).width, 0)
 
@@ -48,24 +57,32 @@ TestCase {
         const newMeeting = itemNamed(file, "New Meeting")
         verify(newMeeting && newMeeting.command.available && newMeeting.enabled)
         compare(newMeeting.action.shortcut, "Ctrl+N")
+        verify(entryCalled(file, "name", "importRecordings").command.available)
         // Commands this build does not offer take no room.
-        const importItem = file.itemAt(1)
-        compare(importItem.name, "importRecordings")
-        verify(!importItem.command.available)
-        compare(importItem.height, 0)
+        const edit = menuNamed(bar, "Edit")
+        const speakers = entryCalled(edit, "name", "reviewSpeakers")
+        verify(speakers && !speakers.command.available)
+        compare(speakers.height, 0)
 
         const help = menuNamed(bar, "Help")
         const check = itemNamed(help, "Check for Updates…")
         verify(check && check.enabled)
-        // The lines around a lone command are left out; File's line above Quit stays.
-        compare(help.itemAt(3).before, "checkForUpdates")
-        verify(!help.itemAt(3).shown)
-        compare(help.itemAt(3).height, 0)
-        compare(file.itemAt(5).before, "quit")
-        verify(file.itemAt(5).shown)
-        verify(file.itemAt(5).height > 0)
+        // The line above a group this build does not offer is left out; the lines above
+        // Check for Updates and File's Quit stay.
+        const feedbackLine = entryCalled(help, "before", "sendFeedback")
+        verify(feedbackLine && !feedbackLine.shown)
+        compare(feedbackLine.height, 0)
+        const checkLine = entryCalled(help, "before", "checkForUpdates")
+        verify(checkLine && checkLine.shown && checkLine.height > 0)
+        const quitLine = entryCalled(file, "before", "quit")
+        verify(quitLine && quitLine.shown)
+        verify(quitLine.height > 0)
         check.action.trigger()
         compare(TestControl.count("checkForUpdates"), 1)
+        // Updates are off in this copy: the check says so.
+        compare(App.prompts.title, "Updates are off")
+        App.prompts.choose(0)
+        TestControl.settle()
     }
 
     function test_shortcutsTriggerTheirCommands() {

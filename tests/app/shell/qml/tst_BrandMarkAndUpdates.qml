@@ -59,7 +59,7 @@ TestCase {
 
     function test_updatesOffShowsTheVersionTheReasonAndNoSwitches() {
         const view = createTemporaryObject(section, testCase)
-        verify(findText(view, "Nolt 1.4 (build 52)"))
+        verify(findText(view, TestControl.versionLine))
         const reason = findText(view, App.updates.offReason)
         verify(reason && reason.visible)
         const button = findText(view, "Check for Updates…")

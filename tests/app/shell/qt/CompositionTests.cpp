@@ -5,7 +5,6 @@
 // fails, and so does a listed entry that is now built, so the list shrinks in step with the work.
 #include <QGuiApplication>
 #include <QSignalSpy>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <algorithm>
@@ -21,10 +20,12 @@
 #include "app/shell/qt/ShellFacade.h"
 #include "platform/instance/LaunchRequest.h"
 #include "support/app/qt/FakePlatform.h"
+#include "support/app/qt/ScratchHome.h"
 #include "support/qt/QtTestMain.h"
 
 using namespace nolt;
 using nolt::test::FakePlatform;
+using nolt::test::ScratchHome;
 
 namespace {
 
@@ -50,35 +51,15 @@ class CompositionTests : public QObject {
 
 private slots:
     void initTestCase() {
-        QVERIFY(home_.isValid());
-        const QByteArray root = home_.path().toUtf8();
-        const std::pair<const char*, QByteArray> environment[] = {
-            {"HOME", root},
-            {"XDG_DATA_HOME", root + "/data"},
-            {"XDG_CONFIG_HOME", root + "/config"},
-            {"XDG_STATE_HOME", root + "/state"},
-            {"XDG_CACHE_HOME", root + "/cache"},
-            {"DBUS_SESSION_BUS_ADDRESS", "unix:path=" + root + "/no-session-bus"},
-        };
-        for (const auto& [name, value] : environment) {
-            saved_.emplace_back(name, qEnvironmentVariableIsSet(name) ? std::optional(qgetenv(name)) : std::nullopt);
-            qputenv(name, value);
-        }
+        home_.emplace();
+        QVERIFY(home_->isValid());
     }
 
     // The other tests of the program run in the environment they were given.
-    void cleanupTestCase() {
-        for (const auto& [name, value] : saved_) {
-            if (value) {
-                qputenv(name, *value);
-            } else {
-                qunsetenv(name);
-            }
-        }
-    }
+    void cleanupTestCase() { home_.reset(); }
 
     void theCompositionLeavesUnbuiltExactlyWhatTheListHolds() {
-        FakePlatform layers(home_.path().toStdString());
+        FakePlatform layers(home_->path());
         const std::unique_ptr<AppComposition> composition = AppComposition::build(layers.platform(), LaunchRequest{}, 0);
         QVERIFY(composition);
         QCOMPARE(composition->startupProblem(), QString());
@@ -100,7 +81,7 @@ private slots:
 
     // The two ways to bring a recording into the library are wired, not stand-ins.
     void importingRecordingsIsWired() {
-        FakePlatform layers(home_.path().toStdString());
+        FakePlatform layers(home_->path());
         const std::unique_ptr<AppComposition> composition = AppComposition::build(layers.platform(), LaunchRequest{}, 0);
         QVERIFY(composition);
         const std::vector<std::string> unbuilt = composition->notBuilt().lines();
@@ -115,7 +96,7 @@ private slots:
     // connects to no device (a sound-server connection torn down right after its start can abort
     // inside libpulse).
     void aForwardedLaunchConnectsToNothing() {
-        FakePlatform layers(home_.path().toStdString());
+        FakePlatform layers(home_->path());
         layers.instance.role = AppInstance::Role::forwarded;
         const LaunchRequest request{.links = {"nolt://meeting/1"}};
         QVERIFY(!AppComposition::build(layers.platform(), request, 0));
@@ -127,7 +108,7 @@ private slots:
     // A later launch's request raises the running app's window, as its own launch does; once
     // the app is gone no request reaches what is left of it.
     void laterLaunchesReachTheAppOnlyWhileItRuns() {
-        FakePlatform layers(home_.path().toStdString());
+        FakePlatform layers(home_->path());
         {
             const std::unique_ptr<AppComposition> composition =
                 AppComposition::build(layers.platform(), LaunchRequest{}, 0);
@@ -144,8 +125,7 @@ private slots:
     }
 
 private:
-    QTemporaryDir home_;
-    std::vector<std::pair<const char*, std::optional<QByteArray>>> saved_;
+    std::optional<ScratchHome> home_;
 };
 
 NOLT_QT_TEST(CompositionTests)

@@ -1,8 +1,7 @@
 // The QML singleton "DetailTestControl" of the module NoltTest: puts meetings in the states the
 // meeting detail pane shows (a draft, a recording whose audio does not arrive, one being
 // processed, a ready one with passages and notes, a failed one, one with materials, one handed
-// off by a recorder) into the
-// test app's real store, and reads what the pane's operations recorded.
+// off by a recorder) into the test app's store, and reads what the pane's operations did.
 #pragma once
 
 #include <QObject>
@@ -29,7 +28,8 @@ public:
     // The identifier of the passage at `index` of the meeting's transcript.
     Q_INVOKABLE QString passageID(const QString& meetingID, int index) const;
     Q_INVOKABLE QString roughNotes(const QString& meetingID) const;
-    // What the pane's operations recorded: "copied", "opened", "alerts"; "issues": the problems
+    // What the pane's operations did: "copied" (texts put on the clipboard), "opened" (links
+    // and files the desktop opened), "alerts" (alerts the app raised); "issues": the problems
     // marked on passages that the library's meetings keep.
     Q_INVOKABLE int count(const QString& what) const;
     // The window's state asked for a sheet: "repair", "importer", "delete", "questions".

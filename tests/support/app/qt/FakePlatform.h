@@ -1,10 +1,13 @@
 // The platform layers of the desktop app as fakes, for building its real composition in a test:
-// virtual time, the real file system, a log that keeps its lines, settings in memory, a trash in
-// the test's folder, an instance alone in its session, a session guard without logind, a sleep
-// watch the test announces, and, as the devices, a sound server with one input and one output,
-// no network, a keyring in memory, recordings in memory, speech engines that hear nothing, the
-// voice clustering engine, players that only note what they are asked, a desktop that keeps
-// what it was handed and no file chooser of the desktop's own.
+// virtual time, the real file system behind a wrapper that can be told to fail, a log that keeps
+// its lines, settings in memory, a trash in the test's folder, an instance alone in its session,
+// a session guard without logind, a sleep watch the test announces, and, as the devices, a sound
+// server with one input and one output, no network, a keyring in memory, recordings read by
+// FFmpeg (from the plain file system: the wrapper's files cannot be read in place), a recognizer
+// that hears nothing, neural speech models that hear what the test says, the voice clustering
+// engine, a player of saved recordings that hears each passage through at once and players for
+// the audio check that only note what they are asked, a desktop that keeps what it was handed
+// and no file chooser of the desktop's own. The end of the quit path is only counted.
 //
 // Header-only; the test's main thread. It must outlive the composition built over it.
 #pragma once
@@ -17,18 +20,20 @@
 #include "app/pipeline/FakeAudioPlayer.h"
 #include "app/shell/qt/AppComposition.h"
 #include "core/async/ManualLoop.h"
-#include "core/capture/SampleAudioFiles.h"
+#include "core/files/FaultInjectingFileSystem.h"
 #include "core/files/FreedesktopTrash.h"
 #include "core/files/PosixFileSystem.h"
+#include "segments/FFmpegAudioFileOpener.h"
 #include "support/ManualSleepWatch.h"
 #include "support/app/StoreServices.h"
 #include "support/platform/FakeAppInstance.h"
 #include "support/platform/FakeDesktop.h"
 #include "support/platform/FakeSessionGuard.h"
 #include "support/platform/MemoryKeyStore.h"
-#include "support/platform/MissingNeuralModels.h"
+#include "support/platform/HearingNeuralModels.h"
 #include "support/platform/NoFileChooser.h"
 #include "support/platform/OfflineHTTPTransport.h"
+#include "support/platform/PlaysThroughPlayer.h"
 #include "support/platform/SilentRecognizer.h"
 #include "support/platform/VoiceClusteringEngines.h"
 
@@ -49,11 +54,13 @@ public:
                 .instance = instance,
                 .session = session,
                 .sleep = sleep,
-                .connect = [this] { return connect(); }};
+                .connect = [this] { return connect(); },
+                .terminate = [this] { ++terminations; }};
     }
 
     ManualLoop loop;
-    PosixFileSystem files;
+    PosixFileSystem posix;
+    FaultInjectingFileSystem files{posix};
     LineMirror mirror;
     DiagnosticLog log{DiagnosticLog::Settings{}, files, loop.clock(), mirror};
     MemoryDefaults defaults;
@@ -61,6 +68,8 @@ public:
     FakeAppInstance instance;
     FakeSessionGuard session;
     ManualSleepWatch sleep;
+    // How often the quit path ended the app.
+    int terminations = 0;
     // How often the devices were made, and the ones made last (null before), owned by the
     // composition.
     int connections = 0;
@@ -68,6 +77,8 @@ public:
     OfflineHTTPTransport* http = nullptr;
     MemoryKeyStore* keychain = nullptr;
     FakeDesktop* desktop = nullptr;
+    // What the neural speech models hear in every recording; set before the devices are made.
+    std::string heardSpeech;
     // What the players were asked.
     PlayerLog players;
 
@@ -78,18 +89,20 @@ private:
         auto madeHTTP = std::make_unique<OfflineHTTPTransport>();
         auto madeKeychain = std::make_unique<MemoryKeyStore>();
         auto madeDesktop = std::make_unique<FakeDesktop>(trash);
+        auto madeSpeech = std::make_unique<HearingNeuralModels>();
+        madeSpeech->heard = heardSpeech;
         sound = madeSound.get();
         http = madeHTTP.get();
         keychain = madeKeychain.get();
         desktop = madeDesktop.get();
-        return {.audio = std::make_unique<SampleAudioFiles>(),
+        return {.audio = std::make_unique<FFmpegAudioFileOpener>(posix),
                 .sound = std::move(madeSound),
                 .http = std::move(madeHTTP),
                 .keychain = std::move(madeKeychain),
                 .recognizer = std::make_unique<SilentRecognizer>(),
-                .neuralSpeech = std::make_unique<MissingNeuralModels>(),
+                .neuralSpeech = std::move(madeSpeech),
                 .speakerEngines = voiceClusteringEngines(),
-                .player = std::make_unique<FakeAudioPlayer>(players),
+                .player = std::make_unique<PlaysThroughPlayer>(loop, players),
                 .makePlayer = [this] { return std::make_unique<FakeAudioPlayer>(players); },
                 .desktop = std::move(madeDesktop),
                 .chooser = std::make_unique<NoFileChooser>()};

@@ -2,43 +2,49 @@
 
 #include <QAccessible>
 #include <QDir>
+#include <QGuiApplication>
+#include <QIcon>
 #include <QJSEngine>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <fstream>
-#include <limits>
+#include <set>
 
 #include "app/base/qt/AppRoot.h"
-#include "app/base/qt/PromptCenterFacade.h"
-#include "app/detail/qt/DetailFacades.h"
-#include "app/onboarding/DemoMeeting.h"
 #include "app/library/qt/LibraryWindow.h"
-#include "app/settings/qt/PrivacySettingsFacade.h"
-#include "app/settings/qt/SettingsFacade.h"
-#include "app/settings/SettingsDraft.h"
-#include "app/settings/qt/TemplateSettingsFacade.h"
-#include "app/shell/AppUpdater.h"
+#include "app/onboarding/DemoMeeting.h"
+#include "app/onboarding/OnboardingController.h"
+#include "app/pipeline/AppModel.h"
+#include "app/settings/NoltLinks.h"
 #include "app/settings/UsageMetrics.h"
-#include "app/shell/qt/CommandsFacade.h"
-#include "app/shell/qt/ShellFacade.h"
+#include "app/settings/qt/SettingsFacade.h"
+#include "app/shell/AppServices.h"
+#include "app/shell/AppUpdater.h"
 #include "app/shell/qt/UpdateSettingsFacade.h"
+#include "app/shell/qt/WindowParts.h"
+#include "app/speech/LocalModelStore.h"
 #include "app/store/LibraryBackupController.h"
 #include "app/store/LibraryBackupRunner.h"
+#include "app/store/MeetingStore.h"
 #include "app/store/qt/LibraryBackupFacade.h"
 #include "core/files/Trash.h"
 #include "core/storage/DocumentCoding.h"
-#include "platform/http/CurlHTTPTransport.h"
+#include "platform/instance/LaunchRequest.h"
 #include "support/MeetingFileWriter.h"
 #include "support/app/ScriptedUpdateFramework.h"
-#include "support/http/HTTPReplies.h"
-#include "support/http/LoopbackHTTPServer.h"
 
 namespace nolt::test {
 
 namespace {
 TestApp* current = nullptr;
 TestControl* control = nullptr;
+
+// The usage server the app is told of, and where its counts go; the fake network's server
+// answers 204 there.
+constexpr const char* usageServer = "http://127.0.0.1:9";
+constexpr const char* usageEndpoint = "http://127.0.0.1:9/api/usage";
 
 // A Trash that refuses: the views' backups never replace anything.
 struct RefusingTrash : Trash {
@@ -50,10 +56,15 @@ RefusingTrash refusingTrash;
 
 Task<std::optional<std::filesystem::path>> chosenPath(std::filesystem::path path) { co_return path; }
 
-std::filesystem::path makeScratch() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "nolt-views-XXXXXX").string();
-    const char* made = ::mkdtemp(pattern.data());
-    return made ? std::filesystem::path(made) : std::filesystem::temp_directory_path();
+int requestsTo(const OfflineHTTPTransport& http, std::string_view url) {
+    const std::vector<HTTPRequest> sent = http.sent();
+    return static_cast<int>(std::ranges::count(sent, url, &HTTPRequest::url));
+}
+
+int opened(const FakeDesktop& desktop, std::initializer_list<std::string_view> links) {
+    return static_cast<int>(std::ranges::count_if(desktop.opened, [&links](const std::string& link) {
+        return std::ranges::find(links, std::string_view(link)) != links.end();
+    }));
 }
 }  // namespace
 
@@ -64,18 +75,30 @@ TestControl* TestControl::create(QQmlEngine*, QJSEngine*) {
 }
 
 int TestControl::count(const QString& what) const {
-    if (what == QLatin1String("newMeeting")) return current->model.meetingsCreated;
-    if (what == QLatin1String("startSteps")) return current->startStepsRun;
-    if (what == QLatin1String("quit")) return current->quitRequests;
-    if (what == QLatin1String("checkForUpdates")) return current->updateChecks;
-    if (what == QLatin1String("privacyPage")) return current->privacyPagesOpened;
-    if (what == QLatin1String("guidePage")) return current->guidesOpened;
-    if (what == QLatin1String("helpPages")) return static_cast<int>(current->helpLinksOpened.size());
-    if (what == QLatin1String("usageSent")) return static_cast<int>(current->usageServer->requests().size());
-    if (what == QLatin1String("notePlays")) return current->plays.get();
+    TestApp& app = *current;
+    app.loop().runUntilIdle();
+    if (what == QLatin1String("newMeeting")) return app.meetingsAdded;
+    if (what == QLatin1String("startSteps")) {
+        // Every run of the start steps installs the application icon anew.
+        const qint64 icon = QGuiApplication::windowIcon().cacheKey();
+        if (!QGuiApplication::windowIcon().isNull() && icon != lastIcon_) ++startSteps_;
+        lastIcon_ = icon;
+        return startSteps_;
+    }
+    if (what == QLatin1String("quit")) return app.layers.terminations;
+    if (what == QLatin1String("checkForUpdates")) {
+        return app.updatesOffAlerts + (app.onFramework ? app.onFramework->userChecks : 0);
+    }
+    if (what == QLatin1String("privacyPage")) return opened(*app.layers.desktop, {UsageMetrics::privacyURL});
+    if (what == QLatin1String("guidePage")) return opened(*app.layers.desktop, {NoltLinks::guide});
+    if (what == QLatin1String("helpPages")) return opened(*app.layers.desktop, {NoltLinks::guide, NoltLinks::support});
+    if (what == QLatin1String("usageSent")) return requestsTo(*app.layers.http, usageEndpoint);
+    if (what == QLatin1String("notePlays")) return static_cast<int>(app.layers.players.plays.size());
     qWarning("TestControl.count: nothing is counted as %s", qPrintable(what));
     return -1;
 }
+
+QString TestControl::versionLine() const { return QString::fromStdString(AppComposition::versionLine()); }
 
 QString TestControl::artifactPath(const QString& name) const {
     const QString folder = QStringLiteral(NOLT_BINARY_DIR "/artifacts");
@@ -105,9 +128,9 @@ bool TestControl::performAccessibleAction(QObject* item, const QString& action) 
     return true;
 }
 
-void TestControl::settle() { current->loop.runUntilIdle(); }
+void TestControl::settle() { current->loop().runUntilIdle(); }
 
-void TestControl::advance(double seconds) { current->loop.advance(seconds); }
+void TestControl::advance(double seconds) { current->loop().advance(seconds); }
 
 void TestControl::setAnswer(QString answer) {
     answer_ = std::move(answer);
@@ -125,7 +148,7 @@ void TestControl::askAlert(const QString& title, const QString& message, const Q
     setAnswer(QString());
     constexpr std::size_t fallback = std::numeric_limits<std::size_t>::max();
     current->asking->spawn([this, prompt = std::move(prompt)]() -> Task<void> {
-        const std::size_t chosen = co_await current->prompts.ask(Question<std::size_t>(prompt, fallback));
+        const std::size_t chosen = co_await current->prompts().ask(Question<std::size_t>(prompt, fallback));
         setAnswer(chosen == fallback ? QStringLiteral("fallback") : QString::number(chosen));
     });
     settle();
@@ -147,7 +170,7 @@ void TestControl::askPanel(const QString& kind, const QString& title, const QStr
 }
 
 bool TestControl::finishBackup() {
-    return current->loop.runUntil([] { return !current->backup->activity().get(); }, 30);
+    return current->loop().runUntil([] { return !current->backup->activity().get(); }, 30);
 }
 
 void TestControl::useUpdater(const QString& which) {
@@ -156,50 +179,50 @@ void TestControl::useUpdater(const QString& which) {
 }
 
 void TestControl::finishUpdateCheck() {
-    if (current->onFramework) current->onFramework->last.set(current->loop.clock().now());
+    if (current->onFramework) current->onFramework->last.set(current->loop().clock().now());
     settle();
 }
 
 void TestControl::recordUsage() {
-    current->usage->record(UsageMetricEvent{.kind = UsageMetricEvent::Kind::notesFinished, .engine = "local"});
+    current->model().recordMetric(UsageMetricEvent{.kind = UsageMetricEvent::Kind::notesFinished, .engine = "local"});
     settle();
 }
 
 bool TestControl::waitForUsage(int count) {
-    return current->loop.runUntil(
-        [count] { return static_cast<int>(current->usageServer->requests().size()) >= count; }, 30);
+    return current->loop().runUntil([count] { return requestsTo(*current->layers.http, usageEndpoint) >= count; }, 30);
 }
 
 void TestControl::selectNoMeeting() {
-    current->parts.store->select(std::nullopt);
+    current->store().select(std::nullopt);
     settle();
 }
 
 void TestControl::restartOnboarding() {
-    current->libraryWindow->onboarding.send({OnboardingFlow::Event::Kind::restart});
+    current->library().onboarding.send({OnboardingFlow::Event::Kind::restart});
     settle();
 }
 
-void TestControl::setDemoAudioLost(bool lost) { current->demoAudioLost = lost; }
+void TestControl::setDemoAudioLost(bool lost) { current->loseDemoAudio(lost); }
 
 void TestControl::failLibraryWrites(bool failing) {
-    FaultInjectingFileSystem& faults = current->parts.services.faults;
+    FaultInjectingFileSystem& files = current->layers.files;
     if (failing) {
-        faults.failFrom(FileOperation::open, 1, EACCES);
+        files.failFrom(FileOperation::open, 1, EACCES);
     } else {
-        faults.clearFaults();
+        files.clearFaults();
     }
 }
 
 void TestControl::removeAllMeetings() {
-    for (const Meeting& meeting : current->parts.store->meetings().get().copies()) (void)current->parts.store->remove(meeting.id);
+    MeetingStore& store = current->store();
+    for (const Meeting& meeting : store.meetings().get().copies()) (void)store.remove(meeting.id);
     settle();
 }
 
 void TestControl::setCalendarConnected(bool connected) {
     CalendarOverview calendar;
     if (connected) {
-        const Timestamp now = current->loop.clock().now();
+        const Timestamp now = current->loop().clock().now();
         calendar = CalendarOverview{.hasAccounts = true, .hasRefreshed = true, .hasSelectedCalendars = true};
         calendar.problems["work"] = "The calendar could not be reached.";
         for (int index = 0; index < 7; ++index) {
@@ -214,17 +237,18 @@ void TestControl::setCalendarConnected(bool connected) {
             calendar.upcoming.push_back(std::move(event));
         }
     }
-    current->libraryWindow->calendar.set(std::move(calendar));
+    current->library().calendar.set(std::move(calendar));
     settle();
 }
 
 int TestControl::loseRecordings(const QString& meetingID) {
+    const MeetingStore& store = current->store();
     const std::optional<UUID> id = UUID::parse(meetingID.toStdString());
-    const Meeting* meeting = id ? current->parts.store->meeting(*id) : nullptr;
+    const Meeting* meeting = id ? store.meeting(*id) : nullptr;
     if (!meeting) return 0;
     int lost = 0;
     for (const AudioArtifact& artifact : meeting->audio) {
-        const std::optional<std::filesystem::path> file = current->parts.store->repository().audioURL(*meeting, artifact);
+        const std::optional<std::filesystem::path> file = store.repository().audioURL(*meeting, artifact);
         std::error_code error;
         if (file && std::filesystem::remove(*file, error)) ++lost;
     }
@@ -236,106 +260,58 @@ void TestControl::stopAsking() {
     settle();
 }
 
-TestApp::TestApp() {
-    seedLibrary();
-    if (!parts.open()) qFatal("TestApp: the meeting store did not load");
+TestApp::TestApp() : composition_(seededAndBuilt()), panels(composition_->prompts()) {
+    if (!composition_ || !composition_->services()) qFatal("TestApp: the app did not open its library");
+    if (!layers.loop.runUntil([this] { return !store().loading().get(); }, 30)) qFatal("TestApp: the library did not load");
     fileDesignSync();
-    steps_.add([this] { ++startStepsRun; });
-    promptsFacade_ = std::make_unique<PromptCenterFacade>(prompts);
-    shell_ = std::make_unique<ShellFacade>(&model, steps_, QString(), ShellFacade::Hooks{.quit = [this] { ++quitRequests; }});
-    scratch = makeScratch();
+    layers.http->answer(usageEndpoint, 204);
+    asking = std::make_unique<TaskScope>(layers.loop);
+    // What the tests count of the app's own doing.
+    std::set<UUID> known;
+    for (const Meeting& meeting : store().meetings().get()) known.insert(meeting.id);
+    subscriptions_ += store().meetings().observe([this, known]() mutable {
+        for (const Meeting& meeting : store().meetings().get()) {
+            if (known.insert(meeting.id).second) ++meetingsAdded;
+        }
+    });
+    subscriptions_ += prompts().current().observe([this] {
+        const std::shared_ptr<PendingQuestion>& shown = prompts().current().get();
+        if (shown && shown->prompt().title == "Updates are off") ++updatesOffAlerts;
+    });
+    subscriptions_ += model().alert.observe([this] {
+        if (model().alert.get()) ++alerts;
+    });
+
+    scratch = home.path() / "backups";
     const std::filesystem::path library = scratch / "Nolt";
     std::vector<Meeting> three;
     for (int index = 0; index < 3; ++index) {
         Meeting meeting{Timestamp(index)};
         meeting.title = "Meeting " + std::to_string(index + 1);
         const std::filesystem::path folder = library / "meetings" / meeting.id.text();
-        (void)files.createFolder(folder, 0755);
-        (void)files.replaceAtomically(folder / "meeting.json", DocumentCoding::encoded(meeting).value_or("{}"));
+        (void)layers.posix.createFolder(folder, 0755);
+        (void)layers.posix.replaceAtomically(folder / "meeting.json", DocumentCoding::encoded(meeting).value_or("{}"));
         three.push_back(std::move(meeting));
     }
     meetings.set(MeetingList::of(std::move(three)));
     backupRunner = std::make_unique<LibraryBackupRunner>(
-        loop, files, refusingTrash, LibraryBackupRunner::Store{library, libraryOperation, [] {}, [] {}},
+        layers.loop, layers.posix, refusingTrash, LibraryBackupRunner::Store{library, libraryOperation, [] {}, [] {}},
         std::vector<LibraryBackupRunner::Writer>{}, "1.0", std::nullopt);
     LibraryBackupController::Hooks hooks;
     hooks.choose = [this](FilePanelRequest request) {
         return chosenPath(scratch / (request.kind == FilePanelRequest::Kind::saveFile ? "Backup" : "Missing"));
     };
     hooks.meetingCount = [this] { return static_cast<std::int64_t>(meetings.get().size()); };
-    backup = std::make_unique<LibraryBackupController>(loop, files, *backupRunner, library, libraryOperation, prompts,
-                                                       std::move(hooks));
+    backup = std::make_unique<LibraryBackupController>(layers.loop, layers.posix, *backupRunner, library,
+                                                       libraryOperation, prompts(), std::move(hooks));
     backupFacade_ = std::make_unique<LibraryBackupFacade>(*backup, meetings, recording);
-    updater = std::make_unique<AppUpdater>(AppUpdater::Services{loop, defaults, prompts, {}, {}, "updates.example.com"},
-                                           UpdateAvailability::off(std::string(UpdateAvailability::notSetUp)), nullptr);
-    commands_ = std::make_unique<CommandsFacade>(
-        CommandsFacade::Sources{.updater = updater.get()},
-        CommandsFacade::Actions{{AppCommand::newMeeting, [this] { model.createMeeting(); }},
-                                {AppCommand::quit, [this] { ++quitRequests; }},
-                                {AppCommand::settings, [this] { settings_->open(); }},
-                                {AppCommand::checkForUpdates, [this] {
-                                     ++updateChecks;
-                                     updater->checkForUpdates();
-                                 }}});
-    updates_ = std::make_unique<UpdateSettingsFacade>(*updater, loop.clock(), QStringLiteral("1.4"), QStringLiteral("52"),
-                                                      QStringLiteral("en_US"));
-    usageServer = std::make_unique<LoopbackHTTPServer>();
-    usageServer->route("POST", "/api/usage", HTTPReplies::text(204, ""));
-    defaults.set(UsageMetrics::serverKey, usageServer->url(""));
-    usageTransport = std::make_unique<CurlHTTPTransport>(files);
-    usage = std::make_unique<UsageMetrics>(loop, defaults, *usageTransport,
-                                           UsageMetrics::Build{.version = "1.4", .build = "52", .osMajor = 12}, "en_US");
-    privacy_ = std::make_unique<PrivacySettingsFacade>(*usage, [this](const QString&) { ++privacyPagesOpened; });
-    settingsDraft = std::make_unique<SettingsDraft>(*parts.store);
-    templateSettings = std::make_unique<TemplateSettingsFacade>(*settingsDraft, QStringLiteral("en_US"),
-                                                                [this](const QString&) { ++guidesOpened; });
-    settings_ = std::make_unique<SettingsFacade>(SettingsFacade::Faces{.updates = updates_.get(),
-                                                                       .privacy = privacy_.get(),
-                                                                       .draft = settingsDraft.get(),
-                                                                       .templates = templateSettings.get(),
-                                                                       .openLink = [this](const QString& link) {
-                                                                           helpLinksOpened.push_back(link);
-                                                                       }});
-    detail = std::make_unique<DetailParts>(parts, window);
-    detailFacades_ = std::make_unique<DetailFacades>(detail->services(), files, "en_US");
-    MainWindow::Hooks windowHooks;
-    windowHooks.playedPassages = [this](const UUID&) { return playedPassages; };
-    windowHooks.play = [this](const TranscriptSegment& passage, const UUID&) {
-        playedPassages.insert(passage.id);
-        plays.set(plays.get() + 1);
-    };
-    windowHooks.observePlayback = [this](std::function<void()> onChange) { return plays.observe(std::move(onChange)); };
-    // A person who has been through the first run; the first run's tests restart it.
-    std::filesystem::create_directories(parts.root / "local");
-    std::ofstream(parts.root / "local" / OnboardingController::fileName) << R"({"stage":"done"})";
-    libraryWindow = std::make_unique<LibraryWindow>(
-        LibraryWindow::Services{.loop = loop,
-                                .store = *parts.store,
-                                .model = *parts.model,
-                                .nudges = *parts.nudges,
-                                .state = window,
-                                .panels = panels,
-                                .files = parts.services.files,
-                                .recordingDefaults = parts.recordingDefaults,
-                                .passageFocus = passageFocus,
-                                .preparationEvent = preparationEvent,
-                                .root = parts.root,
-                                .demoAudio = [this] { return demoRecording(); }},
-        std::move(windowHooks));
-    root_ = std::make_unique<AppRoot>(AppRoot::Facades{.prompts = promptsFacade_.get(),
-                                                       .shell = shell_.get(),
-                                                       .libraryBackup = backupFacade_.get(),
-                                                       .library = &libraryWindow->library,
-                                                       .home = &libraryWindow->home,
-                                                       .onboarding = &libraryWindow->onboardingFacade,
-                                                       .commands = commands_.get(),
-                                                       .updates = updates_.get(),
-                                                       .settings = settings_.get(),
-                                                       .meetingDetail = detailFacades_->meetingDetail(),
-                                                       .attachmentDetails = detailFacades_->attachmentDetails(),
-                                                       .thumbnails = detailFacades_->thumbnails(),
-                                                       .passageRepair = detailFacades_->passageRepair(),
-                                                       .termNote = detailFacades_->termNote()});
+
+    // The app's root, with the backup views' face added.
+    const AppRoot& built = *AppRoot::create(nullptr, nullptr);
+    updates_ = built.updates();
+    AppRoot::Facades facades = built.facades();
+    facades.libraryBackup = backupFacade_.get();
+    root_ = std::make_unique<AppRoot>(facades);
     control_ = std::make_unique<TestControl>();
     AppRoot::setInstance(root_.get());
     current = this;
@@ -343,6 +319,24 @@ TestApp::TestApp() {
 }
 
 TestApp* TestApp::running() { return current; }
+
+AppServices& TestApp::services() const { return *composition_->services(); }
+MeetingStore& TestApp::store() const { return services().store(); }
+AppModel& TestApp::model() const { return services().model(); }
+LibraryWindow& TestApp::library() const { return composition_->windowParts()->library(); }
+MainWindowState& TestApp::window() const { return library().window.state(); }
+PromptCenter& TestApp::prompts() const { return composition_->prompts(); }
+
+void TestApp::loseDemoAudio(bool lost) {
+    FaultInjectingFileSystem& files = layers.files;
+    if (!lost) {
+        files.clearFaults();
+        return;
+    }
+    // Each place the app looks for it, in turn.
+    const std::filesystem::path& program = services().programFolder();
+    while (const std::optional<std::filesystem::path> found = DemoMeeting::bundledAudio(files, program)) files.failOn(*found);
+}
 
 void TestApp::useUpdater(const QString& which) {
     const bool fixedCopy = which == QLatin1String("onFixedCopy");
@@ -353,20 +347,23 @@ void TestApp::useUpdater(const QString& which) {
         framework->installs = !fixedCopy;
         framework->downloads = fixedCopy;
         if (!fixedCopy) onFramework = framework.get();
-        made = std::make_unique<AppUpdater>(AppUpdater::Services{loop, defaults, prompts, {}, {}, "updates.example.com"},
-                                            UpdateAvailability::on(), std::move(framework));
-        facade = std::make_unique<UpdateSettingsFacade>(*made, loop.clock(), QStringLiteral("1.4"), QStringLiteral("52"),
-                                                        QStringLiteral("en_US"));
+        made = std::make_unique<AppUpdater>(
+            AppUpdater::Services{layers.loop, layers.defaults, prompts(), {}, {}, "updates.example.com"},
+            UpdateAvailability::on(), std::move(framework));
+        facade = std::make_unique<UpdateSettingsFacade>(*made, layers.loop.clock(), QStringLiteral("1.4"),
+                                                        QStringLiteral("52"), QStringLiteral("en_US"));
     }
-    settings_->setUpdates(fixedCopy || which == QLatin1String("on") ? facade.get()
-                          : which == QLatin1String("off")         ? updates_.get()
-                                                                  : nullptr);
+    root_->settings()->setUpdates(fixedCopy || which == QLatin1String("on") ? facade.get()
+                                  : which == QLatin1String("off")          ? updates_
+                                                                           : nullptr);
 }
 
-// Four meetings of the person's own, newest first: two tagged "budget", "Design sync" later
-// filed in the folder "Design".
-void TestApp::seedLibrary() {
-    const MeetingFileWriter writer(parts.root);
+// The composition over the fakes, after the library it opens has been written: four meetings
+// of the person's own, newest first, two tagged "budget", and the first run done (its own tests
+// restart it).
+std::unique_ptr<AppComposition> TestApp::seededAndBuilt() {
+    const std::filesystem::path root = home.library();
+    const MeetingFileWriter writer(root);
     const auto write = [&](const char* title, double created, std::vector<std::string> tags) {
         Meeting meeting{Timestamp(created)};
         meeting.title = title;
@@ -379,46 +376,29 @@ void TestApp::seedLibrary() {
     designSync_ = write("Design sync", 800'000'200, {"design"});
     write("Hiring debrief", 800'000'100, {"hiring", "budget"});
     write("Quarterly planning", 800'000'000, {});
-}
-
-void TestApp::fileDesignSync() {
-    if (const std::optional<MeetingFolder> design = parts.store->createFolder("Design")) {
-        parts.store->moveMeeting(designSync_, design->id);
+    std::filesystem::create_directories(root / "local");
+    std::ofstream(root / "local" / OnboardingController::fileName) << R"({"stage":"done"})";
+    // The English speech model is here already, whichever size this computer is given, and hears
+    // the words a passage's retry expects.
+    std::filesystem::create_directories(root / LocalModelStore::kFolderName);
+    for (const char* model : {"ggml-base.en.bin", "ggml-small.en.bin", "ggml-medium.en.bin"}) {
+        std::ofstream(root / LocalModelStore::kFolderName / model) << "model";
     }
+    layers.heardSpeech = "We agreed to ship.";
+    layers.defaults.set(UsageMetrics::serverKey, std::string(usageServer));
+    return AppComposition::build(layers.platform(), LaunchRequest{}, 0);
 }
 
-// The recording the build makes for the demo meeting.
-std::optional<std::filesystem::path> TestApp::demoRecording() {
-    if (demoAudioLost) return std::nullopt;
-    return DemoMeeting::bundledAudio(files, std::filesystem::path(NOLT_BINARY_DIR) / "bin");
+// "Design sync" goes into the folder "Design".
+void TestApp::fileDesignSync() {
+    if (const std::optional<MeetingFolder> design = store().createFolder("Design")) {
+        store().moveMeeting(designSync_, design->id);
+    }
 }
 
 TestApp::~TestApp() {
     asking.reset();
     AppRoot::setInstance(nullptr);
-    root_.reset();
-    detailFacades_.reset();
-    detail.reset();
-    settings_.reset();
-    templateSettings.reset();
-    settingsDraft.reset();
-    privacy_.reset();
-    usage.reset();
-    usageTransport.reset();
-    usageServer.reset();
-    fixedCopyUpdates_.reset();
-    fixedCopyUpdater.reset();
-    onUpdates_.reset();
-    onUpdater.reset();
-    updates_.reset();
-    commands_.reset();
-    updater.reset();
-    libraryWindow.reset();
-    backupFacade_.reset();
-    backup.reset();
-    backupRunner.reset();
-    std::error_code ignored;
-    std::filesystem::remove_all(scratch, ignored);
     current = nullptr;
     control = nullptr;
 }

@@ -1,9 +1,11 @@
-// The app as views see it, over fakes and virtual time: the real meeting store and app model
-// over fakes (AppModelParts) with the main window's state, the shell facade over FakeShellModel
-// with counting start steps, the prompt center, the backup commands over a scratch library of
-// three meetings (the backup panel answers a folder beside it), behind the App singleton, and
-// the test-only TestControl singleton. Made by the QML test runner and the smoke test before a
-// view loads; main thread.
+// The app as views see it: the running app's composition (AppComposition) built over fakes of
+// the platform layers (FakePlatform) in a home of its own, on virtual time, with a library of
+// four meetings of the person's own (one filed in "Design") who has been through the first run,
+// and the English speech model, which hears "We agreed to ship." in every recording;
+// behind the App singleton, with the backup views' face the app does not build yet (over a
+// scratch library of three meetings whose panel answers a folder beside it), and the test-only
+// TestControl singleton. Made by the QML test runner and the smoke test before a view loads;
+// main thread.
 #pragma once
 
 #include <QObject>
@@ -13,53 +15,36 @@
 
 #include <filesystem>
 #include <memory>
-#include <set>
-#include <vector>
+#include <optional>
 
 #include "app/base/FilePanels.h"
-#include "app/base/PromptCenter.h"
 #include "app/base/Published.h"
-#include "app/library/MainWindowState.h"
-#include "app/pipeline/PassageFocus.h"
-#include "core/calendar/CalendarEvent.h"
-#include "app/shell/StartSteps.h"
+#include "app/base/Subscriptions.h"
 #include "app/store/LibraryActivity.h"
-#include "core/files/PosixFileSystem.h"
 #include "app/store/MeetingList.h"
-#include "core/model/Meeting.h"
-#include "core/async/ManualLoop.h"
 #include "core/async/TaskScope.h"
-#include "app/capture/MemoryDefaults.h"
-#include "support/app/AppModelParts.h"
-#include "support/app/DetailParts.h"
-#include "support/app/FakeShellModel.h"
+#include "support/app/qt/FakePlatform.h"
+#include "support/app/qt/ScratchHome.h"
 
 class QQmlEngine;
 class QJSEngine;
 
 namespace nolt {
+class AppModel;
 class AppRoot;
+class AppServices;
 class AppUpdater;
-class CurlHTTPTransport;
-class PrivacySettingsFacade;
-class SettingsDraft;
-class SettingsFacade;
-class TemplateSettingsFacade;
-class UsageMetrics;
-class LibraryWindow;
-class CommandsFacade;
-class DetailFacades;
-class UpdateSettingsFacade;
 class LibraryBackupController;
 class LibraryBackupFacade;
 class LibraryBackupRunner;
-class PromptCenterFacade;
-class ShellFacade;
+class LibraryWindow;
+class MainWindowState;
+class MeetingStore;
+class UpdateSettingsFacade;
 }
 
 namespace nolt::test {
 
-class LoopbackHTTPServer;
 class ScriptedUpdateFramework;
 
 // The QML singleton "TestControl" of the module NoltTest: moves the app's virtual time, asks
@@ -71,13 +56,18 @@ class TestControl : public QObject {
     // The answer of the last question asked here: the button's index, the chosen path, or
     // "fallback"; empty while it waits.
     Q_PROPERTY(QString answer READ answer NOTIFY answerChanged)
+    // What "nolt --version" prints.
+    Q_PROPERTY(QString versionLine READ versionLine CONSTANT)
 
 public:
     static TestControl* create(QQmlEngine* engine, QJSEngine* scriptEngine);
 
-    // How often the fakes were asked for `what`: "newMeeting", "startSteps", "quit",
-    // "checkForUpdates", "privacyPage" (opened in the browser), "usageSent" (requests the
-    // loopback usage server received), "notePlays" (passages the enhanced notes played).
+    // How often the app did `what`: "newMeeting" (meetings created), "startSteps" (the start
+    // steps ran, seen by the application icon they install), "quit" (the quit path ended the
+    // app), "checkForUpdates" (update checks asked for), "privacyPage", "guidePage" and
+    // "helpPages" (the pages the desktop was asked to open), "usageSent" (usage counts that
+    // reached the usage server), "notePlays" (passages the saved-audio player was asked to
+    // play).
     Q_INVOKABLE int count(const QString& what) const;
     // The file a grab named `name` goes to: build/<preset>/artifacts/<name>.png.
     Q_INVOKABLE QString artifactPath(const QString& name) const;
@@ -108,21 +98,23 @@ public:
     // Runs the loop, waiting in real time for background work, until no backup or restore
     // runs; false when one still runs after 30 s.
     Q_INVOKABLE bool finishBackup();
-    // The Settings window's update wrapper: "off" (a copy without a feed, as at start), "on"
-    // (over a scripted machinery that has not checked yet), "onFixedCopy" (the same for a copy
-    // that cannot put updates in place itself, with background downloads switched on) or "none".
+    // The Settings window's update wrapper: "off" (the app's own, a copy without a feed, as at
+    // start), "on" (over a scripted machinery that has not checked yet), "onFixedCopy" (the same
+    // for a copy that cannot put updates in place itself, with background downloads switched
+    // on) or "none".
     Q_INVOKABLE void useUpdater(const QString& which);
     // The scripted machinery finishes a check now.
     Q_INVOKABLE void finishUpdateCheck();
-    // The app model records a finished note writing; then waits in real time (at most 30 s)
-    // until the usage server has received `count` requests.
+    // The app model reports a finished note writing, as it does at the end of one; then waits in
+    // real time (at most 30 s) until the usage server has received `count` requests.
     Q_INVOKABLE void recordUsage();
     Q_INVOKABLE bool waitForUsage(int count);
     // Shows the first run again, as Settings does.
     Q_INVOKABLE void restartOnboarding();
-    // Whether this copy lacks the demo recording from now on.
+    // Whether this copy lacks the demo recording from now on: the app's file system no longer
+    // finds it.
     Q_INVOKABLE void setDemoAudioLost(bool lost);
-    // Whether the library's file system refuses to open files for writing from now on (EACCES).
+    // Whether the app's file system refuses to open files for writing from now on (EACCES).
     Q_INVOKABLE void failLibraryWrites(bool failing);
     // Removes every meeting of the library, as a person who deleted them all.
     Q_INVOKABLE void removeAllMeetings();
@@ -132,93 +124,82 @@ public:
 
     QString answer() const { return answer_; }
     void setAnswer(QString answer);
+    QString versionLine() const;
 
 signals:
     void answerChanged();
 
 private:
     QString answer_;
+    // The application icon the start steps installed when last counted, and how often they ran.
+    mutable qint64 lastIcon_ = 0;
+    mutable int startSteps_ = 0;
 };
 
 class TestApp {
 public:
     TestApp();
     ~TestApp();
+    TestApp(const TestApp&) = delete;
+    TestApp& operator=(const TestApp&) = delete;
     // The test app that runs now; null outside its life.
     static TestApp* running();
-    // The detail pane's facades as App shows them.
-    DetailFacades& detailFacades() { return *detailFacades_; }
-    void useUpdater(const QString& which);
 
-    // The real store and app model over fakes; its loop and prompt center are the app's.
-    // Behind the fault-injecting wrapper, so that a view test can make the library's disk refuse writes.
-    AppModelParts parts{StoreServices::Files::faultInjecting};
-    ManualLoop& loop = parts.loop;
-    PromptCenter& prompts = parts.prompts;
-    MainWindowState window;
-    FakeShellModel model;
-    FilePanels panels{prompts};
-    int startStepsRun = 0;
-    int quitRequests = 0;
+    // The built app's parts the tests drive.
+    AppServices& services() const;
+    MeetingStore& store() const;
+    AppModel& model() const;
+    LibraryWindow& library() const;
+    MainWindowState& window() const;
+    PromptCenter& prompts() const;
+    ManualLoop& loop() { return layers.loop; }
+    void useUpdater(const QString& which);
+    // Whether this copy lacks the demo recording from now on: the app's file system no longer
+    // finds it where the app looks.
+    void loseDemoAudio(bool lost);
+
+    // First: the app's home and platform outlive everything built over them.
+    ScratchHome home;
+    FakePlatform layers{home.path()};
+
+private:
+    std::unique_ptr<AppComposition> seededAndBuilt();
+
+    // Before the composition, which files it.
+    UUID designSync_;
+    std::unique_ptr<AppComposition> composition_;
+
+public:
+    // What the tests count of the app's own doing: meetings that appeared in the library,
+    // alerts of the app's model, "Updates are off" alerts.
+    int meetingsAdded = 0;
+    int alerts = 0;
+    int updatesOffAlerts = 0;
+    // Panels asked through the app's prompt center.
+    FilePanels panels;
     // The scratch library the backup commands work on, removed with the app.
     std::filesystem::path scratch;
-    PosixFileSystem files;
     Published<MeetingList> meetings;
     Published<bool> recording;
     Published<std::optional<LibraryActivity::Operation>> libraryOperation;
     std::unique_ptr<LibraryBackupRunner> backupRunner;
     std::unique_ptr<LibraryBackupController> backup;
-    // The menu commands over the fake model (updates off, as in a copy without a feed).
-    MemoryDefaults defaults;
-    std::unique_ptr<AppUpdater> updater;
-    int updateChecks = 0;
     // The Settings window's wrapper with updates on, made when a test asks for it.
     ScriptedUpdateFramework* onFramework = nullptr;
     std::unique_ptr<AppUpdater> onUpdater;
     std::unique_ptr<AppUpdater> fixedCopyUpdater;
-    // The usage counts against a loopback usage server answering 204; the privacy page's
-    // openings.
-    std::unique_ptr<LoopbackHTTPServer> usageServer;
-    std::unique_ptr<CurlHTTPTransport> usageTransport;
-    std::unique_ptr<UsageMetrics> usage;
-    int privacyPagesOpened = 0;
-    // The Settings window's draft over the parts' store.
-    std::unique_ptr<SettingsDraft> settingsDraft;
-    std::unique_ptr<TemplateSettingsFacade> templateSettings;
-    int guidesOpened = 0;
-    // The help pages the Settings window opened, in order.
-    QStringList helpLinksOpened;
-    // The meeting detail pane's operations over the real store and model.
-    std::unique_ptr<DetailParts> detail;
-    // The library window (App.library, App.home) over the parts' store and app model and the
-    // window state; the requests other windows post to it.
-    Published<std::optional<PassageFocus>> passageFocus;
-    Published<std::optional<CalendarEvent>> preparationEvent;
-    // Playing a passage of the enhanced notes only records that it was heard.
-    std::set<UUID> playedPassages;
-    Published<int> plays{0};
-    bool demoAudioLost = false;
-    std::unique_ptr<LibraryWindow> libraryWindow;
     // The tasks that TestControl starts; declared after what they use.
-    std::unique_ptr<TaskScope> asking = std::make_unique<TaskScope>(loop);
+    std::unique_ptr<TaskScope> asking;
 
 private:
-    void seedLibrary();
     void fileDesignSync();
-    std::optional<std::filesystem::path> demoRecording();
 
-    UUID designSync_;
-    StartSteps steps_;
-    std::unique_ptr<PromptCenterFacade> promptsFacade_;
-    std::unique_ptr<ShellFacade> shell_;
+    Subscriptions subscriptions_;
     std::unique_ptr<LibraryBackupFacade> backupFacade_;
-    std::unique_ptr<CommandsFacade> commands_;
-    std::unique_ptr<UpdateSettingsFacade> updates_;
+    // The app's own update face, and the scripted ones.
+    UpdateSettingsFacade* updates_ = nullptr;
     std::unique_ptr<UpdateSettingsFacade> onUpdates_;
     std::unique_ptr<UpdateSettingsFacade> fixedCopyUpdates_;
-    std::unique_ptr<PrivacySettingsFacade> privacy_;
-    std::unique_ptr<SettingsFacade> settings_;
-    std::unique_ptr<DetailFacades> detailFacades_;
     std::unique_ptr<AppRoot> root_;
     std::unique_ptr<TestControl> control_;
 };

@@ -1,4 +1,4 @@
-#include "app/nudges/CallDetectionPreferences.h"
+#include "app/store/CallDetectionPreferences.h"
 
 #include "core/json/RecordReader.h"
 
