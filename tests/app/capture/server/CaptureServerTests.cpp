@@ -170,6 +170,36 @@ TEST_F(CaptureServer, theCallAppIsRecordedWithoutTheOtherApp) {
     EXPECT_NE(mirror.line("systemAudio.permissionProbe").find("\"result\":\"granted\""), std::string::npos);
 }
 
+TEST_F(CaptureServer, everyOtherAppIsRecordedWithoutTheRecordingProcesssOwnSound) {
+    const auto call = makeTone(folder.path(), "call", 440, 3.0);
+    const auto own = makeTone(folder.path(), "own", 3000, 3.0);
+    // The second player stands for the app's own playback: its process is the one left out.
+    ChildProcess caller = play(call, "speakers", "Call");
+    ChildProcess ownSound = play(own, "speakers", "Nolt");
+    auto capture = make({ResolvedSystemAudioEngine::applicationAudio, Mic::audioEngine(false), true},
+                        AudioApplication::everyOtherThan(ownSound.processID()));
+    std::mutex mutex;
+    std::vector<float> heard;
+    capture->setLiveAudioTap([&](const CaptureBuffer& buffer, const Source& source, double, double) {
+        if (source != Source::system) return;
+        std::lock_guard lock(mutex);
+        const auto samples = buffer.samples.buffer(0);
+        for (std::size_t i = 0; i + 1 < samples.size(); i += 2) heard.push_back((samples[i] + samples[i + 1]) / 2);
+    });
+    ASSERT_TRUE(capture->start());
+    ASSERT_TRUE(caller.wait(std::chrono::seconds(30)));
+    ASSERT_TRUE(ownSound.wait(std::chrono::seconds(30)));
+    capture->stop();
+    std::lock_guard lock(mutex);
+    EXPECT_GT(loudSeconds(heard), 1.0);
+    EXPECT_GT(bandLevel(heard, 440), 10 * bandLevel(heard, 3000));
+    EXPECT_EQ(capture->snapshot().systemAudioEngine, "coreAudioTap");
+}
+
+TEST(CaptureSourcesChoice, theCallAudioIsEveryApplicationButThisProcess) {
+    EXPECT_EQ(CaptureSources::everyOtherApplication()(), AudioApplication::everyOtherThan(getpid()));
+}
+
 TEST_F(CaptureServer, theCallAppsStreamEndingStallsAndItsReturnRecovers) {
     const auto call = makeTone(folder.path(), "call", 440, 1.0);
     auto capture = make({ResolvedSystemAudioEngine::applicationAudio, Mic::audioEngine(false), true},
