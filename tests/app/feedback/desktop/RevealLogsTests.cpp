@@ -37,6 +37,18 @@ QStringList shownPaths() {
     return paths;
 }
 
+// A diagnostics center over a log in a scratch folder ("logs"), and the desktop on the bus.
+struct Logs {
+    test::TemporaryDirectory folder;
+    PosixFileSystem files;
+    SystemClock clock;
+    QuietMirror mirror;
+    DiagnosticLog log{DiagnosticLog::Settings{}, files, clock, mirror};
+    FreedesktopTrash trash{files, folder / "Trash", ::getuid()};
+    LinuxDesktop desktop{trash};
+    DiagnosticsCenter center{files, log, folder / "logs"};
+};
+
 }  // namespace
 
 class RevealLogsTests : public QObject {
@@ -44,20 +56,13 @@ class RevealLogsTests : public QObject {
 
 private slots:
     void theFlushedNewestLogFileIsShownSelected() {
-        test::TemporaryDirectory scratch;
-        PosixFileSystem files;
-        SystemClock clock;
-        QuietMirror mirror;
-        DiagnosticLog log(DiagnosticLog::Settings{}, files, clock, mirror);
-        FreedesktopTrash trash(files, scratch / "Trash", ::getuid());
-        LinuxDesktop desktop(trash);
-        const std::filesystem::path logs = scratch / "logs";
-        DiagnosticsCenter center(files, log, logs);
-        center.launch("1.2.0", "7", {});
-        log.log(DiagnosticCategory::app, "help.logsShown");
+        Logs scratch;
+        const std::filesystem::path logs = scratch.folder / "logs";
+        scratch.center.launch("1.2.0", "7", {});
+        scratch.log.log(DiagnosticCategory::app, "help.logsShown");
 
         const qsizetype before = fileManager().calls(QStringLiteral("ShowItems")).size();
-        center.revealLogs(desktop);
+        scratch.center.revealLogs(scratch.desktop);
         QTRY_COMPARE(fileManager().calls(QStringLiteral("ShowItems")).size(), before + 1);
         QCOMPARE(shownPaths(), QStringList{QString::fromStdString((logs / "nolt.log").string())});
         // What was logged before the click is in the file the person opens.
@@ -65,19 +70,12 @@ private slots:
     }
 
     void withoutALogFileTheFolderIsShown() {
-        test::TemporaryDirectory scratch;
-        PosixFileSystem files;
-        SystemClock clock;
-        QuietMirror mirror;
         // Never launched: the log has no folder and no file.
-        DiagnosticLog log(DiagnosticLog::Settings{}, files, clock, mirror);
-        FreedesktopTrash trash(files, scratch / "Trash", ::getuid());
-        LinuxDesktop desktop(trash);
-        DiagnosticsCenter center(files, log, scratch / "logs");
+        Logs scratch;
         const qsizetype before = fileManager().calls(QStringLiteral("ShowItems")).size();
-        center.revealLogs(desktop);
+        scratch.center.revealLogs(scratch.desktop);
         QTRY_COMPARE(fileManager().calls(QStringLiteral("ShowItems")).size(), before + 1);
-        QCOMPARE(shownPaths(), QStringList{QString::fromStdString((scratch / "logs").string())});
+        QCOMPARE(shownPaths(), QStringList{QString::fromStdString((scratch.folder / "logs").string())});
     }
 };
 
