@@ -12,6 +12,7 @@ std::string_view NotBuiltList::kindName(Kind kind) {
         case Kind::command: return "command";
         case Kind::startStep: return "startStep";
         case Kind::settingsTab: return "settingsTab";
+        case Kind::settingsSection: return "settingsSection";
     }
     return "";
 }

@@ -18,7 +18,7 @@ namespace nolt {
 
 class NotBuiltList {
 public:
-    enum class Kind { hook, service, sheet, command, startStep, settingsTab };
+    enum class Kind { hook, service, sheet, command, startStep, settingsTab, settingsSection };
 
     struct Entry {
         Kind kind = Kind::hook;
@@ -32,7 +32,7 @@ public:
         bool operator==(const Entry&) const = default;
     };
 
-    // "hook", "service", "sheet", "command", "startStep", "settingsTab".
+    // "hook", "service", "sheet", "command", "startStep", "settingsTab", "settingsSection".
     static std::string_view kindName(Kind kind);
 
     void add(Kind kind, std::string_view name, std::string_view subsystem);

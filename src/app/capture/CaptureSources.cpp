@@ -3,7 +3,13 @@
 #include "app/capture/MicrophoneSource.h"
 #include "app/capture/StandardRecorderSource.h"
 
+#include <unistd.h>
+
 namespace nolt {
+
+CallAudioSource::CallApplication CaptureSources::everyOtherApplication() {
+    return [self = getpid()] { return std::optional(AudioApplication::everyOtherThan(self)); };
+}
 
 CaptureSourceFactory CaptureSources::production(AudioSystem& system, DiagnosticLog& log, Choices choices) {
     return {

@@ -17,6 +17,10 @@ struct Choices {
     std::function<std::optional<std::string>()> microphone;
 };
 
+// The call audio on this system: every application's playback but this process's own, so that
+// the app's own sounds (a played meeting, the audio check's tone) never reach the call track.
+CallAudioSource::CallApplication everyOtherApplication();
+
 CaptureSourceFactory production(AudioSystem& system, DiagnosticLog& log, Choices choices);
 
 }  // namespace nolt::CaptureSources

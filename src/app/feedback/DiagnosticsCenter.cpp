@@ -1,5 +1,7 @@
 #include "app/feedback/DiagnosticsCenter.h"
 
+#include "platform/desktop/Desktop.h"
+
 #include <cstdlib>
 
 namespace nolt {
@@ -75,6 +77,12 @@ void DiagnosticsCenter::terminate() {
     log_.flush();
     if (marker_) marker_->end();
     marker_.reset();
+}
+
+void DiagnosticsCenter::revealLogs(Desktop& desktop) {
+    log_.flush();
+    const std::vector<std::filesystem::path> logs = log_.logFiles();
+    desktop.reveal(logs.empty() ? logsDirectory_ : logs.back());
 }
 
 }  // namespace nolt

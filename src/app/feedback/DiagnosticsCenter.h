@@ -20,6 +20,8 @@
 
 namespace nolt {
 
+class Desktop;
+
 class DiagnosticsCenter {
 public:
     DiagnosticsCenter(FileSystem& files, DiagnosticLog& log, std::filesystem::path logsDirectory);
@@ -51,6 +53,10 @@ public:
 
     // A clean quit: logs "quit", flushes the log and removes the marker. Only after launch().
     void terminate();
+
+    // Writes out every queued line, then shows the newest log file selected in the file manager
+    // (the logs folder while there is none).
+    void revealLogs(Desktop& desktop);
 
 private:
     FileSystem& files_;

@@ -47,6 +47,21 @@ bool holdsSection(SettingsTab tab, const Contents& contents) {
     return false;
 }
 
+struct Section {
+    SettingsTab tab;
+    std::string_view name;
+    std::string_view subsystem;
+};
+
+// What other subsystems put into the tabs this one builds.
+constexpr std::array<Section, 5> otherSections{{
+    {SettingsTab::recording, "recording.liveSpeakers", "live/ (17)"},
+    {SettingsTab::recording, "recording.speakerEngine", "speakers/ (23)"},
+    {SettingsTab::recording, "recording.importSettings", "importcenter/ (29)"},
+    {SettingsTab::storage, "storage.overview", "cost/ (39)"},
+    {SettingsTab::assistant, "assistant.requests", "assistant/ (27)"},
+}};
+
 }  // namespace
 
 std::string_view name(SettingsTab tab) { return row(tab).name; }
@@ -68,6 +83,14 @@ std::vector<Absent> notShown(const Contents& contents) {
         if (!holdsSection(tab, contents)) tabs.push_back({row(tab).name, row(tab).subsystem});
     }
     return tabs;
+}
+
+std::vector<Absent> sectionsNotShown(const Contents& contents) {
+    std::vector<Absent> sections;
+    for (const Section& section : otherSections) {
+        if (holdsSection(section.tab, contents)) sections.push_back({section.name, section.subsystem});
+    }
+    return sections;
 }
 
 }  // namespace nolt::SettingsTabs

@@ -1,7 +1,8 @@
 // The ten tabs of the Settings window, in their order from left to right, with their titles and
 // the desktop icon theme's icon of each, and which of them this copy shows: only a tab that holds
 // a section. The window opens on the setup tab, or on the first tab shown when that one is left
-// out; notShown() names the tabs left out with the subsystem each waits for. Pure functions.
+// out; notShown() names the tabs left out with the subsystem each waits for, sectionsNotShown()
+// the other subsystems' sections a shown tab still lacks. Pure functions.
 #pragma once
 
 #include <array>
@@ -59,6 +60,9 @@ struct Absent {
 };
 // The tabs left out, in window order.
 std::vector<Absent> notShown(const Contents& contents);
+// The sections of other subsystems that a shown tab leaves out until those land, by the tab's
+// name and the section's ("storage.overview").
+std::vector<Absent> sectionsNotShown(const Contents& contents);
 
 }  // namespace SettingsTabs
 

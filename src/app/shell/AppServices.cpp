@@ -5,6 +5,7 @@
 
 #include "app/capture/AudioCheckFolder.h"
 #include "app/capture/AudioCheckReceipt.h"
+#include "app/capture/CaptureSources.h"
 #include "app/detail/MeetingMaterialText.h"
 #include "app/pipeline/ProductionCapture.h"
 #include "core/async/Awaitables.h"
@@ -161,11 +162,11 @@ AppModel::Services AppServices::modelServices() {
         .log = platform_.log,
         .passageIssues = passageIssues_,
         .imports = imports_,
-        // No call application or microphone of its own is chosen yet: the default input, and
-        // the default output's sound.
+        // The call track records every other application's playback; no microphone of its own
+        // is chosen yet: the default input.
         .makeCapture = ProductionCapture::factory(sound, platform_.log, platform_.files, *platform_.devices.audio,
                                                   platform_.loop.clock(),
-                                                  {.callApplication = [] { return std::optional<AudioApplication>(); },
+                                                  {.callApplication = CaptureSources::everyOtherApplication(),
                                                    .microphone = [] { return std::optional<std::string>(); }},
                                                   options_.appVersion),
         .executableFingerprint = std::nullopt,

@@ -14,10 +14,10 @@ struct Row {
 };
 
 constexpr std::array<Row, 5> kRows = {{
-    {SpeechBenchmarkEngine::systemSpeechAnalyzer, "Apple on-device (SpeechAnalyzer)", AIProvider::systemSpeechAnalyzer, "auto"},
-    {SpeechBenchmarkEngine::systemSpeechRecognizer, "Apple Speech (legacy)", AIProvider::onDevice, "auto"},
-    {SpeechBenchmarkEngine::whisper, "Parakeet v2", AIProvider::whisper, "v2"},
-    {SpeechBenchmarkEngine::whisperV3, "Parakeet v3 (multilingual)", AIProvider::whisper, "v3"},
+    {SpeechBenchmarkEngine::systemSpeechAnalyzer, "System speech analyzer (on-device)", AIProvider::systemSpeechAnalyzer, "auto"},
+    {SpeechBenchmarkEngine::systemSpeechRecognizer, "PocketSphinx (on-device)", AIProvider::onDevice, "auto"},
+    {SpeechBenchmarkEngine::whisper, "whisper.cpp v2 (English)", AIProvider::whisper, "v2"},
+    {SpeechBenchmarkEngine::whisperV3, "whisper.cpp v3 (multilingual)", AIProvider::whisper, "v3"},
     {SpeechBenchmarkEngine::ollama, "Ollama (local, experimental)", AIProvider::ollama, "gemma4:e2b-it-qat"},
 }};
 

@@ -115,6 +115,8 @@ public:
     const Published<std::int64_t>& reloadGeneration() const { return reloadGeneration_; }
     // The backup or restore running; set by the backup runner.
     const Published<std::optional<LibraryActivity::Operation>>& libraryOperation() const { return libraryOperation_; }
+    // The backup runner claims and frees the library through it.
+    Published<std::optional<LibraryActivity::Operation>>& libraryOperation() { return libraryOperation_; }
     // True while the library is being read.
     const Published<bool>& loading() const { return loading_; }
     // True while a finished load selects the newest meeting: the library's first value, not a

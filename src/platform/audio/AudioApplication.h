@@ -1,7 +1,8 @@
 // Which application's playback makes up the call audio. A stream belongs to it when any given
 // trait matches: the process id, the binary or the application name, because a browser or a
 // Flatpak often plays from a helper process whose id is not the one the person picked. Empty
-// traits match nothing. A plain value.
+// traits match nothing. everyOtherThan(pid) is the other form: every playback stream but those of
+// one process, so that the app records the call without its own sounds. A plain value.
 #pragma once
 
 #include <sys/types.h>
@@ -17,8 +18,13 @@ struct AudioApplication {
     std::optional<pid_t> pid;
     std::string binary;
     std::string applicationName;
+    // Set: every stream except this process's; the traits above are then not used.
+    std::optional<pid_t> excludedPid;
+
+    static AudioApplication everyOtherThan(pid_t process) { return {.excludedPid = process}; }
 
     bool owns(const AudioStreamInfo& stream) const {
+        if (excludedPid) return stream.pid != excludedPid;
         return (pid && stream.pid == pid) || (!binary.empty() && stream.binary == binary) ||
                (!applicationName.empty() && stream.applicationName == applicationName);
     }

@@ -303,5 +303,12 @@ TEST(AudioApplication, ownsAStreamWhenAnyGivenTraitMatches) {
     EXPECT_FALSE(AudioApplication{}.owns(AudioStreamInfo{}));  // empty traits never match empty ones
 }
 
+TEST(AudioApplication, everyOtherProcessOwnsEveryStreamButThatProcesssOwn) {
+    const AudioApplication others = AudioApplication::everyOtherThan(4242);
+    EXPECT_FALSE(others.owns({7, 4242, "nolt", "Nolt"}));
+    EXPECT_TRUE(others.owns({8, 17, "paplay", "Call"}));
+    EXPECT_TRUE(others.owns({9, std::nullopt, "", ""}));  // a client that names no process is not ours
+}
+
 }  // namespace
 }  // namespace nolt::test

@@ -63,8 +63,11 @@ Pane {
                         width: page.availableWidth
                         source: page.modelData.name === "setup" ? "SetupSettingsTab.qml"
                               : page.modelData.name === "ai" ? "AICostSettingsTab.qml"
+                              : page.modelData.name === "recording" ? "RecordingSettingsTab.qml"
                               : page.modelData.name === "templates" ? "TemplatesSettingsTab.qml"
                               : page.modelData.name === "privacy" ? "PrivacySettingsTab.qml"
+                              : page.modelData.name === "storage" ? "StorageSettingsTab.qml"
+                              : page.modelData.name === "assistant" ? "AssistantSettingsTab.qml"
                               : page.modelData.name === "help" ? "HelpSettingsTab.qml" : ""
                     }
                 }

@@ -3,6 +3,7 @@
 #include "app/settings/NoltLinks.h"
 #include "app/settings/SettingsDraft.h"
 #include "app/settings/SettingsTab.h"
+#include "app/settings/qt/HelpSettingsFacade.h"
 
 namespace nolt {
 
@@ -20,16 +21,34 @@ SettingsFacade::SettingsFacade(Faces faces, QObject* parent) : QObject(parent), 
 
 QList<SettingsTabValue> SettingsFacade::tabs() const {
     QList<SettingsTabValue> shown;
-    const SettingsTabs::Contents contents{.aiSetup = faces_.aiSetup != nullptr,
-                                          .recordingSetup = faces_.recordingSetup != nullptr,
-                                          .templates = faces_.templates != nullptr,
-                                          .usageCounts = faces_.privacy != nullptr,
-                                          .updater = faces_.updates != nullptr,
-                                          .help = helpLinks()};
-    for (SettingsTab tab : SettingsTabs::shown(contents)) {
+    for (SettingsTab tab : SettingsTabs::shown(contents())) {
         shown.push_back({text(SettingsTabs::name(tab)), text(SettingsTabs::title(tab)), text(SettingsTabs::icon(tab))});
     }
     return shown;
+}
+
+SettingsTabs::Contents SettingsFacade::contents() const {
+    return {.aiSetup = faces_.aiSetup != nullptr,
+            .recordingSetup = faces_.recordingSetup != nullptr,
+            .recording = faces_.recording != nullptr,
+            .templates = faces_.templates != nullptr,
+            .usageCounts = faces_.privacy != nullptr,
+            .updater = faces_.updates != nullptr,
+            .help = helpLinks() || faces_.helpRows != nullptr,
+            .storage = faces_.libraryBackup != nullptr,
+            .assistant = faces_.systemSearchEnabled && faces_.setSystemSearchEnabled};
+}
+
+bool SettingsFacade::systemSearch() const { return faces_.systemSearchEnabled && faces_.systemSearchEnabled(); }
+
+void SettingsFacade::setSystemSearch(bool on) {
+    if (!faces_.setSystemSearchEnabled || on == systemSearch()) return;
+    faces_.setSystemSearchEnabled(on);
+    emit systemSearchChanged();
+}
+
+QString SettingsFacade::systemSearchCaption() const {
+    return QStringLiteral("The desktop search index stays on this computer. Demo meetings are never listed.");
 }
 
 QStringList SettingsFacade::tabNames() const {
@@ -88,7 +107,10 @@ void SettingsFacade::open() { emit openRequested(QString()); }
 void SettingsFacade::openTab(const QString& name) { emit openRequested(tabNames().contains(name) ? name : QString()); }
 
 void SettingsFacade::shown() {
-    if (faces_.draft) faces_.draft->load();
+    if (!faces_.draft) return;
+    faces_.draft->load();
+    if (faces_.helpRows) faces_.helpRows->presetEngine(faces_.draft->draft().get().device.transcription);
+    emit systemSearchChanged();
 }
 
 void SettingsFacade::save() {

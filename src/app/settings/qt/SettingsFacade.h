@@ -16,14 +16,17 @@
 #include <functional>
 
 #include "app/base/Subscriptions.h"
+#include "app/settings/SettingsTab.h"
 #include "app/settings/qt/SettingsTabValue.h"
 
 namespace nolt {
 
 class AISetupFacade;
-class AISetupFacade;
+class HelpSettingsFacade;
+class LibraryBackupFacade;
 class PrivacySettingsFacade;
 class RecordingSetupPageFacade;
+class RecordingSettingsFacade;
 class SettingsDraft;
 class TemplateSettingsFacade;
 class UpdateSettingsFacade;
@@ -33,7 +36,9 @@ class SettingsFacade : public QObject {
     QML_ELEMENT
     QML_UNCREATABLE("Reached through App.settings.")
     Q_MOC_INCLUDE("AISetupFacade.h")
-    Q_MOC_INCLUDE("AISetupFacade.h")
+    Q_MOC_INCLUDE("HelpSettingsFacade.h")
+    Q_MOC_INCLUDE("LibraryBackupFacade.h")
+    Q_MOC_INCLUDE("RecordingSettingsFacade.h")
     Q_MOC_INCLUDE("PrivacySettingsFacade.h")
     Q_MOC_INCLUDE("RecordingSetupPageFacade.h")
     Q_MOC_INCLUDE("UpdateSettingsFacade.h")
@@ -46,6 +51,14 @@ class SettingsFacade : public QObject {
     Q_PROPERTY(nolt::TemplateSettingsFacade* templates READ templates CONSTANT)
     Q_PROPERTY(nolt::AISetupFacade* aiSetup READ aiSetup CONSTANT)
     Q_PROPERTY(nolt::RecordingSetupPageFacade* recordingSetup READ recordingSetup CONSTANT)
+    Q_PROPERTY(nolt::RecordingSettingsFacade* recording READ recording CONSTANT)
+    Q_PROPERTY(nolt::HelpSettingsFacade* helpRows READ helpRows CONSTANT)
+    Q_PROPERTY(nolt::LibraryBackupFacade* libraryBackup READ libraryBackup CONSTANT)
+    Q_PROPERTY(bool systemSearch READ systemSearch WRITE setSystemSearch NOTIFY systemSearchChanged)
+    Q_PROPERTY(QString systemSearchHeading READ systemSearchHeading CONSTANT)
+    Q_PROPERTY(QString systemSearchTitle READ systemSearchTitle CONSTANT)
+    Q_PROPERTY(QString backupHeading READ backupHeading CONSTANT)
+    Q_PROPERTY(QString systemSearchCaption READ systemSearchCaption CONSTANT)
     Q_PROPERTY(bool canSave READ canSave CONSTANT)
     Q_PROPERTY(bool saved READ saved NOTIFY saveChanged)
     Q_PROPERTY(QString saveError READ saveError NOTIFY saveChanged)
@@ -71,6 +84,14 @@ public:
         AISetupFacade* aiSetup = nullptr;
         // The setup tab's recording setup page.
         RecordingSetupPageFacade* recordingSetup = nullptr;
+        RecordingSettingsFacade* recording = nullptr;
+        HelpSettingsFacade* helpRows = nullptr;
+        // The storage tab's backup row.
+        LibraryBackupFacade* libraryBackup = nullptr;
+        // The desktop search switch of the assistant tab, kept on this computer: read and set at
+        // once, outside the draft. The tab is left out without them.
+        std::function<bool()> systemSearchEnabled;
+        std::function<void(bool)> setSystemSearchEnabled;
         // Hands a web address to the desktop's browser; the help tab's links need it.
         std::function<void(const QString&)> openLink;
     };
@@ -87,6 +108,17 @@ public:
     TemplateSettingsFacade* templates() const { return faces_.templates; }
     AISetupFacade* aiSetup() const { return faces_.aiSetup; }
     RecordingSetupPageFacade* recordingSetup() const { return faces_.recordingSetup; }
+    RecordingSettingsFacade* recording() const { return faces_.recording; }
+    HelpSettingsFacade* helpRows() const { return faces_.helpRows; }
+    LibraryBackupFacade* libraryBackup() const { return faces_.libraryBackup; }
+    bool systemSearch() const;
+    void setSystemSearch(bool on);
+    QString systemSearchHeading() const { return QStringLiteral("Desktop search"); }
+    QString backupHeading() const { return QStringLiteral("Backups"); }
+    QString systemSearchTitle() const { return QStringLiteral("Show meeting titles and summaries in desktop search"); }
+    QString systemSearchCaption() const;
+    // Which tabs hold a section, from the faces given.
+    SettingsTabs::Contents contents() const;
     // When the update wrapper comes or goes.
     void setUpdates(UpdateSettingsFacade* updates);
 
@@ -128,6 +160,7 @@ signals:
     void openRequested(const QString& tab);
     void saveChanged();
     void draftChanged();
+    void systemSearchChanged();
 
 private:
     QStringList tabNames() const;

@@ -31,6 +31,9 @@
 #include "app/shell/StartSteps.h"
 #include "app/shell/UpdateSettingsText.h"
 #include "app/shell/qt/LibraryFrameLog.h"
+#include "app/shell/qt/LibraryBackupParts.h"
+#include "core/files/RunningProgram.h"
+#include "app/store/qt/LibraryBackupFacade.h"
 #include "app/shell/qt/LinuxPlatform.h"
 #include "app/shell/qt/SceneGraphChoice.h"
 #include "app/shell/qt/ShellFacade.h"
@@ -117,6 +120,8 @@ struct AppComposition::Parts {
     ShutdownDelay recordingDelay;
     Subscriptions subscriptions;
     std::unique_ptr<QuitCoordinator> quitting;
+    // Backing up and restoring the library (the Storage tab, the progress sheet); with the shell.
+    std::unique_ptr<LibraryBackupParts> backup;
     // The shell's services (updates, menu commands, tray, system search), made once the
     // library is open; null without one.
     std::unique_ptr<ShellServices> shellServices;
@@ -192,6 +197,22 @@ void AppComposition::Parts::watchRecording() {
 
 void AppComposition::Parts::startShellServices() {
     if (services) {
+        backup = std::make_unique<LibraryBackupParts>(LibraryBackupParts::Needs{
+            .services = *services,
+            .loop = platform.loop,
+            .files = platform.files,
+            .trash = platform.trash,
+            .prompts = prompts,
+            .panels = window->panels(),
+            .desktop = *devices->desktop,
+            // A restored library is opened by a new instance of the program.
+            .relaunch =
+                [this] {
+                    startAfterQuit = runningProgram(platform.files);
+                    quitting->requestQuit();
+                },
+            .appVersion = std::string(NOLT_VERSION),
+            .appBuild = std::string(NOLT_BUILD)});
         shellServices = std::make_unique<ShellServices>(ShellServices::Needs{
             .loop = platform.loop,
             .defaults = platform.defaults,
@@ -208,6 +229,9 @@ void AppComposition::Parts::startShellServices() {
             .consent = &window->consent(),
             .aiSetup = &services->aiSetup(),
             .speechModels = &services->speechModels(),
+            .speechBenchmark = &services->speechBenchmark(),
+            .libraryBackup = &backup->facade(),
+            .revealLogs = [this] { diagnostics.revealLogs(*devices->desktop); },
             .copyText = [this](const std::string& text) { window->copyText(text); },
             .workers = &services->workers(),
             .version = QStringLiteral(NOLT_VERSION),
@@ -305,6 +329,7 @@ std::unique_ptr<AppComposition> AppComposition::build(Platform platform, const L
     parts.root = std::make_unique<AppRoot>(AppRoot::Facades{
         .prompts = &parts.promptsFacade,
         .shell = parts.shell.get(),
+        .libraryBackup = parts.backup ? &parts.backup->facade() : nullptr,
         .library = window ? &window->library().library : nullptr,
         .home = window ? &window->library().home : nullptr,
         .onboarding = window ? &window->library().onboardingFacade : nullptr,

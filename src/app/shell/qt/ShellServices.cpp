@@ -16,7 +16,9 @@
 #include "app/settings/SettingsTab.h"
 #include "app/settings/UpdateSettings.h"
 #include "app/settings/UsageMetrics.h"
+#include "app/settings/qt/HelpSettingsFacade.h"
 #include "app/settings/qt/PrivacySettingsFacade.h"
+#include "app/settings/qt/RecordingSettingsFacade.h"
 #include "app/settings/qt/SettingsFacade.h"
 #include "app/settings/qt/TemplateSettingsFacade.h"
 #include "app/shell/AppUpdater.h"
@@ -133,13 +135,40 @@ ShellServices::ShellServices(Needs needs) : needs_(std::move(needs)) {
             *settingsDraft_, QString::fromStdString(Locales::current()),
             openLink);
     }
-    settings_ = std::make_unique<SettingsFacade>(SettingsFacade::Faces{.updates = updates_.get(),
-                                                                       .privacy = privacy_.get(),
-                                                                       .draft = settingsDraft_.get(),
-                                                                       .templates = templateSettings_.get(),
-                                                                       .aiSetup = aiSetup_.get(),
-                                                                       .recordingSetup = recordingSetupFace_.get(),
-                                                                       .openLink = openLink});
+    if (settingsDraft_ && model) {
+        recordingSettings_ =
+            std::make_unique<RecordingSettingsFacade>(*settingsDraft_, *model, QString::fromStdString(Locales::current()));
+    }
+    if (model && needs_.speechBenchmark && needs_.library) {
+        OnboardingController& onboarding = needs_.library->onboarding;
+        helpSettings_ = std::make_unique<HelpSettingsFacade>(
+            needs_.loop, *needs_.speechBenchmark, *model,
+            HelpSettingsFacade::Hooks{
+                .revealLogs = needs_.revealLogs,
+                .restartWelcome = [this, &onboarding] {
+                    onboarding.send({OnboardingFlow::Event::Kind::restart});
+                    needs_.activate();
+                },
+                .openDemo = [this] {
+                    needs_.activate();
+                    openDemo();
+                }});
+    }
+    SettingsFacade::Faces faces{.updates = updates_.get(),
+                                .privacy = privacy_.get(),
+                                .draft = settingsDraft_.get(),
+                                .templates = templateSettings_.get(),
+                                .aiSetup = aiSetup_.get(),
+                                .recordingSetup = recordingSetupFace_.get(),
+                                .recording = recordingSettings_.get(),
+                                .helpRows = helpSettings_.get(),
+                                .libraryBackup = needs_.libraryBackup,
+                                .openLink = openLink};
+    if (needs_.store && needs_.search) {
+        faces.systemSearchEnabled = [this] { return systemSearchEnabled(); };
+        faces.setSystemSearchEnabled = [this](bool on) { setSystemSearchEnabled(on); };
+    }
+    settings_ = std::make_unique<SettingsFacade>(std::move(faces));
     // A sentence that sends the person to Settings → AI & cost opens the window there.
     if (model && aiSetup_) {
         model->openAISettings = [this] {
@@ -213,19 +242,37 @@ void ShellServices::addWindowCommands(std::map<AppCommand, std::function<void()>
     auto raise = [](Published<bool>& flag) { return [&flag] { flag.set(true); }; };
     commands.emplace(AppCommand::importRecordings, [&window] { window.importRecordings(); });
     commands.emplace(AppCommand::importGranolaCSV, raise(state.showingGranolaImport));
-    commands.emplace(AppCommand::openDemoMeeting, [&library, &window] {
-        // The home screen shows a failure beside its own button; from the menu it is an alert.
-        if (const std::optional<UUID> demo = library.onboarding.openDemo()) {
-            window.openMeeting(*demo);
-        } else if (const std::optional<std::string>& error = library.onboarding.demoError().get()) {
-            window.model().alert.set(*error);
-        }
-    });
+    commands.emplace(AppCommand::openDemoMeeting, [this] { openDemo(); });
     commands.emplace(AppCommand::recordingRecovery, raise(state.showingRecordingRecovery));
     commands.emplace(AppCommand::askYourMeetings, raise(state.showingLibraryAsk));
     commands.emplace(AppCommand::projectHistory, [&window] { window.openProjectHistory(); });
     commands.emplace(AppCommand::reviewedFollowUps, raise(state.showingReviewedFollowUps));
     commands.emplace(AppCommand::reviewSelectedMeeting, raise(state.showingClaimReview));
+}
+
+void ShellServices::openDemo() {
+    LibraryWindow& library = *needs_.library;
+    MainWindow& window = library.window;
+    // The home screen shows a failure beside its own button; from the menu it is an alert.
+    if (const std::optional<UUID> demo = library.onboarding.openDemo()) {
+        window.openMeeting(*demo);
+    } else if (const std::optional<std::string>& error = library.onboarding.demoError().get()) {
+        window.model().alert.set(*error);
+    }
+}
+
+bool ShellServices::systemSearchEnabled() const {
+    if (indexer_) return indexer_->isEnabled();
+    return needs_.defaults.get<bool>(SystemSearchIndexer::enabledKey).value_or(true);
+}
+
+void ShellServices::setSystemSearchEnabled(bool on) {
+    // Before the start step makes the indexer, the switch is only stored; the indexer reads it.
+    if (indexer_) {
+        indexer_->setEnabled(on);
+    } else {
+        needs_.defaults.set(SystemSearchIndexer::enabledKey, on);
+    }
 }
 
 ShellServices::~ShellServices() {
@@ -282,15 +329,11 @@ NotBuiltList ShellServices::notBuilt() const {
             list.add(NotBuiltList::Kind::command, AppCommands::name(command), commandSubsystem(command));
         }
     }
-    const SettingsTabs::Contents contents{
-        .aiSetup = aiSetup_ != nullptr,
-        .recordingSetup = recordingSetup_ != nullptr,
-        .templates = templateSettings_ != nullptr,
-        .usageCounts = privacy_ != nullptr,
-        .updater = updates_ != nullptr,
-        .help = settings_->helpLinks()};
-    for (const SettingsTabs::Absent& tab : SettingsTabs::notShown(contents)) {
+    for (const SettingsTabs::Absent& tab : SettingsTabs::notShown(settings_->contents())) {
         list.add(NotBuiltList::Kind::settingsTab, tab.name, tab.subsystem);
+    }
+    for (const SettingsTabs::Absent& section : SettingsTabs::sectionsNotShown(settings_->contents())) {
+        list.add(NotBuiltList::Kind::settingsSection, section.name, section.subsystem);
     }
     return list;
 }

@@ -33,7 +33,9 @@ class CommandsFacade;
 class DBusSearchProvider;
 class Defaults;
 class FileSystem;
+class HelpSettingsFacade;
 class HTTPTransport;
+class LibraryBackupFacade;
 class LibrarySearchService;
 class LibraryWindow;
 class MainLoop;
@@ -43,11 +45,13 @@ class PrivacySettingsFacade;
 class PromptCenter;
 class RecordingSetupPageFacade;
 class RecordingSetupPageModel;
+class RecordingSettingsFacade;
 class SettingsDraft;
 class SettingsFacade;
 class TemplateSettingsFacade;
 class ShellModel;
 class SpeechModelPreparation;
+class SpeechBenchmark;
 class SystemSearchIndexer;
 class StatusNotifierTray;
 class Desktop;
@@ -83,6 +87,12 @@ public:
         // The on-device speech models' preparation, which the setup tab's recording setup page
         // starts; the setup tab is left out without it or the app model.
         SpeechModelPreparation* speechModels = nullptr;
+        // The Help tab's speech engine comparison.
+        SpeechBenchmark* speechBenchmark = nullptr;
+        // The Storage tab's backup row.
+        LibraryBackupFacade* libraryBackup = nullptr;
+        // Flushes the diagnostic log and shows it in the file manager (the Help tab's row).
+        std::function<void()> revealLogs;
         std::function<void(const std::string&)> copyText;
         // Where an update is unpacked and checked, off the main thread.
         ThreadPool* workers = nullptr;
@@ -122,6 +132,11 @@ public:
 private:
     // The menu commands that open the library window's sheets, its importer and the demo.
     void addWindowCommands(std::map<AppCommand, std::function<void()>>& commands);
+    // Selects the demo meeting, installing it first; a failure is an alert.
+    void openDemo();
+    // The desktop search switch, before and after the indexer is made.
+    bool systemSearchEnabled() const;
+    void setSystemSearchEnabled(bool on);
 
     Needs needs_;
     std::unique_ptr<AppUpdater> updater_;
@@ -134,6 +149,8 @@ private:
     // The Settings window's draft, over the meeting store when there is one.
     std::unique_ptr<SettingsDraft> settingsDraft_;
     std::unique_ptr<TemplateSettingsFacade> templateSettings_;
+    std::unique_ptr<RecordingSettingsFacade> recordingSettings_;
+    std::unique_ptr<HelpSettingsFacade> helpSettings_;
     std::unique_ptr<SettingsFacade> settings_;
     std::unique_ptr<CommandsFacade> commands_;
     std::unique_ptr<StatusNotifierTray> tray_;

@@ -55,6 +55,8 @@ public:
 
     LibraryWindow& library() { return *library_; }
     DetailFacades& detail() { return *facades_; }
+    // The desktop's file chooser, else the prompt center's.
+    FilePanels& panels() { return panels_; }
     // The consent actions of the detail pane, which the tray's consent rows run too.
     MeetingConsentActions& consent();
     void copyText(const std::string& text);

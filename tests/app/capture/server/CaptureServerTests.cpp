@@ -62,6 +62,27 @@ private:
     std::vector<std::string> lines_;
 };
 
+// The system track as the live audio tap hands it over, mixed down to mono.
+class SystemTrack {
+public:
+    void listen(AudioCapture& capture) {
+        capture.setLiveAudioTap([this](const CaptureBuffer& buffer, const Source& source, double, double) {
+            if (source != Source::system) return;
+            std::lock_guard lock(mutex_);
+            const auto samples = buffer.samples.buffer(0);
+            for (std::size_t i = 0; i + 1 < samples.size(); i += 2) heard_.push_back((samples[i] + samples[i + 1]) / 2);
+        });
+    }
+    std::vector<float> heard() {
+        std::lock_guard lock(mutex_);
+        return heard_;
+    }
+
+private:
+    std::mutex mutex_;
+    std::vector<float> heard_;
+};
+
 class CaptureServer : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -148,27 +169,45 @@ TEST_F(CaptureServer, theCallAppIsRecordedWithoutTheOtherApp) {
     const auto other = makeTone(folder.path(), "other", 3000, 3.0);
     auto capture = make({ResolvedSystemAudioEngine::applicationAudio, Mic::audioEngine(false), true},
                         AudioApplication{.applicationName = "Call"});
-    std::mutex mutex;
-    std::vector<float> heard;
-    capture->setLiveAudioTap([&](const CaptureBuffer& buffer, const Source& source, double, double) {
-        if (source != Source::system) return;
-        std::lock_guard lock(mutex);
-        const auto samples = buffer.samples.buffer(0);
-        for (std::size_t i = 0; i + 1 < samples.size(); i += 2) heard.push_back((samples[i] + samples[i + 1]) / 2);
-    });
+    SystemTrack track;
+    track.listen(*capture);
     ChildProcess caller = play(call, "speakers", "Call");
     ChildProcess music = play(other, "speakers", "Music");
     ASSERT_TRUE(capture->start());
     ASSERT_TRUE(caller.wait(std::chrono::seconds(30)));
     ASSERT_TRUE(music.wait(std::chrono::seconds(30)));
     capture->stop();
-    std::lock_guard lock(mutex);
+    const std::vector<float> heard = track.heard();
     EXPECT_GT(loudSeconds(heard), 1.0);
     EXPECT_GT(bandLevel(heard, 440), 10 * bandLevel(heard, 3000));
     EXPECT_EQ(mirror.count("systemAudio.tap.start"), 1u);
     ASSERT_TRUE(SystemAudioPermissionProbe::lastResult());
     EXPECT_EQ(SystemAudioPermissionProbe::lastResult()->verdict, SystemAudioPermissionProbe::Verdict::granted);
     EXPECT_NE(mirror.line("systemAudio.permissionProbe").find("\"result\":\"granted\""), std::string::npos);
+}
+
+TEST_F(CaptureServer, everyOtherAppIsRecordedWithoutTheRecordingProcesssOwnSound) {
+    const auto call = makeTone(folder.path(), "call", 440, 3.0);
+    const auto own = makeTone(folder.path(), "own", 3000, 3.0);
+    // The second player stands for the app's own playback: its process is the one left out.
+    ChildProcess caller = play(call, "speakers", "Call");
+    ChildProcess ownSound = play(own, "speakers", "Nolt");
+    auto capture = make({ResolvedSystemAudioEngine::applicationAudio, Mic::audioEngine(false), true},
+                        AudioApplication::everyOtherThan(ownSound.processID()));
+    SystemTrack track;
+    track.listen(*capture);
+    ASSERT_TRUE(capture->start());
+    ASSERT_TRUE(caller.wait(std::chrono::seconds(30)));
+    ASSERT_TRUE(ownSound.wait(std::chrono::seconds(30)));
+    capture->stop();
+    const std::vector<float> heard = track.heard();
+    EXPECT_GT(loudSeconds(heard), 1.0);
+    EXPECT_GT(bandLevel(heard, 440), 10 * bandLevel(heard, 3000));
+    EXPECT_EQ(capture->snapshot().systemAudioEngine, "coreAudioTap");
+}
+
+TEST(CaptureSourcesChoice, theCallAudioIsEveryApplicationButThisProcess) {
+    EXPECT_EQ(CaptureSources::everyOtherApplication()(), AudioApplication::everyOtherThan(getpid()));
 }
 
 TEST_F(CaptureServer, theCallAppsStreamEndingStallsAndItsReturnRecovers) {

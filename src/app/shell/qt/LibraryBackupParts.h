@@ -1,0 +1,66 @@
+// The library's backup and restore in the running app: the runner over the meeting store (its
+// pending saves are held while a restore replaces the folder, and the store reloads after it),
+// the controller that asks for the folder through the window's file panels, shows the result in
+// the file manager and relaunches after a restore, and the facade of the Storage tab's row and
+// the progress sheet. Main thread; the services, the panels and the desktop must outlive it.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "app/base/Published.h"
+#include "app/base/Subscriptions.h"
+#include "core/async/TaskScope.h"
+
+namespace nolt {
+
+class AppServices;
+class Desktop;
+class FilePanels;
+class FileSystem;
+class LibraryBackupController;
+class LibraryBackupFacade;
+class LibraryBackupRunner;
+class MainLoop;
+class PromptCenter;
+class Trash;
+
+class LibraryBackupParts {
+public:
+    struct Needs {
+        AppServices& services;
+        MainLoop& loop;
+        FileSystem& files;
+        Trash& trash;
+        PromptCenter& prompts;
+        FilePanels& panels;
+        Desktop& desktop;
+        // Starts the app again and quits this instance.
+        std::function<void()> relaunch;
+        // Written into each backup's manifest.
+        std::optional<std::string> appVersion;
+        std::optional<std::string> appBuild;
+    };
+
+    explicit LibraryBackupParts(Needs needs);
+    ~LibraryBackupParts();
+    LibraryBackupParts(const LibraryBackupParts&) = delete;
+    LibraryBackupParts& operator=(const LibraryBackupParts&) = delete;
+
+    LibraryBackupFacade& facade() { return *facade_; }
+
+private:
+    // Whether a recording starts, runs or stops: the row then offers no suggestion.
+    Published<bool> recording_{false};
+    // A reload after a restore is on its way: the held saves wait for it, not for a resume.
+    bool reloading_ = false;
+    std::unique_ptr<LibraryBackupRunner> runner_;
+    std::unique_ptr<LibraryBackupController> controller_;
+    std::unique_ptr<LibraryBackupFacade> facade_;
+    Subscriptions subscriptions_;
+    TaskScope tasks_;
+};
+
+}  // namespace nolt
