@@ -1,5 +1,5 @@
-// The Settings window's AI & cost tab: the full AI chooser with its boundary card, then the AI
-// health check.
+// The Settings window's AI & cost tab: the full AI chooser with its boundary card, the system
+// speech model's row while that engine is chosen, then the AI health check.
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
@@ -19,6 +19,10 @@ Pane {
             Layout.fillWidth: true
             setup: tab.setup
             compact: false
+        }
+        SystemSpeechModelRow {
+            Layout.fillWidth: true
+            speech: tab.setup ? tab.setup.speechModelRow : null
         }
         AIHealthView {
             Layout.fillWidth: true
