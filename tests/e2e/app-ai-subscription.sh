@@ -5,8 +5,9 @@
 #   - Edit → "Settings…" → "AI & cost" → "Use my subscription (Claude or ChatGPT)" shows Claude
 #     Code signed in with Max and Codex not installed, with its install and sign-in commands;
 #     copying one marks that one "Copied";
-#   - "Use Claude Code for notes" makes it the note writer: "Writing your notes", and the chooser
-#     marks the subscription row "In use";
+#   - "Use Claude Code for notes" makes it the note writer: "Writing your notes", the chooser
+#     marks the subscription row "In use", and the tab's "Notes writer (advanced)" section below
+#     shows its model;
 #   - a recording imported into a new meeting is transcribed and its notes come from the tool.
 #   app-ai-subscription.sh <nolt program> <artifacts folder>
 # Runs itself again in a private desktop session (desktop-session.sh).
@@ -59,6 +60,13 @@ wait_for_names "Writing your notes"
 wait_gone "Use Claude Code for notes"
 wait_for_names "Copied npm install -g @openai/codex"
 screenshot e2e-ai-subscription-in-use.png
+
+# Below the chooser, the notes writer's advanced section follows the choice before any save.
+a11y wait "Notes writer (advanced)" "Comparison model (advanced)" "Claude CLI path (optional)" --hidden
+xdotool mousemove 380 400 click --repeat 15 --delay 50 5
+wait_for_names "Subscription CLI paths (advanced)" "Codex CLI path (optional)"
+[ "$(a11y text "Notes writer (advanced): Model ID")" = sonnet ] || fail "the advanced writer section does not show the subscription's model"
+screenshot e2e-ai-advanced.png
 keys Escape
 
 # A recording imported into a new meeting: transcribed here, its notes written by the tool.

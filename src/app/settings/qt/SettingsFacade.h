@@ -20,6 +20,7 @@
 
 namespace nolt {
 
+class AICostAdvancedFacade;
 class AISetupFacade;
 class AISetupFacade;
 class PrivacySettingsFacade;
@@ -33,6 +34,7 @@ class SettingsFacade : public QObject {
     QML_UNCREATABLE("Reached through App.settings.")
     Q_MOC_INCLUDE("AISetupFacade.h")
     Q_MOC_INCLUDE("AISetupFacade.h")
+    Q_MOC_INCLUDE("AICostAdvancedFacade.h")
     Q_MOC_INCLUDE("PrivacySettingsFacade.h")
     Q_MOC_INCLUDE("UpdateSettingsFacade.h")
     Q_MOC_INCLUDE("TemplateSettingsFacade.h")
@@ -43,6 +45,8 @@ class SettingsFacade : public QObject {
     Q_PROPERTY(nolt::PrivacySettingsFacade* privacy READ privacy CONSTANT)
     Q_PROPERTY(nolt::TemplateSettingsFacade* templates READ templates CONSTANT)
     Q_PROPERTY(nolt::AISetupFacade* aiSetup READ aiSetup CONSTANT)
+    // The AI & cost tab's sections below the chooser; null without a draft.
+    Q_PROPERTY(nolt::AICostAdvancedFacade* aiAdvanced READ aiAdvanced CONSTANT)
     Q_PROPERTY(bool canSave READ canSave CONSTANT)
     Q_PROPERTY(bool saved READ saved NOTIFY saveChanged)
     Q_PROPERTY(QString saveError READ saveError NOTIFY saveChanged)
@@ -81,6 +85,7 @@ public:
     PrivacySettingsFacade* privacy() const { return faces_.privacy; }
     TemplateSettingsFacade* templates() const { return faces_.templates; }
     AISetupFacade* aiSetup() const { return faces_.aiSetup; }
+    AICostAdvancedFacade* aiAdvanced() const { return aiAdvanced_; }
     // When the update wrapper comes or goes.
     void setUpdates(UpdateSettingsFacade* updates);
 
@@ -126,6 +131,7 @@ signals:
 private:
     QStringList tabNames() const;
     Faces faces_;
+    AICostAdvancedFacade* aiAdvanced_ = nullptr;
     Subscriptions subscriptions_;
 };
 

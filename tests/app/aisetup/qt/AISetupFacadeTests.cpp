@@ -1,8 +1,8 @@
 // The AI setup's faces over a real meeting store and a key store in memory: what the API key
 // panel says and enables as a key is typed, saved and used, what the subscription panel shows
 // for each sign-in and when it lets a tool write, when the system speech model's row shows and
-// what it says, how the chooser's rows follow, and that the Settings window opens on the AI &
-// cost tab when asked.
+// what it says, how the chooser's rows follow, what the tab's advanced sections set in the
+// window's draft, and that the Settings window opens on the AI & cost tab when asked.
 #include <QSignalSpy>
 #include <QTest>
 
@@ -14,6 +14,9 @@
 #include "app/aisetup/qt/SubscriptionPanelFacade.h"
 #include "app/aisetup/qt/SystemSpeechRowFacade.h"
 #include "app/speech/SystemSpeechModel.h"
+#include "app/settings/SettingsDraft.h"
+#include "app/settings/qt/AICostAdvancedFacade.h"
+#include "app/settings/qt/AdvancedModelFacade.h"
 #include "app/settings/qt/SettingsFacade.h"
 #include "core/files/PosixFileSystem.h"
 #include "platform/http/CurlHTTPTransport.h"
@@ -235,6 +238,64 @@ private slots:
         QCOMPARE(row.message(), QStringLiteral("The built-in speech analyzer isn't available on Linux, so Nolt "
                                                "transcribes with its on-device speech recognizer."));
         QCOMPARE(AISetupFacade(parts.model, {}).speechModelRow(), nullptr);
+    }
+
+    void theAdvancedPickersSetTheProvidersDefaultModelAndShowItsRows() {
+        Parts parts;
+        SettingsDraft draft(*parts.store);
+        draft.load();
+        SettingsFacade settings(SettingsFacade::Faces{.draft = &draft, .aiSetup = &parts.facade});
+        AICostAdvancedFacade& advanced = *settings.aiAdvanced();
+        AdvancedModelFacade& writer = *advanced.writer();
+        AdvancedModelFacade& comparison = *advanced.comparison();
+        QCOMPARE(writer.providers(),
+                 (QStringList{"Ollama (local)", "On-device writing (built in)", "OpenAI", "Anthropic", "Gemini", "Groq",
+                              "Claude subscription", "Codex (ChatGPT sign-in)"}));
+        QCOMPARE(writer.providerIndex(), 1);
+        QVERIFY(!writer.pricesShown());
+
+        struct Case {
+            QString provider;
+            QString model;
+            bool prices;
+            QString caption;
+        };
+        const QList<Case> cases = {
+            {"Groq", "llama-3.3-70b-versatile", true,
+             "Enter current rates from your provider. Prices and model availability change."},
+            {"Claude subscription", "sonnet", false,
+             "Uses your plan allowance. Check your account for limits or extra-usage billing."},
+            {"Ollama (local)", "gemma4:e2b-it-qat", false,
+             "Runs through your local Ollama service. Download the selected model in Set up private AI. Long meetings "
+             "are condensed in sections."},
+        };
+        for (const Case& each : cases) {
+            writer.setModel(QStringLiteral("typed before"));
+            writer.setProviderIndex(static_cast<int>(writer.providers().indexOf(each.provider)));
+            QCOMPARE(writer.model(), each.model);
+            QCOMPARE(writer.pricesShown(), each.prices);
+            QVERIFY(writer.modelShown());
+            QCOMPARE(writer.caption(), each.caption);
+        }
+
+        // The comparison's prices are its own; it has no caption. Nothing is stored before the save.
+        comparison.setProviderIndex(static_cast<int>(comparison.providers().indexOf("OpenAI")));
+        comparison.setInputPrice(2.5);
+        QCOMPARE(comparison.model(), QStringLiteral("gpt-4.1-mini"));
+        QVERIFY(comparison.pricesShown());
+        QVERIFY(comparison.caption().isEmpty());
+        QCOMPARE(draft.draft().get().device.comparisonPrice.inputPerMillion, 2.5);
+        QCOMPARE(draft.draft().get().device.writingPrice.inputPerMillion, 0.0);
+        advanced.setClaudePath(QStringLiteral("  ~/bin/claude "));
+        QCOMPARE(parts.store->settings().get().device.claudeCLIPath, std::string());
+        settings.save();
+        QCOMPARE(parts.store->settings().get().device.comparison, ModelChoice(AIProvider::openAI, "gpt-4.1-mini"));
+        QCOMPARE(parts.store->settings().get().device.claudeCLIPath, std::string("~/bin/claude"));
+
+        // A writer chosen in the chooser shows in the advanced section at once.
+        parts.model.useSubscription(SubscriptionProduct::codex());
+        QCOMPARE(writer.providers().at(writer.providerIndex()), QStringLiteral("Codex (ChatGPT sign-in)"));
+        QCOMPARE(writer.model(), QStringLiteral("gpt-6-sol"));
     }
 
     void theSettingsWindowOpensOnTheAICostTab() {
