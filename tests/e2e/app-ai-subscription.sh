@@ -7,7 +7,7 @@
 #     copying one marks that one "Copied";
 #   - "Use Claude Code for notes" makes it the note writer: "Writing your notes", the chooser
 #     marks the subscription row "In use", and the tab's "Notes writer (advanced)" section below
-#     shows its model;
+#     shows its model; leaving the tab and coming back shows the chooser's header again;
 #   - a recording imported into a new meeting is transcribed and its notes come from the tool.
 #   app-ai-subscription.sh <nolt program> <artifacts folder>
 # Runs itself again in a private desktop session (desktop-session.sh).
@@ -67,22 +67,16 @@ xdotool mousemove 380 400 click --repeat 15 --delay 50 5
 wait_for_names "Subscription CLI paths (advanced)" "Codex CLI path (optional)"
 [ "$(a11y text "Notes writer (advanced): Model ID")" = sonnet ] || fail "the advanced writer section does not show the subscription's model"
 screenshot e2e-ai-advanced.png
+# Back on the tab from another, it shows the chooser's header again.
+press "Privacy"
+press "AI & cost"
+wait_for_names "Choose how Nolt's AI works" "Use my subscription (Claude or ChatGPT)"
 keys Escape
 
 # A recording imported into a new meeting: transcribed here, its notes written by the tool.
-press "File"
-press "New Meeting" --role "menu item"
-wait_for_names "Start recording"
 voice="$XDG_RUNTIME_DIR/standup.wav"
 espeak-ng -v en-us -w "$voice" "the standup moves to half past nine on monday" || fail "espeak-ng failed"
-press "Add"
-press "Import audio…" --role "menu item"
-wait_for_names "Add a recording" "Open" "Cancel"
-a11y activate
-keys ctrl+l
-a11y write "$voice"
-keys Return
-wait_gone "Open"
+import_into_new_meeting "$voice"
 wait_for_names "Saved recordings (1)"
 press "Process audio"
 wait_for_names "Summary"

@@ -1,7 +1,8 @@
 // The Settings window's AI & cost tab: "Choose how Nolt's AI works" over the full AI chooser
 // with its boundary card and its footer, the system speech model's row while that engine is
 // chosen, the AI health check, then the advanced sections that edit the window's draft: the
-// notes writer, the comparison model and the subscription tools' paths.
+// notes writer, the comparison model and the subscription tools' paths. Each time the tab is
+// shown it scrolls back to the chooser's header, a moment after the window has laid it out.
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
@@ -14,6 +15,22 @@ Pane {
     property AISetupFacade setup: App.settings ? App.settings.aiSetup : null
     property AICostAdvancedFacade advanced: App.settings ? App.settings.aiAdvanced : null
 
+    onVisibleChanged: if (visible) toTop.restart()
+    Component.onCompleted: if (visible) toTop.restart()
+
+    Timer {
+        id: toTop
+        interval: 150
+        onTriggered: {
+            for (let item = tab.parent; item; item = item.parent) {
+                if (item instanceof Flickable) {
+                    item.contentY = Math.max(0, aiTop.mapToItem(item.contentItem, 0, 0).y - tab.padding)
+                    return
+                }
+            }
+        }
+    }
+
     ColumnLayout {
         width: tab.availableWidth
         spacing: 20
@@ -22,6 +39,7 @@ Pane {
             Layout.fillWidth: true
             spacing: 10
             Label {
+                id: aiTop
                 visible: tab.advanced !== null
                 text: tab.advanced ? tab.advanced.chooserHeader : ""
                 font.bold: true
