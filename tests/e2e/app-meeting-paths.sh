@@ -170,19 +170,9 @@ wait_gone "Earlier correction: Daniel Brooks → Daniel Brookes"
 wait_for_meetings 'not demo.get("termNotes")' "the term note removed"
 
 # A recording imported into a new meeting through Qt's own file panel.
-press "File"
-press "New Meeting" --role "menu item"
-wait_for_names "Start recording"
 voice="$XDG_RUNTIME_DIR/standup.wav"
 espeak-ng -v en-us -w "$voice" "the standup moves to half past nine on monday" || fail "espeak-ng failed"
-press "Add"
-press "Import audio…" --role "menu item"
-wait_for_names "Add a recording" "Open" "Cancel"
-a11y activate
-keys ctrl+l
-a11y write "$voice"
-keys Return
-wait_gone "Open"
+import_into_new_meeting "$voice"
 wait_for_names "Saved recordings (1)"
 wait_for_meetings 'len(others) == 1 and any(a["relativePath"].endswith(".wav") for a in others[0]["audio"])' \
   "the imported recording in the new meeting"

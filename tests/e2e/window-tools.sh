@@ -13,6 +13,8 @@
 #   a11y COMMAND [ARGUMENT...]    any other command of a11y.py, failing the script when it fails
 #   read_names [--hidden]         prints the shown names into $XDG_RUNTIME_DIR/accessible-names.txt
 #   screenshot FILE               writes the screen to $artifacts/FILE
+#   import_into_new_meeting FILE  File → "New Meeting", then "Add" → "Import audio…" with FILE
+#                                 typed into Qt's own file panel; waits until the panel closes
 #   stop_app                      sends nolt SIGTERM and fails unless it ends with 0
 #
 # Each wait waits up to $window_wait seconds (60 unless set: the first frame can take a while under
@@ -58,6 +60,20 @@ wait_for_focus() {
 screenshot() {
   ffmpeg -loglevel error -y -f x11grab -video_size 1280x800 -i "$DISPLAY" -frames:v 1 "$artifacts/$1" ||
     fail "no screenshot $1"
+}
+
+import_into_new_meeting() {
+  press "File"
+  press "New Meeting" --role "menu item"
+  wait_for_names "Start recording"
+  press "Add"
+  press "Import audio…" --role "menu item"
+  wait_for_names "Add a recording" "Open" "Cancel"
+  a11y activate
+  keys ctrl+l
+  a11y write "$1"
+  keys Return
+  wait_gone "Open"
 }
 
 stop_app() {

@@ -3,6 +3,8 @@
 #include <charconv>
 #include <cmath>
 
+#include "core/async/Completion.h"
+
 #include <fmt/format.h>
 
 #include "core/text/Whitespace.h"
@@ -89,6 +91,42 @@ void AISetupModel::changeSettings(const std::function<void(AppSettings&)>& chang
     AppSettings copy = services_.store.settings().get();
     change(copy);
     if (copy != services_.store.settings().get()) services_.store.setSettings(std::move(copy));
+}
+
+Task<void> AISetupModel::refreshSubscriptions() {
+    if (!services_.health.subscription) co_return;
+    for (const SubscriptionProduct& product : SubscriptionProduct::all()) {
+        setSubscription(product.provider, {SubscriptionState::Checking{}});
+    }
+    const DevicePreferences device = services_.store.settings().get().device;
+    // Codex is asked beside Claude rather than after it: each check may take its full time-out.
+    Completion<SubscriptionState> codex;
+    tasks_.spawn([this, codex, path = device.codexCLIPath]() -> Task<void> {
+        SubscriptionState state = co_await services_.health.subscription(AIProvider::codexSubscription, path);
+        codex.complete(std::move(state));
+    });
+    SubscriptionState claude = co_await services_.health.subscription(AIProvider::claudeSubscription, device.claudeCLIPath);
+    SubscriptionState codexState = co_await codex;
+    setSubscription(AIProvider::claudeSubscription, std::move(claude));
+    setSubscription(AIProvider::codexSubscription, std::move(codexState));
+}
+
+void AISetupModel::useSubscription(const SubscriptionProduct& product) {
+    changeSettings([&](AppSettings& settings) {
+        settings.device.writing = ModelChoice(product.provider, std::string(product.provider.defaultWritingModel()));
+    });
+}
+
+std::optional<SubscriptionState> AISetupModel::subscription(AIProvider provider) const {
+    const auto found = subscriptions.get().find(provider.value());
+    if (found == subscriptions.get().end()) return std::nullopt;
+    return found->second;
+}
+
+void AISetupModel::setSubscription(AIProvider provider, SubscriptionState state) {
+    SubscriptionStates states = subscriptions.get();
+    states[provider.value()] = std::move(state);
+    subscriptions.set(std::move(states));
 }
 
 Task<void> AISetupModel::loadSavedKeys() {
@@ -227,6 +265,7 @@ Task<void> AISetupModel::runHealthCheck() {
     checkingHealth.set(true);
     AIHealthFacts facts =
         co_await AIHealthProbe::gather(services_.health, services_.store.settings().get(), services_.keys, services_.validator);
+    if (facts.subscription) setSubscription(services_.store.settings().get().device.writing.provider(), *facts.subscription);
     KeyStates states = keyStates.get();
     for (const auto& [provider, state] : facts.keys) states[provider] = state;
     keyStates.set(std::move(states));

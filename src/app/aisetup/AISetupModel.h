@@ -1,7 +1,7 @@
 // The one model behind the AI setup screens (the chooser, the boundary card, the private setup
-// panel and the API key panel): the open path, the local plan with its chosen writer, the
-// private setup runner, the typed API keys and their check results, and the last keyring
-// failure. It is the only place where these screens change this computer's transcription and
+// panel, the subscription panel and the API key panel): the open path, the local plan with its
+// chosen writer, the private setup runner, the subscription tools' sign-ins, the typed API keys
+// and their check results, and the last keyring failure. It is the only place where these screens change this computer's transcription and
 // writing choices, the writing model's id and prices, and the monthly budget; keys go to the
 // keyring through ProviderKeyStore and nowhere else (never into the settings, a log or this
 // model: a stored key is read only to check it).
@@ -24,6 +24,7 @@
 #include "app/ai/APIKeyState.h"
 #include "app/ai/APIKeyValidator.h"
 #include "app/ai/ProviderKeyStore.h"
+#include "app/ai/SubscriptionStatus.h"
 #include "app/aisetup/AIHealthProbe.h"
 #include "app/aisetup/AISetupPath.h"
 #include "app/aisetup/AISetupSummary.h"
@@ -60,6 +61,7 @@ public:
 
     using KeyTexts = std::map<AIProvider::Value, std::string>;
     using KeyStates = std::map<AIProvider::Value, APIKeyState>;
+    using SubscriptionStates = std::map<AIProvider::Value, SubscriptionState>;
 
     explicit AISetupModel(Services services);
     ~AISetupModel();
@@ -69,6 +71,8 @@ public:
     Published<AISetupPath> expandedPath;
     Published<LocalAIPlan> plan;
     Published<std::optional<std::string>> selectedWriterID;
+    // The sign-in of each subscription tool by its provider; none before the first check.
+    Published<SubscriptionStates> subscriptions;
     // What the person typed per provider; never filled from the keyring.
     Published<KeyTexts> keyText;
     Published<KeyStates> keyStates;
@@ -97,6 +101,14 @@ public:
     void refreshLocal();
     // Private setup finished: its choices become this computer's.
     void privateSetupReady(const ModelChoice& transcription, const std::optional<ModelChoice>& writing);
+
+    // Checks both subscription tools at once (each with this computer's tool path); both read
+    // "checking" meanwhile.
+    Task<void> refreshSubscriptions();
+    // The product's tool, with its provider's default model, writes the notes.
+    void useSubscription(const SubscriptionProduct& product);
+    // None before the first check.
+    std::optional<SubscriptionState> subscription(AIProvider provider) const;
 
     // Marks providers whose key is in the keyring and that have no state yet (or are empty).
     Task<void> loadSavedKeys();
@@ -132,6 +144,7 @@ public:
 private:
     void changeSettings(const std::function<void(AppSettings&)>& change);
     void rebuildPlan(LocalAIPlan fresh);
+    void setSubscription(AIProvider provider, SubscriptionState state);
 
     Services services_;
     TaskScope tasks_;

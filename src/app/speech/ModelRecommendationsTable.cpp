@@ -67,36 +67,35 @@ Table makeTable() {
         "The first download is larger (about ";
     const std::string bestEnd = "), so do it on Wi-Fi. Nolt will pause it if your disk gets low.";
 
-    Table::Tier intel{"intel", Architecture::intel, std::nullopt, std::nullopt, "apple-speechtranscriber",
-                      "apple-sfspeech-legacy", std::nullopt, std::nullopt, {}, std::nullopt,
-                      "Local LLMs on Intel CPU are too slow for a good experience.",
-                      "Your computer can transcribe meetings privately using its built-in speech recognizer. It can't run "
-                      "an AI note-writer on its own fast enough to be pleasant, so notes stay as your own typing plus the "
-                      "transcript. You can connect a cloud AI later if you want summaries.",
-                      std::nullopt};
-    Table::Tier small{"as-8gb", Architecture::arm64, 0, 12, whisper, std::nullopt, systemWriter, std::nullopt, {gemma},
-                      Table::WriterOverride{std::nullopt, gemma}, std::nullopt,
-                      "Nolt will use Apple's on-device speech and writing tools, so there's almost nothing to download. "
-                      "After a meeting, we'll also download a small, more accurate transcriber (about half a gigabyte) if "
-                      "you'd like. Summaries of long meetings take a few minutes. Everything stays on this computer.",
-                      8192};
-    Table::Tier medium{"as-16gb", Architecture::arm64, 12, 20, whisper, std::nullopt, gemma, std::nullopt,
-                       {systemWriter}, std::nullopt, std::nullopt,
-                       "We'll download two small models, about 5 GB in total: one that turns speech into text and one "
-                       "that writes your notes. A one-hour meeting is usually transcribed in about a minute and "
-                       "summarised in a few. Nothing leaves your computer, and you can delete the models anytime in Settings.",
-                       32768};
-    Table::Tier large{"as-24gb", Architecture::arm64, 20, 28, whisper, std::nullopt, gpt, std::nullopt,
-                      {gemma, systemWriter}, std::nullopt, std::nullopt,
-                      "Your computer can run a stronger note-writer (about 14 GB). It writes cleaner, more careful notes, but "
-                      "it needs lots of free memory. If you have many apps open when a meeting ends, Nolt will "
-                      "automatically use the smaller writer so nothing slows down.",
-                      32768};
-    Table::Tier larger{"as-32gb", Architecture::arm64, 28, 44, whisper, std::nullopt, gpt, qwen, {gemma, systemWriter},
-                       std::nullopt, std::nullopt, best + "14 GB" + bestEnd, 32768};
-    Table::Tier largest{"as-48gb-plus", Architecture::arm64, 44, std::nullopt, whisper, std::nullopt, qwen,
-                        std::nullopt, {gpt, gemma, systemWriter}, std::nullopt, std::nullopt, best + "23 GB" + bestEnd, 32768};
-    table.tiers = {intel, small, medium, large, larger, largest};
+    // Both processor families run the same writers through llama.cpp on the processor, so one
+    // set of memory tiers serves each; only the tier's id names the family.
+    for (const Architecture architecture : {Architecture::arm64, Architecture::intel}) {
+        const std::string family = architecture == Architecture::arm64 ? "arm64-" : "x86-64-";
+        Table::Tier small{family + "8gb", architecture, 0, 12, whisper, std::nullopt, systemWriter, std::nullopt, {gemma},
+                          Table::WriterOverride{std::nullopt, gemma}, std::nullopt,
+                          "We'll download a speech model and a small note-writer, about 4 GB in total. Summaries of long "
+                          "meetings take a few minutes. Everything stays on this computer.",
+                          8192};
+        Table::Tier medium{family + "16gb", architecture, 12, 20, whisper, std::nullopt, gemma, std::nullopt,
+                           {systemWriter}, std::nullopt, std::nullopt,
+                           "We'll download two small models, about 5 GB in total: one that turns speech into text and one "
+                           "that writes your notes. A one-hour meeting is usually transcribed in a few minutes and "
+                           "summarised in a few more. Nothing leaves your computer, and you can delete the models anytime "
+                           "in Settings.",
+                           32768};
+        Table::Tier large{family + "24gb", architecture, 20, 28, whisper, std::nullopt, gpt, std::nullopt,
+                          {gemma, systemWriter}, std::nullopt, std::nullopt,
+                          "Your computer can run a stronger note-writer (about 14 GB). It writes cleaner, more careful "
+                          "notes, but it needs lots of free memory. If you have many apps open when a meeting ends, Nolt "
+                          "will automatically use the smaller writer so nothing slows down.",
+                          32768};
+        Table::Tier larger{family + "32gb", architecture, 28, 44, whisper, std::nullopt, gpt, qwen,
+                           {gemma, systemWriter}, std::nullopt, std::nullopt, best + "14 GB" + bestEnd, 32768};
+        Table::Tier largest{family + "48gb-plus", architecture, 44, std::nullopt, whisper, std::nullopt, qwen,
+                            std::nullopt, {gpt, gemma, systemWriter}, std::nullopt, std::nullopt, best + "23 GB" + bestEnd,
+                            32768};
+        table.tiers.insert(table.tiers.end(), {small, medium, large, larger, largest});
+    }
     return table;
 }
 

@@ -22,15 +22,17 @@ protected:
         endpoints.anthropic = server.url("");
     }
 
-    // A setup model over `keys`, whose local plan is `plan`.
-    std::unique_ptr<AISetupModel> makeModel(ProviderKeyStore& keys, LocalAIPlan plan = {}) {
+    // A setup model over `keys`, whose local plan is `plan` and whose checks look at `health`.
+    std::unique_ptr<AISetupModel> makeModel(ProviderKeyStore& keys, LocalAIPlan plan = {},
+                                            AIHealthProbe::Sources health = {}) {
         return std::make_unique<AISetupModel>(AISetupModel::Services{
             .loop = services.loop,
             .store = *store,
             .keys = keys,
             .validator = APIKeyValidator(transport, 10, endpoints),
             .localPlan = [plan] { return plan; },
-            .builtInName = [](const std::string& id) { return id; }});
+            .builtInName = [](const std::string& id) { return id; },
+            .health = std::move(health)});
     }
 
     // Runs a model operation to its end (finishTask needs a value).

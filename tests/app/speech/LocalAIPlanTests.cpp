@@ -37,28 +37,30 @@ LocalAIEnvironment withRuntime(bool intelligence = true) {
     return environment;
 }
 
-TEST(LocalAIPlan, AnX86ComputerTranscribesOnDeviceAndWritesNothing) {
-    const LocalAIPlan linux = plan(machine(Architecture::intel, 32, 0), {});
-    EXPECT_EQ(linux.tierID, "intel");
-    EXPECT_EQ(linux.transcription, ModelChoice(AIProvider::onDevice, "auto"));
-    EXPECT_EQ(linux.transcriptionDownloadGB, 0);
-    EXPECT_TRUE(linux.writerOptions.empty());
-    EXPECT_FALSE(linux.defaultWriterID);
-    EXPECT_FALSE(linux.liveCaptions);
-    EXPECT_EQ(linux.recommendationLine(),
-              "For your computer (Intel Core i7, 32 GB) we recommend: Transcription — On-device speech (built in) (no "
-              "download) · Notes — your own typing plus the transcript");
-    EXPECT_EQ(plan(machine(Architecture::intel, 32, 26), {}).transcription, ModelChoice(AIProvider::systemSpeechAnalyzer, "auto"));
+TEST(LocalAIPlan, AnX86ComputerIsOfferedTheWritersOfItsMemory) {
+    // The built-in writer runs on any processor: what the plan recommends is what writes the notes.
+    const LocalAIPlan small = plan(machine(Architecture::intel, 8, 0), withRuntime(false));
+    EXPECT_EQ(small.tierID, "x86-64-8gb");
+    EXPECT_EQ(small.transcription, ModelChoice(AIProvider::whisper, "v3"));
+    EXPECT_EQ(ids(small), (std::vector<std::string>{"gemma4-e2b-it-qat"}));
+    EXPECT_EQ(small.defaultWriterID, "gemma4-e2b-it-qat");
+    EXPECT_EQ(small.recommendationLine(),
+              "For your computer (Intel Core i7, 8 GB) we recommend: Transcription — whisper.cpp v3 (0.5 GB) · Notes — "
+              "Gemma 4 E2B (3 GB, better on long meetings)");
+    const LocalAIPlan large = plan(machine(Architecture::intel, 32, 0), withRuntime(false));
+    EXPECT_EQ(large.tierID, "x86-64-32gb");
+    EXPECT_EQ(large.defaultWriterID, "gpt-oss-20b");
+    EXPECT_FALSE(large.liveCaptions);
 }
 
 TEST(LocalAIPlan, TheNeuralModelIsDownloadedOnce) {
     LocalAIEnvironment environment = withRuntime();
     const LocalAIPlan before = plan(machine(Architecture::arm64, 16, 0), environment);
     EXPECT_EQ(before.transcription, ModelChoice(AIProvider::whisper, "v3"));
-    EXPECT_NE(before.recommendationLine().find("Transcription — Parakeet v3 (0.5 GB)"), std::string::npos);
+    EXPECT_NE(before.recommendationLine().find("Transcription — whisper.cpp v3 (0.5 GB)"), std::string::npos);
     environment.whisperV3Downloaded = true;
     EXPECT_NE(plan(machine(Architecture::arm64, 16, 0), environment).recommendationLine().find(
-                  "Transcription — Parakeet v3 (no download)"),
+                  "Transcription — whisper.cpp v3 (no download)"),
               std::string::npos);
 }
 

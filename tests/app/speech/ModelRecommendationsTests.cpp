@@ -90,10 +90,12 @@ TEST(ModelRecommendations, EveryComputerMatchesOneCompiledInTier) {
         std::string tier;
     };
     const std::vector<Case> cases = {
-        {Architecture::intel, 64, "intel"},          {Architecture::arm64, 8, "as-8gb"},
-        {Architecture::arm64, 12, "as-16gb"}, {Architecture::arm64, 18, "as-16gb"},
-        {Architecture::arm64, 24, "as-24gb"}, {Architecture::arm64, 36, "as-32gb"},
-        {Architecture::arm64, 44, "as-48gb-plus"}, {Architecture::arm64, 128, "as-48gb-plus"},
+        {Architecture::arm64, 8, "arm64-8gb"},          {Architecture::arm64, 12, "arm64-16gb"},
+        {Architecture::arm64, 18, "arm64-16gb"},        {Architecture::arm64, 24, "arm64-24gb"},
+        {Architecture::arm64, 36, "arm64-32gb"},        {Architecture::arm64, 44, "arm64-48gb-plus"},
+        {Architecture::arm64, 128, "arm64-48gb-plus"},  {Architecture::intel, 4, "x86-64-8gb"},
+        {Architecture::intel, 16, "x86-64-16gb"},       {Architecture::intel, 24, "x86-64-24gb"},
+        {Architecture::intel, 32, "x86-64-32gb"},       {Architecture::intel, 64, "x86-64-48gb-plus"},
     };
     for (const Case& test : cases) {
         const ModelRecommendations::Tier* tier = table.tier(profile(test.architecture, test.memoryGB));

@@ -12,12 +12,10 @@ Rectangle {
     implicitHeight: Math.max(insideZone.implicitHeight, outsideZone.implicitHeight) + 24
     radius: 12
     color: "transparent"
-    border.color: Qt.rgba(colors.plum.r, colors.plum.g, colors.plum.b, 0.18)
+    border.color: Qt.rgba(AISetupPalette.plum.r, AISetupPalette.plum.g, AISetupPalette.plum.b, 0.18)
     clip: true
     Accessible.role: Accessible.StaticText
     Accessible.name: setup ? setup.cardLabel : ""
-
-    AISetupPalette { id: colors }
 
     Rectangle {
         id: insideFill
@@ -26,7 +24,7 @@ Rectangle {
         anchors.bottom: parent.bottom
         width: parent.width / 2
         radius: 12
-        color: colors.plumSoft
+        color: AISetupPalette.plumSoft
         BoundaryZone {
             id: insideZone
             anchors.fill: parent
@@ -43,7 +41,7 @@ Rectangle {
         anchors.bottom: parent.bottom
         width: parent.width / 2
         radius: 12
-        color: card.setup && !card.setup.everythingLocal ? colors.outside : "transparent"
+        color: card.setup && !card.setup.everythingLocal ? AISetupPalette.outside : "transparent"
         BoundaryZone {
             id: outsideZone
             anchors.fill: parent
@@ -59,6 +57,6 @@ Rectangle {
         y: 8
         width: 1
         height: card.height - 16
-        color: Qt.rgba(colors.plum.r, colors.plum.g, colors.plum.b, 0.25)
+        color: Qt.rgba(AISetupPalette.plum.r, AISetupPalette.plum.g, AISetupPalette.plum.b, 0.25)
     }
 }

@@ -18,8 +18,6 @@ ColumnLayout {
     spacing: 10
     Component.onCompleted: if (setup) setup.shown()
 
-    AISetupPalette { id: colors }
-
     AIBoundaryCard {
         visible: !chooser.compact
         setup: chooser.setup
@@ -37,8 +35,8 @@ ColumnLayout {
             Layout.fillWidth: true
             implicitHeight: rowColumn.implicitHeight + 20
             radius: 12
-            color: modelData.open ? Qt.rgba(colors.plum.r, colors.plum.g, colors.plum.b, 0.055) : "transparent"
-            border.color: modelData.open ? Qt.rgba(colors.plum.r, colors.plum.g, colors.plum.b, 0.35)
+            color: modelData.open ? Qt.rgba(AISetupPalette.plum.r, AISetupPalette.plum.g, AISetupPalette.plum.b, 0.055) : "transparent"
+            border.color: modelData.open ? Qt.rgba(AISetupPalette.plum.r, AISetupPalette.plum.g, AISetupPalette.plum.b, 0.35)
                                          : Qt.rgba(0.5, 0.5, 0.5, 0.20)
 
             ColumnLayout {
@@ -74,14 +72,14 @@ ColumnLayout {
                             radius: 8
                             color: "transparent"
                             border.width: 2
-                            border.color: row.modelData.open ? colors.plum : Qt.rgba(0.5, 0.5, 0.5, 1)
+                            border.color: row.modelData.open ? AISetupPalette.plum : Qt.rgba(0.5, 0.5, 0.5, 1)
                             Rectangle {
                                 anchors.centerIn: parent
                                 width: 8
                                 height: 8
                                 radius: 4
                                 visible: row.modelData.open
-                                color: colors.plum
+                                color: AISetupPalette.plum
                             }
                         }
                         ColumnLayout {
@@ -100,14 +98,14 @@ ColumnLayout {
                                     text: chooser.setup ? chooser.setup.recommendedText : ""
                                     font.pixelSize: 11
                                     font.bold: true
-                                    color: colors.badgeText
+                                    color: AISetupPalette.badgeText
                                     leftPadding: 6
                                     rightPadding: 6
                                     topPadding: 1
                                     bottomPadding: 1
                                     background: Rectangle {
                                         radius: height / 2
-                                        color: Qt.rgba(colors.peanut.r, colors.peanut.g, colors.peanut.b, 0.28)
+                                        color: Qt.rgba(AISetupPalette.peanut.r, AISetupPalette.peanut.g, AISetupPalette.peanut.b, 0.28)
                                     }
                                 }
                                 RowLayout {
@@ -116,12 +114,12 @@ ColumnLayout {
                                     SymbolImage {
                                         symbol: "checkmark"
                                         size: 11
-                                        color: colors.confirmed
+                                        color: AISetupPalette.confirmed
                                     }
                                     Label {
                                         text: chooser.setup ? chooser.setup.inUseText : ""
                                         font.pixelSize: 11
-                                        color: colors.confirmed
+                                        color: AISetupPalette.confirmed
                                     }
                                 }
                             }
@@ -151,6 +149,11 @@ ColumnLayout {
                     Layout.fillWidth: true
                     visible: row.modelData.open && row.modelData.name === "apiKey"
                     keys: visible && chooser.setup ? chooser.setup.keys : null
+                }
+                SubscriptionPanel {
+                    Layout.fillWidth: true
+                    visible: row.modelData.open && row.modelData.name === "subscription"
+                    subscriptions: visible && chooser.setup ? chooser.setup.subscriptions : null
                 }
                 PrivateSetupPanel {
                     Layout.fillWidth: true

@@ -1,5 +1,8 @@
-// The Settings window's AI & cost tab: the full AI chooser with its boundary card, then the AI
-// health check.
+// The Settings window's AI & cost tab: "Choose how Nolt's AI works" over the full AI chooser
+// with its boundary card and its footer, the system speech model's row while that engine is
+// chosen, the AI health check, then the advanced sections that edit the window's draft: the
+// notes writer, the comparison model and the subscription tools' paths. Each time the tab is
+// shown it scrolls back to the chooser's header, a moment after the window has laid it out.
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
@@ -10,19 +13,116 @@ Pane {
 
     padding: 20
     property AISetupFacade setup: App.settings ? App.settings.aiSetup : null
+    property AICostAdvancedFacade advanced: App.settings ? App.settings.aiAdvanced : null
+
+    onVisibleChanged: if (visible) toTop.restart()
+    Component.onCompleted: if (visible) toTop.restart()
+
+    Timer {
+        id: toTop
+        interval: 150
+        onTriggered: {
+            for (let item = tab.parent; item; item = item.parent) {
+                if (item instanceof Flickable) {
+                    item.contentY = Math.max(0, aiTop.mapToItem(item.contentItem, 0, 0).y - tab.padding)
+                    return
+                }
+            }
+        }
+    }
 
     ColumnLayout {
         width: tab.availableWidth
         spacing: 20
 
-        AIChooserView {
+        ColumnLayout {
             Layout.fillWidth: true
-            setup: tab.setup
-            compact: false
+            spacing: 10
+            Label {
+                id: aiTop
+                visible: tab.advanced !== null
+                text: tab.advanced ? tab.advanced.chooserHeader : ""
+                font.bold: true
+                Accessible.role: Accessible.Heading
+                Accessible.name: text
+            }
+            AIChooserView {
+                Layout.fillWidth: true
+                setup: tab.setup
+                compact: false
+            }
+            Label {
+                Layout.fillWidth: true
+                visible: tab.advanced !== null
+                text: tab.advanced ? tab.advanced.chooserFooter : ""
+                wrapMode: Text.WordWrap
+                font.pixelSize: 11
+                opacity: 0.7
+            }
+        }
+        SystemSpeechModelRow {
+            Layout.fillWidth: true
+            speech: tab.setup ? tab.setup.speechModelRow : null
         }
         AIHealthView {
             Layout.fillWidth: true
             setup: tab.setup
+        }
+        AdvancedModelSection {
+            Layout.fillWidth: true
+            visible: tab.advanced !== null
+            choice: tab.advanced ? tab.advanced.writer : null
+            texts: tab.advanced
+        }
+        AdvancedModelSection {
+            Layout.fillWidth: true
+            visible: tab.advanced !== null
+            choice: tab.advanced ? tab.advanced.comparison : null
+            texts: tab.advanced
+        }
+        ColumnLayout {
+            Layout.fillWidth: true
+            visible: tab.advanced !== null
+            spacing: 6
+            Label {
+                text: tab.advanced ? tab.advanced.pathsTitle : ""
+                font.bold: true
+                Accessible.role: Accessible.Heading
+                Accessible.name: text
+            }
+            GridLayout {
+                Layout.fillWidth: true
+                columns: 2
+                columnSpacing: 10
+                Label { text: tab.advanced ? tab.advanced.claudePathLabel : "" }
+                TextField {
+                    Layout.fillWidth: true
+                    text: tab.advanced ? tab.advanced.claudePath : ""
+                    Accessible.name: tab.advanced ? tab.advanced.claudePathLabel : ""
+                    onTextEdited: tab.advanced.claudePath = text
+                }
+                Label { text: tab.advanced ? tab.advanced.codexPathLabel : "" }
+                TextField {
+                    Layout.fillWidth: true
+                    text: tab.advanced ? tab.advanced.codexPath : ""
+                    Accessible.name: tab.advanced ? tab.advanced.codexPathLabel : ""
+                    onTextEdited: tab.advanced.codexPath = text
+                }
+            }
+            Label {
+                Layout.fillWidth: true
+                text: tab.advanced ? tab.advanced.pathsCaption : ""
+                wrapMode: Text.WordWrap
+                font.pixelSize: 11
+                opacity: 0.7
+            }
+            Label {
+                Layout.fillWidth: true
+                text: tab.advanced ? tab.advanced.codexWarning : ""
+                wrapMode: Text.WordWrap
+                font.pixelSize: 11
+                color: AISetupPalette.caution
+            }
         }
     }
 }

@@ -14,8 +14,6 @@ ColumnLayout {
 
     spacing: 10
 
-    AISetupPalette { id: colors }
-
     Label {
         text: view.setup ? view.setup.healthHeader : ""
         font.bold: true
@@ -56,8 +54,8 @@ ColumnLayout {
                 size: 16
                 symbol: item.modelData.status === "ok" ? "checkmark.circle.fill"
                       : item.modelData.status === "warning" ? "exclamationmark.circle" : "xmark.circle"
-                color: item.modelData.status === "ok" ? colors.confirmed
-                     : item.modelData.status === "warning" ? colors.caution : "#c62828"
+                color: item.modelData.status === "ok" ? AISetupPalette.confirmed
+                     : item.modelData.status === "warning" ? AISetupPalette.caution : "#c62828"
             }
             ColumnLayout {
                 Layout.fillWidth: true

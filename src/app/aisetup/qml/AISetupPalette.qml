@@ -1,6 +1,7 @@
 // The colours of the AI setup screens: the app's plum accent, its soft form, the confirmed and
 // caution colours, the "Recommended" badge's peanut and the fill of the zone that leaves this
-// computer.
+// computer. One shared object: every AI setup view reads the same colours.
+pragma Singleton
 import QtQuick
 
 QtObject {

@@ -17,8 +17,6 @@ ColumnLayout {
     Component.onCompleted: if (keys) keys.shown()
     onKeysChanged: if (keys) keys.shown()
 
-    AISetupPalette { id: colors }
-
     TabBar {
         id: picker
         Layout.fillWidth: true
@@ -72,14 +70,14 @@ ColumnLayout {
                   : panel.keys.stateSymbol === "good" ? "checkmark.circle.fill" : "exclamationmark.triangle.fill"
             size: 14
             color: !panel.keys || panel.keys.stateSymbol === "key" ? palette.windowText
-                 : panel.keys.stateSymbol === "good" ? colors.confirmed : colors.caution
+                 : panel.keys.stateSymbol === "good" ? AISetupPalette.confirmed : AISetupPalette.caution
         }
         Label {
             Layout.fillWidth: true
             text: panel.keys ? panel.keys.stateMessage : ""
             wrapMode: Text.WordWrap
             font.pixelSize: 11
-            color: panel.keys && panel.keys.stateGood ? colors.confirmed : palette.windowText
+            color: panel.keys && panel.keys.stateGood ? AISetupPalette.confirmed : palette.windowText
             opacity: panel.keys && panel.keys.stateGood ? 1 : 0.7
         }
     }
@@ -90,7 +88,7 @@ ColumnLayout {
         text: panel.keys ? panel.keys.formatWarning : ""
         wrapMode: Text.WordWrap
         font.pixelSize: 11
-        color: colors.caution
+        color: AISetupPalette.caution
     }
 
     RowLayout {
@@ -118,7 +116,7 @@ ColumnLayout {
         text: panel.keys ? panel.keys.keyError : ""
         wrapMode: Text.WordWrap
         font.pixelSize: 11
-        color: colors.caution
+        color: AISetupPalette.caution
     }
 
     Rectangle {
@@ -148,7 +146,7 @@ ColumnLayout {
             visible: panel.keys !== null && panel.keys.inUse
             text: "Writing your notes"
             font.pixelSize: 11
-            color: colors.confirmed
+            color: AISetupPalette.confirmed
         }
         Button {
             visible: panel.keys !== null && !panel.keys.inUse
@@ -223,7 +221,7 @@ ColumnLayout {
                 text: panel.keys ? panel.keys.transcriptionDetail : ""
                 wrapMode: Text.WordWrap
                 font.pixelSize: 11
-                color: panel.keys && panel.keys.transcribesNow ? colors.caution : palette.windowText
+                color: panel.keys && panel.keys.transcribesNow ? AISetupPalette.caution : palette.windowText
             }
         }
         Button {

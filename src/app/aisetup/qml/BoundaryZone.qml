@@ -15,19 +15,17 @@ ColumnLayout {
     spacing: 4
     Accessible.ignored: true
 
-    AISetupPalette { id: colors }
-
     RowLayout {
         spacing: 6
         SymbolImage {
             symbol: zone.symbol
             size: 14
-            color: colors.plum
+            color: AISetupPalette.plum
         }
         Label {
             text: zone.title
             font.bold: true
-            color: colors.plum
+            color: AISetupPalette.plum
         }
     }
     Label {

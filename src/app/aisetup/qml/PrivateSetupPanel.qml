@@ -17,8 +17,6 @@ ColumnLayout {
 
     spacing: 8
 
-    AISetupPalette { id: colors }
-
     Label {
         Layout.fillWidth: true
         text: panel.setup ? panel.setup.recommendationLine : ""
@@ -115,8 +113,8 @@ ColumnLayout {
                             symbol: stepRow.modelData.state === "done" ? "checkmark.circle.fill"
                                   : stepRow.modelData.state === "pending" ? "circle.dotted"
                                   : "exclamationmark.triangle.fill"
-                            color: stepRow.modelData.state === "done" ? colors.confirmed
-                                 : stepRow.modelData.state === "pending" ? palette.mid : colors.caution
+                            color: stepRow.modelData.state === "done" ? AISetupPalette.confirmed
+                                 : stepRow.modelData.state === "pending" ? palette.mid : AISetupPalette.caution
                         }
                     }
                     ColumnLayout {
@@ -142,7 +140,7 @@ ColumnLayout {
                             text: stepRow.modelData.detail
                             wrapMode: Text.WordWrap
                             font.pixelSize: 11
-                            color: stepRow.modelData.state === "running" ? palette.windowText : colors.caution
+                            color: stepRow.modelData.state === "running" ? palette.windowText : AISetupPalette.caution
                             opacity: stepRow.modelData.state === "running" ? 0.7 : 1
                         }
                     }
@@ -158,7 +156,7 @@ ColumnLayout {
         Label {
             visible: text !== ""
             text: panel.steps ? panel.steps.ready : ""
-            color: colors.confirmed
+            color: AISetupPalette.confirmed
             font.bold: true
         }
         Repeater {

@@ -6,6 +6,8 @@
 #include "app/aisetup/AISetupModel.h"
 #include "app/aisetup/qt/APIKeyPanelFacade.h"
 #include "app/aisetup/qt/PrivateSetupFacade.h"
+#include "app/aisetup/qt/SubscriptionPanelFacade.h"
+#include "app/aisetup/qt/SystemSpeechRowFacade.h"
 
 namespace nolt {
 
@@ -32,11 +34,13 @@ std::optional<ModelChoice> writerChoice(const std::optional<LocalWriterOption>& 
 
 }  // namespace
 
-AISetupFacade::AISetupFacade(AISetupModel& model, Hooks hooks, QObject* parent)
+AISetupFacade::AISetupFacade(AISetupModel& model, Hooks hooks, SystemSpeechModel* speechModel, QObject* parent)
     : QObject(parent),
       model_(model),
       hooks_(std::move(hooks)),
       keys_(new APIKeyPanelFacade(model, this)),
+      subscriptionPanel_(new SubscriptionPanelFacade(model, {.copyText = hooks_.copyText, .openLink = hooks_.openLink}, this)),
+      speechModelRow_(speechModel ? new SystemSpeechRowFacade(model.store(), *speechModel, this) : nullptr),
       privateSetup_(model.runner() ? new PrivateSetupFacade(model, *model.runner(), this) : nullptr) {
     auto changed = [this] { emit this->changed(); };
     subscriptions_ += model_.expandedPath.observe(changed);
@@ -75,10 +79,17 @@ QString AISetupFacade::recommendationLine() const { return QString::fromStdStrin
 QString AISetupFacade::planMessage() const { return QString::fromStdString(model_.plan.get().userMessage); }
 
 void AISetupFacade::choosePath(const QString& name) {
-    if (const std::optional<AISetupPath> path = AISetupPaths::named(name.toStdString())) model_.expandedPath.set(*path);
+    const std::optional<AISetupPath> path = AISetupPaths::named(name.toStdString());
+    if (!path) return;
+    if (*path == AISetupPath::subscription && model_.expandedPath.get() != *path) subscriptionPanel_->opened();
+    model_.expandedPath.set(*path);
 }
 
-void AISetupFacade::shown() { model_.refreshLocal(); }
+void AISetupFacade::shown() {
+    subscriptionPanel_->opened();
+    model_.refreshLocal();
+    model_.run(model_.refreshSubscriptions());
+}
 
 bool AISetupFacade::checkingHealth() const { return model_.checkingHealth.get(); }
 

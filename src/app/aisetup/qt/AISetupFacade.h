@@ -1,6 +1,7 @@
 // The QML face of the AI setup model for the chooser and its boundary card: the three path rows
 // (name, title, promise, whether it stays local, in use, open, recommended), the open path, the
-// card's two zones and its accessible sentence, and the API key panel's face. The chooser is
+// card's two zones and its accessible sentence, and the faces of the subscription and API key
+// panels. The chooser is
 // embedded in the Settings window's AI & cost tab and, in compact form, by the first run.
 // Main thread; the model must outlive it.
 #pragma once
@@ -22,6 +23,9 @@ namespace nolt {
 class AISetupModel;
 class APIKeyPanelFacade;
 class PrivateSetupFacade;
+class SubscriptionPanelFacade;
+class SystemSpeechModel;
+class SystemSpeechRowFacade;
 
 class AISetupFacade : public QObject {
     Q_OBJECT
@@ -29,6 +33,8 @@ class AISetupFacade : public QObject {
     QML_UNCREATABLE("Reached through App.settings.aiSetup.")
     Q_MOC_INCLUDE("APIKeyPanelFacade.h")
     Q_MOC_INCLUDE("PrivateSetupFacade.h")
+    Q_MOC_INCLUDE("SubscriptionPanelFacade.h")
+    Q_MOC_INCLUDE("SystemSpeechRowFacade.h")
     Q_PROPERTY(QList<nolt::AIPathValue> rows READ rows NOTIFY changed)
     Q_PROPERTY(QString expandedPath READ expandedPath NOTIFY changed)
     Q_PROPERTY(QStringList insideItems READ insideItems NOTIFY changed)
@@ -49,6 +55,9 @@ class AISetupFacade : public QObject {
     Q_PROPERTY(QString healthExplanation READ healthExplanation NOTIFY changed)
     Q_PROPERTY(QList<nolt::AIHealthValue> health READ health NOTIFY changed)
     Q_PROPERTY(nolt::APIKeyPanelFacade* keys READ keys CONSTANT)
+    Q_PROPERTY(nolt::SubscriptionPanelFacade* subscriptions READ subscriptions CONSTANT)
+    // Null without the system speech model.
+    Q_PROPERTY(nolt::SystemSpeechRowFacade* speechModelRow READ speechModelRow CONSTANT)
     // Null when this copy has no private setup.
     Q_PROPERTY(nolt::PrivateSetupFacade* privateSetup READ privateSetup CONSTANT)
 
@@ -61,7 +70,8 @@ public:
         std::function<void()> openSettings;
     };
 
-    AISetupFacade(AISetupModel& model, Hooks hooks, QObject* parent = nullptr);
+    // `speechModel`, when given, is the system speech model whose row the tab shows.
+    AISetupFacade(AISetupModel& model, Hooks hooks, SystemSpeechModel* speechModel = nullptr, QObject* parent = nullptr);
     ~AISetupFacade() override;
 
     // One map per path in the chooser's order: name, title, promise, local, inUse, open,
@@ -86,11 +96,14 @@ public:
     QString healthExplanation() const;
     QList<AIHealthValue> health() const;
     APIKeyPanelFacade* keys() const { return keys_; }
+    SubscriptionPanelFacade* subscriptions() const { return subscriptionPanel_; }
+    SystemSpeechRowFacade* speechModelRow() const { return speechModelRow_; }
     PrivateSetupFacade* privateSetup() const { return privateSetup_; }
 
     // Opens a path's row; changes no setting.
     Q_INVOKABLE void choosePath(const QString& name);
-    // The chooser came on screen: what this computer has is read again.
+    // The chooser came on screen: what this computer has and the subscription sign-ins are
+    // read again.
     Q_INVOKABLE void shown();
     Q_INVOKABLE void runHealthCheck();
     // The fix at `fixIndex` of the item at `itemIndex`.
@@ -103,6 +116,8 @@ private:
     AISetupModel& model_;
     Hooks hooks_;
     APIKeyPanelFacade* keys_;
+    SubscriptionPanelFacade* subscriptionPanel_;
+    SystemSpeechRowFacade* speechModelRow_;
     PrivateSetupFacade* privateSetup_;
     Subscriptions subscriptions_;
 };

@@ -4,6 +4,7 @@
 #include "app/settings/SettingsDraft.h"
 #include "app/settings/SettingsTab.h"
 #include "app/settings/qt/HelpSettingsFacade.h"
+#include "app/settings/qt/AICostAdvancedFacade.h"
 
 namespace nolt {
 
@@ -16,6 +17,7 @@ SettingsFacade::SettingsFacade(Faces faces, QObject* parent) : QObject(parent), 
         subscriptions_ += faces_.draft->saved().observe([this] { emit saveChanged(); });
         subscriptions_ += faces_.draft->saveError().observe([this] { emit saveChanged(); });
         subscriptions_ += faces_.draft->draft().observe([this] { emit draftChanged(); });
+        aiAdvanced_ = new AICostAdvancedFacade(*faces_.draft, this);
     }
 }
 

@@ -21,6 +21,7 @@
 
 namespace nolt {
 
+class AICostAdvancedFacade;
 class AISetupFacade;
 class HelpSettingsFacade;
 class LibraryBackupFacade;
@@ -39,6 +40,7 @@ class SettingsFacade : public QObject {
     Q_MOC_INCLUDE("HelpSettingsFacade.h")
     Q_MOC_INCLUDE("LibraryBackupFacade.h")
     Q_MOC_INCLUDE("RecordingSettingsFacade.h")
+    Q_MOC_INCLUDE("AICostAdvancedFacade.h")
     Q_MOC_INCLUDE("PrivacySettingsFacade.h")
     Q_MOC_INCLUDE("RecordingSetupPageFacade.h")
     Q_MOC_INCLUDE("UpdateSettingsFacade.h")
@@ -59,6 +61,8 @@ class SettingsFacade : public QObject {
     Q_PROPERTY(QString systemSearchTitle READ systemSearchTitle CONSTANT)
     Q_PROPERTY(QString backupHeading READ backupHeading CONSTANT)
     Q_PROPERTY(QString systemSearchCaption READ systemSearchCaption CONSTANT)
+    // The AI & cost tab's sections below the chooser; null without a draft.
+    Q_PROPERTY(nolt::AICostAdvancedFacade* aiAdvanced READ aiAdvanced CONSTANT)
     Q_PROPERTY(bool canSave READ canSave CONSTANT)
     Q_PROPERTY(bool saved READ saved NOTIFY saveChanged)
     Q_PROPERTY(QString saveError READ saveError NOTIFY saveChanged)
@@ -119,6 +123,7 @@ public:
     QString systemSearchCaption() const;
     // Which tabs hold a section, from the faces given.
     SettingsTabs::Contents contents() const;
+    AICostAdvancedFacade* aiAdvanced() const { return aiAdvanced_; }
     // When the update wrapper comes or goes.
     void setUpdates(UpdateSettingsFacade* updates);
 
@@ -165,6 +170,7 @@ signals:
 private:
     QStringList tabNames() const;
     Faces faces_;
+    AICostAdvancedFacade* aiAdvanced_ = nullptr;
     Subscriptions subscriptions_;
 };
 

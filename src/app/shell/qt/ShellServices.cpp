@@ -122,7 +122,8 @@ ShellServices::ShellServices(Needs needs) : needs_(std::move(needs)) {
                                          if (needs_.copyText) needs_.copyText(text.toStdString());
                                      },
                                  .openLink = openLink,
-                                 .openSettings = [this] { settings_->openTab(QStringLiteral("ai")); }});
+                                 .openSettings = [this] { settings_->openTab(QStringLiteral("ai")); }},
+            model ? &model->speechAnalyzer() : nullptr);
     }
     if (model && needs_.speechModels) {
         recordingSetup_ =

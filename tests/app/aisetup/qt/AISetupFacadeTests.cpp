@@ -1,6 +1,8 @@
 // The AI setup's faces over a real meeting store and a key store in memory: what the API key
-// panel says and enables as a key is typed, saved and used, how the chooser's rows follow, and
-// that the Settings window opens on the AI & cost tab when asked.
+// panel says and enables as a key is typed, saved and used, what the subscription panel shows
+// for each sign-in and when it lets a tool write, when the system speech model's row shows and
+// what it says, how the chooser's rows follow, what the tab's advanced sections set in the
+// window's draft, and that the Settings window opens on the AI & cost tab when asked.
 #include <QSignalSpy>
 #include <QTest>
 
@@ -9,6 +11,12 @@
 #include "app/aisetup/AISetupModel.h"
 #include "app/aisetup/qt/AISetupFacade.h"
 #include "app/aisetup/qt/APIKeyPanelFacade.h"
+#include "app/aisetup/qt/SubscriptionPanelFacade.h"
+#include "app/aisetup/qt/SystemSpeechRowFacade.h"
+#include "app/speech/SystemSpeechModel.h"
+#include "app/settings/SettingsDraft.h"
+#include "app/settings/qt/AICostAdvancedFacade.h"
+#include "app/settings/qt/AdvancedModelFacade.h"
 #include "app/settings/qt/SettingsFacade.h"
 #include "core/files/PosixFileSystem.h"
 #include "platform/http/CurlHTTPTransport.h"
@@ -135,6 +143,159 @@ private slots:
         QCOMPARE(parts.facade.expandedPath(), QStringLiteral("apiKey"));
         QVERIFY(parts.store->settings().get() == before);
         QCOMPARE(row(parts.facade, "onThisComputer").recommended, true);
+    }
+
+    void theSubscriptionPanelShowsEachSignInWithItsCommands() {
+        Parts parts;
+        QStringList copied, opened;
+        SubscriptionPanelFacade panel(parts.model, {.copyText = [&](const QString& text) { copied << text; },
+                                                    .openLink = [&](const QString& link) { opened << link; }});
+        // Nothing checked yet: both rows wait, and neither tool can be used.
+        for (const SubscriptionRowValue& each : panel.rows()) {
+            QCOMPARE(each.symbol, QStringLiteral("checking"));
+            QVERIFY(!each.usable);
+            QVERIFY(each.guidance.isEmpty());
+            QVERIFY(each.commands.isEmpty());
+        }
+        QCOMPARE(panel.rows().front().headline, QStringLiteral("Claude Code — checking…"));
+        panel.use(0);
+        QCOMPARE(parts.store->settings().get().device.writing.provider(), AIProvider::embeddedLlama);
+
+        QSignalSpy changed(&panel, &SubscriptionPanelFacade::changed);
+        using State = SubscriptionState;
+        parts.model.subscriptions.set({{AIProvider::claudeSubscription, State{State::NotInstalled{}}},
+                                       {AIProvider::codexSubscription, State{State::SignedIn{"/bin/codex", std::nullopt}}}});
+        QVERIFY(changed.count() > 0);
+        const SubscriptionRowValue claude = panel.rows().at(0);
+        QCOMPARE(claude.headline, QStringLiteral("Claude Code — not installed"));
+        QCOMPARE(claude.symbol, QStringLiteral("notInstalled"));
+        QCOMPARE(claude.commands, (QStringList{"curl -fsSL https://claude.ai/install.sh | bash", "claude auth login"}));
+        QVERIFY(claude.installGuide);
+        panel.openInstallGuide(0);
+        QCOMPARE(opened, QStringList{"https://docs.anthropic.com/en/docs/claude-code/setup"});
+        panel.copy(claude.commands.at(0));
+        panel.copy(claude.commands.at(1));
+        QCOMPARE(copied, (QStringList{"curl -fsSL https://claude.ai/install.sh | bash", "claude auth login"}));
+        QCOMPARE(panel.copied(), QStringLiteral("claude auth login"));
+
+        const SubscriptionRowValue codex = panel.rows().at(1);
+        QCOMPARE(codex.symbol, QStringLiteral("signedIn"));
+        QCOMPARE(codex.useName, QStringLiteral("Use Codex (ChatGPT) for notes"));
+        QVERIFY(codex.usable);
+        QVERIFY(!codex.writing);
+        QVERIFY(codex.commands.isEmpty());
+        panel.use(0);
+        QCOMPARE(parts.store->settings().get().device.writing.provider(), AIProvider::embeddedLlama);
+        panel.use(1);
+        QCOMPARE(parts.store->settings().get().device.writing, ModelChoice(AIProvider::codexSubscription, "gpt-6-sol"));
+        QVERIFY(panel.rows().at(1).writing);
+        QCOMPARE(row(parts.facade, "subscription").inUse, true);
+
+        // Signed out later, the writer keeps its label; the sign-in command is offered.
+        parts.model.subscriptions.set({{AIProvider::codexSubscription, State{State::SignedOut{"/bin/codex"}}}});
+        QVERIFY(panel.rows().at(1).writing);
+        QCOMPARE(panel.rows().at(1).commands, QStringList{"codex login"});
+        QCOMPARE(panel.rows().at(1).symbol, QStringLiteral("caution"));
+
+        // Only opening the row again, or the chooser, makes every command read "Copy" again.
+        parts.facade.choosePath(QStringLiteral("subscription"));
+        parts.facade.subscriptions()->copy(QStringLiteral("codex login"));
+        parts.facade.choosePath(QStringLiteral("subscription"));
+        QCOMPARE(parts.facade.subscriptions()->copied(), QStringLiteral("codex login"));
+        parts.facade.choosePath(QStringLiteral("apiKey"));
+        parts.facade.choosePath(QStringLiteral("subscription"));
+        QCOMPARE(parts.facade.subscriptions()->copied(), QString());
+    }
+
+    void theSubscriptionPanelWarnsOnlyWhileAudioIsUploaded() {
+        Parts parts;
+        SubscriptionPanelFacade panel(parts.model, {});
+        QVERIFY(panel.transcriptionWarning().isEmpty());
+        AppSettings settings = parts.store->settings().get();
+        settings.device.transcription = ModelChoice(AIProvider::openAI, "whisper-1");
+        parts.store->setSettings(std::move(settings));
+        QCOMPARE(panel.transcriptionWarning(),
+                 QStringLiteral("Your transcription is set to OpenAI, which uploads audio. Choose a private engine "
+                                "under Recording to keep audio on this computer."));
+    }
+
+    void theSystemSpeechRowSaysTheAnalyzerIsMissingWhileItIsChosen() {
+        Parts parts;
+        SystemSpeechModel speech;
+        speech.notice.set("An old notice");
+        AISetupFacade facade(parts.model, {}, &speech);
+        SystemSpeechRowFacade& row = *facade.speechModelRow();
+        QVERIFY(!row.shown());
+        AppSettings settings = parts.store->settings().get();
+        settings.device.transcription = ModelChoice(AIProvider::systemSpeechAnalyzer, "auto");
+        parts.store->setSettings(std::move(settings));
+        QVERIFY(row.shown());
+        QVERIFY(!row.warning());
+
+        row.appeared();
+        QVERIFY(row.warning());
+        QVERIFY(row.notice().isEmpty());
+        QCOMPARE(row.message(), QStringLiteral("The built-in speech analyzer isn't available on Linux, so Nolt "
+                                               "transcribes with its on-device speech recognizer."));
+        QCOMPARE(AISetupFacade(parts.model, {}).speechModelRow(), nullptr);
+    }
+
+    void theAdvancedPickersSetTheProvidersDefaultModelAndShowItsRows() {
+        Parts parts;
+        SettingsDraft draft(*parts.store);
+        draft.load();
+        SettingsFacade settings(SettingsFacade::Faces{.draft = &draft, .aiSetup = &parts.facade});
+        AICostAdvancedFacade& advanced = *settings.aiAdvanced();
+        AdvancedModelFacade& writer = *advanced.writer();
+        AdvancedModelFacade& comparison = *advanced.comparison();
+        QCOMPARE(writer.providers(),
+                 (QStringList{"Ollama (local)", "On-device writing (built in)", "OpenAI", "Anthropic", "Gemini", "Groq",
+                              "Claude subscription", "Codex (ChatGPT sign-in)"}));
+        QCOMPARE(writer.providerIndex(), 1);
+        QVERIFY(!writer.pricesShown());
+
+        struct Case {
+            QString provider;
+            QString model;
+            bool prices;
+            QString caption;
+        };
+        const QList<Case> cases = {
+            {"Groq", "llama-3.3-70b-versatile", true,
+             "Enter current rates from your provider. Prices and model availability change."},
+            {"Claude subscription", "sonnet", false,
+             "Uses your plan allowance. Check your account for limits or extra-usage billing."},
+            {"Ollama (local)", "gemma4:e2b-it-qat", false,
+             "Runs through your local Ollama service. Download the selected model in Set up private AI. Long meetings "
+             "are condensed in sections."},
+        };
+        for (const Case& each : cases) {
+            writer.setModel(QStringLiteral("typed before"));
+            writer.setProviderIndex(static_cast<int>(writer.providers().indexOf(each.provider)));
+            QCOMPARE(writer.model(), each.model);
+            QCOMPARE(writer.pricesShown(), each.prices);
+            QVERIFY(writer.modelShown());
+            QCOMPARE(writer.caption(), each.caption);
+        }
+
+        // The comparison's prices are its own; it has no caption. Nothing is stored before the save.
+        comparison.setProviderIndex(static_cast<int>(comparison.providers().indexOf("OpenAI")));
+        comparison.setInputPrice(2.5);
+        QCOMPARE(comparison.model(), QStringLiteral("gpt-4.1-mini"));
+        QVERIFY(comparison.pricesShown());
+        QVERIFY(comparison.caption().isEmpty());
+        QCOMPARE(draft.draft().get().device.comparisonPrice.inputPerMillion, 2.5);
+        QCOMPARE(draft.draft().get().device.writingPrice.inputPerMillion, 0.0);
+        advanced.setClaudePath(QStringLiteral("  ~/bin/claude "));
+        QCOMPARE(parts.store->settings().get().device.claudeCLIPath, std::string());
+        settings.save();
+        QCOMPARE(parts.store->settings().get().device.comparison, ModelChoice(AIProvider::openAI, "gpt-4.1-mini"));
+        QCOMPARE(parts.store->settings().get().device.claudeCLIPath, std::string("~/bin/claude"));
+
+        // A writer chosen in the chooser shows in the advanced section at once.
+        parts.model.useSubscription(SubscriptionProduct::codex());
+        QCOMPARE(writer.providers().at(writer.providerIndex()), QStringLiteral("Codex (ChatGPT sign-in)"));
+        QCOMPARE(writer.model(), QStringLiteral("gpt-6-sol"));
     }
 
     void theSettingsWindowOpensOnTheAICostTab() {
