@@ -52,8 +52,8 @@ std::string_view sheetSubsystem(WindowSheet sheet) {
     switch (sheet) {
         case WindowSheet::comparison:
         case WindowSheet::claimReview:
-        case WindowSheet::noteRewrite: return "review/ (21)";
-        case WindowSheet::meetingQuestions:
+        case WindowSheet::noteRewrite:
+        case WindowSheet::meetingQuestions: return "review/ (21)";
         case WindowSheet::libraryAsk: return "ask/ (20)";
         case WindowSheet::followUpDraft:
         case WindowSheet::reviewedFollowUps: return "followups/ (41)";
