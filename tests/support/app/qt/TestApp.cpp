@@ -398,6 +398,8 @@ void TestApp::fileDesignSync() {
 
 TestApp::~TestApp() {
     asking.reset();
+    // The scripted update faces go before the app's Settings window.
+    root_->settings()->setUpdates(updates_);
     AppRoot::setInstance(nullptr);
     current = nullptr;
     control = nullptr;
