@@ -40,6 +40,16 @@ void SettingsDraft::edit(const std::function<void(AppSettings&)>& change) {
 void SettingsDraft::setVocabularyText(std::string text) { vocabularyText_.set(std::move(text)); }
 
 void SettingsDraft::copyBack(const AppSettings& published) {
+    // After this window's own save the fields are already the draft's: no copy of the whole draft.
+    const AppSettings& current = draft_.get();
+    if (current.device.writing == published.device.writing &&
+        current.device.transcription == published.device.transcription &&
+        current.transcriptionLanguage() == published.transcriptionLanguage() &&
+        current.device.writingPrice == published.device.writingPrice &&
+        current.synced.monthlyBudgetUSD == published.synced.monthlyBudgetUSD &&
+        current.device.callDetection == published.device.callDetection) {
+        return;
+    }
     edit([&](AppSettings& settings) {
         settings.device.writing = published.device.writing;
         settings.device.transcription = published.device.transcription;

@@ -49,8 +49,9 @@ public:
     struct Hooks {
         // Shows an alert and gives the index of the chosen button.
         std::function<Task<std::size_t>(Prompt)> ask;
+        using Choose = std::function<Task<std::optional<Path>>(FilePanelRequest)>;
         // Shows a file panel and gives the chosen path, or nothing when cancelled.
-        std::function<Task<std::optional<Path>>(FilePanelRequest)> choose;
+        Choose choose;
         // Selects a folder in the file manager.
         std::function<void(const Path&)> reveal;
         // Starts a new instance of the app and quits this one.

@@ -198,13 +198,15 @@ void AppComposition::Parts::watchRecording() {
 void AppComposition::Parts::startShellServices() {
     if (services) {
         backup = std::make_unique<LibraryBackupParts>(LibraryBackupParts::Needs{
-            .services = *services,
             .loop = platform.loop,
             .files = platform.files,
             .trash = platform.trash,
+            .store = services->store(),
+            .model = services->model(),
+            .imports = services->imports(),
             .prompts = prompts,
-            .panels = window->panels(),
-            .desktop = *devices->desktop,
+            .choose = [this](FilePanelRequest request) { return window->panels().choose(std::move(request)); },
+            .reveal = [this](const std::filesystem::path& folder) { devices->desktop->reveal(folder); },
             // A restored library is opened by a new instance of the program.
             .relaunch =
                 [this] {

@@ -1,18 +1,17 @@
 #include "app/shell/qt/LibraryBackupParts.h"
 
-#include "app/base/FilePanels.h"
-#include "app/shell/AppServices.h"
-#include "app/store/LibraryBackupController.h"
+#include "app/importcenter/ImportCenter.h"
+#include "app/pipeline/AppModel.h"
 #include "app/store/LibraryBackupRunner.h"
+#include "app/store/MeetingStore.h"
 #include "app/store/qt/LibraryBackupFacade.h"
-#include "platform/desktop/Desktop.h"
 
 namespace nolt {
 
 LibraryBackupParts::LibraryBackupParts(Needs needs) : tasks_(needs.loop) {
-    AppServices& services = needs.services;
-    MeetingStore& store = services.store();
-    AppModel& model = services.model();
+    MeetingStore& store = needs.store;
+    AppModel& model = needs.model;
+    ImportCenter& imports = needs.imports;
     MainLoop& loop = needs.loop;
     FileSystem& files = needs.files;
     // The store's own saves are the library's writer here: held while a restore replaces the
@@ -44,14 +43,14 @@ LibraryBackupParts::LibraryBackupParts(Needs needs) : tasks_(needs.loop) {
         loop, files, *runner_, store.root(), store.libraryOperation(), needs.prompts,
         LibraryBackupController::Hooks{
             .ask = {},
-            .choose = [&panels = needs.panels](FilePanelRequest request) { return panels.choose(std::move(request)); },
-            .reveal = [&desktop = needs.desktop](const std::filesystem::path& folder) { desktop.reveal(folder); },
+            .choose = std::move(needs.choose),
+            .reveal = std::move(needs.reveal),
             .relaunch = std::move(needs.relaunch),
             .libraryActivity =
-                [&model, &services] {
+                [&model, &imports] {
                     return LibraryActivity{.recording = model.capturing() || model.diagnosticRunning.get(),
                                            .processing = model.busyID.get().has_value(),
-                                           .importing = services.imports().working()};
+                                           .importing = imports.working()};
                 },
             .meetingCount = [&store] { return static_cast<std::int64_t>(store.meetings().get().size()); }});
     auto follow = [this, &model] {

@@ -2,7 +2,7 @@
 // pending saves are held while a restore replaces the folder, and the store reloads after it),
 // the controller that asks for the folder through the window's file panels, shows the result in
 // the file manager and relaunches after a restore, and the facade of the Storage tab's row and
-// the progress sheet. Main thread; the services, the panels and the desktop must outlive it.
+// the progress sheet. Main thread; everything in Needs must outlive it.
 #pragma once
 
 #include <functional>
@@ -12,31 +12,35 @@
 
 #include "app/base/Published.h"
 #include "app/base/Subscriptions.h"
+#include "app/store/LibraryBackupController.h"
 #include "core/async/TaskScope.h"
 
 namespace nolt {
 
-class AppServices;
-class Desktop;
-class FilePanels;
+class AppModel;
 class FileSystem;
-class LibraryBackupController;
+class ImportCenter;
 class LibraryBackupFacade;
 class LibraryBackupRunner;
 class MainLoop;
+class MeetingStore;
 class PromptCenter;
 class Trash;
 
 class LibraryBackupParts {
 public:
     struct Needs {
-        AppServices& services;
         MainLoop& loop;
         FileSystem& files;
         Trash& trash;
+        MeetingStore& store;
+        AppModel& model;
+        ImportCenter& imports;
         PromptCenter& prompts;
-        FilePanels& panels;
-        Desktop& desktop;
+        // Asks for the backup's file or the folder to restore (the window's file panels).
+        LibraryBackupController::Hooks::Choose choose;
+        // Shows a folder in the file manager.
+        std::function<void(const std::filesystem::path&)> reveal;
         // Starts the app again and quits this instance.
         std::function<void()> relaunch;
         // Written into each backup's manifest.

@@ -1,0 +1,110 @@
+// The running app's backup and restore over the real store and app model: a backup written into
+// the chosen folder, then a restore of it while an edit waits to be saved, which must neither be
+// written over the restored meeting nor left in memory: the store reloads what the backup holds,
+// saves go on afterwards, and the app is asked to restart.
+#include <QCoreApplication>
+#include <QTest>
+
+#include <memory>
+
+#include "app/shell/qt/LibraryBackupParts.h"
+#include "app/store/qt/LibraryBackupFacade.h"
+#include "core/storage/DocumentCoding.h"
+#include "support/app/AppModelParts.h"
+#include "support/qt/QtTestMain.h"
+
+using namespace nolt;
+
+class LibraryBackupPartsTests : public QObject {
+    Q_OBJECT
+
+private:
+    // Runs the loop until `done` holds, the store's worker and the backup's queue in real time.
+    bool settleUntil(const std::function<bool()>& done) {
+        for (int round = 0; round < 2000 && !done(); ++round) {
+            parts_->loop.runUntilIdle();
+            QCoreApplication::processEvents();
+            QTest::qWait(5);
+        }
+        return done();
+    }
+    // Answers the alert on screen with the button titled `label`.
+    bool answer(const std::string& label) {
+        if (!settleUntil([this] { return parts_->question() != nullptr; })) return false;
+        const std::vector<PromptButton>& buttons = parts_->question()->prompt().buttons;
+        const auto found = std::ranges::find(buttons, label, &PromptButton::label);
+        if (found == buttons.end()) return false;
+        return parts_->question()->answer(static_cast<std::size_t>(found - buttons.begin()));
+    }
+    std::string titleOnDisk(const UUID& id) {
+        const auto meeting = DocumentCoding::decoded<Meeting>(
+            test::readFile(parts_->root / "meetings" / id.text() / "meeting.json"));
+        return meeting ? meeting->title : "unreadable";
+    }
+
+    std::unique_ptr<test::AppModelParts> parts_;
+    std::filesystem::path chosen_;
+    int relaunches_ = 0;
+    std::unique_ptr<LibraryBackupParts> backup_;
+
+private slots:
+    void init() {
+        parts_ = std::make_unique<test::AppModelParts>();
+        QVERIFY(parts_->open());
+        relaunches_ = 0;
+        backup_ = std::make_unique<LibraryBackupParts>(LibraryBackupParts::Needs{
+            .loop = parts_->loop,
+            .files = parts_->services.files,
+            .trash = parts_->services.trash,
+            .store = *parts_->store,
+            .model = *parts_->model,
+            .imports = *parts_->imports,
+            .prompts = parts_->prompts,
+            .choose = [this](FilePanelRequest) -> Task<std::optional<std::filesystem::path>> { co_return chosen_; },
+            .reveal = [](const std::filesystem::path&) {},
+            .relaunch = [this] { ++relaunches_; },
+            .appVersion = "1.0",
+            .appBuild = "1"});
+    }
+
+    void cleanup() {
+        backup_.reset();
+        parts_.reset();
+    }
+
+    void aRestoreReloadsTheBackupInsteadOfSavingTheWaitingEdit() {
+        const UUID id = parts_->newMeeting();
+        parts_->store->modify(id, [](Meeting& meeting) { meeting.title = "Kickoff"; }, MeetingStore::SaveTiming::immediate);
+        parts_->store->flushPendingSaves();
+
+        chosen_ = parts_->scratch / "Backup";
+        backup_->facade().chooseAndBackUp();
+        QVERIFY(answer("Done"));
+        QVERIFY(std::filesystem::exists(chosen_ / "manifest.json"));
+        QVERIFY(!backup_->facade().lastBackup().isEmpty());
+
+        // An edit that waits to be saved when the restore begins.
+        parts_->store->modify(id, [](Meeting& meeting) { meeting.title = "Renamed"; }, MeetingStore::SaveTiming::coalesced);
+        chosen_ = parts_->scratch / "Backup";
+        backup_->facade().chooseAndRestore();
+        QVERIFY(answer("Restore"));
+        QVERIFY(answer("Restart Nolt"));
+        QVERIFY(settleUntil([this] { return relaunches_ == 1; }));
+        QVERIFY(settleUntil([this, id] {
+            const Meeting* meeting = parts_->store->meeting(id);
+            return meeting && meeting->title == "Kickoff";
+        }));
+        QVERIFY(!parts_->store->savesHeld());
+        QCOMPARE(titleOnDisk(id), std::string("Kickoff"));
+        QVERIFY(!parts_->store->libraryOperation().get());
+
+        // Saves go on after the restore.
+        parts_->store->modify(id, [](Meeting& meeting) { meeting.title = "After"; }, MeetingStore::SaveTiming::immediate);
+        parts_->store->flushPendingSaves();
+        QCOMPARE(titleOnDisk(id), std::string("After"));
+    }
+};
+
+NOLT_QT_TEST(LibraryBackupPartsTests)
+
+#include "LibraryBackupPartsTests.moc"

@@ -1,0 +1,160 @@
+#!/usr/bin/env bash
+# The Settings window as a new person uses it, on a fresh home with nothing written by the test
+# before nolt starts, worked through the accessibility tree by the names a person reads:
+#   - past the welcome ("Skip for now"), Edit → "Settings…" opens the window; a screenshot of
+#     each of its tabs goes to the artifacts;
+#   - "Templates" → "Browse starter templates…" → "Add template", then "Save settings" shows
+#     "Saved";
+#   - 101 lines in the Recording tab's "Names and terms, one per line" are refused at the save
+#     with "Use no more than 100 vocabulary entries.";
+#   - a recording imported with File → "Import Recordings…" is found by the desktop search
+#     (gdbus on org.gnome.Shell.SearchProvider2); the Assistant tab's switch off removes it from
+#     the search, on brings it back;
+#   - the Storage tab's "Back Up Library…" writes a backup into the folder typed into Qt's panel;
+#   - the Help tab's "Compare speech engines" runs PocketSphinx on the build's sample and shows
+#     its word error line;
+#   - after a restart the added template is still in the Templates tab.
+#   app-settings.sh <nolt program> <artifacts folder>
+# Runs itself again in a private desktop session (desktop-session.sh).
+set -euo pipefail
+
+nolt="$1"
+artifacts="$2"
+here="$(cd "$(dirname "$0")" && pwd)"
+mkdir -p "$artifacts"
+. "$here/desktop-session.sh" "$here/app-settings.sh" "$nolt" "$artifacts"
+
+log="$XDG_STATE_HOME/Nolt/logs/nolt.log"
+fail() { echo "app-settings: $*" >&2; [ -f "$log" ] && tail -50 "$log" >&2; exit 1; }
+. "$here/window-tools.sh"
+window_wait=120
+
+launch() {
+  QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 "$nolt" >>"$XDG_RUNTIME_DIR/nolt.out" 2>&1 &
+  app=$!
+}
+open_settings() {
+  press "Edit"
+  press "Settings…" --role "menu item"
+  wait_for_names "Settings sections"
+}
+tab() { press "$1" --role "page tab"; }
+
+# The meetings the desktop search finds for TERM, as gdbus prints them.
+search_finds() {
+  gdbus call --session --dest app.nolt.Nolt --object-path /app/nolt/Nolt/SearchProvider \
+    --method org.gnome.Shell.SearchProvider2.GetInitialResultSet "['$1']"
+}
+wait_for_search() {
+  for _ in $(seq 300); do
+    case "$(search_finds "$1")" in
+      "(@as [],)") [ "$2" = none ] && return 0 ;;
+      *) [ "$2" = some ] && return 0 ;;
+    esac
+    sleep 0.1
+  done
+  fail "the desktop search for \"$1\" never found $2: $(search_finds "$1")"
+}
+
+launch
+wait_for_log '"event":"window.firstFrame"'
+press "Skip for now"
+wait_for_names "Library"
+
+# An imported recording becomes a meeting the desktop search finds.
+voice="$XDG_RUNTIME_DIR/quarterly-roadmap.wav"
+espeak-ng -v en-us -w "$voice" "the roadmap review moves to thursday" || fail "espeak-ng failed"
+press "File"
+press "Import Recordings…" --role "menu item"
+wait_for_names "Open" "Cancel"
+a11y activate
+keys ctrl+l
+a11y write "$voice"
+keys Return
+wait_gone "Open"
+wait_for_search roadmap some
+
+open_settings
+# Templates: a starter template added and saved.
+tab "Templates"
+screenshot e2e-settings-templates.png
+press "Browse starter templates…"
+wait_for_names "Add template"
+press "Add template"
+wait_gone "Add template"
+press "Save settings"
+wait_for_names "Saved"
+
+# Recording: 101 vocabulary lines are refused at the save.
+tab "Recording"
+wait_for_names "Names and terms, one per line" "Transcription engine"
+screenshot e2e-settings-recording.png
+# Typed as a person does, one term a line: the first into the focused editor, then Return and
+# the next (xdotool types a line break as a key Qt's editor ignores).
+type_into "Names and terms, one per line" "T1"
+for n in $(seq 2 101); do
+  xdotool key --clearmodifiers Return
+  xdotool type --delay 10 -- "T$n"
+done
+# Qt reports the editor's line breaks as paragraph separators (U+2029).
+[ "$(a11y text "Names and terms, one per line" | sed 's/\xe2\x80\xa9/\n/g' | grep -c '^T[0-9]')" -eq 101 ] ||
+  fail "the vocabulary editor does not show 101 lines"
+screenshot e2e-settings-vocabulary-typed.png
+press "Save settings"
+wait_for_names "Could not save settings" "Use no more than 100 vocabulary entries."
+screenshot e2e-settings-vocabulary-refused.png
+press "OK"
+wait_gone "Use no more than 100 vocabulary entries."
+
+tab "AI & cost"
+screenshot e2e-settings-ai.png
+tab "Privacy"
+screenshot e2e-settings-privacy.png
+
+# Assistant: the desktop search switch acts at once.
+tab "Assistant"
+wait_for_names "Show meeting titles and summaries in desktop search"
+screenshot e2e-settings-assistant.png
+press "Show meeting titles and summaries in desktop search"
+wait_for_search roadmap none
+press "Show meeting titles and summaries in desktop search"
+wait_for_search roadmap some
+
+# Storage: a backup into a folder typed into Qt's panel.
+tab "Storage"
+wait_for_names "Back Up Library…"
+screenshot e2e-settings-storage.png
+backup="$XDG_RUNTIME_DIR/Nolt backup"
+press "Back Up Library…"
+wait_for_names "Back Up Library" "Cancel"
+a11y activate
+keys ctrl+l
+a11y write "$backup"
+keys Return
+wait_for_log '"event":"backup.finished"'
+[ -f "$backup/manifest.json" ] && [ -d "$backup/library" ] ||
+  fail "no backup with its manifest in $backup: $(ls -R "$backup" 2>&1 | head -20)"
+wait_for_names "Show in Files" "Done"
+screenshot e2e-settings-backup-done.png
+press "Done"
+wait_gone "Show in Files"
+
+# Help: PocketSphinx on the build's synthetic sample.
+open_settings
+tab "Help"
+wait_for_names "Compare speech engines" "Run sample transcription"
+screenshot e2e-settings-help.png
+press "Run sample transcription"
+wait_for_name_starting "PocketSphinx (on-device) sample: "
+screenshot e2e-settings-compare.png
+
+stop_app
+
+# After a restart the saved template is there.
+launch
+wait_for_log '"event":"window.firstFrame"' 2
+open_settings
+tab "Templates"
+wait_for_name_starting "Daily standup"
+stop_app
+echo "app-settings: template saved and kept, vocabulary refused, desktop search switched, backup written, speech compared; screenshots in $artifacts/e2e-settings-*.png"
