@@ -73,9 +73,7 @@ wait_for_log '"event":"window.firstFrame"'
 press "Skip for now"
 wait_for_names "Library"
 
-press "Edit"
-press "Settings…" --role "menu item"
-press "AI & cost"
+open_settings_tab "AI & cost"
 press "Use an API key"
 wait_for_names "Keys and notes for OpenAI go to $OPENAI_BASE_URL, as OPENAI_BASE_URL on this computer says."
 # The password field is not in the accessibility tree (Qt leaves a password-mode field out), so
@@ -93,12 +91,7 @@ grep -q "GET /v1/models Bearer sk-e2e-test-key" "$requests" || fail "the key che
 grep -rq "sk-e2e-test-key" "$XDG_DATA_HOME" "$XDG_CONFIG_HOME" "$XDG_STATE_HOME" && fail "the key was written outside the keyring"
 keys Escape
 
-voice="$XDG_RUNTIME_DIR/standup.wav"
-espeak-ng -v en-us -w "$voice" "the standup moves to half past nine on monday" || fail "espeak-ng failed"
-import_into_new_meeting "$voice"
-wait_for_names "Saved recordings (1)"
-press "Process audio"
-wait_for_names "Summary"
+process_spoken_standup
 wait_for_name_starting "Note, unverified: The standup moves to half past nine on Monday, written with the key."
 grep -q "POST /v1/chat/completions Bearer sk-e2e-test-key" "$requests" || fail "the notes did not come from the provider"
 screenshot e2e-ai-key-notes.png
