@@ -46,9 +46,7 @@ wait_for_log '"event":"window.firstFrame"'
 press "Skip for now"
 wait_for_names "Library"
 
-press "Edit"
-press "Settings…" --role "menu item"
-press "AI & cost"
+open_settings_tab "AI & cost"
 press "Use my subscription (Claude or ChatGPT)"
 wait_for_names "Claude Code — signed in with Max" "Codex (ChatGPT) — not installed" "Check again"
 press "Copy npm install -g @openai/codex"
@@ -74,12 +72,7 @@ wait_for_names "Choose how Nolt's AI works" "Use my subscription (Claude or Chat
 keys Escape
 
 # A recording imported into a new meeting: transcribed here, its notes written by the tool.
-voice="$XDG_RUNTIME_DIR/standup.wav"
-espeak-ng -v en-us -w "$voice" "the standup moves to half past nine on monday" || fail "espeak-ng failed"
-import_into_new_meeting "$voice"
-wait_for_names "Saved recordings (1)"
-press "Process audio"
-wait_for_names "Summary"
+process_spoken_standup
 wait_for_name_starting "Note, unverified: The standup moves to half past nine on Monday, written by the subscription."
 [ -s "$XDG_RUNTIME_DIR/claude-runs.txt" ] || fail "the notes did not come from the claude tool"
 grep -q -- "--model sonnet" "$XDG_RUNTIME_DIR/claude-runs.txt" || fail "the tool was not asked with its default model"

@@ -15,6 +15,9 @@
 #   screenshot FILE               writes the screen to $artifacts/FILE
 #   import_into_new_meeting FILE  File → "New Meeting", then "Add" → "Import audio…" with FILE
 #                                 typed into Qt's own file panel; waits until the panel closes
+#   open_settings_tab TITLE       Edit → "Settings…", then the tab titled TITLE
+#   process_spoken_standup        imports a spoken sentence about the standup into a new meeting
+#                                 and chooses "Process audio"; waits for the notes' "Summary"
 #   stop_app                      sends nolt SIGTERM and fails unless it ends with 0
 #
 # Each wait waits up to $window_wait seconds (60 unless set: the first frame can take a while under
@@ -74,6 +77,21 @@ import_into_new_meeting() {
   a11y write "$1"
   keys Return
   wait_gone "Open"
+}
+
+open_settings_tab() {
+  press "Edit"
+  press "Settings…" --role "menu item"
+  press "$1"
+}
+
+process_spoken_standup() {
+  local voice="$XDG_RUNTIME_DIR/standup.wav"
+  espeak-ng -v en-us -w "$voice" "the standup moves to half past nine on monday" || fail "espeak-ng failed"
+  import_into_new_meeting "$voice"
+  wait_for_names "Saved recordings (1)"
+  press "Process audio"
+  wait_for_names "Summary"
 }
 
 stop_app() {

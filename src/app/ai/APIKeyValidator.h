@@ -24,6 +24,8 @@ public:
     APIKeyValidator(HTTPTransport& transport, double timeout = 10, ProviderEndpoints endpoints = {})
         : transport_(&transport), timeout_(timeout), endpoints_(std::move(endpoints)) {}
 
+    const ProviderEndpoints& endpoints() const { return endpoints_; }
+
     // Never fails: every outcome is a state.
     Task<APIKeyState> validate(std::string key, AIProvider provider) const;
 

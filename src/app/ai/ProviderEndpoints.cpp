@@ -1,6 +1,50 @@
 #include "app/ai/ProviderEndpoints.h"
 
+#include <string_view>
+
 namespace nolt {
+
+namespace {
+
+constexpr const char* kOpenAIVariable = "OPENAI_BASE_URL";
+constexpr const char* kAnthropicVariable = "ANTHROPIC_BASE_URL";
+
+bool hostIsThisComputer(std::string_view rest) {
+    for (std::string_view host : {"127.0.0.1", "[::1]", "localhost"}) {
+        if (rest.starts_with(host) && (rest.size() == host.size() || rest[host.size()] == ':' || rest[host.size()] == '/')) {
+            return true;
+        }
+    }
+    return false;
+}
+
+std::optional<std::string> acceptedBase(const char* text) {
+    if (!text) return std::nullopt;
+    std::string base(text);
+    while (base.ends_with('/')) base.pop_back();
+    const std::string_view view(base);
+    constexpr std::string_view secure = "https://";
+    constexpr std::string_view plain = "http://";
+    if (view.starts_with(secure) && view.size() > secure.size()) return base;
+    if (view.starts_with(plain) && hostIsThisComputer(view.substr(plain.size()))) return base;
+    return std::nullopt;
+}
+
+}  // namespace
+
+ProviderEndpoints ProviderEndpoints::fromEnvironment(const std::function<const char*(const char*)>& variable) {
+    ProviderEndpoints endpoints;
+    if (std::optional<std::string> base = acceptedBase(variable(kOpenAIVariable))) endpoints.openAI = *base;
+    if (std::optional<std::string> base = acceptedBase(variable(kAnthropicVariable))) endpoints.anthropic = *base;
+    return endpoints;
+}
+
+std::optional<std::string> ProviderEndpoints::movedBy(AIProvider provider) const {
+    const ProviderEndpoints standard;
+    if (provider == AIProvider::openAI && openAI != standard.openAI) return kOpenAIVariable;
+    if (provider == AIProvider::anthropic && anthropic != standard.anthropic) return kAnthropicVariable;
+    return std::nullopt;
+}
 
 std::optional<std::string> ProviderEndpoints::base(AIProvider provider) const {
     switch (provider.value()) {

@@ -1,8 +1,11 @@
 // Where the four cloud providers are reached: each provider's API base, the part of its URL
-// that every path of its API follows. The defaults are the providers' public HTTPS hosts;
-// tests point them at a loopback server. A plain value.
+// that every path of its API follows. The defaults are the providers' public HTTPS hosts; a
+// deployment may name another base in the environment variables the providers' own tools
+// read (a company gateway, a compatible server on this computer), which the key panel then
+// names to the person. A plain value.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -18,6 +21,14 @@ struct ProviderEndpoints {
 
     // The base of a cloud provider; none for every other provider.
     std::optional<std::string> base(AIProvider provider) const;
+
+    // The public bases with those that OPENAI_BASE_URL and ANTHROPIC_BASE_URL name, read
+    // through `variable`. A base is taken only over HTTPS, or over plain HTTP to this computer
+    // itself (127.0.0.1, [::1], localhost), so a key never crosses a network in clear; any
+    // other text is ignored. A trailing "/" is dropped.
+    static ProviderEndpoints fromEnvironment(const std::function<const char*(const char*)>& variable);
+    // The variable that moved `provider` off its public base; none while it is on it.
+    std::optional<std::string> movedBy(AIProvider provider) const;
 };
 
 }  // namespace nolt

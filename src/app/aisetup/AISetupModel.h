@@ -85,6 +85,8 @@ public:
     Published<std::optional<Timestamp>> healthCheckedAt;
 
     MeetingStore& store() const { return services_.store; }
+    // Where key checks and cloud notes go.
+    const ProviderEndpoints& endpoints() const { return services_.validator.endpoints(); }
     PrivateAISetupRunner* runner() const { return services_.runner; }
     bool ollamaInstalled() const { return services_.ollamaInstalled && services_.ollamaInstalled(); }
     AISetupSummary summary() const;

@@ -1,5 +1,7 @@
 #include "app/shell/AppServices.h"
 
+#include <cstdlib>
+
 #include <algorithm>
 #include <thread>
 
@@ -45,7 +47,8 @@ AppServices::AppServices(Platform platform, Options options)
       programFolder_(programFolderOf(platform_.files, options_.programFolder)),
       keys_(*platform_.devices.keychain),
       workers_(workerThreads(), "app.nolt.Nolt.work"),
-      ai_(*platform_.devices.http, keys_, platform_.files, platform_.log),
+      endpoints_(ProviderEndpoints::fromEnvironment(std::getenv)),
+      ai_(*platform_.devices.http, keys_, platform_.files, platform_.log, AIClient::Options{.endpoints = endpoints_}),
       // Bound before it is made: the engines submit nothing while they are being constructed.
       engines_({.loop = platform_.loop,
                 .workers = engineWorkers_,
@@ -129,7 +132,7 @@ AppServices::AppServices(Platform platform, Options options)
       aiSetup_({.loop = platform_.loop,
                 .store = store_,
                 .keys = keys_,
-                .validator = APIKeyValidator(*platform_.devices.http, 10),
+                .validator = APIKeyValidator(*platform_.devices.http, 10, endpoints_),
                 .localPlan = [this] { return engines_.localPlan(); },
                 .builtInName = [this](const std::string& id) { return engines_.builtInWriterName(id); },
                 .runner = &setupRunner_,

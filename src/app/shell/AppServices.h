@@ -131,6 +131,8 @@ private:
     // After what its jobs read (the file system, the audio reader, the sound server), before
     // what submits to it.
     ThreadPool workers_;
+    // The cloud providers' bases, as this computer's environment names them.
+    ProviderEndpoints endpoints_;
     AIClient ai_;
     LocalAIEngines engines_;
     // The engines' own workers, declared after the engines so that a transcription or a

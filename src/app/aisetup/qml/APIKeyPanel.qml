@@ -113,6 +113,14 @@ ColumnLayout {
     Label {
         Layout.fillWidth: true
         visible: text !== ""
+        text: panel.keys ? panel.keys.endpointNote : ""
+        wrapMode: Text.WordWrap
+        font.pixelSize: 11
+        color: AISetupPalette.caution
+    }
+    Label {
+        Layout.fillWidth: true
+        visible: text !== ""
         text: panel.keys ? panel.keys.keyError : ""
         wrapMode: Text.WordWrap
         font.pixelSize: 11

@@ -91,6 +91,14 @@ QString APIKeyPanelFacade::keyError() const {
     return model_.keyError.get() ? QString::fromStdString(*model_.keyError.get()) : QString();
 }
 
+QString APIKeyPanelFacade::endpointNote() const {
+    const std::optional<std::string> variable = model_.endpoints().movedBy(provider());
+    if (!variable) return {};
+    return QStringLiteral("Keys and notes for ") + providerText() + QStringLiteral(" go to ") +
+           QString::fromStdString(model_.endpoints().base(provider()).value_or("")) + QStringLiteral(", as ") +
+           QString::fromStdString(*variable) + QStringLiteral(" on this computer says.");
+}
+
 QString APIKeyPanelFacade::keyPageTitle() const { return QStringLiteral("Get an API key from ") + providerText(); }
 
 bool APIKeyPanelFacade::inUse() const { return model_.store().settings().get().device.writing.provider() == provider(); }

@@ -39,6 +39,8 @@ class APIKeyPanelFacade : public QObject {
     Q_PROPERTY(bool removeShown READ removeShown NOTIFY changed)
     Q_PROPERTY(QString formatWarning READ formatWarning NOTIFY changed)
     Q_PROPERTY(QString keyError READ keyError NOTIFY changed)
+    // Where this provider's key and notes go when the deployment moved it; else empty.
+    Q_PROPERTY(QString endpointNote READ endpointNote NOTIFY changed)
     Q_PROPERTY(QString keyPageTitle READ keyPageTitle NOTIFY changed)
     Q_PROPERTY(QString notesModelLine READ notesModelLine NOTIFY changed)
     Q_PROPERTY(QString why READ why NOTIFY changed)
@@ -75,6 +77,7 @@ public:
     bool removeShown() const;
     QString formatWarning() const;
     QString keyError() const;
+    QString endpointNote() const;
     QString keyPageTitle() const;
     QString notesModelLine() const;
     QString why() const;

@@ -298,6 +298,31 @@ private slots:
         QCOMPARE(writer.model(), QStringLiteral("gpt-6-sol"));
     }
 
+    void theKeyPanelNamesABaseTheEnvironmentMoved() {
+        test::TemporaryDirectory library;
+        test::StoreServices services{library.path() / "Trash"};
+        std::unique_ptr<MeetingStore> store = services.open(library.path() / "Library");
+        PosixFileSystem files;
+        CurlHTTPTransport transport{files};
+        MemoryKeys keys;
+        ProviderKeyStore keyStore{keys};
+        const ProviderEndpoints moved = ProviderEndpoints::fromEnvironment([](const char* name) {
+            return std::string_view(name) == "OPENAI_BASE_URL" ? "http://127.0.0.1:8123/v1" : nullptr;
+        });
+        AISetupModel model{{.loop = services.loop,
+                            .store = *store,
+                            .keys = keyStore,
+                            .validator = APIKeyValidator(transport, 10, moved),
+                            .localPlan = [] { return LocalAIPlan{}; },
+                            .builtInName = {}}};
+        AISetupFacade facade(model, {});
+        APIKeyPanelFacade& panel = *facade.keys();
+        QCOMPARE(panel.endpointNote(), QStringLiteral("Keys and notes for OpenAI go to http://127.0.0.1:8123/v1, as "
+                                                      "OPENAI_BASE_URL on this computer says."));
+        panel.setProviderIndex(1);
+        QVERIFY(panel.endpointNote().isEmpty());
+    }
+
     void theSettingsWindowOpensOnTheAICostTab() {
         Parts parts;
         SettingsFacade settings(SettingsFacade::Faces{.aiSetup = &parts.facade});

@@ -1,0 +1,55 @@
+// Which provider bases a deployment's environment may name: HTTPS anywhere, plain HTTP only to
+// this computer, and what the key panel is told moved.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+
+#include "app/ai/ProviderEndpoints.h"
+
+namespace nolt::test {
+namespace {
+
+ProviderEndpoints read(const std::map<std::string, std::string>& environment) {
+    return ProviderEndpoints::fromEnvironment([&](const char* name) -> const char* {
+        const auto found = environment.find(name);
+        return found == environment.end() ? nullptr : found->second.c_str();
+    });
+}
+
+TEST(ProviderEndpoints, OnlyASecureOrLocalBaseReplacesThePublicOne) {
+    const ProviderEndpoints standard;
+    struct Case {
+        std::string text;
+        std::string base;
+    };
+    const std::vector<Case> cases = {
+        {"https://gateway.example.com/openai/v1/", "https://gateway.example.com/openai/v1"},
+        {"http://127.0.0.1:8123/v1", "http://127.0.0.1:8123/v1"},
+        {"http://localhost/v1", "http://localhost/v1"},
+        {"http://[::1]:9000", "http://[::1]:9000"},
+        {"http://gateway.example.com/v1", standard.openAI},
+        {"http://127.0.0.1.example.com/v1", standard.openAI},
+        {"http://localhostile:80", standard.openAI},
+        {"ftp://127.0.0.1/v1", standard.openAI},
+        {"https://", standard.openAI},
+        {"", standard.openAI},
+    };
+    for (const Case& each : cases) {
+        const ProviderEndpoints read_ = read({{"OPENAI_BASE_URL", each.text}});
+        EXPECT_EQ(read_.openAI, each.base) << each.text;
+        EXPECT_EQ(read_.anthropic, standard.anthropic);
+    }
+}
+
+TEST(ProviderEndpoints, TheVariableThatMovedAProviderIsNamed) {
+    const ProviderEndpoints moved = read({{"ANTHROPIC_BASE_URL", "https://proxy.example.com"}});
+    EXPECT_EQ(moved.anthropic, "https://proxy.example.com");
+    EXPECT_EQ(moved.movedBy(AIProvider::anthropic), "ANTHROPIC_BASE_URL");
+    EXPECT_FALSE(moved.movedBy(AIProvider::openAI));
+    EXPECT_FALSE(moved.movedBy(AIProvider::groq));
+    EXPECT_FALSE(read({}).movedBy(AIProvider::anthropic));
+}
+
+}  // namespace
+}  // namespace nolt::test

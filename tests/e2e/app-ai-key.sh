@@ -1,0 +1,100 @@
+#!/usr/bin/env bash
+# A new person pastes an OpenAI key and has Nolt write notes with it, on a fresh home with
+# nothing written by the test. The deployment names an OpenAI-compatible server on this
+# computer through OPENAI_BASE_URL (a loopback server that plays OpenAI: its model list for the
+# key check, its chat completions for the notes), and the desktop keyring (gnome-keyring's
+# Secret Service, unlocked) keeps the key.
+#   - "AI & cost" → "Use an API key" says where OpenAI's key and notes go;
+#   - the key typed into the password field is checked ("Key works. 2 models available.") and
+#     saved, and "Use OpenAI for notes" makes OpenAI the writer;
+#   - a recording imported into a new meeting is transcribed on this computer and its notes come
+#     from the server, which saw the key only in its Authorization header.
+#   app-ai-key.sh <nolt program> <artifacts folder>
+# Runs itself again in a private desktop session (desktop-session.sh).
+set -euo pipefail
+
+nolt="$1"
+artifacts="$2"
+here="$(cd "$(dirname "$0")" && pwd)"
+mkdir -p "$artifacts"
+. "$here/desktop-session.sh" "$here/app-ai-key.sh" "$nolt" "$artifacts"
+
+log="$XDG_STATE_HOME/Nolt/logs/nolt.log"
+fail() { echo "app-ai-key: $*" >&2; [ -f "$log" ] && cat "$log" >&2; exit 1; }
+. "$here/window-tools.sh"
+
+printf 'nolt-test-password' | gnome-keyring-daemon --foreground --unlock --components=secrets 2>/dev/null &
+keyring=$!
+provider_pid=""
+trap 'kill "$keyring" ${provider_pid:+"$provider_pid"} 2>/dev/null || true' EXIT
+gdbus wait --session --timeout 30 org.freedesktop.secrets || fail "no Secret Service"
+
+# The loopback provider: the key it accepts, and every request's path and key header logged.
+requests="$XDG_RUNTIME_DIR/provider-requests.txt"
+cat >"$XDG_RUNTIME_DIR/provider.py" <<'EOF'
+import http.server, json, sys
+log = open(sys.argv[1], "a", buffering=1)
+class Provider(http.server.BaseHTTPRequestHandler):
+    def reply(self, status, body):
+        data = json.dumps(body).encode()
+        self.send_response(status)
+        self.send_header("Content-Type", "application/json")
+        self.send_header("Content-Length", str(len(data)))
+        self.end_headers()
+        self.wfile.write(data)
+    def authorized(self):
+        key = self.headers.get("Authorization", "")
+        log.write(f"{self.command} {self.path} {key}\n")
+        return key == "Bearer sk-e2e-test-key"
+    def do_GET(self):
+        if not self.authorized(): return self.reply(401, {"error": {"message": "Incorrect API key provided."}})
+        self.reply(200, {"data": [{"id": "gpt-4.1-mini"}, {"id": "gpt-4.1"}]})
+    def do_POST(self):
+        self.rfile.read(int(self.headers.get("Content-Length", "0")))
+        if not self.authorized(): return self.reply(401, {"error": {"message": "Incorrect API key provided."}})
+        note = "## Summary\n- The standup moves to half past nine on Monday, written with the key."
+        self.reply(200, {"choices": [{"message": {"role": "assistant", "content": note}}],
+                         "usage": {"prompt_tokens": 150, "completion_tokens": 25}})
+    def log_message(self, *args): pass
+server = http.server.HTTPServer(("127.0.0.1", 0), Provider)
+print(server.server_port, flush=True)
+server.serve_forever()
+EOF
+/usr/bin/python3 "$XDG_RUNTIME_DIR/provider.py" "$requests" >"$XDG_RUNTIME_DIR/provider.port" &
+provider_pid=$!
+for _ in $(seq 100); do [ -s "$XDG_RUNTIME_DIR/provider.port" ] && break; sleep 0.1; done
+port="$(cat "$XDG_RUNTIME_DIR/provider.port")"
+[ -n "$port" ] || fail "the loopback provider did not start"
+export OPENAI_BASE_URL="http://127.0.0.1:$port/v1"
+
+QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 "$nolt" >"$XDG_RUNTIME_DIR/nolt.out" 2>&1 &
+app=$!
+wait_for_log '"event":"window.firstFrame"'
+press "Skip for now"
+wait_for_names "Library"
+
+open_settings_tab "AI & cost"
+press "Use an API key"
+wait_for_names "Keys and notes for OpenAI go to $OPENAI_BASE_URL, as OPENAI_BASE_URL on this computer says."
+# The password field is not in the accessibility tree (Qt leaves a password-mode field out), so
+# the key goes in as a sighted person puts it there: a click into the field left of "Check key"
+# in the Settings window at the top left of the screen, then typing.
+xdotool mousemove 335 400 click 1
+sleep 0.5
+xdotool type --delay 20 -- "sk-e2e-test-key"
+press "Check key"
+wait_for_names "Key works. 2 models available."
+press "Use OpenAI for notes"
+wait_for_names "Writing your notes"
+screenshot e2e-ai-key.png
+grep -q "GET /v1/models Bearer sk-e2e-test-key" "$requests" || fail "the key check did not reach the provider with the key"
+grep -rq "sk-e2e-test-key" "$XDG_DATA_HOME" "$XDG_CONFIG_HOME" "$XDG_STATE_HOME" && fail "the key was written outside the keyring"
+keys Escape
+
+process_spoken_standup
+wait_for_name_starting "Note, unverified: The standup moves to half past nine on Monday, written with the key."
+grep -q "POST /v1/chat/completions Bearer sk-e2e-test-key" "$requests" || fail "the notes did not come from the provider"
+screenshot e2e-ai-key-notes.png
+
+stop_app
+echo "app-ai-key: the key writes the notes; screenshots in $artifacts/e2e-ai-key*.png"
