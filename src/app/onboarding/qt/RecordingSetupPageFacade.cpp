@@ -30,8 +30,9 @@ RecordingSetupPageFacade::RecordingSetupPageFacade(RecordingSetupPageModel& page
     AppModel& model = page_.model();
     const AudioCheck& check = model.audioCheck();
     SpeechModelPreparation& speech = page_.speech();
-    subscriptions_ += page_.open.observe(changes);
-    subscriptions_ += page_.checkOpen.observe(changes);
+    auto opened = [this] { emit openChanged(); };
+    subscriptions_ += page_.open.observe(opened);
+    subscriptions_ += page_.checkOpen.observe(opened);
     subscriptions_ += model.setupCaptureMode.observe(changes);
     subscriptions_ += model.rememberRecordingChoice.observe(changes);
     subscriptions_ += model.recordingSetupError.observe(changes);
