@@ -102,7 +102,11 @@ press "Edit"
 press "Settings…" --role "menu item"
 wait_for_names "Settings sections"
 press "Setup" --role "page tab"
-press "Review devices and test audio"
+# The button waits for the last recording to have fully stopped.
+for _ in $(seq 30); do
+  press "Review devices and test audio"
+  A11Y_PID="$app" A11Y_TIMEOUT=2 "$a11y_driver" wait "Audio devices for this meeting" >/dev/null 2>&1 && break
+done
 wait_for_names "Set up recording" "Audio devices for this meeting" "Choose transcription" "Nolt microphone: Monitor of Room"
 wait_for_name_starting "2. System audio: "
 screenshot e2e-setup-page.png
