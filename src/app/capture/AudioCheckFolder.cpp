@@ -20,12 +20,17 @@ std::filesystem::path temporaryFolder() {
     return "/tmp";
 }
 
-[[nodiscard]] std::expected<std::filesystem::path, FileError> create(FileSystem& files, const std::filesystem::path& temporary) {
+[[nodiscard]] std::expected<Folder, FileError> create(FileSystem& files, const std::filesystem::path& temporary) {
     const std::filesystem::path folder = temporary / (std::string(namePrefix) + UUID::random().text());
     if (std::expected<void, FileError> made = files.createFolder(folder, kPrivate); !made) {
         return std::unexpected(made.error());
     }
-    return folder;
+    std::expected<FileLock, FileError> inUse = files.lockExclusively(folder / inUseName);
+    if (!inUse) {
+        (void)files.removeTree(folder);
+        return std::unexpected(inUse.error());
+    }
+    return Folder{folder, std::move(*inUse)};
 }
 
 int removeLeftovers(FileSystem& files, const std::filesystem::path& temporary) {
@@ -37,6 +42,9 @@ int removeLeftovers(FileSystem& files, const std::filesystem::path& temporary) {
         const std::filesystem::path folder = temporary / name;
         std::expected<FileStatus, FileError> status = files.linkStatus(folder);
         if (!status || !status->isDirectory() || status->owner != ::getuid()) continue;
+        // A check that runs holds the lock; a folder it cannot be taken in stays.
+        std::expected<FileLock, FileError> unused = files.lockExclusively(folder / inUseName);
+        if (!unused) continue;
         if (files.removeTree(folder)) ++removed;
     }
     return removed;

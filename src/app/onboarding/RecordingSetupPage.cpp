@@ -45,10 +45,12 @@ std::optional<std::string> RecordingSetupPage::headsetNote() const {
 
 std::vector<RecordingSetupPage::EngineRow> RecordingSetupPage::engineRows() const {
     const ModelChoice& current = inputs_.transcription;
+    const ModelChoice builtIn = inputs_.speechAnalyzerAvailable ? TranscriptionDefaults::builtIn()
+                                                                : ModelChoice(AIProvider::onDevice, "auto");
     std::vector<EngineRow> rows{
         {"Built-in (no download) — lower accuracy",
          "PocketSphinx speech, which comes with Nolt. Works right away, and misses many words in real meetings.",
-         TranscriptionDefaults::builtIn()},
+         builtIn},
         {"Whisper (one-time download) — best accuracy",
          "Runs on this computer after a one-time download. English and many other languages. The model's size "
          "follows this computer's memory and cores.",

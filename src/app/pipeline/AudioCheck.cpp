@@ -25,11 +25,13 @@ Task<void> AudioCheck::run() {
     if (running.get() || services_.busy()) co_return;
     discard();
 
-    std::expected<std::filesystem::path, FileError> folder =
+    std::expected<AudioCheckFolder::Folder, FileError> made =
         AudioCheckFolder::create(services_.files, services_.temporary);
+    std::optional<std::filesystem::path> folder;
     std::unique_ptr<AudioCheckSession> session;
-    if (folder) {
-        folder_ = *folder;
+    if (made) {
+        folder = made->path;
+        folder_ = std::move(*made);
         session = services_.makeSession(*folder);
     }
     running.set(true);
@@ -40,7 +42,7 @@ Task<void> AudioCheck::run() {
     const std::optional<AudioRoute> start = services_.refreshRoute();
 
     std::expected<void, std::string> started =
-        folder ? std::expected<void, std::string>() : std::unexpected(folder.error().message());
+        made ? std::expected<void, std::string>() : std::unexpected(made.error().message());
     if (started) {
         started = co_await session->start();
     }
@@ -90,7 +92,7 @@ void AudioCheck::discard() {
         return;
     }
     stopPlayback();
-    if (folder_) (void)services_.files.removeTree(*folder_);
+    if (folder_) (void)services_.files.removeTree(folder_->path);
     folder_.reset();
     report.set(std::nullopt);
     health.set(std::nullopt);

@@ -18,6 +18,7 @@
 #include <string>
 
 #include "app/base/Published.h"
+#include "app/capture/AudioCheckFolder.h"
 #include "app/capture/AudioCheckReceipt.h"
 #include "app/capture/CaptureDiagnosticReport.h"
 #include "app/pipeline/AudioCheckSession.h"
@@ -87,7 +88,7 @@ private:
     Task<void> playUntilEnd(std::filesystem::path file, AudioArtifact::Source source, std::uint64_t generation);
 
     Services services_;
-    std::optional<std::filesystem::path> folder_;
+    std::optional<AudioCheckFolder::Folder> folder_;
     bool discardWhenDone_ = false;
     std::shared_ptr<AudioPlayer> player_;
     // Counts playbacks, so a late end of an earlier one changes nothing.

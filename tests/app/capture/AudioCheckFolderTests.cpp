@@ -18,14 +18,14 @@ namespace fs = std::filesystem;
 TEST(AudioCheckFolder, EachCheckGetsAFolderOnlyThisUserCanOpen) {
     test::TemporaryDirectory temporary;
     PosixFileSystem disk;
-    const std::expected<fs::path, FileError> first = AudioCheckFolder::create(disk, temporary.path());
-    const std::expected<fs::path, FileError> second = AudioCheckFolder::create(disk, temporary.path());
+    const std::expected<AudioCheckFolder::Folder, FileError> first = AudioCheckFolder::create(disk, temporary.path());
+    const std::expected<AudioCheckFolder::Folder, FileError> second = AudioCheckFolder::create(disk, temporary.path());
     ASSERT_TRUE(first.has_value());
     ASSERT_TRUE(second.has_value());
-    EXPECT_NE(*first, *second);
-    EXPECT_TRUE(first->filename().string().starts_with("nolt-capture-test-"));
+    EXPECT_NE(first->path, second->path);
+    EXPECT_TRUE(first->path.filename().string().starts_with("nolt-capture-test-"));
     struct stat status {};
-    ASSERT_EQ(::stat(first->c_str(), &status), 0);
+    ASSERT_EQ(::stat(first->path.c_str(), &status), 0);
     EXPECT_EQ(status.st_mode & 0777, 0700U);
     EXPECT_EQ(status.st_uid, ::getuid());
 }
@@ -33,7 +33,7 @@ TEST(AudioCheckFolder, EachCheckGetsAFolderOnlyThisUserCanOpen) {
 TEST(AudioCheckFolder, LeftoversOfEarlierRunsGoAndNothingElse) {
     test::TemporaryDirectory temporary;
     PosixFileSystem disk;
-    const fs::path left = AudioCheckFolder::create(disk, temporary.path()).value();
+    const fs::path left = AudioCheckFolder::create(disk, temporary.path()).value().path;
     std::ofstream(left / "microphone-S-000.m4a") << "voice";
     fs::create_directory(temporary / "nolt-capture-test-other");
     fs::create_directory(temporary / "unrelated");
@@ -49,6 +49,20 @@ TEST(AudioCheckFolder, LeftoversOfEarlierRunsGoAndNothingElse) {
     EXPECT_TRUE(fs::exists(temporary / "nolt-capture-test-file"));
     EXPECT_TRUE(fs::exists(temporary / "elsewhere" / "keep"));
     EXPECT_EQ(AudioCheckFolder::removeLeftovers(disk, temporary.path()), 0);
+}
+
+// Another copy of the app launching or quitting sweeps the same temporary folder.
+TEST(AudioCheckFolder, TheFolderOfACheckThatRunsStaysUntilItsCheckLetsGo) {
+    test::TemporaryDirectory temporary;
+    PosixFileSystem disk;
+    std::optional<AudioCheckFolder::Folder> running = AudioCheckFolder::create(disk, temporary.path()).value();
+    std::ofstream(running->path / "microphone-S-000.m4a") << "voice";
+    EXPECT_EQ(AudioCheckFolder::removeLeftovers(disk, temporary.path()), 0);
+    EXPECT_TRUE(fs::exists(running->path / "microphone-S-000.m4a"));
+    const fs::path path = running->path;
+    running.reset();
+    EXPECT_EQ(AudioCheckFolder::removeLeftovers(disk, temporary.path()), 1);
+    EXPECT_FALSE(fs::exists(path));
 }
 
 TEST(AudioCheckFolder, TheTemporaryFolderIsAnAbsoluteTMPDIROrTmp) {

@@ -117,6 +117,8 @@ TEST(RecordingSetupPageTest, AWhisperRowNeedsItsVersionAndAnotherProviderIsNamed
         {"whisper v2", ModelChoice(AIProvider::whisper, "v2"), {false, false, true}, false},
         {"whisper, another version", ModelChoice(AIProvider::whisper, "v9"), {false, false, false}, false},
         {"a cloud provider", ModelChoice(AIProvider::openAI, "whisper-1"), {false, false, false}, true},
+        {"the older recognizer while the analyzer runs", ModelChoice(AIProvider::onDevice, "auto"), {false, false, false},
+         false},
     };
     for (const Case& c : cases) {
         RecordingSetupPage::Inputs given = inputs();
@@ -127,6 +129,13 @@ TEST(RecordingSetupPageTest, AWhisperRowNeedsItsVersionAndAnotherProviderIsNamed
         EXPECT_EQ(selected, c.selected) << c.name;
         EXPECT_EQ(page.otherProviderNote().has_value(), c.namesProvider) << c.name;
     }
+    // Without the speech analyzer the built-in row is the older recognizer.
+    RecordingSetupPage::Inputs older = inputs();
+    older.speechAnalyzerAvailable = false;
+    older.transcription = ModelChoice(AIProvider::onDevice, "en-US");
+    EXPECT_TRUE(RecordingSetupPage(older).engineRows()[0].selected);
+    EXPECT_EQ(RecordingSetupPage(older).engineRows()[0].choice, ModelChoice(AIProvider::onDevice, "auto"));
+
     RecordingSetupPage::Inputs cloud = inputs();
     cloud.transcription = ModelChoice(AIProvider::openAI, "whisper-1");
     EXPECT_EQ(*RecordingSetupPage(cloud).otherProviderNote(),

@@ -227,12 +227,19 @@ TEST_F(AudioCheckTest, ACheckIsRefusedWhileARecordingOrProcessingRunsOrAnotherCh
     EXPECT_EQ(checkFolders().size(), 1U);
 }
 
-TEST_F(AudioCheckTest, LeftoverCheckFoldersOfEarlierRunsGoAtLaunch) {
+TEST_F(AudioCheckTest, LeftoverCheckFoldersOfEarlierRunsGoAtLaunchButNotTheOneOfACheckThatLives) {
+    {
+        // A run that ended without discarding its check, as after a crash: its lock went with it.
+        const AudioCheckFolder::Folder ended = AudioCheckFolder::create(disk, temporary.path()).value();
+    }
     start();
-    loop.advance(8);  // a run that is never discarded, as after a crash
+    loop.advance(8);  // a check that is never discarded, held by a run that goes on
+    ASSERT_EQ(checkFolders().size(), 2U);
     AudioCheck next(services(), std::nullopt);
     EXPECT_EQ(next.removeLeftovers(), 1);
-    EXPECT_TRUE(checkFolders().empty());
+    EXPECT_EQ(checkFolders().size(), 1U);
+    ASSERT_TRUE(check.report.get());
+    EXPECT_TRUE(check.report.get()->tracks[0].file && check.report.get()->tracks[0].file->parent_path() == checkFolders()[0]);
 }
 
 TEST_F(AudioCheckTest, ATrackPlaysAsAToggleSwitchesSourcesAndEndsAfterItsLength) {

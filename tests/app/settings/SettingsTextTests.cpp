@@ -18,6 +18,7 @@ TEST(SettingsTabs, onlyTabsWithContentAreShownInOrder) {
         {{.aiSetup = true, .usageCounts = true, .updater = true},
          {SettingsTab::ai, SettingsTab::privacy, SettingsTab::help}},
         {{.aiSetup = true}, {SettingsTab::ai}},
+        {{.aiSetup = true, .recordingSetup = true}, {SettingsTab::setup, SettingsTab::ai}},
         {{.usageCounts = true, .updater = true}, {SettingsTab::privacy, SettingsTab::help}},
         {{.usageCounts = true, .updater = false}, {SettingsTab::privacy}},
         {{.usageCounts = false, .updater = true}, {SettingsTab::help}},

@@ -1,12 +1,13 @@
 #include "app/onboarding/qt/RecordingSetupPageFacade.h"
 
+#include "app/onboarding/qt/SetupText.h"
+#include "app/onboarding/qt/SetupWatch.h"
+
 namespace nolt {
 
-namespace {
+using setupText::q;
 
-QString q(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
-QString q(const std::string& text) { return q(std::string_view(text)); }
-QString q(const std::optional<std::string>& text) { return text ? q(std::string_view(*text)) : QString(); }
+namespace {
 
 QString indicatorName(RecordingSetupPage::Indicator indicator) {
     switch (indicator) {
@@ -27,23 +28,13 @@ RecordingSetupPageFacade::RecordingSetupPageFacade(RecordingSetupPageModel& page
       // The check window always shows the check step: there is no host step to follow.
       check_(page.check(), [](std::function<void()>) { return Subscription(); }) {
     auto changes = [this] { emit changed(); };
+    auto opened = [this] { emit openChanged(); };
+    subscriptions_ += page_.open.observe(opened);
+    subscriptions_ += page_.checkOpen.observe(opened);
     AppModel& model = page_.model();
-    const AudioCheck& check = model.audioCheck();
     SpeechModelPreparation& speech = page_.speech();
-    subscriptions_ += page_.open.observe(changes);
-    subscriptions_ += page_.checkOpen.observe(changes);
-    subscriptions_ += model.setupCaptureMode.observe(changes);
-    subscriptions_ += model.rememberRecordingChoice.observe(changes);
-    subscriptions_ += model.recordingSetupError.observe(changes);
-    subscriptions_ += model.audioRoute.observe(changes);
-    subscriptions_ += model.audioCheckReceipt.observe(changes);
-    subscriptions_ += model.pendingRecordingID.observe(changes);
-    subscriptions_ += model.activeID.observe(changes);
-    subscriptions_ += model.startingID.observe(changes);
-    subscriptions_ += model.stoppingID.observe(changes);
+    watchSetup(model, subscriptions_, changes);
     subscriptions_ += model.store().settings().observe(changes);
-    subscriptions_ += check.report.observe(changes);
-    subscriptions_ += check.error.observe(changes);
     subscriptions_ += speech.whisperPreparation.observe(changes);
     subscriptions_ += speech.whisperPreparationStep.observe(changes);
 }

@@ -1,7 +1,7 @@
 // The recording setup page's QML face (App.settings.recordingSetup): whether it is up, the
 // texts of its header, error banner, devices, transcription, sources and audio check cards and
-// footer, the audio check window's step, and their commands. Every property changes with
-// changed(), on any change of the app model's setup, route, check or recording state, of the
+// footer, the audio check window's step, and their commands. Whether the page and its check
+// window are up changes with openChanged(); every other property changes with changed(), on any change of the app model's setup, route, check or recording state, of the
 // settings or of the whisper model's preparation.
 //
 // Threads: the main thread. The page model must outlive it.
@@ -25,10 +25,12 @@ class RecordingSetupPageFacade : public QObject {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Reached through App.settings.recordingSetup.")
-    Q_PROPERTY(bool open READ open NOTIFY changed)
+    // Their own signal: a page that opens must not rebuild its rows in the same pass, which Qt's
+    // layouts do not survive while the sheet lays itself out.
+    Q_PROPERTY(bool open READ open NOTIFY openChanged)
     // No recording runs, starts or stops, so the page may open.
     Q_PROPERTY(bool canOpen READ checkEnabled NOTIFY changed)
-    Q_PROPERTY(bool checkOpen READ checkOpen NOTIFY changed)
+    Q_PROPERTY(bool checkOpen READ checkOpen NOTIFY openChanged)
     Q_PROPERTY(nolt::SetupFlowFacade* check READ check CONSTANT)
     Q_PROPERTY(QString title READ title CONSTANT)
     Q_PROPERTY(QString subtitle READ subtitle NOTIFY changed)
@@ -121,6 +123,7 @@ public:
 
 signals:
     void changed();
+    void openChanged();
 
 private:
     RecordingSetupPageModel& page_;

@@ -1,12 +1,13 @@
 #include "app/onboarding/qt/SetupFlowFacade.h"
 
+#include "app/onboarding/qt/SetupText.h"
+#include "app/onboarding/qt/SetupWatch.h"
+
 namespace nolt {
 
-namespace {
+using setupText::q;
 
-QString q(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
-QString q(const std::string& text) { return q(std::string_view(text)); }
-QString q(const std::optional<std::string>& text) { return text ? q(std::string_view(*text)) : QString(); }
+namespace {
 
 QString tone(AudioCheckStep::Tone tone) {
     switch (tone) {
@@ -26,25 +27,8 @@ SetupFlowFacade::SetupFlowFacade(SetupFlowModel& flow,
                                  QObject* parent)
     : QObject(parent), flow_(flow) {
     auto changes = [this] { emit changed(); };
-    AppModel& model = flow_.model();
-    const AudioCheck& check = model.audioCheck();
     subscriptions_ += watchHost(changes);
-    subscriptions_ += model.setupCaptureMode.observe(changes);
-    subscriptions_ += model.rememberRecordingChoice.observe(changes);
-    subscriptions_ += model.diagnosticRunning.observe(changes);
-    subscriptions_ += model.recordingSetupError.observe(changes);
-    subscriptions_ += model.recordingSetupNotice.observe(changes);
-    subscriptions_ += model.audioRoute.observe(changes);
-    subscriptions_ += model.audioCheckReceipt.observe(changes);
-    subscriptions_ += model.pendingRecordingID.observe(changes);
-    subscriptions_ += model.activeID.observe(changes);
-    subscriptions_ += model.startingID.observe(changes);
-    subscriptions_ += model.stoppingID.observe(changes);
-    subscriptions_ += model.busyID.observe(changes);
-    subscriptions_ += check.secondsRemaining.observe(changes);
-    subscriptions_ += check.report.observe(changes);
-    subscriptions_ += check.error.observe(changes);
-    subscriptions_ += check.playingSource.observe(changes);
+    watchSetup(flow_.model(), subscriptions_, changes);
 }
 
 QString SetupFlowFacade::step() const { return q(rawText(flow_.flow().step())); }

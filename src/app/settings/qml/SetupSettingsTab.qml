@@ -39,11 +39,12 @@ Pane {
             onClicked: App.settings.openTab("ai")
         }
 
-        Heading { visible: tab.setup !== null; text: qsTr("Check AI setup"); Layout.topMargin: 10 }
+        // The health view brings its own "Check AI setup" heading.
         AIHealthView {
             visible: tab.setup !== null
             setup: tab.setup
             Layout.fillWidth: true
+            Layout.topMargin: 10
         }
 
         Heading { text: qsTr("Recording setup"); Layout.topMargin: 10 }

@@ -77,10 +77,10 @@ TestCase {
     }
 
     function test_onlyTabsWithContentAreShown() {
-        compare(tabNames(), ["templates", "ai", "privacy", "help"])
+        compare(tabNames(), ["setup", "recording", "templates", "ai", "privacy", "storage", "assistant", "help"])
         TestControl.useUpdater("none")
         // Without an update wrapper the help tab still holds its links, but no update section.
-        compare(tabNames(), ["templates", "ai", "privacy", "help"])
+        compare(tabNames(), ["setup", "recording", "templates", "ai", "privacy", "storage", "assistant", "help"])
         const view = createTemporaryObject(settingsView, testCase)
         verify(findText(view, "Privacy"))
         openTab(view, "Help")
@@ -229,9 +229,10 @@ TestCase {
         compare(settingsWindow.height, 740)
         compare(settingsWindow.minimumWidth, settingsWindow.maximumWidth)
         compare(settingsWindow.minimumHeight, settingsWindow.maximumHeight)
-        // The setup tab is left out until its sections exist: the first tab shown opens.
-        compare(App.settings.initialTab, App.settings.tabs[0].name)
-        compare(Array.from(App.settings.tabs, (tab) => tab.icon), ["accessories-text-editor", "emblem-favorite", "security-high", "help-browser"])
+        compare(App.settings.initialTab, "setup")
+        compare(Array.from(App.settings.tabs, (tab) => tab.icon), ["emblem-default", "audio-input-microphone",
+            "accessories-text-editor", "emblem-favorite", "security-high", "drive-harddisk", "application-x-addon",
+            "help-browser"])
     }
 
     function test_saveSettingsShowsSavedAndAFailedWriteShowsTheStoresSentence() {

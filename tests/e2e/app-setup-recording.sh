@@ -1,0 +1,118 @@
+#!/usr/bin/env bash
+# Setting up recording from the welcome screen, in one launch on a fresh home with nothing written
+# by the test, worked only through the accessibility tree by the names a person reads:
+#  - "Set up recording" goes through the four steps: the microphone step names the sound server's
+#    default input, the system-audio step its default output, the audio check passes with speech
+#    in both sinks, the last step shows the AI chooser's on-this-computer path, and "Finish" opens
+#    the library; a new meeting's "Start recording" then records at once;
+#  - after the default output changes (a headset plugged in: a third sink made the default), a
+#    start asks again through the "Recording setup" sheet, whose "Start recording" then records;
+#  - Settings → Setup → "Review devices and test audio" shows the recording setup page with the
+#    devices, the transcription engines, both sources, and "Done".
+# Screenshots of each setup step, the page and the sheet go to the artifacts.
+#   app-setup-recording.sh <nolt program> <artifacts folder>
+# Runs itself again in a private desktop session (desktop-session.sh).
+set -euo pipefail
+
+nolt="$1"
+artifacts="$2"
+here="$(cd "$(dirname "$0")" && pwd)"
+mkdir -p "$artifacts"
+. "$here/desktop-session.sh" "$here/app-setup-recording.sh" "$nolt" "$artifacts"
+
+log="$XDG_STATE_HOME/Nolt/logs/nolt.log"
+fail() {
+  echo "app-setup-recording: $*" >&2
+  [ -f "$log" ] && tail -50 "$log" >&2
+  [ -f "$XDG_RUNTIME_DIR/nolt.out" ] && grep -v "^{" "$XDG_RUNTIME_DIR/nolt.out" | grep -v "^ *#[0-9]* 0x[0-9a-f]* *(/lib" | head -60 >&2
+  exit 1
+}
+. "$here/window-tools.sh"
+. "$here/recording-tools.sh"
+. "$here/setup-tools.sh"
+started=$(date +%s)
+took() { echo "app-setup-recording: $1 after $(($(date +%s) - started)) s"; }
+
+# Starts a new meeting's recording and stops it again; the meeting must record at once.
+record_at_once() {
+  local starts
+  starts="$(grep -c '"event":"recording.start"' "$log" || true)"
+  press "File"
+  press "New Meeting" --role "menu item"
+  wait_for_names "Start recording"
+  press "Start recording"
+  wait_for_log '"event":"recording.start"' $((starts + 1))
+  wait_for_names "Stop recording"
+  press "Stop recording"
+  wait_for_log '"event":"recording.stop"' $((starts + 1))
+}
+
+# The check's folders go in a temporary folder of this session's own: copies of Nolt that other
+# tests run beside this one sweep the shared one's leftovers at their launch and quit.
+export TMPDIR="$XDG_RUNTIME_DIR/tmp"
+mkdir -p "$TMPDIR"
+QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 "$nolt" >"$XDG_RUNTIME_DIR/nolt.out" 2>&1 &
+app=$!
+wait_for_log '"event":"window.firstFrame"'
+
+# --- The four steps of the first run -----------------------------------------------------------
+press "Set up recording"
+wait_for_names "Step 1 of 4" "Let Nolt hear your side of the call"
+wait_for_name_starting "Nolt records Monitor of Room"
+screenshot e2e-setup-step1-microphone.png
+press "Continue"
+wait_for_names "Step 2 of 4" "Let Nolt hear the other people"
+wait_for_name_starting "Nolt records what plays on Speakers"
+screenshot e2e-setup-step2-system-audio.png
+press "Continue"
+wait_for_names "Step 3 of 4" "Check that both sides are saved"
+pass_audio_check
+took "the first run's audio check said Ready"
+screenshot e2e-setup-step3-check.png
+press "Continue"
+wait_for_names "Step 4 of 4" "Choose how Nolt's AI works"
+wait_for_names "Private — everything stays on this computer"
+screenshot e2e-setup-step4-ai.png
+press "Finish"
+wait_for_names "Your conversations, connected."
+record_at_once
+took "a new meeting recorded at once after the setup"
+
+# --- A headset plugged in: the next start asks again -------------------------------------------
+pactl load-module module-null-sink sink_name=headset sink_properties=device.description=Headset >/dev/null
+pactl set-default-sink headset
+starts="$(grep -c '"event":"recording.start"' "$log" || true)"
+press "File"
+press "New Meeting" --role "menu item"
+wait_for_names "Start recording"
+press "Start recording"
+wait_for_names "Recording setup"
+sleep 1
+[ "$(grep -c '"event":"recording.start"' "$log" || true)" = "$starts" ] || fail "a start after the output changed recorded without asking"
+screenshot e2e-setup-changed-output.png
+press "Continue" --within "Recording setup"
+press "Start recording" --within "Recording setup"
+wait_for_log '"event":"recording.start"' $((starts + 1))
+press "Stop recording"
+wait_for_log '"event":"recording.stop"' $((starts + 1))
+took "after the output changed, the start asked again and recorded"
+
+# --- The recording setup page of Settings ------------------------------------------------------
+press "Edit"
+press "Settings…" --role "menu item"
+wait_for_names "Settings sections"
+press "Setup" --role "page tab"
+# The button waits for the last recording to have fully stopped.
+for _ in $(seq 30); do
+  press "Review devices and test audio"
+  A11Y_PID="$app" A11Y_TIMEOUT=2 "$a11y_driver" wait "Audio devices for this meeting" >/dev/null 2>&1 && break
+done
+wait_for_names "Set up recording" "Audio devices for this meeting" "Choose transcription" "Nolt microphone: Monitor of Room"
+wait_for_name_starting "2. System audio: "
+screenshot e2e-setup-page.png
+press "Done" --within "Set up recording"
+wait_gone "Audio devices for this meeting"
+took "the recording setup page showed and closed"
+
+stop_app
+echo "app-setup-recording: set up, recorded at once, asked again after the output changed; screenshots in $artifacts/e2e-setup-*.png"
