@@ -279,6 +279,8 @@ TestCase {
         App.settings.open()
         tryVerify(() => settingsWindow.visible)
         const view = settingsWindow.contentItem
+        // The showing chooses the window's first tab: let it finish before choosing another.
+        waitForRendering(view)
         openTab(view, "Templates")
         const templates = App.settings.templates
         const before = templates.rows.rowCount()
