@@ -12,7 +12,9 @@
 #     the search, on brings it back;
 #   - the Storage tab's "Back Up Library…" writes a backup into the folder typed into Qt's panel;
 #   - the Help tab's "Compare speech engines" runs PocketSphinx on the build's sample and shows
-#     its word error line;
+#     its word error line; "Show Diagnostic Logs" asks the file manager (a python3-dbusmock
+#     org.freedesktop.FileManager1) to show the log; "Open the demo meeting" opens the demo and
+#     "Show the welcome and setup again" brings the welcome back;
 #   - after a restart the added template is still in the Templates tab.
 #   app-settings.sh <nolt program> <artifacts folder>
 # Runs itself again in a private desktop session (desktop-session.sh).
@@ -28,6 +30,13 @@ log="$XDG_STATE_HOME/Nolt/logs/nolt.log"
 fail() { echo "app-settings: $*" >&2; [ -f "$log" ] && tail -50 "$log" >&2; exit 1; }
 . "$here/window-tools.sh"
 window_wait=120
+
+# A file manager on the session bus that only notes what it was asked to show.
+/usr/bin/python3 -m dbusmock --session --template "$here/../support/services/dbusmock/file_manager.py" \
+  >"$XDG_RUNTIME_DIR/file-manager.out" 2>&1 &
+file_manager=$!
+trap 'kill "$file_manager" 2>/dev/null || true' EXIT
+gdbus wait --session --timeout 30 org.freedesktop.FileManager1 || fail "no file manager on the session bus"
 
 launch() {
   QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 "$nolt" >>"$XDG_RUNTIME_DIR/nolt.out" 2>&1 &
@@ -148,6 +157,29 @@ press "Run sample transcription"
 wait_for_name_starting "PocketSphinx (on-device) sample: "
 screenshot e2e-settings-compare.png
 
+press "Show Diagnostic Logs"
+for _ in $(seq 100); do
+  calls="$(gdbus call --session --dest org.freedesktop.FileManager1 --object-path /org/freedesktop/FileManager1 \
+    --method org.freedesktop.DBus.Mock.GetCalls)"
+  case "$calls" in *ShowItems*nolt*.log*) break ;; esac
+  sleep 0.1
+done
+case "$calls" in *ShowItems*nolt*.log*) ;; *) fail "the file manager was not asked to show the log: $calls" ;; esac
+
+press "Open the demo meeting"
+wait_for_names "Demo: Product launch sync"
+screenshot e2e-settings-demo.png
+
+# The demo's notes have an "Edit" button of their own: Settings opens with its shortcut here.
+keys ctrl+comma
+wait_for_names "Settings sections"
+tab "Help"
+press "Show the welcome and setup again"
+wait_for_names "Skip for now"
+screenshot e2e-settings-welcome-again.png
+press "Skip for now"
+wait_for_names "Library"
+
 stop_app
 
 # After a restart the saved template is there.
@@ -157,4 +189,4 @@ open_settings
 tab "Templates"
 wait_for_name_starting "Daily standup"
 stop_app
-echo "app-settings: template saved and kept, vocabulary refused, desktop search switched, backup written, speech compared; screenshots in $artifacts/e2e-settings-*.png"
+echo "app-settings: template saved and kept, vocabulary refused, desktop search switched, backup written, speech compared, logs shown, demo and welcome opened; screenshots in $artifacts/e2e-settings-*.png"
