@@ -9,9 +9,14 @@ namespace {
 constexpr const char* kOpenAIVariable = "OPENAI_BASE_URL";
 constexpr const char* kAnthropicVariable = "ANTHROPIC_BASE_URL";
 
+// Judged on the address's authority alone: "http://127.0.0.1:80@elsewhere.example" names the
+// host after the "@", so an authority with user information (or a backslash, which some parsers
+// read as a slash) is never taken for this computer.
 bool hostIsThisComputer(std::string_view rest) {
+    const std::string_view authority = rest.substr(0, rest.find_first_of("/?#"));
+    if (authority.find_first_of("@\\") != std::string_view::npos) return false;
     for (std::string_view host : {"127.0.0.1", "[::1]", "localhost"}) {
-        if (rest.starts_with(host) && (rest.size() == host.size() || rest[host.size()] == ':' || rest[host.size()] == '/')) {
+        if (authority.starts_with(host) && (authority.size() == host.size() || authority[host.size()] == ':')) {
             return true;
         }
     }
