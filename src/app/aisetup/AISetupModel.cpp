@@ -265,7 +265,8 @@ Task<void> AISetupModel::runHealthCheck() {
     checkingHealth.set(true);
     AIHealthFacts facts =
         co_await AIHealthProbe::gather(services_.health, services_.store.settings().get(), services_.keys, services_.validator);
-    if (facts.subscription) setSubscription(services_.store.settings().get().device.writing.provider(), *facts.subscription);
+    // Filed under the tool the check looked at, which a "Use for notes" during the wait may have changed.
+    if (facts.subscription) setSubscription(facts.writing.provider(), *facts.subscription);
     KeyStates states = keyStates.get();
     for (const auto& [provider, state] : facts.keys) states[provider] = state;
     keyStates.set(std::move(states));

@@ -61,7 +61,8 @@ void RecordingSetupPageModel::show() {
 
 void RecordingSetupPageModel::chooseEngine(std::size_t index) {
     const std::vector<RecordingSetupPage::EngineRow> rows = page().engineRows();
-    if (index >= rows.size()) return;
+    // A row already chosen stands for its engine whatever its language: choosing it again keeps them.
+    if (index >= rows.size() || rows[index].selected) return;
     AppSettings settings = model_.store().settings().get();
     settings.device.transcription = rows[index].choice;
     model_.store().setSettings(std::move(settings));

@@ -245,6 +245,17 @@ TEST_F(RecordingSetupPageModelTest, StartRecordingStartsTheWaitingMeetingAndReme
     EXPECT_FALSE(page->page().checkEnabled());
 }
 
+TEST_F(RecordingSetupPageModelTest, ChoosingTheChosenBuiltInRowAgainKeepsItsLanguage) {
+    const ModelChoice german(page->page().engineRows()[0].choice.provider(), "de-DE");
+    AppSettings settings = store->settings().get();
+    settings.device.transcription = german;
+    store->setSettings(settings);
+    page->show();
+    ASSERT_TRUE(page->page().engineRows()[0].selected);
+    page->chooseEngine(0);
+    EXPECT_EQ(store->settings().get().device.transcription, german);
+}
+
 TEST_F(RecordingSetupPageModelTest, AnEngineRowBecomesTheSavedTranscriptionChoice) {
     page->show();
     page->chooseEngine(2);

@@ -22,7 +22,8 @@ std::optional<SpeechBenchmarkEngine> engineFor(const ModelChoice& choice) {
     switch (choice.provider().value()) {
         case AIProvider::whisper:
             return choice.model == "v3" ? SpeechBenchmarkEngine::whisperV3 : SpeechBenchmarkEngine::whisper;
-        case AIProvider::systemSpeechAnalyzer: return SpeechBenchmarkEngine::systemSpeechAnalyzer;
+        // This system has no speech analyzer: both stored built-in choices run PocketSphinx.
+        case AIProvider::systemSpeechAnalyzer:
         case AIProvider::onDevice: return SpeechBenchmarkEngine::systemSpeechRecognizer;
         case AIProvider::ollama: return SpeechBenchmarkEngine::ollama;
         default: return std::nullopt;

@@ -146,6 +146,15 @@ private slots:
         QCOMPARE(help->samples().at(help->sampleIndex()), QStringLiteral("Synthetic meeting (97 seconds)"));
     }
 
+    // The stored built-in choice of a new library is the speech analyzer's, which runs PocketSphinx
+    // here: coming back to it from whisper starts the comparison on PocketSphinx again.
+    void theBuiltInChoiceStartsOnPocketSphinxAfterAnother() {
+        auto help = makeHelp();
+        help->presetEngine(ModelChoice(AIProvider::whisper, "v3"));
+        QCOMPARE(help->engines().at(help->engineIndex()), QStringLiteral("whisper.cpp v3 (multilingual)"));
+        help->presetEngine(ModelChoice(AIProvider::systemSpeechAnalyzer, "auto"));
+        QCOMPARE(help->engines().at(help->engineIndex()), QStringLiteral("PocketSphinx (on-device)"));
+    }
     void aRunWithoutSamplesSaysSoAndNoneStartsWhileRecording() {
         auto help = makeHelp();
         parts_->model->activeID.set(UUID::random());
