@@ -248,6 +248,8 @@ public:
     void playDiagnosticTrack(const AudioArtifact::Source& source) { audioCheck_.playTrack(source); }
     // The check's countdown, report, error, playback and live health.
     const AudioCheck& audioCheck() const { return audioCheck_; }
+    // At quit: no test recording of the audio check outlives the app.
+    void removeAudioCheckRecordings() { audioCheck_.removeRecordings(); }
 
     // --- Recording ---------------------------------------------------------------------------
 

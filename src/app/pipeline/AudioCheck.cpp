@@ -99,6 +99,12 @@ void AudioCheck::discard() {
     error.set(std::nullopt);
 }
 
+void AudioCheck::removeRecordings() {
+    stopPlayback();
+    if (folder_) (void)services_.files.removeTree(folder_->path);
+    folder_.reset();
+}
+
 void AudioCheck::playTrack(const AudioArtifact::Source& source) {
     if (playingSource.get() == source) {
         stopPlayback();

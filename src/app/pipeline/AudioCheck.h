@@ -79,6 +79,9 @@ public:
     Task<void> run();
     // Clears the result and its folder; during a check, once the check has ended.
     void discard();
+    // Removes this check's recordings at once, even during a check: the app is ending, and its
+    // own lock would keep the sweep at quit from taking them.
+    void removeRecordings();
     // Plays the test track of `source`, or stops it when it is the one playing.
     void playTrack(const AudioArtifact::Source& source);
 

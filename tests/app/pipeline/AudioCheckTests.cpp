@@ -242,6 +242,21 @@ TEST_F(AudioCheckTest, LeftoverCheckFoldersOfEarlierRunsGoAtLaunchButNotTheOneOf
     EXPECT_TRUE(check.report.get()->tracks[0].file && check.report.get()->tracks[0].file->parent_path() == checkFolders()[0]);
 }
 
+TEST_F(AudioCheckTest, AtQuitTheRecordingsGoEvenWhileTheCheckRunsOrIsKept) {
+    start();
+    loop.advance(8);  // a kept check
+    ASSERT_EQ(checkFolders().size(), 1U);
+    check.removeRecordings();
+    EXPECT_TRUE(checkFolders().empty());
+    start();
+    loop.advance(3);  // a check still running
+    ASSERT_TRUE(check.running.get());
+    ASSERT_EQ(checkFolders().size(), 1U);
+    check.removeRecordings();
+    EXPECT_TRUE(checkFolders().empty());
+    loop.advance(8);
+}
+
 TEST_F(AudioCheckTest, ATrackPlaysAsAToggleSwitchesSourcesAndEndsAfterItsLength) {
     start();
     loop.advance(8);

@@ -275,7 +275,9 @@ void AppComposition::Parts::endSession() {
 void AppComposition::Parts::saveBeforeExit() {
     if (!services) return;
     services->store().flushPendingSaves();
-    // No audio check outlives the app: its test recordings go with it.
+    // No audio check outlives the app: its test recordings go with it, this app's own first, whose
+    // lock the sweep would respect.
+    services->model().removeAudioCheckRecordings();
     AudioCheckFolder::removeLeftovers(platform.files, AudioCheckFolder::temporaryFolder());
 }
 
