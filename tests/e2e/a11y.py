@@ -17,7 +17,8 @@
 #                         names another action of the control
 #   actions NAME          prints the control's action names
 #   type NAME TEXT        replaces the text of the field NAME with TEXT (over the bus where the
-#                         field takes it, else by focusing it and typing through the X server)
+#                         field takes it, else by focusing it and typing through the X server);
+#                         a password field must then show as many mask characters, not TEXT
 #   text NAME             prints the text the object NAME shows
 #   focus NAME            gives the object NAME the keyboard focus
 #   focused               prints the name of the object that has the keyboard focus
@@ -25,8 +26,9 @@
 #                         focus, once one has it (for a field that has no name to find it by)
 #   key KEY...            presses keys through the X server, as xdotool names them ("Tab",
 #                         "space", "Return", "ctrl+n"), into whatever has the focus
-#   activate              gives the app's window the keyboard (Xvfb has no window manager to
-#                         do it), so that its focused control takes the keys
+#   activate [TITLE]      gives the app's window (the one titled TITLE, else its first) the
+#                         keyboard (Xvfb has no window manager to do it), so that its focused
+#                         control takes the keys
 # Options (after the command):
 #   --app NAME      the application's accessible name (default: $A11Y_APP, else "Nolt")
 #   --role ROLE     only objects of this role (AT-SPI role name, e.g. "push button", "text")
@@ -66,6 +68,7 @@ COMPONENT = "org.a11y.atspi.Component"
 EDITABLE = "org.a11y.atspi.EditableText"
 TEXT = "org.a11y.atspi.Text"
 PROPERTIES = "org.freedesktop.DBus.Properties"
+ROLE_PASSWORD_TEXT = 40
 STATE_FOCUSED = 12
 STATE_VISIBLE = 30
 # The action a control's activation performs, in order of preference; Qt names them so.
@@ -262,8 +265,14 @@ def type_text(tree, args):
                    lambda: True if node.has_state(STATE_FOCUSED) else None)
         keys("ctrl+a", "BackSpace")
         subprocess.run(["xdotool", "type", "--delay", "20", "--", args.text], check=True)
-    tree.until(args.timeout, f"the field {target} showing \"{args.text}\"",
-               lambda: True if shown_text(node) == args.text else None)
+    if int(node.proxy.GetRole(dbus_interface=ACCESSIBLE)) == ROLE_PASSWORD_TEXT:
+        # A password field shows one mask character for each typed one, never the text.
+        tree.until(args.timeout, f"the password field {target} showing {len(args.text)} masked characters",
+                   lambda: True if len(shown_text(node)) == len(args.text) and args.text not in shown_text(node)
+                   else None)
+    else:
+        tree.until(args.timeout, f"the field {target} showing \"{args.text}\"",
+                   lambda: True if shown_text(node) == args.text else None)
 
 
 def write(tree, args):
@@ -286,14 +295,18 @@ def activate(tree, args):
     """Gives the app's window the X input focus, as a window manager does when a person clicks it."""
     if not tree.pid:
         raise Failure("activate needs the app's process (--pid)")
+    search = ["xdotool", "search", "--onlyvisible", "--pid", str(tree.pid)]
+    if args.title:
+        search[2:2] = ["--all"]
+        search += ["--name", f"^{args.title}$"]
 
     def window():
-        found = subprocess.run(["xdotool", "search", "--onlyvisible", "--pid", str(tree.pid)],
-                               capture_output=True, text=True).stdout.split()
+        found = subprocess.run(search, capture_output=True, text=True).stdout.split()
         return found[0] if found else None
 
     subprocess.run(["xdotool", "windowfocus", "--sync",
-                    tree.until(args.timeout, "a shown window of the app", window)], check=True)
+                    tree.until(args.timeout, "a shown window of the app" + (f" titled \"{args.title}\"" if args.title else ""),
+                               window)], check=True)
 
 
 def shown_text(node):
@@ -373,7 +386,7 @@ def parser():
     command("focused")
     command("write", "text")
     command("key").add_argument("keys", nargs="+")
-    command("activate")
+    command("activate").add_argument("title", nargs="?")
     return top
 
 

@@ -2,7 +2,8 @@
 # The Settings window as a new person uses it, on a fresh home with nothing written by the test
 # before nolt starts, worked through the accessibility tree by the names a person reads:
 #   - past the welcome ("Skip for now"), Edit → "Settings…" opens the window; a screenshot of
-#     each of its tabs goes to the artifacts;
+#     each of its tabs goes to the artifacts; each tab is chosen by its accessibility action, and
+#     Right on a focused tab, Ctrl+Page Down and Ctrl+Shift+Tab move between them;
 #   - "Templates" → "Browse starter templates…" → "Add template", then "Save settings" shows
 #     "Saved";
 #   - 101 lines in the Recording tab's "Names and terms, one per line" are refused at the save
@@ -47,7 +48,7 @@ open_settings() {
   press "Settings…" --role "menu item"
   wait_for_names "Settings sections"
 }
-tab() { press "$1" --role "page tab"; }
+tab() { press "$1" --within "Settings sections"; }
 
 # The meetings the desktop search finds for TERM, as gdbus prints them.
 search_finds() {
@@ -119,6 +120,19 @@ tab "AI & cost"
 screenshot e2e-settings-ai.png
 tab "Privacy"
 screenshot e2e-settings-privacy.png
+
+# The keyboard moves between the tabs too: Right on the focused tab, Ctrl+Page Down and
+# Ctrl+Shift+Tab anywhere in the window.
+a11y activate "Settings"
+a11y focus "Privacy" --within "Settings sections"
+keys Right
+wait_for_names "Back Up Library…"
+wait_for_focus "Storage"
+keys ctrl+Next
+wait_for_names "Show meeting titles and summaries in desktop search"
+wait_gone "Back Up Library…"
+keys ctrl+shift+Tab
+wait_for_names "Back Up Library…"
 
 # Assistant: the desktop search switch acts at once.
 tab "Assistant"

@@ -98,10 +98,7 @@ wait_for_log '"event":"recording.stop"' $((starts + 1))
 took "after the output changed, the start asked again and recorded"
 
 # --- The recording setup page of Settings ------------------------------------------------------
-press "Edit"
-press "Settings…" --role "menu item"
-wait_for_names "Settings sections"
-press "Setup" --role "page tab"
+open_settings_tab "Setup"
 # The button waits for the last recording to have fully stopped.
 for _ in $(seq 30); do
   press "Review devices and test audio"

@@ -15,7 +15,7 @@
 #   screenshot FILE               writes the screen to $artifacts/FILE
 #   import_into_new_meeting FILE  File → "New Meeting", then "Add" → "Import audio…" with FILE
 #                                 typed into Qt's own file panel; waits until the panel closes
-#   open_settings_tab TITLE       Edit → "Settings…", then the tab titled TITLE
+#   open_settings_tab TITLE       Edit → "Settings…", then presses the tab titled TITLE
 #   process_spoken_standup        imports a spoken sentence about the standup into a new meeting
 #                                 and chooses "Process audio"; waits for the notes' "Summary"
 #   stop_app                      sends nolt SIGTERM and fails unless it ends with 0
@@ -82,7 +82,7 @@ import_into_new_meeting() {
 open_settings_tab() {
   press "Edit"
   press "Settings…" --role "menu item"
-  press "$1"
+  press "$1" --within "Settings sections"
 }
 
 process_spoken_standup() {

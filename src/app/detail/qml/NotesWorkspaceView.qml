@@ -15,26 +15,14 @@ ColumnLayout {
     objectName: "notesWorkspace"
     spacing: 8
 
-    // The picker of the two notes: two segments, each a button a screen reader presses (Qt
-    // Quick's page tabs offer it no press action).
-    RowLayout {
+    // The picker of the two notes.
+    SegmentRow {
         objectName: "notesTabs"
-        spacing: 0
-        Accessible.role: Accessible.Grouping
+        titles: ["My notes", "Enhanced"]
+        currentIndex: workspace.enhanced ? 1 : 0
         Accessible.name: "Notes"
         Layout.fillWidth: true
-        NotesSegment {
-            objectName: "draftTab"
-            text: "My notes"
-            checked: !workspace.enhanced
-            onClicked: workspace.detail.notesPane = "draft"
-        }
-        NotesSegment {
-            objectName: "enhancedTab"
-            text: "Enhanced"
-            checked: workspace.enhanced
-            onClicked: workspace.detail.notesPane = "enhanced"
-        }
+        onChosen: (index) => workspace.detail.notesPane = index === 1 ? "enhanced" : "draft"
     }
 
     // The AI notes' toolbar.
@@ -160,13 +148,6 @@ ColumnLayout {
     }
 
     PinnedMomentsStrip {
-        Layout.fillWidth: true
-    }
-
-    // One segment of the notes picker; the shown note's segment stays checked when clicked again.
-    component NotesSegment: Button {
-        checkable: true
-        autoExclusive: true
         Layout.fillWidth: true
     }
 }

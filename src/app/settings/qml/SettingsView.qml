@@ -1,8 +1,9 @@
 // The Settings window's content: a tab bar of the tabs that hold a section, each with its
 // title and theme icon, the chosen tab's page (AI & cost holds the AI chooser), a divider and the bottom bar with the caption,
 // "Saved" after a successful save and "Save settings" (Ctrl+S). A refused or failed save shows
-// its sentence under "Could not save settings". Everything comes from App.settings; tabs are
-// reached with the keyboard (Tab, then the arrow keys).
+// its sentence under "Could not save settings". Everything comes from App.settings; a tab is
+// chosen with the keyboard by Tab and Space or the arrow keys on the tabs, and from anywhere in
+// the window by Ctrl+Tab or Ctrl+Page Down (Ctrl+Shift+Tab or Ctrl+Page Up back).
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
@@ -15,42 +16,50 @@ Pane {
     // The tab shown first; the window sets it again each time it is shown.
     property string initialTab: App.settings ? App.settings.initialTab : ""
 
+    // The shown tab's place among the tabs.
+    property int currentIndex: 0
+
     function selectTab(name) {
         const at = Array.from(view.tabs, (tab) => tab.name).indexOf(name)
-        bar.currentIndex = at >= 0 ? at : 0
+        view.currentIndex = at >= 0 ? at : 0
+    }
+    // The next (1) or previous (-1) tab, round the end.
+    function stepTab(by) {
+        if (view.tabs.length > 0) view.currentIndex = (view.currentIndex + by + view.tabs.length) % view.tabs.length
     }
 
     padding: 0
     Component.onCompleted: selectTab(initialTab)
 
+    Shortcut {
+        sequences: ["Ctrl+Tab", "Ctrl+PgDown"]
+        onActivated: view.stepTab(1)
+    }
+    Shortcut {
+        sequences: ["Ctrl+Shift+Tab", "Ctrl+PgUp"]
+        onActivated: view.stepTab(-1)
+    }
+
     ColumnLayout {
         anchors.fill: parent
         spacing: 0
 
-        TabBar {
-            id: bar
+        SegmentRow {
+            objectName: "settingsSections"
             Layout.fillWidth: true
+            titles: Array.from(view.tabs, (tab) => tab.title)
+            icons: Array.from(view.tabs, (tab) => tab.icon)
+            fillsWidth: false
+            currentIndex: view.currentIndex
             Accessible.name: "Settings sections"
-
-            Repeater {
-                model: view.tabs
-                TabButton {
-                    required property settingsTabValue modelData
-                    // A tab's text takes "&" as a mnemonic mark: "AI & cost" shows its ampersand.
-                    text: modelData.title.replace("&", "&&")
-                    icon.name: modelData.icon
-                    display: AbstractButton.TextUnderIcon
-                    width: implicitWidth + 16
-                    Accessible.name: modelData.title
-                }
-            }
+            onChosen: (index) => view.currentIndex = index
         }
 
         // Each page is made only while its tab is shown.
         StackLayout {
             Layout.fillWidth: true
             Layout.fillHeight: true
-            currentIndex: bar.currentIndex
+            currentIndex: view.currentIndex
 
             Repeater {
                 model: view.tabs

@@ -47,7 +47,7 @@ TestCase {
         const shown = createTemporaryObject(page, testCase)
         shown.pane.meetingID = id
         tryCompare(App.meetingDetail, "exists", true)
-        mouseClick(findChild(shown.pane, "draftTab"))
+        mouseClick(findChild(shown.pane, "segment_My notes"))
         const add = findChild(shown.pane, "addTermNoteButton")
         tryVerify(() => add.visible)
         mouseClick(add)
