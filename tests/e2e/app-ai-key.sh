@@ -5,8 +5,10 @@
 # key check, its chat completions for the notes), and the desktop keyring (gnome-keyring's
 # Secret Service, unlocked) keeps the key.
 #   - "AI & cost" → "Use an API key" says where OpenAI's key and notes go;
-#   - the key typed into the password field is checked ("Key works. 2 models available.") and
-#     saved, and "Use OpenAI for notes" makes OpenAI the writer;
+#   - the providers are chosen by their accessibility action;
+#   - the key typed into the password field "OpenAI API key", which reads only as its mask, is
+#     checked ("Key works. 2 models available.") and saved, and "Use OpenAI for notes" makes
+#     OpenAI the writer;
 #   - a recording imported into a new meeting is transcribed on this computer and its notes come
 #     from the server, which saw the key only in its Authorization header.
 #   app-ai-key.sh <nolt program> <artifacts folder>
@@ -76,12 +78,15 @@ wait_for_names "Library"
 open_settings_tab "AI & cost"
 press "Use an API key"
 wait_for_names "Keys and notes for OpenAI go to $OPENAI_BASE_URL, as OPENAI_BASE_URL on this computer says."
-# The password field is not in the accessibility tree (Qt leaves a password-mode field out), so
-# the key goes in as a sighted person puts it there: a click into the field left of "Check key"
-# in the Settings window at the top left of the screen, then typing.
-xdotool mousemove 335 400 click 1
-sleep 0.5
-xdotool type --delay 20 -- "sk-e2e-test-key"
+# The providers are chosen by their accessibility action.
+press "Anthropic" --within "Provider"
+wait_for_names "Get an API key from Anthropic"
+press "OpenAI" --within "Provider"
+wait_for_names "Get an API key from OpenAI"
+# The password field is found by its name and typed into; a screen reader reads only its mask.
+a11y activate "Settings"
+type_into "OpenAI API key" "sk-e2e-test-key"
+case "$(a11y text "OpenAI API key")" in *sk-*) fail "the password field hands its key to assistive technology" ;; esac
 press "Check key"
 wait_for_names "Key works. 2 models available."
 press "Use OpenAI for notes"

@@ -17,20 +17,12 @@ ColumnLayout {
     Component.onCompleted: if (keys) keys.shown()
     onKeysChanged: if (keys) keys.shown()
 
-    TabBar {
-        id: picker
+    SegmentRow {
         Layout.fillWidth: true
-        Accessible.name: "Provider"
+        titles: panel.keys ? panel.keys.providers : []
         currentIndex: panel.keys ? panel.keys.providerIndex : 0
-        onCurrentIndexChanged: if (panel.keys) panel.keys.providerIndex = currentIndex
-        Repeater {
-            model: panel.keys ? panel.keys.providers : []
-            TabButton {
-                required property string modelData
-                text: modelData
-                Accessible.name: text
-            }
-        }
+        Accessible.name: "Provider"
+        onChosen: (index) => panel.keys.providerIndex = index
     }
 
     RowLayout {
@@ -43,9 +35,11 @@ ColumnLayout {
             inputMethodHints: Qt.ImhSensitiveData | Qt.ImhNoPredictiveText
             text: panel.keys ? panel.keys.fieldText : ""
             placeholderText: panel.keys ? panel.keys.fieldPrompt : ""
-            Accessible.name: panel.keys ? panel.keys.fieldLabel : ""
             onTextEdited: panel.keys.edit(text)
             onAccepted: panel.keys.check()
+            SecretFieldAccessible {
+                name: panel.keys ? panel.keys.fieldLabel : ""
+            }
         }
         Button {
             text: panel.keys ? panel.keys.checkTitle : ""
