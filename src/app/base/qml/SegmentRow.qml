@@ -1,10 +1,10 @@
 // A row of segments of which one is chosen, as tabs are (the Settings sections, the API key
-// panel's providers, the notes picker). Each segment is a checkable button that a screen reader
-// meets as one radio button of the group and presses like any button: Qt Quick's page tabs
-// offer no press action of their own. A keyboard user reaches a segment with Tab and chooses it
-// with Space; Left and Right choose the neighbouring segment and move the focus with it. The
-// owner keeps currentIndex: a choice only emits chosen(index). Segment objects are named
-// "segment_<title>".
+// panel's providers, the notes picker, where a call played). Each segment is a checkable button
+// that a screen reader meets as a check box, checked while chosen, and presses like any button:
+// Qt Quick's page tabs offer no press action of their own. A keyboard user reaches a segment
+// with Tab and chooses it with Space; Left and Right choose the neighbouring segment and move the
+// focus with it. The owner keeps currentIndex: a choice only emits chosen(index). Segment
+// objects are named "segment_<title>".
 pragma ComponentBehavior: Bound
 
 import QtQuick
@@ -51,7 +51,6 @@ RowLayout {
             autoExclusive: true
             checked: segment.index === picker.currentIndex
             Layout.fillWidth: picker.fillsWidth
-            Accessible.role: Accessible.RadioButton
             Accessible.name: segment.modelData
             onClicked: picker.chosen(segment.index)
             Keys.onLeftPressed: picker.step(segment.index - 1)

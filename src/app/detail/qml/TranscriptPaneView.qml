@@ -64,14 +64,13 @@ ColumnLayout {
         }
         RowLayout {
             spacing: 8
-            ComboBox {
+            SegmentRow {
                 objectName: "captureMode"
-                implicitContentWidthPolicy: ComboBox.WidestText
-                model: column.info.captureModes
+                titles: Array.from(column.info.captureModes)
                 currentIndex: column.info.otherDevice ? 1 : 0
-                font.pixelSize: DetailTheme.captionSize
+                fillsWidth: false
                 Accessible.name: column.info.captureModeTitle
-                onActivated: (index) => column.detail.setOtherDevice(index === 1)
+                onChosen: (index) => column.detail.setOtherDevice(index === 1)
             }
             CheckBox {
                 objectName: "rememberChoice"
