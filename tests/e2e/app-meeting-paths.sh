@@ -62,14 +62,7 @@ EOF
 }
 
 # Waits until the meeting files make the Python CONDITION true (see meetings_say).
-wait_for_meetings() {
-  for _ in $(seq 100); do
-    meetings_say "$1" >/dev/null && return 0
-    kill -0 "$app" 2>/dev/null || fail "nolt ended before the meeting files showed $2"
-    sleep 0.1
-  done
-  fail "the meeting files never showed $2"
-}
+wait_for_meetings() { wait_until "showed $2 in the meeting files" meetings_say "$1"; }
 
 # Qt offers its accessibility tree only when asked to or when a screen reader runs.
 QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 "$nolt" >"$XDG_RUNTIME_DIR/nolt.out" 2>&1 &

@@ -3,6 +3,7 @@
 # worked through its accessibility tree with a11y.py, as a screen reader or keyboard user does.
 #
 #   wait_for_log PATTERN [COUNT]  waits until the app's log has COUNT (1) lines matching PATTERN
+#   wait_until WHAT COMMAND...    waits until COMMAND succeeds; a failure says it never did WHAT
 #   wait_for_names NAME...        waits until the window shows an object named each NAME exactly
 #   wait_for_name_starting TEXT   waits until the window shows a name starting with TEXT
 #   wait_gone NAME                waits until the window shows no object named NAME
@@ -33,6 +34,17 @@ wait_for_log() {
     sleep 0.1
   done
   fail "the log never showed $1"
+}
+
+wait_until() {
+  local what="$1"
+  shift
+  for _ in $(seq $((window_wait * 10))); do
+    "$@" >/dev/null 2>&1 && return 0
+    kill -0 "$app" 2>/dev/null || fail "nolt ended before it $what"
+    sleep 0.1
+  done
+  fail "nolt never $what"
 }
 
 a11y() {
