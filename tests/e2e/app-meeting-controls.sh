@@ -8,7 +8,8 @@
 #   - a confirmed statement's "Play passage" action plays its passage: the passage's row says
 #     "Pause" while it plays, until the passage's end;
 #   - a new meeting's "Where did the call play?" → "Another device" is stored in its file at once
-#     with the note about the microphone, and "This computer" takes it back;
+#     with the note about the microphone, and "This computer" takes it back; its "Transcription
+#     language" list opens by its action and "English (United States)" is stored;
 #   - a recording too quiet to transcribe, imported into a new meeting, shows "No speech found"
 #     with "Retry transcription", which transcribes it after all.
 #   app-meeting-controls.sh <nolt program> <artifacts folder>
@@ -98,6 +99,12 @@ wait_for_name_starting "This computer's microphone may contain everyone."
 screenshot e2e-controls-other-device.png
 press "This computer"
 wait_for_meetings 'all(m.get("captureMode") != "otherDevice" for m in others)' "the new meeting's call on this computer"
+
+# The language its recording will be heard in, chosen from the drop-down list by its action.
+press "Transcription language" --role "combo box"
+press "English (United States)" --role "list item"
+wait_for_meetings 'any("en" in json.dumps(m.get("transcriptionLanguage")) for m in others)' "the new meeting's language"
+screenshot e2e-controls-language.png
 
 # A recording too quiet to be transcribed at first, transcribed when retried.
 voice="$XDG_RUNTIME_DIR/loud.wav"

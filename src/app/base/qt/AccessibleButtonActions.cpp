@@ -14,11 +14,13 @@ namespace nolt {
 namespace {
 
 constexpr const char* buttonClass = "QQuickAbstractButton";
+// A drop-down list: Space opens its list, whose entries are buttons in turn.
+constexpr const char* listClass = "QQuickComboBox";
 constexpr const char* attachedClass = "QQuickAccessibleAttached";
 
 bool isButton(const QObject* object) {
     for (const QMetaObject* type = object->metaObject(); type != nullptr; type = type->superClass()) {
-        if (qstrcmp(type->className(), buttonClass) == 0) return true;
+        if (qstrcmp(type->className(), buttonClass) == 0 || qstrcmp(type->className(), listClass) == 0) return true;
     }
     return false;
 }

@@ -1,6 +1,6 @@
-// Every kind of button the views use answers the accessibility actions a screen reader performs
-// through the control's accessibility interface (what Qt's AT-SPI bridge calls), as Space on the
-// focused control does; a disabled button does nothing.
+// Every kind of button the views use, and a drop-down list, answers the accessibility actions a
+// screen reader performs through the control's accessibility interface (what Qt's AT-SPI bridge
+// calls), as Space on the focused control does; a disabled button does nothing.
 #include <QAccessible>
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -43,6 +43,11 @@ private slots:
         QTest::newRow("delegate") << "ItemDelegate { Accessible.role: Accessible.Button;" + counted
                                   << QAccessibleActionInterface::pressAction() << 1 << false;
         QTest::newRow("app link") << "LinkButton {" + counted << QAccessibleActionInterface::pressAction() << 1 << false;
+        // A drop-down list counts the openings of its list.
+        QTest::newRow("drop-down list")
+            << QByteArray("ComboBox { id: list; property int clicks: 0; model: [\"One\", \"Two\"]; Accessible.name: \"Go\";"
+                          " Connections { target: list.popup; function onAboutToShow() { ++list.clicks } } }")
+            << QAccessibleActionInterface::pressAction() << 1 << false;
         QTest::newRow("menu entry with an action")
             << QByteArray("MenuItem { id: entry; property int clicks: 0; Accessible.name: text;"
                           " action: Action { text: \"Go\"; onTriggered: ++entry.clicks } }")
