@@ -55,8 +55,7 @@ app=$!
 wait_for_log '"event":"window.firstFrame"'
 press "Skip for now"
 wait_for_names "Your conversations, connected."
-press "File"
-press "Open Demo Meeting" --role "menu item"
+open_demo_meeting
 wait_for_names "Review and share" "Folder: Unfiled"
 
 # The header's folder menu: a new folder, out of it, and into it again.

@@ -72,8 +72,7 @@ wait_for_log '"event":"window.firstFrame"'
 # The demo from the menu bar.
 press "Skip for now"
 wait_for_names "Your conversations, connected."
-press "File"
-press "Open Demo Meeting" --role "menu item"
+open_demo_meeting
 wait_for_names "Review and share" "Decision, confirmed: A failed payment must show a clear recovery message." \
   "Demo audio (synthetic voice)" "$first_passage"
 [ "$(a11y text "Meeting title")" = "$demo_title" ] || fail "the demo meeting's title field does not show \"$demo_title\""

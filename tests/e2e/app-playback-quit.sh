@@ -32,8 +32,7 @@ for launch in $(seq "$launches"); do
     press "Skip for now"
     wait_for_names "Your conversations, connected."
   fi
-  press "File"
-  press "Open Demo Meeting" --role "menu item"
+  open_demo_meeting
   wait_for_names "Demo audio (synthetic voice)"
   before="$(sound_threads)"
   press "Play Demo audio (synthetic voice)"

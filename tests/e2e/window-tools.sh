@@ -16,6 +16,7 @@
 #   screenshot FILE               writes the screen to $artifacts/FILE
 #   import_into_new_meeting FILE  File → "New Meeting", then "Add" → "Import audio…" with FILE
 #                                 typed into Qt's own file panel; waits until the panel closes
+#   open_demo_meeting             File → "Open Demo Meeting" (which installs the demo the first time)
 #   open_settings_tab TITLE       Edit → "Settings…", then presses the tab titled TITLE
 #   process_spoken_standup        imports a spoken sentence about the standup into a new meeting
 #                                 and chooses "Process audio"; waits for the notes' "Summary"
@@ -89,6 +90,11 @@ import_into_new_meeting() {
   a11y write "$1"
   keys Return
   wait_gone "Open"
+}
+
+open_demo_meeting() {
+  press "File"
+  press "Open Demo Meeting" --role "menu item"
 }
 
 open_settings_tab() {
