@@ -39,7 +39,9 @@ Item {
                     required property string modelData
                     required property int index
 
-                    text: modelData
+                    // A label's "&" is the person's text, not a mnemonic mark.
+                    text: modelData.replace(/&/g, "&&")
+                    Accessible.name: modelData
                     highlighted: App.prompts.buttonRoles[index] === "primary"
                     focus: highlighted
                     onClicked: App.prompts.choose(index)

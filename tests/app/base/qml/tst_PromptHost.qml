@@ -35,7 +35,7 @@ TestCase {
         return dialog && dialog.visible ? dialog : null
     }
     function button(label) {
-        return find(Overlay.overlay, (item) => item instanceof Button && item.text === label && item.visible)
+        return find(Overlay.overlay, (item) => item instanceof Button && item.Accessible.name === label && item.visible)
     }
 
     // The open panel's box of buttons: Qt's own panel is a popup in the window's overlay.
@@ -59,11 +59,12 @@ TestCase {
     function test_alertShowsItsButtonsAndAnswersTheChosenOne() {
         host = createTemporaryObject(hostComponent, testCase)
         TestControl.askAlert("Delete Meeting?", "The audio and notes of this meeting are removed.",
-                             ["Delete", "Keep", "Cancel"])
+                             ["Delete", "Keep", "Open AI & cost"])
         tryVerify(() => openDialog() !== null)
         compare(openDialog().title, "Delete Meeting?")
         verify(button("Delete").highlighted)
-        verify(button("Cancel"))
+        // Shown with its ampersand, not as an underlined mnemonic.
+        compare(button("Open AI & cost").text, "Open AI && cost")
         waitForRendering(testCase)
         grabImage(testCase).save(TestControl.artifactPath("prompt-alert"))
 
