@@ -147,7 +147,7 @@ struct Stage {
         item.reset();
         if (!other) other = meeting(1);
         app->detailFacades().meetingDetail()->setMeetingID(QString::fromStdString(other->text()));
-        if (cold) app->window.renderCache = nolt::MeetingRenderCache();
+        if (cold) app->window().renderCache = app->window().renderCache.fresh();
         QCoreApplication::processEvents();
     }
 

@@ -61,7 +61,7 @@ public:
         return meeting.id;
     }
 
-    MainWindowState state;
+    MainWindowState state{loop.clock(), services.files};
     std::unique_ptr<LibrarySearchService> search;
     Published<std::optional<PassageFocus>> passageFocus;
     Published<std::optional<CalendarEvent>> preparationEvent;

@@ -18,7 +18,7 @@ private slots:
     void becomingActiveReadsTheAudioRouteAgain() {
         test::AppModelParts parts;
         QVERIFY(parts.open());
-        MainWindowState state;
+        MainWindowState state(parts.loop.clock(), parts.services.files);
         Published<std::optional<PassageFocus>> focus;
         Published<std::optional<CalendarEvent>> preparation;
         LibrarySearchService search(parts.loop, parts.root, parts.store->meetings(),
