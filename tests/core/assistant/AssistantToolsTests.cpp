@@ -8,6 +8,7 @@
 #include "core/notes/NoteDocument.h"
 #include "core/notes/NoteEvidence.h"
 #include "core/base/ManualClock.h"
+#include "core/files/PosixFileSystem.h"
 #include "core/text/CaseMapping.h"
 #include "support/TestSupport.h"
 
@@ -36,7 +37,7 @@ protected:
         };
     }
 
-    void allowChanges() { ASSERT_TRUE(AssistantAccess::setAllowsChanges(true, folder.path(), Timestamp(1))); }
+    void allowChanges() { ASSERT_TRUE(AssistantAccess::setAllowsChanges(true, folder.path(), Timestamp(1), files)); }
 
     // The app's answer to the one pending request.
     void answer() {
@@ -49,6 +50,7 @@ protected:
         return tools.call(name, *MCPValue::parse(arguments)->object());
     }
 
+    PosixFileSystem files;
     test::TemporaryDirectory folder;
     AssistantTestLibrary library;
     std::shared_ptr<ManualClock> clock;

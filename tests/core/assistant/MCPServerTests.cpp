@@ -1,5 +1,6 @@
 #include "core/assistant/AssistantAccess.h"
 #include "core/assistant/MCPServer.h"
+#include "core/files/PosixFileSystem.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -48,6 +49,7 @@ protected:
         return answers;
     }
 
+    PosixFileSystem files;
     test::TemporaryDirectory library;
     AssistantTools tools;
     std::vector<std::string> logged;
@@ -147,7 +149,7 @@ TEST_F(MCPServerTest, InstructionsAndToolListFollowTheSwitchAtEachRequest) {
     EXPECT_TRUE(server.currentInstructions().starts_with(
         "Nolt is the person's local meeting notepad. These tools read their meeting library on this computer. "));
     EXPECT_EQ(server.currentInstructions().find("Mac"), std::string::npos);
-    ASSERT_TRUE(AssistantAccess::setAllowsChanges(true, library.path(), Timestamp(1)));
+    ASSERT_TRUE(AssistantAccess::setAllowsChanges(true, library.path(), Timestamp(1), files));
     EXPECT_EQ(list(), 11u);
     EXPECT_EQ(server.currentInstructions(),
               std::string(MCPServer::instructions) + " " + std::string(MCPServer::writeInstructions));

@@ -298,7 +298,7 @@ std::unique_ptr<AppComposition> AppComposition::build(Platform platform, const L
     if (instance.claim(request) == AppInstance::Role::forwarded) return nullptr;
 
     parts.diagnostics.launch(NOLT_VERSION, NOLT_BUILD,
-                             InstallFolder::inventory(SystemServices::files(), QDir::homePath().toStdString()));
+                             InstallFolder::inventory(parts.platform.files, QDir::homePath().toStdString()));
     parts.openLibrary();
     parts.quitting = std::make_unique<QuitCoordinator>(
         QuitCoordinator::Services{.loop = parts.platform.loop,

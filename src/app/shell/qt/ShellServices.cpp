@@ -363,7 +363,7 @@ StartSteps::Step ShellServices::systemSearchStep() {
             .open = [&shell](std::string_view link) { return shell.open(link); },
             .activateApp = needs_.activate,
         });
-        auto reader = std::make_shared<LibraryReader>(store.root(), 3, 0.02);
+        auto reader = std::make_shared<LibraryReader>(store.root(), 3, 0.02, needs_.files);
         indexer_ = std::make_unique<SystemSearchIndexer>(needs_.loop, store.meetings(), needs_.defaults,
                                                       [reader] { return reader->demoMeetingIDs(); },
                                                       searchProvider_->sink());
