@@ -16,9 +16,12 @@
 #include <vector>
 
 #include "app/base/qt/AppRoot.h"
+#include "app/shell/AppServices.h"
 #include "app/shell/qt/AppComposition.h"
 #include "app/shell/qt/ShellFacade.h"
+#include "app/store/MeetingStore.h"
 #include "platform/instance/LaunchRequest.h"
+#include "platform/search/SearchProvider.h"
 #include "support/app/qt/FakePlatform.h"
 #include "support/app/qt/ScratchHome.h"
 #include "support/qt/QtTestMain.h"
@@ -122,6 +125,35 @@ private slots:
         QVERIFY(!layers.instance.opened);
         QVERIFY(!layers.instance.actionRequested);
         QVERIFY(!layers.session.preparingForShutdown);
+    }
+
+    // Once the window shows, the desktop's search is offered the library: it finds a meeting by
+    // its title and opens the one chosen. It is withdrawn before the app's parts go.
+    void theDesktopsSearchFindsTheLibraryWhileTheAppRuns() {
+        FakePlatform layers(home_->path());
+        {
+            const std::unique_ptr<AppComposition> composition =
+                AppComposition::build(layers.platform(), LaunchRequest{}, 0);
+            QVERIFY(composition);
+            MeetingStore& store = composition->services()->store();
+            Meeting meeting{Timestamp(800'000'000)};
+            meeting.title = "Budget review";
+            QVERIFY(store.insertImported(meeting, false));
+            QVERIFY(!layers.search.offered);
+            ShellFacade* shell = AppRoot::create(nullptr, nullptr)->shell();
+            shell->windowShown();
+            SearchProvider* offered = layers.search.offered;
+            QVERIFY(offered);
+            QVERIFY(layers.loop.runUntil([offered] { return !offered->results({"budget"}).empty(); }, 30));
+            QCOMPARE(offered->results({"budget"}), std::vector<std::string>{meeting.id.text()});
+            QVERIFY(offered->results({"roadmap"}).empty());
+            QSignalSpy raised(shell, &ShellFacade::activationRequested);
+            offered->activate(meeting.id.text());
+            QCOMPARE(store.selectedID().get(), std::optional<UUID>(meeting.id));
+            QCOMPARE(raised.count(), 1);
+        }
+        QVERIFY(!layers.search.offered);
+        QCOMPARE(layers.search.withdrawals, 1);
     }
 
 private:
