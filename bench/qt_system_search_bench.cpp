@@ -99,7 +99,7 @@ struct Served {
         .activateApp = [] {},
     }};
     SystemSearchIndexer indexer{loop, meetings, defaults, [] { return std::set<UUID>{}; }, provider.sink()};
-    DBusSearchProvider dbus{provider, QDBusConnection::sessionBus()};
+    DBusSearchProvider dbus{QDBusConnection::sessionBus()};
     QDBusConnection client = QDBusConnection::connectToBus(QDBusConnection::SessionBus, QStringLiteral("bench"));
     QString server = QDBusConnection::sessionBus().baseService();
     bool ready = false;
@@ -117,7 +117,7 @@ struct Served {
                 break;
             }
         }
-        ready = client.isConnected() && dbus.publish() && provider.entryCount() == kMeetings;
+        ready = client.isConnected() && dbus.publish(provider) && provider.entryCount() == kMeetings;
     }
 
     QDBusMessage gnome(const char* method) const {

@@ -8,6 +8,7 @@
 #include "core/assistant/AssistantAccess.h"
 #include "core/assistant/MCPServer.h"
 #include "core/base/ManualClock.h"
+#include "core/files/PosixFileSystem.h"
 #include "core/json/JSONDocument.h"
 #include "core/json/JSONWriter.h"
 #include "core/model/Meeting.h"
@@ -89,7 +90,8 @@ void writeLibrary(const std::filesystem::path& root) {
     addPassage(standup, "Nothing blocks the launch.", 3);
     write(root, standup);
 
-    (void)nolt::AssistantAccess::setAllowsChanges(true, root, kNow);
+    nolt::PosixFileSystem files;
+    (void)nolt::AssistantAccess::setAllowsChanges(true, root, kNow, files);
 }
 
 struct Library {
