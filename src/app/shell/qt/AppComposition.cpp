@@ -377,6 +377,8 @@ AppComposition::~AppComposition() {
     // The services go before the quit is logged, and nothing that watches them outlives them.
     if (parts.quitting) parts.quitting->setUpdates({});
     parts.shellServices.reset();
+    // The tray leaves the panel with the rows it ran.
+    parts.shellDevices.reset();
     parts.window.reset();
     parts.quitting.reset();
     parts.subscriptions.clear();
