@@ -87,9 +87,10 @@ void report(benchmark::State& state, std::vector<double> milliseconds, std::size
 
 struct Served {
     Library library;
+    PosixFileSystem files;
     QtMainLoop loop;
     Published<MeetingList> meetings{MeetingList::of(library.meetings)};
-    LibrarySearchService search{loop, library.folder.path(), meetings, [] { return FolderDirectory{}; }};
+    LibrarySearchService search{loop, library.folder.path(), files, meetings, [] { return FolderDirectory{}; }};
     bench::ScratchFolder settingsFolder{"nolt-system-search-settings"};
     SettingsDefaults defaults{settingsFolder.path()};
     SystemSearchProvider provider{SystemSearchProvider::Hooks{
