@@ -95,11 +95,12 @@ void writeLibrary(const std::filesystem::path& root) {
 }
 
 struct Library {
+    nolt::PosixFileSystem files;
     nolt::fuzz::ScratchFolder folder;
     nolt::AssistantTools tools;
 
     Library()
-        : tools((writeLibrary(folder.path()), nolt::LibraryReader(folder.path(), 3, 0.02)), 3600,
+        : tools((writeLibrary(folder.path()), nolt::LibraryReader(folder.path(), 3, 0.02, files)), 3600,
                 nolt::TimeZone::utc(), std::make_shared<nolt::ManualClock>(kNow),
                 std::make_shared<nolt::StatementVerifier>()) {
         tools.writeTimeout = 0;

@@ -17,7 +17,7 @@ namespace {
 class MCPServerTest : public ::testing::Test {
 protected:
     MCPServerTest()
-        : tools(LibraryReader(library.path(), 3, 0.02), 0, TimeZone::utc()),
+        : tools(LibraryReader(library.path(), 3, 0.02, files), 0, TimeZone::utc()),
           server(tools, "1.1.0", [this](std::string_view line) { logged.emplace_back(line); }) {}
 
     // The answers `run` writes for `input`, read back from its output pipe.
