@@ -14,6 +14,7 @@
 #include "core/ask/AskQuery.h"
 #include "core/ask/LibraryAsk.h"
 #include "core/ask/StatementVerifier.h"
+#include "core/files/PosixFileSystem.h"
 #include "core/json/JSONWriter.h"
 #include "core/storage/StorageDefaults.h"
 
@@ -127,6 +128,8 @@ std::filesystem::path libraryFolder() {
 }
 
 struct Library {
+    // What the readers read through; before the engine, which holds them.
+    PosixFileSystem files;
     std::filesystem::path root = libraryFolder();
     std::unique_ptr<LibraryAsk> engine;
 
@@ -145,10 +148,11 @@ struct Library {
             }
             std::ofstream(stamp) << kFixtureVersion;
         }
-        auto handle = std::make_shared<LibraryIndexHandle>(LibraryReader(root, 3, 0.02), 1.0, nullptr,
+        auto handle = std::make_shared<LibraryIndexHandle>(LibraryReader(root, 3, 0.02, files), 1.0, nullptr,
                                                            std::make_shared<StatementVerifier>());
         engine = std::make_unique<LibraryAsk>(LibraryReader(root, StorageDefaults::LibraryReader::retries,
-                                                            StorageDefaults::LibraryReader::retryDelay), std::move(handle));
+                                                            StorageDefaults::LibraryReader::retryDelay, files),
+                                              std::move(handle));
         // The first query opens the index and fills it when it is new; it is not measured.
         (void)engine->instant("pricing", {}, LibraryAsk::InstantLimits());
     }
@@ -179,7 +183,7 @@ void percentiles(benchmark::State& state, std::vector<double> milliseconds) {
 class Peer {
 public:
     Peer() {
-        auto opened = LibraryIndex::open(LibraryReader(library().root, 0, 0), std::nullopt, false,
+        auto opened = LibraryIndex::open(LibraryReader(library().root, 0, 0, library().files), std::nullopt, false,
                                          std::make_shared<StatementVerifier>());
         if (!opened) std::abort();
         index_ = std::move(*opened);
@@ -251,7 +255,7 @@ void BM_SourceGathering(benchmark::State& state) {
 void BM_InstantIndexWork(benchmark::State& state) {
     library();
     const std::filesystem::path file = library().root / "local" / "index.sqlite";
-    auto index = LibraryIndex::open(LibraryReader(library().root, 0, 0), file, false);
+    auto index = LibraryIndex::open(LibraryReader(library().root, 0, 0, library().files), file, false);
     auto database = SQLiteDatabase::open(file);
     if (!index || !database) {
         state.SkipWithError("cannot open the index");

@@ -9,6 +9,7 @@
 #include "support/NoteLineVerifier.h"
 #include "core/assistant/AssistantTools.h"
 #include "core/assistant/MCPServer.h"
+#include "core/files/PosixFileSystem.h"
 #include "core/json/JSONWriter.h"
 #include "core/model/Meeting.h"
 
@@ -95,7 +96,8 @@ Library& library() {
 }
 
 void measure(benchmark::State& state, const std::function<std::string(std::size_t)>& line) {
-    AssistantTools tools(LibraryReader(library().root, 3, 0.02), 1.0, TimeZone::utc(), nullptr, std::make_shared<bench::NoteLineVerifier>());
+    PosixFileSystem files;
+    AssistantTools tools(LibraryReader(library().root, 3, 0.02, files), 1.0, TimeZone::utc(), nullptr, std::make_shared<bench::NoteLineVerifier>());
     MCPServer server(tools, "1.1.0", [](std::string_view) {});
     // Opens and synchronises the index, as nolt-mcp's first call does.
     benchmark::DoNotOptimize(server.handle(std::string_view(line(0))));

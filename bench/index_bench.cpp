@@ -18,6 +18,7 @@
 #include "core/process/ChildProcess.h"
 #include "core/index/ClaimVerifier.h"
 #include "core/index/LibraryIndex.h"
+#include "core/files/PosixFileSystem.h"
 #include "core/json/JSONWriter.h"
 
 #include <benchmark/benchmark.h>
@@ -141,6 +142,8 @@ std::string meetingDocument(Sequence& random, const UUID& id, int number) {
 }
 
 struct Library {
+    // What the index reads through; before the index.
+    PosixFileSystem files;
     std::filesystem::path root;
     std::vector<UUID> ids;
     std::unique_ptr<LibraryIndex> index;
@@ -197,7 +200,7 @@ Library& library(int size) {
         std::ranges::sort(library.ids);
         std::ofstream(stamp) << kFixtureVersion;
     }
-    auto opened = LibraryIndex::open(LibraryReader(library.root, 0, 0), std::nullopt, true,
+    auto opened = LibraryIndex::open(LibraryReader(library.root, 0, 0, library.files), std::nullopt, true,
                                      std::make_shared<bench::NoteLineVerifier>());
     if (!opened) {
         std::fprintf(stderr, "cannot open the index: %s\n", opened.error().message().c_str());
@@ -295,7 +298,7 @@ constexpr Query kQueries[] = {{"rare", "quasar"}, {"common2", "hiring roadmap"},
 class Peer {
 public:
     explicit Peer(Library& library) : library_(library) {
-        auto opened = LibraryIndex::open(LibraryReader(library.root, 0, 0), std::nullopt, false,
+        auto opened = LibraryIndex::open(LibraryReader(library.root, 0, 0, library.files), std::nullopt, false,
                                          std::make_shared<bench::NoteLineVerifier>());
         if (!opened) std::abort();
         index_ = std::move(*opened);
@@ -433,7 +436,7 @@ void BM_Open(benchmark::State& state) {
     std::vector<double> times;
     for (auto _ : state) {
         const auto start = Clock::now();
-        auto opened = LibraryIndex::open(LibraryReader(lib.root, 0, 0), std::nullopt, true);
+        auto opened = LibraryIndex::open(LibraryReader(lib.root, 0, 0, lib.files), std::nullopt, true);
         times.push_back(since(start));
         if (!opened) state.SkipWithError(opened.error().message().c_str());
     }

@@ -121,8 +121,9 @@ void BM_MeetingDecoderAlone(benchmark::State& state) {
 }
 
 void BM_ReaderAllMeetings(benchmark::State& state) {
+    PosixFileSystem files;
     const LibraryReader reader(library().root, StorageDefaults::LibraryReader::retries,
-                               StorageDefaults::LibraryReader::retryDelay);
+                               StorageDefaults::LibraryReader::retryDelay, files);
     std::size_t meetings = 0;
     for (auto _ : state) {
         std::vector<LibraryMeeting> all = reader.allMeetings();
@@ -145,8 +146,9 @@ void BM_ProjectionDecoderAlone(benchmark::State& state) {
 
 // What the index does every time it looks for changed meetings: one listing, one stat each.
 void BM_ReaderEntries(benchmark::State& state) {
+    PosixFileSystem files;
     const LibraryReader reader(library().root, StorageDefaults::LibraryReader::retries,
-                               StorageDefaults::LibraryReader::retryDelay);
+                               StorageDefaults::LibraryReader::retryDelay, files);
     std::size_t entries = 0;
     for (auto _ : state) {
         std::vector<LibraryReader::Entry> listed = reader.entries();

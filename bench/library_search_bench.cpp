@@ -117,8 +117,9 @@ std::vector<double> typeEverything(Search&& search) {
 void BM_SearchAsYouType(benchmark::State& state) {
     Library& lib = library();
     ManualLoop loop;
+    PosixFileSystem files;
     Published<MeetingList> meetings(MeetingList::of(lib.meetings));
-    LibrarySearchService service(loop, lib.root, meetings, [] { return FolderDirectory{}; });
+    LibrarySearchService service(loop, lib.root, files, meetings, [] { return FolderDirectory{}; });
     service.start();
     if (!loop.runUntil([&] { return service.status().get().kind != LibrarySearchService::Status::Kind::starting; },
                        600) ||

@@ -205,7 +205,7 @@ int run(const Options& options) {
                           .recordingDefaults = recordingDefaults,
                           .log = log,
                           .briefs = briefs});
-    MainWindowState state;
+    MainWindowState state(loop.clock(), files);
     Published<std::optional<PassageFocus>> passageFocus;
     Published<std::optional<CalendarEvent>> preparationEvent;
     LibraryWindow window(LibraryWindow::Services{.loop = loop,

@@ -29,8 +29,12 @@
 #include <optional>
 #include <vector>
 
-#include "app/detail/qt/DetailFacades.h"
+#include "app/base/qt/AppRoot.h"
 #include "app/detail/qt/MeetingDetailFacade.h"
+#include "app/library/MainWindowState.h"
+#include "app/store/MeetingStore.h"
+#include "support/WaveFiles.h"
+#include "support/app/LibraryEdits.h"
 #include "support/app/qt/TestApp.h"
 
 Q_IMPORT_QML_PLUGIN(NoltPlugin)
@@ -93,11 +97,17 @@ struct Stage {
 
     // A meeting with `count` passages over two recordings, a minute of notes and a decision.
     nolt::UUID meeting(int count) {
-        nolt::test::AppModelParts& parts = app->parts;
-        const nolt::UUID id = parts.newMeeting();
-        const nolt::AudioArtifact microphone = parts.addRecording(id, nolt::AudioArtifact::Source::microphone, 0.2f);
-        const nolt::AudioArtifact system = parts.addRecording(id, nolt::AudioArtifact::Source::system, 0.2f);
-        parts.change(id, [&](nolt::Meeting& meeting) {
+        namespace edits = nolt::test::LibraryEdits;
+        nolt::MeetingStore& store = app->store();
+        const nolt::Meeting made(nolt::Timestamp(800'000'400));
+        if (!store.insertImported(made, false)) qFatal("the meeting could not be stored");
+        const nolt::UUID id = made.id;
+        const std::string sound = nolt::test::WaveFiles::level(1, 0.2f);
+        const nolt::AudioArtifact microphone =
+            edits::addRecording(store, id, nolt::AudioArtifact::Source::microphone, sound, "microphone.wav").first;
+        const nolt::AudioArtifact system =
+            edits::addRecording(store, id, nolt::AudioArtifact::Source::system, sound, "system.wav").first;
+        edits::change(store, id, [&](nolt::Meeting& meeting) {
             meeting.title = "Quarterly planning";
             meeting.state = nolt::Meeting::State::ready;
             meeting.transcribedArtifactIDs = {microphone.id, system.id};
@@ -116,7 +126,7 @@ struct Stage {
                 meeting.transcriptSegments.push_back(std::move(passage));
             }
         });
-        parts.loop.runUntilIdle();
+        app->loop().runUntilIdle();
         return id;
     }
 
@@ -146,10 +156,13 @@ struct Stage {
     void close(bool cold) {
         item.reset();
         if (!other) other = meeting(1);
-        app->detailFacades().meetingDetail()->setMeetingID(QString::fromStdString(other->text()));
-        if (cold) app->window.renderCache = nolt::MeetingRenderCache();
+        detail().setMeetingID(QString::fromStdString(other->text()));
+        if (cold) app->window().renderCache = app->window().renderCache.fresh();
         QCoreApplication::processEvents();
     }
+
+    // The detail pane's face, as the views reach it.
+    static nolt::MeetingDetailFacade& detail() { return *nolt::AppRoot::create(nullptr, nullptr)->meetingDetail(); }
 
     std::unique_ptr<TestApp> app;
     std::unique_ptr<QQmlEngine> engine;
@@ -203,7 +216,7 @@ void BM_RefreshWhileRecording(benchmark::State& state) {
     Stage& on = stage();
     const nolt::UUID id = on.meeting(5000);
     on.open(id);
-    nolt::MeetingDetailFacade& detail = *on.app->detailFacades().meetingDetail();
+    nolt::MeetingDetailFacade& detail = Stage::detail();
     std::vector<double> rounds;
     for (auto _ : state) {
         const auto start = Clock::now();

@@ -87,9 +87,10 @@ void report(benchmark::State& state, std::vector<double> milliseconds, std::size
 
 struct Served {
     Library library;
+    PosixFileSystem files;
     QtMainLoop loop;
     Published<MeetingList> meetings{MeetingList::of(library.meetings)};
-    LibrarySearchService search{loop, library.folder.path(), meetings, [] { return FolderDirectory{}; }};
+    LibrarySearchService search{loop, library.folder.path(), files, meetings, [] { return FolderDirectory{}; }};
     bench::ScratchFolder settingsFolder{"nolt-system-search-settings"};
     SettingsDefaults defaults{settingsFolder.path()};
     SystemSearchProvider provider{SystemSearchProvider::Hooks{
@@ -99,7 +100,7 @@ struct Served {
         .activateApp = [] {},
     }};
     SystemSearchIndexer indexer{loop, meetings, defaults, [] { return std::set<UUID>{}; }, provider.sink()};
-    DBusSearchProvider dbus{provider, QDBusConnection::sessionBus()};
+    DBusSearchProvider dbus{QDBusConnection::sessionBus()};
     QDBusConnection client = QDBusConnection::connectToBus(QDBusConnection::SessionBus, QStringLiteral("bench"));
     QString server = QDBusConnection::sessionBus().baseService();
     bool ready = false;
@@ -117,7 +118,7 @@ struct Served {
                 break;
             }
         }
-        ready = client.isConnected() && dbus.publish() && provider.entryCount() == kMeetings;
+        ready = client.isConnected() && dbus.publish(provider) && provider.entryCount() == kMeetings;
     }
 
     QDBusMessage gnome(const char* method) const {

@@ -8,6 +8,7 @@
 #include "core/assistant/AssistantAccess.h"
 #include "core/assistant/MCPServer.h"
 #include "core/base/ManualClock.h"
+#include "core/files/PosixFileSystem.h"
 #include "core/json/JSONDocument.h"
 #include "core/json/JSONWriter.h"
 #include "core/model/Meeting.h"
@@ -89,15 +90,17 @@ void writeLibrary(const std::filesystem::path& root) {
     addPassage(standup, "Nothing blocks the launch.", 3);
     write(root, standup);
 
-    (void)nolt::AssistantAccess::setAllowsChanges(true, root, kNow);
+    nolt::PosixFileSystem files;
+    (void)nolt::AssistantAccess::setAllowsChanges(true, root, kNow, files);
 }
 
 struct Library {
+    nolt::PosixFileSystem files;
     nolt::fuzz::ScratchFolder folder;
     nolt::AssistantTools tools;
 
     Library()
-        : tools((writeLibrary(folder.path()), nolt::LibraryReader(folder.path(), 3, 0.02)), 3600,
+        : tools((writeLibrary(folder.path()), nolt::LibraryReader(folder.path(), 3, 0.02, files)), 3600,
                 nolt::TimeZone::utc(), std::make_shared<nolt::ManualClock>(kNow),
                 std::make_shared<nolt::StatementVerifier>()) {
         tools.writeTimeout = 0;

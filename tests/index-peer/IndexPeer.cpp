@@ -12,6 +12,7 @@
 //
 // Failures answer "error <message>".
 
+#include "core/files/PosixFileSystem.h"
 #include "core/index/LibraryIndex.h"
 
 #include <algorithm>
@@ -50,7 +51,8 @@ int main(int argc, char** argv) {
         std::cerr << "usage: nolt-index-peer <library folder>\n";
         return 2;
     }
-    auto opened = LibraryIndex::open(nolt::LibraryReader(argv[1], 0, 0), std::nullopt, true);
+    nolt::PosixFileSystem files;
+    auto opened = LibraryIndex::open(nolt::LibraryReader(argv[1], 0, 0, files), std::nullopt, true);
     if (!opened) {
         std::cout << "error " << opened.error().message() << std::endl;
         return 1;

@@ -84,7 +84,7 @@ public:
     static constexpr std::string_view playPassageAction = "Play passage";
     static constexpr std::string_view chooseAnotherAction = "Choose another passage";
 
-    explicit EnhancedNote(MeetingRenderCache cache = MeetingRenderCache()) : cache_(std::move(cache)) {}
+    explicit EnhancedNote(MeetingRenderCache cache) : cache_(std::move(cache)) {}
 
     std::vector<Row> rows(const Meeting& meeting, const std::optional<std::string>& selectedKey,
                           const Playback& playback);

@@ -25,10 +25,10 @@ std::vector<UUID> idsOf(const MeetingList& meetings) {
 
 }  // namespace
 
-LibrarySearchService::LibrarySearchService(MainLoop& loop, std::filesystem::path root,
+LibrarySearchService::LibrarySearchService(MainLoop& loop, std::filesystem::path root, FileSystem& files,
                                            const Published<MeetingList>& meetings,
                                            std::function<FolderDirectory()> folders)
-    : reader_(std::move(root), readRetries, readRetryDelay),
+    : reader_(std::move(root), readRetries, readRetryDelay, files),
       meetings_(meetings),
       folders_(std::move(folders)),
       status_(Status{}),

@@ -58,10 +58,11 @@ public:
 
     static constexpr double debounceSeconds = 1.5;
 
-    // `meetings` is the store's published list and `folders` gives its current folder list;
-    // both must outlive the service. Nothing runs before start().
-    LibrarySearchService(MainLoop& loop, std::filesystem::path root, const Published<MeetingList>& meetings,
-                         std::function<FolderDirectory()> folders);
+    // The index reads the library at `root` through `files`; `meetings` is the store's
+    // published list and `folders` gives its current folder list; all three must outlive the
+    // service. Nothing runs before start().
+    LibrarySearchService(MainLoop& loop, std::filesystem::path root, FileSystem& files,
+                         const Published<MeetingList>& meetings, std::function<FolderDirectory()> folders);
     ~LibrarySearchService();
     LibrarySearchService(const LibrarySearchService&) = delete;
     LibrarySearchService& operator=(const LibrarySearchService&) = delete;

@@ -1,18 +1,17 @@
 #include "app/store/MeetingRenderCache.h"
 
 #include "core/speakers/MeetingSpeakers.h"
-#include "core/storage/SystemServices.h"
 #include "core/transcript/TranscriptSearch.h"
 
 namespace nolt {
 
-MeetingRenderCache::MeetingRenderCache(Now now, Inspect inspect) : now_(std::move(now)), inspect_(std::move(inspect)) {
-    if (!now_) now_ = [] { return SystemServices::clock().now(); };
-    if (!inspect_) inspect_ = playableVersion;
-}
+MeetingRenderCache::MeetingRenderCache(const Clock& clock, FileSystem& files)
+    : MeetingRenderCache([&clock] { return clock.now(); }, [&files](const Path& file) { return playableVersion(files, file); }) {}
 
-std::optional<MeetingRenderCache::FileVersion> MeetingRenderCache::playableVersion(const Path& file) {
-    std::expected<FileStatus, FileError> status = SystemServices::files().linkStatus(file);
+MeetingRenderCache::MeetingRenderCache(Now now, Inspect inspect) : now_(std::move(now)), inspect_(std::move(inspect)) {}
+
+std::optional<MeetingRenderCache::FileVersion> MeetingRenderCache::playableVersion(FileSystem& files, const Path& file) {
+    std::expected<FileStatus, FileError> status = files.linkStatus(file);
     if (!status || !status->isRegular() || status->size == 0) return std::nullopt;
     return FileVersion{status->size, status->modified};
 }

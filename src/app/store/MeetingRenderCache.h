@@ -8,9 +8,11 @@
 // Threads: the owning view's (the main thread) only; no locks.
 #pragma once
 
+#include "core/base/Clock.h"
 #include "core/base/Timestamp.h"
 #include "core/base/UUID.h"
 #include "core/model/Meeting.h"
+#include "core/files/FileSystem.h"
 #include "core/notes/NoteDocument.h"
 #include "core/notes/QuoteCheck.h"
 #include "core/speakers/SpeakerRoster.h"
@@ -43,8 +45,11 @@ public:
 
     static constexpr double audioCheckInterval = 0.5;
 
-    // Empty functions stand for the system clock and the system's files.
-    explicit MeetingRenderCache(Now now = {}, Inspect inspect = {});
+    // Paced by `clock`, looking at playable files in `files`; both must outlive the cache.
+    MeetingRenderCache(const Clock& clock, FileSystem& files);
+    MeetingRenderCache(Now now, Inspect inspect);
+    // An empty cache over the same clock and files.
+    MeetingRenderCache fresh() const { return MeetingRenderCache(now_, inspect_); }
 
     const NoteDocument& document(const std::string& noteText);
     const SpeakerRoster& roster(const Meeting& meeting, const std::optional<std::string>& yourName);
@@ -54,7 +59,7 @@ public:
     // The identifiers of the meeting's recordings (not removed) whose files are there.
     const std::set<UUID>& availableAudio(const Meeting& meeting, const std::function<Path(const AudioArtifact&)>& url);
 
-    static std::optional<FileVersion> playableVersion(const Path& file);
+    static std::optional<FileVersion> playableVersion(FileSystem& files, const Path& file);
 
 private:
     Now now_;

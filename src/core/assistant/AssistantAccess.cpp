@@ -32,8 +32,6 @@ bool allowsChanges(const std::filesystem::path& root, FileSystem& files) {
     return !reader.failed() && allow;
 }
 
-bool allowsChanges(const std::filesystem::path& root) { return allowsChanges(root, AssistantFiles::system()); }
-
 [[nodiscard]] std::expected<void, FileError> setAllowsChanges(bool allow, const std::filesystem::path& root, Timestamp at,
                                                 FileSystem& files) {
     if (auto created = AssistantFiles::createPrivateFolder(files, root, AssistantFiles::localFolder(root)); !created) {
@@ -51,10 +49,6 @@ bool allowsChanges(const std::filesystem::path& root) { return allowsChanges(roo
         return std::unexpected(FileError::system(FileOperation::write, EINVAL, url(root)));
     }
     return files.replaceAtomically(url(root), *bytes);
-}
-
-[[nodiscard]] std::expected<void, FileError> setAllowsChanges(bool allow, const std::filesystem::path& root, Timestamp at) {
-    return setAllowsChanges(allow, root, at, AssistantFiles::system());
 }
 
 }  // namespace nolt::AssistantAccess

@@ -18,11 +18,9 @@ std::filesystem::path url(const std::filesystem::path& root);
 
 // True only when the file can be read and its "allowChanges" is true. Never fails.
 bool allowsChanges(const std::filesystem::path& root, FileSystem& files);
-bool allowsChanges(const std::filesystem::path& root);
 
 // Writes the document (schemaVersion 1, the value, the time), creating "local" when missing.
 [[nodiscard]] std::expected<void, FileError> setAllowsChanges(bool allow, const std::filesystem::path& root, Timestamp at,
                                                 FileSystem& files);
-[[nodiscard]] std::expected<void, FileError> setAllowsChanges(bool allow, const std::filesystem::path& root, Timestamp at);
 
 }  // namespace nolt::AssistantAccess

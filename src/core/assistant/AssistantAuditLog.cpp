@@ -135,8 +135,8 @@ std::expected<std::string, JSONError> AssistantAuditLog::Entry::encoded() const 
     return std::move(writer).finish();
 }
 
-AssistantAuditLog::AssistantAuditLog(std::filesystem::path root, FileSystem* files)
-    : root_(std::move(root)), files_(files ? files : &AssistantFiles::system()) {}
+AssistantAuditLog::AssistantAuditLog(std::filesystem::path root, FileSystem& files)
+    : root_(std::move(root)), files_(&files) {}
 
 std::filesystem::path AssistantAuditLog::url() const { return AssistantFiles::localFolder(root_) / "agent-log.jsonl"; }
 

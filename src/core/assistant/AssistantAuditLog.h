@@ -53,7 +53,8 @@ public:
         bool operator==(const Entry&) const = default;
     };
 
-    explicit AssistantAuditLog(std::filesystem::path root, FileSystem* files = nullptr);
+    // `files` must outlive the log.
+    AssistantAuditLog(std::filesystem::path root, FileSystem& files);
 
     std::filesystem::path url() const;
 

@@ -1,10 +1,6 @@
 #include "core/assistant/AssistantFiles.h"
 
-#include "core/storage/SystemServices.h"
-
 namespace nolt::AssistantFiles {
-
-FileSystem& system() { return SystemServices::files(); }
 
 std::filesystem::path localFolder(const std::filesystem::path& root) { return root / "local"; }
 

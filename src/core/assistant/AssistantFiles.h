@@ -21,9 +21,6 @@ inline constexpr std::uint64_t kMaximumAccessFileBytes = 64 * 1024;
 // An audit line longer than this is skipped like any unreadable line.
 inline constexpr std::uint64_t kMaximumAuditLineBytes = 1024 * 1024;
 
-// The system's files, shared by every caller that is not given another FileSystem.
-FileSystem& system();
-
 // <root>/local.
 std::filesystem::path localFolder(const std::filesystem::path& root);
 

@@ -48,8 +48,8 @@ std::string AssistantRequestQueue::describe(const EnqueueError& error) {
     return std::visit(Describe{}, error);
 }
 
-AssistantRequestQueue::AssistantRequestQueue(std::filesystem::path root, FileSystem* files)
-    : root_(std::move(root)), files_(files ? files : &AssistantFiles::system()) {}
+AssistantRequestQueue::AssistantRequestQueue(std::filesystem::path root, FileSystem& files)
+    : root_(std::move(root)), files_(&files) {}
 
 std::filesystem::path AssistantRequestQueue::directory() const {
     return AssistantFiles::localFolder(root_) / "requests";

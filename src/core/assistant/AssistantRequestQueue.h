@@ -66,7 +66,8 @@ public:
     using EnqueueError = std::variant<AssistantRequestRejection, QueueError, FileError, JSONError>;
     static std::string describe(const EnqueueError& error);
 
-    explicit AssistantRequestQueue(std::filesystem::path root, FileSystem* files = nullptr);
+    // `files` must outlive the queue.
+    AssistantRequestQueue(std::filesystem::path root, FileSystem& files);
 
     const std::filesystem::path& root() const { return root_; }
     std::filesystem::path directory() const;

@@ -20,7 +20,7 @@ AssistantTools::AssistantTools(LibraryReader reader, double syncInterval, TimeZo
       waitClock(std::make_shared<SystemClock>()),
       pause([](double seconds) { std::this_thread::sleep_for(std::chrono::duration<double>(seconds)); }),
       reader_(std::move(reader)),
-      requests_(reader_.root(), &reader_.files()),
+      requests_(reader_.root(), reader_.files()),
       clock_(clock ? std::move(clock) : std::make_shared<SystemClock>()),
       zone_(std::move(zone)),
       verifier_(std::move(verifier)),

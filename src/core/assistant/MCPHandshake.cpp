@@ -10,8 +10,6 @@
 
 #include <thread>
 
-#include <unistd.h>
-
 namespace nolt::MCPHandshake {
 
 namespace {
@@ -74,10 +72,12 @@ std::string Failure::message() const {
     return {};
 }
 
-[[nodiscard]] std::expected<Result, Failure> run(const std::filesystem::path& executable, const std::vector<std::string>& arguments,
+[[nodiscard]] std::expected<Result, Failure> run(FileSystem& files, const std::filesystem::path& executable,
+                                   const std::vector<std::string>& arguments,
                                    const std::optional<std::map<std::string, std::string>>& environment,
                                    std::chrono::milliseconds timeout) {
-    if (::access(executable.c_str(), X_OK) != 0 || std::filesystem::is_directory(executable)) {
+    const std::expected<FileStatus, FileError> found = files.status(executable);
+    if (!found || found->isDirectory() || !files.checkAccess(executable, FileAccess::execute)) {
         return std::unexpected(Failure{.kind = Failure::Kind::missing, .text = executable.string()});
     }
     const Clock::time_point start = Clock::now();

@@ -16,6 +16,8 @@
 #include <string>
 #include <vector>
 
+#include "core/files/FileSystem.h"
+
 namespace nolt::MCPHandshake {
 
 struct Result {
@@ -42,7 +44,9 @@ struct Failure {
     bool operator==(const Failure&) const = default;
 };
 
-[[nodiscard]] std::expected<Result, Failure> run(const std::filesystem::path& executable, const std::vector<std::string>& arguments,
+// `files` tells whether `executable` is a program this process may start.
+[[nodiscard]] std::expected<Result, Failure> run(FileSystem& files, const std::filesystem::path& executable,
+                                   const std::vector<std::string>& arguments,
                                    const std::optional<std::map<std::string, std::string>>& environment,
                                    std::chrono::milliseconds timeout);
 

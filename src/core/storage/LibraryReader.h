@@ -21,7 +21,6 @@
 #include "core/files/FileSystem.h"
 #include "core/storage/LibraryMeeting.h"
 #include "core/storage/LibraryFolder.h"
-#include "core/storage/SystemServices.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -67,7 +66,7 @@ public:
     static Path defaultRoot();
 
     // `retries` extra attempts at an unreadable meeting document, `retryDelay` seconds before each.
-    LibraryReader(Path root, int retries, double retryDelay, FileSystem& files = SystemServices::files(),
+    LibraryReader(Path root, int retries, double retryDelay, FileSystem& files,
                   Pause pause = sleepFor);
 
     const Path& root() const { return root_; }
@@ -85,7 +84,7 @@ public:
     // "meeting.json" is, links followed, a regular file; in listing order. Reads no document.
     std::vector<Entry> entries() const;
     // stat(2) of the file, links followed; nothing unless it is a regular file.
-    static std::optional<Fingerprint> fingerprint(const Path& file, FileSystem& files = SystemServices::files());
+    static std::optional<Fingerprint> fingerprint(const Path& file, FileSystem& files);
 
     // The meeting document at `url`: nothing at once when no item is there; otherwise up to
     // 1 + `retries` attempts with a pause before each retry, then the backup once.

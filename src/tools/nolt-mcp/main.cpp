@@ -6,6 +6,7 @@
 #include "core/assistant/AssistantTools.h"
 #include "core/assistant/MCPServer.h"
 #include "core/base/SystemClock.h"
+#include "core/files/PosixFileSystem.h"
 #include "core/index/LibraryIndex.h"
 #include "core/storage/LibraryReader.h"
 #include "core/text/TimeZone.h"
@@ -94,9 +95,9 @@ std::filesystem::path resolved(const std::string& path) {
     return std::filesystem::absolute(path);
 }
 
-int rebuild(const std::filesystem::path& root) {
+int rebuild(const std::filesystem::path& root, nolt::FileSystem& files) {
     const auto start = std::chrono::steady_clock::now();
-    nolt::LibraryReader reader(root, 3, 0.02);
+    nolt::LibraryReader reader(root, 3, 0.02, files);
     // The app may hold the index open: the rebuild replaces its content in one transaction and
     // never deletes or empties the file; a damaged file is left to the app's in-place repair.
     auto index = nolt::LibraryIndex::open(reader, std::nullopt, false, std::make_shared<nolt::StatementVerifier>());
@@ -118,9 +119,9 @@ int rebuild(const std::filesystem::path& root) {
     return 0;
 }
 
-int serve(const std::filesystem::path& root, bool readOnly) {
+int serve(const std::filesystem::path& root, bool readOnly, nolt::FileSystem& files) {
     std::signal(SIGPIPE, SIG_IGN);
-    nolt::LibraryReader reader(root, 3, 0.02);
+    nolt::LibraryReader reader(root, 3, 0.02, files);
     nolt::AssistantTools tools(reader, 1.0, nolt::TimeZone::current(), std::make_shared<nolt::SystemClock>(),
                              std::make_shared<nolt::StatementVerifier>());
     if (readOnly) {
@@ -179,5 +180,7 @@ int main(int argc, char** argv) {
     if (!std::filesystem::exists(std::filesystem::symlink_status(root / "meetings", ignored))) {
         log(fmt::format("no meetings folder at {} yet; tools will report an empty library", root.string()));
     }
-    return rebuildIndex ? rebuild(root) : serve(root, readOnly);
+    // The library is read through this program's one file system.
+    nolt::PosixFileSystem files;
+    return rebuildIndex ? rebuild(root, files) : serve(root, readOnly, files);
 }

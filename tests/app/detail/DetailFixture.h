@@ -44,7 +44,7 @@ public:
         return id;
     }
 
-    MainWindowState window;
+    MainWindowState window{loop.clock(), services.files};
     DateFormatter dates{"en_US", DateFormatter::DateStyle::abbreviated, DateFormatter::TimeStyle::shortened,
                         TimeZone::utc()};
     DateFormatter times{"en_US", DateFormatter::DateStyle::omitted, DateFormatter::TimeStyle::shortened, TimeZone::utc()};

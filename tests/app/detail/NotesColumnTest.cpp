@@ -8,6 +8,8 @@
 #include "app/detail/NotesWorkspaceEdits.h"
 #include "app/detail/PinnedMoments.h"
 #include "app/pipeline/PipelineStore.h"
+#include "core/base/ManualClock.h"
+#include "core/files/PosixFileSystem.h"
 #include "core/notes/NoteDocument.h"
 
 namespace nolt {
@@ -179,7 +181,9 @@ TEST(MeetingDetailLayout, anotherDeviceMeetingHidesTheSystemAudioWarnings) {
 }
 
 TEST(MeetingDetailLayout, changedNotesShowTheAINotesAndDropWhatNoLongerHolds) {
-    MainWindowState window;
+    ManualClock clock;
+    PosixFileSystem files;
+    MainWindowState window(clock, files);
     window.recapCopiedID.set(UUID::random());
     window.selectedEvidenceClaimKey.set("decision|ship on friday.|0");
     MeetingDetailLayout::notesChanged(window, "## Decisions\n- Ship on Friday.");

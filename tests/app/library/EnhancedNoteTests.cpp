@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "core/base/ManualClock.h"
+#include "core/files/PosixFileSystem.h"
 #include "core/notes/NoteDocument.h"
 
 namespace nolt {
@@ -12,7 +14,9 @@ using State = EnhancedNote::ClaimState;
 
 struct NoteFixture : ::testing::Test {
     Meeting meeting;
-    EnhancedNote note;
+    ManualClock clock;
+    PosixFileSystem files;
+    EnhancedNote note{MeetingRenderCache(clock, files)};
     EnhancedNote::Playback playback{.hasAudio = [](const TranscriptSegment&) { return true; }};
 
     void passage(std::string text, double start) {

@@ -30,7 +30,7 @@ public:
 
     void makeWindow() {
         window.reset();
-        search = std::make_unique<LibrarySearchService>(loop, root, store->meetings(),
+        search = std::make_unique<LibrarySearchService>(loop, root, services.files, store->meetings(),
                                                         [this] { return store->folders().get(); });
         window = std::make_unique<MainWindow>(
             MainWindow::Services{.loop = loop,
@@ -61,7 +61,7 @@ public:
         return meeting.id;
     }
 
-    MainWindowState state;
+    MainWindowState state{loop.clock(), services.files};
     std::unique_ptr<LibrarySearchService> search;
     Published<std::optional<PassageFocus>> passageFocus;
     Published<std::optional<CalendarEvent>> preparationEvent;

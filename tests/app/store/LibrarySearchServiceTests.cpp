@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "core/files/FaultInjectingFileSystem.h"
+#include "core/files/PosixFileSystem.h"
+#include "support/DiskFiles.h"
 #include "support/MeetingFileWriter.h"
 #include "support/TestSupport.h"
 #include "app/store/LibrarySearchService.h"
@@ -40,8 +43,8 @@ struct SearchFixture : ::testing::Test {
     int folderReads = 0;
     std::unique_ptr<LibrarySearchService> service;
 
-    void makeService() {
-        service = std::make_unique<LibrarySearchService>(loop, library.path(), meetings, [this] {
+    void makeService(FileSystem& through = test::diskFiles()) {
+        service = std::make_unique<LibrarySearchService>(loop, library.path(), through, meetings, [this] {
             ++folderReads;
             return FolderDirectory{};
         });
@@ -78,6 +81,19 @@ TEST_F(SearchFixture, searchesInMemoryUntilTheIndexCanVouchAndNarrowsAfterwards)
     Meeting created = savedMeeting("Budget draft", 40);
     const MeetingList shown = MeetingList::of({edited, list[1], created});
     EXPECT_EQ(titlesOf(service->results(shown, "budget")), (std::vector<std::string>{"Budget draft", "Budget plan"}));
+}
+
+// The index reads the library through the file system it is given: a meeting document that file
+// system cannot find is not indexed.
+TEST_F(SearchFixture, theIndexReadsTheLibraryThroughItsFileSystem) {
+    store({savedMeeting("Budget review", 10), savedMeeting("Team lunch", 20)});
+    PosixFileSystem disk;
+    FaultInjectingFileSystem through(disk);
+    through.failOn(files.meetingFile(meetings.get().front().id));
+    makeService(through);
+    service->start();
+    waitForStatus(LibrarySearchService::Status::Kind::ready);
+    EXPECT_EQ(service->status().get().meetings, 1);
 }
 
 TEST_F(SearchFixture, aBurstOfChangesSyncsOnceAfterTheLastOne) {
@@ -147,7 +163,7 @@ TEST_F(SearchFixture, typingAnswersAtEveryKeystrokeAsAFreshServiceWould) {
             // The desktop's search asks first, before the search field has an answer to read.
             const std::vector<UUID> ranked = service->rankedIDs(shown, query);
             const std::vector<MeetingSearchResult> typing = service->results(shown, query);
-            LibrarySearchService fresh(loop, library.path(), meetings, [] { return FolderDirectory{}; });
+            LibrarySearchService fresh(loop, library.path(), test::diskFiles(), meetings, [] { return FolderDirectory{}; });
             fresh.start();
             ASSERT_TRUE(loop.runUntil(
                 [&] { return fresh.status().get().kind == LibrarySearchService::Status::Kind::ready; }, realTimeout));

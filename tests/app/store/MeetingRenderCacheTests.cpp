@@ -2,6 +2,8 @@
 
 #include "app/store/MeetingRenderCache.h"
 #include "app/store/StoreFixtures.h"
+#include "core/base/ManualClock.h"
+#include "core/files/PosixFileSystem.h"
 #include "support/TestSupport.h"
 
 #include <filesystem>
@@ -60,7 +62,9 @@ TEST(MeetingRenderCache, recordingFilesAreLookedAtAtMostEveryHalfSecond) {
 }
 
 TEST(MeetingRenderCache, theQuoteCheckStaysWhileTheTranscriptDoes) {
-    MeetingRenderCache cache;
+    ManualClock clock;
+    PosixFileSystem files;
+    MeetingRenderCache cache(clock, files);
     Meeting meeting = meetingTitled("Call");
     meeting.generatedTranscript = "we ship the release on friday";
     TranscriptSegment passage;
@@ -78,7 +82,9 @@ TEST(MeetingRenderCache, theQuoteCheckStaysWhileTheTranscriptDoes) {
 }
 
 TEST(MeetingRenderCache, notesRosterAndHitsFollowTheirInputs) {
-    MeetingRenderCache cache;
+    ManualClock clock;
+    PosixFileSystem files;
+    MeetingRenderCache cache(clock, files);
     const NoteDocument& first = cache.document("## Summary\n- One");
     EXPECT_EQ(&cache.document("## Summary\n- One"), &first);
     Meeting meeting = meetingTitled("Call");
@@ -99,6 +105,7 @@ TEST(MeetingRenderCache, onlyRealNonEmptyFilesArePlayable) {
     writeFile(folder / "empty.m4a", "");
     std::filesystem::create_directory(folder / "folder.m4a");
     std::filesystem::create_symlink(folder / "call.m4a", folder / "link.m4a");
+    PosixFileSystem files;
     const struct {
         const char* name;
         bool playable;
@@ -106,7 +113,7 @@ TEST(MeetingRenderCache, onlyRealNonEmptyFilesArePlayable) {
                  {"missing.m4a", false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(MeetingRenderCache::playableVersion(folder / c.name).has_value(), c.playable);
+        EXPECT_EQ(MeetingRenderCache::playableVersion(files, folder / c.name).has_value(), c.playable);
     }
 }
 

@@ -5,6 +5,7 @@
 #include "core/storage/StorageDefaults.h"
 #include "core/text/CaseMapping.h"
 #include "AskTestLibrary.h"
+#include "support/DiskFiles.h"
 #include "support/TestSupport.h"
 
 #include <fmt/format.h>
@@ -65,10 +66,10 @@ protected:
     LibraryAsk& engine() {
         if (!engine_) {
             // The handle's clock stands still: it synchronises only when invalidated.
-            auto handle = std::make_shared<LibraryIndexHandle>(LibraryReader(directory_.path(), 3, 0.02), 1.0, clock_,
+            auto handle = std::make_shared<LibraryIndexHandle>(LibraryReader(directory_.path(), 3, 0.02, test::diskFiles()), 1.0, clock_,
                                                                std::make_shared<StatementVerifier>());
             LibraryReader reader(directory_.path(), StorageDefaults::LibraryReader::retries,
-                                 StorageDefaults::LibraryReader::retryDelay);
+                                 StorageDefaults::LibraryReader::retryDelay, test::diskFiles());
             engine_ = std::make_unique<LibraryAsk>(std::move(reader), std::move(handle),
                                                    [this] { return now_; }, namesFromPassages);
         }

@@ -6,6 +6,7 @@
 #include "core/base/ManualClock.h"
 #include "core/files/FaultInjectingFileSystem.h"
 #include "core/files/PosixFileSystem.h"
+#include "support/DiskFiles.h"
 #include "support/TestSupport.h"
 
 #include <fmt/format.h>
@@ -32,9 +33,9 @@ void age(const std::filesystem::path& file, double unixSeconds) {
 
 TEST(AssistantAccess, OnlyACompleteDocumentSayingTrueAllowsChanges) {
     test::TemporaryDirectory library;
-    EXPECT_FALSE(AssistantAccess::allowsChanges(library.path()));
-    ASSERT_TRUE(AssistantAccess::setAllowsChanges(true, library.path(), Timestamp(5)));
-    EXPECT_TRUE(AssistantAccess::allowsChanges(library.path()));
+    EXPECT_FALSE(AssistantAccess::allowsChanges(library.path(), test::diskFiles()));
+    ASSERT_TRUE(AssistantAccess::setAllowsChanges(true, library.path(), Timestamp(5), test::diskFiles()));
+    EXPECT_TRUE(AssistantAccess::allowsChanges(library.path(), test::diskFiles()));
     // The folder that holds the switch and the queue is the owner's alone.
     EXPECT_EQ(std::filesystem::status(library / "local").permissions() & std::filesystem::perms::all,
               std::filesystem::perms::owner_all);
@@ -53,7 +54,7 @@ TEST(AssistantAccess, OnlyACompleteDocumentSayingTrueAllowsChanges) {
     for (const Case& testCase : cases) {
         SCOPED_TRACE(testCase.bytes);
         test::writeFile(AssistantAccess::url(library.path()), testCase.bytes);
-        EXPECT_EQ(AssistantAccess::allowsChanges(library.path()), testCase.allows);
+        EXPECT_EQ(AssistantAccess::allowsChanges(library.path(), test::diskFiles()), testCase.allows);
     }
 }
 
@@ -61,7 +62,7 @@ TEST(AssistantRequestQueue, FilesDurablyAndNeverReusesAnId) {
     test::TemporaryDirectory library;
     PosixFileSystem posix;
     FaultInjectingFileSystem files(posix);
-    const AssistantRequestQueue queue(library.path(), &files);
+    const AssistantRequestQueue queue(library.path(), files);
     const AssistantRequest request = tagRequest();
     ASSERT_TRUE(queue.enqueue(request));
     EXPECT_EQ(AssistantRequest::decode(test::readFile(queue.requestURL(request.id))), request);
@@ -90,7 +91,7 @@ TEST(AssistantRequestQueue, FilesDurablyAndNeverReusesAnId) {
 // The wait reads at once and then after each pause, which never runs past the deadline.
 TEST(AssistantRequestQueue, WaitForResultPollsUntilTheDeadline) {
     test::TemporaryDirectory library;
-    const AssistantRequestQueue queue(library.path());
+    const AssistantRequestQueue queue(library.path(), test::diskFiles());
     const AssistantRequest request = tagRequest();
     ManualClock clock(Timestamp(1000));
     struct Case {
@@ -141,7 +142,7 @@ TEST(AssistantRequestQueue, FailuresPublishNothing) {
     test::TemporaryDirectory library;
     PosixFileSystem posix;
     FaultInjectingFileSystem files(posix);
-    const AssistantRequestQueue queue(library.path(), &files);
+    const AssistantRequestQueue queue(library.path(), files);
 
     AssistantRequest invalid = tagRequest();
     invalid.tag = " ";
@@ -168,7 +169,7 @@ TEST(AssistantRequestQueue, FiledAndAnsweredRequestsSurviveAPowerLoss) {
     test::TemporaryDirectory library;
     PosixFileSystem posix;
     FaultInjectingFileSystem files(posix);
-    const AssistantRequestQueue queue(library.path(), &files);
+    const AssistantRequestQueue queue(library.path(), files);
     const AssistantRequest answered = tagRequest(UUID::random(), Timestamp(100));
     const AssistantRequest waiting = tagRequest(UUID::random(), Timestamp(200));
     ASSERT_TRUE(queue.enqueue(answered));
@@ -194,14 +195,14 @@ TEST(AssistantRequestQueue, NeverFilesThroughALinkedFolderOrBeyondTheReadLimit) 
         std::filesystem::create_directories(outside);
         std::filesystem::create_directories((library / linked).parent_path());
         std::filesystem::create_directory_symlink(outside, library / linked);
-        const AssistantRequestQueue queue(library);
+        const AssistantRequestQueue queue(library, test::diskFiles());
         const auto filed = queue.enqueue(tagRequest());
         ASSERT_FALSE(filed);
         EXPECT_EQ(std::get<FileError>(filed.error()).reason, FileErrorReason::symbolicLink);
         EXPECT_TRUE(std::filesystem::is_empty(outside));
         if (linked == "local") {
-            EXPECT_FALSE(AssistantAuditLog(library).append(AssistantAuditLog::Entry{}));
-            EXPECT_FALSE(AssistantAccess::setAllowsChanges(true, library, Timestamp(5)));
+            EXPECT_FALSE(AssistantAuditLog(library, test::diskFiles()).append(AssistantAuditLog::Entry{}));
+            EXPECT_FALSE(AssistantAccess::setAllowsChanges(true, library, Timestamp(5), test::diskFiles()));
             EXPECT_TRUE(std::filesystem::is_empty(outside));
         }
     }
@@ -209,7 +210,7 @@ TEST(AssistantRequestQueue, NeverFilesThroughALinkedFolderOrBeyondTheReadLimit) 
     // Within its character limit, a note of combining marks still encodes far beyond the
     // app's byte limit for a request file: it is refused before anything is written.
     test::TemporaryDirectory library;
-    const AssistantRequestQueue queue(library.path());
+    const AssistantRequestQueue queue(library.path(), test::diskFiles());
     std::string heavy;
     for (int character = 0; character < 100; ++character) {
         heavy += "a";
@@ -231,7 +232,7 @@ TEST(AssistantRequestQueue, NeverFilesThroughALinkedFolderOrBeyondTheReadLimit) 
 
 TEST(AssistantRequestQueue, ListsPendingRequestsInFilingOrderWithUnreadableOnesLast) {
     test::TemporaryDirectory library;
-    const AssistantRequestQueue queue(library.path());
+    const AssistantRequestQueue queue(library.path(), test::diskFiles());
     const UUID early = *UUID::parse("99999999-0000-4000-8000-000000000000");
     const UUID tieA = *UUID::parse("AAAAAAAA-0000-4000-8000-000000000000");
     const UUID tieB = *UUID::parse("BBBBBBBB-0000-4000-8000-000000000000");
@@ -259,7 +260,7 @@ TEST(AssistantRequestQueue, ListsPendingRequestsInFilingOrderWithUnreadableOnesL
 
 TEST(AssistantRequestQueue, CompletionReplacesAFinishedCopyAndPruneSparesPendingRequests) {
     test::TemporaryDirectory library;
-    const AssistantRequestQueue queue(library.path());
+    const AssistantRequestQueue queue(library.path(), test::diskFiles());
     const AssistantRequest request = tagRequest();
     ASSERT_TRUE(queue.enqueue(request));
     test::writeFile(queue.doneURL(request.id), "old");
@@ -283,7 +284,7 @@ TEST(AssistantRequestQueue, CompletionReplacesAFinishedCopyAndPruneSparesPending
 
 TEST(AssistantAuditLog, ReadsValidEntriesInOrderAndSkipsTheRest) {
     test::TemporaryDirectory library;
-    const AssistantAuditLog log(library.path());
+    const AssistantAuditLog log(library.path(), test::diskFiles());
     EXPECT_TRUE(log.entries().empty());
     AssistantAuditLog::Entry applied{.id = UUID::random(),
                                      .at = Timestamp(10),
@@ -322,7 +323,7 @@ TEST(AssistantAuditLog, ReadsValidEntriesInOrderAndSkipsTheRest) {
 
 TEST(AssistantAuditLog, AnOnlyUndoneRequestIsNotContainedAndOverlongLinesAreSkipped) {
     test::TemporaryDirectory library;
-    const AssistantAuditLog log(library.path());
+    const AssistantAuditLog log(library.path(), test::diskFiles());
     const UUID request = UUID::random();
     AssistantAuditLog::Entry undo{.id = UUID::random(), .at = Timestamp(1), .requestID = request,
                                   .summary = "Undid: x", .status = AssistantAuditLog::Entry::Status::undone};

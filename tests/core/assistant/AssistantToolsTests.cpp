@@ -8,6 +8,7 @@
 #include "core/notes/NoteDocument.h"
 #include "core/notes/NoteEvidence.h"
 #include "core/base/ManualClock.h"
+#include "core/files/PosixFileSystem.h"
 #include "core/text/CaseMapping.h"
 #include "support/TestSupport.h"
 
@@ -25,7 +26,7 @@ protected:
     AssistantToolsTest()
         : library(folder.path()),
           clock(std::make_shared<ManualClock>(Timestamp(800'000'000))),
-          tools(LibraryReader(folder.path(), 3, 0.02), 0, TimeZone::utc(), clock, std::make_shared<test::NoteLineVerifier>()) {
+          tools(LibraryReader(folder.path(), 3, 0.02, files), 0, TimeZone::utc(), clock, std::make_shared<test::NoteLineVerifier>()) {
         tools.waitClock = clock;
         tools.pause = [this](double seconds) {
             pauses.push_back(seconds);
@@ -36,7 +37,7 @@ protected:
         };
     }
 
-    void allowChanges() { ASSERT_TRUE(AssistantAccess::setAllowsChanges(true, folder.path(), Timestamp(1))); }
+    void allowChanges() { ASSERT_TRUE(AssistantAccess::setAllowsChanges(true, folder.path(), Timestamp(1), files)); }
 
     // The app's answer to the one pending request.
     void answer() {
@@ -49,6 +50,7 @@ protected:
         return tools.call(name, *MCPValue::parse(arguments)->object());
     }
 
+    PosixFileSystem files;
     test::TemporaryDirectory folder;
     AssistantTestLibrary library;
     std::shared_ptr<ManualClock> clock;
@@ -337,7 +339,7 @@ TEST_F(AssistantToolsTest, StoredLineBreaksNeverStartALine) {
 
 // A statement an assistant confirmed is counted as unverified and marked as the assistant's.
 TEST_F(AssistantToolsTest, AnAssistantsConfirmationIsShownAsSuch) {
-    AssistantTools checked(LibraryReader(folder.path(), 3, 0.02), 0, TimeZone::utc(), clock,
+    AssistantTools checked(LibraryReader(folder.path(), 3, 0.02, files), 0, TimeZone::utc(), clock,
                            std::make_shared<StatementVerifier>());
     Meeting meeting = AssistantTestLibrary::meeting("Pricing", Timestamp(700'000'000));
     const UUID passage = AssistantTestLibrary::addPassage(meeting, "The price stays at ten euros.", 30);

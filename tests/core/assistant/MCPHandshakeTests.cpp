@@ -1,6 +1,7 @@
 // The connection test against small stand-in programs that misbehave in one way each; the real
 // nolt-mcp is tested in tests/tools/nolt-mcp.
 #include "core/assistant/MCPHandshake.h"
+#include "core/files/PosixFileSystem.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -23,9 +24,10 @@ protected:
 
     std::expected<MCPHandshake::Result, MCPHandshake::Failure> run(const std::filesystem::path& program,
                                                                    std::chrono::milliseconds timeout = std::chrono::seconds(10)) {
-        return MCPHandshake::run(program, {}, std::nullopt, timeout);
+        return MCPHandshake::run(files, program, {}, std::nullopt, timeout);
     }
 
+    PosixFileSystem files;
     test::TemporaryDirectory folder;
 };
 
@@ -83,6 +85,8 @@ TEST_F(MCPHandshakeTest, MissingHelpersAndSilentOnes) {
               "The Nolt assistant helper is missing at " + (folder / "nothing-here").string() + ". Reinstall Nolt.");
     test::writeFile(folder / "plain", "#!/bin/sh\n");
     EXPECT_EQ(run(folder / "plain").error().kind, Kind::missing);
+    // A folder may be entered, not started.
+    EXPECT_EQ(run(folder.path()).error().kind, Kind::missing);
 
     const auto silent = run(script("cat >/dev/null"), std::chrono::milliseconds(300));
     ASSERT_FALSE(silent);

@@ -1,5 +1,6 @@
 #include "core/assistant/AssistantAccess.h"
 #include "core/assistant/MCPServer.h"
+#include "core/files/PosixFileSystem.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -16,7 +17,7 @@ namespace {
 class MCPServerTest : public ::testing::Test {
 protected:
     MCPServerTest()
-        : tools(LibraryReader(library.path(), 3, 0.02), 0, TimeZone::utc()),
+        : tools(LibraryReader(library.path(), 3, 0.02, files), 0, TimeZone::utc()),
           server(tools, "1.1.0", [this](std::string_view line) { logged.emplace_back(line); }) {}
 
     // The answers `run` writes for `input`, read back from its output pipe.
@@ -48,6 +49,7 @@ protected:
         return answers;
     }
 
+    PosixFileSystem files;
     test::TemporaryDirectory library;
     AssistantTools tools;
     std::vector<std::string> logged;
@@ -147,7 +149,7 @@ TEST_F(MCPServerTest, InstructionsAndToolListFollowTheSwitchAtEachRequest) {
     EXPECT_TRUE(server.currentInstructions().starts_with(
         "Nolt is the person's local meeting notepad. These tools read their meeting library on this computer. "));
     EXPECT_EQ(server.currentInstructions().find("Mac"), std::string::npos);
-    ASSERT_TRUE(AssistantAccess::setAllowsChanges(true, library.path(), Timestamp(1)));
+    ASSERT_TRUE(AssistantAccess::setAllowsChanges(true, library.path(), Timestamp(1), files));
     EXPECT_EQ(list(), 11u);
     EXPECT_EQ(server.currentInstructions(),
               std::string(MCPServer::instructions) + " " + std::string(MCPServer::writeInstructions));

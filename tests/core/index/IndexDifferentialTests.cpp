@@ -8,6 +8,7 @@
 #include "core/index/LibraryIndex.h"
 
 #include "IndexTestLibrary.h"
+#include "support/DiskFiles.h"
 #include "support/LiteralIndexQueries.h"
 #include "support/TestSupport.h"
 
@@ -133,7 +134,7 @@ protected:
     }
 
     std::unique_ptr<LibraryIndex> openIndex() {
-        auto opened = LibraryIndex::open(LibraryReader(library_.root(), 0, 0), std::nullopt, true,
+        auto opened = LibraryIndex::open(LibraryReader(library_.root(), 0, 0, test::diskFiles()), std::nullopt, true,
                                          std::make_shared<test::NoteLineVerifier>());
         EXPECT_TRUE(opened) << opened.error().message();
         return opened ? std::move(*opened) : nullptr;

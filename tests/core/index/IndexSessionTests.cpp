@@ -2,6 +2,7 @@
 #include "core/index/LibraryIndex.h"
 
 #include "IndexTestLibrary.h"
+#include "support/DiskFiles.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -19,7 +20,7 @@ protected:
     std::filesystem::path mark() const { return file().string() + "-session"; }
 
     LibraryIndex::Result<std::unique_ptr<LibraryIndex>> open(bool autoRepair) {
-        return LibraryIndex::open(LibraryReader(library_.root(), 0, 0), std::nullopt, autoRepair);
+        return LibraryIndex::open(LibraryReader(library_.root(), 0, 0, test::diskFiles()), std::nullopt, autoRepair);
     }
 
     // An index of one meeting, closed cleanly, with the first page of the meetings table

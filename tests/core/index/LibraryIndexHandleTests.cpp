@@ -1,6 +1,7 @@
 #include "core/index/LibraryIndexHandle.h"
 
 #include "IndexTestLibrary.h"
+#include "support/DiskFiles.h"
 #include "core/base/ManualClock.h"
 #include "support/TestSupport.h"
 
@@ -14,7 +15,7 @@ namespace {
 class LibraryIndexHandleTest : public ::testing::Test {
 protected:
     std::unique_ptr<LibraryIndexHandle> handle(double interval) {
-        return std::make_unique<LibraryIndexHandle>(LibraryReader(library_.root(), 0, 0), interval, clock_);
+        return std::make_unique<LibraryIndexHandle>(LibraryReader(library_.root(), 0, 0, test::diskFiles()), interval, clock_);
     }
 
     // The number of meetings the handle's index holds after fresh().

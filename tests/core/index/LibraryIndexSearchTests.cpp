@@ -1,6 +1,7 @@
 #include "core/index/LibraryIndex.h"
 
 #include "IndexTestLibrary.h"
+#include "support/DiskFiles.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -54,7 +55,7 @@ TEST(DecodeTagsTest, GivesTheStoredTextsOrNothing) {
 class LibraryIndexSearchTest : public ::testing::Test {
 protected:
     void open() {
-        auto opened = LibraryIndex::open(LibraryReader(library_.root(), 0, 0), std::nullopt, true,
+        auto opened = LibraryIndex::open(LibraryReader(library_.root(), 0, 0, test::diskFiles()), std::nullopt, true,
                                          std::make_shared<test::NoteLineVerifier>());
         ASSERT_TRUE(opened) << opened.error().message();
         index_ = std::move(*opened);
@@ -297,7 +298,7 @@ TEST_F(LibraryIndexSearchTest, CandidateMeetingsFollowEveryChangeOfTheFile) {
     // Another connection's sync (a peer keeping the same file in step).
     b.title = "Budget launch";
     library_.write(b);
-    auto peer = LibraryIndex::open(LibraryReader(library_.root(), 0, 0), std::nullopt, true,
+    auto peer = LibraryIndex::open(LibraryReader(library_.root(), 0, 0, test::diskFiles()), std::nullopt, true,
                                    std::make_shared<test::NoteLineVerifier>());
     ASSERT_TRUE(peer) << peer.error().message();
     ASSERT_TRUE((*peer)->sync());

@@ -1,6 +1,7 @@
 #include "core/index/LibraryIndex.h"
 
 #include "IndexTestLibrary.h"
+#include "support/DiskFiles.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -29,7 +30,7 @@ protected:
         newer_.evidence = {{"k0", confirming_}, {"k1", confirming_, "Claude"}};
         library_.write(older_);
         library_.write(newer_);
-        auto opened = LibraryIndex::open(LibraryReader(library_.root(), 0, 0), std::nullopt, true,
+        auto opened = LibraryIndex::open(LibraryReader(library_.root(), 0, 0, test::diskFiles()), std::nullopt, true,
                                          std::make_shared<test::NoteLineVerifier>());
         ASSERT_TRUE(opened) << opened.error().message();
         index_ = std::move(*opened);
@@ -255,7 +256,7 @@ TEST(LibraryIndexDemoTest, TheOnboardingStateIsReadWithItsBackup) {
     const UUID listed = UUID::random();
     const UUID backup = UUID::random();
     library.writeOnboarding("{\"demoMeetingIDs\":[\"" + backup.text() + "\"]}", true);
-    auto index = LibraryIndex::open(LibraryReader(library.root(), 0, 0), std::nullopt, true);
+    auto index = LibraryIndex::open(LibraryReader(library.root(), 0, 0, test::diskFiles()), std::nullopt, true);
     ASSERT_TRUE(index);
     struct Case {
         std::string onboarding;

@@ -1,6 +1,7 @@
 #include "core/index/LibraryIndex.h"
 
 #include "IndexTestLibrary.h"
+#include "support/DiskFiles.h"
 #include "support/TestSupport.h"
 
 #include <fcntl.h>
@@ -18,7 +19,7 @@ using test::queryRows;
 class LibraryIndexSyncTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        auto opened = LibraryIndex::open(LibraryReader(library_.root(), 0, 0), std::nullopt, true,
+        auto opened = LibraryIndex::open(LibraryReader(library_.root(), 0, 0, test::diskFiles()), std::nullopt, true,
                                          std::make_shared<test::NoteLineVerifier>());
         ASSERT_TRUE(opened) << opened.error().message();
         index_ = std::move(*opened);
@@ -92,7 +93,7 @@ TEST_F(LibraryIndexSyncTest, WhatAnotherConnectionWroteIsSeenByTheNextSynchronis
     // this library's files changes.
     test::TestLibrary elsewhere(folder_ / "Elsewhere");
     elsewhere.write(b);
-    auto other = LibraryIndex::open(LibraryReader(elsewhere.root(), 0, 0), file(), false);
+    auto other = LibraryIndex::open(LibraryReader(elsewhere.root(), 0, 0, test::diskFiles()), file(), false);
     ASSERT_TRUE(other);
     EXPECT_EQ(*(*other)->sync(), report(0, 1, 1, 0));
     EXPECT_EQ(sync(), report(1, 1, 0, 0));

@@ -5,6 +5,7 @@
 #include "core/index/LibraryIndex.h"
 
 #include "IndexTestLibrary.h"
+#include "support/DiskFiles.h"
 #include "support/TestSupport.h"
 
 #include <sys/stat.h>
@@ -32,7 +33,7 @@ protected:
             library_.write(meeting);
             meetings_.push_back(meeting);
         }
-        auto opened = LibraryIndex::open(LibraryReader(library_.root(), 0, 0), std::nullopt, true);
+        auto opened = LibraryIndex::open(LibraryReader(library_.root(), 0, 0, test::diskFiles()), std::nullopt, true);
         ASSERT_TRUE(opened) << opened.error().message();
         index_ = std::move(*opened);
         ASSERT_TRUE(index_->sync());

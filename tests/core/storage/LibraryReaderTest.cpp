@@ -4,6 +4,7 @@
 #include "core/storage/LibraryReader.h"
 #include "core/storage/StorageDefaults.h"
 #include "core/text/CaseMapping.h"
+#include "support/DiskFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -317,7 +318,7 @@ TEST(LibraryReader, NeverChangesTheLibrary) {
 }
 
 TEST(LibraryReaderPaths, FollowTheLibraryLayout) {
-    const LibraryReader reader("/library", 3, 0.02);
+    const LibraryReader reader("/library", 3, 0.02, test::diskFiles());
     EXPECT_EQ(reader.meetingsDirectory(), "/library/meetings");
     EXPECT_EQ(reader.localDirectory(), "/library/local");
     EXPECT_EQ(reader.indexURL(), "/library/local/index.sqlite");

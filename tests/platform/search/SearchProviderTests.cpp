@@ -81,8 +81,8 @@ private slots:
         SystemSearchIndexer::Sink sink = provider.sink();
         sink.index({entry(budget, "Budget review", "Cut travel by a tenth.", 20),
                     entry(roadmap, "Roadmap review", "", 10)});
-        served = std::make_unique<DBusSearchProvider>(provider, bus);
-        QVERIFY(served->publish());
+        served = std::make_unique<DBusSearchProvider>(bus);
+        QVERIFY(served->publish(provider));
     }
 
     void initialResultsAreTheLibrarysMatchesThatSystemSearchHolds() {
@@ -138,6 +138,19 @@ private slots:
         QCOMPARE(call(DBusSearchProvider::krunnerPath, "org.kde.krunner1.Actions", {}), QStringLiteral("(@a(sss) [],)"));
         call(DBusSearchProvider::krunnerPath, "org.kde.krunner1.Run", {QString::fromLatin1(roadmap).toUpper(), ""});
         QCOMPARE(opened.back(), "nolt://meeting/" + QString::fromLatin1(roadmap).toUpper().toStdString());
+    }
+
+    // Withdrawn, neither search reaches the provider, and it can be offered again.
+    void aWithdrawnProviderIsAskedNothing() {
+        served->withdraw();
+        const std::size_t before = searched.size();
+        QCOMPARE(call(DBusSearchProvider::gnomePath, "org.gnome.Shell.SearchProvider2.GetInitialResultSet", {"['budget']"}),
+                 QString());
+        QCOMPARE(call(DBusSearchProvider::krunnerPath, "org.kde.krunner1.Match", {"budget"}), QString());
+        QCOMPARE(searched.size(), before);
+        QVERIFY(served->publish(provider));
+        QVERIFY(call(DBusSearchProvider::gnomePath, "org.gnome.Shell.SearchProvider2.GetInitialResultSet", {"['budget']"})
+                    .contains(QString::fromLatin1(budget).toUpper()));
     }
 };
 

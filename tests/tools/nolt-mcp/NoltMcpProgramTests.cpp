@@ -1,6 +1,7 @@
 // nolt-mcp as a program: its command line (options, library choice, exit statuses, what goes to
 // standard output and to standard error) and the connection test against the real program.
 #include "core/assistant/MCPHandshake.h"
+#include "core/files/PosixFileSystem.h"
 #include "core/process/ChildProcess.h"
 #include "support/TestSupport.h"
 
@@ -123,8 +124,9 @@ TEST(NoltMcpProgram, ServesUntilTheInputEndsAndTheConnectionTestPasses) {
     EXPECT_EQ(served.output, "{\"id\":1,\"jsonrpc\":\"2.0\",\"result\":{}}\n");
     EXPECT_EQ(served.error, "nolt-mcp: serving " + library.path().string() + " (reads; changes off in Nolt Settings)\n");
 
+    PosixFileSystem files;
     const auto handshake =
-        MCPHandshake::run(program(), {"--library", library.path().string()}, std::nullopt, std::chrono::seconds(15));
+        MCPHandshake::run(files, program(), {"--library", library.path().string()}, std::nullopt, std::chrono::seconds(15));
     ASSERT_TRUE(handshake) << handshake.error().message();
     EXPECT_EQ(handshake->serverName, "nolt");
     EXPECT_EQ(handshake->serverVersion, "1.1.0");

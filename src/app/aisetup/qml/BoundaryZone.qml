@@ -9,7 +9,7 @@ ColumnLayout {
 
     property string title: ""
     property string symbol: ""
-    property var items: []
+    property list<string> items
     property string emptyText: ""
 
     spacing: 4

@@ -13,8 +13,6 @@ Menu {
     property bool checkable: false
     signal chosen(string key)
 
-    property var separators: ({})
-
     // As wide as its widest entry, so no title is cut short (the style's menus keep a fixed width).
     width: {
         let widest = implicitWidth
@@ -33,6 +31,8 @@ Menu {
             // entry past the list's end reads as a blank one.
             property actionEntry blank
             readonly property actionEntry entry: menu?.items?.[index] ?? blank
+            // The line added before the entry, which goes with it.
+            property MenuSeparator separatorLine: null
             objectName: "menu_" + entry.key
             text: (entry.symbol ? entry.symbol + "  " + entry.title : entry.title).replace(/&/g, "&&")
             // A screen reader reads the title, not the symbol drawn before it.
@@ -49,18 +49,17 @@ Menu {
             if (menu.items[index].separatorBefore) {
                 const line = separator.createObject(null)
                 menu.addItem(line)
-                menu.separators[index] = line
+                object.separatorLine = line
             }
             menu.addItem(object)
             object.triggered.connect(() => menu.chosen(object.entry.key))
         }
         onObjectRemoved: (index, object) => {
             menu.removeItem(object)
-            const line = menu.separators[index]
+            const line = object.separatorLine
             if (line) {
                 menu.removeItem(line)
                 line.destroy()
-                delete menu.separators[index]
             }
         }
     }

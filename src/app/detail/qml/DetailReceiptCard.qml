@@ -10,13 +10,14 @@ Rectangle {
     id: card
     property receiptValue receipt
     property string receiptKey: ""
-    // The person's choice, once made; none follows the run's status.
-    property var expanded: undefined
+    // The person's choice, once made (`chosen`); until then the card follows the run's status.
+    property bool chosen: false
+    property bool expanded: false
     readonly property bool open: card.receipt.hasDetails
-                                 && (card.expanded === undefined ? card.receipt.openByDefault : card.expanded)
+                                 && (card.chosen ? card.expanded : card.receipt.openByDefault)
 
     objectName: "receiptCard"
-    onReceiptKeyChanged: card.expanded = undefined
+    onReceiptKeyChanged: card.chosen = false
     radius: 8
     color: DetailTheme.cardFill
     implicitHeight: column.implicitHeight + 16
@@ -47,7 +48,10 @@ Rectangle {
                 flat: true
                 text: card.open ? "Hide details" : "Details"
                 font.pixelSize: DetailTheme.captionSize
-                onClicked: card.expanded = !card.open
+                onClicked: {
+                    card.expanded = !card.open
+                    card.chosen = true
+                }
             }
         }
         Label {

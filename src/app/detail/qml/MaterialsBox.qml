@@ -27,23 +27,23 @@ ColumnLayout {
     }
     Repeater {
         model: box.detail.materials
+        // Each of the row's properties is set from the material's role of the same name.
         delegate: MaterialRowView {
-            required property var model
-            materialID: model.materialID
-            name: model.name
-            fileExists: model.fileExists
-            thumbnail: model.thumbnail
-            size: model.size
-            detailsEnabled: model.detailsEnabled
-            indexing: model.indexing
-            indexingHelp: model.indexingHelp
-            indexEnabled: model.indexEnabled
-            removeEnabled: model.removeEnabled
-            hasCaption: model.hasCaption
-            caption: model.caption
-            photoMoment: model.photoMoment
-            listen: model.listen
-            listenEnabled: model.listenEnabled
+            required materialID
+            required name
+            required fileExists
+            required thumbnail
+            required size
+            required detailsEnabled
+            required indexing
+            required indexingHelp
+            required indexEnabled
+            required removeEnabled
+            required hasCaption
+            required caption
+            required photoMoment
+            required listen
+            required listenEnabled
             Layout.fillWidth: true
         }
     }

@@ -9,7 +9,7 @@ import Nolt
 ColumnLayout {
     id: row
     property string passageID: ""
-    property var pauses: []
+    property list<pauseValue> pauses
     property string speaker: ""
     property string time: ""
     property string text: ""

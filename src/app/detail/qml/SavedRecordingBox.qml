@@ -31,7 +31,7 @@ ColumnLayout {
             required property bool fullyAvailable
             required property string duration
             required property bool playing
-            required property var warnings
+            required property list<partWarningValue> warnings
             spacing: 2
             Layout.fillWidth: true
             RowLayout {

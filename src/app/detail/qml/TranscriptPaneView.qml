@@ -126,22 +126,20 @@ ColumnLayout {
         Item { Layout.fillWidth: true }
     }
 
-    Repeater {
-        model: [
-            { "text": column.info.otherDeviceNote, "tone": DetailTheme.secondaryText },
-            { "text": column.info.showsLanguage ? column.info.lastTranscribed : "", "tone": DetailTheme.secondaryText },
-            { "text": column.info.importNote, "tone": DetailTheme.secondaryText },
-            { "text": column.info.silenceGuidance, "tone": column.info.silenceExpected ? DetailTheme.secondaryText : DetailTheme.caution },
-        ]
-        delegate: Label {
-            required property var modelData
-            visible: modelData.text !== ""
-            text: modelData.text
-            color: modelData.tone
-            wrapMode: Text.WordWrap
-            font.pixelSize: DetailTheme.captionSize
-            Layout.fillWidth: true
-        }
+    // A note on the transcript, shown when it says something.
+    component NoteLine: Label {
+        visible: text !== ""
+        color: DetailTheme.secondaryText
+        wrapMode: Text.WordWrap
+        font.pixelSize: DetailTheme.captionSize
+        Layout.fillWidth: true
+    }
+    NoteLine { text: column.info.otherDeviceNote }
+    NoteLine { text: column.info.showsLanguage ? column.info.lastTranscribed : "" }
+    NoteLine { text: column.info.importNote }
+    NoteLine {
+        text: column.info.silenceGuidance
+        color: column.info.silenceExpected ? DetailTheme.secondaryText : DetailTheme.caution
     }
 
     Rectangle {
@@ -228,25 +226,25 @@ ColumnLayout {
             Layout.fillHeight: true
             Layout.minimumHeight: 120
             ScrollBar.vertical: ScrollBar {}
+            // Each of the row's properties is set from the passage's role of the same name.
             delegate: PassageRowView {
-                required property var model
-                passageID: model.passageID
-                pauses: model.pauses
-                speaker: model.speaker
-                time: model.time
-                text: model.text
-                available: model.available
-                uncertain: model.uncertain
-                playing: model.playing
-                highlighted: model.highlighted
-                pinned: model.pinned
-                playHelp: model.playHelp
-                suggestion: model.suggestion
-                useSpellingEnabled: model.useSpellingEnabled
-                repairEnabled: model.repairEnabled
-                pinTitle: model.pinTitle
-                showsConfirm: model.showsConfirm
-                confirmEnabled: model.confirmEnabled
+                required passageID
+                required pauses
+                required speaker
+                required time
+                required text
+                required available
+                required uncertain
+                required playing
+                required highlighted
+                required pinned
+                required playHelp
+                required suggestion
+                required useSpellingEnabled
+                required repairEnabled
+                required pinTitle
+                required showsConfirm
+                required confirmEnabled
                 width: ListView.view.width - 12
                 // A row waiting for reuse is only culled, which the accessibility tree still
                 // reads as a shown passage: hide it until it is used again.

@@ -56,7 +56,7 @@ FocusScope {
         required property bool table
         required property bool tableHeader
         required property string styledText
-        required property var cells
+        required property list<string> cells
         required property string claimKey
         required property string claimState
         required property string symbol

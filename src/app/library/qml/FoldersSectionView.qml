@@ -105,11 +105,12 @@ ColumnLayout {
             Repeater {
                 model: App.library.tagItems
                 MenuItem {
-                    required property var model
-                    text: model.title
-                    checkable: model.itemID !== ""
-                    checked: model.checked
-                    onTriggered: model.itemID === "" ? App.library.clearTags() : App.library.toggleTag(model.itemID)
+                    required property string itemID
+                    required property string title
+                    required checked
+                    text: title
+                    checkable: itemID !== ""
+                    onTriggered: itemID === "" ? App.library.clearTags() : App.library.toggleTag(itemID)
                 }
             }
         }

@@ -170,18 +170,18 @@ Pane {
                 }
                 MenuSeparator { Layout.fillWidth: true; padding: 0; topPadding: 4 }
             }
+            // Each of the row's properties is set from the meeting row's role of the same name.
             delegate: LibraryRowDelegate {
-                required property var model
                 required index
-                meetingID: model.meetingID
-                isResult: model.isResult
-                title: model.title
-                date: model.date
-                phase: model.phase
-                tone: model.tone
-                tags: model.tags
-                source: model.source
-                excerpt: model.excerpt
+                required meetingID
+                required isResult
+                required title
+                required date
+                required phase
+                required tone
+                required tags
+                required source
+                required excerpt
                 onMenuRequested: (meeting) => {
                     moveMenu.meetingID = meeting
                     moveMenu.popup()
@@ -245,10 +245,11 @@ Pane {
                 Repeater {
                     model: App.library.tools
                     MenuItem {
-                        required property var model
-                        text: model.title
-                        enabled: model.enabled
-                        onTriggered: App.library.runTool(model.itemID)
+                        required property string itemID
+                        required property string title
+                        required enabled
+                        text: title
+                        onTriggered: App.library.runTool(itemID)
                     }
                 }
             }
@@ -296,12 +297,13 @@ Pane {
             Repeater {
                 model: App.library.moveItems
                 MenuItem {
-                    required property var model
-                    text: model.title
-                    enabled: model.enabled
-                    onTriggered: {
-                        if (model.itemID === "newFolder") App.library.openNewFolder(moveMenu.meetingID)
-                        else App.library.moveMeeting(moveMenu.meetingID, model.itemID === "unfiled" ? "" : model.itemID)
+                    required property string itemID
+                    required property string title
+                    required enabled
+                    text: title
+                    onTriggered: () => {
+                        if (itemID === "newFolder") App.library.openNewFolder(moveMenu.meetingID)
+                        else App.library.moveMeeting(moveMenu.meetingID, itemID === "unfiled" ? "" : itemID)
                     }
                 }
             }

@@ -67,7 +67,7 @@ QVariant NoteRowListModel::value(const EnhancedNote::Row& row, int role) const {
 }
 
 EnhancedNoteFacade::EnhancedNoteFacade(MainWindow& window, QObject* parent)
-    : QObject(parent), window_(window), rows_(this) {
+    : QObject(parent), window_(window), note_(window.state().renderCache.fresh()), rows_(this) {
     subscriptions_ += window_.store().meetings().observe([this] { refresh(); });
     subscriptions_ += window_.state().selectedNoteClaimKey.observe([this] { refresh(); });
     if (window_.hooks().observePlayback) subscriptions_ += window_.hooks().observePlayback([this] { refresh(); });

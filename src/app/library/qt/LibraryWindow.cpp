@@ -33,7 +33,7 @@ MainWindow::Hooks withOnboarding(MainWindow::Hooks hooks, OnboardingController& 
 }  // namespace
 
 LibraryWindow::LibraryWindow(Services services, MainWindow::Hooks hooks)
-    : search(services.loop, services.root, services.store.meetings(),
+    : search(services.loop, services.root, services.files, services.store.meetings(),
              [&store = services.store] { return store.folders().get(); }),
       onboarding(OnboardingController::Services{.loop = services.loop,
                                                 .store = services.store,

@@ -108,8 +108,9 @@ struct AppComposition::Parts {
     Platform platform;
     DiagnosticsCenter diagnostics{platform.files, platform.log, DiagnosticsCenter::defaultLogsDirectory()};
     PromptCenter prompts;
-    // Made once this launch is the running app.
+    // Made once this launch is the running app; the shell's once its library is open.
     std::optional<AppDevices> devices;
+    std::optional<ShellDevices> shellDevices;
     // Null when the library could not be opened; then startupProblem says why.
     std::unique_ptr<AppServices> services;
     QString startupProblem;
@@ -215,6 +216,7 @@ void AppComposition::Parts::startShellServices() {
                 },
             .appVersion = std::string(NOLT_VERSION),
             .appBuild = std::string(NOLT_BUILD)});
+        shellDevices.emplace(platform.connectShell());
         shellServices = std::make_unique<ShellServices>(ShellServices::Needs{
             .loop = platform.loop,
             .defaults = platform.defaults,
@@ -223,6 +225,8 @@ void AppComposition::Parts::startShellServices() {
             .trash = platform.trash,
             .desktop = *devices->desktop,
             .prompts = prompts,
+            .tray = *shellDevices->tray,
+            .desktopSearch = *shellDevices->search,
             .shell = services->shell(),
             .model = &services->model(),
             .store = &services->store(),
@@ -298,7 +302,7 @@ std::unique_ptr<AppComposition> AppComposition::build(Platform platform, const L
     if (instance.claim(request) == AppInstance::Role::forwarded) return nullptr;
 
     parts.diagnostics.launch(NOLT_VERSION, NOLT_BUILD,
-                             InstallFolder::inventory(SystemServices::files(), QDir::homePath().toStdString()));
+                             InstallFolder::inventory(parts.platform.files, QDir::homePath().toStdString()));
     parts.openLibrary();
     parts.quitting = std::make_unique<QuitCoordinator>(
         QuitCoordinator::Services{.loop = parts.platform.loop,
@@ -373,6 +377,8 @@ AppComposition::~AppComposition() {
     // The services go before the quit is logged, and nothing that watches them outlives them.
     if (parts.quitting) parts.quitting->setUpdates({});
     parts.shellServices.reset();
+    // The tray leaves the panel with the rows it ran.
+    parts.shellDevices.reset();
     parts.window.reset();
     parts.quitting.reset();
     parts.subscriptions.clear();

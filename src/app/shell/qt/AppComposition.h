@@ -34,8 +34,10 @@
 #include "core/files/Trash.h"
 #include "platform/defaults/Defaults.h"
 #include "platform/instance/AppInstance.h"
+#include "platform/search/DesktopSearch.h"
 #include "platform/session/SessionGuard.h"
 #include "platform/session/SleepWatch.h"
+#include "platform/tray/qt/Tray.h"
 
 class QGuiApplication;
 
@@ -49,6 +51,13 @@ struct LaunchRequest;
 
 class AppComposition {
 public:
+    // The desktop's places the shell shows the app in: the tray and the desktop's search. Made
+    // with the shell's services, once the library is open; none is null.
+    struct ShellDevices {
+        std::unique_ptr<Tray> tray;
+        std::unique_ptr<DesktopSearch> search;
+    };
+
     // The platform layers the app stands on: the Linux ones (LinuxPlatform) in the running app,
     // fakes in the composition test. Each must outlive the composition.
     struct Platform {
@@ -62,6 +71,8 @@ public:
         SleepWatch& sleep;
         // Called once, when this launch turns out to be the running app.
         std::function<AppDevices()> connect;
+        // Called once, after connect(), when the library is open.
+        std::function<ShellDevices()> connectShell;
         // Ends the event loop once the quit path has saved everything; QCoreApplication's
         // when empty. The view tests keep their loop running.
         std::function<void()> terminate = {};

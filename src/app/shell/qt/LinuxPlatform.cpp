@@ -2,6 +2,8 @@
 
 #include <unistd.h>
 
+#include <QDBusConnection>
+
 #include "core/storage/SystemServices.h"
 #include "platform/audio/AbsentAudioSystem.h"
 #include "platform/audio/PulseAudioSystem.h"
@@ -10,9 +12,11 @@
 #include "platform/desktop/qt/PortalFileChooser.h"
 #include "platform/http/CurlHTTPTransport.h"
 #include "platform/keychain/SecretServiceKeyStore.h"
+#include "platform/search/qt/DBusSearchProvider.h"
 #include "platform/speech/PocketSphinxRecognizer.h"
 #include "platform/speech/VoiceClusteringEngine.h"
 #include "platform/speech/WhisperSpeechEngine.h"
+#include "platform/tray/qt/StatusNotifierTray.h"
 #include "segments/FFmpegAudioFileOpener.h"
 
 namespace nolt {
@@ -45,7 +49,14 @@ AppComposition::Platform LinuxPlatform::platform() {
             .instance = instance_,
             .session = session_,
             .sleep = session_,
-            .connect = [this] { return connect(SystemServices::files(), trash_, DiagnosticLog::shared()); }};
+            .connect = [this] { return connect(SystemServices::files(), trash_, DiagnosticLog::shared()); },
+            .connectShell = [] { return connectShell(); }};
+}
+
+AppComposition::ShellDevices LinuxPlatform::connectShell() {
+    return {.tray = std::make_unique<StatusNotifierTray>(QDBusConnection::sessionBus(), QStringLiteral("app.nolt.Nolt"),
+                                                         QStringLiteral("Nolt")),
+            .search = std::make_unique<DBusSearchProvider>(QDBusConnection::sessionBus())};
 }
 
 AppDevices LinuxPlatform::connect(FileSystem& files, Trash& trash, DiagnosticLog& log) {

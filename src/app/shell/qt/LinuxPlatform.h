@@ -3,7 +3,8 @@
 // logind's session guard, and, through connect(), the devices: the sound server (an absent one
 // when none answers), libcurl, the keyring through libsecret, FFmpeg's file reader, PocketSphinx,
 // whisper.cpp, Nolt's voice clustering, Qt Multimedia's players, the desktop through Qt and the
-// file manager's D-Bus name, and the portal's file chooser.
+// file manager's D-Bus name, and the portal's file chooser; through connectShell(), the
+// StatusNotifierItem tray and the GNOME Shell and KRunner search providers.
 //
 // Main thread. main() makes it after the application object, and it outlives the composition.
 #pragma once
@@ -27,6 +28,8 @@ public:
     // The devices over `files` and `trash`, a missing sound server logged in `log`; all three
     // must outlive them.
     static AppDevices connect(FileSystem& files, Trash& trash, DiagnosticLog& log);
+    // The tray item and the desktop's search over the session bus.
+    static AppComposition::ShellDevices connectShell();
 
 private:
     QtMainLoop loop_;

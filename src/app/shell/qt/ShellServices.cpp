@@ -2,8 +2,6 @@
 
 #include <cstdlib>
 
-#include <QDBusConnection>
-
 #include "app/aisetup/qt/AISetupFacade.h"
 #include "app/onboarding/RecordingSetupPageModel.h"
 #include "app/onboarding/qt/RecordingSetupPageFacade.h"
@@ -38,9 +36,9 @@
 #include "core/storage/LibraryReader.h"
 #include "core/text/Locales.h"
 #include "platform/desktop/Desktop.h"
-#include "platform/search/qt/DBusSearchProvider.h"
+#include "platform/search/DesktopSearch.h"
 #include "platform/system/SystemVersion.h"
-#include "platform/tray/qt/StatusNotifierTray.h"
+#include "platform/tray/qt/Tray.h"
 
 namespace nolt {
 
@@ -230,10 +228,8 @@ ShellServices::ShellServices(Needs needs) : needs_(std::move(needs)) {
     }
     commands_ = std::make_unique<CommandsFacade>(
         CommandsFacade::Sources{.model = model, .store = needs_.store, .updater = updater_.get()}, std::move(commands));
-    tray_ = std::make_unique<StatusNotifierTray>(QDBusConnection::sessionBus(), QStringLiteral("app.nolt.Nolt"),
-                                                 QStringLiteral("Nolt"));
     trayController_ = std::make_unique<TrayController>(
-        *tray_, TrayController::Sources{.model = model, .updater = updater_.get()}, std::move(tray));
+        needs_.tray, TrayController::Sources{.model = model, .updater = updater_.get()}, std::move(tray));
 }
 
 void ShellServices::addWindowCommands(std::map<AppCommand, std::function<void()>>& commands) {
@@ -277,6 +273,8 @@ void ShellServices::setSystemSearchEnabled(bool on) {
 }
 
 ShellServices::~ShellServices() {
+    // The desktop's search outlives the provider it was offered.
+    needs_.desktopSearch.withdraw();
     if (needs_.model) needs_.model->recordMetric = nullptr;
     if (needs_.model) needs_.model->openAISettings = nullptr;
 }
@@ -363,13 +361,13 @@ StartSteps::Step ShellServices::systemSearchStep() {
             .open = [&shell](std::string_view link) { return shell.open(link); },
             .activateApp = needs_.activate,
         });
-        auto reader = std::make_shared<LibraryReader>(store.root(), 3, 0.02);
+        auto reader = std::make_shared<LibraryReader>(store.root(), 3, 0.02, needs_.files);
         indexer_ = std::make_unique<SystemSearchIndexer>(needs_.loop, store.meetings(), needs_.defaults,
                                                       [reader] { return reader->demoMeetingIDs(); },
                                                       searchProvider_->sink());
         indexer_->start();
-        dbusSearch_ = std::make_unique<DBusSearchProvider>(*searchProvider_, QDBusConnection::sessionBus());
-        dbusSearch_->publish();
+        // Without the desktop's search the library is still searched in the window.
+        needs_.desktopSearch.publish(*searchProvider_);
     };
 }
 

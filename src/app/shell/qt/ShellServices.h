@@ -4,7 +4,8 @@
 // when the running copy is a replaceable install folder, InstallFolder, and otherwise says where
 // the verified download waits), the opt-in usage counts
 // that the app model's events feed, the Settings window's faces, the menu bar's commands, the
-// tray item, and the desktop search provider with the indexer that feeds it. The app model, the
+// rows of the tray item, and the search results offered to the desktop's search with the indexer
+// that feeds them (the tray and the desktop's search are the platform's, given). The app model, the
 // meeting store, the library search and the library window are optional: without them the
 // commands and tray rows that need them are left out and system search is not offered. Main thread; everything given
 // must outlive it.
@@ -30,8 +31,8 @@ class AISetupModel;
 class AppModel;
 class AppUpdater;
 class CommandsFacade;
-class DBusSearchProvider;
 class Defaults;
+class DesktopSearch;
 class FileSystem;
 class HelpSettingsFacade;
 class HTTPTransport;
@@ -53,10 +54,10 @@ class ShellModel;
 class SpeechModelPreparation;
 class SpeechBenchmark;
 class SystemSearchIndexer;
-class StatusNotifierTray;
 class Desktop;
 class SystemSearchProvider;
 class ThreadPool;
+class Tray;
 class TrayController;
 class Trash;
 class UpdateSettingsFacade;
@@ -73,6 +74,10 @@ public:
         // Opens the privacy, help and key pages in the browser.
         Desktop& desktop;
         PromptCenter& prompts;
+        // The app's item in the desktop's tray, and the desktop's search that the system search
+        // start step offers the library to; both outlive the services.
+        Tray& tray;
+        DesktopSearch& desktopSearch;
         ShellModel& shell;
         AppModel* model = nullptr;
         MeetingStore* store = nullptr;
@@ -153,11 +158,9 @@ private:
     std::unique_ptr<HelpSettingsFacade> helpSettings_;
     std::unique_ptr<SettingsFacade> settings_;
     std::unique_ptr<CommandsFacade> commands_;
-    std::unique_ptr<StatusNotifierTray> tray_;
     std::unique_ptr<TrayController> trayController_;
     std::unique_ptr<SystemSearchProvider> searchProvider_;
     std::unique_ptr<SystemSearchIndexer> indexer_;
-    std::unique_ptr<DBusSearchProvider> dbusSearch_;
     // The commands given an action.
     std::set<AppCommand> commandsWithAction_;
 };

@@ -3,11 +3,11 @@
 #include "app/pipeline/AppModel.h"
 #include "app/shell/AppUpdater.h"
 #include "app/shell/qt/BrandIcon.h"
-#include "platform/tray/qt/StatusNotifierTray.h"
+#include "platform/tray/qt/Tray.h"
 
 namespace nolt {
 
-TrayController::TrayController(StatusNotifierTray& tray, Sources sources, Actions actions, QObject* parent)
+TrayController::TrayController(Tray& tray, Sources sources, Actions actions, QObject* parent)
     : QObject(parent), tray_(tray), sources_(sources), actions_(std::move(actions)) {
     auto watch = [this](const auto& published) { subscriptions_ += published.observe([this] { refresh(); }); };
     if (AppModel* model = sources_.model) {
@@ -17,12 +17,12 @@ TrayController::TrayController(StatusNotifierTray& tray, Sources sources, Action
         watch(model->diagnosticRunning);
     }
     if (AppUpdater* updater = sources_.updater) watch(updater->waitingMessage);
-    connect(&tray_, &StatusNotifierTray::entryChosen, this, [this](int index) {
+    connect(&tray_, &Tray::entryChosen, this, [this](int index) {
         if (index < 0 || static_cast<std::size_t>(index) >= rows_.size()) return;
         const auto action = actions_.find(rows_[static_cast<std::size_t>(index)].action);
         if (action != actions_.end() && action->second) action->second();
     });
-    connect(&tray_, &StatusNotifierTray::activated, this, [this] {
+    connect(&tray_, &Tray::activated, this, [this] {
         const auto open = actions_.find(TrayRow::Action::openApp);
         if (open != actions_.end() && open->second) open->second();
     });

@@ -18,7 +18,7 @@ namespace nolt {
 
 class AppModel;
 class AppUpdater;
-class StatusNotifierTray;
+class Tray;
 
 class TrayController : public QObject {
     Q_OBJECT
@@ -32,7 +32,7 @@ public:
 
     static constexpr int iconSize = 64;
 
-    TrayController(StatusNotifierTray& tray, Sources sources, Actions actions, QObject* parent = nullptr);
+    TrayController(Tray& tray, Sources sources, Actions actions, QObject* parent = nullptr);
     ~TrayController() override;
 
     TrayInputs inputs() const;
@@ -42,7 +42,7 @@ public:
 private:
     void refresh();
 
-    StatusNotifierTray& tray_;
+    Tray& tray_;
     Sources sources_;
     Actions actions_;
     std::vector<TrayRow> rows_;

@@ -73,7 +73,8 @@ std::string_view sheetSubsystem(WindowSheet sheet) {
 }  // namespace
 
 WindowParts::WindowParts(AppServices& services, Platform platform)
-    : panels_(platform.prompts, platform.chooser),
+    : state_(platform.loop.clock(), platform.files),
+      panels_(platform.prompts, platform.chooser),
       desktop_(platform.desktop),
       indexer_(std::make_unique<LocalMaterialIndexer>(platform.files)),
       clips_(std::make_unique<ClipExport>(services.workers(), platform.files)) {

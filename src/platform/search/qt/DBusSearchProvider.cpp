@@ -5,26 +5,35 @@
 
 namespace nolt {
 
-DBusSearchProvider::DBusSearchProvider(SearchProvider& provider, QDBusConnection bus, QObject* parent)
-    : QObject(parent), bus_(std::move(bus)) {
+DBusSearchProvider::DBusSearchProvider(QDBusConnection bus, QObject* parent) : QObject(parent), bus_(std::move(bus)) {
     KRunnerMatch::registerTypes();
-    new GnomeSearchAdaptor(&gnome_, provider);
-    new KRunnerAdaptor(&krunner_, provider);
 }
 
-DBusSearchProvider::~DBusSearchProvider() {
-    if (!published_) return;
+DBusSearchProvider::~DBusSearchProvider() { withdraw(); }
+
+bool DBusSearchProvider::publish(SearchProvider& provider) {
+    if (gnome_) return true;
+    if (!bus_.isConnected()) return false;
+    auto gnome = std::make_unique<QObject>();
+    auto krunner = std::make_unique<QObject>();
+    new GnomeSearchAdaptor(gnome.get(), provider);
+    new KRunnerAdaptor(krunner.get(), provider);
+    const bool gnomeShown = bus_.registerObject(QString::fromLatin1(gnomePath), gnome.get(), QDBusConnection::ExportAdaptors);
+    const bool krunnerShown =
+        bus_.registerObject(QString::fromLatin1(krunnerPath), krunner.get(), QDBusConnection::ExportAdaptors);
+    if (gnomeShown || krunnerShown) {
+        gnome_ = std::move(gnome);
+        krunner_ = std::move(krunner);
+    }
+    return gnomeShown && krunnerShown;
+}
+
+void DBusSearchProvider::withdraw() {
+    if (!gnome_) return;
     bus_.unregisterObject(QString::fromLatin1(gnomePath));
     bus_.unregisterObject(QString::fromLatin1(krunnerPath));
-}
-
-bool DBusSearchProvider::publish() {
-    if (published_) return true;
-    if (!bus_.isConnected()) return false;
-    const bool gnome = bus_.registerObject(QString::fromLatin1(gnomePath), &gnome_, QDBusConnection::ExportAdaptors);
-    const bool krunner = bus_.registerObject(QString::fromLatin1(krunnerPath), &krunner_, QDBusConnection::ExportAdaptors);
-    published_ = gnome || krunner;
-    return gnome && krunner;
+    gnome_.reset();
+    krunner_.reset();
 }
 
 }  // namespace nolt

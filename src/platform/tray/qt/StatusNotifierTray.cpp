@@ -18,7 +18,7 @@ constexpr int watcherTimeoutMilliseconds = 3000;
 }  // namespace
 
 StatusNotifierTray::StatusNotifierTray(QDBusConnection bus, QString id, QString title, QObject* parent)
-    : QObject(parent), bus_(std::move(bus)), id_(std::move(id)), title_(std::move(title)),
+    : Tray(parent), bus_(std::move(bus)), id_(std::move(id)), title_(std::move(title)),
       watcher_(QString::fromLatin1(watcherService), bus_, QDBusServiceWatcher::WatchForRegistration) {
     registerTrayTypes();
     itemAdaptor_ = new StatusNotifierItemAdaptor(&item_, *this);

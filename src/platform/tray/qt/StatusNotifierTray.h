@@ -16,21 +16,14 @@
 #include <QString>
 
 #include "platform/tray/qt/DBusMenuTypes.h"
+#include "platform/tray/qt/Tray.h"
 
 namespace nolt {
 
 class DBusMenuAdaptor;
 class StatusNotifierItemAdaptor;
 
-struct TrayMenuEntry {
-    enum class Kind { action, text, separator };
-    Kind kind = Kind::action;
-    QString label;
-    bool enabled = true;
-    bool operator==(const TrayMenuEntry&) const = default;
-};
-
-class StatusNotifierTray final : public QObject {
+class StatusNotifierTray final : public Tray {
     Q_OBJECT
 
 public:
@@ -43,13 +36,13 @@ public:
 
     // Exports the item and its menu and registers them with the watcher, now or when one
     // appears; available() follows the watcher's answer, which comes back later.
-    void show();
-    bool available() const { return available_; }
+    void show() override;
+    bool available() const override { return available_; }
 
-    void setIcon(const QImage& image);
-    void setToolTip(const QString& text);
-    void setNeedsAttention(bool attention);
-    void setMenu(QList<TrayMenuEntry> entries);
+    void setIcon(const QImage& image) override;
+    void setToolTip(const QString& text) override;
+    void setNeedsAttention(bool attention) override;
+    void setMenu(QList<TrayMenuEntry> entries) override;
 
     // What the adaptors read.
     QString id() const { return id_; }
@@ -63,11 +56,6 @@ public:
     // From the adaptors: the person clicked the item, or chose entry `index` of the menu.
     void activate() { emit activated(); }
     void choose(int index);
-
-signals:
-    void activated();
-    void entryChosen(int index);
-    void availableChanged();
 
 private:
     void registerWithWatcher();

@@ -18,10 +18,10 @@ private slots:
     void becomingActiveReadsTheAudioRouteAgain() {
         test::AppModelParts parts;
         QVERIFY(parts.open());
-        MainWindowState state;
+        MainWindowState state(parts.loop.clock(), parts.services.files);
         Published<std::optional<PassageFocus>> focus;
         Published<std::optional<CalendarEvent>> preparation;
-        LibrarySearchService search(parts.loop, parts.root, parts.store->meetings(),
+        LibrarySearchService search(parts.loop, parts.root, parts.services.files, parts.store->meetings(),
                                     [&parts] { return parts.store->folders().get(); });
         MainWindow window({.loop = parts.loop,
                            .store = *parts.store,

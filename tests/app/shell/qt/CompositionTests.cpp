@@ -16,10 +16,16 @@
 #include <vector>
 
 #include "app/base/qt/AppRoot.h"
+#include "app/settings/UpdateSettings.h"
+#include "app/shell/AppServices.h"
 #include "app/shell/qt/AppComposition.h"
 #include "app/shell/qt/ShellFacade.h"
+#include "app/shell/qt/UpdateSettingsFacade.h"
+#include "app/store/MeetingStore.h"
 #include "platform/instance/LaunchRequest.h"
+#include "platform/search/SearchProvider.h"
 #include "support/app/qt/FakePlatform.h"
+#include "support/app/UpdateSigningKey.h"
 #include "support/app/qt/ScratchHome.h"
 #include "support/qt/QtTestMain.h"
 
@@ -122,6 +128,70 @@ private slots:
         QVERIFY(!layers.instance.opened);
         QVERIFY(!layers.instance.actionRequested);
         QVERIFY(!layers.session.preparingForShutdown);
+    }
+
+    // Once the window shows, the desktop's search is offered the library: it finds a meeting by
+    // its title and opens the one chosen. It is withdrawn before the app's parts go.
+    void theDesktopsSearchFindsTheLibraryWhileTheAppRuns() {
+        FakePlatform layers(home_->path());
+        {
+            const std::unique_ptr<AppComposition> composition =
+                AppComposition::build(layers.platform(), LaunchRequest{}, 0);
+            QVERIFY(composition);
+            MeetingStore& store = composition->services()->store();
+            Meeting meeting{Timestamp(800'000'000)};
+            meeting.title = "Budget review";
+            QVERIFY(store.insertImported(meeting, false));
+            QVERIFY(!layers.search.offered);
+            ShellFacade* shell = AppRoot::create(nullptr, nullptr)->shell();
+            shell->windowShown();
+            SearchProvider* offered = layers.search.offered;
+            QVERIFY(offered);
+            QVERIFY(layers.loop.runUntil([offered] { return !offered->results({"budget"}).empty(); }, 30));
+            QCOMPARE(offered->results({"budget"}), std::vector<std::string>{meeting.id.text()});
+            QVERIFY(offered->results({"roadmap"}).empty());
+            QSignalSpy raised(shell, &ShellFacade::activationRequested);
+            offered->activate(meeting.id.text());
+            QCOMPARE(store.selectedID().get(), std::optional<UUID>(meeting.id));
+            QCOMPARE(raised.count(), 1);
+        }
+        QVERIFY(!layers.search.offered);
+        QCOMPARE(layers.search.withdrawals, 1);
+    }
+
+    // Packagers and administrators turn updates on by naming a feed and its signing key in the
+    // app's settings before it starts: only with both does the updater offer its switches, and
+    // then checking asks the feed.
+    void aFeedAndItsKeyInTheSettingsTurnUpdatesOn() {
+        const test::UpdateSigningKey key;
+        constexpr std::string_view feed = "https://updates.example.com/nolt/appcast.json";
+        const struct {
+            const char* name;
+            std::string_view feed;
+            std::string key;
+            bool on;
+        } cases[] = {{"neither", "", "", false},
+                     {"only the feed", feed, "", false},
+                     {"a feed in the clear", "http://updates.example.com/nolt/appcast.json", key.publicHex(), false},
+                     {"the feed and its key", feed, key.publicHex(), true}};
+        for (const auto& c : cases) {
+            FakePlatform layers(home_->path());
+            if (!c.feed.empty()) layers.defaults.set(UpdateSettings::feedKey, std::string(c.feed));
+            if (!c.key.empty()) layers.defaults.set(UpdateSettings::publicKeyKey, c.key);
+            const std::unique_ptr<AppComposition> composition =
+                AppComposition::build(layers.platform(), LaunchRequest{}, 0);
+            QVERIFY2(composition, c.name);
+            UpdateSettingsFacade* updates = AppRoot::create(nullptr, nullptr)->updates();
+            QVERIFY2(updates, c.name);
+            QVERIFY2(updates->updatesOn() == c.on, c.name);
+            QVERIFY2(updates->offReason().isEmpty() == c.on, c.name);
+            if (!c.on) continue;
+            updates->checkForUpdates();
+            const auto asked = [&layers, feed] {
+                return std::ranges::any_of(layers.http->sent(), [feed](const HTTPRequest& sent) { return sent.url == feed; });
+            };
+            QVERIFY2(layers.loop.runUntil(asked, 30), c.name);
+        }
     }
 
 private:

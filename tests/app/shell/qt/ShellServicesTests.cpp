@@ -1,5 +1,6 @@
 // The menu bar's commands as the app's shell services make them over the library window: each
 // one whose action the window has is offered and does what the window's own control does.
+#include <QSignalSpy>
 #include <QTest>
 
 #include <optional>
@@ -9,6 +10,7 @@
 #include "app/pipeline/AppModel.h"
 #include "app/shell/qt/CommandFacade.h"
 #include "app/shell/qt/CommandsFacade.h"
+#include "app/shell/qt/ShellFacade.h"
 #include "app/store/MeetingStore.h"
 #include "support/app/qt/TestApp.h"
 #include "support/qt/QtTestMain.h"
@@ -45,6 +47,33 @@ private slots:
         }
         QVERIFY(commands().command(QStringLiteral("importRecordings"))->available());
         QVERIFY(commands().command(QStringLiteral("reviewSelectedMeeting"))->available());
+    }
+
+    // The app shows its item in the desktop's tray; each row does what it says and brings the
+    // window forward.
+    void theTraysRowsRunTheirActions() {
+        TestApp app;
+        test::FakeTray* tray = app.layers.tray;
+        QVERIFY(tray && tray->available());
+        QCOMPARE(tray->toolTip, QStringLiteral("Nolt"));
+        QVERIFY(!tray->needsAttention);
+        QCOMPARE(tray->icon.size(), QSize(64, 64));
+        for (const char* label : {"New meeting", "Recording setup", "Open Nolt"}) {
+            QVERIFY2(tray->labels().contains(QString::fromLatin1(label)), qPrintable(tray->labels().join(u'|')));
+        }
+        QSignalSpy raised(AppRoot::create(nullptr, nullptr)->shell(), &ShellFacade::activationRequested);
+        QVERIFY(tray->choose(QStringLiteral("Open Nolt")));
+        QCOMPARE(raised.count(), 1);
+        QVERIFY(tray->choose(QStringLiteral("Recording setup")));
+        QVERIFY(app.model().showingRecordingSetup.get());
+        QCOMPARE(raised.count(), 2);
+        const std::size_t before = app.store().meetings().get().size();
+        QVERIFY(tray->choose(QStringLiteral("New meeting")));
+        QCOMPARE(app.store().meetings().get().size(), before + 1);
+        QCOMPARE(raised.count(), 3);
+        // A click on the item itself opens the app.
+        emit tray->activated();
+        QCOMPARE(raised.count(), 4);
     }
 
     void openDemoMeetingOpensTheDemoOrSaysWhyNot() {

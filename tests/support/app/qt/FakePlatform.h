@@ -7,7 +7,9 @@
 // that hears nothing, neural speech models that hear what the test says, the voice clustering
 // engine, a player of saved recordings that hears each passage through at once and players for
 // the audio check that only note what they are asked, a desktop that keeps what it was handed
-// and no file chooser of the desktop's own. The end of the quit path is only counted.
+// and no file chooser of the desktop's own; and, for the shell, a tray that a desktop hosts at
+// once and a desktop search that keeps what it is offered. The end of the quit path is only
+// counted.
 //
 // Header-only; the test's main thread. It must outlive the composition built over it.
 #pragma once
@@ -28,7 +30,9 @@
 #include "support/app/StoreServices.h"
 #include "support/platform/FakeAppInstance.h"
 #include "support/platform/FakeDesktop.h"
+#include "support/platform/FakeDesktopSearch.h"
 #include "support/platform/FakeSessionGuard.h"
+#include "support/platform/FakeTray.h"
 #include "support/platform/MemoryKeyStore.h"
 #include "support/platform/HearingNeuralModels.h"
 #include "support/platform/NoFileChooser.h"
@@ -55,6 +59,7 @@ public:
                 .session = session,
                 .sleep = sleep,
                 .connect = [this] { return connect(); },
+                .connectShell = [this] { return connectShell(); },
                 .terminate = [this] { ++terminations; }};
     }
 
@@ -70,19 +75,29 @@ public:
     ManualSleepWatch sleep;
     // How often the quit path ended the app.
     int terminations = 0;
-    // How often the devices were made, and the ones made last (null before), owned by the
-    // composition.
+    // How often the devices (the shell's too) were made, and the ones made last (null before),
+    // owned by the composition.
     int connections = 0;
     FakeAudioSystem* sound = nullptr;
     OfflineHTTPTransport* http = nullptr;
     MemoryKeyStore* keychain = nullptr;
     FakeDesktop* desktop = nullptr;
+    FakeTray* tray = nullptr;
+    // What the desktop's search was offered.
+    DesktopSearchLog search;
     // What the neural speech models hear in every recording; set before the devices are made.
     std::string heardSpeech;
     // What the players were asked.
     PlayerLog players;
 
 private:
+    AppComposition::ShellDevices connectShell() {
+        ++connections;
+        auto madeTray = std::make_unique<FakeTray>();
+        tray = madeTray.get();
+        return {.tray = std::move(madeTray), .search = std::make_unique<FakeDesktopSearch>(search)};
+    }
+
     AppDevices connect() {
         ++connections;
         auto madeSound = std::make_unique<FakeAudioSystem>(loop.clock());
