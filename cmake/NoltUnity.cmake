@@ -10,10 +10,11 @@
 #   nolt_unity_apply()                     batches every marked file, once the directory has set
 #                                          all its source properties
 #
-# A file with compile definitions or options of its own keeps compiling alone, and so do all the
-# files of the programs named in NOLT_UNITY_APART (set where nolt_unity_apply is called): there,
-# two test files still define one name in their anonymous namespaces, which a batch refuses as a
-# redefinition. NOLT_TEST_UNITY=OFF compiles every test file alone.
+# A file with compile definitions or options of its own keeps compiling alone. Two files of one
+# program cannot define one name in their anonymous namespaces (a batch refuses the second as a
+# redefinition), and helpers of one name with different parameters would become one overload set,
+# so each file names its helpers after what it tests. NOLT_TEST_UNITY=OFF compiles every test file
+# alone.
 option(NOLT_TEST_UNITY "Compile the test programs' files in batches" ON)
 set(NOLT_TEST_UNITY_BATCH 8 CACHE STRING "Test files per batch")
 
@@ -29,9 +30,6 @@ function(nolt_unity_apply)
   get_property(targets DIRECTORY PROPERTY NOLT_UNITY_TARGETS)
   set(unity_dir ${CMAKE_CURRENT_BINARY_DIR}/unity)
   foreach(target IN LISTS targets)
-    if(target IN_LIST NOLT_UNITY_APART)
-      continue()
-    endif()
     get_target_property(files ${target} NOLT_UNITY_FILES)
     list(SORT files)
     set(batched "")
