@@ -25,7 +25,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const AudioArtifact::Source kMic = AudioArtifact::Source::microphone;
+const AudioArtifact::Source kMicSource = AudioArtifact::Source::microphone;
 const Timestamp kStart = Timestamp::fromUnixSeconds(1'700'000'000);
 // Fragments hold whole AAC frames (1024 frames each), after the encoder's priming of one
 // frame: a fragment's decoded end lies up to this far past its nominal 5 s.
@@ -33,7 +33,7 @@ constexpr double kFragmentSlack = 3 * 1024 / 48000.0;
 
 // `seconds` of a 440 Hz sine at amplitude 0.2, with white noise of amplitude `noise` added,
 // stamped at presentation time `at`.
-PCMBuffer tone(double at, double seconds, double rate = 48000, int channels = 1,
+PCMBuffer toneAt(double at, double seconds, double rate = 48000, int channels = 1,
                PCMBuffer::Layout layout = PCMBuffer::Layout::planar, double noise = 0) {
     PCMBuffer buffer(rate, channels, std::llround(seconds * rate), layout);
     std::minstd_rand random(7);
@@ -89,7 +89,7 @@ StreamFacts streamFacts(const fs::path& path) {
 class FragmentedM4AWriterTest : public ::testing::Test {
 protected:
     std::unique_ptr<FragmentedM4AWriter> writer(FileSystem& files) {
-        return std::make_unique<FragmentedM4AWriter>(kMic, folder.path(), "S",
+        return std::make_unique<FragmentedM4AWriter>(kMicSource, folder.path(), "S",
                                                      FragmentedM4AWriter::Environment{files, audio, clock});
     }
     std::unique_ptr<FragmentedM4AWriter> writer() { return writer(disk); }
@@ -126,9 +126,9 @@ TEST_F(FragmentedM4AWriterTest, WhereTheNextBufferLandsDecidesTheFile) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         test::TemporaryDirectory run;
-        FragmentedM4AWriter writer(kMic, run.path(), "S", {disk, audio, clock});
-        ASSERT_TRUE(writer.append(tone(10, 1), kStart));
-        ASSERT_TRUE(writer.append(tone(c.secondStartsAt, 1), kStart + c.secondStartsAt - 10));
+        FragmentedM4AWriter writer(kMicSource, run.path(), "S", {disk, audio, clock});
+        ASSERT_TRUE(writer.append(toneAt(10, 1), kStart));
+        ASSERT_TRUE(writer.append(toneAt(c.secondStartsAt, 1), kStart + c.secondStartsAt - 10));
         EXPECT_EQ(writer.segmentIndex(), c.segment);
         EXPECT_EQ(writer.clockRestarts(), c.clockRestarts);
         const std::vector<ClosedSegment> closed = writer.finish();
@@ -149,9 +149,9 @@ TEST_F(FragmentedM4AWriterTest, OnlyHolesLongerThanTwentyMillisecondsGetSilence)
     for (const Case c : {Case{0.015, false}, Case{0.025, true}, Case{5.0, true}}) {
         SCOPED_TRACE(c.hole);
         test::TemporaryDirectory run;
-        FragmentedM4AWriter writer(kMic, run.path(), "S", {disk, audio, clock});
-        ASSERT_TRUE(writer.append(tone(0, 1), std::nullopt));
-        ASSERT_TRUE(writer.append(tone(1 + c.hole, 1), std::nullopt));
+        FragmentedM4AWriter writer(kMicSource, run.path(), "S", {disk, audio, clock});
+        ASSERT_TRUE(writer.append(toneAt(0, 1), std::nullopt));
+        ASSERT_TRUE(writer.append(toneAt(1 + c.hole, 1), std::nullopt));
         writer.finish();
         const test::Samples decoded = test::decodeAll(run / "microphone-S-000.m4a");
         EXPECT_NEAR(decoded.seconds(), c.silence ? 2 + c.hole : 2.0, 0.025);
@@ -167,7 +167,7 @@ TEST_F(FragmentedM4AWriterTest, ASegmentEndsAtSixHundredSecondsFromItsFirstBuffe
     std::unique_ptr<FragmentedM4AWriter> writer = this->writer();
     // Starts at 100 s: the limit counts from the segment's first presentation time, and the
     // wall clock (which never moves here) plays no part.
-    const PCMBuffer second = tone(0, 1);
+    const PCMBuffer second = toneAt(0, 1);
     for (int at = 100; at < 700; ++at) {
         PCMBuffer buffer = second;
         buffer.setPresentationTime(at);
@@ -185,12 +185,12 @@ TEST_F(FragmentedM4AWriterTest, ASegmentEndsAtSixHundredSecondsFromItsFirstBuffe
 
 TEST_F(FragmentedM4AWriterTest, RequestsAndPausesContinueWithTheNextNumber) {
     std::unique_ptr<FragmentedM4AWriter> writer = this->writer();
-    ASSERT_TRUE(writer->append(tone(0, 1), kStart));
-    ASSERT_TRUE(writer->append(tone(1, 1), kStart + 1, true));
+    ASSERT_TRUE(writer->append(toneAt(0, 1), kStart));
+    ASSERT_TRUE(writer->append(toneAt(1, 1), kStart + 1, true));
     // A pause closes the file; the next buffer, even without a request, opens the next one.
     writer->closeOpenSegment();
     EXPECT_EQ(writer->currentURL(), std::nullopt);
-    ASSERT_TRUE(writer->append(tone(30, 1), kStart + 30));
+    ASSERT_TRUE(writer->append(toneAt(30, 1), kStart + 30));
     EXPECT_EQ(writer->currentURL(), folder / "microphone-S-002.m4a");
     const std::vector<ClosedSegment> closed = writer->finish();
     ASSERT_EQ(closed.size(), 3U);
@@ -208,7 +208,7 @@ TEST_F(FragmentedM4AWriterTest, RequestsAndPausesContinueWithTheNextNumber) {
 
     // A buffer that arrives after the run finished opens a new number, never an earlier file.
     const std::string first = test::readFile(folder / "microphone-S-000.m4a");
-    ASSERT_TRUE(writer->append(tone(0, 1), kStart));
+    ASSERT_TRUE(writer->append(toneAt(0, 1), kStart));
     EXPECT_EQ(writer->currentURL(), folder / "microphone-S-003.m4a");
     writer->finish();
     EXPECT_EQ(test::readFile(folder / "microphone-S-000.m4a"), first);
@@ -224,14 +224,14 @@ TEST_F(FragmentedM4AWriterTest, FilesDecodeAtFortyEightKilohertzWithTheirBitRate
         std::int64_t bitRate;
     };
     const Case cases[] = {
-        {"mono 44.1 kHz", tone(0, 4, 44100, 1, PCMBuffer::Layout::planar, kNoise), 1, 64000},
-        {"stereo 48 kHz", tone(0, 4, 48000, 2, PCMBuffer::Layout::planar, kNoise), 2, 96000},
-        {"interleaved stereo 32 kHz", tone(0, 4, 32000, 2, PCMBuffer::Layout::interleaved, kNoise), 2, 96000},
+        {"mono 44.1 kHz", toneAt(0, 4, 44100, 1, PCMBuffer::Layout::planar, kNoise), 1, 64000},
+        {"stereo 48 kHz", toneAt(0, 4, 48000, 2, PCMBuffer::Layout::planar, kNoise), 2, 96000},
+        {"interleaved stereo 32 kHz", toneAt(0, 4, 32000, 2, PCMBuffer::Layout::interleaved, kNoise), 2, 96000},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         test::TemporaryDirectory run;
-        FragmentedM4AWriter writer(kMic, run.path(), "S", {disk, audio, clock});
+        FragmentedM4AWriter writer(kMicSource, run.path(), "S", {disk, audio, clock});
         ASSERT_TRUE(writer.append(c.first, std::nullopt));
         writer.finish();
         const fs::path path = run / "microphone-S-000.m4a";
@@ -267,7 +267,7 @@ TEST_F(FragmentedM4AWriterTest, SpeechComesBackWithItsLengthAndItsSound) {
 }
 
 // The top-level boxes of an MP4 file: type and end offset.
-std::vector<std::pair<std::string, std::int64_t>> boxes(const std::string& bytes) {
+std::vector<std::pair<std::string, std::int64_t>> topBoxes(const std::string& bytes) {
     std::vector<std::pair<std::string, std::int64_t>> found;
     std::size_t at = 0;
     while (at + 8 <= bytes.size()) {
@@ -283,12 +283,12 @@ std::vector<std::pair<std::string, std::int64_t>> boxes(const std::string& bytes
 TEST_F(FragmentedM4AWriterTest, AFileCutAnywhereKeepsEveryCompleteFragment) {
     std::unique_ptr<FragmentedM4AWriter> writer = this->writer();
     constexpr double kSeconds = 23;
-    for (int at = 0; at < kSeconds; ++at) ASSERT_TRUE(writer->append(tone(at, 1), std::nullopt));
+    for (int at = 0; at < kSeconds; ++at) ASSERT_TRUE(writer->append(toneAt(at, 1), std::nullopt));
     writer->finish();
     const std::string bytes = test::readFile(folder / "microphone-S-000.m4a");
     // Where each fragment's media data ends: fragments of 5 s, the last one shorter.
     std::vector<std::int64_t> fragmentEnds;
-    for (const auto& [type, end] : boxes(bytes)) {
+    for (const auto& [type, end] : topBoxes(bytes)) {
         if (type == "mdat") fragmentEnds.push_back(end);
     }
     ASSERT_EQ(fragmentEnds.size(), 5U);
@@ -319,10 +319,10 @@ TEST_F(FragmentedM4AWriterTest, AFileThatCannotFinishIsSalvagedToItsLastFragment
         std::lock_guard held(lock);
         reported.push_back(segment);
     });
-    for (int at = 0; at < 12; ++at) ASSERT_TRUE(writer->append(tone(at, 1), std::nullopt));
+    for (int at = 0; at < 12; ++at) ASSERT_TRUE(writer->append(toneAt(at, 1), std::nullopt));
     // Two fragments are on disk; the third, and the end of the file, cannot be written.
     failing.failFrom(FileOperation::write, 1);
-    ASSERT_TRUE(writer->append(tone(12, 0.3), std::nullopt));
+    ASSERT_TRUE(writer->append(toneAt(12, 0.3), std::nullopt));
     const std::vector<ClosedSegment> closed = writer->finish();
     ASSERT_EQ(closed.size(), 1U);
     EXPECT_TRUE(closed[0].saved);
@@ -338,16 +338,16 @@ TEST_F(FragmentedM4AWriterTest, AFileThatCannotFinishIsSalvagedToItsLastFragment
 TEST_F(FragmentedM4AWriterTest, AFailingEncoderStopsTheSegmentAndSalvagesIt) {
     FaultInjectingFileSystem failing(disk);
     std::unique_ptr<FragmentedM4AWriter> writer = this->writer(failing);
-    for (int at = 0; at < 6; ++at) ASSERT_TRUE(writer->append(tone(at, 1), std::nullopt));
+    for (int at = 0; at < 6; ++at) ASSERT_TRUE(writer->append(toneAt(at, 1), std::nullopt));
     failing.failFrom(FileOperation::write, 1);
     // The buffer that completes the second fragment cannot reach the file.
     bool failed = false;
-    for (int at = 6; at < 12 && !failed; ++at) failed = !writer->append(tone(at, 1), std::nullopt);
+    for (int at = 6; at < 12 && !failed; ++at) failed = !writer->append(toneAt(at, 1), std::nullopt);
     ASSERT_TRUE(failed);
     const std::optional<std::string> reason = writer->failureReason();
     ASSERT_TRUE(reason.has_value());
     EXPECT_TRUE(reason->starts_with("Could not save microphone audio: ")) << *reason;
-    EXPECT_FALSE(writer->append(tone(12, 1), std::nullopt));
+    EXPECT_FALSE(writer->append(toneAt(12, 1), std::nullopt));
     failing.clearFaults();
     const std::vector<ClosedSegment> closed = writer->finish();
     ASSERT_EQ(closed.size(), 1U);
@@ -359,7 +359,7 @@ TEST_F(FragmentedM4AWriterTest, AFailingEncoderStopsTheSegmentAndSalvagesIt) {
 TEST_F(FragmentedM4AWriterTest, AnExistingFileIsNeverOverwritten) {
     std::ofstream(folder / "microphone-S-000.m4a") << "earlier audio";
     std::unique_ptr<FragmentedM4AWriter> writer = this->writer();
-    EXPECT_FALSE(writer->append(tone(0, 1), kStart));
+    EXPECT_FALSE(writer->append(toneAt(0, 1), kStart));
     EXPECT_EQ(writer->failureReason(), "Could not save microphone audio: " + FileError::system(FileOperation::open, EEXIST, {}).message());
     EXPECT_EQ(test::readFile(folder / "microphone-S-000.m4a"), "earlier audio");
     EXPECT_TRUE(writer->finish().empty());
@@ -378,17 +378,17 @@ TEST_F(FragmentedM4AWriterTest, DiscardRemovesEverySegmentAndReportsNoMore) {
     std::unique_ptr<FragmentedM4AWriter> writer = this->writer();
     int reports = 0;
     writer->setOnClosed([&](const ClosedSegment&) { ++reports; });
-    for (int segment = 0; segment < 3; ++segment) ASSERT_TRUE(writer->append(tone(segment * 10, 1), std::nullopt, true));
+    for (int segment = 0; segment < 3; ++segment) ASSERT_TRUE(writer->append(toneAt(segment * 10, 1), std::nullopt, true));
     EXPECT_EQ(reports, 2);
     // Someone else's file at the next number: not this writer's, so it stays.
     writer->closeOpenSegment();
     std::ofstream(folder / "microphone-S-003.m4a") << "kept";
-    EXPECT_FALSE(writer->append(tone(40, 1), std::nullopt));
+    EXPECT_FALSE(writer->append(toneAt(40, 1), std::nullopt));
     EXPECT_EQ(reports, 3);
     writer->discard();
     EXPECT_EQ(reports, 3);
     EXPECT_EQ(names(), std::vector<std::string>{"microphone-S-003.m4a"});
-    EXPECT_FALSE(writer->append(tone(50, 1), std::nullopt, true));
+    EXPECT_FALSE(writer->append(toneAt(50, 1), std::nullopt, true));
     EXPECT_EQ(names().size(), 1U);
 }
 

@@ -12,7 +12,7 @@
 namespace nolt::test {
 namespace {
 
-using Kind = APIKeyState::Kind;
+using StateKind = APIKeyState::Kind;
 
 class APIKeyValidatorTest : public AIClientFixture {
 protected:
@@ -59,7 +59,7 @@ TEST_F(APIKeyValidatorTest, EachProviderListsItsModelsWithTheKeyInAHeader) {
 }
 
 TEST_F(APIKeyValidatorTest, NothingIsSentForAnEmptyKeyOrAProviderWithoutKeys) {
-    EXPECT_EQ(validate(" \n\t", AIProvider::openAI), APIKeyState::of(Kind::empty));
+    EXPECT_EQ(validate(" \n\t", AIProvider::openAI), APIKeyState::of(StateKind::empty));
     const APIKeyState ollama = validate("key", AIProvider::ollama);
     EXPECT_EQ(ollama.message(), "The provider had a problem (Ollama (local) does not use an API key). Try again in a minute.");
     EXPECT_TRUE(server.requests().empty());
@@ -67,13 +67,13 @@ TEST_F(APIKeyValidatorTest, NothingIsSentForAnEmptyKeyOrAProviderWithoutKeys) {
 
 TEST_F(APIKeyValidatorTest, SilenceAndRefusalAreTimedOutAndUnreachable) {
     server.route("GET", "/v1/models", HTTPReplies::never());
-    EXPECT_EQ(validate("sk-a", AIProvider::openAI, 0.2), APIKeyState::of(Kind::timedOut));
+    EXPECT_EQ(validate("sk-a", AIProvider::openAI, 0.2), APIKeyState::of(StateKind::timedOut));
 
     ProviderEndpoints refused;
     refused.groq = server.refusedURL("/openai/v1");
     const APIKeyValidator validator(transport, 10, refused);
     EXPECT_EQ(finish(validator.validate("gsk_a", AIProvider::groq)),
-              APIKeyState::withReason(Kind::networkError, "offline or unreachable"));
+              APIKeyState::withReason(StateKind::networkError, "offline or unreachable"));
 }
 
 TEST(APIKeyInterpretTest, StatusAndBodyDecideTheState) {
@@ -88,15 +88,15 @@ TEST(APIKeyInterpretTest, StatusAndBodyDecideTheState) {
         {200, R"({"data":"x","models":[1,2]})", APIKeyState::valid(2)},
         {204, "", APIKeyState::valid(0)},
         {400, R"({"error":{"message":"API KEY not valid. Please pass a valid API key."}})",
-         APIKeyState::withReason(Kind::invalid, "not a valid key.")},
-        {400, R"({"error":{"message":"Bad page size"}})", APIKeyState::withReason(Kind::providerError, "HTTP 400")},
-        {400, "", APIKeyState::withReason(Kind::providerError, "HTTP 400")},
-        {401, R"({"error":{"message":"anything"}})", APIKeyState::withReason(Kind::invalid, "not a valid key.")},
+         APIKeyState::withReason(StateKind::invalid, "not a valid key.")},
+        {400, R"({"error":{"message":"Bad page size"}})", APIKeyState::withReason(StateKind::providerError, "HTTP 400")},
+        {400, "", APIKeyState::withReason(StateKind::providerError, "HTTP 400")},
+        {401, R"({"error":{"message":"anything"}})", APIKeyState::withReason(StateKind::invalid, "not a valid key.")},
         {403, R"({"error":{"message":")" + longMessage + R"("}})",
-         APIKeyState::withReason(Kind::invalid, std::string(160, 'm'))},
-        {403, "{}", APIKeyState::withReason(Kind::invalid, "this key doesn't have access.")},
-        {429, "", APIKeyState::of(Kind::rateLimited)},
-        {500, "<html></html>", APIKeyState::withReason(Kind::providerError, "HTTP 500")},
+         APIKeyState::withReason(StateKind::invalid, std::string(160, 'm'))},
+        {403, "{}", APIKeyState::withReason(StateKind::invalid, "this key doesn't have access.")},
+        {429, "", APIKeyState::of(StateKind::rateLimited)},
+        {500, "<html></html>", APIKeyState::withReason(StateKind::providerError, "HTTP 500")},
     };
     for (const Case& each : cases) {
         SCOPED_TRACE(each.body);
@@ -108,15 +108,15 @@ TEST(APIKeyInterpretTest, StatesHaveTheirSentences) {
     EXPECT_EQ(APIKeyState::valid(0).message(), "Key works.");
     EXPECT_EQ(APIKeyState::valid(1).message(), "Key works. 1 models available.");
     EXPECT_EQ(APIKeyState::valid(3).message(), "Key works. 3 models available.");
-    EXPECT_EQ(APIKeyState::withReason(Kind::invalid, "not a valid key.").message(),
+    EXPECT_EQ(APIKeyState::withReason(StateKind::invalid, "not a valid key.").message(),
               "The provider rejected this key: not a valid key. Copy it again from the key page.");
-    EXPECT_EQ(APIKeyState::withReason(Kind::networkError, "offline or unreachable").message(),
+    EXPECT_EQ(APIKeyState::withReason(StateKind::networkError, "offline or unreachable").message(),
               "Couldn't reach the provider (offline or unreachable). Check your connection and try again, or save the "
               "key anyway.");
-    EXPECT_EQ(APIKeyState::of(Kind::timedOut).message(),
+    EXPECT_EQ(APIKeyState::of(StateKind::timedOut).message(),
               "The provider didn't answer within 10 seconds. Try again, or save the key anyway.");
-    EXPECT_EQ(APIKeyState::of(Kind::checking).message(), "Checking the key\u2026");
-    EXPECT_EQ(APIKeyState::of(Kind::saved).message(), "Saved in your keyring.");
+    EXPECT_EQ(APIKeyState::of(StateKind::checking).message(), "Checking the key\u2026");
+    EXPECT_EQ(APIKeyState::of(StateKind::saved).message(), "Saved in your keyring.");
 }
 
 TEST(APIKeyInterpretTest, FormWarningsAndProviderRows) {

@@ -20,7 +20,7 @@ namespace nolt::test {
 namespace {
 
 namespace fs = std::filesystem;
-using Kind = BridgeError::Kind;
+using BridgeKind = BridgeError::Kind;
 using CLIOutput = SubscriptionClient::CLIOutput;
 
 const std::string kSignedInClaude = R"({"loggedIn": true, "authMethod": "claude.ai", "subscriptionType": "max"})";
@@ -120,7 +120,7 @@ TEST_F(SubscriptionClientTest, resolveSearchesTheUsualFoldersThenThePathAndHonou
     tool(home / "mine", "", "");
     EXPECT_EQ(client.resolve("claude", "~/mine").value(), home / "mine");
     EXPECT_EQ(client.resolve("claude", (folder.path() / "nothing").string()).error(),
-              BridgeError::of(Kind::missingCLI, "claude"));
+              BridgeError::of(BridgeKind::missingCLI, "claude"));
     // A relative PATH entry never resolves against the app's working folder.
     const fs::path before = fs::current_path();
     tool(folder.path() / "relative" / "codex", "", "");
@@ -128,7 +128,7 @@ TEST_F(SubscriptionClientTest, resolveSearchesTheUsualFoldersThenThePathAndHonou
     ::setenv("PATH", "relative:/usr/bin", 1);
     auto codex = client.resolve("codex", "");
     fs::current_path(before);
-    EXPECT_EQ(codex.error(), BridgeError::of(Kind::missingCLI, "codex"));
+    EXPECT_EQ(codex.error(), BridgeError::of(BridgeKind::missingCLI, "codex"));
     EXPECT_EQ(codex.error().message(), "Install the official codex CLI or set its path in Settings.");
 }
 
@@ -183,7 +183,7 @@ TEST_F(SubscriptionClientTest, answersAreReadFromEachToolsJSON) {
         if (c.result) {
             EXPECT_EQ(parsed.value(), *c.result) << c.output;
         } else {
-            EXPECT_EQ(parsed.error(), BridgeError::of(Kind::invalidOutput, c.claude ? "Claude Code" : "Codex")) << c.output;
+            EXPECT_EQ(parsed.error(), BridgeError::of(BridgeKind::invalidOutput, c.claude ? "Claude Code" : "Codex")) << c.output;
         }
     }
 }
@@ -235,13 +235,13 @@ TEST_F(SubscriptionClientTest, failuresStopBeforeOrAfterTheNoteRunWithTheirSente
         bool noteRun;
         const char* message;
     } cases[] = {
-        {R"(echo '{"loggedIn": true, "authMethod": "console"}')", "echo never", BridgeError::of(Kind::wrongAuthentication, "Claude Code"),
+        {R"(echo '{"loggedIn": true, "authMethod": "console"}')", "echo never", BridgeError::of(BridgeKind::wrongAuthentication, "Claude Code"),
          false, "Sign in to the official Claude Code CLI with your subscription, then try again."},
-        {"echo '" + kSignedInClaude + "'; exit 1", "echo never", BridgeError::of(Kind::wrongAuthentication, "Claude Code"),
+        {"echo '" + kSignedInClaude + "'; exit 1", "echo never", BridgeError::of(BridgeKind::wrongAuthentication, "Claude Code"),
          false, nullptr},
         {"echo '" + kSignedInClaude + "'", "exit 3", BridgeError::failed("Claude Code", 3), true,
          "Claude Code exited with code 3. Check your subscription login and usage limits."},
-        {"echo '" + kSignedInClaude + "'", "echo '{}'", BridgeError::of(Kind::invalidOutput, "Claude Code"), true,
+        {"echo '" + kSignedInClaude + "'", "echo '{}'", BridgeError::of(BridgeKind::invalidOutput, "Claude Code"), true,
          "Claude Code returned an unreadable result. Try updating its CLI."},
     };
     for (const auto& c : cases) {
@@ -267,7 +267,7 @@ TEST_F(SubscriptionClientTest, nothingRunsForAModelThatReadsAsAnOptionOrAPromptT
     // Linux takes 128 KiB in one argument, its NUL included.
     auto tooLong = finish(client.enhance(std::string(128 * 1024, 'x'), "c", {AIProvider::claudeSubscription, "opus"}, ""));
     ASSERT_FALSE(tooLong);
-    EXPECT_EQ(tooLong.error().subscriptionError->kind, Kind::promptTooLong);
+    EXPECT_EQ(tooLong.error().subscriptionError->kind, BridgeKind::promptTooLong);
     EXPECT_FALSE(called(1));
     auto fits = finish(client.enhance(std::string(128 * 1024 - 1, 'x'), "c", {AIProvider::claudeSubscription, "opus"}, ""));
     EXPECT_TRUE(fits) << fits.error().message();
@@ -289,7 +289,7 @@ TEST_F(SubscriptionClientTest, aToolPastItsTimeOutIsEndedWithEverythingItStarted
     fs::permissions(hanging, fs::perms::owner_all);
     auto output = finish(client.run(hanging, "Claude Code", {}, std::nullopt, 0.3));
     ASSERT_FALSE(output);
-    EXPECT_EQ(output.error(), BridgeError::of(Kind::timedOut, "Claude Code"));
+    EXPECT_EQ(output.error(), BridgeError::of(BridgeKind::timedOut, "Claude Code"));
     EXPECT_EQ(output.error().message(), "Claude Code did not finish within five minutes.");
     const pid_t helper = static_cast<pid_t>(std::stol(readAll(folder.path() / "helper")));
     for (int i = 0; i < 3000 && running(helper); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -307,7 +307,7 @@ TEST_F(SubscriptionClientTest, aStopEndsARunningTool) {
     loop.runUntil([] { return false; }, 0.2);
     scope.stopAll();
     ASSERT_TRUE(loop.runUntil([&] { return output.has_value(); }, kServicePatience));
-    EXPECT_EQ(output->error(), BridgeError::of(Kind::stopped, "Codex"));
+    EXPECT_EQ(output->error(), BridgeError::of(BridgeKind::stopped, "Codex"));
     EXPECT_TRUE(fs::is_empty(temporary));
 }
 

@@ -10,9 +10,9 @@ namespace {
 using Presenter = CaptureDiagnosticPresenter;
 using Screen = Presenter::Screen;
 using Button = Presenter::SettingsButton;
-const AudioArtifact::Source kMic = AudioArtifact::Source::microphone;
-const AudioArtifact::Source kSystem = AudioArtifact::Source::system;
-const AudioRoute kRoute{.input = {.id = "room.monitor", .name = "Room"}, .output = {.id = "speakers", .name = "Speakers"}};
+const AudioArtifact::Source kMicSource = AudioArtifact::Source::microphone;
+const AudioArtifact::Source kSystemSource = AudioArtifact::Source::system;
+const AudioRoute kRoomRoute{.input = {.id = "room.monitor", .name = "Room"}, .output = {.id = "speakers", .name = "Speakers"}};
 const CaptureDiagnosticFacts kFacts{.soundServerReachable = true, .systemVersion = "Debian GNU/Linux 12 (bookworm)"};
 
 CaptureDiagnosticTrack track(AudioArtifact::Source source, double level = 0.2) {
@@ -21,17 +21,17 @@ CaptureDiagnosticTrack track(AudioArtifact::Source source, double level = 0.2) {
 }
 
 CaptureDiagnosticReport report(std::vector<CaptureDiagnosticTrack> tracks) {
-    return CaptureDiagnosticReport{.tracks = std::move(tracks), .routeAtStart = kRoute, .routeAtEnd = kRoute};
+    return CaptureDiagnosticReport{.tracks = std::move(tracks), .routeAtStart = kRoomRoute, .routeAtEnd = kRoomRoute};
 }
 
 CaptureDiagnosticState withReport(CaptureDiagnosticReport made) {
-    CaptureDiagnosticState state{.route = kRoute};
+    CaptureDiagnosticState state{.route = kRoomRoute};
     state.report = std::move(made);
     return state;
 }
 
 TEST(CaptureDiagnosticPresenter, ScreensAndTheActionRow) {
-    CaptureDiagnosticState state{.route = kRoute, .routeAdvice = "Match this input to your call app's microphone setting."};
+    CaptureDiagnosticState state{.route = kRoomRoute, .routeAdvice = "Match this input to your call app's microphone setting."};
     const Presenter notRun(state, MeetingCaptureMode::thisComputer, kFacts);
     EXPECT_EQ(notRun.screen(), Screen::notRun);
     EXPECT_EQ(notRun.title(), "Check both audio tracks");
@@ -65,7 +65,7 @@ TEST(CaptureDiagnosticPresenter, ScreensAndTheActionRow) {
 }
 
 TEST(CaptureDiagnosticPresenter, TheRememberedCheckShowsWithTheInstructions) {
-    CaptureDiagnosticState state{.route = kRoute};
+    CaptureDiagnosticState state{.route = kRoomRoute};
     state.receipt = AudioCheckReceipt{.checkedAt = Timestamp(800'000'000)};
     const std::optional<Presenter::Instructions> shown = Presenter(state, MeetingCaptureMode::otherDevice, kFacts).instructions();
     ASSERT_TRUE(shown.has_value());
@@ -74,7 +74,7 @@ TEST(CaptureDiagnosticPresenter, TheRememberedCheckShowsWithTheInstructions) {
 }
 
 TEST(CaptureDiagnosticPresenter, AStartErrorPointsToTheSoundServer) {
-    CaptureDiagnosticState state{.route = kRoute};
+    CaptureDiagnosticState state{.route = kRoomRoute};
     state.error = "No sound server is running.";
     for (const bool reachable : {true, false}) {
         SCOPED_TRACE(reachable);
@@ -101,16 +101,16 @@ TEST(CaptureDiagnosticPresenter, TrackRowsJudgeAdviseAndOfferSettings) {
         bool advice;
         std::optional<Button> settings;
     };
-    CaptureDiagnosticTrack micNoSamples = track(kMic);
+    CaptureDiagnosticTrack micNoSamples = track(kMicSource);
     micNoSamples.buffers = 0;
     micNoSamples.file.reset();
-    CaptureDiagnosticTrack silentStandard = track(kSystem, 0.0001);
+    CaptureDiagnosticTrack silentStandard = track(kSystemSource, 0.0001);
     CaptureDiagnosticTrack silentCallApp = silentStandard;
     silentCallApp.engine = ResolvedSystemAudioEngine::applicationAudio;
-    CaptureDiagnosticTrack systemNoSamples = track(kSystem);
+    CaptureDiagnosticTrack systemNoSamples = track(kSystemSource);
     systemNoSamples.buffers = 0;
     const Case cases[] = {
-        {"a good microphone", track(kMic), MeetingCaptureMode::thisComputer, "checkmark.circle.fill",
+        {"a good microphone", track(kMicSource), MeetingCaptureMode::thisComputer, "checkmark.circle.fill",
          "Sound and a playable recording were captured. Play it to confirm the content.", false, std::nullopt},
         {"a microphone without buffers", micNoSamples, MeetingCaptureMode::thisComputer, "exclamationmark.circle",
          "No audio buffers reached Nolt.", true, Button{"Open sound input settings", "Microphone"}},
@@ -136,8 +136,8 @@ TEST(CaptureDiagnosticPresenter, TrackRowsJudgeAdviseAndOfferSettings) {
 }
 
 TEST(CaptureDiagnosticPresenter, ACallOnAnotherDeviceNeedsOnlyTheMicrophone) {
-    CaptureDiagnosticState state = withReport(report({track(kMic), track(kSystem, 0.0001)}));
-    state.playingSource = kMic;
+    CaptureDiagnosticState state = withReport(report({track(kMicSource), track(kSystemSource, 0.0001)}));
+    state.playingSource = kMicSource;
     const Presenter presenter(state, MeetingCaptureMode::otherDevice, kFacts);
     const Presenter::ReportSection section = presenter.report().value();
     EXPECT_TRUE(section.summary.passed);
@@ -153,7 +153,7 @@ TEST(CaptureDiagnosticPresenter, ACallOnAnotherDeviceNeedsOnlyTheMicrophone) {
 }
 
 TEST(CaptureDiagnosticPresenter, DisturbancesGetTheirCards) {
-    CaptureDiagnosticReport disturbed = report({track(kMic), track(kSystem)});
+    CaptureDiagnosticReport disturbed = report({track(kMicSource), track(kSystemSource)});
     disturbed.droppedBuffers = 1;
     disturbed.streamError = "The output device went away.";
     disturbed.routeAtStart.reset();
@@ -172,7 +172,7 @@ TEST(CaptureDiagnosticPresenter, DisturbancesGetTheirCards) {
     EXPECT_EQ(section.engineLine, "System audio is recorded from the whole output.");
 
     const Presenter::ReportSection calm =
-        Presenter(withReport(report({track(kMic), track(kSystem)})), MeetingCaptureMode::thisComputer, kFacts).report().value();
+        Presenter(withReport(report({track(kMicSource), track(kSystemSource)})), MeetingCaptureMode::thisComputer, kFacts).report().value();
     EXPECT_FALSE(calm.routeCard || calm.droppedCard || calm.streamCard);
     EXPECT_EQ(calm.engineLine, "System audio engine: Standard");
     EXPECT_EQ(calm.summary.text, "Both tracks captured sound");
@@ -180,7 +180,7 @@ TEST(CaptureDiagnosticPresenter, DisturbancesGetTheirCards) {
 }
 
 TEST(CaptureDiagnosticPresenter, TechnicalDetails) {
-    const Presenter none(CaptureDiagnosticState{.route = kRoute}, MeetingCaptureMode::thisComputer, kFacts);
+    const Presenter none(CaptureDiagnosticState{.route = kRoomRoute}, MeetingCaptureMode::thisComputer, kFacts);
     EXPECT_EQ(none.technicalDetails(),
               "Nolt audio check\n"
               "System: Debian GNU/Linux 12 (bookworm)\n"
@@ -192,10 +192,10 @@ TEST(CaptureDiagnosticPresenter, TechnicalDetails) {
               "Start error: none\n"
               "Stream error: none");
 
-    CaptureDiagnosticTrack endless = track(kSystem);
+    CaptureDiagnosticTrack endless = track(kSystemSource);
     endless.durationSeconds = INFINITY;
     endless.maxLevel.reset();
-    CaptureDiagnosticReport made = report({track(kMic), endless});
+    CaptureDiagnosticReport made = report({track(kMicSource), endless});
     made.engine = ResolvedSystemAudioEngine::applicationAudio;
     made.fallbackNotice = "Fell back.";
     made.droppedBuffers = 2;

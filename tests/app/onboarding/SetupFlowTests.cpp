@@ -12,7 +12,7 @@ namespace {
 using Source = AudioArtifact::Source;
 using Mode = MeetingCaptureMode;
 
-CaptureDiagnosticTrack track(const Source& source, double level, bool file = true) {
+CaptureDiagnosticTrack flowTrack(const Source& source, double level, bool file = true) {
     return {.source = source,
             .buffers = 100,
             .maxLevel = level,
@@ -20,8 +20,8 @@ CaptureDiagnosticTrack track(const Source& source, double level, bool file = tru
             .durationSeconds = 8.0};
 }
 
-CaptureDiagnosticReport report(double microphone, double system) {
-    return {.tracks = {track(Source::microphone, microphone), track(Source::system, system)}};
+CaptureDiagnosticReport flowReport(double microphone, double system) {
+    return {.tracks = {flowTrack(Source::microphone, microphone), flowTrack(Source::system, system)}};
 }
 
 const AudioRouteIdentity kRoute{.inputUID = "room.monitor", .outputUID = "speakers"};
@@ -50,14 +50,14 @@ TEST(SetupReadinessTest, TheVerdictFollowsTheReportElseAValidReceipt) {
         {"a receipt of another route", std::nullopt, false, receipt(), otherRoute, Mode::thisComputer, NotChecked{}},
         {"a receipt without a route", std::nullopt, false, receipt(), std::nullopt, Mode::thisComputer, NotChecked{}},
         {"a valid receipt", std::nullopt, false, receipt(), kRoute, Mode::thisComputer, Ready{Timestamp(100), 0.1, 0.2}},
-        {"both tracks heard", report(0.1, 0.2), false, std::nullopt, kRoute, Mode::thisComputer, Ready{std::nullopt, 0.1, 0.2}},
-        {"silent call audio", report(0.1, 0.0001), false, std::nullopt, kRoute, Mode::thisComputer,
+        {"both tracks heard", flowReport(0.1, 0.2), false, std::nullopt, kRoute, Mode::thisComputer, Ready{std::nullopt, 0.1, 0.2}},
+        {"silent call audio", flowReport(0.1, 0.0001), false, std::nullopt, kRoute, Mode::thisComputer,
          NeedsAttention{{Source::system}}},
-        {"silent call audio, another device", report(0.1, 0.0001), false, std::nullopt, kRoute, Mode::otherDevice,
+        {"silent call audio, another device", flowReport(0.1, 0.0001), false, std::nullopt, kRoute, Mode::otherDevice,
          Ready{std::nullopt, 0.1, 0}},
-        {"silent microphone, another device", report(0.0001, 0.1), false, std::nullopt, kRoute, Mode::otherDevice,
+        {"silent microphone, another device", flowReport(0.0001, 0.1), false, std::nullopt, kRoute, Mode::otherDevice,
          NeedsAttention{{Source::microphone}}},
-        {"both silent", report(0.0001, 0.0001), false, std::nullopt, kRoute, Mode::thisComputer,
+        {"both silent", flowReport(0.0001, 0.0001), false, std::nullopt, kRoute, Mode::thisComputer,
          NeedsAttention{{Source::microphone, Source::system}}},
     };
     for (const Case& c : cases) {
@@ -189,7 +189,7 @@ TEST(AudioCheckStepTest, TheBannerRunControlAndCardsFollowTheCheck) {
     EXPECT_FALSE(AudioCheckStep(given).runButton());
 
     given.running = false;
-    given.report = report(0.1, 0.0001);
+    given.report = flowReport(0.1, 0.0001);
     given.report->droppedBuffers = 2;
     given.playingSource = Source::microphone;
     given.verdict = SetupReadiness::NeedsAttention{{Source::system}};

@@ -14,7 +14,7 @@ using namespace SetupReadiness;
 const AudioRouteIdentity sameDevices{.inputUID = "mic", .outputUID = "speakers"};
 const AudioRouteIdentity otherOutput{.inputUID = "mic", .outputUID = "headset"};
 
-AudioCheckReceipt receipt() {
+AudioCheckReceipt readyReceipt() {
     AudioCheckReceipt made;
     made.executableFingerprint = "build-1";
     made.checkedAt = Timestamp(800'000'000);
@@ -24,12 +24,12 @@ AudioCheckReceipt receipt() {
     return made;
 }
 
-CaptureDiagnosticTrack track(const Source& source, std::optional<double> level) {
+CaptureDiagnosticTrack readinessTrack(const Source& source, std::optional<double> level) {
     return CaptureDiagnosticTrack{.source = source, .buffers = 40, .maxLevel = level, .file = "check.m4a",
                                   .durationSeconds = 8};
 }
 
-CaptureDiagnosticReport report(std::vector<CaptureDiagnosticTrack> tracks) {
+CaptureDiagnosticReport readinessReport(std::vector<CaptureDiagnosticTrack> tracks) {
     CaptureDiagnosticReport made;
     made.tracks = std::move(tracks);
     return made;
@@ -44,16 +44,16 @@ TEST(SetupReadiness, withoutAReportTheErrorThenTheReceiptDecide) {
         std::optional<AudioRouteIdentity> route;
         Verdict expected;
     };
-    AudioCheckReceipt otherBuild = receipt();
+    AudioCheckReceipt otherBuild = readyReceipt();
     otherBuild.executableFingerprint = "build-0";
     const std::vector<Row> rows{
         {"a receipt of another build", false, otherBuild, "build-1", sameDevices, NotChecked{}},
-        {"the output device changed", false, receipt(), "build-1", otherOutput, NotChecked{}},
-        {"the same devices", false, receipt(), "build-1", sameDevices, Ready{Timestamp(800'000'000), 0.03, 0.01}},
-        {"no known route", false, receipt(), "build-1", std::nullopt, NotChecked{}},
-        {"no fingerprint", false, receipt(), std::nullopt, sameDevices, NotChecked{}},
+        {"the output device changed", false, readyReceipt(), "build-1", otherOutput, NotChecked{}},
+        {"the same devices", false, readyReceipt(), "build-1", sameDevices, Ready{Timestamp(800'000'000), 0.03, 0.01}},
+        {"no known route", false, readyReceipt(), "build-1", std::nullopt, NotChecked{}},
+        {"no fingerprint", false, readyReceipt(), std::nullopt, sameDevices, NotChecked{}},
         {"no receipt", false, std::nullopt, "build-1", sameDevices, NotChecked{}},
-        {"the check failed", true, receipt(), "build-1", sameDevices, NeedsAttention{}},
+        {"the check failed", true, readyReceipt(), "build-1", sameDevices, NeedsAttention{}},
     };
     for (const Row& row : rows) {
         EXPECT_EQ(verdict(std::nullopt, row.failed, row.receipt, row.fingerprint, row.route, MeetingCaptureMode::thisComputer),
@@ -63,7 +63,7 @@ TEST(SetupReadiness, withoutAReportTheErrorThenTheReceiptDecide) {
 }
 
 TEST(SetupReadiness, withAReportItsTracksDecide) {
-    CaptureDiagnosticReport routeChanged = report({track(Source::microphone, 0.02), track(Source::system, 0.01)});
+    CaptureDiagnosticReport routeChanged = readinessReport({readinessTrack(Source::microphone, 0.02), readinessTrack(Source::system, 0.01)});
     routeChanged.routeChangedDuringCheck = true;
     struct Row {
         std::string what;
@@ -72,16 +72,16 @@ TEST(SetupReadiness, withAReportItsTracksDecide) {
         Verdict expected;
     };
     const std::vector<Row> rows{
-        {"both tracks have signal", report({track(Source::microphone, 0.02), track(Source::system, 0.01)}),
+        {"both tracks have signal", readinessReport({readinessTrack(Source::microphone, 0.02), readinessTrack(Source::system, 0.01)}),
          MeetingCaptureMode::thisComputer, Ready{std::nullopt, 0.02, 0.01}},
-        {"a silent system track", report({track(Source::microphone, 0.02), track(Source::system, 0.0001)}),
+        {"a silent system track", readinessReport({readinessTrack(Source::microphone, 0.02), readinessTrack(Source::system, 0.0001)}),
          MeetingCaptureMode::thisComputer, NeedsAttention{{Source::system}}},
-        {"no tracks", report({}), MeetingCaptureMode::thisComputer, NeedsAttention{{Source::microphone, Source::system}}},
+        {"no tracks", readinessReport({}), MeetingCaptureMode::thisComputer, NeedsAttention{{Source::microphone, Source::system}}},
         {"signal on both, but the route changed", routeChanged, MeetingCaptureMode::thisComputer, NeedsAttention{}},
         {"another device: only the microphone matters",
-         report({track(Source::microphone, 0.02), track(Source::system, 0.0)}), MeetingCaptureMode::otherDevice,
+         readinessReport({readinessTrack(Source::microphone, 0.02), readinessTrack(Source::system, 0.0)}), MeetingCaptureMode::otherDevice,
          Ready{std::nullopt, 0.02, 0}},
-        {"another device with a silent microphone", report({track(Source::microphone, 0.0001)}),
+        {"another device with a silent microphone", readinessReport({readinessTrack(Source::microphone, 0.0001)}),
          MeetingCaptureMode::otherDevice, NeedsAttention{{Source::microphone}}},
     };
     for (const Row& row : rows) {
@@ -90,7 +90,7 @@ TEST(SetupReadiness, withAReportItsTracksDecide) {
 }
 
 TEST(SetupReadiness, aReportDecidesEvenWhenTheCheckAlsoFailed) {
-    const CaptureDiagnosticReport passing = report({track(Source::microphone, 0.02), track(Source::system, 0.01)});
+    const CaptureDiagnosticReport passing = readinessReport({readinessTrack(Source::microphone, 0.02), readinessTrack(Source::system, 0.01)});
     EXPECT_EQ(verdict(passing, true, std::nullopt, std::nullopt, std::nullopt, MeetingCaptureMode::thisComputer),
               Verdict(Ready{std::nullopt, 0.02, 0.01}));
 }

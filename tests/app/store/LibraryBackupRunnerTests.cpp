@@ -18,7 +18,7 @@ namespace nolt::test {
 namespace {
 
 using Operation = LibraryActivity::Operation;
-constexpr double realTimeout = 60;
+constexpr double runnerTimeout = 60;
 
 Task<void> sleepThenNote(MainLoop& loop, std::vector<std::string>& events, std::string note, bool& stopping) {
     (void)loop;
@@ -64,7 +64,7 @@ struct RunnerFixture : ::testing::Test {
         EXPECT_TRUE(loop.runUntil([&] {
             if (writerStopping && loop.pendingTimers() > 0) loop.advance(1.0);
             return result.has_value();
-        }, realTimeout));
+        }, runnerTimeout));
         return std::move(*result);
     }
 

@@ -15,7 +15,7 @@
 namespace nolt::test {
 namespace {
 
-constexpr double realTimeout = 30;
+constexpr double searchTimeout = 30;
 
 std::vector<std::string> titlesOf(const std::vector<MeetingSearchResult>& results) {
     std::vector<std::string> titles;
@@ -55,10 +55,10 @@ struct SearchFixture : ::testing::Test {
         meetings.set(MeetingList::of(std::move(list)));
     }
     void waitForRevision(std::int64_t revision) {
-        ASSERT_TRUE(loop.runUntil([&] { return service->revision() >= revision; }, realTimeout));
+        ASSERT_TRUE(loop.runUntil([&] { return service->revision() >= revision; }, searchTimeout));
     }
     void waitForStatus(LibrarySearchService::Status::Kind kind) {
-        ASSERT_TRUE(loop.runUntil([&] { return service->status().get().kind == kind; }, realTimeout));
+        ASSERT_TRUE(loop.runUntil([&] { return service->status().get().kind == kind; }, searchTimeout));
     }
 };
 
@@ -101,7 +101,7 @@ TEST_F(SearchFixture, aBurstOfChangesSyncsOnceAfterTheLastOne) {
     makeService();
     service->start();
     waitForStatus(LibrarySearchService::Status::Kind::ready);
-    ASSERT_TRUE(loop.runUntil([&] { return service->preparedMeetings() == 1; }, realTimeout))
+    ASSERT_TRUE(loop.runUntil([&] { return service->preparedMeetings() == 1; }, searchTimeout))
         << "the worker prepares the meetings for scoring after a sync, before any search";
     const std::int64_t before = service->revision();
     Meeting meeting = meetings.get().front();
@@ -166,7 +166,7 @@ TEST_F(SearchFixture, typingAnswersAtEveryKeystrokeAsAFreshServiceWould) {
             LibrarySearchService fresh(loop, library.path(), test::diskFiles(), meetings, [] { return FolderDirectory{}; });
             fresh.start();
             ASSERT_TRUE(loop.runUntil(
-                [&] { return fresh.status().get().kind == LibrarySearchService::Status::Kind::ready; }, realTimeout));
+                [&] { return fresh.status().get().kind == LibrarySearchService::Status::Kind::ready; }, searchTimeout));
             EXPECT_EQ(typing, fresh.results(shown, query));
             EXPECT_EQ(ranked, idsOf(typing));
             EXPECT_EQ(service->rankedIDs(shown, query), ranked) << "read from the search field's answer";
@@ -204,7 +204,7 @@ TEST_F(SearchFixture, aRebuildWhileASyncWaitsRunsAfterItAndReportsItself) {
     TaskScope scope(loop);
     std::optional<LibrarySearchService::SyncResult> rebuilt;
     scope.spawn(storeResult(service->rebuild(), rebuilt));
-    ASSERT_TRUE(loop.runUntil([&] { return rebuilt.has_value(); }, realTimeout));
+    ASSERT_TRUE(loop.runUntil([&] { return rebuilt.has_value(); }, searchTimeout));
     ASSERT_TRUE(rebuilt->has_value());
     EXPECT_EQ((*rebuilt)->added, 2);
     const std::int64_t afterRebuild = service->revision();

@@ -15,7 +15,7 @@
 namespace nolt::test {
 namespace {
 
-using Kind = AIError::Kind;
+using ErrorKind = AIError::Kind;
 using Span = std::tuple<double, double, std::string>;
 
 std::vector<Span> spans(const TranscriptionResult& transcript) {
@@ -60,7 +60,7 @@ TEST_F(OllamaClientTest, TheServicesErrorsBecomeItsSentences) {
         server.route("GET", "/api/version", HTTPReplies::json(each.status, each.body));
         const auto version = finish(client.version());
         ASSERT_FALSE(version);
-        EXPECT_EQ(version.error().kind, Kind::provider);
+        EXPECT_EQ(version.error().kind, ErrorKind::provider);
         EXPECT_EQ(version.error().message(), each.message);
     }
 }
@@ -92,7 +92,7 @@ TEST_F(OllamaClientTest, VersionAndModelsAreReadAsTheServiceListsThem) {
     // A success that is not a JSON object: no version, and no models.
     server.route("GET", "/api/version", HTTPReplies::text(200, "Ollama is running"));
     server.route("GET", "/api/tags", HTTPReplies::json(200, "[1,2]"));
-    EXPECT_EQ(finish(client.version()).error().kind, Kind::invalidResponse);
+    EXPECT_EQ(finish(client.version()).error().kind, ErrorKind::invalidResponse);
     const auto none = finish(client.installedModels());
     ASSERT_TRUE(none);
     EXPECT_TRUE(none->empty());
@@ -110,7 +110,7 @@ TEST_F(OllamaClientTest, AServiceThatIsNotListeningIsNotRunning) {
     // A pull reports the transport's own failure.
     const auto pulled = finish(stopped.pullModel("qwen3:4b", {}));
     ASSERT_FALSE(pulled);
-    ASSERT_EQ(pulled.error().kind, Kind::transport);
+    ASSERT_EQ(pulled.error().kind, ErrorKind::transport);
     EXPECT_EQ(pulled.error().transportError->kind, HTTPError::Kind::cannotConnect);
 
     // A service that takes the request and never answers times out, unchanged.
@@ -118,7 +118,7 @@ TEST_F(OllamaClientTest, AServiceThatIsNotListeningIsNotRunning) {
     server.route("GET", "/api/version", HTTPReplies::never());
     const auto waited = finish(silent.version());
     ASSERT_FALSE(waited);
-    ASSERT_EQ(waited.error().kind, Kind::transport);
+    ASSERT_EQ(waited.error().kind, ErrorKind::transport);
     EXPECT_EQ(waited.error().transportError->kind, HTTPError::Kind::timedOut);
 }
 
@@ -167,7 +167,7 @@ TEST_F(OllamaClientTest, OnlyVettedModelsArePulled) {
     OllamaClient bare{transport, recordings, pool, noTags};
     server.route("POST", "/api/pull", OllamaReplies::pull({R"({"status":"success"})"}));
     EXPECT_TRUE(finish(bare.pullModel(std::string(kRecommended), {})));
-    EXPECT_EQ(finish(bare.pullModel("qwen3:4b", {})).error().kind, Kind::provider);
+    EXPECT_EQ(finish(bare.pullModel("qwen3:4b", {})).error().kind, ErrorKind::provider);
     EXPECT_EQ(server.requests().size(), 1u);
 }
 
@@ -191,7 +191,7 @@ TEST_F(OllamaClientTest, APullFailsAsItsStreamEnds) {
         server.route("POST", "/api/pull", each.reply);
         const auto pulled = pull("qwen3:4b");
         ASSERT_FALSE(pulled);
-        EXPECT_EQ(pulled.error().kind, Kind::provider);
+        EXPECT_EQ(pulled.error().kind, ErrorKind::provider);
         EXPECT_EQ(pulled.error().message(), each.message);
     }
 }
@@ -207,7 +207,7 @@ TEST_F(OllamaClientTest, AStreamThatBreaksOffOrFallsSilentFailsWithTheTransports
             heard.push_back({status, f});
         }));
         ASSERT_FALSE(pulled);
-        ASSERT_EQ(pulled.error().kind, Kind::transport);
+        ASSERT_EQ(pulled.error().kind, ErrorKind::transport);
         EXPECT_EQ(pulled.error().transportError->kind, kind);
         EXPECT_EQ(heard, (std::vector<Heard>{{"pulling 1a2b3c", 0.4}}));
     }
@@ -225,7 +225,7 @@ TEST_F(OllamaClientTest, AStopEndsAPullMidStream) {
     scope.stopAll();
     ASSERT_TRUE(loop.runUntil([&] { return result.has_value(); }, kServicePatience));
     ASSERT_FALSE(*result);
-    ASSERT_EQ(result->error().kind, Kind::transport);
+    ASSERT_EQ(result->error().kind, ErrorKind::transport);
     EXPECT_EQ(result->error().transportError->kind, HTTPError::Kind::cancelled);
     EXPECT_TRUE(server.waitForAbandonedExchanges(1, std::chrono::seconds(30)));
 }
@@ -273,7 +273,7 @@ TEST_F(OllamaClientTest, NotesOfAShortMeetingAreOneChat) {
     // An empty meeting text is still one request; an answer of blanks is no answer; counts
     // the service leaves out stay unknown.
     server.route("POST", "/api/chat", OllamaReplies::chat([](const auto&) { return " \n\t "; }));
-    EXPECT_EQ(finish(client.enhance("Write notes.", "", std::string(kRecommended))).error().kind, Kind::invalidResponse);
+    EXPECT_EQ(finish(client.enhance("Write notes.", "", std::string(kRecommended))).error().kind, ErrorKind::invalidResponse);
     EXPECT_EQ(OllamaReplies::chatMessages(server.requests().back().body).user, "");
     server.route("POST", "/api/chat", HTTPReplies::json(200, R"({"message":{"role":"assistant","content":"Notes"}})"));
     const auto uncounted = finish(client.enhance("Write notes.", "Text", std::string(kRecommended)));
@@ -382,13 +382,13 @@ TEST_F(OllamaClientTest, PiecesWithoutTextLeaveNoPassage) {
     ASSERT_TRUE(transcript) << transcript.error().message();
     EXPECT_EQ(spans(*transcript), (std::vector<Span>{{30, 45, "Later words."}}));
 
-    EXPECT_EQ(finish(client.transcribe("/meeting/empty.m4a", std::string(kRecommended))).error().kind, Kind::noSpeech);
+    EXPECT_EQ(finish(client.transcribe("/meeting/empty.m4a", std::string(kRecommended))).error().kind, ErrorKind::noSpeech);
     EXPECT_EQ(count, 2u);
     const auto missing = finish(client.transcribe("/meeting/gone.m4a", std::string(kRecommended)));
-    EXPECT_EQ(missing.error().kind, Kind::provider);
+    EXPECT_EQ(missing.error().kind, ErrorKind::provider);
     server.route("POST", "/v1/audio/transcriptions", HTTPReplies::json(200, R"({"segments":[]})"));
     EXPECT_EQ(finish(client.transcribe("/meeting/mic.m4a", std::string(kRecommended))).error().kind,
-              Kind::invalidResponse);
+              ErrorKind::invalidResponse);
 }
 
 TEST_F(OllamaClientTest, TheAIClientsOllamaChoicesReachThisClient) {

@@ -6,7 +6,7 @@
 namespace nolt {
 namespace {
 
-const UUID kRecording = *UUID::parse("B1E2C3D4-0000-4000-8000-000000000001");
+const UUID kReviewedRecording = *UUID::parse("B1E2C3D4-0000-4000-8000-000000000001");
 const UUID kRemoved = *UUID::parse("B1E2C3D4-0000-4000-8000-000000000002");
 
 // A meeting with a decision quoting words the transcript lacks, an action, and a note a person
@@ -18,7 +18,7 @@ protected:
             "## Decisions\n- Ship \"the beta build\" on Friday.\n\n## Action items\n- Ana sends the deck.\n\n"
             "## Notes\n- (Not supported by the recording) Pricing stays flat.\n";
         AudioArtifact playable;
-        playable.id = kRecording;
+        playable.id = kReviewedRecording;
         playable.source = AudioArtifact::Source::microphone;
         playable.relativePath = "audio/microphone-001.m4a";
         AudioArtifact removed = playable;
@@ -27,9 +27,9 @@ protected:
         removed.segment = 1;
         removed.removedAt = Timestamp(5);
         meeting_.audio = {playable, removed};
-        ship_ = passage(kRecording, 12.34, "we ship the beta on friday");
+        ship_ = passage(kReviewedRecording, 12.34, "we ship the beta on friday");
         deck_ = passage(kRemoved, 5, "ana sends the deck today");
-        pricing_ = passage(kRecording, 30, "pricing stays flat for now");
+        pricing_ = passage(kReviewedRecording, 30, "pricing stays flat for now");
         claims_ = EvidenceReview::claims(meeting_.enhancedNotes);
     }
 
@@ -147,7 +147,7 @@ TEST_F(EvidenceReviewTest, PassageIsTheConfirmationElseAPlayableSuggestion) {
 
 TEST_F(EvidenceReviewTest, SuggestionsAreAtMostThreeGoodMatches) {
     for (int index = 0; index < 4; ++index) {
-        passage(kRecording, 100 + index, "ana sends the deck");
+        passage(kReviewedRecording, 100 + index, "ana sends the deck");
     }
     const std::vector<TranscriptHit> hits = EvidenceReview::suggestedPassages(claims_[1], meeting_);
     EXPECT_EQ(hits.size(), 3u);

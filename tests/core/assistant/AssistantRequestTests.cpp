@@ -8,7 +8,7 @@
 namespace nolt {
 namespace {
 
-const UUID kMeeting = *UUID::parse("11111111-2222-3333-4444-555555555555");
+const UUID kRequestMeeting = *UUID::parse("11111111-2222-3333-4444-555555555555");
 const UUID kPassage = *UUID::parse("AAAAAAAA-BBBB-CCCC-DDDD-EEEEEEEEEEEE");
 const UUID kRequest = *UUID::parse("0F0F0F0F-0000-4000-8000-000000000001");
 
@@ -22,7 +22,7 @@ std::string repeated(std::string_view piece, std::size_t count) {
 
 AssistantRequest request(AssistantRequest::Kind kind) {
     AssistantRequest value = AssistantRequest::make(kRequest, kind, Timestamp(800'000'000.25), std::nullopt);
-    value.meetingID = kMeeting;
+    value.meetingID = kRequestMeeting;
     return value;
 }
 
@@ -73,7 +73,7 @@ TEST(AssistantRequest, ValidationRefusesWithTheFirstBrokenRule) {
 }
 
 TEST(AssistantRequest, FileRoundTripKeepsEveryFieldAndLeavesAbsentOnesOut) {
-    AssistantRequest full = AssistantRequest::confirmClaim("k/1", kPassage, kMeeting, "Claude", kRequest,
+    AssistantRequest full = AssistantRequest::confirmClaim("k/1", kPassage, kRequestMeeting, "Claude", kRequest,
                                                            Timestamp(800'000'000.25));
     full.markdown = "extra";
     const std::string bytes = *full.encoded();

@@ -11,7 +11,7 @@
 namespace nolt {
 namespace {
 
-using Kind = MCPHandshake::Failure::Kind;
+using FailureKind = MCPHandshake::Failure::Kind;
 
 class MCPHandshakeTest : public ::testing::Test {
 protected:
@@ -50,24 +50,24 @@ TEST_F(MCPHandshakeTest, NamesEachWayAHelperCanFail) {
     struct Case {
         const char* name;
         std::string body;
-        Kind kind;
+        FailureKind kind;
         std::string message;
     };
     const std::string longError(400, 'e');
     const std::vector<Case> cases = {
-        {"exits at once", "echo '\n  it broke  \n' >&2\nexit 3", Kind::exited, "The helper stopped (status 3). Details: it broke"},
-        {"long error", "echo " + longError + "x >&2\nexit 1", Kind::exited,
+        {"exits at once", "echo '\n  it broke  \n' >&2\nexit 3", FailureKind::exited, "The helper stopped (status 3). Details: it broke"},
+        {"long error", "echo " + longError + "x >&2\nexit 1", FailureKind::exited,
          "The helper stopped (status 1). Details: " + longError.substr(0, 299) + "x"},
-        {"banner", "echo 'Welcome to the helper, version one'\ncat >/dev/null", Kind::badResponse,
+        {"banner", "echo 'Welcome to the helper, version one'\ncat >/dev/null", FailureKind::badResponse,
          "The helper answered unexpectedly: Welcome to the helper, version one"},
         {"error answer", std::string(R"(echo '{"id":1,"jsonrpc":"2.0","error":{"message":"no","code":-1}}')") + "\n" +
                              R"(echo '{"id":2,"jsonrpc":"2.0","result":{"tools":[]}}')" + "\ncat >/dev/null",
-         Kind::badResponse, R"(The helper answered unexpectedly: {"code":-1,"message":"no"})"},
+         FailureKind::badResponse, R"(The helper answered unexpectedly: {"code":-1,"message":"no"})"},
         {"no tools", std::string(kInitialized) + "\n" +
                          R"(echo '{"id":2,"jsonrpc":"2.0","result":{"tools":[]}}')" + "\ncat >/dev/null",
-         Kind::badResponse, "The helper answered unexpectedly: no tools listed"},
+         FailureKind::badResponse, "The helper answered unexpectedly: no tools listed"},
         {"second answer first", std::string(R"(echo '{"id":2,"jsonrpc":"2.0","result":{"tools":[{"name":"a"}]}}')") + "\ncat >/dev/null",
-         Kind::badResponse, "The helper answered unexpectedly: null"},
+         FailureKind::badResponse, "The helper answered unexpectedly: null"},
     };
     for (const Case& testCase : cases) {
         SCOPED_TRACE(testCase.name);
@@ -84,9 +84,9 @@ TEST_F(MCPHandshakeTest, MissingHelpersAndSilentOnes) {
     EXPECT_EQ(missing.error().message(),
               "The Nolt assistant helper is missing at " + (folder / "nothing-here").string() + ". Reinstall Nolt.");
     test::writeFile(folder / "plain", "#!/bin/sh\n");
-    EXPECT_EQ(run(folder / "plain").error().kind, Kind::missing);
+    EXPECT_EQ(run(folder / "plain").error().kind, FailureKind::missing);
     // A folder may be entered, not started.
-    EXPECT_EQ(run(folder.path()).error().kind, Kind::missing);
+    EXPECT_EQ(run(folder.path()).error().kind, FailureKind::missing);
 
     const auto silent = run(script("cat >/dev/null"), std::chrono::milliseconds(300));
     ASSERT_FALSE(silent);

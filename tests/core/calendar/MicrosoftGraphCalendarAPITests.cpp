@@ -12,7 +12,7 @@ using test::utc;
 using test::zoneNamed;
 namespace Graph = MicrosoftGraphCalendarAPI;
 
-const CalendarEvent* find(const CalendarPage<CalendarEvent>& page, std::string_view id) {
+const CalendarEvent* findEvent(const CalendarPage<CalendarEvent>& page, std::string_view id) {
     for (const CalendarEvent& event : page.items) {
         if (event.id == id) {
             return &event;
@@ -153,7 +153,7 @@ TEST(MicrosoftGraphCalendarAPI, CalendarViewsAreReadAsTheServiceWritesThem) {
     }
     EXPECT_EQ(ids, (std::vector<std::string>{"AAMk-1", "AAMk-2", "AAMk-3", "AAMk-4", "AAMk-5", "AAMk-6", "AAMk-9"}));
 
-    const CalendarEvent& review = *find(*page, "AAMk-1");
+    const CalendarEvent& review = *findEvent(*page, "AAMk-1");
     EXPECT_EQ(review.provider, CalendarProviderKind::microsoft);
     EXPECT_EQ(review.calendarID, "BBB=");
     EXPECT_EQ(review.start, utc("2024-03-09T17:00:00Z"));
@@ -176,36 +176,36 @@ TEST(MicrosoftGraphCalendarAPI, CalendarViewsAreReadAsTheServiceWritesThem) {
     EXPECT_EQ(review.contextTerms, (std::vector<std::string>{"Design", "Vantage+"}));
 
     // An exception of the series after the clocks changed, in a zone Graph did not convert.
-    const CalendarEvent& moved = *find(*page, "AAMk-2");
+    const CalendarEvent& moved = *findEvent(*page, "AAMk-2");
     EXPECT_EQ(moved.start, utc("2024-03-11T16:00:00Z"));
     EXPECT_EQ(moved.end, utc("2024-03-11T16:00:00Z"));  // an unknown zone reads as UTC, before the start
     EXPECT_TRUE(moved.isCancelled());
     EXPECT_EQ(moved.selfResponse, CalendarResponse::accepted);  // no attendees
     EXPECT_EQ(moved.conference, (ConferenceLink{"https://zoom.us/j/1", ConferenceLink::Kind::zoom}));
 
-    const CalendarEvent& offsite = *find(*page, "AAMk-3");
+    const CalendarEvent& offsite = *findEvent(*page, "AAMk-3");
     EXPECT_TRUE(offsite.isAllDay);
     EXPECT_EQ(offsite.start, utc("2024-05-06T07:00:00Z"));
     EXPECT_EQ(offsite.end, utc("2024-05-07T07:00:00Z"));
     EXPECT_EQ(offsite.conference->kind, ConferenceLink::Kind::webex);
 
-    const CalendarEvent& mine = *find(*page, "AAMk-4");
+    const CalendarEvent& mine = *findEvent(*page, "AAMk-4");
     EXPECT_EQ(mine.selfResponse, CalendarResponse::accepted);
     ASSERT_EQ(mine.attendees.size(), 2u);
     EXPECT_TRUE(mine.attendees[0].isOrganizer);
     EXPECT_TRUE(mine.attendees[0].isSelf);
     EXPECT_EQ(mine.end, mine.start);
 
-    EXPECT_EQ(find(*page, "AAMk-5")->end, find(*page, "AAMk-5")->start);
-    EXPECT_EQ(find(*page, "AAMk-5")->selfResponse, CalendarResponse::accepted);
-    EXPECT_EQ(find(*page, "AAMk-5")->title, "");
+    EXPECT_EQ(findEvent(*page, "AAMk-5")->end, findEvent(*page, "AAMk-5")->start);
+    EXPECT_EQ(findEvent(*page, "AAMk-5")->selfResponse, CalendarResponse::accepted);
+    EXPECT_EQ(findEvent(*page, "AAMk-5")->title, "");
 
-    const CalendarEvent& listed = *find(*page, "AAMk-6");
+    const CalendarEvent& listed = *findEvent(*page, "AAMk-6");
     ASSERT_EQ(listed.attendees.size(), 1u);
     EXPECT_TRUE(listed.attendees[0].isOrganizer);
     EXPECT_EQ(listed.selfResponse, CalendarResponse::accepted);
 
-    const CalendarEvent& invited = *find(*page, "AAMk-9");
+    const CalendarEvent& invited = *findEvent(*page, "AAMk-9");
     ASSERT_EQ(invited.attendees.size(), 2u);
     EXPECT_FALSE(invited.attendees[0].isSelf);
     EXPECT_TRUE(invited.attendees[1].isSelf);
@@ -215,11 +215,11 @@ TEST(MicrosoftGraphCalendarAPI, CalendarViewsAreReadAsTheServiceWritesThem) {
 TEST(MicrosoftGraphCalendarAPI, AllDayEventsLandOnTheCallersMidnights) {
     const auto page = Graph::events(kViewPage, "m", std::nullopt, "c", std::nullopt, zoneNamed("Europe/Berlin"));
     ASSERT_TRUE(page);
-    const CalendarEvent& offsite = *find(*page, "AAMk-3");
+    const CalendarEvent& offsite = *findEvent(*page, "AAMk-3");
     EXPECT_EQ(offsite.start, utc("2024-05-05T22:00:00Z"));
     EXPECT_EQ(offsite.end, utc("2024-05-06T22:00:00Z"));
     // Without the account's address nobody is the user.
-    for (const CalendarAttendee& attendee : find(*page, "AAMk-9")->attendees) {
+    for (const CalendarAttendee& attendee : findEvent(*page, "AAMk-9")->attendees) {
         EXPECT_FALSE(attendee.isSelf);
     }
     for (const char* body : {"", "[{}]", "true"}) {

@@ -11,7 +11,7 @@
 namespace nolt {
 namespace {
 
-using Kind = CaptureTimeline::Event::Kind;
+using EventKind = CaptureTimeline::Event::Kind;
 using Status = CaptureReceipt::Status;
 using test::event;
 using test::kMic;
@@ -48,7 +48,7 @@ TEST(CaptureTexts, InterruptionTexts) {
     timeline.interruption = CaptureTimeline::Interruption{.quitAtSeconds = 754, .recoveredSeconds = {{"microphone", 750}}};
     EXPECT_EQ(CaptureReceipt::interruptionSummary(timeline),
               "Nolt quit unexpectedly at 12:34. Recovered Mic 12:30 · System —; nothing after 12:34.");
-    timeline.events = {event(Kind::paused, 700, 700)};
+    timeline.events = {event(EventKind::paused, 700, 700)};
     timeline.interruption->recoveredSeconds.clear();
     EXPECT_EQ(CaptureReceipt::interruptionSummary(timeline),
               "Nolt quit unexpectedly at 12:34 while paused. Recovered Mic — · System —; nothing after 12:34.");
@@ -115,8 +115,8 @@ TEST(CaptureReceipt, GapLinesAreCappedAtFour) {
 
 TEST(CaptureReceipt, PausesOfASecondOrMoreAreListed) {
     CaptureRunSummary run = cleanRun();
-    run.timeline->events = {event(Kind::paused, 100, 100), event(Kind::resumed, 100.8, 100.8), event(Kind::paused, 300, 300),
-                            event(Kind::resumed, 450, 450)};
+    run.timeline->events = {event(EventKind::paused, 100, 100), event(EventKind::resumed, 100.8, 100.8), event(EventKind::paused, 300, 300),
+                            event(EventKind::resumed, 450, 450)};
     const CaptureReceipt receipt(run);
     EXPECT_EQ(receipt.pauses, std::vector<std::string>{"Paused 05:00–07:30 (3 min)"});
     EXPECT_EQ(receipt.status, Status::complete);
@@ -143,14 +143,14 @@ TEST(CaptureReceipt, AnotherDeviceSkipsTheSystemTrack) {
 
 TEST(CaptureReceipt, FailuresAndTheirWarnings) {
     CaptureRunSummary streamFailure = cleanRun();
-    streamFailure.timeline->events = {event(Kind::streamError, 30, 30)};
+    streamFailure.timeline->events = {event(EventKind::streamError, 30, 30)};
     const CaptureReceipt failed(streamFailure);
     EXPECT_EQ(failed.status, Status::failed);
     EXPECT_EQ(failed.headline(), "Part of the recording was not saved");
     EXPECT_EQ(failed.warnings, std::vector<std::string>{"Capture stopped unexpectedly at 00:30: unknown error."});
 
     CaptureRunSummary written = cleanRun();
-    CaptureTimeline::Event failure = event(Kind::writeFailure, 600, 600, kMic);
+    CaptureTimeline::Event failure = event(EventKind::writeFailure, 600, 600, kMic);
     failure.detail = "Could not save microphone audio: No space left on device";
     written.timeline->events = {failure};
     written.timeline->segments[0].endSeconds = 600;
@@ -204,9 +204,9 @@ TEST(CaptureReceipt, MissingTracksAndQuietLevels) {
 
 TEST(CaptureReceipt, ClockRestartsAndFormatChanges) {
     CaptureRunSummary run = cleanRun();
-    CaptureTimeline::Event change = event(Kind::formatChange, 10, 10, kMic);
+    CaptureTimeline::Event change = event(EventKind::formatChange, 10, 10, kMic);
     change.detail = "48 kHz stereo → 44.1 kHz mono";
-    run.timeline->events = {event(Kind::clockRestart, 75, 75, kSystem), change};
+    run.timeline->events = {event(EventKind::clockRestart, 75, 75, kSystem), change};
     const CaptureReceipt receipt(run);
     EXPECT_EQ(receipt.status, Status::review);
     EXPECT_EQ(receipt.warnings,
@@ -217,7 +217,7 @@ TEST(CaptureReceipt, ClockRestartsAndFormatChanges) {
 
 TEST(CaptureReceipt, AnInterruptedRunLeadsWithTheInterruption) {
     CaptureRunSummary run = cleanRun(754);
-    CaptureTimeline::Event failure = event(Kind::writeFailure, 100, 100, kMic);
+    CaptureTimeline::Event failure = event(EventKind::writeFailure, 100, 100, kMic);
     run.timeline->events = {failure};
     run.timeline->interruption = CaptureTimeline::Interruption{
         .quitAtSeconds = 754, .recoveredSeconds = {{"microphone", 750}}, .undecodableSegments = {"a.m4a", "b.m4a"}};

@@ -17,7 +17,7 @@ using test::kSystem;
 using test::SampleAudioFiles;
 using test::SampleFile;
 
-const std::string kSession = "9A3C1D7E-0000-4000-8000-000000000001";
+const std::string kSummarySession = "9A3C1D7E-0000-4000-8000-000000000001";
 
 AudioArtifact artifact(const AudioArtifact::Source& source, std::string path) {
     AudioArtifact made;
@@ -28,7 +28,7 @@ AudioArtifact artifact(const AudioArtifact::Source& source, std::string path) {
 
 CaptureHealth snapshot() {
     CaptureHealth health{.startedAt = Timestamp(800'000'000)};
-    health.sessionID = kSession;
+    health.sessionID = kSummarySession;
     health.microphoneBuffers = 10;
     health.systemBuffers = 20;
     health.droppedBuffers = 1;
@@ -44,7 +44,7 @@ TEST(CaptureRunSummary, TheCoreMakerCopiesTheSnapshotAndCountsFilesPerSource) {
         snapshot(),
         {artifact(kMic, "a"), artifact(kMic, "b"), artifact(kSystem, "c"), artifact(AudioArtifact::Source::imported, "d")},
         Timestamp(800'000'600));
-    EXPECT_EQ(run.id, *UUID::parse(kSession));
+    EXPECT_EQ(run.id, *UUID::parse(kSummarySession));
     EXPECT_EQ(run.startedAt, Timestamp(800'000'000));
     EXPECT_EQ(run.endedAt, Timestamp(800'000'600));
     EXPECT_EQ(run.microphoneFiles, 2);
@@ -60,7 +60,7 @@ TEST(CaptureRunSummary, TheCoreMakerCopiesTheSnapshotAndCountsFilesPerSource) {
     micOnly.sessionID = "9a3c1d7e-0000-4000-8000-000000000001";  // either letter case
     const CaptureRunSummary onlyMic = CaptureRunSummaries::summary(micOnly, {}, Timestamp());
     EXPECT_EQ(onlyMic.microphoneOnly, true);
-    EXPECT_EQ(onlyMic.id, *UUID::parse(kSession));
+    EXPECT_EQ(onlyMic.id, *UUID::parse(kSummarySession));
     EXPECT_NE(test::jsonText(onlyMic).find(R"("microphoneOnly":true)"), std::string::npos);
     EXPECT_EQ(test::jsonText(run).find("microphoneOnly"), std::string::npos);
 }

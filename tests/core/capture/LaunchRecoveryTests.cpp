@@ -10,7 +10,7 @@
 namespace nolt {
 namespace {
 
-using Kind = CaptureJournalEntry::Kind;
+using EntryKind = CaptureJournalEntry::Kind;
 using State = Meeting::State;
 using test::kMic;
 using test::kSession;
@@ -38,7 +38,7 @@ TEST_F(LaunchRecoveryTest, AMeetingInOrderIsReturnedUnchanged) {
     const std::string name = "microphone-" + kSession + "-000.m4a";
     file(name, 2);
     const auto saved = segment(kMic, 0, 2, std::nullopt, name);
-    journal({start(), open(saved, 0), close(saved, 0), line(Kind::sessionStop, 2)});
+    journal({start(), open(saved, 0), close(saved, 0), line(EntryKind::sessionStop, 2)});
     Meeting meeting = this->meeting(State::ready);
     meeting.audio.push_back(listed(name));
     const LaunchRecovery::Result result = recover(meeting);
@@ -59,7 +59,7 @@ TEST_F(LaunchRecoveryTest, AMeetingLeftProcessingBecomesFailed) {
 TEST_F(LaunchRecoveryTest, AnInterruptedRecordingGetsCaptureRecoverysAccountOnly) {
     const std::string name = "microphone-" + kSession + "-000.m4a";
     file(name, 3);
-    journal({start(), open(segment(kMic, 0, 0, std::nullopt, name), 0), line(Kind::heartbeat, 2)});
+    journal({start(), open(segment(kMic, 0, 0, std::nullopt, name), 0), line(EntryKind::heartbeat, 2)});
     const LaunchRecovery::Result result = recover(meeting(State::recording));
     EXPECT_TRUE(result.needsSave);
     EXPECT_EQ(result.meeting.state, State::failed);

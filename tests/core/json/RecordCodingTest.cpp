@@ -32,13 +32,13 @@ struct Point {
     bool operator==(const Point&) const = default;
 };
 
-JSONDocument parsed(std::string_view text) {
+JSONDocument parsedRecord(std::string_view text) {
     std::expected<JSONDocument, JSONError> document = JSONDocument::parse(text);
     EXPECT_TRUE(document) << text;
     return std::move(*document);
 }
 
-JSONValue valueOf(std::string_view text) { return parsed(text).root().toValue(); }
+JSONValue recordValueOf(std::string_view text) { return parsedRecord(text).root().toValue(); }
 
 // Writes one object through `fill`, which writes its members.
 template <class Fill>
@@ -53,14 +53,14 @@ std::string objectText(Fill fill) {
 }
 
 TEST(RecordCodingTest, UnknownFieldsKeepEveryKeyTheRecordDoesNotRead) {
-    const JSONDocument document = parsed(R"({"id":1,"ID":2,"extra":{"list":[3,true,null]},"title":"t"})");
+    const JSONDocument document = parsedRecord(R"({"id":1,"ID":2,"extra":{"list":[3,true,null]},"title":"t"})");
     const KnownKeys known{"id", "title"};
     std::expected<UnknownFields, JSONError> fields = RecordCoding::unknownFields(document.root(), known);
     ASSERT_TRUE(fields);
     // A key that differs from a known one only in letter case is unknown.
-    EXPECT_EQ(*fields, (UnknownFields{{"ID", JSONValue(2)}, {"extra", valueOf(R"({"list":[3,true,null]})")}}));
+    EXPECT_EQ(*fields, (UnknownFields{{"ID", JSONValue(2)}, {"extra", recordValueOf(R"({"list":[3,true,null]})")}}));
 
-    std::expected<UnknownFields, JSONError> notObject = RecordCoding::unknownFields(parsed("[1]").root(), known);
+    std::expected<UnknownFields, JSONError> notObject = RecordCoding::unknownFields(parsedRecord("[1]").root(), known);
     ASSERT_FALSE(notObject);
     EXPECT_EQ(notObject.error().code, Code::typeMismatch);
 }
@@ -84,7 +84,7 @@ TEST(RecordCodingTest, OwnKeysWinOverKeptUnknownKeysWithTheSameText) {
 }
 
 TEST(RecordCodingTest, LossyListKeepsUnreadableElementsAfterTheReadableOnes) {
-    const JSONDocument document = parsed(R"({"points":[{"x":1},{"y":2},{"x":3}]})");
+    const JSONDocument document = parsedRecord(R"({"points":[{"x":1},{"y":2},{"x":3}]})");
     UnreadableRecords unreadable{{"points", {JSONValue("stale")}}, {"other", {JSONValue(9)}}};
     std::expected<std::optional<std::vector<Point>>, JSONError> points =
         RecordCoding::decodeLossyArray<Point>(*document.root().object(), "points", unreadable);
@@ -92,7 +92,7 @@ TEST(RecordCodingTest, LossyListKeepsUnreadableElementsAfterTheReadableOnes) {
     ASSERT_TRUE(*points);
     EXPECT_EQ(**points, (std::vector<Point>{{1}, {3}}));
     // The new raw elements replace what was kept under the key; other keys stay.
-    EXPECT_EQ(unreadable, (UnreadableRecords{{"points", {valueOf(R"({"y":2})")}}, {"other", {JSONValue(9)}}}));
+    EXPECT_EQ(unreadable, (UnreadableRecords{{"points", {recordValueOf(R"({"y":2})")}}, {"other", {JSONValue(9)}}}));
 
     const std::string text =
         objectText([&](JSONWriter& writer) { RecordCoding::encodeLossyArray(writer, "points", **points, unreadable); });
@@ -112,7 +112,7 @@ TEST(RecordCodingTest, LossyListWithoutAListGivesNothingOrFails) {
         {R"({"points":5})", true},
     };
     for (const Case& c : cases) {
-        const JSONDocument document = parsed(c.document);
+        const JSONDocument document = parsedRecord(c.document);
         UnreadableRecords unreadable{{"points", {JSONValue(1)}}};
         std::expected<std::optional<std::vector<Point>>, JSONError> points =
             RecordCoding::decodeLossyArray<Point>(*document.root().object(), "points", unreadable);
@@ -129,7 +129,7 @@ TEST(RecordCodingTest, LossyListWithoutAListGivesNothingOrFails) {
 }
 
 TEST(RecordCodingTest, EmptyLossyListsReadAndWriteAsEmptyLists) {
-    const JSONDocument document = parsed(R"({"points":[]})");
+    const JSONDocument document = parsedRecord(R"({"points":[]})");
     UnreadableRecords unreadable;
     std::expected<std::optional<std::vector<Point>>, JSONError> points =
         RecordCoding::decodeLossyArray<Point>(*document.root().object(), "points", unreadable);
@@ -146,7 +146,7 @@ TEST(RecordCodingTest, EmptyLossyListsReadAndWriteAsEmptyLists) {
 }
 
 TEST(RecordCodingTest, PlainListHolderKeepsItsUnreadableElements) {
-    const JSONDocument document = parsed(R"({"points":[7,{"x":1}]})");
+    const JSONDocument document = parsedRecord(R"({"points":[7,{"x":1}]})");
     std::vector<JSONValue> unreadable;
     std::expected<std::optional<std::vector<Point>>, JSONError> points =
         RecordCoding::decodeLossyArray<Point>(*document.root().object(), "points", unreadable);
@@ -157,7 +157,7 @@ TEST(RecordCodingTest, PlainListHolderKeepsItsUnreadableElements) {
 
 TEST(RecordCodingTest, MembersAreReadStrictly) {
     const JSONDocument document =
-        parsed(R"({"id":"ba7816bf-8f01-5fea-8141-40de5dae2223","bad":"not-an-id","count":3.0,"half":3.5,)"
+        parsedRecord(R"({"id":"ba7816bf-8f01-5fea-8141-40de5dae2223","bad":"not-an-id","count":3.0,"half":3.5,)"
                R"("huge":1e20,"text":"3","date":794000000.125,"none":null})");
     const JSONObject object = *document.root().object();
 
@@ -200,7 +200,7 @@ TEST(RecordCodingTest, MembersAreReadStrictly) {
 
 TEST(RecordCodingTest, ListsAndMapsFailOnOneBadElementWithItsPosition) {
     const JSONDocument document =
-        parsed(R"({"ids":["ba7816bf-8f01-5fea-8141-40de5dae2223",4],"stamps":{"a":1,"b":"x"}})");
+        parsedRecord(R"({"ids":["ba7816bf-8f01-5fea-8141-40de5dae2223",4],"stamps":{"a":1,"b":"x"}})");
     const JSONObject object = *document.root().object();
     std::expected<std::vector<UUID>, JSONError> ids = RecordCoding::decodeRequired<std::vector<UUID>>(object, "ids");
     ASSERT_FALSE(ids);
@@ -212,7 +212,7 @@ TEST(RecordCodingTest, ListsAndMapsFailOnOneBadElementWithItsPosition) {
 }
 
 TEST(RecordCodingTest, RecordReaderKeepsTheFirstFailure) {
-    const JSONDocument document = parsed(R"({"a":"x","b":"y"})");
+    const JSONDocument document = parsedRecord(R"({"a":"x","b":"y"})");
     RecordReader reader(document.root());
     std::int64_t a = 0;
     std::int64_t b = 0;
@@ -222,12 +222,12 @@ TEST(RecordCodingTest, RecordReaderKeepsTheFirstFailure) {
     ASSERT_FALSE(result);
     EXPECT_EQ(result.error().path, "a");
 
-    RecordReader notObject(parsed("7").root());
+    RecordReader notObject(parsedRecord("7").root());
     EXPECT_TRUE(notObject.failed());
 }
 
 TEST(RecordCodingTest, LenientReadingSkipsWhatItCannotReadAndNeverFails) {
-    const JSONDocument document = parsed(
+    const JSONDocument document = parsedRecord(
         R"({"points":[{"x":1},{"x":"2"},7,null,{"y":3},{"x":4}],"texts":["a",3,"b",null],"object":{"x":1},)"
         R"("number":5,"none":null,"empty":[],"title":4,"date":"soon","when":12.5})");
     struct Case {
@@ -274,7 +274,7 @@ TEST(RecordCodingTest, LenientReadingSkipsWhatItCannotReadAndNeverFails) {
 }
 
 TEST(RecordCodingTest, LenientReadingDoesNothingAfterAFailure) {
-    const JSONDocument document = parsed(R"({"points":[{"x":1}]})");
+    const JSONDocument document = parsedRecord(R"({"points":[{"x":1}]})");
     RecordReader reader(document.root());
     std::int64_t id = 0;
     reader.required("id", id);
@@ -285,13 +285,13 @@ TEST(RecordCodingTest, LenientReadingDoesNothingAfterAFailure) {
     ASSERT_FALSE(result);
     EXPECT_EQ(result.error().code, Code::missing);
 
-    RecordReader notObject(parsed(R"([{"x":1}])").root());
+    RecordReader notObject(parsedRecord(R"([{"x":1}])").root());
     notObject.lenientList("points", points, &Point::fromJSON);
     EXPECT_TRUE(notObject.failed());
 }
 
 TEST(RecordCodingTest, PreservedOptionalKeepsAnUnreadableValueUntilAssigned) {
-    const JSONDocument document = parsed(R"({"good":{"x":1},"bad":{"y":2},"none":null})");
+    const JSONDocument document = parsedRecord(R"({"good":{"x":1},"bad":{"y":2},"none":null})");
     const JSONObject object = *document.root().object();
     using Kept = PreservedOptional<Point>;
 
@@ -301,7 +301,7 @@ TEST(RecordCodingTest, PreservedOptionalKeepsAnUnreadableValueUntilAssigned) {
 
     Kept bad = Kept::decode(object, "bad");
     EXPECT_FALSE(bad);
-    EXPECT_EQ(bad.unreadable(), valueOf(R"({"y":2})"));
+    EXPECT_EQ(bad.unreadable(), recordValueOf(R"({"y":2})"));
     EXPECT_NE(bad, Kept());
     EXPECT_EQ(objectText([&](JSONWriter& writer) { bad.encode(writer, "bad"); }), R"({"bad":{"y":2}})");
 

@@ -18,8 +18,8 @@ using test::segmentOf;
 using test::voiceOf;
 namespace people = PeopleContinuity;
 
-const UUID kDana = numbered(0xC1);
-const UUID kEli = numbered(0xC2);
+const UUID kDanaID = numbered(0xC1);
+const UUID kEliID = numbered(0xC2);
 
 // Meeting number `n` (identifier 0xE0 + n), created at `created`, with a call recording.
 Meeting meeting(std::uint8_t n, double created, std::vector<MeetingSpeaker> speakers = {}) {
@@ -60,22 +60,22 @@ TEST(PeopleContinuityTest, CandidatesByNamedSpeakerOrInvitation) {
     };
     const UUID other = numbered(0xC3);
     const std::vector<Case> cases = {
-        {"name with other spacing and case", {{kDana, "  ANNA smith ", {}}}, {}, {{{}, speakerReason, {kDana}}}},
-        {"first name alone", {{kDana, "Anna", {}}}, {}, std::nullopt},
-        {"punctuation differs", {{kDana, "Anna-Smith", {}}}, {}, std::nullopt},
-        {"an alias", {{kDana, "zoë", {}}}, {}, {{{}, speakerReason, {kDana}}}},
-        {"an alias written with a combining accent", {{kDana, "ZOE\u0308", {}}}, {}, {{{}, speakerReason, {kDana}}}},
-        {"an alias without its accent", {{kDana, "Zoe", {}}}, {}, std::nullopt},
-        {"an unnamed speaker", {{kDana, std::nullopt, {"others"}}}, {}, std::nullopt},
+        {"name with other spacing and case", {{kDanaID, "  ANNA smith ", {}}}, {}, {{{}, speakerReason, {kDanaID}}}},
+        {"first name alone", {{kDanaID, "Anna", {}}}, {}, std::nullopt},
+        {"punctuation differs", {{kDanaID, "Anna-Smith", {}}}, {}, std::nullopt},
+        {"an alias", {{kDanaID, "zoë", {}}}, {}, {{{}, speakerReason, {kDanaID}}}},
+        {"an alias written with a combining accent", {{kDanaID, "ZOE\u0308", {}}}, {}, {{{}, speakerReason, {kDanaID}}}},
+        {"an alias without its accent", {{kDanaID, "Zoe", {}}}, {}, std::nullopt},
+        {"an unnamed speaker", {{kDanaID, std::nullopt, {"others"}}}, {}, std::nullopt},
         {"two matching speakers in stored order",
-         {{other, "anna smith", {}}, {kEli, "Eli", {}}, {kDana, "Anna Smith", {}}},
+         {{other, "anna smith", {}}, {kEliID, "Eli", {}}, {kDanaID, "Anna Smith", {}}},
          {},
-         {{{}, speakerReason, {other, kDana}}}},
-        {"an invitee", {{kEli, "Eli", {}}}, {attendee("Anna  Smith")}, {{{}, inviteReason, {}}}},
+         {{{}, speakerReason, {other, kDanaID}}}},
+        {"an invitee", {{kEliID, "Eli", {}}}, {attendee("Anna  Smith")}, {{{}, inviteReason, {}}}},
         {"an invitee who is the user", {}, {attendee("Anna Smith", true)}, std::nullopt},
         {"an invitee with only an address", {}, {attendee(std::nullopt)}, std::nullopt},
-        {"a speaker beats an invitee", {{kDana, "Anna Smith", {}}}, {attendee("Anna Smith")},
-         {{{}, speakerReason, {kDana}}}},
+        {"a speaker beats an invitee", {{kDanaID, "Anna Smith", {}}}, {attendee("Anna Smith")},
+         {{{}, speakerReason, {kDanaID}}}},
     };
     for (const Case& c : cases) {
         Meeting m = meeting(1, 100, c.speakers);
@@ -93,7 +93,7 @@ TEST(PeopleContinuityTest, CandidatesByNamedSpeakerOrInvitation) {
 
 TEST(PeopleContinuityTest, CandidatesAreUnlinkedMeetingsNewestFirst) {
     ContinuityPerson anna{.name = "Anna"};
-    const std::vector<MeetingSpeaker> speaking = {{kDana, "Anna", {}}};
+    const std::vector<MeetingSpeaker> speaking = {{kDanaID, "Anna", {}}};
     const std::vector<Meeting> meetings = {meeting(1, 100, speaking), meeting(2, 300, speaking),
                                            meeting(3, 200, speaking), meeting(4, 300, speaking),
                                            meeting(5, 400, speaking), meeting(6, 500)};
@@ -120,7 +120,7 @@ TEST(PeopleContinuityTest, ConversationsAreTheLinkedMeetingsNewestFirst) {
 
 // One meeting in which Dana, linked to the profile, holds the call track.
 struct LinkedMeeting {
-    Meeting m = meeting(1, 100, {{kDana, "Dana", {"others"}}});
+    Meeting m = meeting(1, 100, {{kDanaID, "Dana", {"others"}}});
     ContinuityPerson person{.name = "Dana Lee"};
 
     LinkedMeeting() { person.conversations = {ContinuityPerson::Conversation(m.id, m.speakers)}; }
@@ -163,15 +163,15 @@ TEST(PeopleContinuityTest, PassagesLeftOut) {
          [](LinkedMeeting& l, UUID) { l.person.conversations = {ContinuityPerson::Conversation(l.m.id)}; }},
         {"a link naming another speaker",
          [](LinkedMeeting& l, UUID) {
-             l.person.conversations[0].speakerIDs = {kEli};
-             l.person.conversations[0].speakerNames = {{kEli.text(), "Dana"}};
+             l.person.conversations[0].speakerIDs = {kEliID};
+             l.person.conversations[0].speakerNames = {{kEliID.text(), "Dana"}};
          }},
         {"a stored name missing from the link", [](LinkedMeeting& l, UUID) { l.person.conversations[0].speakerNames.clear(); }},
         {"the speaker is not named", [](LinkedMeeting& l, UUID) { l.m.speakers[0].name = " "; }},
         {"a passage chosen for another speaker",
          [](LinkedMeeting& l, UUID p) {
-             l.m.speakers.push_back({kEli, "Eli", {}});
-             l.m.speakerAssignments = {{p, kEli, std::nullopt}};
+             l.m.speakers.push_back({kEliID, "Eli", {}});
+             l.m.speakerAssignments = {{p, kEliID, std::nullopt}};
          }},
         {"overlapping voices",
          [](LinkedMeeting& l, UUID) {
@@ -225,9 +225,9 @@ TEST(PeopleContinuityTest, Limits) {
 TEST(PeopleContinuityTest, PassagesOfSeveralMeetingsNewestFirstAndCancellation) {
     LinkedMeeting linked;
     const UUID shared = linked.say(0, 5);
-    Meeting newer = meeting(2, 200, {{kDana, "Dana", {"others"}}});
+    Meeting newer = meeting(2, 200, {{kDanaID, "Dana", {"others"}}});
     newer.transcriptSegments = {segmentOf(newer.audio[0], 3, 4, "newer", shared)};
-    Meeting unlinked = meeting(3, 300, {{kDana, "Dana", {"others"}}});
+    Meeting unlinked = meeting(3, 300, {{kDanaID, "Dana", {"others"}}});
     unlinked.transcriptSegments = {segmentOf(unlinked.audio[0], 0, 4, "unlinked")};
     linked.person.conversations.push_back(ContinuityPerson::Conversation(newer.id, newer.speakers));
     const std::vector<Meeting> meetings = {linked.m, newer, unlinked};

@@ -23,8 +23,8 @@ using Uncertainty = SpeakerRoster::Uncertainty;
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
-const UUID kAna = numbered(0xC1);
-const UUID kBo = numbered(0xC2);
+const UUID kAnaID = numbered(0xC1);
+const UUID kBoID = numbered(0xC2);
 
 // What one passage's attribution comes to: the speaker's key (certain) or the likely one
 // (uncertain), the reason, and the label shown.
@@ -82,18 +82,18 @@ TEST(SpeakerRosterTest, AttributionPrecedence) {
         {"labelled track with two voices", kDesk, twoVoices, false, {}, {}, 10, {voiceOf(kDesk, "S1"), {}, "Speaker 1"}},
         {"unlabelled import", kImported, {}, false, {}, {}, 10, {"imported", {}, "Imported audio"}},
         {"unknown source", kPhone, {}, false, {}, {}, 10, {"source:phone", {}, "Phone"}},
-        {"manual choice beats the own microphone", kMicrophone, {}, false, {{kAna, "Ana", {}}},
-         {{passage, kAna, std::nullopt}}, 10, {personKey(kAna), {}, "Ana", true}},
-        {"manual choice beats an uncertain voice", kMicrophone, {}, true, {{kAna, std::nullopt, {}}},
-         {{passage, kAna, Timestamp(1)}}, 10, {personKey(kAna), {}, "Another speaker", true}},
-        {"manual choice of a missing speaker is ignored", kSystem, {}, false, {{kAna, "Ana", {}}},
-         {{passage, kBo, std::nullopt}}, 10, {"others", {}, "Them"}},
-        {"stored speaker owning the voice", kSystem, oneVoice, false, {{kBo, " Bo ", {voiceOf(kSystem, "S1")}}}, {},
-         10, {personKey(kBo), {}, "Bo"}},
-        {"stored speaker owning the track", kSystem, {}, false, {{kBo, "Bo", {"others"}}}, {}, 10,
-         {personKey(kBo), {}, "Bo"}},
+        {"manual choice beats the own microphone", kMicrophone, {}, false, {{kAnaID, "Ana", {}}},
+         {{passage, kAnaID, std::nullopt}}, 10, {personKey(kAnaID), {}, "Ana", true}},
+        {"manual choice beats an uncertain voice", kMicrophone, {}, true, {{kAnaID, std::nullopt, {}}},
+         {{passage, kAnaID, Timestamp(1)}}, 10, {personKey(kAnaID), {}, "Another speaker", true}},
+        {"manual choice of a missing speaker is ignored", kSystem, {}, false, {{kAnaID, "Ana", {}}},
+         {{passage, kBoID, std::nullopt}}, 10, {"others", {}, "Them"}},
+        {"stored speaker owning the voice", kSystem, oneVoice, false, {{kBoID, " Bo ", {voiceOf(kSystem, "S1")}}}, {},
+         10, {personKey(kBoID), {}, "Bo"}},
+        {"stored speaker owning the track", kSystem, {}, false, {{kBoID, "Bo", {"others"}}}, {}, 10,
+         {personKey(kBoID), {}, "Bo"}},
         {"a key with a lower-case recording id owns nothing", kSystem, oneVoice, false,
-         {{kBo, "Bo", {"voice:" + std::string("00000000-0000-4000-8000-0000000000a2:S1")}}}, {}, 10,
+         {{kBoID, "Bo", {"voice:" + std::string("00000000-0000-4000-8000-0000000000a2:S1")}}}, {}, 10,
          {voiceOf(kSystem, "S1"), {}, "Speaker 1"}},
         {"no turn within the passage", kSystem, {{"S1", 20, 30}}, false, {}, {}, 10,
          {"others", Uncertainty::noClearVoice, "Speaker uncertain"}},
@@ -209,14 +209,14 @@ TEST(SpeakerRosterTest, DefaultLabels) {
     RosterInputs sources;
     sources.tracks.push_back({numbered(0xA6), "field recorder", std::nullopt});
     sources.passages.push_back({numbered(1), numbered(0xA6), "field  RECORDER", 0, 1});
-    sources.people = {{kAna, std::nullopt, {"track:gone"}}, {kBo, " ", {}}};
-    sources.assignments = {{numbered(2), kAna, std::nullopt}, {numbered(3), kBo, std::nullopt}};
+    sources.people = {{kAnaID, std::nullopt, {"track:gone"}}, {kBoID, " ", {}}};
+    sources.assignments = {{numbered(2), kAnaID, std::nullopt}, {numbered(3), kBoID, std::nullopt}};
     sources.passages.push_back({numbered(2), kSystem, "system", 0, 1});
     sources.passages.push_back({numbered(3), kSystem, "system", 0, 1});
     const SpeakerRoster roster = sources.build();
     EXPECT_EQ(roster.speaker("source:field  RECORDER")->name, "Field  Recorder");
-    EXPECT_EQ(roster.speaker(personKey(kAna))->name, "Another speaker") << "a key no label or number names";
-    EXPECT_EQ(roster.speaker(personKey(kBo))->name, "Another speaker") << "a stored speaker without voices";
+    EXPECT_EQ(roster.speaker(personKey(kAnaID))->name, "Another speaker") << "a key no label or number names";
+    EXPECT_EQ(roster.speaker(personKey(kBoID))->name, "Another speaker") << "a stored speaker without voices";
 }
 
 TEST(SpeakerRosterTest, VoicesAreNumberedByFirstAppearanceOverAllPassages) {
@@ -228,8 +228,8 @@ TEST(SpeakerRosterTest, VoicesAreNumberedByFirstAppearanceOverAllPassages) {
     inputs.passage(kSystem, 20, 30);  // S1 of the call again
     inputs.turns(kSystem, {{"S1", 0, 10}, {"S2", 10, 20}, {"S1", 20, 30}});
     inputs.turns(kDesk, {{"S1", 0, 20}, {"S2", 40, 50}});
-    inputs.people = {{kAna, "Ana", {voiceOf(kSystem, "S1")}}, {kBo, "Bo", {}}};
-    inputs.assignments = {{numbered(3), kBo, std::nullopt}};
+    inputs.people = {{kAnaID, "Ana", {voiceOf(kSystem, "S1")}}, {kBoID, "Bo", {}}};
+    inputs.assignments = {{numbered(3), kBoID, std::nullopt}};
     const SpeakerRoster roster = inputs.build();
 
     EXPECT_EQ(roster.speaker(voiceOf(kSystem, "S2"))->name, "Speaker 2") << "the first unclaimed voice shown";
@@ -246,33 +246,33 @@ TEST(SpeakerRosterTest, StoredSpeakersClaimVoicesAndAreListedWhenNamed) {
     inputs.turns(kSystem, {{"S1", 0, 20}});
     const UUID cy = numbered(0xC3);
     const UUID dee = numbered(0xC4);
-    inputs.people = {{kAna, "Ana", {voiceOf(kSystem, "S1"), "track:desk mic"}},
-                     {kBo, "  Bo\n", {voiceOf(kSystem, "S1")}},
+    inputs.people = {{kAnaID, "Ana", {voiceOf(kSystem, "S1"), "track:desk mic"}},
+                     {kBoID, "  Bo\n", {voiceOf(kSystem, "S1")}},
                      {cy, std::string(90, 'c'), {}},
                      {dee, std::nullopt, {"voice:elsewhere"}},
-                     {kAna, "Ana's twin", {}}};
-    inputs.assignments = {{second, kBo, std::nullopt}, {second, cy, std::nullopt}};
+                     {kAnaID, "Ana's twin", {}}};
+    inputs.assignments = {{second, kBoID, std::nullopt}, {second, cy, std::nullopt}};
     const SpeakerRoster roster = inputs.build();
 
-    EXPECT_EQ(roster.attribution(first)->speakerID, personKey(kAna)) << "the first stored speaker owns the voice";
+    EXPECT_EQ(roster.attribution(first)->speakerID, personKey(kAnaID)) << "the first stored speaker owns the voice";
     EXPECT_EQ(roster.attribution(second)->speakerID, personKey(cy)) << "the later assignment wins";
     std::vector<std::string> keys;
     for (const SpeakerRoster::Speaker& speaker : roster.speakers()) {
         keys.push_back(speaker.id);
     }
-    EXPECT_EQ(keys, (std::vector<std::string>{personKey(kAna), personKey(cy), personKey(kBo)}))
+    EXPECT_EQ(keys, (std::vector<std::string>{personKey(kAnaID), personKey(cy), personKey(kBoID)}))
         << "named stored speakers without passages are listed; unnamed ones are not";
 
-    const SpeakerRoster::Speaker& ana = *roster.speaker(personKey(kAna));
-    EXPECT_EQ(ana, (SpeakerRoster::Speaker{.id = personKey(kAna),
-                                           .personID = kAna,
+    const SpeakerRoster::Speaker& ana = *roster.speaker(personKey(kAnaID));
+    EXPECT_EQ(ana, (SpeakerRoster::Speaker{.id = personKey(kAnaID),
+                                           .personID = kAnaID,
                                            .name = "Ana",
                                            .defaultLabel = "Speaker 1",
                                            .isNamed = true,
                                            .voices = {voiceOf(kSystem, "S1"), "track:desk mic"},
                                            .passageCount = 1}));
-    EXPECT_EQ(roster.speaker(personKey(kBo))->name, "Bo");
-    EXPECT_EQ(roster.speaker(personKey(kBo))->passageCount, 0);
+    EXPECT_EQ(roster.speaker(personKey(kBoID))->name, "Bo");
+    EXPECT_EQ(roster.speaker(personKey(kBoID))->passageCount, 0);
     EXPECT_EQ(roster.speaker(personKey(cy))->name, std::string(80, 'c'));
     EXPECT_FALSE(roster.speaker(personKey(dee)));
     EXPECT_FALSE(roster.speaker(std::nullopt));
@@ -322,7 +322,7 @@ TEST(SpeakerRosterTest, UnnamedStoredSpeakerOfTheUserIsNamedByTheUserName) {
     for (const std::optional<std::string>& yourName : {std::optional<std::string>("Dana"), std::optional<std::string>()}) {
         RosterInputs inputs;
         inputs.yourName = yourName;
-        inputs.people = {{kAna, std::nullopt, {"you", "others"}}};
+        inputs.people = {{kAnaID, std::nullopt, {"you", "others"}}};
         inputs.passage(kSystem, 0, 1);
         const SpeakerRoster roster = inputs.build();
         ASSERT_EQ(roster.speakers().size(), 1u);
@@ -345,8 +345,8 @@ TEST(SpeakerRosterTest, DistinctNamesLeaveOutTheGenericTracks) {
     const UUID uncertain = inputs.passage(kPhone, 10, 11);
     const UUID stored = inputs.passage(kPhone, 20, 30);
     inputs.turns(kPhone, {{"S1", 0, 10}, {"S1", 10, 10.2}, {"S2", 20, 30}});
-    inputs.people = {{kAna, std::nullopt, {voiceOf(kPhone, "S2")}}};
-    inputs.assignments = {{room, kAna, std::nullopt}};
+    inputs.people = {{kAnaID, std::nullopt, {voiceOf(kPhone, "S2")}}};
+    inputs.assignments = {{room, kAnaID, std::nullopt}};
     struct Case {
         std::string name;
         UUID passage;
@@ -377,8 +377,8 @@ TEST(SpeakerRosterTest, DistinctNamesLeaveOutTheGenericTracks) {
 }
 
 TEST(SpeakerRosterTest, TrackNames) {
-    const std::vector<MeetingSpeaker> people = {{kAna, "  Ana ", {"others", "you"}}, {kBo, "Bo", {"room", "others"}}};
-    const std::vector<MeetingSpeaker> unnamed = {{kAna, " ", {"others", "you", "room"}}, {kBo, "Bo", {"others"}}};
+    const std::vector<MeetingSpeaker> people = {{kAnaID, "  Ana ", {"others", "you"}}, {kBoID, "Bo", {"room", "others"}}};
+    const std::vector<MeetingSpeaker> unnamed = {{kAnaID, " ", {"others", "you", "room"}}, {kBoID, "Bo", {"others"}}};
     struct Case {
         std::string source;
         bool mixed;

@@ -17,7 +17,7 @@ namespace {
 using test::readFile;
 using test::writeFile;
 
-constexpr Timestamp kCreated{800'000'000};
+constexpr Timestamp kFolderCreated{800'000'000};
 constexpr Timestamp kLater{810'000'000};
 
 using FolderOrderLocale = test::PinnedLocaleTest;
@@ -76,7 +76,7 @@ TEST(MeetingTagsRules, DropRepeatsByKeyAndMatchByKey) {
 TEST_F(FolderOrderLocale, LiveFoldersShowInTheFileBrowsersOrder) {
     FolderDirectory directory;
     for (const char* name : {"Folder 10", "folder 2", "Archive", "Gone"}) {
-        ASSERT_TRUE(directory.create(name, "MAC-1", kCreated));
+        ASSERT_TRUE(directory.create(name, "MAC-1", kFolderCreated));
     }
     ASSERT_TRUE(directory.deleteFolder(directory.folders[3].id, "MAC-1", kLater));
     EXPECT_EQ(namesOf(directory.live()), (std::vector<std::string>{"Archive", "folder 2", "Folder 10"}));
@@ -87,10 +87,10 @@ TEST_F(FolderOrderLocale, LiveFoldersShowInTheFileBrowsersOrder) {
 
 TEST(FolderDirectoryChanges, KeepNamesDistinctAndStampEachChange) {
     FolderDirectory directory;
-    const MeetingFolder work = directory.create("work", "MAC-1", kCreated).value();
-    EXPECT_EQ(work, MeetingFolder(work.id, "work", kCreated, kCreated, "MAC-1"));
-    EXPECT_FALSE(directory.create("Wórk", "MAC-1", kCreated));
-    EXPECT_FALSE(directory.create("  ", "MAC-1", kCreated));
+    const MeetingFolder work = directory.create("work", "MAC-1", kFolderCreated).value();
+    EXPECT_EQ(work, MeetingFolder(work.id, "work", kFolderCreated, kFolderCreated, "MAC-1"));
+    EXPECT_FALSE(directory.create("Wórk", "MAC-1", kFolderCreated));
+    EXPECT_FALSE(directory.create("  ", "MAC-1", kFolderCreated));
 
     EXPECT_TRUE(directory.rename(work.id, "Work", "MAC-2", kLater));
     EXPECT_EQ(directory.folders[0].name, "Work");
@@ -99,12 +99,12 @@ TEST(FolderDirectoryChanges, KeepNamesDistinctAndStampEachChange) {
     EXPECT_TRUE(directory.rename(work.id, " Work ", std::nullopt, Timestamp(820'000'000)));
     EXPECT_EQ(directory.folders[0].modifiedAt, kLater);
     // Canonically equivalent spellings are the same name: nothing to stamp.
-    const MeetingFolder cafe = directory.create("Caf\u00E9", "MAC-1", kCreated).value();
+    const MeetingFolder cafe = directory.create("Caf\u00E9", "MAC-1", kFolderCreated).value();
     EXPECT_TRUE(directory.rename(cafe.id, "Cafe\u0301", "MAC-2", kLater));
     EXPECT_EQ(directory.folder(cafe.id)->name, "Caf\u00E9");
-    EXPECT_EQ(directory.folder(cafe.id)->modifiedAt, kCreated);
+    EXPECT_EQ(directory.folder(cafe.id)->modifiedAt, kFolderCreated);
 
-    const MeetingFolder other = directory.create("Other", "MAC-1", kCreated).value();
+    const MeetingFolder other = directory.create("Other", "MAC-1", kFolderCreated).value();
     EXPECT_FALSE(directory.rename(other.id, "WORK", "MAC-1", kLater));
     EXPECT_FALSE(directory.rename(UUID::random(), "New", "MAC-1", kLater));
 
@@ -165,9 +165,9 @@ TEST(FolderDirectoryFile, IsLoadedWithItsBackupAndNeverReplacedWhileUnreadable) 
     EXPECT_EQ(library.repository.loadFolders().value, FolderDirectory());
 
     FolderDirectory directory;
-    directory.create("Clients", "MAC-1", kCreated);
+    directory.create("Clients", "MAC-1", kFolderCreated);
     ASSERT_TRUE(library.repository.writeFolders(directory));
-    directory.create("Hiring", "MAC-1", kCreated);
+    directory.create("Hiring", "MAC-1", kFolderCreated);
     ASSERT_TRUE(library.repository.writeFolders(directory));
     EXPECT_EQ(library.repository.loadFolders().value, directory);
 

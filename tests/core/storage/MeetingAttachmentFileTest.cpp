@@ -11,7 +11,7 @@
 namespace nolt {
 namespace {
 
-using Code = MeetingAttachmentFile::AttachmentError::Code;
+using AttachmentCode = MeetingAttachmentFile::AttachmentError::Code;
 using test::readFile;
 using test::writeFile;
 
@@ -70,12 +70,12 @@ TEST(MeetingAttachmentFileAdd, RefusesWhatItCannotCopyBeforeMakingAnyFolder) {
     makeFileOfSize(scratch.folder / "huge.png", 500'000'001);
     writeFile(scratch.folder / "README", "text");
 
-    const std::pair<const char*, Code> cases[] = {
-        {"README", Code::unsupportedType},      {"huge.exe", Code::unsupportedType},
-        {"missing.exe", Code::unsupportedType}, {"huge.mov", Code::unsupportedType},
-        {"empty.txt", Code::unavailable},       {"missing.pdf", Code::unavailable},
-        {"Slides.key", Code::unavailable},      {"link.pdf", Code::unavailable},
-        {"pipe.csv", Code::unavailable},        {"huge.png", Code::tooLarge},
+    const std::pair<const char*, AttachmentCode> cases[] = {
+        {"README", AttachmentCode::unsupportedType},      {"huge.exe", AttachmentCode::unsupportedType},
+        {"missing.exe", AttachmentCode::unsupportedType}, {"huge.mov", AttachmentCode::unsupportedType},
+        {"empty.txt", AttachmentCode::unavailable},       {"missing.pdf", AttachmentCode::unavailable},
+        {"Slides.key", AttachmentCode::unavailable},      {"link.pdf", AttachmentCode::unavailable},
+        {"pipe.csv", AttachmentCode::unavailable},        {"huge.png", AttachmentCode::tooLarge},
     };
     for (const auto& [name, code] : cases) {
         SCOPED_TRACE(name);
@@ -92,10 +92,10 @@ TEST(MeetingAttachmentFileSize, AcceptsUpToFiveHundredMillionBytes) {
     makeFileOfSize(scratch.folder / "over.pdf", 500'000'001);
     EXPECT_EQ(MeetingAttachmentFile::validatedSize(scratch.folder / "limit.pdf", scratch.files), 500'000'000);
     EXPECT_EQ(MeetingAttachmentFile::validatedSize(scratch.folder / "over.pdf", scratch.files).error().code,
-              Code::tooLarge);
+              AttachmentCode::tooLarge);
     std::filesystem::create_symlink(scratch.folder / "limit.pdf", scratch.folder / "link.pdf");
     EXPECT_EQ(MeetingAttachmentFile::validatedSize(scratch.folder / "link.pdf", scratch.files).error().code,
-              Code::unavailable);
+              AttachmentCode::unavailable);
 }
 
 TEST(MeetingAttachmentFileAdd, AFailedCopyLeavesNoFileBehind) {
@@ -104,17 +104,17 @@ TEST(MeetingAttachmentFileAdd, AFailedCopyLeavesNoFileBehind) {
     scratch.files.failNth(FileOperation::sync, 1, EIO);
     const auto added = scratch.add(scratch.folder / "notes.md");
     ASSERT_FALSE(added);
-    EXPECT_EQ(added.error().code, Code::fileSystem);
+    EXPECT_EQ(added.error().code, AttachmentCode::fileSystem);
     EXPECT_EQ(added.error().fileError->errorNumber, EIO);
     EXPECT_TRUE(test::entriesOf(scratch.meeting / "attachments").empty());
 }
 
 TEST(MeetingAttachmentFileErrors, SayWhatToDo) {
-    const std::pair<Code, const char*> cases[] = {
-        {Code::unsupportedType, "Choose a PDF, presentation, document, spreadsheet, text file, or image."},
-        {Code::unavailable, "The file is missing, empty, or is a document package Nolt cannot copy yet."},
-        {Code::tooLarge, "This file exceeds the 500 MB attachment limit."},
-        {Code::unsafePath, "The attachment path is unsafe. Nothing was imported."},
+    const std::pair<AttachmentCode, const char*> cases[] = {
+        {AttachmentCode::unsupportedType, "Choose a PDF, presentation, document, spreadsheet, text file, or image."},
+        {AttachmentCode::unavailable, "The file is missing, empty, or is a document package Nolt cannot copy yet."},
+        {AttachmentCode::tooLarge, "This file exceeds the 500 MB attachment limit."},
+        {AttachmentCode::unsafePath, "The attachment path is unsafe. Nothing was imported."},
     };
     for (const auto& [code, text] : cases) {
         EXPECT_EQ(MeetingAttachmentFile::AttachmentError::of(code).message(), text);

@@ -15,7 +15,7 @@ using test::meetingWith;
 using test::passage;
 using test::recording;
 
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+constexpr double kNaNSeconds = std::numeric_limits<double>::quiet_NaN();
 const AudioArtifact::Source kMic = AudioArtifact::Source::microphone;
 const AudioArtifact::Source kSystem = AudioArtifact::Source::system;
 
@@ -53,7 +53,7 @@ TEST(TranscriptTimeline, PlacesPassagesOnTheMeetingClock) {
     for (const Case& c : cases) {
         EXPECT_EQ(TranscriptTimeline::meetingSeconds(c.segment, meeting), c.seconds) << c.name;
     }
-    EXPECT_TRUE(std::isnan(TranscriptTimeline::meetingSeconds(passage(late, kNaN, 1, ""), meeting)));
+    EXPECT_TRUE(std::isnan(TranscriptTimeline::meetingSeconds(passage(late, kNaNSeconds, 1, ""), meeting)));
 
     // Without a meeting start every recording falls back to its segment number.
     meeting.startedAt.reset();
@@ -65,8 +65,8 @@ TEST(TranscriptTimeline, OrdersPassagesOfAllTracks) {
     const AudioArtifact mic = recording(kMic, 0, 0.0);
     const AudioArtifact system = recording(kSystem, 0, 10.0);
     Meeting meeting = meetingWith({mic, system});
-    meeting.transcriptSegments = {passage(mic, kNaN, 1, "a"), passage(mic, 20, 21, "b"), passage(system, 0, 1, "c"),
-                                  passage(mic, 10, 11, "d"), passage(mic, 2, 3, ""),     passage(system, kNaN, 1, "e")};
+    meeting.transcriptSegments = {passage(mic, kNaNSeconds, 1, "a"), passage(mic, 20, 21, "b"), passage(system, 0, 1, "c"),
+                                  passage(mic, 10, 11, "d"), passage(mic, 2, 3, ""),     passage(system, kNaNSeconds, 1, "e")};
     std::string order;
     for (const TranscriptSegment& segment : TranscriptTimeline::orderedSegments(meeting)) {
         order += segment.text.empty() ? "_" : segment.text;
@@ -133,7 +133,7 @@ TEST(TranscriptTimeline, RendersTheMergedTranscript) {
     meeting.transcriptionRecords[3].text = "  Whole text without times.\n";
     meeting.transcriptSegments = {
         passage(mic, 0.9, 2, " Good morning. "), passage(mic, 125, 130, "\n"),   passage(call, 5, 6, "Hi all."),
-        passage(mic, 65, 66, "Same second."),     passage(imported, 0, 3, "Memo"), passage(mic, kNaN, 1, "Lost")};
+        passage(mic, 65, 66, "Same second."),     passage(imported, 0, 3, "Memo"), passage(mic, kNaNSeconds, 1, "Lost")};
     // A recording without a record is not rendered.
     const AudioArtifact orphan = recording(kMic, 0, 1.0);
     meeting.transcriptSegments.push_back(passage(orphan, 1, 2, "Orphan"));
