@@ -54,6 +54,12 @@ TEST(RecordingSetupPageTest, TheSystemAudioRowFollowsTheStoredCheckTheReportAndT
              in.report = {.tracks = {track(Source::microphone, 0.1), track(Source::system, 0.1)}, .droppedBuffers = 3};
          }),
          "Recording saved · listen to confirm", false},
+        {"the output changed during the check, with sound",
+         with([](auto& in) {
+             in.report = {.tracks = {track(Source::microphone, 0.1), track(Source::system, 0.1)},
+                          .routeChangedDuringCheck = true};
+         }),
+         "Recording saved · listen to confirm", false},
         {"the check could not run", with([](auto& in) { in.checkFailed = true; }), "Check needs attention", false},
         {"no output", with([](auto& in) { in.route.output.reset(); }), "No output", false},
         {"no sound server", with([](auto& in) { in = {}; }), "No sound server", false},

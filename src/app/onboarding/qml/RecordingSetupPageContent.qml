@@ -175,6 +175,10 @@ ColumnLayout {
                         }
                     }
                 }
+                SystemSpeechModelRow {
+                    speech: sheet.page ? sheet.page.speechModelRow : null
+                    Layout.fillWidth: true
+                }
                 RowLayout {
                     visible: sheet.page !== null && sheet.page.modelStatus !== ""
                     spacing: 8
