@@ -26,7 +26,8 @@
 #   key KEY...            presses keys through the X server, as xdotool names them ("Tab",
 #                         "space", "Return", "ctrl+n"), into whatever has the focus
 #   activate              gives the app's window the keyboard (Xvfb has no window manager to
-#                         do it), so that its focused control takes the keys
+#                         do it), so that its focused control takes the keys; "--window TITLE"
+#                         gives it to the app's window whose title matches TITLE
 # Options (after the command):
 #   --app NAME      the application's accessible name (default: $A11Y_APP, else "Nolt")
 #   --role ROLE     only objects of this role (AT-SPI role name, e.g. "push button", "text")
@@ -288,7 +289,8 @@ def activate(tree, args):
         raise Failure("activate needs the app's process (--pid)")
 
     def window():
-        found = subprocess.run(["xdotool", "search", "--onlyvisible", "--pid", str(tree.pid)],
+        titled = ["--all", "--name", args.window] if args.window else []
+        found = subprocess.run(["xdotool", "search", "--onlyvisible", "--pid", str(tree.pid), *titled],
                                capture_output=True, text=True).stdout.split()
         return found[0] if found else None
 
@@ -373,7 +375,7 @@ def parser():
     command("focused")
     command("write", "text")
     command("key").add_argument("keys", nargs="+")
-    command("activate")
+    command("activate").add_argument("--window")
     return top
 
 
