@@ -2,13 +2,15 @@
 # Setting up recording from the welcome screen, in one launch on a fresh home with nothing written
 # by the test, worked only through the accessibility tree by the names a person reads:
 #  - "Set up recording" goes through the four steps: the microphone step names the sound server's
-#    default input, the system-audio step its default output, the audio check passes with speech
+#    default input and offers its inputs (a webcam's microphone, which hears the room, is chosen
+#    there and becomes the default input), the system-audio step its default output, the audio check passes with speech
 #    in both sinks, the last step shows the AI chooser's on-this-computer path, and "Finish" opens
 #    the library; a new meeting's "Start recording" then records at once;
 #  - after the default output changes (a headset plugged in: a third sink made the default), a
 #    start asks again through the "Recording setup" sheet, whose "Start recording" then records;
 #  - Settings → Setup → "Review devices and test audio" shows the recording setup page with the
-#    devices, the transcription engines, both sources, and "Done".
+#    devices (a headset's microphone plugged in meanwhile is listed after "Recheck" and chosen
+#    there), the transcription engines, both sources, and "Done".
 # Screenshots of each setup step, the page and the sheet go to the artifacts.
 #   app-setup-recording.sh <nolt program> <artifacts folder>
 # Runs itself again in a private desktop session (desktop-session.sh).
@@ -47,10 +49,22 @@ record_at_once() {
   wait_for_log '"event":"recording.stop"' $((starts + 1))
 }
 
+# Moves the shown "Microphone" picker one input on (Down) or back (Up) with the keyboard, which
+# chooses that input; the picker is in the window titled $2 when given.
+choose_microphone() {
+  a11y activate ${2:+"$2"}
+  a11y focus "Microphone" --role "combo box"
+  wait_for_focus "Microphone"
+  keys "$1"
+}
+
 # The check's folders go in a temporary folder of this session's own: copies of Nolt that other
 # tests run beside this one sweep the shared one's leftovers at their launch and quit.
 export TMPDIR="$XDG_RUNTIME_DIR/tmp"
 mkdir -p "$TMPDIR"
+# A second input: a webcam's microphone that hears what plays into the room.
+pactl load-module module-remap-source master=room.monitor source_name=webcam \
+  source_properties=device.description=Webcam >/dev/null
 QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 "$nolt" >"$XDG_RUNTIME_DIR/nolt.out" 2>&1 &
 app=$!
 wait_for_log '"event":"window.firstFrame"'
@@ -59,6 +73,9 @@ wait_for_log '"event":"window.firstFrame"'
 press "Set up recording"
 wait_for_names "Step 1 of 4" "Let Nolt hear your side of the call"
 wait_for_name_starting "Nolt records Monitor of Room"
+choose_microphone Down
+wait_for_name_starting "Nolt records Webcam"
+[ "$(pactl get-default-source)" = webcam ] || fail "choosing the webcam did not make it the default input"
 screenshot e2e-setup-step1-microphone.png
 press "Continue"
 wait_for_names "Step 2 of 4" "Let Nolt hear the other people"
@@ -104,7 +121,17 @@ for _ in $(seq 30); do
   press "Review devices and test audio"
   A11Y_PID="$app" A11Y_TIMEOUT=2 "$a11y_driver" wait "Audio devices for this meeting" >/dev/null 2>&1 && break
 done
-wait_for_names "Set up recording" "Audio devices for this meeting" "Choose transcription" "Nolt microphone: Monitor of Room"
+wait_for_names "Set up recording" "Audio devices for this meeting" "Choose transcription" "Nolt microphone: Webcam"
+# A headset plugged in while the page is open: "Recheck" lists its microphone, which is chosen.
+pactl load-module module-remap-source master=room.monitor source_name=headset_mic \
+  source_properties=device.description=Headset >/dev/null
+press "Recheck"
+choose_microphone Down Settings
+wait_for_names "Nolt microphone: Headset"
+[ "$(pactl get-default-source)" = headset_mic ] || fail "choosing the headset on the page did not make it the default input"
+# The sources card is further down the page: scroll to it with the mouse wheel, as a person does.
+settings_window="$(xdotool search --onlyvisible --all --pid "$app" --name Settings | head -1)"
+xdotool mousemove --window "$settings_window" 380 400 click --repeat 8 --delay 50 5
 wait_for_name_starting "2. System audio: "
 screenshot e2e-setup-page.png
 press "Done" --within "Set up recording"

@@ -11,7 +11,12 @@ script_text="the meeting will start at ten o'clock tomorrow morning"
 
 say() {
   local voice="$XDG_RUNTIME_DIR/voice.wav"
-  [ -f "$voice" ] || espeak-ng -v en-us+f2 -s 140 -w "$voice" "$script_text" || fail "espeak-ng failed"
+  # Written aside and moved in whole: speakers start at once, and one must never play the
+  # half-written file of another.
+  if [ ! -f "$voice" ]; then
+    espeak-ng -v en-us+f2 -s 140 -w "$voice.$BASHPID" "$script_text" || fail "espeak-ng failed"
+    mv -f "$voice.$BASHPID" "$voice"
+  fi
   paplay --latency-msec=50 --device="$1" "$voice" || fail "paplay into $1 failed"
 }
 

@@ -68,14 +68,12 @@ struct CaptureDiagnosticReport {
     bool passed() const;
     // The first microphone track is signal and nothing disturbed the check.
     bool microphonePassed() const;
+    // The route held, no stream error, no dropped buffer.
+    bool undisturbed() const;
     // The first track of `source`, if any.
     const CaptureDiagnosticTrack* track(const AudioArtifact::Source& source) const;
 
     bool operator==(const CaptureDiagnosticReport&) const = default;
-
-private:
-    // The route held, no stream error, no dropped buffer.
-    bool undisturbed() const;
 };
 
 }  // namespace nolt

@@ -35,6 +35,8 @@
 
 namespace nolt {
 
+class OnboardingController;
+
 struct MeetingDetailServices {
     MainLoop& loop;
     AppModel& model;
@@ -66,6 +68,9 @@ struct MeetingDetailServices {
     std::function<void(const Meeting&)> exportMarkdown;
     std::function<void(PassageProblem, const TranscriptSegment&, const UUID& meetingID)> markPassageIssue;
     std::function<std::vector<CalendarEvent>()> calendarEvents;
+    // The first run's record, whose demo meetings show the demo banner and tour; none: no
+    // meeting is a demo (the views' tests).
+    OnboardingController* onboarding = nullptr;
 };
 
 }  // namespace nolt

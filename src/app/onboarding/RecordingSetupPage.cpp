@@ -190,8 +190,7 @@ bool RecordingSetupPage::systemAudioAvailable() const {
 bool RecordingSetupPage::systemAudioVerified() const {
     if (!inputs_.report) return inputs_.savedCheckAt.has_value();
     const CaptureDiagnosticTrack* track = systemTrack();
-    return !inputs_.report->streamError && inputs_.report->droppedBuffers == 0 && track &&
-           track->finding() == CaptureDiagnosticTrack::Finding::signal;
+    return inputs_.report->undisturbed() && track && track->finding() == CaptureDiagnosticTrack::Finding::signal;
 }
 
 std::string RecordingSetupPage::checkTitle() const {

@@ -29,13 +29,11 @@ RecordingSetupPage RecordingSetupPageModel::page() const {
     const AudioCheck& check = model_.audioCheck();
     const AudioRouteSnapshot& route = model_.audioRoute.get();
     const bool checkFailed = check.error.get().has_value();
+    // Only a stored receipt carries its time: a check of this visit hides it until discarded.
+    const SetupReadiness::Verdict verdict = check_.verdict();
+    const auto* ready = std::get_if<SetupReadiness::Ready>(&verdict);
     std::optional<std::string> savedCheckAt;
-    const std::optional<AudioCheckReceipt>& receipt = model_.audioCheckReceipt.get();
-    const std::optional<std::string>& fingerprint = model_.executableFingerprint();
-    // A check of this visit hides the stored receipt until it is discarded.
-    if (!check.report.get() && !checkFailed && receipt && fingerprint && receipt->isValid(*fingerprint, route.identity())) {
-        savedCheckAt = dates_.format(receipt->checkedAt);
-    }
+    if (ready && ready->checkedAt) savedCheckAt = dates_.format(*ready->checkedAt);
     return RecordingSetupPage({.captureMode = model_.setupCaptureMode.get(),
                                .soundServer = route.input.has_value() || route.output.has_value(),
                                .route = route,
@@ -81,19 +79,30 @@ void RecordingSetupPageModel::closeCheck() {
 }
 
 void RecordingSetupPageModel::press(RecordingSetupPage::FooterAction action) {
+    stopCheck();
+    // Finishing counts recording setup as seen.
     model_.finishRecordingSetup(action == RecordingSetupPage::FooterAction::startRecording, true);
-    close();
+    leave();
 }
 
 void RecordingSetupPageModel::close() {
     if (!open.get()) return;
-    if (checkOpen.get()) model_.stopCaptureDiagnostic();
-    checkOpen.set(false);
+    stopCheck();
     if (model_.pendingRecordingID.get()) {
         model_.finishRecordingSetup(false, false);
     } else {
         defaults_.set(RecordingChoiceStore::hasSeenSetupKey, true);
     }
+    leave();
+}
+
+void RecordingSetupPageModel::stopCheck() {
+    if (checkOpen.get()) model_.stopCaptureDiagnostic();
+    checkOpen.set(false);
+}
+
+void RecordingSetupPageModel::leave() {
+    if (!open.get()) return;
     model_.discardCaptureDiagnostic();
     open.set(false);
 }

@@ -49,6 +49,11 @@ public:
     void close();
 
 private:
+    // Closes the check window, ending a check that runs in it.
+    void stopCheck();
+    // Throws the visit's check away and takes the page down.
+    void leave();
+
     AppModel& model_;
     Defaults& defaults_;
     SpeechModelPreparation& speech_;

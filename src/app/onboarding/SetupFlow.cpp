@@ -55,8 +55,8 @@ std::string SetupFlow::microphoneNote() const {
         return "Connect a microphone or headset, or choose an input in your desktop's sound settings, then choose "
                "Check again. You can still write notes and import recordings without it.";
     }
-    return "Nolt records the default input. To use another microphone, choose it as the input in your desktop's "
-           "sound settings, then choose Check again.";
+    return "Nolt records the default input. Choose another microphone above; one you plug in appears after Check "
+           "again.";
 }
 
 SetupFlow::Status SetupFlow::systemAudioStatus() const {

@@ -69,6 +69,20 @@ void SetupFlowModel::press(SetupFlow::Action action) {
     }
 }
 
+std::optional<std::size_t> SetupFlowModel::chosenInput() const {
+    const std::optional<AudioRouteSnapshot::Device>& current = model_.audioRoute.get().input;
+    const std::vector<AudioDevice>& listed = inputs();
+    for (std::size_t index = 0; current && index < listed.size(); ++index) {
+        if (listed[index].id == current->uid) return index;
+    }
+    return std::nullopt;
+}
+
+void SetupFlowModel::chooseInput(std::size_t index) {
+    if (index >= inputs().size() || index == chosenInput() || !canChooseInput()) return;
+    tasks_.spawn(model_.chooseAudioInput(inputs()[index].id));
+}
+
 void SetupFlowModel::runCheck() { tasks_.spawn(model_.runCaptureDiagnostic()); }
 
 }  // namespace nolt

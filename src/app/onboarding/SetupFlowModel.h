@@ -54,6 +54,13 @@ public:
     void refresh() { model_.refreshAudioRoute(); }
     void changeCaptureMode(MeetingCaptureMode mode) { model_.changeSetupCaptureMode(mode); }
     void setRememberChoice(bool remember) { model_.rememberRecordingChoice.set(remember); }
+    // The sound server's inputs, and which of them is the default input that Nolt records.
+    const std::vector<AudioDevice>& inputs() const { return model_.audioInputs.get(); }
+    std::optional<std::size_t> chosenInput() const;
+    // Not while a check listens or a recording starts.
+    bool canChooseInput() const { return !model_.diagnosticRunning.get() && !model_.startingID.get(); }
+    // The input at `index` of inputs() becomes the default.
+    void chooseInput(std::size_t index);
     void runCheck();
     void stopCheck() { model_.stopCaptureDiagnostic(); }
     void playTrack(const AudioArtifact::Source& source) { model_.playDiagnosticTrack(source); }

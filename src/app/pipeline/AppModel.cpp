@@ -44,6 +44,7 @@ AppModel::AppModel(Services services)
     }
     const AudioRoute route = services_.audioSystem.route();
     audioRoute.set(AudioRouteSnapshot::of(route));
+    audioInputs.set(services_.audioSystem.inputs());
     audioCheckReceipt.set(recallReceipt(route));
     rememberRecordingChoice.set(RecordingChoiceStore::isEnabled(services_.recordingDefaults));
     const std::optional<RecordingChoice> remembered = RecordingChoiceStore::load(services_.recordingDefaults);
@@ -109,6 +110,7 @@ std::optional<AudioCheckReceipt> AppModel::recallReceipt(const AudioRoute& route
 void AppModel::refreshAudioRoute() {
     const AudioRoute route = services_.audioSystem.route();
     audioRoute.set(AudioRouteSnapshot::of(route));
+    audioInputs.set(services_.audioSystem.inputs());
     audioCheckReceipt.set(recallReceipt(route));
 }
 

@@ -164,6 +164,8 @@ public:
     Published<bool> recordingPaused{false};
     Published<bool> diagnosticRunning{false};
     Published<AudioRouteSnapshot> audioRoute;
+    // The inputs the sound server offers, read with the route.
+    Published<std::vector<AudioDevice>> audioInputs;
     Published<std::optional<AudioCheckReceipt>> audioCheckReceipt;
     Published<std::optional<std::string>> recordingRouteWarning;
 
@@ -239,6 +241,10 @@ public:
     void finishRecordingSetup(bool startPending, bool rememberChoice);
     // The capture mode of the setup, and of the meeting waiting behind it.
     void changeSetupCaptureMode(MeetingCaptureMode mode);
+    // Makes the input `id` the sound server's default, which Nolt records; refused while a
+    // check listens (it would fail it) or a recording starts. A refusal by the server becomes
+    // recordingSetupError. The route is read again either way.
+    Task<void> chooseAudioInput(std::string id);
     // The eight-second check (refused while a recording or a meeting's job runs); a passed
     // check's receipt becomes audioCheckReceipt, a failed one clears it.
     Task<void> runCaptureDiagnostic();

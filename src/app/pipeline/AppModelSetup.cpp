@@ -1,6 +1,7 @@
 // The recording setup: leaving it, its capture mode, and the audio check it runs.
 #include "app/pipeline/AppModel.h"
 #include "app/pipeline/CaptureCheckSession.h"
+#include "core/async/Awaitables.h"
 
 namespace nolt {
 
@@ -45,6 +46,16 @@ void AppModel::changeSetupCaptureMode(MeetingCaptureMode mode) {
     if (!waiting || !services_.store.meeting(*waiting)) return;
     services_.store.modify(
         *waiting, [mode](Meeting& meeting) { meeting.captureMode = mode; }, MeetingStore::SaveTiming::immediate);
+}
+
+Task<void> AppModel::chooseAudioInput(std::string id) {
+    if (diagnosticRunning.get() || audioCheck_.running.get() || startingID.get()) co_return;
+    // The server may take a moment to apply it: never on the main thread.
+    AudioSystem& system = services_.audioSystem;
+    auto choose = [&system, id] { return system.setDefaultInput(id); };
+    const std::expected<void, AudioError> chosen = co_await runOn(services_.workers, std::move(choose));
+    if (!chosen) recordingSetupError.set(chosen.error().message());
+    refreshAudioRoute();
 }
 
 Task<void> AppModel::runCaptureDiagnostic() {

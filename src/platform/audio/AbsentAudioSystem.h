@@ -10,6 +10,10 @@ namespace nolt {
 class AbsentAudioSystem final : public AudioSystem {
 public:
     AudioRoute route() const override { return {}; }
+    std::vector<AudioDevice> inputs() const override { return {}; }
+    [[nodiscard]] std::expected<void, AudioError> setDefaultInput(const std::string&) override {
+        return std::unexpected(noServer());
+    }
     std::vector<AudioStreamInfo> playbackStreams() const override { return {}; }
     std::vector<AudioStreamInfo> recordingStreams() const override { return {}; }
     [[nodiscard]] std::expected<std::unique_ptr<RecordingStream>, AudioError> openRecording(const AudioInput&, AudioFormat,

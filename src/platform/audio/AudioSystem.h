@@ -3,10 +3,10 @@
 // events, and the modules the app loads for a recording (echo cancellation). The Linux layer is PulseAudioSystem (also served by PipeWire's pulse server).
 //
 // Thread contract: every method may be called from any thread except from inside a block or
-// event handler of this system. route(), playbackStreams() and recordingStreams() read a cache
-// that a server subscription keeps current: they never wait for the server. Every
+// event handler of this system. route(), inputs(), playbackStreams() and recordingStreams() read
+// a cache that a server subscription keeps current: they never wait for the server. Every
 // RecordingStream and AudioSubscription must be destroyed before the AudioSystem. The module
-// calls wait for the server, like openRecording.
+// calls and setDefaultInput wait for the server, like openRecording.
 #pragma once
 
 #include <expected>
@@ -30,6 +30,12 @@ public:
     virtual ~AudioSystem() = default;
 
     virtual AudioRoute route() const = 0;
+    // The inputs a person can record from, in the server's order: every source except the
+    // monitors of sinks, and the default input even when it is one.
+    virtual std::vector<AudioDevice> inputs() const = 0;
+    // Makes the source `id` the default input, waiting (briefly) until the server names it as
+    // such, so route() does once this returns. Recordings of the default input follow it.
+    [[nodiscard]] virtual std::expected<void, AudioError> setDefaultInput(const std::string& id) = 0;
     virtual std::vector<AudioStreamInfo> playbackStreams() const = 0;
     virtual std::vector<AudioStreamInfo> recordingStreams() const = 0;
 

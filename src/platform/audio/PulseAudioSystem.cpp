@@ -2,7 +2,9 @@
 
 #include <pulse/error.h>
 #include <pulse/proplist.h>
+#include <pulse/rtclock.h>
 #include <pulse/subscribe.h>
+#include <pulse/timeval.h>
 
 #include <charconv>
 
@@ -105,15 +107,63 @@ PulseAudioSystem::~PulseAudioSystem() {
     pa_threaded_mainloop_free(loop_);
 }
 
+AudioDevice PulseAudioSystem::shown(const Device& device) {
+    return {device.name, device.description.empty() ? "Unknown device" : device.description};
+}
+
 AudioRoute PulseAudioSystem::route() const {
     MutexLock cache(cacheMutex_);
     const auto named = [](const std::map<std::uint32_t, Device>& devices, const std::string& name) {
         for (const auto& [index, device] : devices)
-            if (device.name == name)
-                return AudioDevice{name, device.description.empty() ? "Unknown device" : device.description};
+            if (device.name == name) return shown(device);
         return AudioDevice{name, name.empty() ? "" : "Unknown device"};
     };
     return {named(sources_, defaultSource_), named(sinks_, defaultSink_)};
+}
+
+std::vector<AudioDevice> PulseAudioSystem::inputs() const {
+    MutexLock cache(cacheMutex_);
+    std::vector<AudioDevice> inputs;
+    for (const auto& [index, source] : sources_)
+        if (!source.monitor || source.name == defaultSource_) inputs.push_back(shown(source));
+    return inputs;
+}
+
+std::expected<void, AudioError> PulseAudioSystem::setDefaultInput(const std::string& id) {
+    if (auto error = unusable()) return std::unexpected(*error);
+    struct Reply {
+        pa_threaded_mainloop* loop;
+        bool success = false;
+        bool late = false;
+    } reply{loop_};
+    PulseLoopLock lock(loop_);
+    lock.finish(pa_context_set_default_source(
+        context_, id.c_str(),
+        [](pa_context*, int success, void* data) {
+            auto* reply = static_cast<Reply*>(data);
+            reply->success = success != 0;
+            pa_threaded_mainloop_signal(reply->loop, 0);
+        },
+        &reply));
+    if (!reply.success) return std::unexpected(AudioError{AudioError::Kind::noDevice, "no source named " + id});
+    // PipeWire's session manager applies the choice after the server has answered: read the
+    // defaults now, then wait for the change event that names the new input, two seconds at most.
+    pa_time_event* deadline = pa_context_rttime_new(
+        context_, pa_rtclock_now() + 2 * PA_USEC_PER_SEC,
+        [](pa_mainloop_api*, pa_time_event*, const timeval*, void* data) {
+            auto* reply = static_cast<Reply*>(data);
+            reply->late = true;
+            pa_threaded_mainloop_signal(reply->loop, 0);
+        },
+        &reply);
+    lock.finish(pa_context_get_server_info(context_, &PulseAudioSystem::serverInfo, this));
+    const auto applied = [&] {
+        MutexLock cache(cacheMutex_);
+        return defaultSource_ == id || lost_;
+    };
+    while (deadline && !reply.late && !applied()) lock.wait();
+    if (deadline) pa_threaded_mainloop_get_api(loop_)->time_free(deadline);
+    return {};
 }
 
 std::vector<AudioStreamInfo> PulseAudioSystem::playbackStreams() const {
@@ -352,7 +402,8 @@ void PulseAudioSystem::sourceInfo(pa_context*, const pa_source_info* info, int l
     auto* system = static_cast<PulseAudioSystem*>(self);
     if (info && !last) {
         MutexLock cache(system->cacheMutex_);
-        system->sources_[info->index] = {info->name ? info->name : "", info->description ? info->description : "", {}};
+        system->sources_[info->index] = {info->name ? info->name : "", info->description ? info->description : "", {},
+                                         info->monitor_of_sink != PA_INVALID_INDEX};
     }
     pa_threaded_mainloop_signal(system->loop_, 0);
 }

@@ -27,6 +27,8 @@ public:
     PulseAudioSystem& operator=(const PulseAudioSystem&) = delete;
 
     AudioRoute route() const override;
+    std::vector<AudioDevice> inputs() const override;
+    [[nodiscard]] std::expected<void, AudioError> setDefaultInput(const std::string& id) override;
     std::vector<AudioStreamInfo> playbackStreams() const override;
     std::vector<AudioStreamInfo> recordingStreams() const override;
     [[nodiscard]] std::expected<std::unique_ptr<RecordingStream>, AudioError> openRecording(const AudioInput& input,
@@ -43,7 +45,10 @@ private:
         std::string name;
         std::string description;
         std::string monitorSource;  // sinks only
+        bool monitor = false;       // sources only: a sink's monitor
     };
+    // For a person: its description, else "Unknown device".
+    static AudioDevice shown(const Device& device);
 
     PulseAudioSystem();
     [[nodiscard]] std::expected<void, AudioError> start();

@@ -1,4 +1,5 @@
-// A sound server for the sources' rules: a settable route, recordings that open or fail as
+// A sound server for the sources' rules: a settable route and list of inputs (choosing one
+// makes it the route's input), recordings that open or fail as
 // scripted (each open noted with the time on the given clock), modules that load or fail, and
 // events the test sends. A sink that keeps what the sources tell it.
 #pragma once
@@ -23,6 +24,19 @@ public:
     AudioRoute route() const override {
         std::lock_guard lock(mutex_);
         return routeNow;
+    }
+    std::vector<AudioDevice> inputs() const override {
+        std::lock_guard lock(mutex_);
+        return inputsNow;
+    }
+    std::expected<void, AudioError> setDefaultInput(const std::string& id) override {
+        std::lock_guard lock(mutex_);
+        for (const AudioDevice& input : inputsNow) {
+            if (input.id != id) continue;
+            routeNow.input = input;
+            return {};
+        }
+        return std::unexpected(AudioError{AudioError::Kind::noDevice, "no source named " + id});
     }
     std::vector<AudioStreamInfo> playbackStreams() const override { return {}; }
     std::vector<AudioStreamInfo> recordingStreams() const override { return {}; }
@@ -72,6 +86,7 @@ public:
 
     // Set before the source runs, or under the source's control queue.
     AudioRoute routeNow{{"room.monitor", "Room"}, {"speakers", "Speakers"}};
+    std::vector<AudioDevice> inputsNow{{"room.monitor", "Room"}, {"headset_mic", "Headset microphone"}};
     int failOpens = 0;
     bool failModules = false;
     std::vector<AudioModule> loaded;

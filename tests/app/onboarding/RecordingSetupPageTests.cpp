@@ -1,7 +1,7 @@
 // The recording setup page: its rules on their own (the system-audio row from the check and the
 // devices, the footer's start rule, the engine rows' selection, the whisper status line), then
 // the page over the app model (what leaving it does to a waiting recording, the engine choice
-// it saves, the stored check it counts).
+// it saves, the microphone it chooses, the stored check it counts).
 #include "app/onboarding/RecordingSetupPage.h"
 
 #include "app/onboarding/RecordingSetupPageModel.h"
@@ -52,6 +52,12 @@ TEST(RecordingSetupPageTest, TheSystemAudioRowFollowsTheStoredCheckTheReportAndT
         {"dropped buffers with sound",
          with([](auto& in) {
              in.report = {.tracks = {track(Source::microphone, 0.1), track(Source::system, 0.1)}, .droppedBuffers = 3};
+         }),
+         "Recording saved · listen to confirm", false},
+        {"the output changed during the check, with sound",
+         with([](auto& in) {
+             in.report = {.tracks = {track(Source::microphone, 0.1), track(Source::system, 0.1)},
+                          .routeChangedDuringCheck = true};
          }),
          "Recording saved · listen to confirm", false},
         {"the check could not run", with([](auto& in) { in.checkFailed = true; }), "Check needs attention", false},
@@ -268,6 +274,28 @@ TEST_F(RecordingSetupPageModelTest, AnEngineRowBecomesTheSavedTranscriptionChoic
     loop.runUntilIdle();
     EXPECT_EQ(speech->whisperPreparation.get(), WhisperPreparationState::ready("v2"));
     EXPECT_FALSE(page->page().prepareButton());
+}
+
+TEST_F(RecordingSetupPageModelTest, ChoosingAnInputMakesItTheMicrophoneNoltRecords) {
+    audioSystem.inputsNow.push_back({"usb_mic", "USB microphone"});
+    page->show();
+    SetupFlowModel& flow = page->check();
+    ASSERT_EQ(flow.inputs().size(), 3u);
+    EXPECT_EQ(flow.chosenInput(), 0u);
+    flow.chooseInput(1);
+    settle([&] { return flow.chosenInput() == 1u; });
+    EXPECT_EQ(audioSystem.route().input.id, "headset_mic");
+    EXPECT_EQ(page->page().microphoneLine(), "Nolt microphone: Headset microphone");
+    EXPECT_FALSE(model->recordingSetupError.get());
+
+    // Unplugged since the list was read: the server refuses, the page says so and the
+    // microphone stays.
+    audioSystem.inputsNow.pop_back();
+    flow.chooseInput(2);
+    settle([&] { return model->recordingSetupError.get().has_value(); });
+    EXPECT_EQ(page->page().errorBanner(), (AudioError{AudioError::Kind::noDevice, {}}.message()));
+    EXPECT_EQ(flow.chosenInput(), 1u);
+    EXPECT_EQ(flow.inputs().size(), 2u);
 }
 
 TEST_F(RecordingSetupPageModelTest, AStoredCheckCountsOnlyForTheBuildTheModelKnows) {

@@ -233,6 +233,43 @@ TEST_F(SoundServer, defaultDeviceChangesDuringARecordingAreReported) {
     EXPECT_TRUE(heard.waitUntil([](const std::vector<float>& samples) { return loudSeconds(samples) > 0.7; }));
 }
 
+TEST_F(SoundServer, inputsLeaveOutTheSinksMonitorsAndChoosingOneMakesItTheDefault) {
+    // A webcam's microphone that hears the room.
+    ASSERT_EQ(run("pactl", {"load-module", "module-remap-source", "master=room.monitor", "source_name=webcam",
+                            "source_properties=device.description=Webcam"}),
+              0);
+    // Read the devices afresh: the module's source is there from the start.
+    auto connected = PulseAudioSystem::connect();
+    ASSERT_TRUE(connected);
+    PulseAudioSystem& fresh = **connected;
+    auto ids = [&fresh] {
+        std::vector<std::string> ids;
+        for (const AudioDevice& input : fresh.inputs()) ids.push_back(input.id);
+        std::ranges::sort(ids);
+        return ids;
+    };
+    // The default input stays listed although it is a monitor; the speakers' monitor is not.
+    EXPECT_EQ(ids(), (std::vector<std::string>{"room.monitor", "webcam"}));
+
+    ASSERT_TRUE(fresh.setDefaultInput("webcam"));
+    EXPECT_EQ(fresh.route().input, (AudioDevice{"webcam", "Webcam"}));
+    EXPECT_EQ(ids(), (std::vector<std::string>{"webcam"}));
+    Recorded heard;
+    auto stream = fresh.openRecording(AudioInput::defaultInput(), {}, [&heard](const AudioBlock& block) { heard.add(block); });
+    ASSERT_TRUE(stream);
+    ChildProcess voice = play(makeTone(folder.path(), "voice", 440, 3.0), "room", "Voice");
+    EXPECT_TRUE(heard.waitUntil([](const std::vector<float>& samples) { return loudSeconds(samples) > 0.7; }));
+    voice.terminate(std::chrono::seconds(2));
+    stream->reset();
+
+    const auto missing = fresh.setDefaultInput("no-such-source");
+    ASSERT_FALSE(missing);
+    EXPECT_EQ(missing.error().kind, AudioError::Kind::noDevice);
+    EXPECT_EQ(fresh.route().input.id, "webcam");
+    run("pactl", {"set-default-source", "room.monitor"});
+    run("pactl", {"unload-module", "module-remap-source"});
+}
+
 TEST_F(SoundServer, missingSinkOrStreamIsNoDevice) {
     const std::vector<AudioInput> inputs = {AudioInput::monitorOfSink("no-such-sink"),
                                             AudioInput::monitorOfStream(999999)};

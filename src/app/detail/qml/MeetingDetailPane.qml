@@ -1,4 +1,4 @@
-// A meeting's detail: the header, the status bar (on top while this meeting records, else in
+// A meeting's detail: the demo banner of a demo meeting, the header, the status bar (on top while this meeting records, else in
 // the notice band), the band of notices capped in height, the notes and transcript columns
 // side by side, and the footer. The window's detail column shows it for `meetingID`.
 import QtQuick
@@ -28,6 +28,14 @@ Item {
         anchors.margins: 16
         spacing: 10
         visible: pane.detail.exists
+
+        Loader {
+            active: pane.detail.demoTour !== null && pane.detail.demoTour.banner
+            visible: active
+            Layout.fillWidth: true
+            Layout.bottomMargin: 8
+            sourceComponent: DemoBanner {}
+        }
 
         MeetingHeaderView {
             Layout.fillWidth: true

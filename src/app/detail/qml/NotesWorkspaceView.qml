@@ -1,6 +1,6 @@
-// The notes column of a meeting's detail: the "My notes" and "Enhanced" tabs, the toolbar of
-// the chosen note, the formatted AI notes or the editor of the chosen note, the meeting's
-// materials and the strip of pinned audio moments.
+// The notes column of a meeting's detail: the demo tour's card while it runs, the "My notes"
+// and "Enhanced" tabs, the toolbar of the chosen note, the formatted AI notes or the editor of
+// the chosen note, the meeting's materials and the strip of pinned audio moments.
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
@@ -14,6 +14,13 @@ ColumnLayout {
 
     objectName: "notesWorkspace"
     spacing: 8
+
+    Loader {
+        active: workspace.detail.demoTour !== null && workspace.detail.demoTour.tour
+        visible: active
+        Layout.fillWidth: true
+        sourceComponent: DemoTourCard {}
+    }
 
     // The picker of the two notes.
     SegmentRow {

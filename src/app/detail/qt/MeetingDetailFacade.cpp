@@ -351,7 +351,9 @@ MeetingDetailFacade::MeetingDetailFacade(MeetingDetailServices services, std::st
       passages_(this),
       recordings_(this),
       materials_(this),
-      pinned_(this) {
+      pinned_(this),
+      demoTour_(services_.onboarding ? std::make_unique<DemoTourFacade>(services_, actions_, *services_.onboarding)
+                                     : nullptr) {
     subscribe();
 }
 

@@ -23,6 +23,7 @@
 #include <string>
 
 #include "ActionEntry.h"
+#include "DemoTourFacade.h"
 #include "DetailLayoutValue.h"
 #include "DetailListModels.h"
 #include "MeetingHeaderValue.h"
@@ -59,6 +60,8 @@ class MeetingDetailFacade : public QObject {
     Q_PROPERTY(nolt::SavedRecordingListModel* recordings READ recordings CONSTANT)
     Q_PROPERTY(nolt::MaterialListModel* materials READ materials CONSTANT)
     Q_PROPERTY(nolt::PinnedMomentListModel* pinned READ pinned CONSTANT)
+    // Null without the first run's record.
+    Q_PROPERTY(nolt::DemoTourFacade* demoTour READ demoTour CONSTANT)
     // The main window's pane state.
     Q_PROPERTY(QString notesPane READ notesPane WRITE setNotesPane NOTIFY paneStateChanged)
     Q_PROPERTY(QString transcriptQuery READ transcriptQuery WRITE setTranscriptQuery NOTIFY paneStateChanged)
@@ -95,6 +98,7 @@ public:
     SavedRecordingListModel* recordings() { return &recordings_; }
     MaterialListModel* materials() { return &materials_; }
     PinnedMomentListModel* pinned() { return &pinned_; }
+    DemoTourFacade* demoTour() { return demoTour_.get(); }
     // A passage's Report issue menu: the problems it can be reported for, in order, keyed by
     // their index, then "export" (the clip export, enabled while its audio is `available`).
     Q_INVOKABLE QList<nolt::ActionEntry> reportItems(bool available) const;
@@ -245,6 +249,7 @@ private:
     SavedRecordingListModel recordings_;
     MaterialListModel materials_;
     PinnedMomentListModel pinned_;
+    std::unique_ptr<DemoTourFacade> demoTour_;
     Subscriptions subscriptions_;
 };
 

@@ -139,6 +139,10 @@ ColumnLayout {
                 }
                 Caption { text: sheet.page ? sheet.page.devicesCaption : "" }
                 Label { text: sheet.page ? sheet.page.microphoneLine : ""; textFormat: Text.PlainText }
+                SetupInputPicker {
+                    flow: sheet.page ? sheet.page.check : null
+                    Layout.fillWidth: true
+                }
                 Label { text: sheet.page ? sheet.page.playbackLine : ""; textFormat: Text.PlainText }
                 Caption { text: sheet.page ? sheet.page.routeAdvice : "" }
                 Caption { text: sheet.page ? sheet.page.headsetNote : "" }
@@ -174,6 +178,10 @@ ColumnLayout {
                             }
                         }
                     }
+                }
+                SystemSpeechModelRow {
+                    speech: sheet.page ? sheet.page.speechModelRow : null
+                    Layout.fillWidth: true
                 }
                 RowLayout {
                     visible: sheet.page !== null && sheet.page.modelStatus !== ""

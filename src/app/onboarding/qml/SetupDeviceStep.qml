@@ -1,5 +1,6 @@
-// The microphone and system-audio steps: which device Nolt records, or what to do without one,
-// and re-reading the devices after a change in the sound settings.
+// The microphone and system-audio steps: which device Nolt records (the microphone chosen among
+// the sound server's inputs), or what to do without one, and re-reading the devices after a
+// change in the sound settings.
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
@@ -30,6 +31,10 @@ ColumnLayout {
             wrapMode: Text.Wrap
             Layout.fillWidth: true
         }
+    }
+    SetupInputPicker {
+        flow: step.flow.step === "microphone" ? step.flow : null
+        Layout.fillWidth: true
     }
     Label {
         text: step.flow.deviceNote

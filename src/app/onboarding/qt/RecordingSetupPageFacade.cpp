@@ -26,24 +26,37 @@ RecordingSetupPageFacade::RecordingSetupPageFacade(RecordingSetupPageModel& page
     : QObject(parent),
       page_(page),
       // The check window always shows the check step: there is no host step to follow.
-      check_(page.check(), [](std::function<void()>) { return Subscription(); }) {
-    auto changes = [this] { emit changed(); };
-    auto opened = [this] { emit openChanged(); };
+      check_(page.check(), [](std::function<void()>) { return Subscription(); }),
+      speechRow_(page.model().store(), page.model().speechAnalyzer()) {
+    auto changes = [this] {
+        shown_.reset();
+        emit changed();
+    };
+    auto opened = [this] {
+        shown_.reset();
+        emit openChanged();
+    };
     subscriptions_ += page_.open.observe(opened);
     subscriptions_ += page_.checkOpen.observe(opened);
     AppModel& model = page_.model();
     SpeechModelPreparation& speech = page_.speech();
     watchSetup(model, subscriptions_, changes);
     subscriptions_ += model.store().settings().observe(changes);
+    subscriptions_ += model.speechAnalyzer().state.observe(changes);
     subscriptions_ += speech.whisperPreparation.observe(changes);
     subscriptions_ += speech.whisperPreparationStep.observe(changes);
 }
 
+const RecordingSetupPage& RecordingSetupPageFacade::shown() const {
+    if (!shown_) shown_.emplace(page_.page());
+    return *shown_;
+}
+
 QString RecordingSetupPageFacade::title() const { return q(RecordingSetupPage::title); }
-QString RecordingSetupPageFacade::subtitle() const { return q(page_.page().subtitle()); }
+QString RecordingSetupPageFacade::subtitle() const { return q(shown().subtitle()); }
 QString RecordingSetupPageFacade::recheckTitle() const { return q(RecordingSetupPage::recheck); }
 QString RecordingSetupPageFacade::recheckHelp() const { return q(RecordingSetupPage::recheckHelp); }
-QString RecordingSetupPageFacade::errorBanner() const { return q(page_.page().errorBanner()); }
+QString RecordingSetupPageFacade::errorBanner() const { return q(shown().errorBanner()); }
 QString RecordingSetupPageFacade::errorHint() const { return q(RecordingSetupPage::errorHint); }
 QString RecordingSetupPageFacade::devicesTitle() const { return q(RecordingSetupPage::devicesTitle); }
 QString RecordingSetupPageFacade::captureModeQuestion() const { return q(SetupFlow::captureModeQuestion); }
@@ -52,53 +65,53 @@ bool RecordingSetupPageFacade::otherDevice() const {
 }
 QString RecordingSetupPageFacade::rememberTitle() const { return q(SetupFlow::rememberTitle); }
 QString RecordingSetupPageFacade::devicesCaption() const { return q(RecordingSetupPage::devicesCaption); }
-QString RecordingSetupPageFacade::microphoneLine() const { return q(page_.page().microphoneLine()); }
-QString RecordingSetupPageFacade::playbackLine() const { return q(page_.page().playbackLine()); }
-QString RecordingSetupPageFacade::routeAdvice() const { return q(page_.page().routeAdvice()); }
-QString RecordingSetupPageFacade::headsetNote() const { return q(page_.page().headsetNote()); }
+QString RecordingSetupPageFacade::microphoneLine() const { return q(shown().microphoneLine()); }
+QString RecordingSetupPageFacade::playbackLine() const { return q(shown().playbackLine()); }
+QString RecordingSetupPageFacade::routeAdvice() const { return q(shown().routeAdvice()); }
+QString RecordingSetupPageFacade::headsetNote() const { return q(shown().headsetNote()); }
 QString RecordingSetupPageFacade::transcriptionTitle() const { return q(RecordingSetupPage::transcriptionTitle); }
 QString RecordingSetupPageFacade::transcriptionCaption() const { return q(RecordingSetupPage::transcriptionCaption); }
 
 QList<SetupEngineRowValue> RecordingSetupPageFacade::engines() const {
     QList<SetupEngineRowValue> rows;
-    for (const RecordingSetupPage::EngineRow& row : page_.page().engineRows()) {
+    for (const RecordingSetupPage::EngineRow& row : shown().engineRows()) {
         rows.push_back({q(row.title), q(row.subtitle), row.selected});
     }
     return rows;
 }
 
 QString RecordingSetupPageFacade::modelStatus() const {
-    const auto status = page_.page().modelStatus();
+    const auto status = shown().modelStatus();
     return status ? q(status->text) : QString();
 }
 QString RecordingSetupPageFacade::modelIndicator() const {
-    const auto status = page_.page().modelStatus();
+    const auto status = shown().modelStatus();
     return indicatorName(status ? status->indicator : RecordingSetupPage::Indicator::none);
 }
 double RecordingSetupPageFacade::modelFraction() const {
-    const auto status = page_.page().modelStatus();
+    const auto status = shown().modelStatus();
     return status ? status->fraction : 0;
 }
-QString RecordingSetupPageFacade::prepareButton() const { return q(page_.page().prepareButton()); }
-QString RecordingSetupPageFacade::otherProviderNote() const { return q(page_.page().otherProviderNote()); }
+QString RecordingSetupPageFacade::prepareButton() const { return q(shown().prepareButton()); }
+QString RecordingSetupPageFacade::otherProviderNote() const { return q(shown().otherProviderNote()); }
 
 QList<SetupSourceRowValue> RecordingSetupPageFacade::sources() const {
     QList<SetupSourceRowValue> rows;
-    for (const RecordingSetupPage::SourceRow& row : page_.page().sourceRows()) {
+    for (const RecordingSetupPage::SourceRow& row : shown().sourceRows()) {
         rows.push_back({q(row.number), q(row.title), q(row.symbol), q(row.status), q(row.detail), row.ready});
     }
     return rows;
 }
 
-QString RecordingSetupPageFacade::checkTitle() const { return q(page_.page().checkTitle()); }
-QString RecordingSetupPageFacade::checkButton() const { return q(page_.page().checkButton()); }
-QString RecordingSetupPageFacade::checkDescription() const { return q(page_.page().checkDescription()); }
-QString RecordingSetupPageFacade::checkHint() const { return q(page_.page().checkHint()); }
+QString RecordingSetupPageFacade::checkTitle() const { return q(shown().checkTitle()); }
+QString RecordingSetupPageFacade::checkButton() const { return q(shown().checkButton()); }
+QString RecordingSetupPageFacade::checkDescription() const { return q(shown().checkDescription()); }
+QString RecordingSetupPageFacade::checkHint() const { return q(shown().checkHint()); }
 QString RecordingSetupPageFacade::footerCaption() const { return q(RecordingSetupPage::footerCaption); }
 
 QList<SetupButtonValue> RecordingSetupPageFacade::footer() const {
     QList<SetupButtonValue> buttons;
-    for (const RecordingSetupPage::FooterButton& button : page_.page().footerButtons()) {
+    for (const RecordingSetupPage::FooterButton& button : shown().footerButtons()) {
         buttons.push_back({q(button.label), static_cast<int>(button.action), button.prominent, button.enabled,
                            button.prominent});
     }
@@ -115,7 +128,7 @@ void RecordingSetupPageFacade::chooseEngine(int index) {
 
 void RecordingSetupPageFacade::press(int action) {
     const auto chosen = static_cast<RecordingSetupPage::FooterAction>(action);
-    for (const RecordingSetupPage::FooterButton& button : page_.page().footerButtons()) {
+    for (const RecordingSetupPage::FooterButton& button : shown().footerButtons()) {
         if (button.action == chosen && button.enabled) {
             page_.press(chosen);
             return;

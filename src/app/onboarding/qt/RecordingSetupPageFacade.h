@@ -1,17 +1,22 @@
 // The recording setup page's QML face (App.settings.recordingSetup): whether it is up, the
-// texts of its header, error banner, devices, transcription, sources and audio check cards and
+// texts of its header, error banner, devices (with the microphone's choice, through `check`),
+// transcription (with the system speech model's row), sources and audio check cards and
 // footer, the audio check window's step, and their commands. Whether the page and its check
-// window are up changes with openChanged(); every other property changes with changed(), on any change of the app model's setup, route, check or recording state, of the
-// settings or of the whisper model's preparation.
+// window are up changes with openChanged(); every other property changes with changed(), on any
+// change of the app model's setup, route, check or recording state, of the settings, of the
+// system speech model or of the whisper model's preparation.
 //
 // Threads: the main thread. The page model must outlive it.
 #pragma once
+
+#include <optional>
 
 #include <QList>
 #include <QObject>
 #include <QString>
 #include <QtQml/qqmlregistration.h>
 
+#include "app/aisetup/qt/SystemSpeechRowFacade.h"
 #include "app/base/Subscriptions.h"
 #include "app/onboarding/RecordingSetupPageModel.h"
 #include "app/onboarding/qt/SetupButtonValue.h"
@@ -51,6 +56,8 @@ class RecordingSetupPageFacade : public QObject {
     Q_PROPERTY(QString transcriptionTitle READ transcriptionTitle CONSTANT)
     Q_PROPERTY(QString transcriptionCaption READ transcriptionCaption CONSTANT)
     Q_PROPERTY(QList<nolt::SetupEngineRowValue> engines READ engines NOTIFY changed)
+    // The system speech model's row, shown while it is the chosen transcription.
+    Q_PROPERTY(nolt::SystemSpeechRowFacade* speechModelRow READ speechModelRow CONSTANT)
     Q_PROPERTY(QString modelStatus READ modelStatus NOTIFY changed)
     // "none", "ready", "busy", "progress" or "failed".
     Q_PROPERTY(QString modelIndicator READ modelIndicator NOTIFY changed)
@@ -94,17 +101,18 @@ public:
     QString transcriptionTitle() const;
     QString transcriptionCaption() const;
     QList<SetupEngineRowValue> engines() const;
+    SystemSpeechRowFacade* speechModelRow() { return &speechRow_; }
     QString modelStatus() const;
     QString modelIndicator() const;
     double modelFraction() const;
     QString prepareButton() const;
-    bool prepareEnabled() const { return page_.page().prepareEnabled(); }
+    bool prepareEnabled() const { return shown().prepareEnabled(); }
     QString otherProviderNote() const;
     QList<SetupSourceRowValue> sources() const;
     QString checkTitle() const;
-    bool checkPassed() const { return page_.page().checkPassed(); }
+    bool checkPassed() const { return shown().checkPassed(); }
     QString checkButton() const;
-    bool checkEnabled() const { return page_.page().checkEnabled(); }
+    bool checkEnabled() const { return shown().checkEnabled(); }
     QString checkDescription() const;
     QString checkHint() const;
     QString footerCaption() const;
@@ -126,8 +134,14 @@ signals:
     void openChanged();
 
 private:
+    // The page as of the last change, built on its first read after it: one change makes every
+    // getter read the page at once.
+    const RecordingSetupPage& shown() const;
+
     RecordingSetupPageModel& page_;
+    mutable std::optional<RecordingSetupPage> shown_;
     SetupFlowFacade check_;
+    SystemSpeechRowFacade speechRow_;
     Subscriptions subscriptions_;
 };
 

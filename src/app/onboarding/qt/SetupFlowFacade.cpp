@@ -124,4 +124,19 @@ void SetupFlowFacade::playTrack(const QString& source) {
     flow_.playTrack(source == "system" ? AudioArtifact::Source::system : AudioArtifact::Source::microphone);
 }
 
+QStringList SetupFlowFacade::inputNames() const {
+    QStringList names;
+    for (const AudioDevice& input : flow_.inputs()) names.push_back(q(input.name));
+    return names;
+}
+
+int SetupFlowFacade::inputIndex() const {
+    const std::optional<std::size_t> chosen = flow_.chosenInput();
+    return chosen ? static_cast<int>(*chosen) : -1;
+}
+
+void SetupFlowFacade::chooseInput(int index) {
+    if (index >= 0) flow_.chooseInput(static_cast<std::size_t>(index));
+}
+
 }  // namespace nolt

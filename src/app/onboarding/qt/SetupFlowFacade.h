@@ -10,6 +10,7 @@
 #include <QList>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <QtQml/qqmlregistration.h>
 
 #include <functional>
@@ -42,6 +43,10 @@ class SetupFlowFacade : public QObject {
     Q_PROPERTY(bool deviceGood READ deviceGood NOTIFY changed)
     Q_PROPERTY(QString deviceSymbol READ deviceSymbol NOTIFY changed)
     Q_PROPERTY(QString deviceNote READ deviceNote NOTIFY changed)
+    // The sound server's inputs by name; the index of the default one, or -1.
+    Q_PROPERTY(QStringList inputNames READ inputNames NOTIFY changed)
+    Q_PROPERTY(int inputIndex READ inputIndex NOTIFY changed)
+    Q_PROPERTY(bool inputEnabled READ inputEnabled NOTIFY changed)
     Q_PROPERTY(QString transcriptionWarning READ transcriptionWarning NOTIFY changed)
     Q_PROPERTY(QString transcriptionLine READ transcriptionLine NOTIFY changed)
     Q_PROPERTY(QString checkBanner READ checkBanner NOTIFY changed)
@@ -82,6 +87,9 @@ public:
     bool deviceGood() const;
     QString deviceSymbol() const;
     QString deviceNote() const;
+    QStringList inputNames() const;
+    int inputIndex() const;
+    bool inputEnabled() const { return flow_.canChooseInput(); }
     QString transcriptionWarning() const;
     QString transcriptionLine() const;
     // The verdict's line; its tone is "confirmed", "caution" or "secondary".
@@ -112,6 +120,7 @@ public:
     Q_INVOKABLE void refresh() { flow_.refresh(); }
     Q_INVOKABLE void chooseOtherDevice(bool otherDevice);
     Q_INVOKABLE void setRememberChoice(bool remember) { flow_.setRememberChoice(remember); }
+    Q_INVOKABLE void chooseInput(int index);
     Q_INVOKABLE void runCheck() { flow_.runCheck(); }
     Q_INVOKABLE void stopCheck() { flow_.stopCheck(); }
     // "microphone" or "system".

@@ -10,6 +10,7 @@ void watchSetup(AppModel& model, Subscriptions& subscriptions, const std::functi
     subscriptions += model.recordingSetupError.observe(changed);
     subscriptions += model.recordingSetupNotice.observe(changed);
     subscriptions += model.audioRoute.observe(changed);
+    subscriptions += model.audioInputs.observe(changed);
     subscriptions += model.audioCheckReceipt.observe(changed);
     subscriptions += model.pendingRecordingID.observe(changed);
     subscriptions += model.activeID.observe(changed);

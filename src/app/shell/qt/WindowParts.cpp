@@ -106,7 +106,6 @@ WindowParts::WindowParts(AppServices& services, Platform platform)
     parts_ = std::make_unique<MeetingDetailParts>(std::move(partsServices));
     MeetingDetailServices detail = parts_->services();
     detailNotBuilt_.append(detailPaneNotBuilt(detail));
-    facades_ = std::make_unique<DetailFacades>(detail, files, Locales::current());
     library_ = std::make_unique<LibraryWindow>(
         LibraryWindow::Services{.loop = platform.loop,
                                 .store = services.store(),
@@ -122,6 +121,8 @@ WindowParts::WindowParts(AppServices& services, Platform platform)
                                 .demoAudio = [&services, &files] { return DemoMeeting::bundledAudio(files, services.programFolder()); },
                                 .diagnostics = &platform.diagnostics},
         windowHooks(*parts_, services.imports()));
+    detail.onboarding = &library_->onboarding;
+    facades_ = std::make_unique<DetailFacades>(detail, files, Locales::current());
 }
 
 WindowParts::~WindowParts() = default;

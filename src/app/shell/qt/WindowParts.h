@@ -72,8 +72,9 @@ private:
     std::unique_ptr<LocalMaterialIndexer> indexer_;
     std::unique_ptr<ClipExporter> clips_;
     std::unique_ptr<MeetingDetailParts> parts_;
-    std::unique_ptr<DetailFacades> facades_;
     std::unique_ptr<LibraryWindow> library_;
+    // Watches the library window's first-run record: goes first.
+    std::unique_ptr<DetailFacades> facades_;
     // What the detail pane was given without: known once it is made.
     NotBuiltList detailNotBuilt_;
 };

@@ -1,8 +1,9 @@
 // The audio check as the app runs it (the production capture through its check session, the
 // check's private folder, the test files decoded for their levels) against a private sound
-// server (tests/support/services/sound-server.sh): the microphone is "room.monitor", the
-// output "speakers". Speech plays into the room and a tone into the speakers during the eight
-// seconds, which pass in real time while the check's one-second ticks follow on virtual time.
+// server, PulseAudio (tests/support/services/sound-server.sh) or PipeWire's pipewire-pulse
+// (pipewire-server.sh): the microphone is "room.monitor", the output "speakers". Speech plays
+// into the room and a tone into the speakers during the eight seconds, which pass in real time
+// while the check's one-second ticks follow on virtual time.
 #include <gtest/gtest.h>
 
 #include <thread>
