@@ -15,6 +15,8 @@
 #   gone NAME             waits until no shown object has NAME
 #   press NAME            performs the control's press (a toggle's toggle) action; "--action A"
 #                         names another action of the control
+#   click NAME            clicks the middle of the object NAME with the mouse (through the X
+#                         server), for an object that offers no action, such as a file panel's entry
 #   actions NAME          prints the control's action names
 #   type NAME TEXT        replaces the text of the field NAME with TEXT (over the bus where the
 #                         field takes it, else by focusing it and typing through the X server)
@@ -25,8 +27,8 @@
 #                         focus, once one has it (for a field that has no name to find it by)
 #   key KEY...            presses keys through the X server, as xdotool names them ("Tab",
 #                         "space", "Return", "ctrl+n"), into whatever has the focus
-#   activate              gives the app's window the keyboard (Xvfb has no window manager to
-#                         do it), so that its focused control takes the keys
+#   activate [TITLE]      gives the app's window (the one titled TITLE) the keyboard (Xvfb has
+#                         no window manager to do it), so that its focused control takes the keys
 # Options (after the command):
 #   --app NAME      the application's accessible name (default: $A11Y_APP, else "Nolt")
 #   --role ROLE     only objects of this role (AT-SPI role name, e.g. "push button", "text")
@@ -243,6 +245,17 @@ def press(tree, args):
         raise Failure(f"{describe_target(args.name, args.role)} refused its action {names[index]}")
 
 
+def click(tree, args):
+    """Clicks the middle of the object with the mouse, for what offers no action of its own (the
+    entries of Qt's own file panel)."""
+    node = one(tree, args, "on the screen", implements(COMPONENT))
+    x, y, width, height = (int(v) for v in node.proxy.GetExtents(0, dbus_interface=COMPONENT))
+    if width <= 0 or height <= 0:
+        raise Failure(f"{describe_target(args.name, args.role)} has no extent on the screen")
+    subprocess.run(["xdotool", "mousemove", "--sync", str(x + width // 2), str(y + height // 2), "click", "1"],
+                   check=True)
+
+
 def actions(tree, args):
     for name in action_names(one(tree, args, "that has actions", implements(ACTION))):
         print(name)
@@ -287,13 +300,17 @@ def activate(tree, args):
     if not tree.pid:
         raise Failure("activate needs the app's process (--pid)")
 
+    search = ["xdotool", "search", "--onlyvisible", "--pid", str(tree.pid)]
+    if args.title:
+        # Both conditions: xdotool takes windows that meet any of them unless told otherwise.
+        search += ["--all", "--name", "^" + args.title + "$"]
+
     def window():
-        found = subprocess.run(["xdotool", "search", "--onlyvisible", "--pid", str(tree.pid)],
-                               capture_output=True, text=True).stdout.split()
+        found = subprocess.run(search, capture_output=True, text=True).stdout.split()
         return found[0] if found else None
 
-    subprocess.run(["xdotool", "windowfocus", "--sync",
-                    tree.until(args.timeout, "a shown window of the app", window)], check=True)
+    wanted = f'the app\'s shown window "{args.title}"' if args.title else "a shown window of the app"
+    subprocess.run(["xdotool", "windowfocus", "--sync", tree.until(args.timeout, wanted, window)], check=True)
 
 
 def shown_text(node):
@@ -366,6 +383,7 @@ def parser():
     command("wait-prefix", "prefix")
     command("gone", "name")
     command("press", "name").add_argument("--action")
+    command("click", "name")
     command("actions", "name")
     command("type", "name", "text")
     command("text", "name")
@@ -373,12 +391,12 @@ def parser():
     command("focused")
     command("write", "text")
     command("key").add_argument("keys", nargs="+")
-    command("activate")
+    command("activate").add_argument("title", nargs="?")
     return top
 
 
 COMMANDS = {"names": names, "wait": wait, "wait-prefix": wait_prefix, "gone": gone, "press": press,
-            "actions": actions, "type": type_text, "text": text, "focus": focus, "focused": focused, "write": write, "key": key,
+            "click": click, "actions": actions, "type": type_text, "text": text, "focus": focus, "focused": focused, "write": write, "key": key,
             "activate": activate}
 
 
