@@ -74,8 +74,9 @@ void SettingsDraft::copyBack(const AppSettings& published) {
 void SettingsDraft::save() {
     AppSettings prepared = draft_.get();
     const std::optional<std::string> refusal = SettingsSave::prepare(prepared, vocabularyText_.get());
-    // What the checks cleaned up stays, so that a refused draft shows what was kept.
-    draft_.set(prepared);
+    // What the checks cleaned up stays, so that a refused draft shows what was kept; a draft they
+    // left as it was is not copied again.
+    if (!(prepared == draft_.get())) draft_.set(prepared);
     if (refusal) {
         saved_.set(false);
         saveError_.set(*refusal);
