@@ -33,14 +33,7 @@ wait_for_names "Library"
 # One imported recording: the library's one meeting.
 voice="$XDG_RUNTIME_DIR/budget-review.wav"
 espeak-ng -v en-us -w "$voice" "the budget review moves to friday" || fail "espeak-ng failed"
-press "File"
-press "Import Recordings…" --role "menu item"
-wait_for_names "Open" "Cancel"
-a11y activate
-keys ctrl+l
-a11y write "$voice"
-keys Return
-wait_gone "Open"
+import_recordings "$voice"
 meeting=""
 for _ in $(seq 600); do
   meeting="$(a11y names | grep -m1 -i '^budget' || true)"
@@ -53,13 +46,7 @@ done
 backup="$XDG_RUNTIME_DIR/Library backup"
 open_settings_tab "Storage"
 wait_for_names "Back Up Library…" "Restore from Backup…"
-press "Back Up Library…"
-a11y wait "Back Up Library" "Cancel" --within "Settings"
-a11y activate "Settings"
-keys ctrl+l
-a11y write "$backup"
-keys Return
-wait_for_log '"event":"backup.finished"'
+back_up_library_into "$backup"
 a11y wait "Backup complete" "Done" --within "Settings"
 screenshot e2e-backup-done.png
 [ -f "$backup/manifest.json" ] || fail "no backup in $backup: $(ls -R "$backup" 2>&1 | head -20)"

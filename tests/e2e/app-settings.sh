@@ -74,14 +74,7 @@ wait_for_names "Library"
 # An imported recording becomes a meeting the desktop search finds.
 voice="$XDG_RUNTIME_DIR/quarterly-roadmap.wav"
 espeak-ng -v en-us -w "$voice" "the roadmap review moves to thursday" || fail "espeak-ng failed"
-press "File"
-press "Import Recordings…" --role "menu item"
-wait_for_names "Open" "Cancel"
-a11y activate
-keys ctrl+l
-a11y write "$voice"
-keys Return
-wait_gone "Open"
+import_recordings "$voice"
 wait_for_search roadmap some
 
 open_settings
@@ -135,13 +128,7 @@ tab "Storage"
 wait_for_names "Back Up Library…"
 screenshot e2e-settings-storage.png
 backup="$XDG_RUNTIME_DIR/Nolt backup"
-press "Back Up Library…"
-a11y wait "Back Up Library" "Cancel" --within "Settings"
-a11y activate "Settings"
-keys ctrl+l
-a11y write "$backup"
-keys Return
-wait_for_log '"event":"backup.finished"'
+back_up_library_into "$backup"
 [ -f "$backup/manifest.json" ] && [ -d "$backup/library" ] ||
   fail "no backup with its manifest in $backup: $(ls -R "$backup" 2>&1 | head -20)"
 a11y wait "Show in Files" "Done" --within "Settings"
