@@ -41,6 +41,8 @@ packages=(
   at-spi2-core
   # The end-to-end driver types into fields with key events through the X server.
   xdotool
+  # The backup tests make the ext4 volume they mount.
+  e2fsprogs
   clang-16 libclang-rt-16-dev libomp-16-dev
 )
 

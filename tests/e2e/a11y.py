@@ -15,6 +15,8 @@
 #   gone NAME             waits until no shown object has NAME
 #   press NAME            performs the control's press (a toggle's toggle) action; "--action A"
 #                         names another action of the control
+#   click NAME            clicks the middle of the object NAME with the mouse (through the X
+#                         server), for an object that offers no action, such as a file panel's entry
 #   actions NAME          prints the control's action names
 #   type NAME TEXT        replaces the text of the field NAME with TEXT (over the bus where the
 #                         field takes it, else by focusing it and typing through the X server);
@@ -246,6 +248,17 @@ def press(tree, args):
         raise Failure(f"{describe_target(args.name, args.role)} refused its action {names[index]}")
 
 
+def click(tree, args):
+    """Clicks the middle of the object with the mouse, for what offers no action of its own (the
+    entries of Qt's own file panel)."""
+    node = one(tree, args, "on the screen", implements(COMPONENT))
+    x, y, width, height = (int(v) for v in node.proxy.GetExtents(0, dbus_interface=COMPONENT))
+    if width <= 0 or height <= 0:
+        raise Failure(f"{describe_target(args.name, args.role)} has no extent on the screen")
+    subprocess.run(["xdotool", "mousemove", "--sync", str(x + width // 2), str(y + height // 2), "click", "1"],
+                   check=True)
+
+
 def actions(tree, args):
     for name in action_names(one(tree, args, "that has actions", implements(ACTION))):
         print(name)
@@ -379,6 +392,7 @@ def parser():
     command("wait-prefix", "prefix")
     command("gone", "name")
     command("press", "name").add_argument("--action")
+    command("click", "name")
     command("actions", "name")
     command("type", "name", "text")
     command("text", "name")
@@ -391,7 +405,7 @@ def parser():
 
 
 COMMANDS = {"names": names, "wait": wait, "wait-prefix": wait_prefix, "gone": gone, "press": press,
-            "actions": actions, "type": type_text, "text": text, "focus": focus, "focused": focused, "write": write, "key": key,
+            "click": click, "actions": actions, "type": type_text, "text": text, "focus": focus, "focused": focused, "write": write, "key": key,
             "activate": activate}
 
 

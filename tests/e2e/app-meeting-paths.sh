@@ -173,14 +173,7 @@ screenshot e2e-paths-import.png
 # Recordings imported as new meetings from the File menu, through the same panel.
 second="$XDG_RUNTIME_DIR/retro.wav"
 espeak-ng -v en-us -w "$second" "the retro is on friday afternoon" || fail "espeak-ng failed"
-press "File"
-press "Import Recordings…" --role "menu item"
-wait_for_names "Open" "Cancel"
-a11y activate
-keys ctrl+l
-a11y write "$second"
-keys Return
-wait_gone "Open"
+import_recordings "$second"
 wait_for_meetings 'len(others) == 2 and all(m["audio"] for m in others)' "the recording imported as a meeting"
 screenshot e2e-paths-import-recordings.png
 

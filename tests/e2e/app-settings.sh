@@ -11,7 +11,8 @@
 #   - a recording imported with File → "Import Recordings…" is found by the desktop search
 #     (gdbus on org.gnome.Shell.SearchProvider2); the Assistant tab's switch off removes it from
 #     the search, on brings it back;
-#   - the Storage tab's "Back Up Library…" writes a backup into the folder typed into Qt's panel;
+#   - the Storage tab's "Back Up Library…" writes a backup into the folder typed into Qt's panel,
+#     which, like the alert that ends it, shows over the Settings window;
 #   - the Help tab's "Compare speech engines" runs PocketSphinx on the build's sample and shows
 #     its word error line; "Show Diagnostic Logs" asks the file manager (a python3-dbusmock
 #     org.freedesktop.FileManager1) to show the log; "Open the demo meeting" opens the demo and
@@ -74,14 +75,7 @@ wait_for_names "Library"
 # An imported recording becomes a meeting the desktop search finds.
 voice="$XDG_RUNTIME_DIR/quarterly-roadmap.wav"
 espeak-ng -v en-us -w "$voice" "the roadmap review moves to thursday" || fail "espeak-ng failed"
-press "File"
-press "Import Recordings…" --role "menu item"
-wait_for_names "Open" "Cancel"
-a11y activate
-keys ctrl+l
-a11y write "$voice"
-keys Return
-wait_gone "Open"
+import_recordings "$voice"
 wait_for_search roadmap some
 
 open_settings
@@ -148,16 +142,10 @@ tab "Storage"
 wait_for_names "Back Up Library…"
 screenshot e2e-settings-storage.png
 backup="$XDG_RUNTIME_DIR/Nolt backup"
-press "Back Up Library…"
-wait_for_names "Back Up Library" "Cancel"
-a11y activate
-keys ctrl+l
-a11y write "$backup"
-keys Return
-wait_for_log '"event":"backup.finished"'
+back_up_library_into "$backup"
 [ -f "$backup/manifest.json" ] && [ -d "$backup/library" ] ||
   fail "no backup with its manifest in $backup: $(ls -R "$backup" 2>&1 | head -20)"
-wait_for_names "Show in Files" "Done"
+a11y wait "Show in Files" "Done" --within "Settings"
 screenshot e2e-settings-backup-done.png
 press "Done"
 wait_gone "Show in Files"

@@ -17,7 +17,11 @@
 #   import_into_new_meeting FILE  File → "New Meeting", then "Add" → "Import audio…" with FILE
 #                                 typed into Qt's own file panel; waits until the panel closes
 #   open_demo_meeting             File → "Open Demo Meeting" (which installs the demo the first time)
-#   open_settings_tab TITLE       Edit → "Settings…", then presses the tab titled TITLE
+#   import_recordings FILE        File → "Import Recordings…" with FILE typed into Qt's own file
+#                                 panel; waits until the panel closes
+#   open_settings_tab TITLE       Edit → "Settings…", then the tab titled TITLE
+#   back_up_library_into FOLDER   the Storage tab's "Back Up Library…" with FOLDER typed into Qt's
+#                                 panel, which shows over the Settings window; waits for the end
 #   process_spoken_standup        imports a spoken sentence about the standup into a new meeting
 #                                 and chooses "Process audio"; waits for the notes' "Summary"
 #   stop_app                      sends nolt SIGTERM and fails unless it ends with 0
@@ -95,6 +99,27 @@ import_into_new_meeting() {
 open_demo_meeting() {
   press "File"
   press "Open Demo Meeting" --role "menu item"
+}
+
+import_recordings() {
+  press "File"
+  press "Import Recordings…" --role "menu item"
+  wait_for_names "Open" "Cancel"
+  a11y activate
+  keys ctrl+l
+  a11y write "$1"
+  keys Return
+  wait_gone "Open"
+}
+
+back_up_library_into() {
+  press "Back Up Library…"
+  a11y wait "Back Up Library" "Cancel" --within "Settings"
+  a11y activate "Settings"
+  keys ctrl+l
+  a11y write "$1"
+  keys Return
+  wait_for_log '"event":"backup.finished"'
 }
 
 open_settings_tab() {

@@ -4,6 +4,7 @@
 
 #include "app/ai/APIKeyProviderInfo.h"
 #include "app/speech/TranscriptionDefaults.h"
+#include "app/writers/OllamaClient.h"
 
 namespace nolt::RecordingSettings {
 
@@ -33,14 +34,17 @@ void chooseEngine(AppSettings& draft, AIProvider provider) {
     ModelChoice& choice = draft.device.transcription;
     choice.setProvider(provider);
     if (systemSpeech(provider)) {
-        choice.model = "auto";
+        // Both system engines take the language from the model text: automatic.
+        choice.model = TranscriptionDefaults::builtIn().model;
     } else if (provider == AIProvider::whisper) {
         choice.model = TranscriptionDefaults::whisper().model;
     } else if (provider == AIProvider::ollama) {
-        choice.model = "gemma4:e2b-it-qat";
+        choice.model = std::string(OllamaClient::kRecommendedTag);
     } else {
-        const std::optional<APIKeyProviderInfo> info = APIKeyProviderInfo::info(provider);
-        choice.model = std::string(info && info->transcriptionModel ? *info->transcriptionModel : "gpt-4o-mini-transcribe");
+        // A provider without a transcription model of its own starts from OpenAI's.
+        std::optional<APIKeyProviderInfo> info = APIKeyProviderInfo::info(provider);
+        if (!info || !info->transcriptionModel) info = APIKeyProviderInfo::info(AIProvider::openAI);
+        choice.model = std::string(info->transcriptionModel.value_or(""));
     }
 }
 

@@ -7,6 +7,31 @@ namespace nolt {
 
 namespace {
 
+// The fields other screens save directly, which every publish copies into the draft.
+struct StoreOwned {
+    ModelChoice writing;
+    ModelChoice transcription;
+    TranscriptionLanguage language;
+    PriceProfile writingPrice;
+    std::optional<double> monthlyBudgetUSD;
+    CallDetectionPreferences callDetection;
+
+    static StoreOwned of(const AppSettings& settings) {
+        return {settings.device.writing, settings.device.transcription, settings.transcriptionLanguage(),
+                settings.device.writingPrice, settings.synced.monthlyBudgetUSD, settings.device.callDetection};
+    }
+    void applyTo(AppSettings& settings) const {
+        settings.device.writing = writing;
+        settings.device.transcription = transcription;
+        // After the transcription choice: a system speech engine keeps its language there.
+        settings.setTranscriptionLanguage(language);
+        settings.device.writingPrice = writingPrice;
+        settings.synced.monthlyBudgetUSD = monthlyBudgetUSD;
+        settings.device.callDetection = callDetection;
+    }
+    bool operator==(const StoreOwned&) const = default;
+};
+
 std::string oneALine(const std::vector<std::string>& terms) {
     std::string text;
     for (const std::string& term : terms) {
@@ -40,32 +65,18 @@ void SettingsDraft::edit(const std::function<void(AppSettings&)>& change) {
 void SettingsDraft::setVocabularyText(std::string text) { vocabularyText_.set(std::move(text)); }
 
 void SettingsDraft::copyBack(const AppSettings& published) {
+    const StoreOwned fresh = StoreOwned::of(published);
     // After this window's own save the fields are already the draft's: no copy of the whole draft.
-    const AppSettings& current = draft_.get();
-    if (current.device.writing == published.device.writing &&
-        current.device.transcription == published.device.transcription &&
-        current.transcriptionLanguage() == published.transcriptionLanguage() &&
-        current.device.writingPrice == published.device.writingPrice &&
-        current.synced.monthlyBudgetUSD == published.synced.monthlyBudgetUSD &&
-        current.device.callDetection == published.device.callDetection) {
-        return;
-    }
-    edit([&](AppSettings& settings) {
-        settings.device.writing = published.device.writing;
-        settings.device.transcription = published.device.transcription;
-        // After the transcription choice: a system speech engine keeps its language there.
-        settings.setTranscriptionLanguage(published.transcriptionLanguage());
-        settings.device.writingPrice = published.device.writingPrice;
-        settings.synced.monthlyBudgetUSD = published.synced.monthlyBudgetUSD;
-        settings.device.callDetection = published.device.callDetection;
-    });
+    if (StoreOwned::of(draft_.get()) == fresh) return;
+    edit([&](AppSettings& settings) { fresh.applyTo(settings); });
 }
 
 void SettingsDraft::save() {
     AppSettings prepared = draft_.get();
     const std::optional<std::string> refusal = SettingsSave::prepare(prepared, vocabularyText_.get());
-    // What the checks cleaned up stays, so that a refused draft shows what was kept.
-    draft_.set(prepared);
+    // What the checks cleaned up stays, so that a refused draft shows what was kept; a draft they
+    // left as it was is not copied again.
+    if (!(prepared == draft_.get())) draft_.set(prepared);
     if (refusal) {
         saved_.set(false);
         saveError_.set(*refusal);

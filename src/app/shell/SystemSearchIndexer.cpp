@@ -23,7 +23,7 @@ void SystemSearchIndexer::start() {
     refresh();
 }
 
-bool SystemSearchIndexer::isEnabled() const { return defaults_.get<bool>(enabledKey).value_or(true); }
+bool SystemSearchIndexer::isEnabled(const Defaults& defaults) { return defaults.get<bool>(enabledKey).value_or(true); }
 
 void SystemSearchIndexer::setEnabled(bool on) {
     defaults_.set(enabledKey, on);
@@ -36,7 +36,7 @@ void SystemSearchIndexer::setEnabled(bool on) {
 }
 
 void SystemSearchIndexer::refresh() {
-    if (!started_ || !isEnabled()) return;
+    if (!started_ || !isEnabled(defaults_)) return;
     const std::set<UUID> demos = demoMeetingIDs_ ? demoMeetingIDs_() : std::set<UUID>{};
     std::map<UUID, Entry> current;
     for (const Meeting& meeting : meetings_.get()) {

@@ -63,7 +63,8 @@ public:
     // Brings the sink in step with the meetings now (nothing while the switch is off).
     void refresh();
 
-    bool isEnabled() const;
+    // The switch as stored in `defaults`; on when never written. Readable before an indexer is made.
+    static bool isEnabled(const Defaults& defaults);
     // Stores the switch; off removes every entry, on indexes every eligible meeting at once.
     void setEnabled(bool on);
 

@@ -2,23 +2,12 @@
 
 #include <unordered_set>
 
-#include "core/text/Graphemes.h"
 #include "core/text/Locales.h"
 #include "core/text/TextFolding.h"
 #include "core/text/Utf8.h"
 #include "core/text/Whitespace.h"
 
 namespace nolt::PersonalVocabulary {
-
-namespace {
-
-// A character whose first scalar is one of the line breaks U+000A-000D, U+0085, U+2028, U+2029.
-bool isBreak(std::string_view character) {
-    const std::optional<char32_t> first = Utf8::firstScalar(character);
-    return first && Whitespace::contains(Whitespace::Set::newline, *first);
-}
-
-}  // namespace
 
 std::vector<std::string> parse(std::string_view text) {
     const std::string locale = Locales::current();
@@ -30,14 +19,14 @@ std::vector<std::string> parse(std::string_view text) {
         // Folding ends in NFC, so canonically equivalent terms share one key.
         if (seen.insert(TextFolding::folded(term, {.locale = locale})).second) terms.emplace_back(term);
     };
+    // Line breaks are controls, which never join a character with what follows them: cutting at
+    // their scalars cuts where cutting at characters would (CR LF leaves an empty piece between).
     std::size_t start = 0;
-    std::size_t at = 0;
-    for (std::string_view character : Graphemes::characters(text)) {
-        if (isBreak(character)) {
-            take(text.substr(start, at - start));
-            start = at + character.size();
+    for (const Utf8::Scalar scalar : Utf8::scalars(text)) {
+        if (Whitespace::contains(Whitespace::Set::newline, scalar.value)) {
+            take(text.substr(start, scalar.offset - start));
+            start = scalar.offset + scalar.length;
         }
-        at += character.size();
     }
     take(text.substr(start));
     return terms;

@@ -11,6 +11,16 @@ const std::vector<std::string>& syntheticPeople() {
 
 }  // namespace
 
+std::string_view SpeechBenchmarkFixture::title() const {
+    switch (value_) {
+        case synthetic: return "Synthetic meeting (97 seconds)";
+        case amiMeeting: return "AMI human meeting (120 seconds)";
+        case amiLeveled: return "AMI meeting, level adjusted";
+        case amiHeadset: return "AMI meeting, one headset";
+    }
+    return {};
+}
+
 std::string_view SpeechBenchmarkFixture::recordingName() const {
     switch (value_) {
         case synthetic: return "synthetic-launch-meeting";

@@ -5,6 +5,7 @@
 // below are the ones spoken there. A plain value: any thread.
 #pragma once
 
+#include <array>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,8 +19,12 @@ public:
     enum Value { synthetic, amiMeeting, amiLeveled, amiHeadset };
 
     constexpr SpeechBenchmarkFixture(Value value) : value_(value) {}
+    // Every sample, in the order the comparison offers them.
+    static constexpr std::array<Value, 4> all() { return {synthetic, amiMeeting, amiLeveled, amiHeadset}; }
 
     constexpr Value value() const { return value_; }
+    // The sample's name in the comparison's picker ("Synthetic meeting (97 seconds)").
+    std::string_view title() const;
     // The recording's resource name (an "m4a" file).
     std::string_view recordingName() const;
     // The reference transcript's resource name (a "txt" file); amiMeeting and amiLeveled share one.

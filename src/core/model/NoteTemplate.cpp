@@ -15,11 +15,18 @@ const KnownKeys& knownKeys() {
     return keys;
 }
 
-std::string trimmed(std::string_view text) { return std::string(Whitespace::trimmed(text)); }
+// In place, so that a text without space around it (the usual case) is not copied again.
+void trim(std::string& text) {
+    const std::string_view kept = Whitespace::trimmed(text);
+    if (kept.size() == text.size()) return;
+    text.erase(static_cast<std::size_t>(kept.data() + kept.size() - text.data()));
+    text.erase(0, static_cast<std::size_t>(kept.data() - text.data()));
+}
 
-// Whether `text` has more than `limit` characters, without counting past the limit.
+// Whether `text` has more than `limit` characters, without counting past the limit. Every
+// character takes a byte or more, so a text of no more bytes than the limit is not counted.
 bool longerThan(std::string_view text, std::size_t limit) {
-    return Graphemes::prefix(text, limit).size() < text.size();
+    return text.size() > limit && Graphemes::prefix(text, limit).size() < text.size();
 }
 
 }  // namespace
@@ -59,9 +66,7 @@ std::optional<std::vector<NoteTemplate>> NoteTemplate::validatedForSaving(const 
             return std::nullopt;
         }
         NoteTemplate copy = edited;
-        copy.title = trimmed(edited.title);
-        copy.outline = trimmed(edited.outline);
-        copy.writingInstructions = trimmed(edited.writingInstructions);
+        for (std::string* text : {&copy.title, &copy.outline, &copy.writingInstructions}) trim(*text);
         saved.push_back(std::move(copy));
     }
     for (const NoteTemplate& candidate : saved) {

@@ -93,7 +93,7 @@ TEST_F(SystemSearchIndexerTest, changesGoOutThreeSecondsAfterTheLastOneAsDiffere
 
 TEST_F(SystemSearchIndexerTest, theSwitchRemovesEverythingAndRestoresIt) {
     std::unique_ptr<SystemSearchIndexer> indexer = make();
-    EXPECT_TRUE(indexer->isEnabled());
+    EXPECT_TRUE(SystemSearchIndexer::isEnabled(defaults));
     indexer->start();
     indexer->setEnabled(false);
     EXPECT_EQ(defaults.get<bool>(SystemSearchIndexer::enabledKey), false);

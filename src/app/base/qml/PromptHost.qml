@@ -1,7 +1,9 @@
-// Shows the app's current question over the window: an alert with its buttons, or a file or
+// Shows the app's current question over its window: an alert with its buttons, or a file or
 // folder panel. Whatever closes it without a choice (Escape, the panel's Cancel) answers the
 // asking task's fallback. The desktop portal's chooser, where there is one, was asked before
-// a panel question comes here.
+// a panel question comes here. Every window that asks questions holds one host; the prompt
+// face says which window shows the current question (the one the person used last), and only
+// that window's host shows it.
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Dialogs
@@ -9,6 +11,18 @@ import Nolt
 
 Item {
     id: host
+
+    // The main window's host shows the questions no other window shows.
+    property bool mainWindow: false
+    Window.onWindowChanged: host.addHost()
+    Component.onCompleted: host.addHost()
+
+    function addHost() {
+        if (host.Window.window) App.prompts.addHost(host.Window.window, host.mainWindow)
+    }
+    function presents(): bool {
+        return App.prompts.active && host.Window.window !== null && App.prompts.window === host.Window.window
+    }
 
     Dialog {
         id: alert
@@ -21,7 +35,7 @@ Item {
         modal: true
         closePolicy: Popup.CloseOnEscape
         title: App.prompts.title
-        visible: App.prompts.active && App.prompts.kind === "alert"
+        visible: host.presents() && App.prompts.kind === "alert"
         onRejected: App.prompts.dismiss()
 
         Label {
@@ -84,6 +98,7 @@ Item {
         // A panel whose question was settled elsewhere (its task stopped) goes with it.
         if (filePanel.visible) filePanel.close()
         if (folderPanel.visible) folderPanel.close()
+        if (!host.presents()) return
         const panel = App.prompts.panelToOpen()
         if (panel === "file") {
             if (App.prompts.kind === "saveFile" && App.prompts.suggestedName !== "")

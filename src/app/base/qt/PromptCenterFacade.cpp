@@ -1,8 +1,10 @@
 #include "app/base/qt/PromptCenterFacade.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <vector>
 
+#include <QGuiApplication>
 #include <QJSEngine>
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -45,8 +47,37 @@ PromptCenterFacade::PromptCenterFacade(PromptCenter& center, QObject* parent)
     : QObject(parent), center_(center), current_(center.current().get()) {
     subscription_ = center.current().observe([this](const std::shared_ptr<PendingQuestion>& question) {
         current_ = question;
+        presenter_ = chosenHost();
         emit currentChanged();
     });
+    if (qGuiApp) {
+        connect(qGuiApp, &QGuiApplication::focusWindowChanged, this, [this](QWindow* focused) {
+            if (std::ranges::find(hosts_, QPointer(focused)) != hosts_.end()) lastUsed_ = focused;
+        });
+    }
+}
+
+void PromptCenterFacade::addHost(QWindow* window, bool main) {
+    if (!window || std::ranges::find(hosts_, QPointer(window)) != hosts_.end()) return;
+    hosts_.emplace_back(window);
+    if (main) mainHost_ = window;
+    if (window->isActive()) lastUsed_ = window;
+    connect(window, &QWindow::visibleChanged, this, [this, window](bool visible) {
+        if (visible || window != presenter_ || !current_) return;
+        const std::shared_ptr<PendingQuestion> question = current_;
+        question->dismiss();
+    });
+    // A question asked before any window could show it comes up now.
+    if (current_ && !presenter_) {
+        presenter_ = chosenHost();
+        emit currentChanged();
+    }
+}
+
+QWindow* PromptCenterFacade::chosenHost() const {
+    if (lastUsed_ && lastUsed_->isVisible()) return lastUsed_;
+    if (mainHost_) return mainHost_;
+    return hosts_.empty() ? nullptr : hosts_.front().data();
 }
 
 PromptCenterFacade::~PromptCenterFacade() = default;

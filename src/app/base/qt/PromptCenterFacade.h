@@ -3,18 +3,26 @@
 // it. Every property changes together, with currentChanged(), when the next question comes up.
 // Before a view opens the app's own file or folder panel it asks panelToOpen(): Qt's panel is
 // loaded on demand and, when its QML modules are missing, opening it anyway crashes inside Qt.
+//
+// Each window that can show questions adds itself as a host; a question shows over the host the
+// person used last (the last to have the keyboard focus) while it is shown, else over the main
+// window's host, as a desktop shows a dialog over the window it was asked from. A host window
+// hidden while its question is up takes the question with it (the asking task's fallback).
 // Main thread.
 #pragma once
 
 #include <QList>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <QUrl>
+#include <QWindow>
 #include <QtQml/qqmlregistration.h>
 
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "app/base/Subscription.h"
 
@@ -40,6 +48,8 @@ class PromptCenterFacade : public QObject {
     // A save panel's suggested name in its folder, as a file URL; empty without a name.
     Q_PROPERTY(QUrl suggestedFile READ suggestedFile NOTIFY currentChanged)
     Q_PROPERTY(QStringList nameFilters READ nameFilters NOTIFY currentChanged)
+    // The window that shows the current question; none while no host window is known.
+    Q_PROPERTY(QWindow* window READ window NOTIFY currentChanged)
 
 public:
     // `center` must outlive the facade.
@@ -56,6 +66,11 @@ public:
     QString suggestedName() const;
     QUrl suggestedFile() const;
     QStringList nameFilters() const;
+    QWindow* window() const { return presenter_; }
+
+    // `window` shows questions from now on; `main` marks the main window's host, which shows
+    // them when no other host window was used last. Adding a window again changes nothing.
+    Q_INVOKABLE void addHost(QWindow* window, bool main);
 
     // "file" or "folder": the app's own panel to open for the current question; empty for an
     // alert, no question, or a panel that cannot be loaded in the calling view's engine. Then
@@ -77,6 +92,8 @@ signals:
 private:
     // Why Qt's own panels cannot be loaded; empty when they can. Checked once.
     const QString& ownPanelProblem();
+    // The host for a question coming up now.
+    QWindow* chosenHost() const;
 
     PromptCenter& center_;
     std::shared_ptr<PendingQuestion> current_;
@@ -84,6 +101,10 @@ private:
     // The question of the panel last opened.
     std::weak_ptr<PendingQuestion> panel_;
     Subscription subscription_;
+    std::vector<QPointer<QWindow>> hosts_;
+    QPointer<QWindow> mainHost_;
+    QPointer<QWindow> lastUsed_;
+    QPointer<QWindow> presenter_;
 };
 
 }  // namespace nolt

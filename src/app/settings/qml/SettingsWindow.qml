@@ -29,6 +29,12 @@ ApplicationWindow {
         anchors.fill: parent
     }
 
+    // The questions of what is started here (a backup's folder panel and its outcome) show over
+    // this window, not behind it.
+    PromptHost {
+        anchors.fill: parent
+    }
+
     Shortcut {
         sequences: ["Escape", "Ctrl+W"]
         onActivated: settingsWindow.close()

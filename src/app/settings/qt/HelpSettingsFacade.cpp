@@ -1,7 +1,6 @@
 #include "app/settings/qt/HelpSettingsFacade.h"
 
 #include <algorithm>
-#include <array>
 
 #include "app/pipeline/AppModel.h"
 #include "app/speech/SpeechBenchmark.h"
@@ -9,11 +8,6 @@
 namespace nolt {
 
 namespace {
-
-// In the order of SpeechBenchmarkFixture::Value.
-constexpr std::array<const char*, 4> sampleTitles = {
-    "Synthetic meeting (97 seconds)", "AMI human meeting (120 seconds)", "AMI meeting, level adjusted",
-    "AMI meeting, one headset"};
 
 QString optionalText(const std::optional<std::string>& text) { return QString::fromStdString(text.value_or("")); }
 
@@ -70,13 +64,22 @@ void HelpSettingsFacade::setEngineIndex(int index) {
 
 QStringList HelpSettingsFacade::samples() const {
     QStringList titles;
-    for (const char* title : sampleTitles) titles.push_back(QString::fromUtf8(title));
+    for (const SpeechBenchmarkFixture sample : SpeechBenchmarkFixture::all()) {
+        const std::string_view title = sample.title();
+        titles.push_back(QString::fromUtf8(title.data(), static_cast<qsizetype>(title.size())));
+    }
     return titles;
 }
 
+int HelpSettingsFacade::sampleIndex() const {
+    constexpr auto samples = SpeechBenchmarkFixture::all();
+    return static_cast<int>(std::ranges::find(samples, sample_.value()) - samples.begin());
+}
+
 void HelpSettingsFacade::setSampleIndex(int index) {
-    if (index < 0 || index >= static_cast<int>(sampleTitles.size()) || index == sampleIndex()) return;
-    sample_ = static_cast<SpeechBenchmarkFixture::Value>(index);
+    constexpr auto samples = SpeechBenchmarkFixture::all();
+    if (index < 0 || index >= static_cast<int>(samples.size()) || index == sampleIndex()) return;
+    sample_ = samples[static_cast<std::size_t>(index)];
     emit changed();
 }
 

@@ -70,7 +70,7 @@ public:
     int engineIndex() const;
     void setEngineIndex(int index);
     QStringList samples() const;
-    int sampleIndex() const { return static_cast<int>(sample_.value()); }
+    int sampleIndex() const;
     void setSampleIndex(int index);
     bool running() const;
     bool canRun() const;

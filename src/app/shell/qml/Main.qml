@@ -43,6 +43,7 @@ ApplicationWindow {
 
     PromptHost {
         anchors.fill: parent
+        mainWindow: true
     }
 
     SettingsWindow {}

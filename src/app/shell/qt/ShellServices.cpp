@@ -164,7 +164,7 @@ ShellServices::ShellServices(Needs needs) : needs_(std::move(needs)) {
                                 .libraryBackup = needs_.libraryBackup,
                                 .openLink = openLink};
     if (needs_.store && needs_.search) {
-        faces.systemSearchEnabled = [this] { return systemSearchEnabled(); };
+        faces.systemSearchEnabled = [this] { return SystemSearchIndexer::isEnabled(needs_.defaults); };
         faces.setSystemSearchEnabled = [this](bool on) { setSystemSearchEnabled(on); };
     }
     settings_ = std::make_unique<SettingsFacade>(std::move(faces));
@@ -256,11 +256,6 @@ void ShellServices::openDemo() {
     } else if (const std::optional<std::string>& error = library.onboarding.demoError().get()) {
         window.model().alert.set(*error);
     }
-}
-
-bool ShellServices::systemSearchEnabled() const {
-    if (indexer_) return indexer_->isEnabled();
-    return needs_.defaults.get<bool>(SystemSearchIndexer::enabledKey).value_or(true);
 }
 
 void ShellServices::setSystemSearchEnabled(bool on) {

@@ -139,8 +139,7 @@ private:
     void addWindowCommands(std::map<AppCommand, std::function<void()>>& commands);
     // Selects the demo meeting, installing it first; a failure is an alert.
     void openDemo();
-    // The desktop search switch, before and after the indexer is made.
-    bool systemSearchEnabled() const;
+    // Sets the desktop search switch, before and after the indexer is made.
     void setSystemSearchEnabled(bool on);
 
     Needs needs_;

@@ -115,6 +115,43 @@ TestCase {
         verify(!App.prompts.active)
     }
 
+    // A second window with its own host, as the Settings window has.
+    Component {
+        id: otherWindowComponent
+        Window {
+            property alias host: otherHost
+            width: 500
+            height: 400
+            visible: true
+            PromptHost {
+                id: otherHost
+                anchors.fill: parent
+            }
+        }
+    }
+
+    function test_aQuestionShowsOverTheWindowUsedLastAndGoesWhenItCloses() {
+        host = createTemporaryObject(hostComponent, testCase)
+        const other = createTemporaryObject(otherWindowComponent, testCase)
+        other.requestActivate()
+        // Focused itself, not only beside the focused window (`active` holds for both).
+        tryVerify(() => other.activeFocusItem !== null)
+        TestControl.askAlert("Backup complete", "", ["Done"])
+        tryVerify(() => App.prompts.window === other)
+        const overOther = findChild(other.host, "promptAlert")
+        tryVerify(() => overOther.visible)
+        verify(openDialog() === null)
+
+        // The window closed with its question up: the question goes with it, answered by its fallback.
+        other.visible = false
+        TestControl.settle()
+        compare(TestControl.answer, "fallback")
+        // The next one shows over the window that is left.
+        TestControl.askAlert("Restore failed", "", ["OK"])
+        tryVerify(() => openDialog() !== null)
+        verify(!overOther.visible)
+    }
+
     function test_cancelledPanelAnswersNothing() {
         host = createTemporaryObject(hostComponent, testCase)
         TestControl.askPanel("chooseFolder", "Choose a Folder for Exports", "/tmp", "")

@@ -189,11 +189,19 @@ TEST_F(CaptureServer, theCallAppIsRecordedWithoutTheOtherApp) {
 TEST_F(CaptureServer, everyOtherAppIsRecordedWithoutTheRecordingProcesssOwnSound) {
     const auto call = makeTone(folder.path(), "call", 440, 3.0);
     const auto own = makeTone(folder.path(), "own", 3000, 3.0);
-    // The second player stands for the app's own playback: its process is the one left out.
+    // The second player plays as this process, as the app's own player does: its stream carries
+    // this process's id. The call application is the one the app records with.
     ChildProcess caller = play(call, "speakers", "Call");
-    ChildProcess ownSound = play(own, "speakers", "Nolt");
-    auto capture = make({ResolvedSystemAudioEngine::applicationAudio, Mic::audioEngine(false), true},
-                        AudioApplication::everyOtherThan(ownSound.processID()));
+    auto ownPlayer = ChildProcess::spawn(
+        {.program = "paplay",
+         .arguments = {"--latency-msec=50", "--device=speakers", "--client-name=Nolt",
+                       "--property=application.process.id=" + std::to_string(getpid()), own.string()},
+         .captureErrorOutput = false});
+    ASSERT_TRUE(ownPlayer) << ownPlayer.error().message();
+    ChildProcess& ownSound = *ownPlayer;
+    const std::optional<AudioApplication> everyOther = CaptureSources::everyOtherApplication()();
+    ASSERT_TRUE(everyOther);
+    auto capture = make({ResolvedSystemAudioEngine::applicationAudio, Mic::audioEngine(false), true}, *everyOther);
     SystemTrack track;
     track.listen(*capture);
     ASSERT_TRUE(capture->start());
@@ -204,10 +212,6 @@ TEST_F(CaptureServer, everyOtherAppIsRecordedWithoutTheRecordingProcesssOwnSound
     EXPECT_GT(loudSeconds(heard), 1.0);
     EXPECT_GT(bandLevel(heard, 440), 10 * bandLevel(heard, 3000));
     EXPECT_EQ(capture->snapshot().systemAudioEngine, "coreAudioTap");
-}
-
-TEST(CaptureSourcesChoice, theCallAudioIsEveryApplicationButThisProcess) {
-    EXPECT_EQ(CaptureSources::everyOtherApplication()(), AudioApplication::everyOtherThan(getpid()));
 }
 
 TEST_F(CaptureServer, theCallAppsStreamEndingStallsAndItsReturnRecovers) {
