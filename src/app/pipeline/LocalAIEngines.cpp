@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "app/speech/ModelFileMetadata.h"
+
 namespace nolt {
 
 namespace {
@@ -130,17 +132,23 @@ Task<std::expected<void, AIError>> LocalAIEngines::download(EmbeddedLlamaRuntime
     ModelDownloader::ProgressHandler report = [progress = std::move(progress)](const ModelDownloader::Progress& step) {
         if (progress) progress(step.completedBytes, step.totalBytes);
     };
-    const GGUFFile file = *engine->gguf;
+    GGUFFile file = *engine->gguf;
+    file.url = onModelSite(std::move(file.url));
     auto fetched = co_await downloader_.download(file, std::move(report));
     if (!fetched) co_return std::unexpected(AIError::providerMessage(fetched.error().message()));
     co_return std::expected<void, AIError>{};
+}
+
+std::string LocalAIEngines::onModelSite(std::string url) const {
+    if (!options_.modelSite) return url;
+    return ModelFileMetadata::onSite(url, *options_.modelSite);
 }
 
 Task<std::expected<void, AIError>> LocalAIEngines::fetchSpeechModel(std::string fileName,
                                                                     std::function<void(double)> fraction) {
     if (services_.files.exists(modelStore_.root() / fileName)) co_return std::expected<void, AIError>{};
     // Neither size nor digest is known here: the site's own file list for the pinned commit gives both.
-    GGUFFile file{WhisperModelChoice::downloadURL(fileName), "", 0, fileName};
+    GGUFFile file{onModelSite(WhisperModelChoice::downloadURL(fileName)), "", 0, fileName};
     ModelDownloader::ProgressHandler report = [fraction = std::move(fraction)](const ModelDownloader::Progress& step) {
         if (fraction && step.totalBytes > 0) fraction(static_cast<double>(step.completedBytes) / step.totalBytes);
     };

@@ -68,6 +68,9 @@ public:
         std::optional<std::filesystem::path> helper;
         ModelRecommendations recommendations = ModelRecommendations::compiledIn();
         HardwareProfile hardware;
+        // The model host the files are fetched from in place of the one their addresses name
+        // (scheme and host, as ProviderEndpoints::modelSite); none keeps the addresses.
+        std::optional<std::string> modelSite;
     };
 
     LocalAIEngines(Services services, Options options);
@@ -106,6 +109,8 @@ private:
     Task<std::expected<void, AIError>> download(EmbeddedLlamaRuntime::Model model,
                                                 std::function<void(int64_t, int64_t)> progress);
     Task<std::optional<std::vector<OllamaModel>>> ollamaModels();
+    // `url` on the deployment's model host.
+    std::string onModelSite(std::string url) const;
     // The speech model file, downloaded and checked when it is not in the models folder.
     Task<std::expected<void, AIError>> fetchSpeechModel(std::string fileName, std::function<void(double)> fraction);
 

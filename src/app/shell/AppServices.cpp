@@ -63,7 +63,8 @@ AppServices::AppServices(Platform platform, Options options)
                 .helper = EmbeddedLlamaRuntime::locateHelper(platform_.files, programFolder_),
                 .recommendations =
                     options_.recommendations.value_or(ModelRecommendations::current(platform_.files, programFolder_)),
-                .hardware = HardwareProfile::current(platform_.files)}),
+                .hardware = HardwareProfile::current(platform_.files),
+                .modelSite = endpoints_.modelSite}),
       engineWorkers_(workerThreads(), "app.nolt.Nolt.engines"),
       aiService_(ai_),
       store_({.loop = platform_.loop,
