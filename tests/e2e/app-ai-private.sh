@@ -8,7 +8,9 @@
 #   - "AI & cost" → "Private — everything stays on this computer" → "Set up private AI" downloads
 #     both models from the host, with progress, and says the setup is ready;
 #   - a recording imported into a new meeting is transcribed by whisper.cpp and its notes are
-#     written by the built-in writer through nolt-llm.
+#     written by the built-in writer through nolt-llm;
+#   - with the writer's model removed, the next launch's "Check AI setup" names it missing, and
+#     its "Download model" brings it back.
 #   app-ai-private.sh <nolt program> <nolt-llm> <writer GGUF> <tiny whisper models folder> <artifacts folder>
 # Runs itself again in a private desktop session (desktop-session.sh).
 set -euo pipefail
@@ -99,4 +101,23 @@ wait_gone "Creating notes…"
 screenshot e2e-ai-private-notes.png
 
 stop_app
-echo "app-ai-private: private AI writes the notes; screenshots in $artifacts/e2e-ai-private*.png"
+
+# The writer's model removed by hand (to free space, say): the next launch's health check names it
+# missing with its fix, and the fix downloads it again.
+removed="$(find "$HOME" "$XDG_DATA_HOME" -name "$gguf" -path '*/models/*' 2>/dev/null | head -1)"
+[ -n "$removed" ] || fail "the writer's model is not in the library's models folder"
+rm "$removed"
+QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 "$deployment/bin/nolt" >"$XDG_RUNTIME_DIR/nolt.out" 2>&1 &
+app=$!
+wait_for_log '"event":"window.firstFrame"' 2
+open_settings_tab "AI & cost"
+press "Check AI setup" --role "push button"
+wait_for_names "The note-writing model isn't downloaded yet, or its download was paused." "Download model"
+screenshot e2e-ai-private-health.png
+press "Download model"
+wait_for_names "Downloaded. Runs inside Nolt with no other app, and unloads after each note."
+[ -f "$removed" ] || fail "the health check's fix did not download the writer's model"
+screenshot e2e-ai-private-health-fixed.png
+
+stop_app
+echo "app-ai-private: private AI writes the notes, and the health check mends a missing model; screenshots in $artifacts/e2e-ai-private*.png"
