@@ -5,8 +5,10 @@
 # size but no digest) and names a model host on this computer through HF_ENDPOINT: a loopback
 # host (model-host.py) that publishes each file's SHA-256 and size as the public host does and
 # serves a tiny random-weight GGUF as the writer and a tiny whisper.cpp model as the speech model.
+#   - the Help tab's engine comparison, run with whisper.cpp, downloads the speech model, which
+#     then replaces PocketSphinx as the transcription engine;
 #   - "AI & cost" → "Private — everything stays on this computer" → "Set up private AI" downloads
-#     both models from the host, with progress, and says the setup is ready;
+#     the writer from the host, with progress, and says the setup is ready;
 #   - a recording imported into a new meeting is transcribed by whisper.cpp and its notes are
 #     written by the built-in writer through nolt-llm;
 #   - with the writer's model removed, the next launch's "Check AI setup" names it missing, and
@@ -72,7 +74,19 @@ wait_for_log '"event":"window.firstFrame"'
 press "Skip for now"
 wait_for_names "Library"
 
-open_settings_tab "AI & cost"
+# The engine comparison's whisper.cpp run downloads the speech model, which then transcribes the
+# library's meetings in PocketSphinx's place.
+press "Edit"
+press "Settings…" --role "menu item"
+press "Help" --role "page tab"
+wait_for_names "Compare speech engines" "Run sample transcription"
+a11y focus "Engine" --role "combo box"
+keys Down Down
+press "Run sample transcription"
+window_wait=300 wait_for_name_starting "whisper.cpp v3 (multilingual) sample: "
+press "AI & cost"
+wait_for_names "Audio → whisper.cpp v3 on this computer"
+
 press "Private — everything stays on this computer"
 wait_for_names "Set up private AI"
 screenshot e2e-ai-private-start.png

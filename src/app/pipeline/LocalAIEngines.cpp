@@ -154,6 +154,7 @@ Task<std::expected<void, AIError>> LocalAIEngines::fetchSpeechModel(std::string 
     };
     auto fetched = co_await downloader_.download(std::move(file), std::move(report));
     if (!fetched) co_return std::unexpected(AIError::providerMessage(fetched.error().message()));
+    if (services_.speechModelArrived) services_.speechModelArrived(whisperChoice_.fileName("v2") == fileName ? "v2" : "v3");
     co_return std::expected<void, AIError>{};
 }
 

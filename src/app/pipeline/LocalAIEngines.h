@@ -58,6 +58,9 @@ public:
         NeuralSpeechEngine& neuralSpeech;
         // The settings of this computer as they are now (read on the loop's thread).
         std::function<DevicePreferences()> device;
+        // Told on the loop's thread when a speech model file ("v2" or "v3") has been downloaded
+        // and checked, whoever asked for it; may be empty.
+        std::function<void(std::string version)> speechModelArrived;
     };
 
     struct Options {

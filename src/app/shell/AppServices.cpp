@@ -10,6 +10,7 @@
 #include "app/capture/CaptureSources.h"
 #include "app/detail/MeetingMaterialText.h"
 #include "app/pipeline/ProductionCapture.h"
+#include "app/speech/TranscriptionDefaults.h"
 #include "core/async/Awaitables.h"
 #include "core/files/RunningProgram.h"
 #include "core/text/Whitespace.h"
@@ -58,7 +59,8 @@ AppServices::AppServices(Platform platform, Options options)
                 .log = platform_.log,
                 .recognizer = *platform_.devices.recognizer,
                 .neuralSpeech = *platform_.devices.neuralSpeech,
-                .device = [this] { return store_.settings().get().device; }},
+                .device = [this] { return store_.settings().get().device; },
+                .speechModelArrived = [this](std::string version) { useArrivedSpeechModel(std::move(version)); }},
                {.libraryFolder = libraryFolder_,
                 .helper = EmbeddedLlamaRuntime::locateHelper(platform_.files, programFolder_),
                 .recommendations =
@@ -189,6 +191,12 @@ AppModel::Services AppServices::modelServices() {
         .checkFolder = AudioCheckFolder::temporaryFolder(),
         .makeCheckPlayer = platform_.devices.makePlayer,
     };
+}
+
+void AppServices::useArrivedSpeechModel(std::string version) {
+    AppSettings settings = store_.settings().get();
+    settings.device = TranscriptionDefaults::afterSpeechModelArrived(std::move(settings.device), version);
+    if (settings != store_.settings().get()) store_.setSettings(std::move(settings));
 }
 
 bool AppServices::meetingWorkRuns() const { return model_.activeID.get() || model_.busyID.get(); }
