@@ -5,8 +5,8 @@
 # size but no digest) and names a model host on this computer through HF_ENDPOINT: a loopback
 # host (model-host.py) that publishes each file's SHA-256 and size as the public host does and
 # serves a tiny random-weight GGUF as the writer and a tiny whisper.cpp model as the speech model.
-#   - the Help tab's engine comparison, run with whisper.cpp, downloads the speech model, which
-#     then replaces PocketSphinx as the transcription engine;
+#   - the Recording tab's spelling helper row, with whisper.cpp picked, downloads the speech model
+#     the helper is, which then replaces PocketSphinx as the transcription engine;
 #   - "AI & cost" → "Private — everything stays on this computer" → "Set up private AI" downloads
 #     the writer from the host, with progress, and says the setup is ready;
 #   - a recording imported into a new meeting is transcribed by whisper.cpp and its notes are
@@ -74,17 +74,21 @@ wait_for_log '"event":"window.firstFrame"'
 press "Skip for now"
 wait_for_names "Library"
 
-# The engine comparison's whisper.cpp run downloads the speech model, which then transcribes the
-# library's meetings in PocketSphinx's place.
+# The Recording tab's spelling helper row under whisper.cpp: its download fetches the speech
+# model the helper is, which then transcribes the library's meetings in PocketSphinx's place.
 press "Edit"
 press "Settings…" --role "menu item"
-press "Help" --role "page tab"
-wait_for_names "Compare speech engines" "Run sample transcription"
-a11y focus "Engine" --role "combo box"
-keys Down Down
-press "Run sample transcription"
-window_wait=300 wait_for_name_starting "whisper.cpp v3 (multilingual) sample: "
-press "AI & cost"
+press "Recording" --role "page tab"
+a11y focus "Provider" --role "combo box"
+keys Down
+wait_for_names "Use my vocabulary to spell names and terms" \
+  "Not downloaded yet. Until then whisper.cpp transcribes without your vocabulary."
+screenshot e2e-ai-private-spelling.png
+press "Download spelling helper (the speech model it uses)"
+wait_for_names "Spelling helper downloaded. whisper.cpp uses your vocabulary from the next transcription."
+wait_gone "Download spelling helper (the speech model it uses)"
+screenshot e2e-ai-private-spelling-ready.png
+press "AI & cost" --role "page tab"
 wait_for_names "Audio → whisper.cpp v3 on this computer"
 
 press "Private — everything stays on this computer"

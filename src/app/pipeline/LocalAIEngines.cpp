@@ -158,12 +158,13 @@ Task<std::expected<void, AIError>> LocalAIEngines::fetchSpeechModel(std::string 
     co_return std::expected<void, AIError>{};
 }
 
+bool LocalAIEngines::speechModelPresent(std::string_view version) const {
+    const std::optional<std::string> name = whisperChoice_.fileName(version);
+    return name && services_.files.exists(modelStore_.root() / *name);
+}
+
 TranscriptionEngines LocalAIEngines::speechEngines() const {
-    auto present = [this](std::string_view version) {
-        const std::optional<std::string> name = whisperChoice_.fileName(version);
-        return name && services_.files.exists(modelStore_.root() / *name);
-    };
-    return {.v2Present = present("v2"), .v3Present = present("v3"), .analyzerAvailable = false};
+    return {.v2Present = speechModelPresent("v2"), .v3Present = speechModelPresent("v3"), .analyzerAvailable = false};
 }
 
 LocalAIPlan LocalAIEngines::localPlan() const {

@@ -85,6 +85,8 @@ public:
 
     // Which neural speech model files are in the models folder. Any thread.
     TranscriptionEngines speechEngines() const;
+    // Whether the file of `version` ("v2", "v3") is in the models folder. Any thread.
+    bool speechModelPresent(std::string_view version) const;
     // What the writer fallback may offer now: the Ollama service's models and the downloaded
     // built-in writer models.
     Task<WriterFallbackEnvironment> fallbackEnvironment();

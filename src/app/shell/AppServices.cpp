@@ -120,7 +120,10 @@ AppServices::AppServices(Platform platform, Options options)
                          },
                      .prepareSpellingHelper =
                          [this](WhisperPreparationProgress progress) {
-                             return engines_.neuralSpeech().prepareSpellingHelper(std::move(progress));
+                             // The helper is the chosen speech model; the multilingual one while none is chosen.
+                             const ModelChoice& heard = store_.settings().get().device.transcription;
+                             std::string version = heard.provider() == AIProvider::whisper ? heard.model : "v3";
+                             return engines_.neuralSpeech().prepareSpellingHelper(std::move(version), std::move(progress));
                          },
                      .meetingWorkRuns = [this] { return meetingWorkRuns(); }}),
       // The build puts the sample meetings beside the program's folder.
@@ -203,11 +206,7 @@ bool AppServices::meetingWorkRuns() const { return model_.activeID.get() || mode
 
 AIHealthProbe::Sources AppServices::healthSources() {
     return {
-        .speechModelPresent =
-            [this](const ModelChoice& choice) {
-                const TranscriptionEngines present = engines_.speechEngines();
-                return choice.model == "v2" ? present.v2Present : present.v3Present;
-            },
+        .speechModelPresent = [this](const ModelChoice& choice) { return engines_.speechModelPresent(choice.model); },
         .ollamaStatus = [this] { return engines_.ollamaRuntime().status(); },
         .embeddedAvailable = [this] { return engines_.builtInWriter().isAvailable(); },
         .embeddedModels =

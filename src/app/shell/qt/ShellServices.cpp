@@ -21,6 +21,7 @@
 #include "app/settings/qt/RecordingSettingsFacade.h"
 #include "app/settings/qt/SettingsFacade.h"
 #include "app/settings/qt/TemplateSettingsFacade.h"
+#include "app/speech/qt/SpellingHelperRowFacade.h"
 #include "app/shell/AppUpdater.h"
 #include "app/shell/FeedUpdater.h"
 #include "app/shell/InstallFolder.h"
@@ -140,6 +141,7 @@ ShellServices::ShellServices(Needs needs) : needs_(std::move(needs)) {
         recordingSettings_ =
             std::make_unique<RecordingSettingsFacade>(*settingsDraft_, *model, QString::fromStdString(Locales::current()));
     }
+    if (settingsDraft_ && model && needs_.speechModels && needs_.speechModelPresent) makeSpellingHelper(*model);
     if (model && needs_.speechBenchmark && needs_.library) {
         OnboardingController& onboarding = needs_.library->onboarding;
         helpSettings_ = std::make_unique<HelpSettingsFacade>(
@@ -163,6 +165,7 @@ ShellServices::ShellServices(Needs needs) : needs_(std::move(needs)) {
                                 .recordingSetup = recordingSetupFace_.get(),
                                 .recording = recordingSettings_.get(),
                                 .helpRows = helpSettings_.get(),
+                                .spellingHelper = spellingHelper_.get(),
                                 .libraryBackup = needs_.libraryBackup,
                                 .openLink = openLink};
     if (needs_.store && needs_.search) {
@@ -249,6 +252,26 @@ void ShellServices::addWindowCommands(std::map<AppCommand, std::function<void()>
     commands.emplace(AppCommand::projectHistory, [&window] { window.openProjectHistory(); });
     commands.emplace(AppCommand::reviewedFollowUps, raise(state.showingReviewedFollowUps));
     commands.emplace(AppCommand::reviewSelectedMeeting, raise(state.showingClaimReview));
+}
+
+void ShellServices::makeSpellingHelper(AppModel& model) {
+    SettingsDraft& draft = *settingsDraft_;
+    spellingHelper_ = std::make_unique<SpellingHelperRowFacade>(SpellingHelperRowFacade::Sources{
+        .loop = needs_.loop,
+        .preparation = *needs_.speechModels,
+        .downloaded =
+            [this, &draft] {
+                const ModelChoice& heard = draft.draft().get().device.transcription;
+                return needs_.speechModelPresent(heard.provider() == AIProvider::whisper ? heard.model : "v3");
+            },
+        .recording = [&model] { return model.activeID.get().has_value(); },
+        .enabled = [&draft] { return draft.draft().get().device.whisperVocabularyBoosting; },
+        .setEnabled =
+            [&draft](bool on) { draft.edit([on](AppSettings& settings) { settings.device.whisperVocabularyBoosting = on; }); },
+    });
+    auto refresh = [this] { spellingHelper_->refresh(); };
+    spellingHelperInputs_ += draft.draft().observe(refresh);
+    spellingHelperInputs_ += model.activeID.observe(refresh);
 }
 
 void ShellServices::openDemo() {

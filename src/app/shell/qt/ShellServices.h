@@ -20,6 +20,7 @@
 #include <string>
 
 #include "app/base/NotBuiltList.h"
+#include "app/base/Subscriptions.h"
 #include "app/shell/AppCommand.h"
 #include "app/shell/StartSteps.h"
 
@@ -59,6 +60,7 @@ class SystemSearchProvider;
 class ThreadPool;
 class TrayController;
 class Trash;
+class SpellingHelperRowFacade;
 class UpdateSettingsFacade;
 class UsageMetrics;
 
@@ -87,6 +89,9 @@ public:
         // The on-device speech models' preparation, which the setup tab's recording setup page
         // starts; the setup tab is left out without it or the app model.
         SpeechModelPreparation* speechModels = nullptr;
+        // Whether the speech model file of a version ("v2", "v3") is on this computer: the
+        // Recording tab's spelling helper row looks; the row is left out without it.
+        std::function<bool(const std::string& version)> speechModelPresent;
         // The Help tab's speech engine comparison.
         SpeechBenchmark* speechBenchmark = nullptr;
         // The Storage tab's backup row.
@@ -134,6 +139,8 @@ private:
     void addWindowCommands(std::map<AppCommand, std::function<void()>>& commands);
     // Selects the demo meeting, installing it first; a failure is an alert.
     void openDemo();
+    // The Recording tab's spelling helper row over the Settings draft's switch.
+    void makeSpellingHelper(AppModel& model);
     // The desktop search switch, before and after the indexer is made.
     bool systemSearchEnabled() const;
     void setSystemSearchEnabled(bool on);
@@ -150,6 +157,8 @@ private:
     std::unique_ptr<SettingsDraft> settingsDraft_;
     std::unique_ptr<TemplateSettingsFacade> templateSettings_;
     std::unique_ptr<RecordingSettingsFacade> recordingSettings_;
+    std::unique_ptr<SpellingHelperRowFacade> spellingHelper_;
+    Subscriptions spellingHelperInputs_;
     std::unique_ptr<HelpSettingsFacade> helpSettings_;
     std::unique_ptr<SettingsFacade> settings_;
     std::unique_ptr<CommandsFacade> commands_;
