@@ -90,6 +90,17 @@ wait_gone "Download spelling helper (the speech model it uses)"
 screenshot e2e-ai-private-spelling-ready.png
 press "AI & cost" --role "page tab"
 wait_for_names "Audio → whisper.cpp v3 on this computer"
+# The recording setup page's transcription card has the same row, over the stored switch.
+press "Setup" --role "page tab"
+press "Review devices and test audio"
+wait_for_names "Set up recording" "Use my vocabulary to spell names and terms"
+# Below the card's fold: the preparation the Recording tab's row ran shows here too.
+a11y wait "Spelling helper downloaded. whisper.cpp uses your vocabulary from the next transcription." \
+  --within "Set up recording" --hidden
+screenshot e2e-ai-private-setup-spelling.png
+press "Done" --within "Set up recording"
+wait_gone "Set up recording"
+press "AI & cost" --role "page tab"
 
 press "Private — everything stays on this computer"
 wait_for_names "Set up private AI"

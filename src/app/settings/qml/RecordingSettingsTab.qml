@@ -79,7 +79,7 @@ Pane {
         SettingsCaption { text: tab.recording ? tab.recording.engineCaption : "" }
         SpellingHelperRowView {
             Layout.fillWidth: true
-            visible: helper !== null && tab.recording.modelKind === "whisper"
+            visible: helper !== null && helper.shown
             helper: App.settings ? App.settings.spellingHelper : null
         }
 

@@ -58,6 +58,7 @@ class SettingsFacade : public QObject {
     Q_PROPERTY(nolt::RecordingSettingsFacade* recording READ recording CONSTANT)
     Q_PROPERTY(nolt::HelpSettingsFacade* helpRows READ helpRows CONSTANT)
     Q_PROPERTY(nolt::SpellingHelperRowFacade* spellingHelper READ spellingHelper CONSTANT)
+    Q_PROPERTY(nolt::SpellingHelperRowFacade* setupSpellingHelper READ setupSpellingHelper CONSTANT)
     Q_PROPERTY(nolt::LibraryBackupFacade* libraryBackup READ libraryBackup CONSTANT)
     Q_PROPERTY(bool systemSearch READ systemSearch WRITE setSystemSearch NOTIFY systemSearchChanged)
     Q_PROPERTY(QString systemSearchHeading READ systemSearchHeading CONSTANT)
@@ -93,8 +94,10 @@ public:
         RecordingSetupPageFacade* recordingSetup = nullptr;
         RecordingSettingsFacade* recording = nullptr;
         HelpSettingsFacade* helpRows = nullptr;
-        // The recording tab's spelling helper row, over the draft's switch.
+        // The spelling helper rows: the recording tab's over the draft's switch, the recording
+        // setup page's over the stored one.
         SpellingHelperRowFacade* spellingHelper = nullptr;
+        SpellingHelperRowFacade* setupSpellingHelper = nullptr;
         // The storage tab's backup row.
         LibraryBackupFacade* libraryBackup = nullptr;
         // The desktop search switch of the assistant tab, kept on this computer: read and set at
@@ -120,6 +123,7 @@ public:
     RecordingSettingsFacade* recording() const { return faces_.recording; }
     HelpSettingsFacade* helpRows() const { return faces_.helpRows; }
     SpellingHelperRowFacade* spellingHelper() const { return faces_.spellingHelper; }
+    SpellingHelperRowFacade* setupSpellingHelper() const { return faces_.setupSpellingHelper; }
     LibraryBackupFacade* libraryBackup() const { return faces_.libraryBackup; }
     bool systemSearch() const;
     void setSystemSearch(bool on);

@@ -139,8 +139,8 @@ private:
     void addWindowCommands(std::map<AppCommand, std::function<void()>>& commands);
     // Selects the demo meeting, installing it first; a failure is an alert.
     void openDemo();
-    // The Recording tab's spelling helper row over the Settings draft's switch.
-    void makeSpellingHelper(AppModel& model);
+    // The spelling helper rows of the Recording tab and of the recording setup page.
+    void makeSpellingHelpers(AppModel& model);
     // The desktop search switch, before and after the indexer is made.
     bool systemSearchEnabled() const;
     void setSystemSearchEnabled(bool on);
@@ -158,6 +158,7 @@ private:
     std::unique_ptr<TemplateSettingsFacade> templateSettings_;
     std::unique_ptr<RecordingSettingsFacade> recordingSettings_;
     std::unique_ptr<SpellingHelperRowFacade> spellingHelper_;
+    std::unique_ptr<SpellingHelperRowFacade> setupSpellingHelper_;
     Subscriptions spellingHelperInputs_;
     std::unique_ptr<HelpSettingsFacade> helpSettings_;
     std::unique_ptr<SettingsFacade> settings_;

@@ -37,7 +37,8 @@ QString SpellingHelperRowFacade::symbol() const {
 double SpellingHelperRowFacade::progress() const { return row().progress.value_or(-1); }
 
 void SpellingHelperRowFacade::appeared() {
-    downloaded_ = sources_.downloaded();
+    const ModelChoice heard = sources_.transcription();
+    downloaded_ = heard.provider() == AIProvider::whisper && sources_.modelPresent(heard.model);
     emit changed();
 }
 

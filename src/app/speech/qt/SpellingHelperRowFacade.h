@@ -1,9 +1,11 @@
 // The QML face of the spelling helper's row (SpellingHelperRow): its switch, explanation,
-// status line and download button over the speech models' preparation. The switch belongs to
-// the caller (the Settings draft, or the store itself on the recording setup page), given as a
-// reader and a writer; `refresh` re-reads it when the caller's value changes. Whether the
-// helper is downloaded is looked at each time the row appears, and becomes true when a
-// preparation finishes while it is shown. The face runs the preparation it starts, so it is
+// status line and download button over the speech models' preparation, shown while whisper.cpp
+// is the transcription it follows. The switch and that choice belong to the caller (the
+// Settings draft, or the store itself on the recording setup page), given as readers and a
+// writer; `refresh` re-reads them when the caller's values change. Whether the helper (the
+// chosen whisper.cpp model, which the helper prompts with the vocabulary) is downloaded is
+// looked at each time the row appears, and becomes true when a preparation finishes while it is
+// shown. The face runs the preparation it starts, so it is
 // made once for the life of the window that shows it.
 // Main thread; the loop and the preparation service must outlive the face.
 #pragma once
@@ -16,6 +18,7 @@
 
 #include "app/base/Subscriptions.h"
 #include "app/speech/SpellingHelperRow.h"
+#include "core/model/ModelChoice.h"
 #include "core/async/TaskScope.h"
 
 namespace nolt {
@@ -29,6 +32,8 @@ class SpellingHelperRowFacade : public QObject {
     Q_PROPERTY(QString switchTitle READ switchTitle CONSTANT)
     Q_PROPERTY(QString explanation READ explanation CONSTANT)
     Q_PROPERTY(QString downloadTitle READ downloadTitle CONSTANT)
+    // whisper.cpp is the transcription the row follows: only then does it belong on screen.
+    Q_PROPERTY(bool shown READ shown NOTIFY changed)
     Q_PROPERTY(bool enabled READ enabled WRITE setEnabled NOTIFY changed)
     // "none", "spinner", "progressBar", "warning" or "check".
     Q_PROPERTY(QString symbol READ symbol NOTIFY changed)
@@ -42,8 +47,10 @@ public:
     struct Sources {
         MainLoop& loop;
         SpeechModelPreparation& preparation;
-        // Whether the helper's model file is on this computer now.
-        std::function<bool()> downloaded;
+        // The transcription choice the row follows (the draft's, or the store's).
+        std::function<ModelChoice()> transcription;
+        // Whether the model file of a version ("v2", "v3") is on this computer now.
+        std::function<bool(const std::string& version)> modelPresent;
         // Whether a recording runs: then no download starts.
         std::function<bool()> recording;
         std::function<bool()> enabled;
@@ -55,6 +62,7 @@ public:
     QString switchTitle() const { return QString::fromUtf8(SpellingHelperRow::kSwitchTitle); }
     QString explanation() const { return QString::fromUtf8(SpellingHelperRow::kExplanation); }
     QString downloadTitle() const { return QString::fromUtf8(SpellingHelperRow::kDownloadTitle); }
+    bool shown() const { return sources_.transcription().provider() == AIProvider::whisper; }
     bool enabled() const { return sources_.enabled(); }
     void setEnabled(bool on);
     QString symbol() const;
