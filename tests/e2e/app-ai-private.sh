@@ -63,9 +63,7 @@ for model in base small medium; do served+=("ggerganov/whisper.cpp/ggml-$model.e
 export MODEL_HOST_HOLD="$repo/$gguf" MODEL_HOST_RELEASE="$XDG_RUNTIME_DIR/model-host.release"
 /usr/bin/python3 "$here/model-host.py" "$requests" "${served[@]}" >"$XDG_RUNTIME_DIR/model-host.port" &
 host_pid=$!
-for _ in $(seq 100); do [ -s "$XDG_RUNTIME_DIR/model-host.port" ] && break; sleep 0.1; done
-port="$(cat "$XDG_RUNTIME_DIR/model-host.port")"
-[ -n "$port" ] || fail "the loopback model host did not start"
+wait_for_port "$XDG_RUNTIME_DIR/model-host.port" "model host"
 export HF_ENDPOINT="http://127.0.0.1:$port"
 
 QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 "$deployment/bin/nolt" >"$XDG_RUNTIME_DIR/nolt.out" 2>&1 &
