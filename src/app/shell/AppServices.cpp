@@ -119,11 +119,8 @@ AppServices::AppServices(Platform platform, Options options)
                              return engines_.neuralSpeech().prepare(std::move(version), std::move(progress));
                          },
                      .prepareSpellingHelper =
-                         [this](WhisperPreparationProgress progress) {
-                             // The helper is the chosen speech model; the multilingual one while none is chosen.
-                             const ModelChoice& heard = store_.settings().get().device.transcription;
-                             std::string version = heard.provider() == AIProvider::whisper ? heard.model : "v3";
-                             return engines_.neuralSpeech().prepareSpellingHelper(std::move(version), std::move(progress));
+                         [this](std::string model, WhisperPreparationProgress progress) {
+                             return engines_.neuralSpeech().prepareSpellingHelper(std::move(model), std::move(progress));
                          },
                      .meetingWorkRuns = [this] { return meetingWorkRuns(); }}),
       // The build puts the sample meetings beside the program's folder.

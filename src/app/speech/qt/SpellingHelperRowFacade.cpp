@@ -44,7 +44,8 @@ void SpellingHelperRowFacade::appeared() {
 
 void SpellingHelperRowFacade::download() {
     if (!downloadEnabled()) return;
-    tasks_.spawn(sources_.preparation.prepareSpellingHelper());
+    // The helper is the model of the whisper.cpp choice the row follows.
+    tasks_.spawn(sources_.preparation.prepareSpellingHelper(sources_.transcription().model));
 }
 
 }  // namespace nolt
