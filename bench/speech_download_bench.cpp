@@ -1,11 +1,18 @@
-// Model download throughput from the loopback server: ModelDownloader (libcurl transport,
-// SHA-256 while the body lands, sync and rename) against the curl program fetching the same
-// 256 MB resource into a file. Target: the downloader within 1.1x of curl's time. Counters
-// give MB/s; compare the two benchmarks' wall times.
+// Model download throughput from the loopback model host (tests/e2e/model-host.py, serving a
+// 1 GiB file from disk in a process of its own): ModelDownloader (libcurl transport, SHA-256
+// while the body lands, sync and rename) against the curl program fetching the same file into a
+// file. Targets: the downloader within 1.1x of curl's time, and its peak memory flat (this
+// process's peak resident size grows by no more than a few buffers over the downloads, whatever
+// the file's size). Counters give MB/s and that growth; compare the benchmarks' wall times. The
+// served file lives in a temporary folder removed at exit.
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
+#include <string>
 
 #include "app/speech/ModelDownloader.h"
 #include "core/async/ManualLoop.h"
@@ -15,23 +22,50 @@
 #include "platform/http/CurlHTTPTransport.h"
 #include "support/FinishTask.h"
 #include "support/TestSupport.h"
-#include "support/http/HTTPReplies.h"
-#include "support/http/LoopbackHTTPServer.h"
 
 namespace nolt {
 namespace {
 
-constexpr std::size_t kBytes = 256 * 1024 * 1024;
+constexpr std::size_t kBytes = std::size_t{1} << 30;
+constexpr std::size_t kBlock = std::size_t{1} << 20;
+
+// The process's peak resident size so far (VmHWM), in bytes.
+double peakResidentBytes() {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);) {
+        if (line.starts_with("VmHWM:")) return std::stod(line.substr(6)) * 1024;
+    }
+    return 0;
+}
 
 struct Served {
-    Served() : bytes(kBytes, '\0') {
-        for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>((i * 31 + i / 4093) & 0xFF);
-        digest = SHA256::hexDigest(bytes);
-        server.route("GET", "/model.gguf", test::HTTPReplies::resource(bytes));
+    Served() {
+        SHA256 hash;
+        std::string block(kBlock, '\0');
+        std::ofstream out(folder / "model.gguf", std::ios::binary);
+        for (std::size_t at = 0; at < kBytes; at += kBlock) {
+            for (std::size_t i = 0; i < kBlock; ++i) block[i] = static_cast<char>(((at + i) * 31 + (at + i) / 4093) & 0xFF);
+            hash.update(block);
+            out.write(block.data(), static_cast<std::streamsize>(block.size()));
+        }
+        out.close();
+        digest = SHA256::hex(hash.finish());
+        auto started = ChildProcess::spawn({.program = "/usr/bin/python3",
+                                            .arguments = {NOLT_MODEL_HOST, "/dev/null",
+                                                          "bench/model/model.gguf=" + (folder / "model.gguf").string()},
+                                            .captureErrorOutput = false});
+        if (!started) return;
+        host.emplace(std::move(*started));
+        auto port = host->readOutputLine(std::chrono::seconds(60));
+        if (port && *port) url = "http://127.0.0.1:" + **port + "/bench/model/resolve/main/model.gguf";
     }
-    std::string bytes;
+    ~Served() {
+        if (host) host->terminate(std::chrono::seconds(2));
+    }
+    test::TemporaryDirectory folder;
     std::string digest;
-    test::LoopbackHTTPServer server;
+    std::optional<ChildProcess> host;
+    std::string url;
 };
 
 Served& served() {
@@ -48,15 +82,17 @@ void BM_ModelDownloader(benchmark::State& state) {
     PosixFileSystem files;
     CurlHTTPTransport transport(files);
     ManualLoop loop;
+    const double peakBefore = peakResidentBytes();
     for (auto _ : state) {
         test::TemporaryDirectory library;
         LocalModelStore store(files, library.path());
         ModelDownloader downloader(store, transport, loop.clock(), [] { return std::optional<std::int64_t>(); });
-        const GGUFFile file{source.server.url("/model.gguf"), source.digest, static_cast<std::int64_t>(kBytes), "model.gguf"};
+        const GGUFFile file{source.url, source.digest, static_cast<std::int64_t>(kBytes), "model.gguf"};
         auto outcome = test::finishTask(loop, downloader.download(file, {}), 600);
         if (!outcome) state.SkipWithError(outcome.error().message().c_str());
     }
     setRate(state);
+    state.counters["peak_growth_MiB"] = (peakResidentBytes() - peakBefore) / (1024 * 1024);
 }
 BENCHMARK(BM_ModelDownloader)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 
@@ -70,7 +106,7 @@ void BM_TransportDownload(benchmark::State& state) {
     for (auto _ : state) {
         test::TemporaryDirectory folder;
         HTTPRequest request;
-        request.url = source.server.url("/model.gguf");
+        request.url = source.url;
         auto result = test::finishTask(loop, transport.download(request, folder / "model.gguf", 0, {}), 600);
         if (!result) state.SkipWithError(result.error().message().c_str());
     }
@@ -78,13 +114,17 @@ void BM_TransportDownload(benchmark::State& state) {
 }
 BENCHMARK(BM_TransportDownload)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 
+// Argument 1: curl, then the file synced to disk, as the downloader syncs before the rename; the
+// downloader writes the file out while it lands, which curl's own time (argument 0) leaves to
+// the system after curl has ended.
 void BM_CurlProgram(benchmark::State& state) {
     Served& source = served();
+    const bool synced = state.range(0) == 1;
     for (auto _ : state) {
         test::TemporaryDirectory folder;
+        const std::filesystem::path target = folder / "model.gguf";
         auto child = ChildProcess::spawn({.program = "curl",
-                                          .arguments = {"-s", "-f", "-o", (folder / "model.gguf").string(),
-                                                        source.server.url("/model.gguf")},
+                                          .arguments = {"-s", "-f", "-o", target.string(), source.url},
                                           .captureErrorOutput = false});
         if (!child) {
             state.SkipWithError("curl did not start");
@@ -92,10 +132,15 @@ void BM_CurlProgram(benchmark::State& state) {
         }
         auto ended = child->wait(std::chrono::minutes(2));
         if (!ended || !ended->succeeded()) state.SkipWithError("curl failed");
+        if (synced) {
+            const int descriptor = ::open(target.c_str(), O_RDONLY | O_CLOEXEC);
+            if (descriptor < 0 || ::fsync(descriptor) != 0) state.SkipWithError("the file could not be synced");
+            if (descriptor >= 0) ::close(descriptor);
+        }
     }
     setRate(state);
 }
-BENCHMARK(BM_CurlProgram)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+BENCHMARK(BM_CurlProgram)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 
 }  // namespace
 }  // namespace nolt

@@ -64,9 +64,7 @@ server.serve_forever()
 EOF
 /usr/bin/python3 "$XDG_RUNTIME_DIR/provider.py" "$requests" >"$XDG_RUNTIME_DIR/provider.port" &
 provider_pid=$!
-for _ in $(seq 100); do [ -s "$XDG_RUNTIME_DIR/provider.port" ] && break; sleep 0.1; done
-port="$(cat "$XDG_RUNTIME_DIR/provider.port")"
-[ -n "$port" ] || fail "the loopback provider did not start"
+wait_for_port "$XDG_RUNTIME_DIR/provider.port" "provider"
 export OPENAI_BASE_URL="http://127.0.0.1:$port/v1"
 
 QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 "$nolt" >"$XDG_RUNTIME_DIR/nolt.out" 2>&1 &

@@ -25,6 +25,9 @@
 #   process_spoken_standup        imports a spoken sentence about the standup into a new meeting
 #                                 and chooses "Process audio"; waits for the notes' "Summary"
 #   stop_app                      sends nolt SIGTERM and fails unless it ends with 0
+#   wait_for_port FILE WHAT       waits until a loopback server started in the background has
+#                                 written its port into FILE and sets $port to it; fails naming
+#                                 WHAT when it never does
 #
 # Each wait waits up to $window_wait seconds (60 unless set: the first frame can take a while under
 # the sanitizers) and fails at once when nolt ends first; a failure says what was expected and
@@ -135,6 +138,12 @@ process_spoken_standup() {
   wait_for_names "Saved recordings (1)"
   press "Process audio"
   wait_for_names "Summary"
+}
+
+wait_for_port() {
+  for _ in $(seq 100); do [ -s "$1" ] && break; sleep 0.1; done
+  port="$(cat "$1" 2>/dev/null)"
+  [ -n "$port" ] || fail "the loopback $2 did not start"
 }
 
 stop_app() {

@@ -8,6 +8,7 @@ namespace {
 
 constexpr const char* kOpenAIVariable = "OPENAI_BASE_URL";
 constexpr const char* kAnthropicVariable = "ANTHROPIC_BASE_URL";
+constexpr const char* kModelSiteVariable = "HF_ENDPOINT";
 
 // Judged on the address's authority alone: "http://127.0.0.1:80@elsewhere.example" names the
 // host after the "@", so an authority with user information (or a backslash, which some parsers
@@ -35,13 +36,26 @@ std::optional<std::string> acceptedBase(const char* text) {
     return std::nullopt;
 }
 
+// A site is a scheme and a host: the downloads place the repository's path right after it.
+std::optional<std::string> acceptedSite(const char* text) {
+    std::optional<std::string> base = acceptedBase(text);
+    if (!base || base->find_first_of("/?#", base->find("://") + 3) != std::string::npos) return std::nullopt;
+    return base;
+}
+
 }  // namespace
 
 ProviderEndpoints ProviderEndpoints::fromEnvironment(const std::function<const char*(const char*)>& variable) {
     ProviderEndpoints endpoints;
     if (std::optional<std::string> base = acceptedBase(variable(kOpenAIVariable))) endpoints.openAI = *base;
     if (std::optional<std::string> base = acceptedBase(variable(kAnthropicVariable))) endpoints.anthropic = *base;
+    if (std::optional<std::string> site = acceptedSite(variable(kModelSiteVariable))) endpoints.modelSite = *site;
     return endpoints;
+}
+
+std::optional<std::string> ProviderEndpoints::modelSiteMovedBy() const {
+    if (modelSite == ProviderEndpoints().modelSite) return std::nullopt;
+    return kModelSiteVariable;
 }
 
 std::optional<std::string> ProviderEndpoints::movedBy(AIProvider provider) const {

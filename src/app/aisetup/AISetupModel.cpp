@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 
+#include "app/aisetup/AdvancedModelChoice.h"
 #include "core/async/Completion.h"
 
 #include <fmt/format.h>
@@ -113,7 +114,7 @@ Task<void> AISetupModel::refreshSubscriptions() {
 
 void AISetupModel::useSubscription(const SubscriptionProduct& product) {
     changeSettings([&](AppSettings& settings) {
-        settings.device.writing = ModelChoice(product.provider, std::string(product.provider.defaultWritingModel()));
+        settings.device.writing = AdvancedModelChoice::choose(product.provider);
     });
 }
 

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "app/speech/ModelFileMetadata.h"
+
 namespace nolt {
 
 namespace {
@@ -130,31 +132,39 @@ Task<std::expected<void, AIError>> LocalAIEngines::download(EmbeddedLlamaRuntime
     ModelDownloader::ProgressHandler report = [progress = std::move(progress)](const ModelDownloader::Progress& step) {
         if (progress) progress(step.completedBytes, step.totalBytes);
     };
-    const GGUFFile file = *engine->gguf;
+    GGUFFile file = *engine->gguf;
+    file.url = onModelSite(std::move(file.url));
     auto fetched = co_await downloader_.download(file, std::move(report));
     if (!fetched) co_return std::unexpected(AIError::providerMessage(fetched.error().message()));
     co_return std::expected<void, AIError>{};
+}
+
+std::string LocalAIEngines::onModelSite(std::string url) const {
+    if (!options_.modelSite) return url;
+    return ModelFileMetadata::onSite(url, *options_.modelSite);
 }
 
 Task<std::expected<void, AIError>> LocalAIEngines::fetchSpeechModel(std::string fileName,
                                                                     std::function<void(double)> fraction) {
     if (services_.files.exists(modelStore_.root() / fileName)) co_return std::expected<void, AIError>{};
     // Neither size nor digest is known here: the site's own file list for the pinned commit gives both.
-    GGUFFile file{WhisperModelChoice::downloadURL(fileName), "", 0, fileName};
+    GGUFFile file{onModelSite(WhisperModelChoice::downloadURL(fileName)), "", 0, fileName};
     ModelDownloader::ProgressHandler report = [fraction = std::move(fraction)](const ModelDownloader::Progress& step) {
         if (fraction && step.totalBytes > 0) fraction(static_cast<double>(step.completedBytes) / step.totalBytes);
     };
     auto fetched = co_await downloader_.download(std::move(file), std::move(report));
     if (!fetched) co_return std::unexpected(AIError::providerMessage(fetched.error().message()));
+    if (services_.speechModelArrived) services_.speechModelArrived(whisperChoice_.fileName("v2") == fileName ? "v2" : "v3");
     co_return std::expected<void, AIError>{};
 }
 
+bool LocalAIEngines::speechModelPresent(std::string_view version) const {
+    const std::optional<std::string> name = whisperChoice_.fileName(version);
+    return name && services_.files.exists(modelStore_.root() / *name);
+}
+
 TranscriptionEngines LocalAIEngines::speechEngines() const {
-    auto present = [this](std::string_view version) {
-        const std::optional<std::string> name = whisperChoice_.fileName(version);
-        return name && services_.files.exists(modelStore_.root() / *name);
-    };
-    return {.v2Present = present("v2"), .v3Present = present("v3"), .analyzerAvailable = false};
+    return {.v2Present = speechModelPresent("v2"), .v3Present = speechModelPresent("v3"), .analyzerAvailable = false};
 }
 
 LocalAIPlan LocalAIEngines::localPlan() const {

@@ -58,6 +58,9 @@ public:
         NeuralSpeechEngine& neuralSpeech;
         // The settings of this computer as they are now (read on the loop's thread).
         std::function<DevicePreferences()> device;
+        // Told on the loop's thread when a speech model file ("v2" or "v3") has been downloaded
+        // and checked, whoever asked for it; may be empty.
+        std::function<void(std::string version)> speechModelArrived;
     };
 
     struct Options {
@@ -68,6 +71,9 @@ public:
         std::optional<std::filesystem::path> helper;
         ModelRecommendations recommendations = ModelRecommendations::compiledIn();
         HardwareProfile hardware;
+        // The model host the files are fetched from in place of the one their addresses name
+        // (scheme and host, as ProviderEndpoints::modelSite); none keeps the addresses.
+        std::optional<std::string> modelSite;
     };
 
     LocalAIEngines(Services services, Options options);
@@ -79,6 +85,8 @@ public:
 
     // Which neural speech model files are in the models folder. Any thread.
     TranscriptionEngines speechEngines() const;
+    // Whether the file of `version` ("v2", "v3") is in the models folder. Any thread.
+    bool speechModelPresent(std::string_view version) const;
     // What the writer fallback may offer now: the Ollama service's models and the downloaded
     // built-in writer models.
     Task<WriterFallbackEnvironment> fallbackEnvironment();
@@ -106,6 +114,8 @@ private:
     Task<std::expected<void, AIError>> download(EmbeddedLlamaRuntime::Model model,
                                                 std::function<void(int64_t, int64_t)> progress);
     Task<std::optional<std::vector<OllamaModel>>> ollamaModels();
+    // `url` on the deployment's model host.
+    std::string onModelSite(std::string url) const;
     // The speech model file, downloaded and checked when it is not in the models folder.
     Task<std::expected<void, AIError>> fetchSpeechModel(std::string fileName, std::function<void(double)> fraction);
 

@@ -10,6 +10,7 @@
 #include "app/capture/CaptureSources.h"
 #include "app/detail/MeetingMaterialText.h"
 #include "app/pipeline/ProductionCapture.h"
+#include "app/speech/TranscriptionDefaults.h"
 #include "core/async/Awaitables.h"
 #include "core/files/RunningProgram.h"
 #include "core/text/Whitespace.h"
@@ -58,12 +59,14 @@ AppServices::AppServices(Platform platform, Options options)
                 .log = platform_.log,
                 .recognizer = *platform_.devices.recognizer,
                 .neuralSpeech = *platform_.devices.neuralSpeech,
-                .device = [this] { return store_.settings().get().device; }},
+                .device = [this] { return store_.settings().get().device; },
+                .speechModelArrived = [this](std::string version) { useArrivedSpeechModel(std::move(version)); }},
                {.libraryFolder = libraryFolder_,
                 .helper = EmbeddedLlamaRuntime::locateHelper(platform_.files, programFolder_),
                 .recommendations =
                     options_.recommendations.value_or(ModelRecommendations::current(platform_.files, programFolder_)),
-                .hardware = HardwareProfile::current(platform_.files)}),
+                .hardware = HardwareProfile::current(platform_.files),
+                .modelSite = endpoints_.modelSite}),
       engineWorkers_(workerThreads(), "app.nolt.Nolt.engines"),
       aiService_(ai_),
       store_({.loop = platform_.loop,
@@ -116,8 +119,8 @@ AppServices::AppServices(Platform platform, Options options)
                              return engines_.neuralSpeech().prepare(std::move(version), std::move(progress));
                          },
                      .prepareSpellingHelper =
-                         [this](WhisperPreparationProgress progress) {
-                             return engines_.neuralSpeech().prepareSpellingHelper(std::move(progress));
+                         [this](std::string model, WhisperPreparationProgress progress) {
+                             return engines_.neuralSpeech().prepareSpellingHelper(std::move(model), std::move(progress));
                          },
                      .meetingWorkRuns = [this] { return meetingWorkRuns(); }}),
       // The build puts the sample meetings beside the program's folder.
@@ -190,15 +193,17 @@ AppModel::Services AppServices::modelServices() {
     };
 }
 
+void AppServices::useArrivedSpeechModel(std::string version) {
+    AppSettings settings = store_.settings().get();
+    settings.device = TranscriptionDefaults::afterSpeechModelArrived(std::move(settings.device), version);
+    if (settings != store_.settings().get()) store_.setSettings(std::move(settings));
+}
+
 bool AppServices::meetingWorkRuns() const { return model_.activeID.get() || model_.busyID.get(); }
 
 AIHealthProbe::Sources AppServices::healthSources() {
     return {
-        .speechModelPresent =
-            [this](const ModelChoice& choice) {
-                const TranscriptionEngines present = engines_.speechEngines();
-                return choice.model == "v2" ? present.v2Present : present.v3Present;
-            },
+        .speechModelPresent = [this](const ModelChoice& choice) { return engines_.speechModelPresent(choice.model); },
         .ollamaStatus = [this] { return engines_.ollamaRuntime().status(); },
         .embeddedAvailable = [this] { return engines_.builtInWriter().isAvailable(); },
         .embeddedModels =

@@ -115,6 +115,10 @@ public:
 private:
     AppModel::Services modelServices();
     void installHooks();
+    // A speech model that arrived, from the engine comparison, a health fix or the recording
+    // setup, may become the transcription choice (TranscriptionDefaults::afterSpeechModelArrived).
+    // A later choice of PocketSphinx stays, as no model arrives again.
+    void useArrivedSpeechModel(std::string version);
     // Whether a recording runs or a meeting is processed: the speech models wait for neither.
     bool meetingWorkRuns() const;
     // The AI health check's sources over the engines, and its download fixes.

@@ -65,8 +65,10 @@ Task<std::expected<void, AIError>> LocalWhisperTranscriber::prepare(std::string 
     co_return std::expected<void, AIError>();
 }
 
-Task<std::expected<void, AIError>> LocalWhisperTranscriber::prepareSpellingHelper(WhisperPreparationProgress) {
-    co_return std::expected<void, AIError>();
+Task<std::expected<void, AIError>> LocalWhisperTranscriber::prepareSpellingHelper(std::string model,
+                                                                                WhisperPreparationProgress progress) {
+    auto prepared = co_await prepare(std::move(model), std::move(progress));
+    co_return prepared;
 }
 
 Task<std::expected<std::shared_ptr<NeuralSpeechModel>, AIError>> LocalWhisperTranscriber::manager(

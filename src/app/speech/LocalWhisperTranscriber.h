@@ -59,9 +59,9 @@ public:
     // downloads; a missing file fails like any other load failure.
     Task<std::expected<void, AIError>> prepare(std::string model, WhisperPreparationProgress progress);
 
-    // The spelling helper is the loaded model itself, prompted with the terms: there is nothing
-    // of its own to fetch, so preparing it always succeeds.
-    Task<std::expected<void, AIError>> prepareSpellingHelper(WhisperPreparationProgress progress);
+    // The spelling helper is the model of `model` itself, prompted with the terms: preparing it
+    // downloads and loads that model as prepare() does, and fails as it fails.
+    Task<std::expected<void, AIError>> prepareSpellingHelper(std::string model, WhisperPreparationProgress progress);
 
     // The transcript of `file`: its text, its timed passages, the language reported and, when
     // `boosting` is on and terms and token timings remain, the terms the boost wrote in.

@@ -65,6 +65,13 @@ Task<std::expected<HTTPResponse, std::string>> fetchText(HTTPTransport& transpor
 
 }  // namespace
 
+std::string ModelFileMetadata::onSite(std::string_view url, std::string_view site) {
+    const std::size_t scheme = url.find("://");
+    if (scheme == std::string_view::npos) return std::string(url);
+    const std::size_t path = url.find('/', scheme + 3);
+    return std::string(site) + std::string(path == std::string_view::npos ? std::string_view() : url.substr(path));
+}
+
 std::optional<ModelFileMetadata::Branch> ModelFileMetadata::branch(std::string_view url) {
     auto split = resolveParts(url);
     if (!split || isCommit(split->second[3])) return std::nullopt;

@@ -52,6 +52,8 @@ struct ModelFileMetadata {
     // The entry for `path` in a file list (without pinnedURL); the error is a sentence for
     // the person.
     [[nodiscard]] static std::expected<ModelFileMetadata, std::string> read(std::string_view body, std::string_view path);
+    // `url` with its scheme and host replaced by `site` (a deployment's mirror of the host).
+    static std::string onSite(std::string_view url, std::string_view site);
     // The pinned address, digest and size of the file at `downloadURL`.
     static Task<std::expected<ModelFileMetadata, std::string>> fetch(HTTPTransport& transport, std::string downloadURL);
 

@@ -48,13 +48,14 @@ std::optional<GGUFFile> ggufFrom(const JSONObject& object) {
     if (!url || !url->starts_with("https://") || url->size() <= 8 || url->find_first_of(" \t\r\n") != std::string::npos) {
         return std::nullopt;
     }
-    if (!sha256 || sha256->size() != 64 || !isHex(*sha256)) return std::nullopt;
+    // Without a digest of its own the file is checked against what its host publishes for it.
+    if (sha256 && (sha256->size() != 64 || !isHex(*sha256))) return std::nullopt;
     if (!size || size->kind() != JSONKind::number) return std::nullopt;
     const std::expected<std::int64_t, JSONError> bytes = size->int64();
     if (!bytes || *bytes < 1) return std::nullopt;
     if (!file || file->find('/') != std::string::npos || !file->ends_with(".gguf")) return std::nullopt;
-    std::transform(sha256->begin(), sha256->end(), sha256->begin(), [](unsigned char c) { return std::tolower(c); });
-    return GGUFFile{*url, *sha256, *bytes, *file};
+    if (sha256) std::ranges::transform(*sha256, sha256->begin(), [](unsigned char c) { return std::tolower(c); });
+    return GGUFFile{*url, sha256.value_or(""), *bytes, *file};
 }
 
 Table::Engine engineFrom(std::string_view id, const JSONObject& object) {

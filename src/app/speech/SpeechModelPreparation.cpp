@@ -60,12 +60,12 @@ Task<void> SpeechModelPreparation::prepareWhisper(std::string model) {
     whisperPreparationStep.set(std::nullopt);
 }
 
-Task<void> SpeechModelPreparation::prepareSpellingHelper() {
+Task<void> SpeechModelPreparation::prepareSpellingHelper(std::string model) {
     if (spellingHelperPreparation.get().kind == SpellingHelperPreparationState::Kind::preparing) co_return;
     spellingHelperPreparation.set(SpellingHelperPreparationState::preparing());
     WhisperPreparationProgress progress =
         mainThreadProgress([](SpeechModelPreparation& self, WhisperPreparationStep step) { self.showSpellingHelperStep(step); });
-    const std::expected<void, AIError> prepared = co_await services_.prepareSpellingHelper(std::move(progress));
+    const std::expected<void, AIError> prepared = co_await services_.prepareSpellingHelper(std::move(model), std::move(progress));
     spellingHelperPreparation.set(prepared ? SpellingHelperPreparationState::ready()
                                            : SpellingHelperPreparationState::failed(prepared.error().message()));
 }

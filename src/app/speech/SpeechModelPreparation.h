@@ -33,7 +33,9 @@ public:
         // transcriber keeps what it loaded.
         std::function<Task<std::expected<void, AIError>>(std::string model, WhisperPreparationProgress progress)>
             prepareModel;
-        std::function<Task<std::expected<void, AIError>>(WhisperPreparationProgress progress)> prepareSpellingHelper;
+        // The spelling helper over the model of a version: on this system the helper is that model.
+        std::function<Task<std::expected<void, AIError>>(std::string model, WhisperPreparationProgress progress)>
+            prepareSpellingHelper;
         // Whether a recording runs or a meeting is processed: then no model version is prepared.
         std::function<bool()> meetingWorkRuns;
     };
@@ -48,7 +50,7 @@ public:
     Published<SpellingHelperPreparationState> spellingHelperPreparation;
 
     Task<void> prepareWhisper(std::string model);
-    Task<void> prepareSpellingHelper();
+    Task<void> prepareSpellingHelper(std::string model);
 
 private:
     WhisperPreparationProgress mainThreadProgress(std::function<void(SpeechModelPreparation&, WhisperPreparationStep)> apply);

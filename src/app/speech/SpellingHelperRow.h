@@ -1,33 +1,16 @@
 // The settings row of the spelling helper, as its view draws it: the switch's texts, the
 // status line for the preparation state, and whether the download button shows and can be
-// pressed. The row stores nothing: the switch belongs to the caller, the preparation state to
+// pressed. Here the helper is whisper.cpp's own speech model prompted with the vocabulary, so its
+// download is that model's. The row stores nothing: the switch belongs to the caller, the preparation state to
 // the app model. Plain values and pure functions; any thread.
 #pragma once
 
 #include <optional>
 #include <string>
 
+#include "app/speech/SpellingHelperPreparationState.h"
+
 namespace nolt {
-
-// The app model's state of preparing the spelling helper.
-struct SpellingHelperPreparationState {
-    // A step of the neural transcriber's preparation: downloading (with its completed share, 0
-    // to 1) or preparing the models for this computer.
-    struct Step {
-        enum class Kind { downloading, preparingForThisComputer };
-        Kind kind = Kind::downloading;
-        double fraction = 0;
-
-        bool operator==(const Step&) const = default;
-    };
-
-    enum class Kind { idle, preparing, ready, failed };
-    Kind kind = Kind::idle;
-    std::optional<Step> step;  // preparing: none until the first step arrives
-    std::string failure;                          // failed: the failure's sentence
-
-    bool operator==(const SpellingHelperPreparationState&) const = default;
-};
 
 struct SpellingHelperRow {
     enum class Symbol { none, spinner, progressBar, warning, check };
@@ -35,9 +18,9 @@ struct SpellingHelperRow {
     static constexpr const char* kSwitchTitle = "Use my vocabulary to spell names and terms";
     static constexpr const char* kExplanation =
         "Helps Nolt spell names and terms you've added, your invitees' names, and spellings noted during a meeting. "
-        "Parakeet checks each hint against the audio and changes a word only when the sound supports it. Audio stays on "
+        "whisper.cpp checks each hint against the audio and changes a word only when the sound supports it. Audio stays on "
         "this computer.";
-    static constexpr const char* kDownloadTitle = "Download spelling helper (about 100 MB)";
+    static constexpr const char* kDownloadTitle = "Download spelling helper (the speech model it uses)";
 
     Symbol symbol = Symbol::none;
     std::optional<double> progress;  // the bar's value, with progressBar

@@ -15,4 +15,11 @@ std::vector<AIProvider> transcriptionProviders(bool speechAnalyzerAvailable) {
     return providers;
 }
 
+DevicePreferences afterSpeechModelArrived(DevicePreferences device, const std::string& version) {
+    if (!device.systemSpeechChosen()) return device;
+    device.storedLanguage = device.effectiveLanguage();
+    device.transcription = ModelChoice(AIProvider::whisper, version);
+    return device;
+}
+
 }  // namespace nolt::TranscriptionDefaults

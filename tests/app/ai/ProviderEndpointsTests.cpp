@@ -1,5 +1,5 @@
-// Which provider bases a deployment's environment may name: HTTPS anywhere, plain HTTP only to
-// this computer, and what the key panel is told moved.
+// Which provider bases and model host a deployment's environment may name: HTTPS anywhere, plain
+// HTTP only to this computer, and what the panels are told moved.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -53,6 +53,30 @@ TEST(ProviderEndpoints, TheVariableThatMovedAProviderIsNamed) {
     EXPECT_FALSE(moved.movedBy(AIProvider::openAI));
     EXPECT_FALSE(moved.movedBy(AIProvider::groq));
     EXPECT_FALSE(read({}).movedBy(AIProvider::anthropic));
+}
+
+TEST(ProviderEndpoints, TheModelHostMovesOnlyToASecureOrLocalSiteWithoutAPath) {
+    const ProviderEndpoints standard;
+    struct Case {
+        std::string text;
+        std::string site;
+    };
+    const std::vector<Case> cases = {
+        {"https://models.example.com/", "https://models.example.com"},
+        {"http://127.0.0.1:8124", "http://127.0.0.1:8124"},
+        {"http://[::1]:8124/", "http://[::1]:8124"},
+        {"https://models.example.com/mirror", standard.modelSite},
+        {"http://127.0.0.1:8124?at=1", standard.modelSite},
+        {"http://models.example.com", standard.modelSite},
+        {"http://127.0.0.1:80@models.example.com", standard.modelSite},
+        {"", standard.modelSite},
+    };
+    for (const Case& each : cases) {
+        const ProviderEndpoints read_ = read({{"HF_ENDPOINT", each.text}});
+        EXPECT_EQ(read_.modelSite, each.site) << each.text;
+        EXPECT_EQ(read_.modelSiteMovedBy().has_value(), each.site != standard.modelSite) << each.text;
+        EXPECT_EQ(read_.openAI, standard.openAI);
+    }
 }
 
 }  // namespace

@@ -202,7 +202,7 @@ public:
             .prepareModel = [](std::string, WhisperPreparationProgress) -> Task<std::expected<void, AIError>> {
                 co_return std::expected<void, AIError>{};
             },
-            .prepareSpellingHelper = [](WhisperPreparationProgress) -> Task<std::expected<void, AIError>> {
+            .prepareSpellingHelper = [](std::string, WhisperPreparationProgress) -> Task<std::expected<void, AIError>> {
                 co_return std::expected<void, AIError>{};
             },
             .meetingWorkRuns = [] { return false; }});

@@ -9,6 +9,7 @@
 
 #include "app/pipeline/LocalAIEngines.h"
 #include "app/writers/EmbeddedWriterError.h"
+#include "core/base/SHA256.h"
 #include "platform/http/CurlHTTPTransport.h"
 #include "platform/keychain/SecretServiceKeyStore.h"
 #include "platform/speech/PocketSphinxRecognizer.h"
@@ -16,6 +17,8 @@
 #include "support/AsyncTesting.h"
 #include "support/TestSupport.h"
 #include "support/WaveFiles.h"
+#include "support/http/HTTPReplies.h"
+#include "support/http/LoopbackHTTPServer.h"
 #include "support/app/StoreServices.h"
 
 namespace nolt::test {
@@ -44,11 +47,13 @@ protected:
                                      .log = services.log,
                                      .recognizer = recognizer,
                                      .neuralSpeech = whisper,
-                                     .device = [this] { return device; }},
+                                     .device = [this] { return device; },
+                                     .speechModelArrived = [this](std::string version) { arrived.push_back(version); }},
             LocalAIEngines::Options{.libraryFolder = library,
                                     .helper = std::move(helper),
                                     .recommendations = std::move(table),
-                                    .hardware = smallMachine()});
+                                    .hardware = smallMachine(),
+                                    .modelSite = modelSite});
         made->install(client);
         return made;
     }
@@ -81,6 +86,8 @@ protected:
     PocketSphinxRecognizer recognizer;
     WhisperSpeechEngine whisper;
     DevicePreferences device;
+    std::optional<std::string> modelSite;
+    std::vector<std::string> arrived;
 };
 
 TEST_F(LocalAIEnginesTest, EachLocalChoiceReachesItsOwnEngine) {
@@ -145,6 +152,31 @@ TEST_F(LocalAIEnginesTest, TheFallbackOffersTheDownloadedWriterModels) {
     EXPECT_EQ(local->builtInWriterName("gemma4-e2b-it-qat"), "Gemma 4 E2B");
     EXPECT_EQ(local->builtInWriterName("unknown-model"), "unknown-model");
     EXPECT_TRUE(local->vettedOllamaTags().contains("gemma4:e2b-it-qat"));
+}
+
+// The speech model comes from the deployment's model host, checked against the digest the host
+// publishes, and its arrival is told with its version whoever asked for it; a model already
+// there arrives no more.
+TEST_F(LocalAIEnginesTest, ASpeechModelFromTheDeploymentsHostIsToldWhenItArrives) {
+    LoopbackHTTPServer host;
+    const std::string commit(40, 'c');
+    const std::string model = "whisper model bytes";
+    host.route("GET", "/api/models/ggerganov/whisper.cpp/revision/main",
+               HTTPReplies::json(200, R"({"sha":")" + commit + R"("})"));
+    host.route("GET", "/api/models/ggerganov/whisper.cpp/tree/" + commit,
+               HTTPReplies::json(200, R"([{"type":"file","path":"ggml-base.bin","size":)" + std::to_string(model.size()) +
+                                          R"(,"lfs":{"oid":")" + SHA256::hexDigest(model) + R"(","size":)" +
+                                          std::to_string(model.size()) + "}}]"));
+    host.route("GET", "/ggerganov/whisper.cpp/resolve/" + commit + "/ggml-base.bin", HTTPReplies::resource(model));
+    modelSite = host.url("");
+    const auto local = engines(std::nullopt);
+
+    // The bytes are no real model: loading fails after the download.
+    EXPECT_FALSE(finish(local->neuralSpeech().prepare("v3", {})));
+    EXPECT_EQ(arrived, std::vector<std::string>{"v3"});
+    EXPECT_TRUE(std::filesystem::exists(library / "models" / "ggml-base.bin"));
+    EXPECT_FALSE(finish(local->neuralSpeech().prepare("v3", {})));
+    EXPECT_EQ(arrived, std::vector<std::string>{"v3"});
 }
 
 }  // namespace

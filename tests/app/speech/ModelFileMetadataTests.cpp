@@ -58,6 +58,16 @@ TEST(ModelFileMetadata, TheFileListOfAPinnedRevision) {
     EXPECT_FALSE(ModelFileMetadata::read("{}", "gemma.gguf"));
 }
 
+TEST(ModelFileMetadata, AMirrorServesTheSamePathsOnItsOwnSite) {
+    const std::string pinned = "https://huggingface.co/google/gemma-gguf/resolve/" + std::string(kCommit) + "/gemma.gguf";
+    const std::string mirrored = ModelFileMetadata::onSite(pinned, "http://127.0.0.1:8124");
+    EXPECT_EQ(mirrored, "http://127.0.0.1:8124/google/gemma-gguf/resolve/" + std::string(kCommit) + "/gemma.gguf");
+    EXPECT_EQ(ModelFileMetadata::listing(mirrored)->url,
+              "http://127.0.0.1:8124/api/models/google/gemma-gguf/tree/" + std::string(kCommit));
+    EXPECT_EQ(ModelFileMetadata::onSite("https://huggingface.co", "https://mirror.example"), "https://mirror.example");
+    EXPECT_EQ(ModelFileMetadata::onSite("gemma.gguf", "https://mirror.example"), "gemma.gguf");
+}
+
 class PublishedDigestTest : public ::testing::Test {
 protected:
     std::string path() const { return "/google/gemma-gguf/resolve/" + std::string(kCommit) + "/gemma.gguf"; }

@@ -122,6 +122,7 @@ constexpr const char* kResource = R"({
       "slash": {"gguf": {"url": "https://m.example/a.gguf", "sha256": "0123456789abcdef0123456789abcdef0123456789abcdef0123456789abcdef", "size_bytes": 1, "file": "x/a.gguf"}},
       "http": {"gguf": {"url": "http://m.example/a.gguf", "sha256": "0123456789abcdef0123456789abcdef0123456789abcdef0123456789abcdef", "size_bytes": 1, "file": "a.gguf"}},
       "empty": {"gguf": {"url": "https://m.example/a.gguf", "sha256": "0123456789abcdef0123456789abcdef0123456789abcdef0123456789abcdef", "size_bytes": 0, "file": "a.gguf"}},
+      "published": {"gguf": {"url": "https://m.example/org/p/resolve/main/p.gguf", "size_bytes": 7, "file": "p.gguf"}},
       "flat": {"resident_gb": 4},
       "not_recommended": {}
     }
@@ -150,6 +151,9 @@ TEST(ModelRecommendations, ReadsTheResourceFormat) {
     EXPECT_EQ(good.gguf->sha256, "abcdef0123456789abcdef0123456789abcdef0123456789abcdef0123456789");
     EXPECT_EQ(good.residentGB, 5.25);
     EXPECT_FALSE(table->writers.at("flat").residentGB.has_value());
+    // Without a digest of its own, the download reads it from the host.
+    EXPECT_EQ(table->writers.at("published").gguf,
+              (GGUFFile{"https://m.example/org/p/resolve/main/p.gguf", "", 7, "p.gguf"}));
     for (const char* id : {"short-digest", "slash", "http", "empty"}) EXPECT_FALSE(table->writers.at(id).gguf) << id;
     ASSERT_EQ(table->tiers.size(), 2u);
     EXPECT_EQ(table->tiers[0].writerContextTokens, 4096);

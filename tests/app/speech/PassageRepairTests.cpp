@@ -46,5 +46,31 @@ TEST(TranscriptionDefaults, OffersOneSystemSpeechEngine) {
     EXPECT_EQ(TranscriptionDefaults::whisper(), ModelChoice(AIProvider::whisper, "v3"));
 }
 
+// An arrived speech model replaces the system's speech engine, keeping its language, and nothing
+// that the person chose beyond it.
+TEST(TranscriptionDefaults, AnArrivedSpeechModelReplacesOnlyTheSystemSpeechEngine) {
+    struct Case {
+        ModelChoice chosen;
+        std::string version;
+        ModelChoice after;
+        std::string language;
+    };
+    const std::vector<Case> cases = {
+        {ModelChoice(AIProvider::onDevice, "auto"), "v3", ModelChoice(AIProvider::whisper, "v3"), "auto"},
+        {ModelChoice(AIProvider::systemSpeechAnalyzer, "en-US"), "v2", ModelChoice(AIProvider::whisper, "v2"), "en-US"},
+        {ModelChoice(AIProvider::whisper, "v2"), "v3", ModelChoice(AIProvider::whisper, "v2"), "de"},
+        {ModelChoice(AIProvider::openAI, "gpt-4o-mini-transcribe"), "v3",
+         ModelChoice(AIProvider::openAI, "gpt-4o-mini-transcribe"), "de"},
+    };
+    for (const Case& each : cases) {
+        DevicePreferences device;
+        device.transcription = each.chosen;
+        device.storedLanguage = TranscriptionLanguage::code("de");
+        const DevicePreferences after = TranscriptionDefaults::afterSpeechModelArrived(device, each.version);
+        EXPECT_EQ(after.transcription, each.after) << each.chosen.model;
+        EXPECT_EQ(after.effectiveLanguage().storageValue(), each.language) << each.chosen.model;
+    }
+}
+
 }  // namespace
 }  // namespace nolt::test

@@ -35,6 +35,7 @@ protected:
 
     ManualLoop loop;
     std::vector<std::string> versions;
+    std::vector<std::string> helperVersions;
     WhisperPreparationProgress report;
     std::expected<void, AIError> outcome;
     bool meetingWorkRuns = false;
@@ -48,7 +49,9 @@ protected:
             co_await sleepFor(5);
             co_return outcome;
         },
-        .prepareSpellingHelper = [this](WhisperPreparationProgress progress) -> Task<std::expected<void, AIError>> {
+        .prepareSpellingHelper = [this](std::string version, WhisperPreparationProgress progress)
+            -> Task<std::expected<void, AIError>> {
+            helperVersions.push_back(version);
             report = std::move(progress);
             co_await sleepFor(5);
             co_return outcome;
@@ -108,7 +111,8 @@ TEST_F(SpeechModelPreparationTest, MeetingWorkStopsAModelVersionButNotTheSpellin
     EXPECT_TRUE(versions.empty());
     EXPECT_EQ(models.whisperPreparation.get(), State{});
 
-    start(models.prepareSpellingHelper());
+    start(models.prepareSpellingHelper("v2"));
+    EXPECT_EQ(helperVersions, std::vector<std::string>{"v2"});
     EXPECT_EQ(models.spellingHelperPreparation.get(), SpellingHelperPreparationState::preparing());
     reportFromAnotherThread(downloading(0.5));
     reportFromAnotherThread(downloading(0.2));
@@ -117,7 +121,7 @@ TEST_F(SpeechModelPreparationTest, MeetingWorkStopsAModelVersionButNotTheSpellin
     EXPECT_EQ(models.spellingHelperPreparation.get(), SpellingHelperPreparationState::ready());
 
     outcome = std::unexpected(AIError::providerMessage("Could not prepare Parakeet's spelling helper: offline."));
-    start(models.prepareSpellingHelper());
+    start(models.prepareSpellingHelper("v3"));
     loop.advance(5);
     EXPECT_EQ(models.spellingHelperPreparation.get(),
               SpellingHelperPreparationState::failed("Could not prepare Parakeet's spelling helper: offline."));

@@ -2,7 +2,7 @@
 // with its boundary card and its footer, the system speech model's row while that engine is
 // chosen, the AI health check, then the advanced sections that edit the window's draft: the
 // notes writer, the comparison model and the subscription tools' paths. Each time the tab is
-// shown it scrolls back to the chooser's header, a moment after the window has laid it out.
+// shown it scrolls back to its top, the chooser's header, once the window has laid it out.
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
@@ -24,7 +24,7 @@ Pane {
         onTriggered: {
             for (let item = tab.parent; item; item = item.parent) {
                 if (item instanceof Flickable) {
-                    item.contentY = Math.max(0, aiTop.mapToItem(item.contentItem, 0, 0).y - tab.padding)
+                    item.contentY = 0
                     return
                 }
             }
@@ -39,7 +39,6 @@ Pane {
             Layout.fillWidth: true
             spacing: 10
             Label {
-                id: aiTop
                 visible: tab.advanced !== null
                 text: tab.advanced ? tab.advanced.chooserHeader : ""
                 font.bold: true

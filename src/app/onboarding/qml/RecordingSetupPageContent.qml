@@ -213,6 +213,11 @@ ColumnLayout {
                     onClicked: sheet.page.prepareWhisper()
                 }
                 Caption { text: sheet.page ? sheet.page.otherProviderNote : "" }
+                SpellingHelperRowView {
+                    Layout.fillWidth: true
+                    visible: helper !== null && helper.shown
+                    helper: App.settings ? App.settings.setupSpellingHelper : null
+                }
             }
 
             Card {

@@ -1,4 +1,6 @@
-// The recording tab: the transcription engine with its model, language, price and caption; the
+// The recording tab: the transcription engine with its model, language, price and caption (with
+// whisper.cpp, the spelling helper's row, whose switch edits the draft and whose download starts
+// at once); the
 // system audio capture with echo reduction and the recording setup; the personal vocabulary.
 // Everything edits the draft through App.settings.recording; "Save settings" stores it.
 import QtQuick
@@ -75,6 +77,11 @@ Pane {
             }
         }
         SettingsCaption { text: tab.recording ? tab.recording.engineCaption : "" }
+        SpellingHelperRowView {
+            Layout.fillWidth: true
+            visible: helper !== null && helper.shown
+            helper: App.settings ? App.settings.spellingHelper : null
+        }
 
         SettingsHeading {
             Layout.topMargin: 10

@@ -24,6 +24,7 @@ namespace nolt {
 class AICostAdvancedFacade;
 class AISetupFacade;
 class HelpSettingsFacade;
+class SpellingHelperRowFacade;
 class LibraryBackupFacade;
 class PrivacySettingsFacade;
 class RecordingSetupPageFacade;
@@ -43,6 +44,7 @@ class SettingsFacade : public QObject {
     Q_MOC_INCLUDE("AICostAdvancedFacade.h")
     Q_MOC_INCLUDE("PrivacySettingsFacade.h")
     Q_MOC_INCLUDE("RecordingSetupPageFacade.h")
+    Q_MOC_INCLUDE("SpellingHelperRowFacade.h")
     Q_MOC_INCLUDE("UpdateSettingsFacade.h")
     Q_MOC_INCLUDE("TemplateSettingsFacade.h")
     Q_PROPERTY(QString title READ title CONSTANT)
@@ -55,6 +57,8 @@ class SettingsFacade : public QObject {
     Q_PROPERTY(nolt::RecordingSetupPageFacade* recordingSetup READ recordingSetup CONSTANT)
     Q_PROPERTY(nolt::RecordingSettingsFacade* recording READ recording CONSTANT)
     Q_PROPERTY(nolt::HelpSettingsFacade* helpRows READ helpRows CONSTANT)
+    Q_PROPERTY(nolt::SpellingHelperRowFacade* spellingHelper READ spellingHelper CONSTANT)
+    Q_PROPERTY(nolt::SpellingHelperRowFacade* setupSpellingHelper READ setupSpellingHelper CONSTANT)
     Q_PROPERTY(nolt::LibraryBackupFacade* libraryBackup READ libraryBackup CONSTANT)
     Q_PROPERTY(bool systemSearch READ systemSearch WRITE setSystemSearch NOTIFY systemSearchChanged)
     Q_PROPERTY(QString systemSearchHeading READ systemSearchHeading CONSTANT)
@@ -90,6 +94,10 @@ public:
         RecordingSetupPageFacade* recordingSetup = nullptr;
         RecordingSettingsFacade* recording = nullptr;
         HelpSettingsFacade* helpRows = nullptr;
+        // The spelling helper rows: the recording tab's over the draft's switch, the recording
+        // setup page's over the stored one.
+        SpellingHelperRowFacade* spellingHelper = nullptr;
+        SpellingHelperRowFacade* setupSpellingHelper = nullptr;
         // The storage tab's backup row.
         LibraryBackupFacade* libraryBackup = nullptr;
         // The desktop search switch of the assistant tab, kept on this computer: read and set at
@@ -114,6 +122,8 @@ public:
     RecordingSetupPageFacade* recordingSetup() const { return faces_.recordingSetup; }
     RecordingSettingsFacade* recording() const { return faces_.recording; }
     HelpSettingsFacade* helpRows() const { return faces_.helpRows; }
+    SpellingHelperRowFacade* spellingHelper() const { return faces_.spellingHelper; }
+    SpellingHelperRowFacade* setupSpellingHelper() const { return faces_.setupSpellingHelper; }
     LibraryBackupFacade* libraryBackup() const { return faces_.libraryBackup; }
     bool systemSearch() const;
     void setSystemSearch(bool on);

@@ -235,6 +235,8 @@ void AppComposition::Parts::startShellServices() {
             .consent = &window->consent(),
             .aiSetup = &services->aiSetup(),
             .speechModels = &services->speechModels(),
+            .speechModelPresent =
+                [this](const std::string& version) { return services->engines().speechModelPresent(version); },
             .speechBenchmark = &services->speechBenchmark(),
             .libraryBackup = &backup->facade(),
             .revealLogs = [this] { diagnostics.revealLogs(*devices->desktop); },

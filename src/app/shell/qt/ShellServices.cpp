@@ -19,6 +19,7 @@
 #include "app/settings/qt/RecordingSettingsFacade.h"
 #include "app/settings/qt/SettingsFacade.h"
 #include "app/settings/qt/TemplateSettingsFacade.h"
+#include "app/speech/qt/SpellingHelperRowFacade.h"
 #include "app/shell/AppUpdater.h"
 #include "app/shell/FeedUpdater.h"
 #include "app/shell/InstallFolder.h"
@@ -138,6 +139,7 @@ ShellServices::ShellServices(Needs needs) : needs_(std::move(needs)) {
         recordingSettings_ =
             std::make_unique<RecordingSettingsFacade>(*settingsDraft_, *model, QString::fromStdString(Locales::current()));
     }
+    if (settingsDraft_ && model && needs_.speechModels && needs_.speechModelPresent) makeSpellingHelpers(*model);
     if (model && needs_.speechBenchmark && needs_.library) {
         OnboardingController& onboarding = needs_.library->onboarding;
         helpSettings_ = std::make_unique<HelpSettingsFacade>(
@@ -161,6 +163,8 @@ ShellServices::ShellServices(Needs needs) : needs_(std::move(needs)) {
                                 .recordingSetup = recordingSetupFace_.get(),
                                 .recording = recordingSettings_.get(),
                                 .helpRows = helpSettings_.get(),
+                                .spellingHelper = spellingHelper_.get(),
+                                .setupSpellingHelper = setupSpellingHelper_.get(),
                                 .libraryBackup = needs_.libraryBackup,
                                 .openLink = openLink};
     if (needs_.store && needs_.search) {
@@ -245,6 +249,43 @@ void ShellServices::addWindowCommands(std::map<AppCommand, std::function<void()>
     commands.emplace(AppCommand::projectHistory, [&window] { window.openProjectHistory(); });
     commands.emplace(AppCommand::reviewedFollowUps, raise(state.showingReviewedFollowUps));
     commands.emplace(AppCommand::reviewSelectedMeeting, raise(state.showingClaimReview));
+}
+
+void ShellServices::makeSpellingHelpers(AppModel& model) {
+    SettingsDraft& draft = *settingsDraft_;
+    MeetingStore& store = *needs_.store;
+    auto face = [this, &model](std::function<ModelChoice()> transcription, std::function<bool()> enabled,
+                               std::function<void(bool)> setEnabled) {
+        return std::make_unique<SpellingHelperRowFacade>(SpellingHelperRowFacade::Sources{
+            .loop = needs_.loop,
+            .preparation = *needs_.speechModels,
+            .transcription = std::move(transcription),
+            .modelPresent = needs_.speechModelPresent,
+            .recording = [&model] { return model.activeID.get().has_value(); },
+            .enabled = std::move(enabled),
+            .setEnabled = std::move(setEnabled),
+        });
+    };
+    // The Recording tab's row edits the draft; the recording setup page's row the store at once.
+    spellingHelper_ = face([&draft] { return draft.draft().get().device.transcription; },
+                           [&draft] { return draft.draft().get().device.whisperVocabularyBoosting; },
+                           [&draft](bool on) {
+                               draft.edit([on](AppSettings& settings) { settings.device.whisperVocabularyBoosting = on; });
+                           });
+    setupSpellingHelper_ = face([&store] { return store.settings().get().device.transcription; },
+                                [&store] { return store.settings().get().device.whisperVocabularyBoosting; },
+                                [&store](bool on) {
+                                    AppSettings settings = store.settings().get();
+                                    settings.device.whisperVocabularyBoosting = on;
+                                    store.setSettings(std::move(settings));
+                                });
+    auto refresh = [this] {
+        spellingHelper_->refresh();
+        setupSpellingHelper_->refresh();
+    };
+    spellingHelperInputs_ += draft.draft().observe(refresh);
+    spellingHelperInputs_ += store.settings().observe(refresh);
+    spellingHelperInputs_ += model.activeID.observe(refresh);
 }
 
 void ShellServices::openDemo() {

@@ -21,6 +21,7 @@
 #include <string>
 
 #include "app/base/NotBuiltList.h"
+#include "app/base/Subscriptions.h"
 #include "app/shell/AppCommand.h"
 #include "app/shell/StartSteps.h"
 
@@ -60,6 +61,7 @@ class ThreadPool;
 class Tray;
 class TrayController;
 class Trash;
+class SpellingHelperRowFacade;
 class UpdateSettingsFacade;
 class UsageMetrics;
 
@@ -92,6 +94,9 @@ public:
         // The on-device speech models' preparation, which the setup tab's recording setup page
         // starts; the setup tab is left out without it or the app model.
         SpeechModelPreparation* speechModels = nullptr;
+        // Whether the speech model file of a version ("v2", "v3") is on this computer: the
+        // Recording tab's spelling helper row looks; the row is left out without it.
+        std::function<bool(const std::string& version)> speechModelPresent;
         // The Help tab's speech engine comparison.
         SpeechBenchmark* speechBenchmark = nullptr;
         // The Storage tab's backup row.
@@ -139,6 +144,8 @@ private:
     void addWindowCommands(std::map<AppCommand, std::function<void()>>& commands);
     // Selects the demo meeting, installing it first; a failure is an alert.
     void openDemo();
+    // The spelling helper rows of the Recording tab and of the recording setup page.
+    void makeSpellingHelpers(AppModel& model);
     // Sets the desktop search switch, before and after the indexer is made.
     void setSystemSearchEnabled(bool on);
 
@@ -154,6 +161,9 @@ private:
     std::unique_ptr<SettingsDraft> settingsDraft_;
     std::unique_ptr<TemplateSettingsFacade> templateSettings_;
     std::unique_ptr<RecordingSettingsFacade> recordingSettings_;
+    std::unique_ptr<SpellingHelperRowFacade> spellingHelper_;
+    std::unique_ptr<SpellingHelperRowFacade> setupSpellingHelper_;
+    Subscriptions spellingHelperInputs_;
     std::unique_ptr<HelpSettingsFacade> helpSettings_;
     std::unique_ptr<SettingsFacade> settings_;
     std::unique_ptr<CommandsFacade> commands_;

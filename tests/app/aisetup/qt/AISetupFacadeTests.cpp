@@ -277,6 +277,11 @@ private slots:
             QVERIFY(writer.modelShown());
             QCOMPARE(writer.caption(), each.caption);
         }
+        // The platform's language model, which a library from another system may name, has no
+        // model id to edit.
+        draft.edit([](AppSettings& edited) { edited.device.writing = ModelChoice(AIProvider::systemLanguageModel, "system"); });
+        QVERIFY(!writer.modelShown());
+        writer.setProviderIndex(static_cast<int>(writer.providers().indexOf("Ollama (local)")));
 
         // The comparison's prices are its own; it has no caption. Nothing is stored before the save.
         comparison.setProviderIndex(static_cast<int>(comparison.providers().indexOf("OpenAI")));
