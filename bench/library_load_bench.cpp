@@ -38,11 +38,12 @@ using bench::MeetingGenerator;
 struct BenchLibrary {
     bench::ScratchFolder folder{"nolt-load-bench"};
     std::filesystem::path root = folder.path();
+    PosixFileSystem files;
     std::vector<std::filesystem::path> documents;
     std::size_t bytes = 0;
 
     BenchLibrary() {
-        MeetingRepository repository(root);
+        MeetingRepository repository(root, files);
         if (!repository.openForWriting()) {
             std::abort();
         }
@@ -97,7 +98,7 @@ std::vector<Record> decodeEveryDocument(Decode decode) {
 }
 
 void BM_RepositoryLoad(benchmark::State& state) {
-    MeetingRepository repository(library().root);
+    MeetingRepository repository(library().root, library().files);
     std::size_t meetings = 0;
     for (auto _ : state) {
         MeetingRepository::Library loaded = repository.loadMeetings();

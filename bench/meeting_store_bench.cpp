@@ -8,6 +8,7 @@
 #include "app/store/MeetingStore.h"
 #include "core/storage/MeetingRepository.h"
 #include "support/MeetingGenerator.h"
+#include "support/DiskFiles.h"
 #include "support/ScratchFolder.h"
 #include "support/app/StoreServices.h"
 
@@ -34,7 +35,7 @@ struct BenchLibrary {
     std::filesystem::path root = folder.path();
 
     BenchLibrary() {
-        MeetingRepository repository(root);
+        MeetingRepository repository(root, test::diskFiles());
         if (!repository.openForWriting()) std::abort();
         bench::MeetingGenerator generate(11);
         for (std::size_t index = 0; index < kMeetings; ++index) {
@@ -83,7 +84,7 @@ void BM_OpenLibraryIntoStore(benchmark::State& state) {
 
 void BM_RepositoryLoadAlone(benchmark::State& state) {
     library();
-    MeetingRepository repository(library().root);
+    MeetingRepository repository(library().root, test::diskFiles());
     std::size_t meetings = 0;
     for (auto _ : state) {
         MeetingRepository::Library loaded = repository.loadMeetings();
@@ -97,7 +98,7 @@ void BM_RepositoryLoadAlone(benchmark::State& state) {
 void BM_LibraryLoadJob(benchmark::State& state) {
     library();
     BenchServices services;
-    MeetingRepository repository(library().root);
+    MeetingRepository repository(library().root, test::diskFiles());
     std::size_t meetings = 0;
     for (auto _ : state) {
         LibraryLoad::Result loaded =
@@ -116,7 +117,7 @@ void saveLongMeeting(benchmark::State& state, bool toDisk) {
     const bench::ScratchFolder folder("nolt-store-bench-long");
     const std::filesystem::path& root = folder.path();
     {
-        MeetingRepository repository(root);
+        MeetingRepository repository(root, test::diskFiles());
         if (!repository.openForWriting()) std::abort();
         bench::MeetingGenerator generate(5);
         if (!repository.writeMeeting(generate.meeting(0, kLongPassages))) std::abort();
@@ -134,7 +135,7 @@ void saveLongMeeting(benchmark::State& state, bool toDisk) {
     store->finishWrites();
     if (store->storageError().get()) std::abort();
     state.counters["documentMB"] = static_cast<double>(std::filesystem::file_size(
-                                       MeetingRepository(root).directory(id) / "meeting.json")) /
+                                       MeetingRepository(root, test::diskFiles()).directory(id) / "meeting.json")) /
                                    1e6;
 }
 

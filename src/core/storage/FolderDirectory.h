@@ -23,7 +23,6 @@
 #include "core/json/RecordCoding.h"
 #include "core/storage/MeetingFolder.h"
 #include "core/storage/StorageDefaults.h"
-#include "core/storage/SystemServices.h"
 
 #include <cstdint>
 #include <expected>
@@ -55,14 +54,14 @@ struct FolderDirectory {
 
     // Appends a new folder with the normalised name; nothing for a blank or taken name.
     std::optional<MeetingFolder> create(std::string_view name, std::optional<std::string> deviceID,
-                                        Timestamp at = SystemServices::clock().now());
+                                        Timestamp at);
     // True when the live folder `id` now bears the normalised `name` (stamped only when it
     // changed); false for a blank or taken name or a missing or deleted folder.
     bool rename(const UUID& id, std::string_view name, std::optional<std::string> deviceID,
-                Timestamp at = SystemServices::clock().now());
+                Timestamp at);
     // Marks the live folder `id` deleted; false when there is none.
     bool deleteFolder(const UUID& id, std::optional<std::string> deviceID,
-                      Timestamp at = SystemServices::clock().now());
+                      Timestamp at);
 
     [[nodiscard]] static std::expected<FolderDirectory, JSONError> fromJSON(JSONElement element);
     void toJSON(JSONWriter& writer) const;

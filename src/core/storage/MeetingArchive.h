@@ -21,7 +21,6 @@
 #include "core/storage/ArchiveError.h"
 #include "core/storage/BundleNoteServices.h"
 #include "core/storage/MeetingArchiveManifest.h"
-#include "core/storage/SystemServices.h"
 
 #include <array>
 #include <cstdint>
@@ -45,8 +44,8 @@ inline constexpr std::string_view unfinishedExportError =
     "This meeting was exported before recording or processing finished. Review its saved audio.";
 
 struct Environment {
-    FileSystem& files = SystemServices::files();
-    const Clock& clock = SystemServices::clock();
+    FileSystem& files;
+    const Clock& clock;
     NoteServices note = NoteServices::standard();
 };
 
@@ -55,7 +54,7 @@ struct Environment {
 [[nodiscard]] std::expected<void, ArchiveError> exportMeeting(const Meeting& meeting, const std::filesystem::path& meetingFolder,
                                                 const std::filesystem::path& destination,
                                                 const std::optional<std::string>& deviceID,
-                                                const Environment& environment = {});
+                                                const Environment& environment);
 
 // Reads the bundle folder `bundle` into the library's meetings folder and gives the imported
 // meeting, whose folder is complete on disk. It keeps the bundle's identifier unless a folder of
@@ -64,7 +63,7 @@ struct Environment {
 [[nodiscard]] std::expected<Meeting, ArchiveError> importMeeting(const std::filesystem::path& bundle,
                                                    const std::filesystem::path& meetingsFolder,
                                                    const std::optional<std::string>& deviceID,
-                                                   const Environment& environment = {});
+                                                   const Environment& environment);
 
 // The meeting as a Markdown note that a person can read without the app.
 std::string markdown(const Meeting& meeting, const NoteServices& services = NoteServices::standard());

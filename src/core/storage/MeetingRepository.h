@@ -40,7 +40,6 @@
 #include "core/storage/LibraryWriteLock.h"
 #include "core/storage/MeetingLocalState.h"
 #include "core/storage/StorageError.h"
-#include "core/storage/SystemServices.h"
 
 #include <expected>
 #include <filesystem>
@@ -91,7 +90,7 @@ public:
     // "$HOME/.local/share/Nolt" (the home folder from the password database when HOME is unset).
     static Path defaultRoot();
 
-    explicit MeetingRepository(Path root, FileSystem& files = SystemServices::files());
+    explicit MeetingRepository(Path root, FileSystem& files);
 
     // Takes the library's write lock (creating "local/" when missing). Fails with libraryInUse,
     // whose sentence is for the person, while another process has the library open for writing.
@@ -197,7 +196,7 @@ public:
     // the first failure, which is returned; the meeting counts as deleted from the tombstone on)
     // and its local state (failures ignored).
     [[nodiscard]] std::expected<void, StorageError> deleteMeeting(const UUID& meetingID, std::string_view deviceID,
-                                                    Timestamp at = SystemServices::clock().now()) const;
+                                                    Timestamp at) const;
 
 private:
     // The notice of reading `file` (see decode); `accept` takes the bytes that decode.

@@ -5,7 +5,7 @@
 #include "app/feedback/DiagnosticsCenter.h"
 #include "app/library/CrashPromptBanner.h"
 #include "core/base/ManualClock.h"
-#include "core/storage/SystemServices.h"
+#include "support/DiskFiles.h"
 #include "app/library/LibraryFixture.h"
 
 namespace nolt::test {
@@ -20,10 +20,10 @@ class CrashPromptBannerTest : public LibraryFixture {
 protected:
     // A diagnostics center launched after a run that died, recording or not.
     std::unique_ptr<DiagnosticsCenter> afterADeadRun(bool wasRecording) {
-        SessionMarker earlier(SystemServices::files(), logs, 0x7ffffff0, [](std::int32_t) { return false; });
+        SessionMarker earlier(diskFiles(), logs, 0x7ffffff0, [](std::int32_t) { return false; });
         EXPECT_TRUE(earlier.begin("1.1.0", "6").has_value());
         earlier.setRecording(wasRecording);
-        auto center = std::make_unique<DiagnosticsCenter>(SystemServices::files(), diagnosticLog, logs);
+        auto center = std::make_unique<DiagnosticsCenter>(diskFiles(), diagnosticLog, logs);
         center->launch("1.2.0", "7", {});
         return center;
     }
@@ -32,7 +32,7 @@ protected:
     std::filesystem::path logs = logsScratch / "logs";
     ManualClock clock{Timestamp(800'000'000)};
     QuietMirror quiet;
-    DiagnosticLog diagnosticLog{DiagnosticLog::Settings{}, SystemServices::files(), clock, quiet};
+    DiagnosticLog diagnosticLog{DiagnosticLog::Settings{}, diskFiles(), clock, quiet};
 };
 
 TEST_F(CrashPromptBannerTest, TellsOfTheUncleanExitOnlyWhileNoRecordingRunsOrStarts) {
@@ -79,7 +79,7 @@ TEST_F(CrashPromptBannerTest, OffersAReportOnlyWhereOneCanBeSentAndGoesAwayOnEit
 }
 
 TEST_F(CrashPromptBannerTest, StaysHiddenAfterACleanExitOrWithoutDiagnostics) {
-    DiagnosticsCenter clean(SystemServices::files(), diagnosticLog, logs);
+    DiagnosticsCenter clean(diskFiles(), diagnosticLog, logs);
     clean.launch("1.2.0", "7", {});
     EXPECT_FALSE(CrashPromptBanner(&clean, *model, nullptr).content());
     EXPECT_FALSE(CrashPromptBanner(nullptr, *model, nullptr).content());

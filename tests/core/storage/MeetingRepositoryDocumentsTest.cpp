@@ -3,6 +3,7 @@
 #include "StorageTestSupport.h"
 
 #include "core/storage/StorageNotices.h"
+#include "support/DiskFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -357,7 +358,7 @@ TEST(MeetingRepositoryLegacyCopy, ThatCannotBeWrittenStopsTheMeetingWrite) {
 }
 
 TEST(MeetingRepositoryPaths, FollowTheLibraryLayout) {
-    const MeetingRepository repository("/library");
+    const MeetingRepository repository("/library", test::diskFiles());
     const UUID id = UUID::parse("6b0c2d3e-4f50-4a61-8b72-9c8d0e1f2a3b").value();
     EXPECT_EQ(repository.meetingsRoot(), "/library/meetings");
     EXPECT_EQ(repository.directory(id), "/library/meetings/6B0C2D3E-4F50-4A61-8B72-9C8D0E1F2A3B");
