@@ -431,6 +431,10 @@ int AppComposition::serve(QGuiApplication& app, Platform platform, SignalDescrip
     Parts& parts = *composition->parts_;
     SignalWatcher watcher(termination, [&parts](int) { parts.endSession(); });
 
+    // What the composition has started waits for the main loop; running it now starts the
+    // library's read on the pool while the renderer is chosen and the window is made, instead
+    // of once the window is made.
+    QCoreApplication::sendPostedEvents();
     if (chooseSceneGraph() == SceneGraph::software) {
         DiagnosticLog::event(DiagnosticCategory::app, "window.softwareRenderer");
     }
