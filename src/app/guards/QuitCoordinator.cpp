@@ -40,6 +40,7 @@ void QuitCoordinator::requestQuit() {
     // The session's end does not wait for an answer, not even to a question already up.
     if (sessionEnding_) {
         stopping_ = true;
+        if (services_.leaveWindow) services_.leaveWindow();
         tasks_.spawn(stopThenQuit("sessionEnding"));
         return;
     }

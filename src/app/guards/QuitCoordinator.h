@@ -1,10 +1,11 @@
 // How the app ends without losing a recording. With nothing recording a quit ends the app at
 // once. While a recording or the audio check runs, a quit asks first ("Stop and Quit" or
 // "Cancel"), except when the session is ending (logout, shutdown, a termination signal), when it
-// does not ask. Then the recording is stopped and saved without processing, the stop gets at
-// most 8 s, every pending save is written, and only then does the app end (at once, without its
-// teardown, when the session is ending). A quit asked for while the question is up or the stop
-// runs changes nothing: the stop ends the app itself.
+// does not ask and the window stops following the app first. Then the recording is stopped and
+// saved without processing, the stop gets at most 8 s, every pending save is written, and only
+// then does the app end (at once, without its teardown, when the session is ending). A quit
+// asked for while the question is up or the stop runs changes nothing: the stop ends the app
+// itself.
 //
 // The update wrapper, when there is one, has its say first: it refuses a quit it started to
 // install while work runs; it has its staged update cancelled when the person quits while work
@@ -37,6 +38,10 @@ public:
         std::function<void()> raise;
         // Ends the app; called once, after the last save.
         std::function<void()> terminate;
+        // At a session's end, just before the stop: the window stops following the app, so
+        // that the stop and its saves have the main thread to themselves instead of waiting
+        // behind the views' redraws of every state the stop passes through. Optional.
+        std::function<void()> leaveWindow;
         // Ends the process at once instead, once the stop for a session that is ending has
         // finished in time and every save is written: logind gives the app seconds, and what
         // the teardown has left to do (closing the window, joining pools, freeing memory) saves

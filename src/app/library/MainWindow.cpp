@@ -63,7 +63,17 @@ void MainWindow::listSelected(const std::optional<UUID>& id) {
 
 void MainWindow::windowShown() {
     tasks_.spawn([this]() -> Task<void> { co_await services_.model.fingerprintAllAudio(); });
-    services_.search.start();
+    // The first sync reads every meeting: it waits for the library's own read, which the window
+    // usually comes before, instead of taking a core from it.
+    if (services_.store.loading().get()) {
+        libraryRead_ = services_.store.loading().observe([this](bool loading) {
+            if (loading) return;
+            services_.search.start();
+            libraryRead_ = Subscription();
+        });
+    } else {
+        services_.search.start();
+    }
     resetNotesPane();
     services_.model.refreshAudioRoute();
 }

@@ -117,8 +117,8 @@ public:
     std::optional<UUID> listSelection() const;
     // The list's selection was set by the person (none: cleared, which changes nothing).
     void listSelected(const std::optional<UUID>& id);
-    // The first showing of the window: fingerprints, the search index, the notes tab and the
-    // audio route.
+    // The first showing of the window: fingerprints, the notes tab and the audio route, and once
+    // the library has been read, the search index.
     void windowShown();
     // The application became active again.
     void applicationActivated();
@@ -195,6 +195,8 @@ private:
     Hooks hooks_;
     CrashPromptBanner crashBanner_;
     Subscriptions subscriptions_;
+    // Until the library's read ends, after the window's first showing.
+    Subscription libraryRead_;
     TaskScope tasks_;
 };
 

@@ -7,6 +7,7 @@
 #include "app/pipeline/WriterFallbackPrompt.h"
 #include "app/recorder/RecordingTitlePresentation.h"
 #include "app/writers/CaptureActivity.h"
+#include "core/async/LoopOwned.h"
 
 namespace nolt {
 
@@ -36,6 +37,11 @@ AppModel::AppModel(Services services)
                      .alert = [this](std::string text) { alert.set(std::move(text)); }}),
       audioCheck_(audioCheckServices(), std::nullopt),
       tasks_(services_.loop) {
+    // The jobs that start and stop a capture on the workers hold it too, and one of them may
+    // let it go last: it still ends on this thread, where its timers and sources are.
+    services_.makeCapture = [make = std::move(services_.makeCapture), &loop = services_.loop](const CaptureRequest& request) {
+        return ownedByLoop(loop, make(request));
+    };
     installDefaultHooks();
     speechAnalyzer_ = services_.speechAnalyzer;
     if (!speechAnalyzer_) {

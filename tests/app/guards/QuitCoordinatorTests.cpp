@@ -21,6 +21,11 @@ protected:
                                       .log = services.log,
                                       .raise = [this] { ++raised; },
                                       .terminate = [this] { ++terminated; },
+                                      .leaveWindow =
+                                          [this] {
+                                              ++leftWindow;
+                                              recordingWhenLeft = model->activeID.get().has_value();
+                                          },
                                       .endAtOnce = [this] {
                                           ++endedAtOnce;
                                           if (endingAtOnce) endingAtOnce();
@@ -39,6 +44,8 @@ protected:
     int terminated = 0;
     int endedAtOnce = 0;
     std::function<void()> endingAtOnce;
+    int leftWindow = 0;
+    bool recordingWhenLeft = false;
 };
 
 TEST_F(QuitCoordinatorTest, NothingRecordingEndsAtOnce) {
@@ -102,6 +109,39 @@ TEST_F(QuitCoordinatorTest, TheSessionsEndStopsWithoutAsking) {
     EXPECT_EQ(meeting(id).state, Meeting::State::ready);
     ASSERT_EQ(events("quit.stoppingRecording").size(), 1u);
     EXPECT_NE(events("quit.stoppingRecording")[0].find("\"reason\":\"sessionEnding\""), std::string::npos);
+}
+
+// The window stops following the app before the stop begins, so the stop runs alone; a quit
+// the person confirmed keeps the window up while it stops, a session's end with nothing
+// recording leaves the window to the teardown, and a quit the updater refuses keeps it.
+TEST_F(QuitCoordinatorTest, OnlyTheSessionsEndLeavesTheWindowAndBeforeTheStop) {
+    recordingMeeting();
+    quitting->requestQuit();
+    loop.runUntilIdle();
+    answer(0);
+    settleUntilTerminated();
+    EXPECT_EQ(leftWindow, 0);
+
+    makeCoordinator(model.get());
+    quitting->sessionEnding();
+    quitting->requestQuit();
+    EXPECT_EQ(leftWindow, 0);
+
+    makeCoordinator(model.get());
+    terminated = 0;
+    recordingMeeting();
+    quitting->setUpdates({.decide = [] { return QuitCoordinator::UpdateAnswer::refuse; }});
+    quitting->sessionEnding();
+    quitting->requestQuit();
+    EXPECT_EQ(leftWindow, 0);
+
+    quitting->setUpdates({});
+    quitting->requestQuit();
+    EXPECT_EQ(leftWindow, 1);
+    EXPECT_TRUE(recordingWhenLeft);
+    settleUntilTerminated();
+    EXPECT_EQ(leftWindow, 1);
+    EXPECT_EQ(endedAtOnce, 1);
 }
 
 // The process is ended without its teardown only once the stopped recording is on disk.

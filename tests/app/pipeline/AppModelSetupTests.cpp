@@ -3,6 +3,7 @@
 #include "AppModelFixture.h"
 
 #include "app/capture/AudioCheckReceipt.h"
+#include "support/HeldWorkers.h"
 
 namespace nolt::test {
 namespace {
@@ -190,6 +191,26 @@ TEST_F(SetupTest, TheCheckRunsEightSecondsOnTheCaptureAndItsReceiptLetsTheNextSt
     EXPECT_FALSE(model->showingRecordingSetup.get());
     model->discardCaptureDiagnostic();
     EXPECT_FALSE(model->audioCheck().report.get());
+}
+
+// A check that ends while its capture's start is still on a worker (the app quitting) leaves
+// the worker's job holding the capture's last reference: the capture still ends on the main
+// thread, whose timer it cancels, and not on the worker.
+TEST_F(SetupTest, ACheckEndedWhileItsCaptureStartsLetsTheCaptureGoOnTheMainThread) {
+    recordingDefaults.set(RecordingChoiceStore::hasSeenSetupKey, true);
+    std::weak_ptr<AudioCapture> capture;
+    {
+        HeldWorkers held(services.workers);
+        auto scope = std::make_unique<TaskScope>(loop);
+        scope->spawn(model->runCaptureDiagnostic());
+        loop.runUntilIdle();
+        ASSERT_EQ(captures.size(), 1u);
+        capture = captures.front();
+        captures.clear();
+        scope.reset();
+        ASSERT_FALSE(capture.expired());
+    }
+    settle([&] { return capture.expired(); });
 }
 
 TEST_F(SetupTest, NoCheckRunsWhileARecordingRuns) {

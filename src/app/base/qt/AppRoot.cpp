@@ -1,6 +1,7 @@
 #include "app/base/qt/AppRoot.h"
 
 #include <QJSEngine>
+#include <QMetaProperty>
 
 namespace nolt {
 
@@ -9,6 +10,17 @@ AppRoot* instance = nullptr;
 }
 
 AppRoot::AppRoot(Facades facades, QObject* parent) : QObject(parent), facades_(facades) {}
+
+void AppRoot::silence() {
+    // Every facade is one of the root's properties (a derived root's too).
+    const QMetaObject* meta = metaObject();
+    for (int index = staticMetaObject.propertyOffset(); index < meta->propertyCount(); ++index) {
+        QObject* facade = meta->property(index).read(this).value<QObject*>();
+        if (!facade) continue;
+        facade->blockSignals(true);
+        for (QObject* owned : facade->findChildren<QObject*>()) owned->blockSignals(true);
+    }
+}
 
 void AppRoot::setInstance(AppRoot* root) { instance = root; }
 

@@ -86,6 +86,11 @@ public:
     // Called by the QML engine for the singleton: the instance set before, with C++ ownership.
     static AppRoot* create(QQmlEngine* engine, QJSEngine* scriptEngine);
 
+    // From now on the views hear nothing from the facades: each facade and every object it
+    // owns (its list models) stops signalling, so the views no longer rebuild themselves. For
+    // an app that is about to end and whose window need not follow it any more.
+    void silence();
+
     // All of them, for a root that shows the same app with a face more.
     const Facades& facades() const { return facades_; }
     PromptCenterFacade* prompts() const { return facades_.prompts; }

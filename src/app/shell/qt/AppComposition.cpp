@@ -14,6 +14,7 @@
 #include <QQmlApplicationEngine>
 #include <QQuickWindow>
 #include <QUrl>
+#include <QWindow>
 
 #include "app/base/PromptCenter.h"
 #include "app/base/Subscriptions.h"
@@ -142,6 +143,9 @@ struct AppComposition::Parts {
     void handle(const LaunchRequest& launch);
     // Quitting as the session ends (logout, shutdown, a termination signal): nothing is asked.
     void endSession();
+    // The window is hidden and its views hear nothing more: they no longer redraw themselves
+    // for every state a stop at the session's end passes through.
+    void leaveWindow();
     // What must be on disk before the process ends, however it ends.
     void saveBeforeExit();
     // Ends the process without the teardown once a stop for the session's end has saved
@@ -278,6 +282,11 @@ void AppComposition::Parts::endSession() {
     quitting->requestQuit();
 }
 
+void AppComposition::Parts::leaveWindow() {
+    for (QWindow* shown : QGuiApplication::topLevelWindows()) shown->hide();
+    if (root) root->silence();
+}
+
 void AppComposition::Parts::saveBeforeExit() {
     if (!services) return;
     services->store().flushPendingSaves();
@@ -314,6 +323,7 @@ std::unique_ptr<AppComposition> AppComposition::build(Platform platform, const L
                                   // Not quit(): that asks the window to close, which asks for a quit again.
                                   .terminate = parts.platform.terminate ? parts.platform.terminate
                                                                         : [] { QCoreApplication::exit(0); },
+                                  .leaveWindow = [&parts] { parts.leaveWindow(); },
                                   .endAtOnce = [&parts] { parts.endAtOnce(); }},
         parts.services ? &parts.services->model() : nullptr);
     parts.startShellServices();
@@ -429,6 +439,10 @@ int AppComposition::serve(QGuiApplication& app, Platform platform, SignalDescrip
     Parts& parts = *composition->parts_;
     SignalWatcher watcher(termination, [&parts](int) { parts.endSession(); });
 
+    // What the composition has started waits for the main loop; running it now starts the
+    // library's read on the pool while the renderer is chosen and the window is made, instead
+    // of once the window is made.
+    QCoreApplication::sendPostedEvents();
     if (chooseSceneGraph() == SceneGraph::software) {
         DiagnosticLog::event(DiagnosticCategory::app, "window.softwareRenderer");
     }
