@@ -76,7 +76,7 @@ wait_for_names "Library"
 # model the helper is, which then transcribes the library's meetings in PocketSphinx's place.
 press "Edit"
 press "Settings…" --role "menu item"
-press "Recording" --role "page tab"
+settings_tab "Recording"
 a11y focus "Provider" --role "combo box"
 keys Down
 wait_for_names "Use my vocabulary to spell names and terms" \
@@ -86,10 +86,10 @@ press "Download spelling helper (the speech model it uses)"
 wait_for_names "Spelling helper downloaded. whisper.cpp uses your vocabulary from the next transcription."
 wait_gone "Download spelling helper (the speech model it uses)"
 screenshot e2e-ai-private-spelling-ready.png
-press "AI & cost" --role "page tab"
+settings_tab "AI & cost"
 wait_for_names "Audio → whisper.cpp v3 on this computer"
 # The recording setup page's transcription card has the same row, over the stored switch.
-press "Setup" --role "page tab"
+settings_tab "Setup"
 press "Review devices and test audio"
 wait_for_names "Set up recording" "Use my vocabulary to spell names and terms"
 # Below the card's fold: the preparation the Recording tab's row ran shows here too.
@@ -98,7 +98,7 @@ a11y wait "Spelling helper downloaded. whisper.cpp uses your vocabulary from the
 screenshot e2e-ai-private-setup-spelling.png
 press "Done" --within "Set up recording"
 wait_gone "Set up recording"
-press "AI & cost" --role "page tab"
+settings_tab "AI & cost"
 
 press "Private — everything stays on this computer"
 wait_for_names "Set up private AI"

@@ -49,7 +49,6 @@ open_settings() {
   press "Settings…" --role "menu item"
   wait_for_names "Settings sections"
 }
-tab() { press "$1" --within "Settings sections"; }
 
 # The meetings the desktop search finds for TERM, as gdbus prints them.
 search_finds() {
@@ -80,7 +79,7 @@ wait_for_search roadmap some
 
 open_settings
 # Templates: a starter template added and saved.
-tab "Templates"
+settings_tab "Templates"
 screenshot e2e-settings-templates.png
 press "Browse starter templates…"
 wait_for_names "Add template"
@@ -90,7 +89,7 @@ press "Save settings"
 wait_for_names "Saved"
 
 # Recording: 101 vocabulary lines are refused at the save.
-tab "Recording"
+settings_tab "Recording"
 wait_for_names "Names and terms, one per line" "Transcription engine"
 screenshot e2e-settings-recording.png
 # Typed as a person does, one term a line: the first into the focused editor, then Return and
@@ -110,9 +109,9 @@ screenshot e2e-settings-vocabulary-refused.png
 press "OK"
 wait_gone "Use no more than 100 vocabulary entries."
 
-tab "AI & cost"
+settings_tab "AI & cost"
 screenshot e2e-settings-ai.png
-tab "Privacy"
+settings_tab "Privacy"
 screenshot e2e-settings-privacy.png
 
 # The keyboard moves between the tabs too: Right on the focused tab, Ctrl+Page Down and
@@ -129,7 +128,7 @@ keys ctrl+shift+Tab
 wait_for_names "Back Up Library…"
 
 # Assistant: the desktop search switch acts at once.
-tab "Assistant"
+settings_tab "Assistant"
 wait_for_names "Show meeting titles and summaries in desktop search"
 screenshot e2e-settings-assistant.png
 press "Show meeting titles and summaries in desktop search"
@@ -138,7 +137,7 @@ press "Show meeting titles and summaries in desktop search"
 wait_for_search roadmap some
 
 # Storage: a backup into a folder typed into Qt's panel.
-tab "Storage"
+settings_tab "Storage"
 wait_for_names "Back Up Library…"
 screenshot e2e-settings-storage.png
 backup="$XDG_RUNTIME_DIR/Nolt backup"
@@ -152,7 +151,7 @@ wait_gone "Show in Files"
 
 # Help: PocketSphinx on the build's synthetic sample.
 open_settings
-tab "Help"
+settings_tab "Help"
 wait_for_names "Compare speech engines" "Run sample transcription"
 screenshot e2e-settings-help.png
 press "Run sample transcription"
@@ -175,7 +174,7 @@ screenshot e2e-settings-demo.png
 # The demo's notes have an "Edit" button of their own: Settings opens with its shortcut here.
 keys ctrl+comma
 wait_for_names "Settings sections"
-tab "Help"
+settings_tab "Help"
 press "Show the welcome and setup again"
 wait_for_names "Skip for now"
 screenshot e2e-settings-welcome-again.png
@@ -188,7 +187,7 @@ stop_app
 launch
 wait_for_log '"event":"window.firstFrame"' 2
 open_settings
-tab "Templates"
+settings_tab "Templates"
 wait_for_name_starting "Daily standup"
 stop_app
 echo "app-settings: template saved and kept, vocabulary refused, desktop search switched, backup written, speech compared, logs shown, demo and welcome opened; screenshots in $artifacts/e2e-settings-*.png"

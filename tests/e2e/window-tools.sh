@@ -19,6 +19,7 @@
 #   open_demo_meeting             File → "Open Demo Meeting" (which installs the demo the first time)
 #   import_recordings FILE        File → "Import Recordings…" with FILE typed into Qt's own file
 #                                 panel; waits until the panel closes
+#   settings_tab TITLE            presses the shown Settings window's tab titled TITLE
 #   open_settings_tab TITLE       Edit → "Settings…", then the tab titled TITLE
 #   back_up_library_into FOLDER   the Storage tab's "Back Up Library…" with FOLDER typed into Qt's
 #                                 panel, which shows over the Settings window; waits for the end
@@ -125,10 +126,14 @@ back_up_library_into() {
   wait_for_log '"event":"backup.finished"'
 }
 
+settings_tab() {
+  press "$1" --within "Settings sections"
+}
+
 open_settings_tab() {
   press "Edit"
   press "Settings…" --role "menu item"
-  press "$1" --within "Settings sections"
+  settings_tab "$1"
 }
 
 process_spoken_standup() {
