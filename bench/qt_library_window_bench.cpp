@@ -39,6 +39,7 @@
 #include "app/base/qt/AppRoot.h"
 #include "app/base/qt/PromptCenterFacade.h"
 #include "app/base/qt/QtMainLoop.h"
+#include "core/base/SystemClock.h"
 #include "app/calendar/MeetingNudges.h"
 #include "app/capture/FakeAudioSystem.h"
 #include "app/capture/MemoryDefaults.h"
@@ -137,7 +138,8 @@ int run(const Options& options) {
     // The app's start is timed from here: writing the library is the benchmark's own setup.
     const auto start = Clock::now();
 
-    QtMainLoop loop;
+    const nolt::SystemClock realClock;
+    QtMainLoop loop{realClock};
     ThreadPool workers{1, "app.nolt.Nolt.bench"};
     PosixFileSystem files;
     FreedesktopTrash trash(files, scratch.path() / "Trash", ::getuid());

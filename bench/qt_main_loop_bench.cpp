@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "app/base/qt/QtMainLoop.h"
+#include "core/base/SystemClock.h"
 #include "core/async/Completion.h"
 #include "core/async/TaskScope.h"
 #include "core/async/ThreadPool.h"
@@ -51,7 +52,8 @@ void BM_IdleLoopPass(benchmark::State& state) {
 BENCHMARK(BM_IdleLoopPass);
 
 void BM_PostJob(benchmark::State& state) {
-    nolt::QtMainLoop loop;
+    const nolt::SystemClock realClock;
+    nolt::QtMainLoop loop{realClock};
     std::vector<double> rounds;
     for (auto _ : state) {
         bool ran = false;
@@ -76,7 +78,8 @@ void startWaiter(nolt::TaskScope& scope, const nolt::Completion<int>& completion
 }
 
 void BM_ResumeTask(benchmark::State& state) {
-    nolt::QtMainLoop loop;
+    const nolt::SystemClock realClock;
+    nolt::QtMainLoop loop{realClock};
     nolt::TaskScope scope(loop);
     std::vector<double> rounds;
     for (auto _ : state) {
@@ -96,7 +99,8 @@ void BM_ResumeTask(benchmark::State& state) {
 BENCHMARK(BM_ResumeTask);
 
 void BM_ResumeTaskFromAnotherThread(benchmark::State& state) {
-    nolt::QtMainLoop loop;
+    const nolt::SystemClock realClock;
+    nolt::QtMainLoop loop{realClock};
     nolt::ThreadPool producer(1, "bench");
     nolt::TaskScope scope(loop);
     std::vector<double> rounds;

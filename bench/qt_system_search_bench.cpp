@@ -29,6 +29,7 @@
 #include "app/shell/SystemSearchProvider.h"
 #include "app/store/LibrarySearchService.h"
 #include "app/base/qt/QtMainLoop.h"
+#include "core/base/SystemClock.h"
 #include "core/files/PosixFileSystem.h"
 #include "core/storage/DocumentCoding.h"
 #include "platform/defaults/qt/SettingsDefaults.h"
@@ -88,7 +89,8 @@ void report(benchmark::State& state, std::vector<double> milliseconds, std::size
 struct Served {
     Library library;
     PosixFileSystem files;
-    QtMainLoop loop;
+    const SystemClock realClock;
+    QtMainLoop loop{realClock};
     Published<MeetingList> meetings{MeetingList::of(library.meetings)};
     LibrarySearchService search{loop, library.folder.path(), files, meetings, [] { return FolderDirectory{}; }};
     bench::ScratchFolder settingsFolder{"nolt-system-search-settings"};

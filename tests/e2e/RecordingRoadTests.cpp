@@ -27,6 +27,7 @@
 #include "SoundTools.h"
 #include "app/base/PromptCenter.h"
 #include "app/base/qt/QtMainLoop.h"
+#include "core/base/SystemClock.h"
 #include "app/guards/QuitCoordinator.h"
 #include "app/shell/AppServices.h"
 #include "app/shell/qt/LinuxPlatform.h"
@@ -184,7 +185,8 @@ protected:
     std::filesystem::path library = scratch / "library";
     std::filesystem::path speech = scratch / "speech.wav";
     std::filesystem::path programs = scratch / "programs";
-    QtMainLoop loop;
+    const SystemClock realClock;
+    QtMainLoop loop{realClock};
     PosixFileSystem files;
     FreedesktopTrash trash{files, scratch / "trash", ::getuid()};
     LineMirror mirror;

@@ -21,8 +21,9 @@ constexpr ConstantText processor() {
 
 }  // namespace
 
-DiagnosticsCenter::DiagnosticsCenter(FileSystem& files, DiagnosticLog& log, std::filesystem::path logsDirectory)
-    : files_(files), log_(log), logsDirectory_(std::move(logsDirectory)) {}
+DiagnosticsCenter::DiagnosticsCenter(FileSystem& files, const Clock& clock, DiagnosticLog& log,
+                                     std::filesystem::path logsDirectory)
+    : files_(files), clock_(clock), log_(log), logsDirectory_(std::move(logsDirectory)) {}
 
 std::filesystem::path DiagnosticsCenter::defaultLogsDirectory() {
     // Relative values are to be ignored, as the base-directory rules say.
@@ -38,7 +39,7 @@ void DiagnosticsCenter::launch(std::string_view version, std::string_view build,
     launched_ = true;
     log_.configure(logsDirectory_);
     marker_.emplace(files_, logsDirectory_);
-    auto begun = marker_->begin(version, build);
+    auto begun = marker_->begin(version, build, clock_.now());
     log_.log(DiagnosticCategory::app, "launch", DiagnosticLevel::info,
              {{DiagnosticField::version, DiagnosticValue::version(version)},
               {DiagnosticField::build, DiagnosticValue::version(build)},

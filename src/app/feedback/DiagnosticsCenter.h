@@ -14,6 +14,7 @@
 #include <string_view>
 
 #include "app/feedback/AppInstallInventory.h"
+#include "core/base/Clock.h"
 #include "core/diagnostics/DiagnosticLog.h"
 #include "core/diagnostics/SessionMarker.h"
 #include "core/files/FileSystem.h"
@@ -24,7 +25,7 @@ class Desktop;
 
 class DiagnosticsCenter {
 public:
-    DiagnosticsCenter(FileSystem& files, DiagnosticLog& log, std::filesystem::path logsDirectory);
+    DiagnosticsCenter(FileSystem& files, const Clock& clock, DiagnosticLog& log, std::filesystem::path logsDirectory);
 
     // "$XDG_STATE_HOME/Nolt/logs" when that variable holds an absolute path, else
     // "$HOME/.local/state/Nolt/logs".
@@ -60,6 +61,7 @@ public:
 
 private:
     FileSystem& files_;
+    const Clock& clock_;
     DiagnosticLog& log_;
     std::filesystem::path logsDirectory_;
     bool launched_ = false;

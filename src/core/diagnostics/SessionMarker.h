@@ -28,7 +28,6 @@
 #include <string>
 #include <string_view>
 
-#include "core/base/SystemClock.h"
 #include "core/base/Timestamp.h"
 #include "core/files/FileSystem.h"
 #include "core/json/JSONError.h"
@@ -86,7 +85,7 @@ public:
     // this process's own, or no process of that id is running. When a process of another id
     // still runs, the marker is kept as it is and HeldByRunningProcess names that process: this
     // run then keeps no marker (it calls neither setRecording nor end).
-    [[nodiscard]] Begun begin(std::string_view version, std::string_view build, Timestamp now = SystemClock().now());
+    [[nodiscard]] Begun begin(std::string_view version, std::string_view build, Timestamp now);
 
     // Stores whether a recording is active, writing only when the value changes. Does nothing
     // when there is no readable marker.

@@ -36,7 +36,7 @@ protected:
 };
 
 TEST_F(DiagnosticsCenterTest, launchLogsAndLeavesTheMarkerUntilTheQuit) {
-    DiagnosticsCenter center(test::diskFiles(), log, logs);
+    DiagnosticsCenter center(test::diskFiles(), clock, log, logs);
     center.launch("1.2.0", "7", {});
     center.launch("1.2.0", "7", {});
     EXPECT_EQ(events(), (std::vector<std::string>{"launch"}));
@@ -50,10 +50,10 @@ TEST_F(DiagnosticsCenterTest, launchLogsAndLeavesTheMarkerUntilTheQuit) {
 
 TEST_F(DiagnosticsCenterTest, markerOfARunThatDiedIsAnUncleanExit) {
     SessionMarker earlier(test::diskFiles(), logs, 0x7ffffff0, [](std::int32_t) { return false; });
-    ASSERT_TRUE(earlier.begin("1.1.0", "6").has_value());
+    ASSERT_TRUE(earlier.begin("1.1.0", "6", clock.now()).has_value());
     earlier.setRecording(true);
 
-    DiagnosticsCenter center(test::diskFiles(), log, logs);
+    DiagnosticsCenter center(test::diskFiles(), clock, log, logs);
     center.launch("1.2.0", "7", {});
     ASSERT_TRUE(center.pendingCrashIncident());
     EXPECT_EQ(center.pendingCrashIncident()->version, "1.1.0");
@@ -65,11 +65,11 @@ TEST_F(DiagnosticsCenterTest, markerOfARunThatDiedIsAnUncleanExit) {
 TEST_F(DiagnosticsCenterTest, markerOfAnotherRunningProcessIsReportedAndLeftAlone) {
     // This test's parent process runs for as long as the test does.
     SessionMarker other(test::diskFiles(), logs, static_cast<std::int32_t>(::getppid()));
-    ASSERT_TRUE(other.begin("1.1.0", "6"));
+    ASSERT_TRUE(other.begin("1.1.0", "6", clock.now()));
     other.setRecording(true);
     const std::string held = test::readFile(logs / SessionMarker::fileName);
 
-    DiagnosticsCenter center(test::diskFiles(), log, logs);
+    DiagnosticsCenter center(test::diskFiles(), clock, log, logs);
     center.launch("1.2.0", "7", {});
     EXPECT_TRUE(center.markerHeldByOtherProcess());
     EXPECT_FALSE(center.pendingCrashIncident());
@@ -81,7 +81,7 @@ TEST_F(DiagnosticsCenterTest, markerOfAnotherRunningProcessIsReportedAndLeftAlon
 }
 
 TEST_F(DiagnosticsCenterTest, launchNamesWhereThisCopyLiesAndEveryOtherInstalledCopy) {
-    DiagnosticsCenter center(test::diskFiles(), log, logs);
+    DiagnosticsCenter center(test::diskFiles(), clock, log, logs);
     const AppInstallInventory inventory{
         .runningLocation = AppLocation::Kind::downloads,
         .otherCopies = {{.location = AppLocation::Kind::applications, .version = {.version = "1.1.0", .build = "6"}},
@@ -100,7 +100,7 @@ TEST_F(DiagnosticsCenterTest, launchNamesWhereThisCopyLiesAndEveryOtherInstalled
 }
 
 TEST_F(DiagnosticsCenterTest, recordingFlagReachesTheMarker) {
-    DiagnosticsCenter center(test::diskFiles(), log, logs);
+    DiagnosticsCenter center(test::diskFiles(), clock, log, logs);
     center.launch("1.2.0", "7", {});
     center.recordingChanged(true);
     EXPECT_NE(test::readFile(logs / SessionMarker::fileName).find("\"wasRecording\":true"), std::string::npos);

@@ -21,9 +21,9 @@ protected:
     // A diagnostics center launched after a run that died, recording or not.
     std::unique_ptr<DiagnosticsCenter> afterADeadRun(bool wasRecording) {
         SessionMarker earlier(diskFiles(), logs, 0x7ffffff0, [](std::int32_t) { return false; });
-        EXPECT_TRUE(earlier.begin("1.1.0", "6").has_value());
+        EXPECT_TRUE(earlier.begin("1.1.0", "6", clock.now()).has_value());
         earlier.setRecording(wasRecording);
-        auto center = std::make_unique<DiagnosticsCenter>(diskFiles(), diagnosticLog, logs);
+        auto center = std::make_unique<DiagnosticsCenter>(diskFiles(), clock, diagnosticLog, logs);
         center->launch("1.2.0", "7", {});
         return center;
     }
@@ -79,7 +79,7 @@ TEST_F(CrashPromptBannerTest, OffersAReportOnlyWhereOneCanBeSentAndGoesAwayOnEit
 }
 
 TEST_F(CrashPromptBannerTest, StaysHiddenAfterACleanExitOrWithoutDiagnostics) {
-    DiagnosticsCenter clean(diskFiles(), diagnosticLog, logs);
+    DiagnosticsCenter clean(diskFiles(), clock, diagnosticLog, logs);
     clean.launch("1.2.0", "7", {});
     EXPECT_FALSE(CrashPromptBanner(&clean, *model, nullptr).content());
     EXPECT_FALSE(CrashPromptBanner(nullptr, *model, nullptr).content());

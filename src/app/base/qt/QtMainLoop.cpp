@@ -38,11 +38,6 @@ private:
 
 }  // namespace
 
-const Clock& QtMainLoop::systemClock() {
-    static const SystemClock clock;
-    return clock;
-}
-
 QtMainLoop::QtMainLoop(const Clock& clock) : clock_(clock), context_(new Waker([this] { drain(); })) {}
 
 QtMainLoop::~QtMainLoop() {

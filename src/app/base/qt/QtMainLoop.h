@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "core/async/MainLoop.h"
-#include "core/base/SystemClock.h"
+#include "core/base/Clock.h"
 
 class QObject;
 class QTimer;
@@ -24,7 +24,7 @@ namespace nolt {
 class QtMainLoop final : public MainLoop {
 public:
     // `clock` must outlive the loop; its monotonic reading must be the system's, as QTimer's is.
-    explicit QtMainLoop(const Clock& clock = systemClock());
+    explicit QtMainLoop(const Clock& clock);
     ~QtMainLoop() override;
     QtMainLoop(const QtMainLoop&) = delete;
     QtMainLoop& operator=(const QtMainLoop&) = delete;
@@ -41,7 +41,6 @@ private:
         Job job;
     };
 
-    static const Clock& systemClock();
     void drain();
     void fire(TimerID id);
 

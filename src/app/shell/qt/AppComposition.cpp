@@ -107,7 +107,7 @@ struct AppComposition::Parts {
     explicit Parts(Platform given) : platform(std::move(given)) {}
 
     Platform platform;
-    DiagnosticsCenter diagnostics{platform.files, platform.log, DiagnosticsCenter::defaultLogsDirectory()};
+    DiagnosticsCenter diagnostics{platform.files, platform.loop.clock(), platform.log, DiagnosticsCenter::defaultLogsDirectory()};
     PromptCenter prompts;
     // Made once this launch is the running app; the shell's once its library is open.
     std::optional<AppDevices> devices;

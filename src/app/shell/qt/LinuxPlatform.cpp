@@ -38,7 +38,8 @@ std::unique_ptr<SpeakerDiarizationEngine> speakerEngine(SpeakerEngine engine) {
 
 }  // namespace
 
-LinuxPlatform::LinuxPlatform() : trash_(SystemServices::files(), FreedesktopTrash::defaultHomeTrash(), ::getuid()) {}
+LinuxPlatform::LinuxPlatform()
+    : loop_(SystemServices::clock()), trash_(SystemServices::files(), FreedesktopTrash::defaultHomeTrash(), ::getuid()) {}
 
 AppComposition::Platform LinuxPlatform::platform() {
     return {.loop = loop_,

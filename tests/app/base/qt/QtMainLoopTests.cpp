@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "app/base/qt/QtMainLoop.h"
+#include "core/base/SystemClock.h"
 #include "core/async/Awaitables.h"
 #include "core/async/TaskScope.h"
 #include "core/async/ThreadPool.h"
@@ -17,9 +18,12 @@ using namespace nolt;
 class QtMainLoopTests : public QObject {
     Q_OBJECT
 
+private:
+    const SystemClock realClock;
+
 private slots:
     void postsFromOtherThreadsRunOnTheMainThreadInOrder() {
-        QtMainLoop loop;
+        QtMainLoop loop{realClock};
         QVERIFY(loop.isCurrent());
         std::vector<int> ran;
         bool allOnMain = true;
@@ -41,7 +45,7 @@ private slots:
     }
 
     void timersFireInDueOrderAndCancelledOnesNever() {
-        QtMainLoop loop;
+        QtMainLoop loop{realClock};
         std::vector<std::string> fired;
         loop.after(0.03, MainLoop::Precision::precise, [&] { fired.push_back("last"); });
         const MainLoop::TimerID dropped = loop.after(0.01, MainLoop::Precision::coarse, [&] { fired.push_back("dropped"); });
@@ -55,7 +59,7 @@ private slots:
     }
 
     void tasksResumeOnTheLoopAfterBackgroundWork() {
-        QtMainLoop loop;
+        QtMainLoop loop{realClock};
         ThreadPool pool(2, "test");
         TaskScope scope(loop);
         std::thread::id workedOn;
@@ -77,7 +81,7 @@ private slots:
     void whatTheLoopStillHoldsIsDroppedWithIt() {
         bool ran = false;
         {
-            QtMainLoop loop;
+            QtMainLoop loop{realClock};
             loop.post([&] { ran = true; });
             loop.after(0, MainLoop::Precision::coarse, [&] { ran = true; });
         }

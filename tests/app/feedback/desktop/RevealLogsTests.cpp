@@ -46,7 +46,7 @@ struct Logs {
     DiagnosticLog log{DiagnosticLog::Settings{}, files, clock, mirror};
     FreedesktopTrash trash{files, folder / "Trash", ::getuid()};
     LinuxDesktop desktop{trash};
-    DiagnosticsCenter center{files, log, folder / "logs"};
+    DiagnosticsCenter center{files, clock, log, folder / "logs"};
 };
 
 }  // namespace
