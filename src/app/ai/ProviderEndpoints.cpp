@@ -9,19 +9,24 @@ namespace {
 constexpr const char* kOpenAIVariable = "OPENAI_BASE_URL";
 constexpr const char* kAnthropicVariable = "ANTHROPIC_BASE_URL";
 constexpr const char* kModelSiteVariable = "HF_ENDPOINT";
+constexpr const char* kOllamaVariable = "OLLAMA_HOST";
 
 // Judged on the address's authority alone: "http://127.0.0.1:80@elsewhere.example" names the
 // host after the "@", so an authority with user information (or a backslash, which some parsers
 // read as a slash) is never taken for this computer.
-bool hostIsThisComputer(std::string_view rest) {
-    const std::string_view authority = rest.substr(0, rest.find_first_of("/?#"));
-    if (authority.find_first_of("@\\") != std::string_view::npos) return false;
+// The length of the host part when the authority names this computer.
+std::optional<std::size_t> thisComputerHost(std::string_view authority) {
+    if (authority.find_first_of("@\\") != std::string_view::npos) return std::nullopt;
     for (std::string_view host : {"127.0.0.1", "[::1]", "localhost"}) {
         if (authority.starts_with(host) && (authority.size() == host.size() || authority[host.size()] == ':')) {
-            return true;
+            return host.size();
         }
     }
-    return false;
+    return std::nullopt;
+}
+
+bool hostIsThisComputer(std::string_view rest) {
+    return thisComputerHost(rest.substr(0, rest.find_first_of("/?#"))).has_value();
 }
 
 std::optional<std::string> acceptedBase(const char* text) {
@@ -43,6 +48,25 @@ std::optional<std::string> acceptedSite(const char* text) {
     return base;
 }
 
+// An Ollama address: this computer's host with an optional port and nothing after it.
+std::optional<std::string> acceptedOllama(const char* text) {
+    if (!text) return std::nullopt;
+    std::string_view authority(text);
+    constexpr std::string_view plain = "http://";
+    if (authority.starts_with(plain)) authority.remove_prefix(plain.size());
+    while (authority.ends_with('/')) authority.remove_suffix(1);
+    if (authority.find_first_of("/?#") != std::string_view::npos) return std::nullopt;
+    const std::optional<std::size_t> host = thisComputerHost(authority);
+    if (!host) return std::nullopt;
+    const std::string_view port = authority.substr(*host);
+    if (port.size() == 1 || port.substr(port.empty() ? 0 : 1).find_first_not_of("0123456789") != std::string_view::npos) {
+        return std::nullopt;
+    }
+    std::string base = std::string(plain) + std::string(authority);
+    if (port.empty()) base += ":11434";
+    return base;
+}
+
 }  // namespace
 
 ProviderEndpoints ProviderEndpoints::fromEnvironment(const std::function<const char*(const char*)>& variable) {
@@ -50,6 +74,7 @@ ProviderEndpoints ProviderEndpoints::fromEnvironment(const std::function<const c
     if (std::optional<std::string> base = acceptedBase(variable(kOpenAIVariable))) endpoints.openAI = *base;
     if (std::optional<std::string> base = acceptedBase(variable(kAnthropicVariable))) endpoints.anthropic = *base;
     if (std::optional<std::string> site = acceptedSite(variable(kModelSiteVariable))) endpoints.modelSite = *site;
+    if (std::optional<std::string> base = acceptedOllama(variable(kOllamaVariable))) endpoints.ollama = *base;
     return endpoints;
 }
 

@@ -20,6 +20,8 @@ struct ProviderEndpoints {
     std::string gemini = "https://generativelanguage.googleapis.com";
     // Scheme and host only: the model files and the host's file lists hang off it.
     std::string modelSite = "https://huggingface.co";
+    // The local Ollama service: plain HTTP to this computer only, scheme, host and port.
+    std::string ollama = "http://127.0.0.1:11434";
 
     // The base of a cloud provider; none for every other provider.
     std::optional<std::string> base(AIProvider provider) const;
@@ -28,7 +30,9 @@ struct ProviderEndpoints {
     // model host's, without a path) name, read through `variable`. A base is taken only over
     // HTTPS, or over plain HTTP to this computer itself (127.0.0.1, [::1], localhost), so
     // neither a key nor a model crosses a network unprotected; any other text is ignored. A
-    // trailing "/" is dropped.
+    // trailing "/" is dropped. OLLAMA_HOST, read the way Ollama's own tools read it ("host",
+    // "host:port" or "http://host:port", port 11434 when none is given), moves the Ollama
+    // service only to another port of this computer: nothing a note holds leaves it.
     static ProviderEndpoints fromEnvironment(const std::function<const char*(const char*)>& variable);
     // The variable that moved `provider` off its public base; none while it is on it.
     std::optional<std::string> movedBy(AIProvider provider) const;

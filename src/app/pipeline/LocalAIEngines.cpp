@@ -51,7 +51,8 @@ LocalAIEngines::LocalAIEngines(Services services, Options options)
       writer_(services_.loop, services_.files, writerOptions(), services_.log),
       subscriptions_(services_.workers, services_.files),
       ollama_(services_.http, services_.audio, services_.workers,
-              OllamaClient::Options{.vettedTags = options_.recommendations.vettedOllamaTags()}),
+              OllamaClient::Options{.baseURL = options_.ollamaBase,
+                                   .vettedTags = options_.recommendations.vettedOllamaTags()}),
       ollamaRuntime_(ollama_, services_.files),
       neural_(services_.neuralSpeech, services_.audio, services_.log, modelStore_.root(), whisperChoice_,
               [this](std::string fileName, std::function<void(double)> fraction) {

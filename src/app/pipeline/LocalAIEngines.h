@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "app/ai/AIClient.h"
+#include "app/ai/ProviderEndpoints.h"
 #include "app/ai/SubscriptionClient.h"
 #include "app/ai/WriterFallback.h"
 #include "app/speech/HardwareProfile.h"
@@ -74,6 +75,8 @@ public:
         // The model host the files are fetched from in place of the one their addresses name
         // (scheme and host, as ProviderEndpoints::modelSite); none keeps the addresses.
         std::optional<std::string> modelSite;
+        // The local Ollama service (as ProviderEndpoints::ollama).
+        std::string ollamaBase = ProviderEndpoints().ollama;
     };
 
     LocalAIEngines(Services services, Options options);

@@ -66,7 +66,8 @@ AppServices::AppServices(Platform platform, Options options)
                 .recommendations =
                     options_.recommendations.value_or(ModelRecommendations::current(platform_.files, programFolder_)),
                 .hardware = HardwareProfile::current(platform_.files),
-                .modelSite = endpoints_.modelSite}),
+                .modelSite = endpoints_.modelSite,
+                .ollamaBase = endpoints_.ollama}),
       engineWorkers_(workerThreads(), "app.nolt.Nolt.engines"),
       aiService_(ai_),
       store_({.loop = platform_.loop,

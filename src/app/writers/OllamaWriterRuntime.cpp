@@ -1,14 +1,27 @@
 #include "app/writers/OllamaWriterRuntime.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <string_view>
 #include <utility>
 
 namespace nolt {
 
 std::vector<std::filesystem::path> OllamaWriterRuntime::defaultPlaces() {
+    return places(std::getenv("HOME"), std::getenv("PATH"));
+}
+
+std::vector<std::filesystem::path> OllamaWriterRuntime::places(const char* home, const char* path) {
     std::vector<std::filesystem::path> places{"/usr/local/bin/ollama", "/usr/bin/ollama"};
-    if (const char* home = std::getenv("HOME"); home && *home) {
-        places.push_back(std::filesystem::path(home) / ".local/bin/ollama");
+    if (home && *home) places.push_back(std::filesystem::path(home) / ".local/bin/ollama");
+    std::string_view folders = path ? path : "";
+    while (!folders.empty()) {
+        const std::size_t end = std::min(folders.find(':'), folders.size());
+        const std::filesystem::path folder(folders.substr(0, end));
+        folders.remove_prefix(std::min(end + 1, folders.size()));
+        if (!folder.is_absolute()) continue;
+        std::filesystem::path place = folder / "ollama";
+        if (std::ranges::find(places, place) == places.end()) places.push_back(std::move(place));
     }
     return places;
 }

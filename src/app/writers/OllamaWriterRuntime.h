@@ -4,7 +4,7 @@
 //
 // On Linux Ollama is a program, not an application bundle: it counts as installed when an
 // executable `ollama` is at one of the usual places (system-wide first, then the person's
-// own), and the service runs when its HTTP interface answers.
+// own) or on PATH, and the service runs when its HTTP interface answers.
 //
 // Threads: tasks awaited on any loop; the fields never change after creation. The client and
 // the FileSystem the places are looked at through must outlive the runtime.
@@ -22,8 +22,10 @@ namespace nolt {
 
 class OllamaWriterRuntime final : public LocalWriterRuntime {
 public:
-    // /usr/local/bin/ollama, /usr/bin/ollama, then ~/.local/bin/ollama.
+    // /usr/local/bin/ollama, /usr/bin/ollama, ~/.local/bin/ollama, then `ollama` in each
+    // absolute folder of PATH (a relative one would depend on where the app was started).
     static std::vector<std::filesystem::path> defaultPlaces();
+    static std::vector<std::filesystem::path> places(const char* home, const char* path);
 
     OllamaWriterRuntime(OllamaClient& client, FileSystem& files,
                         std::vector<std::filesystem::path> places = defaultPlaces());

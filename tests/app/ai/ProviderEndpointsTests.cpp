@@ -79,5 +79,31 @@ TEST(ProviderEndpoints, TheModelHostMovesOnlyToASecureOrLocalSiteWithoutAPath) {
     }
 }
 
+TEST(ProviderEndpoints, OllamaMovesOnlyToAnotherPortOfThisComputer) {
+    const ProviderEndpoints standard;
+    struct Case {
+        std::string text;
+        std::string base;
+    };
+    const std::vector<Case> cases = {
+        {"127.0.0.1:11500", "http://127.0.0.1:11500"},
+        {"http://localhost:11500/", "http://localhost:11500"},
+        {"[::1]:8080", "http://[::1]:8080"},
+        {"127.0.0.1", "http://127.0.0.1:11434"},
+        {"0.0.0.0:11434", standard.ollama},
+        {"https://127.0.0.1:11500", standard.ollama},
+        {"http://ollama.example.com:11434", standard.ollama},
+        {"127.0.0.1:11500@ollama.example.com", standard.ollama},
+        {"127.0.0.1:11500/api", standard.ollama},
+        {"127.0.0.1:", standard.ollama},
+        {"127.0.0.1:port", standard.ollama},
+        {"", standard.ollama},
+    };
+    for (const Case& each : cases) {
+        EXPECT_EQ(read({{"OLLAMA_HOST", each.text}}).ollama, each.base) << each.text;
+    }
+    EXPECT_EQ(read({}).ollama, "http://127.0.0.1:11434");
+}
+
 }  // namespace
 }  // namespace nolt::test

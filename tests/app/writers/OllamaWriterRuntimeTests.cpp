@@ -64,6 +64,23 @@ TEST_F(OllamaWriterRuntimeTest, AServiceThatDoesNotAnswerIsNotRunningOrNotInstal
     EXPECT_EQ(other.applicationURL(), std::nullopt);
 }
 
+TEST_F(OllamaWriterRuntimeTest, AProgramOnPathIsFoundAfterTheUsualPlaces) {
+    using Places = std::vector<std::filesystem::path>;
+    const Places usual{"/usr/local/bin/ollama", "/usr/bin/ollama", "/home/ann/.local/bin/ollama"};
+    EXPECT_EQ(OllamaWriterRuntime::places("/home/ann", nullptr), usual);
+    Places onPath = usual;
+    onPath.insert(onPath.end(), {"/opt/ollama/bin/ollama", "/snap/bin/ollama"});
+    // Relative and empty folders are skipped, and a folder already looked at is not repeated.
+    EXPECT_EQ(OllamaWriterRuntime::places("/home/ann", "/opt/ollama/bin:bin::/usr/bin:/snap/bin:"), onPath);
+    EXPECT_EQ(OllamaWriterRuntime::places("", "/usr/bin").size(), 2u);
+
+    const std::filesystem::path own = folder / "opt/bin";
+    program(own);
+    const Places found = OllamaWriterRuntime::places(nullptr, own.c_str());
+    OllamaWriterRuntime onPathRuntime{client, files, {systemWide, found.back()}};
+    EXPECT_EQ(onPathRuntime.applicationURL(), own / "ollama");
+}
+
 TEST_F(OllamaWriterRuntimeTest, DownloadsAndTestsGoThroughTheClientsGuards) {
     EXPECT_EQ(finish(runtime.testGeneration("gpt-oss:120b-cloud")).error().message(),
               "Cloud Ollama models are disabled in Nolt. Choose a downloaded local model.");
