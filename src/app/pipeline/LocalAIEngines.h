@@ -104,6 +104,7 @@ public:
 
     EmbeddedLlamaRuntime& builtInWriter() { return writer_; }
     OllamaWriterRuntime& ollamaRuntime() { return ollamaRuntime_; }
+    OllamaClient& ollama() { return ollama_; }
     SubscriptionClient& subscriptionTools() { return subscriptions_; }
     LocalWhisperTranscriber& neuralSpeech() { return neural_; }
 

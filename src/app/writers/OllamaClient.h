@@ -69,6 +69,9 @@ public:
 
     OllamaClient(HTTPTransport& transport, AudioFileOpener& opener, ThreadPool& pool, Options options);
 
+    // The service's address ("http://127.0.0.1:11434" unless the deployment moved it).
+    const std::string& baseURL() const { return options_.baseURL; }
+
     Task<Result<std::string>> version();
     // Every installed model, cloud models and models of size 0 included, sorted by name.
     Task<Result<std::vector<OllamaModel>>> installedModels();

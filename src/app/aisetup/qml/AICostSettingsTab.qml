@@ -1,8 +1,9 @@
 // The Settings window's AI & cost tab: "Choose how Nolt's AI works" over the full AI chooser
 // with its boundary card and its footer, the system speech model's row while that engine is
 // chosen, the AI health check, then the advanced sections that edit the window's draft: the
-// notes writer, the comparison model and the subscription tools' paths. Each time the tab is
-// shown it scrolls back to its top, the chooser's header, once the window has laid it out.
+// notes writer, the comparison model, the local Ollama service's setup and the subscription
+// tools' paths. Each time the tab is shown it scrolls back to its top, the chooser's header, once
+// the window has laid it out.
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
@@ -78,6 +79,11 @@ Pane {
             visible: tab.advanced !== null
             choice: tab.advanced ? tab.advanced.comparison : null
             texts: tab.advanced
+        }
+        OllamaAdvancedSection {
+            Layout.fillWidth: true
+            visible: setup !== null
+            setup: App.settings ? App.settings.ollamaSetup : null
         }
         ColumnLayout {
             Layout.fillWidth: true

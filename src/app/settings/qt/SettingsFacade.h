@@ -26,6 +26,7 @@ class AISetupFacade;
 class HelpSettingsFacade;
 class SpellingHelperRowFacade;
 class LibraryBackupFacade;
+class OllamaSetupFacade;
 class PrivacySettingsFacade;
 class RecordingSetupPageFacade;
 class RecordingSettingsFacade;
@@ -39,6 +40,7 @@ class SettingsFacade : public QObject {
     QML_UNCREATABLE("Reached through App.settings.")
     Q_MOC_INCLUDE("AISetupFacade.h")
     Q_MOC_INCLUDE("HelpSettingsFacade.h")
+    Q_MOC_INCLUDE("OllamaSetupFacade.h")
     Q_MOC_INCLUDE("LibraryBackupFacade.h")
     Q_MOC_INCLUDE("RecordingSettingsFacade.h")
     Q_MOC_INCLUDE("AICostAdvancedFacade.h")
@@ -54,6 +56,8 @@ class SettingsFacade : public QObject {
     Q_PROPERTY(nolt::PrivacySettingsFacade* privacy READ privacy CONSTANT)
     Q_PROPERTY(nolt::TemplateSettingsFacade* templates READ templates CONSTANT)
     Q_PROPERTY(nolt::AISetupFacade* aiSetup READ aiSetup CONSTANT)
+    // The AI & cost tab's "Ollama (advanced)" section and its sheet; null leaves it out.
+    Q_PROPERTY(nolt::OllamaSetupFacade* ollamaSetup READ ollamaSetup CONSTANT)
     Q_PROPERTY(nolt::RecordingSetupPageFacade* recordingSetup READ recordingSetup CONSTANT)
     Q_PROPERTY(nolt::RecordingSettingsFacade* recording READ recording CONSTANT)
     Q_PROPERTY(nolt::HelpSettingsFacade* helpRows READ helpRows CONSTANT)
@@ -90,6 +94,7 @@ public:
         SettingsDraft* draft = nullptr;
         TemplateSettingsFacade* templates = nullptr;
         AISetupFacade* aiSetup = nullptr;
+        OllamaSetupFacade* ollamaSetup = nullptr;
         // The setup tab's recording setup page.
         RecordingSetupPageFacade* recordingSetup = nullptr;
         RecordingSettingsFacade* recording = nullptr;
@@ -119,6 +124,7 @@ public:
     PrivacySettingsFacade* privacy() const { return faces_.privacy; }
     TemplateSettingsFacade* templates() const { return faces_.templates; }
     AISetupFacade* aiSetup() const { return faces_.aiSetup; }
+    OllamaSetupFacade* ollamaSetup() const { return faces_.ollamaSetup; }
     RecordingSetupPageFacade* recordingSetup() const { return faces_.recordingSetup; }
     RecordingSettingsFacade* recording() const { return faces_.recording; }
     HelpSettingsFacade* helpRows() const { return faces_.helpRows; }

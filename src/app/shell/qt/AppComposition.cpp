@@ -238,6 +238,8 @@ void AppComposition::Parts::startShellServices() {
             .library = &window->library(),
             .consent = &window->consent(),
             .aiSetup = &services->aiSetup(),
+            .ollama = &services->engines().ollama(),
+            .ollamaInstalledAt = [this] { return services->engines().ollamaRuntime().applicationURL(); },
             .speechModels = &services->speechModels(),
             .speechModelPresent =
                 [this](const std::string& version) { return services->engines().speechModelPresent(version); },

@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "app/aisetup/qt/AISetupFacade.h"
+#include "app/aisetup/qt/OllamaSetupFacade.h"
 #include "app/onboarding/RecordingSetupPageModel.h"
 #include "app/onboarding/qt/RecordingSetupPageFacade.h"
 #include "app/base/PromptCenter.h"
@@ -135,6 +136,15 @@ ShellServices::ShellServices(Needs needs) : needs_(std::move(needs)) {
             *settingsDraft_, QString::fromStdString(Locales::current()),
             openLink);
     }
+    if (settingsDraft_ && needs_.ollama) {
+        ollamaSetup_ = std::make_unique<OllamaSetupFacade>(
+            needs_.loop, *needs_.ollama,
+            OllamaSetupFacade::Hooks{
+                .openLink = openLink,
+                .editDraft = [&draft = *settingsDraft_](const std::function<void(AppSettings&)>& change) { draft.edit(change); },
+                .installedAt = needs_.ollamaInstalledAt,
+                .address = QString::fromStdString(needs_.ollama->baseURL())});
+    }
     if (settingsDraft_ && model) {
         recordingSettings_ =
             std::make_unique<RecordingSettingsFacade>(*settingsDraft_, *model, QString::fromStdString(Locales::current()));
@@ -160,6 +170,7 @@ ShellServices::ShellServices(Needs needs) : needs_(std::move(needs)) {
                                 .draft = settingsDraft_.get(),
                                 .templates = templateSettings_.get(),
                                 .aiSetup = aiSetup_.get(),
+                                .ollamaSetup = ollamaSetup_.get(),
                                 .recordingSetup = recordingSetupFace_.get(),
                                 .recording = recordingSettings_.get(),
                                 .helpRows = helpSettings_.get(),

@@ -17,6 +17,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 
@@ -43,6 +44,8 @@ class LibraryWindow;
 class MainLoop;
 class MeetingConsentActions;
 class MeetingStore;
+class OllamaClient;
+class OllamaSetupFacade;
 class PrivacySettingsFacade;
 class PromptCenter;
 class RecordingSetupPageFacade;
@@ -91,6 +94,10 @@ public:
         MeetingConsentActions* consent = nullptr;
         // The AI setup behind the Settings window's AI & cost tab; the tab is left out without it.
         AISetupModel* aiSetup = nullptr;
+        // The local Ollama service and where its program is installed, behind the AI & cost
+        // tab's "Ollama (advanced)" section; the section is left out without them.
+        OllamaClient* ollama = nullptr;
+        std::function<std::optional<std::filesystem::path>()> ollamaInstalledAt;
         // The on-device speech models' preparation, which the setup tab's recording setup page
         // starts; the setup tab is left out without it or the app model.
         SpeechModelPreparation* speechModels = nullptr;
@@ -155,6 +162,7 @@ private:
     std::unique_ptr<UpdateSettingsFacade> updates_;
     std::unique_ptr<PrivacySettingsFacade> privacy_;
     std::unique_ptr<AISetupFacade> aiSetup_;
+    std::unique_ptr<OllamaSetupFacade> ollamaSetup_;
     std::unique_ptr<RecordingSetupPageModel> recordingSetup_;
     std::unique_ptr<RecordingSetupPageFacade> recordingSetupFace_;
     // The Settings window's draft, over the meeting store when there is one.

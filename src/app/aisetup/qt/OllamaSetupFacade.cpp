@@ -1,0 +1,93 @@
+#include "app/aisetup/qt/OllamaSetupFacade.h"
+
+#include <utility>
+
+namespace nolt {
+
+namespace {
+QString text(std::string_view view) { return QString::fromUtf8(view.data(), static_cast<qsizetype>(view.size())); }
+}  // namespace
+
+OllamaSetupFacade::OllamaSetupFacade(MainLoop& loop, OllamaClient& client, Hooks hooks, QObject* parent)
+    : QObject(parent), loop_(loop), client_(client), hooks_(std::move(hooks)) {}
+
+OllamaSetupFacade::~OllamaSetupFacade() {
+    subscriptions_.clear();
+    section_.reset();
+}
+
+const OllamaSetupSection::State& OllamaSetupFacade::state() const {
+    static const OllamaSetupSection::State closedState;
+    return section_ ? section_->state.get() : closedState;
+}
+
+QString OllamaSetupFacade::serviceLine() const { return text(state().serviceLine()); }
+
+QString OllamaSetupFacade::installedLine() const {
+    if (running() || !hooks_.installedAt) return {};
+    const std::optional<std::filesystem::path> program = hooks_.installedAt();
+    if (!program) return QStringLiteral("Install Ollama with the official instructions, then recheck.");
+    return QStringLiteral("Installed at %1. Start its service (ollama serve, or your system's Ollama service), then recheck.")
+        .arg(QString::fromStdString(program->string()));
+}
+
+QString OllamaSetupFacade::addressCaption() const {
+    return QStringLiteral("Nolt never downloads or runs an installer itself: install Ollama the way its official page "
+                          "describes for Linux. Nolt connects only to %1.")
+        .arg(QString(hooks_.address).remove(QStringLiteral("http://")));
+}
+
+QString OllamaSetupFacade::pullStatus() const { return QString::fromStdString(state().pullStatus); }
+
+double OllamaSetupFacade::pullFraction() const { return state().pullFraction.value_or(-1); }
+
+QString OllamaSetupFacade::downloadedModels() const {
+    const std::optional<std::string> line = state().downloadedModelsLine();
+    return line ? QString::fromStdString(*line) : QString();
+}
+
+QString OllamaSetupFacade::issue() const {
+    const std::optional<std::string>& issue = state().issue;
+    return issue ? QString::fromStdString(*issue) : QString();
+}
+
+void OllamaSetupFacade::shown() {
+    closed();
+    section_ = std::make_unique<OllamaSetupSection>(loop_, client_);
+    subscriptions_ += section_->state.observe([this] { emit changed(); });
+    section_->refresh();
+    emit changed();
+}
+
+void OllamaSetupFacade::closed() {
+    if (!section_) return;
+    subscriptions_.clear();
+    section_.reset();
+    emit changed();
+}
+
+void OllamaSetupFacade::recheck() {
+    if (canRecheck()) section_->refresh();
+}
+
+void OllamaSetupFacade::downloadModel() {
+    if (canDownload()) section_->downloadModel();
+}
+
+void OllamaSetupFacade::cancelDownload() {
+    if (section_) section_->cancelDownload();
+}
+
+void OllamaSetupFacade::openDownloadPage() {
+    if (hooks_.openLink) hooks_.openLink(text(OllamaSetupSection::kDownloadPage));
+}
+
+void OllamaSetupFacade::useForNotes() {
+    if (canChoose() && hooks_.editDraft) hooks_.editDraft(&OllamaSetupSection::useForNotes);
+}
+
+void OllamaSetupFacade::useForTranscription() {
+    if (canChoose() && hooks_.editDraft) hooks_.editDraft(&OllamaSetupSection::useForTranscription);
+}
+
+}  // namespace nolt

@@ -1,0 +1,203 @@
+// The "Ollama (advanced)" sheet's face against a loopback server answering as the Ollama
+// service: what a person reads for a service that is there and one that is not, a download of
+// the recommended model with its progress, failures as sentences, and the choices that land in
+// the Settings window's draft only.
+#include <QSignalSpy>
+#include <QTest>
+
+#include <atomic>
+#include <optional>
+
+#include "app/aisetup/qt/OllamaSetupFacade.h"
+#include "core/async/ManualLoop.h"
+#include "core/async/ThreadPool.h"
+#include "core/capture/SampleAudioFiles.h"
+#include "core/files/PosixFileSystem.h"
+#include "platform/http/CurlHTTPTransport.h"
+#include "support/FinishTask.h"
+#include "support/http/HTTPReplies.h"
+#include "support/http/LoopbackHTTPServer.h"
+#include "support/http/OllamaReplies.h"
+#include "support/qt/QtTestMain.h"
+
+using namespace nolt;
+
+namespace {
+
+const std::string kRecommended(OllamaClient::kRecommendedTag);
+
+struct Parts {
+    test::LoopbackHTTPServer server;
+    ManualLoop loop;
+    PosixFileSystem files;
+    CurlHTTPTransport transport{files, CurlHTTPTransport::Options{.userAgent = "Nolt"}};
+    test::SampleAudioFiles recordings;
+    ThreadPool pool{1, "app.nolt.Nolt.test"};
+    OllamaClient client{transport, recordings, pool, {.baseURL = server.url("")}};
+    AppSettings draft;
+    QStringList opened;
+    std::optional<std::filesystem::path> installed;
+    OllamaSetupFacade facade{loop, client,
+                             {.openLink = [this](const QString& link) { opened.push_back(link); },
+                              .editDraft = [this](const std::function<void(AppSettings&)>& change) { change(draft); },
+                              .installedAt = [this] { return installed; },
+                              .address = QString::fromStdString(client.baseURL())}};
+
+    template <class Done>
+    bool until(Done done) {
+        return loop.runUntil(done, test::kServicePatience);
+    }
+    bool checked() {
+        return until([this] { return !facade.checking(); });
+    }
+};
+
+}  // namespace
+
+class OllamaSetupFacadeTests : public QObject {
+    Q_OBJECT
+
+private slots:
+    void aRunningServiceListsItsLocalModelsAndLetsTheRecommendedOneBeChosen() {
+        Parts parts;
+        parts.server.route("GET", "/api/version", test::OllamaReplies::version("0.12.3"));
+        parts.server.route("GET", "/api/tags", test::OllamaReplies::tags({{"qwen3:4b", 10}, {"gpt-oss:20b-cloud", 10},
+                                                                         {kRecommended, 7'200'000'000}}));
+        // Closed, nothing can be pressed.
+        QVERIFY(!parts.facade.canRecheck());
+        parts.facade.useForNotes();
+        QCOMPARE(parts.draft, AppSettings{});
+
+        parts.facade.shown();
+        QVERIFY(parts.checked());
+        QVERIFY(parts.facade.running());
+        QCOMPARE(parts.facade.serviceLine(), QStringLiteral("Running locally \u00b7 version 0.12.3"));
+        QCOMPARE(parts.facade.installedLine(), QString());
+        QCOMPARE(parts.facade.downloadedModels(), QStringLiteral("Downloaded models: gemma4:e2b-it-qat, qwen3:4b"));
+        QVERIFY(parts.facade.recommendedReady());
+        QVERIFY(!parts.facade.canDownload());
+        QCOMPARE(parts.facade.issue(), QString());
+
+        const AppSettings before = parts.draft;
+        parts.facade.useForNotes();
+        QCOMPARE(parts.draft.device.writing, ModelChoice(AIProvider::ollama, kRecommended));
+        QCOMPARE(parts.draft.device.transcription, before.device.transcription);
+        parts.facade.useForTranscription();
+        QCOMPARE(parts.draft.device.transcription, ModelChoice(AIProvider::ollama, kRecommended));
+
+        parts.facade.openDownloadPage();
+        QCOMPARE(parts.opened, QStringList{QStringLiteral("https://ollama.com/download/linux")});
+        QVERIFY(parts.facade.addressCaption().endsWith(
+            QStringLiteral("connects only to %1.").arg(QString::fromStdString(parts.client.baseURL()).mid(7))));
+
+        // Closing the sheet forgets what it showed.
+        parts.facade.closed();
+        QVERIFY(!parts.facade.running());
+        QVERIFY(!parts.facade.canChoose());
+    }
+
+    void aMissingServiceSaysWhatToDoAndWhereTheProgramIs() {
+        struct Case {
+            std::optional<std::filesystem::path> installed;
+            QString line;
+        };
+        const std::vector<Case> cases = {
+            {std::nullopt, QStringLiteral("Install Ollama with the official instructions, then recheck.")},
+            {std::filesystem::path("/opt/bin/ollama"),
+             QStringLiteral("Installed at /opt/bin/ollama. Start its service (ollama serve, or your system's Ollama "
+                            "service), then recheck.")},
+        };
+        for (const Case& each : cases) {
+            Parts parts;
+            parts.installed = each.installed;
+            parts.server.route("GET", "/api/version", test::HTTPReplies::hangUp());
+            parts.facade.shown();
+            QVERIFY(parts.checked());
+            QVERIFY(!parts.facade.running());
+            QCOMPARE(parts.facade.serviceLine(),
+                     QStringLiteral("Install and open Ollama, then recheck its local service."));
+            QCOMPARE(parts.facade.installedLine(), each.line);
+            QVERIFY(!parts.facade.issue().isEmpty());
+            QVERIFY(parts.facade.issue().endsWith(QLatin1Char('.')));
+            QVERIFY(!parts.facade.canDownload());
+            QVERIFY(!parts.facade.canChoose());
+            QVERIFY(parts.facade.canRecheck());
+
+            // Once the service answers, a recheck finds it.
+            parts.server.route("GET", "/api/version", test::OllamaReplies::version("0.12.3"));
+            parts.server.route("GET", "/api/tags", test::OllamaReplies::tags({}));
+            parts.facade.recheck();
+            QVERIFY(parts.checked());
+            QVERIFY(parts.facade.running());
+            QCOMPARE(parts.facade.installedLine(), QString());
+            QCOMPARE(parts.facade.issue(), QString());
+            QVERIFY(parts.facade.canDownload());
+        }
+    }
+
+    void theRecommendedModelDownloadsWithItsProgressThenCanBeChosen() {
+        Parts parts;
+        parts.server.route("GET", "/api/version", test::OllamaReplies::version("0.12.3"));
+        parts.server.route("GET", "/api/tags", test::OllamaReplies::tags({}));
+        parts.facade.shown();
+        QVERIFY(parts.checked());
+        QVERIFY(!parts.facade.recommendedReady());
+        QVERIFY(!parts.facade.canChoose());
+
+        // The model is listed once the service has confirmed the download.
+        std::atomic<bool> pulled = false;
+        const auto none = test::OllamaReplies::tags({});
+        const auto ready = test::OllamaReplies::tags({{kRecommended, 7'200'000'000}});
+        parts.server.route("GET", "/api/tags", [&](test::HTTPExchange& exchange) { (pulled ? ready : none)(exchange); });
+        const auto stream = test::OllamaReplies::pull({R"({"status":"pulling 1a","total":8,"completed":2})",
+                                                       R"({"status":"success"})"});
+        parts.server.route("POST", "/api/pull", [&](test::HTTPExchange& exchange) {
+            stream(exchange);
+            pulled = true;
+        });
+        QList<double> fractions;
+        QObject::connect(&parts.facade, &OllamaSetupFacade::changed,
+                         [&] { if (parts.facade.pulling()) fractions.push_back(parts.facade.pullFraction()); });
+        parts.facade.downloadModel();
+        QVERIFY(parts.facade.pulling());
+        QCOMPARE(parts.facade.pullStatus(), QStringLiteral("Starting download\u2026"));
+        QCOMPARE(parts.facade.pullFraction(), -1.0);
+        QVERIFY(!parts.facade.canRecheck());
+        QVERIFY(parts.until([&] { return !parts.facade.pulling(); }));
+        QVERIFY(fractions.contains(0.25));
+        bool askedForTheRecommended = false;
+        for (const auto& request : parts.server.requests()) {
+            askedForTheRecommended |= request.path == "/api/pull" && request.body.find(kRecommended) != std::string::npos;
+        }
+        QVERIFY(askedForTheRecommended);
+        QVERIFY(parts.facade.recommendedReady());
+        QVERIFY(parts.facade.canChoose());
+        QCOMPARE(parts.facade.issue(), QString());
+    }
+
+    void aFailedOrCancelledDownloadIsASentence() {
+        Parts parts;
+        parts.server.route("GET", "/api/version", test::OllamaReplies::version("0.12.3"));
+        parts.server.route("GET", "/api/tags", test::OllamaReplies::tags({}));
+        parts.facade.shown();
+        QVERIFY(parts.checked());
+
+        parts.server.route("POST", "/api/pull", test::HTTPReplies::json(500, R"({"error":"disk full"})"));
+        parts.facade.downloadModel();
+        QVERIFY(parts.until([&] { return !parts.facade.pulling(); }));
+        QVERIFY(!parts.facade.issue().isEmpty());
+        QVERIFY(parts.facade.issue().endsWith(QLatin1Char('.')));
+        QVERIFY(!parts.facade.canChoose());
+
+        parts.server.route("POST", "/api/pull",
+                           test::OllamaReplies::pull({R"({"status":"pulling manifest"})"}, test::OllamaReplies::StreamEnd::silent));
+        parts.facade.downloadModel();
+        QVERIFY(parts.until([&] { return parts.facade.pullStatus() == QStringLiteral("pulling manifest"); }));
+        parts.facade.cancelDownload();
+        QVERIFY(parts.until([&] { return !parts.facade.pulling(); }));
+        QCOMPARE(parts.facade.issue(), QStringLiteral("Download cancelled. Recheck before trying again."));
+    }
+};
+
+NOLT_QT_TEST(OllamaSetupFacadeTests)
+#include "OllamaSetupFacadeTests.moc"
