@@ -7,7 +7,8 @@
 #     finds the started service and its version;
 #   - "Download local model" pulls the recommended tag through the service's pull stream and the
 #     sheet reads "Downloaded and ready in Ollama.";
-#   - "Use for meeting notes" puts the model into the draft, and "Save settings" stores it.
+#   - "Use for meeting notes" puts the model into the draft (the notes writer's section shows
+#     it), and "Save settings" stores it.
 #   app-ai-ollama.sh <nolt program> <artifacts folder>
 # Runs itself again in a private desktop session (desktop-session.sh).
 set -euo pipefail
@@ -103,6 +104,11 @@ press "Use for meeting notes"
 screenshot e2e-ai-ollama-sheet.png
 press "Done"
 wait_gone "Set up local AI"
+# Below the fold, the notes writer's section follows the choice before any save.
+xdotool mousemove 380 400 click --repeat 15 --delay 50 5
+wait_for_names "Ollama (advanced)" "Set up Ollama and download a model"
+[ "$(a11y text "Notes writer (advanced): Model ID")" = gemma4:e2b-it-qat ] || fail "the notes writer does not show the chosen model"
+screenshot e2e-ai-ollama-section.png
 press "Save settings"
 wait_for_names "Saved"
 grep -rqs "gemma4:e2b-it-qat" "$XDG_DATA_HOME" "$XDG_CONFIG_HOME" || fail "the chosen model was not saved"
