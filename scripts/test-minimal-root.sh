@@ -41,6 +41,12 @@ deb $mirror bookworm-updates main
 deb $mirror-security bookworm-security main
 SOURCES
 cp /etc/resolv.conf "$root/etc/resolv.conf"
+# The machine's own certificate authorities (a proxy's, say) go with its network settings; the
+# root's ca-certificates package adds them to its store when the set-up installs it.
+if compgen -G "/usr/local/share/ca-certificates/*.crt" >/dev/null; then
+  mkdir -p "$root/usr/local/share/ca-certificates"
+  cp /usr/local/share/ca-certificates/*.crt "$root/usr/local/share/ca-certificates/"
+fi
 
 git clone --quiet --no-checkout "$repo" "$root/src/nolt"
 git -C "$root/src/nolt" checkout --quiet --detach "$(git -C "$repo" rev-parse HEAD)"
