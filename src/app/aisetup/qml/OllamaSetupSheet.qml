@@ -215,7 +215,7 @@ Popup {
                     }
                     Label {
                         Layout.fillWidth: true
-                        text: "Audio transcription is experimental. Run the sample transcription in Settings before using it for meetings. Parakeet remains the recommended local speech engine. Ollama passages are timed in 30-second blocks, not word by word."
+                        text: "Audio transcription is experimental. Run the sample transcription in Settings before using it for meetings. whisper.cpp remains the recommended local speech engine. Ollama passages are timed in 30-second blocks, not word by word."
                         wrapMode: Text.WordWrap
                         font.pixelSize: 11
                         opacity: 0.7
