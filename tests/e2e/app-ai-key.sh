@@ -67,9 +67,7 @@ provider_pid=$!
 wait_for_port "$XDG_RUNTIME_DIR/provider.port" "provider"
 export OPENAI_BASE_URL="http://127.0.0.1:$port/v1"
 
-QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 "$nolt" >"$XDG_RUNTIME_DIR/nolt.out" 2>&1 &
-app=$!
-wait_for_log '"event":"window.firstFrame"'
+start_app
 press "Skip for now"
 wait_for_names "Library"
 

@@ -40,9 +40,7 @@ chmod +x "$tools/claude"
 export PATH="$tools:$PATH"
 command -v codex >/dev/null && fail "a codex program is installed on this machine; the test needs none"
 
-QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 "$nolt" >"$XDG_RUNTIME_DIR/nolt.out" 2>&1 &
-app=$!
-wait_for_log '"event":"window.firstFrame"'
+start_app
 press "Skip for now"
 wait_for_names "Library"
 

@@ -28,9 +28,7 @@ fail() {
 }
 . "$here/window-tools.sh"
 
-QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 "$nolt" >"$XDG_RUNTIME_DIR/nolt.out" 2>&1 &
-app=$!
-wait_for_log '"event":"window.firstFrame"'
+start_app
 
 press "Skip for now"
 wait_for_names "Your conversations, connected."

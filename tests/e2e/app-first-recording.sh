@@ -34,9 +34,7 @@ print(segments[0]["text"] if segments else "")'
 }
 
 # Qt offers its accessibility tree only when asked to or when a screen reader runs.
-QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 "$nolt" >"$XDG_RUNTIME_DIR/nolt.out" 2>&1 &
-app=$!
-wait_for_log '"event":"window.firstFrame"'
+start_app
 press "Skip for now"
 wait_for_names "Your conversations, connected."
 press "File"

@@ -28,9 +28,7 @@ newest="$("$writer" "$XDG_DATA_HOME/Nolt" "$recording" 1000)" || fail "the libra
 [ "$(find "$XDG_DATA_HOME/Nolt/meetings" -name meeting.json | wc -l)" -eq 1000 ] || fail "the library lacks meetings"
 
 # Qt offers its accessibility tree only when asked to or when a screen reader runs.
-QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 "$nolt" >"$XDG_RUNTIME_DIR/nolt.out" 2>&1 &
-app=$!
-wait_for_log '"event":"window.firstFrame"'
+start_app
 # The newest meeting heads the list and the home screen's recent conversations (below the
 # window's fold, so among the objects it holds but does not show); the oldest has no row, as the
 # list makes rows only for what shows.

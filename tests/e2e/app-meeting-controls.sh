@@ -50,9 +50,7 @@ EOF
 }
 wait_for_meetings() { wait_until "showed $2 in the meeting files" meetings_hold "$1"; }
 
-QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 "$nolt" >"$XDG_RUNTIME_DIR/nolt.out" 2>&1 &
-app=$!
-wait_for_log '"event":"window.firstFrame"'
+start_app
 press "Skip for now"
 wait_for_names "Your conversations, connected."
 open_demo_meeting

@@ -65,9 +65,7 @@ EOF
 wait_for_meetings() { wait_until "showed $2 in the meeting files" meetings_say "$1"; }
 
 # Qt offers its accessibility tree only when asked to or when a screen reader runs.
-QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 "$nolt" >"$XDG_RUNTIME_DIR/nolt.out" 2>&1 &
-app=$!
-wait_for_log '"event":"window.firstFrame"'
+start_app
 
 # The demo from the menu bar.
 press "Skip for now"

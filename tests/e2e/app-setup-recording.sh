@@ -65,9 +65,7 @@ mkdir -p "$TMPDIR"
 # A second input: a webcam's microphone that hears what plays into the room.
 pactl load-module module-remap-source master=room.monitor source_name=webcam \
   source_properties=device.description=Webcam >/dev/null
-QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 "$nolt" >"$XDG_RUNTIME_DIR/nolt.out" 2>&1 &
-app=$!
-wait_for_log '"event":"window.firstFrame"'
+start_app
 
 # --- The four steps of the first run -----------------------------------------------------------
 press "Set up recording"

@@ -26,9 +26,7 @@ fail() { echo "app-window: $*" >&2; [ -f "$log" ] && cat "$log" >&2; exit 1; }
 . "$here/window-tools.sh"
 
 # Qt offers its accessibility tree only when asked to or when a screen reader runs.
-QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 "$nolt" >"$XDG_RUNTIME_DIR/nolt.out" 2>&1 &
-app=$!
-wait_for_log '"event":"window.firstFrame"'
+start_app
 [ -f "$XDG_DATA_HOME/Nolt/local/library.lock" ] || fail "the library was not created"
 press "Skip for now"
 wait_for_names "Library" "Search meetings and notes" "Your conversations, connected."

@@ -25,6 +25,8 @@
 #                                 panel, which shows over the Settings window; waits for the end
 #   process_spoken_standup        imports a spoken sentence about the standup into a new meeting
 #                                 and chooses "Process audio"; waits for the notes' "Summary"
+#   start_app                     starts $nolt with its accessibility on (its output in
+#                                 $XDG_RUNTIME_DIR/nolt.out) and waits for its first frame
 #   stop_app                      sends nolt SIGTERM and fails unless it ends with 0
 #   wait_for_port FILE WHAT       waits until a loopback server started in the background has
 #                                 written its port into FILE and sets $port to it; fails naming
@@ -149,6 +151,12 @@ wait_for_port() {
   for _ in $(seq 100); do [ -s "$1" ] && break; sleep 0.1; done
   port="$(cat "$1" 2>/dev/null)"
   [ -n "$port" ] || fail "the loopback $2 did not start"
+}
+
+start_app() {
+  QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 "$nolt" >"$XDG_RUNTIME_DIR/nolt.out" 2>&1 &
+  app=$!
+  wait_for_log '"event":"window.firstFrame"'
 }
 
 stop_app() {
