@@ -158,8 +158,9 @@ TEST_F(SetupTest, TheCheckRunsEightSecondsOnTheCaptureAndItsReceiptLetsTheNextSt
     recordingDefaults.set(RecordingChoiceStore::hasSeenSetupKey, true);
     TaskScope scope(loop);
     scope.spawn(model->runCaptureDiagnostic());
-    // Counting starts once the test capture runs.
-    settle([&] { return model->diagnosticRunning.get() && loop.pendingTimers() > 0; });
+    // Counting starts once the test capture runs: the capture arms its journal heartbeat as it
+    // starts, on its worker, and only then does the check arm its first second.
+    settle([&] { return model->diagnosticRunning.get() && loop.pendingTimers() >= 2; });
     EXPECT_EQ(model->audioCheck().secondsRemaining.get(), 8);
     for (int second = 0; second < 8; ++second) {
         for (const Source& source : {Source::microphone, Source::system}) {
