@@ -124,6 +124,9 @@ public:
     Task<void> search();
     Task<void> requestWrittenAnswer();
     Task<void> approve(Pending pending, bool dontAskAgain);
+    // The same two, started in the model's own scope (the window's buttons).
+    void runWrittenRequest() { tasks_.spawn(requestWrittenAnswer()); }
+    void runApproval(Pending pending, bool dontAskAgain) { tasks_.spawn(approve(std::move(pending), dontAskAgain)); }
     void clearWrittenAnswer();
     // The consent card's cancel.
     void cancelConfirmation();
@@ -147,6 +150,7 @@ public:
     // A written request gathers or writes (a quit waits for it).
     bool working() const override { return writtenInFlight_; }
     LibraryAsk& engine() { return *engine_; }
+    Timestamp now() const { return services_.loop.clock().now(); }
 
 private:
     Task<void> runWritten(std::uint64_t generation);

@@ -89,6 +89,7 @@ Item {
     PassageRepairView {}
     MeetingTermNoteView {}
     RecordingSetupSheet {}
+    LibraryAskSheet {}
 
     NoltColors { id: colors }
 

@@ -5,6 +5,11 @@
 #include <string>
 #include <utility>
 
+#include "app/ask/LibraryAskModel.h"
+#include "app/ask/SavedActionsEditor.h"
+#include "app/ask/SavedActionsStore.h"
+#include "app/ask/WrittenLibraryAnswer.h"
+#include "app/ask/qt/LibraryAskFacade.h"
 #include "app/detail/LocalMaterialIndexer.h"
 #include "app/detail/MeetingDetailParts.h"
 #include "app/detail/qt/DetailFacades.h"
@@ -123,6 +128,40 @@ WindowParts::WindowParts(AppServices& services, Platform platform)
         windowHooks(*parts_, services.imports()));
     detail.onboarding = &library_->onboarding;
     facades_ = std::make_unique<DetailFacades>(detail, files, Locales::current());
+    makeAsk(services, platform);
+}
+
+void WindowParts::makeAsk(AppServices& services, const Platform& platform) {
+    AppModel& model = services.model();
+    const MainWindow::Hooks& hooks = library_->window.hooks();
+    model.libraryAsk.setMaker([&services, &model, &hooks, &loop = platform.loop, &files = platform.files] {
+        return std::make_unique<LibraryAskModel>(LibraryAskModel::Services{
+            .loop = loop,
+            .workers = services.workers(),
+            .store = services.store(),
+            .files = files,
+            .passageFocus = services.links().passageFocus,
+            .write =
+                [&model](LibraryAskPrompt::Built built, ModelChoice choice) {
+                    return WrittenLibraryAnswer::write(model, std::move(built), std::move(choice));
+                },
+            .hasSavedAudio = hooks.hasSavedAudio,
+            .play = hooks.play,
+            .playingPassage = hooks.playingPassage,
+            .engine = nullptr});
+    });
+    actionsEditor_ = std::make_unique<SavedActionsEditor>([this, &services, &files = platform.files]() -> SavedActionsStore& {
+        if (!savedActions_) savedActions_ = std::make_unique<SavedActionsStore>(files, services.libraryFolder());
+        return *savedActions_;
+    });
+    MainWindowState& state = library_->window.state();
+    ask_ = std::make_unique<LibraryAskFacade>(LibraryAskFacade::Sources{
+        .model = [&model]() -> LibraryAskModel& { return static_cast<LibraryAskModel&>(*model.libraryAsk.get()); },
+        .editor = *actionsEditor_,
+        .store = services.store(),
+        .showing = state.showingLibraryAsk,
+        .askedFromSearch = state.libraryAskQuestion,
+        .observePlayback = hooks.observePlayback});
 }
 
 WindowParts::~WindowParts() = default;

@@ -26,11 +26,14 @@ class DetailFacades;
 class DiagnosticsCenter;
 class FileChooser;
 class FileSystem;
+class LibraryAskFacade;
 class LibraryWindow;
 class LocalMaterialIndexer;
 class MainLoop;
 class MeetingConsentActions;
 class MeetingDetailParts;
+class SavedActionsEditor;
+class SavedActionsStore;
 class Trash;
 
 class WindowParts {
@@ -55,6 +58,8 @@ public:
 
     LibraryWindow& library() { return *library_; }
     DetailFacades& detail() { return *facades_; }
+    // The ask window's face (App.ask) over the app model's ask model.
+    LibraryAskFacade& ask() { return *ask_; }
     // The desktop's file chooser, else the prompt center's.
     FilePanels& panels() { return panels_; }
     // The consent actions of the detail pane, which the tray's consent rows run too.
@@ -65,6 +70,8 @@ public:
     NotBuiltList notBuilt() const;
 
 private:
+    void makeAsk(AppServices& services, const Platform& platform);
+
     // Members in construction order; they go in reverse, the window before what it calls.
     MainWindowState state_;
     FilePanels panels_;
@@ -75,6 +82,10 @@ private:
     std::unique_ptr<LibraryWindow> library_;
     // Watches the library window's first-run record: goes first.
     std::unique_ptr<DetailFacades> facades_;
+    // The person's saved actions, made on first use, and the editor and ask window over them.
+    std::unique_ptr<SavedActionsStore> savedActions_;
+    std::unique_ptr<SavedActionsEditor> actionsEditor_;
+    std::unique_ptr<LibraryAskFacade> ask_;
     // What the detail pane was given without: known once it is made.
     NotBuiltList detailNotBuilt_;
 };
