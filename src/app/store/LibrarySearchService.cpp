@@ -1,6 +1,7 @@
 #include "app/store/LibrarySearchService.h"
 
 #include "app/store/MeetingSearch.h"
+#include "core/ask/StatementVerifier.h"
 #include "core/async/Awaitables.h"
 #include "core/storage/SearchQuery.h"
 #include "core/text/Whitespace.h"
@@ -91,7 +92,10 @@ Task<void> LibrarySearchService::prepareInBackground() {
 std::expected<LibrarySearchService::Synced, LibraryIndex::Failure> LibrarySearchService::syncOnWorker(
     WorkerState& state, const LibraryReader& reader, std::shared_ptr<LibraryIndex> lookup, bool rebuild) {
     if (!state.writer) {
-        LibraryIndex::Result<std::unique_ptr<LibraryIndex>> opened = LibraryIndex::open(reader, std::nullopt, true);
+        // The file is the library's one index, which the ask engine and the assistant tools read
+        // too: it stores each meeting's statements, or they would find none once this sync ran.
+        LibraryIndex::Result<std::unique_ptr<LibraryIndex>> opened =
+            LibraryIndex::open(reader, std::nullopt, true, std::make_shared<StatementVerifier>());
         if (!opened) return std::unexpected(opened.error());
         state.writer = std::move(*opened);
     }

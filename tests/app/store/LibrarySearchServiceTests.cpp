@@ -12,6 +12,8 @@
 
 #include <filesystem>
 
+#include "core/ask/LibraryAsk.h"
+
 namespace nolt::test {
 namespace {
 
@@ -94,6 +96,22 @@ TEST_F(SearchFixture, theIndexReadsTheLibraryThroughItsFileSystem) {
     service->start();
     waitForStatus(LibrarySearchService::Status::Kind::ready);
     EXPECT_EQ(service->status().get().meetings, 1);
+}
+
+// The index file is the library's one: what the search service syncs, the ask engine reads, and
+// it finds the statements of the meetings' notes there.
+TEST_F(SearchFixture, theSyncedIndexHoldsTheStatementsOtherReadersAskFor) {
+    Meeting launch = savedMeeting("Launch review", 10);
+    launch.enhancedNotes = "## Decisions\n- The launch moves to Friday.\n";
+    store({launch});
+    makeService();
+    service->start();
+    waitForStatus(LibrarySearchService::Status::Kind::ready);
+    LibraryAsk ask(LibraryReader(library.path(), 0, 0, test::diskFiles()));
+    LibraryAsk::Result<InstantAnswer> answer = ask.instant("When is the launch?", {}, LibraryAsk::InstantLimits{});
+    ASSERT_TRUE(answer);
+    ASSERT_EQ(answer->decisions.size(), 1u);
+    EXPECT_EQ(answer->decisions[0].items[0].text, "The launch moves to Friday.");
 }
 
 TEST_F(SearchFixture, aBurstOfChangesSyncsOnceAfterTheLastOne) {
