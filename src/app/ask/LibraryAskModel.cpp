@@ -122,16 +122,16 @@ Task<void> LibraryAskModel::search() {
 
 Task<void> LibraryAskModel::requestWrittenAnswer() {
     const std::string asked = trimmedQuestion();
-    if (asked.empty() || writtenInFlight_) co_return;
+    if (asked.empty() || requestInFlight.get()) co_return;
     const std::uint64_t generation = ++writtenGeneration_;
     if (Graphemes::count(asked) > mostQuestionCharacters) {
         written.set(stateOf(Kind::failed, std::string(questionTooLong)));
         co_return;
     }
-    writtenInFlight_ = true;
+    requestInFlight.set(true);
     written.set(stateOf(Kind::gathering));
     co_await runWritten(generation);
-    writtenInFlight_ = false;
+    requestInFlight.set(false);
 }
 
 Task<void> LibraryAskModel::runWritten(std::uint64_t generation) {
@@ -183,7 +183,7 @@ Task<void> LibraryAskModel::runWritten(std::uint64_t generation) {
 }
 
 Task<void> LibraryAskModel::approve(Pending pending, bool dontAskAgain) {
-    if (writtenInFlight_) co_return;
+    if (requestInFlight.get()) co_return;
     if (dontAskAgain) {
         const std::string name(pending.choice.providerName());
         const std::vector<std::string>& dismissed = preferences.get().offDeviceNoticeDismissed;
@@ -194,9 +194,9 @@ Task<void> LibraryAskModel::approve(Pending pending, bool dontAskAgain) {
             savePreferences();
         }
     }
-    writtenInFlight_ = true;
+    requestInFlight.set(true);
     co_await send(std::move(pending), ++writtenGeneration_);
-    writtenInFlight_ = false;
+    requestInFlight.set(false);
 }
 
 Task<void> LibraryAskModel::send(Pending pending, std::uint64_t generation) {
@@ -232,7 +232,7 @@ void LibraryAskModel::cancelConfirmation() {
 // --- Saved actions and questions -----------------------------------------------------------------
 
 void LibraryAskModel::run(const SavedAction& action) {
-    if (writtenInFlight_) return;
+    if (requestInFlight.get()) return;
     activeAction.set(action);
     question.set(action.instructions);
     const AskFilters resolved = action.resolvedFilters(services_.loop.clock().now(), TimeZone::current());

@@ -108,6 +108,8 @@ public:
     Published<std::optional<std::string>> instantError;
     Published<WrittenState> written;
     Published<LibraryAskPreferences> preferences;
+    // A written request gathers or writes; no other starts until it ends.
+    Published<bool> requestInFlight{false};
     const std::optional<AskFilters>& activeActionFilters() const { return activeActionFilters_; }
 
     // --- What the window does -------------------------------------------------------------
@@ -148,7 +150,7 @@ public:
     void openMeeting(const UUID& meetingID);
 
     // A written request gathers or writes (a quit waits for it).
-    bool working() const override { return writtenInFlight_; }
+    bool working() const override { return requestInFlight.get(); }
     LibraryAsk& engine() { return *engine_; }
     Timestamp now() const { return services_.loop.clock().now(); }
 
@@ -168,7 +170,6 @@ private:
     MainLoop::TimerID searchTimer_ = 0;
     std::int64_t searchGeneration_ = 0;
     std::uint64_t writtenGeneration_ = 0;
-    bool writtenInFlight_ = false;
     TaskScope tasks_;
 };
 

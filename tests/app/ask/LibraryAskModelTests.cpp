@@ -29,6 +29,15 @@ TEST_F(LibraryAskModelTest, TypingSearchesOnce0_22SecondsAfterTheLastEdit) {
     EXPECT_EQ(ask->instant.get()->decisions[0].items[0].text, "The launch moves to Friday.");
 }
 
+TEST_F(LibraryAskModelTest, AQuestionFindsTheDecisionItAsksAbout) {
+    ask->editQuestion("When is the launch?");
+    loop.advance(0.22);
+    settleSearch();
+    ASSERT_TRUE(ask->instant.get());
+    ASSERT_FALSE(ask->instant.get()->decisions.empty());
+    EXPECT_EQ(ask->instant.get()->decisions[0].items[0].text, "The launch moves to Friday.");
+}
+
 TEST_F(LibraryAskModelTest, AnEmptiedQuestionClearsTheResultsWithoutSearching) {
     ask->editQuestion("launch");
     loop.advance(0.22);

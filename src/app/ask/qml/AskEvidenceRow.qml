@@ -32,6 +32,12 @@ ColumnLayout {
     property bool cited: false
 
     spacing: 4
+    // A screen reader reads each row as one item, named by what it is.
+    Accessible.role: Accessible.ListItem
+    Accessible.name: rowKind === "item" ? badge + ": " + rowTitle
+                     : rowKind === "source" ? qsTr("Source %1: %2").arg(sourceNumber).arg(rowTitle)
+                     : rowKind === "meeting" ? rowTitle + ", " + rowDetail
+                     : rowTitle
 
     function toneColor(tone: string): color {
         switch (tone) {

@@ -93,6 +93,7 @@ Dialog {
                     Label { text: qsTr("Context") }
                     ComboBox {
                         Accessible.name: qsTr("Context")
+                        Layout.preferredWidth: 200
                         model: [qsTr("Recent meetings"), qsTr("Matching meetings")]
                         currentIndex: editorSheet.editor.context === "search" ? 1 : 0
                         onActivated: (index) => editorSheet.editor.context = index === 1 ? "search" : "recentMeetings"
@@ -110,6 +111,7 @@ Dialog {
                     Label { text: qsTr("Date range") }
                     ComboBox {
                         id: daysBox
+                        Layout.preferredWidth: 200
                         Accessible.name: qsTr("Date range")
                         function indexOf(days: int): int {
                             return days === 0 ? 0 : days === 7 ? 1 : days === 30 ? 2 : days === 90 ? 3 : -1

@@ -68,6 +68,7 @@ void LibraryAskFacade::attach() {
         modelSubscriptions_ += ask.instantError.observe(again);
         modelSubscriptions_ += ask.written.observe(again);
         modelSubscriptions_ += ask.preferences.observe(again);
+        modelSubscriptions_ += ask.requestInFlight.observe(again);
         modelSubscriptions_ += sources_.editor.store().actions.observe(again);
     }
     // A question asked from the library's search field comes in with the window.

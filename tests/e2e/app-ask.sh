@@ -1,0 +1,174 @@
+#!/usr/bin/env bash
+# A new person asks their meetings, on a fresh home with nothing written by the test. A loopback
+# peer plays the local Ollama service (OLLAMA_HOST): it lists its model, writes a recording's
+# notes, and answers a library question citing sources [1] and [7] of the prompt.
+#   - "Try a demo meeting (2 min)"; Settings, "AI & cost": the Ollama model for meeting notes,
+#     "Save settings"; a recording about the launch imported and processed;
+#   - Ctrl+K, "When is the launch?": the demo's decision among the instant results; "Open in
+#     meeting" closes the window and focuses its passage;
+#   - Ctrl+K again, "Write an answer": the cited answer, "Sources (…, 1 cited)", the ignored [7];
+#   - "Save question"; "Actions", "Weekly recap" runs; "Manage saved actions…", the starter's
+#     copy saved as "Weekly recap (my copy)";
+#   - after a restart the saved question and the saved action are listed.
+#   app-ask.sh <nolt program> <artifacts folder>
+# Runs itself again in a private desktop session (desktop-session.sh).
+set -euo pipefail
+
+nolt="$1"
+artifacts="$2"
+here="$(cd "$(dirname "$0")" && pwd)"
+mkdir -p "$artifacts"
+. "$here/desktop-session.sh" "$here/app-ask.sh" "$nolt" "$artifacts"
+
+log="$XDG_STATE_HOME/Nolt/logs/nolt.log"
+fail() { echo "app-ask: $*" >&2; [ -f "$log" ] && tail -50 "$log" >&2; exit 1; }
+. "$here/window-tools.sh"
+
+peer_pid=""
+trap 'kill ${peer_pid:+"$peer_pid"} 2>/dev/null || true' EXIT
+
+# The loopback service. Chat requests are logged one JSON line each.
+requests="$XDG_RUNTIME_DIR/ollama-requests.txt"
+cat >"$XDG_RUNTIME_DIR/ollama.py" <<'PEER'
+import http.server, json, sys
+log = open(sys.argv[1], "a", buffering=1)
+models = [{"name": "gemma4:e2b-it-qat", "model": "gemma4:e2b-it-qat", "size": 7200000000}]
+NOTES = "## Decisions\n- The launch moves to Friday.\n\n## Owners and next steps\n- Maya will tell support on Monday.\n"
+ANSWER = "The launch is set for Friday [1]. The budget is settled [7]."
+class Ollama(http.server.BaseHTTPRequestHandler):
+    protocol_version = "HTTP/1.1"
+    def reply(self, status, body):
+        data = json.dumps(body).encode()
+        self.send_response(status)
+        self.send_header("Content-Type", "application/json")
+        self.send_header("Content-Length", str(len(data)))
+        self.end_headers()
+        self.wfile.write(data)
+    def do_GET(self):
+        if self.path == "/api/version": return self.reply(200, {"version": "0.12.3"})
+        if self.path == "/api/tags": return self.reply(200, {"models": models})
+        self.reply(404, {"error": "not found"})
+    def do_POST(self):
+        body = json.loads(self.rfile.read(int(self.headers.get("Content-Length", "0"))))
+        if self.path != "/api/chat": return self.reply(404, {"error": "not found"})
+        system = body["messages"][0]["content"]
+        asked = "NO_ANSWER" in system
+        log.write(json.dumps({"library": asked, "user": body["messages"][1]["content"]}) + "\n")
+        self.reply(200, {"message": {"role": "assistant", "content": ANSWER if asked else NOTES},
+                         "prompt_eval_count": 900, "eval_count": 40, "done": True})
+    def log_message(self, *args): pass
+server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), Ollama)
+print(server.server_port, flush=True)
+server.serve_forever()
+PEER
+/usr/bin/python3 "$XDG_RUNTIME_DIR/ollama.py" "$requests" >"$XDG_RUNTIME_DIR/ollama.port" &
+peer_pid=$!
+wait_for_port "$XDG_RUNTIME_DIR/ollama.port" "Ollama peer"
+export OLLAMA_HOST="127.0.0.1:$port"
+
+open_ask() {
+  a11y activate "Nolt"
+  keys ctrl+k
+  wait_for_names "Ask your meetings" "Write an answer" "Actions"
+}
+# The accessible name of the first shown row that ends with $1.
+row_named() {
+  local found=""
+  for _ in $(seq 60); do
+    found="$(a11y names | grep -m1 -- "$1\$" || true)"
+    [ -n "$found" ] && { echo "$found"; return; }
+    sleep 0.5
+  done
+  screenshot e2e-ask-missing-row.png
+  a11y names --hidden --roles >&2
+  fail "no row ends with \"$1\""
+}
+
+start_app
+press "Try a demo meeting (2 min)"
+wait_for_names "Decision, unverified: The launch is set for Friday, October 9." "Skip tour"
+press "Skip tour"
+wait_gone "Skip tour"
+
+# The demo meeting has an "Edit" button of its own: the menu is the menu bar's.
+press "Edit" --role "menu bar"
+press "Settings…" --role "menu item"
+settings_tab "AI & cost"
+a11y wait "Ollama (advanced)" "Set up Ollama and download a model" --hidden
+press "Set up Ollama and download a model" --hidden
+wait_for_names "Running locally · version 0.12.3"
+press "Use for meeting notes"
+press "Done"
+wait_gone "Set up local AI"
+press "Save settings"
+wait_for_names "Saved"
+a11y activate "Settings"
+keys Escape
+wait_gone "Save settings"
+
+voice="$XDG_RUNTIME_DIR/launch.wav"
+espeak-ng -v en-us -w "$voice" "the launch moves to friday and maya tells support on monday" || fail "espeak-ng failed"
+import_into_new_meeting "$voice"
+wait_for_names "Saved recordings (1)"
+press "Process audio"
+wait_for_names "Decision, unverified: The launch moves to Friday."
+
+# --- Instant results and a passage opened ------------------------------------------------------
+open_ask
+type_into "Question" "When is the launch?"
+demo_row="$(row_named ": The launch is set for Friday, October 9.")"
+wait_for_names "$demo_row"
+screenshot e2e-ask-instant.png
+press "Open in meeting" --within "$demo_row"
+wait_gone "Write an answer"
+wait_for_names "Decision, unverified: The launch is set for Friday, October 9."
+focused_text="$(a11y text "Find a phrase or claim")"
+[ -n "$focused_text" ] || fail "opening the decision focused no passage"
+echo "app-ask: the decision opened at the passage \"$focused_text\""
+
+# --- The written answer ----------------------------------------------------------------------------
+open_ask
+[ "$(a11y text "Question")" = "When is the launch?" ] || fail "the window did not keep the question"
+press "Write an answer"
+wait_for_names "Written answer" "Ignored 1 citation that match no source."
+wait_for_name_starting "Sources ("
+sources="$(a11y names | grep -m1 "^Sources (")"
+case "$sources" in *", 1 cited)") ;; *) fail "the sources read \"$sources\"" ;; esac
+grep -q '"library": true' "$requests" || fail "the question did not reach the writer"
+grep '"library": true' "$requests" | grep -q "When is the launch?" || fail "the prompt lacks the question"
+screenshot e2e-ask-answer.png
+
+press "Save question"
+wait_for_names "Unsave question"
+[ -s "$XDG_DATA_HOME/Nolt/local/ask.json" ] || fail "the saved question was not written"
+
+# --- A starter action, and its copy saved ------------------------------------------------------
+press "Actions"
+press "Weekly recap" --role "menu item"
+wait_for_names "Weekly recap · Past 7 days · sampled sources"
+wait_for_names "Written answer"
+[ "$(grep -c '"library": true' "$requests")" -ge 2 ] || fail "the weekly recap was not written"
+press "Actions"
+press "Manage saved actions…" --role "menu item"
+wait_for_names "Saved actions" "Starters — customize a copy" "Save action"
+press "Weekly recap" --within "Saved actions"
+[ "$(a11y text "Name")" = "Weekly recap (my copy)" ] || fail "the starter's copy is not named as a copy"
+press "Save action"
+wait_for_names "Your actions" "Delete"
+screenshot e2e-ask-actions.png
+grep -q "Weekly recap (my copy)" "$XDG_DATA_HOME/Nolt/local/saved-actions.json" || fail "the action was not saved"
+press "Done" --within "Saved actions"
+wait_gone "Save action"
+stop_app
+
+# --- After a restart -------------------------------------------------------------------------------
+start_app
+wait_for_names "New Meeting"
+open_ask
+wait_for_names "When is the launch?"
+press "Actions"
+wait_for_names "Weekly recap (my copy)"
+keys Escape
+screenshot e2e-ask-restart.png
+stop_app
+echo "app-ask: instant results, a cited answer, a saved question and a saved action; screenshots in $artifacts/e2e-ask-*.png"
