@@ -1,7 +1,5 @@
 #include "app/ask/qt/LibraryAskFacade.h"
 
-#include <QUrl>
-
 #include "app/ask/LibraryAskTexts.h"
 #include "app/store/MeetingStore.h"
 #include "core/model/MeetingTemplate.h"
@@ -415,10 +413,11 @@ void LibraryAskFacade::send(bool dontAskAgain) {
 void LibraryAskFacade::clearWrittenAnswer() { model().clearWrittenAnswer(); }
 
 void LibraryAskFacade::openLink(const QString& link) {
-    const QUrl url(link);
-    if (url.scheme() != QStringLiteral("nolt-ask-source") || !model_ || !model_->written.get().written) return;
+    // The scheme is compared as written: a URL reader would fold its letter case.
+    static const QString scheme = QStringLiteral("nolt-ask-source://");
+    if (!link.startsWith(scheme) || !model_ || !model_->written.get().written) return;
     bool read = false;
-    const int number = url.host().toInt(&read);
+    const int number = link.mid(scheme.size()).toInt(&read);
     const std::vector<AskEvidence>& sources = model_->written.get().written->built.sources;
     if (!read || number < 1 || number > static_cast<int>(sources.size())) return;
     model().open(sources[static_cast<std::size_t>(number - 1)]);

@@ -1,0 +1,117 @@
+// The ask window's face over the real ask model and store: the writer's text is escaped and
+// its only links are the citations of the parsed answer; a citation link opens its source and
+// every other link is dropped; the result rows follow the searches under the model tester.
+#include <QAbstractItemModelTester>
+#include <QCoreApplication>
+#include <QTest>
+
+#include <memory>
+
+#include "app/ask/LibraryAskModel.h"
+#include "app/ask/SavedActionsEditor.h"
+#include "app/ask/qt/LibraryAskFacade.h"
+#include "support/app/AppModelParts.h"
+#include "support/qt/QtTestMain.h"
+
+using namespace nolt;
+
+class LibraryAskFacadeTests : public QObject {
+    Q_OBJECT
+
+private:
+    void settle() {
+        for (int round = 0; round < 20; ++round) {
+            parts_->loop.runUntil([] { return false; }, 0.02);
+            QCoreApplication::processEvents();
+        }
+    }
+
+    std::unique_ptr<test::AppModelParts> parts_;
+    std::unique_ptr<SavedActionsStore> store_;
+    std::unique_ptr<SavedActionsEditor> editor_;
+    std::unique_ptr<LibraryAskModel> ask_;
+    std::unique_ptr<LibraryAskFacade> face_;
+    Published<std::optional<PassageFocus>> focus_;
+    Published<bool> showing_{false};
+    Published<std::string> asked_;
+    UUID launch_;
+
+private slots:
+    void init() {
+        parts_ = std::make_unique<test::AppModelParts>();
+        QVERIFY(parts_->open());
+        launch_ = parts_->newMeeting();
+        parts_->change(launch_, [](Meeting& m) { m.enhancedNotes = "## Decisions\n- The launch moves to Friday.\n"; });
+        parts_->settings([](AppSettings& s) { s.device.writing = ModelChoice(AIProvider::ollama, "llama3.2"); });
+        ask_ = std::make_unique<LibraryAskModel>(LibraryAskModel::Services{
+            .loop = parts_->loop,
+            .workers = parts_->services.workers,
+            .store = *parts_->store,
+            .files = parts_->services.files,
+            .passageFocus = focus_,
+            .write = [](LibraryAskPrompt::Built built, ModelChoice) -> Task<std::expected<LibraryAskAnswer, std::string>> {
+                co_return LibraryAskAnswer::parse("<b>Friday</b> & <a href=\"https://x\">more</a> [1] [9]", built.sources);
+            },
+            .hasSavedAudio = nullptr,
+            .play = nullptr,
+            .playingPassage = nullptr,
+            .engine = nullptr});
+        editor_ = std::make_unique<SavedActionsEditor>([this]() -> SavedActionsStore& {
+            if (!store_) store_ = std::make_unique<SavedActionsStore>(parts_->services.files, parts_->root);
+            return *store_;
+        });
+        face_ = std::make_unique<LibraryAskFacade>(LibraryAskFacade::Sources{
+            .model = [this]() -> LibraryAskModel& { return *ask_; },
+            .editor = *editor_,
+            .store = *parts_->store,
+            .showing = showing_,
+            .askedFromSearch = asked_,
+            .observePlayback = nullptr});
+        asked_.set("When is the launch?");
+        showing_.set(true);
+    }
+
+    void cleanup() {
+        showing_.set(false);
+        focus_.set(std::nullopt);
+        face_.reset();
+        ask_.reset();
+        settle();
+        parts_.reset();
+    }
+
+    void theSearchFieldsQuestionComesInAndTheRowsFollowTheSearches() {
+        QAbstractItemModelTester tester(face_->results(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QCOMPARE(face_->question(), QStringLiteral("When is the launch?"));
+        QTRY_VERIFY_WITH_TIMEOUT((parts_->loop.advance(0.05), face_->resultsMode() == QStringLiteral("results")), 10000);
+        QVERIFY(face_->results()->rowCount() >= 3);
+        face_->setQuestion(QStringLiteral("zeppelin"));
+        QTRY_VERIFY_WITH_TIMEOUT((parts_->loop.advance(0.05), face_->resultsMode() == QStringLiteral("empty")), 10000);
+        QCOMPARE(face_->results()->rowCount(), 0);
+    }
+
+    void theAnswerIsEscapedAndOnlyItsCitationsAreLinks() {
+        face_->requestWrittenAnswer();
+        QTRY_VERIFY_WITH_TIMEOUT((parts_->loop.advance(0.05), QStringList({"answered", "nothingToSend", "failed"}).contains(face_->writtenState())), 10000);
+        QCOMPARE(face_->writtenState() + face_->writtenMessage(), QStringLiteral("answered"));
+        const QString html = face_->answerText();
+        QVERIFY2(html.contains(QStringLiteral("&lt;b&gt;Friday&lt;/b&gt; &amp; &lt;a href=&quot;https://x&quot;&gt;")), qPrintable(html));
+        QCOMPARE(html.count(QStringLiteral("<a ")), 1);
+        QVERIFY(html.contains(QStringLiteral("<a href=\"nolt-ask-source://1\">")));
+        QVERIFY(html.contains(QStringLiteral("<s><font color=\"#7a7a7a\">[9]</font></s>")));
+        QCOMPARE(face_->ignoredCitations(), QStringLiteral("Ignored 1 citation that match no source."));
+
+        for (const char* dropped : {"https://x", "NOLT-ASK-SOURCE://1", "nolt-ask-source://0", "nolt-ask-source://2",
+                                    "nolt-ask-source://one", "nolt-ask-source:1"}) {
+            face_->openLink(QString::fromLatin1(dropped));
+            QVERIFY2(!focus_.get(), dropped);
+        }
+        face_->openLink(QStringLiteral("nolt-ask-source://1"));
+        QVERIFY(focus_.get());
+        QCOMPARE(focus_.get()->meetingID, launch_);
+    }
+};
+
+NOLT_QT_TEST(LibraryAskFacadeTests)
+
+#include "LibraryAskFacadeTests.moc"
