@@ -146,6 +146,19 @@ TEST_F(LibraryAskModelTest, AnOffDeviceWriterAsksFirstUntilThePersonSaysNotAgain
     EXPECT_EQ(ai.writings.size(), 2u);
 }
 
+TEST_F(LibraryAskModelTest, OnlyProvidersThatSendDataOffThisComputerAskFirst) {
+    for (AIProvider provider : AIProvider::all()) {
+        if (!provider.supportsWriting()) continue;
+        writeWith(ModelChoice(provider, "model"));
+        ask->clearWrittenAnswer();
+        ask->editQuestion("When is the launch?");
+        request();
+        const bool asked = kind() == Kind::confirming;
+        EXPECT_EQ(asked, provider.sendsDataOffDevice()) << provider.id();
+        EXPECT_EQ(asked, ask->written.get().pending && ask->written.get().pending->notice.has_value()) << provider.id();
+    }
+}
+
 TEST_F(LibraryAskModelTest, ADismissedNameCountsOnlyWithItsExactLetterCase) {
     writeWith(ModelChoice(AIProvider::openAI, "gpt-4o"));
     LibraryAskPreferences preferences;
