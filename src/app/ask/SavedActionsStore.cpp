@@ -4,6 +4,7 @@
 #include <set>
 
 #include "core/files/FileSystem.h"
+#include "core/files/ReadableFile.h"
 #include "core/json/JSONDocument.h"
 #include "core/json/JSONObject.h"
 #include "core/json/RecordCoding.h"
@@ -41,6 +42,24 @@ bool shapeAllowed(JSONElement root) {
     return true;
 }
 
+// The file's bytes, opened without following a link, so that a link put at the name after the
+// path check is refused where the file is used; more than `most` bytes fail with tooLarge.
+std::expected<std::string, FileError> readUnlinked(FileSystem& files, const std::filesystem::path& path,
+                                                   std::uint64_t most) {
+    std::expected<std::unique_ptr<ReadableFile>, FileError> file = files.openForReading(path, SymbolicLinks::refuse);
+    if (!file) return std::unexpected(file.error());
+    std::string bytes(static_cast<std::size_t>(most + 1), '\0');
+    std::size_t filled = 0;
+    for (;;) {
+        std::expected<std::size_t, FileError> got = (*file)->read(std::span(bytes.data() + filled, bytes.size() - filled));
+        if (!got) return std::unexpected(got.error());
+        if (*got == 0 || (filled += *got) == bytes.size()) break;
+    }
+    if (filled > most) return std::unexpected(FileError::refused(FileOperation::read, FileErrorReason::tooLarge, path));
+    bytes.resize(filled);
+    return bytes;
+}
+
 }  // namespace
 
 SavedActionsStore::SavedActionsStore(FileSystem& files, std::filesystem::path root)
@@ -54,7 +73,7 @@ SavedActionsStore::SavedActionsStore(FileSystem& files, std::filesystem::path ro
 bool SavedActionsStore::load() {
     if (linkProblem()) return false;
     if (!files_.exists(path())) return true;
-    std::expected<std::string, FileError> bytes = files_.readFile(path(), mostFileBytes);
+    std::expected<std::string, FileError> bytes = readUnlinked(files_, path(), mostFileBytes);
     if (!bytes) return false;
     std::optional<std::vector<SavedAction>> list = decoded(*bytes);
     if (!list) return false;
@@ -132,7 +151,8 @@ std::optional<std::string> SavedActionsStore::persist(std::vector<SavedAction> l
     if (!canEdit_) return std::string(readOnly);
     if (std::optional<std::string> problem = linkProblem()) return problem;
     if (files_.exists(path())) {
-        std::expected<std::string, FileError> current = files_.readFile(path(), mostFileBytes + 1);
+        std::expected<std::string, FileError> current = readUnlinked(files_, path(), mostFileBytes);
+        if (!current && current.error().reason == FileErrorReason::symbolicLink) return std::string(linked);
         if (!current && current.error().reason != FileErrorReason::tooLarge) return current.error().message();
         if (!current || !loadedData_ || *loadedData_ != *current) return std::string(changedElsewhere);
     } else if (loadedData_) {
@@ -140,8 +160,10 @@ std::optional<std::string> SavedActionsStore::persist(std::vector<SavedAction> l
     }
     std::string bytes = encoded(list);
     if (bytes.size() > mostFileBytes) return std::string(tooLarge);
+    // A "local" that became a link is refused here, where it is used; the new file is made
+    // without following links and renamed over the name, which replaces a link, never its target.
     if (std::expected<void, FileError> made = files_.createFolderDurably(root_ / "local", 0755, root_); !made) {
-        return made.error().message();
+        return made.error().reason == FileErrorReason::symbolicLink ? std::string(linked) : made.error().message();
     }
     if (std::expected<void, FileError> written = files_.replaceAtomically(path(), bytes); !written) {
         return written.error().message();
