@@ -144,6 +144,11 @@ AppServices::AppServices(Platform platform, Options options)
                 .health = healthSources(),
                 .vettedOllamaTags = engines_.vettedOllamaTags(),
                 .download = [this](AIHealthFix fix) { return performDownload(std::move(fix)); }}),
+      assistantRequests_({.loop = platform_.loop,
+                          .workers = workers_,
+                          .store = store_,
+                          .files = platform_.files,
+                          .log = platform_.log}),
       shell_({.loop = platform_.loop, .model = model_, .links = links_, .recordingDefaults = platform_.defaults}),
       tasks_(platform_.loop) {
     engines_.install(ai_);

@@ -25,6 +25,7 @@
 #include "app/ai/AIClient.h"
 #include "app/ai/ProviderKeyStore.h"
 #include "app/aisetup/AISetupModel.h"
+#include "app/assistant/AssistantRequestService.h"
 #include "app/base/NotBuiltList.h"
 #include "app/base/PromptCenter.h"
 #include "app/calendar/MeetingBriefActions.h"
@@ -103,6 +104,7 @@ public:
     SpeechModelPreparation& speechModels() { return speechModels_; }
     SpeechBenchmark& speechBenchmark() { return speechBenchmark_; }
     AISetupModel& aiSetup() { return aiSetup_; }
+    AssistantRequestService& assistantRequests() { return assistantRequests_; }
     AudioSystem& sound() { return *platform_.devices.sound; }
     ThreadPool& workers() { return workers_; }
     const std::filesystem::path& libraryFolder() const { return libraryFolder_; }
@@ -164,6 +166,8 @@ private:
     LivePrivateSetupActions setupActions_;
     PrivateAISetupRunner setupRunner_;
     AISetupModel aiSetup_;
+    // Applies the changes assistants file through nolt-mcp; started with the main window.
+    AssistantRequestService assistantRequests_;
     AppShellModel shell_;
     TaskScope tasks_;
 };

@@ -1,5 +1,5 @@
-// The assistant tab: the desktop search switch, which acts at once and stays when the window
-// closes without saving.
+// The assistant tab: using the library from an AI assistant, the desktop search switch, which
+// acts at once and stays when the window closes without saving, and the changes by assistants.
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
@@ -14,7 +14,16 @@ Pane {
         width: tab.availableWidth
         spacing: 10
 
-        SettingsHeading { text: App.settings ? App.settings.systemSearchHeading : "" }
+        AssistantSetupSection {
+            Layout.fillWidth: true
+            visible: assistant !== null
+            assistant: App.settings ? App.settings.assistant : null
+        }
+
+        SettingsHeading {
+            Layout.topMargin: 8
+            text: App.settings ? App.settings.systemSearchHeading : ""
+        }
         Switch {
             text: App.settings ? App.settings.systemSearchTitle : ""
             checked: App.settings !== null && App.settings.systemSearch
@@ -22,5 +31,12 @@ Pane {
             onToggled: App.settings.systemSearch = checked
         }
         SettingsCaption { text: App.settings ? App.settings.systemSearchCaption : "" }
+
+        AssistantChangesSection {
+            Layout.fillWidth: true
+            Layout.topMargin: 8
+            visible: assistant !== null
+            assistant: App.settings ? App.settings.assistant : null
+        }
     }
 }

@@ -61,8 +61,9 @@ std::vector<std::string> launchArguments(const QGuiApplication& app) {
 
 // The start steps of a main window, in their order, each with the subsystem whose service it
 // starts. The shell's services (the application icon, system search and the app-location
-// check) are real when `shell` is given; the rest are stand-ins, listed in `notBuilt`.
-StartSteps startSteps(ShellServices* shell, NotBuiltList& notBuilt) {
+// check) are real when `shell` is given, the assistants' requests when `services` is; the rest
+// are stand-ins, listed in `notBuilt`.
+StartSteps startSteps(ShellServices* shell, AppServices* services, NotBuiltList& notBuilt) {
     struct Service {
         ConstantText name;
         std::string_view subsystem;
@@ -80,6 +81,8 @@ StartSteps startSteps(ShellServices* shell, NotBuiltList& notBuilt) {
             steps.add(shell->systemSearchStep());
         } else if (shell && name == "appLocation") {
             steps.add(shell->appLocationStep());
+        } else if (services && name == "assistantRequests") {
+            steps.add([&requests = services->assistantRequests()] { requests.start(); });
         } else {
             steps.add(StartSteps::standIn(service.name));
             notBuilt.add(NotBuiltList::Kind::startStep, name, service.subsystem);
@@ -238,6 +241,7 @@ void AppComposition::Parts::startShellServices() {
             .library = &window->library(),
             .consent = &window->consent(),
             .aiSetup = &services->aiSetup(),
+            .assistantRequests = &services->assistantRequests(),
             .ollama = &services->engines().ollama(),
             .ollamaInstalledAt = [this] { return services->engines().ollamaRuntime().applicationURL(); },
             .speechModels = &services->speechModels(),
@@ -261,7 +265,7 @@ void AppComposition::Parts::startShellServices() {
         });
         quitting->setUpdates(shellServices->updater().quitHooks());
     }
-    steps = startSteps(shellServices.get(), standInSteps);
+    steps = startSteps(shellServices.get(), services.get(), standInSteps);
 }
 
 void AppComposition::Parts::handle(const LaunchRequest& launch) {
@@ -375,6 +379,7 @@ std::unique_ptr<AppComposition> AppComposition::build(Platform platform, const L
     // Going to the background writes what waits to be saved; the connection ends with the facade.
     QObject::connect(qGuiApp, &QGuiApplication::applicationStateChanged, parts.shell.get(), [&parts](Qt::ApplicationState state) {
         if (parts.services && state != Qt::ApplicationActive) parts.services->store().flushPendingSaves();
+        if (parts.services && state == Qt::ApplicationActive) parts.services->assistantRequests().activated();
     });
     return composition;
 }

@@ -1,0 +1,85 @@
+#!/usr/bin/env bash
+# An AI assistant connected to Nolt as a new person sets it up, on a fresh home with nothing
+# written by the test before nolt starts, worked through the accessibility tree by the names a
+# person reads:
+#   - "Skip for now", File → "New Meeting";
+#   - Settings → "Assistant" → "Set up your AI assistant…" → "Test connection" starts the built
+#     nolt-mcp beside nolt and reads "Connected in …";
+#   - "Let assistants make changes" on, the MCP SDK client's set_title through nolt-mcp is
+#     applied: the window shows the new title and meeting.json holds it; "Undo" in the recent
+#     changes puts the old title back;
+#   - switched off, the next set_title is refused.
+#   app-assistant.sh <nolt program> <artifacts folder> <MCP SDK folder> <tests/tools/nolt-mcp>
+# Runs itself again in a private desktop session (desktop-session.sh).
+set -euo pipefail
+
+nolt="$1"
+artifacts="$2"
+sdk="$3"
+sdk_source="$4"
+here="$(cd "$(dirname "$0")" && pwd)"
+mkdir -p "$artifacts"
+# The pinned SDK, installed once into the build tree (npm ci from its lock file).
+[ -n "${NOLT_E2E_INSIDE:-}" ] ||
+  cmake -DSOURCE="$sdk_source" -DTARGET="$sdk" -P "$sdk_source/InstallSDK.cmake" >/dev/null
+. "$here/desktop-session.sh" "$here/app-assistant.sh" "$nolt" "$artifacts" "$sdk" "$sdk_source"
+
+log="$XDG_STATE_HOME/Nolt/logs/nolt.log"
+fail() { echo "app-assistant: $*" >&2; [ -f "$log" ] && tail -50 "$log" >&2; exit 1; }
+. "$here/window-tools.sh"
+window_wait=120
+library="$XDG_DATA_HOME/Nolt"
+helper="$(dirname "$nolt")/nolt-mcp"
+cp "$here/assistant-client.mjs" "$sdk/assistant-client.mjs"
+
+# The assistant's tool call through nolt-mcp; its status and text in $answer.
+# The library moved by XDG_DATA_HOME is named, as the setup text names it.
+assistant() {
+  answer="$(node "$sdk/assistant-client.mjs" "$helper" "$1" "$2" --library "$library")" || fail "the MCP client failed: $answer"
+}
+title_on_disk() {
+  python3 -c 'import json,sys; print(json.load(open(sys.argv[1]))["title"])' "$library/meetings/$meeting/meeting.json"
+}
+
+start_app
+press "Skip for now"
+wait_for_names "Library"
+press "File"
+press "New Meeting" --role "menu item"
+wait_for_names "Start recording"
+wait_until "the new meeting is on disk" test -n "$(ls "$library/meetings" 2>/dev/null)"
+meeting="$(ls "$library/meetings" | head -1)"
+
+open_settings_tab "Assistant"
+wait_for_names "Set up your AI assistant…" "Let assistants make changes" "Nothing yet. Changes appear here once you allow them."
+screenshot e2e-assistant-tab.png
+press "Set up your AI assistant…"
+wait_for_names "Use Nolt with your AI assistant" "Test connection"
+press "Test connection"
+wait_for_name_starting "Connected in "
+screenshot e2e-assistant-setup.png
+press "Done"
+wait_gone "Use Nolt with your AI assistant"
+
+press "Let assistants make changes"
+wait_for_names "No changes yet. Each change an assistant makes is listed here with Undo."
+assistant set_title "{\"meeting_id\":\"$meeting\",\"title\":\"Launch review\"}"
+case "$answer" in applied*) ;; *) fail "set_title was not applied: $answer" ;; esac
+[ "$(title_on_disk)" = "Launch review" ] || fail "meeting.json holds \"$(title_on_disk)\""
+wait_for_names "Renamed “Untitled meeting” to “Launch review”."
+screenshot e2e-assistant-changed.png
+a11y activate "Nolt"
+wait_for_names "Launch review"
+press "Undo: Renamed “Untitled meeting” to “Launch review”." --within "Settings"
+wait_until "the old title is back on disk" test "$(title_on_disk)" = "Untitled meeting"
+wait_gone "Undo: Renamed “Untitled meeting” to “Launch review”."
+screenshot e2e-assistant-undone.png
+
+press "Let assistants make changes" --within "Settings"
+wait_for_names "Off: assistants can read your meetings but change nothing."
+assistant set_title "{\"meeting_id\":\"$meeting\",\"title\":\"Not allowed\"}"
+case "$answer" in applied*) fail "set_title was applied with changes off: $answer" ;; esac
+[ "$(title_on_disk)" = "Untitled meeting" ] || fail "meeting.json holds \"$(title_on_disk)\" with changes off"
+
+stop_app
+echo "app-assistant: connection tested, title changed by the assistant and undone, refused once off; screenshots in $artifacts/e2e-assistant-*.png"
