@@ -8,7 +8,13 @@
 #   - "Let assistants make changes" on, the MCP SDK client's set_title through nolt-mcp is
 #     applied: the window shows the new title and meeting.json holds it; "Undo" in the recent
 #     changes puts the old title back;
-#   - switched off, the next set_title is refused.
+#   - switched off, the next set_title is refused;
+#   - a script put into the hooks folder and chosen under "After notes are ready, run a script"
+#     gets the recap of an imported espeak-ng recording once its notes are written (by a stand-in
+#     of the Claude subscription's command-line tool), and the
+#     section shows "Last run …: finished."; a script others may change is never offered;
+#   - `nolt stop-notes` answers "Nolt isn't taking notes right now." and `nolt recent-meetings`
+#     lists both meetings.
 #   app-assistant.sh <nolt program> <artifacts folder> <MCP SDK folder> <tests/tools/nolt-mcp>
 # Runs itself again in a private desktop session (desktop-session.sh).
 set -euo pipefail
@@ -40,6 +46,21 @@ assistant() {
 title_on_disk() {
   python3 -c 'import json,sys; print(json.load(open(sys.argv[1]))["title"])' "$library/meetings/$meeting/meeting.json"
 }
+
+# The notes are written by a subscription's command-line tool that this stand-in plays.
+tools="$XDG_RUNTIME_DIR/tools"
+mkdir -p "$tools"
+cat >"$tools/claude" <<'TOOL'
+#!/bin/sh
+if [ "$1" = auth ]; then
+  echo '{"loggedIn":true,"authMethod":"claude.ai","subscriptionType":"max"}'
+  exit 0
+fi
+cat >/dev/null
+printf '%s\n' '{"result":"## Summary\n- The standup moves to half past nine on Monday.","usage":{"input_tokens":120,"output_tokens":20}}'
+TOOL
+chmod +x "$tools/claude"
+export PATH="$tools:$PATH"
 
 start_app
 press "Skip for now"
@@ -81,5 +102,48 @@ assistant set_title "{\"meeting_id\":\"$meeting\",\"title\":\"Not allowed\"}"
 case "$answer" in applied*) fail "set_title was applied with changes off: $answer" ;; esac
 [ "$(title_on_disk)" = "Untitled meeting" ] || fail "meeting.json holds \"$(title_on_disk)\" with changes off"
 
+# A script of the person's in the hooks folder, and one that others may change.
+hooks="$XDG_CONFIG_HOME/Nolt/hooks"
+recap="$XDG_RUNTIME_DIR/recap.md"
+mkdir -p "$hooks"
+chmod 700 "$hooks"
+printf '#!/bin/sh\ncat > "%s"\necho sent\n' "$recap" >"$hooks/send-recap"
+chmod 700 "$hooks/send-recap"
+printf '#!/bin/sh\ntouch "%s.shared"\n' "$recap" >"$hooks/shared-script"
+chmod 770 "$hooks/shared-script"
+press "After notes are ready, run a script" --within "Settings"
+wait_for_names "Refresh list" "Open Hooks Folder"
+press "Script" --role "combo box"
+wait_for_names "send-recap"
+wait_gone "shared-script"
+press "send-recap" --role "menu item"
+screenshot e2e-assistant-hooks.png
+settings_tab "AI & cost"
+press "Use my subscription (Claude or ChatGPT)"
+wait_for_names "Claude Code — signed in with Max"
+press "Use Claude Code for notes"
+wait_gone "Use Claude Code for notes"
+keys Escape
+a11y activate "Nolt"
+process_spoken_standup
+wait_until "the script has the recap" test -s "$recap"
+grep -q '^# ' "$recap" || fail "the recap has no title line: $(head -5 "$recap")"
+[ ! -e "$recap.shared" ] || fail "a script others may change was run"
+# The notes have an "Edit" button of their own: Settings opens with its shortcut here.
+keys ctrl+comma
+wait_for_names "Settings sections"
+settings_tab "Assistant"
+wait_for_name_starting "Last run "
+read_names
+grep -q ': finished\.$' "$XDG_RUNTIME_DIR/accessible-names.txt" || fail "the last run did not finish: $(grep 'Last run' "$XDG_RUNTIME_DIR/accessible-names.txt")"
+screenshot e2e-assistant-hook-ran.png
+
+# The verbs ask the running app and print its answer.
+stopped="$("$nolt" stop-notes 2>&1)" || fail "nolt stop-notes failed: $stopped"
+[ "$stopped" = "Nolt isn't taking notes right now." ] || fail "nolt stop-notes answered: $stopped"
+recent="$("$nolt" recent-meetings 5 2>&1)" || fail "nolt recent-meetings failed: $recent"
+[ "$(echo "$recent" | head -1)" = "2 meetings in your library." ] || fail "nolt recent-meetings answered: $recent"
+echo "$recent" | grep -q "	nolt://meeting/$meeting\$" || fail "nolt recent-meetings does not list the meeting: $recent"
+
 stop_app
-echo "app-assistant: connection tested, title changed by the assistant and undone, refused once off; screenshots in $artifacts/e2e-assistant-*.png"
+echo "app-assistant: connection tested, title changed by the assistant and undone, refused once off, the chosen script got the recap, the verbs answered; screenshots in $artifacts/e2e-assistant-*.png"

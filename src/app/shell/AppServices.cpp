@@ -13,6 +13,7 @@
 #include "app/speech/TranscriptionDefaults.h"
 #include "core/async/Awaitables.h"
 #include "core/files/RunningProgram.h"
+#include "core/storage/LibraryReader.h"
 #include "core/text/Whitespace.h"
 #include "platform/system/SystemVersion.h"
 
@@ -149,7 +150,13 @@ AppServices::AppServices(Platform platform, Options options)
                           .store = store_,
                           .files = platform_.files,
                           .log = platform_.log}),
+      notesReadyHook_(platform_.loop, platform_.defaults, platform_.files, platform_.log),
       shell_({.loop = platform_.loop, .model = model_, .links = links_, .recordingDefaults = platform_.defaults}),
+      intents_(platform_.loop,
+               {.model = model_,
+                .store = store_,
+                .demoMeetingIDs = [this] { return LibraryReader(store_.root(), 3, 0.02, platform_.files).demoMeetingIDs(); },
+                .createMeeting = [this] { return shell_.createDraft(); }}),
       tasks_(platform_.loop) {
     engines_.install(ai_);
     installHooks();
@@ -288,6 +295,7 @@ NotBuiltList AppServices::notBuilt() const {
 
 void AppServices::installHooks() {
     model_.writerFallbackEnvironment = [this] { return engines_.fallbackEnvironment(); };
+    model_.notesReady = [this](const Meeting& meeting, MeetingStore& store) { notesReadyHook_.notesReady(meeting, store); };
     model_.materialsContext = [](const std::vector<MeetingAttachment>& attachments) {
         return MeetingMaterialText::promptContext(attachments);
     };

@@ -26,6 +26,8 @@
 #include "app/ai/ProviderKeyStore.h"
 #include "app/aisetup/AISetupModel.h"
 #include "app/assistant/AssistantRequestService.h"
+#include "app/assistant/MeetingIntentService.h"
+#include "app/assistant/NotesReadyHook.h"
 #include "app/base/NotBuiltList.h"
 #include "app/base/PromptCenter.h"
 #include "app/calendar/MeetingBriefActions.h"
@@ -105,6 +107,8 @@ public:
     SpeechBenchmark& speechBenchmark() { return speechBenchmark_; }
     AISetupModel& aiSetup() { return aiSetup_; }
     AssistantRequestService& assistantRequests() { return assistantRequests_; }
+    NotesReadyHook& notesReadyHook() { return notesReadyHook_; }
+    MeetingIntentService& intents() { return intents_; }
     AudioSystem& sound() { return *platform_.devices.sound; }
     ThreadPool& workers() { return workers_; }
     const std::filesystem::path& libraryFolder() const { return libraryFolder_; }
@@ -168,7 +172,11 @@ private:
     AISetupModel aiSetup_;
     // Applies the changes assistants file through nolt-mcp; started with the main window.
     AssistantRequestService assistantRequests_;
+    // The person's script run when a meeting's notes are ready (the model's notesReady).
+    NotesReadyHook notesReadyHook_;
     AppShellModel shell_;
+    // The actions offered to the desktop's automation, over the model and the shell's drafts.
+    MeetingIntentService intents_;
     TaskScope tasks_;
 };
 

@@ -25,8 +25,9 @@ QString detailLine(const AssistantAuditLog::Entry& entry, bool undone) {
 }  // namespace
 
 AssistantSettingsFacade::AssistantSettingsFacade(AssistantRequestService& requests, const MeetingStore& store,
-                                                 AssistantSetupFacade& setup, QObject* parent)
-    : QObject(parent), requests_(requests), setup_(setup) {
+                                                 AssistantSetupFacade& setup, NotesReadyHookFacade* hooks,
+                                                 QObject* parent)
+    : QObject(parent), requests_(requests), setup_(setup), hooks_(hooks) {
     auto notify = [this] { emit changed(); };
     subscriptions_ += requests_.allowsChanges().observe(notify);
     subscriptions_ += requests_.recentChanges().observe(notify);

@@ -16,21 +16,25 @@ namespace nolt {
 class AssistantRequestService;
 class AssistantSetupFacade;
 class MeetingStore;
+class NotesReadyHookFacade;
 
 class AssistantSettingsFacade : public QObject {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Reached through App.settings.assistant.")
     Q_MOC_INCLUDE("AssistantSetupFacade.h")
+    Q_MOC_INCLUDE("NotesReadyHookFacade.h")
     Q_PROPERTY(bool allowsChanges READ allowsChanges WRITE setAllowsChanges NOTIFY changed)
     Q_PROPERTY(QString allowCaption READ allowCaption NOTIFY changed)
     Q_PROPERTY(QString emptyText READ emptyText NOTIFY changed)
     Q_PROPERTY(QList<nolt::AssistantChangeValue> changes READ changes NOTIFY changed)
     Q_PROPERTY(nolt::AssistantSetupFacade* setup READ setup CONSTANT)
+    // The notes-ready script's section; null leaves it out.
+    Q_PROPERTY(nolt::NotesReadyHookFacade* hooks READ hooks CONSTANT)
 
 public:
     AssistantSettingsFacade(AssistantRequestService& requests, const MeetingStore& store, AssistantSetupFacade& setup,
-                            QObject* parent = nullptr);
+                            NotesReadyHookFacade* hooks, QObject* parent = nullptr);
 
     bool allowsChanges() const;
     void setAllowsChanges(bool allow);
@@ -38,6 +42,7 @@ public:
     QString emptyText() const;
     QList<AssistantChangeValue> changes() const;
     AssistantSetupFacade* setup() const { return &setup_; }
+    NotesReadyHookFacade* hooks() const { return hooks_; }
 
     Q_INVOKABLE void undo(const QString& id);
 
@@ -47,6 +52,7 @@ signals:
 private:
     AssistantRequestService& requests_;
     AssistantSetupFacade& setup_;
+    NotesReadyHookFacade* hooks_;
     Subscriptions subscriptions_;
 };
 

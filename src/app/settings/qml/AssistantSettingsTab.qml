@@ -1,5 +1,6 @@
 // The assistant tab: using the library from an AI assistant, the desktop search switch, which
-// acts at once and stays when the window closes without saving, and the changes by assistants.
+// acts at once and stays when the window closes without saving, the changes by assistants and the
+// script run when notes are ready.
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
@@ -37,6 +38,13 @@ Pane {
             Layout.topMargin: 8
             visible: assistant !== null
             assistant: App.settings ? App.settings.assistant : null
+        }
+
+        NotesReadyHookSection {
+            Layout.fillWidth: true
+            Layout.topMargin: 8
+            visible: hooks !== null
+            hooks: App.settings && App.settings.assistant ? App.settings.assistant.hooks : null
         }
     }
 }

@@ -21,6 +21,7 @@
 #include "app/base/qt/AccessibleButtonActions.h"
 #include "app/base/qt/AppRoot.h"
 #include "app/base/qt/PromptCenterFacade.h"
+#include "app/assistant/qt/MeetingIntentsBus.h"
 #include "app/capture/AudioCheckFolder.h"
 #include "app/detail/qt/DetailFacades.h"
 #include "app/feedback/DiagnosticsCenter.h"
@@ -120,6 +121,8 @@ struct AppComposition::Parts {
     QString startupProblem;
     // The library window and the detail pane over the services; null without a library.
     std::unique_ptr<WindowParts> window;
+    // Nolt's actions on the session bus, over the services; null without a library.
+    std::unique_ptr<MeetingIntentsBus> intents;
     // Held from a recording's start until its stop has finished, the processing after it
     // included (which a quit does not wait for).
     ShutdownDelay recordingDelay;
@@ -242,6 +245,7 @@ void AppComposition::Parts::startShellServices() {
             .consent = &window->consent(),
             .aiSetup = &services->aiSetup(),
             .assistantRequests = &services->assistantRequests(),
+            .notesReadyHook = &services->notesReadyHook(),
             .ollama = &services->engines().ollama(),
             .ollamaInstalledAt = [this] { return services->engines().ollamaRuntime().applicationURL(); },
             .speechModels = &services->speechModels(),
@@ -333,6 +337,10 @@ std::unique_ptr<AppComposition> AppComposition::build(Platform platform, const L
                                   .endAtOnce = [&parts] { parts.endAtOnce(); }},
         parts.services ? &parts.services->model() : nullptr);
     parts.startShellServices();
+    if (parts.services) {
+        parts.intents = std::make_unique<MeetingIntentsBus>(parts.services->intents());
+        parts.intents->publish();
+    }
 
     parts.platform.session.preparingForShutdown = [&parts](bool starting) {
         if (!starting) return;
@@ -392,6 +400,7 @@ AppComposition::~AppComposition() {
     parts.platform.instance.actionRequested = nullptr;
     parts.platform.session.preparingForShutdown = nullptr;
     AppRoot::setInstance(nullptr);
+    parts.intents.reset();
     parts.saveBeforeExit();
     // The services go before the quit is logged, and nothing that watches them outlives them.
     if (parts.quitting) parts.quitting->setUpdates({});

@@ -1,5 +1,7 @@
 #include "app/shell/qt/ShellServices.h"
 
+#include <QUrl>
+
 #include <cstdlib>
 
 #include "app/aisetup/qt/AISetupFacade.h"
@@ -7,6 +9,7 @@
 #include "app/assistant/AssistantSetupModel.h"
 #include "app/assistant/qt/AssistantSettingsFacade.h"
 #include "app/assistant/qt/AssistantSetupFacade.h"
+#include "app/assistant/qt/NotesReadyHookFacade.h"
 #include "app/onboarding/RecordingSetupPageModel.h"
 #include "app/onboarding/qt/RecordingSetupPageFacade.h"
 #include "app/base/PromptCenter.h"
@@ -183,8 +186,14 @@ ShellServices::ShellServices(Needs needs) : needs_(std::move(needs)) {
         assistantSetupFace_ = std::make_unique<AssistantSetupFacade>(
             *assistantSetup_, *needs_.assistantRequests,
             [this](const QString& path) { needs_.desktop.reveal(path.toStdString()); });
-        assistantSettings_ =
-            std::make_unique<AssistantSettingsFacade>(*needs_.assistantRequests, *needs_.store, *assistantSetupFace_);
+        if (needs_.notesReadyHook) {
+            notesReadyHookFace_ = std::make_unique<NotesReadyHookFacade>(
+                *needs_.notesReadyHook, needs_.loop, [this](const QString& folder) {
+                    needs_.desktop.open(QUrl::fromLocalFile(folder).toString().toStdString());
+                });
+        }
+        assistantSettings_ = std::make_unique<AssistantSettingsFacade>(*needs_.assistantRequests, *needs_.store,
+                                                                       *assistantSetupFace_, notesReadyHookFace_.get());
     }
     SettingsFacade::Faces faces{.updates = updates_.get(),
                                 .privacy = privacy_.get(),

@@ -1,28 +1,14 @@
 #include "platform/instance/qt/ApplicationAdaptor.h"
 
 #include "platform/instance/AppInstance.h"
-
-#include <unistd.h>
-
-#include <QDBusConnection>
-#include <QDBusConnectionInterface>
-#include <QDBusError>
-#include <QDBusReply>
+#include "platform/instance/qt/DBusCaller.h"
 
 namespace nolt {
 
 ApplicationAdaptor::ApplicationAdaptor(QObject* object, AppInstance& instance, const QDBusContext& context)
     : QDBusAbstractAdaptor(object), instance_(instance), context_(context) {}
 
-bool ApplicationAdaptor::fromThisUser() {
-    // A call that did not come over the bus (a direct slot call) has no peer to check.
-    if (!context_.calledFromDBus()) return true;
-    QDBusConnectionInterface* bus = context_.connection().interface();
-    const QDBusReply<uint> caller = bus ? bus->serviceUid(context_.message().service()) : QDBusReply<uint>();
-    if (caller.isValid() && caller.value() == ::getuid()) return true;
-    context_.sendErrorReply(QDBusError::AccessDenied, QStringLiteral("Nolt answers only its own user's programs."));
-    return false;
-}
+bool ApplicationAdaptor::fromThisUser() { return DBusCaller::isThisUser(context_); }
 
 void ApplicationAdaptor::Activate(const QVariantMap&) {
     if (!fromThisUser()) return;

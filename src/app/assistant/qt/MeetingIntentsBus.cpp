@@ -1,0 +1,62 @@
+#include "app/assistant/qt/MeetingIntentsBus.h"
+
+#include <QDBusConnection>
+#include <QDBusMetaType>
+
+#include "app/assistant/MeetingIntentService.h"
+#include "platform/instance/qt/DBusCaller.h"
+
+namespace nolt {
+
+namespace {
+
+QList<QVariantMap> entities(const std::vector<MeetingIntentService::Entity>& meetings) {
+    QList<QVariantMap> list;
+    for (const MeetingIntentService::Entity& meeting : meetings) {
+        list.push_back({{QStringLiteral("id"), QString::fromStdString(meeting.id)},
+                        {QStringLiteral("title"), QString::fromStdString(meeting.title)},
+                        {QStringLiteral("date"), QString::fromStdString(meeting.date)},
+                        {QStringLiteral("link"), QString::fromStdString(meeting.link)}});
+    }
+    return list;
+}
+
+}  // namespace
+
+MeetingIntentsBus::MeetingIntentsBus(MeetingIntentService& service, QObject* parent)
+    : QObject(parent), service_(service) {
+    qDBusRegisterMetaType<QList<QVariantMap>>();
+}
+
+bool MeetingIntentsBus::publish() {
+    return QDBusConnection::sessionBus().registerObject(QString::fromLatin1(objectPath), this,
+                                                        QDBusConnection::ExportScriptableSlots);
+}
+
+QString MeetingIntentsBus::StartNotes(const QString& title, QList<QVariantMap>& meetings) {
+    if (!DBusCaller::isThisUser(*this)) return {};
+    const MeetingIntentService::Answer answer =
+        service_.startNotes(title.trimmed().isEmpty() ? std::nullopt : std::optional<std::string>(title.toStdString()));
+    if (answer.refusal) {
+        sendErrorReply(QString::fromLatin1(refusedError), QString::fromStdString(*answer.refusal));
+        return {};
+    }
+    meetings = entities(answer.meetings);
+    return QString::fromStdString(answer.dialog);
+}
+
+QString MeetingIntentsBus::StopNotes(QList<QVariantMap>& meetings) {
+    if (!DBusCaller::isThisUser(*this)) return {};
+    const MeetingIntentService::Answer answer = service_.stopNotes();
+    meetings = entities(answer.meetings);
+    return QString::fromStdString(answer.dialog);
+}
+
+QString MeetingIntentsBus::GetRecentMeetings(int limit, QList<QVariantMap>& meetings) {
+    if (!DBusCaller::isThisUser(*this)) return {};
+    const MeetingIntentService::Answer answer = service_.recentMeetings(limit);
+    meetings = entities(answer.meetings);
+    return QString::fromStdString(answer.dialog);
+}
+
+}  // namespace nolt
