@@ -13,8 +13,9 @@
 #     gets the recap of an imported espeak-ng recording once its notes are written (by a stand-in
 #     of the Claude subscription's command-line tool), and the
 #     section shows "Last run …: finished."; a script others may change is never offered;
-#   - `nolt stop-notes` answers "Nolt isn't taking notes right now." and `nolt recent-meetings`
-#     lists both meetings.
+#   - `nolt stop-notes` answers "Nolt isn't taking notes right now.", `nolt recent-meetings`
+#     lists both meetings, `nolt meeting-notes` prints one's Markdown and refuses a malformed id,
+#     and `nolt open-meeting` opens it.
 #   app-assistant.sh <nolt program> <artifacts folder> <MCP SDK folder> <tests/tools/nolt-mcp>
 # Runs itself again in a private desktop session (desktop-session.sh).
 set -euo pipefail
@@ -144,6 +145,11 @@ stopped="$("$nolt" stop-notes 2>&1)" || fail "nolt stop-notes failed: $stopped"
 recent="$("$nolt" recent-meetings 5 2>&1)" || fail "nolt recent-meetings failed: $recent"
 [ "$(echo "$recent" | head -1)" = "2 meetings in your library." ] || fail "nolt recent-meetings answered: $recent"
 echo "$recent" | grep -q "	nolt://meeting/$meeting\$" || fail "nolt recent-meetings does not list the meeting: $recent"
+notes="$("$nolt" meeting-notes "$meeting" 2>&1)" || fail "nolt meeting-notes failed: $notes"
+[ "$(echo "$notes" | head -1)" = "# Untitled meeting" ] || fail "nolt meeting-notes answered: $notes"
+refused="$("$nolt" meeting-notes not-a-meeting 2>&1)" && fail "nolt meeting-notes took a malformed id: $refused"
+[ "$refused" = "That isn't a Nolt meeting." ] || fail "nolt meeting-notes refused with: $refused"
+opened="$("$nolt" open-meeting "$meeting" 2>&1)" || fail "nolt open-meeting failed: $opened"
 
 stop_app
 echo "app-assistant: connection tested, title changed by the assistant and undone, refused once off, the chosen script got the recap, the verbs answered; screenshots in $artifacts/e2e-assistant-*.png"

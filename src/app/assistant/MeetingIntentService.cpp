@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "app/assistant/MeetingRecap.h"
 #include "app/onboarding/DemoMeeting.h"
 #include "app/store/LibraryActivity.h"
 
@@ -12,6 +13,10 @@ namespace {
 constexpr std::string_view busyLibrary = "Nolt is backing up or restoring the library. Try again when it finishes.";
 constexpr std::string_view alreadyRecording = "Nolt is already recording.";
 constexpr std::string_view checkingAudio = "Nolt is running its recording check. Try again when it finishes.";
+constexpr std::string_view noMeeting =
+    "No meeting with that id. It may have been deleted, or it is the demo meeting, which Shortcuts never read.";
+constexpr std::string_view notAMeeting = "That isn't a Nolt meeting.";
+constexpr std::string_view noLongerThere = "That meeting is no longer in the library.";
 
 MeetingIntentService::Answer refused(std::string_view sentence) {
     return {.refusal = std::string(sentence)};
@@ -72,6 +77,26 @@ MeetingIntentService::Answer MeetingIntentService::stopNotes() {
         title = meeting->title;
     }
     answer.dialog = "Stopped. Nolt is writing the notes for " + title + ".";
+    return answer;
+}
+
+MeetingIntentService::Answer MeetingIntentService::notes(const std::string& meetingID) {
+    const std::optional<UUID> id = UUID::parse(meetingID);
+    if (!id) return refused(notAMeeting);
+    const Meeting* meeting = services_.store.meeting(*id);
+    if (!meeting || DemoMeeting::isDemo(*meeting, services_.demoMeetingIDs())) return refused(noMeeting);
+    const std::optional<std::string> text = MeetingRecap::markdown(*id, services_.store, services_.files);
+    if (!text) return refused(noMeeting);
+    return {.dialog = *text};
+}
+
+MeetingIntentService::Answer MeetingIntentService::openMeeting(const std::string& meetingID) {
+    const std::optional<UUID> id = UUID::parse(meetingID);
+    const Meeting* meeting = id ? services_.store.meeting(*id) : nullptr;
+    if (!meeting || DemoMeeting::isDemo(*meeting, services_.demoMeetingIDs())) return refused(noLongerThere);
+    Answer answer{.meetings = {entity(*meeting)}};
+    services_.store.select(*id);
+    if (services_.bringToFront) services_.bringToFront();
     return answer;
 }
 

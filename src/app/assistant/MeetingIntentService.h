@@ -2,7 +2,8 @@
 // start taking notes, stop them and list the recent meetings, each answered with the meetings it
 // concerns and one sentence for the person, or refused with one. Start Notes asks the app model to
 // start, which may open the recording setup instead; Stop Notes stops the recording and has its
-// notes written (both go on after the answer). Demo meetings are never listed.
+// notes written (both go on after the answer); a meeting's notes are read from its saved file;
+// Open Meeting shows it in the window. Demo meetings are never listed, read or opened.
 //
 // Threads: the main loop's; the model and store must outlive the service.
 #pragma once
@@ -17,6 +18,7 @@
 #include "app/store/MeetingStore.h"
 #include "core/async/Task.h"
 #include "core/async/TaskScope.h"
+#include "core/files/FileSystem.h"
 
 namespace nolt {
 
@@ -49,6 +51,10 @@ public:
         // Creates a draft meeting with the remembered capture mode, selected; none while the
         // library is busy.
         std::function<std::optional<UUID>()> createMeeting;
+        // Reads the library's files for a meeting's notes.
+        FileSystem& files;
+        // Brings the main window to the front.
+        std::function<void()> bringToFront;
     };
 
     MeetingIntentService(MainLoop& loop, Services services);
@@ -57,6 +63,10 @@ public:
     // Starts the stop and answers at once.
     Answer stopNotes();
     Answer recentMeetings(int limit) const;
+    // The meeting's notes as Markdown, in the dialog.
+    Answer notes(const std::string& meetingID);
+    // Selects the meeting in the window and brings it to the front.
+    Answer openMeeting(const std::string& meetingID);
 
     static Entity entity(const Meeting& meeting);
 

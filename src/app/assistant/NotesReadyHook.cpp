@@ -4,12 +4,10 @@
 
 #include <cstdlib>
 
-#include "core/ask/StatementVerifier.h"
-#include "core/assistant/MeetingMarkdown.h"
+#include "app/assistant/MeetingRecap.h"
 #include "core/async/Awaitables.h"
 #include "core/files/HomeFolder.h"
 #include "core/process/ChildProcess.h"
-#include "core/storage/LibraryReader.h"
 #include "core/text/Utf8.h"
 #include "core/text/Whitespace.h"
 
@@ -63,14 +61,7 @@ Task<void> NotesReadyHook::runIfEnabled(std::string input) {
 }
 
 std::string NotesReadyHook::recap(const Meeting& meeting, MeetingStore& store, FileSystem& files) {
-    // The library file then holds the notes just written.
-    store.flushPendingSaves();
-    const LibraryReader reader(store.root(), 3, 0.02, files);
-    const std::optional<LibraryMeeting> stored = reader.meeting(meeting.id);
-    if (!stored) return "# " + meeting.title + "\n\n" + meeting.enhancedNotes;
-    const std::vector<IndexedClaim> claims = StatementVerifier().claims(*stored);
-    const std::string date = stored->date().iso8601().value_or("");
-    return MeetingMarkdown::render(*stored, claims, false, false, date, reader.yourName(), std::nullopt);
+    return MeetingRecap::markdown(meeting.id, store, files).value_or("# " + meeting.title + "\n\n" + meeting.enhancedNotes);
 }
 
 Task<std::vector<std::string>> NotesReadyHook::available() {

@@ -156,7 +156,9 @@ AppServices::AppServices(Platform platform, Options options)
                {.model = model_,
                 .store = store_,
                 .demoMeetingIDs = [this] { return LibraryReader(store_.root(), 3, 0.02, platform_.files).demoMeetingIDs(); },
-                .createMeeting = [this] { return shell_.createDraft(); }}),
+                .createMeeting = [this] { return shell_.createDraft(); },
+                .files = platform_.files,
+                .bringToFront = [this] { if (nudges_.bringToFront) nudges_.bringToFront(); }}),
       tasks_(platform_.loop) {
     engines_.install(ai_);
     installHooks();

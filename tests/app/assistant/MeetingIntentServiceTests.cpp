@@ -17,7 +17,9 @@ protected:
             loop, MeetingIntentService::Services{.model = *model,
                                                  .store = *store,
                                                  .demoMeetingIDs = [this] { return demos; },
-                                                 .createMeeting = [this] { return shell->createDraft(); }});
+                                                 .createMeeting = [this] { return shell->createDraft(); },
+                                                 .files = services.files,
+                                                 .bringToFront = [this] { ++raised; }});
     }
     void TearDown() override {
         intents.reset();
@@ -25,6 +27,7 @@ protected:
     }
 
     std::set<UUID> demos;
+    int raised = 0;
     std::unique_ptr<MeetingIntentService> intents;
 };
 
@@ -75,6 +78,30 @@ TEST_F(MeetingIntentServiceTest, RecentMeetingsAreTheNewestWithoutTheDemo) {
     EXPECT_EQ(all.meetings[0].id, last.text());
     EXPECT_EQ(all.meetings[1].id, first.text());
     EXPECT_EQ(intents->recentMeetings(1).dialog, "1 meeting in your library.");
+}
+
+TEST_F(MeetingIntentServiceTest, AMeetingsNotesAreReadFromItsFileAndOpeningShowsIt) {
+    const UUID id = *shell->createDraft();
+    store->modify(id, [](Meeting& meeting) {
+        meeting.title = "Launch review";
+        meeting.enhancedNotes = "## Decisions\n- Ship on Friday.";
+    }, MeetingStore::SaveTiming::coalesced);
+    const Answer notes = intents->notes(id.text());
+    EXPECT_TRUE(notes.dialog.starts_with("# Launch review")) << notes.dialog;
+    EXPECT_NE(notes.dialog.find("Ship on Friday"), std::string::npos) << notes.dialog;
+
+    EXPECT_EQ(intents->notes("not an id").refusal, "That isn't a Nolt meeting.");
+    demos = {id};
+    EXPECT_EQ(intents->notes(id.text()).refusal,
+              "No meeting with that id. It may have been deleted, or it is the demo meeting, which Shortcuts never read.");
+    EXPECT_EQ(intents->openMeeting(id.text()).refusal, "That meeting is no longer in the library.");
+    EXPECT_EQ(raised, 0);
+
+    demos.clear();
+    store->select(std::nullopt);
+    EXPECT_FALSE(intents->openMeeting(id.text()).refusal);
+    EXPECT_EQ(store->selectedID().get(), id);
+    EXPECT_EQ(raised, 1);
 }
 
 }  // namespace

@@ -3,7 +3,6 @@
 #include <QDBusConnection>
 #include <QDBusMetaType>
 
-#include "app/assistant/MeetingIntentService.h"
 #include "platform/instance/qt/DBusCaller.h"
 
 namespace nolt {
@@ -33,30 +32,40 @@ bool MeetingIntentsBus::publish() {
                                                         QDBusConnection::ExportScriptableSlots);
 }
 
-QString MeetingIntentsBus::StartNotes(const QString& title, QList<QVariantMap>& meetings) {
-    if (!DBusCaller::isThisUser(*this)) return {};
-    const MeetingIntentService::Answer answer =
-        service_.startNotes(title.trimmed().isEmpty() ? std::nullopt : std::optional<std::string>(title.toStdString()));
+QString MeetingIntentsBus::answered(const MeetingIntentService::Answer& answer, QList<QVariantMap>* meetings) {
     if (answer.refusal) {
         sendErrorReply(QString::fromLatin1(refusedError), QString::fromStdString(*answer.refusal));
         return {};
     }
-    meetings = entities(answer.meetings);
+    if (meetings) *meetings = entities(answer.meetings);
     return QString::fromStdString(answer.dialog);
+}
+
+QString MeetingIntentsBus::StartNotes(const QString& title, QList<QVariantMap>& meetings) {
+    if (!DBusCaller::isThisUser(*this)) return {};
+    const std::optional<std::string> given =
+        title.trimmed().isEmpty() ? std::nullopt : std::optional<std::string>(title.trimmed().toStdString());
+    return answered(service_.startNotes(given), &meetings);
 }
 
 QString MeetingIntentsBus::StopNotes(QList<QVariantMap>& meetings) {
     if (!DBusCaller::isThisUser(*this)) return {};
-    const MeetingIntentService::Answer answer = service_.stopNotes();
-    meetings = entities(answer.meetings);
-    return QString::fromStdString(answer.dialog);
+    return answered(service_.stopNotes(), &meetings);
 }
 
 QString MeetingIntentsBus::GetRecentMeetings(int limit, QList<QVariantMap>& meetings) {
     if (!DBusCaller::isThisUser(*this)) return {};
-    const MeetingIntentService::Answer answer = service_.recentMeetings(limit);
-    meetings = entities(answer.meetings);
-    return QString::fromStdString(answer.dialog);
+    return answered(service_.recentMeetings(limit), &meetings);
+}
+
+QString MeetingIntentsBus::GetMeetingNotes(const QString& meetingID) {
+    if (!DBusCaller::isThisUser(*this)) return {};
+    return answered(service_.notes(meetingID.toStdString()), nullptr);
+}
+
+QString MeetingIntentsBus::OpenMeeting(const QString& meetingID, QList<QVariantMap>& meetings) {
+    if (!DBusCaller::isThisUser(*this)) return {};
+    return answered(service_.openMeeting(meetingID.toStdString()), &meetings);
 }
 
 }  // namespace nolt

@@ -12,10 +12,11 @@
 #include <QString>
 #include <QVariantMap>
 
+#include "app/assistant/MeetingIntentService.h"
+
 
 namespace nolt {
 
-class MeetingIntentService;
 
 class MeetingIntentsBus : public QObject, protected QDBusContext {
     Q_OBJECT
@@ -34,8 +35,14 @@ public slots:
     Q_SCRIPTABLE QString StartNotes(const QString& title, QList<QVariantMap>& meetings);
     Q_SCRIPTABLE QString StopNotes(QList<QVariantMap>& meetings);
     Q_SCRIPTABLE QString GetRecentMeetings(int limit, QList<QVariantMap>& meetings);
+    // The notes as Markdown.
+    Q_SCRIPTABLE QString GetMeetingNotes(const QString& meetingID);
+    Q_SCRIPTABLE QString OpenMeeting(const QString& meetingID, QList<QVariantMap>& meetings);
 
 private:
+    // The answer's sentence, with its meetings in `meetings`; a refusal as the error reply.
+    QString answered(const MeetingIntentService::Answer& answer, QList<QVariantMap>* meetings);
+
     MeetingIntentService& service_;
 };
 

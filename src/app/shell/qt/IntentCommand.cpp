@@ -41,7 +41,8 @@ void printMeetings(const QVariant& value) {
 bool isVerb(int argc, char** argv) {
     if (argc < 2) return false;
     const std::string_view verb = argv[1];
-    return verb == "start-notes" || verb == "stop-notes" || verb == "recent-meetings";
+    return verb == "start-notes" || verb == "stop-notes" || verb == "recent-meetings" || verb == "meeting-notes" ||
+           verb == "open-meeting";
 }
 
 int run(int argc, char** argv) {
@@ -56,6 +57,12 @@ int run(int argc, char** argv) {
         arguments << argument;
     } else if (verb == "stop-notes") {
         method = QStringLiteral("StopNotes");
+    } else if (verb == "meeting-notes") {
+        method = QStringLiteral("GetMeetingNotes");
+        arguments << argument;
+    } else if (verb == "open-meeting") {
+        method = QStringLiteral("OpenMeeting");
+        arguments << argument;
     } else {
         method = QStringLiteral("GetRecentMeetings");
         arguments << (argument.isEmpty() ? 10 : argument.toInt());
