@@ -15,6 +15,7 @@
 #include <QtQml/qqmlextensionplugin.h>
 
 #include "app/shell/qt/AppComposition.h"
+#include "app/shell/qt/IntentCommand.h"
 #include "core/base/SystemClock.h"
 #include "platform/session/SignalDescriptor.h"
 
@@ -44,6 +45,8 @@ int main(int argc, char** argv) {
         std::puts(nolt::AppComposition::versionLine().c_str());
         return 0;
     }
+    // A verb asks the running app and prints its answer, without a window of its own.
+    if (nolt::IntentCommand::isVerb(argc, argv)) return nolt::IntentCommand::run(argc, argv);
     std::signal(SIGPIPE, SIG_IGN);
     // Qt Multimedia's GStreamer back end crashed here; the FFmpeg one plays the app's files.
     if (qEnvironmentVariableIsEmpty("QT_MEDIA_BACKEND")) qputenv("QT_MEDIA_BACKEND", "ffmpeg");

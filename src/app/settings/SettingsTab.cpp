@@ -36,7 +36,7 @@ bool holdsSection(SettingsTab tab, const Contents& contents) {
     case SettingsTab::templates: return contents.templates;
     case SettingsTab::privacy: return contents.usageCounts;
     case SettingsTab::storage: return contents.storage;
-    case SettingsTab::assistant: return contents.assistant;
+    case SettingsTab::assistant: return contents.assistant || contents.assistantRequests;
     case SettingsTab::help: return contents.updater || contents.help;
     case SettingsTab::ai: return contents.aiSetup;
     case SettingsTab::setup: return contents.recordingSetup;
@@ -51,6 +51,8 @@ struct Section {
     SettingsTab tab;
     std::string_view name;
     std::string_view subsystem;
+    // Whether this copy has the section after all.
+    bool (*present)(const Contents&) = nullptr;
 };
 
 // What other subsystems put into the tabs this one builds.
@@ -61,7 +63,8 @@ constexpr std::array<Section, 6> otherSections{{
     {SettingsTab::recording, "recording.speakerEngine", "speakers/ (23)"},
     {SettingsTab::recording, "recording.importSettings", "importcenter/ (29)"},
     {SettingsTab::storage, "storage.overview", "cost/ (39)"},
-    {SettingsTab::assistant, "assistant.requests", "assistant/ (27)"},
+    {SettingsTab::assistant, "assistant.requests", "assistant/ (27)",
+     [](const Contents& contents) { return contents.assistantRequests; }},
 }};
 
 }  // namespace
@@ -90,7 +93,8 @@ std::vector<Absent> notShown(const Contents& contents) {
 std::vector<Absent> sectionsNotShown(const Contents& contents) {
     std::vector<Absent> sections;
     for (const Section& section : otherSections) {
-        if (holdsSection(section.tab, contents)) sections.push_back({section.name, section.subsystem});
+        const bool present = section.present && section.present(contents);
+        if (holdsSection(section.tab, contents) && !present) sections.push_back({section.name, section.subsystem});
     }
     return sections;
 }

@@ -42,6 +42,8 @@ struct Contents {
     bool storage = false;
     // The desktop search switch.
     bool assistant = false;
+    // The changes by assistants, their recent changes and the setup sheet.
+    bool assistantRequests = false;
 };
 
 // The stable name views and tests use, equal to the case name: "setup", "recording", …

@@ -13,6 +13,7 @@
 #include "app/speech/TranscriptionDefaults.h"
 #include "core/async/Awaitables.h"
 #include "core/files/RunningProgram.h"
+#include "core/storage/LibraryReader.h"
 #include "core/text/Whitespace.h"
 #include "platform/system/SystemVersion.h"
 
@@ -144,7 +145,20 @@ AppServices::AppServices(Platform platform, Options options)
                 .health = healthSources(),
                 .vettedOllamaTags = engines_.vettedOllamaTags(),
                 .download = [this](AIHealthFix fix) { return performDownload(std::move(fix)); }}),
+      assistantRequests_({.loop = platform_.loop,
+                          .workers = workers_,
+                          .store = store_,
+                          .files = platform_.files,
+                          .log = platform_.log}),
+      notesReadyHook_(platform_.loop, platform_.defaults, platform_.files, platform_.log),
       shell_({.loop = platform_.loop, .model = model_, .links = links_, .recordingDefaults = platform_.defaults}),
+      intents_(platform_.loop,
+               {.model = model_,
+                .store = store_,
+                .demoMeetingIDs = [this] { return LibraryReader(store_.root(), 3, 0.02, platform_.files).demoMeetingIDs(); },
+                .createMeeting = [this] { return shell_.createDraft(); },
+                .files = platform_.files,
+                .bringToFront = [this] { if (nudges_.bringToFront) nudges_.bringToFront(); }}),
       tasks_(platform_.loop) {
     engines_.install(ai_);
     installHooks();
@@ -283,6 +297,7 @@ NotBuiltList AppServices::notBuilt() const {
 
 void AppServices::installHooks() {
     model_.writerFallbackEnvironment = [this] { return engines_.fallbackEnvironment(); };
+    model_.notesReady = [this](const Meeting& meeting, MeetingStore& store) { notesReadyHook_.notesReady(meeting, store); };
     model_.materialsContext = [](const std::vector<MeetingAttachment>& attachments) {
         return MeetingMaterialText::promptContext(attachments);
     };

@@ -25,6 +25,9 @@
 #include "app/ai/AIClient.h"
 #include "app/ai/ProviderKeyStore.h"
 #include "app/aisetup/AISetupModel.h"
+#include "app/assistant/AssistantRequestService.h"
+#include "app/assistant/MeetingIntentService.h"
+#include "app/assistant/NotesReadyHook.h"
 #include "app/base/NotBuiltList.h"
 #include "app/base/PromptCenter.h"
 #include "app/calendar/MeetingBriefActions.h"
@@ -103,6 +106,9 @@ public:
     SpeechModelPreparation& speechModels() { return speechModels_; }
     SpeechBenchmark& speechBenchmark() { return speechBenchmark_; }
     AISetupModel& aiSetup() { return aiSetup_; }
+    AssistantRequestService& assistantRequests() { return assistantRequests_; }
+    NotesReadyHook& notesReadyHook() { return notesReadyHook_; }
+    MeetingIntentService& intents() { return intents_; }
     AudioSystem& sound() { return *platform_.devices.sound; }
     ThreadPool& workers() { return workers_; }
     const std::filesystem::path& libraryFolder() const { return libraryFolder_; }
@@ -164,7 +170,13 @@ private:
     LivePrivateSetupActions setupActions_;
     PrivateAISetupRunner setupRunner_;
     AISetupModel aiSetup_;
+    // Applies the changes assistants file through nolt-mcp; started with the main window.
+    AssistantRequestService assistantRequests_;
+    // The person's script run when a meeting's notes are ready (the model's notesReady).
+    NotesReadyHook notesReadyHook_;
     AppShellModel shell_;
+    // The actions offered to the desktop's automation, over the model and the shell's drafts.
+    MeetingIntentService intents_;
     TaskScope tasks_;
 };
 

@@ -38,10 +38,11 @@ public:
     void stopNotes() override;
     bool isRecording() const override;
     void flushPendingSaves() override { services_.model.store().flushPendingSaves(); }
+    // A new draft meeting with the remembered capture mode, selected; none while a backup or
+    // restore refuses it.
+    std::optional<UUID> createDraft();
 
 private:
-    // A new draft meeting, selected; none while a backup or restore refuses it.
-    std::optional<UUID> createDraft();
 
     Services services_;
     TaskScope tasks_;

@@ -150,6 +150,12 @@ public:
     // Puts back `change.before` when the meeting's content is still `change.after`; false when
     // it changed since (or is gone), and nothing happens.
     bool revert(const Change& change, SaveTiming timing);
+    // Replaces the meeting with the same id only once its document is on disk, for a caller
+    // that must not report a change that was not saved: on a write error (also reported as
+    // `storageError`) memory keeps the stored copy. A meeting not in the list is ignored.
+    [[nodiscard]] std::expected<void, StorageError> commit(Meeting meeting);
+    // The settings, likewise: published only once both documents are written.
+    [[nodiscard]] std::expected<void, StorageError> commitSettings(AppSettings settings);
     // Writes every pending coalesced save and waits until everything handed to the writer is
     // on disk: for deactivation, quit, backups and anything that reads the library from disk.
     void flushPendingSaves();

@@ -2,6 +2,7 @@
 // and the retry.
 #include "app/store/MeetingStore.h"
 
+#include "app/store/SettingsDocuments.h"
 #include "core/storage/MeetingChanges.h"
 #include "core/storage/MeetingReading.h"
 
@@ -84,6 +85,38 @@ bool MeetingStore::revert(const Change& change, SaveTiming timing) {
     restored.error = current->error;
     update(std::move(restored), timing);
     return true;
+}
+
+std::expected<void, StorageError> MeetingStore::commit(Meeting meeting) {
+    const MeetingList::Entry stored = entry(meeting.id);
+    if (!stored) return {};
+    if (meeting.enhancedNotes != stored->enhancedNotes) {
+        meeting.refreshEvidenceOrphans(MeetingReading::legacyServices().evidenceClaims, now());
+    }
+    if (sameContentAsStored(meeting, *stored)) return {};
+    MeetingChanges::recordChanges(meeting, *stored, deviceID_, now());
+    if (std::expected<void, StorageError> written = writeMeetingNow(meeting); !written) {
+        logFailure("meeting", written.error());
+        storageError_.set("Could not save meeting: " + written.error().message());
+        return written;
+    }
+    pendingSaveIDs_.erase(meeting.id);
+    replaceAt(*meetings_.get().indexOf(meeting.id), std::move(meeting));
+    storageError_.set(std::nullopt);
+    return {};
+}
+
+std::expected<void, StorageError> MeetingStore::commitSettings(AppSettings settings) {
+    std::expected<void, StorageError> written =
+        SettingsDocuments::write(repository_, services_.files, settings, settingsFileIsLegacy_);
+    if (!written) {
+        logFailure("settings", written.error());
+        storageError_.set("Could not save settings: " + written.error().message());
+        return written;
+    }
+    settings_.set(std::move(settings));
+    storageError_.set(std::nullopt);
+    return {};
 }
 
 void MeetingStore::scheduleSave(const UUID& id) {

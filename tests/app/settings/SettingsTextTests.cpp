@@ -26,9 +26,18 @@ TEST(SettingsTabs, onlyTabsWithContentAreShownInOrder) {
         {{.recording = true, .templates = true, .usageCounts = true, .storage = true, .assistant = true},
          {SettingsTab::recording, SettingsTab::templates, SettingsTab::privacy, SettingsTab::storage,
           SettingsTab::assistant}},
+        {{.assistantRequests = true}, {SettingsTab::assistant}},
         {{}, {}},
     };
     for (const Row& row : rows) EXPECT_EQ(SettingsTabs::shown(row.contents), row.shown);
+    // The changes by assistants are a section of their own, named while the tab lacks them.
+    auto names = [](const SettingsTabs::Contents& contents) {
+        std::vector<std::string_view> found;
+        for (const SettingsTabs::Absent& section : SettingsTabs::sectionsNotShown(contents)) found.push_back(section.name);
+        return found;
+    };
+    EXPECT_EQ(names({.assistant = true}), std::vector<std::string_view>{"assistant.requests"});
+    EXPECT_TRUE(names({.assistant = true, .assistantRequests = true}).empty());
     // The tabs shown and those left out make up the whole window, each once.
     const SettingsTabs::Contents some{.templates = true, .updater = true};
     EXPECT_EQ(SettingsTabs::shown(some).size() + SettingsTabs::notShown(some).size(), SettingsTabs::all.size());

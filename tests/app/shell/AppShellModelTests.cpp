@@ -1,6 +1,6 @@
 // The shell's model over the real app model, store and capture (with scripted sources): links,
 // New Meeting and the start-notes and stop-notes verbs.
-#include "app/pipeline/AppModelFixture.h"
+#include "app/shell/ShellModelFixture.h"
 
 #include "app/pipeline/RecordingChoice.h"
 #include "app/shell/AppShellModel.h"
@@ -9,29 +9,9 @@
 namespace nolt::test {
 namespace {
 
-class AppShellModelTest : public AppModelFixture {
+class AppShellModelTest : public ShellModelFixture {
 protected:
-    void SetUp() override {
-        AppModelFixture::SetUp();
-        links = std::make_unique<MeetingBriefActions>(MeetingBriefActions::Services{
-            .store = *store,
-            .hasSavedAudio = [](const Meeting&, const TranscriptSegment&) { return false; },
-            .nudgedEvent = [](std::string_view, const std::optional<CalendarEvent>& event) { return event; },
-            .raise = [] {},
-            .complete = nullptr,
-            .alert = [](std::string) {}});
-        shell = std::make_unique<AppShellModel>(AppShellModel::Services{
-            .loop = loop, .model = *model, .links = *links, .recordingDefaults = recordingDefaults});
-    }
-    void TearDown() override {
-        shell.reset();
-        links.reset();
-    }
-
     std::size_t meetingCount() const { return store->meetings().get().size(); }
-
-    std::unique_ptr<MeetingBriefActions> links;
-    std::unique_ptr<AppShellModel> shell;
 };
 
 TEST_F(AppShellModelTest, NewMeetingTakesTheRememberedCaptureModeAndRecordsNothing) {

@@ -1,5 +1,6 @@
-// The assistant tab: the desktop search switch, which acts at once and stays when the window
-// closes without saving.
+// The assistant tab: using the library from an AI assistant, the desktop search switch, which
+// acts at once and stays when the window closes without saving, the changes by assistants and the
+// script run when notes are ready.
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
@@ -14,7 +15,16 @@ Pane {
         width: tab.availableWidth
         spacing: 10
 
-        SettingsHeading { text: App.settings ? App.settings.systemSearchHeading : "" }
+        AssistantSetupSection {
+            Layout.fillWidth: true
+            visible: assistant !== null
+            assistant: App.settings ? App.settings.assistant : null
+        }
+
+        SettingsHeading {
+            Layout.topMargin: 8
+            text: App.settings ? App.settings.systemSearchHeading : ""
+        }
         Switch {
             text: App.settings ? App.settings.systemSearchTitle : ""
             checked: App.settings !== null && App.settings.systemSearch
@@ -22,5 +32,19 @@ Pane {
             onToggled: App.settings.systemSearch = checked
         }
         SettingsCaption { text: App.settings ? App.settings.systemSearchCaption : "" }
+
+        AssistantChangesSection {
+            Layout.fillWidth: true
+            Layout.topMargin: 8
+            visible: assistant !== null
+            assistant: App.settings ? App.settings.assistant : null
+        }
+
+        NotesReadyHookSection {
+            Layout.fillWidth: true
+            Layout.topMargin: 8
+            visible: hooks !== null
+            hooks: App.settings && App.settings.assistant ? App.settings.assistant.hooks : null
+        }
     }
 }

@@ -38,7 +38,8 @@ SettingsTabs::Contents SettingsFacade::contents() const {
             .updater = faces_.updates != nullptr,
             .help = helpLinks() || faces_.helpRows != nullptr,
             .storage = faces_.libraryBackup != nullptr,
-            .assistant = faces_.systemSearchEnabled && faces_.setSystemSearchEnabled};
+            .assistant = faces_.systemSearchEnabled && faces_.setSystemSearchEnabled,
+            .assistantRequests = faces_.assistant != nullptr};
 }
 
 bool SettingsFacade::systemSearch() const { return faces_.systemSearchEnabled && faces_.systemSearchEnabled(); }

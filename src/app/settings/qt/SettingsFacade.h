@@ -23,6 +23,7 @@ namespace nolt {
 
 class AICostAdvancedFacade;
 class AISetupFacade;
+class AssistantSettingsFacade;
 class HelpSettingsFacade;
 class SpellingHelperRowFacade;
 class LibraryBackupFacade;
@@ -39,6 +40,7 @@ class SettingsFacade : public QObject {
     QML_ELEMENT
     QML_UNCREATABLE("Reached through App.settings.")
     Q_MOC_INCLUDE("AISetupFacade.h")
+    Q_MOC_INCLUDE("AssistantSettingsFacade.h")
     Q_MOC_INCLUDE("HelpSettingsFacade.h")
     Q_MOC_INCLUDE("OllamaSetupFacade.h")
     Q_MOC_INCLUDE("LibraryBackupFacade.h")
@@ -64,6 +66,8 @@ class SettingsFacade : public QObject {
     Q_PROPERTY(nolt::SpellingHelperRowFacade* spellingHelper READ spellingHelper CONSTANT)
     Q_PROPERTY(nolt::SpellingHelperRowFacade* setupSpellingHelper READ setupSpellingHelper CONSTANT)
     Q_PROPERTY(nolt::LibraryBackupFacade* libraryBackup READ libraryBackup CONSTANT)
+    // The Assistant tab's changes by assistants and its setup sheet; null leaves them out.
+    Q_PROPERTY(nolt::AssistantSettingsFacade* assistant READ assistant CONSTANT)
     Q_PROPERTY(bool systemSearch READ systemSearch WRITE setSystemSearch NOTIFY systemSearchChanged)
     Q_PROPERTY(QString systemSearchHeading READ systemSearchHeading CONSTANT)
     Q_PROPERTY(QString systemSearchTitle READ systemSearchTitle CONSTANT)
@@ -105,6 +109,8 @@ public:
         SpellingHelperRowFacade* setupSpellingHelper = nullptr;
         // The storage tab's backup row.
         LibraryBackupFacade* libraryBackup = nullptr;
+        // The Assistant tab's sections over the assistants' change requests.
+        AssistantSettingsFacade* assistant = nullptr;
         // The desktop search switch of the assistant tab, kept on this computer: read and set at
         // once, outside the draft. The tab is left out without them.
         std::function<bool()> systemSearchEnabled;
@@ -131,6 +137,7 @@ public:
     SpellingHelperRowFacade* spellingHelper() const { return faces_.spellingHelper; }
     SpellingHelperRowFacade* setupSpellingHelper() const { return faces_.setupSpellingHelper; }
     LibraryBackupFacade* libraryBackup() const { return faces_.libraryBackup; }
+    AssistantSettingsFacade* assistant() const { return faces_.assistant; }
     bool systemSearch() const;
     void setSystemSearch(bool on);
     QString systemSearchHeading() const { return QStringLiteral("Desktop search"); }

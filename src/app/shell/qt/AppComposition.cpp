@@ -21,6 +21,7 @@
 #include "app/base/qt/AccessibleButtonActions.h"
 #include "app/base/qt/AppRoot.h"
 #include "app/base/qt/PromptCenterFacade.h"
+#include "app/assistant/qt/MeetingIntentsBus.h"
 #include "app/capture/AudioCheckFolder.h"
 #include "app/detail/qt/DetailFacades.h"
 #include "app/feedback/DiagnosticsCenter.h"
@@ -61,8 +62,9 @@ std::vector<std::string> launchArguments(const QGuiApplication& app) {
 
 // The start steps of a main window, in their order, each with the subsystem whose service it
 // starts. The shell's services (the application icon, system search and the app-location
-// check) are real when `shell` is given; the rest are stand-ins, listed in `notBuilt`.
-StartSteps startSteps(ShellServices* shell, NotBuiltList& notBuilt) {
+// check) are real when `shell` is given, the assistants' requests when `services` is; the rest
+// are stand-ins, listed in `notBuilt`.
+StartSteps startSteps(ShellServices* shell, AppServices* services, NotBuiltList& notBuilt) {
     struct Service {
         ConstantText name;
         std::string_view subsystem;
@@ -80,6 +82,8 @@ StartSteps startSteps(ShellServices* shell, NotBuiltList& notBuilt) {
             steps.add(shell->systemSearchStep());
         } else if (shell && name == "appLocation") {
             steps.add(shell->appLocationStep());
+        } else if (services && name == "assistantRequests") {
+            steps.add([&requests = services->assistantRequests()] { requests.start(); });
         } else {
             steps.add(StartSteps::standIn(service.name));
             notBuilt.add(NotBuiltList::Kind::startStep, name, service.subsystem);
@@ -117,6 +121,8 @@ struct AppComposition::Parts {
     QString startupProblem;
     // The library window and the detail pane over the services; null without a library.
     std::unique_ptr<WindowParts> window;
+    // Nolt's actions on the session bus, over the services; null without a library.
+    std::unique_ptr<MeetingIntentsBus> intents;
     // Held from a recording's start until its stop has finished, the processing after it
     // included (which a quit does not wait for).
     ShutdownDelay recordingDelay;
@@ -238,6 +244,8 @@ void AppComposition::Parts::startShellServices() {
             .library = &window->library(),
             .consent = &window->consent(),
             .aiSetup = &services->aiSetup(),
+            .assistantRequests = &services->assistantRequests(),
+            .notesReadyHook = &services->notesReadyHook(),
             .ollama = &services->engines().ollama(),
             .ollamaInstalledAt = [this] { return services->engines().ollamaRuntime().applicationURL(); },
             .speechModels = &services->speechModels(),
@@ -261,7 +269,7 @@ void AppComposition::Parts::startShellServices() {
         });
         quitting->setUpdates(shellServices->updater().quitHooks());
     }
-    steps = startSteps(shellServices.get(), standInSteps);
+    steps = startSteps(shellServices.get(), services.get(), standInSteps);
 }
 
 void AppComposition::Parts::handle(const LaunchRequest& launch) {
@@ -329,6 +337,10 @@ std::unique_ptr<AppComposition> AppComposition::build(Platform platform, const L
                                   .endAtOnce = [&parts] { parts.endAtOnce(); }},
         parts.services ? &parts.services->model() : nullptr);
     parts.startShellServices();
+    if (parts.services) {
+        parts.intents = std::make_unique<MeetingIntentsBus>(parts.services->intents());
+        parts.intents->publish();
+    }
 
     parts.platform.session.preparingForShutdown = [&parts](bool starting) {
         if (!starting) return;
@@ -376,6 +388,7 @@ std::unique_ptr<AppComposition> AppComposition::build(Platform platform, const L
     // Going to the background writes what waits to be saved; the connection ends with the facade.
     QObject::connect(qGuiApp, &QGuiApplication::applicationStateChanged, parts.shell.get(), [&parts](Qt::ApplicationState state) {
         if (parts.services && state != Qt::ApplicationActive) parts.services->store().flushPendingSaves();
+        if (parts.services && state == Qt::ApplicationActive) parts.services->assistantRequests().activated();
     });
     return composition;
 }
@@ -388,6 +401,7 @@ AppComposition::~AppComposition() {
     parts.platform.instance.actionRequested = nullptr;
     parts.platform.session.preparingForShutdown = nullptr;
     AppRoot::setInstance(nullptr);
+    parts.intents.reset();
     parts.saveBeforeExit();
     // The services go before the quit is logged, and nothing that watches them outlives them.
     if (parts.quitting) parts.quitting->setUpdates({});

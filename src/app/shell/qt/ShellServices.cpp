@@ -1,9 +1,15 @@
 #include "app/shell/qt/ShellServices.h"
 
+#include <QUrl>
+
 #include <cstdlib>
 
 #include "app/aisetup/qt/AISetupFacade.h"
 #include "app/aisetup/qt/OllamaSetupFacade.h"
+#include "app/assistant/AssistantSetupModel.h"
+#include "app/assistant/qt/AssistantSettingsFacade.h"
+#include "app/assistant/qt/AssistantSetupFacade.h"
+#include "app/assistant/qt/NotesReadyHookFacade.h"
 #include "app/onboarding/RecordingSetupPageModel.h"
 #include "app/onboarding/qt/RecordingSetupPageFacade.h"
 #include "app/base/PromptCenter.h"
@@ -35,6 +41,8 @@
 #include "app/shell/qt/UpdateSettingsFacade.h"
 #include "app/store/LibrarySearchService.h"
 #include "app/store/MeetingStore.h"
+#include "core/files/HomeFolder.h"
+#include "core/files/RunningProgram.h"
 #include "core/storage/LibraryReader.h"
 #include "core/text/Locales.h"
 #include "platform/desktop/Desktop.h"
@@ -165,6 +173,28 @@ ShellServices::ShellServices(Needs needs) : needs_(std::move(needs)) {
                     openDemo();
                 }});
     }
+    if (needs_.store && needs_.assistantRequests && needs_.workers) {
+        const std::optional<std::filesystem::path> program = runningProgram(needs_.files);
+        assistantSetup_ = std::make_unique<AssistantSetupModel>(AssistantSetupModel::Needs{
+            .loop = needs_.loop,
+            .workers = *needs_.workers,
+            .files = needs_.files,
+            .libraryRoot = needs_.store->root(),
+            .programFolder = program ? program->parent_path() : std::filesystem::path(),
+            .home = homeFolder(),
+            .copyText = needs_.copyText});
+        assistantSetupFace_ = std::make_unique<AssistantSetupFacade>(
+            *assistantSetup_, *needs_.assistantRequests,
+            [this](const QString& path) { needs_.desktop.reveal(path.toStdString()); });
+        if (needs_.notesReadyHook) {
+            notesReadyHookFace_ = std::make_unique<NotesReadyHookFacade>(
+                *needs_.notesReadyHook, needs_.loop, [this](const QString& folder) {
+                    needs_.desktop.open(QUrl::fromLocalFile(folder).toString().toStdString());
+                });
+        }
+        assistantSettings_ = std::make_unique<AssistantSettingsFacade>(*needs_.assistantRequests, *needs_.store,
+                                                                       *assistantSetupFace_, notesReadyHookFace_.get());
+    }
     SettingsFacade::Faces faces{.updates = updates_.get(),
                                 .privacy = privacy_.get(),
                                 .draft = settingsDraft_.get(),
@@ -177,6 +207,7 @@ ShellServices::ShellServices(Needs needs) : needs_(std::move(needs)) {
                                 .spellingHelper = spellingHelper_.get(),
                                 .setupSpellingHelper = setupSpellingHelper_.get(),
                                 .libraryBackup = needs_.libraryBackup,
+                                .assistant = assistantSettings_.get(),
                                 .openLink = openLink};
     if (needs_.store && needs_.search) {
         faces.systemSearchEnabled = [this] { return SystemSearchIndexer::isEnabled(needs_.defaults); };

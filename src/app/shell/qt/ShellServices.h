@@ -30,6 +30,12 @@ namespace nolt {
 
 class AISetupFacade;
 class AISetupModel;
+class AssistantRequestService;
+class AssistantSettingsFacade;
+class AssistantSetupFacade;
+class AssistantSetupModel;
+class NotesReadyHook;
+class NotesReadyHookFacade;
 class AppModel;
 class AppUpdater;
 class CommandsFacade;
@@ -94,6 +100,11 @@ public:
         MeetingConsentActions* consent = nullptr;
         // The AI setup behind the Settings window's AI & cost tab; the tab is left out without it.
         AISetupModel* aiSetup = nullptr;
+        // The assistants' change requests, behind the Assistant tab's sections and its setup
+        // sheet; the sections are left out without them.
+        AssistantRequestService* assistantRequests = nullptr;
+        // The script run when notes are ready, behind the Assistant tab's "Scripts" section.
+        NotesReadyHook* notesReadyHook = nullptr;
         // The local Ollama service and where its program is installed, behind the AI & cost
         // tab's "Ollama (advanced)" section; the section is left out without them.
         OllamaClient* ollama = nullptr;
@@ -173,6 +184,10 @@ private:
     std::unique_ptr<SpellingHelperRowFacade> setupSpellingHelper_;
     Subscriptions spellingHelperInputs_;
     std::unique_ptr<HelpSettingsFacade> helpSettings_;
+    std::unique_ptr<AssistantSetupModel> assistantSetup_;
+    std::unique_ptr<AssistantSetupFacade> assistantSetupFace_;
+    std::unique_ptr<NotesReadyHookFacade> notesReadyHookFace_;
+    std::unique_ptr<AssistantSettingsFacade> assistantSettings_;
     std::unique_ptr<SettingsFacade> settings_;
     std::unique_ptr<CommandsFacade> commands_;
     std::unique_ptr<TrayController> trayController_;

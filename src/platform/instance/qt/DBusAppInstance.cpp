@@ -16,8 +16,9 @@ namespace {
 
 constexpr const char* applicationInterface = "org.freedesktop.Application";
 // A running instance answers at once; one that does not within this time is busy, and has the
-// request queued.
-constexpr int forwardTimeoutMilliseconds = 5000;
+// request queued. The launch stays connected meanwhile: the instance obeys only callers whose
+// user it can still look up when it gets to the request.
+constexpr int forwardTimeoutMilliseconds = 25000;
 
 // The launch's activation token, so the desktop lets the running instance raise its window.
 QVariantMap platformData() {
@@ -50,7 +51,7 @@ bool call(QDBusConnection& bus, const QString& method, const QVariantList& argum
 }  // namespace
 
 DBusAppInstance::DBusAppInstance(QObject* parent) : QObject(parent) {
-    new ApplicationAdaptor(this, *this);
+    new ApplicationAdaptor(this, *this, *this);
 }
 
 DBusAppInstance::~DBusAppInstance() { release(); }

@@ -8,6 +8,7 @@
 // Main thread; the bus connection is Qt's shared session connection.
 #pragma once
 
+#include <QDBusContext>
 #include <QObject>
 #include <QString>
 
@@ -15,7 +16,7 @@
 
 namespace nolt {
 
-class DBusAppInstance final : public QObject, public AppInstance {
+class DBusAppInstance final : public QObject, public AppInstance, public QDBusContext {
     Q_OBJECT
 
 public:

@@ -1,0 +1,65 @@
+// What the app knows about connecting an AI assistant client to nolt-mcp: the four clients,
+// where each is installed on Linux and whether its configuration already names nolt-mcp, where
+// the nolt-mcp program is, the arguments it needs for this library, and the configuration text
+// the person copies into the client. Nothing here edits another program's files.
+//
+// Pure functions over an Environment (the home folder and two file checks), so that detection
+// can be tried without the real home folder. Any thread.
+#pragma once
+
+#include <array>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace nolt::AssistantSetup {
+
+enum class Client { claudeDesktop, claudeCode, codex, cursor };
+inline constexpr std::array<Client, 4> allClients{Client::claudeDesktop, Client::claudeCode, Client::codex,
+                                                  Client::cursor};
+
+// "Claude Desktop", "Claude Code", "Codex CLI", "Cursor".
+std::string_view displayName(Client client);
+// The raw value: "claudeDesktop", ...
+std::string_view identifier(Client client);
+std::optional<Client> client(std::string_view identifier);
+
+struct Detection {
+    bool installed = false;
+    // The client's configuration file mentions nolt-mcp.
+    bool alreadyConfigured = false;
+    // The first place found, the home folder written as "~".
+    std::optional<std::string> evidence;
+    bool operator==(const Detection&) const = default;
+};
+
+struct Environment {
+    std::filesystem::path home;
+    std::function<bool(const std::filesystem::path&)> fileExists;
+    // The file's text, or none when it is missing, unreadable or 2,000,000 bytes or more.
+    std::function<std::optional<std::string>(const std::filesystem::path&)> readText;
+};
+
+Detection detect(Client client, const Environment& environment);
+
+// nolt-mcp beside the running program when it is an executable file there, else in
+// ~/.local/bin or /usr/local/bin when one is there; beside the program otherwise (the
+// connection test then says it is missing).
+std::filesystem::path helperPath(const std::filesystem::path& programFolder, const std::filesystem::path& home,
+                                 const std::function<bool(const std::filesystem::path&)>& isExecutable);
+// None for the library nolt-mcp finds without being told, ~/.local/share/Nolt, else "--library"
+// and the library's path. Clients start their servers with little of the person's environment
+// (no XDG_DATA_HOME), so a library that variable moved is always named.
+std::vector<std::string> helperArguments(const std::filesystem::path& libraryRoot, const std::filesystem::path& home);
+std::string snippet(Client client, const std::filesystem::path& helper, const std::vector<std::string>& arguments);
+
+// What the person does with the snippet in the chosen client.
+std::string_view instruction(Client client);
+
+std::string tomlString(std::string_view text);
+std::string shellQuoted(std::string_view text);
+
+}  // namespace nolt::AssistantSetup

@@ -1,0 +1,106 @@
+#include "app/assistant/AssistantSetupModel.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+
+#include "core/assistant/AssistantTools.h"
+#include "core/assistant/MCPHandshake.h"
+#include "core/async/Awaitables.h"
+
+namespace nolt {
+
+namespace {
+
+constexpr std::uintmax_t readLimit = 2'000'000;
+
+}  // namespace
+
+AssistantSetupModel::AssistantSetupModel(Needs needs) : needs_(std::move(needs)), tasks_(needs_.loop) {}
+
+void AssistantSetupModel::open() {
+    client_.set(AssistantSetup::Client::claudeDesktop);
+    copied_.set(std::nullopt);
+    if (test_.get().state != Test::State::running) test_.set({});
+    FileSystem& files = needs_.files;
+    const AssistantSetup::Environment environment{
+        .home = needs_.home,
+        .fileExists = [&files](const std::filesystem::path& path) { return files.exists(path); },
+        .readText = [&files](const std::filesystem::path& path) -> std::optional<std::string> {
+            std::expected<std::string, FileError> read = files.readFile(path, readLimit - 1);
+            if (!read) return std::nullopt;
+            return std::move(*read);
+        }};
+    std::map<AssistantSetup::Client, AssistantSetup::Detection> found;
+    for (AssistantSetup::Client each : AssistantSetup::allClients) found[each] = AssistantSetup::detect(each, environment);
+    detections_.set(found);
+    for (AssistantSetup::Client each : AssistantSetup::allClients) {
+        if (found[each].installed) {
+            client_.set(each);
+            break;
+        }
+    }
+}
+
+void AssistantSetupModel::copy() {
+    if (needs_.copyText) needs_.copyText(snippet());
+    copied_.set(client_.get());
+}
+
+std::filesystem::path AssistantSetupModel::helper() const {
+    FileSystem& files = needs_.files;
+    return AssistantSetup::helperPath(needs_.programFolder, needs_.home, [&files](const std::filesystem::path& path) {
+        return files.isExecutableFile(path);
+    });
+}
+
+std::vector<std::string> AssistantSetupModel::arguments() const {
+    return AssistantSetup::helperArguments(needs_.libraryRoot, needs_.home);
+}
+
+std::string AssistantSetupModel::snippet() const { return AssistantSetup::snippet(client_.get(), helper(), arguments()); }
+
+std::string AssistantSetupModel::detectionText() const {
+    const auto found = detections_.get().find(client_.get());
+    if (found == detections_.get().end()) return {};
+    const std::string name(AssistantSetup::displayName(client_.get()));
+    const AssistantSetup::Detection& detection = found->second;
+    if (detection.alreadyConfigured) return "Nolt is already in " + name + "'s configuration.";
+    if (detection.installed) {
+        return name + " found on this computer" + (detection.evidence ? " (" + *detection.evidence + ")" : "") + ".";
+    }
+    return name + " was not found on this computer. You can still copy the setup for later.";
+}
+
+void AssistantSetupModel::runTest() {
+    if (test_.get().state == Test::State::running) return;
+    test_.set({.state = Test::State::running});
+    tasks_.spawn(test(helper(), arguments()));
+}
+
+Task<void> AssistantSetupModel::test(std::filesystem::path helper, std::vector<std::string> arguments) {
+    auto handshake = [&files = needs_.files, helper = std::move(helper), arguments = std::move(arguments)] {
+        return MCPHandshake::run(files, helper, arguments, std::nullopt, std::chrono::seconds(testSeconds));
+    };
+    std::expected<MCPHandshake::Result, MCPHandshake::Failure> outcome =
+        co_await runOn(needs_.workers, std::move(handshake));
+    if (outcome) {
+        test_.set({.state = Test::State::passed, .text = connectedText(outcome->elapsed, outcome->toolNames)});
+    } else {
+        test_.set({.state = Test::State::failed, .text = outcome.error().message()});
+    }
+}
+
+std::string AssistantSetupModel::connectedText(double elapsed, const std::vector<std::string>& toolNames) {
+    const std::vector<std::string>& writers = AssistantTools::writeToolNames();
+    const auto changes = static_cast<std::size_t>(std::ranges::count_if(
+        toolNames, [&writers](const std::string& name) { return std::ranges::find(writers, name) != writers.end(); }));
+    char seconds[32];
+    std::snprintf(seconds, sizeof seconds, "%.1f", elapsed);
+    std::string text = "Connected in " + std::string(seconds) + " s: " + std::to_string(toolNames.size() - changes) +
+                       " reading tools";
+    if (changes > 0) return text + " and " + std::to_string(changes) + " change tools ready.";
+    return text + " ready; changes are off.";
+}
+
+}  // namespace nolt

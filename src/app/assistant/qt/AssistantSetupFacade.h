@@ -1,0 +1,74 @@
+// The QML face of the assistant setup sheet: the client picker with what detection found, the
+// configuration text with its copy button and the instruction for the chosen client, the
+// connection test, and where the helper program is. Main thread; the model and the request
+// service must outlive it.
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <QtQml/qqmlregistration.h>
+
+#include <functional>
+
+#include "app/base/Subscriptions.h"
+
+namespace nolt {
+
+class AssistantRequestService;
+class AssistantSetupModel;
+
+class AssistantSetupFacade : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Reached through App.settings.assistant.setup.")
+    Q_PROPERTY(QString headerText READ headerText NOTIFY changed)
+    Q_PROPERTY(QStringList clients READ clients CONSTANT)
+    Q_PROPERTY(int clientIndex READ clientIndex WRITE setClientIndex NOTIFY changed)
+    Q_PROPERTY(QString detectionText READ detectionText NOTIFY changed)
+    Q_PROPERTY(QString snippetHeading READ snippetHeading NOTIFY changed)
+    Q_PROPERTY(QString instruction READ instruction NOTIFY changed)
+    Q_PROPERTY(QString snippet READ snippet NOTIFY changed)
+    Q_PROPERTY(QString copyTitle READ copyTitle NOTIFY changed)
+    Q_PROPERTY(bool testRunning READ testRunning NOTIFY changed)
+    // "idle", "passed" or "failed" while not running.
+    Q_PROPERTY(QString testState READ testState NOTIFY changed)
+    Q_PROPERTY(QString testText READ testText NOTIFY changed)
+    Q_PROPERTY(QString helperPath READ helperPath NOTIFY changed)
+
+public:
+    // `reveal` shows a file in the file manager.
+    AssistantSetupFacade(AssistantSetupModel& model, AssistantRequestService& requests,
+                         std::function<void(const QString&)> reveal, QObject* parent = nullptr);
+
+    QString headerText() const;
+    QStringList clients() const;
+    int clientIndex() const;
+    void setClientIndex(int index);
+    QString detectionText() const;
+    QString snippetHeading() const;
+    QString instruction() const;
+    QString snippet() const;
+    QString copyTitle() const;
+    bool testRunning() const;
+    QString testState() const;
+    QString testText() const;
+    QString helperPath() const;
+
+    // The sheet was opened.
+    Q_INVOKABLE void opened();
+    Q_INVOKABLE void copy();
+    Q_INVOKABLE void runTest();
+    Q_INVOKABLE void revealHelper();
+
+signals:
+    void changed();
+
+private:
+    AssistantSetupModel& model_;
+    AssistantRequestService& requests_;
+    std::function<void(const QString&)> reveal_;
+    Subscriptions subscriptions_;
+};
+
+}  // namespace nolt

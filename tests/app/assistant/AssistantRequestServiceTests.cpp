@@ -1,0 +1,197 @@
+// The request service over a real library folder: requests filed as nolt-mcp files them, the
+// folder watched for real, answers and the audit log read back from disk.
+#include "app/assistant/AssistantRequestService.h"
+
+#include "app/store/StoreFixture.h"
+#include "core/assistant/AssistantAccess.h"
+#include "core/assistant/AssistantRequestApplier.h"
+#include "core/storage/LibraryMeeting.h"
+
+#include <gtest/gtest.h>
+
+namespace nolt::test {
+namespace {
+
+using Entry = AssistantAuditLog::Entry;
+using Status = AssistantRequestResult::Status;
+
+class AssistantRequestServiceTest : public StoreFixture {
+public:
+    void SetUp() override {
+        Meeting planning = meetingAt(-60, "Planning");
+        meetingID = planning.id;
+        writer.write(planning);
+        open();
+    }
+
+    void makeService() {
+        service = std::make_unique<AssistantRequestService>(AssistantRequestService::Services{
+            .loop = loop, .workers = workers, .store = *store, .files = files, .log = log});
+    }
+
+    void allow(bool on) { ASSERT_TRUE(AssistantAccess::setAllowsChanges(on, root, loop.clock().now(), posix)); }
+
+    AssistantRequest setTitle(std::string title, std::optional<UUID> meeting = std::nullopt) {
+        return AssistantRequest::setTitle(std::move(title), meeting.value_or(meetingID), "Claude", UUID::random(),
+                                          loop.clock().now());
+    }
+
+    void file(const AssistantRequest& request) { ASSERT_TRUE(queue.enqueue(request)); }
+
+    // Waits for the answer to `id` and for the service to be idle again.
+    std::optional<AssistantRequestResult> answer(const UUID& id) {
+        std::optional<AssistantRequestResult> result;
+        loop.runUntil([&] { return (result = queue.result(id)) && !service->busy(); }, 20);
+        return result;
+    }
+
+    std::string titleOnDisk() const {
+        return LibraryMeeting::decode(readFile(meetingFile(meetingID)))->title;
+    }
+
+    UUID meetingID;
+    AssistantRequestQueue queue{root, posix};
+    AssistantAuditLog audit{root, posix};
+    std::unique_ptr<AssistantRequestService> service;
+};
+
+TEST_F(AssistantRequestServiceTest, AppliesARequestFiledWhileRunningAndUndoesIt) {
+    allow(true);
+    makeService();
+    service->start();
+    service->start();  // a second window start keeps the one watch
+    const AssistantRequest request = setTitle("Launch review");
+    file(request);
+
+    const std::optional<AssistantRequestResult> result = answer(request.id);
+    ASSERT_TRUE(result);
+    EXPECT_EQ(result->status, Status::applied);
+    EXPECT_EQ(result->summary, "Renamed “Planning” to “Launch review”.");
+    EXPECT_EQ(titleOnDisk(), "Launch review");
+    EXPECT_TRUE(std::filesystem::exists(queue.doneURL(request.id)));
+    EXPECT_FALSE(std::filesystem::exists(queue.requestURL(request.id)));
+    ASSERT_EQ(service->recentChanges().get().size(), 1u);
+    const Entry entry = service->recentChanges().get().front();
+    EXPECT_EQ(entry.agent, "Claude");
+    EXPECT_EQ(entry.meetingTitle, "Launch review");
+    EXPECT_EQ(events("assistant.request").size(), 1u);
+
+    ASSERT_TRUE(service->canUndo(entry.id));
+    service->undo(entry.id);
+    ASSERT_TRUE(loop.runUntil([&] { return !service->busy() && service->undoneIDs().get().contains(entry.id); }, 20));
+    EXPECT_EQ(store->meeting(meetingID)->title, "Planning");
+    EXPECT_EQ(titleOnDisk(), "Planning");
+    EXPECT_FALSE(service->canUndo(entry.id));
+    ASSERT_EQ(audit.entries().size(), 2u);
+    EXPECT_EQ(audit.entries().back().summary, "Undid: Renamed “Planning” to “Launch review”.");
+}
+
+TEST_F(AssistantRequestServiceTest, RefusesWhatCannotBeApplied) {
+    struct Case {
+        std::string name;
+        std::function<void(AssistantRequestServiceTest&, AssistantRequest&)> arrange;
+        std::string reason;
+    };
+    const UUID gone = UUID::random();
+    const std::vector<Case> cases{
+        {"changes switched off after filing", [](auto& test, auto&) { test.allow(false); },
+         std::string(AssistantRequestApplier::kChangesOffReason)},
+        {"a deleted meeting", [gone](auto&, auto& request) { request.meetingID = gone; },
+         "No meeting with id " + gone.text() + ". It may have been deleted; read the meeting list again."},
+        {"an unreadable file",
+         [](auto& test, auto& request) { writeFile(test.queue.requestURL(request.id), "{not json"); },
+         "Nolt could not read the request file."},
+        {"a request already in the audit log",
+         [](auto& test, auto& request) {
+             ASSERT_TRUE(test.audit.append(Entry{.id = UUID::random(), .requestID = request.id, .summary = "Earlier"}));
+         },
+         "This request was already applied."},
+    };
+    makeService();
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        allow(true);
+        AssistantRequest request = setTitle("Renamed");
+        test.arrange(*this, request);
+        if (!std::filesystem::exists(queue.requestURL(request.id))) file(request);
+        service->start();
+        const std::optional<AssistantRequestResult> result = answer(request.id);
+        ASSERT_TRUE(result);
+        EXPECT_EQ(result->status, Status::rejected);
+        EXPECT_EQ(result->reason, test.reason);
+        EXPECT_EQ(titleOnDisk(), "Planning");
+    }
+}
+
+TEST_F(AssistantRequestServiceTest, AFailedSaveIsAnsweredRejectedAndChangesNothing) {
+    allow(true);
+    makeService();
+    files.failFrom(FileOperation::rename, 1, ENOSPC);
+    const AssistantRequest request = setTitle("Never saved");
+    file(request);
+    service->start();
+    std::optional<AssistantRequestResult> result;
+    // The result file itself cannot be renamed into place while the fault holds: look in memory.
+    ASSERT_TRUE(loop.runUntil([&] { return !service->busy() && !service->recentChanges().get().empty(); }, 20));
+    files.clearFaults();
+    const Entry entry = service->recentChanges().get().back();
+    EXPECT_EQ(entry.status, Entry::Status::rejected);
+    EXPECT_TRUE(entry.reason->starts_with("Nolt could not apply the request: ")) << *entry.reason;
+    EXPECT_EQ(store->meeting(meetingID)->title, "Planning");
+    EXPECT_EQ(titleOnDisk(), "Planning");
+    // The next drain answers what the audit log already holds, once.
+    service->requestDrain();
+    result = answer(request.id);
+    ASSERT_TRUE(result);
+    EXPECT_EQ(result->status, Status::rejected);
+}
+
+TEST_F(AssistantRequestServiceTest, AnExistingResultIsCompletedWithoutApplyingAgain) {
+    allow(true);
+    const AssistantRequest request = setTitle("Applied before");
+    file(request);
+    const AssistantRequestResult earlier =
+        AssistantRequestResult::make(request.id, Status::applied, std::nullopt, "Earlier", loop.clock().now());
+    ASSERT_TRUE(posix.replaceAtomically(queue.resultURL(request.id), *earlier.encoded()));
+    makeService();
+    service->start();
+    ASSERT_TRUE(loop.runUntil([&] { return std::filesystem::exists(queue.doneURL(request.id)) && !service->busy(); }, 20));
+    EXPECT_EQ(queue.result(request.id), earlier);
+    EXPECT_EQ(titleOnDisk(), "Planning");
+    EXPECT_TRUE(audit.entries().empty());
+}
+
+TEST_F(AssistantRequestServiceTest, RecentChangesAreTheLastTwentyWithoutUndoRecords) {
+    std::vector<UUID> applied;
+    for (int index = 0; index < 25; ++index) {
+        applied.push_back(UUID::random());
+        ASSERT_TRUE(audit.append(Entry{.id = applied.back(), .requestID = UUID::random(), .summary = std::to_string(index)}));
+    }
+    for (int index = 0; index < 5; ++index) {
+        ASSERT_TRUE(audit.append(Entry{.id = UUID::random(),
+                                       .requestID = UUID::random(),
+                                       .summary = "Undid",
+                                       .status = Entry::Status::undone,
+                                       .undoes = applied[static_cast<std::size_t>(index)]}));
+    }
+    makeService();
+    const std::vector<Entry>& recent = service->recentChanges().get();
+    ASSERT_EQ(recent.size(), 20u);
+    EXPECT_EQ(recent.front().summary, "5");
+    EXPECT_EQ(recent.back().summary, "24");
+    EXPECT_EQ(service->undoneIDs().get().size(), 5u);
+}
+
+TEST_F(AssistantRequestServiceTest, TheSwitchIsStoredForNoltMcpAndLogged) {
+    makeService();
+    EXPECT_FALSE(service->allowsChanges().get());
+    service->setAllowsChanges(true);
+    EXPECT_TRUE(AssistantAccess::allowsChanges(root, posix));
+    service->setAllowsChanges(true);
+    EXPECT_EQ(events("assistant.changes").size(), 1u);
+    service->setAllowsChanges(false);
+    EXPECT_FALSE(AssistantAccess::allowsChanges(root, posix));
+}
+
+}  // namespace
+}  // namespace nolt::test

@@ -1,0 +1,155 @@
+#!/usr/bin/env bash
+# An AI assistant connected to Nolt as a new person sets it up, on a fresh home with nothing
+# written by the test before nolt starts, worked through the accessibility tree by the names a
+# person reads:
+#   - "Skip for now", File → "New Meeting";
+#   - Settings → "Assistant" → "Set up your AI assistant…" → "Test connection" starts the built
+#     nolt-mcp beside nolt and reads "Connected in …";
+#   - "Let assistants make changes" on, the MCP SDK client's set_title through nolt-mcp is
+#     applied: the window shows the new title and meeting.json holds it; "Undo" in the recent
+#     changes puts the old title back;
+#   - switched off, the next set_title is refused;
+#   - a script put into the hooks folder and chosen under "After notes are ready, run a script"
+#     gets the recap of an imported espeak-ng recording once its notes are written (by a stand-in
+#     of the Claude subscription's command-line tool), and the
+#     section shows "Last run …: finished."; a script others may change is never offered;
+#   - `nolt stop-notes` answers "Nolt isn't taking notes right now.", `nolt recent-meetings`
+#     lists both meetings, `nolt meeting-notes` prints one's Markdown and refuses a malformed id,
+#     and `nolt open-meeting` opens it.
+#   app-assistant.sh <nolt program> <artifacts folder> <MCP SDK folder> <tests/tools/nolt-mcp>
+# Runs itself again in a private desktop session (desktop-session.sh).
+set -euo pipefail
+
+nolt="$1"
+artifacts="$2"
+sdk="$3"
+sdk_source="$4"
+here="$(cd "$(dirname "$0")" && pwd)"
+mkdir -p "$artifacts"
+# The pinned SDK, installed once into the build tree (npm ci from its lock file).
+[ -n "${NOLT_E2E_INSIDE:-}" ] ||
+  cmake -DSOURCE="$sdk_source" -DTARGET="$sdk" -P "$sdk_source/InstallSDK.cmake" >/dev/null
+. "$here/desktop-session.sh" "$here/app-assistant.sh" "$nolt" "$artifacts" "$sdk" "$sdk_source"
+
+log="$XDG_STATE_HOME/Nolt/logs/nolt.log"
+fail() { echo "app-assistant: $*" >&2; [ -f "$log" ] && tail -50 "$log" >&2; exit 1; }
+. "$here/window-tools.sh"
+window_wait=120
+library="$XDG_DATA_HOME/Nolt"
+helper="$(dirname "$nolt")/nolt-mcp"
+cp "$here/assistant-client.mjs" "$sdk/assistant-client.mjs"
+
+# The assistant's tool call through nolt-mcp; its status and text in $answer.
+# The library moved by XDG_DATA_HOME is named, as the setup text names it.
+assistant() {
+  answer="$(node "$sdk/assistant-client.mjs" "$helper" "$1" "$2" --library "$library")" || fail "the MCP client failed: $answer"
+}
+title_on_disk() {
+  python3 -c 'import json,sys; print(json.load(open(sys.argv[1]))["title"])' "$library/meetings/$meeting/meeting.json"
+}
+
+# The notes are written by a subscription's command-line tool that this stand-in plays.
+tools="$XDG_RUNTIME_DIR/tools"
+mkdir -p "$tools"
+cat >"$tools/claude" <<'TOOL'
+#!/bin/sh
+if [ "$1" = auth ]; then
+  echo '{"loggedIn":true,"authMethod":"claude.ai","subscriptionType":"max"}'
+  exit 0
+fi
+cat >/dev/null
+printf '%s\n' '{"result":"## Summary\n- The standup moves to half past nine on Monday.","usage":{"input_tokens":120,"output_tokens":20}}'
+TOOL
+chmod +x "$tools/claude"
+export PATH="$tools:$PATH"
+
+start_app
+press "Skip for now"
+wait_for_names "Library"
+press "File"
+press "New Meeting" --role "menu item"
+wait_for_names "Start recording"
+wait_until "the new meeting is on disk" test -n "$(ls "$library/meetings" 2>/dev/null)"
+meeting="$(ls "$library/meetings" | head -1)"
+
+open_settings_tab "Assistant"
+wait_for_names "Set up your AI assistant…" "Let assistants make changes" "Nothing yet. Changes appear here once you allow them."
+screenshot e2e-assistant-tab.png
+press "Set up your AI assistant…"
+wait_for_names "Use Nolt with your AI assistant" "Test connection"
+press "Test connection"
+wait_for_name_starting "Connected in "
+screenshot e2e-assistant-setup.png
+press "Done"
+wait_gone "Use Nolt with your AI assistant"
+
+press "Let assistants make changes"
+wait_for_names "No changes yet. Each change an assistant makes is listed here with Undo."
+assistant set_title "{\"meeting_id\":\"$meeting\",\"title\":\"Launch review\"}"
+case "$answer" in applied*) ;; *) fail "set_title was not applied: $answer" ;; esac
+[ "$(title_on_disk)" = "Launch review" ] || fail "meeting.json holds \"$(title_on_disk)\""
+wait_for_names "Renamed “Untitled meeting” to “Launch review”."
+screenshot e2e-assistant-changed.png
+a11y activate "Nolt"
+wait_for_names "Launch review"
+press "Undo: Renamed “Untitled meeting” to “Launch review”." --within "Settings"
+wait_until "the old title is back on disk" test "$(title_on_disk)" = "Untitled meeting"
+wait_gone "Undo: Renamed “Untitled meeting” to “Launch review”."
+screenshot e2e-assistant-undone.png
+
+press "Let assistants make changes" --within "Settings"
+wait_for_names "Off: assistants can read your meetings but change nothing."
+assistant set_title "{\"meeting_id\":\"$meeting\",\"title\":\"Not allowed\"}"
+case "$answer" in applied*) fail "set_title was applied with changes off: $answer" ;; esac
+[ "$(title_on_disk)" = "Untitled meeting" ] || fail "meeting.json holds \"$(title_on_disk)\" with changes off"
+
+# A script of the person's in the hooks folder, and one that others may change.
+hooks="$XDG_CONFIG_HOME/Nolt/hooks"
+recap="$XDG_RUNTIME_DIR/recap.md"
+mkdir -p "$hooks"
+chmod 700 "$hooks"
+printf '#!/bin/sh\ncat > "%s"\necho sent\n' "$recap" >"$hooks/send-recap"
+chmod 700 "$hooks/send-recap"
+printf '#!/bin/sh\ntouch "%s.shared"\n' "$recap" >"$hooks/shared-script"
+chmod 770 "$hooks/shared-script"
+press "After notes are ready, run a script" --within "Settings"
+wait_for_names "Refresh list" "Open Hooks Folder"
+press "Script" --role "combo box"
+wait_for_names "send-recap"
+wait_gone "shared-script"
+press "send-recap" --role "menu item"
+screenshot e2e-assistant-hooks.png
+settings_tab "AI & cost"
+press "Use my subscription (Claude or ChatGPT)"
+wait_for_names "Claude Code — signed in with Max"
+press "Use Claude Code for notes"
+wait_gone "Use Claude Code for notes"
+keys Escape
+a11y activate "Nolt"
+process_spoken_standup
+wait_until "the script has the recap" test -s "$recap"
+grep -q '^# ' "$recap" || fail "the recap has no title line: $(head -5 "$recap")"
+[ ! -e "$recap.shared" ] || fail "a script others may change was run"
+# The notes have an "Edit" button of their own: Settings opens with its shortcut here.
+keys ctrl+comma
+wait_for_names "Settings sections"
+settings_tab "Assistant"
+wait_for_name_starting "Last run "
+read_names
+grep -q ': finished\.$' "$XDG_RUNTIME_DIR/accessible-names.txt" || fail "the last run did not finish: $(grep 'Last run' "$XDG_RUNTIME_DIR/accessible-names.txt")"
+screenshot e2e-assistant-hook-ran.png
+
+# The verbs ask the running app and print its answer.
+stopped="$("$nolt" stop-notes 2>&1)" || fail "nolt stop-notes failed: $stopped"
+[ "$stopped" = "Nolt isn't taking notes right now." ] || fail "nolt stop-notes answered: $stopped"
+recent="$("$nolt" recent-meetings 5 2>&1)" || fail "nolt recent-meetings failed: $recent"
+[ "$(echo "$recent" | head -1)" = "2 meetings in your library." ] || fail "nolt recent-meetings answered: $recent"
+echo "$recent" | grep -q "	nolt://meeting/$meeting\$" || fail "nolt recent-meetings does not list the meeting: $recent"
+notes="$("$nolt" meeting-notes "$meeting" 2>&1)" || fail "nolt meeting-notes failed: $notes"
+[ "$(echo "$notes" | head -1)" = "# Untitled meeting" ] || fail "nolt meeting-notes answered: $notes"
+refused="$("$nolt" meeting-notes not-a-meeting 2>&1)" && fail "nolt meeting-notes took a malformed id: $refused"
+[ "$refused" = "That isn't a Nolt meeting." ] || fail "nolt meeting-notes refused with: $refused"
+opened="$("$nolt" open-meeting "$meeting" 2>&1)" || fail "nolt open-meeting failed: $opened"
+
+stop_app
+echo "app-assistant: connection tested, title changed by the assistant and undone, refused once off, the chosen script got the recap, the verbs answered; screenshots in $artifacts/e2e-assistant-*.png"
