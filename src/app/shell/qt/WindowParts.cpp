@@ -24,17 +24,6 @@ Task<MeetingFiles::MaterialText> extractWith(LocalMaterialIndexer& indexer, std:
     co_return MeetingFiles::MaterialText{.text = std::move(read.text), .note = std::move(read.note)};
 }
 
-// The library window's hooks: saved audio and evidence from the detail parts, recordings
-// imported through the import center.
-MainWindow::Hooks windowHooks(MeetingDetailParts& parts, ImportCenter& imports) {
-    MainWindow::Hooks hooks = parts.windowHooks();
-    hooks.importAudio = [&imports](const std::filesystem::path& file, const UUID& meetingID) {
-        imports.importAudio(file, meetingID);
-    };
-    hooks.chooseAndImport = [&imports] { imports.chooseAndImport(); };
-    return hooks;
-}
-
 NotBuiltList detailPaneNotBuilt(const MeetingDetailServices& detail) {
     NotBuiltList list;
     list.hook("MeetingDetailServices.recordingGroups", detail.recordingGroups, "playback/ (42)");
@@ -120,7 +109,7 @@ WindowParts::WindowParts(AppServices& services, Platform platform)
                                 .root = services.libraryFolder(),
                                 .demoAudio = [&services, &files] { return DemoMeeting::bundledAudio(files, services.programFolder()); },
                                 .diagnostics = &platform.diagnostics},
-        windowHooks(*parts_, services.imports()));
+        parts_->windowHooks());
     detail.onboarding = &library_->onboarding;
     facades_ = std::make_unique<DetailFacades>(detail, files, Locales::current());
 }
@@ -134,8 +123,6 @@ void WindowParts::copyText(const std::string& text) { desktop_.copyText(text); }
 NotBuiltList WindowParts::notBuilt() const {
     NotBuiltList list = detailNotBuilt_;
     const MainWindow::Hooks& hooks = library_->window.hooks();
-    list.hook("MainWindow.importAudio", hooks.importAudio, "audioimport/ (28)");
-    list.hook("MainWindow.chooseAndImport", hooks.chooseAndImport, "importcenter/ (29)");
     list.hook("MainWindow.forgetPlayedPassages", hooks.forgetPlayedPassages, "playback/ (42)");
     list.hook("MainWindow.meetingDeleted", hooks.meetingDeleted, "onboarding/ (43)");
     list.hook("MainWindow.sendCrashReport", hooks.sendCrashReport, "feedback/ (46)");
