@@ -40,6 +40,7 @@
 #include "app/importcenter/ImportProcessingQueue.h"
 #include "app/store/MeetingStore.h"
 #include "core/async/Completion.h"
+#include "core/async/DelayedCall.h"
 #include "core/async/MainLoop.h"
 #include "core/async/Task.h"
 #include "core/async/TaskScope.h"
@@ -183,7 +184,7 @@ private:
     void savePreferences(ImportPreferences preferences);
     WatchedFolderScan freshScan(std::optional<Timestamp> baseline) const;
     WatchedFolderRules rules() const;
-    Task<void> watchLoop();
+    Task<void> pollAndWait();
 
     Services services_;
     AudioImporter importer_;
@@ -192,11 +193,12 @@ private:
     Published<std::optional<std::string>> watchError_;
     std::unique_ptr<WatchedFolderListing> listing_;
     WatchedFolderScan scan_;
-    bool watching_ = false;
     bool batchRunning_ = false;
     std::deque<Completion<void>> waitingBatches_;
     Processing processingHooks_;
     ImportProcessingQueue processing_;
+    // Present once watching has started.
+    std::unique_ptr<DelayedCall> nextPoll_;
     TaskScope tasks_;
 };
 

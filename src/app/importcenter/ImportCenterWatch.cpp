@@ -85,16 +85,16 @@ void ImportCenter::setWatching(bool on, Timestamp now) {
 }
 
 void ImportCenter::startWatching() {
-    if (watching_) return;
-    watching_ = true;
-    tasks_.spawn(watchLoop());
+    if (nextPoll_) return;
+    // Each poll lasts until its imports have finished; the next one is 3 s after its end.
+    nextPoll_ = std::make_unique<DelayedCall>(services_.loop, pollPause, DelayedCall::Restart::never,
+                                              [this] { tasks_.spawn(pollAndWait()); });
+    tasks_.spawn(pollAndWait());
 }
 
-Task<void> ImportCenter::watchLoop() {
-    while (!(co_await cancelled())) {
-        co_await pollWatchedFolder(services_.loop.clock().now());
-        co_await sleepFor(pollPause, MainLoop::Precision::coarse);
-    }
+Task<void> ImportCenter::pollAndWait() {
+    co_await pollWatchedFolder(services_.loop.clock().now());
+    nextPoll_->request();
 }
 
 Task<void> ImportCenter::pollWatchedFolder(Timestamp now) {

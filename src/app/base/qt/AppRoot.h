@@ -16,6 +16,7 @@ class AttachmentDetailsFacade;
 class AttachmentThumbnailFacade;
 class CommandsFacade;
 class HomeFacade;
+class ImportCenterFacade;
 class LibraryBackupFacade;
 class LibraryFacade;
 class MeetingDetailFacade;
@@ -34,6 +35,7 @@ class AppRoot : public QObject {
     Q_MOC_INCLUDE("AttachmentDetailsFacade.h")
     Q_MOC_INCLUDE("AttachmentThumbnailFacade.h")
     Q_MOC_INCLUDE("HomeFacade.h")
+    Q_MOC_INCLUDE("ImportCenterFacade.h")
     Q_MOC_INCLUDE("LibraryBackupFacade.h")
     Q_MOC_INCLUDE("LibraryFacade.h")
     Q_MOC_INCLUDE("MeetingDetailFacade.h")
@@ -59,6 +61,7 @@ class AppRoot : public QObject {
     Q_PROPERTY(nolt::AttachmentThumbnailFacade* thumbnails READ thumbnails CONSTANT)
     Q_PROPERTY(nolt::PassageRepairFacade* passageRepair READ passageRepair CONSTANT)
     Q_PROPERTY(nolt::MeetingTermNoteFacade* termNote READ termNote CONSTANT)
+    Q_PROPERTY(nolt::ImportCenterFacade* imports READ imports CONSTANT)
 
 public:
     struct Facades {
@@ -76,6 +79,7 @@ public:
         AttachmentThumbnailFacade* thumbnails = nullptr;
         PassageRepairFacade* passageRepair = nullptr;
         MeetingTermNoteFacade* termNote = nullptr;
+        ImportCenterFacade* imports = nullptr;
     };
 
     // The facades must outlive the root.
@@ -107,6 +111,7 @@ public:
     AttachmentThumbnailFacade* thumbnails() const { return facades_.thumbnails; }
     PassageRepairFacade* passageRepair() const { return facades_.passageRepair; }
     MeetingTermNoteFacade* termNote() const { return facades_.termNote; }
+    ImportCenterFacade* imports() const { return facades_.imports; }
 
 private:
     Facades facades_;

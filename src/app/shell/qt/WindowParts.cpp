@@ -1,5 +1,6 @@
 #include "app/shell/qt/WindowParts.h"
 
+#include <QDir>
 #include <QUrl>
 
 #include <string>
@@ -9,6 +10,7 @@
 #include "app/detail/MeetingDetailParts.h"
 #include "app/detail/qt/DetailFacades.h"
 #include "app/exports/ClipExport.h"
+#include "app/importcenter/qt/ImportCenterFacade.h"
 #include "app/onboarding/DemoMeeting.h"
 #include "app/library/qt/LibraryWindow.h"
 #include "app/shell/AppServices.h"
@@ -112,6 +114,9 @@ WindowParts::WindowParts(AppServices& services, Platform platform)
         parts_->windowHooks());
     detail.onboarding = &library_->onboarding;
     facades_ = std::make_unique<DetailFacades>(detail, files, Locales::current());
+    imports_ = std::make_unique<ImportCenterFacade>(services.imports(), services.store(), platform.loop,
+                                                    QDir::homePath().toStdString());
+    services.imports().startWatching();
 }
 
 WindowParts::~WindowParts() = default;

@@ -2,7 +2,8 @@
 // after them and destroyed before them: the window's state, the file panels (the desktop's
 // chooser, else the prompt center's), the one material indexer, the pane's
 // operations (MeetingDetailParts) and facades, and the library window (App.library, App.home)
-// with the demo recording beside the program and the crash prompt of the diagnostics center.
+// with the demo recording beside the program and the crash prompt of the diagnostics center;
+// the import center's face, whose watched folder starts being polled with the window.
 // Making them reads nothing of the library: the store loads on the pool and the window shows
 // its meetings as they arrive.
 //
@@ -26,6 +27,7 @@ class DetailFacades;
 class DiagnosticsCenter;
 class FileChooser;
 class FileSystem;
+class ImportCenterFacade;
 class LibraryWindow;
 class LocalMaterialIndexer;
 class MainLoop;
@@ -55,6 +57,8 @@ public:
 
     LibraryWindow& library() { return *library_; }
     DetailFacades& detail() { return *facades_; }
+    // The import center's progress panel, drops and settings section (App.imports).
+    ImportCenterFacade& imports() { return *imports_; }
     // The desktop's file chooser, else the prompt center's.
     FilePanels& panels() { return panels_; }
     // The consent actions of the detail pane, which the tray's consent rows run too.
@@ -75,6 +79,7 @@ private:
     std::unique_ptr<LibraryWindow> library_;
     // Watches the library window's first-run record: goes first.
     std::unique_ptr<DetailFacades> facades_;
+    std::unique_ptr<ImportCenterFacade> imports_;
     // What the detail pane was given without: known once it is made.
     NotBuiltList detailNotBuilt_;
 };
