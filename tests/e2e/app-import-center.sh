@@ -58,7 +58,10 @@ a11y wait "Watch folder" "Cancel" --within "Settings"
 a11y activate "Settings"
 keys ctrl+l
 a11y write "$watched"
+# The folder exists, so Return opens it; the panel's button then chooses it.
 keys Return
+wait_for_names "Watched recordings" --role "push button"
+press "Watch folder"
 wait_for_names "$watched"
 press "Transcribe and write notes for imported recordings automatically"
 preferences="$library/local/import-preferences.json"

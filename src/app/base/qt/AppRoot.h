@@ -15,6 +15,7 @@ namespace nolt {
 class AttachmentDetailsFacade;
 class AttachmentThumbnailFacade;
 class CommandsFacade;
+class GranolaImportFacade;
 class HomeFacade;
 class ImportCenterFacade;
 class LibraryBackupFacade;
@@ -34,6 +35,7 @@ class AppRoot : public QObject {
     QML_SINGLETON
     Q_MOC_INCLUDE("AttachmentDetailsFacade.h")
     Q_MOC_INCLUDE("AttachmentThumbnailFacade.h")
+    Q_MOC_INCLUDE("GranolaImportFacade.h")
     Q_MOC_INCLUDE("HomeFacade.h")
     Q_MOC_INCLUDE("ImportCenterFacade.h")
     Q_MOC_INCLUDE("LibraryBackupFacade.h")
@@ -62,6 +64,7 @@ class AppRoot : public QObject {
     Q_PROPERTY(nolt::PassageRepairFacade* passageRepair READ passageRepair CONSTANT)
     Q_PROPERTY(nolt::MeetingTermNoteFacade* termNote READ termNote CONSTANT)
     Q_PROPERTY(nolt::ImportCenterFacade* imports READ imports CONSTANT)
+    Q_PROPERTY(nolt::GranolaImportFacade* granola READ granola CONSTANT)
 
 public:
     struct Facades {
@@ -80,6 +83,7 @@ public:
         PassageRepairFacade* passageRepair = nullptr;
         MeetingTermNoteFacade* termNote = nullptr;
         ImportCenterFacade* imports = nullptr;
+        GranolaImportFacade* granola = nullptr;
     };
 
     // The facades must outlive the root.
@@ -112,6 +116,7 @@ public:
     PassageRepairFacade* passageRepair() const { return facades_.passageRepair; }
     MeetingTermNoteFacade* termNote() const { return facades_.termNote; }
     ImportCenterFacade* imports() const { return facades_.imports; }
+    GranolaImportFacade* granola() const { return facades_.granola; }
 
 private:
     Facades facades_;

@@ -111,6 +111,7 @@ Item {
     PassageRepairView {}
     MeetingTermNoteView {}
     RecordingSetupSheet {}
+    GranolaImportSheet {}
 
     NoltColors { id: colors }
 

@@ -10,6 +10,8 @@
 #include "app/detail/MeetingDetailParts.h"
 #include "app/detail/qt/DetailFacades.h"
 #include "app/exports/ClipExport.h"
+#include "app/importcenter/GranolaImport.h"
+#include "app/importcenter/qt/GranolaImportFacade.h"
 #include "app/importcenter/qt/ImportCenterFacade.h"
 #include "app/onboarding/DemoMeeting.h"
 #include "app/library/qt/LibraryWindow.h"
@@ -117,6 +119,8 @@ WindowParts::WindowParts(AppServices& services, Platform platform)
     imports_ = std::make_unique<ImportCenterFacade>(services.imports(), services.store(), platform.loop,
                                                     QDir::homePath().toStdString());
     services.imports().startWatching();
+    granola_ = std::make_unique<GranolaImport>(platform.loop, services.store(), files, platform.prompts);
+    granolaFace_ = std::make_unique<GranolaImportFacade>(*granola_, state_.showingGranolaImport, services.store());
 }
 
 WindowParts::~WindowParts() = default;

@@ -27,6 +27,8 @@ class DetailFacades;
 class DiagnosticsCenter;
 class FileChooser;
 class FileSystem;
+class GranolaImport;
+class GranolaImportFacade;
 class ImportCenterFacade;
 class LibraryWindow;
 class LocalMaterialIndexer;
@@ -59,6 +61,8 @@ public:
     DetailFacades& detail() { return *facades_; }
     // The import center's progress panel, drops and settings section (App.imports).
     ImportCenterFacade& imports() { return *imports_; }
+    // The "Import Granola notes" sheet (App.granola).
+    GranolaImportFacade& granola() { return *granolaFace_; }
     // The desktop's file chooser, else the prompt center's.
     FilePanels& panels() { return panels_; }
     // The consent actions of the detail pane, which the tray's consent rows run too.
@@ -80,6 +84,8 @@ private:
     // Watches the library window's first-run record: goes first.
     std::unique_ptr<DetailFacades> facades_;
     std::unique_ptr<ImportCenterFacade> imports_;
+    std::unique_ptr<GranolaImport> granola_;
+    std::unique_ptr<GranolaImportFacade> granolaFace_;
     // What the detail pane was given without: known once it is made.
     NotBuiltList detailNotBuilt_;
 };
