@@ -50,6 +50,13 @@ std::string clean(std::string_view text) {
     return std::string(view);
 }
 
+ImportName derive(const std::filesystem::path& file, const TimeZone&) {
+    ImportName name;
+    name.title = clean(file.stem().string());
+    if (name.title.empty()) name.title = file.filename().string();
+    return name;
+}
+
 ImportName resolve(const ImportName& name, std::optional<Timestamp> waveDate, std::optional<std::string> metadataTitle,
                    std::optional<Timestamp> metadataDate, std::optional<Timestamp> fileDate, const TimeZone& timeZone) {
     const std::string cleaned = metadataTitle ? clean(*metadataTitle) : std::string();

@@ -14,7 +14,8 @@ struct WatchedFileEntry {
     std::filesystem::path url;
     std::int64_t size = 0;
     Timestamp modifiedAt;
-    // Birth (else status change) time: Linux keeps no date of adding to a folder.
+    // Birth time: Linux keeps no date of adding to a folder; none where the file system records
+    // no birth time, and the modification time stands for it.
     std::optional<Timestamp> addedAt;
     bool isDirectory = false;
     // The folder still holds a ".zoom" recording that Zoom has not converted yet.

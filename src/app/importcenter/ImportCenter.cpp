@@ -1,81 +1,296 @@
 #include "app/importcenter/ImportCenter.h"
 
+#include <algorithm>
 #include <utility>
 
-#include "app/audioimport/AudioImporter.h"
-#include "app/audioimport/ImportNaming.h"
+#include "app/audioimport/FileResourceValues.h"
+#include "app/audioimport/ImportFileTypes.h"
 #include "app/base/FilePanels.h"
+#include "app/importcenter/ImportPlanner.h"
+#include "app/importcenter/ImportProcessingPolicy.h"
+#include "app/store/LibraryActivity.h"
+#include "core/async/Awaitables.h"
 #include "core/text/TimeZone.h"
 
 namespace nolt {
 
 namespace {
 
-// The plan of one file, named after it as the import center names a single recording.
-ImportPlan planOf(const std::filesystem::path& file) {
-    ImportPlan plan;
-    plan.tracks.push_back({file, std::nullopt});
-    plan.title = ImportNaming::clean(file.stem().string());
-    plan.displayName = file.filename().string();
-    return plan;
-}
+namespace fs = std::filesystem;
+using Status = ImportCenter::Job::Status;
 
-// The open panel's files, asked through the prompt center (none when cancelled).
-Task<std::vector<std::filesystem::path>> askForFiles(PromptCenter& prompts, FilePanelRequest request) {
-    Question<std::vector<std::filesystem::path>> question(FilePanels::prompt(request), {});
-    std::vector<std::filesystem::path> chosen = co_await prompts.ask(std::move(question));
-    co_return chosen;
+bool hasUntranscribedAudio(const Meeting& meeting) {
+    return std::ranges::any_of(meeting.availableAudio(), [&](const AudioArtifact& artifact) {
+        return std::ranges::find(meeting.transcribedArtifactIDs, artifact.id) == meeting.transcribedArtifactIDs.end();
+    });
 }
 
 }  // namespace
 
-ImportCenter::ImportCenter(Services services) : services_(std::move(services)), tasks_(services_.loop) {}
+ImportCenter::ImportCenter(Services services)
+    : services_(std::move(services)),
+      importer_({.store = services_.store,
+                 .files = services_.files,
+                 .audio = services_.audio,
+                 .workers = services_.workers,
+                 .clock = services_.loop.clock()},
+                TimeZone::current()),
+      preferences_(ImportPreferences::load(ImportPreferences::location(services_.store.root()), services_.files)),
+      listing_(std::make_unique<FileSystemFolderListing>(services_.files, rules())),
+      scan_(freshScan(preferences_.get().watchBaseline)),
+      processing_(services_.loop,
+                  {.isEnabled =
+                       [this] {
+                           return processingHooks_.process && preferences_.get().processAfterImport &&
+                                  processesLocally(services_.store.settings().get());
+                       },
+                   .canStart =
+                       [this] {
+                           return processingHooks_.appIdle && processingHooks_.appIdle() &&
+                                  !services_.store.libraryOperation().get();
+                       },
+                   .process = [this](UUID id) -> Task<void> {
+                       const Meeting* meeting = services_.store.meeting(id);
+                       if (!meeting || !hasUntranscribedAudio(*meeting)) co_return;
+                       co_await processingHooks_.process(id);
+                   }}),
+      tasks_(services_.loop) {}
+
+ImportCenter::~ImportCenter() = default;
+
+bool ImportCenter::processesLocally(const AppSettings& settings) {
+    return ImportProcessingPolicy::allowsTranscription(settings.device.transcription) &&
+           ImportProcessingPolicy::allowsWriting(settings.device.writing);
+}
+
+std::string_view ImportCenter::stageText(AudioImporter::Stage stage) {
+    switch (stage) {
+        case AudioImporter::Stage::checking: return "Checking…";
+        case AudioImporter::Stage::copying: return "Copying…";
+        case AudioImporter::Stage::extracting: return "Extracting audio…";
+        case AudioImporter::Stage::finishing: return "Finishing…";
+    }
+    return "";
+}
+
+std::string ImportCenter::duplicateText(const UUID& meetingID) const {
+    const Meeting* holder = services_.store.meeting(meetingID);
+    return std::string(alreadyImported) + (holder ? holder->title : std::string(someMeeting)) + "”.";
+}
+
+bool ImportCenter::isBusy() const {
+    return std::ranges::any_of(jobs_.get(), [](const Job& job) { return job.active(); });
+}
+
+UUID ImportCenter::append(Job job) {
+    job.id = UUID::random();
+    const UUID id = job.id;
+    std::vector<Job> list = jobs_.get();
+    list.push_back(std::move(job));
+    jobs_.set(std::move(list));
+    return id;
+}
+
+void ImportCenter::change(const UUID& jobID, const std::function<void(Job&)>& edit) {
+    std::vector<Job> list = jobs_.get();
+    const auto found = std::ranges::find(list, jobID, &Job::id);
+    if (found == list.end()) return;
+    edit(*found);
+    jobs_.set(std::move(list));
+}
+
+void ImportCenter::dismiss(const UUID& jobID) {
+    std::vector<Job> list = jobs_.get();
+    std::erase_if(list, [&](const Job& job) { return job.id == jobID; });
+    jobs_.set(std::move(list));
+}
+
+void ImportCenter::dismissFinished() {
+    std::vector<Job> list = jobs_.get();
+    std::erase_if(list, [](const Job& job) { return !job.active(); });
+    jobs_.set(std::move(list));
+}
+
+void ImportCenter::open(const UUID& meetingID) {
+    services_.store.select(meetingID);
+}
 
 void ImportCenter::importAudio(std::filesystem::path file, UUID meetingID) {
-    if (services_.refuseWhileLibraryBusy(LibraryBusyAction::importRecordings)) return;
-    tasks_.spawn(importFile(std::move(file), meetingID, false));
+    tasks_.spawn(importInBackground({std::move(file)}, meetingID, ImportLedger::Via::drop));
 }
 
-void ImportCenter::chooseAndImport() {
-    if (services_.refuseWhileLibraryBusy(LibraryBusyAction::importRecordings)) return;
-    tasks_.spawn(chooseAndImportFiles());
+void ImportCenter::importDropped(std::vector<std::filesystem::path> urls, std::optional<UUID> attachTo) {
+    tasks_.spawn(importInBackground(std::move(urls), attachTo, ImportLedger::Via::drop));
 }
+
+void ImportCenter::chooseAndImport() { tasks_.spawn(chooseAndImportFiles()); }
 
 Task<void> ImportCenter::chooseAndImportFiles() {
     FilePanelRequest request{.kind = FilePanelRequest::Kind::openFiles,
                              .title = std::string(importPanelTitle),
-                             .nameFilters = {std::string(recordingFilesFilter)}};
-    std::vector<std::filesystem::path> chosen = co_await askForFiles(services_.prompts, std::move(request));
-    for (std::filesystem::path& file : chosen) {
-        co_await importFile(std::move(file), std::nullopt, true);
+                             .nameFilters = {ImportFileTypes::panelFilter()}};
+    FilePanels panels(services_.prompts);
+    std::vector<fs::path> chosen = co_await panels.chooseFiles(std::move(request));
+    if (chosen.empty()) co_return;
+    co_await importURLs(std::move(chosen), std::nullopt, ImportLedger::Via::picker);
+}
+
+Task<void> ImportCenter::importInBackground(std::vector<std::filesystem::path> urls, std::optional<UUID> attachTo,
+                                            ImportLedger::Via via) {
+    co_await importURLs(std::move(urls), attachTo, via);
+}
+
+Task<void> ImportCenter::importURLs(std::vector<std::filesystem::path> urls, std::optional<UUID> attachTo,
+                                    ImportLedger::Via via) {
+    if (const std::optional<LibraryActivity::Operation> running = services_.store.libraryOperation().get()) {
+        const std::string refusal = LibraryActivity::busyMessage(*running, LibraryBusyAction::importRecordings);
+        std::vector<Job> list = jobs_.get();
+        for (const fs::path& url : urls) {
+            list.push_back({.id = UUID::random(), .name = url.filename().string(), .status = Status::failed,
+                            .text = refusal});
+        }
+        jobs_.set(std::move(list));
+        co_return;
+    }
+    const ImportPlanResult planned = ImportPlanner::plan(urls, TimeZone::current(), services_.files);
+    for (const ImportSkip& skip : planned.skips) {
+        append({.name = skip.name, .status = Status::failed, .text = skip.reason});
+    }
+    for (const fs::path& bundle : planned.meetingBundles) {
+        std::expected<Meeting, MeetingArchive::ArchiveError> imported = services_.store.importArchive(bundle);
+        if (imported) {
+            append({.name = bundle.filename().string(), .status = Status::imported, .meetingID = imported->id});
+        } else {
+            append({.name = bundle.filename().string(), .status = Status::failed,
+                    .text = std::string(bundleFailed) + imported.error().message()});
+        }
+    }
+    std::vector<UUID> queued;
+    for (const fs::path& bundle : planned.captureBundles) {
+        queued.push_back(append({.name = std::string(devicePrefix) + bundle.filename().string(), .via = via,
+                                 .captureURL = bundle}));
+    }
+    for (const ImportPlan& plan : planned.plans) {
+        queued.push_back(append({.name = plan.displayName, .plan = plan, .attachTo = attachTo, .via = via}));
+    }
+    co_await turn();
+    for (const UUID& id : queued) co_await runJob(id, false);
+    release();
+    scheduleClearingImported();
+}
+
+Task<void> ImportCenter::importAnyway(UUID jobID) {
+    const auto& list = jobs_.get();
+    const auto found = std::ranges::find(list, jobID, &Job::id);
+    if (found == list.end() || !found->plan) co_return;
+    change(jobID, [](Job& job) {
+        job.status = Status::waiting;
+        job.text.clear();
+        job.meetingID.reset();
+    });
+    co_await turn();
+    co_await runJob(jobID, true);
+    release();
+    scheduleClearingImported();
+}
+
+Task<void> ImportCenter::turn() {
+    if (!batchRunning_) {
+        batchRunning_ = true;
+        co_return;
+    }
+    Completion<void> mine;
+    waitingBatches_.push_back(mine);
+    co_await mine;
+}
+
+void ImportCenter::release() {
+    if (waitingBatches_.empty()) {
+        batchRunning_ = false;
+        return;
+    }
+    // The next batch takes the turn over without letting a newcomer in between.
+    Completion<void> next = waitingBatches_.front();
+    waitingBatches_.pop_front();
+    next.complete();
+}
+
+Task<void> ImportCenter::runJob(UUID jobID, bool allowDuplicate) {
+    const auto& list = jobs_.get();
+    const auto found = std::ranges::find(list, jobID, &Job::id);
+    if (found == list.end()) co_return;
+    const Job job = *found;
+    AudioImporter::Outcome outcome;
+    if (job.captureURL) {
+        if (!services_.captureImport) {
+            outcome = AudioImporter::Outcome::failed(std::string(captureUnavailable));
+        } else {
+            outcome = co_await services_.captureImport(*job.captureURL, job.via, [this, jobID](std::string text) {
+                change(jobID, [&](Job& running) {
+                    running.status = Status::working;
+                    running.text = text;
+                });
+            });
+        }
+    } else if (job.plan) {
+        std::expected<AudioImporter::Outcome, AudioImporter::Failure> done =
+            co_await importer_.perform(*job.plan, job.attachTo, allowDuplicate, job.via,
+                                       [this, jobID](AudioImporter::Stage stage) {
+                                           change(jobID, [&](Job& running) {
+                                               running.status = Status::working;
+                                               running.text = std::string(stageText(stage));
+                                           });
+                                       });
+        outcome = done ? *done : AudioImporter::Outcome::failed(AudioImporter::message(done.error()));
+    } else {
+        co_return;
+    }
+    switch (outcome.kind) {
+        case AudioImporter::Outcome::Kind::imported:
+            change(jobID, [&](Job& ended) {
+                ended.status = Status::imported;
+                ended.text.clear();
+                ended.meetingID = outcome.meetingID;
+            });
+            if (outcome.meetingID) processing_.enqueue(*outcome.meetingID);
+            break;
+        case AudioImporter::Outcome::Kind::duplicate:
+            if (job.via == ImportLedger::Via::watchedFolder) {
+                dismiss(jobID);
+            } else {
+                change(jobID, [&](Job& ended) {
+                    ended.status = Status::duplicate;
+                    ended.text.clear();
+                    ended.meetingID = outcome.meetingID;
+                });
+            }
+            break;
+        case AudioImporter::Outcome::Kind::failed:
+            change(jobID, [&](Job& ended) {
+                ended.status = Status::failed;
+                ended.text = outcome.failure;
+            });
+            break;
     }
 }
 
-Task<void> ImportCenter::importFile(std::filesystem::path file, std::optional<UUID> attachTo, bool fromPanel) {
-    ++running_;
-    AudioImporter importer({.store = services_.store,
-                            .files = services_.files,
-                            .audio = services_.audio,
-                            .workers = services_.workers,
-                            .clock = services_.loop.clock()},
-                           TimeZone::current());
-    const ImportLedger::Via via = fromPanel ? ImportLedger::Via::picker : ImportLedger::Via::drop;
-    std::expected<AudioImporter::Outcome, AudioImporter::Failure> done =
-        co_await importer.perform(planOf(file), attachTo, false, via, [](AudioImporter::Stage) {});
-    --running_;
-    if (!done) {
-        services_.alert(AudioImporter::message(done.error()));
-        co_return;
-    }
-    switch (done->kind) {
-        case AudioImporter::Outcome::Kind::imported: break;
-        case AudioImporter::Outcome::Kind::failed: services_.alert(done->failure); break;
-        case AudioImporter::Outcome::Kind::duplicate: {
-            const Meeting* holder = done->meetingID ? services_.store.meeting(*done->meetingID) : nullptr;
-            services_.alert(std::string(alreadyImported) + (holder ? holder->title : std::string(someMeeting)) + "”.");
-            break;
-        }
-    }
+void ImportCenter::scheduleClearingImported() {
+    tasks_.spawn([this]() -> Task<void> {
+        co_await sleepFor(clearingDelay, MainLoop::Precision::coarse);
+        if (isBusy()) co_return;
+        std::vector<Job> list = jobs_.get();
+        std::erase_if(list, [](const Job& job) { return job.status == Status::imported; });
+        jobs_.set(std::move(list));
+    });
+}
+
+bool ImportCenter::isKnownImport(const std::filesystem::path& url) {
+    if (ImportPlanner::isDirectory(url, services_.files)) return false;
+    const ImportLedger ledger = ImportLedger::load(importer_.ledgerURL(), services_.files);
+    const std::optional<FileResourceValues> values = FileResourceValues::read(url, SymbolicLinks::follow);
+    if (!values) return false;
+    const std::optional<std::string> hash = ledger.knownHash(url, values->size, values->modifiedAt);
+    return hash && importer_.existingMeeting(*hash).has_value();
 }
 
 }  // namespace nolt

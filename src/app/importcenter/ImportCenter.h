@@ -1,24 +1,46 @@
-// The import center's road for recording files the person brings in: one file added to a
-// meeting (a drop, or "Import audio…"), or "Import recordings…", whose open panel's files each
-// become a meeting of their own, one after another. Each file goes through the audio importer;
-// a failure, or a file imported before, is said in the app's alert, and the meeting is not
-// processed. Nothing starts while a backup or restore runs (the refusal says why). Planning and
-// queueing imports is not part of this program yet; this runs the single road directly.
+// Every recording that enters the library from outside becomes an import job here: files
+// dropped on the window or on an open meeting, chosen in "Import recordings…", added with
+// "Import audio…", or found in the watched folder. The center plans what it is given, shows one
+// job per meeting to make (its progress, then "imported", "duplicate" or "failed" with the
+// sentence the person reads), and runs the jobs strictly one after another through the audio
+// importer: a batch starts only when the one queued before it has completed, and each call
+// completes when its own batch has. Imported jobs leave the list 6 s after a batch while nothing
+// else runs; the others stay until dismissed. While a backup or restore runs every item is
+// refused with the library's sentence. Each imported meeting is offered to the automatic
+// processing queue, which processes it only while that is switched on and both AI choices run on
+// this computer.
+//
+// The watched folder (ImportCenterWatch.cpp): polled at once and then 3 s after each poll ends; a
+// recording saved there after watching began is imported once it has kept its size and date for
+// 5 s, and one imported before is left alone. The folder, the switch and the baseline live in the
+// import preferences.
 //
 // Threads: the main loop's. Everything in Services must outlive the center; destroying it
-// destroys its suspended imports without resuming them.
+// destroys its suspended imports and its watch without resuming them.
 #pragma once
 
 #include <cstddef>
+#include <deque>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "app/audioimport/AudioImporter.h"
+#include "app/audioimport/FileSystemFolderListing.h"
+#include "app/audioimport/ImportLedger.h"
+#include "app/audioimport/ImportPlan.h"
+#include "app/audioimport/WatchedFolderScan.h"
 #include "app/base/PromptCenter.h"
-#include "app/store/LibraryActivity.h"
+#include "app/base/Published.h"
+#include "app/importcenter/ImportPreferences.h"
+#include "app/importcenter/ImportProcessingQueue.h"
 #include "app/store/MeetingStore.h"
+#include "core/async/Completion.h"
+#include "core/async/DelayedCall.h"
 #include "core/async/MainLoop.h"
 #include "core/async/Task.h"
 #include "core/async/TaskScope.h"
@@ -26,11 +48,35 @@
 #include "core/base/UUID.h"
 #include "core/capture/AudioFileOpener.h"
 #include "core/files/FileSystem.h"
+#include "app/store/AppSettings.h"
 
 namespace nolt {
 
 class ImportCenter {
 public:
+    struct Job {
+        enum class Status { waiting, working, imported, duplicate, failed };
+
+        UUID id;
+        std::string name;
+        Status status = Status::waiting;
+        // working: what it does ("Copying…"); failed: the sentence.
+        std::string text;
+        // imported: the meeting it went into; duplicate: the meeting that holds it.
+        std::optional<UUID> meetingID;
+        std::optional<ImportPlan> plan;
+        std::optional<UUID> attachTo;
+        ImportLedger::Via via = ImportLedger::Via::drop;
+        std::optional<std::filesystem::path> captureURL;
+
+        bool active() const { return status == Status::waiting || status == Status::working; }
+        bool operator==(const Job&) const = default;
+    };
+
+    // Imports one recorder capture bundle, reporting progress texts (the recorder import).
+    using CaptureImport = std::function<Task<AudioImporter::Outcome>(
+        std::filesystem::path bundle, ImportLedger::Via via, std::function<void(std::string)> progress)>;
+
     struct Services {
         MainLoop& loop;
         MeetingStore& store;
@@ -40,37 +86,119 @@ public:
         ThreadPool& workers;
         // Asks with the open panel.
         PromptCenter& prompts;
-        // The app's one alert.
-        std::function<void(std::string)> alert;
-        // True, having told the person, when a backup or restore runs.
-        std::function<bool(LibraryBusyAction)> refuseWhileLibraryBusy;
+        // Recorder capture bundles; unset, each one fails with captureUnavailable.
+        CaptureImport captureImport;
+    };
+
+    // What the automatic processing asks of the app model, given once it exists.
+    struct Processing {
+        // No recording, processing, question, speaker analysis or audio check runs.
+        std::function<bool()> appIdle;
+        // Transcribes and writes notes for the meeting, staying on this computer.
+        std::function<Task<void>(UUID meetingID)> process;
     };
 
     explicit ImportCenter(Services services);
+    ~ImportCenter();
+    ImportCenter(const ImportCenter&) = delete;
+    ImportCenter& operator=(const ImportCenter&) = delete;
 
-    // Adds the recording `file` to the meeting `meetingID` in the background.
+    void connectProcessing(Processing processing) { processingHooks_ = std::move(processing); }
+
+    // --- Jobs ---------------------------------------------------------------------------------
+
+    const Published<std::vector<Job>>& jobs() const { return jobs_; }
+    // Plans `urls` into jobs and runs them; completes when they have all finished.
+    Task<void> importURLs(std::vector<std::filesystem::path> urls, std::optional<UUID> attachTo,
+                          ImportLedger::Via via);
+    // Runs a duplicate job again with the duplicate check lifted.
+    Task<void> importAnyway(UUID jobID);
+    void dismiss(const UUID& jobID);
+    void dismissFinished();
+    // Selects the meeting (the panel is in the window, so the window is in front already).
+    void open(const UUID& meetingID);
+    // While a job works or waits.
+    bool isBusy() const;
+    // Whether `url` (a file, or the tracks of a Zoom folder) was imported before and its
+    // meeting still holds it.
+    bool isKnownImport(const std::filesystem::path& url);
+
+    // "Import audio…" or a drop on an open meeting: `file` added to the meeting.
     void importAudio(std::filesystem::path file, UUID meetingID);
-    // "Import recordings…": the open panel, then each chosen file imported as a meeting of its
-    // own; nothing when the panel is cancelled.
+    // "Import recordings…": the open panel, then each chosen file a meeting of its own.
     void chooseAndImport();
-    // While a file is being imported.
-    bool working() const { return running_ > 0; }
+    // Files dropped on the window (no meeting) or on an open meeting; returns at once.
+    void importDropped(std::vector<std::filesystem::path> urls, std::optional<UUID> attachTo);
+
+    ImportProcessingQueue& processing() { return processing_; }
+    // Whether both AI choices of `settings` run on this computer.
+    static bool processesLocally(const AppSettings& settings);
+
+    // --- Preferences and the watched folder -------------------------------------------------
+
+    const Published<ImportPreferences>& preferences() const { return preferences_; }
+    const Published<std::optional<std::string>>& watchError() const { return watchError_; }
+    void setProcessAfterImport(bool on);
+    void chooseWatchedFolder();
+    void setWatchedFolder(std::optional<std::filesystem::path> folder, Timestamp now);
+    void setWatching(bool on, Timestamp now);
+    // Starts the polling loop unless it runs.
+    void startWatching();
+    // One look at the watched folder.
+    Task<void> pollWatchedFolder(Timestamp now);
+    // "Import recordings already in this folder".
+    Task<void> importExistingWatchedFiles();
+    // The watch's listing, replaceable by tests.
+    void setListing(std::unique_ptr<WatchedFolderListing> listing) { listing_ = std::move(listing); }
 
     static constexpr std::string_view importPanelTitle = "Import";
-    // The files the import panels offer.
-    static constexpr std::string_view recordingFilesFilter =
-        "Audio and video (*.m4a *.mp3 *.wav *.aac *.aif *.aiff *.caf *.flac *.ogg *.opus *.mp4 *.m4v *.mov *.webm "
-        "*.mkv)";
+    static constexpr std::string_view watchPanelMessage =
+        "Choose a folder. New recordings saved there are imported automatically once they finish writing.";
+    static constexpr std::string_view watchPanelButton = "Watch folder";
     static constexpr std::string_view alreadyImported = "Already imported in “";
     static constexpr std::string_view someMeeting = "a meeting";
+    static constexpr std::string_view devicePrefix = "From your devices · ";
+    static constexpr std::string_view captureUnavailable =
+        "Recordings from your devices can't be imported in this version of Nolt yet.";
+    static constexpr std::string_view bundleFailed = "Could not import meeting bundle: ";
+    static constexpr std::string_view saveFailed = "Could not save import settings: ";
+    static constexpr double quietPeriod = 5.0;
+    static constexpr double pollPause = 3.0;
+    static constexpr double clearingDelay = 6.0;
+
+    // The duplicate's detail: "Already imported in “Standup”."
+    std::string duplicateText(const UUID& meetingID) const;
+    static std::string_view stageText(AudioImporter::Stage stage);
 
 private:
-    // One import through the audio importer, its failure or duplicate said in the alert.
-    Task<void> importFile(std::filesystem::path file, std::optional<UUID> attachTo, bool fromPanel);
     Task<void> chooseAndImportFiles();
+    Task<void> importInBackground(std::vector<std::filesystem::path> urls, std::optional<UUID> attachTo,
+                                  ImportLedger::Via via);
+    // Waits for the batches queued before this one; release() lets the next one start.
+    Task<void> turn();
+    void release();
+    Task<void> runJob(UUID jobID, bool allowDuplicate);
+    UUID append(Job job);
+    void change(const UUID& jobID, const std::function<void(Job&)>& edit);
+    void scheduleClearingImported();
+    void savePreferences(ImportPreferences preferences);
+    WatchedFolderScan freshScan(std::optional<Timestamp> baseline) const;
+    WatchedFolderRules rules() const;
+    Task<void> pollAndWait();
 
     Services services_;
-    std::size_t running_ = 0;
+    AudioImporter importer_;
+    Published<std::vector<Job>> jobs_;
+    Published<ImportPreferences> preferences_;
+    Published<std::optional<std::string>> watchError_;
+    std::unique_ptr<WatchedFolderListing> listing_;
+    WatchedFolderScan scan_;
+    bool batchRunning_ = false;
+    std::deque<Completion<void>> waitingBatches_;
+    Processing processingHooks_;
+    ImportProcessingQueue processing_;
+    // Present once watching has started.
+    std::unique_ptr<DelayedCall> nextPoll_;
     TaskScope tasks_;
 };
 

@@ -1,5 +1,6 @@
 #include "app/library/MainWindow.h"
 
+#include "app/audioimport/ImportFileTypes.h"
 #include "app/library/LibraryList.h"
 #include "app/pipeline/RecordingChoice.h"
 #include "core/storage/StorageError.h"
@@ -156,7 +157,7 @@ void MainWindow::openImporter(const UUID& id) {
 Task<void> MainWindow::runImporter(UUID meetingID) {
     FilePanelRequest request{.kind = FilePanelRequest::Kind::openFile,
                              .title = std::string(importerTitle),
-                             .nameFilters = {std::string(ImportCenter::recordingFilesFilter)}};
+                             .nameFilters = {ImportFileTypes::panelFilter()}};
     const std::optional<std::filesystem::path> file = co_await services_.choose(std::move(request));
     // The target was captured when the importer opened; a later one replaces it.
     if (services_.state.importTargetID.get() != meetingID) co_return;
@@ -168,11 +169,7 @@ void MainWindow::importerFinished(const std::optional<std::filesystem::path>& fi
     MainWindowState& state = services_.state;
     const std::optional<UUID> target = state.importTargetID.get();
     if (file && target) {
-        if (hooks_.importAudio) {
-            hooks_.importAudio(*file, *target);
-        } else {
-            alert(std::string(importUnavailable));
-        }
+        services_.model.imports.importAudio(*file, *target);
     }
     if (failure) alert(*failure);
     state.importTargetID.set(std::nullopt);
@@ -182,11 +179,7 @@ void MainWindow::importerFinished(const std::optional<std::filesystem::path>& fi
 // --- Library tools --------------------------------------------------------------------------------
 
 void MainWindow::importRecordings() {
-    if (hooks_.chooseAndImport) {
-        hooks_.chooseAndImport();
-    } else {
-        alert(std::string(importUnavailable));
-    }
+    services_.model.imports.chooseAndImport();
 }
 
 void MainWindow::importMeetingBundle() {

@@ -58,10 +58,6 @@ public:
 
     // What the window hands to its neighbours; an unset one reports that it is not available.
     struct Hooks {
-        // Adds the recording file to the meeting, in the background.
-        std::function<void(const std::filesystem::path& file, const UUID& meetingID)> importAudio;
-        // The import center's open panel and import of recordings.
-        std::function<void()> chooseAndImport;
         // Forgets which passages were played (a new meeting is shown).
         std::function<void()> forgetPlayedPassages;
         // The onboarding's record of a deleted meeting.
@@ -90,8 +86,6 @@ public:
     static constexpr std::string_view bundlePanelButton = "Import meeting";
     static constexpr std::string_view bundleImportFailed = "Could not import meeting bundle: ";
     static constexpr std::string_view attachmentRemovalFailed = "Could not remove attachment: ";
-    static constexpr std::string_view importUnavailable =
-        "Importing recordings isn't available in this version of Nolt yet.";
 
     MainWindow(Services services, Hooks hooks = {});
     MainWindow(const MainWindow&) = delete;

@@ -14,7 +14,7 @@ UpdateActivity AppModel::updateActivity() const {
     // must never make one.
     const BackgroundWork* ask = libraryAsk.existing();
     activity.processing = busyID.get() || askingID.get() || speakerAnalysisID.get() ||
-                          !indexingAttachmentIDs.get().empty() || (ask && ask->working()) || imports.working();
+                          !indexingAttachmentIDs.get().empty() || (ask && ask->working()) || imports.isBusy();
     activity.writerRunning = WriterActivity::running() > 0;
     return activity;
 }

@@ -86,9 +86,7 @@ AppServices::AppServices(Platform platform, Options options)
                 .files = platform_.files,
                 .audio = *platform_.devices.audio,
                 .workers = workers_,
-                .prompts = platform_.prompts,
-                .alert = [this](std::string text) { model_.alert.set(std::move(text)); },
-                .refuseWhileLibraryBusy = [this](LibraryBusyAction action) { return model_.refuseWhileLibraryBusy(action); }}),
+                .prompts = platform_.prompts}),
       live_({.loop = platform_.loop, .store = store_, .transcript = noLiveTranscript_, .speakers = noLiveSpeakers_}),
       model_(modelServices()),
       questions_({.loop = platform_.loop, .store = store_, .ai = aiService_, .model = model_}),
@@ -296,6 +294,14 @@ NotBuiltList AppServices::notBuilt() const {
 }
 
 void AppServices::installHooks() {
+    imports_.connectProcessing(
+        {.appIdle =
+             [this] {
+                 return !model_.busyID.get() && !model_.activeID.get() && !model_.startingID.get() &&
+                        !model_.stoppingID.get() && !model_.askingID.get() && !model_.speakerAnalysisID.get() &&
+                        !model_.diagnosticRunning.get();
+             },
+         .process = [this](UUID id) { return model_.process(id, true, std::nullopt, true); }});
     model_.writerFallbackEnvironment = [this] { return engines_.fallbackEnvironment(); };
     model_.notesReady = [this](const Meeting& meeting, MeetingStore& store) { notesReadyHook_.notesReady(meeting, store); };
     model_.materialsContext = [](const std::vector<MeetingAttachment>& attachments) {

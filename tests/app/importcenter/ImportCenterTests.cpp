@@ -1,9 +1,12 @@
-// Recording files brought into the library through the import center: "Import audio…" adds a
-// real WAVE file to a meeting without processing it, a file imported before or one that is not
-// audio is said in the app's alert, "Import recordings…" asks with the open panel and makes one
-// meeting per chosen file, and a quit waits while a file is imported.
+// Recording files brought into the library through the import center's jobs: "Import audio…"
+// adds a real WAVE file to a meeting without processing it, a file imported before becomes a
+// duplicate job naming its meeting (and "Import a copy" makes a second one), a file that is not
+// audio fails with its sentence, "Import recordings…" asks with the open panel and makes one
+// meeting per chosen file, a backup refuses every item, finished imports leave the list after
+// 6 s while nothing else runs, and a quit waits while a file is imported.
 #include <filesystem>
 
+#include "app/importcenter/ImportPlanner.h"
 #include "app/pipeline/AppModelFixture.h"
 #include "ImportMediaFixtures.h"
 #include "support/TestSupport.h"
@@ -12,18 +15,28 @@ namespace nolt::test {
 namespace {
 
 namespace fs = std::filesystem;
+using Status = ImportCenter::Job::Status;
 
 class ImportCenterTest : public AppModelFixture {
 protected:
-    fs::path recording(const std::string& name) {
+    fs::path recording(const std::string& name, MediaKind kind = MediaKind::wave) {
         const fs::path file = scratch / "incoming" / name;
         fs::create_directories(file.parent_path());
-        copyMedia(MediaKind::wave, file);
+        copyMedia(kind, file);
         return file;
     }
-    // Runs until the alert says something or `done` holds.
-    void settleImport(const std::function<bool()>& done) {
-        settle([&] { return done() || model->alert.get().has_value(); });
+    // A recording whose bytes differ from recording()'s, so it is no duplicate of it.
+    fs::path otherRecording(const std::string& name) {
+        const fs::path file = recording(name);
+        std::string bytes = readFile(file);
+        bytes.back() = static_cast<char>(bytes.back() ^ 1);
+        writeFile(file, bytes);
+        return file;
+    }
+    const std::vector<ImportCenter::Job>& jobs() { return imports->jobs().get(); }
+    // Runs until no job works or waits.
+    void settleJobs() {
+        settle([&] { return !jobs().empty() && !imports->isBusy(); });
     }
 };
 
@@ -31,9 +44,12 @@ TEST_F(ImportCenterTest, ImportAudioAddsTheFileToTheMeetingWithoutProcessingIt) 
     const UUID id = newMeeting();
     const fs::path file = recording("Board call.wav");
     imports->importAudio(file, id);
-    settleImport([&] { return !meeting(id).audio.empty(); });
+    settleJobs();
 
-    ASSERT_EQ(model->alert.get(), std::nullopt);
+    ASSERT_EQ(jobs().size(), 1u);
+    EXPECT_EQ(jobs()[0].status, Status::imported);
+    EXPECT_EQ(jobs()[0].meetingID, id);
+    EXPECT_EQ(jobs()[0].attachTo, id);
     const Meeting& imported = meeting(id);
     ASSERT_EQ(imported.audio.size(), 1u);
     EXPECT_EQ(imported.audio[0].source, AudioArtifact::Source::imported);
@@ -49,35 +65,55 @@ TEST_F(ImportCenterTest, AQuitWaitsWhileAFileIsImported) {
     const UUID id = newMeeting();
     imports->importAudio(recording("Board call.wav"), id);
     // The file is copied on the workers, so the import is seen under way before it ends.
-    settle([&] { return imports->working(); });
+    settle([&] { return imports->isBusy(); });
     EXPECT_TRUE(model->updateActivity().processing);
-    settleImport([&] { return !meeting(id).audio.empty() && !imports->working(); });
+    settle([&] { return !meeting(id).audio.empty() && !imports->isBusy(); });
     EXPECT_FALSE(model->updateActivity().processing);
 }
 
-TEST_F(ImportCenterTest, AFileImportedBeforeIsNamedWithTheMeetingThatHoldsIt) {
-    const UUID first = newMeeting();
-    change(first, [](Meeting& meeting) { meeting.title = "Board call"; });
+TEST_F(ImportCenterTest, AFileImportedBeforeIsADuplicateAndImportACopyMakesASecondMeeting) {
     const fs::path file = recording("Board call.wav");
-    imports->importAudio(file, first);
-    settleImport([&] { return !meeting(first).audio.empty(); });
+    run(imports->importURLs({file}, std::nullopt, ImportLedger::Via::picker));
+    ASSERT_EQ(jobs().size(), 1u);
+    ASSERT_EQ(jobs()[0].status, Status::imported);
+    const UUID first = *jobs()[0].meetingID;
+    EXPECT_EQ(meeting(first).title, "Board call");
 
-    const UUID second = newMeeting();
-    imports->importAudio(file, second);
-    settleImport([] { return false; });
-    EXPECT_EQ(model->alert.get(), "Already imported in “Board call”.");
-    EXPECT_TRUE(meeting(second).audio.empty());
+    const std::size_t before = store->meetings().get().size();
+    run(imports->importURLs({file}, std::nullopt, ImportLedger::Via::picker));
+    ASSERT_EQ(jobs().size(), 2u);
+    const ImportCenter::Job again = jobs()[1];
+    EXPECT_EQ(again.status, Status::duplicate);
+    EXPECT_EQ(again.meetingID, first);
+    EXPECT_EQ(imports->duplicateText(first), "Already imported in “Board call”.");
+    EXPECT_EQ(store->meetings().get().size(), before);
+
+    run(imports->importAnyway(again.id));
+    ASSERT_EQ(jobs().size(), 2u);
+    EXPECT_EQ(jobs()[1].id, again.id);
+    EXPECT_EQ(jobs()[1].status, Status::imported);
+    EXPECT_NE(jobs()[1].meetingID, first);
+    EXPECT_EQ(store->meetings().get().size(), before + 1);
 }
 
-TEST_F(ImportCenterTest, AFileThatIsNotAudioIsSaidAndLeavesTheMeetingAlone) {
+TEST_F(ImportCenterTest, ADuplicateFromTheWatchedFolderLeavesNoJob) {
+    const fs::path file = recording("Board call.wav");
+    run(imports->importURLs({file}, std::nullopt, ImportLedger::Via::drop));
+    imports->dismissFinished();
+    run(imports->importURLs({file}, std::nullopt, ImportLedger::Via::watchedFolder));
+    EXPECT_TRUE(jobs().empty());
+}
+
+TEST_F(ImportCenterTest, AFileThatIsNotAudioFailsWithASentenceAndLeavesTheMeetingAlone) {
     const UUID id = newMeeting();
     const fs::path file = scratch / "incoming" / "notes.wav";
     fs::create_directories(file.parent_path());
     writeFile(file, "these are not samples");
     imports->importAudio(file, id);
-    settleImport([] { return false; });
-    ASSERT_TRUE(model->alert.get());
-    EXPECT_FALSE(model->alert.get()->empty());
+    settleJobs();
+    ASSERT_EQ(jobs().size(), 1u);
+    EXPECT_EQ(jobs()[0].status, Status::failed);
+    EXPECT_TRUE(jobs()[0].text.ends_with("."));
     EXPECT_TRUE(meeting(id).audio.empty());
     const fs::path folder = store->repository().directory(id);
     if (fs::exists(folder)) {
@@ -94,16 +130,14 @@ TEST_F(ImportCenterTest, ImportRecordingsAsksWithTheOpenPanelAndMakesAMeetingFor
     ASSERT_TRUE(question());
     EXPECT_EQ(question()->prompt().kind, Prompt::Kind::openFiles);
     EXPECT_EQ(question()->prompt().title, ImportCenter::importPanelTitle);
-    const std::vector<fs::path> chosen{recording("Standup.wav"), scratch / "incoming" / "Retro.wav"};
-    {
-        // Another recording, so that the second file is not a duplicate of the first.
-        std::string other = readFile(chosen[0]);
-        other.back() = static_cast<char>(other.back() ^ 1);
-        writeFile(chosen[1], other);
-    }
+    const std::vector<fs::path> chosen{recording("Standup.wav"), otherRecording("Retro.wav")};
     ASSERT_TRUE(question()->answer(chosen));
-    settleImport([&] { return store->meetings().get().size() == before + 2; });
-    ASSERT_EQ(model->alert.get(), std::nullopt);
+    settle([&] { return store->meetings().get().size() == before + 2; });
+    settleJobs();
+    ASSERT_EQ(jobs().size(), 2u);
+    EXPECT_EQ(jobs()[0].name, "Standup.wav");
+    EXPECT_EQ(jobs()[1].name, "Retro.wav");
+    EXPECT_EQ(jobs()[0].via, ImportLedger::Via::picker);
     std::vector<std::string> titles;
     for (const Meeting& made : store->meetings().get()) {
         if (!made.audio.empty()) titles.push_back(made.title);
@@ -120,24 +154,71 @@ TEST_F(ImportCenterTest, ACancelledPanelImportsNothing) {
     question()->dismiss();
     loop.runUntilIdle();
     EXPECT_EQ(store->meetings().get().size(), before);
-    EXPECT_EQ(model->alert.get(), std::nullopt);
+    EXPECT_TRUE(jobs().empty());
 }
 
-TEST_F(ImportCenterTest, ABackupInProgressRefusesBothImportsWithItsAlert) {
+TEST_F(ImportCenterTest, ABackupInProgressRefusesEveryItemWithItsSentence) {
     const UUID id = newMeeting();
     store->setLibraryOperation(LibraryActivity::Operation::backup);
-    imports->importAudio(recording("Board call.wav"), id);
-    loop.runUntilIdle();
-    ASSERT_TRUE(question());
-    EXPECT_TRUE(question()->prompt().message.ends_with("import the recordings again."));
-    // Held while it settles, as the window's prompt host holds it.
-    const std::shared_ptr<PendingQuestion> busy = prompts.current().get();
-    busy->dismiss();
-    imports->chooseAndImport();
-    loop.runUntilIdle();
-    ASSERT_TRUE(question());
-    EXPECT_NE(question()->prompt().kind, Prompt::Kind::openFiles);
+    run(imports->importURLs({recording("Board call.wav"), recording("Retro.mp3", MediaKind::mp3), scratch / "x.pdf"},
+                            id, ImportLedger::Via::drop));
+    ASSERT_EQ(jobs().size(), 3u);
+    EXPECT_EQ(jobs()[2].name, "x.pdf");
+    for (const ImportCenter::Job& job : jobs()) {
+        EXPECT_EQ(job.status, Status::failed);
+        EXPECT_EQ(job.text, "Nolt is backing up your library. Wait for the backup to finish or cancel it, then import "
+                            "the recordings again.");
+    }
     EXPECT_TRUE(meeting(id).audio.empty());
+    // Refused jobs stay until dismissed.
+    loop.advance(ImportCenter::clearingDelay + 1);
+    EXPECT_EQ(jobs().size(), 3u);
+}
+
+TEST_F(ImportCenterTest, SkippedItemsFailWithThePlannersSentences) {
+    const fs::path pdf = scratch / "incoming" / "agenda.pdf";
+    fs::create_directories(pdf.parent_path());
+    writeFile(pdf, "%PDF-1.4");
+    const fs::path transcript = scratch / "incoming" / "lonely.srt";
+    writeFile(transcript, "1\n00:00:00,000 --> 00:00:01,000\nhello\n");
+    run(imports->importURLs({pdf, transcript}, std::nullopt, ImportLedger::Via::drop));
+    ASSERT_EQ(jobs().size(), 2u);
+    EXPECT_EQ(jobs()[0].name, "agenda.pdf");
+    EXPECT_EQ(jobs()[0].text, ImportPlanner::notMedia);
+    EXPECT_EQ(jobs()[1].name, "lonely.srt");
+    EXPECT_EQ(jobs()[1].text, ImportPlanner::transcriptAlone);
+}
+
+TEST_F(ImportCenterTest, ImportedJobsLeaveTheList6SecondsAfterTheirBatchOthersStay) {
+    const fs::path file = recording("Board call.wav");
+    run(imports->importURLs({file, scratch / "agenda.pdf"}, std::nullopt, ImportLedger::Via::drop));
+    ASSERT_EQ(jobs().size(), 2u);
+    loop.advance(ImportCenter::clearingDelay - 1);
+    EXPECT_EQ(jobs().size(), 2u);
+    loop.advance(2);
+    ASSERT_EQ(jobs().size(), 1u);
+    EXPECT_EQ(jobs()[0].status, Status::failed);
+    imports->dismiss(jobs()[0].id);
+    EXPECT_TRUE(jobs().empty());
+}
+
+TEST_F(ImportCenterTest, CaptureBundlesAreNamedAsFromYourDevicesAndSayTheyCannotBeImportedYet) {
+    const fs::path bundle = scratch / "incoming" / "0A1B.noltcapture";
+    fs::create_directories(bundle);
+    run(imports->importURLs({bundle}, std::nullopt, ImportLedger::Via::drop));
+    ASSERT_EQ(jobs().size(), 1u);
+    EXPECT_EQ(jobs()[0].name, "From your devices · 0A1B.noltcapture");
+    EXPECT_EQ(jobs()[0].status, Status::failed);
+    EXPECT_EQ(jobs()[0].text, ImportCenter::captureUnavailable);
+}
+
+TEST_F(ImportCenterTest, KnownImportsAreTheFilesWhoseMeetingStillHoldsThem) {
+    const fs::path file = recording("Board call.wav");
+    EXPECT_FALSE(imports->isKnownImport(file));
+    run(imports->importURLs({file}, std::nullopt, ImportLedger::Via::drop));
+    EXPECT_TRUE(imports->isKnownImport(file));
+    ASSERT_TRUE(store->remove(*jobs()[0].meetingID));
+    EXPECT_FALSE(imports->isKnownImport(file));
 }
 
 }  // namespace

@@ -45,10 +45,7 @@ public:
                                      panels.push_back(request);
                                      co_return panelAnswer;
                                  }},
-            MainWindow::Hooks{.importAudio = [this](const std::filesystem::path& file,
-                                                    const UUID& id) { imported.push_back({file, id}); },
-                              .chooseAndImport = {},
-                              .forgetPlayedPassages = [this] { ++forgotten; },
+            MainWindow::Hooks{.forgetPlayedPassages = [this] { ++forgotten; },
                               .meetingDeleted = [this](const UUID& id) { deleted.push_back(id); }});
     }
 
@@ -67,7 +64,14 @@ public:
     Published<std::optional<CalendarEvent>> preparationEvent;
     std::vector<FilePanelRequest> panels;
     std::optional<std::filesystem::path> panelAnswer;
-    std::vector<std::pair<std::filesystem::path, UUID>> imported;
+    // The recordings handed to the import center, with the meeting each is added to.
+    std::vector<std::pair<std::filesystem::path, std::optional<UUID>>> imported() const {
+        std::vector<std::pair<std::filesystem::path, std::optional<UUID>>> handed;
+        for (const ImportCenter::Job& job : imports->jobs().get()) {
+            if (job.plan) handed.emplace_back(job.plan->tracks.front().url, job.attachTo);
+        }
+        return handed;
+    }
     std::vector<UUID> deleted;
     int forgotten = 0;
     std::unique_ptr<MainWindow> window;

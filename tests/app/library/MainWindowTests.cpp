@@ -231,16 +231,16 @@ TEST_F(MainWindowTest, TheImporterAddsTheFileToTheMeetingItWasOpenedFor) {
     window->openImporter(target);
     window->openMeeting(other);
     loop.runUntilIdle();
-    ASSERT_EQ(imported.size(), 1u);
-    EXPECT_EQ(imported[0].first, scratch / "call.m4a");
-    EXPECT_EQ(imported[0].second, target);
+    ASSERT_EQ(imported().size(), 1u);
+    EXPECT_EQ(imported()[0].first, scratch / "call.m4a");
+    EXPECT_EQ(imported()[0].second, target);
     EXPECT_EQ(state.importTargetID.get(), std::nullopt);
     EXPECT_FALSE(state.showingImporter.get());
 
     panelAnswer.reset();
     window->openImporter(target);
     loop.runUntilIdle();
-    EXPECT_EQ(imported.size(), 1u);
+    EXPECT_EQ(imported().size(), 1u);
     EXPECT_EQ(state.importTargetID.get(), std::nullopt);
 }
 
@@ -252,8 +252,8 @@ TEST_F(MainWindowTest, TheDetailPanesImportAudioAsksForTheFileAndAddsIt) {
     loop.runUntilIdle();
     ASSERT_EQ(panels.size(), 1u);
     EXPECT_EQ(panels[0].title, MainWindow::importerTitle);
-    ASSERT_EQ(imported.size(), 1u);
-    EXPECT_EQ(imported[0].second, target);
+    ASSERT_EQ(imported().size(), 1u);
+    EXPECT_EQ(imported()[0].second, target);
     EXPECT_FALSE(state.showingImporter.get());
 }
 

@@ -59,8 +59,6 @@ public:
             .audio = audioFiles,
             .workers = services.workers,
             .prompts = prompts,
-            .alert = [this](std::string text) { model->alert.set(std::move(text)); },
-            .refuseWhileLibraryBusy = [this](LibraryBusyAction action) { return model->refuseWhileLibraryBusy(action); },
         });
         makeModel();
         return true;

@@ -15,8 +15,10 @@ namespace nolt {
 class AttachmentDetailsFacade;
 class AttachmentThumbnailFacade;
 class CommandsFacade;
+class GranolaImportFacade;
 class HomeFacade;
 class LibraryAskFacade;
+class ImportCenterFacade;
 class LibraryBackupFacade;
 class LibraryFacade;
 class MeetingDetailFacade;
@@ -34,8 +36,10 @@ class AppRoot : public QObject {
     QML_SINGLETON
     Q_MOC_INCLUDE("AttachmentDetailsFacade.h")
     Q_MOC_INCLUDE("AttachmentThumbnailFacade.h")
+    Q_MOC_INCLUDE("GranolaImportFacade.h")
     Q_MOC_INCLUDE("HomeFacade.h")
     Q_MOC_INCLUDE("LibraryAskFacade.h")
+    Q_MOC_INCLUDE("ImportCenterFacade.h")
     Q_MOC_INCLUDE("LibraryBackupFacade.h")
     Q_MOC_INCLUDE("LibraryFacade.h")
     Q_MOC_INCLUDE("MeetingDetailFacade.h")
@@ -62,6 +66,8 @@ class AppRoot : public QObject {
     Q_PROPERTY(nolt::PassageRepairFacade* passageRepair READ passageRepair CONSTANT)
     Q_PROPERTY(nolt::MeetingTermNoteFacade* termNote READ termNote CONSTANT)
     Q_PROPERTY(nolt::LibraryAskFacade* ask READ ask CONSTANT)
+    Q_PROPERTY(nolt::ImportCenterFacade* imports READ imports CONSTANT)
+    Q_PROPERTY(nolt::GranolaImportFacade* granola READ granola CONSTANT)
 
 public:
     struct Facades {
@@ -80,6 +86,8 @@ public:
         PassageRepairFacade* passageRepair = nullptr;
         MeetingTermNoteFacade* termNote = nullptr;
         LibraryAskFacade* ask = nullptr;
+        ImportCenterFacade* imports = nullptr;
+        GranolaImportFacade* granola = nullptr;
     };
 
     // The facades must outlive the root.
@@ -112,6 +120,8 @@ public:
     PassageRepairFacade* passageRepair() const { return facades_.passageRepair; }
     MeetingTermNoteFacade* termNote() const { return facades_.termNote; }
     LibraryAskFacade* ask() const { return facades_.ask; }
+    ImportCenterFacade* imports() const { return facades_.imports; }
+    GranolaImportFacade* granola() const { return facades_.granola; }
 
 private:
     Facades facades_;

@@ -1,6 +1,7 @@
 // The main window's content: until the first run is over its view, then the library sidebar
 // beside the detail column, which shows the home screen, the people browser or one meeting; the
-// window's dialogs and sheets over either.
+// window's dialogs and sheets over either, the drop targets of recordings and the import
+// progress panel in the bottom-right corner.
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
@@ -81,6 +82,27 @@ Item {
         }
     }
 
+    // Recordings dropped anywhere become meetings; on an open meeting, they are added to it.
+    ImportDropTarget {
+        anchors.fill: parent
+        enabled: !App.onboarding.shown
+
+        ImportDropTarget {
+            x: detailColumn.parent.x + detailColumn.x
+            y: detailColumn.parent.y + detailColumn.y
+            width: detailColumn.width
+            height: detailColumn.height
+            enabled: App.library.destination === "meeting" && App.library.selectedMeetingID !== ""
+            meetingID: enabled ? App.library.selectedMeetingID : ""
+        }
+    }
+
+    ImportProgressPanel {
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        anchors.margins: 16
+    }
+
     WindowDialogs {
         anchors.fill: parent
         alertArea: detailColumn
@@ -90,6 +112,7 @@ Item {
     MeetingTermNoteView {}
     RecordingSetupSheet {}
     LibraryAskSheet {}
+    GranolaImportSheet {}
 
     NoltColors { id: colors }
 

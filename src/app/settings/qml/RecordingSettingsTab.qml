@@ -1,7 +1,8 @@
 // The recording tab: the transcription engine with its model, language, price and caption (with
 // whisper.cpp, the spelling helper's row, whose switch edits the draft and whose download starts
 // at once); the
-// system audio capture with echo reduction and the recording setup; the personal vocabulary.
+// system audio capture with echo reduction and the recording setup; the personal vocabulary; last,
+// the import of recordings (the import center's own section).
 // Everything edits the draft through App.settings.recording; "Save settings" stores it.
 import QtQuick
 import QtQuick.Controls
@@ -133,5 +134,7 @@ Pane {
             }
         }
         SettingsCaption { text: tab.recording ? tab.recording.vocabularyCaption : "" }
+
+        ImportSettingsSection { Layout.fillWidth: true }
     }
 }

@@ -375,7 +375,9 @@ std::unique_ptr<AppComposition> AppComposition::build(Platform platform, const L
         .thumbnails = window ? window->detail().thumbnails() : nullptr,
         .passageRepair = window ? window->detail().passageRepair() : nullptr,
         .termNote = window ? window->detail().termNote() : nullptr,
-        .ask = window ? &window->ask() : nullptr});
+        .ask = window ? &window->ask() : nullptr,
+        .imports = window ? &window->imports() : nullptr,
+        .granola = window ? &window->granola() : nullptr});
     AppRoot::setInstance(parts.root.get());
 
     instance.activated = [&parts] { parts.shell->requestActivation(); };

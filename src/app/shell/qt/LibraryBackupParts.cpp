@@ -50,7 +50,7 @@ LibraryBackupParts::LibraryBackupParts(Needs needs) : tasks_(needs.loop) {
                 [&model, &imports] {
                     return LibraryActivity{.recording = model.capturing() || model.diagnosticRunning.get(),
                                            .processing = model.busyID.get().has_value(),
-                                           .importing = imports.working()};
+                                           .importing = imports.isBusy()};
                 },
             .meetingCount = [&store] { return static_cast<std::int64_t>(store.meetings().get().size()); }});
     auto follow = [this, &model] {

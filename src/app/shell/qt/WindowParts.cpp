@@ -1,5 +1,6 @@
 #include "app/shell/qt/WindowParts.h"
 
+#include <QDir>
 #include <QUrl>
 
 #include <string>
@@ -14,6 +15,9 @@
 #include "app/detail/MeetingDetailParts.h"
 #include "app/detail/qt/DetailFacades.h"
 #include "app/exports/ClipExport.h"
+#include "app/importcenter/GranolaImport.h"
+#include "app/importcenter/qt/GranolaImportFacade.h"
+#include "app/importcenter/qt/ImportCenterFacade.h"
 #include "app/onboarding/DemoMeeting.h"
 #include "app/library/qt/LibraryWindow.h"
 #include "app/shell/AppServices.h"
@@ -27,17 +31,6 @@ namespace {
 Task<MeetingFiles::MaterialText> extractWith(LocalMaterialIndexer& indexer, std::filesystem::path file) {
     MeetingMaterialText::Extraction read = co_await indexer.extract(std::move(file));
     co_return MeetingFiles::MaterialText{.text = std::move(read.text), .note = std::move(read.note)};
-}
-
-// The library window's hooks: saved audio and evidence from the detail parts, recordings
-// imported through the import center.
-MainWindow::Hooks windowHooks(MeetingDetailParts& parts, ImportCenter& imports) {
-    MainWindow::Hooks hooks = parts.windowHooks();
-    hooks.importAudio = [&imports](const std::filesystem::path& file, const UUID& meetingID) {
-        imports.importAudio(file, meetingID);
-    };
-    hooks.chooseAndImport = [&imports] { imports.chooseAndImport(); };
-    return hooks;
 }
 
 NotBuiltList detailPaneNotBuilt(const MeetingDetailServices& detail) {
@@ -125,9 +118,14 @@ WindowParts::WindowParts(AppServices& services, Platform platform)
                                 .root = services.libraryFolder(),
                                 .demoAudio = [&services, &files] { return DemoMeeting::bundledAudio(files, services.programFolder()); },
                                 .diagnostics = &platform.diagnostics},
-        windowHooks(*parts_, services.imports()));
+        parts_->windowHooks());
     detail.onboarding = &library_->onboarding;
     facades_ = std::make_unique<DetailFacades>(detail, files, Locales::current());
+    imports_ = std::make_unique<ImportCenterFacade>(services.imports(), services.store(), platform.loop,
+                                                    QDir::homePath().toStdString());
+    services.imports().startWatching();
+    granola_ = std::make_unique<GranolaImport>(platform.loop, services.store(), files, platform.prompts);
+    granolaFace_ = std::make_unique<GranolaImportFacade>(*granola_, state_.showingGranolaImport, services.store());
     makeAsk(services, platform);
 }
 
@@ -173,8 +171,6 @@ void WindowParts::copyText(const std::string& text) { desktop_.copyText(text); }
 NotBuiltList WindowParts::notBuilt() const {
     NotBuiltList list = detailNotBuilt_;
     const MainWindow::Hooks& hooks = library_->window.hooks();
-    list.hook("MainWindow.importAudio", hooks.importAudio, "audioimport/ (28)");
-    list.hook("MainWindow.chooseAndImport", hooks.chooseAndImport, "importcenter/ (29)");
     list.hook("MainWindow.forgetPlayedPassages", hooks.forgetPlayedPassages, "playback/ (42)");
     list.hook("MainWindow.meetingDeleted", hooks.meetingDeleted, "onboarding/ (43)");
     list.hook("MainWindow.sendCrashReport", hooks.sendCrashReport, "feedback/ (46)");

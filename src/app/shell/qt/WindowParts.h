@@ -2,7 +2,8 @@
 // after them and destroyed before them: the window's state, the file panels (the desktop's
 // chooser, else the prompt center's), the one material indexer, the pane's
 // operations (MeetingDetailParts) and facades, and the library window (App.library, App.home)
-// with the demo recording beside the program and the crash prompt of the diagnostics center.
+// with the demo recording beside the program and the crash prompt of the diagnostics center;
+// the import center's face, whose watched folder starts being polled with the window.
 // Making them reads nothing of the library: the store loads on the pool and the window shows
 // its meetings as they arrive.
 //
@@ -27,6 +28,9 @@ class DiagnosticsCenter;
 class FileChooser;
 class FileSystem;
 class LibraryAskFacade;
+class GranolaImport;
+class GranolaImportFacade;
+class ImportCenterFacade;
 class LibraryWindow;
 class LocalMaterialIndexer;
 class MainLoop;
@@ -60,6 +64,10 @@ public:
     DetailFacades& detail() { return *facades_; }
     // The ask window's face (App.ask) over the app model's ask model.
     LibraryAskFacade& ask() { return *ask_; }
+    // The import center's progress panel, drops and settings section (App.imports).
+    ImportCenterFacade& imports() { return *imports_; }
+    // The "Import Granola notes" sheet (App.granola).
+    GranolaImportFacade& granola() { return *granolaFace_; }
     // The desktop's file chooser, else the prompt center's.
     FilePanels& panels() { return panels_; }
     // The consent actions of the detail pane, which the tray's consent rows run too.
@@ -86,6 +94,9 @@ private:
     std::unique_ptr<SavedActionsStore> savedActions_;
     std::unique_ptr<SavedActionsEditor> actionsEditor_;
     std::unique_ptr<LibraryAskFacade> ask_;
+    std::unique_ptr<ImportCenterFacade> imports_;
+    std::unique_ptr<GranolaImport> granola_;
+    std::unique_ptr<GranolaImportFacade> granolaFace_;
     // What the detail pane was given without: known once it is made.
     NotBuiltList detailNotBuilt_;
 };

@@ -1,0 +1,72 @@
+#include "app/importcenter/GranolaImport.h"
+
+#include <set>
+
+#include "app/base/FilePanels.h"
+#include "core/text/TimeZone.h"
+
+namespace nolt {
+
+GranolaImport::GranolaImport(MainLoop& loop, MeetingStore& store, FileSystem& files, PromptCenter& prompts)
+    : store_(store), files_(files), prompts_(prompts), tasks_(loop) {}
+
+void GranolaImport::choose() { tasks_.spawn(chooseFile()); }
+
+Task<void> GranolaImport::chooseFile() {
+    FilePanelRequest request{.kind = FilePanelRequest::Kind::openFile,
+                             .message = std::string(panelMessage),
+                             .nameFilters = {"CSV files (*.csv)"}};
+    FilePanels panels(prompts_);
+    std::vector<std::filesystem::path> chosen = co_await panels.chooseFiles(std::move(request));
+    if (chosen.empty()) co_return;
+    load(chosen.front());
+}
+
+void GranolaImport::load(const std::filesystem::path& file) {
+    State next = state_.get();
+    std::expected<std::vector<GranolaCSV::Row>, GranolaCSV::Failure> read =
+        GranolaCSV::read(file, files_, TimeZone::current());
+    if (read) {
+        next = {.rows = std::move(*read), .fileName = file.filename().string()};
+    } else {
+        next.rows.clear();
+        next.error = GranolaCSV::message(read.error());
+    }
+    state_.set(std::move(next));
+}
+
+std::vector<GranolaCSV::Row> GranolaImport::newRows() const {
+    std::set<std::string, std::less<>> known;
+    for (const Meeting& meeting : store_.meetings().get()) {
+        if (meeting.externalImportKey) known.insert(*meeting.externalImportKey);
+    }
+    std::vector<GranolaCSV::Row> fresh;
+    for (const GranolaCSV::Row& row : state_.get().rows) {
+        if (known.insert(row.importKey).second) fresh.push_back(row);
+    }
+    return fresh;
+}
+
+bool GranolaImport::canImport() const { return !store_.libraryOperation().get() && !newRows().empty(); }
+
+void GranolaImport::importRows() {
+    if (store_.libraryOperation().get()) return;
+    int saved = 0;
+    for (const GranolaCSV::Row& row : newRows()) {
+        Meeting meeting;
+        meeting.title = row.title;
+        if (row.createdAt) meeting.createdAt = *row.createdAt;
+        meeting.roughNotes = row.roughNotes;
+        meeting.enhancedNotes = row.enhancedNotes;
+        meeting.generatedTranscript = row.transcript;
+        meeting.externalImportKey = row.importKey;
+        meeting.externalImportSource = std::string(source);
+        meeting.state = Meeting::State::ready;
+        if (store_.insertImported(std::move(meeting), false)) ++saved;
+    }
+    State next = state_.get();
+    next.finished = "Imported " + std::to_string(saved) + " notes. No audio was present in the export.";
+    state_.set(std::move(next));
+}
+
+}  // namespace nolt

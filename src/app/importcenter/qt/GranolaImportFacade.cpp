@@ -1,0 +1,91 @@
+#include "app/importcenter/qt/GranolaImportFacade.h"
+
+#include <QDateTime>
+#include <QLocale>
+
+namespace nolt {
+
+namespace {
+
+QString text(std::string_view value) { return QString::fromUtf8(value.data(), static_cast<qsizetype>(value.size())); }
+
+// The preview lists at most this many notes, whatever the export's size.
+constexpr std::size_t kPreviewRows = 20;
+
+}  // namespace
+
+QHash<int, QByteArray> GranolaPreviewListModel::roleNames() const {
+    return {{titleRole, "title"}, {detailRole, "detail"}};
+}
+
+QVariant GranolaPreviewListModel::value(const GranolaPreviewRow& row, int role) const {
+    switch (role) {
+        case titleRole: return text(row.title);
+        case detailRole: return text(row.detail);
+        default: return {};
+    }
+}
+
+GranolaImportFacade::GranolaImportFacade(GranolaImport& model, Published<bool>& showing, MeetingStore& store,
+                                         QObject* parent)
+    : QObject(parent), model_(model), showing_(showing), preview_(this) {
+    auto refresh = [this] {
+        std::vector<GranolaPreviewRow> rows;
+        const std::vector<GranolaCSV::Row>& read = model_.state().get().rows;
+        for (std::size_t at = 0; at < read.size() && at < kPreviewRows; ++at) {
+            rows.push_back({.id = std::to_string(at), .title = read[at].title, .detail = detailOf(read[at])});
+        }
+        preview_.assign(std::move(rows));
+        emit changed();
+    };
+    subscriptions_ += model_.state().observe(refresh);
+    subscriptions_ += store.meetings().observe([this] { emit changed(); });
+    subscriptions_ += store.libraryOperation().observe([this] { emit changed(); });
+    // A sheet shown again starts empty.
+    subscriptions_ += showing_.observe([this](bool shown) {
+        if (shown) model_.reset();
+        emit changed();
+    });
+}
+
+std::string GranolaImportFacade::detailOf(const GranolaCSV::Row& row) {
+    std::vector<std::string> parts;
+    if (row.createdAt) {
+        const QDateTime when = QDateTime::fromMSecsSinceEpoch(row.createdAt->unixMilliseconds());
+        parts.push_back(QLocale().toString(when.date(), QLocale::ShortFormat).toStdString());
+    }
+    if (!row.enhancedNotes.empty()) parts.emplace_back("summary");
+    if (!row.roughNotes.empty()) parts.emplace_back("my notes");
+    if (!row.transcript.empty()) parts.emplace_back("transcript");
+    std::string joined;
+    for (const std::string& part : parts) {
+        if (!joined.empty()) joined += " · ";
+        joined += part;
+    }
+    return joined;
+}
+
+QString GranolaImportFacade::summary() const {
+    const GranolaImport::State& state = model_.state().get();
+    if (state.fileName.empty()) return {};
+    const std::size_t all = state.rows.size();
+    const std::size_t fresh = model_.newRows().size();
+    return text(state.fileName + " · " + std::to_string(all) + " notes · " + std::to_string(all - fresh) +
+                " already here");
+}
+
+QString GranolaImportFacade::error() const {
+    const std::optional<std::string>& error = model_.state().get().error;
+    return error ? text(*error) : QString();
+}
+
+QString GranolaImportFacade::finished() const {
+    const std::optional<std::string>& finished = model_.state().get().finished;
+    return finished ? text(*finished) : QString();
+}
+
+QString GranolaImportFacade::importLabel() const {
+    return text("Import " + std::to_string(model_.newRows().size()) + " new notes");
+}
+
+}  // namespace nolt
