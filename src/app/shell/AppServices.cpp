@@ -90,6 +90,13 @@ AppServices::AppServices(Platform platform, Options options)
                 .refuseWhileLibraryBusy = [this](LibraryBusyAction action) { return model_.refuseWhileLibraryBusy(action); }}),
       live_({.loop = platform_.loop, .store = store_, .transcript = noLiveTranscript_, .speakers = noLiveSpeakers_}),
       model_(modelServices()),
+      retention_({.loop = platform_.loop,
+                  .workers = workers_,
+                  .store = store_,
+                  .files = platform_.files,
+                  .model = model_,
+                  .prompts = platform_.prompts,
+                  .alert = [this](std::string text) { model_.alert.set(std::move(text)); }}),
       questions_({.loop = platform_.loop, .store = store_, .ai = aiService_, .model = model_}),
       comparison_({.loop = platform_.loop, .store = store_, .ai = aiService_, .model = model_}),
       speakers_({.loop = platform_.loop,
@@ -286,6 +293,7 @@ void AppServices::installHooks() {
     model_.materialsContext = [](const std::vector<MeetingAttachment>& attachments) {
         return MeetingMaterialText::promptContext(attachments);
     };
+    model_.applyRetentionAfterProcessing = [this](UUID meetingID) { return retention_.afterProcessing(meetingID); };
 }
 
 }  // namespace nolt

@@ -28,6 +28,7 @@
 #include "app/base/NotBuiltList.h"
 #include "app/base/PromptCenter.h"
 #include "app/calendar/MeetingBriefActions.h"
+#include "app/cost/AudioRetention.h"
 #include "app/calendar/MeetingNudges.h"
 #include "app/live/NoLiveSpeakerGuesses.h"
 #include "app/live/NoLiveTranscription.h"
@@ -89,6 +90,7 @@ public:
 
     MeetingStore& store() { return store_; }
     AppModel& model() { return model_; }
+    AudioRetention& retention() { return retention_; }
     MeetingQuestions& questions() { return questions_; }
     ModelComparison& comparison() { return comparison_; }
     SpeakerFinder& speakers() { return speakers_; }
@@ -152,6 +154,7 @@ private:
     NoLiveSpeakerGuesses noLiveSpeakers_;
     LiveRecording live_;
     AppModel model_;
+    AudioRetention retention_;
     MeetingQuestions questions_;
     ModelComparison comparison_;
     SpeakerFinder speakers_;
