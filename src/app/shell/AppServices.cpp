@@ -97,6 +97,7 @@ AppServices::AppServices(Platform platform, Options options)
                   .model = model_,
                   .prompts = platform_.prompts,
                   .alert = [this](std::string text) { model_.alert.set(std::move(text)); }}),
+      budget_({.store = store_, .model = model_, .clock = platform_.loop.clock()}),
       questions_({.loop = platform_.loop, .store = store_, .ai = aiService_, .model = model_}),
       comparison_({.loop = platform_.loop, .store = store_, .ai = aiService_, .model = model_}),
       speakers_({.loop = platform_.loop,
@@ -294,6 +295,9 @@ void AppServices::installHooks() {
         return MeetingMaterialText::promptContext(attachments);
     };
     model_.applyRetentionAfterProcessing = [this](UUID meetingID) { return retention_.afterProcessing(meetingID); };
+    model_.ensureBudgetAllows = [this](ModelChoice choice, std::shared_ptr<BudgetApproval> approval) {
+        return budget_.ensureBudgetAllows(std::move(choice), std::move(approval));
+    };
 }
 
 }  // namespace nolt

@@ -9,34 +9,34 @@ import Nolt
 ColumnLayout {
     id: controls
 
-    required property RetentionSettingsFacade retention
+    property RetentionSettingsFacade retention: null
 
     spacing: 6
 
     SettingsPicker {
         Layout.fillWidth: true
-        label: controls.retention.title
-        options: controls.retention.choices
-        index: controls.retention.choice
+        label: (controls.retention?.title ?? "")
+        options: (controls.retention?.choices ?? [])
+        index: (controls.retention?.choice ?? -1)
         onChosen: (at) => controls.retention.choose(at)
     }
     SettingsPicker {
-        visible: controls.retention.daysShown
+        visible: (controls.retention?.daysShown ?? false)
         Layout.fillWidth: true
-        label: controls.retention.daysTitle
-        options: controls.retention.dayChoices
-        index: controls.retention.dayIndex
+        label: (controls.retention?.daysTitle ?? "")
+        options: (controls.retention?.dayChoices ?? [])
+        index: (controls.retention?.dayIndex ?? -1)
         onChosen: (at) => controls.retention.chooseDays(at)
     }
-    SettingsCaption { text: controls.retention.caption }
-    SettingsCaption { text: controls.retention.afterNotesCaption }
+    SettingsCaption { text: (controls.retention?.caption ?? "") }
+    SettingsCaption { text: (controls.retention?.afterNotesCaption ?? "") }
     Label {
         visible: text !== ""
-        text: controls.retention.preview.length > 0 ? "\u26A0 " + controls.retention.preview : ""
+        text: (controls.retention?.preview ?? "") !== "" ? "\u26A0 " + controls.retention.preview : ""
         Layout.fillWidth: true
         wrapMode: Text.WordWrap
         font.pixelSize: 11
         color: "#c25e00"
-        Accessible.name: controls.retention.preview
+        Accessible.name: (controls.retention?.preview ?? "")
     }
 }

@@ -11,8 +11,8 @@ import Nolt
 Dialog {
     id: sheet
 
-    required property StorageFacade storage
-    readonly property StorageManagerModel rows: storage.manager
+    property StorageFacade storage: null
+    readonly property StorageManagerModel rows: storage ? storage.manager : null
     readonly property list<string> columns: ["Meeting", "Date", "Audio", "Attachments", "Total"]
     readonly property list<int> widths: [0, 110, 80, 90, 80]
 
@@ -44,7 +44,7 @@ Dialog {
         }
         Item { Layout.fillWidth: true }
         Label {
-            text: sheet.storage.managerHeader
+            text: (sheet.storage?.managerHeader ?? "")
             opacity: 0.7
             Layout.rightMargin: 18
             Layout.topMargin: 18
@@ -64,13 +64,13 @@ Dialog {
                 delegate: Button {
                     required property int index
                     required property string modelData
-                    readonly property bool sorted: sheet.rows.sortColumn === index
-                    text: modelData + (sorted ? (sheet.rows.ascending ? " \u25B4" : " \u25BE") : "")
+                    readonly property bool sorted: (sheet.rows?.sortColumn ?? -1) === index
+                    text: modelData + (sorted ? ((sheet.rows?.ascending ?? false) ? " \u25B4" : " \u25BE") : "")
                     flat: true
                     Layout.fillWidth: index === 0
                     Layout.preferredWidth: index === 0 ? -1 : sheet.widths[index]
                     Accessible.name: modelData
-                    Accessible.description: sorted ? (sheet.rows.ascending ? "Sorted ascending" : "Sorted descending") : ""
+                    Accessible.description: sorted ? ((sheet.rows?.ascending ?? false) ? "Sorted ascending" : "Sorted descending") : ""
                     onClicked: sheet.rows.sortBy(index)
                 }
             }
@@ -89,7 +89,7 @@ Dialog {
 
             BusyIndicator {
                 anchors.centerIn: parent
-                running: !sheet.storage.measured
+                running: !(sheet.storage?.measured ?? false)
                 visible: running
             }
 
@@ -135,7 +135,7 @@ Dialog {
             spacing: 8
             Button {
                 text: "Delete audio for selected…"
-                enabled: sheet.rows.selectedCount > 0 && !sheet.storage.working
+                enabled: (sheet.rows?.selectedCount ?? 0) > 0 && !(sheet.storage?.working ?? false)
                 Accessible.name: text
                 onClicked: sheet.storage.deleteSelected()
             }
