@@ -4,6 +4,7 @@
 #include <map>
 
 #include "core/async/Awaitables.h"
+#include "core/files/ContainedRemoval.h"
 #include "core/files/SafePath.h"
 #include "core/model/AudioRetentionOverride.h"
 
@@ -17,7 +18,7 @@ struct FileResult {
 };
 
 // Deletes the group's files in order. A stored path that leaves the folder, as written or
-// through a linked folder on the way, is left alone.
+// through a linked folder on the way (also one swapped in while it is deleted), is left alone.
 std::vector<FileResult> deleteFiles(FileSystem& files, const std::filesystem::path& folder,
                                     const std::vector<std::string>& relativePaths) {
     std::vector<FileResult> results;
@@ -31,9 +32,7 @@ std::vector<FileResult> deleteFiles(FileSystem& files, const std::filesystem::pa
             continue;
         }
         if (status) result.size = static_cast<std::int64_t>(status->size);
-        const std::expected<bool, FileError> inside = SafePath::resolvesInside(files, folder, *file);
-        if (!inside || !*inside) continue;
-        const std::expected<void, FileError> removed = files.removeFile(*file);
+        const std::expected<void, FileError> removed = ContainedRemoval::removeFile(folder, relative);
         result.gone = removed.has_value() || removed.error().notFound();
     }
     return results;
