@@ -33,36 +33,9 @@ gdbus wait --session --timeout 30 org.freedesktop.secrets || fail "no Secret Ser
 
 # The loopback provider: the key it accepts, and every request's path and key header logged.
 requests="$XDG_RUNTIME_DIR/provider-requests.txt"
-cat >"$XDG_RUNTIME_DIR/provider.py" <<'EOF'
-import http.server, json, sys
-log = open(sys.argv[1], "a", buffering=1)
-class Provider(http.server.BaseHTTPRequestHandler):
-    def reply(self, status, body):
-        data = json.dumps(body).encode()
-        self.send_response(status)
-        self.send_header("Content-Type", "application/json")
-        self.send_header("Content-Length", str(len(data)))
-        self.end_headers()
-        self.wfile.write(data)
-    def authorized(self):
-        key = self.headers.get("Authorization", "")
-        log.write(f"{self.command} {self.path} {key}\n")
-        return key == "Bearer sk-e2e-test-key"
-    def do_GET(self):
-        if not self.authorized(): return self.reply(401, {"error": {"message": "Incorrect API key provided."}})
-        self.reply(200, {"data": [{"id": "gpt-4.1-mini"}, {"id": "gpt-4.1"}]})
-    def do_POST(self):
-        self.rfile.read(int(self.headers.get("Content-Length", "0")))
-        if not self.authorized(): return self.reply(401, {"error": {"message": "Incorrect API key provided."}})
-        note = "## Summary\n- The standup moves to half past nine on Monday, written with the key."
-        self.reply(200, {"choices": [{"message": {"role": "assistant", "content": note}}],
-                         "usage": {"prompt_tokens": 150, "completion_tokens": 25}})
-    def log_message(self, *args): pass
-server = http.server.HTTPServer(("127.0.0.1", 0), Provider)
-print(server.server_port, flush=True)
-server.serve_forever()
-EOF
-/usr/bin/python3 "$XDG_RUNTIME_DIR/provider.py" "$requests" >"$XDG_RUNTIME_DIR/provider.port" &
+/usr/bin/python3 "$here/openai-provider.py" "$requests" sk-e2e-test-key \
+  "## Summary"$'\n'"- The standup moves to half past nine on Monday, written with the key." \
+  >"$XDG_RUNTIME_DIR/provider.port" &
 provider_pid=$!
 wait_for_port "$XDG_RUNTIME_DIR/provider.port" "provider"
 export OPENAI_BASE_URL="http://127.0.0.1:$port/v1"

@@ -4,6 +4,7 @@
 #include <map>
 
 #include "core/async/Awaitables.h"
+#include "core/files/ContainedRemoval.h"
 #include "core/files/SafePath.h"
 #include "core/model/AudioRetentionOverride.h"
 
@@ -17,7 +18,7 @@ struct FileResult {
 };
 
 // Deletes the group's files in order. A stored path that leaves the folder, as written or
-// through a linked folder on the way, is left alone.
+// through a linked folder on the way (also one swapped in while it is deleted), is left alone.
 std::vector<FileResult> deleteFiles(FileSystem& files, const std::filesystem::path& folder,
                                     const std::vector<std::string>& relativePaths) {
     std::vector<FileResult> results;
@@ -31,15 +32,45 @@ std::vector<FileResult> deleteFiles(FileSystem& files, const std::filesystem::pa
             continue;
         }
         if (status) result.size = static_cast<std::int64_t>(status->size);
-        const std::expected<bool, FileError> inside = SafePath::resolvesInside(files, folder, *file);
-        if (!inside || !*inside) continue;
-        const std::expected<void, FileError> removed = files.removeFile(*file);
+        const std::expected<void, FileError> removed = ContainedRemoval::removeFile(folder, relative);
         result.gone = removed.has_value() || removed.error().notFound();
     }
     return results;
 }
 
 }  // namespace
+
+AudioRetentionRunner::AudioRetentionRunner(Services services)
+    : services_(services), ledger_(RetentionLedger::load(services_.files, RetentionLedger::url(services_.store.root()))) {}
+
+void AudioRetentionRunner::persist(RetentionLedger ledger) {
+    (void)ledger.save(services_.files, RetentionLedger::url(services_.store.root()), services_.loop.clock().now());
+    ledger_.set(std::move(ledger));
+}
+
+Task<std::vector<RetentionLedger::Entry>> AudioRetentionRunner::runPolicy(std::unordered_set<UUID> busy,
+                                                                          std::optional<std::unordered_set<UUID>> only,
+                                                                          std::optional<std::string> reason) {
+    const AudioRetentionPolicy policy = services_.store.settings().get().synced.audioRetention;
+    const Timestamp now = services_.loop.clock().now();
+    RetentionPlanner::Plan plan;
+    if (only) {
+        const std::vector<Meeting> chosen = meetings(*only);
+        plan = RetentionPlanner::plan(chosen, policy, now, busy);
+    } else if (policy.mode == AudioRetentionPolicy::Mode::deleteAfterDays) {
+        const std::vector<Meeting> all = services_.store.meetings().get().copies();
+        plan = RetentionPlanner::plan(all, policy, now, busy);
+    }
+    std::string why = "policy: " + policy.summary();
+    if (reason) why = *reason;
+    std::vector<RetentionLedger::Entry> entries = co_await apply(std::move(plan), std::move(why));
+    if (!only) {
+        RetentionLedger ledger = ledger_.get();
+        ledger.lastRunAt = services_.loop.clock().now();
+        persist(std::move(ledger));
+    }
+    co_return entries;
+}
 
 void AudioRetentionRunner::setKeepForever(bool keep, const UUID& meetingID) {
     services_.store.modify(
@@ -72,7 +103,7 @@ Task<std::vector<RetentionLedger::Entry>> AudioRetentionRunner::deleteAudio(std:
 }
 
 Task<std::vector<RetentionLedger::Entry>> AudioRetentionRunner::apply(RetentionPlanner::Plan plan, std::string reason) {
-    while (running_) {
+    while (running_ || services_.store.libraryOperation().get()) {
         co_await sleepFor(0.05);
     }
     running_ = true;
@@ -81,7 +112,7 @@ Task<std::vector<RetentionLedger::Entry>> AudioRetentionRunner::apply(RetentionP
         ~Release() { running = false; }
     } release{running_};
     // A pass that finds nothing to delete leaves no error of an earlier pass behind.
-    lastError_.reset();
+    lastError_.set(std::nullopt);
 
     // The plan against the library as it is now, grouped by meeting in plan order.
     std::map<UUID, std::vector<RetentionPlanner::Item>> groups;
@@ -137,16 +168,14 @@ Task<std::vector<RetentionLedger::Entry>> AudioRetentionRunner::apply(RetentionP
     if (!failed.empty()) {
         std::string names;
         for (const std::string& title : failed) names += (names.empty() ? "" : ", ") + title;
-        lastError_ = "Could not delete some audio in " + names + ". It remains on disk.";
+        lastError_.set("Could not delete some audio in " + names + ". It remains on disk.");
     }
     if (!entries.empty()) {
         std::vector<RetentionLedger::Entry> sorted = entries;
         std::ranges::stable_sort(sorted, {}, &RetentionLedger::Entry::relativePath);
-        const std::filesystem::path file = RetentionLedger::url(services_.store.root());
-        if (!ledger_) ledger_ = RetentionLedger::load(services_.files, file);
-        ledger_->append(sorted);
-        // A failed save is not reported; the ledger keeps the entries for the next save.
-        (void)ledger_->save(services_.files, file, services_.loop.clock().now());
+        RetentionLedger ledger = ledger_.get();
+        ledger.append(sorted);
+        persist(std::move(ledger));
     }
     co_return entries;
 }

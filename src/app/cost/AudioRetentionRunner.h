@@ -1,10 +1,12 @@
-// Deletes the saved audio of meetings the person chose, and pins or unpins a meeting's audio.
-// A deletion pass plans again from the library as it is, deletes the planned files of each
+// Deletes saved audio: under the library's retention policy (the whole library, or the
+// meetings whose notes were just written), and of the meetings the person chose; and pins or
+// unpins a meeting's audio. A deletion pass plans again from the library as it is, deletes the planned files of each
 // meeting on the worker pool (never a path outside the meeting's folder; a file already gone
 // counts as deleted), marks the deleted recordings removed, saves the meeting at once, and
 // adds one ledger entry per deleted file to "local/retention-ledger.json". Files that could not
 // be deleted stay, and their meetings are named in `lastError`. One pass at a time: a second
-// waits for the first.
+// waits for the first, and every pass waits while a backup or restore runs (the store's
+// library operation), so that neither copies nor restores a folder a pass is changing.
 //
 // Threads: main thread; the file work runs on `workers` and resumes on the loop. Everything
 // in Services must outlive the runner.
@@ -15,6 +17,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "app/base/Published.h"
 #include "app/store/MeetingStore.h"
 #include "core/async/MainLoop.h"
 #include "core/async/Task.h"
@@ -35,10 +38,22 @@ public:
         FileSystem& files;
     };
 
-    explicit AudioRetentionRunner(Services services) : services_(services) {}
+    // Reads the ledger once; a missing or unreadable file gives an empty one.
+    explicit AudioRetentionRunner(Services services);
 
     // The error of the last pass that left files behind; none after a clean one.
-    const std::optional<std::string>& lastError() const { return lastError_; }
+    const Published<std::optional<std::string>>& lastError() const { return lastError_; }
+    // The deleted files recorded so far, oldest first; it changes after each pass that deleted
+    // something and after each whole-library run.
+    const Published<RetentionLedger>& ledger() const { return ledger_; }
+
+    // The saved policy's pass. With `only`, over those meetings whatever the policy's mode
+    // (the pass after notes are written); without, over the whole library and only for the
+    // days-based policy, then it records the run's time in the ledger. The reason is "policy: "
+    // and the policy's summary unless given. The new ledger entries.
+    Task<std::vector<RetentionLedger::Entry>> runPolicy(std::unordered_set<UUID> busy,
+                                                        std::optional<std::unordered_set<UUID>> only = std::nullopt,
+                                                        std::optional<std::string> reason = std::nullopt);
 
     // Sets (true) or clears the meeting's keep-forever pin and saves it at once.
     void setKeepForever(bool keep, const UUID& meetingID);
@@ -53,12 +68,13 @@ public:
 
 private:
     Task<std::vector<RetentionLedger::Entry>> apply(RetentionPlanner::Plan plan, std::string reason);
+    // Saves the ledger; a failed save is not reported and the entries wait for the next one.
+    void persist(RetentionLedger ledger);
 
     Services services_;
-    std::optional<std::string> lastError_;
+    Published<std::optional<std::string>> lastError_;
     bool running_ = false;
-    // Loaded at the first pass that deletes something.
-    std::optional<RetentionLedger> ledger_;
+    Published<RetentionLedger> ledger_;
 };
 
 }  // namespace nolt

@@ -27,8 +27,8 @@ Task<void> ManualAudioDeletion::confirmAndDelete(std::unordered_set<UUID> meetin
     std::unordered_set<UUID> busyNow = services_.busy();
     const std::vector<RetentionLedger::Entry> entries =
         co_await services_.runner.deleteAudio(std::move(meetingIDs), includeProtected, std::move(busyNow));
-    if (services_.runner.lastError()) {
-        services_.alert(*services_.runner.lastError());
+    if (const std::optional<std::string>& error = services_.runner.lastError().get()) {
+        services_.alert(*error);
     } else if (entries.empty()) {
         services_.alert(std::string(AudioDeletionConfirmation::nothingDeleted));
     }

@@ -31,31 +31,12 @@ std::function<void(std::string)> alertOf(const MeetingDetailParts::Services& ser
     return [&model = services.model](std::string text) { model.alert.set(std::move(text)); };
 }
 
-// The meetings retention must not touch: recording, starting or stopping, processed, under
-// speaker analysis, or waiting on the recording setup.
-std::unordered_set<UUID> retentionBusyIDs(const AppModel& model) {
-    std::unordered_set<UUID> busy;
-    for (const std::optional<UUID>& id : {model.activeID.get(), model.startingID.get(), model.stoppingID.get(),
-                                          model.busyID.get(), model.speakerAnalysisID.get(),
-                                          model.pendingRecordingID.get()}) {
-        if (id) busy.insert(*id);
-    }
-    return busy;
-}
-
 std::filesystem::path temporaryFolder() {
     std::error_code failed;
     std::filesystem::path folder = std::filesystem::temp_directory_path(failed);
     return failed ? std::filesystem::path("/tmp") : folder;
 }
 
-Task<std::size_t> ask(PromptCenter* prompts, Prompt prompt) {
-    const std::size_t cancel = prompt.buttons.empty() ? 0 : prompt.buttons.size() - 1;
-    if (!prompts) co_return cancel;
-    Question<std::size_t> question(std::move(prompt), cancel);
-    const std::size_t answer = co_await prompts->ask(std::move(question));
-    co_return answer;
-}
 
 }  // namespace
 
@@ -111,12 +92,6 @@ MeetingDetailParts::MeetingDetailParts(Services services)
                               MeetingActivity::names(model.busyID.get(), id);
                    },
                .alert = alert_}),
-      retention({.loop = services_.loop, .workers = services_.workers, .store = services_.store, .files = services_.files}),
-      audioDeletion({.loop = services_.loop,
-                     .runner = retention,
-                     .busy = [&model = services_.model] { return retentionBusyIDs(model); },
-                     .ask = [prompts = services_.prompts](Prompt prompt) { return ask(prompts, std::move(prompt)); },
-                     .alert = alert_}),
       languages(services_.recognizerLocales),
       repair({.loop = services_.loop,
               .store = services_.store,
@@ -165,8 +140,8 @@ MeetingDetailServices MeetingDetailParts::services() {
         .titles = titles,
         .moments = moments,
         .consent = consent,
-        .retention = retention,
-        .audioDeletion = audioDeletion,
+        .retention = services_.retention.runner,
+        .audioDeletion = services_.retention.deletion,
         .languages = languages,
         .repair = repair,
         .termNote = termNote,

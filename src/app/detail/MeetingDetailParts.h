@@ -20,8 +20,7 @@
 
 #include "app/base/FilePanelRequest.h"
 #include "app/base/PromptCenter.h"
-#include "app/cost/AudioRetentionRunner.h"
-#include "app/cost/ManualAudioDeletion.h"
+#include "app/cost/AudioRetention.h"
 #include "app/detail/AttachmentMomentPlayback.h"
 #include "app/detail/MeetingDetailServices.h"
 #include "app/detail/PassageRepairSheet.h"
@@ -57,6 +56,8 @@ public:
         SavedAudioPlayback& playback;
         ClipExporter& clips;
         MeetingBriefActions& briefs;
+        // The app's audio retention, behind the audio menu's pin and "Delete audio now…".
+        AudioRetention& retention;
         // Asks for one file to save or one folder; none when cancelled.
         std::function<Task<std::optional<std::filesystem::path>>(FilePanelRequest)> choose;
         // Asks for the files to attach; none when cancelled.
@@ -70,8 +71,6 @@ public:
         std::function<void(std::string)> alert;
         // Deletes the other side's audio; none: the removal says it is not available.
         ConsentRemoval* consentRemoval = nullptr;
-        // Asks before audio is deleted; none: every such question is cancelled.
-        PromptCenter* prompts = nullptr;
         // What the system's speech recognizer transcribes: PocketSphinx with its US English model.
         std::vector<std::string> recognizerLocales{"en_US"};
     };
@@ -103,8 +102,6 @@ public:
     RecordingTitleRequest titles;
     AttachmentMomentPlayback moments;
     MeetingConsentActions consent;
-    AudioRetentionRunner retention;
-    ManualAudioDeletion audioDeletion;
     SystemSpeechLanguages languages;
     PassageRepairSheet repair;
     MeetingTermNoteSheet termNote;

@@ -38,7 +38,7 @@ struct Contents {
     bool updater = false;
     // The help tab's own sections (help links, diagnostic logs, welcome and demo, engine comparison).
     bool help = false;
-    // The library backup row.
+    // The library backup row or the disk use section.
     bool storage = false;
     // The desktop search switch.
     bool assistant = false;
@@ -63,7 +63,7 @@ struct Absent {
 // The tabs left out, in window order.
 std::vector<Absent> notShown(const Contents& contents);
 // The sections of other subsystems that a shown tab leaves out until those land, by the tab's
-// name and the section's ("storage.overview").
+// name and the section's ("recording.indicator").
 std::vector<Absent> sectionsNotShown(const Contents& contents);
 
 }  // namespace SettingsTabs

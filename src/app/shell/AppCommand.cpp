@@ -9,6 +9,8 @@ std::string_view name(AppCommand command) {
     case AppCommand::importGranolaCSV: return "importGranolaCSV";
     case AppCommand::openDemoMeeting: return "openDemoMeeting";
     case AppCommand::recordingRecovery: return "recordingRecovery";
+    case AppCommand::backUpLibrary: return "backUpLibrary";
+    case AppCommand::restoreFromBackup: return "restoreFromBackup";
     case AppCommand::quit: return "quit";
     case AppCommand::askYourMeetings: return "askYourMeetings";
     case AppCommand::reviewSpeakers: return "reviewSpeakers";
@@ -38,6 +40,8 @@ Menu menu(AppCommand command) {
     case AppCommand::importGranolaCSV:
     case AppCommand::openDemoMeeting:
     case AppCommand::recordingRecovery:
+    case AppCommand::backUpLibrary:
+    case AppCommand::restoreFromBackup:
     case AppCommand::quit: return Menu::file;
     case AppCommand::askYourMeetings:
     case AppCommand::reviewSpeakers:
@@ -72,8 +76,8 @@ std::string_view menuTitle(Menu menu) {
 }
 
 bool separatorBefore(AppCommand command) {
-    return command == AppCommand::quit || command == AppCommand::settings || command == AppCommand::checkForUpdates ||
-           command == AppCommand::sendFeedback;
+    return command == AppCommand::quit || command == AppCommand::backUpLibrary || command == AppCommand::settings ||
+           command == AppCommand::checkForUpdates || command == AppCommand::sendFeedback;
 }
 
 std::string_view title(AppCommand command, const CommandInputs& inputs) {
@@ -83,6 +87,8 @@ std::string_view title(AppCommand command, const CommandInputs& inputs) {
     case AppCommand::importGranolaCSV: return "Import Granola CSV…";
     case AppCommand::openDemoMeeting: return "Open Demo Meeting";
     case AppCommand::recordingRecovery: return "Recording Recovery…";
+    case AppCommand::backUpLibrary: return "Back Up Library…";
+    case AppCommand::restoreFromBackup: return "Restore from Backup…";
     case AppCommand::quit: return "Quit";
     case AppCommand::askYourMeetings: return "Ask Your Meetings…";
     case AppCommand::reviewSpeakers: return "Review Speakers…";

@@ -16,7 +16,7 @@ namespace nolt {
 
 enum class AppCommand {
     // File
-    newMeeting, importRecordings, importGranolaCSV, openDemoMeeting, recordingRecovery, quit,
+    newMeeting, importRecordings, importGranolaCSV, openDemoMeeting, recordingRecovery, backUpLibrary, restoreFromBackup, quit,
     // Edit
     askYourMeetings, reviewSpeakers, projectHistory, reviewedFollowUps, reviewSelectedMeeting, settings,
     // Recording
@@ -33,7 +33,8 @@ enum class Menu { file, edit, recording, playback, help };
 
 inline constexpr std::array all{
     AppCommand::newMeeting, AppCommand::importRecordings, AppCommand::importGranolaCSV,
-    AppCommand::openDemoMeeting, AppCommand::recordingRecovery, AppCommand::quit,
+    AppCommand::openDemoMeeting, AppCommand::recordingRecovery, AppCommand::backUpLibrary,
+    AppCommand::restoreFromBackup, AppCommand::quit,
     AppCommand::askYourMeetings, AppCommand::reviewSpeakers, AppCommand::projectHistory,
     AppCommand::reviewedFollowUps, AppCommand::reviewSelectedMeeting, AppCommand::settings,
     AppCommand::pauseOrResumeRecording,

@@ -89,6 +89,14 @@ AppServices::AppServices(Platform platform, Options options)
                 .prompts = platform_.prompts}),
       live_({.loop = platform_.loop, .store = store_, .transcript = noLiveTranscript_, .speakers = noLiveSpeakers_}),
       model_(modelServices()),
+      retention_({.loop = platform_.loop,
+                  .workers = workers_,
+                  .store = store_,
+                  .files = platform_.files,
+                  .model = model_,
+                  .prompts = platform_.prompts,
+                  .alert = [this](std::string text) { model_.alert.set(std::move(text)); }}),
+      budget_({.store = store_, .model = model_, .clock = platform_.loop.clock()}),
       questions_({.loop = platform_.loop, .store = store_, .ai = aiService_, .model = model_}),
       comparison_({.loop = platform_.loop, .store = store_, .ai = aiService_, .model = model_}),
       speakers_({.loop = platform_.loop,
@@ -306,6 +314,10 @@ void AppServices::installHooks() {
     model_.notesReady = [this](const Meeting& meeting, MeetingStore& store) { notesReadyHook_.notesReady(meeting, store); };
     model_.materialsContext = [](const std::vector<MeetingAttachment>& attachments) {
         return MeetingMaterialText::promptContext(attachments);
+    };
+    model_.applyRetentionAfterProcessing = [this](UUID meetingID) { return retention_.afterProcessing(meetingID); };
+    model_.ensureBudgetAllows = [this](ModelChoice choice, std::shared_ptr<BudgetApproval> approval) {
+        return budget_.ensureBudgetAllows(std::move(choice), std::move(approval));
     };
 }
 

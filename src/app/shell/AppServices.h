@@ -31,6 +31,8 @@
 #include "app/base/NotBuiltList.h"
 #include "app/base/PromptCenter.h"
 #include "app/calendar/MeetingBriefActions.h"
+#include "app/cost/AudioRetention.h"
+#include "app/cost/MonthlyBudget.h"
 #include "app/calendar/MeetingNudges.h"
 #include "app/live/NoLiveSpeakerGuesses.h"
 #include "app/live/NoLiveTranscription.h"
@@ -92,6 +94,8 @@ public:
 
     MeetingStore& store() { return store_; }
     AppModel& model() { return model_; }
+    AudioRetention& retention() { return retention_; }
+    MonthlyBudget& budget() { return budget_; }
     MeetingQuestions& questions() { return questions_; }
     ModelComparison& comparison() { return comparison_; }
     SpeakerFinder& speakers() { return speakers_; }
@@ -158,6 +162,8 @@ private:
     NoLiveSpeakerGuesses noLiveSpeakers_;
     LiveRecording live_;
     AppModel model_;
+    AudioRetention retention_;
+    MonthlyBudget budget_;
     MeetingQuestions questions_;
     ModelComparison comparison_;
     SpeakerFinder speakers_;

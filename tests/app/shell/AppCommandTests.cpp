@@ -88,7 +88,8 @@ TEST(AppCommands, menusShortcutsAndWording) {
     EXPECT_EQ(AppCommands::menu(C::stopRecording), AppCommands::Menu::recording);
     // Every command has a unique name, and exactly the ones that open something end with "…".
     std::set<std::string_view> names;
-    const std::set<C> opening{C::importRecordings, C::importGranolaCSV, C::recordingRecovery, C::askYourMeetings,
+    const std::set<C> opening{C::importRecordings, C::importGranolaCSV, C::recordingRecovery, C::backUpLibrary,
+                              C::restoreFromBackup, C::askYourMeetings,
                               C::reviewSpeakers, C::projectHistory, C::reviewedFollowUps, C::reviewSelectedMeeting,
                               C::settings, C::recordingSetup, C::checkForUpdates, C::sendFeedback};
     for (C command : AppCommands::all) {
@@ -101,7 +102,7 @@ TEST(AppCommands, menusShortcutsAndWording) {
         if (AppCommands::menu(command) == AppCommands::Menu::file) file.push_back(command);
     }
     EXPECT_EQ(file, (std::vector<C>{C::newMeeting, C::importRecordings, C::importGranolaCSV, C::openDemoMeeting,
-                                    C::recordingRecovery, C::quit}));
+                                    C::recordingRecovery, C::backUpLibrary, C::restoreFromBackup, C::quit}));
 }
 
 TEST(AppCommands, hintsNameTheDesktopsKeysOfTheCommandsOwnShortcut) {

@@ -1,4 +1,5 @@
 #include "core/files/SafePath.h"
+#include "core/files/ContainedRemoval.h"
 
 #include <gtest/gtest.h>
 
@@ -70,6 +71,51 @@ TEST(SafePathResolvesInside, FollowsLinksBeforeJudging) {
     auto missing = SafePath::resolvesInside(files, library, library / "missing");
     ASSERT_FALSE(missing);
     EXPECT_TRUE(missing.error().notFound());
+}
+
+}  // namespace
+}  // namespace nolt
+
+namespace nolt {
+namespace {
+
+// A removal inside a folder reaches only what lies in it: no link in the folder's place or on
+// the way is followed, so nothing outside goes.
+TEST(ContainedRemoval, RemovesOnlyWhatLiesInsideTheFolder) {
+    test::TemporaryDirectory temporary;
+    const std::filesystem::path root = temporary.path();
+    const std::filesystem::path folder = root / "meeting";
+    const std::filesystem::path outside = root / "outside";
+    std::filesystem::create_directories(folder / "audio");
+    std::filesystem::create_directories(outside);
+    test::writeFile(folder / "audio" / "mic.m4a", "mic");
+    test::writeFile(outside / "mic.m4a", "elsewhere");
+    std::filesystem::create_directory_symlink(outside, folder / "linked");
+    std::filesystem::create_directory_symlink(folder, root / "linked meeting");
+    std::filesystem::create_symlink(outside / "mic.m4a", folder / "file link.m4a");
+    struct Case {
+        std::filesystem::path folder;
+        std::string relative;
+        bool removed;
+    };
+    const std::vector<Case> cases{
+        {folder, "linked/mic.m4a", false},
+        {root / "linked meeting", "audio/mic.m4a", false},
+        {folder, "../outside/mic.m4a", false},
+        {folder, "/etc/hostname", false},
+        {folder, "", false},
+        // The link itself goes; what it names stays.
+        {folder, "file link.m4a", true},
+        {folder, "audio/mic.m4a", true},
+    };
+    for (const Case& test : cases) {
+        EXPECT_EQ(ContainedRemoval::removeFile(test.folder, test.relative).has_value(), test.removed)
+            << test.folder << " " << test.relative;
+    }
+    EXPECT_TRUE(std::filesystem::exists(outside / "mic.m4a"));
+    EXPECT_FALSE(std::filesystem::exists(folder / "audio" / "mic.m4a"));
+    EXPECT_FALSE(std::filesystem::is_symlink(folder / "file link.m4a"));
+    EXPECT_TRUE(ContainedRemoval::removeFile(folder, "audio/mic.m4a").error().notFound());
 }
 
 }  // namespace

@@ -49,6 +49,13 @@ public:
             .raise = [] {},
             .complete = {},
             .alert = alert});
+        retention = std::make_unique<AudioRetention>(AudioRetention::Services{.loop = parts.loop,
+                                                                              .workers = parts.services.workers,
+                                                                              .store = *parts.store,
+                                                                              .files = parts.services.posix,
+                                                                              .model = *parts.model,
+                                                                              .prompts = parts.prompts,
+                                                                              .alert = alert});
         detail = std::make_unique<MeetingDetailParts>(MeetingDetailParts::Services{
             .loop = parts.loop,
             .workers = parts.services.workers,
@@ -59,6 +66,7 @@ public:
             .playback = playback,
             .clips = clips,
             .briefs = *briefs,
+            .retention = *retention,
             .choose = [](FilePanelRequest) -> Task<std::optional<std::filesystem::path>> { co_return std::nullopt; },
             .chooseFiles = [this](FilePanelRequest) -> Task<std::vector<std::filesystem::path>> { co_return chosenFiles; },
             .extract = [](std::filesystem::path) -> Task<MeetingFiles::MaterialText> { co_return {}; },
@@ -68,8 +76,7 @@ public:
                     return true;
                 },
             .copyText = [this](std::string text) { copied.push_back(std::move(text)); },
-            .alert = alert,
-            .prompts = &parts.prompts});
+            .alert = alert});
     }
 
     // Transcribes `part` of meeting `id` as these passages, 3 seconds each, 4 seconds apart.
@@ -94,6 +101,7 @@ public:
     std::vector<UUID> recaps;
     std::vector<std::string> alerts;
     std::unique_ptr<MeetingBriefActions> briefs;
+    std::unique_ptr<AudioRetention> retention;
     std::unique_ptr<MeetingDetailParts> detail;
 };
 

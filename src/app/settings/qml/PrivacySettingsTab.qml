@@ -1,6 +1,7 @@
-// The privacy tab: "Help improve Nolt" with the usage-count switch (it acts at once), what it
-// means, the disclosure "View what is shared" (the example count as sent, where counts go, the
-// last send) and the link to the privacy policy; then "Privacy" with the draft's switch for
+// The privacy tab: the audio retention controls on the draft; "Help improve Nolt" with the
+// usage-count switch (it acts at once), what it means, the disclosure "View what is shared"
+// (the example count as sent, where counts go, the last send) and the link to the privacy
+// policy; then "Privacy" with the draft's switch for
 // indexed meeting materials in AI notes. Texts come from App.settings.privacy.
 import QtQuick
 import QtQuick.Controls
@@ -19,6 +20,13 @@ Pane {
         width: tab.availableWidth
         spacing: 10
 
+        Loader {
+            active: App.settings !== null && App.settings.retention !== null
+            visible: active
+            Layout.fillWidth: true
+            Layout.bottomMargin: 12
+            sourceComponent: RetentionSettingsControls { retention: App.settings.retention }
+        }
         Label {
             text: tab.privacy ? tab.privacy.heading : ""
             font.bold: true

@@ -1,5 +1,6 @@
-// The storage tab: the library backup row with the last backup and its two commands, and the
-// progress sheet while one runs.
+// The storage tab: the library's disk use with the storage manager and the recently deleted
+// audio, the library backup row with the last backup and its two commands, and the progress
+// sheet while one runs.
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
@@ -13,10 +14,22 @@ Pane {
     ColumnLayout {
         width: tab.availableWidth
         spacing: 10
-        visible: App.libraryBackup !== null
 
-        SettingsHeading { text: App.settings ? App.settings.backupHeading : "" }
-        LibraryBackupSettingsRow { Layout.fillWidth: true }
+        Loader {
+            active: App.settings !== null && App.settings.storage !== null
+            visible: active
+            Layout.fillWidth: true
+            Layout.bottomMargin: 12
+            sourceComponent: StorageSettingsSection { storage: App.settings.storage }
+        }
+        SettingsHeading {
+            visible: App.libraryBackup !== null
+            text: App.settings ? App.settings.backupHeading : ""
+        }
+        LibraryBackupSettingsRow {
+            visible: App.libraryBackup !== null
+            Layout.fillWidth: true
+        }
     }
 
     // The progress of a backup started here, over the Settings window.

@@ -37,7 +37,7 @@ SettingsTabs::Contents SettingsFacade::contents() const {
             .usageCounts = faces_.privacy != nullptr,
             .updater = faces_.updates != nullptr,
             .help = helpLinks() || faces_.helpRows != nullptr,
-            .storage = faces_.libraryBackup != nullptr,
+            .storage = faces_.libraryBackup != nullptr || faces_.storage != nullptr,
             .assistant = faces_.systemSearchEnabled && faces_.setSystemSearchEnabled,
             .assistantRequests = faces_.assistant != nullptr};
 }

@@ -31,7 +31,9 @@ class OllamaSetupFacade;
 class PrivacySettingsFacade;
 class RecordingSetupPageFacade;
 class RecordingSettingsFacade;
+class RetentionSettingsFacade;
 class SettingsDraft;
+class StorageFacade;
 class TemplateSettingsFacade;
 class UpdateSettingsFacade;
 
@@ -48,6 +50,8 @@ class SettingsFacade : public QObject {
     Q_MOC_INCLUDE("AICostAdvancedFacade.h")
     Q_MOC_INCLUDE("PrivacySettingsFacade.h")
     Q_MOC_INCLUDE("RecordingSetupPageFacade.h")
+    Q_MOC_INCLUDE("RetentionSettingsFacade.h")
+    Q_MOC_INCLUDE("StorageFacade.h")
     Q_MOC_INCLUDE("SpellingHelperRowFacade.h")
     Q_MOC_INCLUDE("UpdateSettingsFacade.h")
     Q_MOC_INCLUDE("TemplateSettingsFacade.h")
@@ -68,6 +72,8 @@ class SettingsFacade : public QObject {
     Q_PROPERTY(nolt::LibraryBackupFacade* libraryBackup READ libraryBackup CONSTANT)
     // The Assistant tab's changes by assistants and its setup sheet; null leaves them out.
     Q_PROPERTY(nolt::AssistantSettingsFacade* assistant READ assistant CONSTANT)
+    Q_PROPERTY(nolt::StorageFacade* storage READ storage CONSTANT)
+    Q_PROPERTY(nolt::RetentionSettingsFacade* retention READ retention CONSTANT)
     Q_PROPERTY(bool systemSearch READ systemSearch WRITE setSystemSearch NOTIFY systemSearchChanged)
     Q_PROPERTY(QString systemSearchHeading READ systemSearchHeading CONSTANT)
     Q_PROPERTY(QString systemSearchTitle READ systemSearchTitle CONSTANT)
@@ -111,6 +117,10 @@ public:
         LibraryBackupFacade* libraryBackup = nullptr;
         // The Assistant tab's sections over the assistants' change requests.
         AssistantSettingsFacade* assistant = nullptr;
+        // The storage tab's disk use, recently deleted audio and storage manager.
+        StorageFacade* storage = nullptr;
+        // The privacy tab's audio retention controls, on the draft.
+        RetentionSettingsFacade* retention = nullptr;
         // The desktop search switch of the assistant tab, kept on this computer: read and set at
         // once, outside the draft. The tab is left out without them.
         std::function<bool()> systemSearchEnabled;
@@ -138,6 +148,8 @@ public:
     SpellingHelperRowFacade* setupSpellingHelper() const { return faces_.setupSpellingHelper; }
     LibraryBackupFacade* libraryBackup() const { return faces_.libraryBackup; }
     AssistantSettingsFacade* assistant() const { return faces_.assistant; }
+    StorageFacade* storage() const { return faces_.storage; }
+    RetentionSettingsFacade* retention() const { return faces_.retention; }
     bool systemSearch() const;
     void setSystemSearch(bool on);
     QString systemSearchHeading() const { return QStringLiteral("Desktop search"); }

@@ -18,6 +18,9 @@ MenuBar {
         CommandMenuItem { name: "importGranolaCSV" }
         CommandMenuItem { name: "openDemoMeeting" }
         CommandMenuItem { name: "recordingRecovery" }
+        CommandSeparator { before: "backUpLibrary" }
+        CommandMenuItem { name: "backUpLibrary" }
+        CommandMenuItem { name: "restoreFromBackup" }
         CommandSeparator { before: "quit" }
         CommandMenuItem { name: "quit" }
     }

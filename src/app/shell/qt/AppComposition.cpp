@@ -62,7 +62,8 @@ std::vector<std::string> launchArguments(const QGuiApplication& app) {
 
 // The start steps of a main window, in their order, each with the subsystem whose service it
 // starts. The shell's services (the application icon, system search and the app-location
-// check) are real when `shell` is given, the assistants' requests when `services` is; the rest
+// check) are real when `shell` is given, the assistants' requests and the retention schedule
+// when `services` are; the rest
 // are stand-ins, listed in `notBuilt`.
 StartSteps startSteps(ShellServices* shell, AppServices* services, NotBuiltList& notBuilt) {
     struct Service {
@@ -76,7 +77,9 @@ StartSteps startSteps(ShellServices* shell, AppServices* services, NotBuiltList&
                                    Service{"recorderDevices", "recorder/ (33)"}, Service{"recorderCloud", "recorder/ (33)"},
                                    Service{"appLocation", "shell/ (11)"}, Service{"recordingIndicator", "guards/ (37)"}}) {
         const std::string_view name = service.name.view();
-        if (shell && name == "applicationIcon") {
+        if (services && name == "audioRetention") {
+            steps.add([&retention = services->retention()] { retention.startSchedule(); });
+        } else if (shell && name == "applicationIcon") {
             steps.add(shell->applicationIconStep());
         } else if (shell && name == "systemSearch") {
             steps.add(shell->systemSearchStep());
@@ -253,6 +256,7 @@ void AppComposition::Parts::startShellServices() {
                 [this](const std::string& version) { return services->engines().speechModelPresent(version); },
             .speechBenchmark = &services->speechBenchmark(),
             .libraryBackup = &backup->facade(),
+            .retention = &services->retention(),
             .revealLogs = [this] { diagnostics.revealLogs(*devices->desktop); },
             .copyText = [this](const std::string& text) { window->copyText(text); },
             .workers = &services->workers(),

@@ -10,6 +10,7 @@
 #include "app/assistant/qt/AssistantSettingsFacade.h"
 #include "app/assistant/qt/AssistantSetupFacade.h"
 #include "app/assistant/qt/NotesReadyHookFacade.h"
+#include "app/cost/qt/StorageFacade.h"
 #include "app/onboarding/RecordingSetupPageModel.h"
 #include "app/onboarding/qt/RecordingSetupPageFacade.h"
 #include "app/base/PromptCenter.h"
@@ -24,6 +25,7 @@
 #include "app/settings/qt/HelpSettingsFacade.h"
 #include "app/settings/qt/PrivacySettingsFacade.h"
 #include "app/settings/qt/RecordingSettingsFacade.h"
+#include "app/settings/qt/RetentionSettingsFacade.h"
 #include "app/settings/qt/SettingsFacade.h"
 #include "app/settings/qt/TemplateSettingsFacade.h"
 #include "app/speech/qt/SpellingHelperRowFacade.h"
@@ -43,6 +45,7 @@
 #include "app/store/MeetingStore.h"
 #include "core/files/HomeFolder.h"
 #include "core/files/RunningProgram.h"
+#include "app/store/qt/LibraryBackupFacade.h"
 #include "core/storage/LibraryReader.h"
 #include "core/text/Locales.h"
 #include "platform/desktop/Desktop.h"
@@ -153,6 +156,18 @@ ShellServices::ShellServices(Needs needs) : needs_(std::move(needs)) {
                 .installedAt = needs_.ollamaInstalledAt,
                 .address = QString::fromStdString(needs_.ollama->baseURL())});
     }
+    if (needs_.retention && needs_.store && needs_.workers) {
+        storage_ = std::make_unique<StorageFacade>(StorageFacade::Services{
+            .loop = needs_.loop,
+            .workers = *needs_.workers,
+            .files = needs_.files,
+            .store = *needs_.store,
+            .retention = *needs_.retention,
+            .reveal = [&desktop = needs_.desktop](const std::filesystem::path& folder) { desktop.reveal(folder); }});
+    }
+    if (settingsDraft_ && needs_.retention) {
+        retention_ = std::make_unique<RetentionSettingsFacade>(*settingsDraft_, *needs_.store, needs_.loop.clock());
+    }
     if (settingsDraft_ && model) {
         recordingSettings_ =
             std::make_unique<RecordingSettingsFacade>(*settingsDraft_, *model, QString::fromStdString(Locales::current()));
@@ -208,6 +223,8 @@ ShellServices::ShellServices(Needs needs) : needs_(std::move(needs)) {
                                 .setupSpellingHelper = setupSpellingHelper_.get(),
                                 .libraryBackup = needs_.libraryBackup,
                                 .assistant = assistantSettings_.get(),
+                                .storage = storage_.get(),
+                                .retention = retention_.get(),
                                 .openLink = openLink};
     if (needs_.store && needs_.search) {
         faces.systemSearchEnabled = [this] { return SystemSearchIndexer::isEnabled(needs_.defaults); };
@@ -269,6 +286,10 @@ ShellServices::ShellServices(Needs needs) : needs_(std::move(needs)) {
         }
     }
     if (needs_.library) addWindowCommands(commands);
+    if (LibraryBackupFacade* backup = needs_.libraryBackup) {
+        commands.emplace(AppCommand::backUpLibrary, [backup] { backup->chooseAndBackUp(); });
+        commands.emplace(AppCommand::restoreFromBackup, [backup] { backup->chooseAndRestore(); });
+    }
     for (const auto& [command, action] : commands) {
         if (action) commandsWithAction_.insert(command);
     }
@@ -374,6 +395,8 @@ std::string_view commandSubsystem(AppCommand command) {
         case AppCommand::importGranolaCSV: return "importcenter/ (29)";
         case AppCommand::openDemoMeeting: return "onboarding/ (43)";
         case AppCommand::recordingRecovery: return "guards/ (37)";
+        case AppCommand::backUpLibrary:
+        case AppCommand::restoreFromBackup: return "store/ (10)";
         case AppCommand::askYourMeetings: return "ask/ (20)";
         case AppCommand::reviewSpeakers: return "speakers/ (23)";
         case AppCommand::projectHistory: return "people/ (24)";

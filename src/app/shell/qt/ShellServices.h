@@ -64,7 +64,10 @@ class ShellModel;
 class SpeechModelPreparation;
 class SpeechBenchmark;
 class SystemSearchIndexer;
+class AudioRetention;
 class Desktop;
+class RetentionSettingsFacade;
+class StorageFacade;
 class SystemSearchProvider;
 class ThreadPool;
 class Tray;
@@ -119,6 +122,9 @@ public:
         SpeechBenchmark* speechBenchmark = nullptr;
         // The Storage tab's backup row.
         LibraryBackupFacade* libraryBackup = nullptr;
+        // The app's audio retention: the Storage tab's disk use and manager, and the Privacy
+        // tab's retention controls, both left out without it (or the store and workers).
+        AudioRetention* retention = nullptr;
         // Flushes the diagnostic log and shows it in the file manager (the Help tab's row).
         std::function<void()> revealLogs;
         std::function<void(const std::string&)> copyText;
@@ -172,12 +178,14 @@ private:
     std::unique_ptr<UsageMetrics> usage_;
     std::unique_ptr<UpdateSettingsFacade> updates_;
     std::unique_ptr<PrivacySettingsFacade> privacy_;
+    std::unique_ptr<StorageFacade> storage_;
     std::unique_ptr<AISetupFacade> aiSetup_;
     std::unique_ptr<OllamaSetupFacade> ollamaSetup_;
     std::unique_ptr<RecordingSetupPageModel> recordingSetup_;
     std::unique_ptr<RecordingSetupPageFacade> recordingSetupFace_;
     // The Settings window's draft, over the meeting store when there is one.
     std::unique_ptr<SettingsDraft> settingsDraft_;
+    std::unique_ptr<RetentionSettingsFacade> retention_;
     std::unique_ptr<TemplateSettingsFacade> templateSettings_;
     std::unique_ptr<RecordingSettingsFacade> recordingSettings_;
     std::unique_ptr<SpellingHelperRowFacade> spellingHelper_;

@@ -88,6 +88,7 @@ WindowParts::WindowParts(AppServices& services, Platform platform)
         .playback = services.playback(),
         .clips = *clips_,
         .briefs = services.links(),
+        .retention = services.retention(),
         .choose = [this](FilePanelRequest request) { return panels_.choose(std::move(request)); },
         .chooseFiles = [this](FilePanelRequest request) { return panels_.chooseFiles(std::move(request)); },
         .extract = [this](std::filesystem::path file) { return extractWith(*indexer_, std::move(file)); },
@@ -96,8 +97,7 @@ WindowParts::WindowParts(AppServices& services, Platform platform)
                 return desktop_.open(QUrl::fromLocalFile(QString::fromStdString(file.string())).toString().toStdString());
             },
         .copyText = [this](std::string text) { desktop_.copyText(text); },
-        .alert = {},
-        .prompts = &platform.prompts};
+        .alert = {}};
     if (!partsServices.consentRemoval) {
         detailNotBuilt_.add(NotBuiltList::Kind::service, "MeetingDetailParts.consentRemoval", "guards/ (37)");
     }

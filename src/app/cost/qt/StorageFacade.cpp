@@ -1,0 +1,90 @@
+#include "app/cost/qt/StorageFacade.h"
+
+#include "app/cost/AudioRetention.h"
+#include "app/store/LibraryStorage.h"
+#include "app/store/MeetingStore.h"
+#include "core/text/Locales.h"
+
+namespace nolt {
+
+namespace {
+
+QString text(const std::string& value) { return QString::fromStdString(value); }
+
+}  // namespace
+
+StorageFacade::StorageFacade(Services services, QObject* parent)
+    : QObject(parent),
+      services_(std::move(services)),
+      dates_(Locales::current(), DateFormatter::DateStyle::abbreviated, DateFormatter::TimeStyle::shortened,
+             TimeZone::current()),
+      tasks_(services_.loop) {
+    subscriptions_ += services_.retention.runner.ledger().observe([this] { emit ledgerChanged(); });
+    subscriptions_ += services_.retention.runner.lastError().observe([this] { emit ledgerChanged(); });
+    subscriptions_ += services_.store.meetings().observe([this, count = services_.store.meetings().get().size()](
+                                                             const MeetingList& meetings) mutable {
+        if (meetings.size() == count) return;
+        count = meetings.size();
+        refresh();
+    });
+}
+
+QString StorageFacade::library() const { return text(overview_.library); }
+QString StorageFacade::breakdown() const { return text(overview_.breakdown); }
+QString StorageFacade::free() const { return text(overview_.free.value_or("")); }
+QString StorageFacade::recordingTime() const { return text(overview_.recordingTime); }
+
+QString StorageFacade::managerHeader() const {
+    return usage_ ? text(StorageManagerRows::header(*usage_)) : QString();
+}
+
+QString StorageFacade::lastError() const { return text(services_.retention.runner.lastError().get().value_or("")); }
+
+QString StorageFacade::ledgerTitle() const {
+    return text(StorageOverview::ledgerTitle(services_.retention.runner.ledger().get()));
+}
+
+QStringList StorageFacade::ledgerLines() const {
+    QStringList lines;
+    for (const std::string& line : StorageOverview::ledgerLines(services_.retention.runner.ledger().get(), dates_)) {
+        lines.push_back(text(line));
+    }
+    return lines;
+}
+
+void StorageFacade::refresh() { tasks_.spawn(measure()); }
+
+Task<void> StorageFacade::measure() {
+    LibraryUsage usage = co_await LibraryStorage::measureInBackground(services_.workers, services_.files,
+                                                                      services_.store.root(), services_.store.meetings().get());
+    overview_ = StorageOverview::of(usage);
+    manager_.setUsage(usage);
+    usage_ = std::move(usage);
+    emit usageChanged();
+}
+
+void StorageFacade::openManager() {
+    manager_.reset();
+    if (usage_) manager_.setUsage(*usage_);
+    refresh();
+}
+
+void StorageFacade::revealLibrary() {
+    if (services_.reveal) services_.reveal(services_.store.root());
+}
+
+void StorageFacade::deleteSelected() {
+    if (working_ || manager_.selection().empty()) return;
+    tasks_.spawn(deleteAndMeasure());
+}
+
+Task<void> StorageFacade::deleteAndMeasure() {
+    working_ = true;
+    emit workingChanged();
+    co_await services_.retention.deletion.confirmAndDelete(manager_.selection());
+    co_await measure();
+    working_ = false;
+    emit workingChanged();
+}
+
+}  // namespace nolt
