@@ -29,6 +29,7 @@
 #include "app/base/PromptCenter.h"
 #include "app/calendar/MeetingBriefActions.h"
 #include "app/calendar/MeetingNudges.h"
+#include "app/guards/ConsentPreferencesStore.h"
 #include "app/live/NoLiveSpeakerGuesses.h"
 #include "app/live/NoLiveTranscription.h"
 #include "app/pipeline/AIClientService.h"
@@ -88,6 +89,8 @@ public:
     bool libraryOpened() const { return store_.repository().isOpenForWriting(); }
 
     MeetingStore& store() { return store_; }
+    // The library's disclosure preferences.
+    ConsentPreferencesStore& consent() { return consent_; }
     AppModel& model() { return model_; }
     MeetingQuestions& questions() { return questions_; }
     ModelComparison& comparison() { return comparison_; }
@@ -144,6 +147,7 @@ private:
     ThreadPool engineWorkers_;
     AIClientService aiService_;
     MeetingStore store_;
+    ConsentPreferencesStore consent_;
     SavedAudioPlayback playback_;
     PassageIssues passageIssues_;
     ImportCenter imports_;

@@ -64,7 +64,8 @@ TEST_F(DetailPartsTest, withoutAnAlertHookFailuresGoToTheModelsAlert) {
                             .files = services.posix,
                             .playback = parts->playback,
                             .clips = parts->clips,
-                            .briefs = *parts->briefs});
+                            .briefs = *parts->briefs,
+                            .consentPreferences = parts->consentPreferences});
     const UUID id = newMeeting();
     own.moments.play(UUID::random(), id);
     EXPECT_EQ(model->alert.get(), std::string(AttachmentMomentPlayback::unavailable));

@@ -59,6 +59,7 @@ public:
             .playback = playback,
             .clips = clips,
             .briefs = *briefs,
+            .consentPreferences = consentPreferences,
             .choose = [](FilePanelRequest) -> Task<std::optional<std::filesystem::path>> { co_return std::nullopt; },
             .chooseFiles = [this](FilePanelRequest) -> Task<std::vector<std::filesystem::path>> { co_return chosenFiles; },
             .extract = [](std::filesystem::path) -> Task<MeetingFiles::MaterialText> { co_return {}; },
@@ -94,6 +95,7 @@ public:
     std::vector<UUID> recaps;
     std::vector<std::string> alerts;
     std::unique_ptr<MeetingBriefActions> briefs;
+    ConsentPreferencesStore consentPreferences{parts_.services.posix, parts_.root};
     std::unique_ptr<MeetingDetailParts> detail;
 };
 

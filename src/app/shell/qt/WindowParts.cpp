@@ -24,6 +24,18 @@ Task<MeetingFiles::MaterialText> extractWith(LocalMaterialIndexer& indexer, std:
     co_return MeetingFiles::MaterialText{.text = std::move(read.text), .note = std::move(read.note)};
 }
 
+// The consent actions after a stop that asked for them; they finish at once.
+Task<void> finishDiscarded(MeetingConsentActions& consent, std::vector<AudioArtifact> artifacts, UUID meetingID,
+                           Timestamp startedAt) {
+    consent.finishDiscardedRecording(artifacts, meetingID, startedAt);
+    co_return;
+}
+
+Task<void> removeOthers(MeetingConsentActions& consent, UUID meetingID) {
+    consent.removeOtherParticipants(meetingID);
+    co_return;
+}
+
 // The library window's hooks: saved audio and evidence from the detail parts, recordings
 // imported through the import center.
 MainWindow::Hooks windowHooks(MeetingDetailParts& parts, ImportCenter& imports) {
@@ -90,6 +102,7 @@ WindowParts::WindowParts(AppServices& services, Platform platform)
         .playback = services.playback(),
         .clips = *clips_,
         .briefs = services.links(),
+        .consentPreferences = services.consent(),
         .choose = [this](FilePanelRequest request) { return panels_.choose(std::move(request)); },
         .chooseFiles = [this](FilePanelRequest request) { return panels_.chooseFiles(std::move(request)); },
         .extract = [this](std::filesystem::path file) { return extractWith(*indexer_, std::move(file)); },
@@ -100,10 +113,15 @@ WindowParts::WindowParts(AppServices& services, Platform platform)
         .copyText = [this](std::string text) { desktop_.copyText(text); },
         .alert = {},
         .prompts = &platform.prompts};
-    if (!partsServices.consentRemoval) {
-        detailNotBuilt_.add(NotBuiltList::Kind::service, "MeetingDetailParts.consentRemoval", "guards/ (37)");
-    }
     parts_ = std::make_unique<MeetingDetailParts>(std::move(partsServices));
+    model_ = &model;
+    model.finishDiscardedRecording = [&consent = parts_->consent](std::vector<AudioArtifact> artifacts, UUID meetingID,
+                                                                  Timestamp startedAt) {
+        return finishDiscarded(consent, std::move(artifacts), meetingID, startedAt);
+    };
+    model.removeOtherParticipants = [&consent = parts_->consent](UUID meetingID) {
+        return removeOthers(consent, meetingID);
+    };
     MeetingDetailServices detail = parts_->services();
     detailNotBuilt_.append(detailPaneNotBuilt(detail));
     library_ = std::make_unique<LibraryWindow>(
@@ -125,7 +143,11 @@ WindowParts::WindowParts(AppServices& services, Platform platform)
     facades_ = std::make_unique<DetailFacades>(detail, files, Locales::current());
 }
 
-WindowParts::~WindowParts() = default;
+WindowParts::~WindowParts() {
+    // The model outlives these parts; a stop after them deletes nothing.
+    model_->finishDiscardedRecording = [](std::vector<AudioArtifact>, UUID, Timestamp) -> Task<void> { co_return; };
+    model_->removeOtherParticipants = [](UUID) -> Task<void> { co_return; };
+}
 
 MeetingConsentActions& WindowParts::consent() { return parts_->consent; }
 
