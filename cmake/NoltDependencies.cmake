@@ -14,6 +14,8 @@ find_package(Qt6 6.4 REQUIRED COMPONENTS Core Gui Qml Quick QuickControls2 DBus 
 find_package(CURL REQUIRED)
 pkg_check_modules(LIBSECRET REQUIRED IMPORTED_TARGET libsecret-1)
 pkg_check_modules(LIBPULSE REQUIRED IMPORTED_TARGET libpulse)
+# The recording pill asks an X11 window manager to keep it above and on every workspace.
+pkg_check_modules(XCB REQUIRED IMPORTED_TARGET xcb)
 # Meeting materials: PDF text and page rendering, and optical recognition of pages and images.
 pkg_check_modules(POPPLER_CPP REQUIRED IMPORTED_TARGET poppler-cpp)
 pkg_check_modules(TESSERACT REQUIRED IMPORTED_TARGET tesseract lept)

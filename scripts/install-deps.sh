@@ -28,6 +28,8 @@ packages=(
   qml6-module-qt-labs-folderlistmodel
   # The SVG image-format plugin, through which Qt Quick draws the app's icons.
   libqt6svg6
+  # The recording pill's requests to an X11 window manager.
+  libxcb1-dev
   libpulse-dev libpipewire-0.3-dev libsecret-1-dev libcurl4-openssl-dev libavahi-client-dev
   libpoppler-cpp-dev libtesseract-dev tesseract-ocr-eng libpocketsphinx-dev pocketsphinx-en-us
   # Material tests draw their PDFs and scans with Ghostscript; the extraction benchmark measures
@@ -41,6 +43,9 @@ packages=(
   at-spi2-core
   # The end-to-end driver types into fields with key events through the X server.
   xdotool
+  # The recording pill's tests: a window manager under Xvfb whose window states xprop reads,
+  # and a headless Wayland compositor where the tray is the indicator.
+  openbox x11-utils weston qt6-wayland
   # The backup tests make the ext4 volume they mount.
   e2fsprogs
   clang-16 libclang-rt-16-dev libomp-16-dev

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "app/guards/ConsentActions.h"
 #include "core/retention/MeetingConsent.h"
 #include "core/text/AudioTimeText.h"
 
@@ -30,16 +31,6 @@ std::vector<ActionItem> ConsentHeaderControl::copiedItems() const {
         if (item.id == copyDisclosure) item.title = std::string(copiedTitle);
     }
     return copied;
-}
-
-bool ConsentHeaderControl::canRemoveOtherParticipants(const Meeting& meeting) {
-    const AudioArtifact::Source& system = AudioArtifact::Source::system;
-    return std::ranges::any_of(meeting.audio,
-                               [&](const AudioArtifact& part) { return part.source == system && !part.isRemoved(); }) ||
-           std::ranges::any_of(meeting.transcriptSegments,
-                               [&](const TranscriptSegment& passage) { return passage.source == system; }) ||
-           std::ranges::any_of(meeting.transcriptionRecords,
-                               [&](const TranscriptionRecord& record) { return record.source == system; });
 }
 
 ConsentHeaderControl ConsentHeaderControl::of(const Meeting& meeting, const MeetingActivity& activity,
@@ -84,7 +75,7 @@ ConsentHeaderControl ConsentHeaderControl::of(const Meeting& meeting, const Meet
     items.push_back({.id = std::string(removeOthers),
                      .title = "Remove other participants' audio…",
                      .systemImage = "person.2.slash",
-                     .enabled = !busy && canRemoveOtherParticipants(meeting),
+                     .enabled = !busy && ConsentActions::canRemoveOtherParticipants(meeting),
                      .destructive = true,
                      .separatorBefore = true});
     return control;

@@ -56,9 +56,6 @@ struct ConsentHeaderControl {
     // The entries while the disclosure was just copied: the same, the copy entry titled "Copied".
     std::vector<ActionItem> copiedItems() const;
 
-    // Something of the other side is left: a call recording not removed, or a passage or a
-    // transcription of the call audio.
-    static bool canRemoveOtherParticipants(const Meeting& meeting);
 
     bool operator==(const ConsentHeaderControl&) const = default;
 };

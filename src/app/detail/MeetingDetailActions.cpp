@@ -7,6 +7,7 @@
 #include "app/detail/SecondaryActions.h"
 #include "app/detail/TranscriptEdits.h"
 #include "app/detail/ConsentHeaderControl.h"
+#include "app/detail/ConsentRecordingStrip.h"
 #include "core/model/MeetingCalendarLink.h"
 #include "core/retention/RetentionPlanner.h"
 #include "core/notes/EvidenceReview.h"
@@ -128,6 +129,16 @@ void MeetingDetailActions::consent(std::string_view key, const UUID& meetingID) 
         if (marker != markers.end()) consent.playMarker(*marker, meetingID);
     } else if (key == ConsentHeaderControl::removeOthers) {
         consent.removeOtherParticipants(meetingID);
+    } else if (key == ConsentRecordingStrip::sharedIt) {
+        consent.setStatus(ConsentRecord::Status::disclosedInChat, meetingID);
+    } else if (key == ConsentRecordingStrip::notNow) {
+        consent.dismissDisclosureReminder(meetingID);
+    } else if (key == ConsentRecordingStrip::stopRemovingOthers || key == ConsentRecordingStrip::stopDiscarding) {
+        // Only the recording of this meeting is stopped for an objection in it.
+        if (!MeetingActivity::names(services_.model.activeID.get(), meetingID)) return;
+        tasks_.spawn(services_.model.stop(key == ConsentRecordingStrip::stopDiscarding ? RecordingStopIntent::discard
+                                                                                        : RecordingStopIntent::removeOthers,
+                                          true));
     }
 }
 

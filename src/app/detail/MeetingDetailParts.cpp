@@ -5,24 +5,8 @@
 #include "app/base/StandIn.h"
 #include "app/detail/MeetingActivity.h"
 #include "app/recorder/RecordingTitlePresentation.h"
-#include "core/retention/RetentionDefaults.h"
 
 namespace nolt {
-
-// This program cannot delete the other side's audio yet: the removal says so.
-class MeetingDetailParts::NoConsentRemoval final : public ConsentRemoval {
-public:
-    static constexpr std::string_view unavailable =
-        "Removing the other participants' audio isn't available in this version of Nolt yet.";
-
-    std::expected<ConsentRemovalReport, std::string> removeOtherParticipants(const UUID&, Timestamp) override {
-        return std::unexpected(std::string(unavailable));
-    }
-    std::vector<std::string> discardRecording(const std::vector<AudioArtifact>&, const UUID&, Timestamp,
-                                              Timestamp) override {
-        return {};
-    }
-};
 
 namespace {
 
@@ -43,6 +27,7 @@ std::filesystem::path temporaryFolder() {
 MeetingDetailParts::MeetingDetailParts(Services services)
     : services_(std::move(services)),
       alert_(alertOf(services_)),
+      removal_(services_.store, services_.files),
       savedAudio({.store = services_.store,
                   .files = services_.files,
                   .playback = services_.playback,
@@ -81,9 +66,8 @@ MeetingDetailParts::MeetingDetailParts(Services services)
       moments({.store = services_.store, .files = services_.files, .playback = services_.playback, .alert = alert_}),
       consent({.store = services_.store,
                .clock = services_.loop.clock(),
-               // The person's own message waits for the consent settings; the default serves.
-               .disclosureTemplate = [] { return std::string(RetentionDefaults::ConsentPreferences::messageTemplate); },
-               .removal = removal(),
+               .preferences = services_.consentPreferences,
+               .removal = removal_,
                .playback = services_.playback,
                .savedAudio = savedAudio,
                .busy =
@@ -113,12 +97,6 @@ MeetingDetailParts::MeetingDetailParts(Services services)
 }
 
 MeetingDetailParts::~MeetingDetailParts() = default;
-
-ConsentRemoval& MeetingDetailParts::removal() {
-    if (services_.consentRemoval) return *services_.consentRemoval;
-    noRemoval_ = std::make_unique<NoConsentRemoval>();
-    return *noRemoval_;
-}
 
 std::string MeetingDetailParts::passageIssueSaved(PassageProblem kind) {
     return "Saved \u201c" + std::string(kind.title()) +

@@ -24,6 +24,8 @@
 #include "app/detail/AttachmentMomentPlayback.h"
 #include "app/detail/MeetingDetailServices.h"
 #include "app/detail/PassageRepairSheet.h"
+#include "app/guards/ConsentActions.h"
+#include "app/guards/ConsentPreferencesStore.h"
 #include "app/guards/MeetingConsentActions.h"
 #include "app/library/MainWindow.h"
 #include "app/pipeline/ClipExporter.h"
@@ -58,6 +60,8 @@ public:
         MeetingBriefActions& briefs;
         // The app's audio retention, behind the audio menu's pin and "Delete audio now…".
         AudioRetention& retention;
+        // The disclosure message that "Copy disclosure" renders.
+        const ConsentPreferencesStore& consentPreferences;
         // Asks for one file to save or one folder; none when cancelled.
         std::function<Task<std::optional<std::filesystem::path>>(FilePanelRequest)> choose;
         // Asks for the files to attach; none when cancelled.
@@ -69,8 +73,8 @@ public:
         std::function<void(std::string)> copyText;
         // Shows a failure's sentence; unset: the app model's one alert.
         std::function<void(std::string)> alert;
-        // Deletes the other side's audio; none: the removal says it is not available.
-        ConsentRemoval* consentRemoval = nullptr;
+        // Asks before audio is deleted; none: every such question is cancelled.
+        PromptCenter* prompts = nullptr;
         // What the system's speech recognizer transcribes: PocketSphinx with its US English model.
         std::vector<std::string> recognizerLocales{"en_US"};
     };
@@ -86,13 +90,10 @@ public:
     MainWindow::Hooks windowHooks();
 
 private:
-    class NoConsentRemoval;
-    // The given removal, or one that says it is not available; made before `consent`.
-    ConsentRemoval& removal();
-
     Services services_;
     std::function<void(std::string)> alert_;
-    std::unique_ptr<ConsentRemoval> noRemoval_;
+    // Deletes on the meeting's files; made before `consent`.
+    ConsentActions removal_;
 
 public:
     // After what they use.

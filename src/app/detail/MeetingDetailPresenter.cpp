@@ -157,6 +157,8 @@ std::optional<MeetingDetailPresenter::View> MeetingDetailPresenter::present(cons
         });
 
     view.consent = ConsentHeaderControl::of(meeting, activity, dates_, timesOfDay_);
+    view.consentStrip = activity.isRecording(meeting.id);
+    view.consentReminder = view.consentStrip && services_.consent.remindsToShare(meeting);
     const std::vector<CalendarEvent> events =
         meeting.recorderCapture && services_.calendarEvents ? services_.calendarEvents() : std::vector<CalendarEvent>();
     view.recorder = RecorderImportedHeader::of(meeting, events, dates_);

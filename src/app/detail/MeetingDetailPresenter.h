@@ -51,6 +51,9 @@ public:
         MoreMenu more;
         MeetingHeader header;
         ConsentHeaderControl consent;
+        // This meeting records: the recording strip shows; its disclosure reminder is due.
+        bool consentStrip = false;
+        bool consentReminder = false;
         std::optional<RecorderImportedHeader> recorder;
         MeetingDetailLayout layout;
         MeetingCostLine costLine;

@@ -17,7 +17,12 @@ constexpr double kAfterMarker = 15;
 
 std::string MeetingConsentActions::disclosureText(const UUID& meetingID) const {
     const Meeting* meeting = services_.store.meeting(meetingID);
-    return ConsentDisclosure::render(services_.disclosureTemplate(), meeting ? meeting->title : std::string());
+    return ConsentDisclosure::render(services_.preferences.preferences().get().messageTemplate,
+                                     meeting ? meeting->title : std::string());
+}
+
+bool MeetingConsentActions::remindsToShare(const Meeting& meeting) const {
+    return MeetingConsent::needsDisclosureReminder(meeting, services_.preferences.preferences().get().remindOnStart);
 }
 
 void MeetingConsentActions::edit(const UUID& meetingID, const std::function<void(Meeting&)>& change) {

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "app/guards/ConsentPreferencesStore.h"
 #include "app/guards/ConsentRemoval.h"
 #include "app/playback/SavedAudioActions.h"
 #include "app/store/MeetingStore.h"
@@ -25,8 +26,8 @@ public:
     struct Services {
         MeetingStore& store;
         const Clock& clock;
-        // The disclosure template of the consent preferences.
-        std::function<std::string()> disclosureTemplate;
+        // The disclosure message, and whether to remind the person to share it.
+        const ConsentPreferencesStore& preferences;
         ConsentRemoval& removal;
         SavedAudioPlayback& playback;
         SavedAudioActions& savedAudio;
@@ -38,6 +39,9 @@ public:
     explicit MeetingConsentActions(Services services) : services_(std::move(services)) {}
 
     std::string disclosureText(const UUID& meetingID) const;
+    // Whether a recording meeting still asks the person to share the disclosure.
+    bool remindsToShare(const Meeting& meeting) const;
+    const ConsentPreferencesStore& preferences() const { return services_.preferences; }
     void setStatus(const ConsentRecord::Status& status, const UUID& meetingID);
     void setNote(std::string_view note, const UUID& meetingID);
     void dismissDisclosureReminder(const UUID& meetingID);

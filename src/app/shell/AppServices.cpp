@@ -79,6 +79,7 @@ AppServices::AppServices(Platform platform, Options options)
               .log = platform_.log,
               .engines = [this] { return engines_.speechEngines(); }},
              libraryFolder_),
+      consent_(platform_.files, libraryFolder_),
       playback_(platform_.loop, *platform_.devices.player),
       passageIssues_(store_, platform_.loop.clock()),
       imports_({.loop = platform_.loop,

@@ -34,6 +34,7 @@
 #include "app/cost/AudioRetention.h"
 #include "app/cost/MonthlyBudget.h"
 #include "app/calendar/MeetingNudges.h"
+#include "app/guards/ConsentPreferencesStore.h"
 #include "app/live/NoLiveSpeakerGuesses.h"
 #include "app/live/NoLiveTranscription.h"
 #include "app/pipeline/AIClientService.h"
@@ -93,6 +94,8 @@ public:
     bool libraryOpened() const { return store_.repository().isOpenForWriting(); }
 
     MeetingStore& store() { return store_; }
+    // The library's disclosure preferences.
+    ConsentPreferencesStore& consent() { return consent_; }
     AppModel& model() { return model_; }
     AudioRetention& retention() { return retention_; }
     MonthlyBudget& budget() { return budget_; }
@@ -154,6 +157,7 @@ private:
     ThreadPool engineWorkers_;
     AIClientService aiService_;
     MeetingStore store_;
+    ConsentPreferencesStore consent_;
     SavedAudioPlayback playback_;
     PassageIssues passageIssues_;
     ImportCenter imports_;

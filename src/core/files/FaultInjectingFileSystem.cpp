@@ -384,6 +384,14 @@ std::expected<void, FileError> FaultInjectingFileSystem::removeTree(const Path& 
     return removed;
 }
 
+std::expected<bool, FileError> FaultInjectingFileSystem::removeFileInside(const Path& folder, const Path& relative) {
+    const Path path = folder / relative;
+    if (auto fault = state_->fault(FileOperation::remove, path)) return std::unexpected(*fault);
+    auto removed = inner_.removeFileInside(folder, relative);
+    if (removed && *removed) state_->removed(path);
+    return removed;
+}
+
 std::expected<void, FileError> FaultInjectingFileSystem::truncateFile(const Path& path, std::uint64_t size) {
     if (auto fault = state_->fault(FileOperation::truncate, path)) return std::unexpected(*fault);
     auto cut = inner_.truncateFile(path, size);

@@ -68,6 +68,7 @@ public:
     [[nodiscard]] std::expected<void, FileError> setPermissions(const Path& path, mode_t mode) override;
     [[nodiscard]] std::expected<void, FileError> removeFile(const Path& path) override;
     [[nodiscard]] std::expected<void, FileError> removeTree(const Path& path) override;
+    [[nodiscard]] std::expected<bool, FileError> removeFileInside(const Path& folder, const Path& relative) override;
     [[nodiscard]] std::expected<void, FileError> truncateFile(const Path& path, std::uint64_t size) override;
     [[nodiscard]] std::expected<void, FileError> createFolder(const Path& path, mode_t mode) override;
     [[nodiscard]] std::expected<void, FileError> syncFolder(const Path& path) override;

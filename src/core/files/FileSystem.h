@@ -93,6 +93,12 @@ public:
     // Removes `path` and, when it is a folder, everything in it. Symbolic links are removed, never
     // followed, also if one is swapped in during the removal. Stops at the first failure.
     [[nodiscard]] virtual std::expected<void, FileError> removeTree(const Path& path) = 0;
+    // Removes the file `relative` ("a/b.m4a") of `folder` without following any symbolic link:
+    // `folder` and every step below it are opened with O_DIRECTORY|O_NOFOLLOW and the last name
+    // goes with unlinkat, so no link on the way can lead outside `folder`. True when a name was
+    // removed, false when there was none (a missing step included). A step that is a link fails
+    // with reason symbolicLink; `relative` must be checked by the caller (no "..", not absolute).
+    [[nodiscard]] virtual std::expected<bool, FileError> removeFileInside(const Path& folder, const Path& relative) = 0;
 
     // truncate(2): cuts or extends the file at `path` to `size` bytes.
     [[nodiscard]] virtual std::expected<void, FileError> truncateFile(const Path& path, std::uint64_t size) = 0;

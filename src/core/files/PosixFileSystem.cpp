@@ -12,6 +12,8 @@
 #include <cmath>
 #include <cerrno>
 #include <cstdlib>
+#include <string>
+#include <vector>
 
 #include "core/files/PosixFiles.h"
 
@@ -194,6 +196,38 @@ std::expected<void, FileError> PosixFileSystem::removeTree(const Path& path) {
     int error = removeTreeAt(AT_FDCWD, path.c_str());
     if (error != 0) return failure(FileOperation::remove, path, error);
     return {};
+}
+
+std::expected<bool, FileError> PosixFileSystem::removeFileInside(const Path& folder, const Path& relative) {
+    std::vector<std::string> steps;
+    for (const Path& step : relative) {
+        if (!step.empty() && step != "/") steps.push_back(step.string());
+    }
+    if (steps.empty()) return failure(FileOperation::remove, folder / relative, EINVAL);
+    auto missingOrFailed = [&](int error) -> std::expected<bool, FileError> {
+        if (error == ENOENT) return false;
+        if (error == ELOOP) {
+            return std::unexpected(FileError::refused(FileOperation::remove, FileErrorReason::symbolicLink, folder / relative));
+        }
+        return failure(FileOperation::remove, folder / relative, error);
+    };
+    int parent = openRetrying(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW);
+    if (parent < 0) return missingOrFailed(errno);
+    for (std::size_t i = 0; i + 1 < steps.size(); ++i) {
+        int next;
+        do {
+            next = ::openat(parent, steps[i].c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        } while (next < 0 && errno == EINTR);
+        const int error = errno;
+        ::close(parent);
+        if (next < 0) return missingOrFailed(error);
+        parent = next;
+    }
+    const int result = ::unlinkat(parent, steps.back().c_str(), 0);
+    const int error = errno;
+    ::close(parent);
+    if (result != 0) return missingOrFailed(error);
+    return true;
 }
 
 std::expected<void, FileError> PosixFileSystem::truncateFile(const Path& path, std::uint64_t size) {

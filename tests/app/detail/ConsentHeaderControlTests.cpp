@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "app/detail/ConsentHeaderControl.h"
+#include "app/guards/ConsentActions.h"
 #include "app/detail/SymbolGlyph.h"
 
 namespace nolt {
@@ -158,11 +159,11 @@ TEST_F(ConsentHeaderControlTest, theRemovalNeedsSomethingOfTheOtherSideAndAnIdle
     EXPECT_TRUE(entry(of(other), ConsentHeaderControl::removeOthers)->enabled);
 
     call.removedAt = Timestamp::fromUnixSeconds(1'780'000'900);
-    EXPECT_FALSE(ConsentHeaderControl::canRemoveOtherParticipants(meeting));
+    EXPECT_FALSE(ConsentActions::canRemoveOtherParticipants(meeting));
     TranscriptionRecord heard;
     heard.source = AudioArtifact::Source::system;
     meeting.transcriptionRecords.push_back(heard);
-    EXPECT_TRUE(ConsentHeaderControl::canRemoveOtherParticipants(meeting));
+    EXPECT_TRUE(ConsentActions::canRemoveOtherParticipants(meeting));
 }
 
 }  // namespace

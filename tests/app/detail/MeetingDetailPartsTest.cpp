@@ -65,7 +65,8 @@ TEST_F(DetailPartsTest, withoutAnAlertHookFailuresGoToTheModelsAlert) {
                             .playback = parts->playback,
                             .clips = parts->clips,
                             .briefs = *parts->briefs,
-                            .retention = *parts->retention});
+                            .retention = *parts->retention,
+                            .consentPreferences = parts->consentPreferences});
     const UUID id = newMeeting();
     own.moments.play(UUID::random(), id);
     EXPECT_EQ(model->alert.get(), std::string(AttachmentMomentPlayback::unavailable));

@@ -285,14 +285,18 @@ TEST_F(DetailTest, theConsentMenuStoresWhatIsChosenAndCopiesTheDisclosure) {
     actions->consent("copyDisclosure", id);
     EXPECT_EQ(copied(), std::vector<std::string>{std::string(RetentionDefaults::ConsentPreferences::messageTemplate)});
 
-    // Removing the other side's audio is refused in a sentence, and nothing changes.
+    // Removing the other side's audio deletes the call track's file and says what went.
     addRecording(id, Source::system, 0.2f);
     actions->consent("removeOthers", id);
     ASSERT_FALSE(alerts().empty());
-    EXPECT_EQ(alerts().back(),
-              "Could not remove the other participants' audio: Removing the other participants' audio isn't available "
-              "in this version of Nolt yet.");
-    EXPECT_FALSE(meeting(id).audio.front().isRemoved());
+    EXPECT_TRUE(alerts().back().starts_with("Removed the other participants' audio (1 file)")) << alerts().back();
+    EXPECT_TRUE(meeting(id).audio.front().isRemoved());
+    EXPECT_FALSE(view(id).consent.items.back().enabled || view(id).consentStrip);
+    EXPECT_EQ(view(id).consent.title, "Participant objected");
+
+    // While the meeting does not record, the strip's keys stop nothing.
+    actions->consent("stopDiscarding", id);
+    EXPECT_EQ(meeting(id).audio.size(), 1u);
 }
 
 TEST_F(DetailTest, theFooterEndsWithTheMeetingsCostOnceItMadeAICalls) {

@@ -71,12 +71,14 @@ class MeetingConsentActionsTest : public test::PipelineStore {
 protected:
     void SetUp() override {
         PipelineStore::SetUp();
+        preferences = std::make_unique<ConsentPreferencesStore>(services.posix, scratch / "library");
+        preferences->setTemplate("Recording {meeting}.");
         savedAudio = std::make_unique<SavedAudioActions>(SavedAudioActions::Services{
             .store = *store, .files = services.posix, .playback = playback, .groups = {}, .alert = alert()});
         consent = std::make_unique<MeetingConsentActions>(
             MeetingConsentActions::Services{.store = *store,
                                             .clock = loop.clock(),
-                                            .disclosureTemplate = [] { return std::string("Recording {meeting}."); },
+                                            .preferences = *preferences,
                                             .removal = removal,
                                             .playback = playback,
                                             .savedAudio = *savedAudio,
@@ -92,6 +94,7 @@ protected:
     test::FakeAudioPlayer player{log};
     SavedAudioPlayback playback{loop, player};
     FakeRemoval removal;
+    std::unique_ptr<ConsentPreferencesStore> preferences;
     std::optional<UUID> busyID;
     std::unique_ptr<SavedAudioActions> savedAudio;
     std::unique_ptr<MeetingConsentActions> consent;

@@ -120,6 +120,9 @@ public:
     }
     std::expected<void, FileError> removeFile(const Path& p) override { return inner_.removeFile(p); }
     std::expected<void, FileError> removeTree(const Path& p) override { return inner_.removeTree(p); }
+    std::expected<bool, FileError> removeFileInside(const Path& folder, const Path& relative) override {
+        return inner_.removeFileInside(folder, relative);
+    }
     std::expected<void, FileError> truncateFile(const Path& p, std::uint64_t s) override {
         return inner_.truncateFile(p, s);
     }

@@ -67,6 +67,7 @@ public:
             .clips = clips,
             .briefs = *briefs,
             .retention = *retention,
+            .consentPreferences = consentPreferences,
             .choose = [](FilePanelRequest) -> Task<std::optional<std::filesystem::path>> { co_return std::nullopt; },
             .chooseFiles = [this](FilePanelRequest) -> Task<std::vector<std::filesystem::path>> { co_return chosenFiles; },
             .extract = [](std::filesystem::path) -> Task<MeetingFiles::MaterialText> { co_return {}; },
@@ -102,6 +103,7 @@ public:
     std::vector<std::string> alerts;
     std::unique_ptr<MeetingBriefActions> briefs;
     std::unique_ptr<AudioRetention> retention;
+    ConsentPreferencesStore consentPreferences{parts_.services.posix, parts_.root};
     std::unique_ptr<MeetingDetailParts> detail;
 };
 

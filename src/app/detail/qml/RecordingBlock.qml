@@ -1,4 +1,5 @@
-// The band's block while this meeting records or its recording is being stopped: the system
+// The band's block while this meeting records or its recording is being stopped: the consent
+// strip (while it records), the system
 // audio and route warnings, the banner warning, the "Recording details" disclosure with the
 // buffers received and the fallback note, and the recording-space notice.
 import QtQuick
@@ -13,6 +14,8 @@ ColumnLayout {
 
     objectName: "recordingBlock"
     spacing: 6
+
+    ConsentRecordingStrip { Layout.fillWidth: true }
 
     Repeater {
         model: block.info.recordingNotices

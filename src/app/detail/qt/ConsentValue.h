@@ -30,6 +30,8 @@ struct ConsentValue {
     Q_PROPERTY(QString removalTitle MEMBER removalTitle)
     Q_PROPERTY(QString removalConfirm MEMBER removalConfirm)
     Q_PROPERTY(QString removalMessage MEMBER removalMessage)
+    Q_PROPERTY(bool strip MEMBER strip)
+    Q_PROPERTY(bool reminder MEMBER reminder)
 public:
     QString title;
     QString symbol;
@@ -44,6 +46,9 @@ public:
     QString removalTitle;
     QString removalConfirm;
     QString removalMessage;
+    // This meeting records: the recording strip shows; its disclosure reminder is due.
+    bool strip = false;
+    bool reminder = false;
 
     bool operator==(const ConsentValue&) const = default;
 };

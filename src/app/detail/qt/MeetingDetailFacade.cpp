@@ -364,6 +364,7 @@ void MeetingDetailFacade::subscribe() {
     MeetingStore& store = services_.store;
     subscriptions_ += store.meetings().observe(later);
     subscriptions_ += store.settings().observe(later);
+    subscriptions_ += services_.consent.preferences().preferences().observe(later);
     subscriptions_ += store.folders().observe(later);
     subscriptions_ += store.storageError().observe(later);
     subscriptions_ += store.recoveryNotice().observe(later);
@@ -484,6 +485,8 @@ void MeetingDetailFacade::show(const MeetingDetailPresenter::View& view) {
     take(statusValue(view.statusBar), status_, [this] { emit statusChanged(); });
     MeetingHeaderValue header = headerValue(view.header);
     header.consent = consentValue(view.consent);
+    header.consent.strip = view.consentStrip;
+    header.consent.reminder = view.consentReminder;
     header.recorder = recorderValue(view.recorder);
     take(std::move(header), header_, [this] { emit headerChanged(); });
     QList<ActionEntry> wide = actionList(view.wide.controls);

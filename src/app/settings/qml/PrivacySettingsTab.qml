@@ -1,8 +1,8 @@
 // The privacy tab: the audio retention controls on the draft; "Help improve Nolt" with the
 // usage-count switch (it acts at once), what it means, the disclosure "View what is shared"
 // (the example count as sent, where counts go, the last send) and the link to the privacy
-// policy; then "Privacy" with the draft's switch for
-// indexed meeting materials in AI notes. Texts come from App.settings.privacy.
+// policy; then "Privacy" with the draft's switch for indexed meeting materials in AI notes;
+// between them, "Recording consent". Texts come from App.settings.privacy.
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
@@ -100,6 +100,11 @@ Pane {
             }
             background: null
             onClicked: tab.privacy.openPrivacyPage()
+        }
+
+        ConsentSettingsSection {
+            Layout.fillWidth: true
+            Layout.topMargin: 12
         }
 
         ColumnLayout {

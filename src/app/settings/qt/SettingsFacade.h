@@ -29,6 +29,7 @@ class SpellingHelperRowFacade;
 class LibraryBackupFacade;
 class OllamaSetupFacade;
 class PrivacySettingsFacade;
+class ConsentSettingsFacade;
 class RecordingSetupPageFacade;
 class RecordingSettingsFacade;
 class RetentionSettingsFacade;
@@ -49,6 +50,7 @@ class SettingsFacade : public QObject {
     Q_MOC_INCLUDE("RecordingSettingsFacade.h")
     Q_MOC_INCLUDE("AICostAdvancedFacade.h")
     Q_MOC_INCLUDE("PrivacySettingsFacade.h")
+    Q_MOC_INCLUDE("ConsentSettingsFacade.h")
     Q_MOC_INCLUDE("RecordingSetupPageFacade.h")
     Q_MOC_INCLUDE("RetentionSettingsFacade.h")
     Q_MOC_INCLUDE("StorageFacade.h")
@@ -60,6 +62,8 @@ class SettingsFacade : public QObject {
     Q_PROPERTY(QString initialTab READ initialTab NOTIFY changed)
     Q_PROPERTY(nolt::UpdateSettingsFacade* updates READ updates NOTIFY changed)
     Q_PROPERTY(nolt::PrivacySettingsFacade* privacy READ privacy CONSTANT)
+    // The privacy tab's "Recording consent" section; null leaves it out.
+    Q_PROPERTY(nolt::ConsentSettingsFacade* consent READ consent CONSTANT)
     Q_PROPERTY(nolt::TemplateSettingsFacade* templates READ templates CONSTANT)
     Q_PROPERTY(nolt::AISetupFacade* aiSetup READ aiSetup CONSTANT)
     // The AI & cost tab's "Ollama (advanced)" section and its sheet; null leaves it out.
@@ -101,6 +105,7 @@ public:
         // Any of them may be null: the sections they hold are then left out.
         UpdateSettingsFacade* updates = nullptr;
         PrivacySettingsFacade* privacy = nullptr;
+        ConsentSettingsFacade* consent = nullptr;
         SettingsDraft* draft = nullptr;
         TemplateSettingsFacade* templates = nullptr;
         AISetupFacade* aiSetup = nullptr;
@@ -138,6 +143,7 @@ public:
     QString initialTab() const;
     UpdateSettingsFacade* updates() const { return faces_.updates; }
     PrivacySettingsFacade* privacy() const { return faces_.privacy; }
+    ConsentSettingsFacade* consent() const { return faces_.consent; }
     TemplateSettingsFacade* templates() const { return faces_.templates; }
     AISetupFacade* aiSetup() const { return faces_.aiSetup; }
     OllamaSetupFacade* ollamaSetup() const { return faces_.ollamaSetup; }

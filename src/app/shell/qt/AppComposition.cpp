@@ -26,6 +26,7 @@
 #include "app/detail/qt/DetailFacades.h"
 #include "app/feedback/DiagnosticsCenter.h"
 #include "app/guards/QuitCoordinator.h"
+#include "app/guards/qt/RecordingIndicator.h"
 #include "app/library/qt/LibraryWindow.h"
 #include "app/shell/AppServices.h"
 #include "app/shell/AppUpdater.h"
@@ -63,9 +64,9 @@ std::vector<std::string> launchArguments(const QGuiApplication& app) {
 // The start steps of a main window, in their order, each with the subsystem whose service it
 // starts. The shell's services (the application icon, system search and the app-location
 // check) are real when `shell` is given, the assistants' requests and the retention schedule
-// when `services` are; the rest
-// are stand-ins, listed in `notBuilt`.
-StartSteps startSteps(ShellServices* shell, AppServices* services, NotBuiltList& notBuilt) {
+// when `services` are, the recording indicator when `indicator` is; the rest are stand-ins,
+// listed in `notBuilt`.
+StartSteps startSteps(ShellServices* shell, AppServices* services, StartSteps::Step indicator, NotBuiltList& notBuilt) {
     struct Service {
         ConstantText name;
         std::string_view subsystem;
@@ -87,6 +88,8 @@ StartSteps startSteps(ShellServices* shell, AppServices* services, NotBuiltList&
             steps.add(shell->appLocationStep());
         } else if (services && name == "assistantRequests") {
             steps.add([&requests = services->assistantRequests()] { requests.start(); });
+        } else if (indicator && name == "recordingIndicator") {
+            steps.add(std::move(indicator));
         } else {
             steps.add(StartSteps::standIn(service.name));
             notBuilt.add(NotBuiltList::Kind::startStep, name, service.subsystem);
@@ -136,6 +139,9 @@ struct AppComposition::Parts {
     // The shell's services (updates, menu commands, tray, system search), made once the
     // library is open; null without one.
     std::unique_ptr<ShellServices> shellServices;
+    // The floating recording pill, made in the window's engine once the window opens.
+    std::unique_ptr<RecordingIndicator> indicator;
+    QQmlEngine* engine = nullptr;
     StartSteps steps;
     // The start steps that are stand-ins.
     NotBuiltList standInSteps;
@@ -246,6 +252,7 @@ void AppComposition::Parts::startShellServices() {
             .search = &window->library().search,
             .library = &window->library(),
             .consent = &window->consent(),
+            .consentPreferences = &services->consent(),
             .aiSetup = &services->aiSetup(),
             .assistantRequests = &services->assistantRequests(),
             .notesReadyHook = &services->notesReadyHook(),
@@ -273,7 +280,19 @@ void AppComposition::Parts::startShellServices() {
         });
         quitting->setUpdates(shellServices->updater().quitHooks());
     }
-    steps = startSteps(shellServices.get(), services.get(), standInSteps);
+    StartSteps::Step indicatorStep;
+    if (services) {
+        indicator = std::make_unique<RecordingIndicator>(RecordingIndicator::Services{
+            .loop = platform.loop,
+            .model = services->model(),
+            .store = services->store(),
+            .defaults = platform.defaults,
+            .open = [this] { shell->requestActivation(); }});
+        indicatorStep = [this] {
+            if (engine) indicator->start(*engine);
+        };
+    }
+    steps = startSteps(shellServices.get(), services.get(), std::move(indicatorStep), standInSteps);
 }
 
 void AppComposition::Parts::handle(const LaunchRequest& launch) {
@@ -411,6 +430,7 @@ AppComposition::~AppComposition() {
     parts.saveBeforeExit();
     // The services go before the quit is logged, and nothing that watches them outlives them.
     if (parts.quitting) parts.quitting->setUpdates({});
+    parts.indicator.reset();
     parts.shellServices.reset();
     // The tray leaves the panel with the rows it ran.
     parts.shellDevices.reset();
@@ -474,6 +494,7 @@ int AppComposition::serve(QGuiApplication& app, Platform platform, SignalDescrip
         QQmlApplicationEngine engine;
         engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
         AccessibleButtonActions::install(engine);
+        parts.engine = &engine;
         engine.load(QUrl(QString::fromLatin1(mainView)));
         if (!engine.rootObjects().isEmpty()) {
             std::optional<LibraryFrameLog> libraryFrame;
@@ -482,6 +503,9 @@ int AppComposition::serve(QGuiApplication& app, Platform platform, SignalDescrip
             parts.handle(request);
             status = app.exec();
         }
+        // The pill was made in this engine and goes with it.
+        parts.indicator.reset();
+        parts.engine = nullptr;
     }
     startAfterQuit = parts.startAfterQuit;
     const bool opened = parts.startupProblem.isEmpty();

@@ -15,6 +15,7 @@
 #include "app/onboarding/qt/RecordingSetupPageFacade.h"
 #include "app/base/PromptCenter.h"
 #include "app/guards/MeetingConsentActions.h"
+#include "app/guards/qt/ConsentSettingsFacade.h"
 #include "app/library/qt/LibraryWindow.h"
 #include "app/pipeline/AppModel.h"
 #include "app/settings/NoltLinks.h"
@@ -147,6 +148,10 @@ ShellServices::ShellServices(Needs needs) : needs_(std::move(needs)) {
             *settingsDraft_, QString::fromStdString(Locales::current()),
             openLink);
     }
+    if (settingsDraft_ && needs_.consentPreferences) {
+        consentSettings_ = std::make_unique<ConsentSettingsFacade>(*needs_.consentPreferences, settingsDraft_->draft(),
+                                                                   QStringLiteral(NOLT_WEBSITE_HOST), openLink);
+    }
     if (settingsDraft_ && needs_.ollama) {
         ollamaSetup_ = std::make_unique<OllamaSetupFacade>(
             needs_.loop, *needs_.ollama,
@@ -212,6 +217,7 @@ ShellServices::ShellServices(Needs needs) : needs_(std::move(needs)) {
     }
     SettingsFacade::Faces faces{.updates = updates_.get(),
                                 .privacy = privacy_.get(),
+                                .consent = consentSettings_.get(),
                                 .draft = settingsDraft_.get(),
                                 .templates = templateSettings_.get(),
                                 .aiSetup = aiSetup_.get(),

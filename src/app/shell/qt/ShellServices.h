@@ -49,6 +49,8 @@ class LibrarySearchService;
 class LibraryWindow;
 class MainLoop;
 class MeetingConsentActions;
+class ConsentPreferencesStore;
+class ConsentSettingsFacade;
 class MeetingStore;
 class OllamaClient;
 class OllamaSetupFacade;
@@ -101,6 +103,8 @@ public:
         // The consent actions on a meeting and the clipboard, for the tray's rows that copy the
         // recording's disclosure and mark its consent moment.
         MeetingConsentActions* consent = nullptr;
+        // The library's disclosure preferences, for the privacy tab's consent section.
+        ConsentPreferencesStore* consentPreferences = nullptr;
         // The AI setup behind the Settings window's AI & cost tab; the tab is left out without it.
         AISetupModel* aiSetup = nullptr;
         // The assistants' change requests, behind the Assistant tab's sections and its setup
@@ -179,6 +183,7 @@ private:
     std::unique_ptr<UpdateSettingsFacade> updates_;
     std::unique_ptr<PrivacySettingsFacade> privacy_;
     std::unique_ptr<StorageFacade> storage_;
+    std::unique_ptr<ConsentSettingsFacade> consentSettings_;
     std::unique_ptr<AISetupFacade> aiSetup_;
     std::unique_ptr<OllamaSetupFacade> ollamaSetup_;
     std::unique_ptr<RecordingSetupPageModel> recordingSetup_;

@@ -33,6 +33,18 @@ Task<MeetingFiles::MaterialText> extractWith(LocalMaterialIndexer& indexer, std:
     co_return MeetingFiles::MaterialText{.text = std::move(read.text), .note = std::move(read.note)};
 }
 
+// The consent actions after a stop that asked for them; they finish at once.
+Task<void> finishDiscarded(MeetingConsentActions& consent, std::vector<AudioArtifact> artifacts, UUID meetingID,
+                           Timestamp startedAt) {
+    consent.finishDiscardedRecording(artifacts, meetingID, startedAt);
+    co_return;
+}
+
+Task<void> removeOthers(MeetingConsentActions& consent, UUID meetingID) {
+    consent.removeOtherParticipants(meetingID);
+    co_return;
+}
+
 NotBuiltList detailPaneNotBuilt(const MeetingDetailServices& detail) {
     NotBuiltList list;
     list.hook("MeetingDetailServices.recordingGroups", detail.recordingGroups, "playback/ (42)");
@@ -89,6 +101,7 @@ WindowParts::WindowParts(AppServices& services, Platform platform)
         .clips = *clips_,
         .briefs = services.links(),
         .retention = services.retention(),
+        .consentPreferences = services.consent(),
         .choose = [this](FilePanelRequest request) { return panels_.choose(std::move(request)); },
         .chooseFiles = [this](FilePanelRequest request) { return panels_.chooseFiles(std::move(request)); },
         .extract = [this](std::filesystem::path file) { return extractWith(*indexer_, std::move(file)); },
@@ -97,11 +110,17 @@ WindowParts::WindowParts(AppServices& services, Platform platform)
                 return desktop_.open(QUrl::fromLocalFile(QString::fromStdString(file.string())).toString().toStdString());
             },
         .copyText = [this](std::string text) { desktop_.copyText(text); },
-        .alert = {}};
-    if (!partsServices.consentRemoval) {
-        detailNotBuilt_.add(NotBuiltList::Kind::service, "MeetingDetailParts.consentRemoval", "guards/ (37)");
-    }
+        .alert = {},
+        .prompts = &platform.prompts};
     parts_ = std::make_unique<MeetingDetailParts>(std::move(partsServices));
+    model_ = &model;
+    model.finishDiscardedRecording = [&consent = parts_->consent](std::vector<AudioArtifact> artifacts, UUID meetingID,
+                                                                  Timestamp startedAt) {
+        return finishDiscarded(consent, std::move(artifacts), meetingID, startedAt);
+    };
+    model.removeOtherParticipants = [&consent = parts_->consent](UUID meetingID) {
+        return removeOthers(consent, meetingID);
+    };
     MeetingDetailServices detail = parts_->services();
     detailNotBuilt_.append(detailPaneNotBuilt(detail));
     library_ = std::make_unique<LibraryWindow>(
@@ -162,7 +181,11 @@ void WindowParts::makeAsk(AppServices& services, const Platform& platform) {
         .observePlayback = hooks.observePlayback});
 }
 
-WindowParts::~WindowParts() = default;
+WindowParts::~WindowParts() {
+    // The model outlives these parts; a stop after them deletes nothing.
+    model_->finishDiscardedRecording = [](std::vector<AudioArtifact>, UUID, Timestamp) -> Task<void> { co_return; };
+    model_->removeOtherParticipants = [](UUID) -> Task<void> { co_return; };
+}
 
 MeetingConsentActions& WindowParts::consent() { return parts_->consent; }
 

@@ -20,6 +20,7 @@
 
 namespace nolt {
 
+class AppModel;
 class AppServices;
 class Defaults;
 class Desktop;
@@ -87,6 +88,8 @@ private:
     std::unique_ptr<LocalMaterialIndexer> indexer_;
     std::unique_ptr<ClipExporter> clips_;
     std::unique_ptr<MeetingDetailParts> parts_;
+    // Whose consent hooks run the parts' actions until they go.
+    AppModel* model_ = nullptr;
     std::unique_ptr<LibraryWindow> library_;
     // Watches the library window's first-run record: goes first.
     std::unique_ptr<DetailFacades> facades_;

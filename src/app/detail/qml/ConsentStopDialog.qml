@@ -1,0 +1,43 @@
+// A confirmation before a consent stop: its question, what happens, the destructive answer and
+// "Keep recording", which changes nothing.
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Nolt
+
+Dialog {
+    id: dialog
+    property string message
+    property string confirmTitle
+    signal confirmed()
+
+    parent: Overlay.overlay
+    anchors.centerIn: parent
+    modal: true
+    Accessible.name: title
+    Label {
+        text: dialog.message
+        wrapMode: Text.WordWrap
+        width: 400
+    }
+    footer: RowLayout {
+        spacing: 8
+        Item { Layout.fillWidth: true }
+        Button {
+            text: dialog.confirmTitle
+            palette.buttonText: DetailTheme.problem
+            Layout.bottomMargin: 12
+            onClicked: {
+                dialog.close()
+                dialog.confirmed()
+            }
+        }
+        Button {
+            text: "Keep recording"
+            focus: true
+            Layout.rightMargin: 12
+            Layout.bottomMargin: 12
+            onClicked: dialog.close()
+        }
+    }
+}

@@ -1,0 +1,142 @@
+// The floating recording pill: a pulsing dot (a steady pause sign while paused), the title
+// line with any problem below it, pause or resume (not during the audio check), "Stop", and
+// collapsing to the dot; dragging the pill moves it. Everything comes from the indicator.
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Nolt
+
+Window {
+    id: pill
+    required property RecordingIndicator indicator
+    readonly property bool paused: indicator.mode === "paused"
+    readonly property bool checking: indicator.mode === "audioCheck"
+    readonly property color tint: indicator.problem !== "" ? "#f28c28" : (paused ? "#8e8e93" : "#e53935")
+
+    title: "Nolt recording indicator"
+    flags: Qt.Tool | Qt.FramelessWindowHint | Qt.WindowStaysOnTopHint | Qt.WindowDoesNotAcceptFocus
+    transientParent: null
+    color: "transparent"
+    width: capsule.implicitWidth
+    height: capsule.implicitHeight
+
+    Rectangle {
+        id: capsule
+        implicitWidth: row.implicitWidth + (pill.indicator.collapsed ? 16 : 20)
+        implicitHeight: row.implicitHeight + 14
+        radius: height / 2
+        color: pill.palette.window
+        border.width: 1
+        border.color: Qt.rgba(pill.tint.r, pill.tint.g, pill.tint.b, 0.35)
+        Accessible.role: Accessible.Grouping
+        Accessible.name: pill.indicator.accessibleName
+
+        // Dragging the background moves the window.
+        MouseArea {
+            anchors.fill: parent
+            onPressed: pill.startSystemMove()
+        }
+
+        RowLayout {
+            id: row
+            anchors.centerIn: parent
+            spacing: 8
+
+            Rectangle {
+                id: dot
+                implicitWidth: 10
+                implicitHeight: 10
+                radius: pill.paused ? 0 : 5
+                color: pill.paused ? "transparent" : pill.tint
+                Label {
+                    visible: pill.paused
+                    anchors.centerIn: parent
+                    text: "\u275A\u275A"
+                    font.pixelSize: 7
+                    color: pill.tint
+                }
+                SequentialAnimation on opacity {
+                    running: !pill.paused
+                    loops: Animation.Infinite
+                    NumberAnimation { from: 1; to: 0.45; duration: 1100; easing.type: Easing.InOutQuad }
+                    NumberAnimation { from: 0.45; to: 1; duration: 1100; easing.type: Easing.InOutQuad }
+                }
+                MouseArea {
+                    anchors.fill: parent
+                    onClicked: if (pill.indicator.collapsed) pill.indicator.toggleCollapse()
+                }
+                ToolTip.visible: dotHover.hovered
+                ToolTip.text: (pill.paused ? "Nolt is paused; nothing is being recorded." : "Nolt is recording")
+                              + (pill.indicator.collapsed ? " Click to expand." : "")
+                HoverHandler { id: dotHover }
+            }
+            Button {
+                id: titleButton
+                visible: !pill.indicator.collapsed
+                flat: true
+                padding: 0
+                Accessible.name: pill.indicator.title
+                ToolTip.visible: hovered
+                ToolTip.text: "Show Nolt"
+                onClicked: pill.indicator.openNolt()
+                contentItem: ColumnLayout {
+                    spacing: 1
+                    Label {
+                        text: pill.indicator.title
+                        font.pixelSize: 12
+                        font.bold: true
+                    }
+                    Label {
+                        visible: text !== ""
+                        text: pill.indicator.problem
+                        font.pixelSize: 10
+                        color: "#f28c28"
+                    }
+                }
+                background: null
+            }
+            Button {
+                visible: !pill.indicator.collapsed && !pill.checking
+                flat: true
+                implicitWidth: 22
+                implicitHeight: 20
+                text: pill.paused ? "\u25B6" : "\u275A\u275A"
+                font.pixelSize: 10
+                Accessible.name: pill.paused ? "Resume recording" : "Pause recording"
+                ToolTip.visible: hovered
+                ToolTip.text: pill.paused ? "Resume recording (Ctrl+Shift+P)" : "Pause recording (Ctrl+Shift+P)"
+                onClicked: pill.indicator.togglePause()
+            }
+            Button {
+                id: stopButton
+                visible: !pill.indicator.collapsed
+                text: "Stop"
+                Accessible.name: pill.checking ? "Stop the audio check" : "Stop recording"
+                ToolTip.visible: hovered
+                ToolTip.text: Accessible.name
+                onClicked: pill.indicator.stop()
+                contentItem: Label {
+                    text: stopButton.text
+                    color: "white"
+                    font.pixelSize: 11
+                    font.bold: true
+                }
+                leftPadding: 10
+                rightPadding: 10
+                topPadding: 3
+                bottomPadding: 3
+                background: Rectangle { radius: height / 2; color: "#e53935" }
+            }
+            Button {
+                visible: !pill.indicator.collapsed
+                flat: true
+                text: "\u203A"
+                font.pixelSize: 12
+                Accessible.name: "Collapse to a dot"
+                ToolTip.visible: hovered
+                ToolTip.text: "Collapse to a dot"
+                onClicked: pill.indicator.toggleCollapse()
+            }
+        }
+    }
+}
