@@ -122,6 +122,7 @@ WindowParts::WindowParts(AppServices& services, Platform platform)
                                 .diagnostics = &platform.diagnostics},
         windowHooks(*parts_, services.imports()));
     detail.onboarding = &library_->onboarding;
+    detail.liveTranscript = &services.liveTranscript();
     facades_ = std::make_unique<DetailFacades>(detail, files, Locales::current());
 }
 
