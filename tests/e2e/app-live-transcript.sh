@@ -88,7 +88,7 @@ for _ in $(seq 50); do
 done
 [ "$(meeting_value 'len(m.get("momentMarkers", []))')" -ge 1 ] || fail "the pinned moment is not on the meeting"
 [ "$(meeting_value 'm["momentMarkers"][0].get("source")')" = "system" ] || fail "the pinned moment is not the call's"
-a11y wait "Pinned moment from Them" --within "$final"
+wait_for_names "Pinned moment from Them"
 took "a live moment was pinned"
 
 press "Live transcript options"

@@ -234,6 +234,7 @@ Task<void> LiveTranscriptController::stop(std::int64_t session) {
     // The drained pipelines' handoffs are already finished: the router only lets go of them.
     router_->removeAll();
     publish();
+    if (!drains_) forceStop();
     if (anyStopping()) {
         Completion<void> finished;
         finishWaiters_.push_back(finished);
@@ -246,6 +247,11 @@ Task<void> LiveTranscriptController::stop(std::int64_t session) {
         services_.loop.cancel(std::exchange(finishTimer_, 0));
     }
     if (session_ == session) tearDownAll();
+}
+
+void LiveTranscriptController::endWithoutDrain() {
+    drains_ = false;
+    if (anyStopping()) forceStop();
 }
 
 void LiveTranscriptController::forceStop() {

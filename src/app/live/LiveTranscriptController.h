@@ -102,6 +102,10 @@ public:
 
     // "Try again" (false) and "Restart live transcript" (true).
     void resume(bool restarting);
+    // The session ends: logind gives the app seconds, which the recording's own files need more
+    // than the last live words. A stop from now on, and one already draining, end the sources at
+    // once.
+    void endWithoutDrain();
 
     const Published<State>& state() const { return published_; }
     LiveTranscriptPhase phase(const AudioArtifact::Source& source) const;
@@ -152,6 +156,7 @@ private:
     MainLoop::TimerID finishTimer_ = 0;
     std::vector<Completion<void>> finishWaiters_;
     std::int64_t session_ = 0;
+    bool drains_ = true;
     // Held weakly by posted events and timers: none runs once the controller is gone.
     std::shared_ptr<LiveTranscriptController*> alive_;
 };

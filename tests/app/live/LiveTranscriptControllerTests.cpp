@@ -294,6 +294,37 @@ TEST_F(LiveControllerTest, StopDrainsTheSourcesAndGivesUpAfterTheFinishTimeout) 
     EXPECT_TRUE(controller->state().get().isRecording);
 }
 
+// 17-N3: at the session's end the live drain must not take the seconds logind gives the
+// recording's own files.
+TEST_F(LiveControllerTest, AtTheSessionsEndAStopDoesNotWaitForTheLastWords) {
+    script.holdFinish = true;
+    begin(MeetingCaptureMode::otherDevice);
+    deliver(Source::microphone, 0);
+    ASSERT_TRUE(waitFor([&] { return phase(Source::microphone) == K::live; }));
+    bool stopped = false;
+    tasks.spawn([&]() -> Task<void> {
+        co_await controller->stop(controller->session());
+        stopped = true;
+    });
+    loop.runUntilIdle();
+    ASSERT_FALSE(stopped);
+    controller->endWithoutDrain();
+    loop.runUntilIdle();
+    EXPECT_TRUE(stopped) << "a draining stop ends at once";
+    EXPECT_EQ(phase(Source::microphone), K::stopped);
+
+    begin(MeetingCaptureMode::otherDevice);
+    deliver(Source::microphone, 0);
+    ASSERT_TRUE(waitFor([&] { return phase(Source::microphone) == K::live; }));
+    stopped = false;
+    tasks.spawn([&]() -> Task<void> {
+        co_await controller->stop(controller->session());
+        stopped = true;
+    });
+    loop.runUntilIdle();
+    EXPECT_TRUE(stopped) << "a later stop does not drain";
+}
+
 // 17-N1: the engine factory of Linux answers an engine where PocketSphinx's model is installed.
 TEST(PocketSphinxLiveEngine, IsMadeWhereTheModelIsInstalled) {
     ASSERT_TRUE(PocketSphinxDecoder::hasModel(PocketSphinxDecoder::defaultModelFolder()));
