@@ -45,16 +45,35 @@ PocketSphinxDecoder::~PocketSphinxDecoder() {
     if (config_) cmd_ln_free_r(config_);
 }
 
-bool PocketSphinxDecoder::isFiller(std::string_view word) {
+namespace {
+
+// A filler ("[NOISE]", "++UH++"), a silence ("<sil>") or a sentence mark ("<s>", "</s>").
+bool isFiller(std::string_view word) {
     return word.empty() || word.front() == '<' || word.front() == '[' || word.starts_with("++");
 }
 
-std::string_view PocketSphinxDecoder::withoutPronunciation(std::string_view word) {
+// "read(2)" is the second pronunciation of "read".
+std::string_view withoutPronunciation(std::string_view word) {
     if (word.size() > 3 && word.back() == ')') {
         const std::size_t open = word.rfind('(');
         if (open != std::string_view::npos && open > 0) return word.substr(0, open);
     }
     return word;
+}
+
+}  // namespace
+
+std::vector<RecognizedWord> PocketSphinxDecoder::words(double offset) const {
+    std::vector<RecognizedWord> found;
+    for (ps_seg_t* segment = ps_seg_iter(decoder_); segment; segment = ps_seg_next(segment)) {
+        const char* word = ps_seg_word(segment);
+        if (!word || isFiller(word)) continue;
+        int first = 0;
+        int last = 0;
+        ps_seg_frames(segment, &first, &last);
+        found.push_back({std::string(withoutPronunciation(word)), offset + first / frameRate_, (last - first + 1) / frameRate_});
+    }
+    return found;
 }
 
 std::int16_t PocketSphinxDecoder::toPCM16(float sample) {

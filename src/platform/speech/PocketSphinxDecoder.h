@@ -1,7 +1,7 @@
 // One PocketSphinx decoder over Debian's US English model (acoustic model, language model and
 // pronouncing dictionary below one folder), with the settings both the file recognizer and the
-// live stream use, and the word filters they share: fillers, silences and sentence marks are
-// not words, and an alternative pronunciation ("read(2)") is reported by its word.
+// live stream use, and the words of its hypothesis as both report them: fillers, silences and
+// sentence marks are not words, and an alternative pronunciation ("read(2)") is its word.
 //
 // Loading the model takes about half a second. One thread at a time per decoder.
 #pragma once
@@ -11,7 +11,9 @@
 #include <filesystem>
 #include <memory>
 #include <string_view>
+#include <vector>
 
+#include "platform/speech/RecognizedWord.h"
 #include "platform/speech/SpeechRecognizerError.h"
 
 typedef struct cmd_ln_s cmd_ln_t;
@@ -37,9 +39,9 @@ public:
     // Frames per second of the acoustic front end, the unit of word times.
     double frameRate() const { return frameRate_; }
 
-    // A filler ("[NOISE]", "++UH++"), a silence ("<sil>") or a sentence mark ("<s>").
-    static bool isFiller(std::string_view word);
-    static std::string_view withoutPronunciation(std::string_view word);
+    // The words of the current hypothesis, fillers left out, timed from `offset` seconds (the
+    // utterance's start).
+    std::vector<RecognizedWord> words(double offset) const;
     // A sample of full scale ±1 as the decoder's 16-bit sample.
     static std::int16_t toPCM16(float sample);
 

@@ -38,23 +38,14 @@ std::expected<std::vector<RecognizedWord>, SpeechRecognizerError> PocketSphinxRe
     std::expected<PocketSphinxDecoder*, SpeechRecognizerError> made = decoder();
     if (!made) return std::unexpected(made.error());
     ps_decoder_t* ps = (*made)->get();
-    const double frameRate = (*made)->frameRate();
     std::vector<RecognizedWord> words;
 
     // Each stretch of speech between pauses is decoded as an utterance of its own, as the
     // decoder expects: one long utterance makes its search grow with the audio's length.
     std::size_t utteranceStart = 0;
     auto collect = [&] {
-        const double offset = static_cast<double>(utteranceStart) / kSampleRate;
-        for (ps_seg_t* segment = ps_seg_iter(ps); segment; segment = ps_seg_next(segment)) {
-            const char* word = ps_seg_word(segment);
-            if (!word || PocketSphinxDecoder::isFiller(word)) continue;
-            int first = 0;
-            int last = 0;
-            ps_seg_frames(segment, &first, &last);
-            words.push_back({std::string(PocketSphinxDecoder::withoutPronunciation(word)), offset + first / frameRate,
-                             (last - first + 1) / frameRate});
-        }
+        std::vector<RecognizedWord> heard = (*made)->words(static_cast<double>(utteranceStart) / kSampleRate);
+        words.insert(words.end(), std::make_move_iterator(heard.begin()), std::make_move_iterator(heard.end()));
     };
     auto failed = [](const char* step) {
         return std::unexpected(SpeechRecognizerError{SpeechRecognizerError::Kind::failed, step});

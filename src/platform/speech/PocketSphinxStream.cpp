@@ -22,23 +22,15 @@ PocketSphinxStream::~PocketSphinxStream() {
 }
 
 std::optional<PocketSphinxStream::Result> PocketSphinxStream::hypothesis(bool isFinal) const {
-    ps_decoder_t* ps = decoder_->get();
-    const double frameRate = decoder_->frameRate();
-    Result result{.start = clock_, .end = clock_, .isFinal = isFinal};
-    bool any = false;
-    for (ps_seg_t* segment = ps_seg_iter(ps); segment; segment = ps_seg_next(segment)) {
-        const char* word = ps_seg_word(segment);
-        if (!word || PocketSphinxDecoder::isFiller(word)) continue;
-        int first = 0;
-        int last = 0;
-        ps_seg_frames(segment, &first, &last);
-        if (!any) result.start = utteranceStart_ + first / frameRate;
-        result.end = utteranceStart_ + (last + 1) / frameRate;
-        if (any) result.text += ' ';
-        result.text += PocketSphinxDecoder::withoutPronunciation(word);
-        any = true;
+    const std::vector<RecognizedWord> words = decoder_->words(utteranceStart_);
+    if (words.empty()) return std::nullopt;
+    Result result{.start = words.front().startSeconds,
+                  .end = words.back().startSeconds + words.back().durationSeconds,
+                  .isFinal = isFinal};
+    for (const RecognizedWord& word : words) {
+        if (!result.text.empty()) result.text += ' ';
+        result.text += word.text;
     }
-    if (!any) return std::nullopt;
     result.end = std::max(result.end, result.start);
     return result;
 }

@@ -127,6 +127,21 @@ protected:
         return done();
     }
     K phase(const Source& source) const { return controller->phase(source).kind; }
+    // A recording on another device whose microphone's recognizer has started.
+    void beginLiveMicrophone() {
+        begin(MeetingCaptureMode::otherDevice);
+        deliver(Source::microphone, 0);
+        ASSERT_TRUE(waitFor([&] { return phase(Source::microphone) == K::live; }));
+    }
+    // Stops the recording in a task of its own, which sets `stopped` once the stop returns.
+    void stopInTask(bool& stopped) {
+        stopped = false;
+        tasks.spawn([&]() -> Task<void> {
+            co_await controller->stop(controller->session());
+            stopped = true;
+        });
+        loop.runUntilIdle();
+    }
 
     ManualClock clock{Timestamp(1000), 50};
     ManualLoop loop{clock};
@@ -258,28 +273,17 @@ TEST_F(LiveControllerTest, DropsWhileStartingAreCountedAndDropsOnTwoChecksWhileL
 }
 
 TEST_F(LiveControllerTest, StopDrainsTheSourcesAndGivesUpAfterTheFinishTimeout) {
-    begin(MeetingCaptureMode::otherDevice);
-    deliver(Source::microphone, 0);
-    ASSERT_TRUE(waitFor([&] { return phase(Source::microphone) == K::live; }));
+    beginLiveMicrophone();
     bool stopped = false;
-    tasks.spawn([&]() -> Task<void> {
-        co_await controller->stop(controller->session());
-        stopped = true;
-    });
+    stopInTask(stopped);
     ASSERT_TRUE(waitFor([&] { return stopped; }));
     EXPECT_EQ(phase(Source::microphone), K::stopped);
     EXPECT_EQ(controller->rows().back().text, "last");
 
     // A pipeline that never finishes is forced to stopped after 5 s.
     script.holdFinish = true;
-    begin(MeetingCaptureMode::otherDevice);
-    deliver(Source::microphone, 0);
-    ASSERT_TRUE(waitFor([&] { return phase(Source::microphone) == K::live; }));
-    stopped = false;
-    tasks.spawn([&]() -> Task<void> {
-        co_await controller->stop(controller->session());
-        stopped = true;
-    });
+    beginLiveMicrophone();
+    stopInTask(stopped);
     loop.runUntilIdle();
     EXPECT_FALSE(stopped);
     loop.advance(4.9);
@@ -298,14 +302,9 @@ TEST_F(LiveControllerTest, StopDrainsTheSourcesAndGivesUpAfterTheFinishTimeout) 
 // recording's own files.
 TEST_F(LiveControllerTest, AtTheSessionsEndAStopDoesNotWaitForTheLastWords) {
     script.holdFinish = true;
-    begin(MeetingCaptureMode::otherDevice);
-    deliver(Source::microphone, 0);
-    ASSERT_TRUE(waitFor([&] { return phase(Source::microphone) == K::live; }));
+    beginLiveMicrophone();
     bool stopped = false;
-    tasks.spawn([&]() -> Task<void> {
-        co_await controller->stop(controller->session());
-        stopped = true;
-    });
+    stopInTask(stopped);
     loop.runUntilIdle();
     ASSERT_FALSE(stopped);
     controller->endWithoutDrain();
@@ -313,14 +312,8 @@ TEST_F(LiveControllerTest, AtTheSessionsEndAStopDoesNotWaitForTheLastWords) {
     EXPECT_TRUE(stopped) << "a draining stop ends at once";
     EXPECT_EQ(phase(Source::microphone), K::stopped);
 
-    begin(MeetingCaptureMode::otherDevice);
-    deliver(Source::microphone, 0);
-    ASSERT_TRUE(waitFor([&] { return phase(Source::microphone) == K::live; }));
-    stopped = false;
-    tasks.spawn([&]() -> Task<void> {
-        co_await controller->stop(controller->session());
-        stopped = true;
-    });
+    beginLiveMicrophone();
+    stopInTask(stopped);
     loop.runUntilIdle();
     EXPECT_TRUE(stopped) << "a later stop does not drain";
 }
