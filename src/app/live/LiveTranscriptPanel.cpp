@@ -12,8 +12,10 @@ namespace LiveTranscriptPanel {
 
 double meetingOffset(const std::optional<Timestamp>& meetingStart, const std::optional<Timestamp>& sessionStart) {
     if (!meetingStart || !sessionStart) return 0;
-    return std::max(0.0, *sessionStart - *meetingStart);
+    return *sessionStart - *meetingStart;
 }
+
+double meetingSeconds(const LiveTranscriptRow& row, double offset) { return std::max(0.0, offset + row.start); }
 
 std::string spokenClock(double seconds) {
     const std::optional<std::int64_t> whole = AudioTimeText::integer(seconds);
@@ -28,7 +30,7 @@ std::string spokenClock(double seconds) {
 bool isPinned(const LiveTranscriptRow& row, const Meeting& meeting, double offset) {
     const std::optional<AudioArtifact::Source> source =
         row.kind == LiveTranscriptRow::Kind::passage ? row.source : std::nullopt;
-    const double at = offset + row.start;
+    const double at = meetingSeconds(row, offset);
     return std::ranges::any_of(meeting.momentMarkers, [&](const MomentMarker& marker) {
         return marker.source == source && std::abs(marker.meetingSeconds - at) < 0.5;
     });
@@ -43,7 +45,7 @@ std::vector<LivePanelRow> rows(const std::vector<LiveTranscriptRow>& live, const
     for (const LiveTranscriptRow& row : live) {
         LivePanelRow panel{.row = row};
         if (row.kind == LiveTranscriptRow::Kind::passage && row.source) {
-            const double time = offset + row.start;
+            const double time = meetingSeconds(row, offset);
             panel.speaker = SpeakerRoster::trackName(row.source->rawValue, meeting.speakers,
                                                      yourName ? std::optional<std::string_view>(*yourName) : std::nullopt,
                                                      mixed);

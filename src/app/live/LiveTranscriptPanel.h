@@ -28,8 +28,11 @@ struct LivePanelRow {
 
 namespace LiveTranscriptPanel {
 
-// Seconds from the meeting's start to the live session's, at least 0; 0 when either is unknown.
+// Seconds from the meeting's start to the live session's (below 0 when the capture started
+// first); 0 when either is unknown.
 double meetingOffset(const std::optional<Timestamp>& meetingStart, const std::optional<Timestamp>& sessionStart);
+// A live row's time on the meeting clock, never before its start: where a pin puts its marker.
+double meetingSeconds(const LiveTranscriptRow& row, double offset);
 // "45 seconds", "1 minute 1 second", "Time unavailable".
 std::string spokenClock(double seconds);
 // A marker of the row's source (none for a notice) within 0.5 s of the row's meeting time.

@@ -26,6 +26,13 @@ TEST(LiveTranscriptPanel, APassageIsPinnedByAMarkerOfItsSourceWithinHalfASecond)
         EXPECT_EQ(rows[0].pinned, c.pinned) << c.seconds;
         EXPECT_EQ(rows[0].pinName, c.pinned ? "Pinned moment from Them" : "Pin this moment from Them");
     }
+    // A capture that started before the meeting's recorded start: the marker a pin makes is
+    // clamped to the meeting's start as the row's time is, and still pins it.
+    meeting.startedAt = Timestamp(1010.8);
+    meeting.momentMarkers = {MomentMarker{.meetingSeconds = 4.2, .source = Source::system}};
+    EXPECT_TRUE(LiveTranscriptPanel::rows({row}, meeting, std::nullopt, session)[0].pinned);
+    meeting.startedAt = Timestamp(1000);
+
     const std::vector<LivePanelRow> rows = LiveTranscriptPanel::rows({row}, meeting, std::nullopt, session);
     EXPECT_EQ(rows[0].speaker, "Them");
     EXPECT_EQ(rows[0].time, "00:15");
