@@ -1,8 +1,9 @@
 // Converts PCM buffers of one input format (rate, channel count, layout) to 32-bit float
-// planes at 48 kHz with one or two channels, over libswresample. Kept while the input format
+// planes at an output rate (48 kHz for the segment files, 16 kHz for live recognition) with one
+// or two channels, over libswresample. Kept while the input format
 // stays the same, so the resampler's state carries over from one buffer to the next; what it
 // cannot emit yet it keeps for the next buffer. Three or more channels are mixed down.
-// Internal to nolt-segments; one thread at a time.
+// One thread at a time.
 #pragma once
 
 #include <cstdint>
@@ -22,9 +23,9 @@ public:
     // Room for the resampler's own delay beyond the exact resampled length.
     static constexpr std::int64_t kHeadroomFrames = 64;
 
-    // A converter from the format of `input` to `outputChannels` channels at 48 kHz.
-    [[nodiscard]] static std::expected<std::unique_ptr<SampleRateConverter>, std::string> make(const PCMBuffer& input,
-                                                                                int outputChannels);
+    // A converter from the format of `input` to `outputChannels` channels at `outputRate`.
+    [[nodiscard]] static std::expected<std::unique_ptr<SampleRateConverter>, std::string> make(
+        const PCMBuffer& input, int outputChannels, int outputRate = kOutputRate);
 
     // Whether `buffer` is in the format this converter takes.
     bool accepts(const PCMBuffer& buffer) const { return buffer.sameFormat(format_); }
@@ -34,13 +35,16 @@ public:
     const float* plane(int channel) const { return output_.data() + static_cast<std::size_t>(channel) * capacity_; }
 
     // The output capacity for `frames` input frames at `rate`.
-    static std::int64_t capacityFor(std::int64_t frames, double rate);
+    static std::int64_t capacityFor(std::int64_t frames, double rate, int outputRate = kOutputRate);
+    int outputRate() const { return rate_; }
 
 private:
-    SampleRateConverter(PCMBuffer format, int outputChannels) : format_(std::move(format)), channels_(outputChannels) {}
+    SampleRateConverter(PCMBuffer format, int outputChannels, int outputRate)
+        : format_(std::move(format)), channels_(outputChannels), rate_(outputRate) {}
 
     PCMBuffer format_;
     int channels_;
+    int rate_;
     ffmpeg::Resampler resampler_;
     std::vector<float> output_;
     std::size_t capacity_ = 0;

@@ -21,6 +21,7 @@
 #include "app/detail/PassageRepairSheet.h"
 #include "app/guards/MeetingConsentActions.h"
 #include "app/library/MainWindowState.h"
+#include "app/live/LiveTranscriptController.h"
 #include "app/pipeline/AppModel.h"
 #include "app/review/EvidenceActions.h"
 #include "app/pipeline/MeetingFiles.h"
@@ -71,6 +72,9 @@ struct MeetingDetailServices {
     // The first run's record, whose demo meetings show the demo banner and tour; none: no
     // meeting is a demo (the views' tests).
     OnboardingController* onboarding = nullptr;
+    // The live transcript of the meeting being recorded; none: the pane never shows it (the
+    // views' tests).
+    LiveTranscriptController* liveTranscript = nullptr;
 };
 
 }  // namespace nolt

@@ -44,8 +44,6 @@ public:
     void changeCaptureMode(MeetingCaptureMode mode, const UUID& meetingID);
     // Keeps the moment of a live row on the meeting; nothing before the first session.
     void pinMoment(const LiveTranscriptRow& row, const UUID& meetingID);
-    // Switches live transcription on, its model being ready.
-    void enable() { services_.transcript.setEnabled(true); }
 
 private:
     // The live speaker source of a capture mode: the microphone only for otherDevice.

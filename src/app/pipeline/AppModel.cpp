@@ -247,11 +247,6 @@ std::string AppModel::liveTranscriptLocale(const std::optional<UUID>& meetingID)
     return language.storageValue();
 }
 
-void AppModel::downloadLiveTranscriptModel() {
-    speechAnalyzer_->prepare(liveTranscriptLocale(activeID.get()));
-    if (speechAnalyzer_->state.get().kind == SystemSpeechModelState::Kind::ready) services_.live.enable();
-}
-
 void AppModel::changeLiveCaptureMode(MeetingCaptureMode mode, const UUID& meetingID) {
     if (!activeID.get()) refreshAudioRoute();
     services_.store.modify(

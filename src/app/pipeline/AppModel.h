@@ -316,8 +316,8 @@ public:
     // Saves the meeting's capture mode as the setup's and the remembered choice; the recording
     // of that meeting, when it runs, switches its live side.
     void changeLiveCaptureMode(MeetingCaptureMode mode, const UUID& meetingID);
-    // Prepares the live transcript's model, and switches live transcription on once it is ready.
-    void downloadLiveTranscriptModel();
+    // Keeps the moment of a live row on the meeting being recorded, as a moment marker.
+    void pinLiveMoment(const LiveTranscriptRow& row, const UUID& meetingID) { services_.live.pinMoment(row, meetingID); }
     SystemSpeechModel& speechAnalyzer() { return *speechAnalyzer_; }
 
 

@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 
+#include "app/live/LiveTranscriptController.h"
 #include "app/speech/LocalSpeakerDiarizer.h"
 #include "core/capture/AudioFileOpener.h"
 #include "platform/audio/AudioPlayer.h"
@@ -34,6 +35,9 @@ struct AppDevices {
     std::unique_ptr<SpeechRecognizer> recognizer;
     std::unique_ptr<NeuralSpeechEngine> neuralSpeech;
     LocalSpeakerDiarizer::EngineMaker speakerEngines;
+    // The live transcript's engine for a language; it answers none where this computer has no
+    // live recognizer.
+    LiveTranscriptController::MakeEngine liveEngines;
     // The saved-audio player, and a player of its own for each test track the audio check
     // plays back.
     std::unique_ptr<AudioPlayer> player;

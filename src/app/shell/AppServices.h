@@ -36,7 +36,7 @@
 #include "app/calendar/MeetingNudges.h"
 #include "app/guards/ConsentPreferencesStore.h"
 #include "app/live/NoLiveSpeakerGuesses.h"
-#include "app/live/NoLiveTranscription.h"
+#include "app/live/LiveTranscriptController.h"
 #include "app/pipeline/AIClientService.h"
 #include "app/pipeline/AppModel.h"
 #include "app/pipeline/LocalAIEngines.h"
@@ -108,6 +108,7 @@ public:
     HTTPTransport& http() { return *platform_.devices.http; }
     LocalAIEngines& engines() { return engines_; }
     SavedAudioPlayback& playback() { return playback_; }
+    LiveTranscriptController& liveTranscript() { return liveTranscript_; }
     MeetingBriefActions& links() { return links_; }
     MeetingNudges& nudges() { return nudges_; }
     SpeechModelPreparation& speechModels() { return speechModels_; }
@@ -161,8 +162,7 @@ private:
     SavedAudioPlayback playback_;
     PassageIssues passageIssues_;
     ImportCenter imports_;
-    // This computer has no live recognizer yet: a recording starts nothing live.
-    NoLiveTranscription noLiveTranscript_;
+    LiveTranscriptController liveTranscript_;
     NoLiveSpeakerGuesses noLiveSpeakers_;
     LiveRecording live_;
     AppModel model_;

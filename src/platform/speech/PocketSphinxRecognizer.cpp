@@ -9,47 +9,11 @@
 
 #include "core/base/MutexLock.h"
 #include "core/text/Locales.h"
+#include "platform/speech/PocketSphinxDecoder.h"
 
 namespace nolt {
 
-struct PocketSphinxRecognizer::Decoder {
-    cmd_ln_t* config = nullptr;
-    ps_decoder_t* decoder = nullptr;
-    // Frames per second of the acoustic front end, the unit of word times.
-    double frameRate = 100;
-
-    ~Decoder() {
-        if (decoder) ps_free(decoder);
-        if (config) cmd_ln_free_r(config);
-    }
-};
-
-namespace {
-
-// A filler ("[NOISE]", "++UH++"), a silence ("<sil>") or a sentence mark ("<s>", "</s>").
-bool isFiller(std::string_view word) {
-    return word.empty() || word.front() == '<' || word.front() == '[' || word.starts_with("++");
-}
-
-// "read(2)" is the second pronunciation of "read".
-std::string_view withoutPronunciation(std::string_view word) {
-    if (word.size() > 3 && word.back() == ')') {
-        const std::size_t open = word.rfind('(');
-        if (open != std::string_view::npos && open > 0) return word.substr(0, open);
-    }
-    return word;
-}
-
-std::int16_t toPCM16(float sample) {
-    const float scaled = std::clamp(sample, -1.0f, 1.0f) * 32767.0f;
-    return static_cast<std::int16_t>(std::lrint(scaled));
-}
-
-}  // namespace
-
-std::filesystem::path PocketSphinxRecognizer::defaultModelFolder() {
-    return std::filesystem::path(NOLT_POCKETSPHINX_MODEL_DIR) / "en-us";
-}
+std::filesystem::path PocketSphinxRecognizer::defaultModelFolder() { return PocketSphinxDecoder::defaultModelFolder(); }
 
 PocketSphinxRecognizer::PocketSphinxRecognizer(std::filesystem::path modelFolder)
     : modelFolder_(std::move(modelFolder)) {}
@@ -60,53 +24,28 @@ bool PocketSphinxRecognizer::supportsLocale(std::string_view localeIdentifier) c
     return Locales::languageCode(localeIdentifier) == "en";
 }
 
-std::expected<PocketSphinxRecognizer::Decoder*, SpeechRecognizerError> PocketSphinxRecognizer::decoder() {
+std::expected<PocketSphinxDecoder*, SpeechRecognizerError> PocketSphinxRecognizer::decoder() {
     if (decoder_) return decoder_.get();
-    const std::filesystem::path acoustic = modelFolder_ / "en-us";
-    const std::filesystem::path language = modelFolder_ / "en-us.lm.bin";
-    const std::filesystem::path dictionary = modelFolder_ / "cmudict-en-us.dict";
-    std::error_code error;
-    if (!std::filesystem::is_directory(acoustic, error) || !std::filesystem::is_regular_file(language, error) ||
-        !std::filesystem::is_regular_file(dictionary, error)) {
-        return std::unexpected(SpeechRecognizerError{SpeechRecognizerError::Kind::modelMissing, modelFolder_.string()});
-    }
-    auto made = std::make_unique<Decoder>();
-    // The first search pass alone, with phone lookahead and a bound on active models: the
-    // second passes cost more than they gain on meeting speech.
-    made->config = cmd_ln_init(nullptr, ps_args(), TRUE, "-hmm", acoustic.c_str(), "-lm", language.c_str(), "-dict",
-                               dictionary.c_str(), "-logfn", "/dev/null", "-fwdflat", "no", "-bestpath", "no",
-                               "-pl_window", "10", "-maxhmmpf", "3000", nullptr);
-    if (!made->config) return std::unexpected(SpeechRecognizerError{SpeechRecognizerError::Kind::failed, "configuration"});
-    made->decoder = ps_init(made->config);
-    if (!made->decoder) return std::unexpected(SpeechRecognizerError{SpeechRecognizerError::Kind::failed, "model load"});
-    made->frameRate = std::max(1, static_cast<int>(cmd_ln_int32_r(made->config, "-frate")));
-    decoder_ = std::move(made);
+    std::expected<std::unique_ptr<PocketSphinxDecoder>, SpeechRecognizerError> made = PocketSphinxDecoder::load(modelFolder_);
+    if (!made) return std::unexpected(made.error());
+    decoder_ = std::move(*made);
     return decoder_.get();
 }
 
 std::expected<std::vector<RecognizedWord>, SpeechRecognizerError> PocketSphinxRecognizer::recognize(
     std::span<const float> samples, std::span<const std::string>) {
     MutexLock lock(mutex_);
-    std::expected<Decoder*, SpeechRecognizerError> made = decoder();
+    std::expected<PocketSphinxDecoder*, SpeechRecognizerError> made = decoder();
     if (!made) return std::unexpected(made.error());
-    ps_decoder_t* ps = (*made)->decoder;
-    const double frameRate = (*made)->frameRate;
+    ps_decoder_t* ps = (*made)->get();
     std::vector<RecognizedWord> words;
 
     // Each stretch of speech between pauses is decoded as an utterance of its own, as the
     // decoder expects: one long utterance makes its search grow with the audio's length.
     std::size_t utteranceStart = 0;
     auto collect = [&] {
-        const double offset = static_cast<double>(utteranceStart) / kSampleRate;
-        for (ps_seg_t* segment = ps_seg_iter(ps); segment; segment = ps_seg_next(segment)) {
-            const char* word = ps_seg_word(segment);
-            if (!word || isFiller(word)) continue;
-            int first = 0;
-            int last = 0;
-            ps_seg_frames(segment, &first, &last);
-            words.push_back({std::string(withoutPronunciation(word)), offset + first / frameRate,
-                             (last - first + 1) / frameRate});
-        }
+        std::vector<RecognizedWord> heard = (*made)->words(static_cast<double>(utteranceStart) / kSampleRate);
+        words.insert(words.end(), std::make_move_iterator(heard.begin()), std::make_move_iterator(heard.end()));
     };
     auto failed = [](const char* step) {
         return std::unexpected(SpeechRecognizerError{SpeechRecognizerError::Kind::failed, step});
@@ -119,7 +58,7 @@ std::expected<std::vector<RecognizedWord>, SpeechRecognizerError> PocketSphinxRe
     for (std::size_t at = 0; at < samples.size(); at += kBlock) {
         const std::size_t count = std::min(kBlock, samples.size() - at);
         std::transform(samples.begin() + static_cast<std::ptrdiff_t>(at),
-                       samples.begin() + static_cast<std::ptrdiff_t>(at + count), block.begin(), toPCM16);
+                       samples.begin() + static_cast<std::ptrdiff_t>(at + count), block.begin(), PocketSphinxDecoder::toPCM16);
         if (ps_process_raw(ps, block.data(), count, FALSE, FALSE) < 0) {
             ps_end_utt(ps);
             return failed("decode");

@@ -13,6 +13,7 @@
 #include <memory>
 
 #include "core/base/Mutex.h"
+#include "platform/speech/PocketSphinxDecoder.h"
 #include "platform/speech/SpeechRecognizer.h"
 
 namespace nolt {
@@ -33,13 +34,11 @@ public:
         std::span<const float> samples, std::span<const std::string> hints) override;
 
 private:
-    struct Decoder;
-
-    [[nodiscard]] std::expected<Decoder*, SpeechRecognizerError> decoder() REQUIRES(mutex_);
+    [[nodiscard]] std::expected<PocketSphinxDecoder*, SpeechRecognizerError> decoder() REQUIRES(mutex_);
 
     std::filesystem::path modelFolder_;
     Mutex mutex_;
-    std::unique_ptr<Decoder> decoder_ GUARDED_BY(mutex_);
+    std::unique_ptr<PocketSphinxDecoder> decoder_ GUARDED_BY(mutex_);
 };
 
 }  // namespace nolt

@@ -122,11 +122,5 @@ TEST_F(LiveTest, ChangingTheCaptureModeSavesItAndSwitchesOnlyTheRecordingsContro
     EXPECT_EQ(liveSpeakers.switched, std::vector<Source>{Source::system});
 }
 
-TEST_F(LiveTest, TheLiveModelCannotBeMadeReadyHereSoTheSwitchStays) {
-    model->downloadLiveTranscriptModel();
-    EXPECT_EQ(model->speechAnalyzer().state.get().kind, SystemSpeechModelState::Kind::unavailable);
-    EXPECT_TRUE(live.switches.empty());
-}
-
 }  // namespace
 }  // namespace nolt::test

@@ -11,6 +11,8 @@ Item {
     property string meetingID: ""
     readonly property MeetingDetailFacade detail: App.meetingDetail
     readonly property detailLayoutValue layoutInfo: pane.detail.layout
+    // The meeting is being recorded with a live transcript: its panel takes the transcript's place.
+    readonly property bool showsLive: pane.detail.live !== null && pane.detail.live.shown
 
     objectName: "meetingDetailPane"
     onMeetingIDChanged: pane.detail.meetingID = pane.meetingID
@@ -104,7 +106,7 @@ Item {
                 SplitView.minimumWidth: 300
                 SplitView.preferredWidth: pane.width * 0.5
                 // Alone, the notes take the whole width.
-                SplitView.fillWidth: !pane.detail.showTranscript
+                SplitView.fillWidth: !pane.detail.showTranscript && !pane.showsLive
                 NotesWorkspaceView {
                     anchors.fill: parent
                     anchors.rightMargin: 12
@@ -112,12 +114,20 @@ Item {
             }
             Item {
                 objectName: "transcriptColumn"
-                visible: pane.detail.showTranscript
+                visible: pane.detail.showTranscript || pane.showsLive
                 SplitView.minimumWidth: 300
-                SplitView.fillWidth: pane.detail.showTranscript
+                SplitView.fillWidth: pane.detail.showTranscript || pane.showsLive
                 TranscriptPaneView {
                     anchors.fill: parent
                     anchors.leftMargin: 12
+                    visible: !pane.showsLive
+                }
+                Loader {
+                    anchors.fill: parent
+                    anchors.leftMargin: 12
+                    active: pane.showsLive
+                    visible: active
+                    sourceComponent: LiveTranscriptPanel {}
                 }
             }
         }

@@ -281,11 +281,4 @@ ColumnLayout {
             }
         }
     }
-
-    Label {
-        text: "Live transcript is not available in this version."
-        visible: column.detail.status.hasLiveLine
-        font.pixelSize: DetailTheme.captionSize
-        color: DetailTheme.secondaryText
-    }
 }

@@ -354,6 +354,20 @@ MeetingDetailFacade::MeetingDetailFacade(MeetingDetailServices services, std::st
       pinned_(this),
       demoTour_(services_.onboarding ? std::make_unique<DemoTourFacade>(services_, actions_, *services_.onboarding)
                                      : nullptr) {
+    if (services_.liveTranscript) {
+        AppModel& model = services_.model;
+        live_ = std::make_unique<LiveTranscriptFacade>(LiveTranscriptFacade::Services{
+            .loop = services_.loop,
+            .live = *services_.liveTranscript,
+            .store = services_.store,
+            .recording = model.activeID,
+            .remembersChoice = model.rememberRecordingChoice,
+            .pin = [&model](const LiveTranscriptRow& row, const UUID& id) { model.pinLiveMoment(row, id); },
+            .changeCaptureMode = [&model](MeetingCaptureMode mode, const UUID& id) { model.changeLiveCaptureMode(mode, id); },
+            .changeRemembersChoice = [&model](bool remember, const UUID& id) {
+                model.changeRememberRecordingChoice(remember, id);
+            }});
+    }
     subscribe();
 }
 
@@ -420,6 +434,7 @@ void MeetingDetailFacade::setMeetingID(const QString& text) {
     const std::optional<UUID> parsed = uuid(text);
     if (parsed == meetingID_) return;
     meetingID_ = parsed;
+    if (live_) live_->setMeetingID(text);
     shownNotes_.reset();
     // A recap copied for the meeting shown before is not copied for this one.
     services_.window.recapCopiedID.set(std::nullopt);

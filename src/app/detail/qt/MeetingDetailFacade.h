@@ -35,6 +35,7 @@
 #include "app/base/Subscriptions.h"
 #include "app/detail/MeetingDetailActions.h"
 #include "app/detail/MeetingDetailPresenter.h"
+#include "app/live/qt/LiveTranscriptFacade.h"
 
 namespace nolt {
 
@@ -62,6 +63,8 @@ class MeetingDetailFacade : public QObject {
     Q_PROPERTY(nolt::PinnedMomentListModel* pinned READ pinned CONSTANT)
     // Null without the first run's record.
     Q_PROPERTY(nolt::DemoTourFacade* demoTour READ demoTour CONSTANT)
+    // Null without a live transcript.
+    Q_PROPERTY(nolt::LiveTranscriptFacade* live READ live CONSTANT)
     // The main window's pane state.
     Q_PROPERTY(QString notesPane READ notesPane WRITE setNotesPane NOTIFY paneStateChanged)
     Q_PROPERTY(QString transcriptQuery READ transcriptQuery WRITE setTranscriptQuery NOTIFY paneStateChanged)
@@ -99,6 +102,7 @@ public:
     MaterialListModel* materials() { return &materials_; }
     PinnedMomentListModel* pinned() { return &pinned_; }
     DemoTourFacade* demoTour() { return demoTour_.get(); }
+    LiveTranscriptFacade* live() { return live_.get(); }
     // A passage's Report issue menu: the problems it can be reported for, in order, keyed by
     // their index, then "export" (the clip export, enabled while its audio is `available`).
     Q_INVOKABLE QList<nolt::ActionEntry> reportItems(bool available) const;
@@ -250,6 +254,7 @@ private:
     MaterialListModel materials_;
     PinnedMomentListModel pinned_;
     std::unique_ptr<DemoTourFacade> demoTour_;
+    std::unique_ptr<LiveTranscriptFacade> live_;
     Subscriptions subscriptions_;
 };
 

@@ -311,6 +311,7 @@ void AppComposition::Parts::handle(const LaunchRequest& launch) {
 }
 
 void AppComposition::Parts::endSession() {
+    if (services) services->liveTranscript().endWithoutDrain();
     quitting->sessionEnding();
     quitting->requestQuit();
 }

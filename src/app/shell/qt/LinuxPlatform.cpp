@@ -4,6 +4,7 @@
 
 #include <QDBusConnection>
 
+#include "app/live/PocketSphinxLiveEngine.h"
 #include "core/storage/SystemServices.h"
 #include "platform/audio/AbsentAudioSystem.h"
 #include "platform/audio/PulseAudioSystem.h"
@@ -68,6 +69,10 @@ AppDevices LinuxPlatform::connect(FileSystem& files, Trash& trash, DiagnosticLog
             .recognizer = std::make_unique<PocketSphinxRecognizer>(),
             .neuralSpeech = std::make_unique<WhisperSpeechEngine>(),
             .speakerEngines = speakerEngine,
+            .liveEngines =
+                [](std::string_view locale) {
+                    return PocketSphinxLiveEngine::make(std::string(locale), PocketSphinxDecoder::defaultModelFolder());
+                },
             .player = std::make_unique<MediaAudioPlayer>(),
             .makePlayer = [] { return std::make_unique<MediaAudioPlayer>(); },
             .desktop = std::make_unique<LinuxDesktop>(trash),

@@ -139,6 +139,7 @@ WindowParts::WindowParts(AppServices& services, Platform platform)
                                 .diagnostics = &platform.diagnostics},
         parts_->windowHooks());
     detail.onboarding = &library_->onboarding;
+    detail.liveTranscript = &services.liveTranscript();
     facades_ = std::make_unique<DetailFacades>(detail, files, Locales::current());
     imports_ = std::make_unique<ImportCenterFacade>(services.imports(), services.store(), platform.loop,
                                                     QDir::homePath().toStdString());

@@ -1,0 +1,52 @@
+// The bounded queue between the capture and one live consumer. The capture's offer() never
+// waits for the consumer: when `capacity` chunks already wait, the oldest is dropped and
+// counted. finish() lets the consumer take what waits and then see the end; offers after it are
+// refused (and still counted as offered).
+//
+// Threads: offer() on the capture's queue, take() on the one consumer's thread, counts() and
+// finish() on any; one short lock guards the queue and the counts.
+#pragma once
+
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <mutex>
+#include <optional>
+
+#include "app/live/LiveAudioChunk.h"
+
+namespace nolt {
+
+class LiveAudioHandoff {
+public:
+    struct Counts {
+        std::int64_t offered = 0;
+        std::int64_t dropped = 0;
+        double droppedSeconds = 0;
+        std::int64_t maxQueued = 0;
+
+        bool operator==(const Counts&) const = default;
+    };
+
+    // A capacity below 1 is 1.
+    explicit LiveAudioHandoff(std::int64_t capacity);
+    LiveAudioHandoff(const LiveAudioHandoff&) = delete;
+    LiveAudioHandoff& operator=(const LiveAudioHandoff&) = delete;
+
+    std::int64_t capacity() const { return capacity_; }
+    void offer(LiveAudioChunk chunk);
+    // The next chunk, waiting for one; none once finished and drained.
+    std::optional<LiveAudioChunk> take();
+    void finish();
+    Counts counts() const;
+
+private:
+    const std::int64_t capacity_;
+    mutable std::mutex mutex_;
+    std::condition_variable ready_;
+    std::deque<LiveAudioChunk> queue_;
+    bool finished_ = false;
+    Counts counts_;
+};
+
+}  // namespace nolt

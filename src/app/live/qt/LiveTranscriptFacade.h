@@ -1,0 +1,101 @@
+// The QML face of the live transcript panel (App.meetingDetail.live): whether the shown meeting
+// is the one being recorded with a live recognizer on this computer, the status line with its
+// one action, the options menu's two items, the call location and its remembered choice, and
+// the rows. Everything is worked out again after a change of the controller, the store or the
+// recording, at most once per turn of the event loop.
+//
+// Threads: the main thread. The services must outlive the facade.
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <QtQml/qqmlregistration.h>
+
+#include <functional>
+#include <optional>
+
+#include "app/live/qt/LiveRowListModel.h"
+#include "app/base/Subscriptions.h"
+#include "app/live/LiveTranscriptController.h"
+#include "app/store/MeetingStore.h"
+#include "core/async/MainLoop.h"
+
+namespace nolt {
+
+class LiveTranscriptFacade : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Reached through App.meetingDetail.live.")
+    Q_PROPERTY(QString meetingID READ meetingID WRITE setMeetingID NOTIFY changed)
+    // The panel takes the transcript column's place.
+    Q_PROPERTY(bool shown READ shown NOTIFY changed)
+    Q_PROPERTY(QString statusText READ statusText NOTIFY changed)
+    // "progress", "live", "paused" or "off".
+    Q_PROPERTY(QString indicator READ indicator NOTIFY changed)
+    // "none", "tryAgain" or "turnOn".
+    Q_PROPERTY(QString action READ action NOTIFY changed)
+    // The options menu reads "Turn on live transcript" (else "Turn off live transcript").
+    Q_PROPERTY(bool offersTurnOn READ offersTurnOn NOTIFY changed)
+    Q_PROPERTY(bool canRestart READ canRestart NOTIFY changed)
+    Q_PROPERTY(bool listening READ listening NOTIFY changed)
+    Q_PROPERTY(bool otherDevice READ otherDevice NOTIFY changed)
+    Q_PROPERTY(bool remembersChoice READ remembersChoice NOTIFY changed)
+    Q_PROPERTY(nolt::LiveRowListModel* rows READ rows CONSTANT)
+
+public:
+    struct Services {
+        MainLoop& loop;
+        LiveTranscriptController& live;
+        MeetingStore& store;
+        // The meeting being recorded, and whether its capture mode becomes the remembered choice.
+        const Published<std::optional<UUID>>& recording;
+        const Published<bool>& remembersChoice;
+        std::function<void(const LiveTranscriptRow&, const UUID&)> pin;
+        std::function<void(MeetingCaptureMode, const UUID&)> changeCaptureMode;
+        std::function<void(bool, const UUID&)> changeRemembersChoice;
+    };
+
+    explicit LiveTranscriptFacade(Services services, QObject* parent = nullptr);
+
+    QString meetingID() const { return meetingID_; }
+    void setMeetingID(const QString& id);
+    bool shown() const { return shown_; }
+    QString statusText() const { return QString::fromStdString(status_.text); }
+    QString indicator() const;
+    QString action() const;
+    bool offersTurnOn() const;
+    bool canRestart() const;
+    bool listening() const;
+    bool otherDevice() const { return otherDevice_; }
+    bool remembersChoice() const { return services_.remembersChoice.get(); }
+    LiveRowListModel* rows() { return &rows_; }
+
+    Q_INVOKABLE void turnOn() { services_.live.setEnabled(true); }
+    Q_INVOKABLE void turnOff() { services_.live.setEnabled(false); }
+    Q_INVOKABLE void tryAgain() { services_.live.resume(false); }
+    Q_INVOKABLE void restart() { services_.live.resume(true); }
+    Q_INVOKABLE void pin(const QString& rowID);
+    Q_INVOKABLE void chooseOtherDevice(bool otherDevice);
+    Q_INVOKABLE void setRemembersChoice(bool remember);
+
+signals:
+    void changed();
+
+private:
+    void scheduleRefresh();
+    void refresh();
+    std::optional<UUID> meeting() const;
+
+    Services services_;
+    LiveRowListModel rows_;
+    QString meetingID_;
+    bool shown_ = false;
+    bool otherDevice_ = false;
+    // Whether this computer has a live recognizer at all: asked once.
+    bool hasEngine_ = false;
+    LiveTranscriptStatusLine status_;
+    bool refreshQueued_ = false;
+    Subscriptions subscriptions_;
+};
+
+}  // namespace nolt

@@ -1,0 +1,109 @@
+#!/usr/bin/env bash
+# The live transcript of a new person's first recording, in one launch on a fresh home with
+# nothing written by the test, worked only through the accessibility tree by the names a person
+# reads: past the welcome screen, "New Meeting" and "Start recording" go through the recording
+# setup's audio check to the recording, whose transcript column is the "Live transcript" panel.
+# While espeak-ng speaks into the call output, the panel shows PocketSphinx's words as the call's
+# passages; "Pin this moment" keeps a moment marker on the meeting; the options menu's "Turn off
+# live transcript" says so in the status line, and "Turn on live transcript" brings it back to
+# "Live". After "Stop recording" the meeting's file holds no live row: its transcript is the one
+# made from the recording. A screenshot of the panel goes to the artifacts.
+#   app-live-transcript.sh <nolt program> <artifacts folder>
+# Runs itself again in a private desktop session (desktop-session.sh).
+set -euo pipefail
+
+nolt="$1"
+artifacts="$2"
+here="$(cd "$(dirname "$0")" && pwd)"
+mkdir -p "$artifacts"
+. "$here/desktop-session.sh" "$here/app-live-transcript.sh" "$nolt" "$artifacts"
+
+log="$XDG_STATE_HOME/Nolt/logs/nolt.log"
+fail() {
+  echo "app-live-transcript: $*" >&2
+  [ -f "$log" ] && tail -30 "$log" >&2
+  [ -f "$XDG_RUNTIME_DIR/accessible-names.txt" ] && tail -40 "$XDG_RUNTIME_DIR/accessible-names.txt" >&2
+  exit 1
+}
+. "$here/window-tools.sh"
+. "$here/recording-tools.sh"
+. "$here/setup-tools.sh"
+started=$(date +%s)
+took() { echo "app-live-transcript: $1 after $(($(date +%s) - started)) s"; }
+
+# A value of the meeting's file, read by a Python expression over its document `m`.
+meeting_value() {
+  /usr/bin/python3 -c 'import json, sys
+m = json.load(open(sys.argv[2]))
+print(eval(sys.argv[1]))' "$1" "$(meeting_files | head -1)"
+}
+
+# Waits until a shown live passage of the call ("Them") holds one of the spoken words; prints it.
+wait_for_live_words() {
+  local passage deadline=$(($(date +%s) + 90))
+  while [ "$(date +%s)" -lt "$deadline" ]; do
+    read_names
+    passage="$(grep -E '^[0-9]+ (second|minute)s?.*: .*\b(meeting|will|start|ten|tomorrow|morning|clock)\b' \
+      "$XDG_RUNTIME_DIR/accessible-names.txt" | head -1 || true)"
+    [ -n "$passage" ] && { echo "$passage"; return; }
+    sleep 0.5
+  done
+  fail "no live passage showed the spoken words"
+}
+
+start_app
+press "Skip for now"
+wait_for_names "Your conversations, connected."
+press "File"
+press "New Meeting" --role "menu item"
+wait_for_names "Untitled meeting" "Start recording"
+press "Start recording"
+wait_for_names "Recording setup" "Start 8-second check"
+pass_audio_check
+start_through_setup
+took "recording started"
+
+wait_for_names "Live transcript" "Live transcript options" \
+  "Live · provisional — the saved transcript is made from the recording after you stop"
+wait_for_names "Live transcript status: Live"
+(for _ in 1 2 3; do say speakers; done) &
+speaker=$!
+passage="$(wait_for_live_words)"
+took "the live transcript showed \"$passage\""
+wait "$speaker" || fail "speaking into the call output failed"
+# The first words may still be changing: the spoken sentence ends as a final passage.
+for _ in $(seq 30); do
+  read_names
+  grep -q "still being recognized" "$XDG_RUNTIME_DIR/accessible-names.txt" || break
+  sleep 0.5
+done
+final="$(grep -E '^[0-9]+ (second|minute)s?[^,]*: ' "$XDG_RUNTIME_DIR/accessible-names.txt" | head -1 || true)"
+[ -n "$final" ] || fail "no final live passage"
+screenshot e2e-live-transcript-panel.png
+
+press "Pin this moment from Them" --within "$final"
+for _ in $(seq 50); do
+  [ "$(meeting_value 'len(m.get("momentMarkers", []))')" -ge 1 ] && break
+  sleep 0.2
+done
+[ "$(meeting_value 'len(m.get("momentMarkers", []))')" -ge 1 ] || fail "the pinned moment is not on the meeting"
+[ "$(meeting_value 'm["momentMarkers"][0].get("source")')" = "system" ] || fail "the pinned moment is not the call's"
+wait_for_names "Pinned moment from Them"
+took "a live moment was pinned"
+
+press "Live transcript options"
+press "Turn off live transcript" --role "menu item"
+wait_for_names "Live transcript status: Live transcript is off. Recording continues."
+press "Live transcript options"
+press "Turn on live transcript" --role "menu item"
+wait_for_names "Live transcript status: Live"
+took "the live transcript went off and on"
+
+press "Stop recording"
+wait_for_log '"event":"recording.stop"'
+# Live text is never stored: until the recording's own transcription, the file has no passage.
+[ "$(meeting_value 'len(m.get("transcriptSegments", []))')" = "0" ] || fail "live rows were saved as the transcript"
+window_wait=180 wait_for_log '"event":"transcription.finish"'
+took "the recording was transcribed"
+stop_app
+echo "app-live-transcript: live words shown, pinned, switched off and on; screenshot in $artifacts/e2e-live-transcript-panel.png"
