@@ -10,6 +10,7 @@
 #include "app/capture/CaptureSources.h"
 #include "app/detail/MeetingMaterialText.h"
 #include "app/pipeline/ProductionCapture.h"
+#include "app/review/MeetingNoteQuality.h"
 #include "app/speech/TranscriptionDefaults.h"
 #include "core/async/Awaitables.h"
 #include "core/files/RunningProgram.h"
@@ -285,6 +286,11 @@ void AppServices::installHooks() {
     model_.writerFallbackEnvironment = [this] { return engines_.fallbackEnvironment(); };
     model_.materialsContext = [](const std::vector<MeetingAttachment>& attachments) {
         return MeetingMaterialText::promptContext(attachments);
+    };
+    model_.reviewGeneratedNotes = [](std::string notes, const std::string& roughNotes, const std::string& transcript) {
+        MeetingNoteQuality::Review reviewed = MeetingNoteQuality::review(notes, roughNotes, transcript);
+        MeetingNoteQuality::logRemovals(reviewed.removed);
+        return std::move(reviewed.notes);
     };
 }
 
