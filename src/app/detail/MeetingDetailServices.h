@@ -22,6 +22,7 @@
 #include "app/guards/MeetingConsentActions.h"
 #include "app/library/MainWindowState.h"
 #include "app/pipeline/AppModel.h"
+#include "app/review/ClaimReviewSheet.h"
 #include "app/review/EvidenceActions.h"
 #include "app/pipeline/MeetingFiles.h"
 #include "app/pipeline/RecordingTitleRequest.h"
@@ -59,6 +60,8 @@ struct MeetingDetailServices {
     PassageRepairSheet& repair;
     // The term note sheet the window opens for showTermNote.
     MeetingTermNoteSheet& termNote;
+    // The statement review the window opens for showingClaimReview.
+    ClaimReviewSheet& claimReview;
     std::function<void(std::string)> copyText;
     // The meeting's saved recordings as the player groups them; unset: each part alone.
     SavedRecordingGroups recordingGroups;

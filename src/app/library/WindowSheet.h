@@ -43,7 +43,7 @@ std::string_view name(WindowSheet sheet);
 std::string_view title(WindowSheet sheet);
 
 // Whether the sheet has a view of its own (the material details editor, the passage repair
-// sheet and the term note sheet, which the meeting detail pane brings, and the recording setup
+// sheet, the term note sheet and the statement review, which the meeting detail pane brings, and the recording setup
 // sheet, which the first run's views bring); the window's stand-in shows only for the others.
 bool hasOwnView(WindowSheet sheet);
 

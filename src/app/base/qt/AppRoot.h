@@ -14,6 +14,7 @@ namespace nolt {
 
 class AttachmentDetailsFacade;
 class AttachmentThumbnailFacade;
+class ClaimReviewFacade;
 class CommandsFacade;
 class HomeFacade;
 class LibraryBackupFacade;
@@ -23,6 +24,7 @@ class MeetingTermNoteFacade;
 class OnboardingFacade;
 class PassageRepairFacade;
 class PromptCenterFacade;
+class SavedAudioPlaybackFacade;
 class SettingsFacade;
 class ShellFacade;
 class UpdateSettingsFacade;
@@ -38,6 +40,8 @@ class AppRoot : public QObject {
     Q_MOC_INCLUDE("LibraryFacade.h")
     Q_MOC_INCLUDE("MeetingDetailFacade.h")
     Q_MOC_INCLUDE("MeetingTermNoteFacade.h")
+    Q_MOC_INCLUDE("ClaimReviewFacade.h")
+    Q_MOC_INCLUDE("SavedAudioPlaybackFacade.h")
     Q_MOC_INCLUDE("OnboardingFacade.h")
     Q_MOC_INCLUDE("PassageRepairFacade.h")
     Q_MOC_INCLUDE("PromptCenterFacade.h")
@@ -59,6 +63,8 @@ class AppRoot : public QObject {
     Q_PROPERTY(nolt::AttachmentThumbnailFacade* thumbnails READ thumbnails CONSTANT)
     Q_PROPERTY(nolt::PassageRepairFacade* passageRepair READ passageRepair CONSTANT)
     Q_PROPERTY(nolt::MeetingTermNoteFacade* termNote READ termNote CONSTANT)
+    Q_PROPERTY(nolt::ClaimReviewFacade* claimReview READ claimReview CONSTANT)
+    Q_PROPERTY(nolt::SavedAudioPlaybackFacade* savedAudio READ savedAudio CONSTANT)
 
 public:
     struct Facades {
@@ -76,6 +82,8 @@ public:
         AttachmentThumbnailFacade* thumbnails = nullptr;
         PassageRepairFacade* passageRepair = nullptr;
         MeetingTermNoteFacade* termNote = nullptr;
+        ClaimReviewFacade* claimReview = nullptr;
+        SavedAudioPlaybackFacade* savedAudio = nullptr;
     };
 
     // The facades must outlive the root.
@@ -107,6 +115,8 @@ public:
     AttachmentThumbnailFacade* thumbnails() const { return facades_.thumbnails; }
     PassageRepairFacade* passageRepair() const { return facades_.passageRepair; }
     MeetingTermNoteFacade* termNote() const { return facades_.termNote; }
+    ClaimReviewFacade* claimReview() const { return facades_.claimReview; }
+    SavedAudioPlaybackFacade* savedAudio() const { return facades_.savedAudio; }
 
 private:
     Facades facades_;

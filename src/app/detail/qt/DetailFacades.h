@@ -1,7 +1,7 @@
 // The meeting detail pane's QML faces made together over its services, for the app's
 // composition (and the views' test app) to hand to the App singleton: App.meetingDetail,
 // App.attachmentDetails, App.thumbnails (with the one thumbnail cache behind it),
-// App.passageRepair and App.termNote.
+// App.passageRepair, App.termNote, App.claimReview and App.savedAudio.
 //
 // Threads: the main thread. The services and `files` must outlive it.
 #pragma once
@@ -16,9 +16,11 @@ namespace nolt {
 class AttachmentDetailsFacade;
 class AttachmentThumbnailCache;
 class AttachmentThumbnailFacade;
+class ClaimReviewFacade;
 class MeetingDetailFacade;
 class MeetingTermNoteFacade;
 class PassageRepairFacade;
+class SavedAudioPlaybackFacade;
 
 class DetailFacades {
 public:
@@ -33,6 +35,8 @@ public:
     AttachmentThumbnailFacade* thumbnails() const { return thumbnails_.get(); }
     PassageRepairFacade* passageRepair() const { return passageRepair_.get(); }
     MeetingTermNoteFacade* termNote() const { return termNote_.get(); }
+    ClaimReviewFacade* claimReview() const { return claimReview_.get(); }
+    SavedAudioPlaybackFacade* savedAudio() const { return savedAudio_.get(); }
 
 private:
     std::unique_ptr<AttachmentThumbnailCache> cache_;
@@ -41,6 +45,8 @@ private:
     std::unique_ptr<AttachmentThumbnailFacade> thumbnails_;
     std::unique_ptr<PassageRepairFacade> passageRepair_;
     std::unique_ptr<MeetingTermNoteFacade> termNote_;
+    std::unique_ptr<ClaimReviewFacade> claimReview_;
+    std::unique_ptr<SavedAudioPlaybackFacade> savedAudio_;
 };
 
 }  // namespace nolt

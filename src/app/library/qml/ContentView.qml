@@ -88,6 +88,7 @@ Item {
     AttachmentDetailsSheet {}
     PassageRepairView {}
     MeetingTermNoteView {}
+    ClaimReviewView {}
     RecordingSetupSheet {}
 
     NoltColors { id: colors }
