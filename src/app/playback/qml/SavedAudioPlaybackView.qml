@@ -26,6 +26,7 @@ RowLayout {
         textFormat: Text.PlainText
         elide: Text.ElideRight
         Layout.fillWidth: true
+        Layout.preferredWidth: 1
     }
     Label {
         visible: text !== ""

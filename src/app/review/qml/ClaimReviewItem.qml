@@ -154,17 +154,13 @@ ColumnLayout {
         visible: !item.review.editing && !item.review.choosingUnsupported
         spacing: 10
         Layout.fillWidth: true
-        ColumnLayout {
-            spacing: 4
-            CheckBox {
-                text: qsTr("Auto-play")
-                checked: item.review.autoPlay
-                font.pixelSize: 11
-                onToggled: item.review.autoPlay = checked
-                ToolTip.visible: hovered
-                ToolTip.text: qsTr("Play each suggested passage as soon as its statement appears")
-            }
-            Caption { text: item.review.keyHint; inRow: true; Accessible.ignored: true }
+        CheckBox {
+            text: qsTr("Auto-play")
+            checked: item.review.autoPlay
+            font.pixelSize: 11
+            onToggled: item.review.autoPlay = checked
+            ToolTip.visible: hovered
+            ToolTip.text: qsTr("Play each suggested passage as soon as its statement appears")
         }
         Item { Layout.fillWidth: true }
         Helped {
@@ -189,6 +185,12 @@ ColumnLayout {
             enabled: item.review.canConfirm
             onClicked: item.review.confirm()
         }
+    }
+    Caption {
+        visible: !item.review.editing && !item.review.choosingUnsupported
+        text: item.review.keyHint
+        color: Qt.rgba(palette.placeholderText.r, palette.placeholderText.g, palette.placeholderText.b, 0.7)
+        Accessible.ignored: true
     }
 
     // A caption line: secondary; one inside a row takes only its own width.
