@@ -7,7 +7,9 @@
 #     and reads "Pause passage" while it plays; "Confirm" then stores the confirmation in
 #     meeting.json and moves on ("2 of 3");
 #   - "Skip" twice ends the review ("Review complete"); "Copy recap" reads "Copied" and the
-#     clipboard holds the recap's Markdown with the confirmed decisions.
+#     clipboard holds the recap's Markdown with the confirmed decisions;
+#   - "More" → "Compare models" opens the comparison; with no writer set up, "Run comparison"
+#     says in the window's alert why it failed.
 # Screenshots of the statement and the summary go to the artifacts.
 #   app-review.sh <nolt program> <artifacts folder>
 # Runs itself again in a private desktop session (desktop-session.sh).
@@ -99,5 +101,19 @@ $recap"
 
 press "Done"
 wait_gone "Review complete"
+
+# --- Comparing writing models -----------------------------------------------------------------
+# No writer is set up on a fresh home: the run says why it stopped, and the sheet stays usable.
+press "More"
+press "Compare models" --role "menu item"
+wait_for_names "Compare writing models" "Run comparison"
+screenshot e2e-review-comparison.png
+press "Run comparison"
+wait_for_name_starting "Model comparison failed: "
+screenshot e2e-review-comparison-failed.png
+press "OK"
+wait_gone "OK"
+press "Done"
+wait_gone "Compare writing models"
 stop_app
 echo "app-review: reviewed the demo's statements, confirmed one after hearing it and copied the recap; screenshots in $artifacts/e2e-review-*.png"

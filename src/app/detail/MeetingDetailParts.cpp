@@ -139,7 +139,13 @@ MeetingDetailParts::MeetingDetailParts(Services services)
                    .playback = services_.playback,
                    .audio = savedAudio,
                    .evidence = evidence,
-                   .copyText = services_.copyText}) {
+                   .copyText = services_.copyText}),
+      comparisons({.loop = services_.loop, .store = services_.store, .ai = services_.model.ai(), .model = services_.model}),
+      comparison({.loop = services_.loop,
+                  .store = services_.store,
+                  .model = services_.model,
+                  .comparison = comparisons,
+                  .showComparison = services_.window.showComparison}) {
     languages.refresh(false);
 }
 
@@ -177,6 +183,7 @@ MeetingDetailServices MeetingDetailParts::services() {
         .repair = repair,
         .termNote = termNote,
         .claimReview = claimReview,
+        .comparison = comparison,
         .copyText = services_.copyText,
         .recordingGroups = &SavedRecordingGroup::groups,
         .displayTitle = [](const Meeting& meeting) { return RecordingTitlePresentation::displayTitle(meeting); },

@@ -23,6 +23,7 @@
 #include "app/library/MainWindowState.h"
 #include "app/pipeline/AppModel.h"
 #include "app/review/ClaimReviewSheet.h"
+#include "app/review/ComparisonSheet.h"
 #include "app/review/EvidenceActions.h"
 #include "app/pipeline/MeetingFiles.h"
 #include "app/pipeline/RecordingTitleRequest.h"
@@ -62,6 +63,8 @@ struct MeetingDetailServices {
     MeetingTermNoteSheet& termNote;
     // The statement review the window opens for showingClaimReview.
     ClaimReviewSheet& claimReview;
+    // The model comparison the window opens for showComparison.
+    ComparisonSheet& comparison;
     std::function<void(std::string)> copyText;
     // The meeting's saved recordings as the player groups them; unset: each part alone.
     SavedRecordingGroups recordingGroups;

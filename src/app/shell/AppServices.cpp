@@ -92,7 +92,6 @@ AppServices::AppServices(Platform platform, Options options)
       live_({.loop = platform_.loop, .store = store_, .transcript = noLiveTranscript_, .speakers = noLiveSpeakers_}),
       model_(modelServices()),
       questions_({.loop = platform_.loop, .store = store_, .ai = aiService_, .model = model_}),
-      comparison_({.loop = platform_.loop, .store = store_, .ai = aiService_, .model = model_}),
       speakers_({.loop = platform_.loop,
                  .store = store_,
                  .files = platform_.files,

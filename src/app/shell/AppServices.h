@@ -37,7 +37,6 @@
 #include "app/playback/SavedAudioPlayback.h"
 #include "app/shell/AppDevices.h"
 #include "app/review/MeetingQuestions.h"
-#include "app/review/ModelComparison.h"
 #include "app/shell/AppShellModel.h"
 #include "app/speakers/SpeakerFinder.h"
 #include "app/speech/PassageIssues.h"
@@ -90,7 +89,6 @@ public:
     MeetingStore& store() { return store_; }
     AppModel& model() { return model_; }
     MeetingQuestions& questions() { return questions_; }
-    ModelComparison& comparison() { return comparison_; }
     SpeakerFinder& speakers() { return speakers_; }
     ImportCenter& imports() { return imports_; }
     ShellModel& shell() { return shell_; }
@@ -153,7 +151,6 @@ private:
     LiveRecording live_;
     AppModel model_;
     MeetingQuestions questions_;
-    ModelComparison comparison_;
     SpeakerFinder speakers_;
     MeetingBriefActions links_;
     MeetingNudges nudges_;

@@ -15,6 +15,7 @@ namespace nolt {
 class AttachmentDetailsFacade;
 class AttachmentThumbnailFacade;
 class ClaimReviewFacade;
+class ComparisonFacade;
 class CommandsFacade;
 class HomeFacade;
 class LibraryBackupFacade;
@@ -41,6 +42,7 @@ class AppRoot : public QObject {
     Q_MOC_INCLUDE("MeetingDetailFacade.h")
     Q_MOC_INCLUDE("MeetingTermNoteFacade.h")
     Q_MOC_INCLUDE("ClaimReviewFacade.h")
+    Q_MOC_INCLUDE("ComparisonFacade.h")
     Q_MOC_INCLUDE("SavedAudioPlaybackFacade.h")
     Q_MOC_INCLUDE("OnboardingFacade.h")
     Q_MOC_INCLUDE("PassageRepairFacade.h")
@@ -65,6 +67,7 @@ class AppRoot : public QObject {
     Q_PROPERTY(nolt::MeetingTermNoteFacade* termNote READ termNote CONSTANT)
     Q_PROPERTY(nolt::ClaimReviewFacade* claimReview READ claimReview CONSTANT)
     Q_PROPERTY(nolt::SavedAudioPlaybackFacade* savedAudio READ savedAudio CONSTANT)
+    Q_PROPERTY(nolt::ComparisonFacade* comparison READ comparison CONSTANT)
 
 public:
     struct Facades {
@@ -84,6 +87,7 @@ public:
         MeetingTermNoteFacade* termNote = nullptr;
         ClaimReviewFacade* claimReview = nullptr;
         SavedAudioPlaybackFacade* savedAudio = nullptr;
+        ComparisonFacade* comparison = nullptr;
     };
 
     // The facades must outlive the root.
@@ -117,6 +121,7 @@ public:
     MeetingTermNoteFacade* termNote() const { return facades_.termNote; }
     ClaimReviewFacade* claimReview() const { return facades_.claimReview; }
     SavedAudioPlaybackFacade* savedAudio() const { return facades_.savedAudio; }
+    ComparisonFacade* comparison() const { return facades_.comparison; }
 
 private:
     Facades facades_;

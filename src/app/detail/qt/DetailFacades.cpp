@@ -4,6 +4,7 @@
 #include "AttachmentThumbnailCache.h"
 #include "AttachmentThumbnailFacade.h"
 #include "ClaimReviewFacade.h"
+#include "ComparisonFacade.h"
 #include "MeetingDetailFacade.h"
 #include "MeetingTermNoteFacade.h"
 #include "PassageRepairFacade.h"
@@ -19,7 +20,8 @@ DetailFacades::DetailFacades(MeetingDetailServices services, FileSystem& files, 
       passageRepair_(std::make_unique<PassageRepairFacade>(services.repair, services.languages, std::move(locale))),
       termNote_(std::make_unique<MeetingTermNoteFacade>(services.termNote)),
       claimReview_(std::make_unique<ClaimReviewFacade>(services.claimReview)),
-      savedAudio_(std::make_unique<SavedAudioPlaybackFacade>(services.playback, services.savedAudio)) {}
+      savedAudio_(std::make_unique<SavedAudioPlaybackFacade>(services.playback, services.savedAudio)),
+      comparison_(std::make_unique<ComparisonFacade>(services.comparison)) {}
 
 DetailFacades::~DetailFacades() = default;
 

@@ -89,6 +89,7 @@ Item {
     PassageRepairView {}
     MeetingTermNoteView {}
     ClaimReviewView {}
+    ComparisonView {}
     RecordingSetupSheet {}
 
     NoltColors { id: colors }

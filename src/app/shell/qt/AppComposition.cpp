@@ -364,7 +364,8 @@ std::unique_ptr<AppComposition> AppComposition::build(Platform platform, const L
         .passageRepair = window ? window->detail().passageRepair() : nullptr,
         .termNote = window ? window->detail().termNote() : nullptr,
         .claimReview = window ? window->detail().claimReview() : nullptr,
-        .savedAudio = window ? window->detail().savedAudio() : nullptr});
+        .savedAudio = window ? window->detail().savedAudio() : nullptr,
+        .comparison = window ? window->detail().comparison() : nullptr});
     AppRoot::setInstance(parts.root.get());
 
     instance.activated = [&parts] { parts.shell->requestActivation(); };
