@@ -4,8 +4,8 @@
 #  - "Skip for now", then "All meetings": the empty library invites a first meeting note, and
 #    "Try the demo" opens the demo meeting on the tour's first card ("1 of 4");
 #  - "Next" walks the cards; the second plays the launch-date line (its passage's button turns
-#    to "Pause"), the third opens the review of decisions and actions (which says it is not in
-#    this version yet), the fourth shows the example receipt, and "Done" ends the tour;
+#    to "Pause"), the third opens the review of decisions and actions (on the first of its three
+#    open statements), the fourth shows the example receipt, and "Done" ends the tour;
 #  - the demo banner then offers "Take the tour" (back to "1 of 4") and "Delete demo", whose
 #    confirmation deletes the demo and brings back the empty library;
 #  - a tour taken again and finished with "Set up recording" opens the recording setup sheet.
@@ -50,9 +50,9 @@ screenshot e2e-demo-tour-2.png
 press "Next"
 wait_for_names "Demo tour, step 3 of 4" "Confirm only what you heard" "Review decisions & actions"
 press "Review decisions & actions" --within "Demo tour, step 3 of 4"
-wait_for_names "This isn't available in this version of Nolt yet."
-press "Close"
-wait_gone "This isn't available in this version of Nolt yet."
+wait_for_names "Reviewed 0 of 3" "1 of 3"
+press "Done"
+wait_gone "Reviewed 0 of 3"
 screenshot e2e-demo-tour-3.png
 press "Next"
 wait_for_names "Demo tour, step 4 of 4" "After a real call" "Export as Markdown…" "Set up recording" "Done" \

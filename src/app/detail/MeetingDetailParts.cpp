@@ -92,7 +92,19 @@ MeetingDetailParts::MeetingDetailParts(Services services)
                   [&model = services_.model] {
                       return model.speechAnalyzer().state.get().kind != SystemSpeechModelState::Kind::unavailable;
                   }}),
-      termNote({.store = services_.store, .clock = services_.loop.clock(), .showTermNote = services_.window.showTermNote}) {
+      termNote({.store = services_.store, .clock = services_.loop.clock(), .showTermNote = services_.window.showTermNote}),
+      claimReview({.store = services_.store,
+                   .showingClaimReview = services_.window.showingClaimReview,
+                   .playback = services_.playback,
+                   .audio = savedAudio,
+                   .evidence = evidence,
+                   .copyText = services_.copyText}),
+      comparisons({.loop = services_.loop, .store = services_.store, .ai = services_.model.ai(), .model = services_.model}),
+      comparison({.loop = services_.loop,
+                  .store = services_.store,
+                  .model = services_.model,
+                  .comparison = comparisons,
+                  .showComparison = services_.window.showComparison}) {
     languages.refresh(false);
 }
 
@@ -123,10 +135,13 @@ MeetingDetailServices MeetingDetailParts::services() {
         .languages = languages,
         .repair = repair,
         .termNote = termNote,
+        .claimReview = claimReview,
+        .comparison = comparison,
         .copyText = services_.copyText,
         .recordingGroups = &SavedRecordingGroup::groups,
         .displayTitle = [](const Meeting& meeting) { return RecordingTitlePresentation::displayTitle(meeting); },
         .hasDefaultTitle = &RecordingTitlePresentation::isDefault,
+        .copyRecap = [this](const Meeting& meeting) { claimReview.copyConfirmed(meeting); },
         // The mark is kept; the feedback window it would open is not in this program yet.
         .markPassageIssue =
             [&issues = services_.model.passageIssues(), alert = alert_](

@@ -4,7 +4,9 @@
 // the meeting's files (bundles, attachments and their text), the "Suggest a subject" request,
 // the player of linked material moments, the meeting's consent actions, the deletion of its
 // audio, the passage repair sheet (its clips cut into the system's temporary folder), the term
-// note sheet and the marking of a passage's problem. services() hands them to the pane, windowHooks()
+// note sheet, the statement review sheet (and the confirmed recap it copies), the model
+// comparison and its sheet, and the marking of
+// a passage's problem. services() hands them to the pane, windowHooks()
 // to the library window. The running app gives the desktop's panels, file opener and clipboard;
 // the tests give hooks that record what they were asked.
 //
@@ -29,6 +31,8 @@
 #include "app/guards/MeetingConsentActions.h"
 #include "app/library/MainWindow.h"
 #include "app/pipeline/ClipExporter.h"
+#include "app/review/ClaimReviewSheet.h"
+#include "app/review/ComparisonSheet.h"
 #include "app/review/EvidenceActions.h"
 #include "app/review/MeetingTermNoteSheet.h"
 #include "app/pipeline/MeetingFiles.h"
@@ -106,6 +110,9 @@ public:
     SystemSpeechLanguages languages;
     PassageRepairSheet repair;
     MeetingTermNoteSheet termNote;
+    ClaimReviewSheet claimReview;
+    ModelComparison comparisons;
+    ComparisonSheet comparison;
 };
 
 }  // namespace nolt

@@ -23,6 +23,8 @@
 #include "app/library/MainWindowState.h"
 #include "app/live/LiveTranscriptController.h"
 #include "app/pipeline/AppModel.h"
+#include "app/review/ClaimReviewSheet.h"
+#include "app/review/ComparisonSheet.h"
 #include "app/review/EvidenceActions.h"
 #include "app/pipeline/MeetingFiles.h"
 #include "app/pipeline/RecordingTitleRequest.h"
@@ -60,6 +62,10 @@ struct MeetingDetailServices {
     PassageRepairSheet& repair;
     // The term note sheet the window opens for showTermNote.
     MeetingTermNoteSheet& termNote;
+    // The statement review the window opens for showingClaimReview.
+    ClaimReviewSheet& claimReview;
+    // The model comparison the window opens for showComparison.
+    ComparisonSheet& comparison;
     std::function<void(std::string)> copyText;
     // The meeting's saved recordings as the player groups them; unset: each part alone.
     SavedRecordingGroups recordingGroups;

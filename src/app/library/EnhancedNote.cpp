@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/library/NoteMarkup.h"
+#include "app/review/StatementHints.h"
 #include "core/ask/HedgeCheck.h"
 #include "core/notes/NoteDocument.h"
 #include "core/text/AudioTimeText.h"
@@ -10,16 +11,6 @@
 namespace nolt {
 
 namespace {
-
-// The first `limit` entries, each between curly quotes, joined by ", ".
-std::string quotedList(const std::vector<std::string>& entries, std::size_t limit) {
-    std::string joined;
-    for (std::size_t i = 0; i < entries.size() && i < limit; ++i) {
-        if (!joined.empty()) joined += ", ";
-        joined += "“" + entries[i] + "”";
-    }
-    return joined;
-}
 
 std::string_view kindWord(EvidenceClaim::Kind kind) { return EvidenceClaim::title(kind); }
 
@@ -58,12 +49,11 @@ std::string_view EnhancedNote::stateWords(ClaimState state) {
 }
 
 std::string EnhancedNote::quoteNotFoundHint(const std::vector<std::string>& quotes) {
-    return "Quote not found in the transcript (" + quotedList(quotes, 2) +
-           "). It may be a paraphrase. Play the audio and correct the wording before quoting it.";
+    return StatementHints::quoteNotFound(quotes);
 }
 
 std::string EnhancedNote::hedgeHint(const std::vector<std::string>& words) {
-    return "The audio sounds less certain (" + quotedList(words, 3) + "). Check the statement keeps that uncertainty.";
+    return StatementHints::hedge(words);
 }
 
 std::vector<std::string> EnhancedNote::cells(std::string_view text) {

@@ -9,7 +9,8 @@ SavedAudioPlayback::SavedAudioPlayback(MainLoop& loop, AudioPlayer& player) : pl
 SavedAudioPlayback::~SavedAudioPlayback() { player_.ended = nullptr; }
 
 void SavedAudioPlayback::play(std::vector<std::filesystem::path> files, SavedAudioSource request) {
-    if (source.get() == request && !error.get()) {
+    // A source played to its end starts again rather than resuming at its end.
+    if (source.get() == request && !error.get() && !finished_) {
         if (isPlaying.get()) {
             player_.pause();
             isPlaying.set(false);
@@ -38,6 +39,7 @@ Task<void> SavedAudioPlayback::playPart(std::size_t part, std::uint64_t generati
         co_return;
     }
     part_ = part;
+    finished_ = false;
     const SavedAudioSource& playing = *source.get();
     if (playing.segment) {
         player_.play(playing.segment->startSeconds, playing.segment->endSeconds);
@@ -56,6 +58,7 @@ void SavedAudioPlayback::partEnded() {
         tasks_.spawn(playPart(part_ + 1, generation_));
         return;
     }
+    finished_ = true;
     isPlaying.set(false);
 }
 

@@ -1,8 +1,8 @@
 // The app's one player of saved recordings: a passage of a file (from its start to its end), or
 // a whole recording (its parts one after the other). Asking again for the source that is
-// loaded, with no error shown, pauses or resumes it. A passage played to its end leaves a
-// receipt (the passage and the version of its file), which is what lets a person confirm a
-// statement with it; receipts live as long as the player.
+// loaded, with no error shown, pauses or resumes it (one played to its end starts again). A
+// passage played to its end leaves a receipt (the passage and the version of its file), which
+// is what lets a person confirm a statement with it; receipts live as long as the player.
 //
 // Threads: main thread only, as the AudioPlayer's events are. The player must outlive this.
 #pragma once
@@ -66,6 +66,8 @@ private:
     AudioPlayer& player_;
     std::vector<std::filesystem::path> files_;
     std::size_t part_ = 0;
+    // The source was played to its end.
+    bool finished_ = false;
     // Counts requests, so the end of a load begun for an earlier one is dropped.
     std::uint64_t generation_ = 0;
     std::map<UUID, Receipt> receipts_;

@@ -10,6 +10,7 @@
 #include "app/capture/CaptureSources.h"
 #include "app/detail/MeetingMaterialText.h"
 #include "app/pipeline/ProductionCapture.h"
+#include "app/review/MeetingNoteQuality.h"
 #include "app/speech/TranscriptionDefaults.h"
 #include "core/async/Awaitables.h"
 #include "core/files/RunningProgram.h"
@@ -103,7 +104,6 @@ AppServices::AppServices(Platform platform, Options options)
                   .alert = [this](std::string text) { model_.alert.set(std::move(text)); }}),
       budget_({.store = store_, .model = model_, .clock = platform_.loop.clock()}),
       questions_({.loop = platform_.loop, .store = store_, .ai = aiService_, .model = model_}),
-      comparison_({.loop = platform_.loop, .store = store_, .ai = aiService_, .model = model_}),
       speakers_({.loop = platform_.loop,
                  .store = store_,
                  .files = platform_.files,
@@ -323,6 +323,11 @@ void AppServices::installHooks() {
     model_.applyRetentionAfterProcessing = [this](UUID meetingID) { return retention_.afterProcessing(meetingID); };
     model_.ensureBudgetAllows = [this](ModelChoice choice, std::shared_ptr<BudgetApproval> approval) {
         return budget_.ensureBudgetAllows(std::move(choice), std::move(approval));
+    };
+    model_.reviewGeneratedNotes = [](std::string notes, const std::string& roughNotes, const std::string& transcript) {
+        MeetingNoteQuality::Review reviewed = MeetingNoteQuality::review(notes, roughNotes, transcript);
+        MeetingNoteQuality::logRemovals(reviewed.removed);
+        return std::move(reviewed.notes);
     };
 }
 

@@ -43,7 +43,6 @@
 #include "app/playback/SavedAudioPlayback.h"
 #include "app/shell/AppDevices.h"
 #include "app/review/MeetingQuestions.h"
-#include "app/review/ModelComparison.h"
 #include "app/shell/AppShellModel.h"
 #include "app/speakers/SpeakerFinder.h"
 #include "app/speech/PassageIssues.h"
@@ -100,7 +99,6 @@ public:
     AudioRetention& retention() { return retention_; }
     MonthlyBudget& budget() { return budget_; }
     MeetingQuestions& questions() { return questions_; }
-    ModelComparison& comparison() { return comparison_; }
     SpeakerFinder& speakers() { return speakers_; }
     ImportCenter& imports() { return imports_; }
     ShellModel& shell() { return shell_; }
@@ -169,7 +167,6 @@ private:
     AudioRetention retention_;
     MonthlyBudget budget_;
     MeetingQuestions questions_;
-    ModelComparison comparison_;
     SpeakerFinder speakers_;
     MeetingBriefActions links_;
     MeetingNudges nudges_;

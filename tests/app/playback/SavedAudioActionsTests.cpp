@@ -183,3 +183,23 @@ TEST_F(SavedAudioActionsTest, APassagePlayedToItsEndLeavesAReceiptForItsFileVers
 
 }  // namespace
 }  // namespace nolt
+
+namespace nolt {
+namespace {
+
+TEST_F(SavedAudioActionsTest, APassagePlayedToItsEndPlaysFromItsStartWhenAskedAgain) {
+    actions->play(passage, id);
+    loop.runUntilIdle();
+    player.reachEnd();
+    EXPECT_FALSE(actions->playbackSegmentID());
+
+    actions->play(passage, id);
+    loop.runUntilIdle();
+    EXPECT_TRUE(player.isPlaying());
+    ASSERT_EQ(log.plays.size(), 2U);
+    EXPECT_EQ(log.plays[1], std::pair(4.0, std::optional<double>(9.0)));
+    EXPECT_EQ(actions->playbackSegmentID(), passage.id);
+}
+
+}  // namespace
+}  // namespace nolt

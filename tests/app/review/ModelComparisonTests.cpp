@@ -1,6 +1,7 @@
 // Model comparison: two runs on the same meeting, each stored as a result with its tokens,
 // cost and time, the failures, and rating or adopting a result from the model.
 #include "app/review/ModelComparison.h"
+#include "app/review/ComparisonSheet.h"
 
 #include <optional>
 
@@ -128,6 +129,48 @@ TEST_F(ModelComparisonTest, RatingAndAdoptingGoThroughTheStoredResults) {
     EXPECT_EQ(meeting(id).enhancedNotes, meeting(id).benchmarks[0].notes);
     EXPECT_EQ(meeting(id).lastModel, meeting(id).benchmarks[0].choice);
     EXPECT_FALSE(model->alert.get());
+}
+
+}  // namespace
+}  // namespace nolt::test
+
+namespace nolt::test {
+namespace {
+
+// The sheet over the comparison: the last two results, a run started from it, and nothing to
+// run while any meeting is busy.
+TEST_F(ModelComparisonTest, TheSheetShowsTheLastTwoResultsAndRunsForTheSelectedMeeting) {
+    Published<bool> shown{false};
+    ComparisonSheet sheet({.loop = loop, .store = *store, .model = *model, .comparison = *comparison, .showComparison = shown});
+    store->select(id);
+    shown.set(true);
+    EXPECT_TRUE(sheet.latest().empty());
+    ai.writingAnswers = {AIResult{.text = "One"}, AIResult{.text = "Two"}, AIResult{.text = "Three"},
+                         AIResult{.text = "Four"}};
+    sheet.run();
+    loop.runUntilIdle();
+    sheet.run();
+    loop.runUntilIdle();
+    ASSERT_EQ(meeting(id).benchmarks.size(), 4u);
+    const std::vector<BenchmarkResult> latest = sheet.latest();
+    ASSERT_EQ(latest.size(), 2u);
+    EXPECT_EQ(latest[0].notes, "Three (reviewed)");
+    EXPECT_EQ(latest[1].notes, "Four (reviewed)");
+
+    sheet.use(latest[1].id);
+    EXPECT_EQ(meeting(id).enhancedNotes, "Four (reviewed)");
+    sheet.rate(latest[0].id, 9);
+    EXPECT_EQ(meeting(id).benchmarks[2].qualityRating, 5);
+
+    model->busyID.set(UUID::random());
+    EXPECT_FALSE(sheet.canRun());
+    EXPECT_FALSE(sheet.running());
+    sheet.run();
+    loop.runUntilIdle();
+    EXPECT_EQ(meeting(id).benchmarks.size(), 4u);
+    model->busyID.set(std::nullopt);
+    sheet.close();
+    EXPECT_FALSE(shown.get());
 }
 
 }  // namespace

@@ -14,6 +14,8 @@ namespace nolt {
 
 class AttachmentDetailsFacade;
 class AttachmentThumbnailFacade;
+class ClaimReviewFacade;
+class ComparisonFacade;
 class CommandsFacade;
 class GranolaImportFacade;
 class HomeFacade;
@@ -26,6 +28,7 @@ class MeetingTermNoteFacade;
 class OnboardingFacade;
 class PassageRepairFacade;
 class PromptCenterFacade;
+class SavedAudioPlaybackFacade;
 class SettingsFacade;
 class ShellFacade;
 class UpdateSettingsFacade;
@@ -44,6 +47,9 @@ class AppRoot : public QObject {
     Q_MOC_INCLUDE("LibraryFacade.h")
     Q_MOC_INCLUDE("MeetingDetailFacade.h")
     Q_MOC_INCLUDE("MeetingTermNoteFacade.h")
+    Q_MOC_INCLUDE("ClaimReviewFacade.h")
+    Q_MOC_INCLUDE("ComparisonFacade.h")
+    Q_MOC_INCLUDE("SavedAudioPlaybackFacade.h")
     Q_MOC_INCLUDE("OnboardingFacade.h")
     Q_MOC_INCLUDE("PassageRepairFacade.h")
     Q_MOC_INCLUDE("PromptCenterFacade.h")
@@ -68,6 +74,9 @@ class AppRoot : public QObject {
     Q_PROPERTY(nolt::LibraryAskFacade* ask READ ask CONSTANT)
     Q_PROPERTY(nolt::ImportCenterFacade* imports READ imports CONSTANT)
     Q_PROPERTY(nolt::GranolaImportFacade* granola READ granola CONSTANT)
+    Q_PROPERTY(nolt::ClaimReviewFacade* claimReview READ claimReview CONSTANT)
+    Q_PROPERTY(nolt::SavedAudioPlaybackFacade* savedAudio READ savedAudio CONSTANT)
+    Q_PROPERTY(nolt::ComparisonFacade* comparison READ comparison CONSTANT)
 
 public:
     struct Facades {
@@ -88,6 +97,9 @@ public:
         LibraryAskFacade* ask = nullptr;
         ImportCenterFacade* imports = nullptr;
         GranolaImportFacade* granola = nullptr;
+        ClaimReviewFacade* claimReview = nullptr;
+        SavedAudioPlaybackFacade* savedAudio = nullptr;
+        ComparisonFacade* comparison = nullptr;
     };
 
     // The facades must outlive the root.
@@ -122,6 +134,9 @@ public:
     LibraryAskFacade* ask() const { return facades_.ask; }
     ImportCenterFacade* imports() const { return facades_.imports; }
     GranolaImportFacade* granola() const { return facades_.granola; }
+    ClaimReviewFacade* claimReview() const { return facades_.claimReview; }
+    SavedAudioPlaybackFacade* savedAudio() const { return facades_.savedAudio; }
+    ComparisonFacade* comparison() const { return facades_.comparison; }
 
 private:
     Facades facades_;

@@ -3,9 +3,12 @@
 #include "AttachmentDetailsFacade.h"
 #include "AttachmentThumbnailCache.h"
 #include "AttachmentThumbnailFacade.h"
+#include "ClaimReviewFacade.h"
+#include "ComparisonFacade.h"
 #include "MeetingDetailFacade.h"
 #include "MeetingTermNoteFacade.h"
 #include "PassageRepairFacade.h"
+#include "SavedAudioPlaybackFacade.h"
 
 namespace nolt {
 
@@ -15,7 +18,10 @@ DetailFacades::DetailFacades(MeetingDetailServices services, FileSystem& files, 
       attachmentDetails_(std::make_unique<AttachmentDetailsFacade>(services.store, services.files, services.window)),
       thumbnails_(std::make_unique<AttachmentThumbnailFacade>(*cache_, services.loop)),
       passageRepair_(std::make_unique<PassageRepairFacade>(services.repair, services.languages, std::move(locale))),
-      termNote_(std::make_unique<MeetingTermNoteFacade>(services.termNote)) {}
+      termNote_(std::make_unique<MeetingTermNoteFacade>(services.termNote)),
+      claimReview_(std::make_unique<ClaimReviewFacade>(services.claimReview)),
+      savedAudio_(std::make_unique<SavedAudioPlaybackFacade>(services.playback, services.savedAudio)),
+      comparison_(std::make_unique<ComparisonFacade>(services.comparison)) {}
 
 DetailFacades::~DetailFacades() = default;
 

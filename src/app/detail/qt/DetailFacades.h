@@ -1,7 +1,7 @@
 // The meeting detail pane's QML faces made together over its services, for the app's
 // composition (and the views' test app) to hand to the App singleton: App.meetingDetail,
 // App.attachmentDetails, App.thumbnails (with the one thumbnail cache behind it),
-// App.passageRepair and App.termNote.
+// App.passageRepair, App.termNote, App.claimReview, App.savedAudio and App.comparison.
 //
 // Threads: the main thread. The services and `files` must outlive it.
 #pragma once
@@ -16,9 +16,12 @@ namespace nolt {
 class AttachmentDetailsFacade;
 class AttachmentThumbnailCache;
 class AttachmentThumbnailFacade;
+class ClaimReviewFacade;
+class ComparisonFacade;
 class MeetingDetailFacade;
 class MeetingTermNoteFacade;
 class PassageRepairFacade;
+class SavedAudioPlaybackFacade;
 
 class DetailFacades {
 public:
@@ -33,6 +36,9 @@ public:
     AttachmentThumbnailFacade* thumbnails() const { return thumbnails_.get(); }
     PassageRepairFacade* passageRepair() const { return passageRepair_.get(); }
     MeetingTermNoteFacade* termNote() const { return termNote_.get(); }
+    ClaimReviewFacade* claimReview() const { return claimReview_.get(); }
+    SavedAudioPlaybackFacade* savedAudio() const { return savedAudio_.get(); }
+    ComparisonFacade* comparison() const { return comparison_.get(); }
 
 private:
     std::unique_ptr<AttachmentThumbnailCache> cache_;
@@ -41,6 +47,9 @@ private:
     std::unique_ptr<AttachmentThumbnailFacade> thumbnails_;
     std::unique_ptr<PassageRepairFacade> passageRepair_;
     std::unique_ptr<MeetingTermNoteFacade> termNote_;
+    std::unique_ptr<ClaimReviewFacade> claimReview_;
+    std::unique_ptr<SavedAudioPlaybackFacade> savedAudio_;
+    std::unique_ptr<ComparisonFacade> comparison_;
 };
 
 }  // namespace nolt

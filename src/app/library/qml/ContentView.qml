@@ -110,6 +110,8 @@ Item {
     AttachmentDetailsSheet {}
     PassageRepairView {}
     MeetingTermNoteView {}
+    ClaimReviewView {}
+    ComparisonView {}
     RecordingSetupSheet {}
     LibraryAskSheet {}
     GranolaImportSheet {}

@@ -401,7 +401,10 @@ std::unique_ptr<AppComposition> AppComposition::build(Platform platform, const L
         .termNote = window ? window->detail().termNote() : nullptr,
         .ask = window ? &window->ask() : nullptr,
         .imports = window ? &window->imports() : nullptr,
-        .granola = window ? &window->granola() : nullptr});
+        .granola = window ? &window->granola() : nullptr,
+        .claimReview = window ? window->detail().claimReview() : nullptr,
+        .savedAudio = window ? window->detail().savedAudio() : nullptr,
+        .comparison = window ? window->detail().comparison() : nullptr});
     AppRoot::setInstance(parts.root.get());
 
     instance.activated = [&parts] { parts.shell->requestActivation(); };

@@ -98,6 +98,17 @@ private slots:
         }
     }
 
+    // Notes a writer returns are reviewed before they are stored: an attendee nobody noted goes.
+    void writtenNotesLoseWhatTheirSourcesDoNotHold() {
+        FakePlatform layers(home_->path());
+        const std::unique_ptr<AppComposition> composition = AppComposition::build(layers.platform(), LaunchRequest{}, 0);
+        QVERIFY(composition);
+        const AppModel& model = composition->services()->model();
+        const std::string reviewed =
+            model.reviewGeneratedNotes("## Attendees\n- Alice\n- Mallory\n\n## Summary\nLaunch moved", "- Alice", "Alice: hello.");
+        QCOMPARE(reviewed, std::string("## Attendees\n- Alice\n\n## Summary\nLaunch moved"));
+    }
+
     // A launch that another instance serves hands it the request and ends: it builds nothing and
     // connects to no device (a sound-server connection torn down right after its start can abort
     // inside libpulse).
