@@ -25,6 +25,7 @@ class PassageRepairFacade;
 class PromptCenterFacade;
 class SettingsFacade;
 class ShellFacade;
+class SpeakersPanelFacade;
 class UpdateSettingsFacade;
 
 class AppRoot : public QObject {
@@ -45,6 +46,7 @@ class AppRoot : public QObject {
     Q_MOC_INCLUDE("CommandsFacade.h")
     Q_MOC_INCLUDE("UpdateSettingsFacade.h")
     Q_MOC_INCLUDE("SettingsFacade.h")
+    Q_MOC_INCLUDE("SpeakersPanelFacade.h")
     Q_PROPERTY(nolt::PromptCenterFacade* prompts READ prompts CONSTANT)
     Q_PROPERTY(nolt::ShellFacade* shell READ shell CONSTANT)
     Q_PROPERTY(nolt::LibraryBackupFacade* libraryBackup READ libraryBackup CONSTANT)
@@ -59,6 +61,7 @@ class AppRoot : public QObject {
     Q_PROPERTY(nolt::AttachmentThumbnailFacade* thumbnails READ thumbnails CONSTANT)
     Q_PROPERTY(nolt::PassageRepairFacade* passageRepair READ passageRepair CONSTANT)
     Q_PROPERTY(nolt::MeetingTermNoteFacade* termNote READ termNote CONSTANT)
+    Q_PROPERTY(nolt::SpeakersPanelFacade* speakers READ speakers CONSTANT)
 
 public:
     struct Facades {
@@ -76,6 +79,7 @@ public:
         AttachmentThumbnailFacade* thumbnails = nullptr;
         PassageRepairFacade* passageRepair = nullptr;
         MeetingTermNoteFacade* termNote = nullptr;
+        SpeakersPanelFacade* speakers = nullptr;
     };
 
     // The facades must outlive the root.
@@ -107,6 +111,7 @@ public:
     AttachmentThumbnailFacade* thumbnails() const { return facades_.thumbnails; }
     PassageRepairFacade* passageRepair() const { return facades_.passageRepair; }
     MeetingTermNoteFacade* termNote() const { return facades_.termNote; }
+    SpeakersPanelFacade* speakers() const { return facades_.speakers; }
 
 private:
     Facades facades_;

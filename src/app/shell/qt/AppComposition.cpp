@@ -362,7 +362,8 @@ std::unique_ptr<AppComposition> AppComposition::build(Platform platform, const L
         .attachmentDetails = window ? window->detail().attachmentDetails() : nullptr,
         .thumbnails = window ? window->detail().thumbnails() : nullptr,
         .passageRepair = window ? window->detail().passageRepair() : nullptr,
-        .termNote = window ? window->detail().termNote() : nullptr});
+        .termNote = window ? window->detail().termNote() : nullptr,
+        .speakers = window ? &window->speakers() : nullptr});
     AppRoot::setInstance(parts.root.get());
 
     instance.activated = [&parts] { parts.shell->requestActivation(); };

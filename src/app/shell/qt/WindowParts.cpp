@@ -7,11 +7,14 @@
 
 #include "app/detail/LocalMaterialIndexer.h"
 #include "app/detail/MeetingDetailParts.h"
+#include "app/detail/MeetingActivity.h"
 #include "app/detail/qt/DetailFacades.h"
 #include "app/exports/ClipExport.h"
 #include "app/onboarding/DemoMeeting.h"
 #include "app/library/qt/LibraryWindow.h"
 #include "app/shell/AppServices.h"
+#include "app/speakers/SpeakerRosterActions.h"
+#include "app/speakers/qt/SpeakersPanelFacade.h"
 #include "core/text/Locales.h"
 #include "platform/desktop/Desktop.h"
 
@@ -123,6 +126,22 @@ WindowParts::WindowParts(AppServices& services, Platform platform)
         windowHooks(*parts_, services.imports()));
     detail.onboarding = &library_->onboarding;
     facades_ = std::make_unique<DetailFacades>(detail, files, Locales::current());
+    speakerActions_ = std::make_unique<SpeakerRosterActions>(services.store(), platform.loop.clock());
+    speakersPanel_ = std::make_unique<SpeakersPanelFacade>(SpeakersPanelFacade::Services{
+        .store = services.store(),
+        .model = model,
+        .finder = services.speakers(),
+        .actions = *speakerActions_,
+        .actionBlocked = [&model] {
+            return MeetingActivity{.activeID = model.activeID.get(),
+                                   .startingID = model.startingID.get(),
+                                   .stoppingID = model.stoppingID.get(),
+                                   .busyID = model.busyID.get(),
+                                   .askingID = model.askingID.get(),
+                                   .speakerAnalysisID = model.speakerAnalysisID.get(),
+                                   .diagnosticRunning = model.diagnosticRunning.get()}
+                .actionBlocked();
+        }});
 }
 
 WindowParts::~WindowParts() = default;

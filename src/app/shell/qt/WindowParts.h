@@ -31,6 +31,8 @@ class LocalMaterialIndexer;
 class MainLoop;
 class MeetingConsentActions;
 class MeetingDetailParts;
+class SpeakerRosterActions;
+class SpeakersPanelFacade;
 class Trash;
 
 class WindowParts {
@@ -55,6 +57,8 @@ public:
 
     LibraryWindow& library() { return *library_; }
     DetailFacades& detail() { return *facades_; }
+    // The transcript's speakers section (App.speakers).
+    SpeakersPanelFacade& speakers() { return *speakersPanel_; }
     // The desktop's file chooser, else the prompt center's.
     FilePanels& panels() { return panels_; }
     // The consent actions of the detail pane, which the tray's consent rows run too.
@@ -75,6 +79,8 @@ private:
     std::unique_ptr<LibraryWindow> library_;
     // Watches the library window's first-run record: goes first.
     std::unique_ptr<DetailFacades> facades_;
+    std::unique_ptr<SpeakerRosterActions> speakerActions_;
+    std::unique_ptr<SpeakersPanelFacade> speakersPanel_;
     // What the detail pane was given without: known once it is made.
     NotBuiltList detailNotBuilt_;
 };
