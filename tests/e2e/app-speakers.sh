@@ -5,8 +5,11 @@
 #     in which two espeak-ng voices (f2 and m3) take turns, and "Process audio" transcribes it;
 #   - the transcript's "Speakers" section runs "Find speakers" with Nolt's own voice clustering
 #     and then lists two voices;
-#   - a voice's "Name…" opens its name editor, whose "Save name" names it in the meeting's file.
-# A screenshot of the section goes to the artifacts.
+#   - a voice's "Name…" opens its name editor, whose "Save name" names it in the meeting's file;
+#   - "Review speakers…" opens the review window, whose "Move selected to…" moves the chosen
+#     group's shown passages to the named voice and "Undo speaker change" takes the move back;
+#   - Settings' Recording tab names the speaker model Find speakers uses, and offers no download.
+# Screenshots of the section, the window and the settings go to the artifacts.
 #   app-speakers.sh <nolt program> <artifacts folder>
 # Runs itself again in a private desktop session (desktop-session.sh).
 set -euo pipefail
@@ -81,5 +84,28 @@ press "Save name"
 wait_for_names "Options for Priya"
 wait_for_meeting '[s.get("name") for s in meeting["speakers"]] == ["Priya"]' "the speaker named"
 screenshot e2e-speakers-named.png
+
+# The review window: the shown passages moved to Priya, then the move undone.
+press "Review speakers…"
+wait_for_names "Review speakers" "Voice groups" "Move selected to…" "Undo speaker change"
+wait_for_name_starting "Select passage at "
+a11y activate "Review speakers"
+press "Select shown"
+press "Move selected to…"
+press "Priya" --role "menu item"
+wait_for_names "Selected passages moved."
+wait_for_meeting 'meeting.get("speakerAssignments")' "the passages moved"
+screenshot e2e-speakers-review.png
+press "Undo speaker change"
+wait_for_names "Speaker change undone."
+wait_for_meeting 'not meeting.get("speakerAssignments")' "the move undone"
+keys Escape
+
+# Settings' Recording tab: Nolt's own voice separation is here; the NVIDIA model is not, and
+# nothing offers to download it.
+open_settings_tab "Recording"
+wait_for_names "Speaker model" "Standard (VBx) · On this computer" "NVIDIA Nemotron 3 · Not available on this computer"
+wait_gone "Download"
+screenshot e2e-speakers-settings.png
 
 stop_app

@@ -5,31 +5,13 @@
 #include <gtest/gtest.h>
 
 #include "app/speakers/SpeakerNameEditor.h"
+#include "app/speakers/TwoVoiceMeeting.h"
 #include "core/speakers/MeetingSpeakers.h"
 
 namespace nolt {
 namespace {
 
-// A meeting with one imported recording, three passages and an analysis that found two voices:
-// the first voice speaks the first two passages, the second the last.
-Meeting twoVoices() {
-    Meeting meeting(Timestamp(0));
-    AudioArtifact recording{.source = AudioArtifact::Source::imported, .relativePath = "audio/a.wav"};
-    for (double start : {0.0, 4.0, 8.0}) {
-        meeting.transcriptSegments.push_back(TranscriptSegment{.audioArtifactID = recording.id,
-                                                               .source = recording.source,
-                                                               .startSeconds = start,
-                                                               .endSeconds = start + 3.5,
-                                                               .text = "words"});
-    }
-    meeting.speakerAnalyses.push_back(SpeakerAnalysis{
-        .audioArtifactID = recording.id,
-        .engine = "offlineVBx",
-        .turns = {{.speakerID = "A", .startSeconds = 0, .endSeconds = 7.6},
-                  {.speakerID = "B", .startSeconds = 7.9, .endSeconds = 12}}});
-    meeting.audio.push_back(std::move(recording));
-    return meeting;
-}
+Meeting twoVoices() { return test::twoVoiceMeeting(); }
 
 SpeakersPanel panel(const Meeting& meeting, SpeakersPanel::Inputs changes = {.meeting = Meeting(Timestamp(0)),
                                                                             .roster = SpeakerRoster({}, {}, {}, {}, {}, {}, false)}) {

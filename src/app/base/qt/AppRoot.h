@@ -25,6 +25,7 @@ class PassageRepairFacade;
 class PromptCenterFacade;
 class SettingsFacade;
 class ShellFacade;
+class SpeakerReviewFacade;
 class SpeakersPanelFacade;
 class UpdateSettingsFacade;
 
@@ -47,6 +48,7 @@ class AppRoot : public QObject {
     Q_MOC_INCLUDE("UpdateSettingsFacade.h")
     Q_MOC_INCLUDE("SettingsFacade.h")
     Q_MOC_INCLUDE("SpeakersPanelFacade.h")
+    Q_MOC_INCLUDE("SpeakerReviewFacade.h")
     Q_PROPERTY(nolt::PromptCenterFacade* prompts READ prompts CONSTANT)
     Q_PROPERTY(nolt::ShellFacade* shell READ shell CONSTANT)
     Q_PROPERTY(nolt::LibraryBackupFacade* libraryBackup READ libraryBackup CONSTANT)
@@ -62,6 +64,7 @@ class AppRoot : public QObject {
     Q_PROPERTY(nolt::PassageRepairFacade* passageRepair READ passageRepair CONSTANT)
     Q_PROPERTY(nolt::MeetingTermNoteFacade* termNote READ termNote CONSTANT)
     Q_PROPERTY(nolt::SpeakersPanelFacade* speakers READ speakers CONSTANT)
+    Q_PROPERTY(nolt::SpeakerReviewFacade* speakerReview READ speakerReview CONSTANT)
 
 public:
     struct Facades {
@@ -80,6 +83,7 @@ public:
         PassageRepairFacade* passageRepair = nullptr;
         MeetingTermNoteFacade* termNote = nullptr;
         SpeakersPanelFacade* speakers = nullptr;
+        SpeakerReviewFacade* speakerReview = nullptr;
     };
 
     // The facades must outlive the root.
@@ -112,6 +116,7 @@ public:
     PassageRepairFacade* passageRepair() const { return facades_.passageRepair; }
     MeetingTermNoteFacade* termNote() const { return facades_.termNote; }
     SpeakersPanelFacade* speakers() const { return facades_.speakers; }
+    SpeakerReviewFacade* speakerReview() const { return facades_.speakerReview; }
 
 private:
     Facades facades_;

@@ -236,6 +236,7 @@ void AppComposition::Parts::startShellServices() {
             .store = &services->store(),
             .search = &window->library().search,
             .library = &window->library(),
+            .reviewSpeakers = [this] { window->reviewSelectedSpeakers(); },
             .consent = &window->consent(),
             .aiSetup = &services->aiSetup(),
             .ollama = &services->engines().ollama(),
@@ -363,7 +364,8 @@ std::unique_ptr<AppComposition> AppComposition::build(Platform platform, const L
         .thumbnails = window ? window->detail().thumbnails() : nullptr,
         .passageRepair = window ? window->detail().passageRepair() : nullptr,
         .termNote = window ? window->detail().termNote() : nullptr,
-        .speakers = window ? &window->speakers() : nullptr});
+        .speakers = window ? &window->speakers() : nullptr,
+        .speakerReview = window ? &window->speakerReview() : nullptr});
     AppRoot::setInstance(parts.root.get());
 
     instance.activated = [&parts] { parts.shell->requestActivation(); };

@@ -14,6 +14,9 @@
 #include "app/library/qt/LibraryWindow.h"
 #include "app/shell/AppServices.h"
 #include "app/speakers/SpeakerRosterActions.h"
+#include "app/speakers/SpeakerReviewEditing.h"
+#include "app/speakers/SpeakerReviewWindow.h"
+#include "app/speakers/qt/SpeakerReviewFacade.h"
 #include "app/speakers/qt/SpeakersPanelFacade.h"
 #include "core/text/Locales.h"
 #include "platform/desktop/Desktop.h"
@@ -80,7 +83,8 @@ WindowParts::WindowParts(AppServices& services, Platform platform)
       panels_(platform.prompts, platform.chooser),
       desktop_(platform.desktop),
       indexer_(std::make_unique<LocalMaterialIndexer>(platform.files)),
-      clips_(std::make_unique<ClipExport>(services.workers(), platform.files)) {
+      clips_(std::make_unique<ClipExport>(services.workers(), platform.files)),
+      store_(services.store()) {
     FileSystem& files = platform.files;
     AppModel& model = services.model();
     MeetingDetailParts::Services partsServices{
@@ -142,6 +146,22 @@ WindowParts::WindowParts(AppServices& services, Platform platform)
                                    .diagnosticRunning = model.diagnosticRunning.get()}
                 .actionBlocked();
         }});
+    speakerEditing_ = std::make_unique<SpeakerReviewEditing>(services.store(), model, platform.loop.clock());
+    speakerReviewWindow_ = std::make_unique<SpeakerReviewWindow>(SpeakerReviewWindow::Services{
+        .store = services.store(),
+        .editing = *speakerEditing_,
+        .play = [this](const TranscriptSegment& passage, const UUID& meetingID) { parts_->savedAudio.play(passage, meetingID); },
+        .canPlay =
+            [&store = services.store(), &files](const Meeting& meeting, const AudioArtifact& recording) {
+                const std::optional<std::filesystem::path> file = store.repository().audioURL(meeting, recording);
+                return file && files.exists(*file);
+            }});
+    speakerReview_ = std::make_unique<SpeakerReviewFacade>(
+        SpeakerReviewFacade::Services{.store = services.store(), .model = model, .window = *speakerReviewWindow_});
+}
+
+void WindowParts::reviewSelectedSpeakers() {
+    if (const std::optional<UUID> selected = store_.selectedID().get()) speakerReview_->open(*selected);
 }
 
 WindowParts::~WindowParts() = default;

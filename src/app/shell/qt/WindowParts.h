@@ -31,6 +31,10 @@ class LocalMaterialIndexer;
 class MainLoop;
 class MeetingConsentActions;
 class MeetingDetailParts;
+class MeetingStore;
+class SpeakerReviewEditing;
+class SpeakerReviewFacade;
+class SpeakerReviewWindow;
 class SpeakerRosterActions;
 class SpeakersPanelFacade;
 class Trash;
@@ -59,6 +63,10 @@ public:
     DetailFacades& detail() { return *facades_; }
     // The transcript's speakers section (App.speakers).
     SpeakersPanelFacade& speakers() { return *speakersPanel_; }
+    // The speaker review window (App.speakerReview).
+    SpeakerReviewFacade& speakerReview() { return *speakerReview_; }
+    // Opens the speaker review window of the selected meeting.
+    void reviewSelectedSpeakers();
     // The desktop's file chooser, else the prompt center's.
     FilePanels& panels() { return panels_; }
     // The consent actions of the detail pane, which the tray's consent rows run too.
@@ -81,6 +89,10 @@ private:
     std::unique_ptr<DetailFacades> facades_;
     std::unique_ptr<SpeakerRosterActions> speakerActions_;
     std::unique_ptr<SpeakersPanelFacade> speakersPanel_;
+    std::unique_ptr<SpeakerReviewEditing> speakerEditing_;
+    std::unique_ptr<SpeakerReviewWindow> speakerReviewWindow_;
+    std::unique_ptr<SpeakerReviewFacade> speakerReview_;
+    MeetingStore& store_;
     // What the detail pane was given without: known once it is made.
     NotBuiltList detailNotBuilt_;
 };

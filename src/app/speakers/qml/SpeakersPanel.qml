@@ -57,6 +57,15 @@ Rectangle {
             ToolTip.text: panel.speakers.uncertainHelp
             HoverHandler { id: uncertainHover }
         }
+        Button {
+            visible: panel.speakers.showsReview
+            text: "Review speakers\u2026"
+            font.pixelSize: DetailTheme.captionSize
+            ToolTip.visible: hovered
+            ToolTip.text: panel.speakers.reviewHelp
+            Accessible.description: panel.speakers.reviewHelp
+            onClicked: App.speakerReview.open(panel.detail.meetingID)
+        }
         // The progress block, read as one element.
         ColumnLayout {
             visible: panel.speakers.running
@@ -170,10 +179,12 @@ Rectangle {
                                 text: row.modelData.filterEntry
                                 onTriggered: App.meetingDetail.speakerFilter = row.modelData.filtered ? "" : row.modelData.speakerID
                             }
-                            SpeakerMergeMenu {
-                                sourceID: row.modelData.speakerID
+                            SpeakerTargetMenu {
+                                title: "Same person as\u2026"
+                                enabled: row.modelData.mergeIDs.length > 0
                                 ids: row.modelData.mergeIDs
                                 names: row.modelData.mergeNames
+                                onChosen: (targetID) => App.speakers.merge(row.modelData.speakerID, targetID)
                             }
                             MenuItem {
                                 visible: row.modelData.canSeparate

@@ -137,6 +137,7 @@ QString SpeakersPanelFacade::cancelHelp() const { return q(SpeakersPanel::cancel
 QString SpeakersPanelFacade::error() const { return q(panel_.error); }
 QString SpeakersPanelFacade::uncertainText() const { return q(panel_.uncertainText); }
 QString SpeakersPanelFacade::uncertainHelp() const { return q(SpeakersPanel::uncertainHelp); }
+QString SpeakersPanelFacade::reviewHelp() const { return q(SpeakersPanel::reviewHelp); }
 QString SpeakersPanelFacade::footnote() const { return q(panel_.footnote); }
 QString SpeakersPanelFacade::editingID() const { return q(editingID_); }
 QString SpeakersPanelFacade::editorTitle() const { return editor_ ? q(editor_->title) : QString(); }

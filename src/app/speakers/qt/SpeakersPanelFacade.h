@@ -44,6 +44,8 @@ class SpeakersPanelFacade : public QObject {
     Q_PROPERTY(QString uncertainText READ uncertainText NOTIFY changed)
     Q_PROPERTY(QString uncertainHelp READ uncertainHelp CONSTANT)
     Q_PROPERTY(QString footnote READ footnote NOTIFY changed)
+    Q_PROPERTY(bool showsReview READ showsReview NOTIFY changed)
+    Q_PROPERTY(QString reviewHelp READ reviewHelp CONSTANT)
     Q_PROPERTY(QList<nolt::SpeakerRowValue> rows READ rows NOTIFY changed)
     // The name editor: open while editingID names a speaker of the roster.
     Q_PROPERTY(QString editingID READ editingID NOTIFY changed)
@@ -81,6 +83,8 @@ public:
     QString uncertainText() const;
     QString uncertainHelp() const;
     QString footnote() const;
+    bool showsReview() const { return panel_.showsReview; }
+    QString reviewHelp() const;
     QList<SpeakerRowValue> rows() const { return rows_; }
     QString editingID() const;
     QString editorTitle() const;

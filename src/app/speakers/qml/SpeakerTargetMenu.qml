@@ -1,17 +1,13 @@
-// "Same person as…": one entry per other speaker of the meeting; choosing one merges the
-// row's speaker into it.
+// A menu of the meeting's speakers by name; choosing one emits chosen(speakerID).
 import QtQuick
 import QtQuick.Controls
 import Nolt
 
 Menu {
     id: menu
-    property string sourceID
     property list<string> ids
     property list<string> names
-
-    title: "Same person as\u2026"
-    enabled: ids.length > 0
+    signal chosen(string speakerID)
 
     Instantiator {
         model: menu.ids.length
@@ -22,7 +18,7 @@ Menu {
         }
         onObjectAdded: (index, object) => {
             menu.insertItem(index, object)
-            object.triggered.connect(() => App.speakers.merge(menu.sourceID, menu.ids[index]))
+            object.triggered.connect(() => menu.chosen(menu.ids[index]))
         }
         onObjectRemoved: (index, object) => menu.removeItem(object)
     }
