@@ -60,7 +60,6 @@ constexpr auto otherSections = std::to_array<Section>({
     // "Show a floating recording indicator": the indicator itself is not in this version.
     {SettingsTab::recording, "recording.indicator", "guards/ (37)"},
     {SettingsTab::recording, "recording.liveSpeakers", "live/ (17)"},
-    {SettingsTab::recording, "recording.speakerEngine", "speakers/ (23)"},
     {SettingsTab::assistant, "assistant.requests", "assistant/ (27)",
      [](const Contents& contents) { return contents.assistantRequests; }},
 });

@@ -60,4 +60,12 @@ void SpeakerRosterActions::setYourName(std::optional<std::string_view> name) {
     store_.setSettings(std::move(settings));
 }
 
+void SpeakerRosterActions::saveName(const Speaker& speaker, std::string_view name, const UUID& meetingID) {
+    if (speaker.isYou && !speaker.personID) {
+        setYourName(name);
+    } else {
+        rename(speaker, name, meetingID);
+    }
+}
+
 }  // namespace nolt

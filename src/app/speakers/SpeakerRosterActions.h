@@ -30,6 +30,10 @@ public:
     void clearAssignment(const UUID& passageID, const UUID& meetingID);
     // The library-wide name of the person, which names the microphone track of their calls.
     void setYourName(std::optional<std::string_view> name);
+    // What the name editor saves: the person's own speaker without a record of this meeting
+    // renames the person everywhere; any other speaker is renamed here. `name` is trimmed; an
+    // empty one removes the name.
+    void saveName(const Speaker& speaker, std::string_view name, const UUID& meetingID);
 
 private:
     using Edit = std::function<void(SpeakerRosterEdit::People&, SpeakerRosterEdit::Assignments&)>;

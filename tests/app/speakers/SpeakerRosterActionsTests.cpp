@@ -55,6 +55,21 @@ TEST_F(SpeakerRosterActionsTest, APassageMovedToANewSpeakerAndBackHasOneChoice) 
     EXPECT_TRUE(stored(id).speakerAssignments.empty());
 }
 
+TEST_F(SpeakerRosterActionsTest, TheNameEditorRenamesThePersonEverywhereOnlyWithoutARecordHere) {
+    const SpeakerRoster::Speaker you{.id = "track:mic", .name = "You", .isYou = true};
+    roster->saveName(you, "  Sam ", id);
+    EXPECT_EQ(store->settings().get().synced.yourName, "Sam");
+    EXPECT_EQ(stored(id).speakers.size(), 1U);
+    roster->saveName(you, " ", id);
+    EXPECT_FALSE(store->settings().get().synced.yourName);
+
+    SpeakerRoster::Speaker recorded = ada();
+    recorded.isYou = true;
+    roster->saveName(recorded, "Ada Lovelace", id);
+    EXPECT_EQ(stored(id).speakers.at(0).name, "Ada Lovelace");
+    EXPECT_FALSE(store->settings().get().synced.yourName);
+}
+
 TEST_F(SpeakerRosterActionsTest, AnEditOfAMeetingNotInTheStoreDoesNothing) {
     const MeetingList before = store->meetings().get();
     roster->assignToNewSpeaker(passage, "Bo", UUID::random());

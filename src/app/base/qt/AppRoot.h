@@ -31,6 +31,8 @@ class PromptCenterFacade;
 class SavedAudioPlaybackFacade;
 class SettingsFacade;
 class ShellFacade;
+class SpeakerReviewFacade;
+class SpeakersPanelFacade;
 class UpdateSettingsFacade;
 
 class AppRoot : public QObject {
@@ -57,6 +59,8 @@ class AppRoot : public QObject {
     Q_MOC_INCLUDE("CommandsFacade.h")
     Q_MOC_INCLUDE("UpdateSettingsFacade.h")
     Q_MOC_INCLUDE("SettingsFacade.h")
+    Q_MOC_INCLUDE("SpeakersPanelFacade.h")
+    Q_MOC_INCLUDE("SpeakerReviewFacade.h")
     Q_PROPERTY(nolt::PromptCenterFacade* prompts READ prompts CONSTANT)
     Q_PROPERTY(nolt::ShellFacade* shell READ shell CONSTANT)
     Q_PROPERTY(nolt::LibraryBackupFacade* libraryBackup READ libraryBackup CONSTANT)
@@ -77,6 +81,8 @@ class AppRoot : public QObject {
     Q_PROPERTY(nolt::ClaimReviewFacade* claimReview READ claimReview CONSTANT)
     Q_PROPERTY(nolt::SavedAudioPlaybackFacade* savedAudio READ savedAudio CONSTANT)
     Q_PROPERTY(nolt::ComparisonFacade* comparison READ comparison CONSTANT)
+    Q_PROPERTY(nolt::SpeakersPanelFacade* speakers READ speakers CONSTANT)
+    Q_PROPERTY(nolt::SpeakerReviewFacade* speakerReview READ speakerReview CONSTANT)
 
 public:
     struct Facades {
@@ -100,6 +106,8 @@ public:
         ClaimReviewFacade* claimReview = nullptr;
         SavedAudioPlaybackFacade* savedAudio = nullptr;
         ComparisonFacade* comparison = nullptr;
+        SpeakersPanelFacade* speakers = nullptr;
+        SpeakerReviewFacade* speakerReview = nullptr;
     };
 
     // The facades must outlive the root.
@@ -137,6 +145,8 @@ public:
     ClaimReviewFacade* claimReview() const { return facades_.claimReview; }
     SavedAudioPlaybackFacade* savedAudio() const { return facades_.savedAudio; }
     ComparisonFacade* comparison() const { return facades_.comparison; }
+    SpeakersPanelFacade* speakers() const { return facades_.speakers; }
+    SpeakerReviewFacade* speakerReview() const { return facades_.speakerReview; }
 
 private:
     Facades facades_;

@@ -181,7 +181,7 @@ ColumnLayout {
         Layout.fillWidth: true
     }
 
-    SpeakerFilterBar {
+    SpeakersPanel {
         visible: column.info.showsSpeakers
         Layout.fillWidth: true
     }

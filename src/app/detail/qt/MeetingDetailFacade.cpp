@@ -534,17 +534,6 @@ void MeetingDetailFacade::show(const MeetingDetailPresenter::View& view) {
     recordings_.assign(view.transcript.recordings);
     materials_.assign(view.materials);
     pinned_.assign(view.pinned.chips);
-
-    QList<SpeakerValue> speakers;
-    if (const Meeting* meeting = services_.store.meeting(view.meetingID); meeting && view.transcript.showsSpeakers) {
-        const SpeakerRoster& roster =
-            services_.window.renderCache.roster(*meeting, services_.store.settings().get().synced.yourName);
-        for (const SpeakerRoster::Speaker& speaker : roster.speakers()) {
-            speakers.push_back(SpeakerValue{text(speaker.id), text(speaker.name),
-                                            static_cast<int>(speaker.passageCount + speaker.uncertainCount)});
-        }
-    }
-    take(std::move(speakers), speakers_, [this] { emit speakersChanged(); });
 }
 
 QList<ActionEntry> MeetingDetailFacade::reportItems(bool available) const {

@@ -29,7 +29,6 @@
 #include "MeetingHeaderValue.h"
 #include "MoreMenuValue.h"
 #include "NotesWorkspaceValue.h"
-#include "SpeakerValue.h"
 #include "StatusBarValue.h"
 #include "TranscriptPaneValue.h"
 #include "app/base/Subscriptions.h"
@@ -55,8 +54,6 @@ class MeetingDetailFacade : public QObject {
     Q_PROPERTY(nolt::DetailLayoutValue layout READ layout NOTIFY layoutChanged)
     Q_PROPERTY(nolt::NotesWorkspaceValue notes READ notes NOTIFY notesChanged)
     Q_PROPERTY(nolt::TranscriptPaneValue transcript READ transcript NOTIFY transcriptChanged)
-    // The meeting's speakers, for the speaker filter.
-    Q_PROPERTY(QList<nolt::SpeakerValue> speakers READ speakers NOTIFY speakersChanged)
     Q_PROPERTY(nolt::PassageListModel* passages READ passages CONSTANT)
     Q_PROPERTY(nolt::SavedRecordingListModel* recordings READ recordings CONSTANT)
     Q_PROPERTY(nolt::MaterialListModel* materials READ materials CONSTANT)
@@ -96,7 +93,6 @@ public:
     DetailLayoutValue layout() const { return layout_; }
     NotesWorkspaceValue notes() const { return notes_; }
     TranscriptPaneValue transcript() const { return transcript_; }
-    QList<SpeakerValue> speakers() const { return speakers_; }
     PassageListModel* passages() { return &passages_; }
     SavedRecordingListModel* recordings() { return &recordings_; }
     MaterialListModel* materials() { return &materials_; }
@@ -209,7 +205,6 @@ signals:
     void layoutChanged();
     void notesChanged();
     void transcriptChanged();
-    void speakersChanged();
     void paneStateChanged();
     void textsChanged();
     // After every refresh.
@@ -245,7 +240,6 @@ private:
     DetailLayoutValue layout_;
     NotesWorkspaceValue notes_;
     TranscriptPaneValue transcript_;
-    QList<SpeakerValue> speakers_;
     QString roughNotes_;
     QString enhancedNotes_;
     QString fullTranscript_;

@@ -110,6 +110,12 @@ Pane {
             onClicked: tab.recording.reviewSetup()
         }
 
+        SpeakerEngineSection {
+            Layout.fillWidth: true
+            visible: tab.recording !== null
+            recording: tab.recording
+        }
+
         SettingsHeading {
             Layout.topMargin: 10
             text: tab.recording ? tab.recording.vocabularyHeading : ""

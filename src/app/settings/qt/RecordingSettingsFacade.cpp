@@ -9,6 +9,7 @@
 #include "app/pipeline/AppModel.h"
 #include "app/settings/RecordingSettings.h"
 #include "app/settings/SettingsDraft.h"
+#include "app/speakers/SpeakerEngineSettings.h"
 
 namespace nolt {
 
@@ -167,6 +168,47 @@ bool RecordingSettingsFacade::reduceEcho() const { return settingsOf(draft_).dev
 
 void RecordingSettingsFacade::setReduceEcho(bool on) {
     if (on != reduceEcho()) draft_.edit([on](AppSettings& settings) { settings.device.reduceMicEcho = on; });
+}
+
+namespace {
+
+SpeakerEngineSettings speakerSection(const SettingsDraft& draft) {
+    return SpeakerEngineSettings::of(settingsOf(draft).device.speakerEngine);
+}
+
+QList<QString> texts(const std::vector<std::string>& lines) {
+    QList<QString> list;
+    for (const std::string& line : lines) list.push_back(QString::fromStdString(line));
+    return list;
+}
+
+}  // namespace
+
+QString RecordingSettingsFacade::speakerEngineTitle() const { return QString::fromUtf8(SpeakerEngineSettings::title.data()); }
+QString RecordingSettingsFacade::speakerEngineLabel() const { return QString::fromUtf8(SpeakerEngineSettings::pickerLabel.data()); }
+QList<QString> RecordingSettingsFacade::speakerEngines() const { return texts(speakerSection(draft_).options); }
+int RecordingSettingsFacade::speakerEngineIndex() const { return speakerSection(draft_).index; }
+
+void RecordingSettingsFacade::setSpeakerEngineIndex(int index) {
+    const SpeakerEnginePreference chosen = SpeakerEngineSettings::preferenceAt(index);
+    if (chosen == settingsOf(draft_).device.speakerEngine) return;
+    draft_.edit([chosen](AppSettings& settings) { settings.device.speakerEngine = chosen; });
+}
+
+QString RecordingSettingsFacade::speakerEngineCaption() const {
+    return QString::fromStdString(speakerSection(draft_).explanation);
+}
+
+QList<QString> RecordingSettingsFacade::speakerModels() const {
+    QList<QString> rows;
+    for (const SpeakerEngineSettings::Row& row : speakerSection(draft_).rows) {
+        rows.push_back(QString::fromStdString(row.name + " \u00B7 " + row.status));
+    }
+    return rows;
+}
+
+QString RecordingSettingsFacade::speakerEngineFootnote() const {
+    return QString::fromStdString(speakerSection(draft_).footnote);
 }
 
 bool RecordingSettingsFacade::canReviewSetup() const {

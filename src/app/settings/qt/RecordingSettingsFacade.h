@@ -57,6 +57,15 @@ class RecordingSettingsFacade : public QObject {
     Q_PROPERTY(QString reduceEchoTitle READ reduceEchoTitle CONSTANT)
     Q_PROPERTY(QString echoCaption READ echoCaption CONSTANT)
     Q_PROPERTY(QString reviewSetupTitle READ reviewSetupTitle CONSTANT)
+    // The "Find speakers" section: the speaker model of the draft, and where each model is.
+    Q_PROPERTY(QString speakerEngineTitle READ speakerEngineTitle CONSTANT)
+    Q_PROPERTY(QString speakerEngineLabel READ speakerEngineLabel CONSTANT)
+    Q_PROPERTY(QList<QString> speakerEngines READ speakerEngines CONSTANT)
+    Q_PROPERTY(int speakerEngineIndex READ speakerEngineIndex WRITE setSpeakerEngineIndex NOTIFY changed)
+    Q_PROPERTY(QString speakerEngineCaption READ speakerEngineCaption NOTIFY changed)
+    // "<model> · <where it is>", one a model.
+    Q_PROPERTY(QList<QString> speakerModels READ speakerModels CONSTANT)
+    Q_PROPERTY(QString speakerEngineFootnote READ speakerEngineFootnote NOTIFY changed)
     Q_PROPERTY(QString vocabularyHeading READ vocabularyHeading CONSTANT)
     Q_PROPERTY(QString vocabularyLabel READ vocabularyLabel CONSTANT)
     Q_PROPERTY(QString vocabularyCaption READ vocabularyCaption CONSTANT)
@@ -64,6 +73,15 @@ class RecordingSettingsFacade : public QObject {
 public:
     // `locale` names the languages.
     RecordingSettingsFacade(SettingsDraft& draft, AppModel& model, QString locale, QObject* parent = nullptr);
+
+    QString speakerEngineTitle() const;
+    QString speakerEngineLabel() const;
+    QList<QString> speakerEngines() const;
+    int speakerEngineIndex() const;
+    void setSpeakerEngineIndex(int index);
+    QString speakerEngineCaption() const;
+    QList<QString> speakerModels() const;
+    QString speakerEngineFootnote() const;
 
     QStringList engines() const;
     int engineIndex() const;

@@ -47,6 +47,7 @@ ApplicationWindow {
     }
 
     SettingsWindow {}
+    SpeakerReviewWindow {}
 
     Component.onCompleted: App.shell.windowShown()
     onFrameSwapped: App.shell.firstFrameShown()

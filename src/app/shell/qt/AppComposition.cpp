@@ -251,6 +251,7 @@ void AppComposition::Parts::startShellServices() {
             .store = &services->store(),
             .search = &window->library().search,
             .library = &window->library(),
+            .reviewSpeakers = [this] { window->reviewSelectedSpeakers(); },
             .consent = &window->consent(),
             .consentPreferences = &services->consent(),
             .aiSetup = &services->aiSetup(),
@@ -404,7 +405,9 @@ std::unique_ptr<AppComposition> AppComposition::build(Platform platform, const L
         .granola = window ? &window->granola() : nullptr,
         .claimReview = window ? window->detail().claimReview() : nullptr,
         .savedAudio = window ? window->detail().savedAudio() : nullptr,
-        .comparison = window ? window->detail().comparison() : nullptr});
+        .comparison = window ? window->detail().comparison() : nullptr,
+        .speakers = window ? &window->speakers() : nullptr,
+        .speakerReview = window ? &window->speakerReview() : nullptr});
     AppRoot::setInstance(parts.root.get());
 
     instance.activated = [&parts] { parts.shell->requestActivation(); };

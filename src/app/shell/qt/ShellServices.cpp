@@ -316,6 +316,7 @@ void ShellServices::addWindowCommands(std::map<AppCommand, std::function<void()>
     commands.emplace(AppCommand::recordingRecovery, raise(state.showingRecordingRecovery));
     commands.emplace(AppCommand::askYourMeetings, raise(state.showingLibraryAsk));
     commands.emplace(AppCommand::projectHistory, [&window] { window.openProjectHistory(); });
+    if (needs_.reviewSpeakers) commands.emplace(AppCommand::reviewSpeakers, needs_.reviewSpeakers);
     commands.emplace(AppCommand::reviewedFollowUps, raise(state.showingReviewedFollowUps));
     commands.emplace(AppCommand::reviewSelectedMeeting, raise(state.showingClaimReview));
 }

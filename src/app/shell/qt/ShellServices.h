@@ -100,6 +100,8 @@ public:
         LibrarySearchService* search = nullptr;
         // The library window, whose sheets, importer and demo meeting the menu commands open.
         LibraryWindow* library = nullptr;
+        // Opens the speaker review window of the selected meeting (the "Review Speakers…" command).
+        std::function<void()> reviewSpeakers;
         // The consent actions on a meeting and the clipboard, for the tray's rows that copy the
         // recording's disclosure and mark its consent moment.
         MeetingConsentActions* consent = nullptr;

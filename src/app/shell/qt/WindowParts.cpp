@@ -13,6 +13,7 @@
 #include "app/ask/qt/LibraryAskFacade.h"
 #include "app/detail/LocalMaterialIndexer.h"
 #include "app/detail/MeetingDetailParts.h"
+#include "app/detail/MeetingActivity.h"
 #include "app/detail/qt/DetailFacades.h"
 #include "app/exports/ClipExport.h"
 #include "app/importcenter/GranolaImport.h"
@@ -21,6 +22,11 @@
 #include "app/onboarding/DemoMeeting.h"
 #include "app/library/qt/LibraryWindow.h"
 #include "app/shell/AppServices.h"
+#include "app/speakers/SpeakerRosterActions.h"
+#include "app/speakers/SpeakerReviewEditing.h"
+#include "app/speakers/SpeakerReviewWindow.h"
+#include "app/speakers/qt/SpeakerReviewFacade.h"
+#include "app/speakers/qt/SpeakersPanelFacade.h"
 #include "core/text/Locales.h"
 #include "platform/desktop/Desktop.h"
 
@@ -87,7 +93,8 @@ WindowParts::WindowParts(AppServices& services, Platform platform)
       panels_(platform.prompts, platform.chooser),
       desktop_(platform.desktop),
       indexer_(std::make_unique<LocalMaterialIndexer>(platform.files)),
-      clips_(std::make_unique<ClipExport>(services.workers(), platform.files)) {
+      clips_(std::make_unique<ClipExport>(services.workers(), platform.files)),
+      store_(services.store()) {
     FileSystem& files = platform.files;
     AppModel& model = services.model();
     MeetingDetailParts::Services partsServices{
@@ -146,7 +153,39 @@ WindowParts::WindowParts(AppServices& services, Platform platform)
     services.imports().startWatching();
     granola_ = std::make_unique<GranolaImport>(platform.loop, services.store(), files, platform.prompts);
     granolaFace_ = std::make_unique<GranolaImportFacade>(*granola_, state_.showingGranolaImport, services.store());
+    speakerActions_ = std::make_unique<SpeakerRosterActions>(services.store(), platform.loop.clock());
+    speakersPanel_ = std::make_unique<SpeakersPanelFacade>(SpeakersPanelFacade::Services{
+        .store = services.store(),
+        .model = model,
+        .finder = services.speakers(),
+        .actions = *speakerActions_,
+        .actionBlocked = [&model] {
+            return MeetingActivity{.activeID = model.activeID.get(),
+                                   .startingID = model.startingID.get(),
+                                   .stoppingID = model.stoppingID.get(),
+                                   .busyID = model.busyID.get(),
+                                   .askingID = model.askingID.get(),
+                                   .speakerAnalysisID = model.speakerAnalysisID.get(),
+                                   .diagnosticRunning = model.diagnosticRunning.get()}
+                .actionBlocked();
+        }});
+    speakerEditing_ = std::make_unique<SpeakerReviewEditing>(services.store(), model, platform.loop.clock());
+    speakerReviewWindow_ = std::make_unique<SpeakerReviewWindow>(SpeakerReviewWindow::Services{
+        .store = services.store(),
+        .editing = *speakerEditing_,
+        .play = [this](const TranscriptSegment& passage, const UUID& meetingID) { parts_->savedAudio.play(passage, meetingID); },
+        .canPlay =
+            [&store = services.store(), &files](const Meeting& meeting, const AudioArtifact& recording) {
+                const std::optional<std::filesystem::path> file = store.repository().audioURL(meeting, recording);
+                return file && files.exists(*file);
+            }});
+    speakerReview_ = std::make_unique<SpeakerReviewFacade>(
+        SpeakerReviewFacade::Services{.store = services.store(), .model = model, .window = *speakerReviewWindow_});
     makeAsk(services, platform);
+}
+
+void WindowParts::reviewSelectedSpeakers() {
+    if (const std::optional<UUID> selected = store_.selectedID().get()) speakerReview_->open(*selected);
 }
 
 void WindowParts::makeAsk(AppServices& services, const Platform& platform) {

@@ -39,6 +39,12 @@ class MeetingConsentActions;
 class MeetingDetailParts;
 class SavedActionsEditor;
 class SavedActionsStore;
+class MeetingStore;
+class SpeakerReviewEditing;
+class SpeakerReviewFacade;
+class SpeakerReviewWindow;
+class SpeakerRosterActions;
+class SpeakersPanelFacade;
 class Trash;
 
 class WindowParts {
@@ -69,6 +75,12 @@ public:
     ImportCenterFacade& imports() { return *imports_; }
     // The "Import Granola notes" sheet (App.granola).
     GranolaImportFacade& granola() { return *granolaFace_; }
+    // The transcript's speakers section (App.speakers).
+    SpeakersPanelFacade& speakers() { return *speakersPanel_; }
+    // The speaker review window (App.speakerReview).
+    SpeakerReviewFacade& speakerReview() { return *speakerReview_; }
+    // Opens the speaker review window of the selected meeting.
+    void reviewSelectedSpeakers();
     // The desktop's file chooser, else the prompt center's.
     FilePanels& panels() { return panels_; }
     // The consent actions of the detail pane, which the tray's consent rows run too.
@@ -100,6 +112,12 @@ private:
     std::unique_ptr<ImportCenterFacade> imports_;
     std::unique_ptr<GranolaImport> granola_;
     std::unique_ptr<GranolaImportFacade> granolaFace_;
+    std::unique_ptr<SpeakerRosterActions> speakerActions_;
+    std::unique_ptr<SpeakersPanelFacade> speakersPanel_;
+    std::unique_ptr<SpeakerReviewEditing> speakerEditing_;
+    std::unique_ptr<SpeakerReviewWindow> speakerReviewWindow_;
+    std::unique_ptr<SpeakerReviewFacade> speakerReview_;
+    MeetingStore& store_;
     // What the detail pane was given without: known once it is made.
     NotBuiltList detailNotBuilt_;
 };

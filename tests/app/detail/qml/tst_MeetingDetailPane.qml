@@ -118,10 +118,15 @@ TestCase {
         App.meetingDetail.transcriptQuery = ""
         tryCompare(list, "count", 5)
 
-        // The speaker filter narrows the list and says whom it shows.
-        const you = findChild(shown.pane, "speaker_You")
-        verify(you, "the speaker filter lists the microphone's speaker")
-        mouseClick(you)
+        // The speaker filter, chosen in a speaker's options, narrows the list and says whom it shows.
+        const you = findChild(shown.pane, "speakerRow_You")
+        verify(you, "the speakers section lists the microphone's speaker")
+        mouseClick(findChild(you, "speakerOptions"))
+        const menu = findChild(you, "speakerOptionsMenu")
+        tryVerify(() => menu.opened)
+        const entry = findChild(menu, "speakerFilterEntry")
+        compare(entry.text, "Show only You")
+        entry.triggered()
         tryCompare(findChild(shown.pane, "filterLabel"), "text", "Showing You")
         compare(list.count, 5)
         grab("detail-speaker-filter")

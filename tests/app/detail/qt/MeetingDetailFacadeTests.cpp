@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "core/speakers/MeetingSpeakers.h"
 #include "app/detail/qt/AttachmentDetailsFacade.h"
 #include "app/detail/qt/AttachmentThumbnailFacade.h"
 #include "app/detail/qt/DetailFacades.h"
@@ -86,8 +87,10 @@ private slots:
 
         detail().setTranscriptQuery(QString());
         settle();
-        QCOMPARE(detail().speakers().size(), 1);
-        const QString you = detail().speakers().front().speakerID;
+        const std::vector<SpeakerRoster::Speaker> speakers =
+            MeetingSpeakers::speakerRoster(*built_.parts->store->meeting(id), std::nullopt).speakers();
+        QCOMPARE(speakers.size(), 1U);
+        const QString you = QString::fromStdString(speakers.front().id);
         detail().setSpeakerFilter(you);
         settle();
         QCOMPARE(passageTexts().size(), 3);

@@ -58,13 +58,14 @@ TestCase {
         verify(newMeeting && newMeeting.command.available && newMeeting.enabled)
         compare(newMeeting.action.shortcut, "Ctrl+N")
         verify(entryCalled(file, "name", "importRecordings").command.available)
-        // Commands this build does not offer take no room.
         const edit = menuNamed(bar, "Edit")
-        const speakers = entryCalled(edit, "name", "reviewSpeakers")
-        verify(speakers && !speakers.command.available)
-        compare(speakers.height, 0)
+        verify(entryCalled(edit, "name", "reviewSpeakers").command.available)
 
+        // Commands this build does not offer take no room.
         const help = menuNamed(bar, "Help")
+        const feedback = entryCalled(help, "name", "sendFeedback")
+        verify(feedback && !feedback.command.available)
+        compare(feedback.height, 0)
         const check = itemNamed(help, "Check for Updates…")
         verify(check && check.enabled)
         // The line above a group this build does not offer is left out; the lines above

@@ -1,0 +1,132 @@
+#include "app/speakers/SpeakerReviewPresentation.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <unordered_map>
+
+#include "core/speakers/MeetingSpeakers.h"
+#include "core/text/TextFolding.h"
+#include "core/transcript/TranscriptTimeline.h"
+
+namespace nolt {
+
+namespace {
+
+using Kind = SpeakerMatchStrength::Kind;
+
+bool analysed(const Meeting& meeting, const UUID& recording) {
+    return std::ranges::any_of(meeting.speakerAnalyses, [&](const SpeakerAnalysis& analysis) {
+        return analysis.audioArtifactID == recording && !analysis.turns.empty();
+    });
+}
+
+SpeakerRoster automaticRoster(const Meeting& meeting, std::span<const TranscriptSegment> ordered) {
+    Meeting bare = meeting;
+    bare.speakers.clear();
+    bare.speakerAssignments.clear();
+    return MeetingSpeakers::speakerRoster(bare, std::nullopt, ordered);
+}
+
+}  // namespace
+
+std::string_view SpeakerMatchStrength::label() const {
+    switch (kind) {
+        case Kind::needsListening: return "Needs listening";
+        case Kind::yourChoice: return "Assigned by you";
+        case Kind::clearVoice: return "Clear voice match";
+        case Kind::notAnalyzed: return "Not analyzed";
+        case Kind::audioTrack: return "From audio track";
+    }
+    return "";
+}
+
+std::string_view SpeakerMatchStrength::help() const {
+    switch (kind) {
+        case Kind::needsListening:
+            switch (reason.value_or(SpeakerRoster::Uncertainty::noClearVoice)) {
+                case SpeakerRoster::Uncertainty::noClearVoice: return "No single voice covers most of this passage.";
+                case SpeakerRoster::Uncertainty::overlappingVoices: return "Voices overlap in this passage.";
+                case SpeakerRoster::Uncertainty::shortTurn: return "The matching voice turn is very short.";
+            }
+            return "";
+        case Kind::yourChoice: return "Your assignment overrides the suggested speaker for this passage.";
+        case Kind::clearVoice:
+            return "One detected voice covers most of this passage without significant overlap. Listen to check who it is.";
+        case Kind::notAnalyzed:
+            return "Voices have not been separated in this recording part. These passages may contain different people.";
+        case Kind::audioTrack:
+            return "This label comes from the recording track, not a detected voice. A microphone can contain several "
+                   "people.";
+    }
+    return "";
+}
+
+SpeakerMatchStrength SpeakerMatchStrength::resolve(const TranscriptSegment& passage, const Meeting& meeting,
+                                                   const SpeakerRoster& roster, const SpeakerRoster& automatic) {
+    const SpeakerRoster::Attribution* chosen = roster.attribution(passage.id);
+    if (chosen && chosen->isManual) return {Kind::yourChoice};
+    const SpeakerRoster::Attribution* attribution = automatic.attribution(passage.id);
+    const SpeakerRoster::Speaker* speaker = attribution ? automatic.speaker(attribution->speakerID) : nullptr;
+    const bool certain = attribution && !attribution->isUncertain();
+    if (speaker && certain &&
+        std::ranges::any_of(speaker->voices, [](const std::string& voice) { return voice.starts_with("voice:"); })) {
+        return {Kind::clearVoice};
+    }
+    if (!attribution || certain) return {Kind::audioTrack};
+    if (!analysed(meeting, passage.audioArtifactID)) return {Kind::notAnalyzed};
+    return {Kind::needsListening, attribution->uncertainty};
+}
+
+SpeakerReviewGroup::SpeakerReviewGroup(SpeakerPassageGroup group, std::vector<SpeakerReviewPassage> passages)
+    : group(std::move(group)), passages(std::move(passages)) {
+    for (const SpeakerReviewPassage& passage : this->passages) {
+        needsReviewCount += passage.strength.needsReview() ? 1 : 0;
+        chosenCount += passage.strength.kind == Kind::yourChoice ? 1 : 0;
+    }
+}
+
+std::string SpeakerReviewGroup::summary() const {
+    const int count = static_cast<int>(passages.size());
+    if (needsReviewCount >= 1) return fmt::format("{} need review", needsReviewCount);
+    if (chosenCount == count) return "Assigned by you";
+    if (chosenCount == 0) return "Clear voice matches";
+    return fmt::format("{} clear \u00B7 {} assigned by you", count - chosenCount, chosenCount);
+}
+
+SpeakerReviewPresentation SpeakerReviewPresentation::build(const Meeting& meeting,
+                                                           const std::optional<std::string>& yourName) {
+    const std::vector<TranscriptSegment> ordered = TranscriptTimeline::orderedSegments(meeting);
+    SpeakerRoster roster = MeetingSpeakers::speakerRoster(
+        meeting, yourName ? std::optional<std::string_view>(*yourName) : std::nullopt, ordered);
+    const SpeakerRoster automatic = automaticRoster(meeting, ordered);
+    std::unordered_map<UUID, SpeakerReviewPassage> passages;
+    for (const TranscriptSegment& segment : ordered) {
+        if (passages.contains(segment.id)) continue;  // the first in timeline order wins
+        passages.emplace(segment.id, SpeakerReviewPassage{.segment = segment,
+                                                          .seconds = TranscriptTimeline::meetingSeconds(segment, meeting),
+                                                          .strength = SpeakerMatchStrength::resolve(segment, meeting, roster, automatic),
+                                                          .searchText = TextFolding::folded(segment.text)});
+    }
+    std::vector<SpeakerReviewGroup> groups;
+    for (SpeakerPassageGroup& group : SpeakerPassageGroup::groups(roster, ordered)) {
+        std::vector<SpeakerReviewPassage> members;
+        for (const UUID& id : group.passageIDs) {
+            if (auto found = passages.find(id); found != passages.end()) members.push_back(found->second);
+        }
+        groups.emplace_back(std::move(group), std::move(members));
+    }
+    return {.roster = std::move(roster), .groups = std::move(groups)};
+}
+
+const SpeakerReviewPresentation& SpeakerReviewPresentationCache::presentation(const Meeting& meeting,
+                                                                              const std::optional<std::string>& yourName) {
+    SpeakerReviewSnapshot key = SpeakerReviewSnapshot::of(meeting, yourName);
+    if (!value_ || key_ != key) {
+        value_.emplace(SpeakerReviewPresentation::build(meeting, yourName));
+        key_ = std::move(key);
+    }
+    return *value_;
+}
+
+}  // namespace nolt

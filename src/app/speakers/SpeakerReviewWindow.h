@@ -1,0 +1,141 @@
+// The speaker review window of one meeting: which voice group is shown, the search and the
+// needs-review filter of its passages, the selection, the name typed for the group, a merge
+// waiting for confirmation, the outcome of the last edit and the window's undo history (at most
+// 20 changes that follow one another). Every edit goes through SpeakerReviewEditing with the
+// snapshot of the meeting as shown; view() works out what the window shows from the stored
+// meeting each time it is asked.
+//
+// Threads: the main thread. The editing, the store and the player must outlive the window.
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "app/speakers/SpeakerReviewEditing.h"
+#include "app/speakers/SpeakerReviewPresentation.h"
+
+namespace nolt {
+
+class SpeakerReviewWindow {
+public:
+    struct Services {
+        MeetingStore& store;
+        SpeakerReviewEditing& editing;
+        // Plays one passage of the meeting.
+        std::function<void(const TranscriptSegment&, const UUID& meetingID)> play;
+        // Whether the recording's file can be played.
+        std::function<bool(const Meeting&, const AudioArtifact&)> canPlay;
+    };
+
+    struct Sidebar {
+        std::string id;
+        std::string name;
+        std::string countText;
+        std::string summary;
+        std::string accessibleName;
+        bool chosen = false;
+    };
+    struct Target {
+        std::string speakerID;
+        std::string name;
+    };
+    struct PassageRow {
+        UUID id;
+        std::string time;
+        std::string selectLabel;
+        std::string strength;
+        std::string help;
+        // Under the text, for the strengths that need review.
+        std::string explanation;
+        bool needsReview = false;
+        std::string text;
+        bool selected = false;
+        bool canListen = false;
+    };
+    struct View {
+        bool exists = false;
+        std::string meetingTitle;
+        std::string status;
+        std::vector<Sidebar> groups;
+        bool hasGroup = false;
+        std::string groupName;
+        bool canListenToSample = false;
+        // The roster speaker of the group: the name field and the merge menu apply.
+        bool hasSpeaker = false;
+        bool canSaveName = false;
+        std::vector<Target> combineTargets;
+        bool canCombine = false;
+        std::vector<PassageRow> passages;
+        std::string shownText;
+        std::vector<Target> moveTargets;
+        bool canMove = false;
+        bool canUndo = false;
+        std::string result;
+        std::optional<std::string> pendingMergeMessage;
+    };
+
+    explicit SpeakerReviewWindow(Services services) : services_(std::move(services)) {}
+
+    // Shows the meeting afresh: the group with the most passages to review, nothing selected,
+    // no history.
+    void open(const UUID& meetingID);
+    const std::optional<UUID>& meetingID() const { return meetingID_; }
+    View view();
+
+    void choose(const std::string& groupID);
+    void setQuery(std::string query);
+    void setNeedsReviewOnly(bool on);
+    void setSelected(const UUID& passageID, bool selected);
+    void selectShown();
+    void clearSelection();
+    void setNewName(std::string name) { newName_ = std::move(name); }
+    const std::string& newName() const { return newName_; }
+    void listenToSample();
+    void saveName();
+    void combineWith(const std::string& targetID);
+    void confirmMerge();
+    void cancelMerge() { pendingMerge_.reset(); }
+    void moveSelectedTo(const std::string& speakerID);
+    void undo();
+
+    static constexpr std::size_t kHistoryLimit = 20;
+    static constexpr std::string_view noChange = "No speaker change was needed.";
+    static constexpr std::string_view footerNote =
+        "Names stay with this meeting. Match strength describes voice separation, not certainty about a person\u2019s "
+        "identity.";
+
+private:
+    struct PendingMerge {
+        std::string source;
+        std::string target;
+        SpeakerReviewSnapshot snapshot;
+        std::string message;
+    };
+
+    const Meeting* meeting() const;
+    const std::optional<std::string>& yourName() const { return services_.store.settings().get().synced.yourName; }
+    // The presentation of the stored meeting, with the chosen group kept or replaced.
+    const SpeakerReviewPresentation* presentation();
+    const SpeakerReviewGroup* current(const SpeakerReviewPresentation& shown) const;
+    std::vector<const SpeakerReviewPassage*> visible(const SpeakerReviewGroup* group) const;
+    // The shown passages that are selected.
+    std::set<UUID> selectedShown();
+    void apply(const SpeakerReviewAction& action, const SpeakerReviewSnapshot& expected, std::string_view message);
+
+    Services services_;
+    std::optional<UUID> meetingID_;
+    std::string groupID_;
+    std::set<UUID> selected_;
+    std::string newName_;
+    std::string query_;
+    bool needsReviewOnly_ = false;
+    std::optional<std::string> result_;
+    std::vector<SpeakerReviewChange> history_;
+    std::optional<PendingMerge> pendingMerge_;
+    SpeakerReviewPresentationCache cache_;
+};
+
+}  // namespace nolt

@@ -1,0 +1,68 @@
+// The voice groups of the speaker review window, those with the most passages to review first;
+// choosing one shows its passages.
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Nolt
+
+ColumnLayout {
+    id: sidebar
+    readonly property SpeakerReviewFacade review: App.speakerReview
+    spacing: 6
+
+    Label {
+        text: "Voice groups"
+        font.weight: Font.DemiBold
+        Accessible.role: Accessible.Heading
+    }
+    ScrollView {
+        Layout.fillWidth: true
+        Layout.fillHeight: true
+        clip: true
+        ColumnLayout {
+            width: sidebar.width
+            spacing: 4
+            Repeater {
+                model: sidebar.review.groups
+                delegate: ItemDelegate {
+                    id: groupRow
+                    required property reviewGroupValue modelData
+                    Layout.fillWidth: true
+                    highlighted: modelData.chosen
+                    Accessible.name: modelData.accessibleName
+                    onClicked: App.speakerReview.choose(modelData.groupID)
+                    background: Rectangle {
+                        radius: 6
+                        color: groupRow.highlighted ? DetailTheme.plumSoft : "transparent"
+                    }
+                    contentItem: ColumnLayout {
+                        spacing: 1
+                        Label {
+                            text: groupRow.modelData.name
+                            font.weight: Font.DemiBold
+                            wrapMode: Text.Wrap
+                            maximumLineCount: 2
+                            Layout.fillWidth: true
+                        }
+                        Label {
+                            text: groupRow.modelData.countText
+                            font.pixelSize: DetailTheme.captionSize
+                        }
+                        Label {
+                            text: groupRow.modelData.summary
+                            font.pixelSize: DetailTheme.captionSize
+                            color: DetailTheme.secondaryText
+                        }
+                    }
+                }
+            }
+        }
+    }
+    Label {
+        text: "Groups are suggestions, not a count of people. Unassigned passages can contain several voices."
+        font.pixelSize: DetailTheme.captionSize
+        color: DetailTheme.secondaryText
+        wrapMode: Text.Wrap
+        Layout.fillWidth: true
+    }
+}

@@ -1,0 +1,198 @@
+#include "SpeakersPanelFacade.h"
+
+#include <QMetaObject>
+
+#include "core/speakers/MeetingSpeakers.h"
+
+namespace nolt {
+
+namespace {
+
+QString q(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
+QString q(const std::string& text) { return q(std::string_view(text)); }
+QString q(const std::optional<std::string>& text) { return text ? q(std::string_view(*text)) : QString(); }
+std::string plain(const QString& text) { return text.toStdString(); }
+
+SpeakerRowValue rowValue(const SpeakersPanel::Row& row) {
+    SpeakerRowValue value{
+        .speakerID = q(row.speakerID),
+        .name = q(row.name),
+        .nameHelp = q(row.nameHelp),
+        .showsPencil = row.showsPencil,
+        .countText = q(row.countText),
+        .optionsLabel = q(row.optionsLabel),
+        .nameEntry = q(row.nameEntry),
+        .filterEntry = q(row.filterEntry),
+        .filtered = row.filtered,
+        .colorIndex = row.colorIndex.value_or(-1),
+        .canSeparate = row.canSeparate,
+        .canClearName = row.canClearName,
+    };
+    for (const SpeakersPanel::Target& target : row.mergeTargets) {
+        value.mergeIDs.push_back(q(target.speakerID));
+        value.mergeNames.push_back(q(target.name));
+    }
+    return value;
+}
+
+}  // namespace
+
+SpeakersPanelFacade::SpeakersPanelFacade(Services services, QObject* parent)
+    : QObject(parent), services_(std::move(services)) {
+    auto changed = [this] { schedule(); };
+    subscriptions_ += services_.store.meetings().observe(changed);
+    subscriptions_ += services_.store.settings().observe(changed);
+    subscriptions_ += services_.finder.speakerAnalysisProgress.observe(changed);
+    subscriptions_ += services_.finder.speakerAnalysisError.observe(changed);
+    subscriptions_ += services_.finder.speakerAnalysisErrorID.observe(changed);
+    // What holds the meeting actions.
+    AppModel& model = services_.model;
+    subscriptions_ += model.speakerAnalysisID.observe(changed);
+    subscriptions_ += model.activeID.observe(changed);
+    subscriptions_ += model.startingID.observe(changed);
+    subscriptions_ += model.stoppingID.observe(changed);
+    subscriptions_ += model.busyID.observe(changed);
+    subscriptions_ += model.askingID.observe(changed);
+    subscriptions_ += model.diagnosticRunning.observe(changed);
+}
+
+const Meeting* SpeakersPanelFacade::meeting() const {
+    return meetingID_ ? services_.store.meeting(*meetingID_) : nullptr;
+}
+
+std::optional<SpeakerRoster::Speaker> SpeakersPanelFacade::speaker(const std::string& speakerID) const {
+    if (!roster_) return std::nullopt;
+    const SpeakerRoster::Speaker* found = roster_->speaker(speakerID);
+    return found ? std::optional(*found) : std::nullopt;
+}
+
+void SpeakersPanelFacade::schedule() {
+    if (scheduled_) return;
+    scheduled_ = true;
+    QMetaObject::invokeMethod(this, [this] { refresh(); }, Qt::QueuedConnection);
+}
+
+void SpeakersPanelFacade::refresh() {
+    scheduled_ = false;
+    const Meeting* shown = meeting();
+    if (!shown) {
+        roster_.reset();
+        panel_ = {};
+        rows_.clear();
+        editingID_.reset();
+        editor_.reset();
+        emit changed();
+        return;
+    }
+    const std::optional<std::string>& yourName = services_.store.settings().get().synced.yourName;
+    roster_.emplace(MeetingSpeakers::speakerRoster(
+        *shown, yourName ? std::optional<std::string_view>(*yourName) : std::nullopt));
+    const SpeakerFinder& finder = services_.finder;
+    const bool errorIsThis = finder.speakerAnalysisErrorID.get() == meetingID_;
+    const bool running = services_.model.speakerAnalysisID.get() == meetingID_;
+    panel_ = SpeakersPanel::build({
+        .meeting = *shown,
+        .roster = *roster_,
+        .running = running,
+        .progress = finder.speakerAnalysisProgress.get(),
+        .error = errorIsThis ? finder.speakerAnalysisError.get() : std::nullopt,
+        .hasCandidates = !finder.speakerAnalysisCandidates(*shown).empty(),
+        .actionBlocked = services_.actionBlocked(),
+        .filter = filter_,
+    });
+    rows_.clear();
+    for (const SpeakersPanel::Row& row : panel_.rows) rows_.push_back(rowValue(row));
+    // An editor whose speaker left the roster closes.
+    if (editingID_ && !speaker(*editingID_)) {
+        editingID_.reset();
+        editor_.reset();
+    }
+    emit changed();
+}
+
+QString SpeakersPanelFacade::meetingID() const { return meetingID_ ? q(meetingID_->text()) : QString(); }
+
+void SpeakersPanelFacade::setMeetingID(const QString& meetingID) {
+    const std::optional<UUID> parsed = UUID::parse(plain(meetingID));
+    if (parsed == meetingID_) return;
+    meetingID_ = parsed;
+    editingID_.reset();
+    editor_.reset();
+    refresh();
+}
+
+QString SpeakersPanelFacade::filter() const { return q(filter_); }
+
+void SpeakersPanelFacade::setFilter(const QString& speakerID) {
+    std::optional<std::string> filter = speakerID.isEmpty() ? std::nullopt : std::optional(plain(speakerID));
+    if (filter == filter_) return;
+    filter_ = std::move(filter);
+    refresh();
+}
+
+QString SpeakersPanelFacade::findTitle() const { return q(panel_.findTitle); }
+QString SpeakersPanelFacade::findHelp() const { return q(panel_.findHelp); }
+QString SpeakersPanelFacade::progressMessage() const { return q(panel_.progressMessage); }
+QString SpeakersPanelFacade::cancelHelp() const { return q(SpeakersPanel::cancelHelp); }
+QString SpeakersPanelFacade::error() const { return q(panel_.error); }
+QString SpeakersPanelFacade::uncertainText() const { return q(panel_.uncertainText); }
+QString SpeakersPanelFacade::uncertainHelp() const { return q(SpeakersPanel::uncertainHelp); }
+QString SpeakersPanelFacade::reviewHelp() const { return q(SpeakersPanel::reviewHelp); }
+QString SpeakersPanelFacade::footnote() const { return q(panel_.footnote); }
+QString SpeakersPanelFacade::editingID() const { return q(editingID_); }
+QString SpeakersPanelFacade::editorTitle() const { return editor_ ? q(editor_->title) : QString(); }
+QString SpeakersPanelFacade::editorExplanation() const { return editor_ ? q(editor_->explanation) : QString(); }
+QString SpeakersPanelFacade::editorPlaceholder() const { return editor_ ? q(editor_->placeholder) : QString(); }
+QString SpeakersPanelFacade::editorName() const { return editor_ ? q(editor_->name) : QString(); }
+QString SpeakersPanelFacade::editorClearTitle() const { return editor_ ? q(editor_->clearTitle) : QString(); }
+
+void SpeakersPanelFacade::find() {
+    if (!meetingID_ || !panel_.showsFind || !panel_.findEnabled) return;
+    services_.finder.startSpeakerAnalysis(*meetingID_);
+}
+
+void SpeakersPanelFacade::cancel() {
+    services_.finder.cancelSpeakerAnalysis();
+    // The run ends at its next step and clears its own state.
+    if (services_.model.speakerAnalysisID.get()) {
+        services_.finder.speakerAnalysisProgress.set(SpeakerAnalysisProgress{.message = std::string(SpeakersPanel::stopping)});
+    }
+}
+
+void SpeakersPanelFacade::edit(const QString& speakerID) {
+    const std::optional<SpeakerRoster::Speaker> found = speaker(plain(speakerID));
+    if (!found) {
+        editingID_.reset();
+        editor_.reset();
+    } else {
+        editingID_ = found->id;
+        editor_ = SpeakerNameEditor::open(*found, services_.store.settings().get().synced.yourName);
+    }
+    emit changed();
+}
+
+void SpeakersPanelFacade::saveName(const QString& name) {
+    const std::optional<SpeakerRoster::Speaker> found = editingID_ ? speaker(*editingID_) : std::nullopt;
+    editingID_.reset();
+    editor_.reset();
+    if (found && meetingID_) services_.actions.saveName(*found, plain(name), *meetingID_);
+    emit changed();
+}
+
+void SpeakersPanelFacade::merge(const QString& speakerID, const QString& targetID) {
+    const std::optional<SpeakerRoster::Speaker> source = speaker(plain(speakerID));
+    const std::optional<SpeakerRoster::Speaker> target = speaker(plain(targetID));
+    if (source && target && meetingID_) services_.actions.merge(*source, *target, *meetingID_);
+}
+
+void SpeakersPanelFacade::separate(const QString& speakerID) {
+    const std::optional<SpeakerRoster::Speaker> found = speaker(plain(speakerID));
+    if (found && meetingID_) services_.actions.separateVoices(*found, *meetingID_);
+}
+
+void SpeakersPanelFacade::clearName(const QString& speakerID) {
+    const std::optional<SpeakerRoster::Speaker> found = speaker(plain(speakerID));
+    if (found && meetingID_) services_.actions.rename(*found, std::nullopt, *meetingID_);
+}
+
+}  // namespace nolt

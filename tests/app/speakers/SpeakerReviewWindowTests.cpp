@@ -1,0 +1,120 @@
+// The speaker review window over a stored meeting: the group it opens on, the selection, the
+// undo history of at most 20 changes that follow one another, and a change made elsewhere.
+#include "app/speakers/SpeakerReviewWindow.h"
+
+#include "app/pipeline/AppModelFixture.h"
+#include "app/speakers/SpeakerRosterActions.h"
+#include "app/speakers/TwoVoiceMeeting.h"
+#include "core/speakers/MeetingSpeakers.h"
+
+namespace nolt {
+namespace {
+
+class SpeakerReviewWindowTest : public test::AppModelFixture {
+protected:
+    void SetUp() override {
+        AppModelFixture::SetUp();
+        editing = std::make_unique<SpeakerReviewEditing>(*store, *model, loop.clock());
+        window = std::make_unique<SpeakerReviewWindow>(SpeakerReviewWindow::Services{
+            .store = *store,
+            .editing = *editing,
+            .play = [this](const TranscriptSegment& passage, const UUID&) { played.push_back(passage.id); },
+            .canPlay = [](const Meeting&, const AudioArtifact&) { return true; }});
+        Meeting meeting = test::twoVoiceMeeting("Réunion");
+        passages = {meeting.transcriptSegments[0].id, meeting.transcriptSegments[1].id, meeting.transcriptSegments[2].id};
+        id = meeting.id;
+        ASSERT_TRUE(store->insertImported(std::move(meeting), false).has_value());
+        window->open(id);
+    }
+
+    std::unique_ptr<SpeakerReviewEditing> editing;
+    std::unique_ptr<SpeakerReviewWindow> window;
+    std::vector<UUID> passages;
+    std::vector<UUID> played;
+    UUID id;
+};
+
+TEST_F(SpeakerReviewWindowTest, MovedPassagesAreUndoneAndAMoveNeedsASelection) {
+    SpeakerReviewWindow::View view = window->view();
+    ASSERT_TRUE(view.hasGroup);
+    EXPECT_EQ(view.groupName, "Speaker 1");
+    EXPECT_EQ(view.shownText, "2 shown \u00B7 0 selected");
+    EXPECT_FALSE(view.canMove);
+    EXPECT_EQ(view.passages[0].selectLabel, "Select passage at 00:00");
+    window->setSelected(passages[0], true);
+    view = window->view();
+    EXPECT_TRUE(view.canMove);
+    ASSERT_EQ(view.moveTargets.size(), 2U);
+    window->moveSelectedTo(view.moveTargets[1].speakerID);
+    view = window->view();
+    EXPECT_EQ(view.result, "Selected passages moved.");
+    EXPECT_EQ(store->meeting(id)->speakerAssignments.size(), 1U);
+    EXPECT_TRUE(view.canUndo);
+    window->undo();
+    EXPECT_EQ(window->view().result, "Speaker change undone.");
+    EXPECT_TRUE(store->meeting(id)->speakerAssignments.empty());
+    EXPECT_FALSE(window->view().canUndo);
+}
+
+TEST_F(SpeakerReviewWindowTest, TheHistoryKeepsTheLastTwentyChanges) {
+    for (int index = 0; index < 21; ++index) {
+        window->setNewName("Name " + std::to_string(index));
+        window->saveName();
+        // The window draws itself after each change; a named voice is a group of its own key.
+        window->view();
+    }
+    EXPECT_EQ(window->view().result, "Voice group named. Check any passages that still need listening.");
+    int undone = 0;
+    while (window->view().canUndo) {
+        window->undo();
+        ++undone;
+    }
+    EXPECT_EQ(undone, 20);
+    // The oldest change stays: the first name.
+    EXPECT_EQ(store->meeting(id)->speakers.at(0).name, "Name 0");
+}
+
+TEST_F(SpeakerReviewWindowTest, AChangeElsewhereDisablesUndoAndStartsANewHistory) {
+    window->setNewName("Ann");
+    window->saveName();
+    SpeakerRosterActions direct(*store, loop.clock());
+    direct.rename(MeetingSpeakers::speakerRoster(*store->meeting(id), std::nullopt).speakers().at(1), "Bo", id);
+    EXPECT_FALSE(window->view().canUndo);
+    window->undo();
+    EXPECT_EQ(window->view().result, "Speaker information changed elsewhere. Review the latest groups and try again.");
+    window->setNewName("Cy");
+    window->saveName();
+    window->undo();
+    EXPECT_FALSE(window->view().canUndo);
+    EXPECT_EQ(store->meeting(id)->speakers.at(0).name, "Ann");
+}
+
+TEST_F(SpeakerReviewWindowTest, SearchIgnoresCaseAndAccentsAndDropsHiddenSelections) {
+    const std::string second = window->view().groups.at(1).id;
+    window->choose(second);
+    window->selectShown();
+    EXPECT_EQ(window->view().shownText, "1 shown \u00B7 1 selected");
+    window->setQuery("  REUNION ");
+    EXPECT_EQ(window->view().passages.size(), 1U);
+    window->setQuery("standup");
+    EXPECT_EQ(window->view().shownText, "0 shown \u00B7 0 selected");
+    window->setQuery("");
+    EXPECT_EQ(window->view().shownText, "1 shown \u00B7 0 selected");
+    window->listenToSample();
+    EXPECT_EQ(played, std::vector<UUID>{passages[2]});
+}
+
+TEST_F(SpeakerReviewWindowTest, CombiningAsksFirstAndTheWindowMovesToARemainingGroup) {
+    const SpeakerReviewWindow::View view = window->view();
+    ASSERT_EQ(view.combineTargets.size(), 1U);
+    window->combineWith(view.combineTargets[0].speakerID);
+    ASSERT_TRUE(window->view().pendingMergeMessage);
+    EXPECT_TRUE(window->view().pendingMergeMessage->starts_with("Combine all voices in \u201CSpeaker 1\u201D with"));
+    window->confirmMerge();
+    EXPECT_EQ(window->view().result, "Voice groups combined. You can undo this change.");
+    EXPECT_EQ(window->view().groups.size(), 1U);
+    EXPECT_TRUE(window->view().hasGroup);
+}
+
+}  // namespace
+}  // namespace nolt

@@ -1,0 +1,111 @@
+#!/usr/bin/env bash
+# Who spoke in a meeting, for a new person on a fresh home with nothing written by the test
+# before nolt starts, worked only through the accessibility tree by the names a person reads:
+#   - past the welcome screen ("Skip for now"), a new meeting's "Import audio…" takes a recording
+#     in which two espeak-ng voices (f2 and m3) take turns, and "Process audio" transcribes it;
+#   - the transcript's "Speakers" section runs "Find speakers" with Nolt's own voice clustering
+#     and then lists two voices;
+#   - a voice's "Name…" opens its name editor, whose "Save name" names it in the meeting's file;
+#   - "Review speakers…" opens the review window, whose "Move selected to…" moves the chosen
+#     group's shown passages to the named voice and "Undo speaker change" takes the move back;
+#   - Settings' Recording tab names the speaker model Find speakers uses, and offers no download.
+# Screenshots of the section, the window and the settings go to the artifacts.
+#   app-speakers.sh <nolt program> <artifacts folder>
+# Runs itself again in a private desktop session (desktop-session.sh).
+set -euo pipefail
+
+nolt="$1"
+artifacts="$2"
+here="$(cd "$(dirname "$0")" && pwd)"
+mkdir -p "$artifacts"
+. "$here/desktop-session.sh" "$here/app-speakers.sh" "$nolt" "$artifacts"
+
+log="$XDG_STATE_HOME/Nolt/logs/nolt.log"
+fail() { echo "app-speakers: $*" >&2; [ -f "$log" ] && tail -50 "$log" >&2; exit 1; }
+. "$here/window-tools.sh"
+library="$XDG_DATA_HOME/Nolt"
+# Finding speakers and transcribing run under the sanitizers.
+window_wait=180
+
+# Holds when the Python CONDITION is true of `meeting`, the library's one meeting.
+meeting_holds() {
+  /usr/bin/python3 - "$library" "$1" <<'PYTHON'
+import glob, json, sys
+library, condition = sys.argv[1:]
+try:
+    meetings = [json.load(open(path)) for path in glob.glob(library + "/meetings/*/meeting.json")]
+    meeting = meetings[0] if len(meetings) == 1 else None
+    sys.exit(0 if meeting and eval(condition) else 1)
+except (OSError, ValueError, KeyError, IndexError, TypeError):
+    sys.exit(1)
+PYTHON
+}
+wait_for_meeting() { wait_until "showed $2 in the meeting file" meeting_holds "$1"; }
+
+# Two voices taking turns, each turn a few seconds long.
+conversation="$XDG_RUNTIME_DIR/conversation.wav"
+turns=()
+lines=("good morning everyone, let us look at the plan for the launch this week"
+       "thanks, the design review is done and the build is ready for testing"
+       "great, then we can ship on thursday if the tests pass tomorrow"
+       "i will run them tonight and send the results first thing in the morning")
+for index in "${!lines[@]}"; do
+  voice=$([ $((index % 2)) -eq 0 ] && echo "en-us+f2" || echo "en-us+m3")
+  pitch=$([ $((index % 2)) -eq 0 ] && echo 75 || echo 30)
+  turn="$XDG_RUNTIME_DIR/turn$index.wav"
+  espeak-ng -v "$voice" -p "$pitch" -s 160 -w "$turn" "${lines[$index]}" || fail "espeak-ng failed"
+  turns+=("$turn")
+done
+sox "${turns[@]}" -r 16000 -c 1 "$conversation" || fail "sox could not join the turns"
+
+start_app
+press "Skip for now"
+wait_for_names "Your conversations, connected."
+import_into_new_meeting "$conversation"
+wait_for_names "Saved recordings (1)"
+press "Process audio"
+wait_for_meeting 'len(meeting["transcriptSegments"]) >= 2' "the transcript"
+# No note writer is set up on a fresh home: its alert goes, the transcript stays.
+wait_for_names "Notes weren't written"
+press "Not now"
+wait_for_names "Speakers" "Find speakers"
+
+press "Find speakers"
+wait_for_meeting 'any(a["turns"] for a in meeting.get("speakerAnalyses", []))' "the speaker analysis"
+wait_for_names "Find again" "Options for Speaker 1" "Options for Speaker 2"
+wait_gone "Options for Speaker 3"
+screenshot e2e-speakers-panel.png
+
+press "Options for Speaker 2"
+press "Name…" --role "menu item"
+wait_for_names "Who is Speaker 2?" "Save name"
+type_into "Name" "Priya"
+press "Save name"
+wait_for_names "Options for Priya"
+wait_for_meeting '[s.get("name") for s in meeting["speakers"]] == ["Priya"]' "the speaker named"
+screenshot e2e-speakers-named.png
+
+# The review window: the shown passages moved to Priya, then the move undone.
+press "Review speakers…"
+wait_for_names "Review speakers" "Voice groups" "Move selected to…" "Undo speaker change"
+wait_for_name_starting "Select passage at "
+a11y activate "Review speakers"
+press "Select shown"
+press "Move selected to…"
+press "Priya" --role "menu item"
+wait_for_names "Selected passages moved."
+wait_for_meeting 'meeting.get("speakerAssignments")' "the passages moved"
+screenshot e2e-speakers-review.png
+press "Undo speaker change"
+wait_for_names "Speaker change undone."
+wait_for_meeting 'not meeting.get("speakerAssignments")' "the move undone"
+keys Escape
+
+# Settings' Recording tab: Nolt's own voice separation is here; the NVIDIA model is not, and
+# nothing offers to download it.
+open_settings_tab "Recording"
+wait_for_names "Speaker model" "Standard (VBx) · On this computer" "NVIDIA Nemotron 3 · Not available on this computer"
+wait_gone "Download"
+screenshot e2e-speakers-settings.png
+
+stop_app
