@@ -68,6 +68,10 @@ void LibraryAskFacade::attach() {
         modelSubscriptions_ += ask.preferences.observe(again);
         modelSubscriptions_ += ask.requestInFlight.observe(again);
         modelSubscriptions_ += sources_.editor.store().actions.observe(again);
+        // The roster of every meeting is read again only when the meetings change, not per keystroke.
+        modelSubscriptions_ += sources_.store.meetings().observe([this] { readSpeakers(); });
+        modelSubscriptions_ += sources_.store.settings().observe([this] { readSpeakers(); });
+        readSpeakers();
     }
     // A question asked from the library's search field comes in with the window.
     const std::string asked = sources_.askedFromSearch.get();
@@ -76,6 +80,12 @@ void LibraryAskFacade::attach() {
         ask.editQuestion(asked);
     }
     refresh();
+}
+
+void LibraryAskFacade::readSpeakers() {
+    speakerNames_.clear();
+    for (const std::string& name : model_->speakerNames()) speakerNames_.append(q(name));
+    emit changed();
 }
 
 void LibraryAskFacade::refresh() {
@@ -103,8 +113,6 @@ void LibraryAskFacade::refresh() {
                              saved.filters.isEmpty() ? "Run this saved question" : "Run with its saved filters"});
     }
     savedQuestions_.assign(std::move(savedRows));
-    speakerNames_.clear();
-    for (const std::string& name : ask.speakerNames()) speakerNames_.append(q(name));
     results_.assign(ask.instant.get() ? AskRows::results(*ask.instant.get(), ask, locale) : std::vector<AskRow>{});
     const LibraryAskModel::WrittenState& written = ask.written.get();
     if (written.written) {

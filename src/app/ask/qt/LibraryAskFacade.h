@@ -172,6 +172,7 @@ private:
     LibraryAskModel& model() const;
     void attach();
     void refresh();
+    void readSpeakers();
     const AskRow* rowOf(const QString& id) const;
 
     Sources sources_;
