@@ -2,10 +2,14 @@
 // oldest chunk) against an uncontended lock and unlock of a mutex, an hour of 48 kHz stereo
 // capture through the live converter against a bare swr_convert loop, and one recognizer
 // result published into a transcript of 1,500 rows as the panel reads it (the merge, the
-// newest rows and what each shows).
+// newest rows and what each shows); and the live recognizer's time per second of espeak-ng
+// speech against the file recognizer's on the same second.
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <mutex>
+#include <unistd.h>
 
 extern "C" {
 #include <libswresample/swresample.h>
@@ -16,6 +20,8 @@ extern "C" {
 #include "app/live/LiveAudioHandoff.h"
 #include "app/live/LiveTranscriptPanel.h"
 #include "app/live/LiveTranscriptRows.h"
+#include "platform/speech/PocketSphinxRecognizer.h"
+#include "platform/speech/PocketSphinxStream.h"
 
 namespace nolt {
 namespace {
@@ -105,6 +111,51 @@ void PublishOneResultInto1500Rows(benchmark::State& state) {
     }
 }
 BENCHMARK(PublishOneResultInto1500Rows)->Unit(benchmark::kMicrosecond)->Repetitions(20)->ComputeStatistics("p95", p95)->ReportAggregatesOnly();
+
+// Ten seconds of espeak-ng speech at 16 kHz, made once.
+const std::vector<float>& speech() {
+    static const std::vector<float> samples = [] {
+        const std::string base = "/tmp/nolt-live-bench-" + std::to_string(::getpid());
+        const std::string command = "espeak-ng -v en-us+f2 -s 140 -w " + base + ".wav" +
+                                    " 'the meeting will start at ten tomorrow morning and the budget review follows at noon'" +
+                                    " && ffmpeg -nostdin -loglevel error -y -i " + base + ".wav -ar 16000 -ac 1 -f f32le " + base + ".raw";
+        std::vector<float> read;
+        if (std::system(command.c_str()) == 0) {
+            std::FILE* raw = std::fopen((base + ".raw").c_str(), "rb");
+            float sample = 0;
+            while (raw && std::fread(&sample, sizeof sample, 1, raw) == 1) read.push_back(sample);
+            if (raw) std::fclose(raw);
+        }
+        std::remove((base + ".wav").c_str());
+        std::remove((base + ".raw").c_str());
+        return read;
+    }();
+    return samples;
+}
+
+void LiveRecognizerPerSecond(benchmark::State& state) {
+    auto stream = PocketSphinxStream::open();
+    const std::vector<float>& samples = speech();
+    std::size_t at = 0;
+    for (auto _ : state) {
+        if (at + 16000 > samples.size()) at = 0;
+        benchmark::DoNotOptimize(stream.value()->process(std::span(samples).subspan(at, 16000), std::nullopt));
+        at += 16000;
+    }
+}
+BENCHMARK(LiveRecognizerPerSecond)->Unit(benchmark::kMillisecond)->Repetitions(10)->ComputeStatistics("p95", p95)->ReportAggregatesOnly();
+
+void FileRecognizerPerSecond(benchmark::State& state) {
+    PocketSphinxRecognizer recognizer;
+    const std::vector<float>& samples = speech();
+    std::size_t at = 0;
+    for (auto _ : state) {
+        if (at + 16000 > samples.size()) at = 0;
+        benchmark::DoNotOptimize(recognizer.recognize(std::span(samples).subspan(at, 16000), {}));
+        at += 16000;
+    }
+}
+BENCHMARK(FileRecognizerPerSecond)->Unit(benchmark::kMillisecond)->Repetitions(10)->ComputeStatistics("p95", p95)->ReportAggregatesOnly();
 
 }  // namespace
 }  // namespace nolt
