@@ -5,34 +5,43 @@
 
 namespace nolt {
 
-LiveAudioHandoff::LiveAudioHandoff(std::int64_t capacity) : capacity_(std::max<std::int64_t>(1, capacity)) {}
+LiveAudioHandoff::LiveAudioHandoff(std::int64_t capacity)
+    : capacity_(std::max<std::int64_t>(1, capacity)), ring_(static_cast<std::size_t>(capacity_)) {}
 
 void LiveAudioHandoff::offer(LiveAudioChunk chunk) {
     // The dropped chunk's samples are released after the lock, so the capture never frees a
     // buffer while holding it.
     std::optional<LiveAudioChunk> dropped;
+    bool wake = false;
     {
         const std::lock_guard lock(mutex_);
         ++counts_.offered;
         if (finished_) return;
-        if (static_cast<std::int64_t>(queue_.size()) >= capacity_) {
-            dropped = std::move(queue_.front());
-            queue_.pop_front();
+        if (count_ == ring_.size()) {
+            dropped = std::move(ring_[head_]);
+            head_ = (head_ + 1) % ring_.size();
+            --count_;
             ++counts_.dropped;
             counts_.droppedSeconds += dropped->duration;
         }
-        queue_.push_back(std::move(chunk));
-        counts_.maxQueued = std::max(counts_.maxQueued, static_cast<std::int64_t>(queue_.size()));
+        ring_[(head_ + count_) % ring_.size()] = std::move(chunk);
+        ++count_;
+        counts_.maxQueued = std::max(counts_.maxQueued, static_cast<std::int64_t>(count_));
+        wake = consumerWaits_;
     }
-    ready_.notify_one();
+    if (wake) ready_.notify_one();
 }
 
 std::optional<LiveAudioChunk> LiveAudioHandoff::take() {
     std::unique_lock lock(mutex_);
-    ready_.wait(lock, [&] { return !queue_.empty() || finished_; });
-    if (queue_.empty()) return std::nullopt;
-    LiveAudioChunk chunk = std::move(queue_.front());
-    queue_.pop_front();
+    consumerWaits_ = true;
+    ready_.wait(lock, [&] { return count_ > 0 || finished_; });
+    consumerWaits_ = false;
+    if (count_ == 0) return std::nullopt;
+    std::optional<LiveAudioChunk> chunk = std::move(ring_[head_]);
+    ring_[head_].reset();
+    head_ = (head_ + 1) % ring_.size();
+    --count_;
     return chunk;
 }
 

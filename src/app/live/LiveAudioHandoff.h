@@ -9,9 +9,9 @@
 
 #include <condition_variable>
 #include <cstdint>
-#include <deque>
 #include <mutex>
 #include <optional>
+#include <vector>
 
 #include "app/live/LiveAudioChunk.h"
 
@@ -44,8 +44,14 @@ private:
     const std::int64_t capacity_;
     mutable std::mutex mutex_;
     std::condition_variable ready_;
-    std::deque<LiveAudioChunk> queue_;
+    // A ring of `capacity` places, so that an offer never allocates: `count_` chunks wait from
+    // `head_` on.
+    std::vector<std::optional<LiveAudioChunk>> ring_;
+    std::size_t head_ = 0;
+    std::size_t count_ = 0;
     bool finished_ = false;
+    // The consumer waits in take(): only then does an offer wake it.
+    bool consumerWaits_ = false;
     Counts counts_;
 };
 

@@ -285,11 +285,7 @@ void LiveTranscriptController::tearDownAll() {
 std::vector<LiveTranscriptRow> LiveTranscriptController::rows() const {
     std::map<Source, LiveTranscript> transcripts;
     for (const auto& [source, state] : state_.states) transcripts.emplace(source, state.transcript);
-    std::vector<LiveTranscriptRow> all = LiveTranscriptRows::merge(transcripts, state_.notices);
-    if (all.size() > LiveTranscriptRows::kShownRows) {
-        all.erase(all.begin(), all.end() - static_cast<std::ptrdiff_t>(LiveTranscriptRows::kShownRows));
-    }
-    return all;
+    return LiveTranscriptRows::merge(transcripts, state_.notices, LiveTranscriptRows::kShownRows);
 }
 
 LiveTranscriptStatusLine LiveTranscriptController::statusLine() const {

@@ -30,42 +30,52 @@ std::string sourceLabel(const AudioArtifact::Source& source) {
 }
 
 std::vector<LiveTranscriptRow> merge(const std::map<AudioArtifact::Source, LiveTranscript>& transcripts,
-                                     const std::vector<LiveTranscriptNotice>& notices) {
-    std::vector<LiveTranscriptRow> rows;
+                                     const std::vector<LiveTranscriptNotice>& notices, std::size_t limit) {
+    // Sorted as keys first; only the rows kept are made, with their texts and identities.
+    struct Key {
+        double start;
+        bool isVolatile;
+        const AudioArtifact::Source* source;  // none for a notice
+        const LivePassage* passage;
+        const LiveTranscriptNotice* notice;
+    };
+    std::vector<Key> keys;
     for (const auto& [source, transcript] : transcripts) {
-        for (const LivePassage& passage : transcript.finalized) {
-            rows.push_back({.id = source.rawValue + "-" + NumberText::shortestWithFraction(passage.start),
-                            .kind = LiveTranscriptRow::Kind::passage,
-                            .source = source,
-                            .isFinal = true,
-                            .start = passage.start,
-                            .end = passage.end,
-                            .text = passage.text});
-        }
+        for (const LivePassage& passage : transcript.finalized) keys.push_back({passage.start, false, &source, &passage, nullptr});
         if (const std::optional<LivePassage>& passage = transcript.volatilePassage) {
-            rows.push_back({.id = source.rawValue + "-volatile",
-                            .kind = LiveTranscriptRow::Kind::passage,
-                            .source = source,
-                            .isFinal = false,
-                            .start = passage->start,
-                            .end = passage->end,
-                            .text = passage->text});
+            keys.push_back({passage->start, true, &source, &*passage, nullptr});
         }
     }
-    for (const LiveTranscriptNotice& notice : notices) {
-        rows.push_back({.id = "notice-" + std::to_string(notice.id),
-                        .kind = LiveTranscriptRow::Kind::notice,
-                        .start = notice.at,
-                        .end = notice.at,
-                        .text = notice.text});
-    }
-    auto isVolatile = [](const LiveTranscriptRow& row) { return row.kind == LiveTranscriptRow::Kind::passage && !row.isFinal; };
-    auto sourceKey = [](const LiveTranscriptRow& row) { return row.source ? row.source->rawValue : std::string(); };
-    std::ranges::stable_sort(rows, [&](const LiveTranscriptRow& a, const LiveTranscriptRow& b) {
+    for (const LiveTranscriptNotice& notice : notices) keys.push_back({notice.at, false, nullptr, nullptr, &notice});
+    static const std::string none;
+    auto sourceKey = [](const Key& key) -> const std::string& { return key.source ? key.source->rawValue : none; };
+    std::ranges::stable_sort(keys, [&](const Key& a, const Key& b) {
         if (a.start != b.start) return a.start < b.start;
-        if (isVolatile(a) != isVolatile(b)) return !isVolatile(a);
+        if (a.isVolatile != b.isVolatile) return !a.isVolatile;
         return sourceKey(a) < sourceKey(b);
     });
+    const std::size_t first = keys.size() > limit ? keys.size() - limit : 0;
+    std::vector<LiveTranscriptRow> rows;
+    rows.reserve(keys.size() - first);
+    for (std::size_t i = first; i < keys.size(); ++i) {
+        const Key& key = keys[i];
+        if (key.notice) {
+            rows.push_back({.id = "notice-" + std::to_string(key.notice->id),
+                            .kind = LiveTranscriptRow::Kind::notice,
+                            .start = key.notice->at,
+                            .end = key.notice->at,
+                            .text = key.notice->text});
+            continue;
+        }
+        rows.push_back({.id = key.source->rawValue +
+                              (key.isVolatile ? "-volatile" : "-" + NumberText::shortestWithFraction(key.passage->start)),
+                        .kind = LiveTranscriptRow::Kind::passage,
+                        .source = *key.source,
+                        .isFinal = !key.isVolatile,
+                        .start = key.passage->start,
+                        .end = key.passage->end,
+                        .text = key.passage->text});
+    }
     return rows;
 }
 

@@ -3,6 +3,7 @@
 // active sources. Pure functions over the controller's published state.
 #pragma once
 
+#include <limits>
 #include <map>
 #include <optional>
 #include <string>
@@ -33,10 +34,11 @@ namespace LiveTranscriptRows {
 // At most this many rows are shown: the newest.
 inline constexpr std::size_t kShownRows = 400;
 
-// Every row, sorted by start; at one start notices and final passages before volatile ones,
-// then by source ("microphone" before "system", a notice first).
+// The rows, sorted by start; at one start notices and final passages before volatile ones,
+// then by source ("microphone" before "system", a notice first); only the newest `limit`.
 std::vector<LiveTranscriptRow> merge(const std::map<AudioArtifact::Source, LiveTranscript>& transcripts,
-                                     const std::vector<LiveTranscriptNotice>& notices);
+                                     const std::vector<LiveTranscriptNotice>& notices,
+                                     std::size_t limit = std::numeric_limits<std::size_t>::max());
 // The label of a source in notices and the status line.
 std::string sourceLabel(const AudioArtifact::Source& source);
 

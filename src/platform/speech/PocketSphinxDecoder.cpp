@@ -1,6 +1,7 @@
 #include "platform/speech/PocketSphinxDecoder.h"
 
 #include <pocketsphinx.h>
+#include <sphinxbase/err.h>
 
 #include <algorithm>
 #include <cmath>
@@ -28,10 +29,13 @@ std::expected<std::unique_ptr<PocketSphinxDecoder>, SpeechRecognizerError> Pocke
     const std::filesystem::path language = modelFolder / "en-us.lm.bin";
     const std::filesystem::path dictionary = modelFolder / "cmudict-en-us.dict";
     std::unique_ptr<PocketSphinxDecoder> made(new PocketSphinxDecoder());
+    // The library logs nothing: a log file of its own ("-logfn") is reopened by every decoder,
+    // and the one open before it is lost with its buffer.
+    err_set_logfp(nullptr);
     // The first search pass alone, with phone lookahead and a bound on active models: the
     // second passes cost more than they gain on meeting speech.
     made->config_ = cmd_ln_init(nullptr, ps_args(), TRUE, "-hmm", acoustic.c_str(), "-lm", language.c_str(), "-dict",
-                                dictionary.c_str(), "-logfn", "/dev/null", "-fwdflat", "no", "-bestpath", "no",
+                                dictionary.c_str(), "-fwdflat", "no", "-bestpath", "no",
                                 "-pl_window", "10", "-maxhmmpf", "3000", nullptr);
     if (!made->config_) return std::unexpected(SpeechRecognizerError{SpeechRecognizerError::Kind::failed, "configuration"});
     made->decoder_ = ps_init(made->config_);
