@@ -4,7 +4,9 @@
 # person reads:
 #   - "Skip for now", File → "New Meeting";
 #   - Settings → "Assistant" → "Set up your AI assistant…" → "Test connection" starts the built
-#     nolt-mcp beside nolt and reads "Connected in …";
+#     nolt-mcp beside nolt and reads "Connected in …"; Nolt's entry is added to Cursor's
+#     ~/.cursor/mcp.json beside another server (read back with json) and to Codex's
+#     ~/.codex/config.toml (read back with tomllib);
 #   - "Let assistants make changes" on, the MCP SDK client's set_title through nolt-mcp is
 #     applied: the window shows the new title and meeting.json holds it; "Undo" in the recent
 #     changes puts the old title back;
@@ -72,6 +74,10 @@ wait_for_names "Start recording"
 wait_until "the new meeting is on disk" test -n "$(ls "$library/meetings" 2>/dev/null)"
 meeting="$(ls "$library/meetings" | head -1)"
 
+# The person's Cursor already knows another server.
+mkdir -p "$HOME/.cursor"
+echo '{"mcpServers":{"github":{"command":"gh-mcp","args":[]}}}' >"$HOME/.cursor/mcp.json"
+
 open_settings_tab "Assistant"
 wait_for_names "Set up your AI assistant…" "Let assistants make changes" "Nothing yet. Changes appear here once you allow them."
 screenshot e2e-assistant-tab.png
@@ -80,6 +86,18 @@ wait_for_names "Use Nolt with your AI assistant" "Test connection"
 press "Test connection"
 wait_for_name_starting "Connected in "
 screenshot e2e-assistant-setup.png
+# Cursor, found, gets Nolt's entry beside the other one; Codex gets its table.
+wait_for_names "Cursor found on this computer (~/.cursor)."
+press "Add Nolt to Cursor's configuration"
+wait_for_names "Nolt is in ~/.cursor/mcp.json; the earlier file is kept as ~/.cursor/mcp.json.nolt-backup."
+python3 -c 'import json,sys; s=json.load(open(sys.argv[1]))["mcpServers"]; assert s["github"]["command"]=="gh-mcp"; assert s["nolt"]["command"]==sys.argv[2] and s["nolt"]["args"]==["--library",sys.argv[3]]' \
+  "$HOME/.cursor/mcp.json" "$helper" "$library" || fail "~/.cursor/mcp.json: $(cat "$HOME/.cursor/mcp.json")"
+press "Codex CLI"
+press "Add Nolt to Codex CLI's configuration"
+wait_for_names "Nolt is in ~/.codex/config.toml." "Nolt is already in Codex CLI's configuration."
+python3 -c 'import tomllib,sys; n=tomllib.load(open(sys.argv[1],"rb"))["mcp_servers"]["nolt"]; assert n["command"]==sys.argv[2] and n["args"]==["--library",sys.argv[3]]' \
+  "$HOME/.codex/config.toml" "$helper" "$library" || fail "~/.codex/config.toml: $(cat "$HOME/.codex/config.toml")"
+screenshot e2e-assistant-configured.png
 press "Done"
 wait_gone "Use Nolt with your AI assistant"
 

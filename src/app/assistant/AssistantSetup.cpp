@@ -2,8 +2,10 @@
 
 #include <cstdio>
 
+#include "core/json/JSONDocument.h"
 #include "core/json/JSONValue.h"
 #include "core/json/JSONWriter.h"
+#include "core/text/Whitespace.h"
 
 namespace nolt::AssistantSetup {
 
@@ -115,6 +117,50 @@ std::string snippet(Client client, const std::filesystem::path& helper, const st
     }
     }
     return {};
+}
+
+std::optional<std::filesystem::path> editableConfiguration(Client client, const std::filesystem::path& home) {
+    switch (client) {
+    case Client::cursor: return home / ".cursor/mcp.json";
+    case Client::codex: return home / ".codex/config.toml";
+    default: return std::nullopt;
+    }
+}
+
+std::expected<std::string, std::string> withServer(Client client, std::string_view existing,
+                                                   const std::filesystem::path& helper,
+                                                   const std::vector<std::string>& arguments) {
+    if (client == Client::codex) {
+        // The [mcp_servers.nolt] table, up to the next table, is replaced; everything else stays.
+        const std::string table = snippet(client, helper, arguments) + "\n";
+        std::string text(existing);
+        const std::size_t header = text.starts_with("[mcp_servers.nolt]") ? 0 : text.find("\n[mcp_servers.nolt]");
+        if (header == std::string::npos) {
+            if (!text.empty() && !text.ends_with('\n')) text += '\n';
+            return text + (text.empty() ? "" : "\n") + table;
+        }
+        const std::size_t start = header == 0 ? 0 : header + 1;
+        const std::size_t next = text.find("\n[", start + 1);
+        const std::size_t end = next == std::string::npos ? text.size() : next + 1;
+        return text.substr(0, start) + table + (end < text.size() ? "\n" : "") + text.substr(end);
+    }
+    JSONValue document = JSONValue(JSONValue::Object{});
+    if (!Whitespace::isBlank(existing)) {
+        std::expected<JSONDocument, JSONError> parsed = JSONDocument::parse(existing);
+        if (!parsed) return std::unexpected("The file is not valid JSON: " + parsed.error().message());
+        document = parsed->root().toValue();
+    }
+    JSONValue::Object* root = document.object();
+    if (!root) return std::unexpected(std::string("The file does not hold a JSON object."));
+    JSONValue& servers = (*root)["mcpServers"];
+    if (servers.isNull()) servers = JSONValue(JSONValue::Object{});
+    if (!servers.object()) return std::unexpected(std::string("Its \"mcpServers\" is not a JSON object."));
+    JSONValue::Array args;
+    for (const std::string& argument : arguments) args.emplace_back(argument);
+    (*servers.object())["nolt"] = JSONValue(JSONValue::Object{{"args", JSONValue(std::move(args))}, {"command", helper.string()}});
+    std::expected<std::string, JSONError> written = JSONWriter::write(document, JSONStyle::prettySortedPlainSlashes);
+    if (!written) return std::unexpected(written.error().message());
+    return *written + "\n";
 }
 
 std::string_view instruction(Client client) {

@@ -1,13 +1,15 @@
 // What the app knows about connecting an AI assistant client to nolt-mcp: the four clients,
 // where each is installed on Linux and whether its configuration already names nolt-mcp, where
-// the nolt-mcp program is, the arguments it needs for this library, and the configuration text
-// the person copies into the client. Nothing here edits another program's files.
+// the nolt-mcp program is, the arguments it needs for this library, the configuration text the
+// person copies into the client, and that text merged into the configuration files of the clients
+// that keep one on Linux (the file itself is written by the caller).
 //
 // Pure functions over an Environment (the home folder and two file checks), so that detection
 // can be tried without the real home folder. Any thread.
 #pragma once
 
 #include <array>
+#include <expected>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -55,6 +57,15 @@ std::filesystem::path helperPath(const std::filesystem::path& programFolder, con
 // (no XDG_DATA_HOME), so a library that variable moved is always named.
 std::vector<std::string> helperArguments(const std::filesystem::path& libraryRoot, const std::filesystem::path& home);
 std::string snippet(Client client, const std::filesystem::path& helper, const std::vector<std::string>& arguments);
+
+// The client's own configuration file that Nolt may edit for the person: Cursor's
+// ~/.cursor/mcp.json and Codex's ~/.codex/config.toml; none for the others, whose setup is copied.
+std::optional<std::filesystem::path> editableConfiguration(Client client, const std::filesystem::path& home);
+// `existing` (the file's text, empty when there is none) with Nolt's server entry set and every
+// other entry kept; the sentence of why not when the text is not of the file's format.
+std::expected<std::string, std::string> withServer(Client client, std::string_view existing,
+                                                   const std::filesystem::path& helper,
+                                                   const std::vector<std::string>& arguments);
 
 // What the person does with the snippet in the chosen client.
 std::string_view instruction(Client client);

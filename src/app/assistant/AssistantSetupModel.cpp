@@ -21,7 +21,18 @@ AssistantSetupModel::AssistantSetupModel(Needs needs) : needs_(std::move(needs))
 void AssistantSetupModel::open() {
     client_.set(AssistantSetup::Client::claudeDesktop);
     copied_.set(std::nullopt);
+    written_.set({});
     if (test_.get().state != Test::State::running) test_.set({});
+    detect();
+    for (AssistantSetup::Client each : AssistantSetup::allClients) {
+        if (detections_.get().at(each).installed) {
+            client_.set(each);
+            break;
+        }
+    }
+}
+
+void AssistantSetupModel::detect() {
     FileSystem& files = needs_.files;
     const AssistantSetup::Environment environment{
         .home = needs_.home,
@@ -33,13 +44,7 @@ void AssistantSetupModel::open() {
         }};
     std::map<AssistantSetup::Client, AssistantSetup::Detection> found;
     for (AssistantSetup::Client each : AssistantSetup::allClients) found[each] = AssistantSetup::detect(each, environment);
-    detections_.set(found);
-    for (AssistantSetup::Client each : AssistantSetup::allClients) {
-        if (found[each].installed) {
-            client_.set(each);
-            break;
-        }
-    }
+    detections_.set(std::move(found));
 }
 
 void AssistantSetupModel::copy() {
@@ -70,6 +75,48 @@ std::string AssistantSetupModel::detectionText() const {
         return name + " found on this computer" + (detection.evidence ? " (" + *detection.evidence + ")" : "") + ".";
     }
     return name + " was not found on this computer. You can still copy the setup for later.";
+}
+
+bool AssistantSetupModel::canWriteConfiguration() const {
+    return AssistantSetup::editableConfiguration(client_.get(), needs_.home).has_value();
+}
+
+std::string AssistantSetupModel::editCaption() const {
+    const std::optional<std::filesystem::path> file = AssistantSetup::editableConfiguration(client_.get(), needs_.home);
+    if (!file) return "Nolt never edits other apps' settings for you.";
+    const std::string shown = "~/" + file->lexically_relative(needs_.home).string();
+    return "Nolt edits only " + shown + ", keeping every other entry there and a copy of the earlier file.";
+}
+
+void AssistantSetupModel::writeConfiguration() {
+    const std::optional<std::filesystem::path> file = AssistantSetup::editableConfiguration(client_.get(), needs_.home);
+    if (!file) return;
+    FileSystem& files = needs_.files;
+    const std::string shown = "~/" + file->lexically_relative(needs_.home).string();
+    std::string existing;
+    if (files.exists(*file)) {
+        std::expected<std::string, FileError> read = files.readFile(*file, readLimit - 1);
+        if (!read) {
+            written_.set("Nolt could not read " + shown + ": " + read.error().message());
+            return;
+        }
+        existing = std::move(*read);
+    }
+    std::expected<std::string, std::string> merged =
+        AssistantSetup::withServer(client_.get(), existing, helper(), arguments());
+    if (!merged) {
+        written_.set("Nolt left " + shown + " as it is. " + merged.error());
+        return;
+    }
+    std::expected<void, FileError> saved = files.createFolderDurably(file->parent_path(), 0700);
+    if (saved && !existing.empty()) saved = files.replaceAtomically(file->string() + ".nolt-backup", existing, 0600);
+    if (saved) saved = files.replaceAtomically(*file, *merged, 0600);
+    if (!saved) {
+        written_.set("Nolt could not write " + shown + ": " + saved.error().message());
+        return;
+    }
+    written_.set("Nolt is in " + shown + (existing.empty() ? "." : "; the earlier file is kept as " + shown + ".nolt-backup."));
+    detect();
 }
 
 void AssistantSetupModel::runTest() {

@@ -1,7 +1,8 @@
 // The assistant setup sheet's state: the chosen client (the first one found installed when the
 // sheet opens), what detection found, the configuration text for that client with its copy,
 // and the connection test, which starts nolt-mcp on the worker pool exactly as the client will
-// (its program and arguments) for at most 15 s and says how it went in one sentence. Each
+// (its program and arguments) for at most 15 s and says how it went in one sentence; for the
+// clients that keep a configuration file on Linux, Nolt's entry can be written into it. Each
 // opening starts afresh.
 //
 // Threads: the main loop's; the loop, pool and file system must outlive the model.
@@ -54,12 +55,20 @@ public:
     }
     const Published<std::optional<AssistantSetup::Client>>& copied() const { return copied_; }
     const Published<Test>& test() const { return test_; }
+    // The sentence of the last write into a client's configuration file; empty before one.
+    const Published<std::string>& written() const { return written_; }
 
     // The sheet opens: everything starts afresh and detection runs.
     void open();
     void choose(AssistantSetup::Client client) { client_.set(client); }
     void copy();
     void runTest();
+    // Whether Nolt may edit the chosen client's own configuration file, and what it says it edits.
+    bool canWriteConfiguration() const;
+    std::string editCaption() const;
+    // Sets Nolt's entry in that file, keeping every other entry and the earlier file beside it as
+    // "<name>.nolt-backup"; the file is replaced in one step.
+    void writeConfiguration();
 
     std::filesystem::path helper() const;
     std::vector<std::string> arguments() const;
@@ -71,6 +80,8 @@ public:
     static std::string connectedText(double elapsed, const std::vector<std::string>& toolNames);
 
 private:
+    // Looks for every client again.
+    void detect();
     Task<void> test(std::filesystem::path helper, std::vector<std::string> arguments);
 
     Needs needs_;
@@ -78,6 +89,7 @@ private:
     Published<std::map<AssistantSetup::Client, AssistantSetup::Detection>> detections_;
     Published<std::optional<AssistantSetup::Client>> copied_;
     Published<Test> test_;
+    Published<std::string> written_;
     TaskScope tasks_;
 };
 

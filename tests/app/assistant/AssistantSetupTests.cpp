@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
+#include "support/TestSupport.h"
+
 #include <map>
 #include <set>
 
@@ -58,6 +62,49 @@ TEST(AssistantSetup, DetectionFindsTheFirstPlaceAndAConfigurationNamingNoltMcp) 
     // A configuration that names nolt-mcp counts even where the client itself is not found.
     EXPECT_EQ(AssistantSetup::detect(Client::codex, environment), (AssistantSetup::Detection{.alreadyConfigured = true}));
     EXPECT_EQ(AssistantSetup::detect(Client::cursor, environment), AssistantSetup::Detection{});
+}
+
+// Runs `check` (Python) on `file`: the file as each client's own parser reads it.
+int readBack(const std::filesystem::path& file, const std::string& check) {
+    const std::filesystem::path script = file.parent_path() / "check.py";
+    writeFile(script, check);
+    const std::string command = "/usr/bin/python3 '" + script.string() + "' '" + file.string() + "'";
+    return std::system(command.c_str());
+}
+
+TEST(AssistantSetup, TheServerEntryJoinsAClientsConfigurationKeepingEveryOtherEntry) {
+    TemporaryDirectory scratch;
+    const std::filesystem::path helper = "/opt/nolt/bin/nolt-mcp";
+    const std::vector<std::string> arguments{"--library", "/data/Bob's Meetings"};
+
+    const std::string cursor = R"({"mcpServers":{"github":{"command":"gh-mcp","args":[]},"nolt":{"command":"/old"}},"theme":"dark"})";
+    const auto json = AssistantSetup::withServer(Client::cursor, cursor, helper, arguments);
+    ASSERT_TRUE(json) << json.error();
+    writeFile(scratch / "mcp.json", *json);
+    EXPECT_EQ(readBack(scratch / "mcp.json",
+                       "import json,sys; d=json.load(open(sys.argv[1])); s=d[\"mcpServers\"]; "
+                       "assert d[\"theme\"]==\"dark\" and s[\"github\"][\"command\"]==\"gh-mcp\"; "
+                       "assert s[\"nolt\"]=={\"command\":\"/opt/nolt/bin/nolt-mcp\",\"args\":[\"--library\",\"/data/Bob\x27s Meetings\"]}"),
+              0);
+    EXPECT_FALSE(AssistantSetup::withServer(Client::cursor, "[1, 2]", helper, arguments));
+    EXPECT_FALSE(AssistantSetup::withServer(Client::cursor, "{not json", helper, arguments));
+    EXPECT_TRUE(AssistantSetup::withServer(Client::cursor, "", helper, arguments));
+
+    const std::string codex = "model = \"o3\"\n\n[mcp_servers.nolt]\ncommand = \"/old\"\nargs = []\n\n[mcp_servers.other]\ncommand = \"x\"\n";
+    for (const std::string& before : {codex, std::string("model = \"o3\""), std::string()}) {
+        const auto toml = AssistantSetup::withServer(Client::codex, before, helper, arguments);
+        ASSERT_TRUE(toml);
+        writeFile(scratch / "config.toml", *toml);
+        EXPECT_EQ(readBack(scratch / "config.toml",
+                           "import tomllib,sys; d=tomllib.load(open(sys.argv[1],\"rb\")); n=d[\"mcp_servers\"][\"nolt\"]; "
+                           "assert n[\"command\"]==\"/opt/nolt/bin/nolt-mcp\" and n[\"args\"][1]==\"/data/Bob\x27s Meetings\"; "
+                           "assert d.get(\"model\",\"o3\")==\"o3\""),
+                  0)
+            << *toml;
+    }
+    const auto replaced = AssistantSetup::withServer(Client::codex, codex, helper, arguments);
+    EXPECT_NE(replaced->find("[mcp_servers.other]\ncommand = \"x\""), std::string::npos) << *replaced;
+    EXPECT_EQ(replaced->find("/old"), std::string::npos) << *replaced;
 }
 
 }  // namespace

@@ -109,13 +109,26 @@ Popup {
                             Accessible.name: text
                             onClicked: sheet.setup.copy()
                         }
-                        Label {
-                            Layout.fillWidth: true
-                            text: "Nolt never edits other apps' settings for you."
-                            wrapMode: Text.WordWrap
-                            font.pixelSize: 11
-                            opacity: 0.7
+                        Button {
+                            visible: sheet.setup !== null && sheet.setup.canWriteConfiguration
+                            text: sheet.setup ? sheet.setup.writeTitle : ""
+                            Accessible.name: text
+                            onClicked: sheet.setup.writeConfiguration()
                         }
+                    }
+                    Label {
+                        Layout.fillWidth: true
+                        text: sheet.setup ? sheet.setup.editCaption : ""
+                        wrapMode: Text.WordWrap
+                        font.pixelSize: 11
+                        opacity: 0.7
+                    }
+                    Label {
+                        Layout.fillWidth: true
+                        visible: text.length > 0
+                        text: sheet.setup ? sheet.setup.written : ""
+                        wrapMode: Text.WordWrap
+                        Accessible.name: text
                     }
                 }
 

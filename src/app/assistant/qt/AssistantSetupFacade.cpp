@@ -13,6 +13,7 @@ AssistantSetupFacade::AssistantSetupFacade(AssistantSetupModel& model, Assistant
     subscriptions_ += model_.detections().observe(notify);
     subscriptions_ += model_.copied().observe(notify);
     subscriptions_ += model_.test().observe(notify);
+    subscriptions_ += model_.written().observe(notify);
     subscriptions_ += requests_.allowsChanges().observe(notify);
 }
 
@@ -81,6 +82,17 @@ QString AssistantSetupFacade::testText() const {
 }
 
 QString AssistantSetupFacade::helperPath() const { return QString::fromStdString(model_.helper().string()); }
+
+bool AssistantSetupFacade::canWriteConfiguration() const { return model_.canWriteConfiguration(); }
+
+QString AssistantSetupFacade::writeTitle() const {
+    return QStringLiteral("Add Nolt to ") + QString::fromUtf8(AssistantSetup::displayName(model_.client().get())) +
+           QStringLiteral("'s configuration");
+}
+
+QString AssistantSetupFacade::editCaption() const { return QString::fromStdString(model_.editCaption()); }
+QString AssistantSetupFacade::written() const { return QString::fromStdString(model_.written().get()); }
+void AssistantSetupFacade::writeConfiguration() { model_.writeConfiguration(); }
 
 void AssistantSetupFacade::opened() { model_.open(); }
 void AssistantSetupFacade::copy() { model_.copy(); }

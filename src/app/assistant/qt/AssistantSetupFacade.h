@@ -35,6 +35,10 @@ class AssistantSetupFacade : public QObject {
     Q_PROPERTY(QString testState READ testState NOTIFY changed)
     Q_PROPERTY(QString testText READ testText NOTIFY changed)
     Q_PROPERTY(QString helperPath READ helperPath NOTIFY changed)
+    Q_PROPERTY(bool canWriteConfiguration READ canWriteConfiguration NOTIFY changed)
+    Q_PROPERTY(QString writeTitle READ writeTitle NOTIFY changed)
+    Q_PROPERTY(QString editCaption READ editCaption NOTIFY changed)
+    Q_PROPERTY(QString written READ written NOTIFY changed)
 
 public:
     // `reveal` shows a file in the file manager.
@@ -54,12 +58,17 @@ public:
     QString testState() const;
     QString testText() const;
     QString helperPath() const;
+    bool canWriteConfiguration() const;
+    QString writeTitle() const;
+    QString editCaption() const;
+    QString written() const;
 
     // The sheet was opened.
     Q_INVOKABLE void opened();
     Q_INVOKABLE void copy();
     Q_INVOKABLE void runTest();
     Q_INVOKABLE void revealHelper();
+    Q_INVOKABLE void writeConfiguration();
 
 signals:
     void changed();
