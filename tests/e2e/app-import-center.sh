@@ -8,8 +8,9 @@
 #     on its own, and its first passage shows in the meeting;
 #   - File → "Import Recordings…" with two files makes two meetings, listed in the import panel;
 #   - the same file again shows "Already imported in “…”", and "Import a copy" makes a second
-#     meeting of it.
-# Screenshots of the settings section and of the import panel go to the artifacts.
+#     meeting of it;
+#   - File → "Import Granola CSV…" previews a CSV the test wrote and imports its two notes.
+# Screenshots of the settings section, the import panel and the Granola sheet go to the artifacts.
 #   app-import-center.sh <nolt program> <artifacts folder>
 # Runs itself again in a private desktop session (desktop-session.sh).
 set -euo pipefail
@@ -50,19 +51,20 @@ wait_for_names "Library"
 
 # The watched folder and automatic processing, from the Recording tab.
 watched="$XDG_RUNTIME_DIR/Watched recordings"
-mkdir -p "$watched"
 open_settings_tab "Recording"
 wait_for_names "Import recordings" "Choose folder…" "No folder chosen"
 press "Choose folder…"
 a11y wait "Watch folder" "Cancel" --within "Settings"
 a11y activate "Settings"
 keys ctrl+l
+# A folder typed that does not exist yet is chosen at once (Return would open an existing one);
+# the watch says it cannot read it until it is made.
 a11y write "$watched"
-# The folder exists, so Return opens it; the panel's button then chooses it.
 keys Return
-wait_for_names "Watched recordings" --role "push button"
-press "Watch folder"
 wait_for_names "$watched"
+wait_for_name_starting "Nolt can't read the watched folder Watched recordings."
+mkdir -p "$watched"
+wait_gone "Nolt can't read the watched folder Watched recordings. Check that it still exists and that you may open it in the file manager."
 press "Transcribe and write notes for imported recordings automatically"
 preferences="$library/local/import-preferences.json"
 wait_until "saved the import preferences" grep -q '"processAfterImport":true' "$preferences"
@@ -107,5 +109,33 @@ press "Import a copy"
 wait_for_meetings 'sum(1 for m in meetings if m["title"] == "Retro" and m["audio"]) == 2' "a second meeting of the copy"
 wait_gone "Import a copy"
 
+# Notes exported from Granola, in a CSV the test writes with python3's csv module.
+export_csv="$XDG_RUNTIME_DIR/granola-export.csv"
+/usr/bin/python3 - "$export_csv" <<'PY'
+import csv, sys
+with open(sys.argv[1], "w", newline="", encoding="utf-8") as f:
+    out = csv.writer(f)
+    out.writerow(["Title", "Created at", "Summary", "Private Notes", "Transcript"])
+    out.writerow(["Hiring sync", "2024-03-04T09:00:00Z", "We will hire two engineers.", "ask about budget", ""])
+    out.writerow(["Vendor call", "2024-03-05", "", "", "Ann: the contract renews in May."])
+PY
+press "File"
+press "Import Granola CSV…" --role "menu item"
+wait_for_names "Import Granola notes" "Choose CSV export…" "Done"
+press "Choose CSV export…"
+wait_for_names "Open" "Cancel"
+a11y activate
+keys ctrl+l
+a11y write "$export_csv"
+keys Return
+wait_for_names "granola-export.csv · 2 notes · 0 already here" "Hiring sync" "Vendor call" "Import 2 new notes"
+screenshot e2e-import-granola.png
+press "Import 2 new notes"
+wait_for_names "Imported 2 notes. No audio was present in the export." "Import 0 new notes"
+wait_for_meetings 'sum(1 for m in meetings if m.get("externalImportSource") == "Granola CSV") == 2' \
+  "the two Granola notes as meetings"
+press "Done"
+wait_gone "Import Granola notes"
+
 stop_app
-echo "app-import-center: watched recording imported and transcribed, two files imported, a duplicate imported as a copy; screenshots in $artifacts/e2e-import-*.png"
+echo "app-import-center: watched recording imported and transcribed, two files imported, a duplicate imported as a copy, Granola notes imported; screenshots in $artifacts/e2e-import-*.png"

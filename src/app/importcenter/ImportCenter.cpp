@@ -38,6 +38,7 @@ ImportCenter::ImportCenter(Services services)
       preferences_(ImportPreferences::load(ImportPreferences::location(services_.store.root()), services_.files)),
       listing_(std::make_unique<FileSystemFolderListing>(services_.files, rules())),
       scan_(freshScan(preferences_.get().watchBaseline)),
+      staging_(services_.files, services_.store.root()),
       processing_(services_.loop,
                   {.isEnabled =
                        [this] {
@@ -103,12 +104,14 @@ void ImportCenter::dismiss(const UUID& jobID) {
     std::vector<Job> list = jobs_.get();
     std::erase_if(list, [&](const Job& job) { return job.id == jobID; });
     jobs_.set(std::move(list));
+    releaseStaged();
 }
 
 void ImportCenter::dismissFinished() {
     std::vector<Job> list = jobs_.get();
     std::erase_if(list, [](const Job& job) { return !job.active(); });
     jobs_.set(std::move(list));
+    releaseStaged();
 }
 
 void ImportCenter::open(const UUID& meetingID) {
@@ -120,7 +123,42 @@ void ImportCenter::importAudio(std::filesystem::path file, UUID meetingID) {
 }
 
 void ImportCenter::importDropped(std::vector<std::filesystem::path> urls, std::optional<UUID> attachTo) {
-    tasks_.spawn(importInBackground(std::move(urls), attachTo, ImportLedger::Via::drop));
+    tasks_.spawn(importDroppedFiles(std::move(urls), attachTo));
+}
+
+void ImportCenter::importDroppedData(std::string bytes, std::string suggestedName, std::string extension,
+                                     std::optional<UUID> attachTo) {
+    std::expected<fs::path, std::string> copy = staging_.stage(bytes, suggestedName, extension);
+    if (!copy) {
+        append({.name = suggestedName.empty() ? std::string("Dropped recording") : suggestedName,
+                .status = Status::failed,
+                .text = copy.error()});
+        return;
+    }
+    staged_.insert(*copy);
+    importDropped({*copy}, attachTo);
+}
+
+Task<void> ImportCenter::importDroppedFiles(std::vector<std::filesystem::path> urls, std::optional<UUID> attachTo) {
+    co_await importURLs(std::move(urls), attachTo, ImportLedger::Via::drop);
+    releaseStaged();
+}
+
+void ImportCenter::releaseStaged() {
+    std::erase_if(staged_, [this](const fs::path& copy) {
+        const bool needed = std::ranges::any_of(jobs_.get(), [&](const Job& job) {
+            return job.plan && (job.active() || job.status == Status::duplicate) &&
+                   std::ranges::any_of(job.plan->tracks, [&](const ImportTrack& track) { return track.url == copy; });
+        });
+        if (!needed) staging_.remove(copy);
+        return !needed;
+    });
+}
+
+void ImportCenter::removeStaleStaging() {
+    if (isBusy()) return;
+    staging_.removeAll();
+    staged_.clear();
 }
 
 void ImportCenter::chooseAndImport() { tasks_.spawn(chooseAndImportFiles()); }
@@ -191,6 +229,7 @@ Task<void> ImportCenter::importAnyway(UUID jobID) {
     co_await turn();
     co_await runJob(jobID, true);
     release();
+    releaseStaged();
     scheduleClearingImported();
 }
 

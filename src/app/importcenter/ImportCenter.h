@@ -25,6 +25,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -38,6 +39,7 @@
 #include "app/base/Published.h"
 #include "app/importcenter/ImportPreferences.h"
 #include "app/importcenter/ImportProcessingQueue.h"
+#include "app/importcenter/ImportStaging.h"
 #include "app/store/MeetingStore.h"
 #include "core/async/Completion.h"
 #include "core/async/DelayedCall.h"
@@ -129,6 +131,13 @@ public:
     void chooseAndImport();
     // Files dropped on the window (no meeting) or on an open meeting; returns at once.
     void importDropped(std::vector<std::filesystem::path> urls, std::optional<UUID> attachTo);
+    // Audio dropped as data: staged, then imported as a dropped file. A staged copy is removed
+    // once no job needs it: after its import, or once its duplicate is dismissed or imported
+    // again.
+    void importDroppedData(std::string bytes, std::string suggestedName, std::string extension,
+                           std::optional<UUID> attachTo);
+    // Removes staged copies left by an earlier run, unless an import works or waits.
+    void removeStaleStaging();
 
     ImportProcessingQueue& processing() { return processing_; }
     // Whether both AI choices of `settings` run on this computer.
@@ -185,6 +194,9 @@ private:
     WatchedFolderScan freshScan(std::optional<Timestamp> baseline) const;
     WatchedFolderRules rules() const;
     Task<void> pollAndWait();
+    Task<void> importDroppedFiles(std::vector<std::filesystem::path> urls, std::optional<UUID> attachTo);
+    // Removes the staged copies no job still needs.
+    void releaseStaged();
 
     Services services_;
     AudioImporter importer_;
@@ -195,6 +207,9 @@ private:
     WatchedFolderScan scan_;
     bool batchRunning_ = false;
     std::deque<Completion<void>> waitingBatches_;
+    ImportStaging staging_;
+    // Staged copies not removed yet.
+    std::set<std::filesystem::path> staged_;
     Processing processingHooks_;
     ImportProcessingQueue processing_;
     // Present once watching has started.

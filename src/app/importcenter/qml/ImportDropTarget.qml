@@ -1,5 +1,6 @@
-// Takes recordings dropped from the file manager: files and folders become new meetings, or,
-// with a meeting, recordings added to it. While a drag of files hovers, a dashed outline with
+// Takes recordings dropped from the file manager, or audio dropped as data by an app that hands
+// over no file: files and folders become new meetings, or, with a meeting, recordings added to
+// it. While a drag of files hovers, a dashed outline with
 // the sentence of what a drop will do is drawn over the area.
 import QtQuick
 import QtQuick.Controls
@@ -13,11 +14,26 @@ DropArea {
     property string meetingID: ""
     readonly property bool targeted: containsDrag
 
-    onEntered: (drag) => { if (!drag.hasUrls) drag.accepted = false }
+    // The first audio or video type a drag offers as data; "" when none.
+    function mediaFormat(formats) {
+        for (let i = 0; i < formats.length; ++i) {
+            if (formats[i].startsWith("audio/") || formats[i].startsWith("video/")) return formats[i]
+        }
+        return ""
+    }
+
+    onEntered: (drag) => { if (!drag.hasUrls && target.mediaFormat(drag.formats) === "") drag.accepted = false }
     onDropped: (drop) => {
-        if (!drop.hasUrls || App.imports === null) return
+        if (App.imports === null) return
+        if (drop.hasUrls) {
+            drop.acceptProposedAction()
+            App.imports.importDropped(drop.urls, target.meetingID)
+            return
+        }
+        const format = target.mediaFormat(drop.formats)
+        if (format === "") return
         drop.acceptProposedAction()
-        App.imports.importDropped(drop.urls, target.meetingID)
+        App.imports.importDroppedData(drop.getDataAsArrayBuffer(format), format, target.meetingID)
     }
 
     NoltColors { id: colors }

@@ -1,5 +1,7 @@
 #include "app/importcenter/qt/ImportCenterFacade.h"
 
+#include <QMimeDatabase>
+
 #include <algorithm>
 
 namespace nolt {
@@ -92,6 +94,11 @@ void ImportCenterFacade::importDropped(const QList<QUrl>& urls, const QString& m
         if (url.isLocalFile()) files.emplace_back(url.toLocalFile().toStdString());
     }
     center_.importDropped(std::move(files), idOf(meetingID));
+}
+
+void ImportCenterFacade::importDroppedData(const QByteArray& data, const QString& format, const QString& meetingID) {
+    const QString suffix = QMimeDatabase().mimeTypeForName(format).preferredSuffix();
+    center_.importDroppedData(data.toStdString(), {}, suffix.toStdString(), idOf(meetingID));
 }
 
 void ImportCenterFacade::setWatching(bool on) {

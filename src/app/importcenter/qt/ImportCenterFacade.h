@@ -72,6 +72,8 @@ public:
     Q_INVOKABLE void importAgain(const QString& jobID);
     // Files or folders dropped; `meetingID` empty for the window, else the open meeting's.
     Q_INVOKABLE void importDropped(const QList<QUrl>& urls, const QString& meetingID);
+    // Audio or video dropped as data of the MIME type `format`, without a file of its own.
+    Q_INVOKABLE void importDroppedData(const QByteArray& data, const QString& format, const QString& meetingID);
     Q_INVOKABLE void setWatching(bool on);
     Q_INVOKABLE void chooseFolder() { center_.chooseWatchedFolder(); }
     Q_INVOKABLE void importExisting();

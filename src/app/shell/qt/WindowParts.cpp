@@ -150,6 +150,7 @@ WindowParts::WindowParts(AppServices& services, Platform platform)
     facades_ = std::make_unique<DetailFacades>(detail, files, Locales::current());
     imports_ = std::make_unique<ImportCenterFacade>(services.imports(), services.store(), platform.loop,
                                                     QDir::homePath().toStdString());
+    services.imports().removeStaleStaging();
     services.imports().startWatching();
     granola_ = std::make_unique<GranolaImport>(platform.loop, services.store(), files, platform.prompts);
     granolaFace_ = std::make_unique<GranolaImportFacade>(*granola_, state_.showingGranolaImport, services.store());
