@@ -5,7 +5,7 @@
 #   - past the welcome ("Skip for now"), Settings → "Privacy": "Audio recordings" set to "Delete
 #     after notes are written" and "Save settings";
 #   - a writer set up in the app (an OpenAI key, checked against a loopback server that plays
-#     OpenAI, kept in gnome-keyring); a recording imported into a new meeting is transcribed
+#     OpenAI, kept in gnome-keyring), and the "AI cost" section's monthly budget saved; a recording imported into a new meeting is transcribed
 #     on this computer, its notes are written, and its audio is deleted;
 #   - Settings → "Storage" shows "Recently deleted audio (1)"; "Manage storage…" lists the
 #     meeting;
@@ -77,6 +77,15 @@ press "Check key"
 wait_for_names "Key works. 2 models available."
 press "Use OpenAI for notes"
 wait_for_names "Writing your notes"
+# The month's spending, and a budget for paid calls on the draft, below the chooser: the tab is
+# scrolled with the mouse wheel.
+xdotool mousemove 380 400 click --repeat 15 --delay 50 5
+wait_for_names "This month: ~\$0.00 (estimate from your rates)" "Monthly budget for paid API calls"
+press "Monthly budget for paid API calls"
+wait_for_names "USD per month"
+press "Save settings"
+wait_for_names "Saved" "This month: ~\$0.00 (estimate from your rates) of your \$10.00 budget (0%)"
+screenshot e2e-cost-section.png
 keys Escape
 wait_gone "Settings sections"
 

@@ -1,6 +1,6 @@
 // The Settings window's AI & cost tab: "Choose how Nolt's AI works" over the full AI chooser
 // with its boundary card and its footer, the system speech model's row while that engine is
-// chosen, the AI health check, then the advanced sections that edit the window's draft: the
+// chosen, the AI health check, the "AI cost" section, then the advanced sections that edit the window's draft: the
 // notes writer, the comparison model, the local Ollama service's setup and the subscription
 // tools' paths. Each time the tab is shown it scrolls back to its top, the chooser's header, once
 // the window has laid it out.
@@ -67,6 +67,11 @@ Pane {
         AIHealthView {
             Layout.fillWidth: true
             setup: tab.setup
+        }
+        CostSettingsSection {
+            Layout.fillWidth: true
+            visible: cost !== null
+            cost: App.settings ? App.settings.cost : null
         }
         AdvancedModelSection {
             Layout.fillWidth: true

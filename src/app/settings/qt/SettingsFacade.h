@@ -24,6 +24,7 @@ namespace nolt {
 class AICostAdvancedFacade;
 class AISetupFacade;
 class AssistantSettingsFacade;
+class CostSettingsFacade;
 class HelpSettingsFacade;
 class SpellingHelperRowFacade;
 class LibraryBackupFacade;
@@ -49,6 +50,7 @@ class SettingsFacade : public QObject {
     Q_MOC_INCLUDE("LibraryBackupFacade.h")
     Q_MOC_INCLUDE("RecordingSettingsFacade.h")
     Q_MOC_INCLUDE("AICostAdvancedFacade.h")
+    Q_MOC_INCLUDE("CostSettingsFacade.h")
     Q_MOC_INCLUDE("PrivacySettingsFacade.h")
     Q_MOC_INCLUDE("ConsentSettingsFacade.h")
     Q_MOC_INCLUDE("RecordingSetupPageFacade.h")
@@ -78,6 +80,7 @@ class SettingsFacade : public QObject {
     Q_PROPERTY(nolt::AssistantSettingsFacade* assistant READ assistant CONSTANT)
     Q_PROPERTY(nolt::StorageFacade* storage READ storage CONSTANT)
     Q_PROPERTY(nolt::RetentionSettingsFacade* retention READ retention CONSTANT)
+    Q_PROPERTY(nolt::CostSettingsFacade* cost READ cost CONSTANT)
     Q_PROPERTY(bool systemSearch READ systemSearch WRITE setSystemSearch NOTIFY systemSearchChanged)
     Q_PROPERTY(QString systemSearchHeading READ systemSearchHeading CONSTANT)
     Q_PROPERTY(QString systemSearchTitle READ systemSearchTitle CONSTANT)
@@ -126,6 +129,8 @@ public:
         StorageFacade* storage = nullptr;
         // The privacy tab's audio retention controls, on the draft.
         RetentionSettingsFacade* retention = nullptr;
+        // The AI & cost tab's "AI cost" section, on the draft.
+        CostSettingsFacade* cost = nullptr;
         // The desktop search switch of the assistant tab, kept on this computer: read and set at
         // once, outside the draft. The tab is left out without them.
         std::function<bool()> systemSearchEnabled;
@@ -156,6 +161,7 @@ public:
     AssistantSettingsFacade* assistant() const { return faces_.assistant; }
     StorageFacade* storage() const { return faces_.storage; }
     RetentionSettingsFacade* retention() const { return faces_.retention; }
+    CostSettingsFacade* cost() const { return faces_.cost; }
     bool systemSearch() const;
     void setSystemSearch(bool on);
     QString systemSearchHeading() const { return QStringLiteral("Desktop search"); }

@@ -265,6 +265,7 @@ void AppComposition::Parts::startShellServices() {
             .speechBenchmark = &services->speechBenchmark(),
             .libraryBackup = &backup->facade(),
             .retention = &services->retention(),
+            .budget = &services->budget(),
             .revealLogs = [this] { diagnostics.revealLogs(*devices->desktop); },
             .copyText = [this](const std::string& text) { window->copyText(text); },
             .workers = &services->workers(),

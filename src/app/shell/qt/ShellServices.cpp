@@ -23,6 +23,7 @@
 #include "app/settings/SettingsTab.h"
 #include "app/settings/UpdateSettings.h"
 #include "app/settings/UsageMetrics.h"
+#include "app/settings/qt/CostSettingsFacade.h"
 #include "app/settings/qt/HelpSettingsFacade.h"
 #include "app/settings/qt/PrivacySettingsFacade.h"
 #include "app/settings/qt/RecordingSettingsFacade.h"
@@ -170,6 +171,9 @@ ShellServices::ShellServices(Needs needs) : needs_(std::move(needs)) {
             .retention = *needs_.retention,
             .reveal = [&desktop = needs_.desktop](const std::filesystem::path& folder) { desktop.reveal(folder); }});
     }
+    if (settingsDraft_ && needs_.budget) {
+        cost_ = std::make_unique<CostSettingsFacade>(*settingsDraft_, *needs_.store, *needs_.budget);
+    }
     if (settingsDraft_ && needs_.retention) {
         retention_ = std::make_unique<RetentionSettingsFacade>(*settingsDraft_, *needs_.store, needs_.loop.clock());
     }
@@ -231,6 +235,7 @@ ShellServices::ShellServices(Needs needs) : needs_(std::move(needs)) {
                                 .assistant = assistantSettings_.get(),
                                 .storage = storage_.get(),
                                 .retention = retention_.get(),
+                                .cost = cost_.get(),
                                 .openLink = openLink};
     if (needs_.store && needs_.search) {
         faces.systemSearchEnabled = [this] { return SystemSearchIndexer::isEnabled(needs_.defaults); };

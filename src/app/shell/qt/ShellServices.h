@@ -67,6 +67,8 @@ class SpeechModelPreparation;
 class SpeechBenchmark;
 class SystemSearchIndexer;
 class AudioRetention;
+class CostSettingsFacade;
+class MonthlyBudget;
 class Desktop;
 class RetentionSettingsFacade;
 class StorageFacade;
@@ -131,6 +133,8 @@ public:
         // The app's audio retention: the Storage tab's disk use and manager, and the Privacy
         // tab's retention controls, both left out without it (or the store and workers).
         AudioRetention* retention = nullptr;
+        // The monthly budget behind the AI & cost tab's "AI cost" section.
+        MonthlyBudget* budget = nullptr;
         // Flushes the diagnostic log and shows it in the file manager (the Help tab's row).
         std::function<void()> revealLogs;
         std::function<void(const std::string&)> copyText;
@@ -193,6 +197,7 @@ private:
     // The Settings window's draft, over the meeting store when there is one.
     std::unique_ptr<SettingsDraft> settingsDraft_;
     std::unique_ptr<RetentionSettingsFacade> retention_;
+    std::unique_ptr<CostSettingsFacade> cost_;
     std::unique_ptr<TemplateSettingsFacade> templateSettings_;
     std::unique_ptr<RecordingSettingsFacade> recordingSettings_;
     std::unique_ptr<SpellingHelperRowFacade> spellingHelper_;
