@@ -26,7 +26,8 @@ std::string_view name(WindowSheet sheet) {
 
 bool hasOwnView(WindowSheet sheet) {
     return sheet == WindowSheet::attachmentDetails || sheet == WindowSheet::passageRepair ||
-           sheet == WindowSheet::termNote || sheet == WindowSheet::recordingSetup;
+           sheet == WindowSheet::termNote || sheet == WindowSheet::recordingSetup ||
+           sheet == WindowSheet::recordingRecovery;
 }
 
 std::string_view title(WindowSheet sheet) {

@@ -43,8 +43,9 @@ std::string_view name(WindowSheet sheet);
 std::string_view title(WindowSheet sheet);
 
 // Whether the sheet has a view of its own (the material details editor, the passage repair
-// sheet and the term note sheet, which the meeting detail pane brings, and the recording setup
-// sheet, which the first run's views bring); the window's stand-in shows only for the others.
+// sheet and the term note sheet, which the meeting detail pane brings, the recording setup
+// sheet, which the first run's views bring, and the recording recovery window); the window's
+// stand-in shows only for the others.
 bool hasOwnView(WindowSheet sheet);
 
 // What a sheet whose own view is not in this version says.

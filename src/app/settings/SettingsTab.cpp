@@ -54,9 +54,7 @@ struct Section {
 };
 
 // What other subsystems put into the tabs this one builds.
-constexpr std::array<Section, 6> otherSections{{
-    // "Show a floating recording indicator": the indicator itself is not in this version.
-    {SettingsTab::recording, "recording.indicator", "guards/ (37)"},
+constexpr std::array<Section, 5> otherSections{{
     {SettingsTab::recording, "recording.liveSpeakers", "live/ (17)"},
     {SettingsTab::recording, "recording.speakerEngine", "speakers/ (23)"},
     {SettingsTab::recording, "recording.importSettings", "importcenter/ (29)"},

@@ -22,7 +22,7 @@ Dialog {
         width: dialog.availableWidth
         spacing: 14
         Label {
-            text: "\u270B Recording and consent"
+            text: "Recording and consent"
             font.bold: true
             font.pixelSize: 17
             Accessible.role: Accessible.Heading

@@ -5,6 +5,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 import Nolt
+import "Symbols.js" as Symbols
 
 Window {
     id: pill
@@ -48,11 +49,11 @@ Window {
                 implicitHeight: 10
                 radius: pill.paused ? 0 : 5
                 color: pill.paused ? "transparent" : pill.tint
-                Label {
+                SymbolImage {
                     visible: pill.paused
                     anchors.centerIn: parent
-                    text: "\u275A\u275A"
-                    font.pixelSize: 7
+                    symbol: "pause.fill"
+                    size: 10
                     color: pill.tint
                 }
                 SequentialAnimation on opacity {
@@ -98,11 +99,12 @@ Window {
             Button {
                 visible: !pill.indicator.collapsed && !pill.checking
                 flat: true
-                implicitWidth: 22
-                implicitHeight: 20
-                text: pill.paused ? "\u25B6" : "\u275A\u275A"
-                font.pixelSize: 10
-                Accessible.name: pill.paused ? "Resume recording" : "Pause recording"
+                display: AbstractButton.IconOnly
+                icon.source: Symbols.source(pill.paused ? "play.fill" : "pause.fill")
+                icon.width: 12
+                icon.height: 12
+                text: pill.paused ? "Resume recording" : "Pause recording"
+                Accessible.name: text
                 ToolTip.visible: hovered
                 ToolTip.text: pill.paused ? "Resume recording (Ctrl+Shift+P)" : "Pause recording (Ctrl+Shift+P)"
                 onClicked: pill.indicator.togglePause()
@@ -130,9 +132,12 @@ Window {
             Button {
                 visible: !pill.indicator.collapsed
                 flat: true
-                text: "\u203A"
-                font.pixelSize: 12
-                Accessible.name: "Collapse to a dot"
+                display: AbstractButton.IconOnly
+                icon.source: Symbols.source("chevron.right")
+                icon.width: 12
+                icon.height: 12
+                text: "Collapse to a dot"
+                Accessible.name: text
                 ToolTip.visible: hovered
                 ToolTip.text: "Collapse to a dot"
                 onClicked: pill.indicator.toggleCollapse()

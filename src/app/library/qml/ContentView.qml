@@ -89,6 +89,7 @@ Item {
     PassageRepairView {}
     MeetingTermNoteView {}
     RecordingSetupSheet {}
+    RecordingRecoverySheet {}
 
     NoltColors { id: colors }
 
