@@ -8,7 +8,7 @@
 # "Stop and delete their audio…" deletes the system track and keeps the microphone's; a second
 # recording, discarded, leaves the first run's file; a third, killed with SIGKILL, is listed
 # after the relaunch by "Recording Recovery…" with its recovered audio to process. Screenshots of the
-# strip, the pill and the recovery window go to the artifacts.
+# consent section, the strip, the pill and the recovery window go to the artifacts.
 #   app-recording-guards.sh <nolt program> <artifacts folder>
 # Runs itself again in a private desktop session (desktop-session.sh).
 set -euo pipefail
@@ -41,6 +41,7 @@ open_settings_tab "Privacy"
 wait_for_names "Recording consent" "Disclosure message"
 type_into "Disclosure message" "$disclosure"
 wait_until "saved the edited disclosure" grep -qF "Heads up: Nolt records" "$library/consent-preferences.json"
+screenshot e2e-recording-guards-privacy.png
 keys Escape
 a11y activate
 

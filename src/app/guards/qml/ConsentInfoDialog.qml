@@ -16,7 +16,6 @@ Dialog {
     padding: 24
     width: 480
     title: "Recording and consent"
-    Accessible.name: title
 
     ColumnLayout {
         width: dialog.availableWidth

@@ -22,7 +22,6 @@ Dialog {
     visible: recovery !== null && recovery.shown
     closePolicy: Popup.CloseOnEscape
     onRejected: recovery.close()
-    Accessible.name: title
 
     header: RowLayout {
         spacing: 8
