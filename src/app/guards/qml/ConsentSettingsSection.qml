@@ -39,17 +39,17 @@ ColumnLayout {
         Layout.minimumHeight: 64
         Layout.maximumHeight: 100
         Layout.preferredHeight: 80
+        background: Rectangle {
+            radius: 5
+            color: "transparent"
+            border.width: 1
+            border.color: Qt.rgba(0.5, 0.5, 0.5, 0.35)
+        }
         TextArea {
             id: message
             objectName: "disclosureMessage"
             wrapMode: TextEdit.Wrap
             Accessible.name: "Disclosure message"
-            background: Rectangle {
-                radius: 5
-                color: "transparent"
-                border.width: 1
-                border.color: Qt.rgba(0.5, 0.5, 0.5, 0.35)
-            }
             // Each edit is a new message, written as typed; the store ignores an equal one.
             onTextChanged: if (consentSection.consent && text !== consentSection.consent.messageTemplate) consentSection.consent.messageTemplate = text
             Binding on text {
