@@ -84,6 +84,8 @@ public:
     // Stops the sources, finishes the writers, the timeline and the journal; the saved
     // recordings. Once per run.
     std::vector<AudioArtifact> stop();
+    // Returns once every journal line written so far is durable; blocks on the journal's sync.
+    void flushJournal();
     void pause();
     void resume();
     // The computer woke from sleep: every source rebuilds what the sleep may have broken.

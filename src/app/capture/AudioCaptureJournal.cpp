@@ -168,4 +168,8 @@ void AudioCapture::finishJournal() {
     journal_.reset();
 }
 
+void AudioCapture::flushJournal() {
+    if (journal_) journal_->flush();
+}
+
 }  // namespace nolt

@@ -78,6 +78,7 @@ ConsentHeaderControl ConsentHeaderControl::of(const Meeting& meeting, const Meet
                      .enabled = !busy && ConsentActions::canRemoveOtherParticipants(meeting),
                      .destructive = true,
                      .separatorBefore = true});
+    items.push_back({.id = std::string(aboutConsent), .title = "About recording consent", .systemImage = "info.circle"});
     return control;
 }
 

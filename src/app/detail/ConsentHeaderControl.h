@@ -5,7 +5,7 @@
 // the consent moment (only while this meeting records), replay each marked moment (not while
 // recording, nor when no saved recording holds it), and remove the other participants' audio
 // (not while the meeting is recording, starting, stopping or processed, nor when nothing of
-// the other side is left).
+// the other side is left), and the explainer "About recording consent".
 //
 // A plain value; of() is pure. Any thread.
 #pragma once
@@ -28,6 +28,7 @@ struct ConsentHeaderControl {
     static constexpr std::string_view markMoment = "markMoment";
     static constexpr std::string_view replayPrefix = "replay:";
     static constexpr std::string_view removeOthers = "removeOthers";
+    static constexpr std::string_view aboutConsent = "aboutConsent";
 
     static constexpr std::string_view copiedTitle = "Copied";
     static constexpr std::string_view noteTitle = "Consent note";

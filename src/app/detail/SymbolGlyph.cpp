@@ -37,6 +37,7 @@ constexpr std::array kGlyphs = std::to_array<Entry>({
     {"hand.raised", "\u25CB"},
     {"hand.raised.slash", "\u2298"},
     {"headphones.circle.fill", "\u21C4"},
+    {"info.circle", "\u24D8"},
     {"iphone", "\u25AF"},
     {"list.bullet.rectangle", "\u2630"},
     {"magnifyingglass", "\u2315"},

@@ -1,5 +1,7 @@
 #include "app/guards/QuitCoordinator.h"
 
+#include <algorithm>
+
 namespace nolt {
 
 QuitCoordinator::QuitCoordinator(Services services, AppModel* model)
@@ -71,7 +73,9 @@ Task<void> QuitCoordinator::stopThenQuit(ConstantText reason) {
     Completion<bool> finished;
     stopTask_.spawn(stopForQuit(finished));
     // When the limit passes first, the stop is stopped and the app ends all the same.
-    DelayedCall limit(services_.loop, stopLimit, DelayedCall::Restart::never,
+    const double allowed =
+        stopLimitFor(sessionEnding_, services_.sessionLimit ? services_.sessionLimit() : std::nullopt);
+    DelayedCall limit(services_.loop, allowed, DelayedCall::Restart::never,
                       [this, finished] {
                           stopTask_.stopAll();
                           finished.complete(false);
@@ -87,6 +91,11 @@ Task<void> QuitCoordinator::stopThenQuit(ConstantText reason) {
     } else {
         services_.terminate();
     }
+}
+
+double QuitCoordinator::stopLimitFor(bool sessionEnding, std::optional<double> sessionLimit) {
+    if (!sessionEnding || !sessionLimit) return stopLimit;
+    return std::min(stopLimit, std::max(0.5, *sessionLimit - sessionMargin));
 }
 
 Task<void> QuitCoordinator::installThenQuit() {

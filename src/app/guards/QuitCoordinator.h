@@ -16,6 +16,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 
 #include "app/base/PromptCenter.h"
 #include "app/pipeline/AppModel.h"
@@ -29,6 +30,9 @@ namespace nolt {
 class QuitCoordinator {
 public:
     static constexpr double stopLimit = 8;
+    // What a stop at the session's end leaves of the system's wait for the app: the saves after
+    // the stop and the process's end.
+    static constexpr double sessionMargin = 1;
 
     struct Services {
         MainLoop& loop;
@@ -47,6 +51,9 @@ public:
         // the teardown has left to do (closing the window, joining pools, freeing memory) saves
         // nothing. Without it, terminate.
         std::function<void()> endAtOnce;
+        // How long the system waits for the app once the session ends (logind's
+        // InhibitDelayMaxUSec, 5 s by default); none: unknown. Optional.
+        std::function<std::optional<double>()> sessionLimit;
     };
 
     // The update wrapper's answer to a quit.
@@ -72,6 +79,10 @@ public:
     void requestQuit();
     // A stop for quitting has begun; the app ends when it is done.
     bool stopping() const { return stopping_; }
+
+    // How long a stop may take: 8 s, and at the session's end no more than the system waits
+    // less the margin (half a second at least).
+    static double stopLimitFor(bool sessionEnding, std::optional<double> sessionLimit);
 
     // The question before stopping: for a recording, or for the audio check alone.
     static Prompt confirmStopPrompt(bool checkingAudio);

@@ -27,7 +27,8 @@ std::string_view name(WindowSheet sheet) {
 bool hasOwnView(WindowSheet sheet) {
     return sheet == WindowSheet::attachmentDetails || sheet == WindowSheet::passageRepair ||
            sheet == WindowSheet::termNote || sheet == WindowSheet::recordingSetup || sheet == WindowSheet::libraryAsk ||
-           sheet == WindowSheet::granolaImport || sheet == WindowSheet::claimReview || sheet == WindowSheet::comparison;
+           sheet == WindowSheet::granolaImport || sheet == WindowSheet::claimReview || sheet == WindowSheet::comparison ||
+           sheet == WindowSheet::recordingRecovery;
 }
 
 std::string_view title(WindowSheet sheet) {

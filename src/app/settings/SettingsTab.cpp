@@ -57,8 +57,6 @@ struct Section {
 
 // What other subsystems put into the tabs this one builds.
 constexpr auto otherSections = std::to_array<Section>({
-    // "Show a floating recording indicator": the indicator itself is not in this version.
-    {SettingsTab::recording, "recording.indicator", "guards/ (37)"},
     {SettingsTab::recording, "recording.liveSpeakers", "live/ (17)"},
     {SettingsTab::assistant, "assistant.requests", "assistant/ (27)",
      [](const Contents& contents) { return contents.assistantRequests; }},

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string_view>
 
 #include "platform/session/ShutdownDelay.h"
@@ -20,6 +21,13 @@ public:
 
     // The system is about to shut down (true) or has cancelled that (false).
     std::function<void(bool starting)> preparingForShutdown;
+
+    // How long the system waits for a delay once it shuts down, in seconds (logind's
+    // InhibitDelayMaxUSec); none while unknown.
+    std::optional<double> shutdownDelayLimit() const { return shutdownDelayLimit_; }
+
+protected:
+    std::optional<double> shutdownDelayLimit_;
 };
 
 }  // namespace nolt

@@ -68,7 +68,7 @@ TEST_F(ConsentHeaderControlTest, aMeetingWithoutARecordShowsTheUnnotedStatusAlon
     EXPECT_EQ(titles(control),
               (std::vector<std::string>{"Copy disclosure", "Consent", "Consent not noted", "Disclosed in chat",
                                         "Verbal consent", "Participant objected", "Add note…",
-                                        "Remove other participants' audio…"}));
+                                        "Remove other participants' audio…", "About recording consent"}));
     EXPECT_FALSE(entry(control, ConsentHeaderControl::removeOthers)->enabled);
 }
 

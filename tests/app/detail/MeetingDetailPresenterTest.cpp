@@ -291,7 +291,9 @@ TEST_F(DetailTest, theConsentMenuStoresWhatIsChosenAndCopiesTheDisclosure) {
     ASSERT_FALSE(alerts().empty());
     EXPECT_TRUE(alerts().back().starts_with("Removed the other participants' audio (1 file)")) << alerts().back();
     EXPECT_TRUE(meeting(id).audio.front().isRemoved());
-    EXPECT_FALSE(view(id).consent.items.back().enabled || view(id).consentStrip);
+    const auto& after = view(id).consent.items;
+    EXPECT_FALSE(std::ranges::find(after, "removeOthers", &ActionItem::id)->enabled);
+    EXPECT_FALSE(view(id).consentStrip);
     EXPECT_EQ(view(id).consent.title, "Participant objected");
 
     // While the meeting does not record, the strip's keys stop nothing.

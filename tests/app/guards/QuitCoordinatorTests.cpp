@@ -26,10 +26,12 @@ protected:
                                               ++leftWindow;
                                               recordingWhenLeft = model->activeID.get().has_value();
                                           },
-                                      .endAtOnce = [this] {
-                                          ++endedAtOnce;
-                                          if (endingAtOnce) endingAtOnce();
-                                      }},
+                                      .endAtOnce =
+                                          [this] {
+                                              ++endedAtOnce;
+                                              if (endingAtOnce) endingAtOnce();
+                                          },
+                                      .sessionLimit = [this] { return sessionLimit; }},
             withModel);
     }
     // Runs what is ready and what worker threads finish, until the app was told to end.
@@ -40,6 +42,8 @@ protected:
     }
 
     std::unique_ptr<QuitCoordinator> quitting;
+    // logind's InhibitDelayMaxUSec, in seconds; none: unknown.
+    std::optional<double> sessionLimit;
     int raised = 0;
     int terminated = 0;
     int endedAtOnce = 0;
@@ -205,6 +209,33 @@ TEST_F(QuitCoordinatorTest, AStopThatDoesNotFinishInEightSecondsQuitsAllTheSame)
     // The teardown, not an immediate end: a stop that ran out of time may still be writing.
     EXPECT_EQ(terminated, 1);
     EXPECT_EQ(endedAtOnce, 0);
+    EXPECT_EQ(events("quit.stopTimedOut").size(), 1u);
+    model->startingID.set(std::nullopt);
+}
+
+// At the session's end the stop fits in what logind waits for the app, less a margin for the
+// saves after it; a quit the person confirmed keeps its 8 s.
+TEST_F(QuitCoordinatorTest, AtTheSessionsEndTheStopFitsInLogindsWait) {
+    struct Case {
+        std::optional<double> logindWaits;
+        bool sessionEnding;
+        double allowed;
+    };
+    for (const Case& c : {Case{5, true, 4}, Case{2, true, 1}, Case{0.5, true, 0.5}, Case{90, true, 8},
+                          Case{std::nullopt, true, 8}, Case{2, false, 8}}) {
+        EXPECT_EQ(QuitCoordinator::stopLimitFor(c.sessionEnding, c.logindWaits), c.allowed);
+    }
+    // A recording that never finishes starting keeps the model's quit waiting past logind's 2 s.
+    sessionLimit = 2;
+    const UUID stuck = newMeeting();
+    model->startingID.set(stuck);
+    quitting->sessionEnding();
+    quitting->requestQuit();
+    loop.runUntilIdle();
+    loop.advance(0.9);
+    EXPECT_EQ(terminated, 0);
+    loop.advance(0.2);
+    EXPECT_EQ(terminated, 1);
     EXPECT_EQ(events("quit.stopTimedOut").size(), 1u);
     model->startingID.set(std::nullopt);
 }

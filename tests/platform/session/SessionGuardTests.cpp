@@ -1,6 +1,6 @@
 // The session guard on a private system bus served by the logind mock: a delay is one "delay"
 // inhibitor of shutdown and sleep while it lives, and none once it is gone; PrepareForShutdown
-// reaches the handler, and PrepareForSleep every observer of sleep and wake until it ends. The signal watcher hands real SIGTERM and SIGINT to its handler, and the
+// reaches the handler, how long logind waits for a delay is read, and PrepareForSleep every observer of sleep and wake until it ends. The signal watcher hands real SIGTERM and SIGINT to its handler, and the
 // process lives on.
 #include <signal.h>
 #include <unistd.h>
@@ -86,12 +86,31 @@ private slots:
         QTRY_COMPARE(inhibitors().size(), std::size_t{0});
     }
 
+    // How long logind waits for a delay at shutdown, as its manager says.
+    void theDelayLimitIsReadFromLogind() {
+        bool added = false;
+        for (qulonglong microseconds : {5'000'000ULL, 2'000'000ULL}) {
+            const QVariant value = QVariant::fromValue(QDBusVariant(QVariant::fromValue(microseconds)));
+            const QString manager = QStringLiteral("org.freedesktop.login1.Manager");
+            const QString name = QStringLiteral("InhibitDelayMaxUSec");
+            const QDBusMessage set =
+                added ? logind(QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Set"), {manager, name, value})
+                      : logind(QStringLiteral("org.freedesktop.DBus.Mock"), QStringLiteral("AddProperty"), {manager, name, value});
+            QCOMPARE(set.type(), QDBusMessage::ReplyMessage);
+            added = true;
+            LogindSessionGuard guard;
+            QTRY_VERIFY(guard.shutdownDelayLimit().has_value());
+            QCOMPARE(*guard.shutdownDelayLimit(), static_cast<double>(microseconds) / 1e6);
+        }
+    }
+
     void withoutLogindNoDelayIsHeld() {
         LogindSessionGuard guard(QDBusConnection::connectToBus(QStringLiteral("unix:path=/nonexistent/bus"),
                                                                QStringLiteral("missing")));
         ShutdownDelay delay = guard.delayShutdown("Nolt is recording a meeting.");
         QCoreApplication::processEvents();
         QVERIFY(!delay.held());
+        QVERIFY(!guard.shutdownDelayLimit());
     }
 
     void prepareForShutdownReachesTheHandler() {

@@ -1,7 +1,7 @@
 // The header's recording-consent menu: the status as a button (orange when someone objected)
 // whose menu copies the disclosure ("Copied" for 2 s), sets the status, opens the private note
 // editor, marks and replays consent moments and, after its confirmation, removes the other
-// participants' audio.
+// participants' audio; "About recording consent" opens the explainer.
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
@@ -33,6 +33,8 @@ Button {
                 noteDialog.open()
             } else if (key === "removeOthers") {
                 removalDialog.open()
+            } else if (key === "aboutConsent") {
+                info.open()
             } else if (key !== "") {
                 button.detail.consentAction(key)
                 if (key === "copyDisclosure") {
@@ -42,6 +44,8 @@ Button {
             }
         }
     }
+
+    ConsentInfoDialog { id: info }
 
     Timer {
         id: copiedReset

@@ -40,7 +40,7 @@ ColumnLayout {
             anchors.fill: parent
             anchors.margins: 8
             spacing: 8
-            Label { text: "\u{1F4AC}"; color: DetailTheme.secondaryText }
+            SymbolImage { symbol: "text.bubble"; color: DetailTheme.secondaryText }
             Label {
                 text: "Let people know you're recording: paste a disclosure into the call chat."
                 wrapMode: Text.WordWrap
@@ -67,17 +67,17 @@ ColumnLayout {
     RowLayout {
         spacing: 10
         Layout.fillWidth: true
-        Button {
+        SymbolButton {
             objectName: "stripCopyDisclosure"
             flat: true
-            text: "\u{1F4CB} " + (strip.copied ? "Copied" : "Copy disclosure")
-            Accessible.name: strip.copied ? "Copied" : "Copy disclosure"
+            symbol: "doc.on.doc"
+            text: strip.copied ? "Copied" : "Copy disclosure"
             onClicked: strip.copyDisclosure()
         }
-        Button {
+        SymbolButton {
             flat: true
-            text: "\u2691 " + (strip.marked ? "Marked" : "Mark consent moment")
-            Accessible.name: strip.marked ? "Marked" : "Mark consent moment"
+            symbol: "flag"
+            text: strip.marked ? "Marked" : "Mark consent moment"
             ToolTip.visible: hovered
             ToolTip.text: "Drops a \u201cConsent requested here\u201d marker so you can replay this moment later."
             onClicked: {
@@ -86,11 +86,12 @@ ColumnLayout {
                 markedReset.restart()
             }
         }
-        Button {
+        SymbolButton {
             id: objects
             objectName: "someoneObjects"
             flat: true
-            text: "\u270B Someone objects \u25BE"
+            symbol: "hand.raised"
+            text: "Someone objects \u25BE"
             Accessible.name: "Someone objects"
             Accessible.role: Accessible.ButtonMenu
             onClicked: objectionMenu.popup(objects, 0, objects.height)

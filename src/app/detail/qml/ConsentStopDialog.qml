@@ -14,7 +14,6 @@ Dialog {
     parent: Overlay.overlay
     anchors.centerIn: parent
     modal: true
-    Accessible.name: title
     Label {
         text: dialog.message
         wrapMode: Text.WordWrap

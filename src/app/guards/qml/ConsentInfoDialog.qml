@@ -16,13 +16,12 @@ Dialog {
     padding: 24
     width: 480
     title: "Recording and consent"
-    Accessible.name: title
 
     ColumnLayout {
         width: dialog.availableWidth
         spacing: 14
         Label {
-            text: "\u270B Recording and consent"
+            text: "Recording and consent"
             font.bold: true
             font.pixelSize: 17
             Accessible.role: Accessible.Heading

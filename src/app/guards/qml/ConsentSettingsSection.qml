@@ -39,6 +39,12 @@ ColumnLayout {
         Layout.minimumHeight: 64
         Layout.maximumHeight: 100
         Layout.preferredHeight: 80
+        background: Rectangle {
+            radius: 5
+            color: "transparent"
+            border.width: 1
+            border.color: Qt.rgba(0.5, 0.5, 0.5, 0.35)
+        }
         TextArea {
             id: message
             objectName: "disclosureMessage"

@@ -5,13 +5,19 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 import Nolt
+import "Symbols.js" as Symbols
 
 Window {
     id: pill
-    required property RecordingIndicator indicator
-    readonly property bool paused: indicator.mode === "paused"
-    readonly property bool checking: indicator.mode === "audioCheck"
-    readonly property color tint: indicator.problem !== "" ? "#f28c28" : (paused ? "#8e8e93" : "#e53935")
+    property RecordingIndicator indicator: null
+    // What the indicator says, read once here (none before it is given).
+    readonly property string mode: indicator ? indicator.mode : "hidden"
+    readonly property string titleText: indicator ? indicator.title : ""
+    readonly property string problem: indicator ? indicator.problem : ""
+    readonly property bool collapsed: indicator !== null && indicator.collapsed
+    readonly property bool paused: mode === "paused"
+    readonly property bool checking: mode === "audioCheck"
+    readonly property color tint: problem !== "" ? "#f28c28" : (paused ? "#8e8e93" : "#e53935")
 
     title: "Nolt recording indicator"
     flags: Qt.Tool | Qt.FramelessWindowHint | Qt.WindowStaysOnTopHint | Qt.WindowDoesNotAcceptFocus
@@ -22,14 +28,14 @@ Window {
 
     Rectangle {
         id: capsule
-        implicitWidth: row.implicitWidth + (pill.indicator.collapsed ? 16 : 20)
+        implicitWidth: row.implicitWidth + (pill.collapsed ? 16 : 20)
         implicitHeight: row.implicitHeight + 14
         radius: height / 2
         color: pill.palette.window
         border.width: 1
         border.color: Qt.rgba(pill.tint.r, pill.tint.g, pill.tint.b, 0.35)
         Accessible.role: Accessible.Grouping
-        Accessible.name: pill.indicator.accessibleName
+        Accessible.name: pill.indicator ? pill.indicator.accessibleName : ""
 
         // Dragging the background moves the window.
         MouseArea {
@@ -48,11 +54,11 @@ Window {
                 implicitHeight: 10
                 radius: pill.paused ? 0 : 5
                 color: pill.paused ? "transparent" : pill.tint
-                Label {
+                SymbolImage {
                     visible: pill.paused
                     anchors.centerIn: parent
-                    text: "\u275A\u275A"
-                    font.pixelSize: 7
+                    symbol: "pause.fill"
+                    size: 10
                     color: pill.tint
                 }
                 SequentialAnimation on opacity {
@@ -63,32 +69,32 @@ Window {
                 }
                 MouseArea {
                     anchors.fill: parent
-                    onClicked: if (pill.indicator.collapsed) pill.indicator.toggleCollapse()
+                    onClicked: if (pill.collapsed) pill.indicator.toggleCollapse()
                 }
                 ToolTip.visible: dotHover.hovered
                 ToolTip.text: (pill.paused ? "Nolt is paused; nothing is being recorded." : "Nolt is recording")
-                              + (pill.indicator.collapsed ? " Click to expand." : "")
+                              + (pill.collapsed ? " Click to expand." : "")
                 HoverHandler { id: dotHover }
             }
             Button {
                 id: titleButton
-                visible: !pill.indicator.collapsed
+                visible: !pill.collapsed
                 flat: true
                 padding: 0
-                Accessible.name: pill.indicator.title
+                Accessible.name: pill.titleText
                 ToolTip.visible: hovered
                 ToolTip.text: "Show Nolt"
                 onClicked: pill.indicator.openNolt()
                 contentItem: ColumnLayout {
                     spacing: 1
                     Label {
-                        text: pill.indicator.title
+                        text: pill.titleText
                         font.pixelSize: 12
                         font.bold: true
                     }
                     Label {
                         visible: text !== ""
-                        text: pill.indicator.problem
+                        text: pill.problem
                         font.pixelSize: 10
                         color: "#f28c28"
                     }
@@ -96,20 +102,21 @@ Window {
                 background: null
             }
             Button {
-                visible: !pill.indicator.collapsed && !pill.checking
+                visible: !pill.collapsed && !pill.checking
                 flat: true
-                implicitWidth: 22
-                implicitHeight: 20
-                text: pill.paused ? "\u25B6" : "\u275A\u275A"
-                font.pixelSize: 10
-                Accessible.name: pill.paused ? "Resume recording" : "Pause recording"
+                display: AbstractButton.IconOnly
+                icon.source: Symbols.source(pill.paused ? "play.fill" : "pause.fill")
+                icon.width: 12
+                icon.height: 12
+                text: pill.paused ? "Resume recording" : "Pause recording"
+                Accessible.name: text
                 ToolTip.visible: hovered
                 ToolTip.text: pill.paused ? "Resume recording (Ctrl+Shift+P)" : "Pause recording (Ctrl+Shift+P)"
                 onClicked: pill.indicator.togglePause()
             }
             Button {
                 id: stopButton
-                visible: !pill.indicator.collapsed
+                visible: !pill.collapsed
                 text: "Stop"
                 Accessible.name: pill.checking ? "Stop the audio check" : "Stop recording"
                 ToolTip.visible: hovered
@@ -128,11 +135,14 @@ Window {
                 background: Rectangle { radius: height / 2; color: "#e53935" }
             }
             Button {
-                visible: !pill.indicator.collapsed
+                visible: !pill.collapsed
                 flat: true
-                text: "\u203A"
-                font.pixelSize: 12
-                Accessible.name: "Collapse to a dot"
+                display: AbstractButton.IconOnly
+                icon.source: Symbols.source("chevron.right")
+                icon.width: 12
+                icon.height: 12
+                text: "Collapse to a dot"
+                Accessible.name: text
                 ToolTip.visible: hovered
                 ToolTip.text: "Collapse to a dot"
                 onClicked: pill.indicator.toggleCollapse()

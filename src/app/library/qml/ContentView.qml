@@ -115,6 +115,7 @@ Item {
     RecordingSetupSheet {}
     LibraryAskSheet {}
     GranolaImportSheet {}
+    RecordingRecoverySheet {}
 
     NoltColors { id: colors }
 

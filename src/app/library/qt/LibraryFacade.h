@@ -14,6 +14,7 @@
 #include <QtQml/qqmlregistration.h>
 
 #include "app/base/Subscriptions.h"
+#include "app/guards/qt/RecordingRecoveryFacade.h"
 #include "app/library/FolderPrompts.h"
 #include "app/library/MainWindow.h"
 #include "app/library/WindowSheet.h"
@@ -37,6 +38,8 @@ class LibraryFacade : public QObject {
     Q_PROPERTY(QString search READ search WRITE setSearch NOTIFY changed)
     Q_PROPERTY(QString searchPrompt READ searchPrompt CONSTANT)
     Q_PROPERTY(nolt::LibraryRowListModel* rows READ rows CONSTANT)
+    // The recording recovery window; null where the window has none.
+    Q_PROPERTY(nolt::RecordingRecoveryFacade* recovery READ recovery CONSTANT)
     Q_PROPERTY(QString emptyText READ emptyText NOTIFY changed)
     Q_PROPERTY(bool noMatches READ noMatches NOTIFY changed)
     // Empty when the ask row is hidden.
@@ -86,6 +89,9 @@ public:
     void setSearch(const QString& text);
     QString searchPrompt() const;
     LibraryRowListModel* rows() { return &rows_; }
+    RecordingRecoveryFacade* recovery() const { return recovery_; }
+    // Set once, before the views read it.
+    void setRecovery(RecordingRecoveryFacade* recovery) { recovery_ = recovery; }
     QString emptyText() const;
     bool noMatches() const;
     QString askTitle() const;
@@ -170,6 +176,7 @@ signals:
     void changed();
 
 private:
+    RecordingRecoveryFacade* recovery_ = nullptr;
     // The sheet that the window's stand-in shows: the one up, unless it has a view of its own.
     std::optional<WindowSheet> standInSheet() const;
     void refreshRows();

@@ -67,6 +67,15 @@ LibraryWindow::LibraryWindow(Services services, MainWindow::Hooks hooks)
                                                 .nudges = services.nudges,
                                                 .preparationEvent = services.preparationEvent,
                                                 .refresh = {}}),
-      home(window, onboarding, upcoming) {}
+      home(window, onboarding, upcoming),
+      recovery(RecordingRecoveryFacade::Services{.loop = services.loop,
+                                                 .workers = services.workers,
+                                                 .store = services.store,
+                                                 .model = services.model,
+                                                 .files = services.files,
+                                                 .shown = services.state.showingRecordingRecovery,
+                                                 .passageFocus = services.passageFocus}) {
+    library.setRecovery(&recovery);
+}
 
 }  // namespace nolt

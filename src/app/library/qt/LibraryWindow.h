@@ -28,6 +28,8 @@ class LibraryWindow {
 public:
     struct Services {
         MainLoop& loop;
+        // Where the recovery window reads which recordings have their files.
+        ThreadPool& workers;
         MeetingStore& store;
         AppModel& model;
         // The calendar's "Start notes".
@@ -62,6 +64,7 @@ public:
     Published<CalendarOverview> calendar;
     UpcomingMeetingsFacade upcoming;
     HomeFacade home;
+    RecordingRecoveryFacade recovery;
 };
 
 }  // namespace nolt

@@ -103,6 +103,7 @@ Pane {
             onToggled: tab.recording.reduceEcho = checked
         }
         SettingsCaption { text: tab.recording ? tab.recording.echoCaption : "" }
+        RecordingIndicatorSection { Layout.fillWidth: true }
         Button {
             text: tab.recording ? tab.recording.reviewSetupTitle : ""
             enabled: tab.recording !== null && tab.recording.canReviewSetup

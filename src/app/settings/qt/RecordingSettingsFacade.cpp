@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/guards/qt/RecordingIndicator.h"
 #include "app/pipeline/AppModel.h"
 #include "app/settings/RecordingSettings.h"
 #include "app/settings/SettingsDraft.h"
@@ -165,6 +166,22 @@ QString RecordingSettingsFacade::systemAudioCaption() const {
 }
 
 bool RecordingSettingsFacade::reduceEcho() const { return settingsOf(draft_).device.reduceMicEcho; }
+
+bool RecordingSettingsFacade::showIndicator() const { return settingsOf(draft_).device.showRecordingIndicator; }
+
+void RecordingSettingsFacade::setShowIndicator(bool on) {
+    if (on != showIndicator()) draft_.edit([on](AppSettings& settings) { settings.device.showRecordingIndicator = on; });
+}
+
+QString RecordingSettingsFacade::indicatorCaption() const {
+    // No Linux desktop lets a window keep itself out of a screen share: say so.
+    if (!RecordingIndicator::pillSupported()) {
+        return QStringLiteral("This desktop doesn't let a window float above the others, so the tray icon shows "
+                              "while Nolt records.");
+    }
+    return QStringLiteral("A small window above your other windows shows the recording's time, with Pause and Stop. "
+                          "It also shows in a screen you share.");
+}
 
 void RecordingSettingsFacade::setReduceEcho(bool on) {
     if (on != reduceEcho()) draft_.edit([on](AppSettings& settings) { settings.device.reduceMicEcho = on; });

@@ -45,6 +45,9 @@ class RecordingSettingsFacade : public QObject {
     Q_PROPERTY(int systemAudioIndex READ systemAudioIndex WRITE setSystemAudioIndex NOTIFY changed)
     Q_PROPERTY(QString systemAudioCaption READ systemAudioCaption NOTIFY changed)
     Q_PROPERTY(bool reduceEcho READ reduceEcho WRITE setReduceEcho NOTIFY changed)
+    // The floating recording pill, where this display server lets a window float.
+    Q_PROPERTY(bool showIndicator READ showIndicator WRITE setShowIndicator NOTIFY changed)
+    Q_PROPERTY(QString indicatorCaption READ indicatorCaption CONSTANT)
     Q_PROPERTY(bool canReviewSetup READ canReviewSetup NOTIFY changed)
     Q_PROPERTY(QString vocabulary READ vocabulary WRITE setVocabulary NOTIFY changed)
     Q_PROPERTY(QString engineHeading READ engineHeading CONSTANT)
@@ -106,6 +109,9 @@ public:
     QString systemAudioCaption() const;
     bool reduceEcho() const;
     void setReduceEcho(bool on);
+    bool showIndicator() const;
+    void setShowIndicator(bool on);
+    QString indicatorCaption() const;
     bool canReviewSetup() const;
     QString vocabulary() const;
     void setVocabulary(const QString& text);

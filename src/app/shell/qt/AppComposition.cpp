@@ -313,6 +313,9 @@ void AppComposition::Parts::handle(const LaunchRequest& launch) {
 }
 
 void AppComposition::Parts::endSession() {
+    // What the recording has journaled is on disk before the stop begins: the system may not
+    // wait for the stop to end.
+    if (services && services->model().capture()) services->model().capture()->flushJournal();
     if (services) services->liveTranscript().endWithoutDrain();
     quitting->sessionEnding();
     quitting->requestQuit();
@@ -360,7 +363,8 @@ std::unique_ptr<AppComposition> AppComposition::build(Platform platform, const L
                                   .terminate = parts.platform.terminate ? parts.platform.terminate
                                                                         : [] { QCoreApplication::exit(0); },
                                   .leaveWindow = [&parts] { parts.leaveWindow(); },
-                                  .endAtOnce = [&parts] { parts.endAtOnce(); }},
+                                  .endAtOnce = [&parts] { parts.endAtOnce(); },
+                                  .sessionLimit = [&parts] { return parts.platform.session.shutdownDelayLimit(); }},
         parts.services ? &parts.services->model() : nullptr);
     parts.startShellServices();
     if (parts.services) {

@@ -132,6 +132,7 @@ WindowParts::WindowParts(AppServices& services, Platform platform)
     detailNotBuilt_.append(detailPaneNotBuilt(detail));
     library_ = std::make_unique<LibraryWindow>(
         LibraryWindow::Services{.loop = platform.loop,
+                                .workers = services.workers(),
                                 .store = services.store(),
                                 .model = model,
                                 .nudges = services.nudges(),

@@ -6,6 +6,7 @@
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
 #include <QDBusUnixFileDescriptor>
+#include <QDBusVariant>
 
 #include "core/diagnostics/DiagnosticLog.h"
 
@@ -25,6 +26,23 @@ LogindSessionGuard::LogindSessionGuard(QDBusConnection bus, QObject* parent) : Q
                 SLOT(onPrepareForShutdown(bool)));
     bus_.connect(logindService, logindPath, managerInterface, QStringLiteral("PrepareForSleep"), this,
                 SLOT(onPrepareForSleep(bool)));
+    readDelayLimit();
+}
+
+void LogindSessionGuard::readDelayLimit() {
+    QDBusMessage message = QDBusMessage::createMethodCall(logindService, logindPath,
+                                                          QStringLiteral("org.freedesktop.DBus.Properties"),
+                                                          QStringLiteral("Get"));
+    message << managerInterface << QStringLiteral("InhibitDelayMaxUSec");
+    auto* watcher = new QDBusPendingCallWatcher(bus_.asyncCall(message), this);
+    connect(watcher, &QDBusPendingCallWatcher::finished, this, [this](QDBusPendingCallWatcher* finished) {
+        finished->deleteLater();
+        const QDBusPendingReply<QDBusVariant> reply = *finished;
+        if (reply.isError()) return;
+        bool read = false;
+        const qulonglong microseconds = reply.value().variant().toULongLong(&read);
+        if (read) shutdownDelayLimit_ = static_cast<double>(microseconds) / 1e6;
+    });
 }
 
 ShutdownDelay LogindSessionGuard::delayShutdown(std::string_view why) {
