@@ -27,7 +27,7 @@ std::string_view name(WindowSheet sheet) {
 bool hasOwnView(WindowSheet sheet) {
     return sheet == WindowSheet::attachmentDetails || sheet == WindowSheet::passageRepair ||
            sheet == WindowSheet::termNote || sheet == WindowSheet::recordingSetup || sheet == WindowSheet::claimReview ||
-           sheet == WindowSheet::comparison;
+           sheet == WindowSheet::comparison || sheet == WindowSheet::meetingQuestions;
 }
 
 std::string_view title(WindowSheet sheet) {

@@ -91,7 +91,6 @@ AppServices::AppServices(Platform platform, Options options)
                 .refuseWhileLibraryBusy = [this](LibraryBusyAction action) { return model_.refuseWhileLibraryBusy(action); }}),
       live_({.loop = platform_.loop, .store = store_, .transcript = noLiveTranscript_, .speakers = noLiveSpeakers_}),
       model_(modelServices()),
-      questions_({.loop = platform_.loop, .store = store_, .ai = aiService_, .model = model_}),
       speakers_({.loop = platform_.loop,
                  .store = store_,
                  .files = platform_.files,

@@ -36,7 +36,6 @@
 #include "app/pipeline/LocalAIEngines.h"
 #include "app/playback/SavedAudioPlayback.h"
 #include "app/shell/AppDevices.h"
-#include "app/review/MeetingQuestions.h"
 #include "app/shell/AppShellModel.h"
 #include "app/speakers/SpeakerFinder.h"
 #include "app/speech/PassageIssues.h"
@@ -88,7 +87,6 @@ public:
 
     MeetingStore& store() { return store_; }
     AppModel& model() { return model_; }
-    MeetingQuestions& questions() { return questions_; }
     SpeakerFinder& speakers() { return speakers_; }
     ImportCenter& imports() { return imports_; }
     ShellModel& shell() { return shell_; }
@@ -150,7 +148,6 @@ private:
     NoLiveSpeakerGuesses noLiveSpeakers_;
     LiveRecording live_;
     AppModel model_;
-    MeetingQuestions questions_;
     SpeakerFinder speakers_;
     MeetingBriefActions links_;
     MeetingNudges nudges_;

@@ -21,6 +21,7 @@ class HomeFacade;
 class LibraryBackupFacade;
 class LibraryFacade;
 class MeetingDetailFacade;
+class MeetingQuestionsFacade;
 class MeetingTermNoteFacade;
 class OnboardingFacade;
 class PassageRepairFacade;
@@ -43,6 +44,7 @@ class AppRoot : public QObject {
     Q_MOC_INCLUDE("MeetingTermNoteFacade.h")
     Q_MOC_INCLUDE("ClaimReviewFacade.h")
     Q_MOC_INCLUDE("ComparisonFacade.h")
+    Q_MOC_INCLUDE("MeetingQuestionsFacade.h")
     Q_MOC_INCLUDE("SavedAudioPlaybackFacade.h")
     Q_MOC_INCLUDE("OnboardingFacade.h")
     Q_MOC_INCLUDE("PassageRepairFacade.h")
@@ -68,6 +70,7 @@ class AppRoot : public QObject {
     Q_PROPERTY(nolt::ClaimReviewFacade* claimReview READ claimReview CONSTANT)
     Q_PROPERTY(nolt::SavedAudioPlaybackFacade* savedAudio READ savedAudio CONSTANT)
     Q_PROPERTY(nolt::ComparisonFacade* comparison READ comparison CONSTANT)
+    Q_PROPERTY(nolt::MeetingQuestionsFacade* meetingQuestions READ meetingQuestions CONSTANT)
 
 public:
     struct Facades {
@@ -88,6 +91,7 @@ public:
         ClaimReviewFacade* claimReview = nullptr;
         SavedAudioPlaybackFacade* savedAudio = nullptr;
         ComparisonFacade* comparison = nullptr;
+        MeetingQuestionsFacade* meetingQuestions = nullptr;
     };
 
     // The facades must outlive the root.
@@ -122,6 +126,7 @@ public:
     ClaimReviewFacade* claimReview() const { return facades_.claimReview; }
     SavedAudioPlaybackFacade* savedAudio() const { return facades_.savedAudio; }
     ComparisonFacade* comparison() const { return facades_.comparison; }
+    MeetingQuestionsFacade* meetingQuestions() const { return facades_.meetingQuestions; }
 
 private:
     Facades facades_;

@@ -90,6 +90,7 @@ Item {
     MeetingTermNoteView {}
     ClaimReviewView {}
     ComparisonView {}
+    MeetingQuestionsView {}
     RecordingSetupSheet {}
 
     NoltColors { id: colors }

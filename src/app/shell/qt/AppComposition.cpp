@@ -365,7 +365,8 @@ std::unique_ptr<AppComposition> AppComposition::build(Platform platform, const L
         .termNote = window ? window->detail().termNote() : nullptr,
         .claimReview = window ? window->detail().claimReview() : nullptr,
         .savedAudio = window ? window->detail().savedAudio() : nullptr,
-        .comparison = window ? window->detail().comparison() : nullptr});
+        .comparison = window ? window->detail().comparison() : nullptr,
+        .meetingQuestions = window ? window->detail().meetingQuestions() : nullptr});
     AppRoot::setInstance(parts.root.get());
 
     instance.activated = [&parts] { parts.shell->requestActivation(); };
