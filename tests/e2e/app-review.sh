@@ -9,7 +9,9 @@
 #   - "Skip" twice ends the review ("Review complete"); "Copy recap" reads "Copied" and the
 #     clipboard holds the recap's Markdown with the confirmed decisions;
 #   - "More" → "Compare models" opens the comparison; with no writer set up, "Run comparison"
-#     says in the window's alert why it failed.
+#     says in the window's alert why it failed;
+#   - "Ask" opens the questions about the meeting; a question asked with no writer set up is
+#     kept in the field and the sheet says why it could not be answered.
 # Screenshots of the statement and the summary go to the artifacts.
 #   app-review.sh <nolt program> <artifacts folder>
 # Runs itself again in a private desktop session (desktop-session.sh).
@@ -115,5 +117,16 @@ press "OK"
 wait_gone "OK"
 press "Done"
 wait_gone "Compare writing models"
+
+# --- A question about the meeting ---------------------------------------------------------------
+press "Ask"
+wait_for_names "Ask this meeting" "Find an answer in the record" "Ask about this meeting…"
+screenshot e2e-review-questions.png
+type_into "Ask about this meeting…" "When is the launch date?"
+keys Return
+wait_for_name_starting "Could not answer: "
+screenshot e2e-review-questions-failed.png
+press "Done"
+wait_gone "Ask this meeting"
 stop_app
 echo "app-review: reviewed the demo's statements, confirmed one after hearing it and copied the recap; screenshots in $artifacts/e2e-review-*.png"

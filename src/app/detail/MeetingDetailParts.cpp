@@ -104,7 +104,16 @@ MeetingDetailParts::MeetingDetailParts(Services services)
                   .store = services_.store,
                   .model = services_.model,
                   .comparison = comparisons,
-                  .showComparison = services_.window.showComparison}) {
+                  .showComparison = services_.window.showComparison}),
+      answers({.loop = services_.loop, .store = services_.store, .ai = services_.model.ai(), .model = services_.model}),
+      questions({.loop = services_.loop,
+                 .store = services_.store,
+                 .model = services_.model,
+                 .questions = answers,
+                 .audio = savedAudio,
+                 .evidence = evidence,
+                 .files = meetingFiles,
+                 .showQuestions = services_.window.showQuestions}) {
     languages.refresh(false);
 }
 
@@ -137,6 +146,7 @@ MeetingDetailServices MeetingDetailParts::services() {
         .termNote = termNote,
         .claimReview = claimReview,
         .comparison = comparison,
+        .questions = questions,
         .copyText = services_.copyText,
         .recordingGroups = &SavedRecordingGroup::groups,
         .displayTitle = [](const Meeting& meeting) { return RecordingTitlePresentation::displayTitle(meeting); },

@@ -5,7 +5,7 @@
 // the player of linked material moments, the meeting's consent actions, the deletion of its
 // audio, the passage repair sheet (its clips cut into the system's temporary folder), the term
 // note sheet, the statement review sheet (and the confirmed recap it copies), the model
-// comparison and its sheet, and the marking of
+// comparison and its sheet, questions about the meeting and their sheet, and the marking of
 // a passage's problem. services() hands them to the pane, windowHooks()
 // to the library window. The running app gives the desktop's panels, file opener and clipboard;
 // the tests give hooks that record what they were asked.
@@ -33,6 +33,7 @@
 #include "app/pipeline/ClipExporter.h"
 #include "app/review/ClaimReviewSheet.h"
 #include "app/review/ComparisonSheet.h"
+#include "app/review/MeetingQuestionsSheet.h"
 #include "app/review/EvidenceActions.h"
 #include "app/review/MeetingTermNoteSheet.h"
 #include "app/pipeline/MeetingFiles.h"
@@ -113,6 +114,8 @@ public:
     ClaimReviewSheet claimReview;
     ModelComparison comparisons;
     ComparisonSheet comparison;
+    MeetingQuestions answers;
+    MeetingQuestionsSheet questions;
 };
 
 }  // namespace nolt

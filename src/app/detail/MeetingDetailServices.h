@@ -25,6 +25,7 @@
 #include "app/pipeline/AppModel.h"
 #include "app/review/ClaimReviewSheet.h"
 #include "app/review/ComparisonSheet.h"
+#include "app/review/MeetingQuestionsSheet.h"
 #include "app/review/EvidenceActions.h"
 #include "app/pipeline/MeetingFiles.h"
 #include "app/pipeline/RecordingTitleRequest.h"
@@ -66,6 +67,8 @@ struct MeetingDetailServices {
     ClaimReviewSheet& claimReview;
     // The model comparison the window opens for showComparison.
     ComparisonSheet& comparison;
+    // The questions sheet the window opens for showQuestions.
+    MeetingQuestionsSheet& questions;
     std::function<void(std::string)> copyText;
     // The meeting's saved recordings as the player groups them; unset: each part alone.
     SavedRecordingGroups recordingGroups;

@@ -28,7 +28,8 @@ bool hasOwnView(WindowSheet sheet) {
     return sheet == WindowSheet::attachmentDetails || sheet == WindowSheet::passageRepair ||
            sheet == WindowSheet::termNote || sheet == WindowSheet::recordingSetup || sheet == WindowSheet::libraryAsk ||
            sheet == WindowSheet::granolaImport || sheet == WindowSheet::claimReview || sheet == WindowSheet::comparison ||
-           sheet == WindowSheet::recordingRecovery;
+           sheet == WindowSheet::recordingRecovery ||
+           sheet == WindowSheet::meetingQuestions;
 }
 
 std::string_view title(WindowSheet sheet) {

@@ -43,9 +43,10 @@ std::string_view name(WindowSheet sheet);
 std::string_view title(WindowSheet sheet);
 
 // Whether the sheet has a view of its own (the material details editor, the passage repair
-// sheet, the term note sheet, the statement review and the model comparison, which the meeting
-// detail pane brings, the recording setup sheet, which the first run's views bring, the ask
-// window and the recording recovery window); the window's stand-in shows only for the others.
+// sheet, the term note sheet, the statement review, the model comparison and the questions about
+// one meeting, which the meeting detail pane brings, the recording setup sheet, which the first
+// run's views bring, the ask window and the recording recovery window); the window's stand-in
+// shows only for the others.
 bool hasOwnView(WindowSheet sheet);
 
 // What a sheet whose own view is not in this version says.

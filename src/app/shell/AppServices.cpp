@@ -103,7 +103,6 @@ AppServices::AppServices(Platform platform, Options options)
                   .prompts = platform_.prompts,
                   .alert = [this](std::string text) { model_.alert.set(std::move(text)); }}),
       budget_({.store = store_, .model = model_, .clock = platform_.loop.clock()}),
-      questions_({.loop = platform_.loop, .store = store_, .ai = aiService_, .model = model_}),
       speakers_({.loop = platform_.loop,
                  .store = store_,
                  .files = platform_.files,

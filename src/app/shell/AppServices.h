@@ -42,7 +42,6 @@
 #include "app/pipeline/LocalAIEngines.h"
 #include "app/playback/SavedAudioPlayback.h"
 #include "app/shell/AppDevices.h"
-#include "app/review/MeetingQuestions.h"
 #include "app/shell/AppShellModel.h"
 #include "app/speakers/SpeakerFinder.h"
 #include "app/speech/PassageIssues.h"
@@ -98,7 +97,6 @@ public:
     AppModel& model() { return model_; }
     AudioRetention& retention() { return retention_; }
     MonthlyBudget& budget() { return budget_; }
-    MeetingQuestions& questions() { return questions_; }
     SpeakerFinder& speakers() { return speakers_; }
     ImportCenter& imports() { return imports_; }
     ShellModel& shell() { return shell_; }
@@ -166,7 +164,6 @@ private:
     AppModel model_;
     AudioRetention retention_;
     MonthlyBudget budget_;
-    MeetingQuestions questions_;
     SpeakerFinder speakers_;
     MeetingBriefActions links_;
     MeetingNudges nudges_;

@@ -24,6 +24,7 @@ class ImportCenterFacade;
 class LibraryBackupFacade;
 class LibraryFacade;
 class MeetingDetailFacade;
+class MeetingQuestionsFacade;
 class MeetingTermNoteFacade;
 class OnboardingFacade;
 class PassageRepairFacade;
@@ -51,6 +52,7 @@ class AppRoot : public QObject {
     Q_MOC_INCLUDE("MeetingTermNoteFacade.h")
     Q_MOC_INCLUDE("ClaimReviewFacade.h")
     Q_MOC_INCLUDE("ComparisonFacade.h")
+    Q_MOC_INCLUDE("MeetingQuestionsFacade.h")
     Q_MOC_INCLUDE("SavedAudioPlaybackFacade.h")
     Q_MOC_INCLUDE("OnboardingFacade.h")
     Q_MOC_INCLUDE("PassageRepairFacade.h")
@@ -83,6 +85,7 @@ class AppRoot : public QObject {
     Q_PROPERTY(nolt::ComparisonFacade* comparison READ comparison CONSTANT)
     Q_PROPERTY(nolt::SpeakersPanelFacade* speakers READ speakers CONSTANT)
     Q_PROPERTY(nolt::SpeakerReviewFacade* speakerReview READ speakerReview CONSTANT)
+    Q_PROPERTY(nolt::MeetingQuestionsFacade* meetingQuestions READ meetingQuestions CONSTANT)
 
 public:
     struct Facades {
@@ -108,6 +111,7 @@ public:
         ComparisonFacade* comparison = nullptr;
         SpeakersPanelFacade* speakers = nullptr;
         SpeakerReviewFacade* speakerReview = nullptr;
+        MeetingQuestionsFacade* meetingQuestions = nullptr;
     };
 
     // The facades must outlive the root.
@@ -147,6 +151,7 @@ public:
     ComparisonFacade* comparison() const { return facades_.comparison; }
     SpeakersPanelFacade* speakers() const { return facades_.speakers; }
     SpeakerReviewFacade* speakerReview() const { return facades_.speakerReview; }
+    MeetingQuestionsFacade* meetingQuestions() const { return facades_.meetingQuestions; }
 
 private:
     Facades facades_;

@@ -5,6 +5,7 @@
 #include "AttachmentThumbnailFacade.h"
 #include "ClaimReviewFacade.h"
 #include "ComparisonFacade.h"
+#include "MeetingQuestionsFacade.h"
 #include "MeetingDetailFacade.h"
 #include "MeetingTermNoteFacade.h"
 #include "PassageRepairFacade.h"
@@ -21,7 +22,8 @@ DetailFacades::DetailFacades(MeetingDetailServices services, FileSystem& files, 
       termNote_(std::make_unique<MeetingTermNoteFacade>(services.termNote)),
       claimReview_(std::make_unique<ClaimReviewFacade>(services.claimReview)),
       savedAudio_(std::make_unique<SavedAudioPlaybackFacade>(services.playback, services.savedAudio)),
-      comparison_(std::make_unique<ComparisonFacade>(services.comparison)) {}
+      comparison_(std::make_unique<ComparisonFacade>(services.comparison)),
+      meetingQuestions_(std::make_unique<MeetingQuestionsFacade>(services.questions)) {}
 
 DetailFacades::~DetailFacades() = default;
 

@@ -1,7 +1,8 @@
 // The meeting detail pane's QML faces made together over its services, for the app's
 // composition (and the views' test app) to hand to the App singleton: App.meetingDetail,
 // App.attachmentDetails, App.thumbnails (with the one thumbnail cache behind it),
-// App.passageRepair, App.termNote, App.claimReview, App.savedAudio and App.comparison.
+// App.passageRepair, App.termNote, App.claimReview, App.savedAudio, App.comparison and
+// App.meetingQuestions.
 //
 // Threads: the main thread. The services and `files` must outlive it.
 #pragma once
@@ -18,6 +19,7 @@ class AttachmentThumbnailCache;
 class AttachmentThumbnailFacade;
 class ClaimReviewFacade;
 class ComparisonFacade;
+class MeetingQuestionsFacade;
 class MeetingDetailFacade;
 class MeetingTermNoteFacade;
 class PassageRepairFacade;
@@ -39,6 +41,7 @@ public:
     ClaimReviewFacade* claimReview() const { return claimReview_.get(); }
     SavedAudioPlaybackFacade* savedAudio() const { return savedAudio_.get(); }
     ComparisonFacade* comparison() const { return comparison_.get(); }
+    MeetingQuestionsFacade* meetingQuestions() const { return meetingQuestions_.get(); }
 
 private:
     std::unique_ptr<AttachmentThumbnailCache> cache_;
@@ -50,6 +53,7 @@ private:
     std::unique_ptr<ClaimReviewFacade> claimReview_;
     std::unique_ptr<SavedAudioPlaybackFacade> savedAudio_;
     std::unique_ptr<ComparisonFacade> comparison_;
+    std::unique_ptr<MeetingQuestionsFacade> meetingQuestions_;
 };
 
 }  // namespace nolt

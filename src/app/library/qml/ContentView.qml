@@ -112,6 +112,7 @@ Item {
     MeetingTermNoteView {}
     ClaimReviewView {}
     ComparisonView {}
+    MeetingQuestionsView {}
     RecordingSetupSheet {}
     LibraryAskSheet {}
     GranolaImportSheet {}

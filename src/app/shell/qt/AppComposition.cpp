@@ -412,7 +412,8 @@ std::unique_ptr<AppComposition> AppComposition::build(Platform platform, const L
         .savedAudio = window ? window->detail().savedAudio() : nullptr,
         .comparison = window ? window->detail().comparison() : nullptr,
         .speakers = window ? &window->speakers() : nullptr,
-        .speakerReview = window ? &window->speakerReview() : nullptr});
+        .speakerReview = window ? &window->speakerReview() : nullptr,
+        .meetingQuestions = window ? window->detail().meetingQuestions() : nullptr});
     AppRoot::setInstance(parts.root.get());
 
     instance.activated = [&parts] { parts.shell->requestActivation(); };

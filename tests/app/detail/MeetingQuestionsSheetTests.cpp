@@ -1,0 +1,68 @@
+// The questions sheet as the window opens it: an answered question empties the field and shows
+// its sources, a refused one keeps the draft with its sentence, and a passage source plays.
+#include "app/review/MeetingQuestionsSheet.h"
+
+#include "DetailFixture.h"
+
+namespace nolt::test {
+namespace {
+
+class MeetingQuestionsSheetTest : public DetailFixture {
+protected:
+    void SetUp() override {
+        DetailFixture::SetUp();
+        id = transcribedMeeting({"The launch moves to Friday.", "Budget stays fixed."});
+        store->select(id);
+        window.showQuestions.set(true);
+    }
+    MeetingQuestionsSheet& sheet() { return parts->detail->questions; }
+    void submit(const std::string& draft) {
+        sheet().draft.set(draft);
+        sheet().submit();
+        settle([&] { return !model->askingID.get(); });
+    }
+
+    UUID id;
+};
+
+TEST_F(MeetingQuestionsSheetTest, AnAnsweredQuestionEmptiesTheFieldAndShowsItsSources) {
+    EXPECT_EQ(sheet().subtitle(), meeting(id).title);
+    EXPECT_FALSE(sheet().canAsk());
+    ai.writingAnswers.push_back(AIResult{.text = "It moves to Friday [1]."});
+    submit("  When is the launch? ");
+    ASSERT_EQ(meeting(id).questions.size(), 1u);
+    const MeetingQuestion& asked = meeting(id).questions[0];
+    EXPECT_EQ(asked.question, "When is the launch?");
+    EXPECT_EQ(sheet().draft.get(), "");
+    EXPECT_FALSE(MeetingQuestionsSheet::citesNothing(asked));
+    const std::vector<MeetingQuestionsSheet::SourceRow> sources = sheet().sources(asked);
+    ASSERT_FALSE(sources.empty());
+    EXPECT_TRUE(sources[0].cited);
+    EXPECT_FALSE(sources[0].changed);
+    EXPECT_EQ(sources[0].action, MeetingQuestionsSheet::SourceRow::Action::play);
+
+    sheet().act(asked.id, 1);
+    loop.runUntilIdle();
+    EXPECT_EQ(parts->playerLog.plays.size(), 1u);
+
+    sheet().removeQuestion(asked.id);
+    EXPECT_TRUE(meeting(id).questions.empty());
+}
+
+TEST_F(MeetingQuestionsSheetTest, ARefusedQuestionKeepsItsDraftAndItsSentenceStaysWithItsMeeting) {
+    const std::string tooLong(501, 'a');
+    submit(tooLong);
+    EXPECT_EQ(sheet().draft.get(), tooLong);
+    EXPECT_EQ(sheet().error(), "Enter a question of at most 500 characters.");
+
+    store->select(newMeeting());
+    window.showQuestions.set(false);
+    window.showQuestions.set(true);
+    EXPECT_FALSE(sheet().error());
+    EXPECT_EQ(sheet().draft.get(), "");
+    sheet().close();
+    EXPECT_FALSE(window.showQuestions.get());
+}
+
+}  // namespace
+}  // namespace nolt::test
