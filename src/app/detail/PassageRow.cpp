@@ -1,6 +1,5 @@
 #include "app/detail/PassageRow.h"
 
-#include "core/capture/CaptureReceipt.h"
 #include "core/text/AudioTimeText.h"
 #include "core/transcript/MeetingTermContext.h"
 
@@ -11,7 +10,7 @@ PassageRow PassageRow::of(const TranscriptHit& hit, const Context& context, bool
     PassageRow row;
     row.id = passage.id;
     const SpeakerRoster::Attribution* attribution = context.roster.attribution(passage.id);
-    row.speaker = attribution ? attribution->label : CaptureReceipt::name(passage.source);
+    row.tag = PassageSpeakerTag::of(passage, context.roster);
     row.time = AudioTimeText::clock(hit.meetingSeconds);
     row.text = passage.text;
     row.available = context.available(passage);

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "app/detail/AvailableAudio.h"
+#include "app/speakers/PassageSpeakerTag.h"
 #include "core/model/Meeting.h"
 #include "core/speakers/SpeakerRoster.h"
 #include "core/transcript/MeetingTermSuggestion.h"
@@ -53,7 +54,8 @@ struct PassageRow {
 
     UUID id;
     std::vector<Pause> pausesBefore;
-    std::string speaker;
+    // Who said it, in the speaker's colour, with the menu that moves this passage.
+    PassageSpeakerTag tag;
     std::string time;
     std::string text;
     bool available = false;

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
+#include "app/speakers/SpeakerRosterActions.h"
 #include "core/speakers/MeetingSpeakers.h"
 #include "core/speakers/SpeakerRosterEdit.h"
-#include "core/text/CaseMapping.h"
 
 namespace nolt {
 
@@ -52,14 +52,7 @@ bool apply(const SpeakerReviewAction& action, Meeting& meeting, const SpeakerRos
             } else if constexpr (std::is_same_v<Edit, AssignToName>) {
                 const std::optional<std::string> name = MeetingSpeaker::cleaned(edit.name);
                 if (!passagesExist(edit.passages, meeting) || !name) return false;
-                const std::string folded = CaseMapping::caseFolded(*name);
-                const Speaker* named = nullptr;
-                for (const Speaker& candidate : roster.speakers()) {
-                    if (CaseMapping::caseFolded(candidate.name) == folded) {
-                        named = &candidate;
-                        break;
-                    }
-                }
+                const Speaker* named = SpeakerRosterActions::named(roster, *name);
                 MeetingSpeakers::editSpeakers(meeting, [&](auto& people, auto& assignments) {
                     if (named) {
                         SpeakerRosterEdit::assign(edit.passages, *named, now, people, assignments);

@@ -1,5 +1,7 @@
 #include "app/speakers/SpeakerRosterActions.h"
 
+#include "core/text/CaseMapping.h"
+
 namespace nolt {
 
 namespace {
@@ -52,6 +54,25 @@ void SpeakerRosterActions::clearAssignment(const UUID& passageID, const UUID& me
     edit(meetingID, [&](People& people, Assignments& assignments) {
         SpeakerRosterEdit::clearAssignment(passageID, people, assignments);
     });
+}
+
+void SpeakerRosterActions::assignToName(const UUID& passageID, std::string_view name, const SpeakerRoster& roster,
+                                        const UUID& meetingID) {
+    const std::optional<std::string> cleaned = MeetingSpeaker::cleaned(name);
+    if (!cleaned) return;
+    if (const Speaker* speaker = named(roster, *cleaned)) {
+        assign(passageID, *speaker, meetingID);
+    } else {
+        assignToNewSpeaker(passageID, *cleaned, meetingID);
+    }
+}
+
+const SpeakerRosterActions::Speaker* SpeakerRosterActions::named(const SpeakerRoster& roster, std::string_view cleanedName) {
+    const std::string folded = CaseMapping::caseFolded(cleanedName);
+    for (const Speaker& speaker : roster.speakers()) {
+        if (CaseMapping::caseFolded(speaker.name) == folded) return &speaker;
+    }
+    return nullptr;
 }
 
 void SpeakerRosterActions::setYourName(std::optional<std::string_view> name) {

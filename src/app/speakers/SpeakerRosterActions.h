@@ -28,6 +28,11 @@ public:
     void assign(const UUID& passageID, const Speaker& speaker, const UUID& meetingID);
     void assignToNewSpeaker(const UUID& passageID, std::string_view name, const UUID& meetingID);
     void clearAssignment(const UUID& passageID, const UUID& meetingID);
+    // The passage to the first speaker of the roster whose name is `name` trimmed, in any letter
+    // case; to a new speaker of that name when none is; nothing for a blank name.
+    void assignToName(const UUID& passageID, std::string_view name, const SpeakerRoster& roster, const UUID& meetingID);
+    // The first speaker of the roster shown under the cleaned name in any letter case, or null.
+    static const Speaker* named(const SpeakerRoster& roster, std::string_view cleanedName);
     // The library-wide name of the person, which names the microphone track of their calls.
     void setYourName(std::optional<std::string_view> name);
     // What the name editor saves: the person's own speaker without a record of this meeting

@@ -130,8 +130,15 @@ TEST(PassageList, theSpeakerFilterListsConfirmedAndLikelyPassages) {
     ASSERT_TRUE(likely);
     ASSERT_TRUE(likely->likelySpeakerID);
     EXPECT_TRUE(all.rows[0].uncertain);
-    EXPECT_EQ(all.rows[0].speaker, SpeakerRoster::uncertainLabel);
-    EXPECT_EQ(all.rows[1].speaker, "Ana");
+    // The tag names the likely speaker with a question mark, in the caution colour.
+    const std::string likelyName = transcript.roster->speaker(likely->likelySpeakerID)->name;
+    EXPECT_EQ(all.rows[0].tag.text, likelyName + "?");
+    EXPECT_TRUE(all.rows[0].tag.uncertain);
+    EXPECT_EQ(all.rows[0].tag.accessibleName, "Speaker uncertain, possibly " + likelyName);
+    EXPECT_FALSE(all.rows[0].tag.chosenID);
+    EXPECT_EQ(all.rows[1].tag.text, "Ana");
+    EXPECT_TRUE(all.rows[1].tag.manual);
+    EXPECT_EQ(all.rows[1].tag.help, "You chose this speaker for this passage. Click to change it.");
 
     const PassageList room = transcript.list("", *likely->likelySpeakerID);
     EXPECT_EQ(texts(room), (std::vector<std::string>{"Welcome everyone.", "We ship on Friday.",
@@ -155,7 +162,9 @@ TEST(PassageRow, aRowShowsWhoSpokeWhenAndWhatItOffers) {
     Transcript transcript;
     const PassageList list = transcript.list();
     const PassageRow& row = list.rows[2];
-    EXPECT_EQ(row.speaker, "You");
+    EXPECT_EQ(row.tag.text, "You");
+    EXPECT_EQ(row.tag.accessibleName, "Speaker You");
+    EXPECT_EQ(row.tag.colorIndex, 0);
     EXPECT_EQ(row.time, "00:20");
     EXPECT_TRUE(row.available);
     EXPECT_EQ(row.playHelp, "Play this passage");

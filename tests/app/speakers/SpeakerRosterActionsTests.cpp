@@ -2,6 +2,7 @@
 #include "app/speakers/SpeakerRosterActions.h"
 
 #include "app/pipeline/PipelineStore.h"
+#include "core/speakers/MeetingSpeakers.h"
 
 namespace nolt {
 namespace {
@@ -68,6 +69,17 @@ TEST_F(SpeakerRosterActionsTest, TheNameEditorRenamesThePersonEverywhereOnlyWith
     roster->saveName(recorded, "Ada Lovelace", id);
     EXPECT_EQ(stored(id).speakers.at(0).name, "Ada Lovelace");
     EXPECT_FALSE(store->settings().get().synced.yourName);
+}
+
+TEST_F(SpeakerRosterActionsTest, APassageTypedToANameJoinsTheSpeakerWithItInAnyCase) {
+    const SpeakerRoster stored = MeetingSpeakers::speakerRoster(this->stored(id), std::nullopt);
+    roster->assignToName(passage, "  ADA ", stored, id);
+    ASSERT_EQ(this->stored(id).speakers.size(), 1U);
+    ASSERT_EQ(this->stored(id).speakerAssignments.size(), 1U);
+    roster->assignToName(passage, " ", stored, id);
+    EXPECT_EQ(this->stored(id).speakerAssignments.size(), 1U);
+    roster->assignToName(passage, "Bo", stored, id);
+    EXPECT_EQ(this->stored(id).speakers.back().name, "Bo");
 }
 
 TEST_F(SpeakerRosterActionsTest, AnEditOfAMeetingNotInTheStoreDoesNothing) {

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/speakers/PassageSpeakerTag.h"
 #include "app/speakers/SpeakerNameEditor.h"
 #include "app/speakers/TwoVoiceMeeting.h"
 #include "core/speakers/MeetingSpeakers.h"
@@ -181,6 +182,41 @@ TEST(SpeakerNameEditor, OpensForTheSpeakerItNames) {
          }) {
         EXPECT_EQ(SpeakerNameEditor::open(row.speaker, row.yourName), row.form) << row.speaker.name;
     }
+}
+
+}  // namespace
+}  // namespace nolt
+
+namespace nolt {
+namespace {
+
+TEST(PassageSpeakerTag, APassageWithoutAnAttributionNamesItsSourceAndAsks) {
+    const SpeakerRoster empty({}, {}, {}, {}, {}, std::nullopt, false);
+    const TranscriptSegment passage{.source = AudioArtifact::Source::microphone, .text = "Hi"};
+    const PassageSpeakerTag tag = PassageSpeakerTag::of(passage, empty);
+    EXPECT_EQ(tag.text, "Microphone");
+    EXPECT_EQ(tag.accessibleName, "Speaker unknown");
+    EXPECT_EQ(tag.help, "Choose who said this passage.");
+    EXPECT_FALSE(tag.colorIndex);
+    EXPECT_FALSE(tag.manual);
+}
+
+TEST(PassageSpeakerTag, ACertainVoiceTakesItsColourAndTheUncertainOneItsReason) {
+    Meeting meeting = twoVoices();
+    // The voices overlap across the middle passage.
+    meeting.speakerAnalyses[0].turns = {{.speakerID = "A", .startSeconds = 0, .endSeconds = 7.5},
+                                        {.speakerID = "B", .startSeconds = 4, .endSeconds = 12}};
+    const SpeakerRoster roster = MeetingSpeakers::speakerRoster(meeting, std::nullopt);
+    const PassageSpeakerTag first = PassageSpeakerTag::of(meeting.transcriptSegments[0], roster);
+    EXPECT_EQ(first.text, "Speaker 1");
+    EXPECT_EQ(first.colorIndex, 0);
+    EXPECT_EQ(first.help, "Click to move just this passage to another speaker.");
+    EXPECT_EQ(first.chosenID, roster.speakers()[0].id);
+    const PassageSpeakerTag middle = PassageSpeakerTag::of(meeting.transcriptSegments[1], roster);
+    EXPECT_TRUE(middle.uncertain);
+    EXPECT_FALSE(middle.chosenID);
+    EXPECT_TRUE(middle.help.starts_with("Speaker uncertain. "));
+    EXPECT_TRUE(middle.help.ends_with(" It stays unnamed in notes and exports until you choose who said it."));
 }
 
 }  // namespace

@@ -10,7 +10,7 @@ ColumnLayout {
     id: row
     property string passageID: ""
     property list<pauseValue> pauses
-    property string speaker: ""
+    property speakerTagValue tag
     property string time: ""
     property string text: ""
     property bool available: false
@@ -62,12 +62,9 @@ ColumnLayout {
             RowLayout {
                 spacing: 6
                 Layout.fillWidth: true
-                Label {
-                    objectName: "passageSpeaker"
-                    text: row.speaker
-                    font.pixelSize: DetailTheme.captionSize
-                    font.weight: Font.DemiBold
-                    color: row.uncertain ? DetailTheme.caution : DetailTheme.plum
+                PassageSpeakerTag {
+                    passageID: row.passageID
+                    tag: row.tag
                 }
                 Label {
                     text: row.time

@@ -230,7 +230,7 @@ ColumnLayout {
             delegate: PassageRowView {
                 required passageID
                 required pauses
-                required speaker
+                required tag
                 required time
                 required text
                 required available

@@ -6,6 +6,7 @@
 #include "DetailValues.h"
 #include "PartWarningValue.h"
 #include "PauseValue.h"
+#include "SpeakerTagValue.h"
 
 namespace nolt {
 
@@ -16,7 +17,7 @@ using namespace DetailValues;
 QHash<int, QByteArray> PassageListModel::roleNames() const {
     return {{passageIDRole, "passageID"},
             {pausesRole, "pauses"},
-            {speakerRole, "speaker"},
+            {tagRole, "tag"},
             {timeRole, "time"},
             {textRole, "text"},
             {availableRole, "available"},
@@ -50,7 +51,7 @@ QVariant PassageListModel::value(const PassageRow& row, int role) const {
             }
             return QVariant::fromValue(pauses);
         }
-        case speakerRole: return text(row.speaker);
+        case tagRole: return QVariant::fromValue(SpeakerTagValue::of(row.tag));
         case timeRole: return text(row.time);
         case textRole: return text(row.text);
         case availableRole: return row.available;

@@ -27,7 +27,7 @@ public:
     enum Role {
         passageIDRole = Qt::UserRole + 1,
         pausesRole,
-        speakerRole,
+        tagRole,
         timeRole,
         textRole,
         availableRole,

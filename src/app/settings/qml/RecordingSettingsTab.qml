@@ -113,8 +113,6 @@ Pane {
 
         SpeakerEngineSection {
             Layout.fillWidth: true
-            visible: tab.recording !== null
-            recording: tab.recording
         }
 
         SettingsHeading {

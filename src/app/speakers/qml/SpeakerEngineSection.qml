@@ -7,27 +7,28 @@ import Nolt
 
 ColumnLayout {
     id: section
-    required property RecordingSettingsFacade recording
+    readonly property RecordingSettingsFacade recording: App.settings ? App.settings.recording : null
+    visible: recording !== null
     spacing: 6
 
     SettingsHeading {
         Layout.topMargin: 10
-        text: section.recording.speakerEngineTitle
+        text: section.recording ? section.recording.speakerEngineTitle : ""
     }
     SettingsPicker {
         Layout.fillWidth: true
-        label: section.recording.speakerEngineLabel
-        options: section.recording.speakerEngines
-        index: section.recording.speakerEngineIndex
+        label: section.recording ? section.recording.speakerEngineLabel : ""
+        options: section.recording ? section.recording.speakerEngines : []
+        index: section.recording ? section.recording.speakerEngineIndex : -1
         onChosen: (at) => section.recording.speakerEngineIndex = at
     }
-    SettingsCaption { text: section.recording.speakerEngineCaption }
+    SettingsCaption { text: section.recording ? section.recording.speakerEngineCaption : "" }
     Repeater {
-        model: section.recording.speakerModels
+        model: section.recording ? section.recording.speakerModels : []
         delegate: Label {
             required property string modelData
             text: modelData
         }
     }
-    SettingsCaption { text: section.recording.speakerEngineFootnote }
+    SettingsCaption { text: section.recording ? section.recording.speakerEngineFootnote : "" }
 }

@@ -2,6 +2,7 @@
 
 #include <QMetaObject>
 
+#include "app/speakers/PassageSpeakerTag.h"
 #include "core/speakers/MeetingSpeakers.h"
 
 namespace nolt {
@@ -194,5 +195,24 @@ void SpeakersPanelFacade::clearName(const QString& speakerID) {
     const std::optional<SpeakerRoster::Speaker> found = speaker(plain(speakerID));
     if (found && meetingID_) services_.actions.rename(*found, std::nullopt, *meetingID_);
 }
+
+void SpeakersPanelFacade::assignPassage(const QString& passageID, const QString& speakerID) {
+    const std::optional<UUID> passage = UUID::parse(plain(passageID));
+    const std::optional<SpeakerRoster::Speaker> found = speaker(plain(speakerID));
+    if (passage && found && meetingID_) services_.actions.assign(*passage, *found, *meetingID_);
+}
+
+void SpeakersPanelFacade::assignPassageToName(const QString& passageID, const QString& name) {
+    const std::optional<UUID> passage = UUID::parse(plain(passageID));
+    if (passage && meetingID_ && roster_) services_.actions.assignToName(*passage, plain(name), *roster_, *meetingID_);
+}
+
+void SpeakersPanelFacade::clearPassage(const QString& passageID) {
+    const std::optional<UUID> passage = UUID::parse(plain(passageID));
+    if (passage && meetingID_) services_.actions.clearAssignment(*passage, *meetingID_);
+}
+
+QString SpeakersPanelFacade::tagPromptTitle() const { return q(PassageSpeakerTag::promptTitle); }
+QString SpeakersPanelFacade::tagPromptMessage() const { return q(PassageSpeakerTag::promptMessage); }
 
 }  // namespace nolt

@@ -101,6 +101,13 @@ public:
     Q_INVOKABLE void merge(const QString& speakerID, const QString& targetID);
     Q_INVOKABLE void separate(const QString& speakerID);
     Q_INVOKABLE void clearName(const QString& speakerID);
+    // A passage's speaker tag: this passage to a speaker, to the speaker with a typed name (a new
+    // one when none has it), or back to the automatic speaker.
+    Q_INVOKABLE void assignPassage(const QString& passageID, const QString& speakerID);
+    Q_INVOKABLE void assignPassageToName(const QString& passageID, const QString& name);
+    Q_INVOKABLE void clearPassage(const QString& passageID);
+    Q_INVOKABLE QString tagPromptTitle() const;
+    Q_INVOKABLE QString tagPromptMessage() const;
 
 signals:
     void changed();

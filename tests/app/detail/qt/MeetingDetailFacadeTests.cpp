@@ -14,11 +14,12 @@
 #include <string>
 #include <vector>
 
-#include "core/speakers/MeetingSpeakers.h"
 #include "app/detail/qt/AttachmentDetailsFacade.h"
 #include "app/detail/qt/AttachmentThumbnailFacade.h"
 #include "app/detail/qt/DetailFacades.h"
 #include "app/detail/qt/MeetingDetailFacade.h"
+#include "app/speakers/qt/SpeakerTagValue.h"
+#include "core/speakers/MeetingSpeakers.h"
 #include "support/app/qt/DetailFacadeParts.h"
 #include "support/qt/QtTestMain.h"
 
@@ -77,7 +78,7 @@ private slots:
         detail().setMeetingID(QString::fromStdString(id.text()));
         QVERIFY(detail().exists());
         QCOMPARE(passageTexts(), QStringList({"Welcome, everyone.", "We ship on Friday.", "Friday works for me."}));
-        QCOMPARE(detail().passages()->data(detail().passages()->index(0), PassageListModel::speakerRole).toString(),
+        QCOMPARE(detail().passages()->data(detail().passages()->index(0), PassageListModel::tagRole).value<SpeakerTagValue>().text,
                  QStringLiteral("You"));
 
         detail().setTranscriptQuery(QStringLiteral("friday"));
