@@ -5,6 +5,11 @@
 // made once under $TMPDIR (NOLT_BENCH_LIBRARY_MB sets its size in MB); every run starts
 // from the same warm page cache. Nolt's copies reach the device before they count; plain `cp -a`
 // leaves its copy in the page cache, so `cp -a` followed by a sync is measured beside it.
+// Also the storage manager's rows of 1,000 meetings, sorted (target p95 under 10 ms), and
+// deleting 1,000 recordings inside their meeting folders against plain unlink(2) of as many
+// files in the same run (target at least 0.8x the throughput).
+#include "app/cost/StorageManagerRows.h"
+#include "core/files/ContainedRemoval.h"
 #include "core/files/FreedesktopTrash.h"
 #include "core/files/PosixFileSystem.h"
 #include "core/retention/LibraryBackup.h"
@@ -17,6 +22,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <algorithm>
 #include <random>
 #include <string>
 
@@ -198,8 +204,70 @@ void BM_PolicyPlan(benchmark::State& state) {
     }
 }
 
+void BM_StorageManagerRows(benchmark::State& state) {
+    LibraryUsage usage;
+    std::mt19937_64 random(7);
+    for (int i = 0; i < kMeetings; ++i) {
+        usage.meetings.push_back({.id = UUID::random(),
+                                  .title = "Meeting " + std::to_string(random() % 100'000),
+                                  .createdAt = Timestamp(i * 3600.0),
+                                  .audioBytes = static_cast<std::int64_t>(random() % 100'000'000),
+                                  .attachmentBytes = static_cast<std::int64_t>(random() % 1'000'000),
+                                  .otherBytes = 40'000});
+    }
+    const DateFormatter dates("en_US", DateFormatter::DateStyle::abbreviated, DateFormatter::TimeStyle::omitted,
+                              TimeZone::utc());
+    for (auto _ : state) {
+        auto rows = StorageManagerRows::of(usage, StorageManagerRows::Column::audio, false, dates);
+        benchmark::DoNotOptimize(rows);
+    }
+}
+
+// 1,000 meeting folders of one recording each, made again before every round.
+fs::path recordingFolders(const std::string& name) {
+    const fs::path root = benchRoot() / name;
+    for (int i = 0; i < kMeetings; ++i) {
+        const fs::path folder = root / std::to_string(i) / "audio";
+        fs::create_directories(folder);
+        std::ofstream(folder / "mic.m4a") << "recording";
+    }
+    return root;
+}
+
+void BM_DeleteRecordingsInTheirFolders(benchmark::State& state) {
+    for (auto _ : state) {
+        state.PauseTiming();
+        const fs::path root = recordingFolders("contained");
+        state.ResumeTiming();
+        for (int i = 0; i < kMeetings; ++i) {
+            benchmark::DoNotOptimize(ContainedRemoval::removeFile(root / std::to_string(i), "audio/mic.m4a"));
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * kMeetings);
+}
+
+void BM_UnlinkRecordings(benchmark::State& state) {
+    for (auto _ : state) {
+        state.PauseTiming();
+        const fs::path root = recordingFolders("plain");
+        state.ResumeTiming();
+        for (int i = 0; i < kMeetings; ++i) {
+            benchmark::DoNotOptimize(::unlink((root / std::to_string(i) / "audio" / "mic.m4a").c_str()));
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * kMeetings);
+}
+
 }  // namespace
 
+BENCHMARK(BM_StorageManagerRows)->Unit(benchmark::kMillisecond)->Repetitions(20)->ComputeStatistics(
+    "p95", [](const std::vector<double>& v) {
+        std::vector<double> sorted = v;
+        std::sort(sorted.begin(), sorted.end());
+        return sorted[static_cast<std::size_t>(0.95 * static_cast<double>(sorted.size() - 1))];
+    });
+BENCHMARK(BM_DeleteRecordingsInTheirFolders)->Unit(benchmark::kMillisecond)->Iterations(10)->UseRealTime();
+BENCHMARK(BM_UnlinkRecordings)->Unit(benchmark::kMillisecond)->Iterations(10)->UseRealTime();
 BENCHMARK(BM_PolicyPlan)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BackupCreate)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 BENCHMARK(BM_CopyThenSha256sum)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();

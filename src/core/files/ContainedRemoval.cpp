@@ -13,10 +13,11 @@ namespace nolt::ContainedRemoval {
 
 namespace {
 
+// O_PATH: the descriptor only anchors the next step, so no read access is needed or taken.
 int openFolder(int at, const char* name) {
     int fd;
     do {
-        fd = ::openat(at, name, O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NOFOLLOW);
+        fd = ::openat(at, name, O_PATH | O_DIRECTORY | O_CLOEXEC | O_NOFOLLOW);
     } while (fd < 0 && errno == EINTR);
     return fd;
 }

@@ -1,12 +1,17 @@
 // What the Storage tab, its manager and the Privacy tab's retention controls say: the library's
-// figures and recording time, the recently deleted audio, the manager's rows and their order,
-// and the retention picker with its warning.
+// figures and recording time, the free space against df(1), the recently deleted audio, the
+// manager's rows and their order, and the retention picker with its warning.
 #include <gtest/gtest.h>
+
+#include <cstdio>
 
 #include "app/cost/RetentionChoice.h"
 #include "app/cost/StorageManagerRows.h"
 #include "app/cost/StorageOverview.h"
+#include "app/store/LibraryStorage.h"
+#include "core/files/PosixFileSystem.h"
 #include "core/model/AudioRetentionOverride.h"
+#include "support/TestSupport.h"
 
 namespace nolt {
 namespace {
@@ -147,6 +152,28 @@ TEST(RetentionChoice, theWarningCountsWhatANewDayCountWouldDelete) {
     EXPECT_EQ(RetentionChoice::preview(month, month, one, now), std::nullopt);
     EXPECT_EQ(RetentionChoice::preview(AudioRetentionPolicy::deleteAfterProcessing(), keep, one, now), std::nullopt);
     EXPECT_EQ(RetentionChoice::preview(month, keep, std::vector<Meeting>{}, now), std::nullopt);
+}
+
+}  // namespace
+}  // namespace nolt
+
+namespace nolt {
+namespace {
+
+// The Storage tab's "Free on this disk" is what df(1) reports as available to this user.
+TEST(StorageFreeSpace, isWhatDfReportsAvailable) {
+    test::TemporaryDirectory folder;
+    PosixFileSystem files;
+    const std::optional<std::int64_t> free = LibraryStorage::freeBytes(files, folder.path());
+    ASSERT_TRUE(free.has_value());
+    const std::string command = "df -B1 --output=avail '" + folder.path().string() + "' | tail -1";
+    std::FILE* df = ::popen(command.c_str(), "r");
+    ASSERT_NE(df, nullptr);
+    long long available = -1;
+    ASSERT_EQ(std::fscanf(df, "%lld", &available), 1);
+    ::pclose(df);
+    // Other programs write meanwhile: within 64 MB.
+    EXPECT_NEAR(static_cast<double>(*free), static_cast<double>(available), 64e6);
 }
 
 }  // namespace
