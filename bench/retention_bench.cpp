@@ -9,7 +9,6 @@
 // deleting 1,000 recordings inside their meeting folders against plain unlink(2) of as many
 // files in the same run (target at least 0.8x the throughput).
 #include "app/cost/StorageManagerRows.h"
-#include "core/files/ContainedRemoval.h"
 #include "core/files/FreedesktopTrash.h"
 #include "core/files/PosixFileSystem.h"
 #include "core/retention/LibraryBackup.h"
@@ -235,12 +234,13 @@ fs::path recordingFolders(const std::string& name) {
 }
 
 void BM_DeleteRecordingsInTheirFolders(benchmark::State& state) {
+    nolt::PosixFileSystem files;
     for (auto _ : state) {
         state.PauseTiming();
         const fs::path root = recordingFolders("contained");
         state.ResumeTiming();
         for (int i = 0; i < kMeetings; ++i) {
-            benchmark::DoNotOptimize(ContainedRemoval::removeFile(root / std::to_string(i), "audio/mic.m4a"));
+            benchmark::DoNotOptimize(files.removeFileInside(root / std::to_string(i), "audio/mic.m4a"));
         }
     }
     state.SetItemsProcessed(state.iterations() * kMeetings);

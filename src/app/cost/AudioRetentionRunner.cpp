@@ -4,7 +4,6 @@
 #include <map>
 
 #include "core/async/Awaitables.h"
-#include "core/files/ContainedRemoval.h"
 #include "core/files/SafePath.h"
 #include "core/model/AudioRetentionOverride.h"
 
@@ -32,8 +31,7 @@ std::vector<FileResult> deleteFiles(FileSystem& files, const std::filesystem::pa
             continue;
         }
         if (status) result.size = static_cast<std::int64_t>(status->size);
-        const std::expected<void, FileError> removed = ContainedRemoval::removeFile(folder, relative);
-        result.gone = removed.has_value() || removed.error().notFound();
+        result.gone = files.removeFileInside(folder, file->lexically_relative(folder)).has_value();
     }
     return results;
 }

@@ -97,7 +97,8 @@ public:
     // `folder` and every step below it are opened with O_DIRECTORY|O_NOFOLLOW and the last name
     // goes with unlinkat, so no link on the way can lead outside `folder`. True when a name was
     // removed, false when there was none (a missing step included). A step that is a link fails
-    // with reason symbolicLink; `relative` must be checked by the caller (no "..", not absolute).
+    // (reason symbolicLink, or ENOTDIR); a link at the last name is itself removed, never what it
+    // names. A `relative` that is absolute, climbs ("..") or is empty fails with EINVAL.
     [[nodiscard]] virtual std::expected<bool, FileError> removeFileInside(const Path& folder, const Path& relative) = 0;
 
     // truncate(2): cuts or extends the file at `path` to `size` bytes.

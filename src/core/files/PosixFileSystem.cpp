@@ -199,11 +199,14 @@ std::expected<void, FileError> PosixFileSystem::removeTree(const Path& path) {
 }
 
 std::expected<bool, FileError> PosixFileSystem::removeFileInside(const Path& folder, const Path& relative) {
+    // A climbing or absolute name could leave `folder` without any link on the way.
+    bool leaves = relative.is_absolute();
     std::vector<std::string> steps;
     for (const Path& step : relative) {
-        if (!step.empty() && step != "/") steps.push_back(step.string());
+        if (step == ".." || step == "." || step.has_root_directory()) leaves = true;
+        else if (!step.empty()) steps.push_back(step.string());
     }
-    if (steps.empty()) return failure(FileOperation::remove, folder / relative, EINVAL);
+    if (leaves || steps.empty()) return failure(FileOperation::remove, folder / relative, EINVAL);
     auto missingOrFailed = [&](int error) -> std::expected<bool, FileError> {
         if (error == ENOENT) return false;
         if (error == ELOOP) {
@@ -211,12 +214,14 @@ std::expected<bool, FileError> PosixFileSystem::removeFileInside(const Path& fol
         }
         return failure(FileOperation::remove, folder / relative, error);
     };
-    int parent = openRetrying(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW);
+    // O_PATH: each descriptor only anchors the next step, so no read access is needed or taken.
+    constexpr int stepFlags = O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
+    int parent = openRetrying(folder.c_str(), stepFlags);
     if (parent < 0) return missingOrFailed(errno);
     for (std::size_t i = 0; i + 1 < steps.size(); ++i) {
         int next;
         do {
-            next = ::openat(parent, steps[i].c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+            next = ::openat(parent, steps[i].c_str(), stepFlags);
         } while (next < 0 && errno == EINTR);
         const int error = errno;
         ::close(parent);

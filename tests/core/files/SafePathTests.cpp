@@ -1,5 +1,4 @@
 #include "core/files/SafePath.h"
-#include "core/files/ContainedRemoval.h"
 
 #include <gtest/gtest.h>
 
@@ -81,7 +80,8 @@ namespace {
 
 // A removal inside a folder reaches only what lies in it: no link in the folder's place or on
 // the way is followed, so nothing outside goes.
-TEST(ContainedRemoval, RemovesOnlyWhatLiesInsideTheFolder) {
+TEST(RemoveFileInside, RemovesOnlyWhatLiesInsideTheFolder) {
+    PosixFileSystem files;
     test::TemporaryDirectory temporary;
     const std::filesystem::path root = temporary.path();
     const std::filesystem::path folder = root / "meeting";
@@ -109,13 +109,15 @@ TEST(ContainedRemoval, RemovesOnlyWhatLiesInsideTheFolder) {
         {folder, "audio/mic.m4a", true},
     };
     for (const Case& test : cases) {
-        EXPECT_EQ(ContainedRemoval::removeFile(test.folder, test.relative).has_value(), test.removed)
-            << test.folder << " " << test.relative;
+        const std::expected<bool, FileError> removed = files.removeFileInside(test.folder, test.relative);
+        EXPECT_EQ(removed.has_value() && *removed, test.removed) << test.folder << " " << test.relative;
+        if (!test.removed) EXPECT_FALSE(removed.has_value()) << test.folder << " " << test.relative;
     }
     EXPECT_TRUE(std::filesystem::exists(outside / "mic.m4a"));
     EXPECT_FALSE(std::filesystem::exists(folder / "audio" / "mic.m4a"));
     EXPECT_FALSE(std::filesystem::is_symlink(folder / "file link.m4a"));
-    EXPECT_TRUE(ContainedRemoval::removeFile(folder, "audio/mic.m4a").error().notFound());
+    // Already gone: nothing removed, and no failure.
+    EXPECT_EQ(files.removeFileInside(folder, "audio/mic.m4a"), std::expected<bool, FileError>(false));
 }
 
 }  // namespace
