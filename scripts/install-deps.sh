@@ -44,8 +44,9 @@ packages=(
   # The end-to-end driver types into fields with key events through the X server.
   xdotool
   # The recording pill's tests: a window manager under Xvfb whose window states xprop reads,
-  # and a headless Wayland compositor where the tray is the indicator.
-  openbox x11-utils weston qt6-wayland
+  # and a headless Wayland compositor where the tray is the indicator; xclip reads what a
+  # "Copy" put on the clipboard.
+  openbox x11-utils weston qt6-wayland xclip
   # The backup tests make the ext4 volume they mount.
   e2fsprogs
   clang-16 libclang-rt-16-dev libomp-16-dev
