@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <functional>
 #include <optional>
+#include <unordered_map>
 #include <vector>
 
 #include "app/review/NoteGroundingText.h"
@@ -44,13 +45,32 @@ bool among(const Phrases& list, std::string_view word) { return std::ranges::fin
 bool anyAmong(const Phrases& list, const Words& words) {
     return std::ranges::any_of(words, [&](const std::string& word) { return among(list, word); });
 }
-bool contains(const Words& sorted, const std::string& word) { return std::ranges::binary_search(sorted, word); }
-std::size_t overlap(const Words& distinctItemWords, const Words& sortedCandidate) {
-    return static_cast<std::size_t>(std::ranges::count_if(
-        distinctItemWords, [&](const std::string& word) { return contains(sortedCandidate, word); }));
+// Words as numbers, so that every item is held against every source without comparing texts.
+using WordIDs = std::vector<int>;
+
+class Vocabulary {
+public:
+    // The distinct ids of `words`, sorted; a word seen first gets a new id.
+    WordIDs ids(const Words& words) {
+        WordIDs found;
+        found.reserve(words.size());
+        for (const std::string& word : words) found.push_back(ids_.try_emplace(word, static_cast<int>(ids_.size())).first->second);
+        std::ranges::sort(found);
+        found.erase(std::unique(found.begin(), found.end()), found.end());
+        return found;
+    }
+
+private:
+    std::unordered_map<std::string, int> ids_;
+};
+
+bool contains(const WordIDs& sorted, int word) { return std::ranges::binary_search(sorted, word); }
+std::size_t overlap(const WordIDs& distinctItemWords, const WordIDs& sortedCandidate) {
+    return static_cast<std::size_t>(
+        std::ranges::count_if(distinctItemWords, [&](int word) { return contains(sortedCandidate, word); }));
 }
-bool containsAll(const Words& sorted, const Words& required) {
-    return std::ranges::all_of(required, [&](const std::string& word) { return contains(sorted, word); });
+bool containsAll(const WordIDs& sorted, const WordIDs& required) {
+    return std::ranges::all_of(required, [&](int word) { return contains(sorted, word); });
 }
 bool negated(std::string_view canonicalText) { return containsPhrase(canonicalText, negations); }
 
@@ -121,7 +141,8 @@ Walked walk(std::string_view notes, const Phrases& headings, const std::function
 
 struct ActionSources {
     std::vector<std::string> roughContent;  // content words joined, of rough lines that are no directive
-    std::vector<Words> spoken;              // distinct content words of sentences with a cue and no exclusion
+    std::vector<WordIDs> spoken;            // content words of sentences with a cue and no exclusion
+    Vocabulary words;
 };
 
 ActionSources actionSources(std::string_view roughNotes, std::string_view transcript) {
@@ -140,7 +161,7 @@ ActionSources actionSources(std::string_view roughNotes, std::string_view transc
         const std::string sentence = canonical(transcript.substr(start, index - start));
         start = index + 1;
         if (sentence.empty() || containsPhrase(sentence, actionExclusions) || !containsPhrase(sentence, actionCues)) continue;
-        sources.spoken.push_back(distinct(contentWords(sentence)));
+        sources.spoken.push_back(sources.words.ids(contentWords(sentence)));
     }
     return sources;
 }
@@ -152,7 +173,7 @@ bool isNoActionPlaceholder(std::string_view line) {
     return words.front() == "no" && anyAmong({"action", "actions", "task", "tasks"}, words);
 }
 
-bool hasActionEvidence(std::string_view line, const ActionSources& sources) {
+bool hasActionEvidence(std::string_view line, ActionSources& sources) {
     const std::string item = canonical(stripBullet(line));
     const Words content = contentWords(item);
     if (content.empty()) return false;
@@ -165,10 +186,11 @@ bool hasActionEvidence(std::string_view line, const ActionSources& sources) {
     std::string joinedContent;
     for (const std::string& word : content) joinedContent += (joinedContent.empty() ? "" : " ") + word;
     if (std::ranges::find(sources.roughContent, joinedContent) != sources.roughContent.end()) return true;
-    const Words itemDistinct = distinct(content);
+    const WordIDs itemDistinct = sources.words.ids(content);
+    const WordIDs requiredIDs = sources.words.ids(required);
     const std::size_t needed = content.size() > 1 ? 2 : 1;
-    return std::ranges::any_of(sources.spoken, [&](const Words& sentence) {
-        if (!containsAll(sentence, required)) return false;
+    return std::ranges::any_of(sources.spoken, [&](const WordIDs& sentence) {
+        if (!containsAll(sentence, requiredIDs)) return false;
         const std::size_t shared = overlap(itemDistinct, sentence);
         return shared >= needed && static_cast<double>(shared) / static_cast<double>(itemDistinct.size()) >= 0.6;
     });
@@ -180,24 +202,25 @@ struct DecisionRough {
     std::string strippedCanonical;
     bool directive = false;
     bool decisionLead = false;
-    Words decisionWords;
+    WordIDs decisionWords;
 };
 
 struct DecisionCandidate {
     bool negated = false;
-    Words decisionWords;
+    WordIDs decisionWords;
 };
 
 struct DecisionSources {
     std::vector<DecisionRough> rough;
     std::vector<DecisionCandidate> candidates;  // rough lines, then spoken sentences, that may back a decision
+    Vocabulary words;
 };
 
-void addCandidate(std::vector<DecisionCandidate>& candidates, std::string_view text) {
+void addCandidate(DecisionSources& sources, std::string_view text) {
     const std::string canonicalText = canonical(text);
     if (containsPhrase(canonicalText, hedges) || !containsPhrase(canonicalText, decisionCues)) return;
     if (text.find('?') != std::string_view::npos) return;
-    candidates.push_back({negated(canonicalText), decisionWords(text)});
+    sources.candidates.push_back({negated(canonicalText), sources.words.ids(decisionWords(text))});
 }
 
 DecisionSources decisionSources(std::string_view roughNotes, std::string_view transcript) {
@@ -211,10 +234,10 @@ DecisionSources decisionSources(std::string_view roughNotes, std::string_view tr
                                  .directive = isEditorialDirective(canonicalWords(line)),
                                  .decisionLead = stripped.starts_with("decision ") || stripped.starts_with("decisions ") ||
                                                  stripped.starts_with("decided "),
-                                 .decisionWords = decisionWords(line)});
+                                 .decisionWords = sources.words.ids(decisionWords(line))});
     }
-    for (std::string_view line : roughLines) addCandidate(sources.candidates, line);
-    for (const std::string& sentence : sentences(transcript)) addCandidate(sources.candidates, sentence);
+    for (std::string_view line : roughLines) addCandidate(sources, line);
+    for (const std::string& sentence : sentences(transcript)) addCandidate(sources, sentence);
     return sources;
 }
 
@@ -226,18 +249,20 @@ bool isNoDecisionPlaceholder(std::string_view line) {
     return lead && anyAmong({"decision", "decisions"}, words);
 }
 
-bool hasDecisionEvidence(std::string_view line, const DecisionSources& sources) {
+bool hasDecisionEvidence(std::string_view line, DecisionSources& sources) {
     const std::string_view item = stripBullet(line);
-    const Words itemWords = decisionWords(item);
-    if (itemWords.empty()) return false;
+    const Words itemTexts = decisionWords(item);
+    if (itemTexts.empty()) return false;
+    const WordIDs itemWords = sources.words.ids(itemTexts);
     const std::size_t n = itemWords.size();
     const std::string itemCanonical = canonical(item);
     const bool itemNegated = negated(itemCanonical);
-    Words required;
-    for (const std::string& word : itemWords) {
-        if (isDateWord(word) || hasDigit(word)) required.push_back(word);
+    Words requiredTexts;
+    for (const std::string& word : itemTexts) {
+        if (isDateWord(word) || hasDigit(word)) requiredTexts.push_back(word);
     }
-    auto enough = [&](const Words& candidate) {
+    const WordIDs required = sources.words.ids(requiredTexts);
+    auto enough = [&](const WordIDs& candidate) {
         const std::size_t shared = overlap(itemWords, candidate);
         return shared >= (n > 1 ? 2 : n) && static_cast<double>(shared) / static_cast<double>(n) >= 0.8;
     };
@@ -256,24 +281,29 @@ bool hasDecisionEvidence(std::string_view line, const DecisionSources& sources) 
 
 struct AskedQuestion {
     bool negated = false;
-    Words content;
+    WordIDs content;
 };
 
-std::vector<AskedQuestion> askedQuestions(std::string_view roughNotes, std::string_view transcript) {
+struct AskedQuestions {
     std::vector<AskedQuestion> asked;
+    Vocabulary words;
+};
+
+AskedQuestions askedQuestions(std::string_view roughNotes, std::string_view transcript) {
+    AskedQuestions sources;
     for (std::string_view text : {roughNotes, transcript}) {
         for (const std::string& question : questions(text)) {
-            asked.push_back({negated(canonical(question)), distinct(contentWords(question))});
+            sources.asked.push_back({negated(canonical(question)), sources.words.ids(contentWords(question))});
         }
     }
-    return asked;
+    return sources;
 }
 
-bool hasQuestionEvidence(std::string_view line, const std::vector<AskedQuestion>& asked) {
-    const Words itemWords = distinct(contentWords(line));
+bool hasQuestionEvidence(std::string_view line, AskedQuestions& sources) {
+    const WordIDs itemWords = sources.words.ids(contentWords(line));
     if (itemWords.size() < 2) return false;
     const bool itemNegated = negated(canonical(line));
-    return std::ranges::any_of(asked, [&](const AskedQuestion& question) {
+    return std::ranges::any_of(sources.asked, [&](const AskedQuestion& question) {
         const std::size_t shared = overlap(itemWords, question.content);
         return question.negated == itemNegated && shared >= 2 &&
                static_cast<double>(shared) >= 0.75 * static_cast<double>(itemWords.size());
@@ -320,19 +350,19 @@ Walked attendees(std::string_view notes, std::string_view roughNotes) {
 }
 
 Walked actionItems(std::string_view notes, std::string_view roughNotes, std::string_view transcript) {
-    const ActionSources sources = actionSources(roughNotes, transcript);
+    ActionSources sources = actionSources(roughNotes, transcript);
     return walk(notes, actionHeadings,
                 [&](std::string_view line) { return !isNoActionPlaceholder(line) && hasActionEvidence(line, sources); });
 }
 
 Walked decisions(std::string_view notes, std::string_view roughNotes, std::string_view transcript) {
-    const DecisionSources sources = decisionSources(roughNotes, transcript);
+    DecisionSources sources = decisionSources(roughNotes, transcript);
     return walk(notes, decisionHeadings,
                 [&](std::string_view line) { return !isNoDecisionPlaceholder(line) && hasDecisionEvidence(line, sources); });
 }
 
 Walked openQuestions(std::string_view notes, std::string_view roughNotes, std::string_view transcript) {
-    const std::vector<AskedQuestion> asked = askedQuestions(roughNotes, transcript);
+    AskedQuestions asked = askedQuestions(roughNotes, transcript);
     return walk(notes, questionHeadings, [&](std::string_view line) { return hasQuestionEvidence(line, asked); });
 }
 
