@@ -87,7 +87,9 @@ public:
 
     void choose(const std::string& groupID);
     void setQuery(std::string query);
+    const std::string& query() const { return query_; }
     void setNeedsReviewOnly(bool on);
+    bool needsReviewOnly() const { return needsReviewOnly_; }
     void setSelected(const UUID& passageID, bool selected);
     void selectShown();
     void clearSelection();

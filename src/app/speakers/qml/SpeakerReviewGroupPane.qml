@@ -74,6 +74,22 @@ ColumnLayout {
 
     RowLayout {
         visible: pane.review.hasGroup
+        Layout.fillWidth: true
+        TextField {
+            placeholderText: "Search this group"
+            Accessible.name: placeholderText
+            text: pane.review.query
+            onTextEdited: pane.review.query = text
+            Layout.fillWidth: true
+        }
+        CheckBox {
+            text: "Needs review"
+            checked: pane.review.needsReviewOnly
+            onCheckedChanged: if (checked !== pane.review.needsReviewOnly) pane.review.needsReviewOnly = checked
+        }
+    }
+    RowLayout {
+        visible: pane.review.hasGroup
         Button {
             text: "Select shown"
             onClicked: pane.review.selectShown()

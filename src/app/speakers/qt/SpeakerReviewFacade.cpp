@@ -28,13 +28,7 @@ SpeakerReviewFacade::SpeakerReviewFacade(Services services, QObject* parent)
     auto changed = [this] { schedule(); };
     subscriptions_ += services_.store.meetings().observe(changed);
     subscriptions_ += services_.store.settings().observe(changed);
-    subscriptions_ += services_.store.libraryOperation().observe(changed);
-    AppModel& model = services_.model;
-    subscriptions_ += model.speakerAnalysisID.observe(changed);
-    subscriptions_ += model.activeID.observe(changed);
-    subscriptions_ += model.startingID.observe(changed);
-    subscriptions_ += model.stoppingID.observe(changed);
-    subscriptions_ += model.busyID.observe(changed);
+    services_.editing.observeBlockers(subscriptions_, changed);
 }
 
 void SpeakerReviewFacade::schedule() {
@@ -89,6 +83,18 @@ QString SpeakerReviewFacade::pendingMerge() const { return q(view_.pendingMergeM
 void SpeakerReviewFacade::setNewName(const QString& name) {
     if (plain(name) == services_.window.newName()) return;
     act([&](SpeakerReviewWindow& window) { window.setNewName(plain(name)); });
+}
+
+QString SpeakerReviewFacade::query() const { return q(services_.window.query()); }
+
+void SpeakerReviewFacade::setQuery(const QString& query) {
+    if (plain(query) == services_.window.query()) return;
+    act([&](SpeakerReviewWindow& window) { window.setQuery(plain(query)); });
+}
+
+void SpeakerReviewFacade::setNeedsReviewOnly(bool on) {
+    if (on == needsReviewOnly()) return;
+    act([on](SpeakerReviewWindow& window) { window.setNeedsReviewOnly(on); });
 }
 
 void SpeakerReviewFacade::choose(const QString& groupID) {

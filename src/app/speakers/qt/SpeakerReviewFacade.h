@@ -34,6 +34,9 @@ class SpeakerReviewFacade : public QObject {
     Q_PROPERTY(QList<QString> combineIDs READ combineIDs NOTIFY changed)
     Q_PROPERTY(QList<QString> combineNames READ combineNames NOTIFY changed)
     Q_PROPERTY(bool canCombine READ canCombine NOTIFY changed)
+    // The search of the group's passages and the "Needs review" filter.
+    Q_PROPERTY(QString query READ query WRITE setQuery NOTIFY changed)
+    Q_PROPERTY(bool needsReviewOnly READ needsReviewOnly WRITE setNeedsReviewOnly NOTIFY changed)
     Q_PROPERTY(QList<nolt::ReviewPassageValue> passages READ passages NOTIFY changed)
     Q_PROPERTY(QString shownText READ shownText NOTIFY changed)
     Q_PROPERTY(QList<QString> moveIDs READ moveIDs NOTIFY changed)
@@ -47,7 +50,7 @@ class SpeakerReviewFacade : public QObject {
 public:
     struct Services {
         MeetingStore& store;
-        AppModel& model;
+        const SpeakerReviewEditing& editing;
         SpeakerReviewWindow& window;
     };
 
@@ -71,6 +74,10 @@ public:
     QList<QString> combineIDs() const;
     QList<QString> combineNames() const;
     bool canCombine() const { return view_.canCombine; }
+    QString query() const;
+    void setQuery(const QString& query);
+    bool needsReviewOnly() const { return services_.window.needsReviewOnly(); }
+    void setNeedsReviewOnly(bool on);
     QList<ReviewPassageValue> passages() const { return passages_; }
     QString shownText() const;
     QList<QString> moveIDs() const;
