@@ -114,6 +114,13 @@ void SpeakerReviewFacade::confirmMerge() { act([](SpeakerReviewWindow& window) {
 void SpeakerReviewFacade::cancelMerge() { act([](SpeakerReviewWindow& window) { window.cancelMerge(); }); }
 void SpeakerReviewFacade::undo() { act([](SpeakerReviewWindow& window) { window.undo(); }); }
 
+void SpeakerReviewFacade::useSuggestedSpeakers() { act([](SpeakerReviewWindow& window) { window.useSuggestedSpeakers(); }); }
+void SpeakerReviewFacade::separateVoices() { act([](SpeakerReviewWindow& window) { window.separateVoices(); }); }
+
+void SpeakerReviewFacade::assignSelectedToName(const QString& name) {
+    act([&](SpeakerReviewWindow& window) { window.assignSelectedToName(plain(name)); });
+}
+
 void SpeakerReviewFacade::combineWith(const QString& speakerID) {
     act([&](SpeakerReviewWindow& window) { window.combineWith(plain(speakerID)); });
 }
