@@ -94,6 +94,15 @@ bool SpeakerReviewEditing::blocked() const {
            model_.stoppingID.get() || model_.busyID.get() || store_.libraryOperation().get();
 }
 
+void SpeakerReviewEditing::observeBlockers(Subscriptions& into, const std::function<void()>& changed) const {
+    into += model_.speakerAnalysisID.observe(changed);
+    into += model_.activeID.observe(changed);
+    into += model_.startingID.observe(changed);
+    into += model_.stoppingID.observe(changed);
+    into += model_.busyID.observe(changed);
+    into += store_.libraryOperation().observe(changed);
+}
+
 std::optional<SpeakerReviewSnapshot> SpeakerReviewEditing::snapshot(const UUID& meetingID) const {
     const Meeting* meeting = store_.meeting(meetingID);
     return meeting ? std::optional(SpeakerReviewSnapshot::of(*meeting, yourName())) : std::nullopt;

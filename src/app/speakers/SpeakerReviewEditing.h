@@ -9,8 +9,10 @@
 #pragma once
 
 #include <expected>
+#include <functional>
 #include <optional>
 
+#include "app/base/Subscriptions.h"
 #include "app/pipeline/AppModel.h"
 #include "app/speakers/SpeakerReviewAction.h"
 #include "app/speakers/SpeakerReviewSnapshot.h"
@@ -26,6 +28,8 @@ public:
     // A speaker analysis, a recording (running, starting or stopping), processing, or a library
     // backup or restore runs, for any meeting.
     bool blocked() const;
+    // Tells `changed` whenever what blocked() reads changes; the observers end with `into`.
+    void observeBlockers(Subscriptions& into, const std::function<void()>& changed) const;
     // The snapshot of the stored meeting with the current own name; none for a meeting gone.
     std::optional<SpeakerReviewSnapshot> snapshot(const UUID& meetingID) const;
     // None when the edit changed nothing (and nothing was saved).

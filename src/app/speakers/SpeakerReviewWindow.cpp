@@ -21,6 +21,10 @@ const Meeting* SpeakerReviewWindow::meeting() const {
     return meetingID_ ? services_.store.meeting(*meetingID_) : nullptr;
 }
 
+std::optional<SpeakerReviewSnapshot> SpeakerReviewWindow::shownSnapshot() const {
+    return meetingID_ ? services_.editing.snapshot(*meetingID_) : std::nullopt;
+}
+
 void SpeakerReviewWindow::open(const UUID& meetingID) {
     meetingID_ = meetingID;
     groupID_.clear();
@@ -129,6 +133,8 @@ SpeakerReviewWindow::View SpeakerReviewWindow::view() {
             }
         }
         view.canCombine = speaker && !blocked && shown->roster.speakers().size() >= 2;
+        view.showsSeparate = speaker && speaker->personID && speaker->voices.size() >= 2;
+        view.canSeparate = view.showsSeparate && !blocked;
         const std::vector<const SpeakerReviewPassage*> passages = visible(group);
         std::size_t selectedCount = 0;
         for (const SpeakerReviewPassage* passage : passages) {
@@ -248,14 +254,14 @@ void SpeakerReviewWindow::apply(const SpeakerReviewAction& action, const Speaker
 }
 
 void SpeakerReviewWindow::saveName() {
-    const std::optional<SpeakerReviewSnapshot> shown = meetingID_ ? services_.editing.snapshot(*meetingID_) : std::nullopt;
+    const std::optional<SpeakerReviewSnapshot> shown = shownSnapshot();
     if (!shown) return;
     apply(Rename{groupID_, newName_}, *shown, "Voice group named. Check any passages that still need listening.");
 }
 
 void SpeakerReviewWindow::combineWith(const std::string& targetID) {
     const SpeakerReviewPresentation* shown = presentation();
-    const std::optional<SpeakerReviewSnapshot> snapshot = meetingID_ ? services_.editing.snapshot(*meetingID_) : std::nullopt;
+    const std::optional<SpeakerReviewSnapshot> snapshot = shownSnapshot();
     if (!shown || !snapshot) return;
     const SpeakerRoster::Speaker* source = shown->roster.speaker(groupID_);
     const SpeakerRoster::Speaker* target = shown->roster.speaker(targetID);
@@ -278,9 +284,29 @@ void SpeakerReviewWindow::confirmMerge() {
 
 void SpeakerReviewWindow::moveSelectedTo(const std::string& speakerID) {
     const std::set<UUID> ids = selectedShown();
-    const std::optional<SpeakerReviewSnapshot> shown = meetingID_ ? services_.editing.snapshot(*meetingID_) : std::nullopt;
+    const std::optional<SpeakerReviewSnapshot> shown = shownSnapshot();
     if (!shown) return;
     apply(Assign{ids, speakerID}, *shown, "Selected passages moved.");
+}
+
+void SpeakerReviewWindow::assignSelectedToName(const std::string& name) {
+    const std::set<UUID> ids = selectedShown();
+    const std::optional<SpeakerReviewSnapshot> shown = shownSnapshot();
+    if (!shown) return;
+    apply(AssignToName{ids, name}, *shown, "Selected passages assigned.");
+}
+
+void SpeakerReviewWindow::useSuggestedSpeakers() {
+    const std::set<UUID> ids = selectedShown();
+    const std::optional<SpeakerReviewSnapshot> shown = shownSnapshot();
+    if (!shown) return;
+    apply(ClearAssignments{ids}, *shown, "Selected passages returned to suggested speakers.");
+}
+
+void SpeakerReviewWindow::separateVoices() {
+    const std::optional<SpeakerReviewSnapshot> shown = shownSnapshot();
+    if (!shown) return;
+    apply(SeparateVoices{groupID_}, *shown, "Combined voices separated. Passages you assigned individually keep your choice.");
 }
 
 void SpeakerReviewWindow::undo() {

@@ -68,9 +68,13 @@ public:
         bool canSaveName = false;
         std::vector<Target> combineTargets;
         bool canCombine = false;
+        // "Separate combined voices": the group's speaker has a record and two voices or more.
+        bool showsSeparate = false;
+        bool canSeparate = false;
         std::vector<PassageRow> passages;
         std::string shownText;
         std::vector<Target> moveTargets;
+        // "Move selected to…", "Assign a name…" and "Use suggested speakers".
         bool canMove = false;
         bool canUndo = false;
         std::string result;
@@ -87,7 +91,9 @@ public:
 
     void choose(const std::string& groupID);
     void setQuery(std::string query);
+    const std::string& query() const { return query_; }
     void setNeedsReviewOnly(bool on);
+    bool needsReviewOnly() const { return needsReviewOnly_; }
     void setSelected(const UUID& passageID, bool selected);
     void selectShown();
     void clearSelection();
@@ -99,6 +105,10 @@ public:
     void confirmMerge();
     void cancelMerge() { pendingMerge_.reset(); }
     void moveSelectedTo(const std::string& speakerID);
+    // The selected shown passages to the speaker with the typed name, or to a new one.
+    void assignSelectedToName(const std::string& name);
+    void useSuggestedSpeakers();
+    void separateVoices();
     void undo();
 
     static constexpr std::size_t kHistoryLimit = 20;
@@ -116,6 +126,8 @@ private:
     };
 
     const Meeting* meeting() const;
+    // The snapshot of the meeting as the window shows it, which every edit expects.
+    std::optional<SpeakerReviewSnapshot> shownSnapshot() const;
     const std::optional<std::string>& yourName() const { return services_.store.settings().get().synced.yourName; }
     // The presentation of the stored meeting, with the chosen group kept or replaced.
     const SpeakerReviewPresentation* presentation();

@@ -116,5 +116,29 @@ TEST_F(SpeakerReviewWindowTest, CombiningAsksFirstAndTheWindowMovesToARemainingG
     EXPECT_TRUE(window->view().hasGroup);
 }
 
+TEST_F(SpeakerReviewWindowTest, SelectedPassagesTakeATypedNameAndReturnToTheirSuggestedSpeaker) {
+    window->selectShown();
+    window->assignSelectedToName("  Dana ");
+    EXPECT_EQ(window->view().result, "Selected passages assigned.");
+    EXPECT_EQ(store->meeting(id)->speakers.back().name, "Dana");
+    EXPECT_EQ(store->meeting(id)->speakerAssignments.size(), 2U);
+    window->choose(window->view().groups.front().id);
+    window->selectShown();
+    window->useSuggestedSpeakers();
+    EXPECT_EQ(window->view().result, "Selected passages returned to suggested speakers.");
+    EXPECT_TRUE(store->meeting(id)->speakerAssignments.empty());
+}
+
+TEST_F(SpeakerReviewWindowTest, CombinedVoicesCanBeSeparatedAgain) {
+    EXPECT_FALSE(window->view().showsSeparate);
+    window->combineWith(window->view().combineTargets.at(0).speakerID);
+    window->confirmMerge();
+    ASSERT_TRUE(window->view().showsSeparate);
+    window->separateVoices();
+    EXPECT_EQ(window->view().result,
+              "Combined voices separated. Passages you assigned individually keep your choice.");
+    EXPECT_EQ(window->view().groups.size(), 2U);
+}
+
 }  // namespace
 }  // namespace nolt

@@ -182,7 +182,7 @@ WindowParts::WindowParts(AppServices& services, Platform platform)
                 return file && files.exists(*file);
             }});
     speakerReview_ = std::make_unique<SpeakerReviewFacade>(
-        SpeakerReviewFacade::Services{.store = services.store(), .model = model, .window = *speakerReviewWindow_});
+        SpeakerReviewFacade::Services{.store = services.store(), .editing = *speakerEditing_, .window = *speakerReviewWindow_});
     makeAsk(services, platform);
 }
 

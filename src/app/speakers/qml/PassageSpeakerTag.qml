@@ -1,5 +1,5 @@
 // The speaker tag at the head of a transcript passage: who said it, in the speaker's colour
-// (the caution colour with a question mark while uncertain). Its menu moves just this passage
+// (the caution colour, its name followed by a question mark, while uncertain). Its menu moves just this passage
 // to a speaker, to someone named in a prompt, or back to the automatic speaker.
 import QtQuick
 import QtQuick.Controls
@@ -12,7 +12,7 @@ ToolButton {
     property speakerTagValue tag
 
     objectName: "passageSpeaker"
-    text: DetailTheme.label((tag.uncertain ? "\u24D8 " : "") + tag.text)
+    text: DetailTheme.label(tag.text)
     font.pixelSize: DetailTheme.captionSize
     font.weight: Font.DemiBold
     palette.buttonText: tag.uncertain ? DetailTheme.caution : SpeakerColors.color(tag.colorIndex)

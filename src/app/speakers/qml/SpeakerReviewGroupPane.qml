@@ -64,14 +64,36 @@ ColumnLayout {
             }
         }
     }
+    Button {
+        visible: pane.review.hasGroup && pane.review.showsSeparate
+        text: "Separate combined voices"
+        enabled: pane.review.canSeparate
+        onClicked: pane.review.separateVoices()
+    }
     Label {
         visible: pane.review.hasGroup && !pane.review.hasSpeaker
-        text: "Select the passages you recognize as the same person, then move them below."
+        text: "Select the passages you recognize as the same person, then choose Assign a name below."
         color: DetailTheme.secondaryText
         wrapMode: Text.Wrap
         Layout.fillWidth: true
     }
 
+    RowLayout {
+        visible: pane.review.hasGroup
+        Layout.fillWidth: true
+        TextField {
+            placeholderText: "Search this group"
+            Accessible.name: placeholderText
+            text: pane.review.query
+            onTextEdited: pane.review.query = text
+            Layout.fillWidth: true
+        }
+        CheckBox {
+            text: "Needs review"
+            checked: pane.review.needsReviewOnly
+            onCheckedChanged: if (checked !== pane.review.needsReviewOnly) pane.review.needsReviewOnly = checked
+        }
+    }
     RowLayout {
         visible: pane.review.hasGroup
         Button {
@@ -178,5 +200,52 @@ ColumnLayout {
                 onChosen: (speakerID) => App.speakerReview.moveSelectedTo(speakerID)
             }
         }
+        Button {
+            text: "Assign a name\u2026"
+            enabled: pane.review.canMove
+            onClicked: {
+                passageName.text = ""
+                namePrompt.open()
+            }
+        }
+        Button {
+            text: "Use suggested speakers"
+            enabled: pane.review.canMove
+            onClicked: pane.review.useSuggestedSpeakers()
+        }
+    }
+
+    Dialog {
+        id: namePrompt
+        title: "Name the selected passages"
+        modal: true
+        parent: Overlay.overlay
+        anchors.centerIn: parent
+        width: 400
+        ColumnLayout {
+            width: parent.width
+            Label {
+                text: "Only the selected passages move. Use a different name to separate a misidentified passage."
+                wrapMode: Text.Wrap
+                Layout.fillWidth: true
+            }
+            TextField {
+                id: passageName
+                placeholderText: "Speaker name"
+                Accessible.name: placeholderText
+                Layout.fillWidth: true
+                onAccepted: if (text.trim() !== "") namePrompt.accept()
+            }
+        }
+        footer: DialogButtonBox {
+            standardButtons: Dialog.Cancel
+            Button {
+                text: "Assign name"
+                enabled: passageName.text.trim() !== ""
+                onClicked: namePrompt.accept()
+            }
+            onRejected: namePrompt.reject()
+        }
+        onAccepted: pane.review.assignSelectedToName(passageName.text)
     }
 }

@@ -28,13 +28,7 @@ SpeakerReviewFacade::SpeakerReviewFacade(Services services, QObject* parent)
     auto changed = [this] { schedule(); };
     subscriptions_ += services_.store.meetings().observe(changed);
     subscriptions_ += services_.store.settings().observe(changed);
-    subscriptions_ += services_.store.libraryOperation().observe(changed);
-    AppModel& model = services_.model;
-    subscriptions_ += model.speakerAnalysisID.observe(changed);
-    subscriptions_ += model.activeID.observe(changed);
-    subscriptions_ += model.startingID.observe(changed);
-    subscriptions_ += model.stoppingID.observe(changed);
-    subscriptions_ += model.busyID.observe(changed);
+    services_.editing.observeBlockers(subscriptions_, changed);
 }
 
 void SpeakerReviewFacade::schedule() {
@@ -91,6 +85,18 @@ void SpeakerReviewFacade::setNewName(const QString& name) {
     act([&](SpeakerReviewWindow& window) { window.setNewName(plain(name)); });
 }
 
+QString SpeakerReviewFacade::query() const { return q(services_.window.query()); }
+
+void SpeakerReviewFacade::setQuery(const QString& query) {
+    if (plain(query) == services_.window.query()) return;
+    act([&](SpeakerReviewWindow& window) { window.setQuery(plain(query)); });
+}
+
+void SpeakerReviewFacade::setNeedsReviewOnly(bool on) {
+    if (on == needsReviewOnly()) return;
+    act([on](SpeakerReviewWindow& window) { window.setNeedsReviewOnly(on); });
+}
+
 void SpeakerReviewFacade::choose(const QString& groupID) {
     act([&](SpeakerReviewWindow& window) { window.choose(plain(groupID)); });
 }
@@ -107,6 +113,13 @@ void SpeakerReviewFacade::saveName() { act([](SpeakerReviewWindow& window) { win
 void SpeakerReviewFacade::confirmMerge() { act([](SpeakerReviewWindow& window) { window.confirmMerge(); }); }
 void SpeakerReviewFacade::cancelMerge() { act([](SpeakerReviewWindow& window) { window.cancelMerge(); }); }
 void SpeakerReviewFacade::undo() { act([](SpeakerReviewWindow& window) { window.undo(); }); }
+
+void SpeakerReviewFacade::useSuggestedSpeakers() { act([](SpeakerReviewWindow& window) { window.useSuggestedSpeakers(); }); }
+void SpeakerReviewFacade::separateVoices() { act([](SpeakerReviewWindow& window) { window.separateVoices(); }); }
+
+void SpeakerReviewFacade::assignSelectedToName(const QString& name) {
+    act([&](SpeakerReviewWindow& window) { window.assignSelectedToName(plain(name)); });
+}
 
 void SpeakerReviewFacade::combineWith(const QString& speakerID) {
     act([&](SpeakerReviewWindow& window) { window.combineWith(plain(speakerID)); });

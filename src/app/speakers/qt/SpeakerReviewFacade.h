@@ -34,6 +34,11 @@ class SpeakerReviewFacade : public QObject {
     Q_PROPERTY(QList<QString> combineIDs READ combineIDs NOTIFY changed)
     Q_PROPERTY(QList<QString> combineNames READ combineNames NOTIFY changed)
     Q_PROPERTY(bool canCombine READ canCombine NOTIFY changed)
+    Q_PROPERTY(bool showsSeparate READ showsSeparate NOTIFY changed)
+    Q_PROPERTY(bool canSeparate READ canSeparate NOTIFY changed)
+    // The search of the group's passages and the "Needs review" filter.
+    Q_PROPERTY(QString query READ query WRITE setQuery NOTIFY changed)
+    Q_PROPERTY(bool needsReviewOnly READ needsReviewOnly WRITE setNeedsReviewOnly NOTIFY changed)
     Q_PROPERTY(QList<nolt::ReviewPassageValue> passages READ passages NOTIFY changed)
     Q_PROPERTY(QString shownText READ shownText NOTIFY changed)
     Q_PROPERTY(QList<QString> moveIDs READ moveIDs NOTIFY changed)
@@ -47,7 +52,7 @@ class SpeakerReviewFacade : public QObject {
 public:
     struct Services {
         MeetingStore& store;
-        AppModel& model;
+        const SpeakerReviewEditing& editing;
         SpeakerReviewWindow& window;
     };
 
@@ -71,6 +76,12 @@ public:
     QList<QString> combineIDs() const;
     QList<QString> combineNames() const;
     bool canCombine() const { return view_.canCombine; }
+    bool showsSeparate() const { return view_.showsSeparate; }
+    bool canSeparate() const { return view_.canSeparate; }
+    QString query() const;
+    void setQuery(const QString& query);
+    bool needsReviewOnly() const { return services_.window.needsReviewOnly(); }
+    void setNeedsReviewOnly(bool on);
     QList<ReviewPassageValue> passages() const { return passages_; }
     QString shownText() const;
     QList<QString> moveIDs() const;
@@ -93,6 +104,9 @@ public:
     Q_INVOKABLE void cancelMerge();
     Q_INVOKABLE void moveSelectedTo(const QString& speakerID);
     Q_INVOKABLE void undo();
+    Q_INVOKABLE void assignSelectedToName(const QString& name);
+    Q_INVOKABLE void useSuggestedSpeakers();
+    Q_INVOKABLE void separateVoices();
 
 signals:
     void changed();
