@@ -1,6 +1,7 @@
 // The AI service of the app model in tests: answers every transcription and writing request at
-// once, from a script of answers when one is queued and with a fixed answer otherwise, and keeps
-// what it was asked. Main thread (the test's loop).
+// once, from a script of answers when one is queued and with a fixed answer otherwise (or sends
+// writing requests on to a real client), and keeps what it was asked. Main thread (the test's
+// loop).
 #pragma once
 
 #include <deque>
@@ -46,6 +47,7 @@ public:
                                                    ModelChoice choice) override {
         writings.push_back({instructions, user, choice});
         if (onWrite) onWrite();
+        if (writeThrough) co_return co_await writeThrough->complete(std::move(instructions), std::move(user), choice);
         std::expected<AIResult, AIError> answer = AIResult{.text = "## Notes\n- Ship it.", .inputTokens = 1200,
                                                            .outputTokens = 80};
         if (!writingAnswers.empty()) {
@@ -59,6 +61,8 @@ public:
     std::deque<std::expected<AIResult, AIError>> writingAnswers;
     std::function<void()> onTranscribe;
     std::function<void()> onWrite;
+    // When set, writing requests are sent on to it (a real client), after being kept.
+    MeetingAIService* writeThrough = nullptr;
     std::vector<Transcription> transcriptions;
     std::vector<Writing> writings;
 };
