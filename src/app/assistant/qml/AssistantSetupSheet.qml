@@ -56,6 +56,30 @@ Popup {
                     }
                 }
 
+                Pane {
+                    Layout.fillWidth: true
+                    padding: 12
+                    background: Rectangle {
+                        radius: 8
+                        color: Qt.rgba(palette.highlight.r, palette.highlight.g, palette.highlight.b, 0.08)
+                    }
+                    ColumnLayout {
+                        width: parent.width
+                        spacing: 4
+                        Label {
+                            Layout.fillWidth: true
+                            text: "Your assistant reads the meetings it asks for; that content goes to your assistant's provider under your plan."
+                            wrapMode: Text.WordWrap
+                        }
+                        Label {
+                            Layout.fillWidth: true
+                            text: sheet.setup ? sheet.setup.materialsText : ""
+                            wrapMode: Text.WordWrap
+                            opacity: 0.7
+                        }
+                    }
+                }
+
                 ColumnLayout {
                     Layout.fillWidth: true
                     spacing: 6

@@ -2,12 +2,14 @@
 
 #include "app/assistant/AssistantRequestService.h"
 #include "app/assistant/AssistantSetupModel.h"
+#include "app/store/MeetingStore.h"
 
 namespace nolt {
 
 AssistantSetupFacade::AssistantSetupFacade(AssistantSetupModel& model, AssistantRequestService& requests,
-                                           std::function<void(const QString&)> reveal, QObject* parent)
-    : QObject(parent), model_(model), requests_(requests), reveal_(std::move(reveal)) {
+                                           const MeetingStore& store, std::function<void(const QString&)> reveal,
+                                           QObject* parent)
+    : QObject(parent), model_(model), requests_(requests), store_(store), reveal_(std::move(reveal)) {
     auto notify = [this] { emit changed(); };
     subscriptions_ += model_.client().observe(notify);
     subscriptions_ += model_.detections().observe(notify);
@@ -15,6 +17,14 @@ AssistantSetupFacade::AssistantSetupFacade(AssistantSetupModel& model, Assistant
     subscriptions_ += model_.test().observe(notify);
     subscriptions_ += model_.written().observe(notify);
     subscriptions_ += requests_.allowsChanges().observe(notify);
+    subscriptions_ += store_.settings().observe(notify);
+}
+
+QString AssistantSetupFacade::materialsText() const {
+    if (store_.settings().get().synced.includeMeetingMaterialsInAI) {
+        return QStringLiteral("Text from meeting materials is included, because you allowed materials in AI.");
+    }
+    return QStringLiteral("Text from meeting materials is not shared unless you allow materials in AI under Privacy.");
 }
 
 QString AssistantSetupFacade::headerText() const {

@@ -17,12 +17,15 @@ namespace nolt {
 
 class AssistantRequestService;
 class AssistantSetupModel;
+class MeetingStore;
 
 class AssistantSetupFacade : public QObject {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Reached through App.settings.assistant.setup.")
     Q_PROPERTY(QString headerText READ headerText NOTIFY changed)
+    // Whether meeting materials go with what the assistant reads.
+    Q_PROPERTY(QString materialsText READ materialsText NOTIFY changed)
     Q_PROPERTY(QStringList clients READ clients CONSTANT)
     Q_PROPERTY(int clientIndex READ clientIndex WRITE setClientIndex NOTIFY changed)
     Q_PROPERTY(QString detectionText READ detectionText NOTIFY changed)
@@ -42,10 +45,11 @@ class AssistantSetupFacade : public QObject {
 
 public:
     // `reveal` shows a file in the file manager.
-    AssistantSetupFacade(AssistantSetupModel& model, AssistantRequestService& requests,
+    AssistantSetupFacade(AssistantSetupModel& model, AssistantRequestService& requests, const MeetingStore& store,
                          std::function<void(const QString&)> reveal, QObject* parent = nullptr);
 
     QString headerText() const;
+    QString materialsText() const;
     QStringList clients() const;
     int clientIndex() const;
     void setClientIndex(int index);
@@ -76,6 +80,7 @@ signals:
 private:
     AssistantSetupModel& model_;
     AssistantRequestService& requests_;
+    const MeetingStore& store_;
     std::function<void(const QString&)> reveal_;
     Subscriptions subscriptions_;
 };
