@@ -111,13 +111,17 @@ TEST(RemoveFileInside, RemovesOnlyWhatLiesInsideTheFolder) {
     for (const Case& test : cases) {
         const std::expected<bool, FileError> removed = files.removeFileInside(test.folder, test.relative);
         EXPECT_EQ(removed.has_value() && *removed, test.removed) << test.folder << " " << test.relative;
-        if (!test.removed) EXPECT_FALSE(removed.has_value()) << test.folder << " " << test.relative;
+        if (!test.removed) {
+            EXPECT_FALSE(removed.has_value()) << test.folder << " " << test.relative;
+        }
     }
     EXPECT_TRUE(std::filesystem::exists(outside / "mic.m4a"));
     EXPECT_FALSE(std::filesystem::exists(folder / "audio" / "mic.m4a"));
     EXPECT_FALSE(std::filesystem::is_symlink(folder / "file link.m4a"));
     // Already gone: nothing removed, and no failure.
-    EXPECT_EQ(files.removeFileInside(folder, "audio/mic.m4a"), std::expected<bool, FileError>(false));
+    const std::expected<bool, FileError> again = files.removeFileInside(folder, "audio/mic.m4a");
+    ASSERT_TRUE(again.has_value());
+    EXPECT_FALSE(*again);
 }
 
 }  // namespace
