@@ -17,7 +17,11 @@
 #     section shows "Last run …: finished."; a script others may change is never offered;
 #   - `nolt stop-notes` answers "Nolt isn't taking notes right now.", `nolt recent-meetings`
 #     lists both meetings, `nolt meeting-notes` prints one's Markdown and refuses a malformed id,
-#     and `nolt open-meeting` opens it.
+#     and `nolt open-meeting` opens it;
+#   - over the session bus (gdbus) and as verbs, SearchMeetings finds the imported meeting by a
+#     word of its notes' title, with its summary and attendees, and says when nothing matches;
+#     FindDecisions and FindActionItems count what they find; GetMeetingTranscript prints the
+#     timed transcript and refuses a malformed id.
 #   app-assistant.sh <nolt program> <artifacts folder> <MCP SDK folder> <tests/tools/nolt-mcp>
 # Runs itself again in a private desktop session (desktop-session.sh).
 set -euo pipefail
@@ -169,5 +173,40 @@ refused="$("$nolt" meeting-notes not-a-meeting 2>&1)" && fail "nolt meeting-note
 [ "$refused" = "That isn't a Nolt meeting." ] || fail "nolt meeting-notes refused with: $refused"
 opened="$("$nolt" open-meeting "$meeting" 2>&1)" || fail "nolt open-meeting failed: $opened"
 
+# The library's searches over the session bus, as gdbus calls them, and their verbs.
+intents() {
+  gdbus call --session --dest app.nolt.Nolt --object-path /app/nolt/Nolt/Intents \
+    --method "app.nolt.Nolt.Intents.$1" "${@:2}" 2>&1
+}
+spoken="$(echo "$recent" | grep -v "nolt://meeting/$meeting\$" | grep -o 'nolt://meeting/[0-9A-F-]*' | head -1)"
+spoken="${spoken#nolt://meeting/}"
+[ -n "$spoken" ] || fail "nolt recent-meetings does not list the imported meeting: $recent"
+word="$(sed -n '1s/^# *//p' "$recap" | grep -o '[[:alpha:]]\{4,\}' | head -1)"
+found="$(intents SearchMeetings "$word" 10)" || fail "SearchMeetings failed: $found"
+case "$found" in *' for "'"$word"'".'*) ;; *) fail "SearchMeetings for $word answered: $found" ;; esac
+for key in summary attendees link; do
+  echo "$found" | grep -q "'$key'" || fail "SearchMeetings gives no $key: $found"
+done
+echo "$found" | grep -q "$spoken" || fail "SearchMeetings for $word does not find the imported meeting: $found"
+none="$(intents SearchMeetings zebraquagga 10)" || fail "SearchMeetings failed: $none"
+case "$none" in *'No meetings for "zebraquagga".'*) ;; *) fail "SearchMeetings without a match answered: $none" ;; esac
+searched="$("$nolt" search-meetings "$word" 2>&1)" || fail "nolt search-meetings failed: $searched"
+echo "$searched" | grep -q "	nolt://meeting/$spoken\$" || fail "nolt search-meetings answered: $searched"
+for method in FindDecisions FindActionItems; do
+  statements="$(intents "$method" '' '' false 50)" || fail "$method failed: $statements"
+  case "$statements" in "('No decisions."*|"('No action items."*|"('"[0-9]*) ;; *) fail "$method answered: $statements" ;; esac
+  case "$statements" in *"'verification'"*) echo "$statements" | grep -q "'meeting'" || fail "$method gives no meeting: $statements" ;; esac
+  confirmed="$(intents "$method" 'zebraquagga' '' true 50)" || fail "$method failed: $confirmed"
+  case "$confirmed" in *"No confirmed "*' about "zebraquagga".'*) ;; *) fail "$method confirmed only answered: $confirmed" ;; esac
+done
+bad_date="$(intents FindDecisions '' 'yesterday' false 50)" && fail "FindDecisions took a date it cannot read: $bad_date"
+decided="$("$nolt" find-decisions --since 2000-01-01 --limit 5 2>&1)" || fail "nolt find-decisions failed: $decided"
+transcript="$(intents GetMeetingTranscript "$spoken")" || fail "GetMeetingTranscript failed: $transcript"
+case "$transcript" in "('# "*'[00:0'*|'("# '*'[00:0'*) ;; *) fail "GetMeetingTranscript answered: $transcript" ;; esac
+printed="$("$nolt" meeting-transcript "$spoken" 2>&1)" || fail "nolt meeting-transcript failed: $printed"
+echo "$printed" | grep -q '^\[00:0' || fail "nolt meeting-transcript printed: $printed"
+refused="$(intents GetMeetingTranscript not-a-meeting)" && fail "GetMeetingTranscript took a malformed id: $refused"
+case "$refused" in *app.nolt.Nolt.Error.Refused*"That isn't a Nolt meeting."*) ;; *) fail "GetMeetingTranscript refused with: $refused" ;; esac
+
 stop_app
-echo "app-assistant: connection tested, title changed by the assistant and undone, refused once off, the chosen script got the recap, the verbs answered; screenshots in $artifacts/e2e-assistant-*.png"
+echo "app-assistant: connection tested, title changed by the assistant and undone, refused once off, the chosen script got the recap, the verbs and the bus searches answered; screenshots in $artifacts/e2e-assistant-*.png"
