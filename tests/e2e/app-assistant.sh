@@ -6,7 +6,8 @@
 #   - Settings → "Assistant" → "Set up your AI assistant…" → "Test connection" starts the built
 #     nolt-mcp beside nolt and reads "Connected in …"; Nolt's entry is added to Cursor's
 #     ~/.cursor/mcp.json beside another server (read back with json) and to Codex's
-#     ~/.codex/config.toml (read back with tomllib);
+#     ~/.codex/config.toml (read back with tomllib); "Troubleshooting" → "Rebuild search index"
+#     reads "Indexed 1 meeting.";
 #   - "Let assistants make changes" on, the MCP SDK client's set_title through nolt-mcp is
 #     applied: the window shows the new title and meeting.json holds it; "Undo" in the recent
 #     changes puts the old title back;
@@ -17,7 +18,11 @@
 #     section shows "Last run …: finished."; a script others may change is never offered;
 #   - `nolt stop-notes` answers "Nolt isn't taking notes right now.", `nolt recent-meetings`
 #     lists both meetings, `nolt meeting-notes` prints one's Markdown and refuses a malformed id,
-#     and `nolt open-meeting` opens it.
+#     and `nolt open-meeting` opens it;
+#   - over the session bus (gdbus) and as verbs, SearchMeetings finds the imported meeting by a
+#     word of its notes' title, with its summary and attendees, and says when nothing matches;
+#     FindDecisions and FindActionItems count what they find; GetMeetingTranscript prints the
+#     timed transcript and refuses a malformed id; another user's calls are refused (AccessDenied).
 #   app-assistant.sh <nolt program> <artifacts folder> <MCP SDK folder> <tests/tools/nolt-mcp>
 # Runs itself again in a private desktop session (desktop-session.sh).
 set -euo pipefail
@@ -31,6 +36,8 @@ mkdir -p "$artifacts"
 # The pinned SDK, installed once into the build tree (npm ci from its lock file).
 [ -n "${NOLT_E2E_INSIDE:-}" ] ||
   cmake -DSOURCE="$sdk_source" -DTARGET="$sdk" -P "$sdk_source/InstallSDK.cmake" >/dev/null
+# A bus other users may reach, so that the app's own refusal of them is what is tested.
+export NOLT_E2E_BUS_CONFIG="$here/open-session-bus.conf"
 . "$here/desktop-session.sh" "$here/app-assistant.sh" "$nolt" "$artifacts" "$sdk" "$sdk_source"
 
 log="$XDG_STATE_HOME/Nolt/logs/nolt.log"
@@ -98,6 +105,11 @@ wait_for_names "Nolt is in ~/.codex/config.toml." "Nolt is already in Codex CLI'
 python3 -c 'import tomllib,sys; n=tomllib.load(open(sys.argv[1],"rb"))["mcp_servers"]["nolt"]; assert n["command"]==sys.argv[2] and n["args"]==["--library",sys.argv[3]]' \
   "$HOME/.codex/config.toml" "$helper" "$library" || fail "~/.codex/config.toml: $(cat "$HOME/.codex/config.toml")"
 screenshot e2e-assistant-configured.png
+# Troubleshooting rebuilds the index the helper reads: the one meeting so far.
+press "Troubleshooting"
+press "Rebuild search index"
+wait_for_names "Indexed 1 meeting."
+screenshot e2e-assistant-troubleshooting.png
 press "Done"
 wait_gone "Use Nolt with your AI assistant"
 
@@ -169,5 +181,49 @@ refused="$("$nolt" meeting-notes not-a-meeting 2>&1)" && fail "nolt meeting-note
 [ "$refused" = "That isn't a Nolt meeting." ] || fail "nolt meeting-notes refused with: $refused"
 opened="$("$nolt" open-meeting "$meeting" 2>&1)" || fail "nolt open-meeting failed: $opened"
 
+# The library's searches over the session bus, as gdbus calls them, and their verbs.
+intents() {
+  gdbus call --session --dest app.nolt.Nolt --object-path /app/nolt/Nolt/Intents \
+    --method "app.nolt.Nolt.Intents.$1" "${@:2}" 2>&1
+}
+spoken="$(echo "$recent" | grep -v "nolt://meeting/$meeting\$" | grep -o 'nolt://meeting/[0-9A-F-]*' | head -1)"
+spoken="${spoken#nolt://meeting/}"
+[ -n "$spoken" ] || fail "nolt recent-meetings does not list the imported meeting: $recent"
+word="$(sed -n '1s/^# *//p' "$recap" | grep -o '[[:alpha:]]\{4,\}' | head -1)"
+found="$(intents SearchMeetings "$word" 10)" || fail "SearchMeetings failed: $found"
+case "$found" in *' for "'"$word"'".'*) ;; *) fail "SearchMeetings for $word answered: $found" ;; esac
+for key in summary attendees link; do
+  echo "$found" | grep -q "'$key'" || fail "SearchMeetings gives no $key: $found"
+done
+echo "$found" | grep -q "$spoken" || fail "SearchMeetings for $word does not find the imported meeting: $found"
+none="$(intents SearchMeetings zebraquagga 10)" || fail "SearchMeetings failed: $none"
+case "$none" in *'No meetings for "zebraquagga".'*) ;; *) fail "SearchMeetings without a match answered: $none" ;; esac
+searched="$("$nolt" search-meetings "$word" 2>&1)" || fail "nolt search-meetings failed: $searched"
+echo "$searched" | grep -q "	nolt://meeting/$spoken\$" || fail "nolt search-meetings answered: $searched"
+for method in FindDecisions FindActionItems; do
+  statements="$(intents "$method" '' '' false 50)" || fail "$method failed: $statements"
+  case "$statements" in "('No decisions."*|"('No action items."*|"('"[0-9]*) ;; *) fail "$method answered: $statements" ;; esac
+  case "$statements" in *"'verification'"*) echo "$statements" | grep -q "'meeting'" || fail "$method gives no meeting: $statements" ;; esac
+  confirmed="$(intents "$method" 'zebraquagga' '' true 50)" || fail "$method failed: $confirmed"
+  case "$confirmed" in *"No confirmed "*' about "zebraquagga".'*) ;; *) fail "$method confirmed only answered: $confirmed" ;; esac
+done
+bad_date="$(intents FindDecisions '' 'yesterday' false 50)" && fail "FindDecisions took a date it cannot read: $bad_date"
+decided="$("$nolt" find-decisions --since 2000-01-01 --limit 5 2>&1)" || fail "nolt find-decisions failed: $decided"
+transcript="$(intents GetMeetingTranscript "$spoken")" || fail "GetMeetingTranscript failed: $transcript"
+case "$transcript" in "('# "*'[00:0'*|'("# '*'[00:0'*) ;; *) fail "GetMeetingTranscript answered: $transcript" ;; esac
+printed="$("$nolt" meeting-transcript "$spoken" 2>&1)" || fail "nolt meeting-transcript failed: $printed"
+echo "$printed" | grep -q '^\[00:0' || fail "nolt meeting-transcript printed: $printed"
+# Another user of this computer reaches the bus, but the app does nothing for them.
+if [ "$(id -u)" -eq 0 ] && command -v setpriv >/dev/null; then
+  for call in "SearchMeetings $word 10" "StopNotes" "GetMeetingTranscript $spoken"; do
+    # shellcheck disable=SC2086
+    other="$(setpriv --reuid=65534 --regid=65534 --clear-groups gdbus call --session --dest app.nolt.Nolt \
+      --object-path /app/nolt/Nolt/Intents --method app.nolt.Nolt.Intents.$call 2>&1 || true)"
+    case "$other" in *AccessDenied*) ;; *) fail "another user's $call was not refused: $other" ;; esac
+  done
+fi
+refused="$(intents GetMeetingTranscript not-a-meeting)" && fail "GetMeetingTranscript took a malformed id: $refused"
+case "$refused" in *app.nolt.Nolt.Error.Refused*"That isn't a Nolt meeting."*) ;; *) fail "GetMeetingTranscript refused with: $refused" ;; esac
+
 stop_app
-echo "app-assistant: connection tested, title changed by the assistant and undone, refused once off, the chosen script got the recap, the verbs answered; screenshots in $artifacts/e2e-assistant-*.png"
+echo "app-assistant: connection tested, title changed by the assistant and undone, refused once off, the chosen script got the recap, the verbs and the bus searches answered; screenshots in $artifacts/e2e-assistant-*.png"

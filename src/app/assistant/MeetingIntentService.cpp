@@ -2,6 +2,13 @@
 
 #include <algorithm>
 
+#include "core/async/Awaitables.h"
+#include "core/ask/StatementVerifier.h"
+#include "core/speakers/SpeakerRoster.h"
+#include "core/storage/LibraryReader.h"
+#include "core/text/AudioTimeText.h"
+#include "core/text/Whitespace.h"
+
 #include "app/assistant/MeetingRecap.h"
 #include "app/onboarding/DemoMeeting.h"
 #include "app/store/LibraryActivity.h"
@@ -17,9 +24,52 @@ constexpr std::string_view noMeeting =
     "No meeting with that id. It may have been deleted, or it is the demo meeting, which Shortcuts never read.";
 constexpr std::string_view notAMeeting = "That isn't a Nolt meeting.";
 constexpr std::string_view noLongerThere = "That meeting is no longer in the library.";
+constexpr std::string_view noIndex = "Nolt's meeting index is unavailable. Open Nolt and try again.";
 
 MeetingIntentService::Answer refused(std::string_view sentence) {
     return {.refusal = std::string(sentence)};
+}
+
+std::string plural(std::size_t n, std::string_view noun) {
+    return std::to_string(n) + " " + std::string(noun) + (n == 1 ? "" : "s");
+}
+
+std::optional<std::string> trimmedWords(const std::optional<std::string>& query) {
+    if (!query) return std::nullopt;
+    const std::string_view words = Whitespace::trimmed(*query);
+    if (words.empty()) return std::nullopt;
+    return std::string(words);
+}
+
+std::string statementDialog(const std::vector<MeetingIntentService::Statement>& found, std::string_view noun,
+                            const std::optional<std::string>& query, bool confirmedOnly) {
+    const std::optional<std::string> words = trimmedWords(query);
+    const std::string about = words ? " about \"" + *words + "\"" : "";
+    if (found.empty()) return "No " + std::string(confirmedOnly ? "confirmed " : "") + std::string(noun) + "s" + about + ".";
+    const auto unverified = std::ranges::count_if(found, [](const auto& statement) { return !statement.isConfirmed; });
+    std::string text = plural(found.size(), noun) + about;
+    if (unverified > 0) text += ", " + std::to_string(unverified) + " unverified";
+    return text + ".";
+}
+
+// The transcript as plain text: one timed, labelled line per passage, else the stored text.
+std::string transcriptText(const LibraryMeeting& meeting, const std::optional<std::string>& yourName) {
+    const std::vector<LibraryMeeting::Passage> passages = meeting.orderedPassages();
+    if (passages.empty()) {
+        const std::string_view text = Whitespace::trimmed(meeting.transcript);
+        return text.empty() ? meeting.title + " has no transcript yet." : std::string(text);
+    }
+    const SpeakerRoster roster = meeting.speakerRoster(yourName);
+    std::string lines = "# " + meeting.title + "\n";
+    for (const LibraryMeeting::Passage& passage : passages) {
+        const SpeakerRoster::Attribution* attribution = roster.attribution(passage.id);
+        const std::optional<std::string> label = attribution && attribution->isUncertain()
+                                                     ? std::optional<std::string>(SpeakerRoster::uncertainLabel)
+                                                     : roster.distinctName(passage.id);
+        lines += "\n[" + AudioTimeText::clock(meeting.meetingSeconds(passage), true) + "] " +
+                 (label ? *label + ": " : "") + passage.text;
+    }
+    return lines;
 }
 
 }  // namespace
@@ -27,11 +77,14 @@ MeetingIntentService::Answer refused(std::string_view sentence) {
 MeetingIntentService::MeetingIntentService(MainLoop& loop, Services services)
     : services_(std::move(services)), tasks_(loop) {}
 
-MeetingIntentService::Entity MeetingIntentService::entity(const Meeting& meeting) {
+MeetingIntentService::Entity MeetingIntentService::entity(const Meeting& meeting) const {
+    Gist gist = services_.gist ? services_.gist(meeting) : Gist{};
     return {.id = meeting.id.text(),
             .title = meeting.title,
             .date = meeting.startedAt.value_or(meeting.createdAt).iso8601().value_or(""),
-            .link = "nolt://meeting/" + meeting.id.text()};
+            .link = "nolt://meeting/" + meeting.id.text(),
+            .summary = std::move(gist.summary),
+            .attendees = std::move(gist.attendees)};
 }
 
 MeetingIntentService::Answer MeetingIntentService::startNotes(const std::optional<std::string>& title) {
@@ -119,6 +172,110 @@ MeetingIntentService::Answer MeetingIntentService::recentMeetings(int limit) con
     answer.dialog = n == 0 ? "No meetings in your library."
                            : std::to_string(n) + " meeting" + (n == 1 ? "" : "s") + " in your library.";
     return answer;
+}
+
+const Meeting* MeetingIntentService::listed(const UUID& id, const std::set<UUID>& demos) const {
+    const Meeting* meeting = services_.store.meeting(id);
+    return meeting && !DemoMeeting::isDemo(*meeting, demos) ? meeting : nullptr;
+}
+
+std::shared_ptr<LibraryIndexHandle> MeetingIntentService::index() {
+    const LibraryReader reader(services_.store.root(), 3, 0.02, services_.files);
+    if (!index_ || indexRoot_ != services_.store.root()) {
+        index_ = std::make_shared<LibraryIndexHandle>(reader, 0.0, nullptr, std::make_shared<StatementVerifier>());
+        indexRoot_ = services_.store.root();
+    }
+    return index_;
+}
+
+Task<MeetingIntentService::Answer> MeetingIntentService::searchMeetings(std::string query, int limit) {
+    Answer answer;
+    const std::string words(Whitespace::trimmed(query));
+    if (!words.empty()) {
+        services_.store.flushPendingSaves();
+        const LibraryReader reader(services_.store.root(), 3, 0.02, services_.files);
+        // Named, not a temporary of the co_await: GCC 12 frees a temporary lambda twice there.
+        auto search = [handle = index(), reader, words, limit]() -> LibraryIndex::Result<std::vector<LibraryIndex::MeetingHit>> {
+            const auto index = handle->fresh();
+            if (!index) return std::unexpected(index.error());
+            return (*index)->search(words, {.limit = std::clamp(limit, 1, 50),
+                                            .excludedMeetingIDs = (*index)->demoMeetingIDs(),
+                                            .includeAttachmentText = reader.includesMeetingMaterials(),
+                                            .dropStopWords = true,
+                                            .hitsPerMeeting = 3});
+        };
+        const auto found = co_await runOn(services_.workers, std::move(search));
+        if (!found) co_return refused(noIndex);
+        const std::set<UUID> demos = services_.demoMeetingIDs();
+        for (const LibraryIndex::MeetingHit& hit : *found) {
+            if (const Meeting* meeting = listed(hit.meetingID, demos)) answer.meetings.push_back(entity(*meeting));
+        }
+    }
+    const std::size_t n = answer.meetings.size();
+    answer.dialog = n == 0 ? "No meetings for \"" + query + "\"."
+                           : plural(n, "meeting") + " for \"" + query + "\".";
+    co_return answer;
+}
+
+Task<MeetingIntentService::Answer> MeetingIntentService::statements(StatementKind kind, std::optional<std::string> query,
+                                                                    std::optional<Timestamp> since, bool confirmedOnly,
+                                                                    int limit) {
+    services_.store.flushPendingSaves();
+    LibraryIndex::ClaimOptions options{
+        .kind = kind == StatementKind::actionItem ? IndexedClaim::Kind::action : IndexedClaim::Kind::decision,
+        .query = trimmedWords(query),
+        .from = since,
+        .limit = std::clamp(limit, 1, 200)};
+    if (confirmedOnly) {
+        options.states = {VerificationState::confirmed};
+    } else {
+        options.states = {VerificationState::allCases().begin(), VerificationState::allCases().end()};
+    }
+    auto list = [handle = index(), options]() mutable -> LibraryIndex::Result<std::vector<LibraryIndex::Claim>> {
+        const auto index = handle->fresh();
+        if (!index) return std::unexpected(index.error());
+        options.excludedMeetingIDs = (*index)->demoMeetingIDs();
+        return (*index)->claims(options);
+    };
+    const auto found = co_await runOn(services_.workers, std::move(list));
+    if (!found) co_return refused(noIndex);
+    const std::set<UUID> demos = services_.demoMeetingIDs();
+    Answer answer;
+    for (const LibraryIndex::Claim& claim : *found) {
+        const Meeting* meeting = listed(claim.meetingID, demos);
+        if (!meeting) continue;
+        const bool confirmed = claim.state == VerificationState::confirmed;
+        Statement statement{.id = meeting->id.text() + "#" + claim.claimKey,
+                            .text = claim.text,
+                            .kind = claim.kind == IndexedClaim::Kind::action ? "actionItem" : "decision",
+                            .verification = std::string(IndexedClaim::stateText(claim.state)),
+                            .isConfirmed = confirmed,
+                            .meeting = entity(*meeting)};
+        if (confirmed && claim.passageID) {
+            if (claim.passageSeconds) statement.sourceTime = AudioTimeText::clock(*claim.passageSeconds, true);
+            statement.sourcePassage = claim.passageText;
+        }
+        answer.statements.push_back(std::move(statement));
+    }
+    answer.dialog = statementDialog(answer.statements, kind == StatementKind::actionItem ? "action item" : "decision",
+                                    query, confirmedOnly);
+    co_return answer;
+}
+
+Task<MeetingIntentService::Answer> MeetingIntentService::transcript(std::string meetingID) {
+    const std::optional<UUID> id = UUID::parse(meetingID);
+    if (!id) co_return refused(notAMeeting);
+    if (!listed(*id, services_.demoMeetingIDs())) co_return refused(noMeeting);
+    services_.store.flushPendingSaves();
+    const LibraryReader reader(services_.store.root(), 3, 0.02, services_.files);
+    auto read = [reader, id = *id]() -> std::optional<std::string> {
+        const std::optional<LibraryMeeting> stored = reader.meeting(id);
+        if (!stored || LibraryReader::looksLikeDemo(*stored)) return std::nullopt;
+        return transcriptText(*stored, reader.yourName());
+    };
+    std::optional<std::string> text = co_await runOn(services_.workers, std::move(read));
+    if (!text) co_return refused(noMeeting);
+    co_return Answer{.dialog = std::move(*text)};
 }
 
 }  // namespace nolt

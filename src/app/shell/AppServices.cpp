@@ -1,5 +1,7 @@
 #include "app/shell/AppServices.h"
 
+#include "app/shell/SystemSearchIndexer.h"
+
 #include <cstdlib>
 
 #include <algorithm>
@@ -168,7 +170,12 @@ AppServices::AppServices(Platform platform, Options options)
                 .demoMeetingIDs = [this] { return LibraryReader(store_.root(), 3, 0.02, platform_.files).demoMeetingIDs(); },
                 .createMeeting = [this] { return shell_.createDraft(); },
                 .files = platform_.files,
-                .bringToFront = [this] { if (nudges_.bringToFront) nudges_.bringToFront(); }}),
+                .bringToFront = [this] { if (nudges_.bringToFront) nudges_.bringToFront(); },
+                .gist = [](const Meeting& meeting) {
+                    SystemSearchIndexer::Entry entry = SystemSearchIndexer::entry(meeting);
+                    return MeetingIntentService::Gist{std::move(entry.summary), std::move(entry.attendees)};
+                },
+                .workers = workers_}),
       tasks_(platform_.loop) {
     engines_.install(ai_);
     installHooks();

@@ -19,11 +19,30 @@ protected:
                                                  .demoMeetingIDs = [this] { return demos; },
                                                  .createMeeting = [this] { return shell->createDraft(); },
                                                  .files = services.files,
-                                                 .bringToFront = [this] { ++raised; }});
+                                                 .bringToFront = [this] { ++raised; },
+                                                 .gist = {},
+                                                 .workers = services.workers});
     }
     void TearDown() override {
         intents.reset();
         ShellModelFixture::TearDown();
+    }
+
+    static Task<void> into(Task<Answer> operation, Answer& answer) { answer = co_await std::move(operation); }
+    // The answer of an operation that reads the library on the workers.
+    Answer awaited(Task<Answer> operation) {
+        Answer answer;
+        run(into(std::move(operation), answer));
+        return answer;
+    }
+
+    UUID meetingWithNotes(const std::string& title, const std::string& notes) {
+        const UUID id = *shell->createDraft();
+        store->modify(id, [&](Meeting& meeting) {
+            meeting.title = title;
+            meeting.enhancedNotes = notes;
+        }, MeetingStore::SaveTiming::coalesced);
+        return id;
     }
 
     std::set<UUID> demos;
@@ -102,6 +121,54 @@ TEST_F(MeetingIntentServiceTest, AMeetingsNotesAreReadFromItsFileAndOpeningShows
     EXPECT_FALSE(intents->openMeeting(id.text()).refusal);
     EXPECT_EQ(store->selectedID().get(), id);
     EXPECT_EQ(raised, 1);
+}
+
+TEST_F(MeetingIntentServiceTest, SearchFindsTheLatestEditsButNeverTheDemo) {
+    const UUID pricing = meetingWithNotes("Pricing review", "## Decisions\n- Raise the pricing tier.");
+    const UUID demo = meetingWithNotes("Demo pricing", "## Decisions\n- Keep the pricing page.");
+    demos = {demo};
+    // Coalesced saves not yet written: the search writes them first.
+    const Answer found = awaited(intents->searchMeetings(" pricing ", 10));
+    ASSERT_EQ(found.meetings.size(), 1u) << found.dialog;
+    EXPECT_EQ(found.meetings[0].id, pricing.text());
+    EXPECT_EQ(found.dialog, "1 meeting for \" pricing \".");
+    EXPECT_EQ(awaited(intents->searchMeetings("zebra", 10)).dialog, "No meetings for \"zebra\".");
+    EXPECT_EQ(awaited(intents->searchMeetings("  ", 10)).dialog, "No meetings for \"  \".");
+}
+
+TEST_F(MeetingIntentServiceTest, StatementsAreCountedWithTheirVerification) {
+    const UUID id = meetingWithNotes("Pricing review", "## Decisions\n- Raise the pricing tier.\n- Drop the trial.\n\n"
+                                                       "## Action items\n- Mia sends the pricing sheet.");
+    const Answer decisions = awaited(intents->statements(MeetingIntentService::StatementKind::decision, "  ", std::nullopt, false, 50));
+    ASSERT_EQ(decisions.statements.size(), 2u) << decisions.dialog;
+    EXPECT_EQ(decisions.dialog, "2 decisions, 2 unverified.");
+    EXPECT_EQ(decisions.statements[0].meeting.id, id.text());
+    EXPECT_TRUE(decisions.statements[0].id.starts_with(id.text() + "#"));
+    EXPECT_EQ(decisions.statements[0].verification, "unverified");
+    EXPECT_EQ(decisions.statements[0].kind, "decision");
+    EXPECT_FALSE(decisions.statements[0].sourceTime);
+
+    const Answer actions = awaited(intents->statements(MeetingIntentService::StatementKind::actionItem, "pricing", std::nullopt, false, 50));
+    ASSERT_EQ(actions.statements.size(), 1u) << actions.dialog;
+    EXPECT_EQ(actions.dialog, "1 action item about \"pricing\", 1 unverified.");
+    EXPECT_EQ(actions.statements[0].kind, "actionItem");
+
+    const Answer confirmed = awaited(intents->statements(MeetingIntentService::StatementKind::actionItem, std::nullopt, std::nullopt, true, 50));
+    EXPECT_EQ(confirmed.dialog, "No confirmed action items.");
+    const Answer later = awaited(intents->statements(MeetingIntentService::StatementKind::decision, std::nullopt,
+                                                     meeting(id).createdAt + 86400, false, 50));
+    EXPECT_EQ(later.dialog, "No decisions.");
+}
+
+TEST_F(MeetingIntentServiceTest, TranscriptIsTheStoredTextOrSaysThereIsNone) {
+    const UUID id = meetingWithNotes("Launch review", "");
+    EXPECT_EQ(awaited(intents->transcript(id.text())).dialog, "Launch review has no transcript yet.");
+    store->modify(id, [](Meeting& meeting) { meeting.transcriptEdits = "  We ship on Friday.\n"; }, MeetingStore::SaveTiming::coalesced);
+    EXPECT_EQ(awaited(intents->transcript(id.text())).dialog, "We ship on Friday.");
+    EXPECT_EQ(awaited(intents->transcript("nope")).refusal, "That isn't a Nolt meeting.");
+    demos = {id};
+    EXPECT_EQ(awaited(intents->transcript(id.text())).refusal,
+              "No meeting with that id. It may have been deleted, or it is the demo meeting, which Shortcuts never read.");
 }
 
 }  // namespace

@@ -32,6 +32,8 @@ Popup {
             contentHeight: column.implicitHeight
             boundsBehavior: Flickable.StopAtBounds
             ScrollBar.vertical: ScrollBar {}
+            // Troubleshooting opens at the bottom of the sheet: bring it into view.
+            onContentHeightChanged: if (troubleshooting.checked) contentY = Math.max(0, contentHeight - height)
 
             ColumnLayout {
                 id: column
@@ -246,10 +248,28 @@ Popup {
                             font.pixelSize: 11
                             opacity: 0.7
                         }
-                        Button {
-                            text: "Show helper in file manager"
+                        RowLayout {
+                            Layout.fillWidth: true
+                            Button {
+                                text: "Show helper in file manager"
+                                Accessible.name: text
+                                onClicked: sheet.setup.revealHelper()
+                            }
+                            Button {
+                                text: "Rebuild search index"
+                                visible: sheet.setup ? sheet.setup.canRebuild : false
+                                Accessible.name: text
+                                onClicked: sheet.setup.rebuildIndex()
+                            }
+                        }
+                        Label {
+                            Layout.fillWidth: true
+                            visible: text !== ""
+                            text: sheet.setup ? sheet.setup.rebuildState : ""
+                            wrapMode: Text.WordWrap
+                            font.pixelSize: 11
+                            opacity: 0.7
                             Accessible.name: text
-                            onClicked: sheet.setup.revealHelper()
                         }
                     }
                 }

@@ -2,14 +2,21 @@
 
 #include "app/assistant/AssistantRequestService.h"
 #include "app/assistant/AssistantSetupModel.h"
+#include "app/store/LibrarySearchService.h"
 #include "app/store/MeetingStore.h"
 
 namespace nolt {
 
-AssistantSetupFacade::AssistantSetupFacade(AssistantSetupModel& model, AssistantRequestService& requests,
-                                           const MeetingStore& store, std::function<void(const QString&)> reveal,
-                                           QObject* parent)
-    : QObject(parent), model_(model), requests_(requests), store_(store), reveal_(std::move(reveal)) {
+AssistantSetupFacade::AssistantSetupFacade(MainLoop& loop, AssistantSetupModel& model, AssistantRequestService& requests,
+                                           const MeetingStore& store, LibrarySearchService* search,
+                                           std::function<void(const QString&)> reveal, QObject* parent)
+    : QObject(parent),
+      model_(model),
+      requests_(requests),
+      store_(store),
+      search_(search),
+      reveal_(std::move(reveal)),
+      tasks_(loop) {
     auto notify = [this] { emit changed(); };
     subscriptions_ += model_.client().observe(notify);
     subscriptions_ += model_.detections().observe(notify);
@@ -104,12 +111,33 @@ QString AssistantSetupFacade::editCaption() const { return QString::fromStdStrin
 QString AssistantSetupFacade::written() const { return QString::fromStdString(model_.written().get()); }
 void AssistantSetupFacade::writeConfiguration() { model_.writeConfiguration(); }
 
-void AssistantSetupFacade::opened() { model_.open(); }
+void AssistantSetupFacade::opened() {
+    rebuildState_.clear();
+    model_.open();
+}
 void AssistantSetupFacade::copy() { model_.copy(); }
 void AssistantSetupFacade::runTest() { model_.runTest(); }
 
 void AssistantSetupFacade::revealHelper() {
     if (reveal_) reveal_(helperPath());
+}
+
+void AssistantSetupFacade::rebuildIndex() {
+    if (!search_) return;
+    rebuildState_ = QStringLiteral("Rebuilding…");
+    emit changed();
+    tasks_.spawn(rebuilding());
+}
+
+Task<void> AssistantSetupFacade::rebuilding() {
+    const LibrarySearchService::SyncResult result = co_await search_->rebuild();
+    if (result) {
+        const int added = result->added;
+        rebuildState_ = QStringLiteral("Indexed %1 meeting%2.").arg(added).arg(added == 1 ? "" : "s");
+    } else {
+        rebuildState_ = QStringLiteral("Could not rebuild: ") + QString::fromStdString(result.error().message());
+    }
+    emit changed();
 }
 
 }  // namespace nolt

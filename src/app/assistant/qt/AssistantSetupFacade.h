@@ -12,11 +12,15 @@
 #include <functional>
 
 #include "app/base/Subscriptions.h"
+#include "core/async/Task.h"
+#include "core/async/TaskScope.h"
 
 namespace nolt {
 
 class AssistantRequestService;
 class AssistantSetupModel;
+class LibrarySearchService;
+class MainLoop;
 class MeetingStore;
 
 class AssistantSetupFacade : public QObject {
@@ -42,10 +46,14 @@ class AssistantSetupFacade : public QObject {
     Q_PROPERTY(QString writeTitle READ writeTitle NOTIFY changed)
     Q_PROPERTY(QString editCaption READ editCaption NOTIFY changed)
     Q_PROPERTY(QString written READ written NOTIFY changed)
+    Q_PROPERTY(bool canRebuild READ canRebuild CONSTANT)
+    Q_PROPERTY(QString rebuildState READ rebuildState NOTIFY changed)
 
 public:
-    // `reveal` shows a file in the file manager.
-    AssistantSetupFacade(AssistantSetupModel& model, AssistantRequestService& requests, const MeetingStore& store,
+    // `reveal` shows a file in the file manager; `search` keeps the library's index the helper
+    // reads (none: nothing to rebuild).
+    AssistantSetupFacade(MainLoop& loop, AssistantSetupModel& model, AssistantRequestService& requests,
+                         const MeetingStore& store, LibrarySearchService* search,
                          std::function<void(const QString&)> reveal, QObject* parent = nullptr);
 
     QString headerText() const;
@@ -66,6 +74,9 @@ public:
     QString writeTitle() const;
     QString editCaption() const;
     QString written() const;
+    bool canRebuild() const { return search_ != nullptr; }
+    // Empty, "Rebuilding…", then how it went.
+    QString rebuildState() const { return rebuildState_; }
 
     // The sheet was opened.
     Q_INVOKABLE void opened();
@@ -73,6 +84,8 @@ public:
     Q_INVOKABLE void runTest();
     Q_INVOKABLE void revealHelper();
     Q_INVOKABLE void writeConfiguration();
+    // Rebuilds the whole search index on its worker; returns at once.
+    Q_INVOKABLE void rebuildIndex();
 
 signals:
     void changed();
@@ -81,8 +94,13 @@ private:
     AssistantSetupModel& model_;
     AssistantRequestService& requests_;
     const MeetingStore& store_;
+    Task<void> rebuilding();
+
+    LibrarySearchService* search_;
     std::function<void(const QString&)> reveal_;
+    QString rebuildState_;
     Subscriptions subscriptions_;
+    TaskScope tasks_;
 };
 
 }  // namespace nolt

@@ -1,9 +1,13 @@
 // Nolt's actions on the session bus: the interface "app.nolt.Nolt.Intents" on
 // "/app/nolt/Nolt/Intents", whose methods answer with one sentence for the person and the meetings
-// concerned (each an a{sv} of "id", "title", "date" and "link"), or fail with the error
-// "app.nolt.Nolt.Error.Refused" and the refusal's sentence. Only this user's programs are obeyed.
+// concerned (each an a{sv} of "id", "title", "date", "link", "summary" and "attendees") or the
+// statements found (each an a{sv} of "id", "text", "kind", "verification", "isConfirmed",
+// "meeting" and, when confirmed, "sourceTime" and "sourcePassage"), or fail with the error
+// "app.nolt.Nolt.Error.Refused" and the refusal's sentence. Searches, statements and transcripts
+// are answered later, once the library has been read on a worker, so the window never waits for
+// them. Only this user's programs are obeyed.
 //
-// Main thread; the service must outlive the object.
+// Main thread; the loop and the service must outlive the object.
 #pragma once
 
 #include <QDBusContext>
@@ -13,6 +17,7 @@
 #include <QVariantMap>
 
 #include "app/assistant/MeetingIntentService.h"
+#include "core/async/TaskScope.h"
 
 
 namespace nolt {
@@ -27,7 +32,7 @@ public:
     static constexpr const char* interfaceName = "app.nolt.Nolt.Intents";
     static constexpr const char* refusedError = "app.nolt.Nolt.Error.Refused";
 
-    explicit MeetingIntentsBus(MeetingIntentService& service, QObject* parent = nullptr);
+    MeetingIntentsBus(MainLoop& loop, MeetingIntentService& service, QObject* parent = nullptr);
     // Exports the object on the session bus; false without one.
     bool publish();
 
@@ -38,12 +43,27 @@ public slots:
     // The notes as Markdown.
     Q_SCRIPTABLE QString GetMeetingNotes(const QString& meetingID);
     Q_SCRIPTABLE QString OpenMeeting(const QString& meetingID, QList<QVariantMap>& meetings);
+    Q_SCRIPTABLE QString SearchMeetings(const QString& query, int limit, QList<QVariantMap>& meetings);
+    // `since`: empty, a date ("2026-12-01", from midnight UTC) or an RFC 3339 date and time.
+    Q_SCRIPTABLE QString FindDecisions(const QString& query, const QString& since, bool confirmedOnly, int limit,
+                                       QList<QVariantMap>& statements);
+    Q_SCRIPTABLE QString FindActionItems(const QString& query, const QString& since, bool confirmedOnly, int limit,
+                                         QList<QVariantMap>& statements);
+    // The transcript as plain text.
+    Q_SCRIPTABLE QString GetMeetingTranscript(const QString& meetingID);
 
 private:
+    enum class Carries { text, meetings, statements };
+    // Answers the call once `operation` has its answer.
+    void answerLater(Task<MeetingIntentService::Answer> operation, Carries carries);
+    QString findStatements(MeetingIntentService::StatementKind kind, const QString& query, const QString& since,
+                           bool confirmedOnly, int limit);
+
     // The answer's sentence, with its meetings in `meetings`; a refusal as the error reply.
     QString answered(const MeetingIntentService::Answer& answer, QList<QVariantMap>* meetings);
 
     MeetingIntentService& service_;
+    TaskScope tasks_;
 };
 
 }  // namespace nolt

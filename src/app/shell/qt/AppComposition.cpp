@@ -368,7 +368,7 @@ std::unique_ptr<AppComposition> AppComposition::build(Platform platform, const L
         parts.services ? &parts.services->model() : nullptr);
     parts.startShellServices();
     if (parts.services) {
-        parts.intents = std::make_unique<MeetingIntentsBus>(parts.services->intents());
+        parts.intents = std::make_unique<MeetingIntentsBus>(parts.platform.loop, parts.services->intents());
         parts.intents->publish();
     }
 

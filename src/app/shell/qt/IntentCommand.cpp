@@ -29,11 +29,41 @@ void printMeetings(const QVariant& value) {
     } else {
         meetings = value.value<QList<QVariantMap>>();
     }
-    for (const QVariantMap& meeting : meetings) {
-        std::printf("%s\t%s\t%s\n", meeting.value(QStringLiteral("title")).toString().toUtf8().constData(),
-                    meeting.value(QStringLiteral("date")).toString().toUtf8().constData(),
-                    meeting.value(QStringLiteral("link")).toString().toUtf8().constData());
+    for (const QVariantMap& item : meetings) {
+        if (item.contains(QStringLiteral("text"))) {
+            // A statement: its text, its verification and its meeting's link.
+            const QVariant meeting = item.value(QStringLiteral("meeting"));
+            const QVariantMap of = meeting.canConvert<QDBusArgument>() ? qdbus_cast<QVariantMap>(meeting) : meeting.toMap();
+            std::printf("%s\t%s\t%s\n", item.value(QStringLiteral("text")).toString().toUtf8().constData(),
+                        item.value(QStringLiteral("verification")).toString().toUtf8().constData(),
+                        of.value(QStringLiteral("link")).toString().toUtf8().constData());
+            continue;
+        }
+        std::printf("%s\t%s\t%s\n", item.value(QStringLiteral("title")).toString().toUtf8().constData(),
+                    item.value(QStringLiteral("date")).toString().toUtf8().constData(),
+                    item.value(QStringLiteral("link")).toString().toUtf8().constData());
     }
+}
+
+// "--since DATE", "--confirmed" and "--limit N" after the words of find-decisions and find-action-items.
+QVariantList statementArguments(int argc, char** argv) {
+    QString words;
+    QString since;
+    bool confirmed = false;
+    int limit = 50;
+    for (int i = 2; i < argc; ++i) {
+        const std::string_view word = argv[i];
+        if (word == "--since" && i + 1 < argc) {
+            since = QString::fromLocal8Bit(argv[++i]);
+        } else if (word == "--limit" && i + 1 < argc) {
+            limit = QString::fromLocal8Bit(argv[++i]).toInt();
+        } else if (word == "--confirmed") {
+            confirmed = true;
+        } else {
+            words += (words.isEmpty() ? "" : " ") + QString::fromLocal8Bit(argv[i]);
+        }
+    }
+    return {words, since, confirmed, limit};
 }
 
 }  // namespace
@@ -42,7 +72,8 @@ bool isVerb(int argc, char** argv) {
     if (argc < 2) return false;
     const std::string_view verb = argv[1];
     return verb == "start-notes" || verb == "stop-notes" || verb == "recent-meetings" || verb == "meeting-notes" ||
-           verb == "open-meeting";
+           verb == "open-meeting" || verb == "search-meetings" || verb == "find-decisions" ||
+           verb == "find-action-items" || verb == "meeting-transcript";
 }
 
 int run(int argc, char** argv) {
@@ -63,6 +94,15 @@ int run(int argc, char** argv) {
     } else if (verb == "open-meeting") {
         method = QStringLiteral("OpenMeeting");
         arguments << argument;
+    } else if (verb == "meeting-transcript") {
+        method = QStringLiteral("GetMeetingTranscript");
+        arguments << argument;
+    } else if (verb == "search-meetings") {
+        method = QStringLiteral("SearchMeetings");
+        arguments << argument << (argc > 3 ? QString::fromLocal8Bit(argv[3]).toInt() : 10);
+    } else if (verb == "find-decisions" || verb == "find-action-items") {
+        method = verb == "find-decisions" ? QStringLiteral("FindDecisions") : QStringLiteral("FindActionItems");
+        arguments = statementArguments(argc, argv);
     } else {
         method = QStringLiteral("GetRecentMeetings");
         arguments << (argument.isEmpty() ? 10 : argument.toInt());
@@ -73,7 +113,8 @@ int run(int argc, char** argv) {
     call.setArguments(arguments);
     const QDBusMessage reply = QDBusConnection::sessionBus().call(call, QDBus::Block, answerTimeoutMilliseconds);
     if (reply.type() == QDBusMessage::ErrorMessage) {
-        const bool refused = reply.errorName() == QLatin1String(MeetingIntentsBus::refusedError);
+        const bool refused = reply.errorName() == QLatin1String(MeetingIntentsBus::refusedError) ||
+                             reply.errorName() == QLatin1String("org.freedesktop.DBus.Error.InvalidArgs");
         const QString sentence =
             refused ? reply.errorMessage() : QString::fromUtf8(MeetingIntentService::notReady.data(),
                                                               static_cast<qsizetype>(MeetingIntentService::notReady.size()));

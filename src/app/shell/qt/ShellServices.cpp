@@ -208,7 +208,7 @@ ShellServices::ShellServices(Needs needs) : needs_(std::move(needs)) {
             .home = homeFolder(),
             .copyText = needs_.copyText});
         assistantSetupFace_ = std::make_unique<AssistantSetupFacade>(
-            *assistantSetup_, *needs_.assistantRequests, *needs_.store,
+            needs_.loop, *assistantSetup_, *needs_.assistantRequests, *needs_.store, needs_.search,
             [this](const QString& path) { needs_.desktop.reveal(path.toStdString()); });
         if (needs_.notesReadyHook) {
             notesReadyHookFace_ = std::make_unique<NotesReadyHookFacade>(
