@@ -4,13 +4,19 @@
 // and each time right after another connection changed one meeting. Every query first brings
 // the index in step with the meeting files, as the ask window's searches do. The index work of
 // an instant answer (two statement lists of 400, 80 passage lookups and the mention search)
-// runs side by side with the defining SQL on the same file.
+// runs side by side with the defining SQL on the same file. The ask window's model publishes
+// an instant answer from the last keystroke (its typing delay passed on virtual time) alongside
+// the engine's own instant answer, both after the same invalidation; the target is a p95 within
+// 1.15 times the engine's. The library index's synchronisation with nothing to do is measured
+// on its own.
 //
 // The library is generated into /tmp/nolt-bench-ask (NOLT_ASK_BENCH_DIR overrides it) and kept
 // there with its index for the next run; a folder made by another version of the generator is
 // made again.
 
 #include "support/LiteralIndexQueries.h"
+#include "support/app/StoreServices.h"
+#include "app/ask/LibraryAskModel.h"
 #include "core/ask/AskQuery.h"
 #include "core/ask/LibraryAsk.h"
 #include "core/ask/StatementVerifier.h"
@@ -29,6 +35,7 @@
 #include <memory>
 #include <optional>
 #include <random>
+#include <unistd.h>
 #include <string>
 #include <vector>
 
@@ -131,7 +138,7 @@ struct Library {
     // What the readers read through; before the engine, which holds them.
     PosixFileSystem files;
     std::filesystem::path root = libraryFolder();
-    std::unique_ptr<LibraryAsk> engine;
+    std::shared_ptr<LibraryAsk> engine;
 
     Library() {
         const std::filesystem::path stamp = root / "fixture-version";
@@ -150,7 +157,7 @@ struct Library {
         }
         auto handle = std::make_shared<LibraryIndexHandle>(LibraryReader(root, 3, 0.02, files), 1.0, nullptr,
                                                            std::make_shared<StatementVerifier>());
-        engine = std::make_unique<LibraryAsk>(LibraryReader(root, StorageDefaults::LibraryReader::retries,
+        engine = std::make_shared<LibraryAsk>(LibraryReader(root, StorageDefaults::LibraryReader::retries,
                                                             StorageDefaults::LibraryReader::retryDelay, files),
                                               std::move(handle));
         // The first query opens the index and fills it when it is new; it is not measured.
@@ -167,13 +174,14 @@ const char* question(std::int64_t words) {
     return words == 2 ? "pricing launch" : "what did we decide about pricing launch budget hiring timeline";
 }
 
-void percentiles(benchmark::State& state, std::vector<double> milliseconds) {
+double percentile(std::vector<double> milliseconds, double share) {
     std::ranges::sort(milliseconds);
-    const auto at = [&](double share) {
-        return milliseconds[std::min(milliseconds.size() - 1, static_cast<std::size_t>(share * milliseconds.size()))];
-    };
-    state.counters["p50_ms"] = at(0.50);
-    state.counters["p95_ms"] = at(0.95);
+    return milliseconds[std::min(milliseconds.size() - 1, static_cast<std::size_t>(share * milliseconds.size()))];
+}
+
+void percentiles(benchmark::State& state, const std::vector<double>& milliseconds) {
+    state.counters["p50_ms"] = percentile(milliseconds, 0.50);
+    state.counters["p95_ms"] = percentile(milliseconds, 0.95);
 }
 
 // Another program's index on the same file. Before each run that measures the first query after
@@ -232,7 +240,7 @@ void measure(benchmark::State& state, bool afterWrite, Query&& query) {
         benchmark::DoNotOptimize(query(engine));
         times.push_back(std::chrono::duration<double, std::milli>(SteadyClock::now() - start).count());
     }
-    percentiles(state, std::move(times));
+    percentiles(state, times);
 }
 
 void BM_InstantAnswer(benchmark::State& state) {
@@ -292,6 +300,86 @@ void BM_InstantIndexWork(benchmark::State& state) {
     state.SetLabel(fmt::format("{}{}", literalSQL ? "literal" : "index", state.range(2) == 1 ? " after a write" : ""));
 }
 
+// The last keystroke in the ask window to its published instant answer, the typing delay passed
+// at once on virtual time, and, alternating with it, the engine's instant answer called
+// directly; both bring the index in step first. The window's store is an empty library's: the
+// model asks the shared engine over the generated one.
+void BM_PublishedInstantAnswer(benchmark::State& state) {
+    Library& shared = library();
+    const std::filesystem::path empty =
+        std::filesystem::temp_directory_path() / fmt::format("nolt-bench-ask-store-{}", ::getpid());
+    std::filesystem::create_directories(empty);
+    {
+        test::StoreServices services(empty / "Trash", test::StoreServices::Files::plain);
+        std::unique_ptr<MeetingStore> store = services.open(empty / "library");
+        if (!store) {
+            state.SkipWithError("the window's store did not load");
+            return;
+        }
+        Published<std::optional<PassageFocus>> focus;
+        LibraryAskModel model(LibraryAskModel::Services{
+            .loop = services.loop,
+            .workers = services.workers,
+            .store = *store,
+            .files = services.files,
+            .passageFocus = focus,
+            .write = nullptr,
+            .hasSavedAudio = nullptr,
+            .play = nullptr,
+            .playingPassage = nullptr,
+            .engine = shared.engine});
+        const std::string asked = question(state.range(0));
+        std::vector<double> published;
+        std::vector<double> direct;
+        bool spaced = false;
+        for (auto _ : state) {
+            SteadyClock::time_point start = SteadyClock::now();
+            // The same question each time, a trailing space on and off, so that every edit counts.
+            model.editQuestion(asked + ((spaced = !spaced) ? " " : ""));
+            services.loop.advance(LibraryAskModel::typingDelay);
+            const bool done = services.loop.runUntil([&] { return !model.searching.get(); }, 30);
+            published.push_back(std::chrono::duration<double, std::milli>(SteadyClock::now() - start).count());
+            if (!done || !model.instant.get()) {
+                state.SkipWithError("no instant answer was published");
+                break;
+            }
+            start = SteadyClock::now();
+            shared.engine->invalidate();
+            benchmark::DoNotOptimize(shared.engine->instant(asked, {}, LibraryAsk::InstantLimits()));
+            direct.push_back(std::chrono::duration<double, std::milli>(SteadyClock::now() - start).count());
+        }
+        if (!published.empty() && published.size() == direct.size()) {
+            percentiles(state, published);
+            state.counters["direct_p95_ms"] = percentile(direct, 0.95);
+            state.counters["p95_ratio"] = percentile(published, 0.95) / percentile(direct, 0.95);
+        }
+    }
+    std::filesystem::remove_all(empty);
+}
+
+// The library index brought in step when no meeting file changed since the last time, as each
+// instant search does first.
+void BM_SyncWithNothingToDo(benchmark::State& state) {
+    Library& shared = library();
+    auto index = LibraryIndex::open(LibraryReader(shared.root, 0, 0, shared.files), shared.root / "local" / "index.sqlite",
+                                    false, std::make_shared<StatementVerifier>());
+    if (!index || !(*index)->sync()) {
+        state.SkipWithError("cannot open the index");
+        return;
+    }
+    std::vector<double> times;
+    for (auto _ : state) {
+        const SteadyClock::time_point start = SteadyClock::now();
+        const auto report = (*index)->sync();
+        times.push_back(std::chrono::duration<double, std::milli>(SteadyClock::now() - start).count());
+        if (!report || report->changed()) {
+            state.SkipWithError("the sync found work to do");
+            break;
+        }
+    }
+    percentiles(state, times);
+}
+
 // question words, [literal SQL,] after a write
 void questions(benchmark::internal::Benchmark* benchmark) {
     for (const int words : {2, 5}) {
@@ -312,3 +400,5 @@ void questionsAndPaths(benchmark::internal::Benchmark* benchmark) {
 BENCHMARK(BM_InstantIndexWork)->Apply(questionsAndPaths)->Iterations(20)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_InstantAnswer)->Apply(questions)->Iterations(40)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_SourceGathering)->Apply(questions)->Iterations(40)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_PublishedInstantAnswer)->Arg(2)->Arg(5)->Iterations(40)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_SyncWithNothingToDo)->Iterations(40)->Unit(benchmark::kMillisecond)->UseRealTime();

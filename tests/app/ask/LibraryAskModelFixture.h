@@ -37,6 +37,11 @@ protected:
     // A search still on the store's one worker reads the library's files: let it end first.
     void TearDown() override {
         ask.reset();
+        drainWorkers();
+    }
+    // Waits until what the store's one worker was given (a search, the index kept in step in
+    // "local") has ended.
+    void drainWorkers() {
         std::atomic<bool> drained = false;
         services.workers.submit([&drained] { drained = true; });
         while (!drained) std::this_thread::sleep_for(std::chrono::milliseconds(1));

@@ -268,6 +268,8 @@ TEST_F(LibraryAskModelTest, PinsAreSavedAndAFailedSaveIsShown) {
     ASSERT_EQ(ask->preferences.get().savedQuestions.size(), 1u);
     EXPECT_EQ(ask->preferences.get().savedQuestions[0].text, "When is the launch?");
 
+    // The store's worker writes the library index into "local": not while it is taken away.
+    drainWorkers();
     std::filesystem::remove_all(root / "local");
     std::ofstream(root / "local") << "not a folder";
     ask->unpin(ask->preferences.get().savedQuestions[0].id);

@@ -1,13 +1,18 @@
 // The written library answer through the app's real AI client and Ollama client, over the real
 // HTTP transport, against a loopback server answering as OpenAI's chat API and as Ollama's:
 // cited answers, an uncited one, a refusal, a rate limit and a dropped connection, each with
-// what is booked as usage.
+// what is booked as usage; and once through the built-in writer, the real nolt-llm with the
+// generated tiny chat model.
 #include <algorithm>
+#include <chrono>
+#include <stdexcept>
 
 #include "app/ai/AIClient.h"
 #include "app/ask/LibraryAskModelFixture.h"
 #include "app/pipeline/AIClientService.h"
+#include "app/writers/EmbeddedLlamaRuntime.h"
 #include "app/writers/OllamaClient.h"
+#include "app/writers/WriterFixture.h"
 #include "platform/http/CurlHTTPTransport.h"
 #include "support/http/HTTPReplies.h"
 #include "support/http/LoopbackHTTPServer.h"
@@ -31,7 +36,12 @@ protected:
         std::optional<std::expected<LibraryAskAnswer, std::string>> result;
         TaskScope scope(loop);
         scope.spawn(storeResult(WrittenLibraryAnswer::write(*model, sevenSources(), choice), result));
-        settle([&] { return result.has_value(); });
+        // Virtual time moves with real time, so that the helper's short waits pass as they would.
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(5);
+        while (!loop.runUntil([&] { return result.has_value(); }, 0.02)) {
+            if (std::chrono::steady_clock::now() > deadline) throw std::runtime_error("no answer in time");
+            loop.advance(0.02);
+        }
         return *result;
     }
     // Seven sources, the odd ones from the launch meeting and the even ones from the pricing
@@ -135,6 +145,43 @@ TEST_F(WrittenLibraryAnswerWritersTest, EachWriterAnswersAsItsAPIDoesAndOnlyARep
                                        [](const RecordedHTTPRequest& r) { return r.path == "/v1/chat/completions"; });
     ASSERT_NE(toOpenAI, requests.end());
     EXPECT_EQ(toOpenAI->header("Authorization"), "Bearer sk-loopback");
+}
+
+// A suite of its own: loading the model in the sanitized helper takes half a minute and more.
+class WrittenLibraryAnswerBuiltInTest : public WrittenLibraryAnswerWritersTest {};
+
+TEST_F(WrittenLibraryAnswerBuiltInTest, TheBuiltInWriterAnswersThroughNoltLLM) {
+    const std::filesystem::path models = scratch / "models";
+    std::filesystem::create_directories(models);
+    std::filesystem::create_symlink(testModel("chat"), models / "chat.gguf");
+    EmbeddedLlamaRuntime::Options options;
+    options.helper = helperProgram();
+    options.modelsRoot = models;
+    // A small context keeps the tiny model's generation short.
+    options.contextTokens = 1024;
+    options.writers = {{.id = "tiny",
+                        .displayName = "Tiny Writer",
+                        .fileName = "chat.gguf",
+                        .sizeBytes = static_cast<int64_t>(std::filesystem::file_size(testModel("chat"))),
+                        .residentGB = std::nullopt}};
+    options.captureActive = [] { return false; };
+    options.memory = [] { return EmbeddedLlamaRuntime::Memory{int64_t{8} << 30, int64_t{16} << 30}; };
+    EmbeddedLlamaRuntime builtIn(loop, services.files, std::move(options), services.log);
+    client.localWriting = [&builtIn](std::string instructions, std::string user, ModelChoice choice) {
+        return builtIn.complete(std::move(instructions), std::move(user), std::move(choice.model));
+    };
+
+    const std::expected<LibraryAskAnswer, std::string> answer = write(ModelChoice(AIProvider::embeddedLlama, "tiny"));
+
+    ASSERT_TRUE(answer) << answer.error();
+    // The tiny model's words are noise; what counts is that they came back parsed and booked.
+    EXPECT_FALSE(answer->segments.empty());
+    ASSERT_EQ(usageRecords(), 1u);
+    const AIUsageRecord& booked =
+        meeting(launch).aiUsage.empty() ? meeting(pricing).aiUsage.front() : meeting(launch).aiUsage.front();
+    EXPECT_EQ(booked.provider, AIProvider(AIProvider::embeddedLlama).id());
+    EXPECT_EQ(booked.model, "tiny");
+    EXPECT_TRUE(server.requests().empty()) << "nothing left this computer";
 }
 
 }  // namespace
