@@ -29,7 +29,7 @@
 #include "app/base/PromptCenter.h"
 #include "app/calendar/MeetingBriefActions.h"
 #include "app/calendar/MeetingNudges.h"
-#include "app/live/NoLiveSpeakerGuesses.h"
+#include "app/live/LiveSpeakerController.h"
 #include "app/live/LiveTranscriptController.h"
 #include "app/pipeline/AIClientService.h"
 #include "app/pipeline/AppModel.h"
@@ -99,6 +99,7 @@ public:
     LocalAIEngines& engines() { return engines_; }
     SavedAudioPlayback& playback() { return playback_; }
     LiveTranscriptController& liveTranscript() { return liveTranscript_; }
+    LiveSpeakerController& liveSpeakers() { return liveSpeakers_; }
     MeetingBriefActions& links() { return links_; }
     MeetingNudges& nudges() { return nudges_; }
     SpeechModelPreparation& speechModels() { return speechModels_; }
@@ -149,7 +150,7 @@ private:
     PassageIssues passageIssues_;
     ImportCenter imports_;
     LiveTranscriptController liveTranscript_;
-    NoLiveSpeakerGuesses noLiveSpeakers_;
+    LiveSpeakerController liveSpeakers_;
     LiveRecording live_;
     AppModel model_;
     MeetingQuestions questions_;

@@ -123,6 +123,7 @@ WindowParts::WindowParts(AppServices& services, Platform platform)
         windowHooks(*parts_, services.imports()));
     detail.onboarding = &library_->onboarding;
     detail.liveTranscript = &services.liveTranscript();
+    detail.liveSpeakers = &services.liveSpeakers();
     facades_ = std::make_unique<DetailFacades>(detail, files, Locales::current());
 }
 
