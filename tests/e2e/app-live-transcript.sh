@@ -6,7 +6,9 @@
 # While espeak-ng speaks into the call output, the panel shows PocketSphinx's words as the call's
 # passages; "Pin this moment" keeps a moment marker on the meeting; the options menu's "Turn off
 # live transcript" says so in the status line, and "Turn on live transcript" brings it back to
-# "Live". After "Stop recording" the meeting's file holds no live row: its transcript is the one
+# "Live". "Live speaker guesses" asks first; after "Enable guesses", two espeak-ng voices (f2
+# and m3) taking turns in the call get "Probable Speaker 1" as the first one's label.
+# After "Stop recording" the meeting's file holds no live row: its transcript is the one
 # made from the recording. A screenshot of the panel goes to the artifacts.
 #   app-live-transcript.sh <nolt program> <artifacts folder>
 # Runs itself again in a private desktop session (desktop-session.sh).
@@ -98,6 +100,31 @@ press "Live transcript options"
 press "Turn on live transcript" --role "menu item"
 wait_for_names "Live transcript status: Live"
 took "the live transcript went off and on"
+
+press "Live speaker guesses"
+wait_for_names "Not now" "Enable guesses"
+press "Enable guesses"
+wait_for_names "≤4 voices · beta"
+took "live speaker guesses were enabled"
+# Two voices take turns in the call, each line ending in a pause that ends its passage.
+for voice in f2 m3; do
+  espeak-ng -v "en-us+$voice" -s 140 -w "$XDG_RUNTIME_DIR/turn-$voice.wav" \
+    "Good morning everyone, thanks for joining the planning meeting about the new release today." ||
+    fail "espeak-ng failed"
+done
+(for _ in 1 2; do
+  for voice in f2 m3; do
+    paplay --latency-msec=50 --device=speakers "$XDG_RUNTIME_DIR/turn-$voice.wav" || exit 1
+    sleep 1.5
+  done
+done) &
+speaker=$!
+# The sanitized debug build clusters slower than the voices speak and pauses the guesses as
+# falling behind after a while; the first voice is labelled before that.
+window_wait=120 wait_for_names "Probable Speaker 1"
+wait "$speaker" || fail "speaking into the call output failed"
+screenshot e2e-live-speaker-guesses.png
+took "a voice was labelled"
 
 press "Stop recording"
 wait_for_log '"event":"recording.stop"'

@@ -21,6 +21,7 @@
 #include "app/detail/PassageRepairSheet.h"
 #include "app/guards/MeetingConsentActions.h"
 #include "app/library/MainWindowState.h"
+#include "app/live/LiveSpeakerController.h"
 #include "app/live/LiveTranscriptController.h"
 #include "app/pipeline/AppModel.h"
 #include "app/review/ClaimReviewSheet.h"
@@ -84,6 +85,7 @@ struct MeetingDetailServices {
     // The live transcript of the meeting being recorded; none: the pane never shows it (the
     // views' tests).
     LiveTranscriptController* liveTranscript = nullptr;
+    LiveSpeakerController* liveSpeakers = nullptr;
 };
 
 }  // namespace nolt

@@ -110,7 +110,10 @@ public:
     const Published<State>& state() const { return published_; }
     LiveTranscriptPhase phase(const AudioArtifact::Source& source) const;
     // The newest rows, at most LiveTranscriptRows::kShownRows.
-    std::vector<LiveTranscriptRow> rows() const;
+    std::vector<LiveTranscriptRow> rows() const override;
+    Subscription observeRows(std::function<void()> onChange) const override {
+        return published_.observe(std::move(onChange));
+    }
     LiveTranscriptStatusLine statusLine() const;
     LiveTranscriptPhase summaryPhase() const;
     // Counts of the source's current handoff, for tests and benchmarks.

@@ -7,12 +7,16 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "app/base/Subscription.h"
 #include "app/live/LiveAudioReceiver.h"
+#include "app/live/LiveTranscriptRow.h"
 #include "core/async/Task.h"
 #include "core/base/Timestamp.h"
 #include "core/model/MeetingCaptureMode.h"
@@ -39,6 +43,9 @@ public:
     virtual void setEnabled(bool enabled) = 0;
     // Finishes the session numbered `session`; nothing when another one runs or none does.
     virtual Task<void> stop(std::int64_t session) = 0;
+    // The newest rows, which live speaker guesses label; `onChange` hears each change of them.
+    virtual std::vector<LiveTranscriptRow> rows() const = 0;
+    [[nodiscard]] virtual Subscription observeRows(std::function<void()> onChange) const = 0;
 };
 
 }  // namespace nolt

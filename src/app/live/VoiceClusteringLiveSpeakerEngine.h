@@ -1,6 +1,6 @@
 // The live speaker engine of this system, which needs no model: it runs Nolt's own voice
 // clustering (VoiceClusteringEngine) over a rolling window of the latest audio each time
-// another second has come, and settles the 0.08 s frames that lie a couple of seconds behind
+// two more seconds have come, and settles the 0.08 s frames that lie a couple of seconds behind
 // the newest audio, so that a voice has been heard long enough to be told apart. The window's
 // voices are matched to the four slots by the frames already settled inside it, so one voice
 // keeps its slot from window to window; a voice never heard before takes a free slot, and a
@@ -25,7 +25,7 @@ class VoiceClusteringLiveSpeakerEngine final : public LiveSpeakerEngine {
 public:
     static constexpr std::int64_t kFrameSamples = 1280;  // 0.08 s
     static constexpr std::int64_t kWindowSamples = 16000 * 12;
-    static constexpr std::int64_t kStepSamples = 16000;
+    static constexpr std::int64_t kStepSamples = 16000 * 2;
     static constexpr std::int64_t kLagSamples = 16000 * 2;
 
     std::expected<void, std::string> prepare(bool allowDownload) override;

@@ -1,5 +1,7 @@
 #include "app/shell/AppServices.h"
 
+#include "app/live/ThermalZones.h"
+#include "app/live/VoiceClusteringLiveSpeakerEngine.h"
 #include "app/shell/SystemSearchIndexer.h"
 
 #include <cstdlib>
@@ -95,7 +97,14 @@ AppServices::AppServices(Platform platform, Options options)
                        .defaults = platform_.defaults,
                        .makeEngine = platform_.devices.liveEngines,
                        .configuration = {}}),
-      live_({.loop = platform_.loop, .store = store_, .transcript = liveTranscript_, .speakers = noLiveSpeakers_}),
+      liveSpeakers_({.loop = platform_.loop,
+                     .defaults = platform_.defaults,
+                     .makeEngine = [] { return std::make_unique<VoiceClusteringLiveSpeakerEngine>(); },
+                     .thermalIsHigh = [&files = platform_.files] {
+                         return ThermalZones::anyAtPassiveTrip(files, ThermalZones::kSystemRoot);
+                     },
+                     .configuration = {}}),
+      live_({.loop = platform_.loop, .store = store_, .transcript = liveTranscript_, .speakers = liveSpeakers_}),
       model_(modelServices()),
       retention_({.loop = platform_.loop,
                   .workers = workers_,

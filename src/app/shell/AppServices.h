@@ -35,7 +35,7 @@
 #include "app/cost/MonthlyBudget.h"
 #include "app/calendar/MeetingNudges.h"
 #include "app/guards/ConsentPreferencesStore.h"
-#include "app/live/NoLiveSpeakerGuesses.h"
+#include "app/live/LiveSpeakerController.h"
 #include "app/live/LiveTranscriptController.h"
 #include "app/pipeline/AIClientService.h"
 #include "app/pipeline/AppModel.h"
@@ -105,6 +105,7 @@ public:
     LocalAIEngines& engines() { return engines_; }
     SavedAudioPlayback& playback() { return playback_; }
     LiveTranscriptController& liveTranscript() { return liveTranscript_; }
+    LiveSpeakerController& liveSpeakers() { return liveSpeakers_; }
     MeetingBriefActions& links() { return links_; }
     MeetingNudges& nudges() { return nudges_; }
     SpeechModelPreparation& speechModels() { return speechModels_; }
@@ -159,7 +160,7 @@ private:
     PassageIssues passageIssues_;
     ImportCenter imports_;
     LiveTranscriptController liveTranscript_;
-    NoLiveSpeakerGuesses noLiveSpeakers_;
+    LiveSpeakerController liveSpeakers_;
     LiveRecording live_;
     AppModel model_;
     AudioRetention retention_;

@@ -94,7 +94,7 @@ TEST(VoiceClusteringLiveSpeakerEngine, KeepsTwoVoicesTakingTurnsApart) {
 
 TEST(VoiceClusteringLiveSpeakerEngine, SettlesSilenceWithoutAVoiceAndStartsAgainAfterAReset) {
     VoiceClusteringLiveSpeakerEngine engine;
-    const std::vector<float> silence(16000 * 5, 0.0F);
+    const std::vector<float> silence(16000 * 6, 0.0F);
     LiveSpeakerTimeline timeline;
     std::int64_t nextFrame = 0;
     feed(engine, silence, timeline, nextFrame);
@@ -102,7 +102,7 @@ TEST(VoiceClusteringLiveSpeakerEngine, SettlesSilenceWithoutAVoiceAndStartsAgain
 
     ASSERT_TRUE(engine.prepare(false));
     feed(engine, silence, timeline, nextFrame);
-    EXPECT_EQ(nextFrame, (16000 * 5 - VoiceClusteringLiveSpeakerEngine::kLagSamples) / 1280);
+    EXPECT_EQ(nextFrame, (16000 * 6 - VoiceClusteringLiveSpeakerEngine::kLagSamples) / 1280);
     for (const LiveSpeakerTimeline::Frame& frame : timeline.frames()) EXPECT_FALSE(frame.voice);
 
     engine.reset();

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/live/LiveSpeakerGuesses.h"
+#include "app/base/Published.h"
 #include "app/live/LiveTranscription.h"
 
 namespace nolt::test {
@@ -58,6 +59,12 @@ public:
         stops.push_back(session);
         co_return;
     }
+    std::vector<LiveTranscriptRow> rows() const override { return shownRows.get(); }
+    Subscription observeRows(std::function<void()> onChange) const override {
+        return shownRows.observe(std::move(onChange));
+    }
+
+    Published<std::vector<LiveTranscriptRow>> shownRows;
 
     bool hasEngine = true;
     std::vector<std::string> askedLocales;

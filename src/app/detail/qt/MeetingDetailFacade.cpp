@@ -366,7 +366,8 @@ MeetingDetailFacade::MeetingDetailFacade(MeetingDetailServices services, std::st
             .changeCaptureMode = [&model](MeetingCaptureMode mode, const UUID& id) { model.changeLiveCaptureMode(mode, id); },
             .changeRemembersChoice = [&model](bool remember, const UUID& id) {
                 model.changeRememberRecordingChoice(remember, id);
-            }});
+            },
+            .speakers = services_.liveSpeakers});
     }
     subscribe();
 }

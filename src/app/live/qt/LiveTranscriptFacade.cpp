@@ -15,6 +15,7 @@ LiveTranscriptFacade::LiveTranscriptFacade(Services services, QObject* parent)
     subscriptions_ += services_.store.settings().observe(changes);
     subscriptions_ += services_.recording.observe(changes);
     subscriptions_ += services_.remembersChoice.observe(changes);
+    if (services_.speakers) subscriptions_ += services_.speakers->state().observe(changes);
     refresh();
 }
 
@@ -43,9 +44,24 @@ void LiveTranscriptFacade::refresh() {
     otherDevice_ = shownMeeting && shownMeeting->captureMode == MeetingCaptureMode::otherDevice;
     status_ = services_.live.statusLine();
     if (shown_) {
-        rows_.assign(LiveTranscriptPanel::rows(services_.live.rows(), *shownMeeting,
-                                               services_.store.settings().get().synced.yourName,
-                                               services_.live.sessionStartedAt()));
+        std::vector<LivePanelRow> rows = LiveTranscriptPanel::rows(
+            services_.live.rows(), *shownMeeting, services_.store.settings().get().synced.yourName,
+            services_.live.sessionStartedAt());
+        if (services_.speakers) {
+            const LiveSpeakerController& speakers = *services_.speakers;
+            const LiveSpeakerController::State& guesses = speakers.state().get();
+            for (LivePanelRow& row : rows) {
+                // A guess, else "Unassigned voice" on the followed track while guesses are on, else
+                // the track's name.
+                if (std::optional<std::string> label = speakers.label(row.row)) {
+                    row.speaker = std::move(*label);
+                } else if (guesses.enabled && row.row.kind == LiveTranscriptRow::Kind::passage &&
+                           row.row.source == guesses.source) {
+                    row.speaker = "Unassigned voice";
+                }
+            }
+        }
+        rows_.assign(std::move(rows));
     } else {
         rows_.assign({});
     }
@@ -99,6 +115,28 @@ void LiveTranscriptFacade::chooseOtherDevice(bool otherDevice) {
     if (const std::optional<UUID> id = meeting()) {
         services_.changeCaptureMode(otherDevice ? MeetingCaptureMode::otherDevice : MeetingCaptureMode::thisComputer, *id);
     }
+}
+
+QString LiveTranscriptFacade::guessStatus() const {
+    if (!services_.speakers) return {};
+    const LiveSpeakerController::Phase& phase = services_.speakers->state().get().phase;
+    switch (phase.kind) {
+        case LiveSpeakerController::Phase::Kind::off: return {};
+        case LiveSpeakerController::Phase::Kind::waiting: return QStringLiteral("Next recording");
+        case LiveSpeakerController::Phase::Kind::preparing: return QStringLiteral("Preparing live speaker guesses…");
+        case LiveSpeakerController::Phase::Kind::live: return QStringLiteral("≤4 voices · beta");
+        case LiveSpeakerController::Phase::Kind::paused: return QString::fromStdString(phase.reason);
+    }
+    return {};
+}
+
+bool LiveTranscriptFacade::guessesPaused() const {
+    return services_.speakers &&
+           services_.speakers->state().get().phase.kind == LiveSpeakerController::Phase::Kind::paused;
+}
+
+void LiveTranscriptFacade::setGuessesEnabled(bool enabled) {
+    if (services_.speakers) services_.speakers->setEnabled(enabled, enabled);
 }
 
 void LiveTranscriptFacade::setRemembersChoice(bool remember) {

@@ -16,6 +16,7 @@
 
 #include "app/live/qt/LiveRowListModel.h"
 #include "app/base/Subscriptions.h"
+#include "app/live/LiveSpeakerController.h"
 #include "app/live/LiveTranscriptController.h"
 #include "app/store/MeetingStore.h"
 #include "core/async/MainLoop.h"
@@ -41,6 +42,12 @@ class LiveTranscriptFacade : public QObject {
     Q_PROPERTY(bool otherDevice READ otherDevice NOTIFY changed)
     Q_PROPERTY(bool remembersChoice READ remembersChoice NOTIFY changed)
     Q_PROPERTY(nolt::LiveRowListModel* rows READ rows CONSTANT)
+    // Live speaker guesses: whether this computer offers them, the person's switch and, while
+    // it is on, a short status ("Next recording", "≤4 voices · beta", a pause's reason).
+    Q_PROPERTY(bool offersGuesses READ offersGuesses NOTIFY changed)
+    Q_PROPERTY(bool guessesEnabled READ guessesEnabled NOTIFY changed)
+    Q_PROPERTY(QString guessStatus READ guessStatus NOTIFY changed)
+    Q_PROPERTY(bool guessesPaused READ guessesPaused NOTIFY changed)
 
 public:
     struct Services {
@@ -53,6 +60,8 @@ public:
         std::function<void(const LiveTranscriptRow&, const UUID&)> pin;
         std::function<void(MeetingCaptureMode, const UUID&)> changeCaptureMode;
         std::function<void(bool, const UUID&)> changeRemembersChoice;
+        // None where the app makes no speaker guesses.
+        LiveSpeakerController* speakers = nullptr;
     };
 
     explicit LiveTranscriptFacade(Services services, QObject* parent = nullptr);
@@ -69,6 +78,10 @@ public:
     bool otherDevice() const { return otherDevice_; }
     bool remembersChoice() const { return services_.remembersChoice.get(); }
     LiveRowListModel* rows() { return &rows_; }
+    bool offersGuesses() const { return services_.speakers != nullptr; }
+    bool guessesEnabled() const { return services_.speakers && services_.speakers->state().get().enabled; }
+    QString guessStatus() const;
+    bool guessesPaused() const;
 
     Q_INVOKABLE void turnOn() { services_.live.setEnabled(true); }
     Q_INVOKABLE void turnOff() { services_.live.setEnabled(false); }
@@ -77,6 +90,8 @@ public:
     Q_INVOKABLE void pin(const QString& rowID);
     Q_INVOKABLE void chooseOtherDevice(bool otherDevice);
     Q_INVOKABLE void setRemembersChoice(bool remember);
+    // "Enable guesses" in the confirmation, and the switch turned off.
+    Q_INVOKABLE void setGuessesEnabled(bool enabled);
 
 signals:
     void changed();

@@ -148,6 +148,7 @@ WindowParts::WindowParts(AppServices& services, Platform platform)
         parts_->windowHooks());
     detail.onboarding = &library_->onboarding;
     detail.liveTranscript = &services.liveTranscript();
+    detail.liveSpeakers = &services.liveSpeakers();
     facades_ = std::make_unique<DetailFacades>(detail, files, Locales::current());
     imports_ = std::make_unique<ImportCenterFacade>(services.imports(), services.store(), platform.loop,
                                                     QDir::homePath().toStdString());
