@@ -137,7 +137,8 @@ class Tree:
         found = self.walk(root)
         if self.within is None:
             return found
-        scope = next((node for node, shown in found if shown == self.within), None)
+        # Not the application itself, which shares its name with its main window.
+        scope = next((node for node, shown in found[1:] if shown == self.within), None)
         return self.walk(scope) if scope is not None else []
 
     def walk(self, root):

@@ -110,6 +110,9 @@ voice="$XDG_RUNTIME_DIR/launch.wav"
 espeak-ng -v en-us -w "$voice" "the launch moves to friday and maya tells support on monday" || fail "espeak-ng failed"
 import_into_new_meeting "$voice"
 wait_for_names "Saved recordings (1)"
+# The written notes keep only what the rough notes or the transcript support, and PocketSphinx
+# need not hear espeak-ng's names right: the person's own notes say it.
+type_into "My notes" "The launch moves to Friday. Maya tells support on Monday." --role text
 press "Process audio"
 wait_for_names "Decision, unverified: The launch moves to Friday."
 

@@ -54,7 +54,7 @@ start_through_setup
 took "recording started"
 speak_both 1
 finish_speaking
-press "Stop recording"
+press "Stop recording" --within "Nolt"
 wait_for_log '"event":"recording.stop"'
 wait_for_tracks 2
 took "recording stopped with two tracks"
@@ -83,6 +83,6 @@ press "File"
 press "New Meeting" --role "menu item"
 press "Start recording"
 wait_for_log '"event":"recording.start"' $((starts + 1))
-press "Stop recording"
+press "Stop recording" --within "Nolt"
 stop_app
 echo "app-first-recording: checked, recorded, stopped and transcribed; screenshots in $artifacts/e2e-first-recording-*.png"

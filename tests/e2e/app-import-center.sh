@@ -49,8 +49,9 @@ wait_for_names "Library"
 watched="$XDG_RUNTIME_DIR/Watched recordings"
 mkdir -p "$watched"
 open_settings_tab "Recording"
-wait_for_names "Import recordings" "Choose folder…" "No folder chosen"
-press "Choose folder…"
+# The section comes last in the tab, below the fold of a small screen: it is found, not scrolled to.
+wait_for_names "Import recordings" "Choose folder…" "No folder chosen" --hidden
+press "Choose folder…" --hidden
 a11y wait "Watch folder" "Cancel" --within "Settings"
 a11y activate "Settings"
 keys ctrl+l

@@ -126,7 +126,7 @@ wait "$speaker" || fail "speaking into the call output failed"
 screenshot e2e-live-speaker-guesses.png
 took "a voice was labelled"
 
-press "Stop recording"
+press "Stop recording" --within "Nolt"
 wait_for_log '"event":"recording.stop"'
 # Live text is never stored: until the recording's own transcription, the file has no passage.
 [ "$(meeting_value 'len(m.get("transcriptSegments", []))')" = "0" ] || fail "live rows were saved as the transcript"

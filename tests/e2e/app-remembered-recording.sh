@@ -71,7 +71,7 @@ pass_audio_check
 start_through_setup
 speak_both 1
 finish_speaking
-press "Stop recording"
+press "Stop recording" --within "Nolt"
 wait_for_log '"event":"recording.stop"'
 wait_for_tracks 2
 # Its processing ends before the quit, so that what follows counts only its own.

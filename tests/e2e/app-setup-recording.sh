@@ -45,7 +45,7 @@ record_at_once() {
   press "Start recording"
   wait_for_log '"event":"recording.start"' $((starts + 1))
   wait_for_names "Stop recording"
-  press "Stop recording"
+  press "Stop recording" --within "Nolt"
   wait_for_log '"event":"recording.stop"' $((starts + 1))
 }
 
@@ -108,7 +108,7 @@ screenshot e2e-setup-changed-output.png
 press "Continue" --within "Recording setup"
 press "Start recording" --within "Recording setup"
 wait_for_log '"event":"recording.start"' $((starts + 1))
-press "Stop recording"
+press "Stop recording" --within "Nolt"
 wait_for_log '"event":"recording.stop"' $((starts + 1))
 took "after the output changed, the start asked again and recorded"
 

@@ -195,7 +195,8 @@ Task<void> LibraryAskModel::approve(Pending pending, bool dontAskAgain) {
         }
     }
     requestInFlight.set(true);
-    co_await send(std::move(pending), ++writtenGeneration_);
+    const auto generation = ++writtenGeneration_;
+    co_await send(std::move(pending), generation);
     requestInFlight.set(false);
 }
 

@@ -106,7 +106,8 @@ public:
     Published<std::optional<InstantAnswer>> instant;
     Published<bool> searching{false};
     Published<std::optional<std::string>> instantError;
-    Published<WrittenState> written;
+    // Given its value: clang cannot default-construct a nested type inside its own class.
+    Published<WrittenState> written{WrittenState{}};
     Published<LibraryAskPreferences> preferences;
     // A written request gathers or writes; no other starts until it ends.
     Published<bool> requestInFlight{false};

@@ -88,7 +88,7 @@ private:
     Published<AssistantSetup::Client> client_{AssistantSetup::Client::claudeDesktop};
     Published<std::map<AssistantSetup::Client, AssistantSetup::Detection>> detections_;
     Published<std::optional<AssistantSetup::Client>> copied_;
-    Published<Test> test_;
+    Published<Test> test_{Test{}};
     Published<std::string> written_;
     TaskScope tasks_;
 };

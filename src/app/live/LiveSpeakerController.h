@@ -108,7 +108,7 @@ private:
     Services services_;
     std::shared_ptr<LiveAudioRouter> router_ = std::make_shared<LiveAudioRouter>();
     State state_;
-    Published<State> published_;
+    Published<State> published_{State{}};
     bool isRecording_ = false;
     bool recordingPaused_ = false;
     bool allowedAtNextStart_ = false;

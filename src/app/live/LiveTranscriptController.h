@@ -146,7 +146,7 @@ private:
     Services services_;
     std::shared_ptr<LiveAudioRouter> router_ = std::make_shared<LiveAudioRouter>();
     State state_;
-    Published<State> published_;
+    Published<State> published_{State{}};
     std::unique_ptr<LiveTranscriptEngine> engine_;
     std::map<AudioArtifact::Source, std::unique_ptr<LiveSourcePipeline>> pipelines_;
     // Cancelled pipelines whose threads may still be inside a recognizer call.

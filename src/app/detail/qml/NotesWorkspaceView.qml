@@ -134,6 +134,7 @@ ColumnLayout {
             TextArea {
                 id: editor
                 objectName: "notesEditor"
+                Accessible.name: workspace.enhanced ? "Enhanced notes" : "My notes"
                 readonly property string stored: workspace.enhanced ? workspace.detail.enhancedNotes
                                                                     : workspace.detail.roughNotes
                 text: editor.stored
