@@ -111,8 +111,8 @@ espeak-ng -v en-us -w "$voice" "the launch moves to friday and maya tells suppor
 import_into_new_meeting "$voice"
 wait_for_names "Saved recordings (1)"
 # The written notes keep only what the rough notes or the transcript support, and PocketSphinx
-# need not hear espeak-ng's names right: the person's own notes say it.
-type_into "My notes" "The launch moves to Friday. Maya tells support on Monday." --role text
+# need not hear espeak-ng's words right: the person's own notes hold the decision.
+type_into "My notes" "The launch moves to Friday." --role text
 press "Process audio"
 wait_for_names "Decision, unverified: The launch moves to Friday."
 

@@ -63,7 +63,7 @@ wait_for_names "Watched recordings"
 keys Tab
 keys Home
 press "Watch folder"
-wait_for_names "$watched"
+wait_for_names "$watched" --hidden
 # Below the fold of the Recording tab: pressed where it lies.
 press "Transcribe and write notes for imported recordings automatically" --hidden
 preferences="$library/local/import-preferences.json"
