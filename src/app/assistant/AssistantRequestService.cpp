@@ -221,7 +221,9 @@ Task<void> AssistantRequestService::drainOnce() {
              {DiagnosticField::status,
               DiagnosticValue::token(outcome.result.status == Result::Status::applied ? ConstantText("applied") : ConstantText("rejected"))}});
     }
-    if (!plan.steps.empty()) co_await refresh();
+    if (!plan.steps.empty()) {
+        co_await refresh();
+    }
 }
 
 AssistantRequestService::Outcome AssistantRequestService::refuse(const AssistantRequest& request, std::string reason) {

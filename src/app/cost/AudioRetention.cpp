@@ -44,12 +44,15 @@ void AudioRetention::startSchedule() {
 }
 
 Task<void> AudioRetention::schedule() {
-    while (!co_await cancelled()) {
+    for (;;) {
+        const bool stopped = co_await cancelled();
+        if (stopped) co_return;
         co_await runner.runPolicy(busyIDs());
         const double due = services_.bootSeconds() + runInterval;
         for (double left = runInterval; left > 0; left = due - services_.bootSeconds()) {
             co_await sleepFor(std::min(left, checkInterval));
-            if (co_await cancelled()) co_return;
+            const bool stoppedWhileWaiting = co_await cancelled();
+            if (stoppedWhileWaiting) co_return;
         }
     }
 }

@@ -212,7 +212,9 @@ Task<void> ImportCenter::importURLs(std::vector<std::filesystem::path> urls, std
         queued.push_back(append({.name = plan.displayName, .plan = plan, .attachTo = attachTo, .via = via}));
     }
     co_await turn();
-    for (const UUID& id : queued) co_await runJob(id, false);
+    for (const UUID& id : queued) {
+        co_await runJob(id, false);
+    }
     release();
     scheduleClearingImported();
 }

@@ -47,7 +47,11 @@ public:
                                                    ModelChoice choice) override {
         writings.push_back({instructions, user, choice});
         if (onWrite) onWrite();
-        if (writeThrough) co_return co_await writeThrough->complete(std::move(instructions), std::move(user), choice);
+        if (writeThrough) {
+            std::expected<AIResult, AIError> passed =
+                co_await writeThrough->complete(std::move(instructions), std::move(user), choice);
+            co_return passed;
+        }
         std::expected<AIResult, AIError> answer = AIResult{.text = "## Notes\n- Ship it.", .inputTokens = 1200,
                                                            .outputTokens = 80};
         if (!writingAnswers.empty()) {
