@@ -13,7 +13,6 @@
 #include "app/ask/qt/LibraryAskFacade.h"
 #include "app/detail/LocalMaterialIndexer.h"
 #include "app/detail/MeetingDetailParts.h"
-#include "app/detail/MeetingActivity.h"
 #include "app/detail/qt/DetailFacades.h"
 #include "app/exports/ClipExport.h"
 #include "app/importcenter/GranolaImport.h"
@@ -162,16 +161,7 @@ WindowParts::WindowParts(AppServices& services, Platform platform)
         .model = model,
         .finder = services.speakers(),
         .actions = *speakerActions_,
-        .actionBlocked = [&model] {
-            return MeetingActivity{.activeID = model.activeID.get(),
-                                   .startingID = model.startingID.get(),
-                                   .stoppingID = model.stoppingID.get(),
-                                   .busyID = model.busyID.get(),
-                                   .askingID = model.askingID.get(),
-                                   .speakerAnalysisID = model.speakerAnalysisID.get(),
-                                   .diagnosticRunning = model.diagnosticRunning.get()}
-                .actionBlocked();
-        }});
+        .actionBlocked = [&window = library_->window] { return window.actionBlocked(); }});
     speakerEditing_ = std::make_unique<SpeakerReviewEditing>(services.store(), model, platform.loop.clock());
     speakerReviewWindow_ = std::make_unique<SpeakerReviewWindow>(SpeakerReviewWindow::Services{
         .store = services.store(),
