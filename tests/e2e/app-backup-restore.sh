@@ -34,13 +34,10 @@ wait_for_names "Library"
 voice="$XDG_RUNTIME_DIR/budget-review.wav"
 espeak-ng -v en-us -w "$voice" "the budget review moves to friday" || fail "espeak-ng failed"
 import_recordings "$voice"
-meeting=""
-for _ in $(seq 600); do
-  meeting="$(a11y names | grep -m1 -i '^budget' || true)"
-  [ -n "$meeting" ] && break
-  sleep 0.2
-done
-[ -n "$meeting" ] || fail "the imported recording never became a meeting in the library"
+# The import's own progress names the file for a moment; the meeting is the library's row.
+wait_for_names "All meetings, 1 meeting"
+meeting="$(a11y names | grep -m1 '^budget-review, ' || true)"
+[ -n "$meeting" ] || fail "the imported recording never became a meeting row in the library"
 
 # The backup, asked for and reported over the Settings window.
 backup="$XDG_RUNTIME_DIR/Library backup"
