@@ -113,7 +113,10 @@ MeetingDetailParts::MeetingDetailParts(Services services)
                  .audio = savedAudio,
                  .evidence = evidence,
                  .files = meetingFiles,
-                 .showQuestions = services_.window.showQuestions}) {
+                 .showQuestions = services_.window.showQuestions}),
+      noteRewrite({.features = {.loop = services_.loop, .store = services_.store, .ai = services_.model.ai(),
+                                .model = services_.model},
+                   .rewriteMeetingID = services_.window.rewriteMeetingID}) {
     languages.refresh(false);
 }
 
@@ -147,6 +150,7 @@ MeetingDetailServices MeetingDetailParts::services() {
         .claimReview = claimReview,
         .comparison = comparison,
         .questions = questions,
+        .noteRewrite = noteRewrite,
         .copyText = services_.copyText,
         .recordingGroups = &SavedRecordingGroup::groups,
         .displayTitle = [](const Meeting& meeting) { return RecordingTitlePresentation::displayTitle(meeting); },

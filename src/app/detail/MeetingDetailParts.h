@@ -5,7 +5,7 @@
 // the player of linked material moments, the meeting's consent actions, the deletion of its
 // audio, the passage repair sheet (its clips cut into the system's temporary folder), the term
 // note sheet, the statement review sheet (and the confirmed recap it copies), the model
-// comparison and its sheet, questions about the meeting and their sheet, and the marking of
+// comparison and its sheet, questions about the meeting and their sheet, the note rewrite sheet, and the marking of
 // a passage's problem. services() hands them to the pane, windowHooks()
 // to the library window. The running app gives the desktop's panels, file opener and clipboard;
 // the tests give hooks that record what they were asked.
@@ -36,6 +36,7 @@
 #include "app/review/MeetingQuestionsSheet.h"
 #include "app/review/EvidenceActions.h"
 #include "app/review/MeetingTermNoteSheet.h"
+#include "app/review/NoteRewriteSheet.h"
 #include "app/pipeline/MeetingFiles.h"
 #include "app/pipeline/RecordingTitleRequest.h"
 #include "app/playback/SavedAudioActions.h"
@@ -116,6 +117,7 @@ public:
     ComparisonSheet comparison;
     MeetingQuestions answers;
     MeetingQuestionsSheet questions;
+    NoteRewriteSheet noteRewrite;
 };
 
 }  // namespace nolt

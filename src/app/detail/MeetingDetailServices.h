@@ -31,6 +31,7 @@
 #include "app/pipeline/MeetingFiles.h"
 #include "app/pipeline/RecordingTitleRequest.h"
 #include "app/review/MeetingTermNoteSheet.h"
+#include "app/review/NoteRewriteSheet.h"
 #include "app/playback/SavedAudioActions.h"
 #include "app/playback/SavedRecordingGroup.h"
 #include "app/speech/SystemSpeechLanguages.h"
@@ -70,6 +71,8 @@ struct MeetingDetailServices {
     ComparisonSheet& comparison;
     // The questions sheet the window opens for showQuestions.
     MeetingQuestionsSheet& questions;
+    // The rewrite sheet the window opens for rewriteMeetingID.
+    NoteRewriteSheet& noteRewrite;
     std::function<void(std::string)> copyText;
     // The meeting's saved recordings as the player groups them; unset: each part alone.
     SavedRecordingGroups recordingGroups;

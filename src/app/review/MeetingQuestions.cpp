@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "app/writers/OnDeviceWriter.h"
+#include "app/review/WriterAnswer.h"
 #include "core/notes/MeetingQuestionEvidence.h"
 #include "core/text/Graphemes.h"
 #include "core/text/Whitespace.h"
@@ -90,12 +90,8 @@ Task<bool> MeetingQuestions::askMeeting(UUID meetingID, std::string question) {
 
 Task<std::expected<AIResult, std::string>> MeetingQuestions::answerQuestion(std::string instructions, std::string user,
                                                                     ModelChoice choice) {
-    std::expected<AIResult, AIError> answer = std::unexpected(AIError::of(AIError::Kind::invalidResponse));
-    if (choice.provider() == AIProvider::systemLanguageModel) {
-        answer = co_await OnDeviceWriter::answerOnDevice(std::move(instructions), std::move(user));
-    } else {
-        answer = co_await services_.ai.complete(std::move(instructions), std::move(user), choice);
-    }
+    std::expected<AIResult, AIError> answer =
+        co_await WriterAnswer::of(services_.ai, std::move(instructions), std::move(user), std::move(choice));
     if (!answer) co_return std::unexpected(answer.error().message());
     co_return std::move(*answer);
 }

@@ -25,6 +25,7 @@ class LibraryBackupFacade;
 class LibraryFacade;
 class MeetingDetailFacade;
 class MeetingQuestionsFacade;
+class NoteRewriteFacade;
 class MeetingTermNoteFacade;
 class OnboardingFacade;
 class PassageRepairFacade;
@@ -53,6 +54,7 @@ class AppRoot : public QObject {
     Q_MOC_INCLUDE("ClaimReviewFacade.h")
     Q_MOC_INCLUDE("ComparisonFacade.h")
     Q_MOC_INCLUDE("MeetingQuestionsFacade.h")
+    Q_MOC_INCLUDE("NoteRewriteFacade.h")
     Q_MOC_INCLUDE("SavedAudioPlaybackFacade.h")
     Q_MOC_INCLUDE("OnboardingFacade.h")
     Q_MOC_INCLUDE("PassageRepairFacade.h")
@@ -86,6 +88,7 @@ class AppRoot : public QObject {
     Q_PROPERTY(nolt::SpeakersPanelFacade* speakers READ speakers CONSTANT)
     Q_PROPERTY(nolt::SpeakerReviewFacade* speakerReview READ speakerReview CONSTANT)
     Q_PROPERTY(nolt::MeetingQuestionsFacade* meetingQuestions READ meetingQuestions CONSTANT)
+    Q_PROPERTY(nolt::NoteRewriteFacade* noteRewrite READ noteRewrite CONSTANT)
 
 public:
     struct Facades {
@@ -112,6 +115,7 @@ public:
         SpeakersPanelFacade* speakers = nullptr;
         SpeakerReviewFacade* speakerReview = nullptr;
         MeetingQuestionsFacade* meetingQuestions = nullptr;
+        NoteRewriteFacade* noteRewrite = nullptr;
     };
 
     // The facades must outlive the root.
@@ -152,6 +156,7 @@ public:
     SpeakersPanelFacade* speakers() const { return facades_.speakers; }
     SpeakerReviewFacade* speakerReview() const { return facades_.speakerReview; }
     MeetingQuestionsFacade* meetingQuestions() const { return facades_.meetingQuestions; }
+    NoteRewriteFacade* noteRewrite() const { return facades_.noteRewrite; }
 
 private:
     Facades facades_;

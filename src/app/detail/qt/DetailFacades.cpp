@@ -8,6 +8,7 @@
 #include "MeetingQuestionsFacade.h"
 #include "MeetingDetailFacade.h"
 #include "MeetingTermNoteFacade.h"
+#include "NoteRewriteFacade.h"
 #include "PassageRepairFacade.h"
 #include "SavedAudioPlaybackFacade.h"
 
@@ -23,7 +24,8 @@ DetailFacades::DetailFacades(MeetingDetailServices services, FileSystem& files, 
       claimReview_(std::make_unique<ClaimReviewFacade>(services.claimReview)),
       savedAudio_(std::make_unique<SavedAudioPlaybackFacade>(services.playback, services.savedAudio)),
       comparison_(std::make_unique<ComparisonFacade>(services.comparison)),
-      meetingQuestions_(std::make_unique<MeetingQuestionsFacade>(services.questions)) {}
+      meetingQuestions_(std::make_unique<MeetingQuestionsFacade>(services.questions)),
+      noteRewrite_(std::make_unique<NoteRewriteFacade>(services.noteRewrite)) {}
 
 DetailFacades::~DetailFacades() = default;
 

@@ -1,8 +1,8 @@
 // The meeting detail pane's QML faces made together over its services, for the app's
 // composition (and the views' test app) to hand to the App singleton: App.meetingDetail,
 // App.attachmentDetails, App.thumbnails (with the one thumbnail cache behind it),
-// App.passageRepair, App.termNote, App.claimReview, App.savedAudio, App.comparison and
-// App.meetingQuestions.
+// App.passageRepair, App.termNote, App.claimReview, App.savedAudio, App.comparison,
+// App.meetingQuestions and App.noteRewrite.
 //
 // Threads: the main thread. The services and `files` must outlive it.
 #pragma once
@@ -22,6 +22,7 @@ class ComparisonFacade;
 class MeetingQuestionsFacade;
 class MeetingDetailFacade;
 class MeetingTermNoteFacade;
+class NoteRewriteFacade;
 class PassageRepairFacade;
 class SavedAudioPlaybackFacade;
 
@@ -42,6 +43,7 @@ public:
     SavedAudioPlaybackFacade* savedAudio() const { return savedAudio_.get(); }
     ComparisonFacade* comparison() const { return comparison_.get(); }
     MeetingQuestionsFacade* meetingQuestions() const { return meetingQuestions_.get(); }
+    NoteRewriteFacade* noteRewrite() const { return noteRewrite_.get(); }
 
 private:
     std::unique_ptr<AttachmentThumbnailCache> cache_;
@@ -54,6 +56,7 @@ private:
     std::unique_ptr<SavedAudioPlaybackFacade> savedAudio_;
     std::unique_ptr<ComparisonFacade> comparison_;
     std::unique_ptr<MeetingQuestionsFacade> meetingQuestions_;
+    std::unique_ptr<NoteRewriteFacade> noteRewrite_;
 };
 
 }  // namespace nolt

@@ -112,6 +112,7 @@ Item {
     MeetingTermNoteView {}
     ClaimReviewView {}
     ComparisonView {}
+    NoteRewriteView {}
     MeetingQuestionsView {}
     RecordingSetupSheet {}
     LibraryAskSheet {}
