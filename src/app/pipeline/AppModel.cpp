@@ -57,6 +57,14 @@ AppModel::AppModel(Services services)
     setupCaptureMode.set(remembered ? remembered->mode : MeetingCaptureMode::thisComputer);
     observeActiveID();
     subscriptions_ += audioCheck_.running.observe([this](bool running) { diagnosticRunning.set(running); });
+    subscriptions_ += services_.store.reloadGeneration().observe([this] {
+        if (people_) people_->reload();
+    });
+}
+
+PeopleStore& AppModel::people() {
+    if (!people_) people_ = std::make_unique<PeopleStore>(services_.files, services_.store.root());
+    return *people_;
 }
 
 AppModel::~AppModel() { alive_.reset(); }

@@ -52,6 +52,7 @@
 #include "app/capture/AudioRouteSnapshot.h"
 #include "app/importcenter/ImportCenter.h"
 #include "app/live/LiveRecording.h"
+#include "app/people/PeopleStore.h"
 #include "app/pipeline/AudioCheck.h"
 #include "app/pipeline/BackgroundWork.h"
 #include "app/pipeline/BudgetApproval.h"
@@ -144,6 +145,9 @@ public:
     AppModel& operator=(const AppModel&) = delete;
 
     MeetingStore& store() { return services_.store; }
+    // The library's people profiles, made (and loaded) on first use and loaded again whenever
+    // the store reloads the whole library, as after a restore.
+    PeopleStore& people();
     PassageIssues& passageIssues() { return services_.passageIssues; }
     // The transcriptions and writing requests of every feature (a passage's retry too).
     MeetingAIService& ai() { return services_.ai; }
@@ -403,6 +407,7 @@ private:
     std::shared_ptr<AppModel*> alive_;
     Subscriptions subscriptions_;
     SleepWatch::Observation sleepObservation_;
+    std::unique_ptr<PeopleStore> people_;
 
     // The speech analyzer in use, and the one made when none was given.
     std::unique_ptr<SystemSpeechModel> ownSpeechAnalyzer_;

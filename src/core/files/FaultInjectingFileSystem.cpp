@@ -484,4 +484,57 @@ void FaultInjectingFileSystem::reportAvailableSpace(std::optional<std::uint64_t>
     state_->availableSpace = bytes;
 }
 
+std::expected<OpenFolder, FileError> FaultInjectingFileSystem::openFolder(const Path& path) {
+    if (auto fault = state_->fault(FileOperation::open, path)) return std::unexpected(*fault);
+    return inner_.openFolder(path);
+}
+
+std::expected<std::unique_ptr<ReadableFile>, FileError> FaultInjectingFileSystem::openForReadingIn(
+    const OpenFolder& folder, const std::string& name) {
+    if (auto fault = state_->fault(FileOperation::open, folder.path() / name)) return std::unexpected(*fault);
+    auto file = inner_.openForReadingIn(folder, name);
+    if (!file) return std::unexpected(file.error());
+    return std::make_unique<FaultyReadableFile>(std::move(*file), state_);
+}
+
+std::expected<std::unique_ptr<WritableFile>, FileError> FaultInjectingFileSystem::createExclusiveIn(
+    const OpenFolder& folder, const std::string& name, mode_t mode) {
+    const Path path = folder.path() / name;
+    if (auto fault = state_->fault(FileOperation::open, path)) return std::unexpected(*fault);
+    auto file = inner_.createExclusiveIn(folder, name, mode);
+    if (!file) return std::unexpected(file.error());
+    state_->track(path, 0, true);
+    state_->nameMade(path);
+    return std::make_unique<FaultyWritableFile>(std::move(*file), state_);
+}
+
+std::expected<void, FileError> FaultInjectingFileSystem::renameIn(const OpenFolder& folder, const std::string& from,
+                                                                  const std::string& to) {
+    const Path source = folder.path() / from;
+    const Path target = folder.path() / to;
+    if (auto fault = state_->fault(FileOperation::rename, source)) return std::unexpected(*fault);
+    const bool replaced = inner_.exists(target);
+    auto moved = inner_.renameIn(folder, from, to);
+    if (moved) {
+        state_->renamed(source, target, false);
+        state_->nameMoved(source, target, replaced);
+    }
+    return moved;
+}
+
+std::expected<void, FileError> FaultInjectingFileSystem::removeFileIn(const OpenFolder& folder, const std::string& name) {
+    const Path path = folder.path() / name;
+    if (auto fault = state_->fault(FileOperation::remove, path)) return std::unexpected(*fault);
+    auto removed = inner_.removeFileIn(folder, name);
+    if (removed) state_->removed(path);
+    return removed;
+}
+
+std::expected<void, FileError> FaultInjectingFileSystem::syncOpenFolder(const OpenFolder& folder) {
+    if (auto fault = state_->fault(FileOperation::syncFolder, folder.path())) return std::unexpected(*fault);
+    auto synced = inner_.syncOpenFolder(folder);
+    if (synced) state_->folderSynced(folder.path());
+    return synced;
+}
+
 }  // namespace nolt

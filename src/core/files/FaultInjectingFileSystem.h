@@ -78,6 +78,17 @@ public:
     [[nodiscard]] std::expected<FileStatus, FileError> linkStatus(const Path& path) override;
     [[nodiscard]] std::expected<Path, FileError> resolve(const Path& path) override;
     [[nodiscard]] std::expected<Path, FileError> readLink(const Path& path) override;
+    // The open-folder operations count and fail by the folder's path joined with the name.
+    [[nodiscard]] std::expected<OpenFolder, FileError> openFolder(const Path& path) override;
+    [[nodiscard]] std::expected<std::unique_ptr<ReadableFile>, FileError> openForReadingIn(const OpenFolder& folder,
+                                                                                        const std::string& name) override;
+    [[nodiscard]] std::expected<std::unique_ptr<WritableFile>, FileError> createExclusiveIn(const OpenFolder& folder,
+                                                                                         const std::string& name,
+                                                                                         mode_t mode) override;
+    [[nodiscard]] std::expected<void, FileError> renameIn(const OpenFolder& folder, const std::string& from,
+                                                          const std::string& to) override;
+    [[nodiscard]] std::expected<void, FileError> removeFileIn(const OpenFolder& folder, const std::string& name) override;
+    [[nodiscard]] std::expected<void, FileError> syncOpenFolder(const OpenFolder& folder) override;
     [[nodiscard]] std::expected<void, FileError> setModified(const Path& path, double unixSeconds) override;
     // The inner figure, or the one set with reportAvailableSpace.
     [[nodiscard]] std::expected<std::uint64_t, FileError> availableSpace(const Path& path) override;

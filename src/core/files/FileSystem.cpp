@@ -25,12 +25,9 @@ FileSystem::Path folderOf(const FileSystem::Path& path) {
     return parent.empty() ? FileSystem::Path(".") : parent;
 }
 
-}  // namespace
-
-std::expected<std::string, FileError> FileSystem::readFile(const Path& path, std::uint64_t maxBytes) {
-    auto file = openForReading(path, SymbolicLinks::follow);
-    if (!file) return std::unexpected(file.error());
-    ReadableFile& source = **file;
+// The whole content of an opened file, at most `maxBytes`.
+std::expected<std::string, FileError> readWhole(ReadableFile& source, std::uint64_t maxBytes) {
+    const FileSystem::Path& path = source.path();
     if (source.status().size > maxBytes) {
         return std::unexpected(FileError::refused(FileOperation::read, FileErrorReason::tooLarge, path));
     }
@@ -52,6 +49,39 @@ std::expected<std::string, FileError> FileSystem::readFile(const Path& path, std
     }
     content.resize(filled);
     return content;
+}
+
+}  // namespace
+
+std::expected<std::string, FileError> FileSystem::readFile(const Path& path, std::uint64_t maxBytes) {
+    auto file = openForReading(path, SymbolicLinks::follow);
+    if (!file) return std::unexpected(file.error());
+    return readWhole(**file, maxBytes);
+}
+
+std::expected<std::string, FileError> FileSystem::readFileIn(const OpenFolder& folder, const std::string& name,
+                                                             std::uint64_t maxBytes) {
+    auto file = openForReadingIn(folder, name);
+    if (!file) return std::unexpected(file.error());
+    return readWhole(**file, maxBytes);
+}
+
+std::expected<void, FileError> FileSystem::replaceAtomicallyIn(const OpenFolder& folder, const std::string& name,
+                                                               std::string_view bytes, mode_t mode) {
+    const std::string temporary = temporarySibling(name).string();
+    auto file = createExclusiveIn(folder, temporary, mode);
+    if (!file) return std::unexpected(file.error());
+    WritableFile& out = **file;
+    std::expected<void, FileError> written = out.append(bytes);
+    if (written) written = out.sync();
+    if (written) written = out.close();
+    if (written) written = renameIn(folder, temporary, name);
+    if (!written) {
+        file->reset();
+        (void)removeFileIn(folder, temporary);
+        return written;
+    }
+    return syncOpenFolder(folder);
 }
 
 std::expected<void, FileError> FileSystem::replaceAtomically(const Path& path, std::string_view bytes, mode_t mode) {

@@ -27,6 +27,7 @@
 #include "core/files/FileError.h"
 #include "core/files/FileLock.h"
 #include "core/files/FileStatus.h"
+#include "core/files/OpenFolder.h"
 #include "core/files/ReadableFile.h"
 #include "core/files/WritableFile.h"
 
@@ -137,6 +138,26 @@ public:
     // (statvfs: available blocks times the fragment size). Counted as a status call.
     [[nodiscard]] virtual std::expected<std::uint64_t, FileError> availableSpace(const Path& path) = 0;
 
+    // Opens the folder `path` itself (O_RDONLY, O_DIRECTORY, O_NOFOLLOW): a symbolic link at its
+    // last name fails with reason symbolicLink, anything but a folder with ENOTDIR. The "In"
+    // operations below then act on single names inside it through the descriptor, never
+    // following a link at the name, so checking a path and using it cannot be told apart.
+    [[nodiscard]] virtual std::expected<OpenFolder, FileError> openFolder(const Path& path) = 0;
+    // openForReading of `name` in `folder` with links refused.
+    [[nodiscard]] virtual std::expected<std::unique_ptr<ReadableFile>, FileError> openForReadingIn(
+        const OpenFolder& folder, const std::string& name) = 0;
+    // createExclusive of `name` in `folder`.
+    [[nodiscard]] virtual std::expected<std::unique_ptr<WritableFile>, FileError> createExclusiveIn(
+        const OpenFolder& folder, const std::string& name, mode_t mode = 0644) = 0;
+    // renameat(2) of `from` to `to`, both in `folder`: replaces an existing `to` in one step (a
+    // link there is itself replaced, never what it names).
+    [[nodiscard]] virtual std::expected<void, FileError> renameIn(const OpenFolder& folder, const std::string& from,
+                                                                  const std::string& to) = 0;
+    // unlinkat(2) of the file (or link) `name` in `folder`.
+    [[nodiscard]] virtual std::expected<void, FileError> removeFileIn(const OpenFolder& folder, const std::string& name) = 0;
+    // fsync of the open folder.
+    [[nodiscard]] virtual std::expected<void, FileError> syncOpenFolder(const OpenFolder& folder) = 0;
+
     // --- Built from the primitives ----------------------------------------------------------
 
     // The whole content of the regular file at `path` (links followed). A file larger than
@@ -151,6 +172,15 @@ public:
     // temporary file is removed. A failure of the final folder sync is returned although the
     // new content is in place (it may not survive a power loss).
     [[nodiscard]] std::expected<void, FileError> replaceAtomically(const Path& path, std::string_view bytes, mode_t mode = 0644);
+
+    // The whole content of `name` in `folder`, a link at the name refused, as readFile reads.
+    [[nodiscard]] std::expected<std::string, FileError> readFileIn(const OpenFolder& folder, const std::string& name,
+                                                                   std::uint64_t maxBytes);
+
+    // replaceAtomically of `name` in `folder`: the temporary file is made, renamed over the
+    // name and synced through the folder's descriptor.
+    [[nodiscard]] std::expected<void, FileError> replaceAtomicallyIn(const OpenFolder& folder, const std::string& name,
+                                                                     std::string_view bytes, mode_t mode = 0644);
 
     // Creates the folder and every missing parent as createFolder does, one folder at a time,
     // and syncs the parent of each folder it made, and of `path` even when it existed (an

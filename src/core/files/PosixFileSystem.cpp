@@ -115,7 +115,20 @@ int removeTreeAt(int parent, const char* name) {
 std::expected<std::unique_ptr<ReadableFile>, FileError> PosixFileSystem::openForReading(const Path& path,
                                                                                        SymbolicLinks links) {
     int flags = O_RDONLY | O_NONBLOCK | (links == SymbolicLinks::refuse ? O_NOFOLLOW : 0);
-    int fd = openRetrying(path.c_str(), flags);
+    return readableFrom(openRetrying(path.c_str(), flags), path, links);
+}
+
+std::expected<std::unique_ptr<ReadableFile>, FileError> PosixFileSystem::openForReadingIn(const OpenFolder& folder,
+                                                                                         const std::string& name) {
+    int fd;
+    do {
+        fd = ::openat(folder.descriptor(), name.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
+    } while (fd < 0 && errno == EINTR);
+    return readableFrom(fd, folder.path() / name, SymbolicLinks::refuse);
+}
+
+std::expected<std::unique_ptr<ReadableFile>, FileError> PosixFileSystem::readableFrom(int fd, const Path& path,
+                                                                                     SymbolicLinks links) {
     if (fd < 0) {
         if (errno == ELOOP && links == SymbolicLinks::refuse) {
             return std::unexpected(FileError::refused(FileOperation::open, FileErrorReason::symbolicLink, path));
@@ -330,6 +343,47 @@ std::expected<FileSystem::Path, FileError> PosixFileSystem::readLink(const Path&
         }
         text.resize(text.size() * 2);
     }
+}
+
+std::expected<OpenFolder, FileError> PosixFileSystem::openFolder(const Path& path) {
+    const int fd = openRetrying(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW);
+    if (fd >= 0) return OpenFolder(path, fd);
+    const int error = errno;
+    // With O_DIRECTORY a link to a folder fails ENOTDIR rather than ELOOP.
+    struct stat info {};
+    if (error == ELOOP || (error == ENOTDIR && ::lstat(path.c_str(), &info) == 0 && S_ISLNK(info.st_mode))) {
+        return std::unexpected(FileError::refused(FileOperation::open, FileErrorReason::symbolicLink, path));
+    }
+    return failure(FileOperation::open, path, error);
+}
+
+std::expected<std::unique_ptr<WritableFile>, FileError> PosixFileSystem::createExclusiveIn(const OpenFolder& folder,
+                                                                                          const std::string& name,
+                                                                                          mode_t mode) {
+    int fd;
+    do {
+        fd = ::openat(folder.descriptor(), name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+    } while (fd < 0 && errno == EINTR);
+    if (fd < 0) return failure(FileOperation::open, folder.path() / name);
+    return std::make_unique<PosixWritableFile>(folder.path() / name, fd);
+}
+
+std::expected<void, FileError> PosixFileSystem::renameIn(const OpenFolder& folder, const std::string& from,
+                                                         const std::string& to) {
+    return done(::renameat(folder.descriptor(), from.c_str(), folder.descriptor(), to.c_str()), FileOperation::rename,
+                folder.path() / from);
+}
+
+std::expected<void, FileError> PosixFileSystem::removeFileIn(const OpenFolder& folder, const std::string& name) {
+    return done(::unlinkat(folder.descriptor(), name.c_str(), 0), FileOperation::remove, folder.path() / name);
+}
+
+std::expected<void, FileError> PosixFileSystem::syncOpenFolder(const OpenFolder& folder) {
+    int result;
+    do {
+        result = ::fsync(folder.descriptor());
+    } while (result != 0 && errno == EINTR);
+    return done(result, FileOperation::syncFolder, folder.path());
 }
 
 }  // namespace nolt

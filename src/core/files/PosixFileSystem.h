@@ -34,6 +34,21 @@ public:
     [[nodiscard]] std::expected<Path, FileError> readLink(const Path& path) override;
     [[nodiscard]] std::expected<void, FileError> setModified(const Path& path, double unixSeconds) override;
     [[nodiscard]] std::expected<std::uint64_t, FileError> availableSpace(const Path& path) override;
+    [[nodiscard]] std::expected<OpenFolder, FileError> openFolder(const Path& path) override;
+    [[nodiscard]] std::expected<std::unique_ptr<ReadableFile>, FileError> openForReadingIn(const OpenFolder& folder,
+                                                                                        const std::string& name) override;
+    [[nodiscard]] std::expected<std::unique_ptr<WritableFile>, FileError> createExclusiveIn(const OpenFolder& folder,
+                                                                                         const std::string& name,
+                                                                                         mode_t mode) override;
+    [[nodiscard]] std::expected<void, FileError> renameIn(const OpenFolder& folder, const std::string& from,
+                                                          const std::string& to) override;
+    [[nodiscard]] std::expected<void, FileError> removeFileIn(const OpenFolder& folder, const std::string& name) override;
+    [[nodiscard]] std::expected<void, FileError> syncOpenFolder(const OpenFolder& folder) override;
+
+private:
+    // The opened descriptor `fd` (or the errno of its failed open) as a regular file to read.
+    static std::expected<std::unique_ptr<ReadableFile>, FileError> readableFrom(int fd, const Path& path,
+                                                                              SymbolicLinks links);
 };
 
 }  // namespace nolt

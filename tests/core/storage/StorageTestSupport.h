@@ -139,6 +139,22 @@ public:
     std::expected<std::uint64_t, FileError> availableSpace(const Path& p) override {
         return inner_.availableSpace(p);
     }
+    std::expected<OpenFolder, FileError> openFolder(const Path& p) override { return inner_.openFolder(p); }
+    std::expected<std::unique_ptr<ReadableFile>, FileError> openForReadingIn(const OpenFolder& f,
+                                                                          const std::string& n) override {
+        return inner_.openForReadingIn(f, n);
+    }
+    std::expected<std::unique_ptr<WritableFile>, FileError> createExclusiveIn(const OpenFolder& f, const std::string& n,
+                                                                           mode_t m) override {
+        return inner_.createExclusiveIn(f, n, m);
+    }
+    std::expected<void, FileError> renameIn(const OpenFolder& f, const std::string& a, const std::string& b) override {
+        return inner_.renameIn(f, a, b);
+    }
+    std::expected<void, FileError> removeFileIn(const OpenFolder& f, const std::string& n) override {
+        return inner_.removeFileIn(f, n);
+    }
+    std::expected<void, FileError> syncOpenFolder(const OpenFolder& f) override { return inner_.syncOpenFolder(f); }
 
 private:
     FileSystem& inner_;

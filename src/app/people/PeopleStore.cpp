@@ -1,0 +1,187 @@
+#include "app/people/PeopleStore.h"
+
+#include <algorithm>
+#include <set>
+
+#include "core/files/FileSystem.h"
+#include "core/json/JSONDocument.h"
+#include "core/json/JSONObject.h"
+#include "core/json/RecordCoding.h"
+
+namespace nolt {
+
+namespace {
+
+constexpr std::string_view fileName = "people.json";
+
+// Whether the object has exactly these member names, each once.
+bool hasExactly(JSONElement element, std::initializer_list<std::string_view> names) {
+    std::expected<JSONObject, JSONError> object = element.object();
+    if (!object || object->size() != names.size()) return false;
+    std::set<std::string_view> seen;
+    for (const JSONObject::Member& member : *object) {
+        if (std::find(names.begin(), names.end(), member.key) == names.end() || !seen.insert(member.key).second) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// Every member of the envelope, of each person and of each link, and nothing else.
+bool shapeAllowed(JSONElement root) {
+    if (!hasExactly(root, {"people", "version"})) return false;
+    std::expected<JSONArray, JSONError> people = root.object()->find("people")->array();
+    if (!people) return false;
+    for (JSONElement person : *people) {
+        if (!hasExactly(person, {"aliases", "conversations", "id", "name", "notes"})) return false;
+        std::expected<JSONArray, JSONError> links = person.object()->find("conversations")->array();
+        if (!links) return false;
+        for (JSONElement link : *links) {
+            if (!hasExactly(link, {"meetingID", "speakerIDs", "speakerNames"})) return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+PeopleStore::PeopleStore(FileSystem& files, std::filesystem::path root) : files_(files), root_(std::move(root)) {
+    reload();
+}
+
+void PeopleStore::reload() {
+    people.set({});
+    loadedData_.reset();
+    error.set(std::nullopt);
+    canEdit.set(true);
+    if (!load()) {
+        people.set({});
+        loadedData_.reset();
+        canEdit.set(false);
+        error.set(std::string(unloadable));
+    }
+}
+
+bool PeopleStore::load() {
+    std::expected<OpenFolder, FileError> local = files_.openFolder(root_ / "local");
+    if (!local) return local.error().notFound();
+    std::expected<std::string, FileError> bytes = files_.readFileIn(*local, std::string(fileName), mostFileBytes);
+    if (!bytes) return bytes.error().notFound();
+    std::optional<std::vector<ContinuityPerson>> list = decoded(*bytes);
+    if (!list) return false;
+    people.set(std::move(*list));
+    loadedData_ = std::move(*bytes);
+    return true;
+}
+
+std::optional<std::vector<ContinuityPerson>> PeopleStore::decoded(std::string_view bytes) {
+    if (bytes.size() > mostFileBytes) return std::nullopt;
+    std::expected<JSONDocument, JSONError> document = JSONDocument::parse(bytes);
+    if (!document || !shapeAllowed(document->root())) return std::nullopt;
+    const JSONObject top = *document->root().object();
+    std::expected<std::int64_t, JSONError> version = top.find("version")->int64();
+    std::expected<std::vector<ContinuityPerson>, JSONError> list =
+        JSONCodec<std::vector<ContinuityPerson>>::read(*top.find("people"));
+    if (!version || *version != 1 || !list || list->size() > mostPeople) return std::nullopt;
+    std::set<UUID> ids;
+    std::vector<ContinuityPerson> valid;
+    valid.reserve(list->size());
+    for (const ContinuityPerson& person : *list) {
+        if (!ids.insert(person.id).second) return std::nullopt;
+        std::expected<ContinuityPerson, PeopleContinuity::ValidationError> clean = person.validated();
+        if (!clean) return std::nullopt;
+        valid.push_back(std::move(*clean));
+    }
+    return valid;
+}
+
+std::string PeopleStore::encoded(const std::vector<ContinuityPerson>& list) {
+    JSONWriter writer(JSONStyle::prettySorted);
+    writer.beginObject();
+    RecordCoding::encodeMember(writer, "people", list);
+    RecordCoding::encodeMember(writer, "version", std::int64_t{1});
+    writer.endObject();
+    return std::move(writer).finish().value_or("");
+}
+
+std::optional<ContinuityPerson> PeopleStore::person(const UUID& id) const {
+    for (const ContinuityPerson& kept : people.get()) {
+        if (kept.id == id) return kept;
+    }
+    return std::nullopt;
+}
+
+bool PeopleStore::save(const ContinuityPerson& changed, const std::optional<ContinuityPerson>& expected) {
+    std::optional<std::string> failure;
+    if (person(changed.id) != expected) {
+        failure = std::string(profileChanged);
+    } else if (std::expected<ContinuityPerson, PeopleContinuity::ValidationError> clean = changed.validated(); !clean) {
+        failure = clean.error().message();
+    } else {
+        std::vector<ContinuityPerson> list;
+        for (const ContinuityPerson& kept : people.get()) {
+            if (kept.id != clean->id) list.push_back(kept);
+        }
+        list.push_back(std::move(*clean));
+        failure = list.size() > mostPeople ? std::optional<std::string>(tooMany) : persist(std::move(list));
+    }
+    if (failure) error.set(std::move(failure));
+    return !failure;
+}
+
+bool PeopleStore::remove(const ContinuityPerson& gone) {
+    std::optional<std::string> failure;
+    if (person(gone.id) != gone) {
+        failure = std::string(removeChanged);
+    } else {
+        std::vector<ContinuityPerson> list;
+        for (const ContinuityPerson& kept : people.get()) {
+            if (kept.id != gone.id) list.push_back(kept);
+        }
+        failure = persist(std::move(list));
+    }
+    if (failure) error.set(std::move(failure));
+    return !failure;
+}
+
+std::optional<std::string> PeopleStore::persist(std::vector<ContinuityPerson> list) {
+    if (!canEdit.get()) return std::string(readOnly);
+    const std::filesystem::path folder = root_ / "local";
+    // The folder is held open from the change check to the rename: a link swapped in for it,
+    // or for the file, meanwhile is refused where it is used.
+    std::expected<OpenFolder, FileError> local = files_.openFolder(folder);
+    if (!local && local.error().reason == FileErrorReason::symbolicLink) return std::string(linked);
+    if (!local && !local.error().notFound()) return local.error().message();
+    std::optional<std::string> current;
+    if (local) {
+        std::expected<std::string, FileError> read = files_.readFileIn(*local, std::string(fileName), mostFileBytes);
+        if (!read && read.error().reason == FileErrorReason::symbolicLink) return std::string(linked);
+        if (!read && !read.error().notFound() && read.error().reason != FileErrorReason::tooLarge) {
+            return read.error().message();
+        }
+        if (!read && read.error().reason == FileErrorReason::tooLarge) return std::string(changedElsewhere);
+        if (read) current = std::move(*read);
+    }
+    if (current != loadedData_) return std::string(changedElsewhere);
+    std::string bytes = encoded(list);
+    if (bytes.size() > mostFileBytes) return std::string(full);
+    if (!local) {
+        if (std::expected<void, FileError> made = files_.createFolderDurably(folder, 0755, root_); !made) {
+            return made.error().reason == FileErrorReason::symbolicLink ? std::string(linked) : made.error().message();
+        }
+        local = files_.openFolder(folder);
+        if (!local) {
+            return local.error().reason == FileErrorReason::symbolicLink ? std::string(linked) : local.error().message();
+        }
+    }
+    std::expected<void, FileError> written = files_.replaceAtomicallyIn(*local, std::string(fileName), bytes);
+    // A failed folder sync comes after the rename: the new file is in place, only its
+    // durability is in doubt, and refusing now would make the next save "changed elsewhere".
+    if (!written && written.error().operation != FileOperation::syncFolder) return written.error().message();
+    loadedData_ = std::move(bytes);
+    people.set(std::move(list));
+    error.set(std::nullopt);
+    return std::nullopt;
+}
+
+}  // namespace nolt
