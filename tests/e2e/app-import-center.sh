@@ -5,8 +5,15 @@
 #     typed into Qt's panel, and "Transcribe and write notes for imported recordings
 #     automatically" switched on; both are kept in local/import-preferences.json;
 #   - a recording moved into that folder becomes a meeting by itself, PocketSphinx transcribes it
-#     on its own, and its first passage shows in the meeting.
-# A screenshot of the settings section goes to the artifacts.
+#     on its own, and its first passage shows in the meeting;
+#   - File → "Import Recordings…" brings in two recordings, one after the other (Qt's own panel
+#     picks one file at a time), each a meeting of its own;
+#   - the first of them chosen again shows "Already imported in “…”" in the progress panel, and
+#     "Import a copy" makes a second meeting of it;
+#   - File → "Import Granola CSV…" previews a CSV the test wrote with python3's csv module
+#     ("1 note · 0 already here") and "Import 1 new note" makes its meeting, without audio.
+# Screenshots of the settings section, the progress panel and the Granola sheet go to the
+# artifacts.
 #   app-import-center.sh <nolt program> <artifacts folder>
 # Runs itself again in a private desktop session (desktop-session.sh).
 set -euo pipefail
@@ -86,5 +93,54 @@ for path in glob.glob(sys.argv[1] + "/meetings/*/meeting.json"):
 # The import opens its meeting, whose transcript shows the passage.
 wait_for_names "$passage"
 
+# The finished import's "Open" leaves the panel before the open panel's own "Open" is awaited.
+wait_gone "Open"
+
+# Two recordings through "Import Recordings…".
+speak "the budget review is on thursday" "$XDG_RUNTIME_DIR/Budget review.wav"
+speak "the design critique starts at noon" "$XDG_RUNTIME_DIR/Design critique.wav"
+import_recordings "$XDG_RUNTIME_DIR/Budget review.wav"
+wait_for_meetings 'any(m["title"] == "Budget review" and m["audio"] for m in meetings)' "the first chosen recording"
+wait_gone "Open"
+import_recordings "$XDG_RUNTIME_DIR/Design critique.wav"
+wait_for_meetings 'any(m["title"] == "Design critique" and m["audio"] for m in meetings)' "the second chosen recording"
+wait_gone "Open"
+
+# The same recording again: a duplicate naming its meeting, then imported as a copy.
+import_recordings "$XDG_RUNTIME_DIR/Budget review.wav"
+wait_for_names "Already imported in “Budget review”." "Open meeting" "Import a copy"
+screenshot e2e-import-duplicate.png
+press "Import a copy"
+wait_for_meetings 'sum(m["title"] == "Budget review" and bool(m["audio"]) for m in meetings) == 2' \
+  "the copy as a second meeting"
+
+# A Granola export the test wrote, previewed and imported.
+export="$XDG_RUNTIME_DIR/granola.csv"
+/usr/bin/python3 - "$export" <<'PY'
+import csv, sys
+with open(sys.argv[1], "w", newline="", encoding="utf-8") as f:
+    writer = csv.writer(f)
+    writer.writerow(["Title", "Created at", "Summary", "Private notes", "Transcript"])
+    writer.writerow(["Vendor call", "2024-01-02T10:15:00Z", "We chose the second vendor, for its support.",
+                     "ask about, support", "Ann: which vendor?\nBob: the second"])
+PY
+press "File"
+press "Import Granola CSV…" --role "menu item"
+wait_for_names "Import Granola notes" "Choose CSV export…"
+press "Choose CSV export…"
+wait_for_names "Open" "Cancel"
+a11y activate
+keys ctrl+l
+a11y write "$export"
+keys Return
+wait_for_names "granola.csv · 1 note · 0 already here" "Vendor call" "Import 1 new note"
+press "Import 1 new note"
+wait_for_names "Imported 1 note. No audio was present in the export." "Import 0 new notes"
+screenshot e2e-import-granola.png
+wait_for_meetings 'any(m["title"] == "Vendor call" and not m["audio"] and m.get("externalImportSource") == "Granola CSV"
+                       for m in meetings)' "the Granola note as a meeting"
+press "Done"
+wait_gone "Import Granola notes"
+
 stop_app
-echo "app-import-center: watched recording imported and transcribed on its own; screenshot in $artifacts/e2e-import-settings.png"
+echo "app-import-center: watched, chosen, duplicate and Granola imports done; screenshots in $artifacts/e2e-import-*.png"

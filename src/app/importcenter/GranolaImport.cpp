@@ -47,6 +47,10 @@ std::vector<GranolaCSV::Row> GranolaImport::newRows() const {
     return fresh;
 }
 
+std::string GranolaImport::notesText(std::size_t count, std::string_view kind) {
+    return std::to_string(count) + " " + std::string(kind) + (count == 1 ? "note" : "notes");
+}
+
 bool GranolaImport::canImport() const { return !store_.libraryOperation().get() && !newRows().empty(); }
 
 void GranolaImport::importRows() {
@@ -65,7 +69,7 @@ void GranolaImport::importRows() {
         if (store_.insertImported(std::move(meeting), false)) ++saved;
     }
     State next = state_.get();
-    next.finished = "Imported " + std::to_string(saved) + " notes. No audio was present in the export.";
+    next.finished = "Imported " + notesText(static_cast<std::size_t>(saved)) + ". No audio was present in the export.";
     state_.set(std::move(next));
 }
 

@@ -8,6 +8,7 @@
 #include "app/base/FilePanels.h"
 #include "app/importcenter/ImportPlanner.h"
 #include "app/importcenter/ImportProcessingPolicy.h"
+#include "app/importcenter/ZoomRecording.h"
 #include "app/store/LibraryActivity.h"
 #include "core/async/Awaitables.h"
 #include "core/text/TimeZone.h"
@@ -326,12 +327,20 @@ void ImportCenter::scheduleClearingImported() {
 }
 
 bool ImportCenter::isKnownImport(const std::filesystem::path& url) {
-    if (ImportPlanner::isDirectory(url, services_.files)) return false;
+    std::vector<std::filesystem::path> files;
+    if (!ImportPlanner::isDirectory(url, services_.files)) {
+        files.push_back(url);
+    } else if (std::optional<ImportPlan> zoom = ZoomRecording::plan(url, TimeZone::current(), services_.files)) {
+        for (const ImportTrack& track : zoom->tracks) files.push_back(track.url);
+    }
+    if (files.empty()) return false;
     const ImportLedger ledger = ImportLedger::load(importer_.ledgerURL(), services_.files);
-    const std::optional<FileResourceValues> values = FileResourceValues::read(url, SymbolicLinks::follow);
-    if (!values) return false;
-    const std::optional<std::string> hash = ledger.knownHash(url, values->size, values->modifiedAt);
-    return hash && importer_.existingMeeting(*hash).has_value();
+    return std::ranges::all_of(files, [&](const std::filesystem::path& file) {
+        const std::optional<FileResourceValues> values = FileResourceValues::read(file, SymbolicLinks::follow);
+        if (!values) return false;
+        const std::optional<std::string> hash = ledger.knownHash(file, values->size, values->modifiedAt);
+        return hash && importer_.existingMeeting(*hash).has_value();
+    });
 }
 
 }  // namespace nolt

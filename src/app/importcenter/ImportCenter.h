@@ -106,6 +106,8 @@ public:
     ImportCenter& operator=(const ImportCenter&) = delete;
 
     void connectProcessing(Processing processing) { processingHooks_ = std::move(processing); }
+    // The recorder import the center was given; unset until that import is built.
+    const CaptureImport& captureImport() const { return services_.captureImport; }
 
     // --- Jobs ---------------------------------------------------------------------------------
 

@@ -2,6 +2,7 @@
 #include <utility>
 
 #include "app/audioimport/ImportFileTypes.h"
+#include "app/audioimport/ImportNaming.h"
 #include "app/base/FilePanels.h"
 #include "app/importcenter/ImportCenter.h"
 #include "app/importcenter/ImportPlanner.h"
@@ -20,7 +21,8 @@ bool isCaptureBundle(const fs::path& path) { return CaseMapping::lowercased(path
 }  // namespace
 
 WatchedFolderRules ImportCenter::rules() const {
-    return {.isZoomFolder = [](std::string_view) { return false; },
+    return {.isZoomFolder =
+                [](std::string_view name) { return ImportNaming::zoomFolder(name, TimeZone::current()).has_value(); },
             .isImportable = [](const fs::path& file) {
                 const Kind kind = ImportFileTypes::kind(file).kind;
                 return kind == Kind::audio || kind == Kind::video || kind == Kind::unsupported;

@@ -9,6 +9,7 @@
 #include "app/audioimport/ImportNaming.h"
 #include "app/audioimport/RecorderPairing.h"
 #include "app/audioimport/TranscriptSidecar.h"
+#include "app/importcenter/ZoomRecording.h"
 #include "core/text/CaseMapping.h"
 
 namespace nolt::ImportPlanner {
@@ -25,20 +26,6 @@ std::string extensionOf(const fs::path& path) {
 }
 
 std::string keyOf(const fs::path& path) { return fs::absolute(path).lexically_normal().string(); }
-
-// The names in `folder`, hidden ones left out, in name order; empty when it cannot be listed.
-std::vector<fs::path> entries(const fs::path& folder, FileSystem& files) {
-    std::expected<std::vector<std::string>, FileError> names = files.listFolder(folder, HiddenEntries::skip);
-    std::vector<fs::path> listed;
-    if (!names) return listed;
-    std::vector<std::string> sorted = std::move(*names);
-    std::ranges::stable_sort(sorted, [](const std::string& a, const std::string& b) {
-        return CaseMapping::lowercased(a) < CaseMapping::lowercased(b);
-    });
-    listed.reserve(sorted.size());
-    for (const std::string& name : sorted) listed.push_back(folder / name);
-    return listed;
-}
 
 class Planner {
 public:
@@ -60,18 +47,39 @@ private:
             take(url, direct_);
         } else if (extension == "nolt") {
             result_.meetingBundles.push_back(url);
+        } else if (isZoomFolder(url)) {
+            if (!zoomPlan(url)) result_.skips.push_back({url.filename().string(), std::string(ZoomRecording::noRecording)});
         } else {
-            const std::vector<fs::path> inside = entries(url, files_);
+            const std::vector<fs::path> inside = ZoomRecording::sortedContents(url, files_);
             if (inside.empty()) result_.skips.push_back({url.filename().string(), std::string(emptyFolder)});
             for (const fs::path& entry : inside) {
                 if (extensionOf(entry) == "noltcapture") {
                     result_.captureBundles.push_back(entry);
                 } else if (!isDirectory(entry, files_)) {
                     take(entry, inFolders_);
+                } else if (isZoomFolder(entry)) {
+                    zoomPlan(entry);
                 }
-                // Subfolders, meeting bundles among them, are not walked.
+                // Other subfolders, meeting bundles among them, are not walked.
             }
         }
+    }
+
+    bool isZoomFolder(const fs::path& folder) const {
+        return ImportNaming::zoomFolder(folder.filename().string(), timeZone_).has_value();
+    }
+
+    // Plans a Zoom recording folder, or skips it while Zoom still converts it; false when it
+    // holds no recording.
+    bool zoomPlan(const fs::path& folder) {
+        if (ZoomRecording::isStillConverting(folder, files_)) {
+            result_.skips.push_back({folder.filename().string(), std::string(ZoomRecording::stillConverting)});
+            return true;
+        }
+        std::optional<ImportPlan> plan = ZoomRecording::plan(folder, timeZone_, files_);
+        if (!plan) return false;
+        result_.plans.push_back(*std::move(plan));
+        return true;
     }
 
     void take(const fs::path& file, std::vector<fs::path>& into) {

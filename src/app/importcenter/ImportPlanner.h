@@ -2,8 +2,8 @@
 // into what an import makes of them before anything is copied: one plan per meeting (a single
 // recording, or the tracks of a recorder take, with a transcript named like it), the items
 // left out with the sentence that says why, and the meeting and recorder capture bundles
-// among them. Given folders are opened one level deep; files are taken once, at their first
-// position. Reads folder listings only, never a file's contents; never fails.
+// among them. A Zoom recording folder, given or met one level down, is one plan, listed first;
+// other given folders are opened one level deep; files are taken once, at their first position. Reads folder listings only, never a file's contents; never fails.
 //
 // Pure apart from the listings; any thread, one FileSystem call at a time.
 #pragma once

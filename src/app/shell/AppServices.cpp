@@ -311,6 +311,7 @@ NotBuiltList AppServices::notBuilt() const {
     list.hook("AppModel.ensureBudgetAllows", model.ensureBudgetAllows, "cost/ (39)");
     list.hook("AppModel.recordMetric", model.recordMetric, "shell/ (11)");
     list.hook("MeetingNudges.bringToFront", nudges_.bringToFront, "shell/ (11)");
+    list.hook("ImportCenter.captureImport", imports_.captureImport(), "recorder/ (33)");
     auto service = [&list](std::string_view name, bool made, std::string_view subsystem) {
         if (!made) list.add(NotBuiltList::Kind::service, name, subsystem);
     };

@@ -9,6 +9,7 @@
 #include "app/importcenter/ImportPlanner.h"
 #include "app/pipeline/AppModelFixture.h"
 #include "ImportMediaFixtures.h"
+#include "segments/FFmpegAudioFileOpener.h"
 #include "support/TestSupport.h"
 
 namespace nolt::test {
@@ -155,6 +156,34 @@ TEST_F(ImportCenterTest, ACancelledPanelImportsNothing) {
     loop.runUntilIdle();
     EXPECT_EQ(store->meetings().get().size(), before);
     EXPECT_TRUE(jobs().empty());
+}
+
+TEST_F(ImportCenterTest, CompressedAudioAndVideoWithSoundEachBecomeAMeeting) {
+    // FFmpeg reads the files, as in the app.
+    FFmpegAudioFileOpener ffmpeg(services.files);
+    ImportCenter center({.loop = loop, .store = *store, .files = services.files, .audio = ffmpeg,
+                         .workers = services.workers, .prompts = prompts});
+    run(center.importURLs({recording("Retro.mp3", MediaKind::mp3), recording("Board.m4a", MediaKind::m4a),
+                           recording("Demo.mp4", MediaKind::videoWithSound), recording("Silent.mp4", MediaKind::videoOnly)},
+                          std::nullopt, ImportLedger::Via::picker));
+    const std::vector<ImportCenter::Job>& done = center.jobs().get();
+    ASSERT_EQ(done.size(), 4u);
+    // The M4A's own title names its meeting.
+    const struct {
+        std::size_t job;
+        std::string title;
+    } cases[] = {{0, "Retro"}, {1, "Board sync"}, {2, "Demo"}};
+    for (const auto& row : cases) {
+        ASSERT_EQ(done[row.job].status, Status::imported) << done[row.job].name << ": " << done[row.job].text;
+        const Meeting& imported = meeting(*done[row.job].meetingID);
+        EXPECT_EQ(imported.title, row.title);
+        ASSERT_EQ(imported.audio.size(), 1u) << row.title;
+        const std::optional<fs::path> copy = store->repository().audioURL(imported, imported.audio[0]);
+        EXPECT_TRUE(copy && fs::file_size(*copy) > 0) << row.title;
+    }
+    // A video without sound says so instead of making an empty meeting.
+    EXPECT_EQ(done[3].status, Status::failed);
+    EXPECT_EQ(done[3].text, "Silent.mp4 has no audio track, so there is nothing to transcribe.");
 }
 
 TEST_F(ImportCenterTest, ABackupInProgressRefusesEveryItemWithItsSentence) {

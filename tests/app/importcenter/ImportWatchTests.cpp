@@ -67,6 +67,26 @@ TEST_F(ImportWatchTest, ARecordingStillBeingWrittenWaitsUntilItStopsChanging) {
     EXPECT_EQ(importedMeetings(), 1u);
 }
 
+TEST_F(ImportWatchTest, AZoomRecordingFolderSavedThereIsOneMeetingOfItsParticipants) {
+    imports->setWatchedFolder(folder, start);
+    const fs::path zoom = folder / "2024-01-02 10.15.30 Weekly sync 98765432101";
+    fs::create_directories(zoom / "Audio Record");
+    copyMedia(MediaKind::wave, zoom / "Audio Record" / "audioAnn21.wav");
+    copyMedia(MediaKind::mp3, zoom / "Audio Record" / "audioBo12.mp3");
+    pollAt(0);
+    pollAt(6);
+    ASSERT_EQ(importedMeetings(), 1u);
+    const Meeting& imported = *std::ranges::find_if(store->meetings().get(), [](const Meeting& m) { return !m.audio.empty(); });
+    EXPECT_EQ(imported.title, "Weekly sync");
+    EXPECT_EQ(imported.audio.size(), 2u);
+    EXPECT_TRUE(imports->isKnownImport(zoom));
+    // Seen again, the folder is not imported twice.
+    pollAt(9);
+    pollAt(15);
+    EXPECT_EQ(importedMeetings(), 1u);
+    EXPECT_FALSE(imports->isKnownImport(folder));
+}
+
 TEST_F(ImportWatchTest, RecordingsAlreadyThereAreImportedOnlyWhenAsked) {
     copyMedia(MediaKind::wave, folder / "Old.wav");
     writeFile(folder / "Old.srt", "1\n00:00:00,000 --> 00:00:01,000\nhello there\n");

@@ -70,7 +70,7 @@ QString GranolaImportFacade::summary() const {
     if (state.fileName.empty()) return {};
     const std::size_t all = state.rows.size();
     const std::size_t fresh = model_.newRows().size();
-    return text(state.fileName + " · " + std::to_string(all) + " notes · " + std::to_string(all - fresh) +
+    return text(state.fileName + " · " + GranolaImport::notesText(all) + " · " + std::to_string(all - fresh) +
                 " already here");
 }
 
@@ -85,7 +85,7 @@ QString GranolaImportFacade::finished() const {
 }
 
 QString GranolaImportFacade::importLabel() const {
-    return text("Import " + std::to_string(model_.newRows().size()) + " new notes");
+    return text("Import " + GranolaImport::notesText(model_.newRows().size(), "new "));
 }
 
 }  // namespace nolt
