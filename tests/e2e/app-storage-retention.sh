@@ -5,8 +5,9 @@
 #   - past the welcome ("Skip for now"), Settings → "Privacy": "Audio recordings" set to "Delete
 #     after notes are written" and "Save settings";
 #   - a writer set up in the app (an OpenAI key, checked against a loopback server that plays
-#     OpenAI, kept in gnome-keyring), and the "AI cost" section's monthly budget saved; a recording imported into a new meeting is transcribed
-#     on this computer, its notes are written, and its audio is deleted;
+#     OpenAI, kept in gnome-keyring), and the "AI cost" section's monthly budget saved (the key
+#     panel offers no second budget field here); a recording imported into a new meeting is
+#     transcribed on this computer, its notes are written, and its audio is deleted;
 #   - Settings → "Storage" shows "Recently deleted audio (1)"; "Manage storage…" lists the
 #     meeting;
 #   - File → "Back Up Library…" into a new folder; a second import; File → "Restore from
@@ -77,6 +78,8 @@ press "Check key"
 wait_for_names "Key works. 2 models available."
 press "Use OpenAI for notes"
 wait_for_names "Writing your notes"
+# One control for the budget here: the key panel leaves it to the "AI cost" section below.
+wait_gone "Monthly budget in US dollars"
 # The month's spending, and a budget for paid calls on the draft, below the chooser: the tab is
 # scrolled with the mouse wheel.
 xdotool mousemove 380 400 click --repeat 15 --delay 50 5

@@ -56,8 +56,11 @@ Task<std::vector<RetentionLedger::Entry>> AudioRetentionRunner::runPolicy(std::u
         const std::vector<Meeting> chosen = meetings(*only);
         plan = RetentionPlanner::plan(chosen, policy, now, busy);
     } else if (policy.mode == AudioRetentionPolicy::Mode::deleteAfterDays) {
-        const std::vector<Meeting> all = services_.store.meetings().get().copies();
-        plan = RetentionPlanner::plan(all, policy, now, busy);
+        // The whole library is planned on a worker, over the list's shared meetings.
+        auto work = [all = services_.store.meetings().get(), policy, now, busy] {
+            return RetentionPlanner::plan(all.entries(), policy, now, busy);
+        };
+        plan = co_await runOn(services_.workers, std::move(work));
     }
     std::string why = "policy: " + policy.summary();
     if (reason) why = *reason;

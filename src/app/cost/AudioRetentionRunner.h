@@ -8,8 +8,8 @@
 // waits for the first, and every pass waits while a backup or restore runs (the store's
 // library operation), so that neither copies nor restores a folder a pass is changing.
 //
-// Threads: main thread; the file work runs on `workers` and resumes on the loop. Everything
-// in Services must outlive the runner.
+// Threads: main thread; the whole library's plan and the file work run on `workers` and resume
+// on the loop. Everything in Services must outlive the runner.
 #pragma once
 
 #include <optional>

@@ -79,6 +79,7 @@ CostEstimate month(Timestamp now, const MeetingList& meetings, const AppSettings
     first.hour = 0;
     first.minute = 0;
     first.second = 0;
+    first.millisecond = 0;
     CivilTime next = first;
     next.month = first.month == 12 ? 1 : first.month + 1;
     next.year = first.month == 12 ? first.year + 1 : first.year;

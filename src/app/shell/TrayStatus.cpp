@@ -16,6 +16,11 @@ Badge badge(bool recording, bool paused, bool needsAttention) {
     return paused ? Badge::paused : Badge::recording;
 }
 
+std::string_view badgeText(bool recording, bool paused) {
+    if (!recording) return "";
+    return paused ? "Paused" : "\u25CF";
+}
+
 std::string_view accessibleLabel(bool recording, bool paused) {
     if (!recording) return "Nolt";
     return paused ? "Nolt · paused" : "Nolt · recording";

@@ -1,6 +1,7 @@
 // The tray item's face and menu: the badge on the brand image (none while idle; red while
 // recording, grey while paused, orange when the recording needs attention, which wins over
-// paused), its accessible label, and the menu's rows from top to bottom. Rows use sentence case
+// paused), the badge's text beside it ("●" while recording, "Paused" when paused, none
+// otherwise), its accessible label, and the menu's rows from top to bottom. Rows use sentence case
 // without "…". The menu has no row to quit the app. Pure functions over TrayInputs.
 #pragma once
 
@@ -46,6 +47,8 @@ namespace TrayStatus {
 enum class Badge { none, recording, paused, attention };
 
 Badge badge(bool recording, bool paused, bool needsAttention);
+// "", "●" or "Paused".
+std::string_view badgeText(bool recording, bool paused);
 // "Nolt", "Nolt · paused" or "Nolt · recording".
 std::string_view accessibleLabel(bool recording, bool paused);
 std::vector<TrayRow> rows(const TrayInputs& inputs);

@@ -183,39 +183,54 @@ std::int64_t Plan::deletionBytes() const {
     return total;
 }
 
+namespace {
+
+// The policy plan's verdicts on one meeting's recordings, filed into `result`.
+void planMeeting(Plan& result, const Meeting& meeting, const AudioRetentionPolicy& policy, Timestamp now,
+                 const std::unordered_set<UUID>& busy) {
+    std::vector<const AudioArtifact*> available;
+    for (const AudioArtifact& artifact : meeting.audio) {
+        if (!artifact.isRemoved()) available.push_back(&artifact);
+    }
+    if (available.empty()) return;
+    const bool pinned = keepsAudioForever(meeting);
+    const bool meetingBusy = isBusy(meeting, busy);
+    MeetingFacts facts(meeting);
+    const bool anyPending =
+        std::ranges::any_of(available, [&](const AudioArtifact* artifact) { return facts.pending(artifact->id); });
+    // The policy's verdict is the same for every recording of the meeting.
+    std::optional<std::optional<Protection>> byPolicy;
+    for (const AudioArtifact* artifact : available) {
+        std::optional<Protection> protection;
+        if (pinned) {
+            protection = Protection::keepForeverPin;
+        } else if (meetingBusy) {
+            protection = Protection::busy;
+        } else if (auto content = facts.contentProtection(artifact->id)) {
+            protection = content;
+        } else if (anyPending) {
+            protection = Protection::otherTrackPending;
+        } else {
+            if (!byPolicy) byPolicy = policyProtection(meeting, policy, now);
+            protection = *byPolicy;
+        }
+        file(result, itemOf(meeting, *artifact), protection);
+    }
+}
+
+}  // namespace
+
 Plan plan(std::span<const Meeting> meetings, const AudioRetentionPolicy& policy, Timestamp now,
           const std::unordered_set<UUID>& busy) {
     Plan result;
-    for (const Meeting& meeting : meetings) {
-        std::vector<const AudioArtifact*> available;
-        for (const AudioArtifact& artifact : meeting.audio) {
-            if (!artifact.isRemoved()) available.push_back(&artifact);
-        }
-        if (available.empty()) continue;
-        const bool pinned = keepsAudioForever(meeting);
-        const bool meetingBusy = isBusy(meeting, busy);
-        MeetingFacts facts(meeting);
-        const bool anyPending =
-            std::ranges::any_of(available, [&](const AudioArtifact* artifact) { return facts.pending(artifact->id); });
-        // The policy's verdict is the same for every recording of the meeting.
-        std::optional<std::optional<Protection>> byPolicy;
-        for (const AudioArtifact* artifact : available) {
-            std::optional<Protection> protection;
-            if (pinned) {
-                protection = Protection::keepForeverPin;
-            } else if (meetingBusy) {
-                protection = Protection::busy;
-            } else if (auto content = facts.contentProtection(artifact->id)) {
-                protection = content;
-            } else if (anyPending) {
-                protection = Protection::otherTrackPending;
-            } else {
-                if (!byPolicy) byPolicy = policyProtection(meeting, policy, now);
-                protection = *byPolicy;
-            }
-            file(result, itemOf(meeting, *artifact), protection);
-        }
-    }
+    for (const Meeting& meeting : meetings) planMeeting(result, meeting, policy, now, busy);
+    return result;
+}
+
+Plan plan(std::span<const std::shared_ptr<const Meeting>> meetings, const AudioRetentionPolicy& policy, Timestamp now,
+          const std::unordered_set<UUID>& busy) {
+    Plan result;
+    for (const std::shared_ptr<const Meeting>& meeting : meetings) planMeeting(result, *meeting, policy, now, busy);
     return result;
 }
 

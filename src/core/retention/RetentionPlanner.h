@@ -15,6 +15,7 @@
 #include "core/model/AudioRetentionPolicy.h"
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -72,6 +73,9 @@ struct Plan {
 // The policy plan: per recording the first of the pin, busy (in `busy` or recording or
 // processing), its content protection, another pending track of the meeting, and the policy.
 Plan plan(std::span<const Meeting> meetings, const AudioRetentionPolicy& policy, Timestamp now,
+          const std::unordered_set<UUID>& busy = {});
+// The same over shared meetings, as the store's list holds them: nothing is copied.
+Plan plan(std::span<const std::shared_ptr<const Meeting>> meetings, const AudioRetentionPolicy& policy, Timestamp now,
           const std::unordered_set<UUID>& busy = {});
 
 // A person's delete request: busy meetings are kept; with `includeProtected` everything else

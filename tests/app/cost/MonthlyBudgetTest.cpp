@@ -1,6 +1,6 @@
 // The monthly AI budget over a real meeting store: the 80 % notice once per crossing, the hold
 // on paid API calls at the budget asked once per operation, calls on this computer never held,
-// and the month counted in the person's time zone across its boundary.
+// and the month counted in the person's time zone across its boundary, from its first instant.
 #include <gtest/gtest.h>
 
 #include "app/cost/MonthlyBudget.h"
@@ -107,6 +107,16 @@ TEST_F(MonthlyBudgetTest, theMonthIsThePersonsCalendarMonth) {
         EXPECT_EQ(check(*watched, openAI, std::make_shared<BudgetApproval>()).has_value(), test.held);
         EXPECT_EQ(asked.size(), test.held ? 1u : 0u);
     }
+}
+
+TEST_F(MonthlyBudgetTest, theMonthStartsAtItsFirstInstant) {
+    // A call at midnight on 1 February counts for February, whatever part of a second has
+    // passed since.
+    const Timestamp february = Timestamp::fromUnixSeconds(1'769'904'000);
+    spend(3.00, february);
+    spend(5.00, february - 0.001);
+    loop.manualClock().set(february + 0.75);
+    EXPECT_DOUBLE_EQ(budget()->monthlyCost().totalUSD, 3.00);
 }
 
 }  // namespace

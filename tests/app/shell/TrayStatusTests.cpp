@@ -1,4 +1,4 @@
-// The tray item's badge, accessible label and menu rows for idle, recording, paused and
+// The tray item's badge and its text, accessible label and menu rows for idle, recording, paused and
 // unhealthy recordings, and with an update waiting.
 #include <gtest/gtest.h>
 
@@ -15,17 +15,19 @@ TEST(TrayStatus, badgeAndLabelTable) {
     struct Row {
         bool recording, paused, attention;
         Badge badge;
+        const char* text;
         const char* label;
     };
     for (const Row& row : std::vector<Row>{
-             {false, false, false, Badge::none, "Nolt"},
-             {false, true, true, Badge::none, "Nolt"},
-             {true, false, false, Badge::recording, "Nolt · recording"},
-             {true, true, false, Badge::paused, "Nolt · paused"},
-             {true, true, true, Badge::attention, "Nolt · paused"},
-             {true, false, true, Badge::attention, "Nolt · recording"},
+             {false, false, false, Badge::none, "", "Nolt"},
+             {false, true, true, Badge::none, "", "Nolt"},
+             {true, false, false, Badge::recording, "\u25CF", "Nolt · recording"},
+             {true, true, false, Badge::paused, "Paused", "Nolt · paused"},
+             {true, true, true, Badge::attention, "Paused", "Nolt · paused"},
+             {true, false, true, Badge::attention, "\u25CF", "Nolt · recording"},
          }) {
         EXPECT_EQ(TrayStatus::badge(row.recording, row.paused, row.attention), row.badge);
+        EXPECT_EQ(TrayStatus::badgeText(row.recording, row.paused), row.text);
         EXPECT_EQ(TrayStatus::accessibleLabel(row.recording, row.paused), row.label);
     }
 }

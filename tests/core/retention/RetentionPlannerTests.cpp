@@ -148,6 +148,10 @@ TEST(RetentionPlanner, EveryKeptRecordingHasTheFirstReasonThatApplies) {
         std::vector<Meeting> meetings{builder.meeting};
         EXPECT_EQ(verdicts(RetentionPlanner::plan(meetings, c.policy, Timestamp(c.now), busy), builder.meeting),
                   c.expected);
+        // The store's shared meetings give the same plan.
+        const std::vector<std::shared_ptr<const Meeting>> shared{std::make_shared<const Meeting>(builder.meeting)};
+        EXPECT_EQ(RetentionPlanner::plan(shared, c.policy, Timestamp(c.now), busy),
+                  RetentionPlanner::plan(meetings, c.policy, Timestamp(c.now), busy));
     }
 }
 

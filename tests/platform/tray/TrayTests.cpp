@@ -1,7 +1,7 @@
 // The tray item over a private session bus: with a StatusNotifierWatcher and a host (the
-// dbusmock status_notifier_watcher template) it registers and serves its status, icon and menu
-// to another process (gdbus), and a click on a menu row chooses its entry; with no watcher it
-// is not available and nothing fails.
+// dbusmock status_notifier_watcher template) it registers and serves its status, icon, badge
+// text and menu to another process (gdbus), and a click on a menu row chooses its entry; with
+// no watcher it is not available and nothing fails.
 #include <QDBusConnection>
 #include <QGuiApplication>
 #include <QProcess>
@@ -71,6 +71,13 @@ private slots:
         const QString pixmap = itemProperty("IconPixmap");
         QVERIFY2(pixmap.contains(QStringLiteral("2, 2, [byte 0xff, 0xff, 0x00, 0x00")), qPrintable(pixmap));
         QVERIFY2(itemProperty("ToolTip").contains(QStringLiteral("'Nolt · recording'")), qPrintable(itemProperty("ToolTip")));
+        // The badge beside the icon: none at first, then the recording's, then the pause's.
+        QCOMPARE(itemProperty("XAyatanaLabel"), QStringLiteral("(<''>,)"));
+        tray.setLabel(QStringLiteral("\u25CF"));
+        QCOMPARE(itemProperty("XAyatanaLabel"), QStringLiteral("(<'\u25CF'>,)"));
+        tray.setLabel(QStringLiteral("Paused"));
+        QCOMPARE(itemProperty("XAyatanaLabel"), QStringLiteral("(<'Paused'>,)"));
+        QCOMPARE(itemProperty("XAyatanaLabelGuide"), QStringLiteral("(<'Paused'>,)"));
 
         const QString layout = call(QString::fromLatin1(StatusNotifierTray::menuPath),
                                     QStringLiteral("com.canonical.dbusmenu.GetLayout"), {"0", "-1", "[]"});

@@ -1,5 +1,5 @@
 // A tray that a desktop hosts at once, keeping what the app shows in it: whether it was shown,
-// its tool tip and attention state, and its menu. The test chooses an entry by its label, as a
+// its label, tool tip and attention state, and its menu. The test chooses an entry by its label, as a
 // person does.
 //
 // Header-only; main thread.
@@ -18,6 +18,7 @@ public:
     bool available() const override { return shown; }
     void setIcon(const QImage& image) override { icon = image; }
     void setToolTip(const QString& text) override { toolTip = text; }
+    void setLabel(const QString& text) override { label = text; }
     void setNeedsAttention(bool attention) override { needsAttention = attention; }
     void setMenu(QList<TrayMenuEntry> entries) override { menu = std::move(entries); }
 
@@ -41,6 +42,7 @@ public:
     bool shown = false;
     QImage icon;
     QString toolTip;
+    QString label;
     bool needsAttention = false;
     QList<TrayMenuEntry> menu;
 };

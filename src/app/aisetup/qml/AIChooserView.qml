@@ -14,6 +14,8 @@ ColumnLayout {
 
     property AISetupFacade setup: null
     property bool compact: false
+    // Whether the API key panel offers its own monthly budget field.
+    property bool keyBudgetShown: true
 
     spacing: 10
     Component.onCompleted: if (setup) setup.shown()
@@ -149,6 +151,7 @@ ColumnLayout {
                     Layout.fillWidth: true
                     visible: row.modelData.open && row.modelData.name === "apiKey"
                     keys: visible && chooser.setup ? chooser.setup.keys : null
+                    budgetShown: chooser.keyBudgetShown
                 }
                 SubscriptionPanel {
                     Layout.fillWidth: true

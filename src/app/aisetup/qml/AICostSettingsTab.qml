@@ -50,6 +50,8 @@ Pane {
                 Layout.fillWidth: true
                 setup: tab.setup
                 compact: false
+                // The "AI cost" section below holds the budget, on the draft "Save settings" stores.
+                keyBudgetShown: false
             }
             Label {
                 Layout.fillWidth: true

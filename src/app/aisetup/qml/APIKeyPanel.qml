@@ -1,8 +1,9 @@
 // The API key panel: the provider picker, the password field with its check button, the key
 // state's sentence, the format warning, the key page link with "Save anyway" and "Remove key",
 // the keyring failure, the notes model (with its id and prices once the provider writes), the
-// optional transcription with its upload question, and the monthly budget. Texts, enabling and
-// state come from the panel's face; the field never shows a stored key.
+// optional transcription with its upload question, and the monthly budget (left out where the
+// window already holds that setting). Texts, enabling and state come from the panel's face; the
+// field never shows a stored key.
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
@@ -12,6 +13,7 @@ ColumnLayout {
     id: panel
 
     property APIKeyPanelFacade keys: null
+    property bool budgetShown: true
 
     spacing: 8
     Component.onCompleted: if (keys) keys.shown()
@@ -241,6 +243,7 @@ ColumnLayout {
 
     RowLayout {
         Layout.fillWidth: true
+        visible: panel.budgetShown
         spacing: 6
         Label { text: "Monthly budget" }
         TextField {

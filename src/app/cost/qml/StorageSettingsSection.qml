@@ -1,7 +1,8 @@
 // The Storage tab's "Storage" section: the library's size and split, the free space on its disk
 // with the recording time it holds (orange when low), "Manage storage…" and the library shown
 // in the file manager, the promise about meetings kept, the retention error and the recently
-// deleted audio. The library is measured each time the section is shown.
+// deleted audio. The library is measured each time the section comes on screen (its tab chosen
+// in the open Settings window), and again while it is there when the meeting count changes.
 pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
@@ -16,7 +17,11 @@ ColumnLayout {
 
     spacing: 8
 
-    Component.onCompleted: if (section.storage) section.storage.refresh()
+    // Every tab is made with the hidden window, so being made is not being shown.
+    readonly property bool onScreen: visible && Window.window !== null && Window.window.visible
+    onOnScreenChanged: if (section.storage) section.storage.setShown(section.onScreen)
+    Component.onCompleted: if (section.storage) section.storage.setShown(section.onScreen)
+    Component.onDestruction: if (section.storage) section.storage.setShown(false)
 
     SettingsHeading { text: "Storage" }
     RowLayout {

@@ -25,7 +25,7 @@ StorageFacade::StorageFacade(Services services, QObject* parent)
                                                              const MeetingList& meetings) mutable {
         if (meetings.size() == count) return;
         count = meetings.size();
-        refresh();
+        if (shown_) refresh();
     });
 }
 
@@ -54,9 +54,17 @@ QStringList StorageFacade::ledgerLines() const {
 
 void StorageFacade::refresh() { tasks_.spawn(measure()); }
 
+void StorageFacade::setShown(bool shown) {
+    if (shown == shown_) return;
+    shown_ = shown;
+    if (shown_) refresh();
+}
+
 Task<void> StorageFacade::measure() {
+    const std::uint64_t measurement = ++measurements_;
     LibraryUsage usage = co_await LibraryStorage::measureInBackground(services_.workers, services_.files,
                                                                       services_.store.root(), services_.store.meetings().get());
+    if (measurement != measurements_) co_return;
     overview_ = StorageOverview::of(usage);
     manager_.setUsage(usage);
     usage_ = std::move(usage);

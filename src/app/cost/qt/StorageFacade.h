@@ -2,9 +2,10 @@
 // the library's size and split, the free space with its recording time, the retention runner's
 // error and its recently deleted audio, the commands that show the library in the file
 // manager and delete the audio of the selected meetings (after the confirmation), and the
-// manager's table. The library is measured on the workers each time the tab or the manager is
-// shown, when the number of meetings changes and after a deletion; the figures shown stay
-// until the next measurement ends.
+// manager's table. The library is measured on the workers each time the section or the
+// manager is shown, when the number of meetings changes while the section is shown, and after
+// a deletion; the figures shown stay until the next measurement ends, and only the newest
+// measurement started is shown.
 //
 // Main thread; everything in Services must outlive it.
 #pragma once
@@ -14,6 +15,7 @@
 #include <QStringList>
 #include <QtQml/qqmlregistration.h>
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 
@@ -74,6 +76,9 @@ public:
 
     // Measures the library again.
     Q_INVOKABLE void refresh();
+    // The section comes on screen (measured at once) or leaves it; meanwhile a change in the
+    // number of meetings measures again.
+    Q_INVOKABLE void setShown(bool shown);
     // The manager opens: an empty selection, largest audio first, and a new measurement.
     Q_INVOKABLE void openManager();
     Q_INVOKABLE void revealLibrary();
@@ -95,6 +100,9 @@ private:
     std::optional<LibraryUsage> usage_;
     StorageOverview overview_;
     bool working_ = false;
+    bool shown_ = false;
+    // Counts the measurements started; an older one ending late is dropped.
+    std::uint64_t measurements_ = 0;
     StorageManagerModel manager_;
     DateFormatter dates_;
     Subscriptions subscriptions_;

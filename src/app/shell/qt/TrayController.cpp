@@ -65,6 +65,8 @@ void TrayController::refresh() {
     }
     const TrayStatus::Badge badge = TrayStatus::badge(now.recording, now.paused, now.needsAttention);
     tray_.setIcon(BrandIcon::image(iconSize, badge));
+    const std::string_view label = TrayStatus::badgeText(now.recording, now.paused);
+    tray_.setLabel(QString::fromUtf8(label.data(), static_cast<qsizetype>(label.size())));
     tray_.setToolTip(QString::fromUtf8(TrayStatus::accessibleLabel(now.recording, now.paused).data()));
     tray_.setNeedsAttention(now.recording && now.needsAttention);
     tray_.setMenu(std::move(entries));

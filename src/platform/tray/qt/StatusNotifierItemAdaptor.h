@@ -1,5 +1,6 @@
-// org.kde.StatusNotifierItem for a StatusNotifierTray: its identity, status, icon, tool tip and
-// menu path as properties, a click as Activate, and the change signals the host listens to.
+// org.kde.StatusNotifierItem for a StatusNotifierTray: its identity, status, icon, label, tool
+// tip and menu path as properties, a click as Activate, and the change signals the host listens
+// to. The label is the Ayatana extension's, its guide (the width to keep) the label itself.
 // Main thread.
 #pragma once
 
@@ -28,6 +29,8 @@ class StatusNotifierItemAdaptor : public QDBusAbstractAdaptor {
     Q_PROPERTY(nolt::TrayToolTip ToolTip READ toolTip)
     Q_PROPERTY(bool ItemIsMenu READ itemIsMenu)
     Q_PROPERTY(QDBusObjectPath Menu READ menu)
+    Q_PROPERTY(QString XAyatanaLabel READ label)
+    Q_PROPERTY(QString XAyatanaLabelGuide READ label)
 
 public:
     StatusNotifierItemAdaptor(QObject* object, StatusNotifierTray& tray);
@@ -42,6 +45,7 @@ public:
     TrayToolTip toolTip() const;
     bool itemIsMenu() const { return false; }
     QDBusObjectPath menu() const;
+    QString label() const;
 
 public slots:
     void Activate(int x, int y);
@@ -55,6 +59,7 @@ signals:
     void NewAttentionIcon();
     void NewToolTip();
     void NewStatus(const QString& status);
+    void XAyatanaNewLabel(const QString& label, const QString& guide);
 
 private:
     StatusNotifierTray& tray_;

@@ -87,6 +87,12 @@ void StatusNotifierTray::setToolTip(const QString& text) {
     emit itemAdaptor_->NewToolTip();
 }
 
+void StatusNotifierTray::setLabel(const QString& text) {
+    if (text == label_) return;
+    label_ = text;
+    emit itemAdaptor_->XAyatanaNewLabel(label_, label_);
+}
+
 void StatusNotifierTray::setNeedsAttention(bool attention) {
     if (attention == attention_) return;
     attention_ = attention;

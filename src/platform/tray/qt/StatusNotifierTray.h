@@ -1,8 +1,9 @@
 // The app's tray item on desktops that host StatusNotifierItems (KDE Plasma, GNOME with the
 // AppIndicator extension, most others): it serves org.kde.StatusNotifierItem on
-// "/StatusNotifierItem" with its menu as com.canonical.dbusmenu on "/MenuBar", and registers
-// with the desktop's org.kde.StatusNotifierWatcher. Without a watcher, or without a host
-// behind it, the item is not shown: available() is false until a watcher appears, and the app
+// "/StatusNotifierItem" (its label as the Ayatana extension's, which GNOME's AppIndicator
+// extension and others draw beside the icon) with its menu as com.canonical.dbusmenu on
+// "/MenuBar", and registers with the desktop's org.kde.StatusNotifierWatcher. Without a
+// watcher, or without a host behind it, the item is not shown: available() is false until a watcher appears, and the app
 // goes on without a tray (its window's menus offer every command).
 //
 // Main thread; the connection is the given one (the shared session connection in the app).
@@ -41,6 +42,7 @@ public:
 
     void setIcon(const QImage& image) override;
     void setToolTip(const QString& text) override;
+    void setLabel(const QString& text) override;
     void setNeedsAttention(bool attention) override;
     void setMenu(QList<TrayMenuEntry> entries) override;
 
@@ -50,6 +52,7 @@ public:
     QString status() const { return attention_ ? QStringLiteral("NeedsAttention") : QStringLiteral("Active"); }
     TrayPixmaps pixmaps() const { return pixmaps_; }
     TrayToolTip toolTip() const { return TrayToolTip{QString(), {}, title_, toolTip_}; }
+    QString label() const { return label_; }
     const QList<TrayMenuEntry>& menu() const { return entries_; }
     uint revision() const { return revision_; }
 
@@ -65,6 +68,7 @@ private:
     QString id_;
     QString title_;
     QString toolTip_;
+    QString label_;
     TrayPixmaps pixmaps_;
     bool attention_ = false;
     QList<TrayMenuEntry> entries_;

@@ -1,5 +1,5 @@
-// The app's item in the desktop's tray: an image, an accessible tool tip, an attention state and
-// a menu of rows, each chosen by its index. StatusNotifierTray serves it to desktops that host
+// The app's item in the desktop's tray: an image, a short text beside it (a badge), an
+// accessible tool tip, an attention state and a menu of rows, each chosen by its index. StatusNotifierTray serves it to desktops that host
 // StatusNotifierItems; tests give a fake. Where no desktop hosts one, available() stays false and
 // the app goes on without a tray.
 //
@@ -34,6 +34,8 @@ public:
 
     virtual void setIcon(const QImage& image) = 0;
     virtual void setToolTip(const QString& text) = 0;
+    // Empty shows none.
+    virtual void setLabel(const QString& text) = 0;
     virtual void setNeedsAttention(bool attention) = 0;
     virtual void setMenu(QList<TrayMenuEntry> entries) = 0;
 
