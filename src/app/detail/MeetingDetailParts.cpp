@@ -2,7 +2,6 @@
 
 #include <utility>
 
-#include "app/base/StandIn.h"
 #include "app/detail/MeetingActivity.h"
 #include "app/recorder/RecordingTitlePresentation.h"
 
@@ -163,9 +162,7 @@ MeetingDetailServices MeetingDetailParts::services() {
                 if (issues.markPassageIssue(kind, passage, meetingID)) alert(passageIssueSaved(kind));
             },
     };
-    // No Markdown writer for whole meetings exists yet: choosing the export says so.
-    setStandIn(services.exportMarkdown,
-               [alert = alertOf(services_)](const Meeting&) { alert(std::string(markdownUnavailable)); });
+    services.exportMarkdown = services_.exportMarkdown;
     return services;
 }
 

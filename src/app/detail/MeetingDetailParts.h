@@ -47,8 +47,6 @@ namespace nolt {
 
 class MeetingDetailParts {
 public:
-    static constexpr std::string_view markdownUnavailable =
-        "Exporting a meeting as Markdown isn't available in this version of Nolt yet.";
     // What a person hears once a passage's problem is saved, while no feedback window exists to
     // open: "Saved “Wrong words” for this passage. …".
     static std::string passageIssueSaved(PassageProblem kind);
@@ -79,6 +77,8 @@ public:
         std::function<void(std::string)> copyText;
         // Shows a failure's sentence; unset: the app model's one alert.
         std::function<void(std::string)> alert;
+        // "Export as Markdown…" of the meeting's menu; unset: left to the composition's not-built list.
+        std::function<void(const Meeting&)> exportMarkdown;
         // Asks before audio is deleted; none: every such question is cancelled.
         PromptCenter* prompts = nullptr;
         // What the system's speech recognizer transcribes: PocketSphinx with its US English model.

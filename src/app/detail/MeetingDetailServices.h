@@ -3,8 +3,8 @@
 // of linked material moments, the desktop's clipboard, and the grouping of a meeting's saved
 // recordings. The operations of features that are not part of this program yet are hooks left
 // unset or as stand-ins, which the composition lists as not built: copying the confirmed recap
-// and the Markdown export (each says it is not available), and the calendar's cached events that
-// a recorder's meeting can be linked to (none while unset). Marking a passage's problem saves it
+// (it says it is not available), and the calendar's cached events that a recorder's meeting can
+// be linked to (none while unset). The Markdown export is the exports' own command. Marking a passage's problem saves it
 // on the meeting through the app model. The title a meeting shows and whether it is still
 // a recorder's default title come from the recorder import when there is one.
 //

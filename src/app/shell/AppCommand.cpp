@@ -11,6 +11,8 @@ std::string_view name(AppCommand command) {
     case AppCommand::recordingRecovery: return "recordingRecovery";
     case AppCommand::backUpLibrary: return "backUpLibrary";
     case AppCommand::restoreFromBackup: return "restoreFromBackup";
+    case AppCommand::exportMarkdown: return "exportMarkdown";
+    case AppCommand::exportAllMarkdown: return "exportAllMarkdown";
     case AppCommand::quit: return "quit";
     case AppCommand::askYourMeetings: return "askYourMeetings";
     case AppCommand::reviewSpeakers: return "reviewSpeakers";
@@ -42,6 +44,8 @@ Menu menu(AppCommand command) {
     case AppCommand::recordingRecovery:
     case AppCommand::backUpLibrary:
     case AppCommand::restoreFromBackup:
+    case AppCommand::exportMarkdown:
+    case AppCommand::exportAllMarkdown:
     case AppCommand::quit: return Menu::file;
     case AppCommand::askYourMeetings:
     case AppCommand::reviewSpeakers:
@@ -76,7 +80,7 @@ std::string_view menuTitle(Menu menu) {
 }
 
 bool separatorBefore(AppCommand command) {
-    return command == AppCommand::quit || command == AppCommand::backUpLibrary || command == AppCommand::settings ||
+    return command == AppCommand::quit || command == AppCommand::backUpLibrary || command == AppCommand::exportMarkdown || command == AppCommand::settings ||
            command == AppCommand::checkForUpdates || command == AppCommand::sendFeedback;
 }
 
@@ -89,6 +93,8 @@ std::string_view title(AppCommand command, const CommandInputs& inputs) {
     case AppCommand::recordingRecovery: return "Recording Recovery…";
     case AppCommand::backUpLibrary: return "Back Up Library…";
     case AppCommand::restoreFromBackup: return "Restore from Backup…";
+    case AppCommand::exportMarkdown: return "Export as Markdown…";
+    case AppCommand::exportAllMarkdown: return "Export All as Markdown…";
     case AppCommand::quit: return "Quit";
     case AppCommand::askYourMeetings: return "Ask Your Meetings…";
     case AppCommand::reviewSpeakers: return "Review Speakers…";
@@ -116,6 +122,8 @@ std::string_view shortcut(AppCommand command) {
     case AppCommand::newMeeting: return "Ctrl+N";
     case AppCommand::importRecordings: return "Ctrl+Shift+I";
     case AppCommand::recordingRecovery: return "Ctrl+Shift+R";
+    case AppCommand::exportMarkdown: return "Ctrl+Shift+E";
+    case AppCommand::exportAllMarkdown: return "Ctrl+Alt+Shift+E";
     case AppCommand::quit: return "Ctrl+Q";
     case AppCommand::askYourMeetings: return "Ctrl+K";
     case AppCommand::reviewedFollowUps: return "Ctrl+Shift+F";
@@ -141,6 +149,8 @@ bool enabled(AppCommand command, const CommandInputs& inputs) {
     const bool recordingControllable = inputs.recording && !inputs.stopping;
     switch (command) {
     case AppCommand::reviewSpeakers: return inputs.meetingSelected && inputs.selectedHasTranscript;
+    case AppCommand::exportMarkdown: return inputs.meetingSelected;
+    case AppCommand::exportAllMarkdown: return inputs.exportableMeetings;
     case AppCommand::reviewSelectedMeeting:
         return inputs.meetingSelected && inputs.selectedHasNotes && !inputs.recording && !inputs.processing;
     case AppCommand::pauseOrResumeRecording:

@@ -16,7 +16,8 @@ namespace nolt {
 
 enum class AppCommand {
     // File
-    newMeeting, importRecordings, importGranolaCSV, openDemoMeeting, recordingRecovery, backUpLibrary, restoreFromBackup, quit,
+    newMeeting, importRecordings, importGranolaCSV, openDemoMeeting, recordingRecovery, backUpLibrary, restoreFromBackup,
+    exportMarkdown, exportAllMarkdown, quit,
     // Edit
     askYourMeetings, reviewSpeakers, projectHistory, reviewedFollowUps, reviewSelectedMeeting, settings,
     // Recording
@@ -34,7 +35,7 @@ enum class Menu { file, edit, recording, playback, help };
 inline constexpr std::array all{
     AppCommand::newMeeting, AppCommand::importRecordings, AppCommand::importGranolaCSV,
     AppCommand::openDemoMeeting, AppCommand::recordingRecovery, AppCommand::backUpLibrary,
-    AppCommand::restoreFromBackup, AppCommand::quit,
+    AppCommand::restoreFromBackup, AppCommand::exportMarkdown, AppCommand::exportAllMarkdown, AppCommand::quit,
     AppCommand::askYourMeetings, AppCommand::reviewSpeakers, AppCommand::projectHistory,
     AppCommand::reviewedFollowUps, AppCommand::reviewSelectedMeeting, AppCommand::settings,
     AppCommand::pauseOrResumeRecording,

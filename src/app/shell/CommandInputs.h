@@ -14,6 +14,8 @@ struct CommandInputs {
     bool meetingSelected = false;
     bool selectedHasNotes = false;
     bool selectedHasTranscript = false;
+    // The store holds a meeting that is not a demo.
+    bool exportableMeetings = false;
     // The saved-audio player: something is loaded, plays, loads, or failed.
     bool playbackLoaded = false;
     bool playbackPlaying = false;

@@ -73,12 +73,12 @@ TEST_F(DetailPartsTest, withoutAnAlertHookFailuresGoToTheModelsAlert) {
     EXPECT_TRUE(alerts().empty());
 }
 
-TEST_F(DetailPartsTest, exportingAsMarkdownSaysItIsNotAvailableInsteadOfDoingNothing) {
+TEST_F(DetailPartsTest, exportingAsMarkdownHandsTheMeetingToTheExport) {
     const UUID id = newMeeting();
     actions->more(MoreMenu::exportMarkdown, id);
     loop.runUntilIdle();
-    ASSERT_EQ(alerts().size(), 1u);
-    EXPECT_EQ(alerts().front(), std::string(MeetingDetailParts::markdownUnavailable));
+    EXPECT_EQ(parts->markdownExports, std::vector<UUID>{id});
+    EXPECT_TRUE(alerts().empty());
 }
 
 TEST_F(DetailPartsTest, aFreshTwoTrackRecordingListsBothRecordingsAvailableAndPlaysThem) {

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <limits>
 
+#include "ToolOutput.h"
 #include "app/exports/ClipExport.h"
 #include "core/async/ManualLoop.h"
 #include "core/files/PosixFileSystem.h"
@@ -20,21 +21,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Runs a tool of the FFmpeg suite to its end; its standard output.
-std::string run(const std::string& program, std::vector<std::string> arguments) {
-    std::expected<ChildProcess, ChildProcessError> child =
-        ChildProcess::spawn({.program = program, .arguments = std::move(arguments), .captureErrorOutput = false});
-    EXPECT_TRUE(child);
-    if (!child) return {};
-    child->closeInput();
-    std::string output = child->readAllOutput(std::chrono::seconds(60)).value_or("");
-    const std::expected<ExitStatus, ChildProcessError> ended = child->wait(std::chrono::seconds(60));
-    EXPECT_TRUE(ended && ended->succeeded()) << program;
-    return output;
-}
-
 double durationOf(const fs::path& file) {
-    const std::string text = run("ffprobe", {"-v", "error", "-show_entries", "format=duration", "-of",
+    const std::string text = test::toolOutput("ffprobe", {"-v", "error", "-show_entries", "format=duration", "-of",
                                              "default=noprint_wrappers=1:nokey=1", file.string()});
     return std::stod(text);
 }
@@ -43,7 +31,7 @@ class ClipExportTest : public ::testing::Test {
 protected:
     void SetUp() override {
         // A 20-second recording as the capture writes it: AAC in fragmented MP4.
-        run("ffmpeg", {"-nostdin", "-loglevel", "error", "-f", "lavfi", "-i", "sine=frequency=440:duration=20", "-c:a",
+        test::toolOutput("ffmpeg", {"-nostdin", "-loglevel", "error", "-f", "lavfi", "-i", "sine=frequency=440:duration=20", "-c:a",
                        "aac", "-b:a", "64k", "-movflags", "frag_keyframe+empty_moov", "-f", "mp4", recording.string()});
         ASSERT_TRUE(fs::exists(recording));
     }

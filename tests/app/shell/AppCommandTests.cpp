@@ -19,6 +19,8 @@ struct Row {
 };
 
 const std::set<C> playbackCommands{C::pauseOrResumeSavedAudio, C::back15Seconds, C::forward15Seconds, C::stopPlayback};
+// Disabled without a selected meeting and without a meeting that is not a demo.
+const std::set<C> exportCommands{C::exportMarkdown, C::exportAllMarkdown};
 
 std::set<C> with(std::set<C> a, const std::set<C>& b) {
     a.insert(b.begin(), b.end());
@@ -31,37 +33,36 @@ TEST(AppCommands, enablingTable) {
                                            C::reviewSelectedMeeting, C::checkForUpdates},
                                           playbackCommands);
     const std::vector<Row> rows{
-        {"nothing runs, updates on but checking", {.updatesOff = false}, idleDisabled},
+        {"nothing runs, updates on but checking", {.updatesOff = false}, with(idleDisabled, exportCommands)},
         {"updates off: the command says why", {.updatesOff = true},
-         with({C::pauseOrResumeRecording, C::stopRecording, C::reviewSpeakers, C::reviewSelectedMeeting}, playbackCommands)},
+         with(with({C::pauseOrResumeRecording, C::stopRecording, C::reviewSpeakers, C::reviewSelectedMeeting}, playbackCommands), exportCommands)},
         {"a check may start", {.updatesOff = false, .canCheckForUpdates = true},
-         with({C::pauseOrResumeRecording, C::stopRecording, C::reviewSpeakers, C::reviewSelectedMeeting}, playbackCommands)},
+         with(with({C::pauseOrResumeRecording, C::stopRecording, C::reviewSpeakers, C::reviewSelectedMeeting}, playbackCommands), exportCommands)},
         {"recording", {.recording = true, .updatesOff = false, .canCheckForUpdates = true},
-         with({C::reviewSpeakers, C::reviewSelectedMeeting}, playbackCommands)},
+         with(with({C::reviewSpeakers, C::reviewSelectedMeeting}, playbackCommands), exportCommands)},
         {"stopping", {.recording = true, .stopping = true, .updatesOff = false, .canCheckForUpdates = true},
-         with({C::pauseOrResumeRecording, C::stopRecording, C::reviewSpeakers, C::reviewSelectedMeeting}, playbackCommands)},
+         with(with({C::pauseOrResumeRecording, C::stopRecording, C::reviewSpeakers, C::reviewSelectedMeeting}, playbackCommands), exportCommands)},
         {"a meeting with notes and transcript selected",
          {.meetingSelected = true, .selectedHasNotes = true, .selectedHasTranscript = true, .canCheckForUpdates = true},
-         with({C::pauseOrResumeRecording, C::stopRecording}, playbackCommands)},
+         with(with({C::pauseOrResumeRecording, C::stopRecording}, playbackCommands), {C::exportAllMarkdown})},
         {"selected without notes",
          {.meetingSelected = true, .selectedHasTranscript = true, .canCheckForUpdates = true},
-         with({C::pauseOrResumeRecording, C::stopRecording, C::reviewSelectedMeeting}, playbackCommands)},
+         with(with({C::pauseOrResumeRecording, C::stopRecording, C::reviewSelectedMeeting}, playbackCommands), {C::exportAllMarkdown})},
         {"selected while another meeting records",
          {.recording = true, .meetingSelected = true, .selectedHasNotes = true, .selectedHasTranscript = true,
           .canCheckForUpdates = true},
-         with({C::reviewSelectedMeeting}, playbackCommands)},
+         with(with({C::reviewSelectedMeeting}, playbackCommands), {C::exportAllMarkdown})},
         {"selected while another meeting is processed",
          {.processing = true, .meetingSelected = true, .selectedHasNotes = true, .canCheckForUpdates = true},
-         with({C::pauseOrResumeRecording, C::stopRecording, C::reviewSpeakers, C::reviewSelectedMeeting},
+         with(with({C::pauseOrResumeRecording, C::stopRecording, C::reviewSpeakers, C::reviewSelectedMeeting}, playbackCommands), {C::exportAllMarkdown})},
+        {"audio loaded", {.playbackLoaded = true, .canCheckForUpdates = true}, with({C::pauseOrResumeRecording, C::stopRecording, C::reviewSpeakers, C::reviewSelectedMeeting}, exportCommands)},
+        {"audio loading", {.playbackLoaded = true, .playbackLoading = true, .canCheckForUpdates = true}, with({C::pauseOrResumeRecording, C::stopRecording, C::reviewSpeakers, C::reviewSelectedMeeting, C::back15Seconds,
+          C::forward15Seconds}, exportCommands)},
+        {"player failed", {.playbackLoaded = true, .playbackFailed = true, .canCheckForUpdates = true}, with({C::pauseOrResumeRecording, C::stopRecording, C::reviewSpeakers, C::reviewSelectedMeeting,
+          C::pauseOrResumeSavedAudio, C::back15Seconds, C::forward15Seconds}, exportCommands)},
+        {"a meeting that is not a demo in the library", {.exportableMeetings = true, .canCheckForUpdates = true},
+         with({C::pauseOrResumeRecording, C::stopRecording, C::reviewSpeakers, C::reviewSelectedMeeting, C::exportMarkdown},
               playbackCommands)},
-        {"audio loaded", {.playbackLoaded = true, .canCheckForUpdates = true},
-         {C::pauseOrResumeRecording, C::stopRecording, C::reviewSpeakers, C::reviewSelectedMeeting}},
-        {"audio loading", {.playbackLoaded = true, .playbackLoading = true, .canCheckForUpdates = true},
-         {C::pauseOrResumeRecording, C::stopRecording, C::reviewSpeakers, C::reviewSelectedMeeting, C::back15Seconds,
-          C::forward15Seconds}},
-        {"player failed", {.playbackLoaded = true, .playbackFailed = true, .canCheckForUpdates = true},
-         {C::pauseOrResumeRecording, C::stopRecording, C::reviewSpeakers, C::reviewSelectedMeeting,
-          C::pauseOrResumeSavedAudio, C::back15Seconds, C::forward15Seconds}},
     };
     for (const Row& row : rows) {
         for (C command : AppCommands::all) {
@@ -89,7 +90,7 @@ TEST(AppCommands, menusShortcutsAndWording) {
     // Every command has a unique name, and exactly the ones that open something end with "…".
     std::set<std::string_view> names;
     const std::set<C> opening{C::importRecordings, C::importGranolaCSV, C::recordingRecovery, C::backUpLibrary,
-                              C::restoreFromBackup, C::askYourMeetings,
+                              C::restoreFromBackup, C::exportMarkdown, C::exportAllMarkdown, C::askYourMeetings,
                               C::reviewSpeakers, C::projectHistory, C::reviewedFollowUps, C::reviewSelectedMeeting,
                               C::settings, C::recordingSetup, C::checkForUpdates, C::sendFeedback};
     for (C command : AppCommands::all) {
@@ -102,7 +103,8 @@ TEST(AppCommands, menusShortcutsAndWording) {
         if (AppCommands::menu(command) == AppCommands::Menu::file) file.push_back(command);
     }
     EXPECT_EQ(file, (std::vector<C>{C::newMeeting, C::importRecordings, C::importGranolaCSV, C::openDemoMeeting,
-                                    C::recordingRecovery, C::backUpLibrary, C::restoreFromBackup, C::quit}));
+                                    C::recordingRecovery, C::backUpLibrary, C::restoreFromBackup, C::exportMarkdown,
+                                    C::exportAllMarkdown, C::quit}));
 }
 
 TEST(AppCommands, hintsNameTheDesktopsKeysOfTheCommandsOwnShortcut) {

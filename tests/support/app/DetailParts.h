@@ -77,7 +77,8 @@ public:
                     return true;
                 },
             .copyText = [this](std::string text) { copied.push_back(std::move(text)); },
-            .alert = alert});
+            .alert = alert,
+            .exportMarkdown = [this](const Meeting& meeting) { markdownExports.push_back(meeting.id); }});
     }
 
     // Transcribes `part` of meeting `id` as these passages, 3 seconds each, 4 seconds apart.
@@ -100,6 +101,7 @@ public:
     std::vector<std::filesystem::path> opened;
     std::vector<std::string> copied;
     std::vector<UUID> recaps;
+    std::vector<UUID> markdownExports;
     std::vector<std::string> alerts;
     std::unique_ptr<MeetingBriefActions> briefs;
     std::unique_ptr<AudioRetention> retention;

@@ -21,6 +21,9 @@ MenuBar {
         CommandSeparator { before: "backUpLibrary" }
         CommandMenuItem { name: "backUpLibrary" }
         CommandMenuItem { name: "restoreFromBackup" }
+        CommandSeparator { before: "exportMarkdown" }
+        CommandMenuItem { name: "exportMarkdown" }
+        CommandMenuItem { name: "exportAllMarkdown" }
         CommandSeparator { before: "quit" }
         CommandMenuItem { name: "quit" }
     }

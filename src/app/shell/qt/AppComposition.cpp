@@ -252,6 +252,8 @@ void AppComposition::Parts::startShellServices() {
             .search = &window->library().search,
             .library = &window->library(),
             .reviewSpeakers = [this] { window->reviewSelectedSpeakers(); },
+            .exportMarkdown = [this] { window->exportSelectedMarkdown(); },
+            .exportAllMarkdown = [this] { window->exportAllMarkdown(); },
             .consent = &window->consent(),
             .consentPreferences = &services->consent(),
             .aiSetup = &services->aiSetup(),

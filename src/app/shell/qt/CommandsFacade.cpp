@@ -60,6 +60,10 @@ CommandInputs CommandsFacade::inputs() const {
             inputs.selectedHasNotes = !selected->enhancedNotes.empty();
             inputs.selectedHasTranscript = !selected->transcriptSegments.empty();
         }
+        const std::set<UUID> demos = sources_.demoMeetingIDs ? sources_.demoMeetingIDs() : std::set<UUID>{};
+        const MeetingList& meetings = store->meetings().get();
+        inputs.exportableMeetings =
+            std::any_of(meetings.begin(), meetings.end(), [&](const Meeting& meeting) { return !demos.contains(meeting.id); });
     }
     if (const AppUpdater* updater = sources_.updater) {
         inputs.updatesOff = !updater->availability.get().isOn();

@@ -13,10 +13,12 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 
 #include "app/base/Subscriptions.h"
 #include "app/shell/AppCommand.h"
 #include "app/shell/qt/CommandFacade.h"
+#include "core/base/UUID.h"
 
 namespace nolt {
 
@@ -34,6 +36,8 @@ public:
         AppModel* model = nullptr;
         const MeetingStore* store = nullptr;
         AppUpdater* updater = nullptr;
+        // The meetings the first run installed as demos; unset: none.
+        std::function<std::set<UUID>()> demoMeetingIDs;
     };
     // What each command does; the menus offer only the commands given one (and leave out a menu,
     // or a separator, that would stand alone).

@@ -304,8 +304,14 @@ ShellServices::ShellServices(Needs needs) : needs_(std::move(needs)) {
     for (const auto& [command, action] : commands) {
         if (action) commandsWithAction_.insert(command);
     }
+    std::function<std::set<UUID>()> demoIDs;
+    if (LibraryWindow* library = needs_.library) demoIDs = [library] { return library->onboarding.demoMeetingIDs(); };
     commands_ = std::make_unique<CommandsFacade>(
-        CommandsFacade::Sources{.model = model, .store = needs_.store, .updater = updater_.get()}, std::move(commands));
+        CommandsFacade::Sources{.model = model,
+                                .store = needs_.store,
+                                .updater = updater_.get(),
+                                .demoMeetingIDs = demoIDs},
+        std::move(commands));
     trayController_ = std::make_unique<TrayController>(
         needs_.tray, TrayController::Sources{.model = model, .updater = updater_.get()}, std::move(tray));
 }
@@ -322,6 +328,8 @@ void ShellServices::addWindowCommands(std::map<AppCommand, std::function<void()>
     commands.emplace(AppCommand::askYourMeetings, raise(state.showingLibraryAsk));
     commands.emplace(AppCommand::projectHistory, [&window] { window.openProjectHistory(); });
     if (needs_.reviewSpeakers) commands.emplace(AppCommand::reviewSpeakers, needs_.reviewSpeakers);
+    if (needs_.exportMarkdown) commands.emplace(AppCommand::exportMarkdown, needs_.exportMarkdown);
+    if (needs_.exportAllMarkdown) commands.emplace(AppCommand::exportAllMarkdown, needs_.exportAllMarkdown);
     commands.emplace(AppCommand::reviewedFollowUps, raise(state.showingReviewedFollowUps));
     commands.emplace(AppCommand::reviewSelectedMeeting, raise(state.showingClaimReview));
 }
@@ -411,6 +419,8 @@ std::string_view commandSubsystem(AppCommand command) {
         case AppCommand::restoreFromBackup: return "store/ (10)";
         case AppCommand::askYourMeetings: return "ask/ (20)";
         case AppCommand::reviewSpeakers: return "speakers/ (23)";
+        case AppCommand::exportMarkdown:
+        case AppCommand::exportAllMarkdown: return "exports/ (40)";
         case AppCommand::projectHistory: return "people/ (24)";
         case AppCommand::reviewedFollowUps: return "followups/ (41)";
         case AppCommand::reviewSelectedMeeting: return "review/ (21)";

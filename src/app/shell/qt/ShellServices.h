@@ -104,6 +104,9 @@ public:
         LibraryWindow* library = nullptr;
         // Opens the speaker review window of the selected meeting (the "Review Speakers…" command).
         std::function<void()> reviewSpeakers;
+        // Export the selected meeting, or every meeting but the demos, as Markdown notes.
+        std::function<void()> exportMarkdown;
+        std::function<void()> exportAllMarkdown;
         // The consent actions on a meeting and the clipboard, for the tray's rows that copy the
         // recording's disclosure and mark its consent moment.
         MeetingConsentActions* consent = nullptr;

@@ -15,6 +15,7 @@
 #include "app/detail/MeetingDetailParts.h"
 #include "app/detail/qt/DetailFacades.h"
 #include "app/exports/ClipExport.h"
+#include "app/exports/MarkdownExportCommands.h"
 #include "app/importcenter/GranolaImport.h"
 #include "app/importcenter/qt/GranolaImportFacade.h"
 #include "app/importcenter/qt/ImportCenterFacade.h"
@@ -96,6 +97,23 @@ WindowParts::WindowParts(AppServices& services, Platform platform)
       store_(services.store()) {
     FileSystem& files = platform.files;
     AppModel& model = services.model();
+    markdown_ = std::make_unique<MarkdownExportCommands>(MarkdownExportCommands::Services{
+        .loop = platform.loop,
+        .workers = services.workers(),
+        .files = files,
+        .store = services.store(),
+        .defaults = platform.defaults,
+        .chooseFolder = [this](FilePanelRequest request) { return panels_.choose(std::move(request)); },
+        .chooseOptions = {},
+        .ask =
+            [&prompts = platform.prompts](Prompt prompt) {
+                const std::size_t fallback = prompt.buttons.empty() ? 0 : prompt.buttons.size() - 1;
+                return prompts.ask(Question<std::size_t>(std::move(prompt), fallback));
+            },
+        .reveal = [this](const std::filesystem::path& file) { desktop_.reveal(file); },
+        .alert = [&model](std::string text) { model.alert.set(std::move(text)); },
+        .demoMeetingIDs = [this] { return library_ ? library_->onboarding.demoMeetingIDs() : std::set<UUID>{}; },
+        .appVersion = MarkdownExportCommands::versionText(NOLT_VERSION, NOLT_BUILD)});
     MeetingDetailParts::Services partsServices{
         .loop = platform.loop,
         .workers = services.workers(),
@@ -117,6 +135,7 @@ WindowParts::WindowParts(AppServices& services, Platform platform)
             },
         .copyText = [this](std::string text) { desktop_.copyText(text); },
         .alert = {},
+        .exportMarkdown = [this](const Meeting& meeting) { markdown_->exportMeeting(meeting); },
         .prompts = &platform.prompts};
     parts_ = std::make_unique<MeetingDetailParts>(std::move(partsServices));
     model_ = &model;
@@ -176,6 +195,12 @@ WindowParts::WindowParts(AppServices& services, Platform platform)
         SpeakerReviewFacade::Services{.store = services.store(), .editing = *speakerEditing_, .window = *speakerReviewWindow_});
     makeAsk(services, platform);
 }
+
+void WindowParts::exportSelectedMarkdown() {
+    if (const Meeting* selected = store_.selected()) markdown_->exportMeeting(*selected);
+}
+
+void WindowParts::exportAllMarkdown() { markdown_->exportAll(); }
 
 void WindowParts::reviewSelectedSpeakers() {
     if (const std::optional<UUID> selected = store_.selectedID().get()) speakerReview_->open(*selected);

@@ -34,6 +34,7 @@ class GranolaImportFacade;
 class ImportCenterFacade;
 class LibraryWindow;
 class LocalMaterialIndexer;
+class MarkdownExportCommands;
 class MainLoop;
 class MeetingConsentActions;
 class MeetingDetailParts;
@@ -81,6 +82,9 @@ public:
     SpeakerReviewFacade& speakerReview() { return *speakerReview_; }
     // Opens the speaker review window of the selected meeting.
     void reviewSelectedSpeakers();
+    // "Export as Markdown…" of the selected meeting and "Export All as Markdown…".
+    void exportSelectedMarkdown();
+    void exportAllMarkdown();
     // The desktop's file chooser, else the prompt center's.
     FilePanels& panels() { return panels_; }
     // The consent actions of the detail pane, which the tray's consent rows run too.
@@ -99,6 +103,7 @@ private:
     Desktop& desktop_;
     std::unique_ptr<LocalMaterialIndexer> indexer_;
     std::unique_ptr<ClipExporter> clips_;
+    std::unique_ptr<MarkdownExportCommands> markdown_;
     std::unique_ptr<MeetingDetailParts> parts_;
     // Whose consent hooks run the parts' actions until they go.
     AppModel* model_ = nullptr;

@@ -1,0 +1,199 @@
+#include "app/exports/MarkdownExportCommands.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+
+#include "app/exports/MarkdownVaultExport.h"
+#include "core/async/Awaitables.h"
+
+namespace nolt {
+
+namespace {
+
+namespace fs = std::filesystem;
+using Outcome = MarkdownExportResult::Outcome;
+
+constexpr std::size_t kShownLines = 5;
+constexpr std::size_t kRevealedFiles = 100;
+
+std::string curlyQuoted(std::string_view title) { return "\u201C" + std::string(title) + "\u201D"; }
+
+std::string joinedFirst(const std::vector<std::string>& lines, std::size_t count) {
+    std::string text;
+    for (std::size_t i = 0; i < std::min(count, lines.size()); ++i) text += (i == 0 ? "" : "\n") + lines[i];
+    return text;
+}
+
+Prompt revealAlert(std::string title, std::string message) {
+    return Prompt{.kind = Prompt::Kind::alert,
+                  .title = std::move(title),
+                  .message = std::move(message),
+                  .buttons = {{"Show in Files", PromptButton::Role::primary}, {"Done", PromptButton::Role::cancel}}};
+}
+
+}  // namespace
+
+MarkdownExportCommands::MarkdownExportCommands(Services services)
+    : services_(std::move(services)), tasks_(services_.loop) {}
+
+std::string MarkdownExportCommands::versionText(std::string_view version, std::string_view build) {
+    if (version.empty()) return "development build";
+    if (build.empty()) return std::string(version);
+    return fmt::format("{} ({})", version, build);
+}
+
+std::vector<Meeting> MarkdownExportCommands::meetingsForExportAll() const {
+    const std::set<UUID> demos = services_.demoMeetingIDs ? services_.demoMeetingIDs() : std::set<UUID>{};
+    std::vector<Meeting> meetings;
+    for (const Meeting& meeting : services_.store.meetings().get()) {
+        if (!demos.contains(meeting.id)) meetings.push_back(meeting);
+    }
+    return meetings;
+}
+
+void MarkdownExportCommands::exportMeeting(const Meeting& meeting) { tasks_.spawn(runOne(meeting)); }
+
+void MarkdownExportCommands::exportAll() { tasks_.spawn(runAll()); }
+
+MarkdownExportOptions MarkdownExportCommands::completed(MarkdownExportOptions options) const {
+    options.yourName = services_.store.settings().get().synced.yourName;
+    options.folderNames = services_.store.folderNames();
+    return options;
+}
+
+Task<std::optional<MarkdownExportCommands::Choice>> MarkdownExportCommands::choose(std::string message, std::string accept) {
+    const std::optional<std::string> stored = services_.defaults.get<std::string>(optionsKey);
+    MarkdownExportOptions options =
+        stored ? MarkdownExportOptions::fromStoredJSON(*stored).value_or(MarkdownExportOptions{}) : MarkdownExportOptions{};
+    if (services_.chooseOptions) {
+        std::optional<MarkdownExportOptions> chosen = co_await services_.chooseOptions(options);
+        if (!chosen) co_return std::nullopt;
+        options = std::move(*chosen);
+    }
+    FilePanelRequest request{.kind = FilePanelRequest::Kind::chooseFolder,
+                             .message = std::move(message),
+                             .acceptLabel = std::move(accept),
+                             .directory = services_.defaults.get<std::string>(lastFolderKey).value_or("")};
+    const std::optional<fs::path> folder = co_await services_.chooseFolder(std::move(request));
+    if (!folder) co_return std::nullopt;
+    services_.defaults.set(optionsKey, options.storedJSON());
+    services_.defaults.set(lastFolderKey, folder->string());
+    co_return Choice{*folder, std::move(options)};
+}
+
+Task<void> MarkdownExportCommands::offerReveal(Prompt alert, fs::path target) {
+    const std::size_t chosen = co_await services_.ask(std::move(alert));
+    if (chosen == 0 && services_.reveal) services_.reveal(target);
+}
+
+Task<void> MarkdownExportCommands::runOne(Meeting meeting) {
+    std::optional<Choice> choice = co_await choose(
+        "Choose a folder, such as an Obsidian vault, for " + curlyQuoted(meeting.title) + ". Nolt never overwrites a note you edited.",
+        "Export");
+    if (!choice) co_return;
+    const fs::path from = services_.store.repository().directory(meeting.id);
+    auto write = [meeting = std::move(meeting), folder = choice->folder, options = completed(choice->options), from,
+                  &files = services_.files,
+                  version = services_.appVersion] {
+        return MarkdownVaultExport::exportMeeting(meeting, from, folder, options,
+                                                  MarkdownVaultExport::Environment{files, version, TimeZone::current()});
+    };
+    std::expected<MarkdownExportResult, MarkdownExportError> result = co_await runOn(services_.workers, std::move(write));
+    if (!result) {
+        services_.alert("Could not export Markdown: " + result.error().description);
+        co_return;
+    }
+    Prompt alert = resultAlert(*result);
+    Task<void> offered = offerReveal(std::move(alert), result->file);
+    co_await std::move(offered);
+}
+
+Task<void> MarkdownExportCommands::runAll() {
+    const std::vector<Meeting> listed = meetingsForExportAll();
+    if (listed.empty()) co_return;
+    std::optional<Choice> choice = co_await choose(
+        fmt::format("Choose a folder, such as an Obsidian vault, for all {} meetings. Nolt never overwrites a note you edited.",
+                    listed.size()),
+        "Export All");
+    if (!choice) co_return;
+    services_.store.flushPendingSaves();
+    std::vector<MarkdownVaultExport::Pair> pairs;
+    for (const Meeting& meeting : listed) {
+        if (const Meeting* current = services_.store.meeting(meeting.id)) {
+            pairs.emplace_back(*current, services_.store.repository().directory(meeting.id));
+        }
+    }
+    auto write = [pairs = std::move(pairs), folder = choice->folder, options = completed(choice->options),
+                  &files = services_.files, version = services_.appVersion]() mutable {
+        return MarkdownVaultExport::exportAll(std::move(pairs), folder, options,
+                                              MarkdownVaultExport::Environment{files, version, TimeZone::current()});
+    };
+    const MarkdownExportSummary summary = co_await runOn(services_.workers, std::move(write));
+    // The file manager shows one item: the first note while the notes are few, else the folder.
+    const std::size_t count = summary.results.size();
+    const fs::path target = count >= 1 && count <= kRevealedFiles ? summary.results.front().file : choice->folder;
+    Prompt alert = summaryAlert(summary, choice->folder);
+    Task<void> offered = offerReveal(std::move(alert), target);
+    co_await std::move(offered);
+}
+
+Prompt MarkdownExportCommands::resultAlert(const MarkdownExportResult& result) {
+    const std::string file = result.file.filename().string();
+    std::string title;
+    std::string message;
+    switch (result.outcome) {
+        case Outcome::created:
+        case Outcome::updated:
+            title = "Exported " + curlyQuoted(result.title);
+            message = "Saved " + file + ".";
+            break;
+        case Outcome::unchanged:
+            title = curlyQuoted(result.title) + " is already up to date";
+            message = file + " already matches this meeting.";
+            break;
+        case Outcome::keptEditedCopy:
+            title = "Exported a new copy of " + curlyQuoted(result.title);
+            message = "You edited " + result.edited.filename().string() + ", so Nolt left it unchanged and saved " + file +
+                      " beside it.";
+            break;
+    }
+    if (!result.warnings.empty()) message += "\n\n" + joinedFirst(result.warnings, result.warnings.size());
+    return revealAlert(std::move(title), std::move(message));
+}
+
+Prompt MarkdownExportCommands::summaryAlert(const MarkdownExportSummary& summary, const fs::path& folder) {
+    const std::size_t count = summary.results.size();
+    std::string title = count == 1 ? "Exported 1 meeting" : fmt::format("Exported {} meetings", count);
+    std::vector<std::string> entries;
+    const auto counted = [&](Outcome outcome) {
+        return std::count_if(summary.results.begin(), summary.results.end(),
+                             [&](const MarkdownExportResult& result) { return result.outcome == outcome; });
+    };
+    if (const auto unchanged = counted(Outcome::unchanged); unchanged > 0) {
+        entries.push_back(fmt::format("{} already up to date.", unchanged));
+    }
+    if (const auto kept = counted(Outcome::keptEditedCopy); kept > 0) {
+        entries.push_back(fmt::format("{} had been edited, so Nolt kept your version and saved a new copy beside it.", kept));
+    }
+    std::vector<std::string> warnings;
+    for (const MarkdownExportResult& result : summary.results) {
+        for (const std::string& warning : result.warnings) warnings.push_back(result.title + ": " + warning);
+    }
+    if (!warnings.empty()) entries.push_back(joinedFirst(warnings, kShownLines));
+    if (!summary.skipped.empty()) {
+        std::string skipped;
+        for (const std::string& title : summary.skipped) skipped += (skipped.empty() ? "" : ", ") + title;
+        entries.push_back("Skipped while recording: " + skipped + ".");
+    }
+    if (!summary.failures.empty()) {
+        entries.push_back(fmt::format("Could not export {}:\n", summary.failures.size()) +
+                          joinedFirst(summary.failures, kShownLines));
+    }
+    std::string message;
+    for (const std::string& entry : entries) message += (message.empty() ? "" : "\n\n") + entry;
+    if (message.empty()) message = "Saved to " + folder.string() + ".";
+    return revealAlert(std::move(title), std::move(message));
+}
+
+}  // namespace nolt

@@ -1,0 +1,88 @@
+// "Export as Markdown…" and "Export All as Markdown…": the folder (and the three switches of
+// what each note includes, remembered as "markdownExport.options" with the folder as
+// "markdownExport.lastFolder"), the export on the workers, and the alert that says what was
+// written, with "Show in Files". A failure of one meeting's export sets the app's alert to
+// "Could not export Markdown: <reason>". Export All covers every meeting but the demo ones.
+//
+// Threads: the main thread; the writing runs on the workers with copies of the meetings. The
+// services must outlive the commands; destroying them stops what they run.
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "app/base/FilePanelRequest.h"
+#include "app/exports/MarkdownExportOptions.h"
+#include "app/exports/MarkdownExportResult.h"
+#include "app/store/MeetingStore.h"
+#include "core/async/Prompt.h"
+#include "core/async/Task.h"
+#include "core/async/TaskScope.h"
+#include "core/async/ThreadPool.h"
+#include "core/files/FileSystem.h"
+#include "platform/defaults/Defaults.h"
+
+namespace nolt {
+
+class MarkdownExportCommands {
+public:
+    struct Services {
+        MainLoop& loop;
+        ThreadPool& workers;
+        // Used on the workers: must be safe to use from any thread.
+        FileSystem& files;
+        MeetingStore& store;
+        Defaults& defaults;
+        // The folder panel; none when cancelled.
+        std::function<Task<std::optional<std::filesystem::path>>(FilePanelRequest)> chooseFolder;
+        // The three switches, starting as given; none when cancelled. Unset: as given.
+        std::function<Task<std::optional<MarkdownExportOptions>>(MarkdownExportOptions)> chooseOptions;
+        // An alert; the index of the button chosen.
+        std::function<Task<std::size_t>(Prompt)> ask;
+        // Shows the file or folder in the file manager.
+        std::function<void(const std::filesystem::path&)> reveal;
+        std::function<void(std::string)> alert;
+        // The meetings the first run installed as demos.
+        std::function<std::set<UUID>()> demoMeetingIDs;
+        // Written into every note as "Nolt <version>".
+        std::string appVersion;
+    };
+
+    static constexpr std::string_view optionsKey = "markdownExport.options";
+    static constexpr std::string_view lastFolderKey = "markdownExport.lastFolder";
+
+    explicit MarkdownExportCommands(Services services);
+
+    // Start the commands; each returns at once.
+    void exportMeeting(const Meeting& meeting);
+    void exportAll();
+    // Every meeting of the store, in its order, but the demo meetings.
+    std::vector<Meeting> meetingsForExportAll() const;
+
+    // The alert after one meeting and after Export All: title, message, what to show.
+    static Prompt resultAlert(const MarkdownExportResult& result);
+    static Prompt summaryAlert(const MarkdownExportSummary& summary, const std::filesystem::path& folder);
+    // The version text written into notes: "1.4 (812)", "1.4", or "development build".
+    static std::string versionText(std::string_view version, std::string_view build);
+
+private:
+    struct Choice {
+        std::filesystem::path folder;
+        MarkdownExportOptions options;
+    };
+
+    Task<std::optional<Choice>> choose(std::string message, std::string accept);
+    Task<void> runOne(Meeting meeting);
+    Task<void> runAll();
+    MarkdownExportOptions completed(MarkdownExportOptions options) const;
+    Task<void> offerReveal(Prompt alert, std::filesystem::path target);
+
+    Services services_;
+    TaskScope tasks_;
+};
+
+}  // namespace nolt

@@ -1,0 +1,311 @@
+#include "app/exports/MarkdownVaultExport.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <limits>
+
+#include "app/exports/MarkdownNoteRenderer.h"
+#include "core/base/SHA256.h"
+#include "core/storage/ContainedFile.h"
+#include "core/storage/MeetingAttachmentFile.h"
+#include "core/text/CaseMapping.h"
+#include "core/text/CharacterProperties.h"
+#include "core/text/Graphemes.h"
+#include "core/text/Utf8.h"
+#include "core/text/Whitespace.h"
+
+namespace nolt::MarkdownVaultExport {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kCandidates = 10'000;
+constexpr std::uint64_t kMaxNoteBytes = 64ull << 20;
+constexpr std::string_view kHashPrefix = "nolt_content_hash: sha256:";
+
+std::string_view trimmedOf(std::string_view text, std::string_view characters) {
+    const std::size_t first = text.find_first_not_of(characters);
+    if (first == std::string_view::npos) return {};
+    return text.substr(first, text.find_last_not_of(characters) - first + 1);
+}
+
+std::string replacedAll(std::string text, std::string_view from, std::string_view to) {
+    for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size())) {
+        text.replace(at, from.size(), to);
+    }
+    return text;
+}
+
+// "<stem> (n).<extension>", split as a file path splits them.
+std::string numbered(std::string_view name, int n) {
+    const fs::path path{std::string(name)};
+    const std::string extension = path.extension().string();
+    if (extension.empty() || extension == name) return fmt::format("{} ({})", name, n);
+    return fmt::format("{} ({}){}", path.stem().string(), n, extension);
+}
+
+MarkdownExportError fileFailure(const FileError& error) { return MarkdownExportError{error.message()}; }
+
+struct ChosenNote {
+    fs::path file;
+    std::string stem;
+    bool existing = false;
+    std::optional<fs::path> edited;
+};
+
+std::expected<ChosenNote, MarkdownExportError> chooseNote(const Meeting& meeting, const fs::path& folder,
+                                                         const std::string& base, FileSystem& files) {
+    std::optional<fs::path> edited;
+    for (int n = 1; n <= kCandidates; ++n) {
+        const std::string stem = n == 1 ? base : fmt::format("{} ({})", base, n);
+        const fs::path note = folder / (stem + ".md");
+        if (files.exists(note)) {
+            const Ownership owner = ownership(files.readFile(note, kMaxNoteBytes).value_or(""));
+            if (!owner.isNolt || owner.id != meeting.id) continue;
+            if (owner.intact) return ChosenNote{note, stem, true, edited};
+            if (!edited) edited = note;
+            continue;
+        }
+        if (files.exists(folder / stem)) continue;
+        return ChosenNote{note, stem, false, edited};
+    }
+    return std::unexpected(MarkdownExportError{std::string(MarkdownExportError::noFreeName)});
+}
+
+Timestamp sortTime(const Meeting& meeting) { return meeting.startedAt.value_or(meeting.createdAt); }
+
+}  // namespace
+
+std::string sha256(std::string_view text) { return SHA256::hexDigest(text); }
+
+Ownership ownership(std::string_view text) {
+    if (!text.starts_with("---\n")) return {};
+    const std::size_t close = text.find("\n---\n", 3);
+    if (close == std::string_view::npos) return {};
+    const std::string_view front = close >= 4 ? text.substr(4, close - 4) : std::string_view();
+    std::optional<UUID> id;
+    std::optional<std::string_view> hashLine;
+    for (std::size_t at = 0; at <= front.size();) {
+        const std::size_t end = std::min(front.find('\n', at), front.size());
+        const std::string_view line = front.substr(at, end - at);
+        if (!id && line.starts_with("nolt_id: ")) {
+            id = UUID::parse(line.substr(9));
+            if (!id) return {};
+        }
+        if (!hashLine && line.starts_with(kHashPrefix)) hashLine = line;
+        at = end + 1;
+    }
+    if (!id) return {};
+    Ownership owner{.isNolt = true, .id = *id, .intact = false};
+    if (!hashLine) return owner;
+    const std::string needle = "\n" + std::string(*hashLine);
+    const std::size_t found = text.substr(0, close + 5).find(needle, 4);
+    if (found == std::string_view::npos) return owner;
+    std::string rest(text);
+    rest.erase(found, needle.size());
+    owner.intact = *hashLine == std::string(kHashPrefix) + sha256(rest);
+    return owner;
+}
+
+std::string day(Timestamp time, const TimeZone& timeZone) {
+    const CivilTime civil = timeZone.civilTime(time);
+    return fmt::format("{:04d}-{:02d}-{:02d}", civil.year, civil.month, civil.day);
+}
+
+std::string baseName(const Meeting& meeting, const TimeZone& timeZone) {
+    return day(sortTime(meeting), timeZone) + " " + sanitizedTitle(meeting.title);
+}
+
+std::string sanitizedTitle(std::string_view text) {
+    const std::string spaced = replacedAll(std::string(text), ": ", " - ");
+    std::string mapped;
+    for (const Utf8::Scalar scalar : Utf8::scalars(spaced)) {
+        const char32_t c = scalar.value;
+        if (c == U'/' || c == U'\\' || c == U':' || c == U'|') {
+            mapped += '-';
+        } else if (std::u32string_view(U"*?\"<>#^[]").find(c) != std::u32string_view::npos) {
+            continue;
+        } else if (CharacterProperties::isControlOrFormat(c) || Whitespace::contains(Whitespace::Set::whiteSpace, c)) {
+            mapped += ' ';
+        } else {
+            mapped.append(spaced, scalar.offset, scalar.length);
+        }
+    }
+    std::string joined;
+    for (const std::string_view piece : Whitespace::split(mapped, Whitespace::Set::horizontal)) {
+        if (piece.empty()) continue;
+        if (!joined.empty()) joined += ' ';
+        joined += piece;
+    }
+    std::string result(trimmedOf(joined, " \t."));
+    result = std::string(Graphemes::prefix(result, 100));
+    while (result.size() > 150) {
+        const std::vector<std::string_view> characters = Graphemes::characters(result);
+        result.resize(result.size() - characters.back().size());
+    }
+    result = std::string(trimmedOf(result, " \t."));
+    return result.empty() ? std::string("Untitled meeting") : result;
+}
+
+std::string sanitizedFileName(std::string_view name) {
+    const fs::path last = fs::path(std::string(name)).filename();
+    const std::string component = last.string();
+    const std::size_t dot = component.rfind('.');
+    if (dot == std::string::npos || dot == 0) return sanitizedTitle(component);
+    const std::string extension = sanitizedTitle(component.substr(dot + 1));
+    const std::string stem = sanitizedTitle(component.substr(0, dot));
+    return extension == "Untitled meeting" ? stem : stem + "." + extension;
+}
+
+std::string uniqueName(std::string_view name, std::set<std::string>& used) {
+    std::string candidate(name);
+    for (int n = 2; used.contains(CaseMapping::lowercased(candidate)); ++n) candidate = numbered(name, n);
+    used.insert(CaseMapping::lowercased(candidate));
+    return candidate;
+}
+
+std::optional<fs::path> safeSource(std::string_view relativePath, const fs::path& folder, FileSystem& files) {
+    if (relativePath.empty() || relativePath.starts_with('/')) return std::nullopt;
+    for (std::size_t at = 0; at <= relativePath.size();) {
+        const std::size_t end = std::min(relativePath.find('/', at), relativePath.size());
+        const std::string_view part = relativePath.substr(at, end - at);
+        if (part.empty() || part.starts_with('.')) return std::nullopt;
+        at = end + 1;
+    }
+    const fs::path source = folder / std::string(relativePath);
+    const std::expected<FileStatus, FileError> status = files.linkStatus(source);
+    if (!status || !status->isRegular() || status->size < 1) return std::nullopt;
+    return source;
+}
+
+std::expected<void, FileError> place(const fs::path& source, const fs::path& destination, FileSystem& files) {
+    const std::expected<FileStatus, FileError> from = files.status(source);
+    if (!from) return std::unexpected(from.error());
+    const std::expected<FileStatus, FileError> to = files.linkStatus(destination);
+    // A copy is kept only when its content is the source's: the same size alone says little.
+    if (to && to->isRegular() && to->size == from->size) {
+        const std::expected<SHA256::Digest, FileError> old = files.sha256OfFile(destination);
+        const std::expected<SHA256::Digest, FileError> now = files.sha256OfFile(source);
+        if (old && now && *old == *now) return {};
+    }
+    const fs::path folder = destination.parent_path();
+    if (std::expected<void, FileError> made = files.createFolderDurably(folder); !made) return made;
+    const fs::path partial = folder / (".nolt-partial-" + UUID::random().text());
+    std::expected<void, FileError> result;
+    std::expected<std::unique_ptr<ReadableFile>, FileError> input = files.openForReading(source, SymbolicLinks::refuse);
+    if (!input) {
+        result = std::unexpected(input.error());
+    } else if (std::expected<std::uint64_t, FileError> copied =
+                   ContainedFile::copyInto(files, **input, std::numeric_limits<std::uint64_t>::max(), partial);
+               !copied) {
+        result = std::unexpected(copied.error());
+    } else {
+        result = files.rename(partial, destination);
+    }
+    (void)files.removeFile(partial);
+    return result;
+}
+
+std::expected<MarkdownExportResult, MarkdownExportError> exportMeeting(const Meeting& meeting, const fs::path& from,
+                                                                       const fs::path& to,
+                                                                       const MarkdownExportOptions& options,
+                                                                       const Environment& environment) {
+    FileSystem& files = environment.files;
+    if (std::expected<void, FileError> made = files.createFolderDurably(to); !made) {
+        return std::unexpected(fileFailure(made.error()));
+    }
+    std::expected<ChosenNote, MarkdownExportError> chosen =
+        chooseNote(meeting, to, baseName(meeting, environment.timeZone), files);
+    if (!chosen) return std::unexpected(chosen.error());
+
+    MarkdownExportResult result{.meetingID = meeting.id, .title = meeting.title, .file = chosen->file};
+    Layout layout{.stem = chosen->stem};
+    const fs::path companion = to / chosen->stem;
+    if (options.includeAudio && meeting.state == Meeting::State::recording) {
+        result.warnings.emplace_back("Recording is still in progress, so its audio was not exported.");
+    } else if (options.includeAudio) {
+        std::set<std::string> used;
+        for (const AudioArtifact& recording : meeting.audio) {
+            if (recording.isRemoved()) continue;
+            const std::string name = uniqueName(fs::path(recording.relativePath).filename().string(), used);
+            const std::optional<fs::path> source = safeSource(recording.relativePath, from, files);
+            if (!source) {
+                result.warnings.push_back("Recording " + recording.relativePath + " is missing or unreadable.");
+                continue;
+            }
+            if (std::expected<void, FileError> placed = place(*source, companion / "audio" / name, files); !placed) {
+                return std::unexpected(fileFailure(placed.error()));
+            }
+            layout.audioFiles[recording.id] = name;
+        }
+    }
+    if (options.includeAttachments) {
+        std::set<std::string> used;
+        for (const MeetingAttachment& attachment : meeting.attachments) {
+            const std::string name = uniqueName(sanitizedFileName(attachment.displayName), used);
+            const std::optional<fs::path> source = MeetingAttachmentFile::safeRelativePath(attachment.relativePath)
+                                                       ? safeSource(attachment.relativePath, from, files)
+                                                       : std::nullopt;
+            if (!source) {
+                result.warnings.push_back("Attachment " + attachment.displayName + " is missing or unreadable.");
+                continue;
+            }
+            if (std::expected<void, FileError> placed = place(*source, companion / "attachments" / name, files); !placed) {
+                return std::unexpected(fileFailure(placed.error()));
+            }
+            layout.attachmentFiles[attachment.id] = name;
+        }
+    }
+
+    const Renderer renderer(meeting, layout, options);
+    std::string front;
+    for (const std::string& line : renderer.frontMatter(environment.appVersion, environment.timeZone)) {
+        if (!front.empty()) front += '\n';
+        front += line;
+    }
+    const std::string body = renderer.body();
+    const std::string hashed = "---\n" + front + "\n---\n" + body;
+    const std::string note = "---\n" + front + "\n" + std::string(kHashPrefix) + sha256(hashed) + "\n---\n" + body;
+
+    if (chosen->existing && files.readFile(chosen->file, kMaxNoteBytes).value_or("") == note) {
+        result.outcome = MarkdownExportResult::Outcome::unchanged;
+        return result;
+    }
+    if (std::expected<void, FileError> written = files.replaceAtomically(chosen->file, note); !written) {
+        return std::unexpected(fileFailure(written.error()));
+    }
+    result.outcome = chosen->existing ? MarkdownExportResult::Outcome::updated : MarkdownExportResult::Outcome::created;
+    if (chosen->edited) {
+        result.outcome = MarkdownExportResult::Outcome::keptEditedCopy;
+        result.edited = *chosen->edited;
+    }
+    return result;
+}
+
+MarkdownExportSummary exportAll(std::vector<Pair> meetings, const fs::path& to, const MarkdownExportOptions& options,
+                                const Environment& environment) {
+    std::stable_sort(meetings.begin(), meetings.end(), [](const Pair& a, const Pair& b) {
+        const Timestamp first = sortTime(a.first);
+        const Timestamp second = sortTime(b.first);
+        if (first != second) return first < second;
+        return a.first.id.text() < b.first.id.text();
+    });
+    MarkdownExportSummary summary;
+    for (const auto& [meeting, folder] : meetings) {
+        if (meeting.state == Meeting::State::recording) {
+            summary.skipped.push_back(meeting.title);
+            continue;
+        }
+        std::expected<MarkdownExportResult, MarkdownExportError> result = exportMeeting(meeting, folder, to, options, environment);
+        if (result) {
+            summary.results.push_back(std::move(*result));
+        } else {
+            summary.failures.push_back(meeting.title + ": " + result.error().description);
+        }
+    }
+    return summary;
+}
+
+}  // namespace nolt::MarkdownVaultExport
