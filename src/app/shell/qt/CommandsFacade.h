@@ -22,6 +22,7 @@ namespace nolt {
 
 class AppModel;
 class AppUpdater;
+class SavedAudioPlayback;
 class MeetingStore;
 
 class CommandsFacade : public QObject {
@@ -34,6 +35,7 @@ public:
         AppModel* model = nullptr;
         const MeetingStore* store = nullptr;
         AppUpdater* updater = nullptr;
+        const SavedAudioPlayback* playback = nullptr;
     };
     // What each command does; the menus offer only the commands given one (and leave out a menu,
     // or a separator, that would stand alone).
