@@ -108,6 +108,7 @@ void SavedAudioActions::playRecording(const UUID& artifactID, const UUID& meetin
     const bool anyRemoved = std::ranges::any_of(recording.artifacts, &AudioArtifact::isRemoved);
     std::vector<std::filesystem::path> locations;
     std::vector<UUID> ids;
+    std::vector<double> lengths;
     bool available = recording.isComplete && !anyRemoved;
     for (const AudioArtifact& part : recording.artifacts) {
         if (!available) break;
@@ -115,6 +116,7 @@ void SavedAudioActions::playRecording(const UUID& artifactID, const UUID& meetin
         available = place && SavedAudioVersion::of(services_.files, *place);
         if (available) locations.push_back(std::move(*place));
         ids.push_back(part.id);
+        lengths.push_back(part.durationSeconds.value_or(0));
     }
     if (!available) {
         services_.alert(std::string(partsUnavailable));
@@ -126,7 +128,8 @@ void SavedAudioActions::playRecording(const UUID& artifactID, const UUID& meetin
                                              .artifactID = first.id,
                                              .title = meeting->title + std::string(kSeparator) + recordingTitle(first),
                                              .fileVersion = version,
-                                             .artifactIDs = std::move(ids)});
+                                             .artifactIDs = std::move(ids)},
+                            std::move(lengths));
 }
 
 std::optional<UUID> SavedAudioActions::playbackSegmentID() const {

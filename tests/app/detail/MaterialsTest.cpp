@@ -215,7 +215,8 @@ protected:
     }
     void play(const UUID& attachmentID, const UUID& meetingID) { player->play(attachmentID, meetingID); }
 
-    test::PlayerLog log;
+    // Longer than every passage and moment here.
+    test::PlayerLog log{.length = 600};
     test::FakeAudioPlayer audio{log};
     SavedAudioPlayback playback{loop, audio};
     std::unique_ptr<AttachmentMomentPlayback> player;

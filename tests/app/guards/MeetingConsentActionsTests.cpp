@@ -90,7 +90,8 @@ protected:
     }
     const ConsentRecord& record() { return *stored(id).consent; }
 
-    test::PlayerLog log;
+    // Longer than every passage and moment here.
+    test::PlayerLog log{.length = 600};
     test::FakeAudioPlayer player{log};
     SavedAudioPlayback playback{loop, player};
     FakeRemoval removal;

@@ -51,7 +51,8 @@ protected:
         store->modify(id, change, MeetingStore::SaveTiming::immediate);
     }
 
-    test::PlayerLog log;
+    // Longer than every passage here.
+    test::PlayerLog log{.length = 60};
     test::FakeAudioPlayer player{log};
     SavedAudioPlayback playback{loop, player};
     std::vector<SavedRecordingGroup> groups;

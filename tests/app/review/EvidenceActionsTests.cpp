@@ -74,7 +74,8 @@ protected:
         player.reachEnd();
     }
 
-    test::PlayerLog log;
+    // Longer than every passage and moment here.
+    test::PlayerLog log{.length = 600};
     test::FakeAudioPlayer player{log};
     SavedAudioPlayback playback{loop, player};
     FakeClips clips;

@@ -93,7 +93,8 @@ public:
         return services;
     }
 
-    PlayerLog playerLog;
+    // Longer than every passage the tests play.
+    PlayerLog playerLog{.length = 600};
     FakeAudioPlayer player{playerLog};
     SavedAudioPlayback playback{parts_.loop, player};
     NoClips clips;

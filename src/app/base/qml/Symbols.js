@@ -28,6 +28,8 @@ const drawings = {
     "circle.dotted": "circle.dotted",
     "clock.arrow.circlepath": "clock.arrow.circlepath",
     "doc": "doc",
+    "gobackward.15": "gobackward.15",
+    "goforward.15": "goforward.15",
     "doc.on.clipboard": "doc.on.clipboard",
     "doc.text": "doc",
     "doc.on.doc": "doc.on.clipboard",

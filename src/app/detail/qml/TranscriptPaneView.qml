@@ -181,6 +181,11 @@ ColumnLayout {
         Layout.fillWidth: true
     }
 
+    SavedAudioPlaybackView {
+        meetingID: column.detail.meetingID
+        Layout.fillWidth: true
+    }
+
     SpeakersPanel {
         visible: column.info.showsSpeakers
         Layout.fillWidth: true

@@ -22,7 +22,7 @@ DetailFacades::DetailFacades(MeetingDetailServices services, FileSystem& files, 
       passageRepair_(std::make_unique<PassageRepairFacade>(services.repair, services.languages, std::move(locale))),
       termNote_(std::make_unique<MeetingTermNoteFacade>(services.termNote)),
       claimReview_(std::make_unique<ClaimReviewFacade>(services.claimReview)),
-      savedAudio_(std::make_unique<SavedAudioPlaybackFacade>(services.playback, services.savedAudio)),
+      savedAudio_(std::make_unique<SavedAudioPlaybackFacade>(services.playback)),
       comparison_(std::make_unique<ComparisonFacade>(services.comparison)),
       meetingQuestions_(std::make_unique<MeetingQuestionsFacade>(services.questions)),
       noteRewrite_(std::make_unique<NoteRewriteFacade>(services.noteRewrite)) {}

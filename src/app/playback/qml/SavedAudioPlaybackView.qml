@@ -1,43 +1,159 @@
 // The playback bar of the shared saved-audio player, shown only while what it holds belongs to
-// `meetingID`: what plays, pausing or resuming it, stopping it, and the player's error.
+// `meetingID`: what plays, its error or that it opens, and while it is open the position slider,
+// back and forward 15 seconds, pause or resume, the times and the speed. It keeps no state of its
+// own; the Playback menu holds the keyboard shortcuts.
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 import Nolt
 
-RowLayout {
+Rectangle {
     id: bar
 
     property string meetingID
     readonly property SavedAudioPlaybackFacade audio: App.savedAudio
+    readonly property bool shown: bar.audio !== null && bar.audio.meetingID !== ""
+                                  && bar.audio.meetingID === bar.meetingID
 
     objectName: "savedAudioPlayback"
-    visible: bar.audio !== null && bar.audio.meetingID !== "" && bar.audio.meetingID === bar.meetingID
-    spacing: 8
+    visible: bar.shown
+    implicitHeight: bar.shown ? column.implicitHeight + 20 : 0
+    // As wide as the pane gives it; its controls never widen the pane.
+    implicitWidth: 0
+    radius: 9
+    color: AISetupPalette.plumSoft
+    Accessible.role: Accessible.Grouping
+    Accessible.name: bar.audio && bar.audio.passage ? "Source passage" : "Recording playback"
 
-    Button {
-        objectName: "savedAudioToggle"
-        text: bar.audio && bar.audio.playing ? qsTr("Pause playback") : qsTr("Resume playback")
-        flat: true
-        onClicked: bar.audio.toggle()
-    }
-    Label {
-        text: bar.audio ? bar.audio.title : ""
-        textFormat: Text.PlainText
-        elide: Text.ElideRight
-        Layout.fillWidth: true
-        Layout.preferredWidth: 1
-    }
-    Label {
-        visible: text !== ""
-        text: bar.audio ? bar.audio.error : ""
-        textFormat: Text.PlainText
-        color: AISetupPalette.caution
-    }
-    Button {
-        objectName: "savedAudioStop"
-        text: qsTr("Stop playback")
-        flat: true
-        onClicked: bar.audio.stop()
+    ColumnLayout {
+        id: column
+        anchors.fill: parent
+        anchors.margins: 10
+        spacing: 7
+
+        RowLayout {
+            Layout.fillWidth: true
+            SymbolImage { symbol: "waveform"; color: palette.windowText }
+            Label {
+                text: bar.audio && bar.audio.passage ? "Source passage" : "Recording playback"
+                font.pixelSize: 12
+                font.weight: Font.DemiBold
+            }
+            Item { Layout.fillWidth: true }
+            SymbolButton {
+                objectName: "savedAudioStop"
+                symbol: "xmark"
+                text: "Close playback"
+                display: AbstractButton.IconOnly
+                flat: true
+                onClicked: bar.audio.stop()
+            }
+        }
+        Label {
+            text: bar.audio ? bar.audio.title : ""
+            textFormat: Text.PlainText
+            font.pixelSize: 12
+            color: palette.placeholderText
+            maximumLineCount: 2
+            wrapMode: Text.Wrap
+            elide: Text.ElideRight
+            Layout.fillWidth: true
+            ToolTip.visible: titleHover.hovered
+            ToolTip.text: text
+            HoverHandler { id: titleHover }
+        }
+        Label {
+            visible: text !== ""
+            text: bar.audio ? bar.audio.error : ""
+            textFormat: Text.PlainText
+            font.pixelSize: 12
+            color: AISetupPalette.caution
+            wrapMode: Text.Wrap
+            Layout.fillWidth: true
+        }
+        RowLayout {
+            visible: bar.audio !== null && bar.audio.error === "" && bar.audio.loading
+            BusyIndicator { running: parent.visible; implicitWidth: 18; implicitHeight: 18 }
+            Label { text: "Opening saved audio…"; font.pixelSize: 12 }
+        }
+        ColumnLayout {
+            readonly property bool open: bar.audio !== null && bar.audio.error === "" && !bar.audio.loading
+            visible: open
+            spacing: 7
+            Layout.fillWidth: true
+
+            Label {
+                visible: bar.audio !== null && bar.audio.seeking
+                text: "Seeking in saved audio…"
+                font.pixelSize: 12
+                color: palette.placeholderText
+            }
+            Slider {
+                id: slider
+                objectName: "savedAudioPosition"
+                readonly property real lower: bar.audio ? bar.audio.lowerBound : 0
+                readonly property real upper: bar.audio ? bar.audio.upperBound : 0
+                from: lower
+                to: Math.max(upper, lower + 0.001)
+                value: bar.audio ? bar.audio.position : 0
+                enabled: upper - lower > 0
+                live: true
+                Layout.fillWidth: true
+                Accessible.name: bar.audio && bar.audio.passage ? "Passage position" : "Recording position"
+                Accessible.description: bar.audio ? bar.audio.elapsedText + " of " + bar.audio.lengthText : ""
+                onMoved: bar.audio.seek(value)
+            }
+            RowLayout {
+                spacing: 10
+                Layout.fillWidth: true
+                SymbolButton {
+                    symbol: "gobackward.15"
+                    text: "Back 15 seconds"
+                    display: AbstractButton.IconOnly
+                    flat: true
+                    ToolTip.visible: hovered
+                    ToolTip.text: "Back 15 seconds within this source (Ctrl+Alt+Left)"
+                    onClicked: bar.audio.back()
+                }
+                SymbolButton {
+                    objectName: "savedAudioToggle"
+                    symbol: bar.audio && bar.audio.playing ? "pause.fill" : "play.fill"
+                    text: bar.audio && bar.audio.playing ? "Pause playback" : "Resume playback"
+                    display: AbstractButton.IconOnly
+                    flat: true
+                    ToolTip.visible: hovered
+                    ToolTip.text: "Pause or resume saved audio (Ctrl+Alt+Space)"
+                    onClicked: bar.audio.toggle()
+                }
+                SymbolButton {
+                    symbol: "goforward.15"
+                    text: "Forward 15 seconds"
+                    display: AbstractButton.IconOnly
+                    flat: true
+                    ToolTip.visible: hovered
+                    ToolTip.text: "Forward 15 seconds within this source (Ctrl+Alt+Right)"
+                    onClicked: bar.audio.forward()
+                }
+                Label {
+                    text: bar.audio ? bar.audio.elapsedText + " / " + bar.audio.lengthText : ""
+                    font.pixelSize: 12
+                    color: palette.placeholderText
+                }
+                Item { Layout.fillWidth: true; Layout.minimumWidth: 0 }
+                ComboBox {
+                    objectName: "savedAudioSpeed"
+                    model: bar.audio ? bar.audio.rateTexts : []
+                    displayText: bar.audio ? bar.audio.rateText : ""
+                    currentIndex: bar.audio ? bar.audio.rateIndex : -1
+                    font.pixelSize: 12
+                    flat: true
+                    Accessible.name: "Playback speed"
+                    ToolTip.visible: hovered
+                    ToolTip.text: "Playback speed; this does not alter your recording"
+                    Layout.preferredWidth: 76
+                    onActivated: (index) => bar.audio.setRateAt(index)
+                }
+            }
+        }
     }
 }

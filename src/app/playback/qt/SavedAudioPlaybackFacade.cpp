@@ -1,5 +1,12 @@
 #include "SavedAudioPlaybackFacade.h"
 
+#include <algorithm>
+#include <cmath>
+
+#include <QLocale>
+
+#include "core/text/AudioTimeText.h"
+
 namespace nolt {
 
 namespace {
@@ -8,12 +15,19 @@ QString q(std::string_view text) { return QString::fromUtf8(text.data(), static_
 
 }  // namespace
 
-SavedAudioPlaybackFacade::SavedAudioPlaybackFacade(SavedAudioPlayback& playback, SavedAudioActions& actions,
-                                                   QObject* parent)
-    : QObject(parent), playback_(playback), actions_(actions) {
-    subscriptions_ += playback_.source.observe([this](const auto&) { emit changed(); });
-    subscriptions_ += playback_.isPlaying.observe([this](bool) { emit changed(); });
-    subscriptions_ += playback_.error.observe([this](const auto&) { emit changed(); });
+SavedAudioPlaybackFacade::SavedAudioPlaybackFacade(SavedAudioPlayback& playback, QObject* parent)
+    : QObject(parent), playback_(playback) {
+    auto changes = [this] { emit changed(); };
+    auto moves = [this] { emit moved(); };
+    subscriptions_ += playback_.source.observe(changes);
+    subscriptions_ += playback_.isLoading.observe(changes);
+    subscriptions_ += playback_.isSeeking.observe(changes);
+    subscriptions_ += playback_.isPlaying.observe(changes);
+    subscriptions_ += playback_.error.observe(changes);
+    subscriptions_ += playback_.rate.observe(changes);
+    subscriptions_ += playback_.position.observe(moves);
+    subscriptions_ += playback_.duration.observe(moves);
+    subscriptions_ += playback_.source.observe(moves);
 }
 
 QString SavedAudioPlaybackFacade::meetingID() const {
@@ -26,20 +40,47 @@ QString SavedAudioPlaybackFacade::title() const {
     return source ? q(source->title) : QString();
 }
 
+bool SavedAudioPlaybackFacade::passage() const {
+    const std::optional<SavedAudioSource>& source = playback_.source.get();
+    return source && source->segment;
+}
+
 QString SavedAudioPlaybackFacade::error() const {
     const std::optional<std::string>& error = playback_.error.get();
     return error ? q(*error) : QString();
 }
 
-// Asking again for the loaded source is what pauses or resumes it.
-void SavedAudioPlaybackFacade::toggle() {
-    const std::optional<SavedAudioSource> source = playback_.source.get();
-    if (!source) return;
-    if (source->segment) {
-        actions_.play(*source->segment, source->meetingID);
-    } else {
-        actions_.playRecording(source->artifactID, source->meetingID);
-    }
+QStringList SavedAudioPlaybackFacade::rateTexts() const {
+    QStringList texts;
+    for (float value : SavedAudioPlayback::rates) texts.append(speedText(value));
+    return texts;
+}
+
+int SavedAudioPlaybackFacade::rateIndex() const {
+    const auto found = std::ranges::find(SavedAudioPlayback::rates, playback_.rate.get());
+    return static_cast<int>(found - SavedAudioPlayback::rates.begin());
+}
+
+void SavedAudioPlaybackFacade::setRateAt(int index) {
+    if (index < 0 || index >= static_cast<int>(SavedAudioPlayback::rates.size())) return;
+    playback_.setRate(SavedAudioPlayback::rates[static_cast<std::size_t>(index)]);
+}
+
+QString SavedAudioPlaybackFacade::speedText(double value) {
+    return QLocale().toString(value, 'g', QLocale::FloatingPointShortest) + QStringLiteral("×");
+}
+
+QString SavedAudioPlaybackFacade::spanText(double seconds) {
+    if (std::isnan(seconds) || seconds < 0) seconds = 0;
+    return q(AudioTimeText::clock(seconds));
+}
+
+QString SavedAudioPlaybackFacade::elapsedText() const {
+    return spanText(playback_.position.get() - playback_.lowerBound());
+}
+
+QString SavedAudioPlaybackFacade::lengthText() const {
+    return spanText(playback_.upperBound() - playback_.lowerBound());
 }
 
 }  // namespace nolt

@@ -250,6 +250,7 @@ void AppComposition::Parts::startShellServices() {
             .model = &services->model(),
             .store = &services->store(),
             .search = &window->library().search,
+            .playback = &services->playback(),
             .library = &window->library(),
             .reviewSpeakers = [this] { window->reviewSelectedSpeakers(); },
             .exportMarkdown = [this] { window->exportSelectedMarkdown(); },

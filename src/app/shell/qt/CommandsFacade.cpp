@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "app/pipeline/AppModel.h"
+#include "app/playback/SavedAudioPlayback.h"
 #include "app/shell/AppUpdater.h"
 #include "app/store/MeetingStore.h"
 
@@ -37,6 +38,10 @@ CommandsFacade::CommandsFacade(Sources sources, Actions actions, QObject* parent
         watch(store->selectedID());
         watch(store->meetings());
     }
+    if (const SavedAudioPlayback* playback = sources_.playback) {
+        watch(playback->contextChanges);
+        watch(playback->isLoading);
+    }
     if (AppUpdater* updater = sources_.updater) {
         watch(updater->availability);
         watch(updater->canCheckForUpdates);
@@ -64,6 +69,12 @@ CommandInputs CommandsFacade::inputs() const {
         const MeetingList& meetings = store->meetings().get();
         inputs.exportableMeetings =
             std::any_of(meetings.begin(), meetings.end(), [&](const Meeting& meeting) { return !demos.contains(meeting.id); });
+    }
+    if (const SavedAudioPlayback* playback = sources_.playback) {
+        inputs.playbackLoaded = playback->source.get().has_value();
+        inputs.playbackPlaying = playback->isPlaying.get();
+        inputs.playbackLoading = playback->isLoading.get();
+        inputs.playbackFailed = playback->error.get().has_value();
     }
     if (const AppUpdater* updater = sources_.updater) {
         inputs.updatesOff = !updater->availability.get().isOn();

@@ -24,6 +24,7 @@ namespace nolt {
 
 class AppModel;
 class AppUpdater;
+class SavedAudioPlayback;
 class MeetingStore;
 
 class CommandsFacade : public QObject {
@@ -38,6 +39,7 @@ public:
         AppUpdater* updater = nullptr;
         // The meetings the first run installed as demos; unset: none.
         std::function<std::set<UUID>()> demoMeetingIDs;
+        const SavedAudioPlayback* playback = nullptr;
     };
     // What each command does; the menus offer only the commands given one (and leave out a menu,
     // or a separator, that would stand alone).

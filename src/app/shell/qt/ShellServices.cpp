@@ -18,6 +18,7 @@
 #include "app/guards/qt/ConsentSettingsFacade.h"
 #include "app/library/qt/LibraryWindow.h"
 #include "app/pipeline/AppModel.h"
+#include "app/playback/SavedAudioPlayback.h"
 #include "app/settings/NoltLinks.h"
 #include "app/settings/SettingsDraft.h"
 #include "app/settings/SettingsTab.h"
@@ -297,6 +298,12 @@ ShellServices::ShellServices(Needs needs) : needs_(std::move(needs)) {
         }
     }
     if (needs_.library) addWindowCommands(commands);
+    if (SavedAudioPlayback* playback = needs_.playback) {
+        commands.emplace(AppCommand::pauseOrResumeSavedAudio, [playback] { playback->togglePause(); });
+        commands.emplace(AppCommand::back15Seconds, [playback] { playback->seek(playback->position.get() - 15); });
+        commands.emplace(AppCommand::forward15Seconds, [playback] { playback->seek(playback->position.get() + 15); });
+        commands.emplace(AppCommand::stopPlayback, [playback] { playback->stop(); });
+    }
     if (LibraryBackupFacade* backup = needs_.libraryBackup) {
         commands.emplace(AppCommand::backUpLibrary, [backup] { backup->chooseAndBackUp(); });
         commands.emplace(AppCommand::restoreFromBackup, [backup] { backup->chooseAndRestore(); });
@@ -310,7 +317,8 @@ ShellServices::ShellServices(Needs needs) : needs_(std::move(needs)) {
         CommandsFacade::Sources{.model = model,
                                 .store = needs_.store,
                                 .updater = updater_.get(),
-                                .demoMeetingIDs = demoIDs},
+                                .demoMeetingIDs = demoIDs,
+                                .playback = needs_.playback},
         std::move(commands));
     trayController_ = std::make_unique<TrayController>(
         needs_.tray, TrayController::Sources{.model = model, .updater = updater_.get()}, std::move(tray));

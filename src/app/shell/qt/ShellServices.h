@@ -71,6 +71,7 @@ class CostSettingsFacade;
 class MonthlyBudget;
 class Desktop;
 class RetentionSettingsFacade;
+class SavedAudioPlayback;
 class StorageFacade;
 class SystemSearchProvider;
 class ThreadPool;
@@ -100,6 +101,8 @@ public:
         AppModel* model = nullptr;
         MeetingStore* store = nullptr;
         LibrarySearchService* search = nullptr;
+        // The app's one saved-audio player, which the Playback menu steers.
+        SavedAudioPlayback* playback = nullptr;
         // The library window, whose sheets, importer and demo meeting the menu commands open.
         LibraryWindow* library = nullptr;
         // Opens the speaker review window of the selected meeting (the "Review Speakers…" command).

@@ -46,12 +46,20 @@ TestCase {
         const titles = []
         for (let i = 0; i < bar.count; ++i) titles.push(bar.menuAt(i).title)
         compare(titles, ["File", "Edit", "Recording", "Playback", "Help"])
-        // The recording commands are there; without a saved-audio player the Playback menu
-        // holds nothing and is left out.
+        // The recording and playback commands are there; with nothing loaded the playback ones
+        // are disabled.
         verify(bar.itemAt(0).visible)
         verify(bar.itemAt(2).visible)
-        verify(!bar.itemAt(3).visible)
-        compare(bar.itemAt(3).width, 0)
+        verify(bar.itemAt(3).visible)
+        const playback = menuNamed(bar, "Playback")
+        const shortcuts = {"pauseOrResumeSavedAudio": "Ctrl+Alt+Space", "back15Seconds": "Ctrl+Alt+Left",
+                           "forward15Seconds": "Ctrl+Alt+Right", "stopPlayback": "Ctrl+Alt+."}
+        for (const name in shortcuts) {
+            const entry = entryCalled(playback, "name", name)
+            verify(entry && entry.command.available, name)
+            verify(!entry.enabled, name)
+            compare(entry.action.shortcut, shortcuts[name])
+        }
 
         const file = menuNamed(bar, "File")
         const newMeeting = itemNamed(file, "New Meeting")
