@@ -3,7 +3,8 @@
 // capture through the live converter against a bare swr_convert loop, and one recognizer
 // result published into a transcript of 1,500 rows as the panel reads it (the merge, the
 // newest rows and what each shows); and the live recognizer's time per second of espeak-ng
-// speech against the file recognizer's on the same second.
+// speech against the file recognizer's on the same second; and the live speaker engine's
+// real-time factor on two espeak-ng voices taking turns.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -20,6 +21,7 @@ extern "C" {
 #include "app/live/LiveAudioHandoff.h"
 #include "app/live/LiveTranscriptPanel.h"
 #include "app/live/LiveTranscriptRows.h"
+#include "app/live/VoiceClusteringLiveSpeakerEngine.h"
 #include "platform/speech/PocketSphinxRecognizer.h"
 #include "platform/speech/PocketSphinxStream.h"
 
@@ -112,24 +114,27 @@ void PublishOneResultInto1500Rows(benchmark::State& state) {
 }
 BENCHMARK(PublishOneResultInto1500Rows)->Unit(benchmark::kMicrosecond)->Repetitions(20)->ComputeStatistics("p95", p95)->ReportAggregatesOnly();
 
+// `text` spoken by espeak-ng's `voice` at 16 kHz.
+std::vector<float> spoken(const std::string& voice, const std::string& text) {
+    const std::string base = "/tmp/nolt-live-bench-" + std::to_string(::getpid());
+    const std::string command = "espeak-ng -v " + voice + " -s 140 -w " + base + ".wav '" + text + "'" +
+                                " && ffmpeg -nostdin -loglevel error -y -i " + base + ".wav -ar 16000 -ac 1 -f f32le " + base + ".raw";
+    std::vector<float> read;
+    if (std::system(command.c_str()) == 0) {
+        std::FILE* raw = std::fopen((base + ".raw").c_str(), "rb");
+        float sample = 0;
+        while (raw && std::fread(&sample, sizeof sample, 1, raw) == 1) read.push_back(sample);
+        if (raw) std::fclose(raw);
+    }
+    std::remove((base + ".wav").c_str());
+    std::remove((base + ".raw").c_str());
+    return read;
+}
+
 // Ten seconds of espeak-ng speech at 16 kHz, made once.
 const std::vector<float>& speech() {
-    static const std::vector<float> samples = [] {
-        const std::string base = "/tmp/nolt-live-bench-" + std::to_string(::getpid());
-        const std::string command = "espeak-ng -v en-us+f2 -s 140 -w " + base + ".wav" +
-                                    " 'the meeting will start at ten tomorrow morning and the budget review follows at noon'" +
-                                    " && ffmpeg -nostdin -loglevel error -y -i " + base + ".wav -ar 16000 -ac 1 -f f32le " + base + ".raw";
-        std::vector<float> read;
-        if (std::system(command.c_str()) == 0) {
-            std::FILE* raw = std::fopen((base + ".raw").c_str(), "rb");
-            float sample = 0;
-            while (raw && std::fread(&sample, sizeof sample, 1, raw) == 1) read.push_back(sample);
-            if (raw) std::fclose(raw);
-        }
-        std::remove((base + ".wav").c_str());
-        std::remove((base + ".raw").c_str());
-        return read;
-    }();
+    static const std::vector<float> samples =
+        spoken("en-us+f2", "the meeting will start at ten tomorrow morning and the budget review follows at noon");
     return samples;
 }
 
@@ -156,6 +161,42 @@ void FileRecognizerPerSecond(benchmark::State& state) {
     }
 }
 BENCHMARK(FileRecognizerPerSecond)->Unit(benchmark::kMillisecond)->Repetitions(10)->ComputeStatistics("p95", p95)->ReportAggregatesOnly();
+
+// Two voices taking turns, each turn followed by 0.4 s of silence.
+const std::vector<float>& conversation() {
+    static const std::vector<float> samples = [] {
+        std::vector<float> talk = speech();
+        talk.resize(talk.size() + 6400, 0.0F);
+        const std::vector<float> other =
+            spoken("en-us+m3", "happy to be here, I reviewed the budget and the schedule looks tight but possible");
+        talk.insert(talk.end(), other.begin(), other.end());
+        talk.resize(talk.size() + 6400, 0.0F);
+        return talk;
+    }();
+    return samples;
+}
+
+// Ten seconds of the conversation, in the capture's 0.1 s pieces, into an engine whose window
+// is full already. The real-time factor is "perAudioSecond", the time taken per second of
+// audio (4 ms is a factor of 0.004).
+void LiveSpeakerEngineRealTimeFactor(benchmark::State& state) {
+    const std::vector<float>& talk = conversation();
+    VoiceClusteringLiveSpeakerEngine engine;
+    (void)engine.prepare(false);
+    std::size_t at = 0;
+    auto feed = [&](std::size_t pieces) {
+        for (std::size_t piece = 0; piece < pieces; ++piece) {
+            if (at + 1600 > talk.size()) at = 0;
+            benchmark::DoNotOptimize(engine.process(std::span(talk).subspan(at, 1600)));
+            at += 1600;
+        }
+    };
+    feed(130);  // the 12 s window and more
+    for (auto _ : state) feed(100);
+    state.counters["perAudioSecond"] =
+        benchmark::Counter(10.0 * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(LiveSpeakerEngineRealTimeFactor)->Unit(benchmark::kMillisecond)->Repetitions(10)->ComputeStatistics("p95", p95)->ReportAggregatesOnly();
 
 }  // namespace
 }  // namespace nolt

@@ -7,9 +7,12 @@
 # passages; "Pin this moment" keeps a moment marker on the meeting; the options menu's "Turn off
 # live transcript" says so in the status line, and "Turn on live transcript" brings it back to
 # "Live". "Live speaker guesses" asks first; after "Enable guesses", two espeak-ng voices (f2
-# and m3) taking turns in the call get "Probable Speaker 1" as the first one's label.
+# and m3) taking turns in the call are labelled "Probable Speaker 1" and "Probable Speaker 2".
 # After "Stop recording" the meeting's file holds no live row: its transcript is the one
-# made from the recording. A screenshot of the panel goes to the artifacts.
+# made from the recording. Settings → Recording shows the same switch, on and "Ready for the
+# next recording"; unchecking it there turns guesses off at once, and checking it again asks
+# first, where "Not now" leaves them off. Screenshots of the panel, its guesses and the
+# settings section go to the artifacts.
 #   app-live-transcript.sh <nolt program> <artifacts folder>
 # Runs itself again in a private desktop session (desktop-session.sh).
 set -euo pipefail
@@ -119,12 +122,10 @@ done
   done
 done) &
 speaker=$!
-# The sanitized debug build clusters slower than the voices speak and pauses the guesses as
-# falling behind after a while; the first voice is labelled before that.
-window_wait=120 wait_for_names "Probable Speaker 1"
+window_wait=120 wait_for_names "Probable Speaker 1" "Probable Speaker 2"
 wait "$speaker" || fail "speaking into the call output failed"
 screenshot e2e-live-speaker-guesses.png
-took "a voice was labelled"
+took "both voices were labelled"
 
 press "Stop recording" --within "Nolt"
 wait_for_log '"event":"recording.stop"'
@@ -132,5 +133,22 @@ wait_for_log '"event":"recording.stop"'
 [ "$(meeting_value 'len(m.get("transcriptSegments", []))')" = "0" ] || fail "live rows were saved as the transcript"
 window_wait=180 wait_for_log '"event":"transcription.finish"'
 took "the recording was transcribed"
+
+# The same switch in Settings → Recording, applied at once, without "Save settings".
+conf="$XDG_CONFIG_HOME/Nolt/Nolt.conf"
+grep -q '^liveSpeakerGuessesEnabled=true' "$conf" || fail "the guesses' switch was not kept: $(cat "$conf")"
+open_settings_tab "Recording"
+# Below the fold of a small screen: found, not scrolled to; the wheel brings it up for the picture.
+wait_for_names "Live speaker guesses" "Ready for the next recording" --hidden
+xdotool mousemove 400 400 click --repeat 2 5
+screenshot e2e-live-speaker-settings.png
+press "Live speaker guesses" --role "check box" --hidden
+wait_until "turned the guesses off" grep -q '^liveSpeakerGuessesEnabled=false' "$conf"
+press "Live speaker guesses" --role "check box" --hidden
+press "Not now" --within "Settings"
+sleep 1
+grep -q '^liveSpeakerGuessesEnabled=false' "$conf" || fail "\"Not now\" turned the guesses on"
+keys Escape
+took "the settings' switch turned the guesses off"
 stop_app
-echo "app-live-transcript: live words shown, pinned, switched off and on; screenshot in $artifacts/e2e-live-transcript-panel.png"
+echo "app-live-transcript: live words shown, pinned, switched off and on, two voices guessed, the settings' switch; screenshots in $artifacts"

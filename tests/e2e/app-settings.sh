@@ -90,17 +90,19 @@ wait_for_names "Saved"
 
 # Recording: 101 vocabulary lines are refused at the save.
 settings_tab "Recording"
-wait_for_names "Names and terms, one per line" "Transcription engine"
+wait_for_names "Transcription engine"
+# The vocabulary lies below the fold of the grown tab: found and typed into where it lies.
+wait_for_names "Names and terms, one per line" --hidden
 screenshot e2e-settings-recording.png
 # Typed as a person does, one term a line: the first into the focused editor, then Return and
 # the next (xdotool types a line break as a key Qt's editor ignores).
-type_into "Names and terms, one per line" "T1"
+type_into "Names and terms, one per line" "T1" --hidden
 for n in $(seq 2 101); do
   xdotool key --clearmodifiers Return
   xdotool type --delay 10 -- "T$n"
 done
 # Qt reports the editor's line breaks as paragraph separators (U+2029).
-[ "$(a11y text "Names and terms, one per line" | sed 's/\xe2\x80\xa9/\n/g' | grep -c '^T[0-9]')" -eq 101 ] ||
+[ "$(a11y text "Names and terms, one per line" --hidden | sed 's/\xe2\x80\xa9/\n/g' | grep -c '^T[0-9]')" -eq 101 ] ||
   fail "the vocabulary editor does not show 101 lines"
 screenshot e2e-settings-vocabulary-typed.png
 press "Save settings"

@@ -104,7 +104,9 @@ keys Escape
 # Settings' Recording tab: Nolt's own voice separation is here; the NVIDIA model is not, and
 # nothing offers to download it.
 open_settings_tab "Recording"
-wait_for_names "Speaker model" "Standard (VBx) · On this computer" "NVIDIA Nemotron 3 · Not available on this computer"
+# The section lies below the fold of the grown tab: found where it lies.
+wait_for_names "Speaker model" "Standard (VBx) · On this computer" "NVIDIA Nemotron 3 · Not available on this computer" \
+  --hidden
 wait_gone "Download"
 screenshot e2e-speakers-settings.png
 

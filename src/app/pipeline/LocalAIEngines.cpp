@@ -164,6 +164,13 @@ bool LocalAIEngines::speechModelPresent(std::string_view version) const {
     return name && services_.files.exists(modelStore_.root() / *name);
 }
 
+std::optional<std::filesystem::path> LocalAIEngines::liveSpeechModel() const {
+    for (std::string_view version : {"v2", "v3"}) {
+        if (speechModelPresent(version)) return modelStore_.root() / *whisperChoice_.fileName(version);
+    }
+    return std::nullopt;
+}
+
 TranscriptionEngines LocalAIEngines::speechEngines() const {
     return {.v2Present = speechModelPresent("v2"), .v3Present = speechModelPresent("v3"), .analyzerAvailable = false};
 }

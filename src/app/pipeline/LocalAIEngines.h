@@ -90,6 +90,10 @@ public:
     TranscriptionEngines speechEngines() const;
     // Whether the file of `version` ("v2", "v3") is in the models folder. Any thread.
     bool speechModelPresent(std::string_view version) const;
+    // The speech model file the live transcript may run: the English one ("v2"), else the
+    // multilingual one ("v3"), whichever is in the models folder; none without either. Any thread.
+    std::optional<std::filesystem::path> liveSpeechModel() const;
+    int speechThreads() const { return whisperChoice_.threads; }
     // What the writer fallback may offer now: the Ollama service's models and the downloaded
     // built-in writer models.
     Task<WriterFallbackEnvironment> fallbackEnvironment();

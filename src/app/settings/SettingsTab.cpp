@@ -57,7 +57,8 @@ struct Section {
 
 // What other subsystems put into the tabs this one builds.
 constexpr auto otherSections = std::to_array<Section>({
-    {SettingsTab::recording, "recording.liveSpeakers", "live/ (17)"},
+    {SettingsTab::recording, "recording.liveSpeakers", "live/ (17)",
+     [](const Contents& contents) { return contents.liveSpeakers; }},
     {SettingsTab::assistant, "assistant.requests", "assistant/ (27)",
      [](const Contents& contents) { return contents.assistantRequests; }},
 });

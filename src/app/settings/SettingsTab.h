@@ -44,6 +44,8 @@ struct Contents {
     bool assistant = false;
     // The changes by assistants, their recent changes and the setup sheet.
     bool assistantRequests = false;
+    // The live speaker guesses' switch.
+    bool liveSpeakers = false;
 };
 
 // The stable name views and tests use, equal to the case name: "setup", "recording", …

@@ -2,11 +2,13 @@
 
 #include "app/live/ThermalZones.h"
 #include "app/live/VoiceClusteringLiveSpeakerEngine.h"
+#include "app/live/WhisperLiveEngine.h"
 #include "app/shell/SystemSearchIndexer.h"
 
 #include <cstdlib>
 
 #include <algorithm>
+#include <chrono>
 #include <thread>
 
 #include "app/capture/AudioCheckFolder.h"
@@ -19,6 +21,7 @@
 #include "core/async/Awaitables.h"
 #include "core/files/RunningProgram.h"
 #include "core/storage/LibraryReader.h"
+#include "core/text/Locales.h"
 #include "core/text/Whitespace.h"
 #include "platform/system/SystemVersion.h"
 
@@ -95,7 +98,7 @@ AppServices::AppServices(Platform platform, Options options)
                 .prompts = platform_.prompts}),
       liveTranscript_({.loop = platform_.loop,
                        .defaults = platform_.defaults,
-                       .makeEngine = platform_.devices.liveEngines,
+                       .makeEngine = [this](std::string_view locale) { return liveEngine(locale); },
                        .configuration = {}}),
       liveSpeakers_({.loop = platform_.loop,
                      .defaults = platform_.defaults,
@@ -192,6 +195,19 @@ AppServices::AppServices(Platform platform, Options options)
 }
 
 AppServices::~AppServices() = default;
+
+std::unique_ptr<LiveTranscriptEngine> AppServices::liveEngine(std::string_view locale) {
+    std::unique_ptr<LiveTranscriptEngine> own = platform_.devices.liveEngines ? platform_.devices.liveEngines(locale) : nullptr;
+    const std::optional<std::filesystem::path> model = engines_.liveSpeechModel();
+    if (!model || !platform_.devices.neuralSpeech) return own;
+    return std::make_unique<WhisperLiveEngine>(WhisperLiveEngine::Services{
+        .speech = *platform_.devices.neuralSpeech,
+        .modelFile = *model,
+        .language = locale == "auto" ? Locales::current() : std::string(locale),
+        .fallback = std::move(own),
+        .seconds = [] { return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count(); },
+        .threads = engines_.speechThreads()});
+}
 
 AppModel::Services AppServices::modelServices() {
     AudioSystem& sound = *platform_.devices.sound;

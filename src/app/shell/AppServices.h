@@ -126,6 +126,9 @@ public:
 private:
     AppModel::Services modelServices();
     void installHooks();
+    // The live transcript's engine: whisper.cpp where its speech model is in the models folder,
+    // falling back to this computer's own (PocketSphinx) where it does not keep up.
+    std::unique_ptr<LiveTranscriptEngine> liveEngine(std::string_view locale);
     // A speech model that arrived, from the engine comparison, a health fix or the recording
     // setup, may become the transcription choice (TranscriptionDefaults::afterSpeechModelArrived).
     // A later choice of PocketSphinx stays, as no model arrives again.

@@ -42,9 +42,9 @@ std::expected<std::vector<RecognizedWord>, SpeechRecognizerError> PocketSphinxRe
 
     // Each stretch of speech between pauses is decoded as an utterance of its own, as the
     // decoder expects: one long utterance makes its search grow with the audio's length.
-    std::size_t utteranceStart = 0;
+    // The decoder times every utterance's words from the recording's first sample.
     auto collect = [&] {
-        std::vector<RecognizedWord> heard = (*made)->words(static_cast<double>(utteranceStart) / kSampleRate);
+        std::vector<RecognizedWord> heard = (*made)->words(0);
         words.insert(words.end(), std::make_move_iterator(heard.begin()), std::make_move_iterator(heard.end()));
     };
     auto failed = [](const char* step) {
@@ -68,7 +68,6 @@ std::expected<std::vector<RecognizedWord>, SpeechRecognizerError> PocketSphinxRe
         if (!inSpeech && heardSpeech) {
             if (ps_end_utt(ps) < 0) return failed("end");
             collect();
-            utteranceStart = at + count;
             heardSpeech = false;
             if (ps_start_utt(ps) < 0) return failed("start");
         }

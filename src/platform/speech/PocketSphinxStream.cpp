@@ -22,7 +22,7 @@ PocketSphinxStream::~PocketSphinxStream() {
 }
 
 std::optional<PocketSphinxStream::Result> PocketSphinxStream::hypothesis(bool isFinal) const {
-    const std::vector<RecognizedWord> words = decoder_->words(utteranceStart_);
+    const std::vector<RecognizedWord> words = decoder_->words(origin_);
     if (words.empty()) return std::nullopt;
     Result result{.start = words.front().startSeconds,
                   .end = words.back().startSeconds + words.back().durationSeconds,
@@ -68,11 +68,13 @@ std::expected<std::vector<PocketSphinxStream::Result>, SpeechRecognizerError> Po
         if (ps_start_utt(ps) < 0) return failed("start");
         inUtterance_ = true;
         utteranceStart_ = clock_;
+        origin_ = clock_ - fed_;
     }
     block_.resize(samples.size());
     std::transform(samples.begin(), samples.end(), block_.begin(), PocketSphinxDecoder::toPCM16);
     if (ps_process_raw(ps, block_.data(), block_.size(), FALSE, FALSE) < 0) return failed("decode");
     clock_ += static_cast<double>(samples.size()) / kSampleRate;
+    fed_ += static_cast<double>(samples.size()) / kSampleRate;
     const bool inSpeech = ps_get_in_speech(ps) != 0;
     if (inSpeech) heardSpeech_ = true;
     if (!inSpeech && heardSpeech_) {

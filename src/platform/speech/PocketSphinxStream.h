@@ -60,6 +60,10 @@ private:
     // Seconds of the next sample, and of the current utterance's first sample.
     double clock_ = 0;
     double utteranceStart_ = 0;
+    // Seconds of audio given to the decoder, whose word times count from its first sample;
+    // the clock's time of that sample, moved by each jump in the audio.
+    double fed_ = 0;
+    double origin_ = 0;
     std::string lastHypothesis_;
     std::vector<std::int16_t> block_;
 };

@@ -125,6 +125,11 @@ std::vector<std::size_t> clusters(const std::vector<Item>& items, double mergeDi
 
 std::vector<SpeakerSegment> VoiceClusteringEngine::diarize(std::span<const float> samples, std::stop_token stop) {
     const std::vector<VoiceFeatures::Frame> frames = VoiceFeatures::frames(samples);
+    return diarizeFrames(frames, stop);
+}
+
+std::vector<SpeakerSegment> VoiceClusteringEngine::diarizeFrames(std::span<const VoiceFeatures::Frame> frames,
+                                                                 const std::stop_token& stop) const {
     if (frames.empty() || stop.stop_requested()) return {};
 
     // Speech: frames near the loud end of the recording and above silence.

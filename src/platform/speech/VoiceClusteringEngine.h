@@ -10,6 +10,7 @@
 #pragma once
 
 #include "platform/speech/SpeakerDiarizationEngine.h"
+#include "platform/speech/VoiceFeatures.h"
 
 namespace nolt {
 
@@ -28,6 +29,10 @@ public:
     explicit VoiceClusteringEngine(Settings settings) : settings_(settings) {}
 
     std::vector<SpeakerSegment> diarize(std::span<const float> samples, std::stop_token stop) override;
+    // The same over voice features already made (by VoiceFeatures::frames or a stream), with
+    // times counted from the first frame's start: for audio whose features are kept.
+    std::vector<SpeakerSegment> diarizeFrames(std::span<const VoiceFeatures::Frame> frames,
+                                              const std::stop_token& stop) const;
 
 private:
     Settings settings_;

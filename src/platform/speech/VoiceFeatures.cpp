@@ -1,5 +1,6 @@
 #include "platform/speech/VoiceFeatures.h"
 
+#include <algorithm>
 #include <cmath>
 #include <complex>
 #include <numbers>
@@ -127,43 +128,61 @@ std::optional<double> logPitch(std::span<const float> samples, std::size_t start
     return std::log(kSampleRate / 2 / static_cast<double>(bestLag));
 }
 
+// The frame whose window begins at `start`.
+Frame frameAt(std::span<const float> samples, std::size_t start, std::vector<std::complex<double>>& spectrum,
+              std::vector<double>& decimated) {
+    const Tables& table = tables();
+    spectrum.resize(kFFT);
+    double power = 0;
+    for (std::size_t i = 0; i < kFFT; ++i) {
+        const double sample = i < kWindow ? samples[start + i] : 0.0;
+        power += i < kWindow ? sample * sample : 0.0;
+        spectrum[i] = i < kWindow ? sample * table.window[i] : 0.0;
+    }
+    transform(spectrum);
+    std::array<double, kBands> bands{};
+    for (std::size_t band = 0; band < kBands; ++band) {
+        double energy = 0;
+        const std::vector<double>& filter = table.filters[band];
+        for (std::size_t bin = table.firstBin[band]; bin < table.endBin[band]; ++bin) {
+            energy += filter[bin] * std::norm(spectrum[bin]);
+        }
+        bands[band] = std::log(energy + kFloor);
+    }
+    Frame frame;
+    frame.logEnergy = std::log(power / kWindow + kFloor);
+    for (std::size_t c = 0; c < kCoefficients; ++c) {
+        double sum = 0;
+        for (std::size_t band = 0; band < kBands; ++band) sum += table.dct[c][band] * bands[band];
+        frame.cepstrum[c] = sum;
+    }
+    frame.logPitch = logPitch(samples, start, decimated);
+    return frame;
+}
+
 }  // namespace
 
 std::vector<Frame> frames(std::span<const float> samples) {
     std::vector<Frame> result;
     if (samples.size() < kWindow) return result;
-    const Tables& table = tables();
-    std::vector<std::complex<double>> spectrum(kFFT);
-    std::array<double, kBands> bands{};
+    std::vector<std::complex<double>> spectrum;
     std::vector<double> decimated;
     result.reserve((samples.size() - kWindow) / kHop + 1);
     for (std::size_t start = 0; start + kWindow <= samples.size(); start += kHop) {
-        double power = 0;
-        for (std::size_t i = 0; i < kFFT; ++i) {
-            const double sample = i < kWindow ? samples[start + i] : 0.0;
-            power += i < kWindow ? sample * sample : 0.0;
-            spectrum[i] = i < kWindow ? sample * table.window[i] : 0.0;
-        }
-        transform(spectrum);
-        for (std::size_t band = 0; band < kBands; ++band) {
-            double energy = 0;
-            const std::vector<double>& filter = table.filters[band];
-            for (std::size_t bin = table.firstBin[band]; bin < table.endBin[band]; ++bin) {
-                energy += filter[bin] * std::norm(spectrum[bin]);
-            }
-            bands[band] = std::log(energy + kFloor);
-        }
-        Frame frame;
-        frame.logEnergy = std::log(power / kWindow + kFloor);
-        for (std::size_t c = 0; c < kCoefficients; ++c) {
-            double sum = 0;
-            for (std::size_t band = 0; band < kBands; ++band) sum += table.dct[c][band] * bands[band];
-            frame.cepstrum[c] = sum;
-        }
-        frame.logPitch = logPitch(samples, start, decimated);
-        result.push_back(frame);
+        result.push_back(frameAt(samples, start, spectrum, decimated));
     }
     return result;
+}
+
+void Stream::append(std::span<const float> samples, std::vector<Frame>& out) {
+    pending_.insert(pending_.end(), samples.begin(), samples.end());
+    // The longer of the spectrum's window and the pitch's.
+    constexpr std::size_t kReach = std::max(kWindow, 2 * (kPitchWindow + kLongestPeriod));
+    std::size_t start = 0;
+    for (; start + kReach <= pending_.size(); start += kHop) {
+        out.push_back(frameAt(pending_, start, spectrum_, decimated_));
+    }
+    pending_.erase(pending_.begin(), pending_.begin() + static_cast<std::ptrdiff_t>(start));
 }
 
 }  // namespace nolt::VoiceFeatures

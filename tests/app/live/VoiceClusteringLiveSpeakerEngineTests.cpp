@@ -1,5 +1,5 @@
 // The live speaker engine on espeak-ng speech: two voices taking turns keep two slots of their
-// own from turn to turn, frames follow each other from frame 0 of each stream, silence has no
+// own from turn to turn, also when one comes back after more than the clustering's window, frames follow each other from frame 0 of each stream, silence has no
 // active slot, and nothing comes before prepare().
 #include <gtest/gtest.h>
 
@@ -56,40 +56,55 @@ void feed(LiveSpeakerEngine& engine, const std::vector<float>& samples, LiveSpea
 
 TEST(VoiceClusteringLiveSpeakerEngine, KeepsTwoVoicesTakingTurnsApart) {
     TemporaryDirectory folder;
-    const std::pair<char, std::string> lines[] = {
-        {'A', "Good morning everyone, thanks for joining the planning meeting about the new release."},
-        {'B', "Happy to be here. I reviewed the budget and the schedule looks tight but possible."},
-        {'A', "Then let us agree on the first milestone before the end of this week."},
-        {'B', "That works for me, I will send the notes to the whole team this afternoon."},
+    const std::string opening = "Good morning everyone, thanks for joining the planning meeting about the new release.";
+    struct Case {
+        const char* name;
+        std::vector<std::pair<char, std::string>> lines;
+        // Silence after each turn, in seconds.
+        double pause;
     };
-    std::vector<float> talk;
-    std::vector<Turn> turns;
-    for (const auto& [voice, text] : lines) {
-        const std::vector<float> spoken = speak(folder, voice == 'A' ? "en-us+f2" : "en-us+m3", text);
-        const double start = static_cast<double>(talk.size()) / 16000;
-        talk.insert(talk.end(), spoken.begin(), spoken.end());
-        turns.push_back({start, static_cast<double>(talk.size()) / 16000, voice});
-        talk.resize(talk.size() + 16000 * 4 / 10, 0.0F);
-    }
-    talk.resize(talk.size() + 16000 * 3, 0.0F);  // the last turn's frames settle
+    // Short pauses; and the same words by both voices with long pauses, where a voice comes
+    // back after more than the clustering's window.
+    const std::vector<Case> cases{
+        {"short pauses",
+         {{'A', opening},
+          {'B', "Happy to be here. I reviewed the budget and the schedule looks tight but possible."},
+          {'A', "Then let us agree on the first milestone before the end of this week."},
+          {'B', "That works for me, I will send the notes to the whole team this afternoon."}},
+         0.4},
+        {"the same words, long pauses", {{'A', opening}, {'B', opening}, {'A', opening}, {'B', opening}}, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<float> talk(16000 * 2, 0.0F);
+        std::vector<Turn> turns;
+        for (const auto& [voice, text] : c.lines) {
+            const std::vector<float> spoken = speak(folder, voice == 'A' ? "en-us+f2" : "en-us+m3", text);
+            const double start = static_cast<double>(talk.size()) / 16000;
+            talk.insert(talk.end(), spoken.begin(), spoken.end());
+            turns.push_back({start, static_cast<double>(talk.size()) / 16000, voice});
+            talk.resize(talk.size() + static_cast<std::size_t>(16000 * c.pause), 0.0F);
+        }
+        talk.resize(talk.size() + 16000 * 3, 0.0F);  // the last turn's frames settle
 
-    VoiceClusteringLiveSpeakerEngine engine;
-    ASSERT_TRUE(engine.prepare(false));
-    LiveSpeakerTimeline timeline;
-    std::int64_t nextFrame = 0;
-    feed(engine, talk, timeline, nextFrame);
+        VoiceClusteringLiveSpeakerEngine engine;
+        ASSERT_TRUE(engine.prepare(false));
+        LiveSpeakerTimeline timeline;
+        std::int64_t nextFrame = 0;
+        feed(engine, talk, timeline, nextFrame);
 
-    std::map<char, std::set<std::string>> heard;
-    for (const Turn& turn : turns) {
-        const std::optional<std::string> voice = timeline.voice(turn.start + 0.5, turn.end - 0.5);
-        ASSERT_TRUE(voice) << turn.start;
-        heard[turn.voice].insert(*voice);
+        std::map<char, std::set<std::string>> heard;
+        for (const Turn& turn : turns) {
+            const std::optional<std::string> voice = timeline.voice(turn.start + 0.5, turn.end - 0.5);
+            ASSERT_TRUE(voice) << turn.start;
+            heard[turn.voice].insert(*voice);
+        }
+        ASSERT_EQ(heard['A'].size(), 1U);
+        ASSERT_EQ(heard['B'].size(), 1U);
+        EXPECT_NE(*heard['A'].begin(), LiveSpeakerTimeline::kUnassigned);
+        EXPECT_NE(*heard['B'].begin(), LiveSpeakerTimeline::kUnassigned);
+        EXPECT_NE(*heard['A'].begin(), *heard['B'].begin());
     }
-    ASSERT_EQ(heard['A'].size(), 1U);
-    ASSERT_EQ(heard['B'].size(), 1U);
-    EXPECT_NE(*heard['A'].begin(), LiveSpeakerTimeline::kUnassigned);
-    EXPECT_NE(*heard['B'].begin(), LiveSpeakerTimeline::kUnassigned);
-    EXPECT_NE(*heard['A'].begin(), *heard['B'].begin());
 }
 
 TEST(VoiceClusteringLiveSpeakerEngine, SettlesSilenceWithoutAVoiceAndStartsAgainAfterAReset) {

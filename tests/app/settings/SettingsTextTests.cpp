@@ -30,7 +30,8 @@ TEST(SettingsTabs, onlyTabsWithContentAreShownInOrder) {
         {{}, {}},
     };
     for (const Row& row : rows) EXPECT_EQ(SettingsTabs::shown(row.contents), row.shown);
-    // The changes by assistants are a section of their own, named while the tab lacks them.
+    // The changes by assistants and the live speaker guesses are sections of their own, named while
+    // their tab lacks them.
     auto names = [](const SettingsTabs::Contents& contents) {
         std::vector<std::string_view> found;
         for (const SettingsTabs::Absent& section : SettingsTabs::sectionsNotShown(contents)) found.push_back(section.name);
@@ -38,6 +39,8 @@ TEST(SettingsTabs, onlyTabsWithContentAreShownInOrder) {
     };
     EXPECT_EQ(names({.assistant = true}), std::vector<std::string_view>{"assistant.requests"});
     EXPECT_TRUE(names({.assistant = true, .assistantRequests = true}).empty());
+    EXPECT_EQ(names({.recording = true}), std::vector<std::string_view>{"recording.liveSpeakers"});
+    EXPECT_TRUE(names({.recording = true, .liveSpeakers = true}).empty());
     // The tabs shown and those left out make up the whole window, each once.
     const SettingsTabs::Contents some{.templates = true, .updater = true};
     EXPECT_EQ(SettingsTabs::shown(some).size() + SettingsTabs::notShown(some).size(), SettingsTabs::all.size());

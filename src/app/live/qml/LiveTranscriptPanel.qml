@@ -101,76 +101,10 @@ ColumnLayout {
         color: DetailTheme.secondaryText
     }
 
-    RowLayout {
+    LiveSpeakerControls {
         Layout.fillWidth: true
-        visible: panel.live.offersGuesses
-        spacing: 6
-        CheckBox {
-            id: guessesSwitch
-            text: "Live speaker guesses"
-            font.pixelSize: DetailTheme.captionSize
-            checked: panel.live.guessesEnabled
-            ToolTip.visible: hovered
-            ToolTip.text: "Experimental, optional processing on this computer. Supports up to four voices; may be wrong, especially with similar voices or distant speakers."
-            Accessible.description: ToolTip.text
-            // Turning guesses on always passes through the confirmation. Checked changes rather
-            // than toggled, which the accessibility toggle action does not send.
-            onCheckedChanged: {
-                if (checked === panel.live.guessesEnabled) return
-                const enabling = checked
-                checked = Qt.binding(() => panel.live.guessesEnabled)
-                if (enabling) {
-                    guessesConfirmation.open()
-                } else {
-                    panel.live.setGuessesEnabled(false)
-                }
-            }
-        }
-        Label {
-            visible: panel.live.guessesEnabled && panel.live.guessStatus !== ""
-            Layout.fillWidth: true
-            text: panel.live.guessStatus
-            elide: Text.ElideRight
-            font.pixelSize: DetailTheme.captionSize - 1
-            color: panel.live.guessesPaused ? DetailTheme.orange : DetailTheme.secondaryText
-        }
-        Button {
-            visible: panel.live.guessesEnabled && panel.live.guessesPaused
-            text: "Retry guesses…"
-            font.pixelSize: DetailTheme.captionSize - 1
-            onClicked: guessesConfirmation.open()
-        }
-    }
-
-    Dialog {
-        id: guessesConfirmation
-        objectName: "liveGuessesConfirmation"
-        parent: Overlay.overlay
-        anchors.centerIn: parent
-        modal: true
-        title: "Enable experimental live speaker guesses?"
-        Label {
-            text: "Audio stays on this computer. Guesses arrive a few seconds after speech and use extra processing power. They tell up to four voices apart and can miss or combine speakers; turn them off for larger groups. Unclear speech stays unassigned. Review names after stopping."
-            wrapMode: Text.WordWrap
-            width: 380
-        }
-        footer: RowLayout {
-            spacing: 8
-            Item { Layout.fillWidth: true }
-            Button {
-                text: "Not now"
-                onClicked: guessesConfirmation.close()
-            }
-            Button {
-                text: "Enable guesses"
-                highlighted: true
-                onClicked: {
-                    panel.live.setGuessesEnabled(true)
-                    guessesConfirmation.close()
-                }
-            }
-            Item { implicitWidth: 4 }
-        }
+        speakers: panel.live.speakers
+        compact: true
     }
 
     RowLayout {

@@ -9,6 +9,7 @@ namespace nolt {
 LiveTranscriptFacade::LiveTranscriptFacade(Services services, QObject* parent)
     : QObject(parent), services_(std::move(services)), rows_(this) {
     hasEngine_ = services_.live.makesEngine("auto");
+    if (services_.speakers) speakerControls_ = new LiveSpeakerControlsFacade(*services_.speakers, hasEngine_, this);
     auto changes = [this] { scheduleRefresh(); };
     subscriptions_ += services_.live.state().observe(changes);
     subscriptions_ += services_.store.meetings().observe(changes);
@@ -115,28 +116,6 @@ void LiveTranscriptFacade::chooseOtherDevice(bool otherDevice) {
     if (const std::optional<UUID> id = meeting()) {
         services_.changeCaptureMode(otherDevice ? MeetingCaptureMode::otherDevice : MeetingCaptureMode::thisComputer, *id);
     }
-}
-
-QString LiveTranscriptFacade::guessStatus() const {
-    if (!services_.speakers) return {};
-    const LiveSpeakerController::Phase& phase = services_.speakers->state().get().phase;
-    switch (phase.kind) {
-        case LiveSpeakerController::Phase::Kind::off: return {};
-        case LiveSpeakerController::Phase::Kind::waiting: return QStringLiteral("Next recording");
-        case LiveSpeakerController::Phase::Kind::preparing: return QStringLiteral("Preparing live speaker guesses…");
-        case LiveSpeakerController::Phase::Kind::live: return QStringLiteral("≤4 voices · beta");
-        case LiveSpeakerController::Phase::Kind::paused: return QString::fromStdString(phase.reason);
-    }
-    return {};
-}
-
-bool LiveTranscriptFacade::guessesPaused() const {
-    return services_.speakers &&
-           services_.speakers->state().get().phase.kind == LiveSpeakerController::Phase::Kind::paused;
-}
-
-void LiveTranscriptFacade::setGuessesEnabled(bool enabled) {
-    if (services_.speakers) services_.speakers->setEnabled(enabled, enabled);
 }
 
 void LiveTranscriptFacade::setRemembersChoice(bool remember) {

@@ -15,6 +15,7 @@
 #include <optional>
 
 #include "app/live/qt/LiveRowListModel.h"
+#include "app/live/qt/LiveSpeakerControlsFacade.h"
 #include "app/base/Subscriptions.h"
 #include "app/live/LiveSpeakerController.h"
 #include "app/live/LiveTranscriptController.h"
@@ -42,12 +43,8 @@ class LiveTranscriptFacade : public QObject {
     Q_PROPERTY(bool otherDevice READ otherDevice NOTIFY changed)
     Q_PROPERTY(bool remembersChoice READ remembersChoice NOTIFY changed)
     Q_PROPERTY(nolt::LiveRowListModel* rows READ rows CONSTANT)
-    // Live speaker guesses: whether this computer offers them, the person's switch and, while
-    // it is on, a short status ("Next recording", "≤4 voices · beta", a pause's reason).
-    Q_PROPERTY(bool offersGuesses READ offersGuesses NOTIFY changed)
-    Q_PROPERTY(bool guessesEnabled READ guessesEnabled NOTIFY changed)
-    Q_PROPERTY(QString guessStatus READ guessStatus NOTIFY changed)
-    Q_PROPERTY(bool guessesPaused READ guessesPaused NOTIFY changed)
+    // The live speaker guesses' switch and status; null where the app makes no guesses.
+    Q_PROPERTY(nolt::LiveSpeakerControlsFacade* speakers READ speakers CONSTANT)
 
 public:
     struct Services {
@@ -78,10 +75,7 @@ public:
     bool otherDevice() const { return otherDevice_; }
     bool remembersChoice() const { return services_.remembersChoice.get(); }
     LiveRowListModel* rows() { return &rows_; }
-    bool offersGuesses() const { return services_.speakers != nullptr; }
-    bool guessesEnabled() const { return services_.speakers && services_.speakers->state().get().enabled; }
-    QString guessStatus() const;
-    bool guessesPaused() const;
+    LiveSpeakerControlsFacade* speakers() { return speakerControls_; }
 
     Q_INVOKABLE void turnOn() { services_.live.setEnabled(true); }
     Q_INVOKABLE void turnOff() { services_.live.setEnabled(false); }
@@ -90,8 +84,6 @@ public:
     Q_INVOKABLE void pin(const QString& rowID);
     Q_INVOKABLE void chooseOtherDevice(bool otherDevice);
     Q_INVOKABLE void setRemembersChoice(bool remember);
-    // "Enable guesses" in the confirmation, and the switch turned off.
-    Q_INVOKABLE void setGuessesEnabled(bool enabled);
 
 signals:
     void changed();
@@ -103,6 +95,7 @@ private:
 
     Services services_;
     LiveRowListModel rows_;
+    LiveSpeakerControlsFacade* speakerControls_ = nullptr;
     QString meetingID_;
     bool shown_ = false;
     bool otherDevice_ = false;

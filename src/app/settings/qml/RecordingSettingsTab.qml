@@ -1,7 +1,8 @@
 // The recording tab: the transcription engine with its model, language, price and caption (with
 // whisper.cpp, the spelling helper's row, whose switch edits the draft and whose download starts
 // at once); the
-// system audio capture with echo reduction and the recording setup; the personal vocabulary; last,
+// system audio capture with echo reduction and the recording setup; the live speaker guesses
+// (their own section, applied at once); the personal vocabulary; last,
 // the import of recordings (the import center's own section).
 // Everything edits the draft through App.settings.recording; "Save settings" stores it.
 import QtQuick
@@ -110,6 +111,8 @@ Pane {
             Accessible.name: text
             onClicked: tab.recording.reviewSetup()
         }
+
+        LiveSpeakerSettingsSection { Layout.fillWidth: true }
 
         SpeakerEngineSection {
             Layout.fillWidth: true

@@ -39,7 +39,8 @@ SettingsTabs::Contents SettingsFacade::contents() const {
             .help = helpLinks() || faces_.helpRows != nullptr,
             .storage = faces_.libraryBackup != nullptr || faces_.storage != nullptr,
             .assistant = faces_.systemSearchEnabled && faces_.setSystemSearchEnabled,
-            .assistantRequests = faces_.assistant != nullptr};
+            .assistantRequests = faces_.assistant != nullptr,
+            .liveSpeakers = faces_.liveSpeakers != nullptr};
 }
 
 bool SettingsFacade::systemSearch() const { return faces_.systemSearchEnabled && faces_.systemSearchEnabled(); }

@@ -28,6 +28,7 @@ class CostSettingsFacade;
 class HelpSettingsFacade;
 class SpellingHelperRowFacade;
 class LibraryBackupFacade;
+class LiveSpeakerControlsFacade;
 class OllamaSetupFacade;
 class PrivacySettingsFacade;
 class ConsentSettingsFacade;
@@ -48,6 +49,7 @@ class SettingsFacade : public QObject {
     Q_MOC_INCLUDE("HelpSettingsFacade.h")
     Q_MOC_INCLUDE("OllamaSetupFacade.h")
     Q_MOC_INCLUDE("LibraryBackupFacade.h")
+    Q_MOC_INCLUDE("LiveSpeakerControlsFacade.h")
     Q_MOC_INCLUDE("RecordingSettingsFacade.h")
     Q_MOC_INCLUDE("AICostAdvancedFacade.h")
     Q_MOC_INCLUDE("CostSettingsFacade.h")
@@ -79,6 +81,8 @@ class SettingsFacade : public QObject {
     // The Assistant tab's changes by assistants and its setup sheet; null leaves them out.
     Q_PROPERTY(nolt::AssistantSettingsFacade* assistant READ assistant CONSTANT)
     Q_PROPERTY(nolt::StorageFacade* storage READ storage CONSTANT)
+    // The Recording tab's live speaker guesses; null leaves the section out.
+    Q_PROPERTY(nolt::LiveSpeakerControlsFacade* liveSpeakers READ liveSpeakers CONSTANT)
     Q_PROPERTY(nolt::RetentionSettingsFacade* retention READ retention CONSTANT)
     Q_PROPERTY(nolt::CostSettingsFacade* cost READ cost CONSTANT)
     Q_PROPERTY(bool systemSearch READ systemSearch WRITE setSystemSearch NOTIFY systemSearchChanged)
@@ -125,6 +129,8 @@ public:
         LibraryBackupFacade* libraryBackup = nullptr;
         // The Assistant tab's sections over the assistants' change requests.
         AssistantSettingsFacade* assistant = nullptr;
+        // The Recording tab's switch of live speaker guesses, applied at once.
+        LiveSpeakerControlsFacade* liveSpeakers = nullptr;
         // The storage tab's disk use, recently deleted audio and storage manager.
         StorageFacade* storage = nullptr;
         // The privacy tab's audio retention controls, on the draft.
@@ -160,6 +166,7 @@ public:
     LibraryBackupFacade* libraryBackup() const { return faces_.libraryBackup; }
     AssistantSettingsFacade* assistant() const { return faces_.assistant; }
     StorageFacade* storage() const { return faces_.storage; }
+    LiveSpeakerControlsFacade* liveSpeakers() const { return faces_.liveSpeakers; }
     RetentionSettingsFacade* retention() const { return faces_.retention; }
     CostSettingsFacade* cost() const { return faces_.cost; }
     bool systemSearch() const;

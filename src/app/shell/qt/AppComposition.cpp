@@ -259,6 +259,8 @@ void AppComposition::Parts::startShellServices() {
             .consentPreferences = &services->consent(),
             .aiSetup = &services->aiSetup(),
             .assistantRequests = &services->assistantRequests(),
+            .liveSpeakers = &services->liveSpeakers(),
+            .liveTranscript = &services->liveTranscript(),
             .notesReadyHook = &services->notesReadyHook(),
             .ollama = &services->engines().ollama(),
             .ollamaInstalledAt = [this] { return services->engines().ollamaRuntime().applicationURL(); },

@@ -17,6 +17,8 @@
 #include "app/guards/MeetingConsentActions.h"
 #include "app/guards/qt/ConsentSettingsFacade.h"
 #include "app/library/qt/LibraryWindow.h"
+#include "app/live/LiveTranscriptController.h"
+#include "app/live/qt/LiveSpeakerControlsFacade.h"
 #include "app/pipeline/AppModel.h"
 #include "app/playback/SavedAudioPlayback.h"
 #include "app/settings/NoltLinks.h"
@@ -220,6 +222,10 @@ ShellServices::ShellServices(Needs needs) : needs_(std::move(needs)) {
         assistantSettings_ = std::make_unique<AssistantSettingsFacade>(*needs_.assistantRequests, *needs_.store,
                                                                        *assistantSetupFace_, notesReadyHookFace_.get());
     }
+    if (needs_.liveSpeakers && needs_.liveTranscript) {
+        liveSpeakers_ = std::make_unique<LiveSpeakerControlsFacade>(*needs_.liveSpeakers,
+                                                                    needs_.liveTranscript->makesEngine("auto"));
+    }
     SettingsFacade::Faces faces{.updates = updates_.get(),
                                 .privacy = privacy_.get(),
                                 .consent = consentSettings_.get(),
@@ -234,6 +240,7 @@ ShellServices::ShellServices(Needs needs) : needs_(std::move(needs)) {
                                 .setupSpellingHelper = setupSpellingHelper_.get(),
                                 .libraryBackup = needs_.libraryBackup,
                                 .assistant = assistantSettings_.get(),
+                                .liveSpeakers = liveSpeakers_.get(),
                                 .storage = storage_.get(),
                                 .retention = retention_.get(),
                                 .cost = cost_.get(),

@@ -46,6 +46,9 @@ class HelpSettingsFacade;
 class HTTPTransport;
 class LibraryBackupFacade;
 class LibrarySearchService;
+class LiveSpeakerController;
+class LiveSpeakerControlsFacade;
+class LiveTranscriptController;
 class LibraryWindow;
 class MainLoop;
 class MeetingConsentActions;
@@ -120,6 +123,10 @@ public:
         // The assistants' change requests, behind the Assistant tab's sections and its setup
         // sheet; the sections are left out without them.
         AssistantRequestService* assistantRequests = nullptr;
+        // The live speaker guesses behind the Recording tab's section of theirs, which the live
+        // transcript's engine decides whether this computer can run; left out without them.
+        LiveSpeakerController* liveSpeakers = nullptr;
+        LiveTranscriptController* liveTranscript = nullptr;
         // The script run when notes are ready, behind the Assistant tab's "Scripts" section.
         NotesReadyHook* notesReadyHook = nullptr;
         // The local Ollama service and where its program is installed, behind the AI & cost
@@ -195,6 +202,7 @@ private:
     std::unique_ptr<UpdateSettingsFacade> updates_;
     std::unique_ptr<PrivacySettingsFacade> privacy_;
     std::unique_ptr<StorageFacade> storage_;
+    std::unique_ptr<LiveSpeakerControlsFacade> liveSpeakers_;
     std::unique_ptr<ConsentSettingsFacade> consentSettings_;
     std::unique_ptr<AISetupFacade> aiSetup_;
     std::unique_ptr<OllamaSetupFacade> ollamaSetup_;
