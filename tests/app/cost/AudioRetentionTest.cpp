@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <map>
 
-#include "app/cost/AudioRetention.h"
+#include "app/cost/AudioRetentionParts.h"
 #include "app/pipeline/AppModelFixture.h"
 #include "core/model/AudioRetentionOverride.h"
 #include "support/app/LibraryEdits.h"
@@ -20,15 +20,9 @@ class AudioRetentionTest : public AppModelFixture {
 public:
     void SetUp() override {
         AppModelFixture::SetUp();
-        retention = std::make_unique<AudioRetention>(AudioRetention::Services{
-            .loop = loop,
-            .workers = services.workers,
-            .store = *store,
-            .files = services.files,
-            .model = *model,
-            .prompts = prompts,
-            .alert = [this](std::string text) { alerts.push_back(std::move(text)); },
-            .bootSeconds = [this] { return loop.clock().monotonicSeconds() + slept; }});
+        retention = retentionOver(
+            *this, [this](std::string text) { alerts.push_back(std::move(text)); },
+            [this] { return loop.clock().monotonicSeconds() + slept; });
     }
 
     void TearDown() override { retention.reset(); }

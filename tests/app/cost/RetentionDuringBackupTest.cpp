@@ -6,7 +6,7 @@
 
 #include <filesystem>
 
-#include "app/cost/AudioRetention.h"
+#include "app/cost/AudioRetentionParts.h"
 #include "app/store/LibraryBackupRunner.h"
 #include "core/retention/RetentionPlanner.h"
 #include "support/AsyncTesting.h"
@@ -28,15 +28,8 @@ protected:
         settings([](AppSettings& s) { s.synced.audioRetention = AudioRetentionPolicy::deleteAfter(1); });
         // Long after every generated meeting: each recording the policy may delete is due.
         loop.manualClock().set(Timestamp::fromUnixSeconds(4'000'000'000));
-        retention = std::make_unique<AudioRetention>(AudioRetention::Services{
-            .loop = loop,
-            .workers = services.workers,
-            .store = *store,
-            .files = services.files,
-            .model = *model,
-            .prompts = prompts,
-            .alert = [](std::string) {},
-            .bootSeconds = [this] { return loop.clock().monotonicSeconds(); }});
+        retention = retentionOver(
+            *this, [](std::string) {}, [this] { return loop.clock().monotonicSeconds(); });
         backups = std::make_unique<LibraryBackupRunner>(
             loop, services.files, services.trash,
             LibraryBackupRunner::Store{.root = store->root(),
