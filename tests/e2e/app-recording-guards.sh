@@ -45,13 +45,7 @@ screenshot e2e-recording-guards-privacy.png
 keys Escape
 a11y activate
 
-press "File"
-press "New Meeting" --role "menu item"
-wait_for_names "Untitled meeting" "Start recording"
-press "Start recording"
-wait_for_names "Recording setup" "Start 8-second check"
-pass_audio_check
-start_through_setup
+record_new_meeting
 speak_both 2
 
 wait_for_names "Disclosure reminder" "Someone objects" "Mark consent moment"

@@ -63,13 +63,7 @@ wait_for_names "Your conversations, connected."
 wait_until "the tray item registered" registered
 badge_is "" || fail "an idle tray item badges $(badge)"
 
-press "File"
-press "New Meeting" --role "menu item"
-wait_for_names "Untitled meeting" "Start recording"
-press "Start recording"
-wait_for_names "Recording setup" "Start 8-second check"
-pass_audio_check
-start_through_setup
+record_new_meeting
 speak_both 1
 
 wait_until "the tray badge reads ●" badge_is "●"

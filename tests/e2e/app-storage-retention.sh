@@ -8,8 +8,9 @@
 #     OpenAI, kept in gnome-keyring), and the "AI cost" section's monthly budget saved (the key
 #     panel offers no second budget field here); a recording imported into a new meeting is
 #     transcribed on this computer, its notes are written, and its audio is deleted;
-#   - Settings → "Storage" shows "Recently deleted audio (1)"; "Manage storage…" lists the
-#     meeting;
+#   - Settings → "Storage" shows "Recently deleted audio (1)"; "Reveal library in file manager"
+#     asks the file manager (a python3-dbusmock org.freedesktop.FileManager1) to show the library
+#     selected; "Manage storage…" lists the meeting;
 #   - File → "Back Up Library…" into a new folder; a second import; File → "Restore from
 #     Backup…", confirmed: nolt starts again and shows the backed-up library alone.
 #   app-storage-retention.sh <nolt program> <artifacts folder>
@@ -30,9 +31,14 @@ library="$XDG_DATA_HOME/Nolt"
 
 printf 'nolt-test-password' | gnome-keyring-daemon --foreground --unlock --components=secrets 2>/dev/null &
 keyring=$!
+# A file manager on the session bus that only notes what it was asked to show.
+/usr/bin/python3 -m dbusmock --session --template "$here/../support/services/dbusmock/file_manager.py" \
+  >"$XDG_RUNTIME_DIR/file-manager.out" 2>&1 &
+file_manager=$!
 provider_pid=""
-trap 'kill "$keyring" ${provider_pid:+"$provider_pid"} 2>/dev/null || true' EXIT
+trap 'kill "$keyring" "$file_manager" ${provider_pid:+"$provider_pid"} 2>/dev/null || true' EXIT
 gdbus wait --session --timeout 30 org.freedesktop.secrets || fail "no Secret Service"
+gdbus wait --session --timeout 30 org.freedesktop.FileManager1 || fail "no file manager on the session bus"
 requests="$XDG_RUNTIME_DIR/provider-requests.txt"
 /usr/bin/python3 "$here/openai-provider.py" "$requests" sk-e2e-retention \
   "## Summary"$'\n'"- The standup moves to half past nine on Monday." >"$XDG_RUNTIME_DIR/provider.port" &
@@ -80,6 +86,7 @@ press "Use OpenAI for notes"
 wait_for_names "Writing your notes"
 # One control for the budget here: the key panel leaves it to the "AI cost" section below.
 wait_gone "Monthly budget in US dollars"
+screenshot e2e-cost-key-panel.png
 # The month's spending, and a budget for paid calls on the draft, below the chooser: the tab is
 # scrolled with the mouse wheel.
 xdotool mousemove 380 400 click --repeat 15 --delay 50 5
@@ -105,6 +112,15 @@ settings_tab "Storage"
 wait_for_names "Recently deleted audio (1)" "Manage storage…" "Reveal library in file manager"
 wait_for_name_starting "Free on this disk "
 screenshot e2e-storage-tab.png
+# The library shown selected in the file manager.
+press "Reveal library in file manager"
+shown_library() {
+  local calls
+  calls="$(gdbus call --session --dest org.freedesktop.FileManager1 --object-path /org/freedesktop/FileManager1 \
+    --method org.freedesktop.DBus.Mock.GetCalls)"
+  case "$calls" in *"'ShowItems'"*"'file://$library'"*) return 0 ;; *) return 1 ;; esac
+}
+wait_until "asked the file manager to show the library" shown_library
 press "Manage storage…"
 wait_for_names "Delete audio for selected…" "Done" "$title"
 screenshot e2e-storage-manager.png

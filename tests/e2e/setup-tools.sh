@@ -10,6 +10,9 @@
 #   start_through_setup         from there: "Continue", then the sheet's "Start recording", which
 #                               starts the waiting recording and, with "Remember my choice" left
 #                               on, remembers the choice
+#   record_new_meeting          from the window: File → "New Meeting", its "Start recording", and
+#                               the recording setup's check and start, the first time a new
+#                               person records
 
 speakers=()
 speak_both() {
@@ -37,4 +40,14 @@ start_through_setup() {
   press "Start recording" --within "Recording setup"
   wait_gone "Recording setup"
   wait_for_log '"event":"recording.start"'
+}
+
+record_new_meeting() {
+  press "File"
+  press "New Meeting" --role "menu item"
+  wait_for_names "Untitled meeting" "Start recording"
+  press "Start recording"
+  wait_for_names "Recording setup" "Start 8-second check"
+  pass_audio_check
+  start_through_setup
 }

@@ -16,21 +16,26 @@ struct FileResult {
     std::optional<std::int64_t> size;
 };
 
-// Deletes the group's files in order. A stored path that leaves the folder, as written or
-// through a linked folder on the way (also one swapped in while it is deleted), is left alone.
+struct FileToDelete {
+    std::string relativePath;
+    // The plan knows its size: no status is read before the deletion.
+    bool sized = false;
+};
+
+// Deletes the group's files in order; a file already gone counts as deleted. A stored path that
+// leaves the folder, as written or through a linked folder on the way (also one swapped in while
+// it is deleted), is left alone.
 std::vector<FileResult> deleteFiles(FileSystem& files, const std::filesystem::path& folder,
-                                    const std::vector<std::string>& relativePaths) {
+                                    const std::vector<FileToDelete>& toDelete) {
     std::vector<FileResult> results;
-    for (const std::string& relative : relativePaths) {
+    for (const FileToDelete& each : toDelete) {
         FileResult& result = results.emplace_back();
-        const std::optional<std::filesystem::path> file = SafePath::join(folder, relative);
+        const std::optional<std::filesystem::path> file = SafePath::join(folder, each.relativePath);
         if (!file) continue;
-        const std::expected<FileStatus, FileError> status = files.linkStatus(*file);
-        if (!status && status.error().notFound()) {
-            result.gone = true;
-            continue;
+        if (!each.sized) {
+            const std::expected<FileStatus, FileError> status = files.linkStatus(*file);
+            if (status) result.size = static_cast<std::int64_t>(status->size);
         }
-        if (status) result.size = static_cast<std::int64_t>(status->size);
         result.gone = files.removeFileInside(folder, file->lexically_relative(folder)).has_value();
     }
     return results;
@@ -132,8 +137,10 @@ Task<std::vector<RetentionLedger::Entry>> AudioRetentionRunner::apply(RetentionP
     std::vector<std::string> failed;
     for (const UUID& meetingID : order) {
         const std::vector<RetentionPlanner::Item> items = groups[meetingID];
-        std::vector<std::string> paths;
-        for (const RetentionPlanner::Item& item : items) paths.push_back(item.relativePath);
+        std::vector<FileToDelete> paths;
+        for (const RetentionPlanner::Item& item : items) {
+            paths.push_back({.relativePath = item.relativePath, .sized = item.byteCount.has_value()});
+        }
         const std::filesystem::path folder = services_.store.repository().directory(meetingID);
         auto work = [&files = services_.files, folder, paths] { return deleteFiles(files, folder, paths); };
         const std::vector<FileResult> results = co_await runOn(services_.workers, std::move(work));

@@ -24,7 +24,7 @@ AudioRetentionPolicy policy(Choice choice, const AudioRetentionPolicy& draft) {
 }
 
 std::optional<std::string> preview(const AudioRetentionPolicy& draft, const AudioRetentionPolicy& saved,
-                                   std::span<const Meeting> meetings, Timestamp now) {
+                                   std::span<const std::shared_ptr<const Meeting>> meetings, Timestamp now) {
     if (draft.mode != AudioRetentionPolicy::Mode::deleteAfterDays) return std::nullopt;
     if (draft.mode == saved.mode && draft.days == saved.days) return std::nullopt;
     const RetentionPlanner::Plan plan = RetentionPlanner::plan(meetings, draft, now);

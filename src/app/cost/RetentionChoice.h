@@ -6,6 +6,7 @@
 #pragma once
 
 #include <array>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -38,8 +39,9 @@ AudioRetentionPolicy policy(Choice choice, const AudioRetentionPolicy& draft);
 std::int64_t days(const AudioRetentionPolicy& draft);
 
 // "Saving this setting will delete 5 recordings from 3 meetings on the next check…", only for
-// a day count that differs from the saved policy and would delete something.
+// a day count that differs from the saved policy and would delete something. Over the store's
+// shared meetings, none copied.
 std::optional<std::string> preview(const AudioRetentionPolicy& draft, const AudioRetentionPolicy& saved,
-                                   std::span<const Meeting> meetings, Timestamp now);
+                                   std::span<const std::shared_ptr<const Meeting>> meetings, Timestamp now);
 
 }  // namespace nolt::RetentionChoice

@@ -4,8 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
 
-#include "app/cost/AudioRetention.h"
+#include "app/cost/AudioRetentionParts.h"
 #include "app/pipeline/AppModelFixture.h"
 #include "core/model/AudioRetentionOverride.h"
 #include "support/app/LibraryEdits.h"
@@ -19,15 +20,9 @@ class AudioRetentionTest : public AppModelFixture {
 public:
     void SetUp() override {
         AppModelFixture::SetUp();
-        retention = std::make_unique<AudioRetention>(AudioRetention::Services{
-            .loop = loop,
-            .workers = services.workers,
-            .store = *store,
-            .files = services.files,
-            .model = *model,
-            .prompts = prompts,
-            .alert = [this](std::string text) { alerts.push_back(std::move(text)); },
-            .bootSeconds = [this] { return loop.clock().monotonicSeconds() + slept; }});
+        retention = retentionOver(
+            *this, [this](std::string text) { alerts.push_back(std::move(text)); },
+            [this] { return loop.clock().monotonicSeconds() + slept; });
     }
 
     void TearDown() override { retention.reset(); }
@@ -149,6 +144,24 @@ TEST_F(AudioRetentionTest, notesWrittenUnderTheAfterNotesPolicyLoseTheirAudio) {
     EXPECT_FALSE(meeting(id).enhancedNotes.empty());
     ASSERT_EQ(savedLedger().entries.size(), 1u);
     EXPECT_EQ(savedLedger().entries[0].meetingID, id);
+}
+
+TEST_F(AudioRetentionTest, theLedgerGivesEachDeletedFileItsKnownSizeElseTheSizeOnDisk) {
+    policy(AudioRetentionPolicy::deleteAfter(1));
+    const UUID sized = transcribedMeeting("Sized");
+    change(sized, [](Meeting& m) { m.audio.front().byteCount = 1234; });
+    const UUID unsized = transcribedMeeting("Unsized");
+    change(unsized, [](Meeting& m) { m.audio.front().byteCount = std::nullopt; });
+    const auto onDisk = static_cast<std::int64_t>(std::filesystem::file_size(fileOf(unsized)));
+    loop.advance(2 * kDay);
+    retention->startSchedule();
+    ASSERT_TRUE(loop.runUntil([&] { return removed(sized) && removed(unsized); }, 10));
+    std::map<std::string, std::optional<std::int64_t>> sizes;
+    for (const RetentionLedger::Entry& entry : retention->runner.ledger().get().entries) {
+        sizes[entry.meetingTitle] = entry.byteCount;
+    }
+    EXPECT_EQ(sizes["Sized"], std::optional<std::int64_t>(1234));
+    EXPECT_EQ(sizes["Unsized"], std::optional<std::int64_t>(onDisk));
 }
 
 TEST_F(AudioRetentionTest, theScheduleRunsAtOnceThenADayOfBootTimeAfter) {

@@ -136,22 +136,22 @@ TEST(RetentionChoice, theWarningCountsWhatANewDayCountWouldDelete) {
             passage.text = "Words";
             m.transcriptSegments.push_back(passage);
         }
-        return m;
+        return std::make_shared<const Meeting>(std::move(m));
     };
     const Timestamp now = Timestamp::fromUnixSeconds(1'767'225'600);
     const auto keep = AudioRetentionPolicy::keepForever();
     const auto month = AudioRetentionPolicy::deleteAfter(30);
-    const std::vector<Meeting> several{meeting(2), meeting(2), meeting(1)};
+    const std::vector<std::shared_ptr<const Meeting>> several{meeting(2), meeting(2), meeting(1)};
     EXPECT_EQ(RetentionChoice::preview(month, keep, several, now),
               "Saving this setting will delete 5 recordings from 3 meetings on the next check (at launch and daily). "
               "Review them in Settings → Storage → Manage storage first.");
-    const std::vector<Meeting> one{meeting(1)};
+    const std::vector<std::shared_ptr<const Meeting>> one{meeting(1)};
     EXPECT_EQ(RetentionChoice::preview(month, keep, one, now),
               "Saving this setting will delete 1 recording from 1 meeting on the next check (at launch and daily). "
               "Review them in Settings → Storage → Manage storage first.");
     EXPECT_EQ(RetentionChoice::preview(month, month, one, now), std::nullopt);
     EXPECT_EQ(RetentionChoice::preview(AudioRetentionPolicy::deleteAfterProcessing(), keep, one, now), std::nullopt);
-    EXPECT_EQ(RetentionChoice::preview(month, keep, std::vector<Meeting>{}, now), std::nullopt);
+    EXPECT_EQ(RetentionChoice::preview(month, keep, {}, now), std::nullopt);
 }
 
 }  // namespace

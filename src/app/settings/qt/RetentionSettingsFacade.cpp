@@ -56,9 +56,8 @@ QString RetentionSettingsFacade::preview() const {
     const AudioRetentionPolicy& draft = policyOf(draft_);
     // The plan covers the library only for a new day count.
     if (RetentionChoice::of(draft) != RetentionChoice::Choice::days) return {};
-    const std::vector<Meeting> meetings = store_.meetings().get().copies();
-    const std::optional<std::string> text =
-        RetentionChoice::preview(draft, store_.settings().get().synced.audioRetention, meetings, clock_.now());
+    const std::optional<std::string> text = RetentionChoice::preview(
+        draft, store_.settings().get().synced.audioRetention, store_.meetings().get().entries(), clock_.now());
     return QString::fromStdString(text.value_or(""));
 }
 

@@ -7,7 +7,7 @@
 
 #include <memory>
 
-#include "app/cost/AudioRetention.h"
+#include "app/cost/AudioRetentionParts.h"
 #include "app/cost/qt/StorageFacade.h"
 #include "support/app/AppModelParts.h"
 #include "support/qt/QtTestMain.h"
@@ -44,13 +44,7 @@ private slots:
         parts_ = std::make_unique<test::AppModelParts>();
         QVERIFY(parts_->open());
         parts_->newMeeting();
-        retention_ = std::make_unique<AudioRetention>(AudioRetention::Services{.loop = parts_->loop,
-                                                                               .workers = parts_->services.workers,
-                                                                               .store = *parts_->store,
-                                                                               .files = parts_->services.files,
-                                                                               .model = *parts_->model,
-                                                                               .prompts = parts_->prompts,
-                                                                               .alert = [](std::string) {}});
+        retention_ = test::retentionOver(*parts_, [](std::string) {}, AudioRetention::systemBootSeconds);
         storage_ = std::make_unique<StorageFacade>(StorageFacade::Services{.loop = parts_->loop,
                                                                            .workers = parts_->services.workers,
                                                                            .files = parts_->services.files,
