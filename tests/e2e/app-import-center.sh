@@ -6,12 +6,15 @@
 #     automatically" switched on; both are kept in local/import-preferences.json;
 #   - a recording moved into that folder becomes a meeting by itself, PocketSphinx transcribes it
 #     on its own, and its first passage shows in the meeting;
-#   - File → "Import Recordings…" brings in two recordings, one after the other (Qt's own panel
+#   - a Zoom local recording folder (an M4A and its captions) moved in becomes one meeting named
+#     after its topic; a WAV sox is still writing there is imported once, whole, when it is done;
+#   - File → "Import Recordings…" brings in a WAV and an MP3, one after the other (Qt's own panel
 #     picks one file at a time), each a meeting of its own;
 #   - the first of them chosen again shows "Already imported in “…”" in the progress panel, and
 #     "Import a copy" makes a second meeting of it;
 #   - File → "Import Granola CSV…" previews a CSV the test wrote with python3's csv module
-#     ("1 note · 0 already here") and "Import 1 new note" makes its meeting, without audio.
+#     ("1 note · 0 already here") and "Import 1 new note" makes its meeting, without audio;
+#   - the imported meetings read back through the built nolt-mcp, as an assistant reads them.
 # Screenshots of the settings section, the progress panel and the Granola sheet go to the
 # artifacts.
 #   app-import-center.sh <nolt program> <artifacts folder>
@@ -45,6 +48,31 @@ sys.exit(0 if value else 1)
 PY
 }
 wait_for_meetings() { wait_until "showed $2 in the meeting files" meetings_say "$1"; }
+
+# Prints the meeting titled TITLE as nolt-mcp's get_meeting gives it (transcript included),
+# spoken to over its standard input and output as an assistant client does.
+mcp_meeting() {
+  /usr/bin/python3 - "$(dirname "$nolt")/nolt-mcp" "$library" "$1" <<'PY'
+import glob, json, os, subprocess, sys
+helper, library, title = sys.argv[1:]
+found = [os.path.basename(os.path.dirname(path)) for path in glob.glob(library + "/meetings/*/meeting.json")
+         if json.load(open(path))["title"] == title]
+server = subprocess.Popen([helper, "--library", library, "--read-only"], stdin=subprocess.PIPE,
+                          stdout=subprocess.PIPE, text=True)
+def call(message):
+    server.stdin.write(json.dumps(message) + "\n")
+    server.stdin.flush()
+    return json.loads(server.stdout.readline()) if "id" in message else None
+call({"jsonrpc": "2.0", "id": 1, "method": "initialize",
+      "params": {"protocolVersion": "2025-06-18", "capabilities": {}, "clientInfo": {"name": "e2e", "version": "1"}}})
+call({"jsonrpc": "2.0", "method": "notifications/initialized"})
+answer = call({"jsonrpc": "2.0", "id": 2, "method": "tools/call",
+               "params": {"name": "get_meeting", "arguments": {"id": found[0], "include_transcript": True}}})
+server.stdin.close()
+server.wait()
+print(answer["result"]["content"][0]["text"])
+PY
+}
 
 speak() { espeak-ng -v en-us -w "$2" "$1" || fail "espeak-ng failed"; }
 
@@ -93,16 +121,42 @@ for path in glob.glob(sys.argv[1] + "/meetings/*/meeting.json"):
 # The import opens its meeting, whose transcript shows the passage.
 wait_for_names "$passage"
 
+# A Zoom local recording folder, laid out as Zoom saves it, moved in whole.
+zoom="$XDG_RUNTIME_DIR/2024-01-02 10.15.30 Weekly sync 98765432101"
+mkdir -p "$zoom"
+speak "the launch slips to friday" "$XDG_RUNTIME_DIR/zoom.wav"
+ffmpeg -loglevel error -i "$XDG_RUNTIME_DIR/zoom.wav" -c:a aac "$zoom/audio_only.m4a" || fail "ffmpeg failed"
+printf 'WEBVTT\n\n00:00:00.000 --> 00:00:02.000\nThe launch slips to Friday.\n' >"$zoom/closed_caption.vtt"
+mv "$zoom" "$watched/"
+wait_for_meetings 'any(m["title"] == "Weekly sync" and len(m["audio"]) == 1 for m in meetings)' "the Zoom folder as a meeting"
+
+# A recording still being written: sox writes it into the folder as its input trickles in over
+# about 10 s; it is imported once, whole, after it stops growing.
+speak "the quarterly planning session covers hiring, the budget for next year, the office move in spring, \
+and the launch dates for both products, so please bring your numbers and your questions" "$XDG_RUNTIME_DIR/long.wav"
+/usr/bin/python3 -c 'import sys, time
+data = open(sys.argv[1], "rb").read()
+step = len(data) // 10 + 1
+for at in range(0, len(data), step):
+    sys.stdout.buffer.write(data[at:at + step]); sys.stdout.buffer.flush(); time.sleep(1)' "$XDG_RUNTIME_DIR/long.wav" |
+  sox -q -t wav - "$watched/Planning.wav" || fail "sox failed"
+seconds="$(/usr/bin/python3 -c 'import sys, wave; w = wave.open(sys.argv[1]); print(w.getnframes() / w.getframerate())' "$XDG_RUNTIME_DIR/long.wav")"
+whole="any(m['title'] == 'Planning' and abs(m['audio'][0].get('durationSeconds', 0) - $seconds) < 0.5 for m in meetings)"
+wait_for_meetings "$whole" "the written recording, whole"
+sleep 8
+meetings_say 'sum(m["title"] == "Planning" for m in meetings) == 1' || fail "the growing recording was imported more than once"
+
 # The finished import's "Open" leaves the panel before the open panel's own "Open" is awaited.
 wait_gone "Open"
 
 # Two recordings through "Import Recordings…".
 speak "the budget review is on thursday" "$XDG_RUNTIME_DIR/Budget review.wav"
-speak "the design critique starts at noon" "$XDG_RUNTIME_DIR/Design critique.wav"
+speak "the design critique starts at noon" "$XDG_RUNTIME_DIR/critique.wav"
+ffmpeg -loglevel error -i "$XDG_RUNTIME_DIR/critique.wav" "$XDG_RUNTIME_DIR/Design critique.mp3" || fail "ffmpeg failed"
 import_recordings "$XDG_RUNTIME_DIR/Budget review.wav"
 wait_for_meetings 'any(m["title"] == "Budget review" and m["audio"] for m in meetings)' "the first chosen recording"
 wait_gone "Open"
-import_recordings "$XDG_RUNTIME_DIR/Design critique.wav"
+import_recordings "$XDG_RUNTIME_DIR/Design critique.mp3"
 wait_for_meetings 'any(m["title"] == "Design critique" and m["audio"] for m in meetings)' "the second chosen recording"
 wait_gone "Open"
 
@@ -141,6 +195,12 @@ wait_for_meetings 'any(m["title"] == "Vendor call" and not m["audio"] and m.get(
                        for m in meetings)' "the Granola note as a meeting"
 press "Done"
 wait_gone "Import Granola notes"
+
+# What an assistant reads of the imports.
+read_back="$(mcp_meeting "Standup")" || fail "nolt-mcp could not read the watched recording's meeting"
+case "$read_back" in *Standup*"$passage"*) ;; *) fail "nolt-mcp read the watched recording as: $read_back" ;; esac
+read_back="$(mcp_meeting "Vendor call")" || fail "nolt-mcp could not read the Granola meeting"
+case "$read_back" in *"We chose the second vendor"*) ;; *) fail "nolt-mcp read the Granola meeting as: $read_back" ;; esac
 
 stop_app
 echo "app-import-center: watched, chosen, duplicate and Granola imports done; screenshots in $artifacts/e2e-import-*.png"

@@ -1,11 +1,8 @@
 #include "app/audioimport/FolderStabilityTracker.h"
 
-#include <algorithm>
-
 namespace nolt {
 
-std::vector<std::filesystem::path> FolderStabilityTracker::update(
-    const std::map<std::filesystem::path, FileObservation>& observations, Timestamp now) {
+std::vector<std::filesystem::path> FolderStabilityTracker::update(const FileObservations& observations, Timestamp now) {
     std::erase_if(state_, [&](const auto& entry) { return !observations.contains(entry.first); });
     std::vector<std::filesystem::path> settled;
     for (const auto& [file, observation] : observations) {
@@ -21,8 +18,7 @@ std::vector<std::filesystem::path> FolderStabilityTracker::update(
             settled.push_back(file);
         }
     }
-    // Plain string order of the paths, which a path's own ordering (by component) is not.
-    std::sort(settled.begin(), settled.end(), [](const auto& a, const auto& b) { return a.native() < b.native(); });
+    // In the observations' order: that of the paths' bytes.
     return settled;
 }
 

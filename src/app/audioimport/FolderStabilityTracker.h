@@ -20,6 +20,14 @@ struct FileObservation {
     bool operator==(const FileObservation&) const = default;
 };
 
+// Paths in the order of their bytes, which is much cheaper to keep than a path's own ordering
+// by component: a poll of a large folder compares paths many thousand times.
+struct PathBytesLess {
+    bool operator()(const std::filesystem::path& a, const std::filesystem::path& b) const { return a.native() < b.native(); }
+};
+
+using FileObservations = std::map<std::filesystem::path, FileObservation, PathBytesLess>;
+
 class FolderStabilityTracker {
 public:
     struct State {
@@ -32,16 +40,15 @@ public:
     explicit FolderStabilityTracker(double quietPeriod) : quietPeriod_(quietPeriod) {}
 
     // Forgets the files not observed, and returns the files settled in this poll, by path.
-    std::vector<std::filesystem::path> update(const std::map<std::filesystem::path, FileObservation>& observations,
-                                              Timestamp now);
+    std::vector<std::filesystem::path> update(const FileObservations& observations, Timestamp now);
 
-    const std::map<std::filesystem::path, State>& state() const { return state_; }
+    const std::map<std::filesystem::path, State, PathBytesLess>& state() const { return state_; }
     // Lets `file` be reported again by a later poll.
     void unmark(const std::filesystem::path& file);
 
 private:
     double quietPeriod_;
-    std::map<std::filesystem::path, State> state_;
+    std::map<std::filesystem::path, State, PathBytesLess> state_;
 };
 
 }  // namespace nolt

@@ -53,6 +53,9 @@ std::optional<Variant> variantOf(std::string_view token) {
 
 // The transmitter number a whole token gives through `pattern`.
 std::optional<int> numberIn(const Regex& pattern, std::string_view token) {
+    // Every transmitter token is at most five characters ending in 1 to 4: most tokens are
+    // ruled out before the pattern runs.
+    if (token.empty() || token.size() > 5 || token.back() < '1' || token.back() > '4') return std::nullopt;
     const std::optional<Regex::Match> match = pattern.firstMatch(token);
     if (!match || !match->group(1)) return std::nullopt;
     return match->group(1)->of(token).back() - '0';

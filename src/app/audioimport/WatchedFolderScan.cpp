@@ -35,13 +35,13 @@ bool WatchedFolderScan::isCandidate(const WatchedFileEntry& entry) const {
 
 std::vector<std::filesystem::path> WatchedFolderScan::poll(const std::vector<WatchedFileEntry>& entries,
                                                            Timestamp now) {
-    std::map<std::filesystem::path, FileObservation> observations;
+    FileObservations observations;
     for (const WatchedFileEntry& entry : entries) {
         if (isCandidate(entry)) observations[entry.url] = FileObservation{entry.size, entry.modifiedAt};
     }
     const std::vector<std::filesystem::path> settled = tracker_.update(observations, now);
     if (settled.empty()) return {};
-    const std::set<std::filesystem::path> settledSet(settled.begin(), settled.end());
+    const std::set<std::filesystem::path, PathBytesLess> settledSet(settled.begin(), settled.end());
     // Take keys that a take-mate still being written (or not yet reported) holds back.
     std::set<std::string> waiting;
     for (const auto& [file, observation] : observations) {

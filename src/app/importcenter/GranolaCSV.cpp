@@ -68,6 +68,7 @@ std::string normalize(std::string_view header) {
 }
 
 std::expected<std::vector<std::vector<std::string>>, CSVError> cells(std::string_view text) {
+    const auto isSpecial = [](char c) { return c == ',' || c == '\n' || c == '\r' || c == '"'; };
     if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
     std::vector<std::vector<std::string>> rows;
     std::vector<std::string> row;
@@ -90,11 +91,22 @@ std::expected<std::vector<std::vector<std::string>>, CSVError> cells(std::string
     };
     for (std::size_t at = 0; at < text.size(); ++at) {
         const char c = text[at];
+        // A run of plain characters (inside quotes: up to the next quote; outside: up to the
+        // next separator, line break or quote) is taken whole.
+        if (inQuotes ? c != '"' : !afterQuote && !isSpecial(c)) {
+            std::size_t stop = inQuotes ? std::min(text.find('"', at), text.size()) : at;
+            while (!inQuotes && stop < text.size() && !isSpecial(text[stop])) ++stop;
+            const std::string_view run = text.substr(at, stop - at);
+            cell.append(run);
+            cellCharacters += static_cast<std::size_t>(std::ranges::count_if(run, [](char b) { return !isUTF8Continuation(b); }));
+            if (cellCharacters > maximumCellCharacters) return std::unexpected(CSVError::tooLarge);
+            at = stop - 1;
+            continue;
+        }
         const std::size_t before = cell.size();
         if (inQuotes) {
-            if (c != '"') {
-                cell.push_back(c);
-            } else if (at + 1 < text.size() && text[at + 1] == '"') {
+            // A quote: doubled, it stands for one; else it closes the quotes.
+            if (at + 1 < text.size() && text[at + 1] == '"') {
                 cell.push_back('"');
                 ++at;
             } else {

@@ -37,7 +37,7 @@ ImportCenter::ImportCenter(Services services)
                  .clock = services_.loop.clock()},
                 TimeZone::current()),
       preferences_(ImportPreferences::load(ImportPreferences::location(services_.store.root()), services_.files)),
-      listing_(std::make_unique<FileSystemFolderListing>(services_.files, rules())),
+      listing_(std::make_unique<FileSystemFolderListing>(services_.files, watchRules())),
       scan_(freshScan(preferences_.get().watchBaseline)),
       staging_(services_.files, services_.store.root()),
       processing_(services_.loop,

@@ -159,6 +159,8 @@ public:
     Task<void> pollWatchedFolder(Timestamp now);
     // "Import recordings already in this folder".
     Task<void> importExistingWatchedFiles();
+    // Which entries of the watched folder are recordings to import.
+    static WatchedFolderRules watchRules();
     // The watch's listing, replaceable by tests.
     void setListing(std::unique_ptr<WatchedFolderListing> listing) { listing_ = std::move(listing); }
 
@@ -194,7 +196,6 @@ private:
     void scheduleClearingImported();
     void savePreferences(ImportPreferences preferences);
     WatchedFolderScan freshScan(std::optional<Timestamp> baseline) const;
-    WatchedFolderRules rules() const;
     Task<void> pollAndWait();
     Task<void> importDroppedFiles(std::vector<std::filesystem::path> urls, std::optional<UUID> attachTo);
     // Removes the staged copies no job still needs.

@@ -20,7 +20,7 @@ bool isCaptureBundle(const fs::path& path) { return CaseMapping::lowercased(path
 
 }  // namespace
 
-WatchedFolderRules ImportCenter::rules() const {
+WatchedFolderRules ImportCenter::watchRules() {
     return {.isZoomFolder =
                 [](std::string_view name) { return ImportNaming::zoomFolder(name, TimeZone::current()).has_value(); },
             .isImportable = [](const fs::path& file) {
@@ -30,7 +30,7 @@ WatchedFolderRules ImportCenter::rules() const {
 }
 
 WatchedFolderScan ImportCenter::freshScan(std::optional<Timestamp> baseline) const {
-    return WatchedFolderScan(FolderStabilityTracker(quietPeriod), baseline, rules());
+    return WatchedFolderScan(FolderStabilityTracker(quietPeriod), baseline, watchRules());
 }
 
 void ImportCenter::savePreferences(ImportPreferences preferences) {

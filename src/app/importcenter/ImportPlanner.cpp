@@ -112,7 +112,7 @@ private:
                 case Kind::unsupported: result_.skips.push_back({file.filename().string(), kinds_[at].reason}); break;
                 case Kind::audio:
                 case Kind::video: {
-                    const auto grouped = groupOf.find(keyOf(file));
+                    const auto grouped = groupOf.empty() ? groupOf.end() : groupOf.find(keyOf(file));
                     if (grouped == groupOf.end()) {
                         result_.plans.push_back(single(file));
                     } else if (handled.insert(grouped->second).second) {
@@ -125,10 +125,20 @@ private:
     }
 
     std::optional<fs::path> transcriptFor(const fs::path& file) {
-        std::optional<fs::path> found = TranscriptSidecar::find(file, transcripts_);
-        if (!found) found = TranscriptSidecar::find(file, siblings(file, files_));
+        std::optional<fs::path> found;
+        if (!transcripts_.empty()) found = TranscriptSidecar::find(file, transcripts_);
+        if (const std::vector<fs::path>& beside = siblingsOf(file); !found && !beside.empty()) {
+            found = TranscriptSidecar::find(file, beside);
+        }
         if (found) used_.insert(keyOf(*found));
         return found;
+    }
+
+    // The transcripts beside `file`, its folder listed once per plan.
+    const std::vector<fs::path>& siblingsOf(const fs::path& file) {
+        const auto [found, isNew] = siblings_.try_emplace(file.parent_path().string());
+        if (isNew) found->second = siblings(file, files_);
+        return found->second;
     }
 
     ImportPlan single(const fs::path& file) {
@@ -161,7 +171,7 @@ private:
 
     void reportUnused() {
         for (const fs::path& file : direct_) {
-            if (used_.contains(keyOf(file))) continue;
+            if (!used_.empty() && used_.contains(keyOf(file))) continue;
             const std::string name = file.filename().string();
             switch (ImportFileTypes::kind(file).kind) {
                 case Kind::ignored:
@@ -182,6 +192,7 @@ private:
     std::vector<ImportFileTypes::MediaKind> kinds_;
     std::vector<fs::path> transcripts_;
     std::set<std::string> used_;
+    std::map<std::string, std::vector<fs::path>> siblings_;
 };
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <QTest>
 #include <QtQml/qqmlextensionplugin.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 
