@@ -28,6 +28,8 @@ class MeetingQuestionsFacade;
 class MeetingTermNoteFacade;
 class OnboardingFacade;
 class PassageRepairFacade;
+class PeopleFacade;
+class ProjectHistoryFacade;
 class PromptCenterFacade;
 class SavedAudioPlaybackFacade;
 class SettingsFacade;
@@ -63,6 +65,8 @@ class AppRoot : public QObject {
     Q_MOC_INCLUDE("SettingsFacade.h")
     Q_MOC_INCLUDE("SpeakersPanelFacade.h")
     Q_MOC_INCLUDE("SpeakerReviewFacade.h")
+    Q_MOC_INCLUDE("PeopleFacade.h")
+    Q_MOC_INCLUDE("ProjectHistoryFacade.h")
     Q_PROPERTY(nolt::PromptCenterFacade* prompts READ prompts CONSTANT)
     Q_PROPERTY(nolt::ShellFacade* shell READ shell CONSTANT)
     Q_PROPERTY(nolt::LibraryBackupFacade* libraryBackup READ libraryBackup CONSTANT)
@@ -86,6 +90,8 @@ class AppRoot : public QObject {
     Q_PROPERTY(nolt::SpeakersPanelFacade* speakers READ speakers CONSTANT)
     Q_PROPERTY(nolt::SpeakerReviewFacade* speakerReview READ speakerReview CONSTANT)
     Q_PROPERTY(nolt::MeetingQuestionsFacade* meetingQuestions READ meetingQuestions CONSTANT)
+    Q_PROPERTY(nolt::PeopleFacade* people READ people CONSTANT)
+    Q_PROPERTY(nolt::ProjectHistoryFacade* projectHistory READ projectHistory CONSTANT)
 
 public:
     struct Facades {
@@ -112,6 +118,8 @@ public:
         SpeakersPanelFacade* speakers = nullptr;
         SpeakerReviewFacade* speakerReview = nullptr;
         MeetingQuestionsFacade* meetingQuestions = nullptr;
+        PeopleFacade* people = nullptr;
+        ProjectHistoryFacade* projectHistory = nullptr;
     };
 
     // The facades must outlive the root.
@@ -152,6 +160,8 @@ public:
     SpeakersPanelFacade* speakers() const { return facades_.speakers; }
     SpeakerReviewFacade* speakerReview() const { return facades_.speakerReview; }
     MeetingQuestionsFacade* meetingQuestions() const { return facades_.meetingQuestions; }
+    PeopleFacade* people() const { return facades_.people; }
+    ProjectHistoryFacade* projectHistory() const { return facades_.projectHistory; }
 
 private:
     Facades facades_;

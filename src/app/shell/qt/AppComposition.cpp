@@ -413,7 +413,9 @@ std::unique_ptr<AppComposition> AppComposition::build(Platform platform, const L
         .comparison = window ? window->detail().comparison() : nullptr,
         .speakers = window ? &window->speakers() : nullptr,
         .speakerReview = window ? &window->speakerReview() : nullptr,
-        .meetingQuestions = window ? window->detail().meetingQuestions() : nullptr});
+        .meetingQuestions = window ? window->detail().meetingQuestions() : nullptr,
+        .people = window ? &window->people() : nullptr,
+        .projectHistory = window ? &window->projectHistory() : nullptr});
     AppRoot::setInstance(parts.root.get());
 
     instance.activated = [&parts] { parts.shell->requestActivation(); };
