@@ -37,7 +37,7 @@ Dialog {
                 id: suggestionsBox
                 text: "Suggestions and linked"
                 checked: App.people.onlySuggestions
-                onToggled: App.people.onlySuggestions = suggestionsBox.checked
+                onCheckedChanged: if (suggestionsBox.checked !== App.people.onlySuggestions) App.people.onlySuggestions = suggestionsBox.checked
             }
         }
         ScrollView {
@@ -55,52 +55,51 @@ Dialog {
                     opacity: 0.65
                     Layout.fillWidth: true
                 }
+                // Counted rather than listed, so that a change to one row (a box ticked) updates
+                // the rows in place instead of making them all again under the pressed box.
                 Repeater {
-                    model: App.people.linkerRows
-                    delegate: Frame {
-                        id: card
-                        required property var modelData
+                    model: App.people.linkerRows.length
+                    delegate: ColumnLayout {
+                        id: entry
+                        required property int index
+                        readonly property var modelData: App.people.linkerRows[index] || ({})
+                        readonly property bool isMeeting: modelData.kind === "meeting"
                         Layout.fillWidth: true
-                        ColumnLayout {
-                            width: parent.width
-                            spacing: 4
-                            CheckBox {
-                                id: meetingBox
-                                text: card.modelData.title
-                                checked: card.modelData.selected
-                                Accessible.name: card.modelData.title
-                                onToggled: App.people.setMeetingLinked(card.modelData.id, meetingBox.checked)
+                        Layout.leftMargin: isMeeting ? 0 : 24
+                        spacing: 2
+                        CheckBox {
+                            id: box
+                            text: entry.modelData.label || ""
+                            checked: entry.modelData.selected === true
+                            font.bold: entry.isMeeting
+                            Accessible.name: entry.modelData.label || ""
+                            // The accessible toggle changes checked without a toggled signal.
+                            onCheckedChanged: {
+                                if (box.checked === (entry.modelData.selected === true)) return
+                                if (entry.isMeeting) App.people.setMeetingLinked(entry.modelData.id, box.checked)
+                                else App.people.setSpeakerLinked(entry.modelData.meetingID, entry.modelData.id, box.checked)
                             }
-                            Label { text: card.modelData.date; opacity: 0.6; font.pixelSize: 11 }
-                            Label {
-                                visible: card.modelData.reason !== ""
-                                text: card.modelData.reason
-                                opacity: 0.6
-                                font.pixelSize: 11
-                            }
-                            Label {
-                                visible: card.modelData.selected
-                                text: "Named speakers for this person"
-                                font.bold: true
-                            }
-                            Label {
-                                visible: card.modelData.selected && card.modelData.speakers.length === 0
-                                text: App.people.noNamedSpeakers
-                                wrapMode: Text.Wrap
-                                opacity: 0.6
-                                font.pixelSize: 11
-                                Layout.fillWidth: true
-                            }
-                            Repeater {
-                                model: card.modelData.selected ? card.modelData.speakers : []
-                                delegate: CheckBox {
-                                    id: speakerBox
-                                    required property var modelData
-                                    text: modelData.label
-                                    checked: modelData.selected
-                                    onToggled: App.people.setSpeakerLinked(speakerBox.modelData.meetingID, speakerBox.modelData.id, speakerBox.checked)
-                                }
-                            }
+                        }
+                        Label { visible: entry.isMeeting; text: entry.modelData.date || ""; opacity: 0.6; font.pixelSize: 11 }
+                        Label {
+                            visible: entry.isMeeting && (entry.modelData.reason || "") !== ""
+                            text: entry.modelData.reason || ""
+                            opacity: 0.6
+                            font.pixelSize: 11
+                        }
+                        Label {
+                            visible: entry.isMeeting && entry.modelData.selected === true
+                            text: "Named speakers for this person"
+                            Layout.leftMargin: 24
+                        }
+                        Label {
+                            visible: entry.isMeeting && entry.modelData.selected === true && entry.modelData.noSpeakers === true
+                            text: App.people.noNamedSpeakers
+                            wrapMode: Text.Wrap
+                            opacity: 0.6
+                            font.pixelSize: 11
+                            Layout.leftMargin: 24
+                            Layout.fillWidth: true
                         }
                     }
                 }

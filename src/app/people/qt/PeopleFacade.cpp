@@ -223,19 +223,22 @@ QVariantList PeopleFacade::linkerRows() const {
     QVariantList list;
     if (!linker_) return list;
     for (const PersonConversationsEditor::Row& row : linker_->rows()) {
-        QVariantList speakers;
-        for (const PersonConversationsEditor::Speaker& speaker : row.speakers) {
-            speakers.append(QVariantMap{{"id", q(speaker.id.text())},
-                                        {"meetingID", q(row.meetingID.text())},
-                                        {"label", q(speaker.label)},
-                                        {"selected", speaker.selected}});
-        }
-        list.append(QVariantMap{{"id", q(row.meetingID.text())},
-                                {"title", q(row.title)},
+        const QString meetingID = q(row.meetingID.text());
+        list.append(QVariantMap{{"kind", "meeting"},
+                                {"id", meetingID},
+                                {"label", q(row.title)},
                                 {"date", date(row.createdAt)},
                                 {"reason", q(row.reason)},
                                 {"selected", row.selected},
-                                {"speakers", speakers}});
+                                {"noSpeakers", row.speakers.empty()}});
+        if (!row.selected) continue;
+        for (const PersonConversationsEditor::Speaker& speaker : row.speakers) {
+            list.append(QVariantMap{{"kind", "speaker"},
+                                    {"id", q(speaker.id.text())},
+                                    {"meetingID", meetingID},
+                                    {"label", q(speaker.label)},
+                                    {"selected", speaker.selected}});
+        }
     }
     return list;
 }

@@ -63,6 +63,8 @@ class PeopleFacade : public QObject {
     Q_PROPERTY(QString linkerExplanation READ linkerExplanation CONSTANT)
     Q_PROPERTY(QString linkerQuery READ linkerQuery WRITE setLinkerQuery NOTIFY changed)
     Q_PROPERTY(bool onlySuggestions READ onlySuggestions WRITE setOnlySuggestions NOTIFY changed)
+    // One entry a shown conversation ("kind" "meeting") followed, while it is linked, by one a
+    // named speaker of it ("kind" "speaker").
     Q_PROPERTY(QVariantList linkerRows READ linkerRows NOTIFY changed)
     Q_PROPERTY(QString linkerEmpty READ linkerEmpty NOTIFY changed)
     Q_PROPERTY(bool linkerHasMore READ linkerHasMore NOTIFY changed)
