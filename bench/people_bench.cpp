@@ -1,7 +1,9 @@
 // The people file and a person's page at their limits.
 //   BM_PeopleLoadAndSave: 500 profiles in a file near 8,000,000 bytes, one load of the store and
 //   one save of a changed profile, against the floor of the same work (the file read and parsed
-//   by simdjson, its bytes replaced atomically); the p95 ratio's target is at most 2.
+//   by simdjson, its bytes replaced atomically); the p95 ratio's target is at most 2. Two files:
+//   /0 filled with conversation links (plain notes), /1 with the longest notes and other names
+//   made of letters with combining accents, the worst case for counting characters.
 //   BM_PersonContinuity: a person linked to 2,000 meetings, each with a recording on disk and
 //   passages of the person's named speaker: the page's build (reviewed history and audible
 //   passages) against PeopleContinuity::passages alone; the p95 ratio's target is at most 1.2.
@@ -52,9 +54,37 @@ std::filesystem::path scratch(std::string_view name) {
     return root;
 }
 
+// 500 profiles, each with a plain 4,000-character note and as many conversation links (each
+// naming one speaker) as keep the file within its limit.
+std::vector<ContinuityPerson> linkedPeople() {
+    const std::string notes(ContinuityPerson::kMaximumNotesCharacters, 'n');
+    std::vector<ContinuityPerson> people;
+    for (std::size_t index = 0; index < PeopleStore::mostPeople; ++index) {
+        people.push_back(ContinuityPerson{.id = UUID::random(), .name = fmt::format("Person {:03}", index), .aliases = {},
+                                          .notes = notes, .conversations = {}});
+    }
+    const std::size_t perLink = PeopleStore::encoded({ContinuityPerson{
+        .id = UUID::random(), .name = "x", .aliases = {}, .notes = {},
+        .conversations = {ContinuityPerson::Conversation(UUID::random(), std::vector<MeetingSpeaker>{MeetingSpeaker{
+                                                             .id = UUID::random(), .name = "Speaker", .voices = {}}})}}})
+                                    .size() -
+                                PeopleStore::encoded({ContinuityPerson{.id = UUID::random(), .name = "x", .aliases = {},
+                                                                       .notes = {}, .conversations = {}}})
+                                    .size();
+    const std::size_t room = PeopleStore::mostFileBytes - PeopleStore::encoded(people).size();
+    const std::size_t links = room / perLink / people.size();
+    for (ContinuityPerson& person : people) {
+        for (std::size_t link = 0; link < links; ++link) {
+            const MeetingSpeaker speaker{.id = UUID::random(), .name = "Speaker", .voices = {}};
+            person.conversations.emplace_back(UUID::random(), std::vector<MeetingSpeaker>{speaker});
+        }
+    }
+    return people;
+}
+
 // 500 profiles with the longest notes, each grapheme a letter and an accent, and as many
 // 100-character other names as still keep the file within its limit.
-std::vector<ContinuityPerson> fullPeople() {
+std::vector<ContinuityPerson> accentedPeople() {
     std::string notes;
     for (std::size_t i = 0; i < ContinuityPerson::kMaximumNotesCharacters; ++i) notes += "e\xCC\x81";
     for (std::size_t aliases = ContinuityPerson::kMaximumAliases; aliases > 0; --aliases) {
@@ -73,7 +103,7 @@ std::vector<ContinuityPerson> fullPeople() {
 void BM_PeopleLoadAndSave(benchmark::State& state) {
     PosixFileSystem files;
     const std::filesystem::path root = scratch("people");
-    const std::string bytes = PeopleStore::encoded(fullPeople());
+    const std::string bytes = PeopleStore::encoded(state.range(0) == 0 ? linkedPeople() : accentedPeople());
     if (!files.replaceAtomically(root / "local" / "people.json", bytes)) {
         state.SkipWithError("cannot write the people file");
         return;
@@ -176,5 +206,5 @@ void BM_PersonContinuity(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_PeopleLoadAndSave)->Iterations(50)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_PeopleLoadAndSave)->Arg(0)->Arg(1)->Iterations(50)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_PersonContinuity)->Iterations(50)->Unit(benchmark::kMillisecond)->UseRealTime();
