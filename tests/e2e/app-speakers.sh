@@ -23,51 +23,13 @@ mkdir -p "$artifacts"
 log="$XDG_STATE_HOME/Nolt/logs/nolt.log"
 fail() { echo "app-speakers: $*" >&2; [ -f "$log" ] && tail -50 "$log" >&2; exit 1; }
 . "$here/window-tools.sh"
+. "$here/voices-tools.sh"
 library="$XDG_DATA_HOME/Nolt"
 # Finding speakers and transcribing run under the sanitizers.
 window_wait=180
 
-# Holds when the Python CONDITION is true of `meeting`, the library's one meeting.
-meeting_holds() {
-  /usr/bin/python3 - "$library" "$1" <<'PYTHON'
-import glob, json, sys
-library, condition = sys.argv[1:]
-try:
-    meetings = [json.load(open(path)) for path in glob.glob(library + "/meetings/*/meeting.json")]
-    meeting = meetings[0] if len(meetings) == 1 else None
-    sys.exit(0 if meeting and eval(condition) else 1)
-except (OSError, ValueError, KeyError, IndexError, TypeError):
-    sys.exit(1)
-PYTHON
-}
-wait_for_meeting() { wait_until "showed $2 in the meeting file" meeting_holds "$1"; }
-
-# Two voices taking turns, each turn a few seconds long.
-conversation="$XDG_RUNTIME_DIR/conversation.wav"
-turns=()
-lines=("good morning everyone, let us look at the plan for the launch this week"
-       "thanks, the design review is done and the build is ready for testing"
-       "great, then we can ship on thursday if the tests pass tomorrow"
-       "i will run them tonight and send the results first thing in the morning")
-for index in "${!lines[@]}"; do
-  voice=$([ $((index % 2)) -eq 0 ] && echo "en-us+f2" || echo "en-us+m3")
-  pitch=$([ $((index % 2)) -eq 0 ] && echo 75 || echo 30)
-  turn="$XDG_RUNTIME_DIR/turn$index.wav"
-  espeak-ng -v "$voice" -p "$pitch" -s 160 -w "$turn" "${lines[$index]}" || fail "espeak-ng failed"
-  turns+=("$turn")
-done
-sox "${turns[@]}" -r 16000 -c 1 "$conversation" || fail "sox could not join the turns"
-
 start_app
-press "Skip for now"
-wait_for_names "Your conversations, connected."
-import_into_new_meeting "$conversation"
-wait_for_names "Saved recordings (1)"
-press "Process audio"
-wait_for_meeting 'len(meeting["transcriptSegments"]) >= 2' "the transcript"
-# No note writer is set up on a fresh home: its alert goes, the transcript stays.
-wait_for_names "Notes weren't written"
-press "Not now"
+transcribe_two_voice_meeting
 wait_for_names "Speakers" "Find speakers"
 
 press "Find speakers"

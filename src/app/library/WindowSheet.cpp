@@ -28,7 +28,7 @@ bool hasOwnView(WindowSheet sheet) {
     return sheet == WindowSheet::attachmentDetails || sheet == WindowSheet::passageRepair ||
            sheet == WindowSheet::termNote || sheet == WindowSheet::recordingSetup || sheet == WindowSheet::libraryAsk ||
            sheet == WindowSheet::granolaImport || sheet == WindowSheet::claimReview || sheet == WindowSheet::comparison ||
-           sheet == WindowSheet::recordingRecovery ||
+           sheet == WindowSheet::recordingRecovery || sheet == WindowSheet::projectHistory ||
            sheet == WindowSheet::meetingQuestions || sheet == WindowSheet::noteRewrite;
 }
 

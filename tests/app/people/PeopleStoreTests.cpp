@@ -172,14 +172,20 @@ TEST_F(PeopleStoreTest, LinkedPathsAreRefused) {
 }
 
 // Swaps the "local" folder for a link to another folder just after the store has read the
-// current file, where a check of the path would already have passed.
+// current file (by its path or inside its opened folder), where a check of the path would
+// already have passed.
 struct SwappingFileSystem : HookedFileSystem {
-    using HookedFileSystem::HookedFileSystem;
+    explicit SwappingFileSystem(FileSystem& inner) : HookedFileSystem(inner) {
+        afterOpenForReading = [this](const Path&) { swapOnce(); };
+    }
     std::function<void()> afterRead;
+    void swapOnce() {
+        if (afterRead) std::exchange(afterRead, nullptr)();
+    }
     std::expected<std::unique_ptr<ReadableFile>, FileError> openForReadingIn(const OpenFolder& f,
                                                                           const std::string& n) override {
         auto opened = HookedFileSystem::openForReadingIn(f, n);
-        if (afterRead) std::exchange(afterRead, nullptr)();
+        swapOnce();
         return opened;
     }
 };

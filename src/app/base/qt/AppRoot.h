@@ -29,6 +29,8 @@ class NoteRewriteFacade;
 class MeetingTermNoteFacade;
 class OnboardingFacade;
 class PassageRepairFacade;
+class PeopleFacade;
+class ProjectHistoryFacade;
 class PromptCenterFacade;
 class SavedAudioPlaybackFacade;
 class SettingsFacade;
@@ -65,6 +67,8 @@ class AppRoot : public QObject {
     Q_MOC_INCLUDE("SettingsFacade.h")
     Q_MOC_INCLUDE("SpeakersPanelFacade.h")
     Q_MOC_INCLUDE("SpeakerReviewFacade.h")
+    Q_MOC_INCLUDE("PeopleFacade.h")
+    Q_MOC_INCLUDE("ProjectHistoryFacade.h")
     Q_PROPERTY(nolt::PromptCenterFacade* prompts READ prompts CONSTANT)
     Q_PROPERTY(nolt::ShellFacade* shell READ shell CONSTANT)
     Q_PROPERTY(nolt::LibraryBackupFacade* libraryBackup READ libraryBackup CONSTANT)
@@ -89,6 +93,8 @@ class AppRoot : public QObject {
     Q_PROPERTY(nolt::SpeakerReviewFacade* speakerReview READ speakerReview CONSTANT)
     Q_PROPERTY(nolt::MeetingQuestionsFacade* meetingQuestions READ meetingQuestions CONSTANT)
     Q_PROPERTY(nolt::NoteRewriteFacade* noteRewrite READ noteRewrite CONSTANT)
+    Q_PROPERTY(nolt::PeopleFacade* people READ people CONSTANT)
+    Q_PROPERTY(nolt::ProjectHistoryFacade* projectHistory READ projectHistory CONSTANT)
 
 public:
     struct Facades {
@@ -116,6 +122,8 @@ public:
         SpeakerReviewFacade* speakerReview = nullptr;
         MeetingQuestionsFacade* meetingQuestions = nullptr;
         NoteRewriteFacade* noteRewrite = nullptr;
+        PeopleFacade* people = nullptr;
+        ProjectHistoryFacade* projectHistory = nullptr;
     };
 
     // The facades must outlive the root.
@@ -157,6 +165,8 @@ public:
     SpeakerReviewFacade* speakerReview() const { return facades_.speakerReview; }
     MeetingQuestionsFacade* meetingQuestions() const { return facades_.meetingQuestions; }
     NoteRewriteFacade* noteRewrite() const { return facades_.noteRewrite; }
+    PeopleFacade* people() const { return facades_.people; }
+    ProjectHistoryFacade* projectHistory() const { return facades_.projectHistory; }
 
 private:
     Facades facades_;

@@ -45,10 +45,9 @@ Item {
                     visible: App.library.destination === "home"
                 }
 
-                Pane {
+                PeopleView {
                     anchors.fill: parent
                     visible: App.library.destination === "people"
-                    Label { anchors.centerIn: parent; text: App.library.sheetUnavailableText; opacity: 0.6 }
                 }
 
                 Loader {
@@ -116,6 +115,7 @@ Item {
     MeetingQuestionsView {}
     RecordingSetupSheet {}
     LibraryAskSheet {}
+    ProjectHistoryView {}
     GranolaImportSheet {}
     RecordingRecoverySheet {}
 

@@ -419,7 +419,9 @@ std::unique_ptr<AppComposition> AppComposition::build(Platform platform, const L
         .speakers = window ? &window->speakers() : nullptr,
         .speakerReview = window ? &window->speakerReview() : nullptr,
         .meetingQuestions = window ? window->detail().meetingQuestions() : nullptr,
-        .noteRewrite = window ? window->detail().noteRewrite() : nullptr});
+        .noteRewrite = window ? window->detail().noteRewrite() : nullptr,
+        .people = window ? &window->people() : nullptr,
+        .projectHistory = window ? &window->projectHistory() : nullptr});
     AppRoot::setInstance(parts.root.get());
 
     instance.activated = [&parts] { parts.shell->requestActivation(); };

@@ -20,6 +20,12 @@
 #include "app/importcenter/qt/GranolaImportFacade.h"
 #include "app/importcenter/qt/ImportCenterFacade.h"
 #include "app/onboarding/DemoMeeting.h"
+#include "app/people/PeopleBrowser.h"
+#include "app/people/PersonPage.h"
+#include "app/people/ProjectHistorySheet.h"
+#include "app/people/qt/PeopleFacade.h"
+#include "app/people/qt/ProjectHistoryFacade.h"
+#include "app/pipeline/MeetingLinks.h"
 #include "app/library/qt/LibraryWindow.h"
 #include "app/shell/AppServices.h"
 #include "app/speakers/SpeakerRosterActions.h"
@@ -194,6 +200,66 @@ WindowParts::WindowParts(AppServices& services, Platform platform)
     speakerReview_ = std::make_unique<SpeakerReviewFacade>(
         SpeakerReviewFacade::Services{.store = services.store(), .editing = *speakerEditing_, .window = *speakerReviewWindow_});
     makeAsk(services, platform);
+    makePeople(services, platform);
+}
+
+void WindowParts::makePeople(AppServices& services, const Platform& platform) {
+    MeetingStore& store = services.store();
+    MainWindow& window = library_->window;
+    const MainWindow::Hooks& hooks = window.hooks();
+    MeetingBriefActions& links = services.links();
+    auto play = [&hooks](const TranscriptSegment& passage, const UUID& meetingID) { hooks.play(passage, meetingID); };
+    auto copy = [this](std::string text) { desktop_.copyText(text); };
+    personPage_ = std::make_unique<PersonPage>(PersonPage::Services{
+        .loop = platform.loop,
+        .workers = services.workers(),
+        .files = platform.files,
+        .store = store,
+        .people = services.model().people(),
+        .meetings = [&store, &onboarding = library_->onboarding] {
+            return PeopleBrowser::libraryMeetings(store.meetings().get(), onboarding.demoMeetingIDs());
+        },
+        .openMeeting = [&window](const UUID& id) { window.openMeeting(id); },
+        .openAtPassage =
+            [&links](const UUID& meetingID, const UUID& segmentID) {
+                links.passageFocus.set(PassageFocus{.meetingID = meetingID, .segmentID = segmentID, .showsEnhancedNote = true});
+            },
+        .play = play,
+        .copyText = copy,
+        .showHistory =
+            [&state = state_](ProjectHistory::Scope scope) {
+                state.projectHistoryScope.set(std::move(scope));
+                state.showingProjectHistory.set(true);
+            }});
+    people_ = std::make_unique<PeopleFacade>(PeopleFacade::Services{
+        .store = store,
+        .people = services.model().people(),
+        .page = *personPage_,
+        .demoMeetingIDs = [&onboarding = library_->onboarding] { return onboarding.demoMeetingIDs(); },
+        .locale = Locales::current()});
+    projectHistorySheet_ = std::make_unique<ProjectHistorySheet>(ProjectHistorySheet::Services{
+        .loop = platform.loop,
+        .workers = services.workers(),
+        .files = platform.files,
+        .store = store,
+        .hasSavedAudio = hooks.hasSavedAudio,
+        .play = play,
+        .openAt =
+            [&window, &store, &links](const UUID& meetingID, double seconds) {
+                const Meeting* meeting = store.meeting(meetingID);
+                if (!meeting) return;
+                window.openMeeting(meetingID);
+                links.passageFocus.set(PassageFocus{
+                    .meetingID = meetingID, .segmentID = MeetingLinks::passageAt(*meeting, seconds), .showsEnhancedNote = true});
+            },
+        .copyText = copy,
+        .dismiss = [&window] { window.dismissSheet(WindowSheet::projectHistory); }});
+    projectHistory_ = std::make_unique<ProjectHistoryFacade>(ProjectHistoryFacade::Services{
+        .sheet = *projectHistorySheet_,
+        .showing = state_.showingProjectHistory,
+        .initialScope = [&window] { return window.projectHistoryScope(); },
+        .dismiss = [&window] { window.dismissSheet(WindowSheet::projectHistory); },
+        .locale = Locales::current()});
 }
 
 void WindowParts::exportSelectedMarkdown() {

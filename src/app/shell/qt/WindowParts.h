@@ -41,6 +41,10 @@ class MeetingDetailParts;
 class SavedActionsEditor;
 class SavedActionsStore;
 class MeetingStore;
+class PeopleFacade;
+class PersonPage;
+class ProjectHistoryFacade;
+class ProjectHistorySheet;
 class SpeakerReviewEditing;
 class SpeakerReviewFacade;
 class SpeakerReviewWindow;
@@ -80,6 +84,9 @@ public:
     SpeakersPanelFacade& speakers() { return *speakersPanel_; }
     // The speaker review window (App.speakerReview).
     SpeakerReviewFacade& speakerReview() { return *speakerReview_; }
+    // The People page (App.people) and the project history sheet (App.projectHistory).
+    PeopleFacade& people() { return *people_; }
+    ProjectHistoryFacade& projectHistory() { return *projectHistory_; }
     // Opens the speaker review window of the selected meeting.
     void reviewSelectedSpeakers();
     // "Export as Markdown…" of the selected meeting and "Export All as Markdown…".
@@ -96,6 +103,7 @@ public:
 
 private:
     void makeAsk(AppServices& services, const Platform& platform);
+    void makePeople(AppServices& services, const Platform& platform);
 
     // Members in construction order; they go in reverse, the window before what it calls.
     MainWindowState state_;
@@ -122,6 +130,10 @@ private:
     std::unique_ptr<SpeakerReviewEditing> speakerEditing_;
     std::unique_ptr<SpeakerReviewWindow> speakerReviewWindow_;
     std::unique_ptr<SpeakerReviewFacade> speakerReview_;
+    std::unique_ptr<PersonPage> personPage_;
+    std::unique_ptr<PeopleFacade> people_;
+    std::unique_ptr<ProjectHistorySheet> projectHistorySheet_;
+    std::unique_ptr<ProjectHistoryFacade> projectHistory_;
     MeetingStore& store_;
     // What the detail pane was given without: known once it is made.
     NotBuiltList detailNotBuilt_;

@@ -1,0 +1,210 @@
+// The people file and a person's page at their limits.
+//   BM_PeopleLoadAndSave: 500 profiles in a file near 8,000,000 bytes, one load of the store and
+//   one save of a changed profile, against the floor of the same work (the file read and parsed
+//   by simdjson, its bytes replaced atomically); the p95 ratio's target is at most 2. Two files:
+//   /0 filled with conversation links (plain notes), /1 with the longest notes and other names
+//   made of letters with combining accents, the worst case for counting characters.
+//   BM_PersonContinuity: a person linked to 2,000 meetings, each with a recording on disk and
+//   passages of the person's named speaker: the page's build (reviewed history and audible
+//   passages) against PeopleContinuity::passages alone; the p95 ratio's target is at most 1.2.
+// Each iteration is timed; the library is made in a fresh temporary folder for each run.
+
+#include "app/people/PeopleStore.h"
+#include "app/people/PersonPage.h"
+#include "core/files/PosixFileSystem.h"
+
+#include <benchmark/benchmark.h>
+#include <fmt/format.h>
+#include <simdjson.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace nolt;
+using SteadyClock = std::chrono::steady_clock;
+
+double milliseconds(SteadyClock::time_point start) {
+    return std::chrono::duration<double, std::milli>(SteadyClock::now() - start).count();
+}
+
+double percentile(std::vector<double> values, double share) {
+    std::ranges::sort(values);
+    return values[std::min(values.size() - 1, static_cast<std::size_t>(share * static_cast<double>(values.size())))];
+}
+
+void report(benchmark::State& state, const std::vector<double>& measured, const std::vector<double>& floor) {
+    if (measured.empty() || floor.size() != measured.size()) return;
+    state.counters["p50_ms"] = percentile(measured, 0.50);
+    state.counters["p95_ms"] = percentile(measured, 0.95);
+    state.counters["floor_p50_ms"] = percentile(floor, 0.50);
+    state.counters["floor_p95_ms"] = percentile(floor, 0.95);
+    state.counters["p95_ratio"] = percentile(measured, 0.95) / percentile(floor, 0.95);
+}
+
+std::filesystem::path scratch(std::string_view name) {
+    const std::filesystem::path root = std::filesystem::temp_directory_path() / fmt::format("nolt-bench-{}-{}", name, ::getpid());
+    std::filesystem::remove_all(root);
+    std::filesystem::create_directories(root / "local");
+    return root;
+}
+
+// 500 profiles, each with a plain 4,000-character note and as many conversation links (each
+// naming one speaker) as keep the file within its limit.
+std::vector<ContinuityPerson> linkedPeople() {
+    const std::string notes(ContinuityPerson::kMaximumNotesCharacters, 'n');
+    std::vector<ContinuityPerson> people;
+    for (std::size_t index = 0; index < PeopleStore::mostPeople; ++index) {
+        people.push_back(ContinuityPerson{.id = UUID::random(), .name = fmt::format("Person {:03}", index), .aliases = {},
+                                          .notes = notes, .conversations = {}});
+    }
+    const std::size_t perLink = PeopleStore::encoded({ContinuityPerson{
+        .id = UUID::random(), .name = "x", .aliases = {}, .notes = {},
+        .conversations = {ContinuityPerson::Conversation(UUID::random(), std::vector<MeetingSpeaker>{MeetingSpeaker{
+                                                             .id = UUID::random(), .name = "Speaker", .voices = {}}})}}})
+                                    .size() -
+                                PeopleStore::encoded({ContinuityPerson{.id = UUID::random(), .name = "x", .aliases = {},
+                                                                       .notes = {}, .conversations = {}}})
+                                    .size();
+    const std::size_t room = PeopleStore::mostFileBytes - PeopleStore::encoded(people).size();
+    const std::size_t links = room / perLink / people.size();
+    for (ContinuityPerson& person : people) {
+        for (std::size_t link = 0; link < links; ++link) {
+            const MeetingSpeaker speaker{.id = UUID::random(), .name = "Speaker", .voices = {}};
+            person.conversations.emplace_back(UUID::random(), std::vector<MeetingSpeaker>{speaker});
+        }
+    }
+    return people;
+}
+
+// 500 profiles with the longest notes, each grapheme a letter and an accent, and as many
+// 100-character other names as still keep the file within its limit.
+std::vector<ContinuityPerson> accentedPeople() {
+    std::string notes;
+    for (std::size_t i = 0; i < ContinuityPerson::kMaximumNotesCharacters; ++i) notes += "e\xCC\x81";
+    for (std::size_t aliases = ContinuityPerson::kMaximumAliases; aliases > 0; --aliases) {
+        std::vector<ContinuityPerson> people;
+        for (std::size_t index = 0; index < PeopleStore::mostPeople; ++index) {
+            ContinuityPerson person{.id = UUID::random(), .name = fmt::format("Person {:03}", index), .aliases = {},
+                                    .notes = notes, .conversations = {}};
+            for (std::size_t a = 0; a < aliases; ++a) person.aliases.push_back(fmt::format("{:03}{:0>97}", a, index));
+            people.push_back(std::move(person));
+        }
+        if (PeopleStore::encoded(people).size() <= PeopleStore::mostFileBytes) return people;
+    }
+    return {};
+}
+
+void BM_PeopleLoadAndSave(benchmark::State& state) {
+    PosixFileSystem files;
+    const std::filesystem::path root = scratch("people");
+    const std::string bytes = PeopleStore::encoded(state.range(0) == 0 ? linkedPeople() : accentedPeople());
+    if (!files.replaceAtomically(root / "local" / "people.json", bytes)) {
+        state.SkipWithError("cannot write the people file");
+        return;
+    }
+    simdjson::dom::parser parser;
+    std::vector<double> store;
+    std::vector<double> floor;
+    bool flip = false;
+    for (auto _ : state) {
+        SteadyClock::time_point start = SteadyClock::now();
+        PeopleStore loaded(files, root);
+        const ContinuityPerson before = loaded.people.get().front();
+        ContinuityPerson changed = before;
+        changed.name.back() = (flip = !flip) ? 'x' : 'y';
+        const bool saved = loaded.save(changed, before);
+        store.push_back(milliseconds(start));
+        if (!saved) {
+            state.SkipWithError(loaded.error.get().value_or("the store refused the save").c_str());
+            break;
+        }
+        start = SteadyClock::now();
+        auto read = files.readFile(root / "local" / "people.json", PeopleStore::mostFileBytes);
+        simdjson::dom::element parsed;
+        const bool ok = read && parser.parse(*read).get(parsed) == simdjson::SUCCESS &&
+                        files.replaceAtomically(root / "floor.json", *read).has_value();
+        floor.push_back(milliseconds(start));
+        benchmark::DoNotOptimize(parsed);
+        if (!ok) {
+            state.SkipWithError("the floor's read, parse or write failed");
+            break;
+        }
+    }
+    std::filesystem::remove_all(root);
+    state.counters["file_bytes"] = static_cast<double>(bytes.size());
+    report(state, store, floor);
+}
+
+void BM_PersonContinuity(benchmark::State& state) {
+    PosixFileSystem files;
+    const std::filesystem::path root = scratch("continuity");
+    const MeetingRepository repository(root, files);
+    ContinuityPerson person{.id = UUID::random(), .name = "Ana", .aliases = {}, .notes = {}, .conversations = {}};
+    std::vector<Meeting> meetings;
+    for (int index = 0; index < 2000; ++index) {
+        Meeting meeting{Timestamp(index * 3600.0)};
+        meeting.title = fmt::format("Meeting {}", index);
+        AudioArtifact recording;
+        recording.source = AudioArtifact::Source::imported;
+        recording.relativePath = "imported.m4a";
+        meeting.audio.push_back(recording);
+        const MeetingSpeaker ana{.id = UUID::random(), .name = "Ana", .voices = {}};
+        meeting.speakers.push_back(ana);
+        for (int p = 0; p < 20; ++p) {
+            TranscriptSegment passage;
+            passage.audioArtifactID = recording.id;
+            passage.source = recording.source;
+            passage.startSeconds = p * 4.0;
+            passage.endSeconds = p * 4.0 + 3;
+            passage.text = fmt::format("Passage {} of meeting {}", p, index);
+            meeting.transcriptSegments.push_back(passage);
+            if (p % 2 == 0) meeting.speakerAssignments.push_back(SpeakerAssignment{.segmentID = passage.id, .speakerID = ana.id, .assignedAt = {}});
+        }
+        meeting.transcribedArtifactIDs.push_back(recording.id);
+        const std::optional<std::filesystem::path> file = repository.audioURL(meeting, recording);
+        if (!file) {
+            state.SkipWithError("no recording location");
+            return;
+        }
+        std::filesystem::create_directories(file->parent_path());
+        if (!files.replaceAtomically(*file, "audio")) {
+            state.SkipWithError("cannot write a recording");
+            return;
+        }
+        person.conversations.emplace_back(meeting.id, meeting.speakers);
+        meetings.push_back(std::move(meeting));
+    }
+    const PersonPage::Request request{.person = person,
+                                      .meetings = PeopleContinuity::conversations(person, meetings),
+                                      .yourName = std::nullopt,
+                                      .refresh = 0};
+    std::vector<double> page;
+    std::vector<double> direct;
+    for (auto _ : state) {
+        SteadyClock::time_point start = SteadyClock::now();
+        PersonPage::Built built = PersonPage::build(request, repository, files);
+        page.push_back(milliseconds(start));
+        benchmark::DoNotOptimize(built);
+        start = SteadyClock::now();
+        std::vector<PeopleContinuity::Passage> passages = PeopleContinuity::passages(person, request.meetings, std::nullopt);
+        direct.push_back(milliseconds(start));
+        benchmark::DoNotOptimize(passages);
+        if (built.passages.size() != passages.size()) {
+            state.SkipWithError("the page lost passages whose recordings are on disk");
+            break;
+        }
+    }
+    std::filesystem::remove_all(root);
+    report(state, page, direct);
+}
+
+}  // namespace
+
+BENCHMARK(BM_PeopleLoadAndSave)->Arg(0)->Arg(1)->Iterations(50)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_PersonContinuity)->Iterations(50)->Unit(benchmark::kMillisecond)->UseRealTime();

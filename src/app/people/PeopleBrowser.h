@@ -1,0 +1,58 @@
+// The people browser's lists, derived again on every question: the library's meetings that
+// people views show (the demo meetings left out), and the profiles that match the search text,
+// in the order a file browser gives names, each with its count of visible linked meetings.
+//
+// Pure functions; any thread.
+#pragma once
+
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/base/UUID.h"
+#include "core/model/Meeting.h"
+#include "core/speakers/ContinuityPerson.h"
+#include "core/text/Collator.h"
+
+namespace nolt {
+
+class MeetingList;
+
+namespace PeopleBrowser {
+
+inline constexpr std::string_view emptyNote = "Start with a client, colleague, or relative you talk with regularly.";
+inline constexpr std::string_view noMatches = "No matching people";
+inline constexpr std::string_view footer =
+    "Profiles and links stay on this computer. They are not included in meeting exports.";
+inline constexpr std::string_view emptyTitle = "Keep the thread of a conversation";
+inline constexpr std::string_view emptyDescription =
+    "Add someone you speak with often, then link their conversations. Keep decisions, follow-ups and questions "
+    "ready for next time.";
+inline constexpr std::string_view removeTitle = "Remove this person from People?";
+inline constexpr std::string_view removeMessage =
+    "This removes the local profile and its conversation links. Meeting notes, speaker names and recordings stay in "
+    "your library.";
+
+struct Row {
+    UUID id;
+    std::string name;
+    // "<n> linked conversations".
+    std::string caption;
+    bool operator==(const Row&) const = default;
+};
+
+// The store's meetings in its order, without the demo meetings.
+std::vector<Meeting> libraryMeetings(const MeetingList& meetings, const std::set<UUID>& demoMeetingIDs);
+
+// "<n> linked conversations", the same words for every number.
+std::string linkedCount(std::size_t count);
+
+// The profiles whose name or an alias contains `search` (as typed; case and accents ignored;
+// empty keeps all), sorted by name with `order`, equal names in store order; each counted over
+// `visibleMeetingIDs`.
+std::vector<Row> rows(const std::vector<ContinuityPerson>& people, std::string_view search,
+                      const std::set<UUID>& visibleMeetingIDs, const Collator& order);
+
+}  // namespace PeopleBrowser
+}  // namespace nolt

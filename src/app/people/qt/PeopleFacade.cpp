@@ -1,0 +1,341 @@
+#include "app/people/qt/PeopleFacade.h"
+
+#include <QVariantMap>
+
+#include "app/people/PeopleBrowser.h"
+#include "app/people/PeopleStore.h"
+#include "app/store/MeetingStore.h"
+#include "core/notes/MeetingStatus.h"
+#include "core/text/TimeZone.h"
+
+namespace nolt {
+
+namespace {
+
+QString q(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
+std::string s(const QString& text) { return text.toStdString(); }
+std::optional<UUID> idOf(const QString& text) { return UUID::parse(s(text)); }
+
+}  // namespace
+
+PeopleFacade::PeopleFacade(Services services, QObject* parent)
+    : QObject(parent),
+      services_(std::move(services)),
+      order_(Collator::fileBrowserOrder(services_.locale)),
+      dates_(services_.locale, DateFormatter::DateStyle::abbreviated, DateFormatter::TimeStyle::omitted, TimeZone::current()) {
+    subscriptions_ += services_.people.people.observe([this] { emit changed(); });
+    subscriptions_ += services_.people.error.observe([this] { emit changed(); });
+    subscriptions_ += services_.people.canEdit.observe([this] { emit changed(); });
+    subscriptions_ += services_.store.meetings().observe([this] { emit changed(); });
+    subscriptions_ += services_.store.libraryOperation().observe([this] { emit changed(); });
+    subscriptions_ += services_.page.revision.observe([this] { emit changed(); });
+}
+
+PeopleFacade::~PeopleFacade() = default;
+
+bool PeopleFacade::libraryBusy() const { return services_.store.libraryOperation().get().has_value(); }
+
+std::vector<Meeting> PeopleFacade::meetings() const {
+    return PeopleBrowser::libraryMeetings(services_.store.meetings().get(), services_.demoMeetingIDs());
+}
+
+QString PeopleFacade::date(Timestamp time) const { return q(dates_.format(time)); }
+
+void PeopleFacade::setSearch(const QString& search) {
+    if (search == search_) return;
+    search_ = search;
+    emit changed();
+}
+
+QVariantList PeopleFacade::rows() const {
+    std::set<UUID> visible;
+    for (const Meeting& meeting : meetings()) visible.insert(meeting.id);
+    QVariantList list;
+    for (const PeopleBrowser::Row& row : PeopleBrowser::rows(services_.people.people.get(), s(search_), visible, order_)) {
+        list.append(QVariantMap{{"id", q(row.id.text())}, {"name", q(row.name)}, {"caption", q(row.caption)}});
+    }
+    return list;
+}
+
+QString PeopleFacade::emptyNote() const {
+    if (!rows().isEmpty()) return {};
+    return q(search_.isEmpty() ? PeopleBrowser::emptyNote : PeopleBrowser::noMatches);
+}
+bool PeopleFacade::showsAddFirst() const { return search_.isEmpty() && rows().isEmpty(); }
+bool PeopleFacade::canAdd() const { return services_.people.canEdit.get() && !libraryBusy(); }
+QString PeopleFacade::error() const { return q(services_.people.error.get().value_or("")); }
+QString PeopleFacade::footer() const { return q(PeopleBrowser::footer); }
+QString PeopleFacade::selectedID() const {
+    const std::optional<UUID>& id = services_.page.personID();
+    return id ? q(id->text()) : QString();
+}
+void PeopleFacade::setSelectedID(const QString& id) { services_.page.show(idOf(id)); }
+QString PeopleFacade::emptyTitle() const { return q(PeopleBrowser::emptyTitle); }
+QString PeopleFacade::emptyDescription() const { return q(PeopleBrowser::emptyDescription); }
+
+bool PeopleFacade::pageShown() const { return services_.page.person().has_value(); }
+
+std::vector<ProjectHistory::Entry> PeopleFacade::sectionEntries(const QString& section) const {
+    if (section == "decisions") return services_.page.section(ProjectHistory::Kind::decision, 3);
+    if (section == "pending") return services_.page.section(ProjectHistory::Kind::action, 5);
+    return services_.page.section(ProjectHistory::Kind::question, 3);
+}
+
+QVariant PeopleFacade::page() const {
+    const PersonPage& shown = services_.page;
+    const std::optional<ContinuityPerson> person = shown.person();
+    if (!person) return QVariantMap{};
+    std::string aliases;
+    for (const std::string& alias : person->aliases) aliases += (aliases.empty() ? "" : ", ") + alias;
+    const bool ready = shown.ready();
+    QVariantList sections;
+    const std::pair<const char*, const char*> titles[] = {
+        {"decisions", "Recent decisions"}, {"pending", "Pending work"}, {"questions", "Questions noted"}};
+    for (const auto& [key, title] : titles) {
+        QVariantList items;
+        for (const ProjectHistory::Entry& entry : sectionEntries(key)) {
+            items.append(QVariantMap{{"section", key},
+                                     {"text", q(entry.text)},
+                                     {"planning", q(entry.planningText())},
+                                     {"source", q(entry.meetingTitle + " \u00B7 " + entry.timestamp())}});
+        }
+        sections.append(QVariantMap{{"key", key},
+                                    {"title", title},
+                                    {"items", items},
+                                    {"empty", items.isEmpty() ? q(shown.loading() ? PersonPage::checking : PersonPage::noItems)
+                                                              : QString()}});
+    }
+    QVariantList conversations;
+    const std::vector<Meeting>& linked = shown.current().meetings;
+    for (std::size_t i = 0; i < linked.size() && i < 100; ++i) {
+        conversations.append(QVariantMap{
+            {"id", q(linked[i].id.text())},
+            {"title", q(linked[i].title)},
+            {"caption", date(linked[i].createdAt) + q(" \u00B7 ") + q(MeetingStatus::phaseLabel(linked[i]))}});
+    }
+    QVariantList passages;
+    for (std::size_t i = 0; i < shown.passages().size() && i < 20; ++i) {
+        const PeopleContinuity::Passage& passage = shown.passages()[i];
+        passages.append(QVariantMap{{"text", q(passage.segment.text)}, {"meetingTitle", q(passage.meetingTitle)},
+                                    {"meetingID", q(passage.meetingID.text())}});
+    }
+    return QVariantMap{
+        {"name", q(person->name)},
+        {"aliasesLine", aliases.empty() ? QString() : q("Also known as " + aliases)},
+        {"countLine", q(shown.countLine([this](Timestamp time) { return s(date(time)); }))},
+        {"notes", q(person->notes)},
+        {"loading", shown.loading()},
+        {"loadingText", q(PersonPage::loadingText)},
+        {"error", q(shown.error().value_or(""))},
+        {"ready", ready},
+        {"hasConversations", !linked.empty()},
+        {"preparationNote", q(std::string(PersonPage::preparationNoteStart) + person->name + std::string(PersonPage::preparationNoteEnd))},
+        {"sections", sections},
+        {"copyLabel", shown.copied() ? QStringLiteral("Copied preparation") : QStringLiteral("Copy preparation")},
+        {"earlierNote", shown.history() && shown.history()->hasEarlierItems ? q(PersonPage::earlierItemsNote) : QString()},
+        {"conversations", conversations},
+        {"manyNote", linked.size() > 100 ? q(PersonPage::manyConversationsNote) : QString()},
+        {"passages", passages},
+        {"wordsNote", q(PersonPage::wordsNote)},
+        {"wordsFootnote", q(PersonPage::wordsFootnote)},
+        {"emptyTitle", q(PersonPage::emptyTitle)},
+        {"emptyDescription", q(PersonPage::emptyDescription)},
+    };
+}
+
+// --- The person editor ---------------------------------------------------------------------
+
+void PeopleFacade::addPerson() {
+    if (!canAdd()) return;
+    editor_ = std::make_unique<PersonEditor>(ContinuityPerson{.id = UUID::random(), .name = {}, .aliases = {}, .notes = {}, .conversations = {}},
+                                             std::nullopt);
+    emit changed();
+}
+
+void PeopleFacade::editPerson() {
+    const std::optional<ContinuityPerson> person = services_.page.person();
+    if (!person || !canAdd()) return;
+    editor_ = std::make_unique<PersonEditor>(*person, person);
+    emit changed();
+}
+
+QString PeopleFacade::editorTitle() const { return editor_ ? q(editor_->title()) : QString(); }
+QString PeopleFacade::editorName() const { return editor_ ? q(editor_->name) : QString(); }
+QString PeopleFacade::editorAliases() const { return editor_ ? q(editor_->aliases) : QString(); }
+QString PeopleFacade::editorNotes() const { return editor_ ? q(editor_->notes) : QString(); }
+void PeopleFacade::setEditorName(const QString& text) {
+    if (!editor_ || editor_->name == s(text)) return;
+    editor_->name = s(text);
+    emit changed();
+}
+void PeopleFacade::setEditorAliases(const QString& text) {
+    if (!editor_ || editor_->aliases == s(text)) return;
+    editor_->aliases = s(text);
+    emit changed();
+}
+void PeopleFacade::setEditorNotes(const QString& text) {
+    if (!editor_ || editor_->notes == s(text)) return;
+    editor_->notes = s(text);
+    emit changed();
+}
+bool PeopleFacade::canSavePerson() const { return editor_ && editor_->canSave(services_.people.canEdit.get(), libraryBusy()); }
+QString PeopleFacade::aliasesNote() const { return q(PersonEditor::aliasesNote); }
+QString PeopleFacade::privacyNote() const { return q(PersonEditor::privacyNote); }
+
+void PeopleFacade::savePerson() {
+    if (!canSavePerson() || !editor_->save(services_.people, libraryBusy())) return;
+    const UUID saved = editor_->id();
+    editor_.reset();
+    services_.page.show(saved);
+    emit changed();
+}
+
+void PeopleFacade::cancelEditor() {
+    editor_.reset();
+    emit changed();
+}
+
+// --- The conversations editor --------------------------------------------------------------
+
+void PeopleFacade::linkConversations() {
+    const std::optional<ContinuityPerson> person = services_.page.person();
+    if (!person || !canAdd()) return;
+    linker_ = std::make_unique<PersonConversationsEditor>(*person, meetings());
+    emit changed();
+}
+
+QString PeopleFacade::linkerTitle() const { return linker_ ? q(linker_->title()) : QString(); }
+QString PeopleFacade::linkerExplanation() const { return q(PersonConversationsEditor::explanation); }
+QString PeopleFacade::linkerQuery() const { return linker_ ? q(linker_->query()) : QString(); }
+void PeopleFacade::setLinkerQuery(const QString& text) {
+    if (!linker_ || linker_->query() == s(text)) return;
+    linker_->setQuery(s(text));
+    emit changed();
+}
+bool PeopleFacade::onlySuggestions() const { return !linker_ || linker_->onlySuggestions(); }
+void PeopleFacade::setOnlySuggestions(bool on) {
+    if (!linker_ || linker_->onlySuggestions() == on) return;
+    linker_->setOnlySuggestions(on);
+    emit changed();
+}
+
+QVariantList PeopleFacade::linkerRows() const {
+    QVariantList list;
+    if (!linker_) return list;
+    for (const PersonConversationsEditor::Row& row : linker_->rows()) {
+        const QString meetingID = q(row.meetingID.text());
+        list.append(QVariantMap{{"kind", "meeting"},
+                                {"id", meetingID},
+                                {"label", q(row.title)},
+                                {"date", date(row.createdAt)},
+                                {"reason", q(row.reason)},
+                                {"selected", row.selected},
+                                {"noSpeakers", row.speakers.empty()}});
+        if (!row.selected) continue;
+        for (const PersonConversationsEditor::Speaker& speaker : row.speakers) {
+            list.append(QVariantMap{{"kind", "speaker"},
+                                    {"id", q(speaker.id.text())},
+                                    {"meetingID", meetingID},
+                                    {"label", q(speaker.label)},
+                                    {"selected", speaker.selected}});
+        }
+    }
+    return list;
+}
+
+QString PeopleFacade::linkerEmpty() const {
+    return linker_ && linker_->rows().empty() ? q(PersonConversationsEditor::noMatches) : QString();
+}
+bool PeopleFacade::linkerHasMore() const { return linker_ && linker_->hasMore(); }
+QString PeopleFacade::unavailableText() const { return linker_ ? q(linker_->unavailableText()) : QString(); }
+QString PeopleFacade::sourceError() const { return linker_ ? q(linker_->sourceError().value_or("")) : QString(); }
+QString PeopleFacade::linkerFooter() const { return linker_ ? q(linker_->footerText()) : QString(); }
+QString PeopleFacade::noNamedSpeakers() const { return q(PersonConversationsEditor::noNamedSpeakers); }
+
+void PeopleFacade::setMeetingLinked(const QString& meetingID, bool linked) {
+    const std::optional<UUID> id = idOf(meetingID);
+    if (!linker_ || !id) return;
+    linker_->setMeetingSelected(*id, linked);
+    emit changed();
+}
+
+void PeopleFacade::setSpeakerLinked(const QString& meetingID, const QString& speakerID, bool linked) {
+    const std::optional<UUID> meeting = idOf(meetingID);
+    const std::optional<UUID> speaker = idOf(speakerID);
+    if (!linker_ || !meeting || !speaker) return;
+    linker_->setSpeakerSelected(*meeting, *speaker, linked);
+    emit changed();
+}
+
+void PeopleFacade::showMoreConversations() {
+    if (!linker_) return;
+    linker_->showMore();
+    emit changed();
+}
+
+void PeopleFacade::removeUnavailableLinks() {
+    if (!linker_) return;
+    linker_->removeUnavailableLinks();
+    emit changed();
+}
+
+void PeopleFacade::saveLinks() {
+    if (!linker_ || !canAdd()) return;
+    const bool saved = linker_->save(
+        services_.people, [this](const UUID& id) { return services_.store.meeting(id); }, libraryBusy());
+    if (saved) linker_.reset();
+    emit changed();
+}
+
+void PeopleFacade::cancelLinker() {
+    linker_.reset();
+    emit changed();
+}
+
+// --- Removal -------------------------------------------------------------------------------
+
+void PeopleFacade::askToRemove() {
+    removing_ = services_.page.person();
+    emit changed();
+}
+
+void PeopleFacade::confirmRemove() {
+    if (removing_ && !libraryBusy() && services_.people.remove(*removing_)) services_.page.show(std::nullopt);
+    removing_.reset();
+    emit changed();
+}
+
+void PeopleFacade::cancelRemove() {
+    removing_.reset();
+    emit changed();
+}
+
+QString PeopleFacade::removeTitle() const { return q(PeopleBrowser::removeTitle); }
+QString PeopleFacade::removeMessage() const { return q(PeopleBrowser::removeMessage); }
+
+// --- The page's actions --------------------------------------------------------------------
+
+void PeopleFacade::refreshSources() { services_.page.refreshSources(); }
+void PeopleFacade::copyPreparation() {
+    if (services_.page.ready()) services_.page.copyPreparation();
+}
+void PeopleFacade::showAllHistory() { services_.page.showAllHistory(); }
+void PeopleFacade::openMeeting(const QString& meetingID) {
+    if (const std::optional<UUID> id = idOf(meetingID)) services_.page.openConversation(*id);
+}
+
+void PeopleFacade::openItem(const QString& section, int index) {
+    const std::vector<ProjectHistory::Entry> entries = sectionEntries(section);
+    if (services_.page.ready() && index >= 0 && static_cast<std::size_t>(index) < entries.size()) {
+        services_.page.openEntry(entries[static_cast<std::size_t>(index)]);
+    }
+}
+
+void PeopleFacade::listen(int index) {
+    const std::vector<PeopleContinuity::Passage>& passages = services_.page.passages();
+    if (services_.page.ready() && index >= 0 && static_cast<std::size_t>(index) < passages.size()) {
+        services_.page.play(passages[static_cast<std::size_t>(index)]);
+    }
+}
+
+}  // namespace nolt

@@ -1,0 +1,74 @@
+// The project history sheet over a real meeting store: its scope choices, a load that waits
+// out the typing pause and then counts the meetings in scope, and a folder scope that falls
+// back to no scope when its folder is deleted.
+#include "app/people/ProjectHistorySheet.h"
+
+#include <gtest/gtest.h>
+
+#include "support/app/StoreServices.h"
+
+namespace nolt::test {
+namespace {
+
+class ProjectHistorySheetTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        store = services.open(scratch / "library");
+        ASSERT_TRUE(store);
+        meetingID = store->create(MeetingCaptureMode::thisComputer).id;
+        sheet = std::make_unique<ProjectHistorySheet>(ProjectHistorySheet::Services{
+            .loop = services.loop,
+            .workers = services.workers,
+            .files = services.files,
+            .store = *store,
+            .hasSavedAudio = [](const TranscriptSegment&, const Meeting&) { return true; },
+            .play = [](const TranscriptSegment&, const UUID&) {},
+            .openAt = [](const UUID&, double) {},
+            .copyText = [](std::string) {},
+            .dismiss = [] {}});
+    }
+    std::vector<std::string> labels() const {
+        std::vector<std::string> shown;
+        for (const ProjectHistorySheet::ScopeChoice& choice : sheet->scopeChoices()) shown.push_back(choice.label);
+        return shown;
+    }
+    void loaded() {
+        services.loop.advance(0.15);
+        ASSERT_TRUE(services.loop.runUntil([&] { return !sheet->loading(); }, 30));
+    }
+
+    TemporaryDirectory scratch;
+    StoreServices services{scratch / "Trash", StoreServices::Files::plain};
+    std::unique_ptr<MeetingStore> store;
+    UUID meetingID;
+    std::unique_ptr<ProjectHistorySheet> sheet;
+};
+
+TEST_F(ProjectHistorySheetTest, LoadsTheScopeAfterThePauseAndOffersLinkedConversationsOnlyForThem) {
+    sheet->open(std::nullopt);
+    services.loop.runUntilIdle();
+    EXPECT_FALSE(sheet->loading()) << "no scope loads at once";
+    EXPECT_EQ(sheet->footer(), "0 shown \u00B7 0 notes in scope");
+    EXPECT_EQ(labels(), std::vector<std::string>{"Choose a folder or tag"});
+    EXPECT_FALSE(sheet->canCopy());
+
+    sheet->open(ProjectHistory::Scope{ProjectHistory::Scope::Meetings{{meetingID}}});
+    services.loop.runUntilIdle();
+    EXPECT_TRUE(sheet->loading()) << "waits for the typing pause";
+    loaded();
+    EXPECT_EQ(sheet->footer(), "0 shown \u00B7 1 notes in scope");
+    EXPECT_EQ(labels(), (std::vector<std::string>{"Choose a folder or tag", "Linked conversations"}));
+
+    const std::optional<MeetingFolder> folder = store->createFolder("Launch");
+    ASSERT_TRUE(folder);
+    EXPECT_EQ(labels().back(), "Folder: Launch");
+    sheet->setScope(ProjectHistory::Scope{ProjectHistory::Scope::Folder{folder->id}});
+    loaded();
+    EXPECT_EQ(sheet->footer(), "0 shown \u00B7 0 notes in scope");
+    store->deleteFolder(folder->id);
+    services.loop.runUntilIdle();
+    EXPECT_FALSE(sheet->scope()) << "a deleted folder's scope falls back to none";
+}
+
+}  // namespace
+}  // namespace nolt::test

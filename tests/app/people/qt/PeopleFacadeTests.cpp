@@ -1,0 +1,113 @@
+// The People page's face over the real meeting store and app model: a person added through
+// the editor is selected and shown, a conversation linked through the conversations editor is
+// counted on their page, and a confirmed removal clears the selection; each change is signalled.
+#include <QCoreApplication>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <memory>
+
+#include "app/people/PersonPage.h"
+#include "app/people/qt/PeopleFacade.h"
+#include "support/app/AppModelParts.h"
+#include "support/qt/QtTestMain.h"
+
+using namespace nolt;
+
+class PeopleFacadeTests : public QObject {
+    Q_OBJECT
+
+private:
+    void settle() {
+        for (int round = 0; round < 20; ++round) {
+            parts_->loop.runUntil([] { return false; }, 0.02);
+            QCoreApplication::processEvents();
+        }
+    }
+    QVariantMap page() const { return face_->page().toMap(); }
+
+    std::unique_ptr<test::AppModelParts> parts_;
+    std::unique_ptr<PersonPage> page_;
+    std::unique_ptr<PeopleFacade> face_;
+    UUID meeting_;
+
+private slots:
+    void init() {
+        parts_ = std::make_unique<test::AppModelParts>();
+        QVERIFY(parts_->open());
+        meeting_ = parts_->newMeeting();
+        parts_->change(meeting_, [](Meeting& m) { m.title = "Launch review"; });
+        MeetingStore& store = *parts_->store;
+        page_ = std::make_unique<PersonPage>(PersonPage::Services{
+            .loop = parts_->loop,
+            .workers = parts_->services.workers,
+            .files = parts_->services.files,
+            .store = store,
+            .people = parts_->model->people(),
+            .meetings = [&store] { return store.meetings().get().copies(); },
+            .openMeeting = [](const UUID&) {},
+            .openAtPassage = [](const UUID&, const UUID&) {},
+            .play = [](const TranscriptSegment&, const UUID&) {},
+            .copyText = [](std::string) {},
+            .showHistory = [](ProjectHistory::Scope) {}});
+        face_ = std::make_unique<PeopleFacade>(PeopleFacade::Services{.store = store,
+                                                                       .people = parts_->model->people(),
+                                                                       .page = *page_,
+                                                                       .demoMeetingIDs = [] { return std::set<UUID>{}; },
+                                                                       .locale = "en_US"});
+    }
+    void cleanup() {
+        face_.reset();
+        page_.reset();
+        parts_.reset();
+    }
+
+    void addsLinksAndRemovesAPerson() {
+        QSignalSpy changed(face_.get(), &PeopleFacade::changed);
+        QVERIFY(face_->rows().isEmpty());
+        QCOMPARE(face_->emptyNote(), QStringLiteral("Start with a client, colleague, or relative you talk with regularly."));
+        QVERIFY(face_->showsAddFirst());
+        QVERIFY(!face_->pageShown());
+
+        face_->addPerson();
+        QVERIFY(face_->editorOpen());
+        QCOMPARE(face_->editorTitle(), QStringLiteral("Add a person"));
+        QVERIFY(!face_->canSavePerson());
+        face_->setEditorName(QStringLiteral("  Ana Souza "));
+        QVERIFY(face_->canSavePerson());
+        face_->savePerson();
+        QVERIFY(!face_->editorOpen());
+        QCOMPARE(face_->rows().size(), 1);
+        QVERIFY(face_->pageShown());
+        QCOMPARE(face_->selectedID(), face_->rows()[0].toMap()["id"].toString());
+        QCOMPARE(page()["name"].toString(), QStringLiteral("Ana Souza"));
+        QCOMPARE(page()["countLine"].toString(), QStringLiteral("0 linked conversations"));
+
+        face_->linkConversations();
+        QVERIFY(face_->linkerOpen());
+        QCOMPARE(face_->linkerEmpty(), QStringLiteral("No matches. Turn off Suggestions and linked to choose any conversation."));
+        face_->setOnlySuggestions(false);
+        QCOMPARE(face_->linkerRows().size(), 1);
+        QCOMPARE(face_->linkerRows()[0].toMap()["label"].toString(), QStringLiteral("Launch review"));
+        face_->setMeetingLinked(QString::fromStdString(meeting_.text()), true);
+        QCOMPARE(face_->linkerFooter(), QStringLiteral("1 linked conversations"));
+        face_->saveLinks();
+        QVERIFY(!face_->linkerOpen());
+        settle();
+        QVERIFY(page()["countLine"].toString().startsWith(QStringLiteral("1 linked conversations \u00B7 Latest ")));
+        QCOMPARE(page()["conversations"].toList().size(), 1);
+        QCOMPARE(face_->rows()[0].toMap()["caption"].toString(), QStringLiteral("1 linked conversations"));
+
+        face_->askToRemove();
+        QVERIFY(face_->removeOpen());
+        face_->confirmRemove();
+        QVERIFY(!face_->removeOpen());
+        QVERIFY(face_->selectedID().isEmpty());
+        QVERIFY(face_->rows().isEmpty());
+        QVERIFY(changed.count() > 0);
+    }
+};
+
+NOLT_QT_TEST(PeopleFacadeTests)
+
+#include "PeopleFacadeTests.moc"
