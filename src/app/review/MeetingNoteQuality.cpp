@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <functional>
 #include <optional>
+#include <tuple>
 #include <unordered_map>
 #include <vector>
 
@@ -63,6 +64,16 @@ public:
 private:
     std::unordered_map<std::string, int> ids_;
 };
+
+// `sources` without repeats: an item is held against each distinct source once, however often
+// the meeting said it.
+template <class Source, class Key>
+void dropRepeats(std::vector<Source>& sources, Key key) {
+    std::sort(sources.begin(), sources.end(), [&](const Source& a, const Source& b) { return key(a) < key(b); });
+    sources.erase(std::unique(sources.begin(), sources.end(),
+                              [&](const Source& a, const Source& b) { return key(a) == key(b); }),
+                  sources.end());
+}
 
 bool contains(const WordIDs& sorted, int word) { return std::ranges::binary_search(sorted, word); }
 std::size_t overlap(const WordIDs& distinctItemWords, const WordIDs& sortedCandidate) {
@@ -181,6 +192,7 @@ ActionSources actionSources(std::string_view roughNotes, std::string_view transc
         if (sentence.empty() || containsPhrase(sentence, actionExclusions) || !containsPhrase(sentence, actionCues)) continue;
         sources.spoken.push_back(sources.words.ids(contentWords(sentence)));
     }
+    dropRepeats(sources.spoken, std::identity{});
     return sources;
 }
 
@@ -257,6 +269,8 @@ DecisionSources decisionSources(std::string_view roughNotes, std::string_view tr
     }
     for (std::string_view line : roughLines) addCandidate(sources, line, forms);
     for (const std::string& sentence : sentences(transcript)) addCandidate(sources, sentence, forms);
+    dropRepeats(sources.candidates,
+                [](const DecisionCandidate& candidate) { return std::tie(candidate.negated, candidate.decisionWords); });
     return sources;
 }
 
@@ -317,6 +331,7 @@ AskedQuestions askedQuestions(std::string_view roughNotes, std::string_view tran
             sources.asked.push_back({negated(canonicalText), sources.words.ids(contentWords(canonicalText))});
         }
     }
+    dropRepeats(sources.asked, [](const AskedQuestion& question) { return std::tie(question.negated, question.content); });
     return sources;
 }
 
