@@ -45,45 +45,15 @@ recorder=""
 peer_pid=""
 trap 'kill ${recorder:+"$recorder"} ${peer_pid:+"$peer_pid"} 2>/dev/null || true' EXIT
 
-# The loopback service. Each chat request is logged as one JSON line with the kind of answer it got.
+# The loopback service: a rewrite, a question about the meeting, or notes naming an attendee
+# nobody mentioned. Each chat request is logged as one JSON line with the kind of answer it got.
 requests="$XDG_RUNTIME_DIR/ollama-requests.txt"
-cat >"$XDG_RUNTIME_DIR/ollama.py" <<'PEER'
-import http.server, json, sys
-log = open(sys.argv[1], "a", buffering=1)
-models = [{"name": "gemma4:e2b-it-qat", "model": "gemma4:e2b-it-qat", "size": 7200000000}]
-REWRITE = "The launch happens on Friday, October 9."
-ANSWER = "The launch is set for Friday, October 9 [1]."
-NOTES = ("## Attendees\n- Maya\n- Mallory Quinn\n\n## Decisions\n- The launch moves to Friday.\n\n"
-         "## Summary\nThe team moved the launch to Friday.\n")
-class Ollama(http.server.BaseHTTPRequestHandler):
-    protocol_version = "HTTP/1.1"
-    def reply(self, status, body):
-        data = json.dumps(body).encode()
-        self.send_response(status)
-        self.send_header("Content-Type", "application/json")
-        self.send_header("Content-Length", str(len(data)))
-        self.end_headers()
-        self.wfile.write(data)
-    def do_GET(self):
-        if self.path == "/api/version": return self.reply(200, {"version": "0.12.3"})
-        if self.path == "/api/tags": return self.reply(200, {"models": models})
-        self.reply(404, {"error": "not found"})
-    def do_POST(self):
-        body = json.loads(self.rfile.read(int(self.headers.get("Content-Length", "0"))))
-        if self.path != "/api/chat": return self.reply(404, {"error": "not found"})
-        system, user = body["messages"][0]["content"], body["messages"][1]["content"]
-        kind = ("rewrite" if system.startswith("Rewrite only the supplied note text") else
-                "question" if user.startswith("QUESTION:") else "notes")
-        log.write(json.dumps({"kind": kind, "user": user}) + "\n")
-        answer = {"rewrite": REWRITE, "question": ANSWER, "notes": NOTES}[kind]
-        self.reply(200, {"message": {"role": "assistant", "content": answer},
-                         "prompt_eval_count": 900, "eval_count": 40, "done": True})
-    def log_message(self, *args): pass
-server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), Ollama)
-print(server.server_port, flush=True)
-server.serve_forever()
-PEER
-/usr/bin/python3 "$XDG_RUNTIME_DIR/ollama.py" "$requests" >"$XDG_RUNTIME_DIR/ollama.port" &
+cat >"$XDG_RUNTIME_DIR/ollama-rules.json" <<'RULES'
+[{"kind": "rewrite", "system": "Rewrite only the supplied note text", "answer": "The launch happens on Friday, October 9."},
+ {"kind": "question", "user": "QUESTION:", "answer": "The launch is set for Friday, October 9 [1]."},
+ {"kind": "notes", "answer": "## Attendees\n- Maya\n- Mallory Quinn\n\n## Decisions\n- The launch moves to Friday.\n\n## Summary\nThe team moved the launch to Friday.\n"}]
+RULES
+/usr/bin/python3 "$here/ollama-writer.py" "$requests" "$XDG_RUNTIME_DIR/ollama-rules.json" >"$XDG_RUNTIME_DIR/ollama.port" &
 peer_pid=$!
 wait_for_port "$XDG_RUNTIME_DIR/ollama.port" "Ollama peer"
 export OLLAMA_HOST="127.0.0.1:$port"
@@ -114,21 +84,7 @@ wait_gone "Skip tour"
 [ "$(demo_links)" = 2 ] || fail "the demo did not start with its two confirmed statements: $(demo_links)"
 
 # --- The writer: the local Ollama service's model -----------------------------------------------
-# The demo meeting has an "Edit" button of its own: the menu is the menu bar's.
-press "Edit" --role "menu bar"
-press "Settings…" --role "menu item"
-settings_tab "AI & cost"
-a11y wait "Ollama (advanced)" "Set up Ollama and download a model" --hidden
-press "Set up Ollama and download a model" --hidden
-wait_for_names "Running locally · version 0.12.3"
-press "Use for meeting notes"
-press "Done"
-wait_gone "Set up local AI"
-press "Save settings"
-wait_for_names "Saved"
-a11y activate "Settings"
-keys Escape
-wait_gone "Save settings"
+use_ollama_for_notes
 
 # --- One statement, played and confirmed --------------------------------------------------------
 press "Edit" --role "menu bar"
