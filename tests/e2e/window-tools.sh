@@ -138,6 +138,26 @@ open_settings_tab() {
   settings_tab "$1"
 }
 
+# Settings, "AI & cost": the running local Ollama service's model writes meeting notes, saved;
+# the Settings window is closed again. (A demo meeting has an "Edit" button of its own: the
+# menu is the menu bar's.)
+use_ollama_for_notes() {
+  press "Edit" --role "menu bar"
+  press "Settings…" --role "menu item"
+  settings_tab "AI & cost"
+  a11y wait "Ollama (advanced)" "Set up Ollama and download a model" --hidden
+  press "Set up Ollama and download a model" --hidden
+  wait_for_names "Running locally · version 0.12.3"
+  press "Use for meeting notes"
+  press "Done"
+  wait_gone "Set up local AI"
+  press "Save settings"
+  wait_for_names "Saved"
+  a11y activate "Settings"
+  keys Escape
+  wait_gone "Save settings"
+}
+
 process_spoken_standup() {
   local voice="$XDG_RUNTIME_DIR/standup.wav"
   espeak-ng -v en-us -w "$voice" "the standup moves to half past nine on monday" || fail "espeak-ng failed"

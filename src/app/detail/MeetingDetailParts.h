@@ -66,6 +66,8 @@ public:
         AudioRetention& retention;
         // The disclosure message that "Copy disclosure" renders.
         const ConsentPreferencesStore& consentPreferences;
+        // This device's remembered choices: the statement review's "Auto-play".
+        Defaults& deviceDefaults;
         // Asks for one file to save or one folder; none when cancelled.
         std::function<Task<std::optional<std::filesystem::path>>(FilePanelRequest)> choose;
         // Asks for the files to attach; none when cancelled.

@@ -13,6 +13,8 @@
 namespace nolt {
 
 ClaimReviewSheet::ClaimReviewSheet(Services services) : state(State{}), services_(std::move(services)) {
+    autoPlay.set(services_.defaults.get<bool>(autoPlayKey).value_or(true));
+    subscriptions_ += autoPlay.observe([this](bool on) { services_.defaults.set(autoPlayKey, on); });
     subscriptions_ += services_.showingClaimReview.observe([this](bool shown) { opened(shown); });
     opened(services_.showingClaimReview.get());
 }

@@ -24,6 +24,7 @@
 #include "app/review/EvidenceActions.h"
 #include "app/store/MeetingStore.h"
 #include "core/notes/ClaimPassage.h"
+#include "platform/defaults/Defaults.h"
 
 namespace nolt {
 
@@ -37,6 +38,8 @@ public:
         SavedAudioActions& audio;
         EvidenceActions& evidence;
         std::function<void(std::string)> copyText;
+        // Keeps "Auto-play" on this device across restarts.
+        Defaults& defaults;
     };
 
     struct State {
@@ -63,7 +66,9 @@ public:
     ClaimReviewSheet& operator=(const ClaimReviewSheet&) = delete;
 
     Published<State> state;
-    // Plays each statement's passage as soon as the statement comes up.
+    // Plays each statement's passage as soon as the statement comes up; remembered on this
+    // device as "reviewAutoPlay" (on until turned off).
+    static constexpr std::string_view autoPlayKey = "reviewAutoPlay";
     Published<bool> autoPlay{true};
 
     bool open() const { return services_.showingClaimReview.get(); }

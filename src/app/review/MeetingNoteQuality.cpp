@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <functional>
 #include <optional>
+#include <tuple>
 #include <unordered_map>
 #include <vector>
 
@@ -64,6 +65,16 @@ private:
     std::unordered_map<std::string, int> ids_;
 };
 
+// `sources` without repeats: an item is held against each distinct source once, however often
+// the meeting said it.
+template <class Source, class Key>
+void dropRepeats(std::vector<Source>& sources, Key key) {
+    std::sort(sources.begin(), sources.end(), [&](const Source& a, const Source& b) { return key(a) < key(b); });
+    sources.erase(std::unique(sources.begin(), sources.end(),
+                              [&](const Source& a, const Source& b) { return key(a) == key(b); }),
+                  sources.end());
+}
+
 bool contains(const WordIDs& sorted, int word) { return std::ranges::binary_search(sorted, word); }
 std::size_t overlap(const WordIDs& distinctItemWords, const WordIDs& sortedCandidate) {
     return static_cast<std::size_t>(
@@ -75,6 +86,24 @@ bool containsAll(const WordIDs& sorted, const WordIDs& required) {
 bool negated(std::string_view canonicalText) { return containsPhrase(canonicalText, negations); }
 
 std::string trimmedText(std::string_view text) { return std::string(Whitespace::trimmed(text)); }
+
+// The canonical form of each sentence of the sources, made once for every rule that reads it:
+// the rules cut the transcript at their own boundaries, which mostly give the same sentences.
+class CanonicalForms {
+public:
+    const std::string& of(std::string_view text) {
+        const std::string_view key = Whitespace::trimmed(text);
+        if (const auto found = forms_.find(key); found != forms_.end()) return found->second;
+        return forms_.emplace(std::string(key), canonical(key)).first->second;
+    }
+
+private:
+    struct Hash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
+    };
+    std::unordered_map<std::string, std::string, Hash, std::equal_to<>> forms_;
+};
 
 bool isCaptureLabel(std::string_view line) {
     const std::string lower = CaseMapping::lowercased(Whitespace::trimmed(line));
@@ -145,7 +174,7 @@ struct ActionSources {
     Vocabulary words;
 };
 
-ActionSources actionSources(std::string_view roughNotes, std::string_view transcript) {
+ActionSources actionSources(std::string_view roughNotes, std::string_view transcript, CanonicalForms& forms) {
     ActionSources sources;
     for (std::string_view line : lines(roughNotes)) {
         const Words words = canonicalWords(line);
@@ -158,11 +187,12 @@ ActionSources actionSources(std::string_view roughNotes, std::string_view transc
     std::size_t start = 0;
     for (std::size_t index = 0; index <= transcript.size(); ++index) {
         if (index < transcript.size() && std::string_view(".!?\n").find(transcript[index]) == std::string_view::npos) continue;
-        const std::string sentence = canonical(transcript.substr(start, index - start));
+        const std::string& sentence = forms.of(transcript.substr(start, index - start));
         start = index + 1;
         if (sentence.empty() || containsPhrase(sentence, actionExclusions) || !containsPhrase(sentence, actionCues)) continue;
         sources.spoken.push_back(sources.words.ids(contentWords(sentence)));
     }
+    dropRepeats(sources.spoken, std::identity{});
     return sources;
 }
 
@@ -216,14 +246,15 @@ struct DecisionSources {
     Vocabulary words;
 };
 
-void addCandidate(DecisionSources& sources, std::string_view text) {
-    const std::string canonicalText = canonical(text);
+void addCandidate(DecisionSources& sources, std::string_view text, CanonicalForms& forms) {
+    const std::string& canonicalText = forms.of(text);
     if (containsPhrase(canonicalText, hedges) || !containsPhrase(canonicalText, decisionCues)) return;
     if (text.find('?') != std::string_view::npos) return;
-    sources.candidates.push_back({negated(canonicalText), sources.words.ids(decisionWords(text))});
+    // The canonical text has the text's words already.
+    sources.candidates.push_back({negated(canonicalText), sources.words.ids(decisionWords(canonicalText))});
 }
 
-DecisionSources decisionSources(std::string_view roughNotes, std::string_view transcript) {
+DecisionSources decisionSources(std::string_view roughNotes, std::string_view transcript, CanonicalForms& forms) {
     DecisionSources sources;
     std::vector<std::string_view> roughLines;
     for (std::string_view line : lines(roughNotes)) {
@@ -236,8 +267,10 @@ DecisionSources decisionSources(std::string_view roughNotes, std::string_view tr
                                                  stripped.starts_with("decided "),
                                  .decisionWords = sources.words.ids(decisionWords(line))});
     }
-    for (std::string_view line : roughLines) addCandidate(sources, line);
-    for (const std::string& sentence : sentences(transcript)) addCandidate(sources, sentence);
+    for (std::string_view line : roughLines) addCandidate(sources, line, forms);
+    for (const std::string& sentence : sentences(transcript)) addCandidate(sources, sentence, forms);
+    dropRepeats(sources.candidates,
+                [](const DecisionCandidate& candidate) { return std::tie(candidate.negated, candidate.decisionWords); });
     return sources;
 }
 
@@ -289,13 +322,16 @@ struct AskedQuestions {
     Vocabulary words;
 };
 
-AskedQuestions askedQuestions(std::string_view roughNotes, std::string_view transcript) {
+AskedQuestions askedQuestions(std::string_view roughNotes, std::string_view transcript, CanonicalForms& forms) {
     AskedQuestions sources;
     for (std::string_view text : {roughNotes, transcript}) {
         for (const std::string& question : questions(text)) {
-            sources.asked.push_back({negated(canonical(question)), sources.words.ids(contentWords(question))});
+            // Without its "?", which the canonical form drops: the sentence the action rule cut.
+            const std::string& canonicalText = forms.of(std::string_view(question).substr(0, question.size() - 1));
+            sources.asked.push_back({negated(canonicalText), sources.words.ids(contentWords(canonicalText))});
         }
     }
+    dropRepeats(sources.asked, [](const AskedQuestion& question) { return std::tie(question.negated, question.content); });
     return sources;
 }
 
@@ -349,20 +385,23 @@ Walked attendees(std::string_view notes, std::string_view roughNotes) {
     return {finish(std::move(output), attendanceHeadings), removed};
 }
 
-Walked actionItems(std::string_view notes, std::string_view roughNotes, std::string_view transcript) {
-    ActionSources sources = actionSources(roughNotes, transcript);
+Walked actionItems(std::string_view notes, std::string_view roughNotes, std::string_view transcript,
+                   CanonicalForms& forms) {
+    ActionSources sources = actionSources(roughNotes, transcript, forms);
     return walk(notes, actionHeadings,
                 [&](std::string_view line) { return !isNoActionPlaceholder(line) && hasActionEvidence(line, sources); });
 }
 
-Walked decisions(std::string_view notes, std::string_view roughNotes, std::string_view transcript) {
-    DecisionSources sources = decisionSources(roughNotes, transcript);
+Walked decisions(std::string_view notes, std::string_view roughNotes, std::string_view transcript,
+                 CanonicalForms& forms) {
+    DecisionSources sources = decisionSources(roughNotes, transcript, forms);
     return walk(notes, decisionHeadings,
                 [&](std::string_view line) { return !isNoDecisionPlaceholder(line) && hasDecisionEvidence(line, sources); });
 }
 
-Walked openQuestions(std::string_view notes, std::string_view roughNotes, std::string_view transcript) {
-    AskedQuestions asked = askedQuestions(roughNotes, transcript);
+Walked openQuestions(std::string_view notes, std::string_view roughNotes, std::string_view transcript,
+                     CanonicalForms& forms) {
+    AskedQuestions asked = askedQuestions(roughNotes, transcript, forms);
     return walk(notes, questionHeadings, [&](std::string_view line) { return hasQuestionEvidence(line, asked); });
 }
 
@@ -378,11 +417,12 @@ Review review(std::string_view notes, std::string_view roughNotes, std::string_v
             kept.push_back(line);
         }
     }
-    Walked step = actionItems(joined(kept), roughNotes, transcript);
+    CanonicalForms forms;
+    Walked step = actionItems(joined(kept), roughNotes, transcript, forms);
     result.removed.actions = step.removed;
-    step = decisions(step.notes, roughNotes, transcript);
+    step = decisions(step.notes, roughNotes, transcript, forms);
     result.removed.decisions = step.removed;
-    step = openQuestions(step.notes, roughNotes, transcript);
+    step = openQuestions(step.notes, roughNotes, transcript, forms);
     result.removed.questions = step.removed;
     step = attendees(step.notes, roughNotes);
     result.removed.attendees = step.removed;
@@ -395,13 +435,16 @@ std::string reviewGeneratedNotes(std::string_view notes, std::string_view roughN
 }
 
 std::string groundActionItems(std::string_view notes, std::string_view roughNotes, std::string_view transcript) {
-    return actionItems(notes, roughNotes, transcript).notes;
+    CanonicalForms forms;
+    return actionItems(notes, roughNotes, transcript, forms).notes;
 }
 std::string groundDecisions(std::string_view notes, std::string_view roughNotes, std::string_view transcript) {
-    return decisions(notes, roughNotes, transcript).notes;
+    CanonicalForms forms;
+    return decisions(notes, roughNotes, transcript, forms).notes;
 }
 std::string groundOpenQuestions(std::string_view notes, std::string_view roughNotes, std::string_view transcript) {
-    return openQuestions(notes, roughNotes, transcript).notes;
+    CanonicalForms forms;
+    return openQuestions(notes, roughNotes, transcript, forms).notes;
 }
 std::string groundAttendees(std::string_view notes, std::string_view roughNotes) {
     return attendees(notes, roughNotes).notes;

@@ -16,10 +16,8 @@ namespace {
 
 using WordSet = std::unordered_set<std::string_view>;
 
-const WordSet& articles() {
-    static const WordSet words{"the", "a", "an"};
-    return words;
-}
+// Three words: comparing is cheaper than hashing, and every word of every source passes here.
+bool isArticle(std::string_view word) { return word == "the" || word == "a" || word == "an"; }
 
 const WordSet& contentStopWords() {
     static const WordSet words{"i",   "we",  "you", "he",  "she", "they", "it",   "is",   "are",
@@ -42,6 +40,32 @@ const WordSet& dateWords() {
     return words;
 }
 
+bool isASCII(std::string_view text) {
+    return std::ranges::all_of(text, [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
+// The same words for an ASCII text in one pass: its letters and digits are the only letters,
+// marks and numbers it can hold, and lower-casing it maps A-Z alone.
+std::vector<std::string> asciiCanonicalWords(std::string_view text) {
+    std::vector<std::string> words;
+    std::string word;
+    const auto end = [&] {
+        if (!word.empty() && !isArticle(word)) words.push_back(word);
+        word.clear();
+    };
+    for (const char c : text) {
+        if (c >= 'A' && c <= 'Z') {
+            word += static_cast<char>(c - 'A' + 'a');
+        } else if ((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9')) {
+            word += c;
+        } else {
+            end();
+        }
+    }
+    end();
+    return words;
+}
+
 }  // namespace
 
 std::vector<std::string_view> lines(std::string_view text) { return Whitespace::split(text, Whitespace::Set::newline); }
@@ -56,10 +80,11 @@ std::string joined(const std::vector<std::string_view>& lines) {
 }
 
 std::vector<std::string> canonicalWords(std::string_view text) {
+    if (isASCII(text)) return asciiCanonicalWords(text);
     const std::string lower = CaseMapping::lowercased(text);
     std::vector<std::string> words;
     for (std::string_view run : CharacterProperties::alphanumericRuns(lower)) {
-        if (!articles().contains(run)) words.emplace_back(run);
+        if (!isArticle(run)) words.emplace_back(run);
     }
     return words;
 }
@@ -92,15 +117,18 @@ std::vector<std::string> decisionWords(std::string_view text) {
 }
 
 bool containsPhrase(std::string_view canonicalText, const std::vector<std::string_view>& phrases) {
-    std::string padded;
-    padded.reserve(canonicalText.size() + 2);
-    padded += ' ';
-    padded += canonicalText;
-    padded += ' ';
-    std::string needle;
-    for (std::string_view phrase : phrases) {
-        needle.assign(" ").append(phrase).append(" ");
-        if (padded.find(needle) != std::string::npos) return true;
+    // At every word start, without copying: a phrase matches when it ends there at a word end.
+    for (std::size_t start = 0; start < canonicalText.size();) {
+        const std::string_view rest = canonicalText.substr(start);
+        for (std::string_view phrase : phrases) {
+            if (!phrase.empty() && rest.front() == phrase.front() && rest.starts_with(phrase) &&
+                (rest.size() == phrase.size() || rest[phrase.size()] == ' ')) {
+                return true;
+            }
+        }
+        const std::size_t space = rest.find(' ');
+        if (space == std::string_view::npos) break;
+        start += space + 1;
     }
     return false;
 }

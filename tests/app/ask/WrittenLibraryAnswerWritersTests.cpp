@@ -7,17 +7,11 @@
 #include <chrono>
 #include <stdexcept>
 
-#include "app/ai/AIClient.h"
 #include "app/ask/LibraryAskModelFixture.h"
-#include "app/pipeline/AIClientService.h"
 #include "app/writers/EmbeddedLlamaRuntime.h"
-#include "app/writers/OllamaClient.h"
 #include "app/writers/WriterFixture.h"
-#include "platform/http/CurlHTTPTransport.h"
+#include "support/app/LoopbackWriters.h"
 #include "support/http/HTTPReplies.h"
-#include "support/http/LoopbackHTTPServer.h"
-#include "support/http/OllamaReplies.h"
-#include "support/platform/MemoryKeyStore.h"
 
 namespace nolt::test {
 namespace {
@@ -26,10 +20,7 @@ class WrittenLibraryAnswerWritersTest : public LibraryAskModelFixture {
 protected:
     void SetUp() override {
         LibraryAskModelFixture::SetUp();
-        keys.items[{ProviderKeyStore::service(), std::string(AIProvider(AIProvider::openAI).id())}] = "sk-loopback";
-        client.ollama = ollama.forAIClient();
-        ai.writeThrough = &service;
-        server.route("GET", "/api/tags", OllamaReplies::tags({{"llama3.2", 2'000'000'000}}));
+        ai.writeThrough = &writers.service;
     }
 
     std::expected<LibraryAskAnswer, std::string> write(ModelChoice choice) {
@@ -59,21 +50,11 @@ protected:
     }
     std::size_t usageRecords() { return meeting(launch).aiUsage.size() + meeting(pricing).aiUsage.size(); }
 
-    LoopbackHTTPServer server;
-    CurlHTTPTransport transport{services.files, CurlHTTPTransport::Options{.userAgent = "Nolt"}};
-    MemoryKeyStore keys;
-    ProviderKeyStore keyStore{keys};
-    AIClient client{transport, keyStore, services.files, services.log,
-                    AIClient::Options{.endpoints = {.openAI = server.url("/v1")}}};
-    AIClientService service{client};
-    OllamaClient ollama{transport, audioFiles, services.workers,
-                        OllamaClient::Options{.baseURL = server.url(""), .vettedTags = {"llama3.2"}}};
+    LoopbackWriters writers{*this, {{"llama3.2", 2'000'000'000}}};
+    LoopbackHTTPServer& server = writers.server;
 };
 
-std::string openAIReply(std::string_view content) {
-    return R"({"choices":[{"index":0,"message":{"role":"assistant","content":")" + std::string(content) +
-           R"("}}],"usage":{"prompt_tokens":40,"completion_tokens":9}})";
-}
+std::string openAIReply(std::string_view content) { return LoopbackWriters::openAIReply(content); }
 
 TEST_F(WrittenLibraryAnswerWritersTest, EachWriterAnswersAsItsAPIDoesAndOnlyAReplyIsBooked) {
     using Support = LibraryAskAnswer::Support;
@@ -167,7 +148,7 @@ TEST_F(WrittenLibraryAnswerBuiltInTest, TheBuiltInWriterAnswersThroughNoltLLM) {
     options.captureActive = [] { return false; };
     options.memory = [] { return EmbeddedLlamaRuntime::Memory{int64_t{8} << 30, int64_t{16} << 30}; };
     EmbeddedLlamaRuntime builtIn(loop, services.files, std::move(options), services.log);
-    client.localWriting = [&builtIn](std::string instructions, std::string user, ModelChoice choice) {
+    writers.client.localWriting = [&builtIn](std::string instructions, std::string user, ModelChoice choice) {
         return builtIn.complete(std::move(instructions), std::move(user), std::move(choice.model));
     };
 

@@ -54,6 +54,22 @@ TEST_F(ClaimReviewSheetTest, ConfirmingNeedsThePassagePlayedFirst) {
     EXPECT_EQ(meeting(id).evidenceLinks[0].segmentID, ship.id);
 }
 
+TEST_F(ClaimReviewSheetTest, AutoPlayIsRememberedOnThisDevice) {
+    // Turned off in SetUp: the next start of the app reads it back.
+    EXPECT_EQ(defaults.get<bool>(ClaimReviewSheet::autoPlayKey), false);
+    const auto restart = [this] {
+        detailServices.reset();
+        parts = std::make_unique<DetailParts>(*this, window);
+    };
+    restart();
+    EXPECT_FALSE(sheet().autoPlay.get());
+    // Nothing remembered: on.
+    defaults.remove(ClaimReviewSheet::autoPlayKey);
+    window.showingClaimReview.set(false);
+    restart();
+    EXPECT_TRUE(sheet().autoPlay.get());
+}
+
 TEST_F(ClaimReviewSheetTest, ARewordMustBeHeardAgain) {
     playToEnd();
     sheet().startEdit();

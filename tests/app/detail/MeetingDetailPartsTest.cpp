@@ -66,7 +66,8 @@ TEST_F(DetailPartsTest, withoutAnAlertHookFailuresGoToTheModelsAlert) {
                             .clips = parts->clips,
                             .briefs = *parts->briefs,
                             .retention = *parts->retention,
-                            .consentPreferences = parts->consentPreferences});
+                            .consentPreferences = parts->consentPreferences,
+                            .deviceDefaults = defaults});
     const UUID id = newMeeting();
     own.moments.play(UUID::random(), id);
     EXPECT_EQ(model->alert.get(), std::string(AttachmentMomentPlayback::unavailable));

@@ -68,6 +68,7 @@ public:
             .briefs = *briefs,
             .retention = *retention,
             .consentPreferences = consentPreferences,
+            .deviceDefaults = parts.defaults,
             .choose = [](FilePanelRequest) -> Task<std::optional<std::filesystem::path>> { co_return std::nullopt; },
             .chooseFiles = [this](FilePanelRequest) -> Task<std::vector<std::filesystem::path>> { co_return chosenFiles; },
             .extract = [](std::filesystem::path) -> Task<MeetingFiles::MaterialText> { co_return {}; },

@@ -132,6 +132,7 @@ WindowParts::WindowParts(AppServices& services, Platform platform)
         .briefs = services.links(),
         .retention = services.retention(),
         .consentPreferences = services.consent(),
+        .deviceDefaults = platform.defaults,
         .choose = [this](FilePanelRequest request) { return panels_.choose(std::move(request)); },
         .chooseFiles = [this](FilePanelRequest request) { return panels_.chooseFiles(std::move(request)); },
         .extract = [this](std::filesystem::path file) { return extractWith(*indexer_, std::move(file)); },
