@@ -29,7 +29,7 @@ bool hasOwnView(WindowSheet sheet) {
            sheet == WindowSheet::termNote || sheet == WindowSheet::recordingSetup || sheet == WindowSheet::libraryAsk ||
            sheet == WindowSheet::granolaImport || sheet == WindowSheet::claimReview || sheet == WindowSheet::comparison ||
            sheet == WindowSheet::recordingRecovery ||
-           sheet == WindowSheet::meetingQuestions;
+           sheet == WindowSheet::meetingQuestions || sheet == WindowSheet::storyChapters;
 }
 
 std::string_view title(WindowSheet sheet) {

@@ -113,6 +113,7 @@ Item {
     ClaimReviewView {}
     ComparisonView {}
     MeetingQuestionsView {}
+    StoryChaptersView {}
     RecordingSetupSheet {}
     LibraryAskSheet {}
     GranolaImportSheet {}

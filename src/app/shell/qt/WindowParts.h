@@ -15,6 +15,7 @@
 
 #include "app/base/FilePanels.h"
 #include "app/base/NotBuiltList.h"
+#include "app/base/Subscription.h"
 #include "app/pipeline/ClipExporter.h"
 #include "app/library/MainWindowState.h"
 
@@ -45,6 +46,9 @@ class SpeakerReviewFacade;
 class SpeakerReviewWindow;
 class SpeakerRosterActions;
 class SpeakersPanelFacade;
+class StoryChapterPackage;
+class StoryChaptersFacade;
+class StoryChaptersSheet;
 class Trash;
 
 class WindowParts {
@@ -79,6 +83,8 @@ public:
     SpeakersPanelFacade& speakers() { return *speakersPanel_; }
     // The speaker review window (App.speakerReview).
     SpeakerReviewFacade& speakerReview() { return *speakerReview_; }
+    // The "Story chapters" sheet (App.storyChapters).
+    StoryChaptersFacade& storyChapters() { return *chaptersFace_; }
     // Opens the speaker review window of the selected meeting.
     void reviewSelectedSpeakers();
     // The desktop's file chooser, else the prompt center's.
@@ -92,6 +98,7 @@ public:
 
 private:
     void makeAsk(AppServices& services, const Platform& platform);
+    void makeStoryChapters(AppServices& services, const Platform& platform);
 
     // Members in construction order; they go in reverse, the window before what it calls.
     MainWindowState state_;
@@ -117,6 +124,10 @@ private:
     std::unique_ptr<SpeakerReviewEditing> speakerEditing_;
     std::unique_ptr<SpeakerReviewWindow> speakerReviewWindow_;
     std::unique_ptr<SpeakerReviewFacade> speakerReview_;
+    std::unique_ptr<StoryChapterPackage> chapterPackage_;
+    std::unique_ptr<StoryChaptersSheet> chapters_;
+    std::unique_ptr<StoryChaptersFacade> chaptersFace_;
+    Subscription chaptersShown_;
     MeetingStore& store_;
     // What the detail pane was given without: known once it is made.
     NotBuiltList detailNotBuilt_;
