@@ -49,6 +49,8 @@ packages=(
   openbox x11-utils weston qt6-wayland xclip
   # The backup tests make the ext4 volume they mount.
   e2fsprogs
+  # The story chapter tests read what metadata a shared photo still carries.
+  libimage-exiftool-perl
   clang-16 libclang-rt-16-dev libomp-16-dev
 )
 

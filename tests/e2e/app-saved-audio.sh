@@ -5,7 +5,11 @@
 # tracks, and once it is stopped the meeting lists its saved recordings. Playing the microphone's
 # recording opens the playback bar ("Pause playback", "Forward 15 seconds", the position and the
 # speed), whose sound reaches the speakers' monitor; played to its end, the Playback menu's
-# Ctrl+Alt+Space starts it over, "Pause playback" pauses it and Ctrl+Alt+Period closes it. A screenshot of the bar goes to the artifacts.
+# Ctrl+Alt+Space starts it over, "Pause playback" pauses it and Ctrl+Alt+Period closes it.
+# "Attach file…" then adds a photo that exiftool tagged with a place, and "Story chapters…" makes
+# a chapter of the first passage and the photo ("New chapter", "Preview sharing copy", "Save
+# reviewed chapter") that "Export folder…" writes as a folder: its clip is read by ffprobe, its
+# photo carries no place, and python3's html.parser finds the page's policy and no script. A screenshot of the bar goes to the artifacts.
 #   app-saved-audio.sh <nolt program> <artifacts folder>
 # Runs itself again in a private desktop session (desktop-session.sh).
 set -euo pipefail
@@ -17,7 +21,12 @@ mkdir -p "$artifacts"
 . "$here/desktop-session.sh" "$here/app-saved-audio.sh" "$nolt" "$artifacts"
 
 log="$XDG_STATE_HOME/Nolt/logs/nolt.log"
-fail() { echo "app-saved-audio: $*" >&2; [ -f "$log" ] && tail -50 "$log" >&2; exit 1; }
+fail() {
+  echo "app-saved-audio: $*" >&2
+  [ -f "$log" ] && tail -50 "$log" >&2
+  [ -f "$XDG_RUNTIME_DIR/nolt.out" ] && tail -30 "$XDG_RUNTIME_DIR/nolt.out" >&2
+  exit 1
+}
 . "$here/window-tools.sh"
 . "$here/recording-tools.sh"
 . "$here/setup-tools.sh"
@@ -45,22 +54,23 @@ wait_gone "Notes weren't written"
 
 # Each track is one recording, however many part files it was saved in.
 wait_for_names "· 2 recordings" "Play Microphone"
-press "Play Microphone"
-wait_for_names "Recording playback" "Pause playback" "Forward 15 seconds" "Back 15 seconds" \
-  "Recording position" "Playback speed" "Close playback"
-
-# The recording reaches the speakers while the bar says it plays.
+# What the speakers play is recorded from before the press until the recording has played to
+# its end.
 parec --device=speakers.monitor --file-format=wav --rate=16000 --channels=1 "$XDG_RUNTIME_DIR/heard.wav" &
 listening=$!
-sleep 2
+sleep 0.5
+press "Play Microphone"
+wait_for_names "Recording playback" "Forward 15 seconds" "Back 15 seconds" "Recording position" \
+  "Playback speed" "Close playback"
+screenshot e2e-saved-audio-bar.png
+wait_for_names "Resume playback"
+sleep 0.5
 kill "$listening" 2>/dev/null || true
 wait "$listening" 2>/dev/null || true
 heard="$(loudest "$XDG_RUNTIME_DIR/heard.wav")"
 awk -v level="$heard" 'BEGIN { exit !(level > -40) }' || fail "the speakers heard nothing while it played (loudest $heard dB)"
-screenshot e2e-saved-audio-bar.png
 
 # Played to its end, it starts over from the Playback menu's Ctrl+Alt+Space.
-wait_for_names "Resume playback"
 a11y activate "Nolt"
 keys ctrl+alt+space
 wait_for_names "Pause playback"
@@ -68,5 +78,75 @@ press "Pause playback"
 wait_for_names "Resume playback"
 keys ctrl+alt+period
 wait_gone "Close playback"
+
+# A photo tagged with where it was taken, attached to the meeting.
+photo="$XDG_RUNTIME_DIR/porch.jpg"
+ffmpeg -nostdin -loglevel error -f lavfi -i color=c=green:s=640x480 -frames:v 1 "$photo" || fail "ffmpeg made no photo"
+exiftool -q -overwrite_original -GPSLatitude=48.8584 -GPSLatitudeRef=N -GPSLongitude=2.2945 -GPSLongitudeRef=E "$photo"
+exiftool -s -GPSLatitude "$photo" | grep -q GPSLatitude || fail "exiftool did not tag the photo"
+press "Add"
+press "Attach file…" --role "menu item"
+wait_for_names "Attach" "Cancel"
+a11y activate
+keys ctrl+l
+a11y write "$photo"
+keys Return
+wait_gone "Attach"
+wait_for_names "porch.jpg"
+
+# A chapter of the first passage and the photo, reviewed and exported.
+passage="$(meeting_files | head -1 | xargs /usr/bin/python3 -c 'import json, sys
+print(json.load(open(sys.argv[1]))["transcriptSegments"][0]["text"])')"
+press "Add"
+press "Story chapters…" --role "menu item"
+wait_for_names "Make a chapter" "New chapter"
+press "New chapter"
+wait_for_names "Build a chapter" "Chapter title" "Preview sharing copy" "Audio passages (0 selected)"
+press "$passage" --within "Story chapters"
+press "porch.jpg" --within "Story chapters"
+wait_for_names "Audio passages (1 selected)" "Photos (1 selected)"
+screenshot e2e-story-chapter-editor.png
+# The meeting may still change as its new photo is indexed, which drops a copy being shown
+# ("The meeting changed. Preview the sharing copy again."): a person previews it again.
+notice="This is everything that will be shared: text below, 1 audio clip, and 1 resized photo."
+for attempt in $(seq 5); do
+  press "Preview sharing copy"
+  if A11Y_PID="$app" A11Y_TIMEOUT=20 "$a11y_driver" wait-prefix "$notice" >/dev/null 2>&1; then break; fi
+  [ "$attempt" -lt 5 ] || fail "the sharing copy never stayed shown"
+done
+reviewed="I reviewed this sharing copy, including the clip boundaries, and it is ready to share."
+wait_for_names "Review the sharing copy" "$reviewed" "Listen to selected range"
+screenshot e2e-story-chapter-copy.png
+press "$reviewed"
+press "Save reviewed chapter"
+wait_for_names "1 audio passage · 1 photo · Reviewed for sharing"
+press "Export folder…"
+wait_for_names "Export reviewed chapter" "Export folder"
+shared="$XDG_RUNTIME_DIR/Shared chapter"
+a11y activate
+keys ctrl+l
+a11y write "$shared"
+keys Return
+wait_until "wrote the chapter's folder" test -f "$shared/index.html"
+wait_for_names "1 audio passage · 1 photo · Reviewed for sharing" "Export folder…"
+[ "$(ls "$shared" | tr '\n' ' ')" = "chapter.md clip-01.m4a index.html photo-01.jpg " ] || fail "the folder holds $(ls "$shared")"
+! exiftool -s -GPSLatitude "$shared/photo-01.jpg" | grep -q GPS || fail "the shared photo still says where it was taken"
+length="$(ffprobe -v error -show_entries format=duration -of csv=p=0 "$shared/clip-01.m4a")"
+awk -v seconds="$length" 'BEGIN { exit !(seconds > 0.2) }' || fail "the clip is $length s long"
+/usr/bin/python3 - "$shared/index.html" <<'PY' || fail "the page is not what it should be"
+import html.parser, sys
+class Page(html.parser.HTMLParser):
+    policy = None
+    tags = []
+    def handle_starttag(self, tag, attrs):
+        self.tags.append(tag)
+        attrs = dict(attrs)
+        if attrs.get("http-equiv") == "Content-Security-Policy":
+            Page.policy = attrs["content"]
+page = Page()
+page.feed(open(sys.argv[1], encoding="utf-8").read())
+assert page.policy.startswith("default-src 'none';"), page.policy
+assert "script" not in page.tags and page.tags.count("audio") == 1 and page.tags.count("img") == 1, page.tags
+PY
 stop_app
-echo "app-saved-audio: recorded, played in the playback bar, paused and closed; screenshot in $artifacts/e2e-saved-audio-bar.png"
+echo "app-saved-audio: recorded, played in the playback bar, paused and closed, then a reviewed chapter exported; screenshots in $artifacts/e2e-saved-audio-bar.png and e2e-story-chapter-*.png"

@@ -29,7 +29,8 @@ bool hasOwnView(WindowSheet sheet) {
            sheet == WindowSheet::termNote || sheet == WindowSheet::recordingSetup || sheet == WindowSheet::libraryAsk ||
            sheet == WindowSheet::granolaImport || sheet == WindowSheet::claimReview || sheet == WindowSheet::comparison ||
            sheet == WindowSheet::recordingRecovery || sheet == WindowSheet::projectHistory ||
-           sheet == WindowSheet::meetingQuestions || sheet == WindowSheet::noteRewrite;
+           sheet == WindowSheet::meetingQuestions || sheet == WindowSheet::noteRewrite ||
+           sheet == WindowSheet::storyChapters;
 }
 
 std::string_view title(WindowSheet sheet) {

@@ -115,6 +115,8 @@ public:
     NotesReadyHook& notesReadyHook() { return notesReadyHook_; }
     MeetingIntentService& intents() { return intents_; }
     AudioSystem& sound() { return *platform_.devices.sound; }
+    // Opens saved recordings for decoding; any thread.
+    AudioFileOpener& audioFiles() { return *platform_.devices.audio; }
     ThreadPool& workers() { return workers_; }
     const std::filesystem::path& libraryFolder() const { return libraryFolder_; }
     const std::filesystem::path& programFolder() const { return programFolder_; }

@@ -33,6 +33,7 @@ class PeopleFacade;
 class ProjectHistoryFacade;
 class PromptCenterFacade;
 class SavedAudioPlaybackFacade;
+class StoryChaptersFacade;
 class SettingsFacade;
 class ShellFacade;
 class SpeakerReviewFacade;
@@ -58,6 +59,7 @@ class AppRoot : public QObject {
     Q_MOC_INCLUDE("MeetingQuestionsFacade.h")
     Q_MOC_INCLUDE("NoteRewriteFacade.h")
     Q_MOC_INCLUDE("SavedAudioPlaybackFacade.h")
+    Q_MOC_INCLUDE("StoryChaptersFacade.h")
     Q_MOC_INCLUDE("OnboardingFacade.h")
     Q_MOC_INCLUDE("PassageRepairFacade.h")
     Q_MOC_INCLUDE("PromptCenterFacade.h")
@@ -88,6 +90,7 @@ class AppRoot : public QObject {
     Q_PROPERTY(nolt::GranolaImportFacade* granola READ granola CONSTANT)
     Q_PROPERTY(nolt::ClaimReviewFacade* claimReview READ claimReview CONSTANT)
     Q_PROPERTY(nolt::SavedAudioPlaybackFacade* savedAudio READ savedAudio CONSTANT)
+    Q_PROPERTY(nolt::StoryChaptersFacade* storyChapters READ storyChapters CONSTANT)
     Q_PROPERTY(nolt::ComparisonFacade* comparison READ comparison CONSTANT)
     Q_PROPERTY(nolt::SpeakersPanelFacade* speakers READ speakers CONSTANT)
     Q_PROPERTY(nolt::SpeakerReviewFacade* speakerReview READ speakerReview CONSTANT)
@@ -117,6 +120,7 @@ public:
         GranolaImportFacade* granola = nullptr;
         ClaimReviewFacade* claimReview = nullptr;
         SavedAudioPlaybackFacade* savedAudio = nullptr;
+        StoryChaptersFacade* storyChapters = nullptr;
         ComparisonFacade* comparison = nullptr;
         SpeakersPanelFacade* speakers = nullptr;
         SpeakerReviewFacade* speakerReview = nullptr;
@@ -160,6 +164,7 @@ public:
     GranolaImportFacade* granola() const { return facades_.granola; }
     ClaimReviewFacade* claimReview() const { return facades_.claimReview; }
     SavedAudioPlaybackFacade* savedAudio() const { return facades_.savedAudio; }
+    StoryChaptersFacade* storyChapters() const { return facades_.storyChapters; }
     ComparisonFacade* comparison() const { return facades_.comparison; }
     SpeakersPanelFacade* speakers() const { return facades_.speakers; }
     SpeakerReviewFacade* speakerReview() const { return facades_.speakerReview; }

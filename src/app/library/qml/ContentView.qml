@@ -113,6 +113,7 @@ Item {
     ComparisonView {}
     NoteRewriteView {}
     MeetingQuestionsView {}
+    StoryChaptersView {}
     RecordingSetupSheet {}
     LibraryAskSheet {}
     ProjectHistoryView {}

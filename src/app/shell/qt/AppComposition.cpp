@@ -415,6 +415,7 @@ std::unique_ptr<AppComposition> AppComposition::build(Platform platform, const L
         .granola = window ? &window->granola() : nullptr,
         .claimReview = window ? window->detail().claimReview() : nullptr,
         .savedAudio = window ? window->detail().savedAudio() : nullptr,
+        .storyChapters = window ? &window->storyChapters() : nullptr,
         .comparison = window ? window->detail().comparison() : nullptr,
         .speakers = window ? &window->speakers() : nullptr,
         .speakerReview = window ? &window->speakerReview() : nullptr,

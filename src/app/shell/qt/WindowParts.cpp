@@ -14,6 +14,10 @@
 #include "app/detail/LocalMaterialIndexer.h"
 #include "app/detail/MeetingDetailParts.h"
 #include "app/detail/qt/DetailFacades.h"
+#include "app/playback/StoryChapterPackage.h"
+#include "app/playback/StoryChaptersSheet.h"
+#include "app/playback/qt/SharedPhoto.h"
+#include "app/playback/qt/StoryChaptersFacade.h"
 #include "app/exports/ClipExport.h"
 #include "app/exports/MarkdownExportCommands.h"
 #include "app/importcenter/GranolaImport.h"
@@ -202,6 +206,36 @@ WindowParts::WindowParts(AppServices& services, Platform platform)
         SpeakerReviewFacade::Services{.store = services.store(), .editing = *speakerEditing_, .window = *speakerReviewWindow_});
     makeAsk(services, platform);
     makePeople(services, platform);
+    makeStoryChapters(services, platform);
+}
+
+void WindowParts::makeStoryChapters(AppServices& services, const Platform& platform) {
+    chapterPackage_ = std::make_unique<StoryChapterPackage>(StoryChapterPackage::Services{
+        .files = platform.files,
+        .audio = services.audioFiles(),
+        .pool = services.workers(),
+        .sharePhoto = &SharedPhoto::jpeg,
+        .cutClip =
+            [&clips = *clips_](std::filesystem::path recording, double start, double end, std::filesystem::path destination) {
+                return clips.exportClip(std::move(recording), start, end, 0, std::move(destination));
+            }});
+    chapters_ = std::make_unique<StoryChaptersSheet>(StoryChaptersSheet::Services{
+        .loop = platform.loop,
+        .clock = platform.loop.clock(),
+        .store = services.store(),
+        .package = *chapterPackage_,
+        .audio = parts_->savedAudio,
+        .choose = [this](FilePanelRequest request) { return panels_.choose(std::move(request)); },
+        .reveal = [this](const std::filesystem::path& folder) { desktop_.reveal(folder); },
+        .closed = [this] { state_.chapterMeetingID.set(std::nullopt); }});
+    chaptersFace_ = std::make_unique<StoryChaptersFacade>(*chapters_, services.store());
+    chaptersShown_ = state_.chapterMeetingID.observe([this](const std::optional<UUID>& meetingID) {
+        if (meetingID) {
+            chapters_->open(*meetingID);
+        } else {
+            chapters_->close();
+        }
+    });
 }
 
 void WindowParts::makePeople(AppServices& services, const Platform& platform) {

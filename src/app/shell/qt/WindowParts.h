@@ -15,6 +15,7 @@
 
 #include "app/base/FilePanels.h"
 #include "app/base/NotBuiltList.h"
+#include "app/base/Subscription.h"
 #include "app/pipeline/ClipExporter.h"
 #include "app/library/MainWindowState.h"
 
@@ -50,6 +51,9 @@ class SpeakerReviewFacade;
 class SpeakerReviewWindow;
 class SpeakerRosterActions;
 class SpeakersPanelFacade;
+class StoryChapterPackage;
+class StoryChaptersFacade;
+class StoryChaptersSheet;
 class Trash;
 
 class WindowParts {
@@ -87,6 +91,8 @@ public:
     // The People page (App.people) and the project history sheet (App.projectHistory).
     PeopleFacade& people() { return *people_; }
     ProjectHistoryFacade& projectHistory() { return *projectHistory_; }
+    // The "Story chapters" sheet (App.storyChapters).
+    StoryChaptersFacade& storyChapters() { return *chaptersFace_; }
     // Opens the speaker review window of the selected meeting.
     void reviewSelectedSpeakers();
     // "Export as Markdown…" of the selected meeting and "Export All as Markdown…".
@@ -104,6 +110,7 @@ public:
 private:
     void makeAsk(AppServices& services, const Platform& platform);
     void makePeople(AppServices& services, const Platform& platform);
+    void makeStoryChapters(AppServices& services, const Platform& platform);
 
     // Members in construction order; they go in reverse, the window before what it calls.
     MainWindowState state_;
@@ -134,6 +141,10 @@ private:
     std::unique_ptr<PeopleFacade> people_;
     std::unique_ptr<ProjectHistorySheet> projectHistorySheet_;
     std::unique_ptr<ProjectHistoryFacade> projectHistory_;
+    std::unique_ptr<StoryChapterPackage> chapterPackage_;
+    std::unique_ptr<StoryChaptersSheet> chapters_;
+    std::unique_ptr<StoryChaptersFacade> chaptersFace_;
+    Subscription chaptersShown_;
     MeetingStore& store_;
     // What the detail pane was given without: known once it is made.
     NotBuiltList detailNotBuilt_;

@@ -72,6 +72,12 @@ Task<std::expected<double, AudioPlayerError>> MediaAudioPlayer::load(std::filesy
         co_return std::unexpected(AudioPlayerError{AudioPlayerError::Kind::noOutput, {}});
     }
     finishLoad(std::unexpected(AudioPlayerError{AudioPlayerError::Kind::failed, "another file was loaded"}));
+    // A file played to its end reports itself loaded again as it stops, and the file already set
+    // reports nothing when set again: neither is this load's answer, so both happen before it is
+    // awaited.
+    const QUrl url = QUrl::fromLocalFile(QString::fromStdString(std::filesystem::absolute(path).string()));
+    player_->stop();
+    if (player_->source() == url) player_->setSource(QUrl());
     const Loaded loaded;
     loading_ = loaded;
     stopAt_.reset();
@@ -81,7 +87,7 @@ Task<std::expected<double, AudioPlayerError>> MediaAudioPlayer::load(std::filesy
         player_->setAudioOutput(output_.get());
     }
     output_->setDevice(QMediaDevices::defaultAudioOutput());
-    player_->setSource(QUrl::fromLocalFile(QString::fromStdString(std::filesystem::absolute(path).string())));
+    player_->setSource(url);
     std::expected<double, AudioPlayerError> outcome = co_await loaded;
     co_return outcome;
 }

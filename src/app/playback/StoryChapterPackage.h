@@ -1,0 +1,85 @@
+// Turns a story chapter of a meeting into a copy to share outside the library. prepare() checks
+// the chapter against the meeting and the files on disk, records the SHA-256 of every chosen
+// recording and photo, clears any earlier review and gives the chapter with each chosen photo
+// re-encoded as it will be shared. exportChapter() writes a reviewed chapter as a new folder:
+// one clip per passage, one re-encoded photo per photo, "chapter.md" and "index.html". It
+// proves, before anything exists at the destination, that every recording and photo is byte for
+// byte the one reviewed (the recordings are copied, hashed and cut from the copies), builds the
+// folder in a hidden staging folder beside the destination and renames it into place only when
+// it is complete; every failure removes the staging folder. The library's files are only read.
+//
+// Threads: the operations are tasks on the caller's loop; the file work runs on the pool and
+// the clips are cut one after another. The services must outlive every task.
+#pragma once
+
+#include <cstdint>
+#include <expected>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "core/async/Task.h"
+#include "core/async/ThreadPool.h"
+#include "core/capture/AudioFileOpener.h"
+#include "core/files/FileSystem.h"
+#include "core/model/Meeting.h"
+#include "core/model/StoryChapter.h"
+
+namespace nolt {
+
+class StoryChapterPackage {
+public:
+    enum class ChapterError { needsReview, unavailableSource, changedFile, folderExists, unreadablePhoto, invalidDraft };
+    // The sentence every caller shows unchanged.
+    static std::string_view sentence(ChapterError error);
+
+    static constexpr std::uint64_t maximumRecordingBytes = 2'147'483'648ULL;
+    static constexpr std::uint64_t maximumPhotoBytes = 40'000'000ULL;
+
+    struct Prepared {
+        StoryChapter chapter;
+        // The shared JPEG of each chosen photo, by attachment.
+        std::map<UUID, std::string> photoData;
+
+        bool operator==(const Prepared&) const = default;
+    };
+
+    // A photo file's bytes as the JPEG that is shared (upright, at most 2,048 pixels on its
+    // longest side, no metadata); none when it cannot be. Called on a worker.
+    using SharePhoto = std::function<std::optional<std::string>(std::string_view bytes)>;
+    // Cuts start..end of the recording into an M4A clip at destination; the sentence of a failure.
+    using CutClip = std::function<Task<std::expected<void, std::string>>(std::filesystem::path recording, double start,
+                                                                         double end, std::filesystem::path destination)>;
+
+    struct Services {
+        FileSystem& files;
+        AudioFileOpener& audio;
+        ThreadPool& pool;
+        SharePhoto sharePhoto;
+        CutClip cutClip;
+    };
+
+    explicit StoryChapterPackage(Services services) : services_(std::move(services)) {}
+
+    // Failures are the sentence to show.
+    Task<std::expected<Prepared, std::string>> prepare(StoryChapter chapter, Meeting meeting,
+                                                       std::filesystem::path directory);
+    Task<std::expected<void, std::string>> exportChapter(StoryChapter chapter, Meeting meeting,
+                                                         std::filesystem::path directory,
+                                                         std::filesystem::path destination);
+
+    // The file a stored relative path names inside the meeting's folder: no empty, "." or ".."
+    // piece, no backslash, no leading "/", no symbolic link on the way, a regular file of 1 byte
+    // to 2 GiB.
+    static std::expected<std::filesystem::path, ChapterError> safeFile(std::string_view relative,
+                                                                       const std::filesystem::path& directory,
+                                                                       FileSystem& files);
+
+private:
+    Services services_;
+};
+
+}  // namespace nolt

@@ -1,0 +1,194 @@
+#include "StoryChaptersFacade.h"
+
+#include <algorithm>
+
+#include <QByteArray>
+#include <QVariantMap>
+
+#include "app/playback/StoryChapterDocuments.h"
+#include "core/notes/StoryChapterSelection.h"
+
+namespace nolt {
+
+namespace {
+
+QString q(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
+QString q(const UUID& id) { return q(id.text()); }
+
+std::optional<UUID> idOf(const QString& text) { return UUID::parse(text.toStdString()); }
+
+QString counted(std::size_t count, const char* noun) {
+    return QString::number(count) + " " + noun + (count == 1 ? "" : "s");
+}
+
+}  // namespace
+
+StoryChaptersFacade::StoryChaptersFacade(StoryChaptersSheet& sheet, const MeetingStore& store, QObject* parent)
+    : QObject(parent), sheet_(sheet) {
+    subscriptions_ += sheet_.state.observe([this] { emit changed(); });
+    subscriptions_ += store.meetings().observe([this] { emit changed(); });
+}
+
+const StoryChaptersSheet::Editor* StoryChaptersFacade::editor() const {
+    const std::optional<StoryChaptersSheet::Editor>& editor = sheet_.state.get().editor;
+    return editor ? &*editor : nullptr;
+}
+
+QString StoryChaptersFacade::face() const {
+    switch (sheet_.state.get().face()) {
+        case StoryChaptersSheet::Face::list: return QStringLiteral("list");
+        case StoryChaptersSheet::Face::compose: return QStringLiteral("compose");
+        case StoryChaptersSheet::Face::sharingCopy: return QStringLiteral("sharingCopy");
+    }
+    return {};
+}
+
+QString StoryChaptersFacade::error() const {
+    const std::optional<std::string>& error = sheet_.state.get().error;
+    return error ? q(*error) : QString();
+}
+
+QVariantList StoryChaptersFacade::chapters() const {
+    QVariantList list;
+    const Meeting* meeting = sheet_.meeting();
+    if (!meeting) return list;
+    const std::optional<UUID>& exporting = sheet_.state.get().exporting;
+    for (const StoryChapter& chapter : meeting->storyChapters) {
+        const bool reviewed = StoryChapterSelection::isReviewed(chapter, *meeting);
+        list.append(QVariantMap{{"id", q(chapter.id)},
+                                {"title", q(chapter.title)},
+                                {"caption", q(StoryChaptersSheet::cardCaption(chapter, reviewed))},
+                                {"reviewed", reviewed},
+                                {"exporting", exporting == chapter.id}});
+    }
+    return list;
+}
+
+QString StoryChaptersFacade::title() const { return editor() ? q(editor()->chapter.title) : QString(); }
+QString StoryChaptersFacade::body() const { return editor() ? q(editor()->chapter.body) : QString(); }
+QString StoryChaptersFacade::query() const { return editor() ? q(editor()->query) : QString(); }
+bool StoryChaptersFacade::busy() const { return editor() && editor()->busy; }
+bool StoryChaptersFacade::accepted() const { return editor() && editor()->accepted; }
+
+QString StoryChaptersFacade::editorError() const {
+    return editor() && editor()->error ? q(*editor()->error) : QString();
+}
+
+QString StoryChaptersFacade::passagesHeading() const {
+    return "Audio passages (" + QString::number(editor() ? editor()->sourceIDs.size() : 0) + " selected)";
+}
+
+QString StoryChaptersFacade::photosHeading() const {
+    return "Photos (" + QString::number(editor() ? editor()->photoIDs.size() : 0) + " selected)";
+}
+
+QVariantList StoryChaptersFacade::passages() const {
+    QVariantList list;
+    const Meeting* meeting = sheet_.meeting();
+    if (!meeting || !editor()) return list;
+    for (const TranscriptSegment* segment : sheet_.listedSegments()) {
+        const auto recording = std::ranges::find(meeting->audio, segment->audioArtifactID, &AudioArtifact::id);
+        list.append(QVariantMap{
+            {"id", q(segment->id)},
+            {"text", q(segment->text)},
+            {"caption", q(StoryChapterDocuments::rangeText(segment->startSeconds, segment->endSeconds) + " in part")},
+            {"chosen", editor()->sourceIDs.contains(segment->id)},
+            {"canListen", recording != meeting->audio.end() && !recording->isRemoved()}});
+    }
+    return list;
+}
+
+bool StoryChaptersFacade::morePassages() const {
+    bool more = false;
+    (void)sheet_.listedSegments(&more);
+    return more;
+}
+
+QVariantList StoryChaptersFacade::photos() const {
+    QVariantList list;
+    const Meeting* meeting = sheet_.meeting();
+    if (!meeting || !editor()) return list;
+    for (const MeetingAttachment& attachment : meeting->attachments) {
+        if (!attachment.isImage()) continue;
+        const std::string& label =
+            attachment.caption && !attachment.caption->empty() ? *attachment.caption : attachment.displayName;
+        list.append(QVariantMap{{"id", q(attachment.id)}, {"label", q(label)}, {"chosen", editor()->photoIDs.contains(attachment.id)}});
+    }
+    return list;
+}
+
+QString StoryChaptersFacade::copyNotice() const {
+    const StoryChaptersSheet::Editor* shown = editor();
+    if (!shown || !shown->prepared) return {};
+    const StoryChapter& chapter = shown->prepared->chapter;
+    return "This is everything that will be shared: text below, " + counted(chapter.sources.size(), "audio clip") +
+           ", and " + counted(chapter.photos.size(), "resized photo") +
+           ". Photo location metadata is removed. No other meeting content is included.";
+}
+
+QString StoryChaptersFacade::copyTitle() const {
+    return editor() && editor()->prepared ? q(editor()->prepared->chapter.title) : QString();
+}
+
+QString StoryChaptersFacade::copyBody() const {
+    return editor() && editor()->prepared ? q(editor()->prepared->chapter.body) : QString();
+}
+
+QVariantList StoryChaptersFacade::copyPassages() const {
+    QVariantList list;
+    if (!editor() || !editor()->prepared) return list;
+    const std::vector<StoryChapterSource>& sources = editor()->prepared->chapter.sources;
+    for (std::size_t i = 0; i < sources.size(); ++i) {
+        list.append(QVariantMap{
+            {"id", q(sources[i].segmentID)},
+            {"headline", q("Audio " + std::to_string(i + 1) + " \u00b7 " +
+                           StoryChapterDocuments::rangeText(sources[i].startSeconds, sources[i].endSeconds) +
+                           " in source part")},
+            {"text", q(sources[i].text)}});
+    }
+    return list;
+}
+
+QVariantList StoryChaptersFacade::copyPhotos() const {
+    QVariantList list;
+    if (!editor() || !editor()->prepared) return list;
+    const StoryChapterPackage::Prepared& prepared = *editor()->prepared;
+    for (std::size_t i = 0; i < prepared.chapter.photos.size(); ++i) {
+        const StoryChapterPhoto& photo = prepared.chapter.photos[i];
+        const auto data = prepared.photoData.find(photo.attachmentID);
+        const QString source = data == prepared.photoData.end()
+                                   ? QString()
+                                   : "data:image/jpeg;base64," +
+                                         QString::fromLatin1(QByteArray::fromRawData(data->second.data(),
+                                                                                      static_cast<qsizetype>(data->second.size()))
+                                                                 .toBase64());
+        list.append(QVariantMap{{"headline", "Photo " + QString::number(i + 1)}, {"caption", q(photo.caption)}, {"source", source}});
+    }
+    return list;
+}
+
+void StoryChaptersFacade::edit(const QString& chapterID) {
+    if (const std::optional<UUID> id = idOf(chapterID)) sheet_.edit(*id);
+}
+
+void StoryChaptersFacade::exportChapter(const QString& chapterID) {
+    if (const std::optional<UUID> id = idOf(chapterID)) sheet_.exportChapter(*id);
+}
+
+void StoryChaptersFacade::askToRemove(const QString& chapterID) {
+    if (const std::optional<UUID> id = idOf(chapterID)) sheet_.askToRemove(*id);
+}
+
+void StoryChaptersFacade::choosePassage(const QString& segmentID, bool chosen) {
+    if (const std::optional<UUID> id = idOf(segmentID)) sheet_.choosePassage(*id, chosen);
+}
+
+void StoryChaptersFacade::choosePhoto(const QString& attachmentID, bool chosen) {
+    if (const std::optional<UUID> id = idOf(attachmentID)) sheet_.choosePhoto(*id, chosen);
+}
+
+void StoryChaptersFacade::listen(const QString& segmentID) {
+    if (const std::optional<UUID> id = idOf(segmentID)) sheet_.listen(*id);
+}
+
+}  // namespace nolt

@@ -1,0 +1,207 @@
+// The story chapter package and its documents over real files: preparing a sharing copy (hashes
+// recorded, review cleared), exporting a reviewed chapter as exactly its clips, photos, Markdown
+// and page, and everything refused with nothing left behind (a folder that exists, a recording
+// changed since review, unsafe stored paths). python3's html.parser reads the page: its policy,
+// and every text escaped so that the page shows exactly the stored text.
+#include "app/playback/StoryChapterPackage.h"
+
+#include <cstdio>
+#include <fstream>
+
+#include "app/pipeline/PipelineStore.h"
+#include "app/playback/StoryChapterDocuments.h"
+#include "app/speech/SilentRecordings.h"
+#include "core/notes/StoryChapterSelection.h"
+
+namespace nolt {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::vector<std::string> entries(const fs::path& folder) {
+    std::vector<std::string> names;
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename().string());
+    std::ranges::sort(names);
+    return names;
+}
+
+std::string run(const std::string& command) {
+    std::string out;
+    FILE* pipe = ::popen(command.c_str(), "r");
+    char buffer[512];
+    while (pipe && std::fgets(buffer, sizeof buffer, pipe)) out += buffer;
+    if (pipe) ::pclose(pipe);
+    return out;
+}
+
+class StoryChapterPackageTest : public test::PipelineStore {
+protected:
+    void SetUp() override {
+        PipelineStore::SetUp();
+        Meeting meeting(Timestamp(0));
+        meeting.title = "Family visit";
+        meeting.audio = {AudioArtifact{.source = AudioArtifact::Source::microphone, .relativePath = "microphone-1.m4a"}};
+        meeting.attachments = {MeetingAttachment{.displayName = "porch.jpg", .relativePath = "attachments/porch.jpg",
+                                                 .caption = "Grandma's \"new\" porch"}};
+        meeting.transcriptSegments = {
+            TranscriptSegment{.audioArtifactID = meeting.audio[0].id, .startSeconds = 1, .endSeconds = 4,
+                              .text = "We built it in 1962 & <painted> it."},
+            TranscriptSegment{.audioArtifactID = meeting.audio[0].id, .startSeconds = 65.9, .endSeconds = 70,
+                              .text = "Then the storm came."}};
+        id = add(std::move(meeting));
+        folder = store->repository().directory(id);
+        fs::create_directories(folder / "attachments");
+        test::writeFile(folder / "microphone-1.m4a", "recorded sound");
+        test::writeFile(folder / "attachments/porch.jpg", "photo bytes");
+    }
+
+    StoryChapter chapter() {
+        StoryChapter chapter = StoryChapter::created(loop.clock(), "Porch & <stories>");
+        chapter.body = "Line one\nLine 'two'";
+        for (const TranscriptSegment& segment : stored(id).transcriptSegments) chapter.sources.emplace_back(segment);
+        chapter.photos.emplace_back(stored(id).attachments[0]);
+        return chapter;
+    }
+
+    StoryChapter reviewed() {
+        std::optional<std::expected<StoryChapterPackage::Prepared, std::string>> prepared;
+        tasks.spawn([&]() -> Task<void> {
+            prepared = co_await package.prepare(chapter(), stored(id), folder);
+        });
+        EXPECT_TRUE(loop.runUntil([&] { return prepared.has_value(); }, 10));
+        EXPECT_TRUE(*prepared) << prepared->error();
+        StoryChapter accepted = (*prepared)->chapter;
+        accepted.reviewedAt = Timestamp(10);
+        accepted.reviewSHA256 = accepted.payloadSHA256();
+        return accepted;
+    }
+
+    std::expected<void, std::string> exported(const StoryChapter& chapter, const fs::path& destination) {
+        std::optional<std::expected<void, std::string>> outcome;
+        tasks.spawn([&]() -> Task<void> {
+            outcome = co_await package.exportChapter(chapter, stored(id), folder, destination);
+        });
+        EXPECT_TRUE(loop.runUntil([&] { return outcome.has_value(); }, 10));
+        return outcome.value_or(std::unexpected(std::string("never ended")));
+    }
+
+    test::SilentRecordings audio{120};
+    std::vector<std::pair<double, double>> cuts;
+    StoryChapterPackage package{{
+        .files = services.posix,
+        .audio = audio,
+        .pool = services.workers,
+        .sharePhoto = [](std::string_view bytes) { return std::optional(std::string("JPEG of ") + std::string(bytes)); },
+        .cutClip =
+            [this](fs::path recording, double start, double end, fs::path destination) -> Task<std::expected<void, std::string>> {
+            EXPECT_TRUE(recording.parent_path().filename() == ".inputs");
+            cuts.emplace_back(start, end);
+            test::writeFile(destination, "clip");
+            co_return std::expected<void, std::string>{};
+        }}};
+    TaskScope tasks{loop};
+    UUID id;
+    fs::path folder;
+};
+
+TEST_F(StoryChapterPackageTest, PreparingRecordsTheFilesHashesAndClearsAnEarlierReview) {
+    const StoryChapter accepted = reviewed();
+    EXPECT_EQ(accepted.sources[0].audioSHA256, StoryChapter::digest("recorded sound"));
+    EXPECT_EQ(accepted.sources[1].audioSHA256, StoryChapter::digest("recorded sound"));
+    EXPECT_EQ(accepted.photos[0].imageSHA256, StoryChapter::digest("photo bytes"));
+    EXPECT_TRUE(StoryChapterSelection::isReviewed(accepted, stored(id)));
+}
+
+TEST_F(StoryChapterPackageTest, AReviewedChapterExportsExactlyItsClipsPhotosAndDocuments) {
+    const fs::path destination = scratch / "Porch stories";
+    ASSERT_TRUE(exported(reviewed(), destination));
+    EXPECT_EQ(entries(destination),
+              (std::vector<std::string>{"chapter.md", "clip-01.m4a", "clip-02.m4a", "index.html", "photo-01.jpg"}));
+    EXPECT_EQ(entries(scratch.path()), (std::vector<std::string>{"Porch stories", "library"}));
+    EXPECT_EQ(cuts, (std::vector<std::pair<double, double>>{{1, 4}, {65.9, 70}}));
+    EXPECT_EQ(test::readFile(destination / "photo-01.jpg"), "JPEG of photo bytes");
+
+    // The page as a browser's parser reads it: its policy, its texts exactly as stored.
+    const std::string checked = run("python3 - '" + (destination / "index.html").string() + "' <<'PY'\n"
+                                    "import html.parser, json, sys\n"
+                                    "class Page(html.parser.HTMLParser):\n"
+                                    "    def __init__(self):\n"
+                                    "        super().__init__(); self.tags = []; self.text = {}; self.policy = None; self.open = []\n"
+                                    "    def handle_starttag(self, tag, attrs):\n"
+                                    "        a = dict(attrs); self.tags.append(tag); self.open.append(tag)\n"
+                                    "        if a.get('http-equiv') == 'Content-Security-Policy': self.policy = a['content']\n"
+                                    "    def handle_endtag(self, tag):\n"
+                                    "        if self.open and self.open[-1] == tag: self.open.pop()\n"
+                                    "    def handle_data(self, data):\n"
+                                    "        if self.open: self.text.setdefault(self.open[-1], []).append(data)\n"
+                                    "page = Page(); page.feed(open(sys.argv[1], encoding='utf-8').read())\n"
+                                    "print(json.dumps({'policy': page.policy, 'scripts': page.tags.count('script'),\n"
+                                    "  'title': ''.join(page.text.get('title', [])), 'h1': ''.join(page.text.get('h1', [])),\n"
+                                    "  'figcaption': ''.join(page.text.get('figcaption', [])), 'audio': page.tags.count('audio')}))\n"
+                                    "PY");
+    EXPECT_NE(checked.find(std::string("\"policy\": \"") + std::string(StoryChapterDocuments::contentSecurityPolicy) + "\""),
+              std::string::npos)
+        << checked;
+    EXPECT_NE(checked.find("\"scripts\": 0"), std::string::npos) << checked;
+    EXPECT_NE(checked.find("\"title\": \"Porch & <stories>\""), std::string::npos) << checked;
+    EXPECT_NE(checked.find("\"h1\": \"Porch & <stories>\""), std::string::npos) << checked;
+    EXPECT_NE(checked.find("\"figcaption\": \"Grandma's \\\"new\\\" porch\""), std::string::npos) << checked;
+    EXPECT_NE(checked.find("\"audio\": 2"), std::string::npos) << checked;
+}
+
+TEST_F(StoryChapterPackageTest, RefusedExportsLeaveNothingBehind) {
+    const StoryChapter accepted = reviewed();
+    const fs::path taken = scratch / "taken";
+    fs::create_directories(taken);
+    EXPECT_EQ(exported(accepted, taken).error(), StoryChapterPackage::sentence(StoryChapterPackage::ChapterError::folderExists));
+    EXPECT_TRUE(fs::is_empty(taken));
+
+    StoryChapter unreviewed = accepted;
+    unreviewed.reviewSHA256.reset();
+    EXPECT_EQ(exported(unreviewed, scratch / "new").error(),
+              StoryChapterPackage::sentence(StoryChapterPackage::ChapterError::needsReview));
+
+    test::writeFile(folder / "microphone-1.m4a", "recorded again");
+    EXPECT_EQ(exported(accepted, scratch / "new").error(),
+              StoryChapterPackage::sentence(StoryChapterPackage::ChapterError::changedFile));
+    EXPECT_EQ(entries(scratch.path()), (std::vector<std::string>{"library", "taken"}));
+}
+
+TEST_F(StoryChapterPackageTest, UnsafeStoredPathsAreRefused) {
+    fs::create_directories(folder / "real");
+    test::writeFile(folder / "real/file.m4a", "x");
+    fs::create_directory_symlink(folder / "real", folder / "linked");
+    for (const char* path : {"../microphone-1.m4a", "a//b.m4a", "real/", "real\\file.m4a", "/etc/passwd",
+                             "./microphone-1.m4a", "linked/file.m4a", "missing.m4a", "real"}) {
+        SCOPED_TRACE(path);
+        EXPECT_FALSE(StoryChapterPackage::safeFile(path, folder, services.posix));
+    }
+    EXPECT_EQ(StoryChapterPackage::safeFile("real/file.m4a", folder, services.posix), fs::canonical(folder) / "real/file.m4a");
+}
+
+TEST_F(StoryChapterPackageTest, TheMarkdownWritesTheTextsAsStoredAndThePageHasFourLineFeeds) {
+    StoryChapter shared = chapter();
+    const std::string markdown = StoryChapterDocuments::markdown(shared);
+    EXPECT_EQ(markdown,
+              "# Porch & <stories>\n\nLine one\nLine 'two'\n\n## Selected audio\n\n"
+              "[Audio 1](clip-01.m4a) \u00b7 00:01\u201300:04 in source part\nWe built it in 1962 & <painted> it.\n\n"
+              "[Audio 2](clip-02.m4a) \u00b7 01:05\u201301:10 in source part\nThen the storm came.\n\n"
+              "## Selected photos\n\n![Photo 1](photo-01.jpg)\nGrandma's \"new\" porch\n\n"
+              "Reviewed sharing copy from Nolt. Chapter text and captions are person-reviewed context; passage text is "
+              "a transcription. Listen to the clips to check quotes. Only the selected ranges are included, without "
+              "added context. Original recordings stay in Nolt.\n");
+    shared.body.clear();
+    const std::string page = StoryChapterDocuments::html(shared);
+    EXPECT_EQ(std::ranges::count(page, '\n'), 4);
+    EXPECT_NE(page.back(), '\n');
+    EXPECT_NE(page.find("<div class=\"text\"></div>"), std::string::npos);
+    EXPECT_EQ(StoryChapterDocuments::rangeText(65.9, 4500), "01:05\u201375:00");
+    EXPECT_EQ(StoryChapterDocuments::clipName(9), "clip-10.m4a");
+    EXPECT_EQ(StoryChapterDocuments::escaped("&amp; 'x'"), "&amp;amp; &#39;x&#39;");
+    shared.photos.clear();
+    shared.sources.clear();
+    EXPECT_EQ(StoryChapterDocuments::markdown(shared).find("## Selected photos"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace nolt

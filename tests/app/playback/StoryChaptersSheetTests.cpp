@@ -1,0 +1,161 @@
+// The story chapters sheet over a real store: a new chapter saved as a draft joins the meeting
+// at its end with its passages in transcript order, a limit broken or a chapter changed
+// elsewhere is refused with its sentence and nothing written, a reviewed save binds the review
+// to the prepared copy, deleting keeps the other chapters in order, and the card and folder texts.
+#include "app/playback/StoryChaptersSheet.h"
+
+#include "app/pipeline/FakeAudioPlayer.h"
+#include "app/pipeline/PipelineStore.h"
+#include "app/speech/SilentRecordings.h"
+#include "core/notes/StoryChapterSelection.h"
+
+namespace nolt {
+namespace {
+
+namespace fs = std::filesystem;
+
+class StoryChaptersSheetTest : public test::PipelineStore {
+protected:
+    void SetUp() override {
+        PipelineStore::SetUp();
+        Meeting meeting(Timestamp(0));
+        meeting.audio = {AudioArtifact{.source = AudioArtifact::Source::microphone, .relativePath = "microphone-1.m4a"}};
+        for (int i = 0; i < 3; ++i) {
+            meeting.transcriptSegments.push_back(TranscriptSegment{.audioArtifactID = meeting.audio[0].id,
+                                                                   .startSeconds = 10.0 * i,
+                                                                   .endSeconds = 10.0 * i + 5,
+                                                                   .text = "Passage " + std::to_string(i + 1)});
+        }
+        id = add(std::move(meeting));
+        fs::create_directories(store->repository().directory(id));
+        test::writeFile(store->repository().directory(id) / "microphone-1.m4a", "sound");
+        actions = std::make_unique<SavedAudioActions>(SavedAudioActions::Services{.store = *store,
+                                                                                 .files = services.posix,
+                                                                                 .playback = playback,
+                                                                                 .groups = &SavedRecordingGroup::groups,
+                                                                                 .alert = alert()});
+        made = std::make_unique<StoryChaptersSheet>(StoryChaptersSheet::Services{.loop = loop,
+                                                                                 .clock = loop.clock(),
+                                                                                 .store = *store,
+                                                                                 .package = package,
+                                                                                 .audio = *actions,
+                                                                                 .choose = {},
+                                                                                 .reveal = {},
+                                                                                 .closed = [this] { ++closings; }});
+        made->open(id);
+    }
+    const TranscriptSegment& segment(std::size_t i) { return stored(id).transcriptSegments[i]; }
+    const StoryChaptersSheet::Editor& editor() { return *made->state.get().editor; }
+
+    test::SilentRecordings audio{60};
+    StoryChapterPackage package{{.files = services.posix,
+                                 .audio = audio,
+                                 .pool = services.workers,
+                                 .sharePhoto = [](std::string_view) { return std::optional<std::string>("jpeg"); },
+                                 .cutClip = {}}};
+    test::PlayerLog log{.length = 60};
+    test::FakeAudioPlayer player{log};
+    SavedAudioPlayback playback{loop, player};
+    std::unique_ptr<SavedAudioActions> actions;
+    std::unique_ptr<StoryChaptersSheet> made;
+    int closings = 0;
+    UUID id;
+};
+
+TEST_F(StoryChaptersSheetTest, ADraftJoinsTheMeetingWithItsPassagesInTranscriptOrder) {
+    made->newChapter();
+    made->setTitle("  Porch stories  ");
+    made->choosePassage(segment(2).id, true);
+    made->choosePassage(segment(0).id, true);
+    made->save(false);
+    EXPECT_FALSE(made->state.get().editor);
+    ASSERT_EQ(stored(id).storyChapters.size(), 1U);
+    const StoryChapter& saved = stored(id).storyChapters[0];
+    EXPECT_EQ(saved.title, "Porch stories");
+    ASSERT_EQ(saved.sources.size(), 2U);
+    EXPECT_EQ(saved.sources[0].segmentID, segment(0).id);
+    EXPECT_EQ(saved.sources[1].segmentID, segment(2).id);
+    EXPECT_FALSE(saved.reviewedAt);
+    EXPECT_EQ(StoryChaptersSheet::cardCaption(saved, false), "2 audio passages \u00b7 0 photos \u00b7 Needs sharing review");
+}
+
+TEST_F(StoryChaptersSheetTest, ABrokenLimitOrAChapterChangedElsewhereIsRefusedAndNothingWritten) {
+    made->newChapter();
+    made->setTitle("   ");
+    made->choosePassage(segment(0).id, true);
+    made->save(false);
+    EXPECT_EQ(editor().error, std::string(StoryChapterPackage::sentence(StoryChapterPackage::ChapterError::invalidDraft)));
+    EXPECT_TRUE(stored(id).storyChapters.empty());
+
+    made->setTitle("Porch");
+    made->save(false);
+    made->edit(stored(id).storyChapters[0].id);
+    store->modify(id, [](Meeting& m) { m.storyChapters[0].body = "Changed in another window"; },
+                  MeetingStore::SaveTiming::immediate);
+    made->setBody("Mine");
+    made->save(false);
+    EXPECT_EQ(editor().error, std::string(StoryChaptersSheet::editedElsewhere));
+    EXPECT_EQ(stored(id).storyChapters[0].body, "Changed in another window");
+
+    // A passage that left the meeting cannot be kept silently.
+    made->closeEditor();
+    made->edit(stored(id).storyChapters[0].id);
+    store->modify(id, [](Meeting& m) { m.transcriptSegments.erase(m.transcriptSegments.begin()); },
+                  MeetingStore::SaveTiming::immediate);
+    EXPECT_TRUE(made->hasUnavailable());
+    made->save(false);
+    EXPECT_EQ(editor().error, std::string(StoryChapterPackage::sentence(StoryChapterPackage::ChapterError::unavailableSource)));
+}
+
+TEST_F(StoryChaptersSheetTest, AReviewedSaveBindsTheReviewToThePreparedCopy) {
+    made->newChapter();
+    made->setTitle("Porch");
+    made->choosePassage(segment(1).id, true);
+    made->prepareSharingCopy();
+    ASSERT_TRUE(loop.runUntil([&] { return !editor().busy; }, 10));
+    ASSERT_TRUE(editor().prepared) << editor().error.value_or("");
+    EXPECT_EQ(made->state.get().face(), StoryChaptersSheet::Face::sharingCopy);
+    made->save(true);  // not accepted yet
+    EXPECT_TRUE(stored(id).storyChapters.empty());
+    made->setAccepted(true);
+    made->save(true);
+    ASSERT_EQ(stored(id).storyChapters.size(), 1U);
+    EXPECT_TRUE(StoryChapterSelection::isReviewed(stored(id).storyChapters[0], stored(id)));
+}
+
+TEST_F(StoryChaptersSheetTest, AMeetingChangeDropsTheSharingCopyShown) {
+    made->newChapter();
+    made->choosePassage(segment(0).id, true);
+    made->prepareSharingCopy();
+    ASSERT_TRUE(loop.runUntil([&] { return !editor().busy; }, 10));
+    ASSERT_TRUE(editor().prepared);
+    store->modify(id, [](Meeting& m) { m.title = "Renamed"; }, MeetingStore::SaveTiming::immediate);
+    EXPECT_FALSE(editor().prepared);
+    EXPECT_EQ(editor().error, std::string(StoryChaptersSheet::meetingChanged));
+}
+
+TEST_F(StoryChaptersSheetTest, DeletingADraftKeepsTheOthersInOrder) {
+    for (const char* title : {"One", "Two", "Three"}) {
+        made->newChapter();
+        made->setTitle(title);
+        made->choosePassage(segment(0).id, true);
+        made->save(false);
+    }
+    made->askToRemove(stored(id).storyChapters[1].id);
+    made->confirmRemoval();
+    ASSERT_EQ(stored(id).storyChapters.size(), 2U);
+    EXPECT_EQ(stored(id).storyChapters[0].title, "One");
+    EXPECT_EQ(stored(id).storyChapters[1].title, "Three");
+    EXPECT_FALSE(made->state.get().removing);
+    made->close();
+    EXPECT_EQ(closings, 1);
+}
+
+TEST_F(StoryChaptersSheetTest, FolderNamesReplaceWhatFileNamesRefuse) {
+    EXPECT_EQ(StoryChaptersSheet::folderName("Trip: day 1/2"), "Trip- day 1-2");
+    EXPECT_EQ(StoryChaptersSheet::folderName("   "), "Meeting clip");
+    EXPECT_EQ(StoryChaptersSheet::folderName("a\nb"), "a-b");
+}
+
+}  // namespace
+}  // namespace nolt
