@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "app/exports/ExportAlert.h"
 #include "app/exports/MarkdownVaultExport.h"
 #include "core/async/Awaitables.h"
 
@@ -17,19 +18,10 @@ using Outcome = MarkdownExportResult::Outcome;
 constexpr std::size_t kShownLines = 5;
 constexpr std::size_t kRevealedFiles = 100;
 
-std::string curlyQuoted(std::string_view title) { return "\u201C" + std::string(title) + "\u201D"; }
-
 std::string joinedFirst(const std::vector<std::string>& lines, std::size_t count) {
     std::string text;
     for (std::size_t i = 0; i < std::min(count, lines.size()); ++i) text += (i == 0 ? "" : "\n") + lines[i];
     return text;
-}
-
-Prompt revealAlert(std::string title, std::string message) {
-    return Prompt{.kind = Prompt::Kind::alert,
-                  .title = std::move(title),
-                  .message = std::move(message),
-                  .buttons = {{"Show in Files", PromptButton::Role::primary}, {"Done", PromptButton::Role::cancel}}};
 }
 
 }  // namespace
@@ -84,12 +76,12 @@ Task<std::optional<MarkdownExportCommands::Choice>> MarkdownExportCommands::choo
 
 Task<void> MarkdownExportCommands::offerReveal(Prompt alert, fs::path target) {
     const std::size_t chosen = co_await services_.ask(std::move(alert));
-    if (chosen == 0 && services_.reveal) services_.reveal(target);
+    if (chosen == ExportAlert::showInFiles && services_.reveal) services_.reveal(target);
 }
 
 Task<void> MarkdownExportCommands::runOne(Meeting meeting) {
     std::optional<Choice> choice = co_await choose(
-        "Choose a folder, such as an Obsidian vault, for " + curlyQuoted(meeting.title) + ". Nolt never overwrites a note you edited.",
+        "Choose a folder, such as an Obsidian vault, for " + ExportAlert::quoted(meeting.title) + ". Nolt never overwrites a note you edited.",
         "Export");
     if (!choice) co_return;
     const fs::path from = services_.store.repository().directory(meeting.id);
@@ -145,21 +137,21 @@ Prompt MarkdownExportCommands::resultAlert(const MarkdownExportResult& result) {
     switch (result.outcome) {
         case Outcome::created:
         case Outcome::updated:
-            title = "Exported " + curlyQuoted(result.title);
+            title = "Exported " + ExportAlert::quoted(result.title);
             message = "Saved " + file + ".";
             break;
         case Outcome::unchanged:
-            title = curlyQuoted(result.title) + " is already up to date";
+            title = ExportAlert::quoted(result.title) + " is already up to date";
             message = file + " already matches this meeting.";
             break;
         case Outcome::keptEditedCopy:
-            title = "Exported a new copy of " + curlyQuoted(result.title);
+            title = "Exported a new copy of " + ExportAlert::quoted(result.title);
             message = "You edited " + result.edited.filename().string() + ", so Nolt left it unchanged and saved " + file +
                       " beside it.";
             break;
     }
     if (!result.warnings.empty()) message += "\n\n" + joinedFirst(result.warnings, result.warnings.size());
-    return revealAlert(std::move(title), std::move(message));
+    return ExportAlert::done(std::move(title), std::move(message));
 }
 
 Prompt MarkdownExportCommands::summaryAlert(const MarkdownExportSummary& summary, const fs::path& folder) {
@@ -193,7 +185,7 @@ Prompt MarkdownExportCommands::summaryAlert(const MarkdownExportSummary& summary
     std::string message;
     for (const std::string& entry : entries) message += (message.empty() ? "" : "\n\n") + entry;
     if (message.empty()) message = "Saved to " + folder.string() + ".";
-    return revealAlert(std::move(title), std::move(message));
+    return ExportAlert::done(std::move(title), std::move(message));
 }
 
 }  // namespace nolt
