@@ -27,7 +27,7 @@ std::string joinedFirst(const std::vector<std::string>& lines, std::size_t count
 }  // namespace
 
 MarkdownExportCommands::MarkdownExportCommands(Services services)
-    : services_(std::move(services)), tasks_(services_.loop) {}
+    : services_(std::move(services)), tasks_(services_.common.loop) {}
 
 std::string MarkdownExportCommands::versionText(std::string_view version, std::string_view build) {
     if (version.empty()) return "development build";
@@ -38,7 +38,7 @@ std::string MarkdownExportCommands::versionText(std::string_view version, std::s
 std::vector<Meeting> MarkdownExportCommands::meetingsForExportAll() const {
     const std::set<UUID> demos = services_.demoMeetingIDs ? services_.demoMeetingIDs() : std::set<UUID>{};
     std::vector<Meeting> meetings;
-    for (const Meeting& meeting : services_.store.meetings().get()) {
+    for (const Meeting& meeting : services_.common.store.meetings().get()) {
         if (!demos.contains(meeting.id)) meetings.push_back(meeting);
     }
     return meetings;
@@ -49,13 +49,13 @@ void MarkdownExportCommands::exportMeeting(const Meeting& meeting) { tasks_.spaw
 void MarkdownExportCommands::exportAll() { tasks_.spawn(runAll()); }
 
 MarkdownExportOptions MarkdownExportCommands::completed(MarkdownExportOptions options) const {
-    options.yourName = services_.store.settings().get().synced.yourName;
-    options.folderNames = services_.store.folderNames();
+    options.yourName = services_.common.store.settings().get().synced.yourName;
+    options.folderNames = services_.common.store.folderNames();
     return options;
 }
 
 Task<std::optional<MarkdownExportCommands::Choice>> MarkdownExportCommands::choose(std::string message, std::string accept) {
-    const std::optional<std::string> stored = services_.defaults.get<std::string>(optionsKey);
+    const std::optional<std::string> stored = services_.common.defaults.get<std::string>(optionsKey);
     MarkdownExportOptions options =
         stored ? MarkdownExportOptions::fromStoredJSON(*stored).value_or(MarkdownExportOptions{}) : MarkdownExportOptions{};
     if (services_.chooseOptions) {
@@ -66,17 +66,17 @@ Task<std::optional<MarkdownExportCommands::Choice>> MarkdownExportCommands::choo
     FilePanelRequest request{.kind = FilePanelRequest::Kind::chooseFolder,
                              .message = std::move(message),
                              .acceptLabel = std::move(accept),
-                             .directory = services_.defaults.get<std::string>(lastFolderKey).value_or("")};
+                             .directory = services_.common.defaults.get<std::string>(lastFolderKey).value_or("")};
     const std::optional<fs::path> folder = co_await services_.chooseFolder(std::move(request));
     if (!folder) co_return std::nullopt;
-    services_.defaults.set(optionsKey, options.storedJSON());
-    services_.defaults.set(lastFolderKey, folder->string());
+    services_.common.defaults.set(optionsKey, options.storedJSON());
+    services_.common.defaults.set(lastFolderKey, folder->string());
     co_return Choice{*folder, std::move(options)};
 }
 
 Task<void> MarkdownExportCommands::offerReveal(Prompt alert, fs::path target) {
-    const std::size_t chosen = co_await services_.ask(std::move(alert));
-    if (chosen == ExportAlert::showInFiles && services_.reveal) services_.reveal(target);
+    const std::size_t chosen = co_await services_.common.ask(std::move(alert));
+    if (chosen == ExportAlert::showInFiles && services_.common.reveal) services_.common.reveal(target);
 }
 
 Task<void> MarkdownExportCommands::runOne(Meeting meeting) {
@@ -84,16 +84,16 @@ Task<void> MarkdownExportCommands::runOne(Meeting meeting) {
         "Choose a folder, such as an Obsidian vault, for " + ExportAlert::quoted(meeting.title) + ". Nolt never overwrites a note you edited.",
         "Export");
     if (!choice) co_return;
-    const fs::path from = services_.store.repository().directory(meeting.id);
+    const fs::path from = services_.common.store.repository().directory(meeting.id);
     auto write = [meeting = std::move(meeting), folder = choice->folder, options = completed(choice->options), from,
-                  &files = services_.files,
+                  &files = services_.common.files,
                   version = services_.appVersion] {
         return MarkdownVaultExport::exportMeeting(meeting, from, folder, options,
                                                   MarkdownVaultExport::Environment{files, version, TimeZone::current()});
     };
-    std::expected<MarkdownExportResult, MarkdownExportError> result = co_await runOn(services_.workers, std::move(write));
+    std::expected<MarkdownExportResult, MarkdownExportError> result = co_await runOn(services_.common.workers, std::move(write));
     if (!result) {
-        services_.alert("Could not export Markdown: " + result.error().description);
+        services_.common.alert("Could not export Markdown: " + result.error().description);
         co_return;
     }
     Prompt alert = resultAlert(*result);
@@ -109,19 +109,19 @@ Task<void> MarkdownExportCommands::runAll() {
                     listed.size()),
         "Export All");
     if (!choice) co_return;
-    services_.store.flushPendingSaves();
+    services_.common.store.flushPendingSaves();
     std::vector<MarkdownVaultExport::Pair> pairs;
     for (const Meeting& meeting : listed) {
-        if (const Meeting* current = services_.store.meeting(meeting.id)) {
-            pairs.emplace_back(*current, services_.store.repository().directory(meeting.id));
+        if (const Meeting* current = services_.common.store.meeting(meeting.id)) {
+            pairs.emplace_back(*current, services_.common.store.repository().directory(meeting.id));
         }
     }
     auto write = [pairs = std::move(pairs), folder = choice->folder, options = completed(choice->options),
-                  &files = services_.files, version = services_.appVersion]() mutable {
+                  &files = services_.common.files, version = services_.appVersion]() mutable {
         return MarkdownVaultExport::exportAll(std::move(pairs), folder, options,
                                               MarkdownVaultExport::Environment{files, version, TimeZone::current()});
     };
-    const MarkdownExportSummary summary = co_await runOn(services_.workers, std::move(write));
+    const MarkdownExportSummary summary = co_await runOn(services_.common.workers, std::move(write));
     // The file manager shows one item: the first note while the notes are few, else the folder.
     const std::size_t count = summary.results.size();
     const fs::path target = count >= 1 && count <= kRevealedFiles ? summary.results.front().file : choice->folder;

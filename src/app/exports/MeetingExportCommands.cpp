@@ -10,7 +10,7 @@ namespace nolt {
 namespace fs = std::filesystem;
 
 MeetingExportCommands::MeetingExportCommands(Services services)
-    : services_(std::move(services)), tasks_(services_.loop) {}
+    : services_(std::move(services)), tasks_(services_.common.loop) {}
 
 void MeetingExportCommands::exportMeeting(const Meeting& meeting, MeetingExportFormat format) {
     tasks_.spawn(run(meeting, format));
@@ -22,31 +22,31 @@ Task<void> MeetingExportCommands::run(Meeting meeting, MeetingExportFormat forma
         .kind = FilePanelRequest::Kind::saveFile,
         .message = "Save " + ExportAlert::quoted(meeting.title) + " as " + std::string(MeetingExportFormats::kindText(format)) + ".",
         .acceptLabel = "Export",
-        .directory = services_.defaults.get<std::string>(lastFolderKey).value_or(""),
+        .directory = services_.common.defaults.get<std::string>(lastFolderKey).value_or(""),
         .suggestedName = MarkdownVaultExport::baseName(meeting, zone) + "." + std::string(MeetingExportFormats::extension(format)),
         .nameFilters = {std::string(MeetingExportFormats::nameFilter(format))}};
     const std::optional<fs::path> chosen = co_await services_.chooseFile(std::move(request));
     if (!chosen) co_return;
-    services_.defaults.set(lastFolderKey, chosen->parent_path().string());
-    services_.store.flushPendingSaves();
+    services_.common.defaults.set(lastFolderKey, chosen->parent_path().string());
+    services_.common.store.flushPendingSaves();
     const MeetingExport::Options options{.dateText = MeetingFileExport::dateText(meeting, services_.locale, zone),
-                                         .yourName = services_.store.settings().get().synced.yourName,
+                                         .yourName = services_.common.store.settings().get().synced.yourName,
                                          .includeTranscript = true};
     const std::string title = meeting.title;
-    auto write = [meeting = std::move(meeting), format, options, destination = *chosen, &files = services_.files,
+    auto write = [meeting = std::move(meeting), format, options, destination = *chosen, &files = services_.common.files,
                   writePDF = services_.writePDF, region = Locales::regionCode(services_.locale)] {
         return MeetingFileExport::write(
             meeting, format, options, destination,
             MeetingFileExport::Environment{.files = files, .writePDF = writePDF, .pageSize = PDFPageSize::preferred(region)});
     };
-    const std::expected<void, std::string> written = co_await runOn(services_.workers, std::move(write));
+    const std::expected<void, std::string> written = co_await runOn(services_.common.workers, std::move(write));
     if (!written) {
-        services_.alert("Could not export " + std::string(MeetingExportFormats::kindText(format)) + ": " + written.error());
+        services_.common.alert("Could not export " + std::string(MeetingExportFormats::kindText(format)) + ": " + written.error());
         co_return;
     }
     Prompt done = ExportAlert::done("Exported " + ExportAlert::quoted(title), "Saved " + chosen->filename().string() + ".");
-    const std::size_t answer = co_await services_.ask(std::move(done));
-    if (answer == ExportAlert::showInFiles && services_.reveal) services_.reveal(*chosen);
+    const std::size_t answer = co_await services_.common.ask(std::move(done));
+    if (answer == ExportAlert::showInFiles && services_.common.reveal) services_.common.reveal(*chosen);
 }
 
 }  // namespace nolt

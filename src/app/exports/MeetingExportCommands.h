@@ -14,6 +14,7 @@
 #include <string>
 
 #include "app/base/FilePanelRequest.h"
+#include "app/exports/ExportServices.h"
 #include "app/exports/MeetingExportFormat.h"
 #include "app/exports/MeetingFileExport.h"
 #include "app/store/MeetingStore.h"
@@ -28,17 +29,9 @@ namespace nolt {
 class MeetingExportCommands {
 public:
     struct Services {
-        MainLoop& loop;
-        ThreadPool& workers;
-        // Used on the workers: must be safe to use from any thread.
-        FileSystem& files;
-        MeetingStore& store;
-        Defaults& defaults;
+        ExportServices common;
         // The save panel; none when cancelled.
         std::function<Task<std::optional<std::filesystem::path>>(FilePanelRequest)> chooseFile;
-        std::function<Task<std::size_t>(Prompt)> ask;
-        std::function<void(const std::filesystem::path&)> reveal;
-        std::function<void(std::string)> alert;
         // Called on the workers.
         MeetingFileExport::PDFWriter writePDF;
         // The locale of dates and paper: "en_US".

@@ -106,29 +106,23 @@ WindowParts::WindowParts(AppServices& services, Platform platform)
     };
     auto revealExport = [this](const std::filesystem::path& file) { desktop_.reveal(file); };
     auto alertExport = [&model](std::string text) { model.alert.set(std::move(text)); };
+    const ExportServices exportServices{.loop = platform.loop,
+                                        .workers = services.workers(),
+                                        .files = files,
+                                        .store = services.store(),
+                                        .defaults = platform.defaults,
+                                        .ask = askExport,
+                                        .reveal = revealExport,
+                                        .alert = alertExport};
     markdown_ = std::make_unique<MarkdownExportCommands>(MarkdownExportCommands::Services{
-        .loop = platform.loop,
-        .workers = services.workers(),
-        .files = files,
-        .store = services.store(),
-        .defaults = platform.defaults,
+        .common = exportServices,
         .chooseFolder = [this](FilePanelRequest request) { return panels_.choose(std::move(request)); },
         .chooseOptions = {},
-        .ask = askExport,
-        .reveal = revealExport,
-        .alert = alertExport,
         .demoMeetingIDs = [this] { return library_ ? library_->onboarding.demoMeetingIDs() : std::set<UUID>{}; },
         .appVersion = MarkdownExportCommands::versionText(NOLT_VERSION, NOLT_BUILD)});
     fileExports_ = std::make_unique<MeetingExportCommands>(MeetingExportCommands::Services{
-        .loop = platform.loop,
-        .workers = services.workers(),
-        .files = files,
-        .store = services.store(),
-        .defaults = platform.defaults,
+        .common = exportServices,
         .chooseFile = [this](FilePanelRequest request) { return panels_.choose(std::move(request)); },
-        .ask = askExport,
-        .reveal = revealExport,
-        .alert = alertExport,
         .writePDF =
             [&files](const MeetingExportDocument& document, const std::filesystem::path& destination,
                      PDFPageSize pageSize, const std::string& dateText) {
