@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "app/exports/ExportAlert.h"
 #include "app/exports/MarkdownVaultExport.h"
 #include "core/async/Awaitables.h"
 
@@ -17,25 +18,16 @@ using Outcome = MarkdownExportResult::Outcome;
 constexpr std::size_t kShownLines = 5;
 constexpr std::size_t kRevealedFiles = 100;
 
-std::string curlyQuoted(std::string_view title) { return "\u201C" + std::string(title) + "\u201D"; }
-
 std::string joinedFirst(const std::vector<std::string>& lines, std::size_t count) {
     std::string text;
     for (std::size_t i = 0; i < std::min(count, lines.size()); ++i) text += (i == 0 ? "" : "\n") + lines[i];
     return text;
 }
 
-Prompt revealAlert(std::string title, std::string message) {
-    return Prompt{.kind = Prompt::Kind::alert,
-                  .title = std::move(title),
-                  .message = std::move(message),
-                  .buttons = {{"Show in Files", PromptButton::Role::primary}, {"Done", PromptButton::Role::cancel}}};
-}
-
 }  // namespace
 
 MarkdownExportCommands::MarkdownExportCommands(Services services)
-    : services_(std::move(services)), tasks_(services_.loop) {}
+    : services_(std::move(services)), tasks_(services_.common.loop) {}
 
 std::string MarkdownExportCommands::versionText(std::string_view version, std::string_view build) {
     if (version.empty()) return "development build";
@@ -46,7 +38,7 @@ std::string MarkdownExportCommands::versionText(std::string_view version, std::s
 std::vector<Meeting> MarkdownExportCommands::meetingsForExportAll() const {
     const std::set<UUID> demos = services_.demoMeetingIDs ? services_.demoMeetingIDs() : std::set<UUID>{};
     std::vector<Meeting> meetings;
-    for (const Meeting& meeting : services_.store.meetings().get()) {
+    for (const Meeting& meeting : services_.common.store.meetings().get()) {
         if (!demos.contains(meeting.id)) meetings.push_back(meeting);
     }
     return meetings;
@@ -57,13 +49,13 @@ void MarkdownExportCommands::exportMeeting(const Meeting& meeting) { tasks_.spaw
 void MarkdownExportCommands::exportAll() { tasks_.spawn(runAll()); }
 
 MarkdownExportOptions MarkdownExportCommands::completed(MarkdownExportOptions options) const {
-    options.yourName = services_.store.settings().get().synced.yourName;
-    options.folderNames = services_.store.folderNames();
+    options.yourName = services_.common.store.settings().get().synced.yourName;
+    options.folderNames = services_.common.store.folderNames();
     return options;
 }
 
 Task<std::optional<MarkdownExportCommands::Choice>> MarkdownExportCommands::choose(std::string message, std::string accept) {
-    const std::optional<std::string> stored = services_.defaults.get<std::string>(optionsKey);
+    const std::optional<std::string> stored = services_.common.defaults.get<std::string>(optionsKey);
     MarkdownExportOptions options =
         stored ? MarkdownExportOptions::fromStoredJSON(*stored).value_or(MarkdownExportOptions{}) : MarkdownExportOptions{};
     if (services_.chooseOptions) {
@@ -74,34 +66,34 @@ Task<std::optional<MarkdownExportCommands::Choice>> MarkdownExportCommands::choo
     FilePanelRequest request{.kind = FilePanelRequest::Kind::chooseFolder,
                              .message = std::move(message),
                              .acceptLabel = std::move(accept),
-                             .directory = services_.defaults.get<std::string>(lastFolderKey).value_or("")};
+                             .directory = services_.common.defaults.get<std::string>(lastFolderKey).value_or("")};
     const std::optional<fs::path> folder = co_await services_.chooseFolder(std::move(request));
     if (!folder) co_return std::nullopt;
-    services_.defaults.set(optionsKey, options.storedJSON());
-    services_.defaults.set(lastFolderKey, folder->string());
+    services_.common.defaults.set(optionsKey, options.storedJSON());
+    services_.common.defaults.set(lastFolderKey, folder->string());
     co_return Choice{*folder, std::move(options)};
 }
 
 Task<void> MarkdownExportCommands::offerReveal(Prompt alert, fs::path target) {
-    const std::size_t chosen = co_await services_.ask(std::move(alert));
-    if (chosen == 0 && services_.reveal) services_.reveal(target);
+    const std::size_t chosen = co_await services_.common.ask(std::move(alert));
+    if (chosen == ExportAlert::showInFiles && services_.common.reveal) services_.common.reveal(target);
 }
 
 Task<void> MarkdownExportCommands::runOne(Meeting meeting) {
     std::optional<Choice> choice = co_await choose(
-        "Choose a folder, such as an Obsidian vault, for " + curlyQuoted(meeting.title) + ". Nolt never overwrites a note you edited.",
+        "Choose a folder, such as an Obsidian vault, for " + ExportAlert::quoted(meeting.title) + ". Nolt never overwrites a note you edited.",
         "Export");
     if (!choice) co_return;
-    const fs::path from = services_.store.repository().directory(meeting.id);
+    const fs::path from = services_.common.store.repository().directory(meeting.id);
     auto write = [meeting = std::move(meeting), folder = choice->folder, options = completed(choice->options), from,
-                  &files = services_.files,
+                  &files = services_.common.files,
                   version = services_.appVersion] {
         return MarkdownVaultExport::exportMeeting(meeting, from, folder, options,
                                                   MarkdownVaultExport::Environment{files, version, TimeZone::current()});
     };
-    std::expected<MarkdownExportResult, MarkdownExportError> result = co_await runOn(services_.workers, std::move(write));
+    std::expected<MarkdownExportResult, MarkdownExportError> result = co_await runOn(services_.common.workers, std::move(write));
     if (!result) {
-        services_.alert("Could not export Markdown: " + result.error().description);
+        services_.common.alert("Could not export Markdown: " + result.error().description);
         co_return;
     }
     Prompt alert = resultAlert(*result);
@@ -117,19 +109,19 @@ Task<void> MarkdownExportCommands::runAll() {
                     listed.size()),
         "Export All");
     if (!choice) co_return;
-    services_.store.flushPendingSaves();
+    services_.common.store.flushPendingSaves();
     std::vector<MarkdownVaultExport::Pair> pairs;
     for (const Meeting& meeting : listed) {
-        if (const Meeting* current = services_.store.meeting(meeting.id)) {
-            pairs.emplace_back(*current, services_.store.repository().directory(meeting.id));
+        if (const Meeting* current = services_.common.store.meeting(meeting.id)) {
+            pairs.emplace_back(*current, services_.common.store.repository().directory(meeting.id));
         }
     }
     auto write = [pairs = std::move(pairs), folder = choice->folder, options = completed(choice->options),
-                  &files = services_.files, version = services_.appVersion]() mutable {
+                  &files = services_.common.files, version = services_.appVersion]() mutable {
         return MarkdownVaultExport::exportAll(std::move(pairs), folder, options,
                                               MarkdownVaultExport::Environment{files, version, TimeZone::current()});
     };
-    const MarkdownExportSummary summary = co_await runOn(services_.workers, std::move(write));
+    const MarkdownExportSummary summary = co_await runOn(services_.common.workers, std::move(write));
     // The file manager shows one item: the first note while the notes are few, else the folder.
     const std::size_t count = summary.results.size();
     const fs::path target = count >= 1 && count <= kRevealedFiles ? summary.results.front().file : choice->folder;
@@ -145,21 +137,21 @@ Prompt MarkdownExportCommands::resultAlert(const MarkdownExportResult& result) {
     switch (result.outcome) {
         case Outcome::created:
         case Outcome::updated:
-            title = "Exported " + curlyQuoted(result.title);
+            title = "Exported " + ExportAlert::quoted(result.title);
             message = "Saved " + file + ".";
             break;
         case Outcome::unchanged:
-            title = curlyQuoted(result.title) + " is already up to date";
+            title = ExportAlert::quoted(result.title) + " is already up to date";
             message = file + " already matches this meeting.";
             break;
         case Outcome::keptEditedCopy:
-            title = "Exported a new copy of " + curlyQuoted(result.title);
+            title = "Exported a new copy of " + ExportAlert::quoted(result.title);
             message = "You edited " + result.edited.filename().string() + ", so Nolt left it unchanged and saved " + file +
                       " beside it.";
             break;
     }
     if (!result.warnings.empty()) message += "\n\n" + joinedFirst(result.warnings, result.warnings.size());
-    return revealAlert(std::move(title), std::move(message));
+    return ExportAlert::done(std::move(title), std::move(message));
 }
 
 Prompt MarkdownExportCommands::summaryAlert(const MarkdownExportSummary& summary, const fs::path& folder) {
@@ -193,7 +185,7 @@ Prompt MarkdownExportCommands::summaryAlert(const MarkdownExportSummary& summary
     std::string message;
     for (const std::string& entry : entries) message += (message.empty() ? "" : "\n\n") + entry;
     if (message.empty()) message = "Saved to " + folder.string() + ".";
-    return revealAlert(std::move(title), std::move(message));
+    return ExportAlert::done(std::move(title), std::move(message));
 }
 
 }  // namespace nolt

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "app/base/FilePanelRequest.h"
+#include "app/exports/ExportServices.h"
 #include "app/exports/MarkdownExportOptions.h"
 #include "app/exports/MarkdownExportResult.h"
 #include "app/store/MeetingStore.h"
@@ -31,21 +32,11 @@ namespace nolt {
 class MarkdownExportCommands {
 public:
     struct Services {
-        MainLoop& loop;
-        ThreadPool& workers;
-        // Used on the workers: must be safe to use from any thread.
-        FileSystem& files;
-        MeetingStore& store;
-        Defaults& defaults;
+        ExportServices common;
         // The folder panel; none when cancelled.
         std::function<Task<std::optional<std::filesystem::path>>(FilePanelRequest)> chooseFolder;
         // The three switches, starting as given; none when cancelled. Unset: as given.
         std::function<Task<std::optional<MarkdownExportOptions>>(MarkdownExportOptions)> chooseOptions;
-        // An alert; the index of the button chosen.
-        std::function<Task<std::size_t>(Prompt)> ask;
-        // Shows the file or folder in the file manager.
-        std::function<void(const std::filesystem::path&)> reveal;
-        std::function<void(std::string)> alert;
         // The meetings the first run installed as demos.
         std::function<std::set<UUID>()> demoMeetingIDs;
         // Written into every note as "Nolt <version>".

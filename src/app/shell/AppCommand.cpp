@@ -13,6 +13,10 @@ std::string_view name(AppCommand command) {
     case AppCommand::restoreFromBackup: return "restoreFromBackup";
     case AppCommand::exportMarkdown: return "exportMarkdown";
     case AppCommand::exportAllMarkdown: return "exportAllMarkdown";
+    case AppCommand::exportPDF: return "exportPDF";
+    case AppCommand::exportDocx: return "exportDocx";
+    case AppCommand::exportSRT: return "exportSRT";
+    case AppCommand::exportVTT: return "exportVTT";
     case AppCommand::quit: return "quit";
     case AppCommand::askYourMeetings: return "askYourMeetings";
     case AppCommand::reviewSpeakers: return "reviewSpeakers";
@@ -46,6 +50,10 @@ Menu menu(AppCommand command) {
     case AppCommand::restoreFromBackup:
     case AppCommand::exportMarkdown:
     case AppCommand::exportAllMarkdown:
+    case AppCommand::exportPDF:
+    case AppCommand::exportDocx:
+    case AppCommand::exportSRT:
+    case AppCommand::exportVTT:
     case AppCommand::quit: return Menu::file;
     case AppCommand::askYourMeetings:
     case AppCommand::reviewSpeakers:
@@ -80,7 +88,8 @@ std::string_view menuTitle(Menu menu) {
 }
 
 bool separatorBefore(AppCommand command) {
-    return command == AppCommand::quit || command == AppCommand::backUpLibrary || command == AppCommand::exportMarkdown || command == AppCommand::settings ||
+    return command == AppCommand::quit || command == AppCommand::backUpLibrary || command == AppCommand::exportMarkdown ||
+           command == AppCommand::exportPDF || command == AppCommand::settings ||
            command == AppCommand::checkForUpdates || command == AppCommand::sendFeedback;
 }
 
@@ -95,6 +104,10 @@ std::string_view title(AppCommand command, const CommandInputs& inputs) {
     case AppCommand::restoreFromBackup: return "Restore from Backup…";
     case AppCommand::exportMarkdown: return "Export as Markdown…";
     case AppCommand::exportAllMarkdown: return "Export All as Markdown…";
+    case AppCommand::exportPDF: return "PDF…";
+    case AppCommand::exportDocx: return "Word (.docx)…";
+    case AppCommand::exportSRT: return "Subtitles (SRT)…";
+    case AppCommand::exportVTT: return "Subtitles (VTT)…";
     case AppCommand::quit: return "Quit";
     case AppCommand::askYourMeetings: return "Ask Your Meetings…";
     case AppCommand::reviewSpeakers: return "Review Speakers…";
@@ -149,7 +162,11 @@ bool enabled(AppCommand command, const CommandInputs& inputs) {
     const bool recordingControllable = inputs.recording && !inputs.stopping;
     switch (command) {
     case AppCommand::reviewSpeakers: return inputs.meetingSelected && inputs.selectedHasTranscript;
-    case AppCommand::exportMarkdown: return inputs.meetingSelected;
+    case AppCommand::exportMarkdown:
+    case AppCommand::exportPDF:
+    case AppCommand::exportDocx:
+    case AppCommand::exportSRT:
+    case AppCommand::exportVTT: return inputs.meetingSelected;
     case AppCommand::exportAllMarkdown: return inputs.exportableMeetings;
     case AppCommand::reviewSelectedMeeting:
         return inputs.meetingSelected && inputs.selectedHasNotes && !inputs.recording && !inputs.processing;

@@ -17,7 +17,7 @@ namespace nolt {
 enum class AppCommand {
     // File
     newMeeting, importRecordings, importGranolaCSV, openDemoMeeting, recordingRecovery, backUpLibrary, restoreFromBackup,
-    exportMarkdown, exportAllMarkdown, quit,
+    exportMarkdown, exportAllMarkdown, exportPDF, exportDocx, exportSRT, exportVTT, quit,
     // Edit
     askYourMeetings, reviewSpeakers, projectHistory, reviewedFollowUps, reviewSelectedMeeting, settings,
     // Recording
@@ -35,7 +35,8 @@ enum class Menu { file, edit, recording, playback, help };
 inline constexpr std::array all{
     AppCommand::newMeeting, AppCommand::importRecordings, AppCommand::importGranolaCSV,
     AppCommand::openDemoMeeting, AppCommand::recordingRecovery, AppCommand::backUpLibrary,
-    AppCommand::restoreFromBackup, AppCommand::exportMarkdown, AppCommand::exportAllMarkdown, AppCommand::quit,
+    AppCommand::restoreFromBackup, AppCommand::exportMarkdown, AppCommand::exportAllMarkdown,
+    AppCommand::exportPDF, AppCommand::exportDocx, AppCommand::exportSRT, AppCommand::exportVTT, AppCommand::quit,
     AppCommand::askYourMeetings, AppCommand::reviewSpeakers, AppCommand::projectHistory,
     AppCommand::reviewedFollowUps, AppCommand::reviewSelectedMeeting, AppCommand::settings,
     AppCommand::pauseOrResumeRecording,

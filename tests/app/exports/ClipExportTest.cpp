@@ -8,7 +8,7 @@
 #include <cmath>
 #include <limits>
 
-#include "ToolOutput.h"
+#include "support/ToolOutput.h"
 #include "app/exports/ClipExport.h"
 #include "core/async/ManualLoop.h"
 #include "core/files/PosixFileSystem.h"

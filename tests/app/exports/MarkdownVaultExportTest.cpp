@@ -6,7 +6,7 @@
 
 #include <sys/stat.h>
 
-#include "ToolOutput.h"
+#include "support/ToolOutput.h"
 #include "app/exports/MarkdownNoteRenderer.h"
 #include "app/exports/MarkdownVaultExport.h"
 #include "core/json/JSONDocument.h"

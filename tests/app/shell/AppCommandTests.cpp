@@ -19,13 +19,15 @@ struct Row {
 };
 
 const std::set<C> playbackCommands{C::pauseOrResumeSavedAudio, C::back15Seconds, C::forward15Seconds, C::stopPlayback};
-// Disabled without a selected meeting and without a meeting that is not a demo.
-const std::set<C> exportCommands{C::exportMarkdown, C::exportAllMarkdown};
 
 std::set<C> with(std::set<C> a, const std::set<C>& b) {
     a.insert(b.begin(), b.end());
     return a;
 }
+
+// Disabled without a selected meeting, and without a meeting that is not a demo.
+const std::set<C> selectionExports{C::exportMarkdown, C::exportPDF, C::exportDocx, C::exportSRT, C::exportVTT};
+const std::set<C> exportCommands = with(selectionExports, {C::exportAllMarkdown});
 
 TEST(AppCommands, enablingTable) {
     // What stays disabled in every row unless the row's state enables it.
@@ -61,8 +63,9 @@ TEST(AppCommands, enablingTable) {
         {"player failed", {.playbackLoaded = true, .playbackFailed = true, .canCheckForUpdates = true}, with({C::pauseOrResumeRecording, C::stopRecording, C::reviewSpeakers, C::reviewSelectedMeeting,
           C::pauseOrResumeSavedAudio, C::back15Seconds, C::forward15Seconds}, exportCommands)},
         {"a meeting that is not a demo in the library", {.exportableMeetings = true, .canCheckForUpdates = true},
-         with({C::pauseOrResumeRecording, C::stopRecording, C::reviewSpeakers, C::reviewSelectedMeeting, C::exportMarkdown},
-              playbackCommands)},
+         with(with({C::pauseOrResumeRecording, C::stopRecording, C::reviewSpeakers, C::reviewSelectedMeeting},
+                   playbackCommands),
+              selectionExports)},
     };
     for (const Row& row : rows) {
         for (C command : AppCommands::all) {
@@ -90,7 +93,8 @@ TEST(AppCommands, menusShortcutsAndWording) {
     // Every command has a unique name, and exactly the ones that open something end with "…".
     std::set<std::string_view> names;
     const std::set<C> opening{C::importRecordings, C::importGranolaCSV, C::recordingRecovery, C::backUpLibrary,
-                              C::restoreFromBackup, C::exportMarkdown, C::exportAllMarkdown, C::askYourMeetings,
+                              C::restoreFromBackup, C::exportMarkdown, C::exportAllMarkdown, C::exportPDF, C::exportDocx,
+                              C::exportSRT, C::exportVTT, C::askYourMeetings,
                               C::reviewSpeakers, C::projectHistory, C::reviewedFollowUps, C::reviewSelectedMeeting,
                               C::settings, C::recordingSetup, C::checkForUpdates, C::sendFeedback};
     for (C command : AppCommands::all) {
@@ -104,7 +108,8 @@ TEST(AppCommands, menusShortcutsAndWording) {
     }
     EXPECT_EQ(file, (std::vector<C>{C::newMeeting, C::importRecordings, C::importGranolaCSV, C::openDemoMeeting,
                                     C::recordingRecovery, C::backUpLibrary, C::restoreFromBackup, C::exportMarkdown,
-                                    C::exportAllMarkdown, C::quit}));
+                                    C::exportAllMarkdown, C::exportPDF, C::exportDocx, C::exportSRT, C::exportVTT,
+                                    C::quit}));
 }
 
 TEST(AppCommands, hintsNameTheDesktopsKeysOfTheCommandsOwnShortcut) {

@@ -22,8 +22,16 @@ MenuBar {
         CommandMenuItem { name: "backUpLibrary" }
         CommandMenuItem { name: "restoreFromBackup" }
         CommandSeparator { before: "exportMarkdown" }
-        CommandMenuItem { name: "exportMarkdown" }
-        CommandMenuItem { name: "exportAllMarkdown" }
+        Menu {
+            title: "Export"
+            CommandMenuItem { name: "exportMarkdown" }
+            CommandMenuItem { name: "exportAllMarkdown" }
+            CommandSeparator { before: "exportPDF" }
+            CommandMenuItem { name: "exportPDF" }
+            CommandMenuItem { name: "exportDocx" }
+            CommandMenuItem { name: "exportSRT" }
+            CommandMenuItem { name: "exportVTT" }
+        }
         CommandSeparator { before: "quit" }
         CommandMenuItem { name: "quit" }
     }

@@ -255,6 +255,7 @@ void AppComposition::Parts::startShellServices() {
             .reviewSpeakers = [this] { window->reviewSelectedSpeakers(); },
             .exportMarkdown = [this] { window->exportSelectedMarkdown(); },
             .exportAllMarkdown = [this] { window->exportAllMarkdown(); },
+            .exportMeetingAs = [this](MeetingExportFormat format) { window->exportSelectedAs(format); },
             .consent = &window->consent(),
             .consentPreferences = &services->consent(),
             .aiSetup = &services->aiSetup(),

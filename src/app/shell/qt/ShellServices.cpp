@@ -345,6 +345,15 @@ void ShellServices::addWindowCommands(std::map<AppCommand, std::function<void()>
     if (needs_.reviewSpeakers) commands.emplace(AppCommand::reviewSpeakers, needs_.reviewSpeakers);
     if (needs_.exportMarkdown) commands.emplace(AppCommand::exportMarkdown, needs_.exportMarkdown);
     if (needs_.exportAllMarkdown) commands.emplace(AppCommand::exportAllMarkdown, needs_.exportAllMarkdown);
+    if (needs_.exportMeetingAs) {
+        const std::pair<AppCommand, MeetingExportFormat> formats[] = {{AppCommand::exportPDF, MeetingExportFormat::pdf},
+                                                                      {AppCommand::exportDocx, MeetingExportFormat::docx},
+                                                                      {AppCommand::exportSRT, MeetingExportFormat::srt},
+                                                                      {AppCommand::exportVTT, MeetingExportFormat::vtt}};
+        for (const auto& [command, format] : formats) {
+            commands.emplace(command, [exportAs = needs_.exportMeetingAs, format] { exportAs(format); });
+        }
+    }
     commands.emplace(AppCommand::reviewedFollowUps, raise(state.showingReviewedFollowUps));
     commands.emplace(AppCommand::reviewSelectedMeeting, raise(state.showingClaimReview));
 }
@@ -435,7 +444,11 @@ std::string_view commandSubsystem(AppCommand command) {
         case AppCommand::askYourMeetings: return "ask/ (20)";
         case AppCommand::reviewSpeakers: return "speakers/ (23)";
         case AppCommand::exportMarkdown:
-        case AppCommand::exportAllMarkdown: return "exports/ (40)";
+        case AppCommand::exportAllMarkdown:
+        case AppCommand::exportPDF:
+        case AppCommand::exportDocx:
+        case AppCommand::exportSRT:
+        case AppCommand::exportVTT: return "exports/ (40)";
         case AppCommand::projectHistory: return "people/ (24)";
         case AppCommand::reviewedFollowUps: return "followups/ (41)";
         case AppCommand::reviewSelectedMeeting: return "review/ (21)";

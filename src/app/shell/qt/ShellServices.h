@@ -23,6 +23,7 @@
 
 #include "app/base/NotBuiltList.h"
 #include "app/base/Subscriptions.h"
+#include "app/exports/MeetingExportFormat.h"
 #include "app/shell/AppCommand.h"
 #include "app/shell/StartSteps.h"
 
@@ -113,6 +114,8 @@ public:
         // Export the selected meeting, or every meeting but the demos, as Markdown notes.
         std::function<void()> exportMarkdown;
         std::function<void()> exportAllMarkdown;
+        // Export the selected meeting as one file.
+        std::function<void(MeetingExportFormat)> exportMeetingAs;
         // The consent actions on a meeting and the clipboard, for the tray's rows that copy the
         // recording's disclosure and mark its consent moment.
         MeetingConsentActions* consent = nullptr;

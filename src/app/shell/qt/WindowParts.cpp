@@ -20,6 +20,8 @@
 #include "app/playback/qt/StoryChaptersFacade.h"
 #include "app/exports/ClipExport.h"
 #include "app/exports/MarkdownExportCommands.h"
+#include "app/exports/MeetingExportCommands.h"
+#include "app/exports/qt/PDFExport.h"
 #include "app/importcenter/GranolaImport.h"
 #include "app/importcenter/qt/GranolaImportFacade.h"
 #include "app/importcenter/qt/ImportCenterFacade.h"
@@ -107,23 +109,36 @@ WindowParts::WindowParts(AppServices& services, Platform platform)
       store_(services.store()) {
     FileSystem& files = platform.files;
     AppModel& model = services.model();
+    // The exports' alerts ("Show in Files", "Done"), the file manager, and the app's alert.
+    auto askExport = [&prompts = platform.prompts](Prompt prompt) {
+        const std::size_t fallback = prompt.buttons.empty() ? 0 : prompt.buttons.size() - 1;
+        return prompts.ask(Question<std::size_t>(std::move(prompt), fallback));
+    };
+    auto revealExport = [this](const std::filesystem::path& file) { desktop_.reveal(file); };
+    auto alertExport = [&model](std::string text) { model.alert.set(std::move(text)); };
+    const ExportServices exportServices{.loop = platform.loop,
+                                        .workers = services.workers(),
+                                        .files = files,
+                                        .store = services.store(),
+                                        .defaults = platform.defaults,
+                                        .ask = askExport,
+                                        .reveal = revealExport,
+                                        .alert = alertExport};
     markdown_ = std::make_unique<MarkdownExportCommands>(MarkdownExportCommands::Services{
-        .loop = platform.loop,
-        .workers = services.workers(),
-        .files = files,
-        .store = services.store(),
-        .defaults = platform.defaults,
+        .common = exportServices,
         .chooseFolder = [this](FilePanelRequest request) { return panels_.choose(std::move(request)); },
         .chooseOptions = {},
-        .ask =
-            [&prompts = platform.prompts](Prompt prompt) {
-                const std::size_t fallback = prompt.buttons.empty() ? 0 : prompt.buttons.size() - 1;
-                return prompts.ask(Question<std::size_t>(std::move(prompt), fallback));
-            },
-        .reveal = [this](const std::filesystem::path& file) { desktop_.reveal(file); },
-        .alert = [&model](std::string text) { model.alert.set(std::move(text)); },
         .demoMeetingIDs = [this] { return library_ ? library_->onboarding.demoMeetingIDs() : std::set<UUID>{}; },
         .appVersion = MarkdownExportCommands::versionText(NOLT_VERSION, NOLT_BUILD)});
+    fileExports_ = std::make_unique<MeetingExportCommands>(MeetingExportCommands::Services{
+        .common = exportServices,
+        .chooseFile = [this](FilePanelRequest request) { return panels_.choose(std::move(request)); },
+        .writePDF =
+            [&files](const MeetingExportDocument& document, const std::filesystem::path& destination,
+                     PDFPageSize pageSize, const std::string& dateText) {
+                return PDFExport::write(document, destination, pageSize, dateText, files);
+            },
+        .locale = Locales::current()});
     MeetingDetailParts::Services partsServices{
         .loop = platform.loop,
         .workers = services.workers(),
@@ -302,6 +317,10 @@ void WindowParts::exportSelectedMarkdown() {
 }
 
 void WindowParts::exportAllMarkdown() { markdown_->exportAll(); }
+
+void WindowParts::exportSelectedAs(MeetingExportFormat format) {
+    if (const Meeting* selected = store_.selected()) fileExports_->exportMeeting(*selected, format);
+}
 
 void WindowParts::reviewSelectedSpeakers() {
     if (const std::optional<UUID> selected = store_.selectedID().get()) speakerReview_->open(*selected);

@@ -16,6 +16,7 @@
 #include "app/base/FilePanels.h"
 #include "app/base/NotBuiltList.h"
 #include "app/base/Subscription.h"
+#include "app/exports/MeetingExportFormat.h"
 #include "app/pipeline/ClipExporter.h"
 #include "app/library/MainWindowState.h"
 
@@ -36,6 +37,7 @@ class ImportCenterFacade;
 class LibraryWindow;
 class LocalMaterialIndexer;
 class MarkdownExportCommands;
+class MeetingExportCommands;
 class MainLoop;
 class MeetingConsentActions;
 class MeetingDetailParts;
@@ -98,6 +100,8 @@ public:
     // "Export as Markdown…" of the selected meeting and "Export All as Markdown…".
     void exportSelectedMarkdown();
     void exportAllMarkdown();
+    // The selected meeting as a PDF, Word or subtitle file.
+    void exportSelectedAs(MeetingExportFormat format);
     // The desktop's file chooser, else the prompt center's.
     FilePanels& panels() { return panels_; }
     // The consent actions of the detail pane, which the tray's consent rows run too.
@@ -119,6 +123,7 @@ private:
     std::unique_ptr<LocalMaterialIndexer> indexer_;
     std::unique_ptr<ClipExporter> clips_;
     std::unique_ptr<MarkdownExportCommands> markdown_;
+    std::unique_ptr<MeetingExportCommands> fileExports_;
     std::unique_ptr<MeetingDetailParts> parts_;
     // Whose consent hooks run the parts' actions until they go.
     AppModel* model_ = nullptr;

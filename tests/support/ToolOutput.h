@@ -1,5 +1,6 @@
 // Runs a reading tool (ffprobe, pandoc, pdfinfo, pdftotext) to its end and gives its standard
-// output; a tool that cannot start or fails fails the test.
+// output; empty when it cannot start, fails or runs past a minute, so the caller's checks of
+// what it read fail.
 #pragma once
 
 #include <string>

@@ -1,0 +1,96 @@
+// Writing a library out as Markdown notes against copying its files:
+//   BM_MarkdownExport100Meetings  100 processed meetings, each with a 1 MB recording and notes,
+//                                 exported with copies of their audio into an empty folder
+//   BM_CopyTree100Meetings        `cp -r` of the same meeting folders, in the same run
+// The export should stay within 1.5 times the plain copy: the notes cost little beside the audio.
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "app/exports/MarkdownVaultExport.h"
+#include "core/files/PosixFileSystem.h"
+#include "core/process/ChildProcess.h"
+
+namespace nolt {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Library {
+    Library() {
+        root = fs::temp_directory_path() / ("nolt-exports-bench-" + UUID::random().text());
+        const std::string audio(1 << 20, 'a');
+        for (int i = 0; i < 100; ++i) {
+            Meeting meeting{Timestamp::fromUnixSeconds(1714550400 + i * 3600)};
+            meeting.title = "Weekly sync " + std::to_string(i);
+            meeting.startedAt = meeting.createdAt;
+            meeting.state = Meeting::State::ready;
+            meeting.enhancedNotes = "## Summary\n\n- The launch moves to Friday.\n\n## Action items\n\n- Dana writes the notes.\n";
+            AudioArtifact mic;
+            mic.source = AudioArtifact::Source::microphone;
+            mic.relativePath = "audio/mic.m4a";
+            meeting.audio.push_back(mic);
+            for (int p = 0; p < 60; ++p) {
+                TranscriptSegment passage;
+                passage.audioArtifactID = mic.id;
+                passage.source = mic.source;
+                passage.startSeconds = p * 5.0;
+                passage.endSeconds = p * 5.0 + 4;
+                passage.text = "We talked about the launch and who writes the release notes.";
+                meeting.transcriptSegments.push_back(passage);
+            }
+            const fs::path folder = root / "meetings" / meeting.id.text();
+            fs::create_directories(folder / "audio");
+            std::ofstream(folder / "audio" / "mic.m4a", std::ios::binary) << audio;
+            meetings.emplace_back(std::move(meeting), folder);
+        }
+    }
+    ~Library() { fs::remove_all(root); }
+
+    fs::path root;
+    std::vector<MarkdownVaultExport::Pair> meetings;
+};
+
+Library& library() {
+    static Library made;
+    return made;
+}
+
+void BM_MarkdownExport100Meetings(benchmark::State& state) {
+    Library& source = library();
+    PosixFileSystem files;
+    const MarkdownVaultExport::Environment environment{files, "bench", TimeZone::utc()};
+    for (auto _ : state) {
+        state.PauseTiming();
+        const fs::path vault = source.root / "vault";
+        fs::remove_all(vault);
+        state.ResumeTiming();
+        const MarkdownExportSummary summary = MarkdownVaultExport::exportAll(source.meetings, vault, {}, environment);
+        if (summary.results.size() != 100) state.SkipWithError("not every meeting was exported");
+    }
+}
+BENCHMARK(BM_MarkdownExport100Meetings)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_CopyTree100Meetings(benchmark::State& state) {
+    Library& source = library();
+    for (auto _ : state) {
+        state.PauseTiming();
+        const fs::path copy = source.root / "copy";
+        fs::remove_all(copy);
+        state.ResumeTiming();
+        std::expected<ChildProcess, ChildProcessError> cp = ChildProcess::spawn(
+            {.program = "cp", .arguments = {"-r", (source.root / "meetings").string(), copy.string()}, .captureErrorOutput = false});
+        if (!cp) {
+            state.SkipWithError("cp did not start");
+            return;
+        }
+        cp->closeInput();
+        const std::expected<ExitStatus, ChildProcessError> ended = cp->wait(std::chrono::minutes(1));
+        if (!ended || !ended->succeeded()) state.SkipWithError("cp failed");
+    }
+}
+BENCHMARK(BM_CopyTree100Meetings)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
+}  // namespace nolt

@@ -1,0 +1,14 @@
+#include "app/exports/ExportAlert.h"
+
+namespace nolt::ExportAlert {
+
+Prompt done(std::string title, std::string message) {
+    return Prompt{.kind = Prompt::Kind::alert,
+                  .title = std::move(title),
+                  .message = std::move(message),
+                  .buttons = {{"Show in Files", PromptButton::Role::primary}, {"Done", PromptButton::Role::cancel}}};
+}
+
+std::string quoted(std::string_view text) { return "\u201C" + std::string(text) + "\u201D"; }
+
+}  // namespace nolt::ExportAlert

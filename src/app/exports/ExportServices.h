@@ -1,0 +1,35 @@
+// What every export command works through: the main loop and the workers that write, the file
+// system, the meeting store, the per-machine switches that remember folders, the alert that
+// reports a finished export, the file manager, and the app's alert for failures.
+//
+// Everything referenced must outlive the commands; `files` is used on the workers.
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include "app/store/MeetingStore.h"
+#include "core/async/MainLoop.h"
+#include "core/async/Prompt.h"
+#include "core/async/Task.h"
+#include "core/async/ThreadPool.h"
+#include "core/files/FileSystem.h"
+#include "platform/defaults/Defaults.h"
+
+namespace nolt {
+
+struct ExportServices {
+    MainLoop& loop;
+    ThreadPool& workers;
+    FileSystem& files;
+    MeetingStore& store;
+    Defaults& defaults;
+    // An alert; the index of the button chosen.
+    std::function<Task<std::size_t>(Prompt)> ask;
+    // Shows the file or folder in the file manager.
+    std::function<void(const std::filesystem::path&)> reveal;
+    std::function<void(std::string)> alert;
+};
+
+}  // namespace nolt

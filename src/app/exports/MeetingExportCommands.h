@@ -1,0 +1,55 @@
+// The selected meeting's file exports: "PDF…", "Word (.docx)…", "Subtitles (SRT)…" and
+// "Subtitles (VTT)…". Each asks for a file in the save panel (suggesting "<day> <title>.<ext>",
+// starting in the folder of the last one, remembered as "meetingExport.lastFolder"), writes it on
+// the workers and reports "Exported “<title>”" with "Show in Files", or sets the app's alert to
+// "Could not export <kind>: <reason>".
+//
+// Threads: the main thread; the writing runs on the workers with a copy of the meeting. The
+// services must outlive the commands; destroying them stops what they run.
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "app/base/FilePanelRequest.h"
+#include "app/exports/ExportServices.h"
+#include "app/exports/MeetingExportFormat.h"
+#include "app/exports/MeetingFileExport.h"
+#include "app/store/MeetingStore.h"
+#include "core/async/Prompt.h"
+#include "core/async/Task.h"
+#include "core/async/TaskScope.h"
+#include "core/async/ThreadPool.h"
+#include "platform/defaults/Defaults.h"
+
+namespace nolt {
+
+class MeetingExportCommands {
+public:
+    struct Services {
+        ExportServices common;
+        // The save panel; none when cancelled.
+        std::function<Task<std::optional<std::filesystem::path>>(FilePanelRequest)> chooseFile;
+        // Called on the workers.
+        MeetingFileExport::PDFWriter writePDF;
+        // The locale of dates and paper: "en_US".
+        std::string locale;
+    };
+
+    static constexpr std::string_view lastFolderKey = "meetingExport.lastFolder";
+
+    explicit MeetingExportCommands(Services services);
+
+    // Starts the export; returns at once.
+    void exportMeeting(const Meeting& meeting, MeetingExportFormat format);
+
+private:
+    Task<void> run(Meeting meeting, MeetingExportFormat format);
+
+    Services services_;
+    TaskScope tasks_;
+};
+
+}  // namespace nolt

@@ -1,0 +1,79 @@
+// What the Markdown export's alerts say after one meeting and after Export All: the outcome's
+// sentence, the warnings after a blank line, the counts, the skipped and failed meetings (at
+// most five of each kind of line) and "Saved to <folder>." when nothing else needs saying.
+#include <gtest/gtest.h>
+
+#include "app/exports/MarkdownExportCommands.h"
+
+namespace nolt {
+namespace {
+
+using Outcome = MarkdownExportResult::Outcome;
+
+MarkdownExportResult result(Outcome outcome, std::vector<std::string> warnings = {}) {
+    return MarkdownExportResult{.meetingID = UUID::random(),
+                                .title = "Weekly sync",
+                                .file = "/vault/2024-05-01 Weekly sync (2).md",
+                                .outcome = outcome,
+                                .edited = "/vault/2024-05-01 Weekly sync.md",
+                                .warnings = std::move(warnings)};
+}
+
+TEST(MarkdownExportAlerts, OneMeetingsAlertNamesWhatWasWritten) {
+    const struct {
+        MarkdownExportResult result;
+        std::string title;
+        std::string message;
+    } cases[] = {
+        {result(Outcome::created), "Exported \u201CWeekly sync\u201D", "Saved 2024-05-01 Weekly sync (2).md."},
+        {result(Outcome::unchanged), "\u201CWeekly sync\u201D is already up to date",
+         "2024-05-01 Weekly sync (2).md already matches this meeting."},
+        {result(Outcome::keptEditedCopy), "Exported a new copy of \u201CWeekly sync\u201D",
+         "You edited 2024-05-01 Weekly sync.md, so Nolt left it unchanged and saved 2024-05-01 Weekly sync (2).md beside it."},
+        {result(Outcome::updated, {"Recording is still in progress, so its audio was not exported."}),
+         "Exported \u201CWeekly sync\u201D",
+         "Saved 2024-05-01 Weekly sync (2).md.\n\nRecording is still in progress, so its audio was not exported."},
+    };
+    for (const auto& c : cases) {
+        const Prompt alert = MarkdownExportCommands::resultAlert(c.result);
+        EXPECT_EQ(alert.title, c.title);
+        EXPECT_EQ(alert.message, c.message);
+        ASSERT_EQ(alert.buttons.size(), 2u);
+        EXPECT_EQ(alert.buttons[0].label, "Show in Files");
+        EXPECT_EQ(alert.buttons[0].role, PromptButton::Role::primary);
+        EXPECT_EQ(alert.buttons[1].label, "Done");
+    }
+}
+
+TEST(MarkdownExportAlerts, TheSummaryCountsKeepsFiveLinesOfEachKindAndNamesTheFolderOtherwise) {
+    MarkdownExportSummary quiet{.results = {result(Outcome::created), result(Outcome::updated)}, .skipped = {}, .failures = {}};
+    Prompt alert = MarkdownExportCommands::summaryAlert(quiet, "/vault");
+    EXPECT_EQ(alert.title, "Exported 2 meetings");
+    EXPECT_EQ(alert.message, "Saved to /vault.");
+
+    MarkdownExportSummary busy{.results = {result(Outcome::unchanged), result(Outcome::keptEditedCopy, {"w1", "w2", "w3"}),
+                                           result(Outcome::created, {"w4", "w5", "w6"})},
+                               .skipped = {"Standup", "Retro"},
+                               .failures = {"a: x", "b: x", "c: x", "d: x", "e: x", "f: x", "g: x"}};
+    alert = MarkdownExportCommands::summaryAlert(busy, "/vault");
+    EXPECT_EQ(alert.title, "Exported 3 meetings");
+    EXPECT_EQ(alert.message,
+              "1 already up to date.\n\n"
+              "1 had been edited, so Nolt kept your version and saved a new copy beside it.\n\n"
+              "Weekly sync: w1\nWeekly sync: w2\nWeekly sync: w3\nWeekly sync: w4\nWeekly sync: w5\n\n"
+              "Skipped while recording: Standup, Retro.\n\n"
+              "Could not export 7:\na: x\nb: x\nc: x\nd: x\ne: x");
+
+    EXPECT_EQ(MarkdownExportCommands::summaryAlert({.results = {result(Outcome::created)}, .skipped = {}, .failures = {}}, "/v").title,
+              "Exported 1 meeting");
+    EXPECT_EQ(MarkdownExportCommands::summaryAlert({}, "/v").title, "Exported 0 meetings");
+}
+
+TEST(MarkdownExportAlerts, TheVersionTextNamesTheBuildWhenThereIsOne) {
+    EXPECT_EQ(MarkdownExportCommands::versionText("1.4", "812"), "1.4 (812)");
+    EXPECT_EQ(MarkdownExportCommands::versionText("1.4", ""), "1.4");
+    EXPECT_EQ(MarkdownExportCommands::versionText("", "812"), "development build");
+}
+
+}  // namespace
+}  // namespace nolt

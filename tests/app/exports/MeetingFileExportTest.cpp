@@ -1,0 +1,96 @@
+// A meeting's Word and subtitle files against their readers: pandoc reads the Word document
+// back, ffprobe reads the SRT and WebVTT subtitles; passages of invalid timing write nothing and
+// leave an earlier file; and the paper each region gets.
+#include <gtest/gtest.h>
+
+#include "app/exports/MeetingFileExport.h"
+#include "core/files/PosixFileSystem.h"
+#include "support/TestSupport.h"
+#include "support/ToolOutput.h"
+
+namespace nolt {
+namespace {
+
+namespace fs = std::filesystem;
+
+class MeetingFileExportTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        meeting.title = "Weekly sync";
+        meeting.startedAt = Timestamp::fromUnixSeconds(1714550400);
+        meeting.state = Meeting::State::ready;
+        meeting.enhancedNotes = "## Summary\n\n- Ship the beta on Friday.\n";
+        AudioArtifact mic;
+        mic.source = AudioArtifact::Source::microphone;
+        mic.relativePath = "audio/mic.m4a";
+        meeting.audio.push_back(mic);
+        for (const auto& [start, text] : {std::pair{1.0, "We ship the beta on Friday."}, std::pair{5.5, "Dana writes the notes."}}) {
+            TranscriptSegment passage;
+            passage.audioArtifactID = mic.id;
+            passage.source = mic.source;
+            passage.startSeconds = start;
+            passage.endSeconds = start + 3;
+            passage.text = text;
+            meeting.transcriptSegments.push_back(passage);
+        }
+    }
+
+    std::expected<void, std::string> write(MeetingExportFormat format, const fs::path& destination) {
+        const MeetingExport::Options options{.dateText = "Wednesday, May 1, 2024", .yourName = std::nullopt, .includeTranscript = true};
+        return MeetingFileExport::write(meeting, format, options, destination, {.files = files, .writePDF = {}, .pageSize = {}});
+    }
+
+    test::TemporaryDirectory folder;
+    PosixFileSystem files;
+    Meeting meeting{Timestamp::fromUnixSeconds(1714550000)};
+};
+
+TEST_F(MeetingFileExportTest, PandocReadsTheWordDocumentBack) {
+    const fs::path docx = folder / "2024-05-01 Weekly sync.docx";
+    test::writeFile(docx, "an older document");
+    ASSERT_TRUE(write(MeetingExportFormat::docx, docx));
+    const std::string text = test::toolOutput("pandoc", {"-s", "-f", "docx", "-t", "markdown", docx.string()});
+    for (const char* expected : {"Weekly sync", "Wednesday, May 1, 2024", "Ship the beta on Friday.", "Transcript",
+                                 "We ship the beta on Friday."}) {
+        EXPECT_NE(text.find(expected), std::string::npos) << expected << " in " << text;
+    }
+    std::vector<std::string> names;
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder.path())) names.push_back(entry.path().filename());
+    EXPECT_EQ(names, std::vector<std::string>{"2024-05-01 Weekly sync.docx"});
+}
+
+TEST_F(MeetingFileExportTest, FfprobeReadsBothSubtitleKinds) {
+    const struct {
+        MeetingExportFormat format;
+        const char* codec;
+    } cases[] = {{MeetingExportFormat::srt, "subrip"}, {MeetingExportFormat::vtt, "webvtt"}};
+    for (const auto& c : cases) {
+        const fs::path file = folder / ("subtitles." + std::string(MeetingExportFormats::extension(c.format)));
+        ASSERT_TRUE(write(c.format, file));
+        EXPECT_EQ(test::toolOutput("ffprobe", {"-v", "error", "-show_entries", "stream=codec_name", "-of",
+                                               "default=noprint_wrappers=1:nokey=1", file.string()}),
+                  std::string(c.codec) + "\n");
+        const std::string packets = test::toolOutput(
+            "ffprobe", {"-v", "error", "-show_entries", "packet=pts_time", "-of", "default=noprint_wrappers=1:nokey=1", file.string()});
+        EXPECT_EQ(packets, "1.000000\n5.500000\n") << file;
+    }
+}
+
+TEST_F(MeetingFileExportTest, InvalidTimingWritesNothingAndKeepsTheEarlierFile) {
+    const fs::path srt = folder / "subtitles.srt";
+    test::writeFile(srt, "earlier");
+    meeting.transcriptSegments.back().endSeconds = -1;
+    const std::expected<void, std::string> written = write(MeetingExportFormat::srt, srt);
+    ASSERT_FALSE(written);
+    EXPECT_EQ(written.error(), "Some transcript passages have unavailable or invalid timing. Review their times before "
+                               "exporting subtitles. No subtitle file was written.");
+    EXPECT_EQ(test::readFile(srt), "earlier");
+}
+
+TEST(PDFPageSizes, RegionsThatUseLetterGetItAndOthersA4) {
+    for (const char* region : {"", "US", "MX", "PR", "BZ", "CA"}) EXPECT_EQ(PDFPageSize::preferred(region), PDFPageSize::letter()) << region;
+    for (const char* region : {"GB", "DE", "JP"}) EXPECT_EQ(PDFPageSize::preferred(region), PDFPageSize::a4()) << region;
+}
+
+}  // namespace
+}  // namespace nolt

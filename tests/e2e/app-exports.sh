@@ -1,0 +1,181 @@
+#!/usr/bin/env bash
+# A meeting carried out of the library as a person does it, on a fresh home with nothing written
+# by the test before nolt starts, worked through the accessibility tree by the names a person
+# reads:
+#   - past the welcome ("Skip for now"), a spoken recording imported with File → "Import
+#     Recordings…" becomes a meeting, and "Process audio" transcribes it and writes its notes
+#     through a loopback OpenAI whose key the AI & cost tab keeps in a private keyring;
+#   - File → Export → "Export as Markdown…" with a folder typed into the panel writes the meeting's note,
+#     which pandoc reads (front matter, transcript), and its recording beside it; the alert says
+#     "Exported “…”" with "Show in Files" and "Done";
+#   - the meeting's "More" → "Export as Markdown…" again says the note is already up to date, and
+#     after the note is edited in the folder a new copy is written beside it;
+#   - File → Export → "PDF…", "Word (.docx)…" and "Subtitles (SRT)…" save files that pdfinfo and
+#     pdftotext, pandoc and ffprobe read.
+#   app-exports.sh <nolt program> <artifacts folder>
+# Runs itself again in a private desktop session (desktop-session.sh).
+set -euo pipefail
+
+nolt="$1"
+artifacts="$2"
+here="$(cd "$(dirname "$0")" && pwd)"
+mkdir -p "$artifacts"
+. "$here/desktop-session.sh" "$here/app-exports.sh" "$nolt" "$artifacts"
+
+log="$XDG_STATE_HOME/Nolt/logs/nolt.log"
+fail() { echo "app-exports: $*" >&2; [ -f "$log" ] && tail -50 "$log" >&2; exit 1; }
+. "$here/window-tools.sh"
+window_wait=120
+
+# The notes are written by a loopback OpenAI whose key is kept in a private keyring.
+printf 'nolt-test-password' | gnome-keyring-daemon --foreground --unlock --components=secrets 2>/dev/null &
+keyring=$!
+provider_pid=""
+trap 'kill "$keyring" ${provider_pid:+"$provider_pid"} 2>/dev/null || true' EXIT
+gdbus wait --session --timeout 30 org.freedesktop.secrets || fail "no Secret Service"
+/usr/bin/python3 "$here/openai-provider.py" "$XDG_RUNTIME_DIR/provider-requests.txt" sk-e2e-exports \
+  "## Summary"$'\n'"- The budget review moves to Friday." >"$XDG_RUNTIME_DIR/provider.port" &
+provider_pid=$!
+wait_for_port "$XDG_RUNTIME_DIR/provider.port" "provider"
+export OPENAI_BASE_URL="http://127.0.0.1:$port/v1"
+
+start_app
+press "Skip for now"
+wait_for_names "Library"
+
+open_settings_tab "AI & cost"
+press "Use an API key"
+press "OpenAI" --within "Provider"
+a11y activate "Settings"
+type_into "OpenAI API key" "sk-e2e-exports"
+press "Check key"
+wait_for_names "Key works. 2 models available."
+press "Use OpenAI for notes"
+wait_for_names "Writing your notes"
+keys Escape
+wait_gone "Settings sections"
+
+voice="$XDG_RUNTIME_DIR/budget-review.wav"
+espeak-ng -v en-us -w "$voice" "the budget review moves to friday" || fail "espeak-ng failed"
+import_recordings "$voice"
+wait_for_names "All meetings, 1 meeting"
+meeting="$(a11y names | grep -m1 '^budget-review, ' || true)"
+[ -n "$meeting" ] || fail "the imported recording never became a meeting row in the library"
+press "$meeting"
+wait_for_names "Saved recordings (1)"
+press "Process audio"
+wait_for_names "Summary"
+
+# Chooses the vault in the folder panel that the last command opened over the main window: its
+# parent typed and opened, the parent's one folder made current, then taken with the panel's
+# button ("Export" unless named).
+choose_folder() {
+  a11y wait "Cancel" --within "Nolt"
+  a11y activate "Nolt"
+  keys ctrl+l
+  a11y write "$(dirname "$vault")"
+  keys Return
+  wait_for_names "$(basename "$vault")"
+  keys Tab
+  keys Home
+  press "${1:-Export}" --role "push button"
+}
+
+vault="$XDG_RUNTIME_DIR/exports/Vault"
+mkdir -p "$vault"
+press "File"
+press "Export" --role "menu item"
+wait_for_names "Export as Markdown…" "Export All as Markdown…"
+screenshot e2e-exports-file-menu.png
+press "Export as Markdown…" --role "menu item"
+choose_folder
+wait_for_names "Exported “budget-review”" "Show in Files" "Done"
+screenshot e2e-exports-markdown-done.png
+press "Done"
+wait_gone "Show in Files"
+
+note="$(ls "$vault"/*budget-review.md 2>/dev/null | head -1)"
+[ -n "$note" ] || fail "no note in $vault: $(ls -R "$vault" | head -20)"
+json="$XDG_RUNTIME_DIR/note.json"
+pandoc -f markdown -t json "$note" >"$json" || fail "pandoc could not read $note"
+python3 - "$json" <<'PY' || fail "the note pandoc read is not the meeting's: $(head -40 "$note")"
+import json, sys
+doc = json.load(open(sys.argv[1]))
+def text(value):
+    if isinstance(value, list): return "".join(text(v) for v in value)
+    if isinstance(value, dict):
+        if value.get("t") == "Str": return value["c"]
+        if value.get("t") in ("Space", "SoftBreak"): return " "
+        return text(value.get("c", []))
+    return ""
+meta = doc["meta"]
+assert text(meta["title"]) == "budget-review", meta["title"]
+assert len(text(meta["nolt_id"])) == 36
+assert text(meta["nolt_content_hash"]).startswith("sha256:")
+headers = [text(b["c"][2]) for b in doc["blocks"] if b["t"] == "Header"]
+for wanted in ("Enhanced notes", "Transcript", "Recordings"):
+    assert wanted in headers, headers
+assert headers[0] == "budget-review", headers
+assert "budget review" in text(doc["blocks"]).lower()
+PY
+stem="${note%.md}"
+ls "$stem/audio/"* >/dev/null 2>&1 || fail "the recording was not copied beside the note: $(ls -R "$vault")"
+
+# Again from the meeting's own menu: nothing changed, nothing written.
+press "More"
+press "Export as Markdown…" --role "menu item"
+choose_folder
+wait_for_names "“budget-review” is already up to date" "Done"
+press "Done"
+wait_gone "Show in Files"
+
+# An edit in the folder is kept; the export writes a new copy beside it.
+printf '\nMy own line.\n' >>"$note"
+press "File"
+press "Export" --role "menu item"
+press "Export as Markdown…" --role "menu item"
+choose_folder
+wait_for_names "Exported a new copy of “budget-review”" "Done"
+screenshot e2e-exports-markdown-edited.png
+press "Done"
+wait_gone "Show in Files"
+grep -q "My own line." "$note" || fail "the edited note was changed"
+[ -f "$stem (2).md" ] || fail "no new copy beside the edited note: $(ls "$vault")"
+
+# The file forms from File → Export, each saved under a path typed into the save panel.
+save_as() {
+  press "File"
+  press "Export" --role "menu item"
+  press "$1" --role "menu item"
+  a11y wait "Cancel" --within "Nolt"
+  a11y activate "Nolt"
+  keys ctrl+l
+  a11y write "$2"
+  keys Return
+  wait_for_names "Exported “budget-review”" "Done"
+}
+files="$XDG_RUNTIME_DIR/exports"
+press "File"
+press "Export" --role "menu item"
+wait_for_names "PDF…" "Word (.docx)…" "Subtitles (SRT)…" "Subtitles (VTT)…"
+screenshot e2e-exports-export-menu.png
+keys Escape
+keys Escape
+save_as "PDF…" "$files/budget-review.pdf"
+screenshot e2e-exports-pdf-done.png
+press "Done"
+wait_gone "Show in Files"
+pdfinfo "$files/budget-review.pdf" | grep -Eq "^Pages: +1$" || fail "pdfinfo does not read a one-page PDF: $(pdfinfo "$files/budget-review.pdf" 2>&1)"
+pdftotext -layout "$files/budget-review.pdf" - | grep -Eq "Generated by Nolt +Page 1 of 1" || fail "the PDF has no footer"
+pdftoppm -r 60 -png -singlefile "$files/budget-review.pdf" "$artifacts/e2e-exports-pdf-page"
+save_as "Word (.docx)…" "$files/budget-review.docx"
+press "Done"
+wait_gone "Show in Files"
+pandoc -s -f docx -t markdown "$files/budget-review.docx" | grep -q "budget-review" || fail "pandoc does not read the Word document"
+save_as "Subtitles (SRT)…" "$files/budget-review.srt"
+press "Done"
+[ "$(ffprobe -v error -show_entries stream=codec_name -of default=noprint_wrappers=1:nokey=1 "$files/budget-review.srt")" = subrip ] ||
+  fail "ffprobe does not read the subtitles: $(cat "$files/budget-review.srt")"
+
+stop_app
+echo "app-exports: Markdown, PDF, Word and SRT written and read back; screenshots in $artifacts/e2e-exports-*.png"
