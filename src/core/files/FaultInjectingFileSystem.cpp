@@ -392,6 +392,52 @@ std::expected<bool, FileError> FaultInjectingFileSystem::removeFileInside(const 
     return removed;
 }
 
+std::expected<FolderHandle, FileError> FaultInjectingFileSystem::openFolder(const Path& path) {
+    if (auto fault = state_->fault(FileOperation::open, path)) return std::unexpected(*fault);
+    return inner_.openFolder(path);
+}
+
+std::expected<std::unique_ptr<WritableFile>, FileError> FaultInjectingFileSystem::createExclusiveIn(
+    const FolderHandle& folder, const std::string& name, mode_t mode) {
+    const Path path = folder.path() / name;
+    if (auto fault = state_->fault(FileOperation::open, path)) return std::unexpected(*fault);
+    auto file = inner_.createExclusiveIn(folder, name, mode);
+    if (!file) return std::unexpected(file.error());
+    state_->track(path, 0, true);
+    state_->nameMade(path);
+    return std::make_unique<FaultyWritableFile>(std::move(*file), state_);
+}
+
+std::expected<void, FileError> FaultInjectingFileSystem::renameIn(const FolderHandle& folder, const std::string& from,
+                                                                  const std::string& to) {
+    const Path source = folder.path() / from;
+    const Path target = folder.path() / to;
+    if (auto fault = state_->fault(FileOperation::rename, source)) return std::unexpected(*fault);
+    const bool replaced = inner_.exists(target);
+    auto moved = inner_.renameIn(folder, from, to);
+    if (moved) {
+        state_->renamed(source, target, false);
+        state_->nameMoved(source, target, replaced);
+    }
+    return moved;
+}
+
+std::expected<void, FileError> FaultInjectingFileSystem::removeFileIn(const FolderHandle& folder,
+                                                                      const std::string& name) {
+    const Path path = folder.path() / name;
+    if (auto fault = state_->fault(FileOperation::remove, path)) return std::unexpected(*fault);
+    auto removed = inner_.removeFileIn(folder, name);
+    if (removed) state_->removed(path);
+    return removed;
+}
+
+std::expected<void, FileError> FaultInjectingFileSystem::syncOpenFolder(const FolderHandle& folder) {
+    if (auto fault = state_->fault(FileOperation::syncFolder, folder.path())) return std::unexpected(*fault);
+    auto synced = inner_.syncOpenFolder(folder);
+    if (synced) state_->folderSynced(folder.path());
+    return synced;
+}
+
 std::expected<void, FileError> FaultInjectingFileSystem::truncateFile(const Path& path, std::uint64_t size) {
     if (auto fault = state_->fault(FileOperation::truncate, path)) return std::unexpected(*fault);
     auto cut = inner_.truncateFile(path, size);

@@ -9,8 +9,10 @@
 // Counting: each primitive call counts once at its operation (syncFile and WritableFile::sync
 // at `sync`, renameNoReplace and exchange at `rename`, createSymbolicLink at `link`,
 // removeTree at `remove`, checkAccess at `status`, readLink at `resolve`, every open and
-// lockExclusively at `open`). The composed operations count their parts: replaceAtomically is
-// an open, writes, a sync, a close, a rename and a folder sync. "The nth" is counted from the
+// lockExclusively at `open`, each descriptor-relative call as its path twin, syncOpenFolder at
+// `syncFolder`). The composed operations count their parts: replaceAtomically (and
+// replaceAtomicallyIn) is an open, writes, a sync, a close, a rename and a folder sync. The
+// descriptor-relative calls are tracked under the folder's opened path and the name. "The nth" is counted from the
 // moment the fault is armed (1 is the next call).
 //
 // Thread rules: any thread may call it and arm faults at the same time. The inner FileSystem
@@ -69,6 +71,14 @@ public:
     [[nodiscard]] std::expected<void, FileError> removeFile(const Path& path) override;
     [[nodiscard]] std::expected<void, FileError> removeTree(const Path& path) override;
     [[nodiscard]] std::expected<bool, FileError> removeFileInside(const Path& folder, const Path& relative) override;
+    [[nodiscard]] std::expected<FolderHandle, FileError> openFolder(const Path& path) override;
+    [[nodiscard]] std::expected<std::unique_ptr<WritableFile>, FileError> createExclusiveIn(const FolderHandle& folder,
+                                                                              const std::string& name,
+                                                                              mode_t mode) override;
+    [[nodiscard]] std::expected<void, FileError> renameIn(const FolderHandle& folder, const std::string& from,
+                                                          const std::string& to) override;
+    [[nodiscard]] std::expected<void, FileError> removeFileIn(const FolderHandle& folder, const std::string& name) override;
+    [[nodiscard]] std::expected<void, FileError> syncOpenFolder(const FolderHandle& folder) override;
     [[nodiscard]] std::expected<void, FileError> truncateFile(const Path& path, std::uint64_t size) override;
     [[nodiscard]] std::expected<void, FileError> createFolder(const Path& path, mode_t mode) override;
     [[nodiscard]] std::expected<void, FileError> syncFolder(const Path& path) override;

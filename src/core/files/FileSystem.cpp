@@ -11,13 +11,18 @@ namespace {
 
 constexpr std::size_t kReadBlock = 64 * 1024;
 
-FileSystem::Path temporarySibling(const FileSystem::Path& path) {
+// ".<name>.tmp-<16 random hex digits>".
+std::string temporaryName(const std::string& name) {
     std::array<std::uint8_t, 8> random;
     SecureRandom::fill(random);
     // Built with append: g++ 12 warns falsely (-Wrestrict) on chained operator+ at -O3.
-    std::string name = ".";
-    name.append(path.filename().string()).append(".tmp-").append(Hex::lowerCase(random));
-    return path.parent_path() / name;
+    std::string temporary = ".";
+    temporary.append(name).append(".tmp-").append(Hex::lowerCase(random));
+    return temporary;
+}
+
+FileSystem::Path temporarySibling(const FileSystem::Path& path) {
+    return path.parent_path() / temporaryName(path.filename().string());
 }
 
 FileSystem::Path folderOf(const FileSystem::Path& path) {
@@ -70,6 +75,24 @@ std::expected<void, FileError> FileSystem::replaceAtomically(const Path& path, s
         return written;
     }
     return syncFolder(folderOf(path));
+}
+
+std::expected<void, FileError> FileSystem::replaceAtomicallyIn(const FolderHandle& folder, const std::string& name,
+                                                               std::string_view bytes, mode_t mode) {
+    const std::string temporary = temporaryName(name);
+    auto file = createExclusiveIn(folder, temporary, mode);
+    if (!file) return std::unexpected(file.error());
+    WritableFile& out = **file;
+    std::expected<void, FileError> written = out.append(bytes);
+    if (written) written = out.sync();
+    if (written) written = out.close();
+    if (written) written = renameIn(folder, temporary, name);
+    if (!written) {
+        file->reset();
+        (void)removeFileIn(folder, temporary);
+        return written;
+    }
+    return syncOpenFolder(folder);
 }
 
 std::expected<void, FileError> FileSystem::createFolderDurably(const Path& path, mode_t mode, const Path& within) {

@@ -27,6 +27,7 @@
 #include "core/files/FileError.h"
 #include "core/files/FileLock.h"
 #include "core/files/FileStatus.h"
+#include "core/files/FolderHandle.h"
 #include "core/files/ReadableFile.h"
 #include "core/files/WritableFile.h"
 
@@ -101,6 +102,23 @@ public:
     // names. A `relative` that is absolute, climbs ("..") or is empty fails with EINVAL.
     [[nodiscard]] virtual std::expected<bool, FileError> removeFileInside(const Path& folder, const Path& relative) = 0;
 
+    // Opens the folder `path` (O_RDONLY, O_DIRECTORY, O_NOFOLLOW): a symbolic link as its last
+    // component fails with reason symbolicLink (errorNumber ELOOP), anything but a folder with
+    // ENOTDIR. What is written through the handle stays in this folder even if a link is put
+    // in its place afterwards.
+    [[nodiscard]] virtual std::expected<FolderHandle, FileError> openFolder(const Path& path) = 0;
+    // The next four act on one plain name (no "/", never "." or ".."; else EINVAL) inside an
+    // open folder, through its descriptor. createExclusiveIn is createExclusive there (O_EXCL,
+    // O_NOFOLLOW); renameIn is renameat(2) from one name of the folder to another, replacing
+    // an existing `to` in one step; removeFileIn is unlinkat(2); syncOpenFolder fsyncs it.
+    [[nodiscard]] virtual std::expected<std::unique_ptr<WritableFile>, FileError> createExclusiveIn(
+        const FolderHandle& folder, const std::string& name, mode_t mode = 0644) = 0;
+    [[nodiscard]] virtual std::expected<void, FileError> renameIn(const FolderHandle& folder, const std::string& from,
+                                                                  const std::string& to) = 0;
+    [[nodiscard]] virtual std::expected<void, FileError> removeFileIn(const FolderHandle& folder,
+                                                                      const std::string& name) = 0;
+    [[nodiscard]] virtual std::expected<void, FileError> syncOpenFolder(const FolderHandle& folder) = 0;
+
     // truncate(2): cuts or extends the file at `path` to `size` bytes.
     [[nodiscard]] virtual std::expected<void, FileError> truncateFile(const Path& path, std::uint64_t size) = 0;
 
@@ -151,6 +169,12 @@ public:
     // temporary file is removed. A failure of the final folder sync is returned although the
     // new content is in place (it may not survive a power loss).
     [[nodiscard]] std::expected<void, FileError> replaceAtomically(const Path& path, std::string_view bytes, mode_t mode = 0644);
+
+    // replaceAtomically inside an open folder: the temporary file, the rename over `name` and the
+    // folder sync all go through the folder's descriptor, so no link swapped in for the folder's
+    // path between a check and the write can send the bytes elsewhere.
+    [[nodiscard]] std::expected<void, FileError> replaceAtomicallyIn(const FolderHandle& folder, const std::string& name,
+                                                                     std::string_view bytes, mode_t mode = 0644);
 
     // Creates the folder and every missing parent as createFolder does, one folder at a time,
     // and syncs the parent of each folder it made, and of `path` even when it existed (an

@@ -32,6 +32,11 @@ std::unexpected<FileError> failure(FileOperation operation, const Path& path, in
     return {};
 }
 
+// A name of a folder itself: a "/" or a dot name could reach past it.
+bool plainName(const std::string& name) {
+    return !name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos;
+}
+
 // open(2) retried on EINTR (an open of a FIFO or a slow device may be interrupted).
 int openRetrying(const char* path, int flags, mode_t mode = 0) {
     int fd;
@@ -233,6 +238,55 @@ std::expected<bool, FileError> PosixFileSystem::removeFileInside(const Path& fol
     ::close(parent);
     if (result != 0) return missingOrFailed(error);
     return true;
+}
+
+std::expected<FolderHandle, FileError> PosixFileSystem::openFolder(const Path& path) {
+    int fd = openRetrying(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW);
+    if (fd < 0) {
+        const int error = errno;
+        // With O_DIRECTORY a link fails as ENOTDIR: only its own status tells it from a file.
+        struct stat info {};
+        if (error == ELOOP || (error == ENOTDIR && ::lstat(path.c_str(), &info) == 0 && S_ISLNK(info.st_mode))) {
+            return std::unexpected(FileError::refused(FileOperation::open, FileErrorReason::symbolicLink, path));
+        }
+        return failure(FileOperation::open, path, error);
+    }
+    return FolderHandle(fd, path);
+}
+
+std::expected<std::unique_ptr<WritableFile>, FileError> PosixFileSystem::createExclusiveIn(const FolderHandle& folder,
+                                                                                          const std::string& name,
+                                                                                          mode_t mode) {
+    const Path path = folder.path() / name;
+    if (!plainName(name)) return failure(FileOperation::open, path, EINVAL);
+    int fd;
+    do {
+        fd = ::openat(folder.descriptor(), name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+    } while (fd < 0 && errno == EINTR);
+    if (fd < 0) return failure(FileOperation::open, path);
+    return std::make_unique<PosixWritableFile>(path, fd);
+}
+
+std::expected<void, FileError> PosixFileSystem::renameIn(const FolderHandle& folder, const std::string& from,
+                                                         const std::string& to) {
+    const Path path = folder.path() / from;
+    if (!plainName(from) || !plainName(to)) return failure(FileOperation::rename, path, EINVAL);
+    return done(::renameat(folder.descriptor(), from.c_str(), folder.descriptor(), to.c_str()), FileOperation::rename,
+                path);
+}
+
+std::expected<void, FileError> PosixFileSystem::removeFileIn(const FolderHandle& folder, const std::string& name) {
+    const Path path = folder.path() / name;
+    if (!plainName(name)) return failure(FileOperation::remove, path, EINVAL);
+    return done(::unlinkat(folder.descriptor(), name.c_str(), 0), FileOperation::remove, path);
+}
+
+std::expected<void, FileError> PosixFileSystem::syncOpenFolder(const FolderHandle& folder) {
+    int result;
+    do {
+        result = ::fsync(folder.descriptor());
+    } while (result != 0 && errno == EINTR);
+    return done(result, FileOperation::syncFolder, folder.path());
 }
 
 std::expected<void, FileError> PosixFileSystem::truncateFile(const Path& path, std::uint64_t size) {

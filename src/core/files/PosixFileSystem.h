@@ -23,6 +23,14 @@ public:
     [[nodiscard]] std::expected<void, FileError> removeFile(const Path& path) override;
     [[nodiscard]] std::expected<void, FileError> removeTree(const Path& path) override;
     [[nodiscard]] std::expected<bool, FileError> removeFileInside(const Path& folder, const Path& relative) override;
+    [[nodiscard]] std::expected<FolderHandle, FileError> openFolder(const Path& path) override;
+    [[nodiscard]] std::expected<std::unique_ptr<WritableFile>, FileError> createExclusiveIn(const FolderHandle& folder,
+                                                                              const std::string& name,
+                                                                              mode_t mode) override;
+    [[nodiscard]] std::expected<void, FileError> renameIn(const FolderHandle& folder, const std::string& from,
+                                                          const std::string& to) override;
+    [[nodiscard]] std::expected<void, FileError> removeFileIn(const FolderHandle& folder, const std::string& name) override;
+    [[nodiscard]] std::expected<void, FileError> syncOpenFolder(const FolderHandle& folder) override;
     [[nodiscard]] std::expected<void, FileError> truncateFile(const Path& path, std::uint64_t size) override;
     [[nodiscard]] std::expected<void, FileError> createFolder(const Path& path, mode_t mode) override;
     [[nodiscard]] std::expected<void, FileError> syncFolder(const Path& path) override;

@@ -68,14 +68,15 @@ inline Meeting sampleMeeting(std::string title = "Weekly sync", double createdAt
 // The meeting's document as the library writes it.
 inline std::string documentOf(const Meeting& meeting) { return MeetingFileWriter::documentOf(meeting); }
 
-// A FileSystem that passes every call on and runs a test's hook at three moments, so that a
-// test can change the disk where another program could: just after a file was opened for
-// reading, before a folder is created, and before a rename that must not replace.
+// A FileSystem that passes every call on and runs a test's hook at four moments, so that a
+// test can change the disk where another program could: just after a file or a folder was
+// opened, before a folder is created, and before a rename that must not replace.
 class HookedFileSystem : public FileSystem {
 public:
     explicit HookedFileSystem(FileSystem& inner) : inner_(inner) {}
 
     std::function<void(const Path&)> afterOpenForReading;
+    std::function<void(const Path&)> afterOpenFolder;
     std::function<void(const Path&)> beforeCreateFolder;
     std::function<void(const Path& from, const Path& to)> beforeRenameNoReplace;
 
@@ -123,6 +124,24 @@ public:
     std::expected<bool, FileError> removeFileInside(const Path& folder, const Path& relative) override {
         return inner_.removeFileInside(folder, relative);
     }
+    std::expected<FolderHandle, FileError> openFolder(const Path& p) override {
+        auto opened = inner_.openFolder(p);
+        if (afterOpenFolder) {
+            afterOpenFolder(p);
+        }
+        return opened;
+    }
+    std::expected<std::unique_ptr<WritableFile>, FileError> createExclusiveIn(const FolderHandle& f,
+                                                                              const std::string& n, mode_t m) override {
+        return inner_.createExclusiveIn(f, n, m);
+    }
+    std::expected<void, FileError> renameIn(const FolderHandle& f, const std::string& a, const std::string& b) override {
+        return inner_.renameIn(f, a, b);
+    }
+    std::expected<void, FileError> removeFileIn(const FolderHandle& f, const std::string& n) override {
+        return inner_.removeFileIn(f, n);
+    }
+    std::expected<void, FileError> syncOpenFolder(const FolderHandle& f) override { return inner_.syncOpenFolder(f); }
     std::expected<void, FileError> truncateFile(const Path& p, std::uint64_t s) override {
         return inner_.truncateFile(p, s);
     }
