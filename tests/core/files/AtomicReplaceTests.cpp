@@ -45,21 +45,27 @@ TEST(AtomicReplace, FailedStepLeavesTheOldFileIntactAndNoTemporaryFile) {
         {"failed close", FileOperation::close, EIO},
         {"failed rename", FileOperation::rename, EXDEV},
     };
-    for (const Case& c : cases) {
-        TemporaryDirectory folder;
-        PosixFileSystem disk;
-        FaultInjectingFileSystem files(disk);
-        auto target = folder / "settings.json";
-        writeFile(target, "old and good");
+    // By path, and through the folder held open.
+    for (const bool inOpenFolder : {false, true}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(inOpenFolder ? "in the open folder" : "by path");
+            TemporaryDirectory folder;
+            PosixFileSystem disk;
+            FaultInjectingFileSystem files(disk);
+            auto target = folder / "settings.json";
+            writeFile(target, "old and good");
+            const FolderHandle open = files.openFolder(folder.path()).value();
 
-        files.failNth(c.operation, 1, c.errorNumber);
-        auto replaced = files.replaceAtomically(target, "new");
+            files.failNth(c.operation, 1, c.errorNumber);
+            auto replaced = inOpenFolder ? files.replaceAtomicallyIn(open, "settings.json", "new")
+                                         : files.replaceAtomically(target, "new");
 
-        ASSERT_FALSE(replaced) << c.name;
-        EXPECT_EQ(replaced.error().operation, c.operation) << c.name;
-        EXPECT_EQ(replaced.error().errorNumber, c.errorNumber) << c.name;
-        EXPECT_EQ(readFile(target), "old and good") << c.name;
-        EXPECT_EQ(everyName(files, folder.path()), std::vector<std::string>{"settings.json"}) << c.name;
+            ASSERT_FALSE(replaced) << c.name;
+            EXPECT_EQ(replaced.error().operation, c.operation) << c.name;
+            EXPECT_EQ(replaced.error().errorNumber, c.errorNumber) << c.name;
+            EXPECT_EQ(readFile(target), "old and good") << c.name;
+            EXPECT_EQ(everyName(files, folder.path()), std::vector<std::string>{"settings.json"}) << c.name;
+        }
     }
 }
 

@@ -80,31 +80,23 @@ TEST(OpenFolder, RefusesWhatIsNotAFolderAndNamesThatLeaveIt) {
     EXPECT_EQ(readFile(root / "file"), "x");
 }
 
-TEST(OpenFolder, AFailedStepLeavesTheOldFileAndNoTemporaryFile) {
-    struct Case {
-        const char* name;
-        FileOperation operation;
-        int errorNumber;
-    };
-    const Case cases[] = {
-        {"failed write", FileOperation::write, ENOSPC},
-        {"failed fsync", FileOperation::sync, EIO},
-        {"failed rename", FileOperation::rename, EXDEV},
-    };
-    for (const Case& c : cases) {
-        TemporaryDirectory root;
-        PosixFileSystem disk;
-        FaultInjectingFileSystem files(disk);
-        writeFile(root / "settings.json", "old and good");
-        FolderHandle folder = files.openFolder(root.path()).value();
+TEST(OpenFolder, StatusInsideFollowsLinksAsStatusDoesAndStaysBelowTheFolder) {
+    TemporaryDirectory root;
+    PosixFileSystem files;
+    std::filesystem::create_directories(root / "meetings" / "A");
+    writeFile(root / "meetings" / "A" / "meeting.json", "{}");
+    writeFile(root / "outside.json", "{ }");
+    std::filesystem::create_directory_symlink(root / "meetings" / "A", root / "meetings" / "B");
+    FolderHandle meetings = files.openFolder(root / "meetings").value();
 
-        files.failNth(c.operation, 1, c.errorNumber);
-        std::expected<void, FileError> replaced = files.replaceAtomicallyIn(folder, "settings.json", "new");
-
-        ASSERT_FALSE(replaced) << c.name;
-        EXPECT_EQ(replaced.error().errorNumber, c.errorNumber) << c.name;
-        EXPECT_EQ(readFile(root / "settings.json"), "old and good") << c.name;
-        EXPECT_EQ(namesIn(files, root.path()), std::vector<std::string>{"settings.json"}) << c.name;
+    const std::expected<FileStatus, FileError> inside = files.statusIn(meetings, "A/meeting.json");
+    ASSERT_TRUE(inside);
+    EXPECT_EQ(inside->size, 2u);
+    EXPECT_EQ(inside->inode, files.status(root / "meetings" / "A" / "meeting.json")->inode);
+    EXPECT_EQ(files.statusIn(meetings, "B/meeting.json")->inode, inside->inode);
+    EXPECT_EQ(files.statusIn(meetings, "C/meeting.json").error().errorNumber, ENOENT);
+    for (const char* leaving : {"", "../outside.json", "A/../../outside.json", "/etc/hostname"}) {
+        EXPECT_EQ(files.statusIn(meetings, leaving).error().errorNumber, EINVAL) << leaving;
     }
 }
 
