@@ -431,12 +431,6 @@ std::expected<void, FileError> FaultInjectingFileSystem::removeFileIn(const Fold
     return removed;
 }
 
-std::expected<FileStatus, FileError> FaultInjectingFileSystem::statusIn(const FolderHandle& folder,
-                                                                       const Path& relative) {
-    if (auto fault = state_->fault(FileOperation::status, folder.path() / relative)) return std::unexpected(*fault);
-    return inner_.statusIn(folder, relative);
-}
-
 std::expected<void, FileError> FaultInjectingFileSystem::syncOpenFolder(const FolderHandle& folder) {
     if (auto fault = state_->fault(FileOperation::syncFolder, folder.path())) return std::unexpected(*fault);
     auto synced = inner_.syncOpenFolder(folder);

@@ -10,7 +10,7 @@
 // at `sync`, renameNoReplace and exchange at `rename`, createSymbolicLink at `link`,
 // removeTree at `remove`, checkAccess at `status`, readLink at `resolve`, every open and
 // lockExclusively at `open`, each descriptor-relative call as its path twin, syncOpenFolder at
-// `syncFolder`, statusIn at `status`). The composed operations count their parts: replaceAtomically (and
+// `syncFolder`). The composed operations count their parts: replaceAtomically (and
 // replaceAtomicallyIn) is an open, writes, a sync, a close, a rename and a folder sync. The
 // descriptor-relative calls are tracked under the folder's opened path and the name. "The nth" is counted from the
 // moment the fault is armed (1 is the next call).
@@ -79,7 +79,6 @@ public:
                                                           const std::string& to) override;
     [[nodiscard]] std::expected<void, FileError> removeFileIn(const FolderHandle& folder, const std::string& name) override;
     [[nodiscard]] std::expected<void, FileError> syncOpenFolder(const FolderHandle& folder) override;
-    [[nodiscard]] std::expected<FileStatus, FileError> statusIn(const FolderHandle& folder, const Path& relative) override;
     [[nodiscard]] std::expected<void, FileError> truncateFile(const Path& path, std::uint64_t size) override;
     [[nodiscard]] std::expected<void, FileError> createFolder(const Path& path, mode_t mode) override;
     [[nodiscard]] std::expected<void, FileError> syncFolder(const Path& path) override;

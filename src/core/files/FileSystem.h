@@ -118,12 +118,6 @@ public:
     [[nodiscard]] virtual std::expected<void, FileError> removeFileIn(const FolderHandle& folder,
                                                                       const std::string& name) = 0;
     [[nodiscard]] virtual std::expected<void, FileError> syncOpenFolder(const FolderHandle& folder) = 0;
-    // fstatat(2) of `relative` ("<name>" or "<name>/meeting.json") inside an open folder, links
-    // followed as status() follows them; only the steps below the folder are looked up, which
-    // makes looking at many names of one folder cheaper. An absolute, climbing ("..") or empty
-    // `relative` fails with EINVAL.
-    [[nodiscard]] virtual std::expected<FileStatus, FileError> statusIn(const FolderHandle& folder,
-                                                                        const Path& relative) = 0;
 
     // truncate(2): cuts or extends the file at `path` to `size` bytes.
     [[nodiscard]] virtual std::expected<void, FileError> truncateFile(const Path& path, std::uint64_t size) = 0;

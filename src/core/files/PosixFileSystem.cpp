@@ -281,17 +281,6 @@ std::expected<void, FileError> PosixFileSystem::removeFileIn(const FolderHandle&
     return done(::unlinkat(folder.descriptor(), name.c_str(), 0), FileOperation::remove, path);
 }
 
-std::expected<FileStatus, FileError> PosixFileSystem::statusIn(const FolderHandle& folder, const Path& relative) {
-    bool leaves = relative.empty() || relative.is_absolute();
-    for (const Path& step : relative) leaves = leaves || step == "..";
-    if (leaves) return failure(FileOperation::status, folder.path() / relative, EINVAL);
-    struct stat info {};
-    if (::fstatat(folder.descriptor(), relative.c_str(), &info, 0) != 0) {
-        return failure(FileOperation::status, folder.path() / relative);
-    }
-    return fileStatusOf(info);
-}
-
 std::expected<void, FileError> PosixFileSystem::syncOpenFolder(const FolderHandle& folder) {
     int result;
     do {

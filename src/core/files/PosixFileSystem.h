@@ -31,7 +31,6 @@ public:
                                                           const std::string& to) override;
     [[nodiscard]] std::expected<void, FileError> removeFileIn(const FolderHandle& folder, const std::string& name) override;
     [[nodiscard]] std::expected<void, FileError> syncOpenFolder(const FolderHandle& folder) override;
-    [[nodiscard]] std::expected<FileStatus, FileError> statusIn(const FolderHandle& folder, const Path& relative) override;
     [[nodiscard]] std::expected<void, FileError> truncateFile(const Path& path, std::uint64_t size) override;
     [[nodiscard]] std::expected<void, FileError> createFolder(const Path& path, mode_t mode) override;
     [[nodiscard]] std::expected<void, FileError> syncFolder(const Path& path) override;

@@ -22,10 +22,6 @@ namespace {
 
 constexpr std::string_view kMeetingFileName = "meeting.json";
 
-LibraryReader::Fingerprint fingerprintOf(const FileStatus& status) {
-    return {.modified = status.modified, .size = static_cast<std::int64_t>(status.size), .inode = status.inode};
-}
-
 // The member `key` of a document's object: none when absent or null, the value when it is a T;
 // nothing (the document does not decode) when the root is no object or the value no T.
 template <class T>
@@ -80,23 +76,14 @@ std::vector<LibraryReader::Entry> LibraryReader::entries() const {
     if (!names) {
         return found;
     }
-    // Each file is looked at from the open folder, so only its last two steps are looked up (the
-    // index's check for changes stats every meeting); a folder that cannot be opened so (a link)
-    // is looked at by path.
-    const std::expected<FolderHandle, FileError> folder = files_->openFolder(meetingsDirectory());
-    found.reserve(names->size());
     for (const std::string& name : *names) {
         const std::optional<UUID> id = UUID::parse(name);
         if (!id) {
             continue;
         }
-        std::string relative = name;
-        relative.append("/").append(kMeetingFileName);
-        Path url = meetingsDirectory() / relative;
-        const std::expected<FileStatus, FileError> status =
-            folder ? files_->statusIn(*folder, relative) : files_->status(url);
-        if (status && status->isRegular()) {
-            found.push_back(Entry{.id = *id, .fingerprint = fingerprintOf(*status), .url = std::move(url)});
+        Path url = meetingsDirectory() / name / kMeetingFileName;
+        if (std::optional<Fingerprint> print = fingerprint(url, *files_)) {
+            found.push_back(Entry{.id = *id, .fingerprint = *print, .url = std::move(url)});
         }
     }
     return found;
@@ -107,7 +94,8 @@ std::optional<LibraryReader::Fingerprint> LibraryReader::fingerprint(const Path&
     if (!status || !status->isRegular()) {
         return std::nullopt;
     }
-    return fingerprintOf(*status);
+    return Fingerprint{
+        .modified = status->modified, .size = static_cast<std::int64_t>(status->size), .inode = status->inode};
 }
 
 std::optional<LibraryMeeting> LibraryReader::meeting(const Path& url) const {

@@ -54,10 +54,10 @@ TEST(AtomicReplace, FailedStepLeavesTheOldFileIntactAndNoTemporaryFile) {
             FaultInjectingFileSystem files(disk);
             auto target = folder / "settings.json";
             writeFile(target, "old and good");
-            const FolderHandle open = files.openFolder(folder.path()).value();
+            const FolderHandle held = files.openFolder(folder.path()).value();
 
             files.failNth(c.operation, 1, c.errorNumber);
-            auto replaced = inOpenFolder ? files.replaceAtomicallyIn(open, "settings.json", "new")
+            auto replaced = inOpenFolder ? files.replaceAtomicallyIn(held, "settings.json", "new")
                                          : files.replaceAtomically(target, "new");
 
             ASSERT_FALSE(replaced) << c.name;

@@ -80,26 +80,6 @@ TEST(OpenFolder, RefusesWhatIsNotAFolderAndNamesThatLeaveIt) {
     EXPECT_EQ(readFile(root / "file"), "x");
 }
 
-TEST(OpenFolder, StatusInsideFollowsLinksAsStatusDoesAndStaysBelowTheFolder) {
-    TemporaryDirectory root;
-    PosixFileSystem files;
-    std::filesystem::create_directories(root / "meetings" / "A");
-    writeFile(root / "meetings" / "A" / "meeting.json", "{}");
-    writeFile(root / "outside.json", "{ }");
-    std::filesystem::create_directory_symlink(root / "meetings" / "A", root / "meetings" / "B");
-    FolderHandle meetings = files.openFolder(root / "meetings").value();
-
-    const std::expected<FileStatus, FileError> inside = files.statusIn(meetings, "A/meeting.json");
-    ASSERT_TRUE(inside);
-    EXPECT_EQ(inside->size, 2u);
-    EXPECT_EQ(inside->inode, files.status(root / "meetings" / "A" / "meeting.json")->inode);
-    EXPECT_EQ(files.statusIn(meetings, "B/meeting.json")->inode, inside->inode);
-    EXPECT_EQ(files.statusIn(meetings, "C/meeting.json").error().errorNumber, ENOENT);
-    for (const char* leaving : {"", "../outside.json", "A/../../outside.json", "/etc/hostname"}) {
-        EXPECT_EQ(files.statusIn(meetings, leaving).error().errorNumber, EINVAL) << leaving;
-    }
-}
-
 // The power-loss model covers the descriptor-relative calls: a replacement whose folder sync
 // failed is undone, one that synced survives.
 TEST(OpenFolder, APowerLossKeepsOnlyWhatTheFolderSyncCovered) {

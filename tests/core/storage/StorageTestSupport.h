@@ -142,9 +142,6 @@ public:
         return inner_.removeFileIn(f, n);
     }
     std::expected<void, FileError> syncOpenFolder(const FolderHandle& f) override { return inner_.syncOpenFolder(f); }
-    std::expected<FileStatus, FileError> statusIn(const FolderHandle& f, const Path& r) override {
-        return inner_.statusIn(f, r);
-    }
     std::expected<void, FileError> truncateFile(const Path& p, std::uint64_t s) override {
         return inner_.truncateFile(p, s);
     }
