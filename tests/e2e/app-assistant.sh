@@ -22,7 +22,12 @@
 #   - over the session bus (gdbus) and as verbs, SearchMeetings finds the imported meeting by a
 #     word of its notes' title, with its summary and attendees, and says when nothing matches;
 #     FindDecisions and FindActionItems count what they find; GetMeetingTranscript prints the
-#     timed transcript and refuses a malformed id; another user's calls are refused (AccessDenied).
+#     timed transcript and refuses a malformed id; another user's calls are refused (AccessDenied);
+#   - changes on again, add_tag, append_note and add_term through the same client are applied and
+#     on disk; nolt is SIGKILLed while it applies a burst of appended notes and started again:
+#     each note is in the meeting once, each request has one audit line and one answer;
+#   - with a tray host on the bus, `nolt start-notes` opens the recording setup; once it is
+#     through, the tray item reads "Nolt · recording" until `nolt stop-notes`.
 #   app-assistant.sh <nolt program> <artifacts folder> <MCP SDK folder> <tests/tools/nolt-mcp>
 # Runs itself again in a private desktop session (desktop-session.sh).
 set -euo pipefail
@@ -42,7 +47,9 @@ export NOLT_E2E_BUS_CONFIG="$here/open-session-bus.conf"
 
 log="$XDG_STATE_HOME/Nolt/logs/nolt.log"
 fail() { echo "app-assistant: $*" >&2; [ -f "$log" ] && tail -50 "$log" >&2; exit 1; }
+. "$here/recording-tools.sh"
 . "$here/window-tools.sh"
+. "$here/setup-tools.sh"
 window_wait=120
 library="$XDG_DATA_HOME/Nolt"
 helper="$(dirname "$nolt")/nolt-mcp"
@@ -51,7 +58,8 @@ cp "$here/assistant-client.mjs" "$sdk/assistant-client.mjs"
 # The assistant's tool call through nolt-mcp; its status and text in $answer.
 # The library moved by XDG_DATA_HOME is named, as the setup text names it.
 assistant() {
-  answer="$(node "$sdk/assistant-client.mjs" "$helper" "$1" "$2" --library "$library")" || fail "the MCP client failed: $answer"
+  answer="$(node "$sdk/assistant-client.mjs" "$helper" "$1" "$2" --library "$library" </dev/null)" ||
+    fail "the MCP client failed: $answer"
 }
 title_on_disk() {
   python3 -c 'import json,sys; print(json.load(open(sys.argv[1]))["title"])' "$library/meetings/$meeting/meeting.json"
@@ -224,6 +232,97 @@ if [ "$(id -u)" -eq 0 ] && command -v setpriv >/dev/null; then
 fi
 refused="$(intents GetMeetingTranscript not-a-meeting)" && fail "GetMeetingTranscript took a malformed id: $refused"
 case "$refused" in *app.nolt.Nolt.Error.Refused*"That isn't a Nolt meeting."*) ;; *) fail "GetMeetingTranscript refused with: $refused" ;; esac
+
+# Changes on again: the other changes an assistant may make, each applied and on disk.
+a11y activate "Nolt"
+keys ctrl+comma
+wait_for_names "Settings sections"
+settings_tab "Assistant"
+press "Let assistants make changes" --within "Settings"
+wait_gone "Off: assistants can read your meetings but change nothing."
+meeting_json="$library/meetings/$meeting/meeting.json"
+while IFS='|' read -r tool arguments check; do
+  assistant "$tool" "$arguments"
+  case "$answer" in applied*) ;; *) fail "$tool was not applied: $answer" ;; esac
+  python3 -c "import json, os, sys; m = json.load(open(sys.argv[1])); settings = open(sys.argv[2]).read() if os.path.exists(sys.argv[2]) else ''; assert $check" \
+    "$meeting_json" "$library/settings.json" || fail "$tool is not on disk: $answer"
+done <<CHANGES
+add_tag|{"meeting_id":"$meeting","tag":"launch"}|"launch" in m.get("tags", []), m.get("tags")
+append_note|{"meeting_id":"$meeting","markdown":"- Send the beta invites.","section":"Action items"}|m["enhancedNotes"].count("Send the beta invites.") == 1, m["enhancedNotes"]
+add_term|{"term":"Noltwise"}|"Noltwise" in settings, settings
+CHANGES
+
+# Nolt is killed while it applies a burst of notes, then started again.
+requests="$library/local/requests"
+answers() { find "$requests" -maxdepth 1 -name '*.result.json' | wc -l; }
+some_answered() { [ "$(answers)" -gt "$before" ]; }
+all_answered() { [ "$(answers)" -eq "$((before + burst))" ]; }
+before="$(answers)"
+burst=8
+clients=()
+for i in $(seq "$burst"); do
+  node "$sdk/assistant-client.mjs" "$helper" append_note \
+    "{\"meeting_id\":\"$meeting\",\"markdown\":\"- Burst item $i.\"}" --library "$library" \
+    >"$XDG_RUNTIME_DIR/burst-$i.txt" 2>&1 </dev/null &
+  clients+=($!)
+done
+wait_until "answered a first note of the burst" some_answered
+kill -KILL "$app"
+wait "$app" 2>/dev/null || true
+killed_at="$(answers)"
+start_app
+wait_until "answered every note of the burst" all_answered
+for client in "${clients[@]}"; do wait "$client" || fail "an MCP client of the burst failed: $(cat "$XDG_RUNTIME_DIR"/burst-*.txt)"; done
+python3 - "$meeting_json" "$library/local/agent-log.jsonl" "$requests" "$burst" <<'PY' || fail "the burst was not applied exactly once"
+import collections, glob, json, os, sys
+notes = json.load(open(sys.argv[1]))["enhancedNotes"]
+for i in range(1, int(sys.argv[4]) + 1):
+    assert notes.count(f"Burst item {i}.") == 1, (i, notes)
+lines = collections.Counter(json.loads(line)["requestID"] for line in open(sys.argv[2]) if line.strip()
+                            and json.loads(line).get("status") != "undone")
+assert max(lines.values()) == 1, lines
+for result in glob.glob(os.path.join(sys.argv[3], "*.result.json")):
+    assert json.load(open(result))["status"] == "applied", result
+assert not [n for n in os.listdir(sys.argv[3]) if n.endswith(".applying")], os.listdir(sys.argv[3])
+PY
+echo "app-assistant: $((killed_at - before)) of $burst burst notes were answered when nolt was killed"
+
+# A recording started over the session bus shows in the tray, as one started in the window does.
+/usr/bin/python3 -m dbusmock --session --template "$here/../support/services/dbusmock/status_notifier_watcher.py" \
+  --parameters '{}' >"$XDG_RUNTIME_DIR/tray-host.log" 2>&1 &
+tray_host=$!
+gdbus wait --session --timeout 30 org.kde.StatusNotifierWatcher || fail "the tray host did not start"
+tray_item() {
+  gdbus call --session --dest org.kde.StatusNotifierWatcher --object-path /StatusNotifierWatcher \
+    --method org.freedesktop.DBus.Mock.GetMethodCalls RegisterStatusNotifierItem 2>/dev/null |
+    grep -o "':[0-9.]*'" | tail -1 | tr -d "'"
+}
+tray_registered() { [ -n "$(tray_item)" ]; }
+wait_until "registered its tray item with the host" tray_registered
+tray_label() {
+  LC_ALL=C.UTF-8 gdbus call --session --dest "$(tray_item)" --object-path /StatusNotifierItem \
+    --method org.freedesktop.DBus.Properties.Get org.kde.StatusNotifierItem ToolTip 2>&1
+}
+tray_recording() { case "$(tray_label)" in *"Nolt · recording"*) return 0 ;; esac; return 1; }
+tray_recording_shown() {
+  for _ in $(seq 300); do tray_recording && return 0; sleep 0.1; done
+  fail "the tray never showed the recording: $(tray_label)"
+}
+case "$(tray_label)" in *"'Nolt'"*) ;; *) fail "the tray reads before recording: $(tray_label)" ;; esac
+started="$("$nolt" start-notes "Tray check" 2>&1)" || fail "nolt start-notes failed: $started"
+case "$started" in "Nolt opened Recording Setup for Tray check."*) ;; *) fail "nolt start-notes answered: $started" ;; esac
+wait_for_names "Recording setup" "Start 8-second check"
+pass_audio_check
+start_through_setup
+tray_recording_shown
+stopped="$("$nolt" stop-notes 2>&1)" || fail "nolt stop-notes failed: $stopped"
+[ "$(echo "$stopped" | head -1)" = "Stopped. Nolt is writing the notes for Tray check." ] ||
+  fail "nolt stop-notes answered: $stopped"
+wait_for_log '"event":"recording.stop"'
+for _ in $(seq 300); do tray_recording || break; sleep 0.1; done
+! tray_recording || fail "the tray still shows the recording once stopped: $(tray_label)"
+kill "$tray_host" 2>/dev/null || true
+wait "$tray_host" 2>/dev/null || true
 
 stop_app
 echo "app-assistant: connection tested, title changed by the assistant and undone, refused once off, the chosen script got the recap, the verbs and the bus searches answered; screenshots in $artifacts/e2e-assistant-*.png"

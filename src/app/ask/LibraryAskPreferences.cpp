@@ -98,14 +98,18 @@ std::expected<void, FileError> LibraryAskPreferencesFile::save(const LibraryAskP
     if (std::expected<void, FileError> made = files_.createFolderDurably(root_ / "local", 0755, root_); !made) {
         return made;
     }
-    if (keepUnreadable_ && files_.exists(path())) {
-        if (std::expected<void, FileError> moved = files_.rename(path(), asidePath()); !moved) return moved;
+    // Written through the opened "local", so a link put in its place meanwhile is never followed.
+    std::expected<OpenFolder, FileError> local = files_.openFolder(root_ / "local");
+    if (!local) return std::unexpected(local.error());
+    if (keepUnreadable_) {
+        std::expected<void, FileError> moved = files_.renameIn(*local, path().filename().string(), asidePath().filename().string());
+        if (!moved && !moved.error().notFound()) return moved;
     }
     keepUnreadable_ = false;
     JSONWriter writer(JSONStyle::prettySorted);
     preferences.toJSON(writer);
     std::expected<std::string, JSONError> text = std::move(writer).finish();
-    return files_.replaceAtomically(path(), text.value_or("{}"));
+    return files_.replaceAtomicallyIn(*local, path().filename().string(), text.value_or("{}"));
 }
 
 }  // namespace nolt

@@ -160,12 +160,16 @@ std::optional<std::string> SavedActionsStore::persist(std::vector<SavedAction> l
     }
     std::string bytes = encoded(list);
     if (bytes.size() > mostFileBytes) return std::string(tooLarge);
-    // A "local" that became a link is refused here, where it is used; the new file is made
-    // without following links and renamed over the name, which replaces a link, never its target.
-    if (std::expected<void, FileError> made = files_.createFolderDurably(root_ / "local", 0755, root_); !made) {
-        return made.error().reason == FileErrorReason::symbolicLink ? std::string(linked) : made.error().message();
+    // "local" is opened without following a link and written through that descriptor, so a
+    // link put in its place after any check here cannot take the file elsewhere; the rename
+    // over the name replaces a link there, never its target.
+    std::expected<void, FileError> made = files_.createFolderDurably(root_ / "local", 0755, root_);
+    std::expected<OpenFolder, FileError> local =
+        made ? files_.openFolder(root_ / "local") : std::expected<OpenFolder, FileError>(std::unexpected(made.error()));
+    if (!local) {
+        return local.error().reason == FileErrorReason::symbolicLink ? std::string(linked) : local.error().message();
     }
-    if (std::expected<void, FileError> written = files_.replaceAtomically(path(), bytes); !written) {
+    if (std::expected<void, FileError> written = files_.replaceAtomicallyIn(*local, path().filename().string(), bytes); !written) {
         return written.error().message();
     }
     loadedData_ = std::move(bytes);

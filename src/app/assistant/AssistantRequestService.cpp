@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <utility>
+#include <variant>
 
 #include "app/onboarding/DemoMeeting.h"
 #include "app/store/StorageErrorCode.h"
 #include "core/assistant/AssistantAccess.h"
+#include "core/assistant/AssistantFiles.h"
 #include "core/assistant/AssistantRequestApplier.h"
 #include "core/async/Awaitables.h"
 #include "core/storage/LibraryReader.h"
@@ -47,6 +49,22 @@ int errorNumber(const std::variant<FileError, JSONError>& error) {
     return file ? file->errorNumber : 0;
 }
 
+// Where a change is noted while it is being saved: hidden, so neither the watch nor the queue
+// takes it for a request.
+std::filesystem::path notePath(const AssistantRequestQueue& queue, const UUID& id) {
+    return queue.directory() / ("." + id.text() + ".applying");
+}
+
+std::optional<Entry> readNote(FileSystem& files, const AssistantRequestQueue& queue, const UUID& id) {
+    const std::filesystem::path path = notePath(queue, id);
+    if (!files.exists(path)) return std::nullopt;
+    std::expected<std::string, FileError> bytes = files.readFile(path, AssistantFiles::kMaximumResultFileBytes);
+    if (!bytes) return std::nullopt;
+    std::expected<Entry, JSONError> entry = Entry::decode(*bytes);
+    if (!entry || entry->requestID != id) return std::nullopt;
+    return std::move(*entry);
+}
+
 struct Recent {
     std::vector<Entry> changes;
     std::set<UUID> undone;
@@ -77,6 +95,7 @@ struct AssistantRequestService::Plan {
         AssistantRequestQueue::Pending pending;
         std::optional<Result> result;  // written by an earlier run
         bool logged = false;           // its audit line was appended by an earlier run
+        std::optional<Entry> noted;    // the change an earlier run was about to save
     };
     std::vector<Step> steps;
     std::set<UUID> demoIDs;
@@ -85,6 +104,16 @@ struct AssistantRequestService::Plan {
 struct AssistantRequestService::Outcome {
     Entry entry;
     Result result;
+};
+
+// A change worked out but not yet saved: the applied entry, what is to be committed, and what
+// the store held when it was worked out.
+struct AssistantRequestService::Prepared {
+    Entry entry;
+    std::optional<AppSettings> settings;
+    std::optional<Meeting> meeting;
+    AppSettings settingsBefore;
+    std::optional<Meeting> meetingBefore;
 };
 
 AssistantRequestService::AssistantRequestService(Services services)
@@ -172,6 +201,7 @@ Task<void> AssistantRequestService::drainOnce() {
             Plan::Step step{.pending = std::move(pending)};
             step.result = queue.result(step.pending.id);
             step.logged = logged.contains(step.pending.id);
+            if (!step.result && !step.logged) step.noted = readNote(files, queue, step.pending.id);
             plan.steps.push_back(std::move(step));
         }
         if (!plan.steps.empty()) plan.demoIDs = LibraryReader(root, 3, 0.02, files).demoMeetingIDs();
@@ -195,18 +225,25 @@ Task<void> AssistantRequestService::drainOnce() {
             AssistantRequest unreadable = AssistantRequest::make(id, AssistantRequest::Kind::appendNote,
                                                                  services_.loop.clock().now(), std::nullopt);
             outcome = refuse(unreadable, std::string(unreadableReason));
+        } else if (step.noted && canUndo(*step.noted)) {
+            // An earlier run saved this change and stopped before answering: answer, never apply twice.
+            outcome = {*step.noted, Result::make(id, Result::Status::applied, std::nullopt, step.noted->summary,
+                                                 services_.loop.clock().now())};
         } else {
-            outcome = process(*step.pending.request, plan.demoIDs);
+            outcome = co_await process(*step.pending.request, plan.demoIDs);
         }
         struct Written {
             std::optional<int> logFailure;     // the error number of a failed append
             std::optional<int> resultFailure;  // of a failed result write or move
         };
-        auto answer = [queue = queue_, audit = audit_, entry = outcome.entry, result = outcome.result, id] {
+        auto answer = [queue = queue_, audit = audit_, entry = outcome.entry, result = outcome.result, id,
+                       &files = services_.files] {
             Written written;
             if (auto appended = audit.append(entry); !appended) written.logFailure = errorNumber(appended.error());
             if (auto completed = queue.complete(id, result); !completed) {
                 written.resultFailure = errorNumber(completed.error());
+            } else {
+                (void)files.removeFile(notePath(queue, id));
             }
             return written;
         };
@@ -240,8 +277,8 @@ AssistantRequestService::Outcome AssistantRequestService::refuse(const Assistant
     return {std::move(entry), Result::make(request.id, Result::Status::rejected, std::move(reason), std::nullopt, now)};
 }
 
-AssistantRequestService::Outcome AssistantRequestService::process(const AssistantRequest& request,
-                                                                  const std::set<UUID>& demoIDs) {
+std::variant<AssistantRequestService::Outcome, AssistantRequestService::Prepared> AssistantRequestService::prepare(
+    const AssistantRequest& request, const std::set<UUID>& demoIDs) {
     namespace Applier = AssistantRequestApplier;
     const Timestamp now = services_.loop.clock().now();
     if (auto valid = request.validate(); !valid) return refuse(request, valid.error().reason);
@@ -253,17 +290,20 @@ AssistantRequestService::Outcome AssistantRequestService::process(const Assistan
         stored = editableMeeting(*request.meetingID, demoIDs);
         if (!stored) return refuse(request, missingMeeting(*request.meetingID));
     }
-    Entry entry{.id = UUID::random(), .at = now, .requestID = request.id, .kind = request.kind, .agent = request.agent,
-                .meetingID = request.meetingID};
+    Prepared prepared{.entry = {.id = UUID::random(), .at = now, .requestID = request.id, .kind = request.kind,
+                                .agent = request.agent, .meetingID = request.meetingID},
+                      .settingsBefore = store.settings().get(),
+                      .meetingBefore = stored ? std::optional<Meeting>(*stored) : std::nullopt};
+    Entry& entry = prepared.entry;
     std::vector<std::string> summaries;
     std::optional<std::string> firstSummary;
     if (request.kind == AssistantRequest::Kind::addTerm) {
-        AppSettings settings = store.settings().get();
+        AppSettings settings = prepared.settingsBefore;
         auto change = Applier::apply(request, settings.synced, allowed);
         if (!change) return refuse(request, change.error().reason);
         firstSummary = change->summary;
         if (change->newValue) {
-            if (auto saved = store.commitSettings(std::move(settings)); !saved) return refuse(request, notApplied(saved.error()));
+            prepared.settings = std::move(settings);
             summaries.push_back(change->summary);
             entry.newValue = change->newValue;
         }
@@ -284,17 +324,53 @@ AssistantRequestService::Outcome AssistantRequestService::process(const Assistan
         if (!firstSummary) firstSummary = change->summary;
         entry.meetingTitle = meeting.title;
         if (change->newValue || request.kind != AssistantRequest::Kind::addTerm) {
-            if (auto saved = store.commit(std::move(meeting)); !saved) return refuse(request, notApplied(saved.error()));
+            prepared.meeting = std::move(meeting);
             summaries.push_back(change->summary);
             entry.previousValue = change->previousValue;
             entry.newValue = change->newValue;
         }
     }
     if (summaries.empty()) return refuse(request, firstSummary.value_or(""));
-    std::string summary;
-    for (const std::string& part : summaries) summary += (summary.empty() ? "" : " ") + part;
-    entry.summary = summary;
-    return {std::move(entry), Result::make(request.id, Result::Status::applied, std::nullopt, summary, now)};
+    for (const std::string& part : summaries) entry.summary += (entry.summary.empty() ? "" : " ") + part;
+    return prepared;
+}
+
+Task<AssistantRequestService::Outcome> AssistantRequestService::process(const AssistantRequest& request,
+                                                                        const std::set<UUID>& demoIDs) {
+    MeetingStore& store = services_.store;
+    for (;;) {
+        std::variant<Outcome, Prepared> worked = prepare(request, demoIDs);
+        if (Outcome* refused = std::get_if<Outcome>(&worked)) co_return std::move(*refused);
+        Prepared prepared = std::get<Prepared>(std::move(worked));
+        // The change is noted on disk before it is saved, so that a run stopped between the save
+        // and the answer is answered by the next one instead of applied twice.
+        auto note = [queue = queue_, entry = prepared.entry, &files = services_.files]() -> std::expected<void, FileError> {
+            std::expected<std::string, JSONError> bytes = entry.encoded();
+            if (!bytes) return std::unexpected(FileError::system(FileOperation::write, EINVAL, notePath(queue, entry.requestID)));
+            return files.replaceAtomically(notePath(queue, entry.requestID), *bytes, 0600);
+        };
+        const std::expected<void, FileError> noted = co_await runOn(services_.workers, std::move(note));
+        if (!noted) co_return refuse(request, "Nolt could not apply the request: " + noted.error().message());
+        // Changed meanwhile (the person edited it): worked out again over what is there now.
+        const Meeting* now = prepared.meetingBefore ? store.meeting(prepared.meetingBefore->id) : nullptr;
+        if (store.settings().get() != prepared.settingsBefore ||
+            (prepared.meetingBefore && (!now || *now != *prepared.meetingBefore))) {
+            continue;
+        }
+        if (prepared.settings) {
+            if (auto saved = store.commitSettings(std::move(*prepared.settings)); !saved) {
+                co_return refuse(request, notApplied(saved.error()));
+            }
+        }
+        if (prepared.meeting) {
+            if (auto saved = store.commit(std::move(*prepared.meeting)); !saved) {
+                co_return refuse(request, notApplied(saved.error()));
+            }
+        }
+        Result result = Result::make(request.id, Result::Status::applied, std::nullopt, prepared.entry.summary,
+                                     prepared.entry.at);
+        co_return Outcome{std::move(prepared.entry), std::move(result)};
+    }
 }
 
 const Meeting* AssistantRequestService::editableMeeting(const UUID& id, const std::set<UUID>& demoIDs) const {

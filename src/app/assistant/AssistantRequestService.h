@@ -3,9 +3,11 @@
 // changes with their undo.
 //
 // A drain handles every pending request, oldest first, one completely before the next: the
-// change is written to disk through the store's checked writes (a failed write answers
-// "rejected", never "applied"), then the audit line is appended, then the result is written and
-// the request moved into "done". The switch is read from its file at the moment of applying, so
+// change is noted beside the request, written to disk through the store's checked writes (a
+// failed write answers "rejected", never "applied"), then the audit line is appended, then the
+// result is written and the request moved into "done". A run stopped after the save and before
+// the answer leaves the note; the next run finds the change in place and answers it as applied
+// instead of applying it twice. The switch is read from its file at the moment of applying, so
 // a request filed while changes were on, or dropped into the folder by anything else, is refused
 // once they are off. Folder reads, the audit log and the result files are handled on the worker
 // pool; the store is touched only on the main thread. Drains run at start (once the library has
@@ -22,6 +24,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "app/base/Published.h"
@@ -85,9 +88,12 @@ public:
 private:
     struct Plan;
     struct Outcome;
+    struct Prepared;
     Task<void> drainLoop();
     Task<void> drainOnce();
-    Outcome process(const AssistantRequest& request, const std::set<UUID>& demoIDs);
+    std::variant<Outcome, Prepared> prepare(const AssistantRequest& request, const std::set<UUID>& demoIDs);
+    // Notes the change on disk, then saves it.
+    Task<Outcome> process(const AssistantRequest& request, const std::set<UUID>& demoIDs);
     Outcome refuse(const AssistantRequest& request, std::string reason);
     const Meeting* editableMeeting(const UUID& id, const std::set<UUID>& demoIDs) const;
     bool canUndo(const AssistantAuditLog::Entry& entry) const;

@@ -133,28 +133,39 @@ MeetingIntentService::Answer MeetingIntentService::stopNotes() {
     return answer;
 }
 
-MeetingIntentService::Answer MeetingIntentService::notes(const std::string& meetingID) {
+Task<MeetingIntentService::Answer> MeetingIntentService::notes(std::string meetingID) {
     const std::optional<UUID> id = UUID::parse(meetingID);
-    if (!id) return refused(notAMeeting);
-    const Meeting* meeting = services_.store.meeting(*id);
-    if (!meeting || DemoMeeting::isDemo(*meeting, services_.demoMeetingIDs())) return refused(noMeeting);
-    const std::optional<std::string> text = MeetingRecap::markdown(*id, services_.store, services_.files);
-    if (!text) return refused(noMeeting);
-    return {.dialog = *text};
+    if (!id) co_return refused(notAMeeting);
+    if (!services_.store.meeting(*id)) co_return refused(noMeeting);
+    services_.store.flushPendingSaves();
+    const LibraryReader reader(services_.store.root(), 3, 0.02, services_.files);
+    struct Read {
+        std::set<UUID> demos;
+        std::optional<std::string> text;
+    };
+    auto read = [reader, demos = services_.demoMeetingIDs, id = *id] {
+        return Read{demos(reader.root()), MeetingRecap::markdown(id, reader)};
+    };
+    Read got = co_await runOn(services_.workers, std::move(read));
+    // Looked up again: the meeting may have been deleted while its file was read.
+    if (!got.text || !listed(*id, got.demos)) co_return refused(noMeeting);
+    co_return Answer{.dialog = std::move(*got.text)};
 }
 
-MeetingIntentService::Answer MeetingIntentService::openMeeting(const std::string& meetingID) {
+Task<MeetingIntentService::Answer> MeetingIntentService::openMeeting(std::string meetingID) {
     const std::optional<UUID> id = UUID::parse(meetingID);
-    const Meeting* meeting = id ? services_.store.meeting(*id) : nullptr;
-    if (!meeting || DemoMeeting::isDemo(*meeting, services_.demoMeetingIDs())) return refused(noLongerThere);
+    if (!id) co_return refused(noLongerThere);
+    const std::set<UUID> demos = co_await demoIDs();
+    const Meeting* meeting = listed(*id, demos);
+    if (!meeting) co_return refused(noLongerThere);
     Answer answer{.meetings = {entity(*meeting)}};
     services_.store.select(*id);
     if (services_.bringToFront) services_.bringToFront();
-    return answer;
+    co_return answer;
 }
 
-MeetingIntentService::Answer MeetingIntentService::recentMeetings(int limit) const {
-    const std::set<UUID> demos = services_.demoMeetingIDs();
+Task<MeetingIntentService::Answer> MeetingIntentService::recentMeetings(int limit) {
+    const std::set<UUID> demos = co_await demoIDs();
     std::vector<const Meeting*> meetings;
     for (const Meeting& meeting : services_.store.meetings().get()) {
         if (!DemoMeeting::isDemo(meeting, demos)) meetings.push_back(&meeting);
@@ -171,7 +182,13 @@ MeetingIntentService::Answer MeetingIntentService::recentMeetings(int limit) con
     const std::size_t n = answer.meetings.size();
     answer.dialog = n == 0 ? "No meetings in your library."
                            : std::to_string(n) + " meeting" + (n == 1 ? "" : "s") + " in your library.";
-    return answer;
+    co_return answer;
+}
+
+Task<std::set<UUID>> MeetingIntentService::demoIDs() {
+    auto read = [demos = services_.demoMeetingIDs, root = services_.store.root()] { return demos(root); };
+    std::set<UUID> ids = co_await runOn(services_.workers, std::move(read));
+    co_return ids;
 }
 
 const Meeting* MeetingIntentService::listed(const UUID& id, const std::set<UUID>& demos) const {
@@ -206,7 +223,7 @@ Task<MeetingIntentService::Answer> MeetingIntentService::searchMeetings(std::str
         };
         const auto found = co_await runOn(services_.workers, std::move(search));
         if (!found) co_return refused(noIndex);
-        const std::set<UUID> demos = services_.demoMeetingIDs();
+        const std::set<UUID> demos = co_await demoIDs();
         for (const LibraryIndex::MeetingHit& hit : *found) {
             if (const Meeting* meeting = listed(hit.meetingID, demos)) answer.meetings.push_back(entity(*meeting));
         }
@@ -239,7 +256,7 @@ Task<MeetingIntentService::Answer> MeetingIntentService::statements(StatementKin
     };
     const auto found = co_await runOn(services_.workers, std::move(list));
     if (!found) co_return refused(noIndex);
-    const std::set<UUID> demos = services_.demoMeetingIDs();
+    const std::set<UUID> demos = co_await demoIDs();
     Answer answer;
     for (const LibraryIndex::Claim& claim : *found) {
         const Meeting* meeting = listed(claim.meetingID, demos);
@@ -265,7 +282,8 @@ Task<MeetingIntentService::Answer> MeetingIntentService::statements(StatementKin
 Task<MeetingIntentService::Answer> MeetingIntentService::transcript(std::string meetingID) {
     const std::optional<UUID> id = UUID::parse(meetingID);
     if (!id) co_return refused(notAMeeting);
-    if (!listed(*id, services_.demoMeetingIDs())) co_return refused(noMeeting);
+    const std::set<UUID> demos = co_await demoIDs();
+    if (!listed(*id, demos)) co_return refused(noMeeting);
     services_.store.flushPendingSaves();
     const LibraryReader reader(services_.store.root(), 3, 0.02, services_.files);
     auto read = [reader, id = *id]() -> std::optional<std::string> {

@@ -4,9 +4,10 @@
 // or statements it concerns and one sentence for the person, or refused with one. Start Notes asks the app model to
 // start, which may open the recording setup instead; Stop Notes stops the recording and has its
 // notes written (both go on after the answer); a meeting's notes are read from its saved file;
-// Open Meeting shows it in the window. Demo meetings are never listed, read or opened. Searches,
-// statements and transcripts write the store's pending saves first, then read the library's files
-// and its search index on a worker, so that they see the latest edits without holding the window.
+// Open Meeting shows it in the window. Demo meetings are never listed, read or opened. Every
+// operation but starting and stopping reads the library's files (the demo meetings among them)
+// and its search index on a worker, so the window never waits for them; notes, searches,
+// statements and transcripts write the store's pending saves first, so they see the latest edits.
 //
 // Threads: the main loop's (the tasks resume on it); the model, store and workers must outlive
 // the service.
@@ -80,8 +81,8 @@ public:
     struct Services {
         AppModel& model;
         MeetingStore& store;
-        // The library's demo meetings.
-        std::function<std::set<UUID>()> demoMeetingIDs;
+        // The demo meetings of the library at `root`; called on a worker.
+        std::function<std::set<UUID>(const std::filesystem::path& root)> demoMeetingIDs;
         // Creates a draft meeting with the remembered capture mode, selected; none while the
         // library is busy.
         std::function<std::optional<UUID>()> createMeeting;
@@ -99,11 +100,11 @@ public:
     Answer startNotes(const std::optional<std::string>& title);
     // Starts the stop and answers at once.
     Answer stopNotes();
-    Answer recentMeetings(int limit) const;
+    Task<Answer> recentMeetings(int limit);
     // The meeting's notes as Markdown, in the dialog.
-    Answer notes(const std::string& meetingID);
+    Task<Answer> notes(std::string meetingID);
     // Selects the meeting in the window and brings it to the front.
-    Answer openMeeting(const std::string& meetingID);
+    Task<Answer> openMeeting(std::string meetingID);
     // The best matching meetings (1 to 50); the query as entered goes into the dialog.
     Task<Answer> searchMeetings(std::string query, int limit);
     // Decisions or action items (1 to 200), matching the words when given, best match first,
@@ -118,6 +119,8 @@ public:
 private:
     // The index over the store's library folder now, made again when the library moved.
     std::shared_ptr<LibraryIndexHandle> index();
+    // The library's demo meetings, read on a worker.
+    Task<std::set<UUID>> demoIDs();
     // The store's meeting unless it is missing or a demo meeting.
     const Meeting* listed(const UUID& id, const std::set<UUID>& demos) const;
 

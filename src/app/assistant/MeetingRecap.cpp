@@ -2,13 +2,15 @@
 
 #include "core/ask/StatementVerifier.h"
 #include "core/assistant/MeetingMarkdown.h"
-#include "core/storage/LibraryReader.h"
 
 namespace nolt::MeetingRecap {
 
 std::optional<std::string> markdown(const UUID& meetingID, MeetingStore& store, FileSystem& files) {
     store.flushPendingSaves();
-    const LibraryReader reader(store.root(), 3, 0.02, files);
+    return markdown(meetingID, LibraryReader(store.root(), 3, 0.02, files));
+}
+
+std::optional<std::string> markdown(const UUID& meetingID, const LibraryReader& reader) {
     const std::optional<LibraryMeeting> stored = reader.meeting(meetingID);
     if (!stored || LibraryReader::looksLikeDemo(*stored)) return std::nullopt;
     const std::vector<IndexedClaim> claims = StatementVerifier().claims(*stored);

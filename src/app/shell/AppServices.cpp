@@ -179,7 +179,9 @@ AppServices::AppServices(Platform platform, Options options)
       intents_(platform_.loop,
                {.model = model_,
                 .store = store_,
-                .demoMeetingIDs = [this] { return LibraryReader(store_.root(), 3, 0.02, platform_.files).demoMeetingIDs(); },
+                .demoMeetingIDs = [this](const std::filesystem::path& root) {
+                    return LibraryReader(root, 3, 0.02, platform_.files).demoMeetingIDs();
+                },
                 .createMeeting = [this] { return shell_.createDraft(); },
                 .files = platform_.files,
                 .bringToFront = [this] { if (nudges_.bringToFront) nudges_.bringToFront(); },

@@ -48,7 +48,13 @@ bool allowsChanges(const std::filesystem::path& root, FileSystem& files) {
         // Only a non-finite time can fail this document; the file stays as it was.
         return std::unexpected(FileError::system(FileOperation::write, EINVAL, url(root)));
     }
-    return files.replaceAtomically(url(root), *bytes);
+    // Written through "local" opened without following a link, so a link put in its place after
+    // the folder was checked cannot take the switch elsewhere.
+    std::expected<OpenFolder, FileError> local = files.openFolder(AssistantFiles::localFolder(root));
+    if (!local) {
+        return std::unexpected(local.error());
+    }
+    return files.replaceAtomicallyIn(*local, url(root).filename().string(), *bytes);
 }
 
 }  // namespace nolt::AssistantAccess

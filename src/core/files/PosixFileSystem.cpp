@@ -32,6 +32,11 @@ std::unexpected<FileError> failure(FileOperation operation, const Path& path, in
     return {};
 }
 
+// A name inside an open folder: one entry of that folder, never a path that leaves it.
+bool plainName(const std::string& name) {
+    return !name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos;
+}
+
 // open(2) retried on EINTR (an open of a FIFO or a slow device may be interrupted).
 int openRetrying(const char* path, int flags, mode_t mode = 0) {
     int fd;
@@ -120,6 +125,7 @@ std::expected<std::unique_ptr<ReadableFile>, FileError> PosixFileSystem::openFor
 
 std::expected<std::unique_ptr<ReadableFile>, FileError> PosixFileSystem::openForReadingIn(const OpenFolder& folder,
                                                                                          const std::string& name) {
+    if (!plainName(name)) return failure(FileOperation::open, folder.path() / name, EINVAL);
     int fd;
     do {
         fd = ::openat(folder.descriptor(), name.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
@@ -360,6 +366,7 @@ std::expected<OpenFolder, FileError> PosixFileSystem::openFolder(const Path& pat
 std::expected<std::unique_ptr<WritableFile>, FileError> PosixFileSystem::createExclusiveIn(const OpenFolder& folder,
                                                                                           const std::string& name,
                                                                                           mode_t mode) {
+    if (!plainName(name)) return failure(FileOperation::open, folder.path() / name, EINVAL);
     int fd;
     do {
         fd = ::openat(folder.descriptor(), name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
@@ -370,11 +377,13 @@ std::expected<std::unique_ptr<WritableFile>, FileError> PosixFileSystem::createE
 
 std::expected<void, FileError> PosixFileSystem::renameIn(const OpenFolder& folder, const std::string& from,
                                                          const std::string& to) {
+    if (!plainName(from) || !plainName(to)) return failure(FileOperation::rename, folder.path() / from, EINVAL);
     return done(::renameat(folder.descriptor(), from.c_str(), folder.descriptor(), to.c_str()), FileOperation::rename,
                 folder.path() / from);
 }
 
 std::expected<void, FileError> PosixFileSystem::removeFileIn(const OpenFolder& folder, const std::string& name) {
+    if (!plainName(name)) return failure(FileOperation::remove, folder.path() / name, EINVAL);
     return done(::unlinkat(folder.descriptor(), name.c_str(), 0), FileOperation::remove, folder.path() / name);
 }
 

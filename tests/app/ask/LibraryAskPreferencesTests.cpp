@@ -8,6 +8,7 @@
 
 #include "app/ask/LibraryAskFlow.h"
 #include "core/files/PosixFileSystem.h"
+#include "core/storage/StorageTestSupport.h"
 #include "support/TestSupport.h"
 
 namespace nolt::test {
@@ -70,6 +71,31 @@ TEST(LibraryAskPreferencesTest, WhatCannotBeReadStartsEmptyAndIsKeptAsideAtTheFi
         ASSERT_TRUE(file.save(LibraryAskPreferences{}));
         EXPECT_EQ(readFile(file.asidePath()), bytes) << "a readable file is not moved aside";
     }
+}
+
+// Another program swaps "local" for a link to elsewhere once it was checked: the file, and the
+// unreadable one kept aside, stay in the folder that was checked.
+TEST(LibraryAskPreferencesTest, ALinkSwappedInForTheLocalFolderIsNeverWrittenThrough) {
+    TemporaryDirectory folder;
+    TemporaryDirectory elsewhere;
+    PosixFileSystem disk;
+    HookedFileSystem files(disk);
+    std::filesystem::create_directories(folder.path() / "local");
+    std::ofstream(folder.path() / "local" / "ask.json") << "not json";
+    files.afterOpenFolder = [&](const std::filesystem::path&) {
+        std::filesystem::rename(folder.path() / "local", folder.path() / "moved");
+        std::filesystem::create_directory_symlink(elsewhere.path(), folder.path() / "local");
+    };
+    LibraryAskPreferencesFile file(files, folder.path());
+    (void)file.load();
+    LibraryAskPreferences changed;
+    changed.offDeviceNoticeDismissed = {"Groq"};
+
+    ASSERT_TRUE(file.save(changed));
+
+    EXPECT_TRUE(std::filesystem::is_empty(elsewhere.path()));
+    EXPECT_EQ(readFile(folder.path() / "moved" / "ask.json.unreadable"), "not json");
+    EXPECT_NE(readFile(folder.path() / "moved" / "ask.json").find("Groq"), std::string::npos);
 }
 
 TEST(LibraryAskFlowTest, TheNoticeNamesWhatLeavesAndTheUsageGoesToTheFirstCitedMeeting) {

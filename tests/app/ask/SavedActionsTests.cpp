@@ -10,6 +10,7 @@
 #include <fstream>
 
 #include "core/files/PosixFileSystem.h"
+#include "core/storage/StorageTestSupport.h"
 #include "support/TestSupport.h"
 
 namespace nolt::test {
@@ -188,6 +189,24 @@ TEST_F(SavedActionsStoreTest, LinkedPathsAreRefused) {
     EXPECT_FALSE(store.save(mine()));
     EXPECT_EQ(store.error.get(), SavedActionsStore::linked);
     EXPECT_FALSE(std::filesystem::exists(elsewhere.path() / "actions.json"));
+}
+
+// The link arrives after every check, just as "local" is opened for the write: the write goes
+// through the opened folder, never through the link.
+TEST_F(SavedActionsStoreTest, ALinkSwappedInForTheLocalFolderAfterTheChecksIsNeverWrittenThrough) {
+    TemporaryDirectory elsewhere;
+    HookedFileSystem hooked(files);
+    SavedActionsStore store(hooked, folder.path());
+    ASSERT_TRUE(store.canEdit());
+    hooked.afterOpenFolder = [&](const std::filesystem::path&) {
+        std::filesystem::rename(folder.path() / "local", folder.path() / "moved");
+        std::filesystem::create_directory_symlink(elsewhere.path(), folder.path() / "local");
+    };
+
+    ASSERT_TRUE(store.save(mine()));
+
+    EXPECT_TRUE(std::filesystem::is_empty(elsewhere.path()));
+    EXPECT_NE(readFile(folder.path() / "moved" / "saved-actions.json").find("Budget recap"), std::string::npos);
 }
 
 TEST_F(SavedActionsStoreTest, AWriteTooLargeToLoadAgainIsRefused) {

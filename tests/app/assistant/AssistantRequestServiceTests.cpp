@@ -2,6 +2,7 @@
 // folder watched for real, answers and the audit log read back from disk.
 #include "app/assistant/AssistantRequestService.h"
 
+#include "app/base/Subscriptions.h"
 #include "app/store/StoreFixture.h"
 #include "core/assistant/AssistantAccess.h"
 #include "core/assistant/AssistantRequestApplier.h"
@@ -159,6 +160,48 @@ TEST_F(AssistantRequestServiceTest, AnExistingResultIsCompletedWithoutApplyingAg
     EXPECT_EQ(queue.result(request.id), earlier);
     EXPECT_EQ(titleOnDisk(), "Planning");
     EXPECT_TRUE(audit.entries().empty());
+}
+
+// The app stops right after a change is saved, before its audit line and its answer are written
+// (every later open fails, as nothing more reaches the disk): the next run finds the change in
+// place and answers it as applied, once, without adding the note a second time.
+TEST_F(AssistantRequestServiceTest, AChangeSavedJustBeforeTheAppStoppedIsAnsweredOnceAndNeverAppliedTwice) {
+    allow(true);
+    makeService();
+    const AssistantRequest request =
+        AssistantRequest::appendNote("- Send the beta invites.", meetingID, "Action items", "Claude", UUID::random(),
+                                     loop.clock().now());
+    file(request);
+    Subscriptions stopped;
+    bool saved = false;
+    stopped += store->meetings().observe([&](const auto&) {
+        const Meeting* meeting = store->meeting(meetingID);
+        if (!saved && meeting && meeting->enhancedNotes.find("beta invites") != std::string::npos) {
+            saved = true;
+            files.failFrom(FileOperation::open, 1, EIO);
+        }
+    });
+    service->start();
+    ASSERT_TRUE(loop.runUntil([&] { return saved && !service->busy(); }, 20));
+    ASSERT_FALSE(queue.result(request.id));
+    ASSERT_TRUE(audit.entries().empty());
+    stopped.clear();
+    service.reset();
+    files.clearFaults();
+
+    open();
+    makeService();
+    service->start();
+    const std::optional<AssistantRequestResult> result = answer(request.id);
+    ASSERT_TRUE(result);
+    EXPECT_EQ(result->status, Status::applied);
+    const std::string notes = LibraryMeeting::decode(readFile(meetingFile(meetingID)))->enhancedNotes;
+    EXPECT_EQ(notes.find("beta invites"), notes.rfind("beta invites")) << notes;
+    ASSERT_EQ(audit.entries().size(), 1u);
+    EXPECT_EQ(audit.entries().front().requestID, request.id);
+    for (const auto& left : std::filesystem::directory_iterator(queue.directory())) {
+        EXPECT_FALSE(left.path().filename().string().ends_with(".applying")) << left.path();
+    }
 }
 
 TEST_F(AssistantRequestServiceTest, RecentChangesAreTheLastTwentyWithoutUndoRecords) {

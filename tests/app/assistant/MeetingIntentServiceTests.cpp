@@ -2,6 +2,9 @@
 // (scripted sources): their answers and refusals as the person reads them.
 #include "app/assistant/MeetingIntentService.h"
 
+#include <atomic>
+#include <thread>
+
 #include "app/shell/ShellModelFixture.h"
 
 namespace nolt::test {
@@ -16,7 +19,10 @@ protected:
         intents = std::make_unique<MeetingIntentService>(
             loop, MeetingIntentService::Services{.model = *model,
                                                  .store = *store,
-                                                 .demoMeetingIDs = [this] { return demos; },
+                                                 .demoMeetingIDs = [this](const std::filesystem::path&) {
+                                                     readOnMainThread = readOnMainThread || std::this_thread::get_id() == mainThread;
+                                                     return demos;
+                                                 },
                                                  .createMeeting = [this] { return shell->createDraft(); },
                                                  .files = services.files,
                                                  .bringToFront = [this] { ++raised; },
@@ -46,6 +52,8 @@ protected:
     }
 
     std::set<UUID> demos;
+    const std::thread::id mainThread = std::this_thread::get_id();
+    std::atomic<bool> readOnMainThread = false;
     int raised = 0;
     std::unique_ptr<MeetingIntentService> intents;
 };
@@ -84,19 +92,19 @@ TEST_F(MeetingIntentServiceTest, StartNotesOpensTheSetupOrSaysWhyItCannotStart) 
 }
 
 TEST_F(MeetingIntentServiceTest, RecentMeetingsAreTheNewestWithoutTheDemo) {
-    EXPECT_EQ(intents->recentMeetings(10).dialog, "No meetings in your library.");
+    EXPECT_EQ(awaited(intents->recentMeetings(10)).dialog, "No meetings in your library.");
     const UUID first = *shell->createDraft();
     loop.advance(60);
     const UUID demo = *shell->createDraft();
     loop.advance(60);
     const UUID last = *shell->createDraft();
     demos = {demo};
-    const Answer all = intents->recentMeetings(10);
+    const Answer all = awaited(intents->recentMeetings(10));
     EXPECT_EQ(all.dialog, "2 meetings in your library.");
     ASSERT_EQ(all.meetings.size(), 2u);
     EXPECT_EQ(all.meetings[0].id, last.text());
     EXPECT_EQ(all.meetings[1].id, first.text());
-    EXPECT_EQ(intents->recentMeetings(1).dialog, "1 meeting in your library.");
+    EXPECT_EQ(awaited(intents->recentMeetings(1)).dialog, "1 meeting in your library.");
 }
 
 TEST_F(MeetingIntentServiceTest, AMeetingsNotesAreReadFromItsFileAndOpeningShowsIt) {
@@ -105,22 +113,33 @@ TEST_F(MeetingIntentServiceTest, AMeetingsNotesAreReadFromItsFileAndOpeningShows
         meeting.title = "Launch review";
         meeting.enhancedNotes = "## Decisions\n- Ship on Friday.";
     }, MeetingStore::SaveTiming::coalesced);
-    const Answer notes = intents->notes(id.text());
+    const Answer notes = awaited(intents->notes(id.text()));
     EXPECT_TRUE(notes.dialog.starts_with("# Launch review")) << notes.dialog;
     EXPECT_NE(notes.dialog.find("Ship on Friday"), std::string::npos) << notes.dialog;
 
-    EXPECT_EQ(intents->notes("not an id").refusal, "That isn't a Nolt meeting.");
+    EXPECT_EQ(awaited(intents->notes("not an id")).refusal, "That isn't a Nolt meeting.");
     demos = {id};
-    EXPECT_EQ(intents->notes(id.text()).refusal,
+    EXPECT_EQ(awaited(intents->notes(id.text())).refusal,
               "No meeting with that id. It may have been deleted, or it is the demo meeting, which Shortcuts never read.");
-    EXPECT_EQ(intents->openMeeting(id.text()).refusal, "That meeting is no longer in the library.");
+    EXPECT_EQ(awaited(intents->openMeeting(id.text())).refusal, "That meeting is no longer in the library.");
     EXPECT_EQ(raised, 0);
 
     demos.clear();
     store->select(std::nullopt);
-    EXPECT_FALSE(intents->openMeeting(id.text()).refusal);
+    EXPECT_FALSE(awaited(intents->openMeeting(id.text())).refusal);
     EXPECT_EQ(store->selectedID().get(), id);
     EXPECT_EQ(raised, 1);
+}
+
+// Every look at the library's files, the demo meetings included, is made on a worker.
+TEST_F(MeetingIntentServiceTest, TheLibraryIsReadOffTheMainThreadForEveryQuery) {
+    const UUID id = meetingWithNotes("Launch review", "## Decisions\n- Ship on Friday.");
+    EXPECT_EQ(awaited(intents->recentMeetings(5)).meetings.size(), 1u);
+    EXPECT_FALSE(awaited(intents->notes(id.text())).refusal);
+    EXPECT_FALSE(awaited(intents->openMeeting(id.text())).refusal);
+    EXPECT_FALSE(awaited(intents->searchMeetings("launch", 5)).refusal);
+    EXPECT_FALSE(awaited(intents->transcript(id.text())).refusal);
+    EXPECT_FALSE(readOnMainThread);
 }
 
 TEST_F(MeetingIntentServiceTest, SearchFindsTheLatestEditsButNeverTheDemo) {

@@ -6,6 +6,7 @@
 #include "core/base/ManualClock.h"
 #include "core/files/FaultInjectingFileSystem.h"
 #include "core/files/PosixFileSystem.h"
+#include "core/storage/StorageTestSupport.h"
 #include "support/DiskFiles.h"
 #include "support/TestSupport.h"
 
@@ -56,6 +57,21 @@ TEST(AssistantAccess, OnlyACompleteDocumentSayingTrueAllowsChanges) {
         test::writeFile(AssistantAccess::url(library.path()), testCase.bytes);
         EXPECT_EQ(AssistantAccess::allowsChanges(library.path(), test::diskFiles()), testCase.allows);
     }
+}
+
+// "local" swapped for a link to elsewhere once it was checked and opened: the switch is written
+// in the folder that was checked, never through the link.
+TEST(AssistantAccess, TheSwitchIsNeverWrittenThroughALinkSwappedInForTheLocalFolder) {
+    test::TemporaryDirectory library;
+    test::TemporaryDirectory elsewhere;
+    test::HookedFileSystem files(test::diskFiles());
+    files.afterOpenFolder = [&](const std::filesystem::path&) {
+        std::filesystem::rename(library / "local", library / "moved");
+        std::filesystem::create_directory_symlink(elsewhere.path(), library / "local");
+    };
+    ASSERT_TRUE(AssistantAccess::setAllowsChanges(true, library.path(), Timestamp(5), files));
+    EXPECT_TRUE(std::filesystem::is_empty(elsewhere.path()));
+    EXPECT_TRUE(std::filesystem::exists(library / "moved" / "assistant-access.json"));
 }
 
 TEST(AssistantRequestQueue, FilesDurablyAndNeverReusesAnId) {

@@ -45,21 +45,27 @@ TEST(AtomicReplace, FailedStepLeavesTheOldFileIntactAndNoTemporaryFile) {
         {"failed close", FileOperation::close, EIO},
         {"failed rename", FileOperation::rename, EXDEV},
     };
-    for (const Case& c : cases) {
-        TemporaryDirectory folder;
-        PosixFileSystem disk;
-        FaultInjectingFileSystem files(disk);
-        auto target = folder / "settings.json";
-        writeFile(target, "old and good");
+    // By path, and through the folder held open.
+    for (const bool inOpenFolder : {false, true}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(inOpenFolder ? "in the open folder" : "by path");
+            TemporaryDirectory folder;
+            PosixFileSystem disk;
+            FaultInjectingFileSystem files(disk);
+            auto target = folder / "settings.json";
+            writeFile(target, "old and good");
+            const OpenFolder held = files.openFolder(folder.path()).value();
 
-        files.failNth(c.operation, 1, c.errorNumber);
-        auto replaced = files.replaceAtomically(target, "new");
+            files.failNth(c.operation, 1, c.errorNumber);
+            auto replaced = inOpenFolder ? files.replaceAtomicallyIn(held, "settings.json", "new")
+                                         : files.replaceAtomically(target, "new");
 
-        ASSERT_FALSE(replaced) << c.name;
-        EXPECT_EQ(replaced.error().operation, c.operation) << c.name;
-        EXPECT_EQ(replaced.error().errorNumber, c.errorNumber) << c.name;
-        EXPECT_EQ(readFile(target), "old and good") << c.name;
-        EXPECT_EQ(everyName(files, folder.path()), std::vector<std::string>{"settings.json"}) << c.name;
+            ASSERT_FALSE(replaced) << c.name;
+            EXPECT_EQ(replaced.error().operation, c.operation) << c.name;
+            EXPECT_EQ(replaced.error().errorNumber, c.errorNumber) << c.name;
+            EXPECT_EQ(readFile(target), "old and good") << c.name;
+            EXPECT_EQ(everyName(files, folder.path()), std::vector<std::string>{"settings.json"}) << c.name;
+        }
     }
 }
 
@@ -94,6 +100,88 @@ TEST(AtomicReplace, UsesAHiddenExclusiveTemporaryNameInTheSameFolder) {
     EXPECT_TRUE(names[0].starts_with(".manifest.json.tmp-")) << names[0];
     EXPECT_EQ(names[0].size(), std::string(".manifest.json.tmp-").size() + 16);
     EXPECT_EQ(files.status(folder / names[0])->permissions, 0600u);
+}
+
+TEST(OpenFolder, ReplacesAFileInsideTheOpenFolderAndLeavesNoTemporaryFile) {
+    TemporaryDirectory root;
+    PosixFileSystem files;
+    std::filesystem::create_directory(root / "local");
+    writeFile(root / "local" / "ask.json", "old");
+
+    std::expected<OpenFolder, FileError> local = files.openFolder(root / "local");
+    ASSERT_TRUE(local) << local.error().message();
+    ASSERT_TRUE(files.replaceAtomicallyIn(*local, "ask.json", "new"));
+    ASSERT_TRUE(files.replaceAtomicallyIn(*local, "saved-actions.json", "first", 0600));
+
+    EXPECT_EQ(readFile(root / "local" / "ask.json"), "new");
+    EXPECT_EQ(files.status(root / "local" / "saved-actions.json")->permissions & 0777, 0600u);
+    EXPECT_EQ(everyName(files, root / "local"), (std::vector<std::string>{"ask.json", "saved-actions.json"}));
+}
+
+// Another program renames the folder away and puts a link to elsewhere at its name after the
+// folder was checked and opened: the write stays in the folder that was opened.
+TEST(OpenFolder, ALinkSwappedInForTheFolderAfterItWasOpenedIsNeverFollowed) {
+    TemporaryDirectory root;
+    PosixFileSystem files;
+    std::filesystem::create_directory(root / "local");
+    std::filesystem::create_directory(root / "elsewhere");
+    writeFile(root / "elsewhere" / "ask.json", "not ours");
+
+    std::expected<OpenFolder, FileError> local = files.openFolder(root / "local");
+    ASSERT_TRUE(local);
+    std::filesystem::rename(root / "local", root / "moved");
+    std::filesystem::create_directory_symlink(root / "elsewhere", root / "local");
+
+    ASSERT_TRUE(files.replaceAtomicallyIn(*local, "ask.json", "ours"));
+    ASSERT_TRUE(files.renameIn(*local, "ask.json", "ask.json.unreadable"));
+
+    EXPECT_EQ(readFile(root / "elsewhere" / "ask.json"), "not ours");
+    EXPECT_EQ(everyName(files, root / "elsewhere"), std::vector<std::string>{"ask.json"});
+    EXPECT_EQ(readFile(root / "moved" / "ask.json.unreadable"), "ours");
+    // A link already there when the folder is opened is refused.
+    std::expected<OpenFolder, FileError> linked = files.openFolder(root / "local");
+    ASSERT_FALSE(linked);
+    EXPECT_EQ(linked.error().reason, FileErrorReason::symbolicLink);
+}
+
+TEST(OpenFolder, RefusesWhatIsNotAFolderAndNamesThatLeaveIt) {
+    TemporaryDirectory root;
+    PosixFileSystem files;
+    writeFile(root / "file", "x");
+    std::filesystem::create_directory(root / "local");
+
+    EXPECT_EQ(files.openFolder(root / "file").error().errorNumber, ENOTDIR);
+    EXPECT_EQ(files.openFolder(root / "missing").error().errorNumber, ENOENT);
+
+    OpenFolder local = files.openFolder(root / "local").value();
+    for (const std::string name : {"", ".", "..", "../file", "sub/name"}) {
+        EXPECT_EQ(files.createExclusiveIn(local, name, 0644).error().errorNumber, EINVAL) << name;
+        EXPECT_EQ(files.renameIn(local, "file", name).error().errorNumber, EINVAL) << name;
+        EXPECT_EQ(files.removeFileIn(local, name).error().errorNumber, EINVAL) << name;
+    }
+    EXPECT_EQ(readFile(root / "file"), "x");
+    // A link at the name inside is neither followed by a create nor replaced by its target.
+    std::filesystem::create_symlink(root / "file", root / "local" / "link");
+    EXPECT_EQ(files.createExclusiveIn(local, "link", 0644).error().errorNumber, EEXIST);
+    ASSERT_TRUE(files.removeFileIn(local, "link"));
+    EXPECT_EQ(readFile(root / "file"), "x");
+}
+
+// The power-loss model covers the descriptor-relative calls: a replacement whose folder sync
+// failed is undone, one that synced survives.
+TEST(OpenFolder, APowerLossKeepsOnlyWhatTheFolderSyncCovered) {
+    TemporaryDirectory root;
+    PosixFileSystem disk;
+    FaultInjectingFileSystem files(disk);
+    OpenFolder folder = files.openFolder(root.path()).value();
+
+    ASSERT_TRUE(files.replaceAtomicallyIn(folder, "kept.json", "kept"));
+    files.failNth(FileOperation::syncFolder, 1);
+    ASSERT_FALSE(files.replaceAtomicallyIn(folder, "lost.json", "lost"));
+    ASSERT_TRUE(files.dropUnsyncedData());
+
+    EXPECT_EQ(everyName(files, root.path()), std::vector<std::string>{"kept.json"});
+    EXPECT_EQ(readFile(root / "kept.json"), "kept");
 }
 
 }  // namespace

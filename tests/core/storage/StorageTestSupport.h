@@ -68,14 +68,15 @@ inline Meeting sampleMeeting(std::string title = "Weekly sync", double createdAt
 // The meeting's document as the library writes it.
 inline std::string documentOf(const Meeting& meeting) { return MeetingFileWriter::documentOf(meeting); }
 
-// A FileSystem that passes every call on and runs a test's hook at three moments, so that a
-// test can change the disk where another program could: just after a file was opened for
-// reading, before a folder is created, and before a rename that must not replace.
+// A FileSystem that passes every call on and runs a test's hook at four moments, so that a
+// test can change the disk where another program could: just after a file or a folder was
+// opened, before a folder is created, and before a rename that must not replace.
 class HookedFileSystem : public FileSystem {
 public:
     explicit HookedFileSystem(FileSystem& inner) : inner_(inner) {}
 
     std::function<void(const Path&)> afterOpenForReading;
+    std::function<void(const Path&)> afterOpenFolder;
     std::function<void(const Path&)> beforeCreateFolder;
     std::function<void(const Path& from, const Path& to)> beforeRenameNoReplace;
 
@@ -139,7 +140,13 @@ public:
     std::expected<std::uint64_t, FileError> availableSpace(const Path& p) override {
         return inner_.availableSpace(p);
     }
-    std::expected<OpenFolder, FileError> openFolder(const Path& p) override { return inner_.openFolder(p); }
+    std::expected<OpenFolder, FileError> openFolder(const Path& p) override {
+        auto opened = inner_.openFolder(p);
+        if (afterOpenFolder) {
+            afterOpenFolder(p);
+        }
+        return opened;
+    }
     std::expected<std::unique_ptr<ReadableFile>, FileError> openForReadingIn(const OpenFolder& f,
                                                                           const std::string& n) override {
         return inner_.openForReadingIn(f, n);

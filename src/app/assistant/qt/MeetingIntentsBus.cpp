@@ -104,19 +104,22 @@ QString MeetingIntentsBus::StopNotes(QList<QVariantMap>& meetings) {
     return answered(service_.stopNotes(), &meetings);
 }
 
-QString MeetingIntentsBus::GetRecentMeetings(int limit, QList<QVariantMap>& meetings) {
+QString MeetingIntentsBus::GetRecentMeetings(int limit, QList<QVariantMap>&) {
     if (!DBusCaller::isThisUser(*this)) return {};
-    return answered(service_.recentMeetings(limit), &meetings);
+    answerLater(service_.recentMeetings(limit), Carries::meetings);
+    return {};
 }
 
 QString MeetingIntentsBus::GetMeetingNotes(const QString& meetingID) {
     if (!DBusCaller::isThisUser(*this)) return {};
-    return answered(service_.notes(meetingID.toStdString()), nullptr);
+    answerLater(service_.notes(meetingID.toStdString()), Carries::text);
+    return {};
 }
 
-QString MeetingIntentsBus::OpenMeeting(const QString& meetingID, QList<QVariantMap>& meetings) {
+QString MeetingIntentsBus::OpenMeeting(const QString& meetingID, QList<QVariantMap>&) {
     if (!DBusCaller::isThisUser(*this)) return {};
-    return answered(service_.openMeeting(meetingID.toStdString()), &meetings);
+    answerLater(service_.openMeeting(meetingID.toStdString()), Carries::meetings);
+    return {};
 }
 
 void MeetingIntentsBus::answerLater(Task<MeetingIntentService::Answer> operation, Carries carries) {

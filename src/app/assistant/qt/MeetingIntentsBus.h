@@ -3,8 +3,8 @@
 // concerned (each an a{sv} of "id", "title", "date", "link", "summary" and "attendees") or the
 // statements found (each an a{sv} of "id", "text", "kind", "verification", "isConfirmed",
 // "meeting" and, when confirmed, "sourceTime" and "sourcePassage"), or fail with the error
-// "app.nolt.Nolt.Error.Refused" and the refusal's sentence. Searches, statements and transcripts
-// are answered later, once the library has been read on a worker, so the window never waits for
+// "app.nolt.Nolt.Error.Refused" and the refusal's sentence. All but StartNotes and StopNotes are
+// answered later, once the library has been read on a worker, so the window never waits for
 // them. Only this user's programs are obeyed.
 //
 // Main thread; the loop and the service must outlive the object.
