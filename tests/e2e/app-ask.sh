@@ -90,21 +90,7 @@ wait_for_names "Decision, unverified: The launch is set for Friday, October 9." 
 press "Skip tour"
 wait_gone "Skip tour"
 
-# The demo meeting has an "Edit" button of its own: the menu is the menu bar's.
-press "Edit" --role "menu bar"
-press "Settings…" --role "menu item"
-settings_tab "AI & cost"
-a11y wait "Ollama (advanced)" "Set up Ollama and download a model" --hidden
-press "Set up Ollama and download a model" --hidden
-wait_for_names "Running locally · version 0.12.3"
-press "Use for meeting notes"
-press "Done"
-wait_gone "Set up local AI"
-press "Save settings"
-wait_for_names "Saved"
-a11y activate "Settings"
-keys Escape
-wait_gone "Save settings"
+use_ollama_for_notes
 
 voice="$XDG_RUNTIME_DIR/launch.wav"
 espeak-ng -v en-us -w "$voice" "the launch moves to friday and maya tells support on monday" || fail "espeak-ng failed"

@@ -86,7 +86,9 @@ wait_for_names "Library"
 press "File"
 press "New Meeting" --role "menu item"
 wait_for_names "Start recording"
-wait_until "the new meeting is on disk" test -n "$(ls "$library/meetings" 2>/dev/null)"
+# Functions, so that each try looks at the disk again.
+meeting_on_disk() { test -n "$(ls "$library/meetings" 2>/dev/null)"; }
+wait_until "the new meeting is on disk" meeting_on_disk
 meeting="$(ls "$library/meetings" | head -1)"
 
 # The person's Cursor already knows another server.
@@ -131,7 +133,8 @@ screenshot e2e-assistant-changed.png
 a11y activate "Nolt"
 wait_for_names "Launch review"
 press "Undo: Renamed “Untitled meeting” to “Launch review”." --within "Settings"
-wait_until "the old title is back on disk" test "$(title_on_disk)" = "Untitled meeting"
+old_title_on_disk() { test "$(title_on_disk)" = "Untitled meeting"; }
+wait_until "the old title is back on disk" old_title_on_disk
 wait_gone "Undo: Renamed “Untitled meeting” to “Launch review”."
 screenshot e2e-assistant-undone.png
 

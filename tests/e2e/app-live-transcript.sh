@@ -59,13 +59,7 @@ wait_for_live_words() {
 start_app
 press "Skip for now"
 wait_for_names "Your conversations, connected."
-press "File"
-press "New Meeting" --role "menu item"
-wait_for_names "Untitled meeting" "Start recording"
-press "Start recording"
-wait_for_names "Recording setup" "Start 8-second check"
-pass_audio_check
-start_through_setup
+record_new_meeting
 took "recording started"
 
 wait_for_names "Live transcript" "Live transcript options" \

@@ -34,13 +34,7 @@ fail() {
 start_app
 press "Skip for now"
 wait_for_names "Your conversations, connected."
-press "File"
-press "New Meeting" --role "menu item"
-wait_for_names "Untitled meeting" "Start recording"
-press "Start recording"
-wait_for_names "Recording setup" "Start 8-second check"
-pass_audio_check
-start_through_setup
+record_new_meeting
 speak_both 1
 finish_speaking
 press "Stop recording" --within "Nolt"
