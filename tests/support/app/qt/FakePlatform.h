@@ -87,8 +87,8 @@ public:
     DesktopSearchLog search;
     // What the neural speech models hear in every recording; set before the devices are made.
     std::string heardSpeech;
-    // What the players were asked.
-    PlayerLog players;
+    // What the players were asked; files as long as the demo's, so its passages load.
+    PlayerLog players{.length = 600};
 
 private:
     AppComposition::ShellDevices connectShell() {
