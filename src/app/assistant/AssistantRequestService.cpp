@@ -216,7 +216,10 @@ Task<void> AssistantRequestService::drainOnce() {
             const Result result = step.result ? *step.result
                                               : Result::make(id, Result::Status::rejected, std::string(replayReason),
                                                              std::nullopt, services_.loop.clock().now());
-            auto complete = [queue = queue_, id, result] { (void)queue.complete(id, result); };
+            // A note left by a run stopped after its answer goes with the request.
+            auto complete = [queue = queue_, id, result, &files = services_.files] {
+                if (queue.complete(id, result)) (void)files.removeFile(notePath(queue, id));
+            };
             co_await runOn(services_.workers, std::move(complete));
             continue;
         }

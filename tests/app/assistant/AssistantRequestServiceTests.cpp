@@ -204,6 +204,23 @@ TEST_F(AssistantRequestServiceTest, AChangeSavedJustBeforeTheAppStoppedIsAnswere
     }
 }
 
+// A run stopped after its audit line but before it cleared its note: the next run answers the
+// request and takes the note away with it.
+TEST_F(AssistantRequestServiceTest, ANoteLeftBesideAnAnsweredRequestGoesWithIt) {
+    allow(true);
+    const AssistantRequest request =
+        AssistantRequest::appendNote("- Send the beta invites.", meetingID, "Action items", "Claude", UUID::random(),
+                                     loop.clock().now());
+    file(request);
+    ASSERT_TRUE(audit.append(Entry{.id = UUID::random(), .requestID = request.id, .summary = "Added a note"}));
+    const std::filesystem::path note = queue.directory() / ("." + request.id.text() + ".applying");
+    writeFile(note, "{}");
+    makeService();
+    service->start();
+    ASSERT_TRUE(answer(request.id));
+    EXPECT_FALSE(std::filesystem::exists(note));
+}
+
 TEST_F(AssistantRequestServiceTest, RecentChangesAreTheLastTwentyWithoutUndoRecords) {
     std::vector<UUID> applied;
     for (int index = 0; index < 25; ++index) {
