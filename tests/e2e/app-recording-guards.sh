@@ -4,7 +4,7 @@
 # reads: past the welcome ("Skip for now"), the Privacy tab's "Recording consent" section takes an
 # edited disclosure; a new meeting's "Start recording" goes through the recording setup; the
 # recording strip shows, "Copy disclosure" puts the edited text on the clipboard and the floating
-# pill reads "Recording 00:0…", kept above and on every workspace (xprop); "Someone objects",
+# pill reads "Recording 0…" (minutes and seconds), kept above and on every workspace (xprop); "Someone objects",
 # "Stop and delete their audio…" deletes the system track and keeps the microphone's; a second
 # recording, discarded, leaves the first run's file; a third, killed with SIGKILL, is listed
 # after the relaunch by "Recording Recovery…" with its recovered audio to process. Screenshots of the
@@ -52,7 +52,8 @@ wait_for_names "Disclosure reminder" "Someone objects" "Mark consent moment"
 press "Copy disclosure" --within "Disclosure reminder"
 wait_until "put the edited disclosure on the clipboard" \
   sh -c 'xclip -selection clipboard -o 2>/dev/null | grep -qF "Heads up: Nolt records this meeting for my notes."'
-wait_for_name_starting "Recording 00:0"
+# The pill counts the recording's time; on a loaded machine the steps above can take a minute.
+wait_for_name_starting "Recording 0"
 pill="$(xdotool search --name "^Nolt recording indicator$" | head -1)"
 [ -n "$pill" ] || fail "no window of the recording pill"
 # Above the others; on every workspace, which openbox records as the desktop "all"
