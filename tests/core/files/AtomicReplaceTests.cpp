@@ -167,6 +167,25 @@ TEST(OpenFolder, RefusesWhatIsNotAFolderAndNamesThatLeaveIt) {
     EXPECT_EQ(readFile(root / "file"), "x");
 }
 
+// Reads inside the open folder are bounded and refuse a link at the name; a replacement puts a
+// file in the link's place and leaves its target alone.
+TEST(OpenFolder, ReadsWithinTheBoundAndNeverThroughALinkAtTheName) {
+    TemporaryDirectory root;
+    PosixFileSystem files;
+    OpenFolder folder = files.openFolder(root.path()).value();
+    ASSERT_TRUE(files.replaceAtomicallyIn(folder, "data.json", "two"));
+    EXPECT_EQ(*files.readFileIn(folder, "data.json", 10), "two");
+    EXPECT_EQ(files.readFileIn(folder, "data.json", 2).error().reason, FileErrorReason::tooLarge);
+
+    TemporaryDirectory elsewhere;
+    writeFile(elsewhere / "secret", "private");
+    std::filesystem::create_symlink(elsewhere / "secret", root / "linked.json");
+    EXPECT_EQ(files.readFileIn(folder, "linked.json", 100).error().reason, FileErrorReason::symbolicLink);
+    ASSERT_TRUE(files.replaceAtomicallyIn(folder, "linked.json", "mine"));
+    EXPECT_EQ(readFile(elsewhere / "secret"), "private") << "the link is replaced, not followed";
+    EXPECT_EQ(readFile(root / "linked.json"), "mine");
+}
+
 // The power-loss model covers the descriptor-relative calls: a replacement whose folder sync
 // failed is undone, one that synced survives.
 TEST(OpenFolder, APowerLossKeepsOnlyWhatTheFolderSyncCovered) {
