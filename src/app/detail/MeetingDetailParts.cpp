@@ -183,14 +183,9 @@ MainWindow::Hooks MeetingDetailParts::windowHooks() {
     hooks.exportClip = [this](const TranscriptSegment& passage, const Meeting& meeting, double padding) {
         evidence.exportClip(passage, meeting, padding);
     };
-    // What plays changes the source; a passage heard to its end ends the playing.
+    // What plays, whether it plays, and the passages heard to their end.
     hooks.observePlayback = [&playback = services_.playback](std::function<void()> onChange) {
-        Subscription source = playback.source.observe(onChange);
-        Subscription playing = playback.isPlaying.observe(std::move(onChange));
-        return Subscription([source = std::move(source), playing = std::move(playing)]() mutable {
-            source.reset();
-            playing.reset();
-        });
+        return playback.contextChanges.observe([onChange = std::move(onChange)](const auto&) { onChange(); });
     };
     return hooks;
 }

@@ -237,20 +237,17 @@ Task<void> SavedAudioPlayback::nextPart(std::size_t next, std::uint64_t generati
 }
 
 void SavedAudioPlayback::reachEnd(double at) {
-    // The receipt goes first: views that refresh when playing stops must already see it.
-    const SavedAudioSource& playing = *source.get();
-    bool received = false;
-    if (playing.segment) {
-        const Receipt receipt{playing.meetingID, *playing.segment, playing.fileVersion};
-        const auto held = receipts_.find(playing.segment->id);
-        received = held == receipts_.end() || !(held->second == receipt);
-        if (received) receipts_.insert_or_assign(playing.segment->id, receipt);
-    }
     position.set(std::min(at, upperBound()));
     wantsPlayback_ = false;
     isPlaying.set(false);
     player_.pause();
-    if (received) evidenceRevision.set(evidenceRevision.get() + 1);
+    const SavedAudioSource& playing = *source.get();
+    if (!playing.segment) return;
+    const Receipt receipt{playing.meetingID, *playing.segment, playing.fileVersion};
+    const auto held = receipts_.find(playing.segment->id);
+    if (held != receipts_.end() && held->second == receipt) return;
+    receipts_.insert_or_assign(playing.segment->id, receipt);
+    evidenceRevision.set(evidenceRevision.get() + 1);
 }
 
 void SavedAudioPlayback::startTimer(MainLoop::TimerID& timer, std::string_view message, const Published<bool>& flag) {

@@ -38,8 +38,7 @@ Subscriptions ClaimReviewSheet::observe(const std::function<void()>& onChange) c
     subscriptions += autoPlay.observe([onChange](bool) { onChange(); });
     subscriptions += services_.showingClaimReview.observe([onChange](bool) { onChange(); });
     subscriptions += services_.store.meetings().observe([onChange](const MeetingList&) { onChange(); });
-    subscriptions += services_.playback.source.observe([onChange](const auto&) { onChange(); });
-    subscriptions += services_.playback.isPlaying.observe([onChange](bool) { onChange(); });
+    subscriptions += services_.playback.contextChanges.observe([onChange](const auto&) { onChange(); });
     return subscriptions;
 }
 

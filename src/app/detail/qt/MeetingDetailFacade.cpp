@@ -397,8 +397,7 @@ void MeetingDetailFacade::subscribe() {
     subscriptions_ += model.audioCheckReceipt.observe(later);
     subscriptions_ += model.recordingRouteWarning.observe(later);
     subscriptions_ += model.rememberRecordingChoice.observe(later);
-    subscriptions_ += services_.playback.source.observe(later);
-    subscriptions_ += services_.playback.isPlaying.observe(later);
+    subscriptions_ += services_.playback.contextChanges.observe(later);
     subscriptions_ += services_.meetingFiles.indexingAttachmentIDs.observe(later);
     MainWindowState& window = services_.window;
     const auto paneState = [this] {
