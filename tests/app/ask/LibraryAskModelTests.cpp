@@ -3,8 +3,6 @@
 // written request that a saved question overtakes.
 #include "app/ask/LibraryAskModelFixture.h"
 
-#include <fstream>
-
 #include "core/async/Awaitables.h"
 #include "core/text/Graphemes.h"
 
@@ -268,10 +266,10 @@ TEST_F(LibraryAskModelTest, PinsAreSavedAndAFailedSaveIsShown) {
     ASSERT_EQ(ask->preferences.get().savedQuestions.size(), 1u);
     EXPECT_EQ(ask->preferences.get().savedQuestions[0].text, "When is the launch?");
 
-    // The store's worker writes the library index into "local": not while it is taken away.
-    drainWorkers();
-    std::filesystem::remove_all(root / "local");
-    std::ofstream(root / "local") << "not a folder";
+    // A folder where the file goes fails the save; the rest of "local" stays, since the
+    // store's own writers keep using it meanwhile.
+    std::filesystem::remove(root / "local" / "ask.json");
+    std::filesystem::create_directories(root / "local" / "ask.json" / "taken");
     ask->unpin(ask->preferences.get().savedQuestions[0].id);
     EXPECT_TRUE(ask->preferences.get().savedQuestions.empty());
     ASSERT_TRUE(ask->instantError.get());
