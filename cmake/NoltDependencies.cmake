@@ -19,6 +19,10 @@ pkg_check_modules(XCB REQUIRED IMPORTED_TARGET xcb)
 # Meeting materials: PDF text and page rendering, and optical recognition of pages and images.
 pkg_check_modules(POPPLER_CPP REQUIRED IMPORTED_TARGET poppler-cpp)
 pkg_check_modules(TESSERACT REQUIRED IMPORTED_TARGET tesseract lept)
+# Calendar events and follow-up tasks in the person's vdir folders.
+pkg_check_modules(LIBICAL REQUIRED IMPORTED_TARGET libical)
+# The crash handler's stack walk from a signal frame.
+pkg_check_modules(LIBUNWIND REQUIRED IMPORTED_TARGET libunwind)
 # Debian's pocketsphinx.pc names include folders that its packages do not ship; only the
 # existing ones are kept. The en-us model lies below its "modeldir".
 pkg_check_modules(POCKETSPHINX REQUIRED pocketsphinx)

@@ -51,6 +51,11 @@ packages=(
   e2fsprogs
   # The story chapter tests read what metadata a shared photo still carries.
   libimage-exiftool-perl
+  # Calendars and task lists kept as vdir folders, read and written with libical; khal and
+  # todoman read them back in the tests, python3-icalendar reads single properties.
+  libical-dev khal todoman python3-icalendar
+  # Crash reports walk the crashed thread's stack from the signal frame.
+  libunwind-dev
   clang-16 libclang-rt-16-dev libomp-16-dev
 )
 
