@@ -7,9 +7,8 @@
 
 #include "core/async/Awaitables.h"
 #include "core/base/UUID.h"
-#include "core/process/ChildProcess.h"
 #include "core/text/AudioTimeText.h"
-#include "segments/ImportProbe.h"
+#include "segments/RecordingCutter.h"
 
 namespace nolt {
 
@@ -17,15 +16,27 @@ namespace {
 
 constexpr double timeScale = 60'000;
 
-// Seconds as FFmpeg reads them, whatever the process locale.
-std::string secondsText(double seconds) { return fmt::format("{:.6f}", seconds); }
-
 // Standardised, with the links of the part that exists resolved.
 std::filesystem::path resolved(FileSystem& files, const std::filesystem::path& path) {
     const std::filesystem::path absolute = std::filesystem::absolute(path).lexically_normal();
     if (std::expected<std::filesystem::path, FileError> real = files.resolve(absolute)) return *real;
     std::expected<std::filesystem::path, FileError> parent = files.resolve(absolute.parent_path());
     return parent ? *parent / absolute.filename() : absolute;
+}
+
+std::unexpected<ClipError> clipError(ClipError::Code code, std::string detail = {}) {
+    return std::unexpected(ClipError{code, std::move(detail)});
+}
+
+std::unexpected<ClipError> fileError(const FileError& error) {
+    return clipError(ClipError::Code::fileFailure, error.message());
+}
+
+// What the person reads of a failed cut: a full disk as such, anything else as no clip.
+std::unexpected<ClipError> cutError(const RecordingCutter::Failure& failure) {
+    if (failure.fileFailure) return fileError(*failure.fileFailure);
+    if (failure.step == RecordingCutter::Failure::Step::noAudio) return clipError(ClipError::Code::exportUnavailable);
+    return clipError(ClipError::Code::invalidOutput);
 }
 
 }  // namespace
@@ -63,78 +74,89 @@ std::optional<ClipExport::Range> ClipExport::timeRange(double start, double end,
     return Range{lower, upper - lower};
 }
 
-bool ClipExport::sameFile(const std::filesystem::path& a, const std::filesystem::path& b) {
-    if (resolved(files_, a) == resolved(files_, b)) return true;
-    const std::expected<FileStatus, FileError> first = files_.status(a);
-    const std::expected<FileStatus, FileError> second = files_.status(b);
-    return first && second && first->device == second->device && first->inode == second->inode;
+std::expected<ClipExport::Source, ClipError> ClipExport::source(const std::filesystem::path& path) {
+    const std::expected<FileStatus, FileError> status = files_.status(path);
+    if (!status) return fileError(status.error());
+    return Source{.path = path, .device = status->device, .inode = status->inode};
 }
 
-std::expected<void, ClipError> ClipExport::encode(const std::filesystem::path& recording, const Range& range,
-                                                  const std::filesystem::path& staged) {
-    std::expected<ChildProcess, ChildProcessError> started = ChildProcess::spawn({
-        .program = ffmpeg_,
-        .arguments = {"-nostdin", "-hide_banner", "-loglevel", "error", "-ss", secondsText(range.first), "-i",
-                      recording.string(), "-t", secondsText(range.second), "-map", "0:a:0", "-vn", "-c:a", "aac",
-                      "-b:a", "96k", "-f", "ipod", staged.string()},
-        .captureErrorOutput = true,
-    });
-    if (!started) return std::unexpected(ClipError{ClipError::Code::exportUnavailable, {}});
-    ChildProcess& ffmpeg = *started;
-    ffmpeg.closeInput();
-    // A long recording is read from its start to the cut: allow for slow disks.
-    const std::expected<ExitStatus, ChildProcessError> ended = ffmpeg.wait(std::chrono::minutes(10));
-    if (!ended) {
-        ffmpeg.terminate(std::chrono::seconds(2));
-        return std::unexpected(ClipError{ClipError::Code::invalidOutput, {}});
-    }
-    if (!ended->succeeded()) return std::unexpected(ClipError{ClipError::Code::invalidOutput, {}});
-    return {};
+bool ClipExport::sameFile(const Source& recording, const std::filesystem::path& destination) {
+    if (resolved(files_, recording.path) == resolved(files_, destination)) return true;
+    const std::expected<FileStatus, FileError> target = files_.status(destination);
+    return target && target->device == recording.device && target->inode == recording.inode;
 }
 
-std::expected<void, ClipError> ClipExport::cut(const std::filesystem::path& recording, double start, double end,
-                                               double padding, const std::filesystem::path& destination) {
-    if (sameFile(recording, destination)) return std::unexpected(ClipError{ClipError::Code::sourceRecording, {}});
-    std::optional<double> duration;
-    if (std::expected<ImportMediaInfo, ImportError> info = ImportProbe::read(recording)) duration = info->durationSeconds;
-    const std::optional<Range> range = timeRange(start, end, padding, duration);
-    if (!range) return std::unexpected(ClipError{ClipError::Code::outsideRecording, {}});
-
-    const std::filesystem::path staging = destination.parent_path() / (".nolt-clip-" + UUID::random().text());
-    if (std::expected<void, FileError> made = files_.createFolder(staging, 0700); !made) {
-        return std::unexpected(ClipError{ClipError::Code::fileFailure, made.error().message()});
-    }
+std::expected<void, ClipError> ClipExport::writeAtomically(RecordingCutter& cutter, const Range& range,
+                                                           const std::filesystem::path& destination) {
+    // The destination's folder must be there already: nothing is made outside the staging folder.
+    const std::filesystem::path folder = destination.parent_path();
+    if (std::expected<FileStatus, FileError> there = files_.status(folder); !there) return fileError(there.error());
+    const std::filesystem::path staging = folder / (".nolt-clip-" + UUID::random().text());
+    if (std::expected<void, FileError> made = files_.createFolder(staging, 0700); !made) return fileError(made.error());
     const std::filesystem::path staged = staging / "clip.m4a";
-    std::expected<void, ClipError> result = encode(recording, *range, staged);
-    if (result) {
+    std::expected<void, ClipError> result = [&]() -> std::expected<void, ClipError> {
+        std::expected<std::unique_ptr<WritableFile>, FileError> file = files_.createExclusive(staged, 0600);
+        if (!file) return fileError(file.error());
+        if (std::expected<void, RecordingCutter::Failure> cut = cutter.cut(range.first, range.second, std::move(*file));
+            !cut) {
+            return cutError(cut.error());
+        }
         const std::expected<FileStatus, FileError> written = files_.linkStatus(staged);
-        if (!written || !written->isRegular() || written->size < 1) {
-            result = std::unexpected(ClipError{ClipError::Code::invalidOutput, {}});
+        if (!written || !written->isRegular() || written->size < 1) return clipError(ClipError::Code::invalidOutput);
+        if (std::expected<void, FileError> owned = files_.setPermissions(staged, 0600); !owned) {
+            return clipError(ClipError::Code::fileFailure, std::system_category().message(owned.error().errorNumber));
         }
-    }
-    if (result) {
-        const std::expected<void, FileError> owned = files_.setPermissions(staged, 0600);
-        const std::expected<void, FileError> renamed =
-            !owned ? std::expected<void, FileError>() : files_.rename(staged, destination);
-        if (!owned) {
-            result = std::unexpected(
-                ClipError{ClipError::Code::fileFailure, std::system_category().message(owned.error().errorNumber)});
-        } else if (!renamed) {
-            result = std::unexpected(ClipError{ClipError::Code::fileFailure, renamed.error().message()});
+        if (std::expected<void, FileError> renamed = files_.rename(staged, destination); !renamed) {
+            return fileError(renamed.error());
         }
-    }
+        return {};
+    }();
     (void)files_.removeTree(staging);
     return result;
 }
 
-Task<std::expected<void, std::string>> ClipExport::exportClip(std::filesystem::path recording, double start, double end,
-                                                              double padding, std::filesystem::path destination) {
-    auto work = [this, recording, start, end, padding, destination] {
-        return cut(recording, start, end, padding, destination);
-    };
+std::expected<void, ClipError> ClipExport::cut(const Source& recording, double start, double end, double padding,
+                                               const std::filesystem::path& destination) {
+    if (sameFile(recording, destination)) return clipError(ClipError::Code::sourceRecording);
+    std::expected<std::unique_ptr<ReadableFile>, FileError> opened =
+        files_.openForReading(recording.path, SymbolicLinks::follow);
+    if (!opened) return fileError(opened.error());
+    const FileStatus& status = (*opened)->status();
+    if (status.device != recording.device || status.inode != recording.inode) {
+        return clipError(ClipError::Code::replacedRecording);
+    }
+    std::expected<RecordingCutter, RecordingCutter::Failure> cutter = RecordingCutter::open(**opened);
+    if (!cutter) return cutError(cutter.error());
+    const std::optional<Range> range = timeRange(start, end, padding, cutter->durationSeconds());
+    if (!range) return clipError(ClipError::Code::outsideRecording);
+    return writeAtomically(*cutter, *range, destination);
+}
+
+std::expected<void, ClipError> ClipExport::cut(const std::filesystem::path& recording, double start, double end,
+                                               double padding, const std::filesystem::path& destination) {
+    const std::expected<Source, ClipError> chosen = source(recording);
+    if (!chosen) return std::unexpected(chosen.error());
+    return cut(*chosen, start, end, padding, destination);
+}
+
+Task<std::expected<void, std::string>> ClipExport::finish(std::function<std::expected<void, ClipError>()> work) {
     const std::expected<void, ClipError> cutResult = co_await runOn(pool_, std::move(work));
     if (!cutResult) co_return std::unexpected(cutResult.error().message());
     co_return std::expected<void, std::string>();
+}
+
+Task<std::expected<void, std::string>> ClipExport::exportClip(Source recording, double start, double end,
+                                                              double padding, std::filesystem::path destination) {
+    return finish([this, recording, start, end, padding, destination] {
+        return cut(recording, start, end, padding, destination);
+    });
+}
+
+Task<std::expected<void, std::string>> ClipExport::exportClip(std::filesystem::path recording, double start, double end,
+                                                              double padding, std::filesystem::path destination) {
+    return finish([this, recording, start, end, padding, destination] {
+        return cut(recording, start, end, padding, destination);
+    });
 }
 
 }  // namespace nolt
