@@ -11,6 +11,8 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <string>
+#include <vector>
 
 #include "support/ToolOutput.h"
 #include "app/exports/ClipExport.h"
@@ -30,13 +32,18 @@ double durationOf(const fs::path& file) {
     return std::stod(text);
 }
 
-// A 20-second recording as the capture writes it (AAC in fragmented MP4, a fragment every 5 s):
-// 4 s of silence, then a tone.
-void record(const fs::path& file, const char* tone = "sine=frequency=440:duration=20") {
-    test::toolOutput("ffmpeg", {"-nostdin", "-loglevel", "error", "-f", "lavfi", "-i", tone, "-af",
-                                "volume=enable='lt(t,4)':volume=0", "-ar", "48000", "-c:a", "aac", "-b:a", "64k",
-                                "-movflags", "+empty_moov+default_base_moof", "-frag_duration", "5000000", "-f", "mp4",
-                                file.string()});
+const std::vector<std::string> asTheCaptureWrites{"-movflags", "+empty_moov+default_base_moof", "-frag_duration",
+                                                   "5000000", "-f", "mp4"};
+
+// A 20-second AAC recording of 4 s of silence, then a tone; by default as the capture writes it
+// (fragmented MP4, a fragment every 5 s).
+void record(const fs::path& file, const char* tone = "sine=frequency=440:duration=20",
+            const std::vector<std::string>& container = asTheCaptureWrites) {
+    std::vector<std::string> arguments{"-nostdin", "-loglevel", "error", "-f", "lavfi", "-i", tone, "-af",
+                                       "volume=enable='lt(t,4)':volume=0", "-ar", "48000", "-c:a", "aac", "-b:a", "64k"};
+    arguments.insert(arguments.end(), container.begin(), container.end());
+    arguments.push_back(file.string());
+    test::toolOutput("ffmpeg", std::move(arguments));
 }
 
 // Seconds into `file` of its first sample louder than silence, decoded by the ffmpeg program.
@@ -210,6 +217,25 @@ TEST_F(ClipExportTest, aCutAcrossAFragmentBoundaryMeetsItsRangeWithinAFrame) {
     ASSERT_TRUE(clips.cut(recording, 0.5, 6, 1, clip));
     EXPECT_NEAR(durationOf(clip), 7.0 + lead, aFrame / 4);
     EXPECT_NEAR(soundStartsAt(clip), toneStarts + lead, aFrame / 4);
+}
+
+TEST_F(ClipExportTest, anImportedM4AAndAnADTSStreamAreCutAsPrecisely) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> container;
+    };
+    const Case cases[] = {
+        {"imported.m4a", {"-f", "mp4"}},  // its index at the end, the encoder's delay in an edit list
+        {"stream.aac", {"-f", "adts"}},
+    };
+    for (const Case& c : cases) {
+        const fs::path source = folder / c.name;
+        record(source, "sine=frequency=440:duration=20", c.container);
+        const fs::path clip = folder / "clip.m4a";
+        ASSERT_TRUE(clips.cut(source, 3, 8, 0, clip)) << c.name;
+        EXPECT_NEAR(durationOf(clip), 5.0 + lead, aFrame / 4) << c.name;
+        EXPECT_NEAR(soundStartsAt(clip), soundStartsAt(source) - 3 + lead, aFrame / 4) << c.name;
+    }
 }
 
 TEST_F(ClipExportTest, aRecordingReplacedSinceItWasChosenIsRefused) {
