@@ -2,7 +2,8 @@
 // a fragment every 5 s), against the ffmpeg program's same cut, in the same run:
 //   BM_ClipExport/<at>         ClipExport: 20 s from <at> seconds with 2 s of context on each
 //                              side, re-encoded to AAC and renamed into place
-//   BM_FFmpegProgramCut/<at>   `ffmpeg -ss <at - 2> -i … -t 24 -c:a aac -b:a 64k` of the same range
+//   BM_FFmpegProgramCut/<at>   `ffmpeg -ss <at - 2> -i … -t 24 -c:a aac -aac_coder fast -b:a 64k`: the
+//                              same range through the same encoder settings
 // The export should stay within 1.1 times the program's cut. The recording is made once into
 // the build tree.
 #include <benchmark/benchmark.h>
@@ -79,7 +80,8 @@ void BM_FFmpegProgramCut(benchmark::State& state) {
         const bool cut = run("ffmpeg", {"-nostdin", "-y", "-loglevel", "error", "-ss",
                                         fmt::format("{:.6f}", at - paddingSeconds), "-i", recording().string(), "-t",
                                         fmt::format("{:.6f}", passageSeconds + 2 * paddingSeconds), "-map", "0:a:0",
-                                        "-c:a", "aac", "-b:a", "64k", "-f", "ipod", clip.string()});
+                                        "-c:a", "aac", "-aac_coder", "fast", "-b:a", "64k", "-f", "ipod",
+                                        clip.string()});
         if (!cut) {
             state.SkipWithError("the ffmpeg program failed");
             return;
