@@ -1,13 +1,16 @@
 // The desktop's automation searching a library of 1,000 meetings (40 transcript passages each)
 // through Nolt's D-Bus interface, against the same search asked of the meeting intent service
-// in the process, in the same run and alternating with it, over the real app model, store and
-// search index: "SearchMeetings" of app.nolt.Nolt.Intents from a second connection to the bus,
-// answered by the app's object once the index has been read on a worker, then
-// MeetingIntentService::searchMeetings on the main loop, then a no-op call's round trip (the
-// bus's Peer.Ping to the app's connection). Each query is one of a few typed texts; the index
-// is opened and synchronised once before the measurement, as it is after the first search.
-// Reported as p50 and p95 in milliseconds of each, with the target: a D-Bus p95 within the
-// in-process p95 plus 1.2 times the no-op call's p95 ("met" is 1 when it holds).
+// in the process, in the same run and alternating with it: "SearchMeetings" of
+// app.nolt.Nolt.Intents from a second connection to the bus, answered by the app's object once
+// the search index has been read on a worker; then MeetingIntentService::searchMeetings on the
+// app's loop (which of the two goes first alternates); then two no-op calls' round trips: the
+// bus library's Peer.Ping, and the Intents object's Introspect, dispatched to the main thread
+// as the intents' methods are. The app model and store are the real ones on the tests' fakes
+// (AppModelParts). Each query is one of a few typed texts; the index is opened and synchronised
+// once before the measurement, as it is after the first search. Reported as p50 and p95 in
+// milliseconds of each, with the target worked out for each no-op call: the in-process figure
+// plus 1.2 times the no-op call's ("met_p95" is 1 when the D-Bus p95 meets it with Ping, the
+// stricter of the two).
 //
 // Needs a session bus of its own:
 //   tests/support/services/private-session.sh bin/bench_qt_assistant_intents_bench
@@ -15,6 +18,7 @@
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
+#include <QDBusArgument>
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusPendingCall>
@@ -29,18 +33,10 @@
 
 #include "app/assistant/MeetingIntentService.h"
 #include "app/assistant/qt/MeetingIntentsBus.h"
-#include "app/base/qt/QtMainLoop.h"
-#include "app/capture/FakeAudioSystem.h"
-#include "app/capture/MemoryDefaults.h"
-#include "app/live/NoLiveSpeakerGuesses.h"
-#include "app/live/NoLiveTranscription.h"
 #include "core/async/TaskScope.h"
-#include "core/base/SystemClock.h"
 #include "support/MeetingFileWriter.h"
 #include "support/MeetingGenerator.h"
-#include "support/ScratchFolder.h"
-#include "support/app/FakeAIService.h"
-#include "support/app/StoreServices.h"
+#include "support/app/AppModelParts.h"
 
 namespace {
 
@@ -61,40 +57,9 @@ double percentile(std::vector<double> values, double fraction) {
     return values[std::min(values.size() - 1, static_cast<std::size_t>(fraction * static_cast<double>(values.size())))];
 }
 
-// Runs the Qt event loop (where the app's side answers) until `done`.
-template <class Done>
-bool spinUntil(Done&& done, std::chrono::seconds limit = std::chrono::seconds(60)) {
-    const auto deadline = SteadyClock::now() + limit;
-    while (!done()) {
-        if (SteadyClock::now() > deadline) return false;
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
-    }
-    return true;
-}
-
-QDBusMessage roundTrip(QDBusConnection& client, const QDBusMessage& call) {
-    QDBusPendingCall pending = client.asyncCall(call, 60'000);
-    (void)spinUntil([&] { return pending.isFinished(); });
-    return pending.reply();
-}
-
 struct Served {
-    bench::ScratchFolder folder{"nolt-assistant-intents-bench"};
-    test::StoreServices services{folder.path() / "Trash", test::StoreServices::Files::plain};
-    const SystemClock realClock;
-    QtMainLoop loop{realClock};
-    std::unique_ptr<MeetingStore> store;
-    test::FakeAIService ai;
-    test::FakeAudioSystem audioSystem{realClock};
-    test::MemoryDefaults recordingDefaults;
-    test::MemoryDefaults defaults;
-    PromptCenter prompts;
-    std::unique_ptr<PassageIssues> passageIssues;
-    std::unique_ptr<ImportCenter> imports;
-    NoLiveTranscription noLiveTranscript;
-    NoLiveSpeakerGuesses noLiveSpeakers;
-    std::unique_ptr<LiveRecording> live;
-    std::unique_ptr<AppModel> model;
+    // The app model and the store on the tests' fakes; their loop is run by spin() below.
+    test::AppModelParts parts{test::StoreServices::Files::plain};
     std::unique_ptr<MeetingIntentService> intents;
     std::unique_ptr<MeetingIntentsBus> bus;
     QDBusConnection client = QDBusConnection::connectToBus(QDBusConnection::SessionBus, QStringLiteral("bench"));
@@ -102,67 +67,23 @@ struct Served {
     std::string failure;
 
     Served() {
-        const std::filesystem::path library = folder.path() / "library";
         bench::MeetingGenerator generator(23);
-        const test::MeetingFileWriter writer(library);
+        const test::MeetingFileWriter writer(parts.root);
         for (std::size_t index = 0; index < kMeetings; ++index) writer.write(generator.meeting(index, kPassages));
-        store = std::make_unique<MeetingStore>(MeetingStore::Services{.loop = loop,
-                                                                      .workers = services.workers,
-                                                                      .files = services.files,
-                                                                      .trash = services.trash,
-                                                                      .audio = services.audio,
-                                                                      .log = services.log,
-                                                                      .engines = [] { return TranscriptionEngines{}; }},
-                                               library);
-        if (!spinUntil([&] { return !store->loading().get(); }, std::chrono::seconds(120)) ||
-            store->meetings().get().size() != kMeetings) {
+        if (!parts.open() || parts.store->meetings().get().size() != kMeetings) {
             failure = "the store did not load the library";
             return;
         }
-        passageIssues = std::make_unique<PassageIssues>(*store, loop.clock());
-        imports = std::make_unique<ImportCenter>(ImportCenter::Services{.loop = loop,
-                                                                        .store = *store,
-                                                                        .files = services.files,
-                                                                        .audio = services.audio,
-                                                                        .workers = services.workers,
-                                                                        .prompts = prompts,
-                                                                        .alert = [](std::string) {},
-                                                                        .refuseWhileLibraryBusy =
-                                                                            [](LibraryBusyAction) { return false; }});
-        live = std::make_unique<LiveRecording>(LiveRecording::Services{
-            .loop = loop, .store = *store, .transcript = noLiveTranscript, .speakers = noLiveSpeakers});
-        model = std::make_unique<AppModel>(AppModel::Services{.loop = loop,
-                                                              .store = *store,
-                                                              .ai = ai,
-                                                              .workers = services.workers,
-                                                              .files = services.files,
-                                                              .audio = services.audio,
-                                                              .audioSystem = audioSystem,
-                                                              .recordingDefaults = recordingDefaults,
-                                                              .defaults = defaults,
-                                                              .prompts = prompts,
-                                                              .log = services.log,
-                                                              .passageIssues = *passageIssues,
-                                                              .imports = *imports,
-                                                              .makeCapture = nullptr,
-                                                              .executableFingerprint = std::nullopt,
-                                                              .microphoneAuthorized = [] { return true; },
-                                                              .outputMonitorAllowed = [] { return true; },
-                                                              .osVersion = [] { return std::string("12.5.0"); },
-                                                              .hasAPIKey = [](AIProvider) -> Task<bool> { co_return true; },
-                                                              .builtInWriterName = nullptr,
-                                                              .vettedOllamaTags = {},
-                                                              .live = *live});
         intents = std::make_unique<MeetingIntentService>(
-            loop, MeetingIntentService::Services{.model = *model,
-                                                 .store = *store,
-                                                 .demoMeetingIDs = [](const std::filesystem::path&) { return std::set<UUID>{}; },
-                                                 .createMeeting = [] { return std::optional<UUID>(); },
-                                                 .files = services.files,
-                                                 .bringToFront = [] {},
-                                                 .gist = {},
-                                                 .workers = services.workers});
-        bus = std::make_unique<MeetingIntentsBus>(loop, *intents);
+            parts.loop, MeetingIntentService::Services{.model = *parts.model,
+                                                       .store = *parts.store,
+                                                       .demoMeetingIDs = [](const std::filesystem::path&) { return std::set<UUID>{}; },
+                                                       .createMeeting = [] { return std::optional<UUID>(); },
+                                                       .files = parts.services.files,
+                                                       .bringToFront = [] {},
+                                                       .gist = {},
+                                                       .workers = parts.services.workers});
+        bus = std::make_unique<MeetingIntentsBus>(parts.loop, *intents);
         if (!client.isConnected() || !bus->publish()) {
             failure = "the intents were not published on the session bus";
             return;
@@ -175,22 +96,35 @@ struct Served {
     ~Served() {
         bus.reset();
         intents.reset();
-        model.reset();
-        live.reset();
-        imports.reset();
-        passageIssues.reset();
-        if (store) store->finishWrites();
-        store.reset();
+    }
+
+    // Runs the bus's events and the app's loop (where the workers' results come back) until
+    // `done`; both paths wait in this same way.
+    template <class Done>
+    bool spin(Done&& done) {
+        const auto deadline = SteadyClock::now() + std::chrono::minutes(2);
+        while (!done()) {
+            if (SteadyClock::now() > deadline) return false;
+            QCoreApplication::processEvents(QEventLoop::AllEvents);
+            parts.loop.runUntilIdle();
+        }
+        return true;
+    }
+
+    QDBusMessage roundTrip(const QDBusMessage& call) {
+        QDBusPendingCall pending = client.asyncCall(call, 60'000);
+        (void)spin([&] { return pending.isFinished(); });
+        return pending.reply();
     }
 
     MeetingIntentService::Answer inProcess(const std::string& query) {
         std::optional<MeetingIntentService::Answer> answer;
-        TaskScope scope(loop);
+        TaskScope scope(parts.loop);
         scope.spawn([](MeetingIntentService& service, std::string text,
                        std::optional<MeetingIntentService::Answer>& into) -> Task<void> {
             into = co_await service.searchMeetings(std::move(text), kLimit);
         }(*intents, query, answer));
-        (void)spinUntil([&] { return answer.has_value(); });
+        (void)spin([&] { return answer.has_value(); });
         return answer.value_or(MeetingIntentService::Answer{.refusal = "no answer"});
     }
 
@@ -200,16 +134,20 @@ struct Served {
                                                            QString::fromLatin1(MeetingIntentsBus::interfaceName),
                                                            QStringLiteral("SearchMeetings"));
         call << QString::fromStdString(query) << kLimit;
-        const QDBusMessage reply = roundTrip(client, call);
+        const QDBusMessage reply = roundTrip(call);
         if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().size() < 2) return -1;
         return static_cast<int>(qdbus_cast<QList<QVariantMap>>(reply.arguments().at(1)).size());
     }
 
-    bool ping() {
-        const QDBusMessage call = QDBusMessage::createMethodCall(server, QString::fromLatin1(MeetingIntentsBus::objectPath),
-                                                                 QStringLiteral("org.freedesktop.DBus.Peer"),
-                                                                 QStringLiteral("Ping"));
-        return roundTrip(client, call).type() == QDBusMessage::ReplyMessage;
+    // A call that does nothing: `peer` is the bus library's own Ping, answered on the app's
+    // connection before Qt sees it; otherwise the object's Introspect, which Qt hands to the
+    // main thread like the intents' methods.
+    bool noOp(bool peer) {
+        const QDBusMessage call = QDBusMessage::createMethodCall(
+            server, QString::fromLatin1(MeetingIntentsBus::objectPath),
+            peer ? QStringLiteral("org.freedesktop.DBus.Peer") : QStringLiteral("org.freedesktop.DBus.Introspectable"),
+            peer ? QStringLiteral("Ping") : QStringLiteral("Introspect"));
+        return roundTrip(call).type() == QDBusMessage::ReplyMessage;
     }
 };
 
@@ -224,20 +162,32 @@ void BM_SearchMeetingsOverDBusAgainstInProcess(benchmark::State& state) {
         state.SkipWithError(s.failure.c_str());
         return;
     }
-    std::vector<double> bus, local, noOp;
+    std::vector<double> bus, local, ping, introspect;
+    bool busFirst = true;
     for (auto _ : state) {
         for (const std::string& query : kQueries) {
+            // Each query runs twice in a row: which of the two goes first alternates, so that
+            // neither always meets the caches the other warmed.
+            int found = -1;
+            MeetingIntentService::Answer answer;
+            for (int turn = 0; turn < 2; ++turn) {
+                const auto start = SteadyClock::now();
+                if ((turn == 0) == busFirst) {
+                    found = s.overBus(query);
+                    bus.push_back(millisecondsSince(start));
+                } else {
+                    answer = s.inProcess(query);
+                    local.push_back(millisecondsSince(start));
+                }
+            }
+            busFirst = !busFirst;
+
             auto start = SteadyClock::now();
-            const int found = s.overBus(query);
-            bus.push_back(millisecondsSince(start));
-
+            bool pinged = s.noOp(true);
+            ping.push_back(millisecondsSince(start));
             start = SteadyClock::now();
-            const MeetingIntentService::Answer answer = s.inProcess(query);
-            local.push_back(millisecondsSince(start));
-
-            start = SteadyClock::now();
-            const bool pinged = s.ping();
-            noOp.push_back(millisecondsSince(start));
+            pinged = s.noOp(false) && pinged;
+            introspect.push_back(millisecondsSince(start));
 
             if (found < 0 || answer.refusal || !pinged || static_cast<std::size_t>(found) != answer.meetings.size()) {
                 state.SkipWithError("the bus and the service answered differently, or a call failed");
@@ -245,18 +195,26 @@ void BM_SearchMeetingsOverDBusAgainstInProcess(benchmark::State& state) {
             }
         }
     }
-    const double target = percentile(local, 0.95) + 1.2 * percentile(noOp, 0.95);
+    // The target, at the median and at the 95th percentile, for each no-op call.
+    const auto target = [&](double at, const std::vector<double>& noOps) {
+        return percentile(local, at) + 1.2 * percentile(noOps, at);
+    };
     state.counters["dbus_p50_ms"] = percentile(bus, 0.50);
     state.counters["dbus_p95_ms"] = percentile(bus, 0.95);
     state.counters["inprocess_p50_ms"] = percentile(local, 0.50);
     state.counters["inprocess_p95_ms"] = percentile(local, 0.95);
-    state.counters["noop_p50_ms"] = percentile(noOp, 0.50);
-    state.counters["noop_p95_ms"] = percentile(noOp, 0.95);
-    state.counters["target_ms"] = target;
-    state.counters["met"] = percentile(bus, 0.95) <= target ? 1 : 0;
+    state.counters["ping_p50_ms"] = percentile(ping, 0.50);
+    state.counters["ping_p95_ms"] = percentile(ping, 0.95);
+    state.counters["introspect_p50_ms"] = percentile(introspect, 0.50);
+    state.counters["introspect_p95_ms"] = percentile(introspect, 0.95);
+    state.counters["target_ping_p50_ms"] = target(0.50, ping);
+    state.counters["target_ping_p95_ms"] = target(0.95, ping);
+    state.counters["target_introspect_p50_ms"] = target(0.50, introspect);
+    state.counters["target_introspect_p95_ms"] = target(0.95, introspect);
+    state.counters["met_p95"] = percentile(bus, 0.95) <= target(0.95, ping) ? 1 : 0;
     state.counters["searches"] = static_cast<double>(bus.size());
 }
-BENCHMARK(BM_SearchMeetingsOverDBusAgainstInProcess)->Unit(benchmark::kMillisecond)->Iterations(40)->UseRealTime();
+BENCHMARK(BM_SearchMeetingsOverDBusAgainstInProcess)->Unit(benchmark::kMillisecond)->Iterations(60)->UseRealTime();
 
 }  // namespace
 
