@@ -30,7 +30,8 @@ bool hasOwnView(WindowSheet sheet) {
            sheet == WindowSheet::granolaImport || sheet == WindowSheet::claimReview || sheet == WindowSheet::comparison ||
            sheet == WindowSheet::recordingRecovery || sheet == WindowSheet::projectHistory ||
            sheet == WindowSheet::meetingQuestions || sheet == WindowSheet::noteRewrite ||
-           sheet == WindowSheet::storyChapters;
+           sheet == WindowSheet::storyChapters || sheet == WindowSheet::followUpDraft ||
+           sheet == WindowSheet::reviewedFollowUps;
 }
 
 std::string_view title(WindowSheet sheet) {

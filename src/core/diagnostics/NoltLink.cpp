@@ -92,7 +92,7 @@ std::optional<UUID> meetingID(std::string_view url) {
     return decoded ? UUID::parse(*decoded) : std::nullopt;
 }
 
-std::optional<double> seconds(std::string_view url) {
+std::optional<std::string> queryItem(std::string_view url, std::string_view name) {
     if (!meetingID(url)) return std::nullopt;
     std::string_view query = parse(url)->query.value_or(std::string_view());
     while (!query.empty()) {
@@ -100,14 +100,18 @@ std::optional<double> seconds(std::string_view url) {
         const std::string_view item = query.substr(0, ampersand);
         query = ampersand == std::string_view::npos ? std::string_view() : query.substr(ampersand + 1);
         const std::size_t equals = item.find('=');
-        if (PercentEncoding::decoded(item.substr(0, equals)) != "t") continue;
+        if (PercentEncoding::decoded(item.substr(0, equals)) != name) continue;
         if (equals == std::string_view::npos) return std::nullopt;
-        const std::optional<std::string> value = PercentEncoding::decoded(item.substr(equals + 1));
-        const std::optional<double> number = value ? NumberText::parseCDouble(*value) : std::nullopt;
-        if (!number || !std::isfinite(*number) || !(*number >= 0)) return std::nullopt;
-        return number;
+        return PercentEncoding::decoded(item.substr(equals + 1));
     }
     return std::nullopt;
+}
+
+std::optional<double> seconds(std::string_view url) {
+    const std::optional<std::string> value = queryItem(url, "t");
+    const std::optional<double> number = value ? NumberText::parseCDouble(*value) : std::nullopt;
+    if (!number || !std::isfinite(*number) || !(*number >= 0)) return std::nullopt;
+    return number;
 }
 
 }  // namespace nolt::NoltLink

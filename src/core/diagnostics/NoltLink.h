@@ -34,4 +34,8 @@ std::optional<UUID> meetingID(std::string_view url);
 // or a bad one, whatever later items hold.
 std::optional<double> seconds(std::string_view url);
 
+// The percent-decoded value of a meeting link's first query item named exactly `name`; nothing
+// when the URL is not a meeting link, the item is missing, or that first one has no value.
+std::optional<std::string> queryItem(std::string_view url, std::string_view name);
+
 }  // namespace nolt::NoltLink

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <map>
 #include <optional>
+#include <thread>
 #include <vector>
 
 #include "core/base/Mutex.h"
@@ -25,6 +27,8 @@ struct FaultInjectionState {
     Mutex mutex;
     std::array<int, static_cast<std::size_t>(FileOperation::setPermissions) + 1> counts GUARDED_BY(mutex) = {};
     std::optional<std::uint64_t> availableSpace GUARDED_BY(mutex);
+    // Seconds each call at an operation waits before it goes on (a slow or hung disk).
+    std::array<double, static_cast<std::size_t>(FileOperation::setPermissions) + 1> delays GUARDED_BY(mutex) = {};
     std::vector<Fault> faults GUARDED_BY(mutex);
     // Paths every call on which fails, with its errno.
     std::map<std::filesystem::path, int> failingPaths GUARDED_BY(mutex);
@@ -57,6 +61,12 @@ struct FaultInjectionState {
 
     // The error of a plain failure met at `operation` on `path`, if any.
     std::optional<FileError> fault(FileOperation operation, const std::filesystem::path& path) {
+        double delay = 0;
+        {
+            MutexLock lock(mutex);
+            delay = delays[static_cast<std::size_t>(operation)];
+        }
+        if (delay > 0) std::this_thread::sleep_for(std::chrono::duration<double>(delay));
         int error = failure(operation);
         if (error == 0) error = pathFailure(path);
         if (error == 0) return std::nullopt;
@@ -252,6 +262,12 @@ void FaultInjectingFileSystem::clearFaults() {
     MutexLock lock(state_->mutex);
     state_->faults.clear();
     state_->failingPaths.clear();
+    state_->delays.fill(0);
+}
+
+void FaultInjectingFileSystem::slowDown(FileOperation operation, double seconds) {
+    MutexLock lock(state_->mutex);
+    state_->delays[static_cast<std::size_t>(operation)] = seconds;
 }
 
 int FaultInjectingFileSystem::calls(FileOperation operation) const {

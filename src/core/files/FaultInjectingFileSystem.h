@@ -42,6 +42,9 @@ public:
     // Every call on `path` (any operation that names it) fails with `errorNumber`, until
     // clearFaults(): a file that is gone, or that cannot be reached.
     void failOn(const Path& path, int errorNumber = ENOENT);
+    // Every call at `operation` that names a path waits `seconds` before it goes on, until
+    // clearFaults(): a slow disk or a stalled network mount.
+    void slowDown(FileOperation operation, double seconds);
     // Disarms every fault not yet triggered.
     void clearFaults();
     // Calls seen at `operation` since construction.

@@ -17,6 +17,7 @@ class AttachmentThumbnailFacade;
 class ClaimReviewFacade;
 class ComparisonFacade;
 class CommandsFacade;
+class FollowUpDraftFacade;
 class GranolaImportFacade;
 class HomeFacade;
 class LibraryAskFacade;
@@ -31,6 +32,7 @@ class OnboardingFacade;
 class PassageRepairFacade;
 class PeopleFacade;
 class ProjectHistoryFacade;
+class ReviewedFollowUpsFacade;
 class PromptCenterFacade;
 class SavedAudioPlaybackFacade;
 class StoryChaptersFacade;
@@ -71,6 +73,8 @@ class AppRoot : public QObject {
     Q_MOC_INCLUDE("SpeakerReviewFacade.h")
     Q_MOC_INCLUDE("PeopleFacade.h")
     Q_MOC_INCLUDE("ProjectHistoryFacade.h")
+    Q_MOC_INCLUDE("ReviewedFollowUpsFacade.h")
+    Q_MOC_INCLUDE("FollowUpDraftFacade.h")
     Q_PROPERTY(nolt::PromptCenterFacade* prompts READ prompts CONSTANT)
     Q_PROPERTY(nolt::ShellFacade* shell READ shell CONSTANT)
     Q_PROPERTY(nolt::LibraryBackupFacade* libraryBackup READ libraryBackup CONSTANT)
@@ -98,6 +102,8 @@ class AppRoot : public QObject {
     Q_PROPERTY(nolt::NoteRewriteFacade* noteRewrite READ noteRewrite CONSTANT)
     Q_PROPERTY(nolt::PeopleFacade* people READ people CONSTANT)
     Q_PROPERTY(nolt::ProjectHistoryFacade* projectHistory READ projectHistory CONSTANT)
+    Q_PROPERTY(nolt::ReviewedFollowUpsFacade* reviewedFollowUps READ reviewedFollowUps CONSTANT)
+    Q_PROPERTY(nolt::FollowUpDraftFacade* followUpDraft READ followUpDraft CONSTANT)
 
 public:
     struct Facades {
@@ -128,6 +134,8 @@ public:
         NoteRewriteFacade* noteRewrite = nullptr;
         PeopleFacade* people = nullptr;
         ProjectHistoryFacade* projectHistory = nullptr;
+        ReviewedFollowUpsFacade* reviewedFollowUps = nullptr;
+        FollowUpDraftFacade* followUpDraft = nullptr;
     };
 
     // The facades must outlive the root.
@@ -172,6 +180,8 @@ public:
     NoteRewriteFacade* noteRewrite() const { return facades_.noteRewrite; }
     PeopleFacade* people() const { return facades_.people; }
     ProjectHistoryFacade* projectHistory() const { return facades_.projectHistory; }
+    ReviewedFollowUpsFacade* reviewedFollowUps() const { return facades_.reviewedFollowUps; }
+    FollowUpDraftFacade* followUpDraft() const { return facades_.followUpDraft; }
 
 private:
     Facades facades_;

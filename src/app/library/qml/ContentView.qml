@@ -117,6 +117,8 @@ Item {
     RecordingSetupSheet {}
     LibraryAskSheet {}
     ProjectHistoryView {}
+    ReviewedFollowUpsView {}
+    FollowUpDraftView {}
     GranolaImportSheet {}
     RecordingRecoverySheet {}
 

@@ -25,6 +25,7 @@
 #include "app/capture/AudioCheckFolder.h"
 #include "app/detail/qt/DetailFacades.h"
 #include "app/feedback/DiagnosticsCenter.h"
+#include "app/followups/qt/FollowUpsParts.h"
 #include "app/guards/QuitCoordinator.h"
 #include "app/guards/qt/RecordingIndicator.h"
 #include "app/library/qt/LibraryWindow.h"
@@ -423,7 +424,9 @@ std::unique_ptr<AppComposition> AppComposition::build(Platform platform, const L
         .meetingQuestions = window ? window->detail().meetingQuestions() : nullptr,
         .noteRewrite = window ? window->detail().noteRewrite() : nullptr,
         .people = window ? &window->people() : nullptr,
-        .projectHistory = window ? &window->projectHistory() : nullptr});
+        .projectHistory = window ? &window->projectHistory() : nullptr,
+        .reviewedFollowUps = window ? &window->followUps().window() : nullptr,
+        .followUpDraft = window ? &window->followUps().draft() : nullptr});
     AppRoot::setInstance(parts.root.get());
 
     instance.activated = [&parts] { parts.shell->requestActivation(); };

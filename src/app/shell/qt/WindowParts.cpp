@@ -22,6 +22,7 @@
 #include "app/exports/MarkdownExportCommands.h"
 #include "app/exports/MeetingExportCommands.h"
 #include "app/exports/qt/PDFExport.h"
+#include "app/followups/qt/FollowUpsParts.h"
 #include "app/importcenter/GranolaImport.h"
 #include "app/importcenter/qt/GranolaImportFacade.h"
 #include "app/importcenter/qt/ImportCenterFacade.h"
@@ -222,6 +223,35 @@ WindowParts::WindowParts(AppServices& services, Platform platform)
     makeAsk(services, platform);
     makePeople(services, platform);
     makeStoryChapters(services, platform);
+    makeFollowUps(services, platform);
+}
+
+void WindowParts::makeFollowUps(AppServices& services, const Platform& platform) {
+    MeetingStore& store = services.store();
+    MainWindow& window = library_->window;
+    const MainWindow::Hooks& hooks = window.hooks();
+    followUps_ = std::make_unique<FollowUpsParts>(FollowUpsParts::Services{
+        .loop = platform.loop,
+        .workers = services.workers(),
+        .files = platform.files,
+        .store = store,
+        .defaults = platform.defaults,
+        .hasAudio = hooks.hasSavedAudio,
+        .play = [&hooks](const TranscriptSegment& passage, const UUID& meetingID) { hooks.play(passage, meetingID); },
+        .openAtPassage =
+            [&window, &links = services.links()](const UUID& meetingID, const UUID& passageID) {
+                window.openMeeting(meetingID);
+                links.passageFocus.set(PassageFocus{.meetingID = meetingID, .segmentID = passageID, .showsEnhancedNote = true});
+            },
+        .copyText = [this](std::string text) { desktop_.copyText(text); },
+        .chooseFolder = [this](FilePanelRequest request) { return panels_.choose(std::move(request)); },
+        .showingWindow = state_.showingReviewedFollowUps,
+        .dismissWindow = [&window] { window.dismissSheet(WindowSheet::reviewedFollowUps); },
+        .showingDraft = state_.showFollowUp,
+        .dismissDraft = [&window] { window.dismissSheet(WindowSheet::followUpDraft); },
+        .selectedMeeting = [&store] { return store.selectedID().get(); },
+        .now = [&loop = platform.loop] { return loop.clock().now(); },
+        .locale = Locales::current()});
 }
 
 void WindowParts::makeStoryChapters(AppServices& services, const Platform& platform) {

@@ -30,6 +30,7 @@ class DetailFacades;
 class DiagnosticsCenter;
 class FileChooser;
 class FileSystem;
+class FollowUpsParts;
 class LibraryAskFacade;
 class GranolaImport;
 class GranolaImportFacade;
@@ -93,6 +94,9 @@ public:
     // The People page (App.people) and the project history sheet (App.projectHistory).
     PeopleFacade& people() { return *people_; }
     ProjectHistoryFacade& projectHistory() { return *projectHistory_; }
+    // The "Reviewed follow-ups" window and the "Follow-up draft" sheet (App.reviewedFollowUps,
+    // App.followUpDraft).
+    FollowUpsParts& followUps() { return *followUps_; }
     // The "Story chapters" sheet (App.storyChapters).
     StoryChaptersFacade& storyChapters() { return *chaptersFace_; }
     // Opens the speaker review window of the selected meeting.
@@ -115,6 +119,7 @@ private:
     void makeAsk(AppServices& services, const Platform& platform);
     void makePeople(AppServices& services, const Platform& platform);
     void makeStoryChapters(AppServices& services, const Platform& platform);
+    void makeFollowUps(AppServices& services, const Platform& platform);
 
     // Members in construction order; they go in reverse, the window before what it calls.
     MainWindowState state_;
@@ -150,6 +155,7 @@ private:
     std::unique_ptr<StoryChaptersSheet> chapters_;
     std::unique_ptr<StoryChaptersFacade> chaptersFace_;
     Subscription chaptersShown_;
+    std::unique_ptr<FollowUpsParts> followUps_;
     MeetingStore& store_;
     // What the detail pane was given without: known once it is made.
     NotBuiltList detailNotBuilt_;

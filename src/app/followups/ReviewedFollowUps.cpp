@@ -1,0 +1,134 @@
+#include "app/followups/ReviewedFollowUps.h"
+
+#include <algorithm>
+#include <cmath>
+#include <initializer_list>
+#include <unordered_set>
+
+#include "app/store/MeetingStore.h"
+#include "core/notes/EvidenceReview.h"
+#include "core/notes/NoteDocument.h"
+#include "core/notes/NoteEvidence.h"
+#include "core/text/AudioTimeText.h"
+#include "core/text/TextFolding.h"
+#include "core/text/Whitespace.h"
+#include "core/transcript/TranscriptTimeline.h"
+
+namespace nolt::ReviewedFollowUps {
+
+namespace {
+
+// The passage's recording is listed in the meeting and not removed; only then is the caller asked.
+EvidenceReview::AudioTest availableIn(const Meeting& meeting, const HasAudio& hasAudio) {
+    return [&meeting, &hasAudio](const TranscriptSegment& passage) {
+        const auto recording = std::ranges::find(meeting.audio, passage.audioArtifactID, &AudioArtifact::id);
+        return recording != meeting.audio.end() && !recording->isRemoved() && hasAudio && hasAudio(passage, meeting);
+    };
+}
+
+bool isCompleted(const Meeting& meeting, std::string_view key) {
+    return std::ranges::find(meeting.completedFollowUpKeys, key) != meeting.completedFollowUpKeys.end();
+}
+
+bool matches(const Meeting& meeting, const EvidenceClaim& claim, std::string_view query,
+             const TextFolding::FoldOptions& fold) {
+    if (TextFolding::contains(claim.text, query, fold) || TextFolding::contains(meeting.title, query, fold)) return true;
+    return std::ranges::any_of(meeting.followUpDetails, [&](const FollowUpDetails& details) {
+        return details.claimKey == claim.key && (TextFolding::contains(details.owner.value_or(""), query, fold) ||
+                                                 TextFolding::contains(details.waitingOn.value_or(""), query, fold));
+    });
+}
+
+}  // namespace
+
+std::string Item::id() const { return meeting.id.text() + ":" + claim.key; }
+
+std::optional<FollowUpDetails> Item::details() const {
+    const FollowUpDetails* found = NoteEvidence::followUpDetails(meeting, claim.key);
+    return found ? std::optional(*found) : std::nullopt;
+}
+
+std::string Item::passageTime() const {
+    const double seconds = TranscriptTimeline::meetingSeconds(segment, meeting);
+    constexpr double twoToThe63 = 9223372036854775808.0;
+    if (!std::isfinite(seconds) || seconds < 0 || seconds >= twoToThe63) return std::string(AudioTimeText::unavailable);
+    return AudioTimeText::clock(seconds);
+}
+
+std::vector<Item> items(std::span<const Meeting* const> meetings, bool completed, std::string_view query,
+                        const HasAudio& hasAudio, std::string_view locale) {
+    const std::string_view search = Whitespace::trimmed(query);
+    const TextFolding::FoldOptions fold{.locale = locale};
+    std::vector<const Meeting*> ordered(meetings.begin(), meetings.end());
+    std::ranges::stable_sort(ordered, [](const Meeting* a, const Meeting* b) {
+        if (a->createdAt != b->createdAt) return b->createdAt < a->createdAt;
+        return a->id.text() < b->id.text();
+    });
+    std::vector<Item> result;
+    std::unordered_set<std::string> taken;
+    for (const Meeting* meeting : ordered) {
+        if (meeting->enhancedNotes.empty()) continue;
+        const EvidenceReview::AudioTest available = availableIn(*meeting, hasAudio);
+        for (EvidenceClaim& claim : EvidenceReview::claims(meeting->enhancedNotes)) {
+            if (claim.kind != EvidenceClaim::Kind::action || NoteDocument::isFlagged(claim)) continue;
+            if (isCompleted(*meeting, claim.key) != completed) continue;
+            if (!search.empty() && !matches(*meeting, claim, search, fold)) continue;
+            std::optional<TranscriptSegment> passage = EvidenceReview::confirmedSegment(claim, *meeting, available);
+            if (!passage) continue;
+            if (!taken.insert(meeting->id.text() + ":" + claim.key).second) continue;
+            result.push_back(Item{*meeting, std::move(claim), std::move(*passage), completed});
+        }
+    }
+    return result;
+}
+
+std::vector<Item> items(std::span<const Meeting> meetings, bool completed, std::string_view query,
+                        const HasAudio& hasAudio, std::string_view locale) {
+    std::vector<const Meeting*> pointers;
+    pointers.reserve(meetings.size());
+    for (const Meeting& meeting : meetings) pointers.push_back(&meeting);
+    return items(std::span<const Meeting* const>(pointers), completed, query, hasAudio, locale);
+}
+
+void setCompleted(bool completed, const Item& item, MeetingStore& store, const HasAudio& hasAudio) {
+    const Meeting* current = store.meeting(item.meeting.id);
+    if (!current) return;
+    const std::vector<EvidenceClaim> claims = EvidenceReview::claims(current->enhancedNotes);
+    const auto claim = std::ranges::find(claims, item.claim.key, &EvidenceClaim::key);
+    if (claim == claims.end() || claim->kind != EvidenceClaim::Kind::action || NoteDocument::isFlagged(*claim)) return;
+    if (!EvidenceReview::isConfirmed(*claim, *current, availableIn(*current, hasAudio))) return;
+    Meeting changed = *current;
+    std::erase(changed.completedFollowUpKeys, item.claim.key);
+    if (completed) changed.completedFollowUpKeys.push_back(item.claim.key);
+    store.update(std::move(changed), MeetingStore::SaveTiming::immediate);
+}
+
+std::optional<Item> current(const Item& item, const MeetingStore& store, const HasAudio& hasAudio) {
+    const Meeting* meeting = store.meeting(item.meeting.id);
+    if (!meeting) return std::nullopt;
+    const Meeting* const one[] = {meeting};
+    for (Item& found : items(one, isCompleted(*meeting, item.claim.key), "", hasAudio)) {
+        if (found.claim.key == item.claim.key && found.claim.text == item.claim.text && found.segment == item.segment) {
+            return std::move(found);
+        }
+    }
+    return std::nullopt;
+}
+
+std::string detailsText(const std::optional<FollowUpDetails>& details) {
+    return details ? NoteEvidence::plan(*details).text() : std::string();
+}
+
+std::string text(std::span<const Item> items, const std::function<std::string(Timestamp)>& dateText) {
+    std::string out;
+    for (const Item& item : items) {
+        if (!out.empty()) out += "\n\n";
+        out += "\u2022 " + item.claim.text;
+        if (const std::string plan = detailsText(item.details()); !plan.empty()) out += "\n  " + plan;
+        out += "\n  Source: " + item.meeting.title + " \u00B7 " + dateText(item.meeting.createdAt) + " \u00B7 " +
+               item.passageTime();
+    }
+    return out;
+}
+
+}  // namespace nolt::ReviewedFollowUps

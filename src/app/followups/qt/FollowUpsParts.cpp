@@ -1,0 +1,69 @@
+#include "app/followups/qt/FollowUpsParts.h"
+
+#include "app/followups/FollowUpDay.h"
+#include "app/followups/FollowUpDetailsSheet.h"
+#include "app/followups/FollowUpReminderExport.h"
+#include "app/followups/FollowUpReminderPreview.h"
+#include "app/followups/VdirReminderProvider.h"
+#include "app/followups/qt/FollowUpDraftFacade.h"
+#include "app/followups/qt/FollowUpPlanFacade.h"
+#include "app/followups/qt/FollowUpReminderFacade.h"
+#include "app/followups/qt/ReviewedFollowUpsFacade.h"
+#include "app/store/MeetingStore.h"
+#include "core/text/TimeZone.h"
+
+namespace nolt {
+
+FollowUpsParts::FollowUpsParts(Services services) {
+    auto provider = std::make_unique<VdirReminderProvider>(VdirReminderProvider::Services{
+        .files = services.files,
+        .workers = services.workers,
+        .defaults = services.defaults,
+        .chooseFolder = services.chooseFolder});
+    exporter_ = std::make_unique<FollowUpReminderExport>(
+        std::move(provider), FollowUpReminderReceipts(services.files, services.store.repository().localDirectory()),
+        services.now);
+    plan_ = std::make_unique<FollowUpPlanFacade>(
+        [&store = services.store, hasAudio = services.hasAudio, now = services.now](ReviewedFollowUps::Item item,
+                                                                                      std::function<void()> dismiss) {
+            return std::make_unique<FollowUpDetailsSheet>(
+                std::move(item),
+                FollowUpDetailsSheet::Services{
+                    .store = store,
+                    .hasAudio = hasAudio,
+                    .now = now,
+                    .today = [now] { return FollowUpDay::string(now(), TimeZone::current()); },
+                    .dismiss = std::move(dismiss)});
+        });
+    reminder_ = std::make_unique<FollowUpReminderFacade>(
+        [&loop = services.loop, &store = services.store, &exporter = *exporter_,
+         hasAudio = services.hasAudio](ReviewedFollowUps::Item item) {
+            return std::make_unique<FollowUpReminderPreview>(
+                std::move(item), FollowUpReminderPreview::Services{
+                                     .loop = loop, .store = store, .exporter = exporter, .hasAudio = hasAudio});
+        },
+        *exporter_, services.locale);
+    window_ = std::make_unique<ReviewedFollowUpsFacade>(ReviewedFollowUpsFacade::Services{
+        .store = services.store,
+        .exporter = *exporter_,
+        .showing = services.showingWindow,
+        .hasAudio = services.hasAudio,
+        .play = services.play,
+        .openAtPassage = services.openAtPassage,
+        .copyText = services.copyText,
+        .dismiss = services.dismissWindow,
+        .plan = *plan_,
+        .reminder = *reminder_,
+        .locale = services.locale});
+    draft_ = std::make_unique<FollowUpDraftFacade>(FollowUpDraftFacade::Services{
+        .store = services.store,
+        .showing = services.showingDraft,
+        .meetingID = services.selectedMeeting,
+        .hasAudio = services.hasAudio,
+        .copyText = services.copyText,
+        .dismiss = services.dismissDraft});
+}
+
+FollowUpsParts::~FollowUpsParts() = default;
+
+}  // namespace nolt

@@ -1,0 +1,72 @@
+// The follow-ups of the running app, made once for the open library: the Reminders exporter of
+// the library's local folder over the chosen vdir task folder, and the faces of the "Reviewed
+// follow-ups" window (with its plan and Reminders sheets) and of the "Follow-up draft" sheet.
+//
+// Threads: the main thread. Everything in Services must outlive the parts.
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "app/base/FilePanelRequest.h"
+#include "app/base/Published.h"
+#include "app/followups/ReviewedFollowUps.h"
+#include "core/async/Task.h"
+#include "core/base/Timestamp.h"
+
+namespace nolt {
+
+class Defaults;
+class FileSystem;
+class FollowUpDraftFacade;
+class FollowUpPlanFacade;
+class FollowUpReminderExport;
+class FollowUpReminderFacade;
+class MainLoop;
+class MeetingStore;
+class ReviewedFollowUpsFacade;
+class ThreadPool;
+
+class FollowUpsParts {
+public:
+    struct Services {
+        MainLoop& loop;
+        ThreadPool& workers;
+        FileSystem& files;
+        MeetingStore& store;
+        Defaults& defaults;
+        ReviewedFollowUps::HasAudio hasAudio;
+        std::function<void(const TranscriptSegment& passage, const UUID& meetingID)> play;
+        std::function<void(const UUID& meetingID, const UUID& passageID)> openAtPassage;
+        std::function<void(std::string text)> copyText;
+        std::function<Task<std::optional<std::filesystem::path>>(FilePanelRequest)> chooseFolder;
+        const Published<bool>& showingWindow;
+        std::function<void()> dismissWindow;
+        const Published<bool>& showingDraft;
+        std::function<void()> dismissDraft;
+        std::function<std::optional<UUID>()> selectedMeeting;
+        std::function<Timestamp()> now;
+        std::string locale;
+    };
+
+    explicit FollowUpsParts(Services services);
+    ~FollowUpsParts();
+    FollowUpsParts(const FollowUpsParts&) = delete;
+    FollowUpsParts& operator=(const FollowUpsParts&) = delete;
+
+    ReviewedFollowUpsFacade& window() { return *window_; }
+    FollowUpDraftFacade& draft() { return *draft_; }
+    FollowUpReminderExport& exporter() { return *exporter_; }
+
+private:
+    std::unique_ptr<FollowUpReminderExport> exporter_;
+    std::unique_ptr<FollowUpPlanFacade> plan_;
+    std::unique_ptr<FollowUpReminderFacade> reminder_;
+    std::unique_ptr<ReviewedFollowUpsFacade> window_;
+    std::unique_ptr<FollowUpDraftFacade> draft_;
+};
+
+}  // namespace nolt

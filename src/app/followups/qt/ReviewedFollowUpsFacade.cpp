@@ -1,0 +1,158 @@
+#include "app/followups/qt/ReviewedFollowUpsFacade.h"
+
+#include <QVariantMap>
+
+#include <map>
+
+#include "app/followups/FollowUpReminderPayload.h"
+#include "app/followups/qt/FollowUpPlanFacade.h"
+#include "app/followups/qt/FollowUpReminderFacade.h"
+#include "app/store/MeetingStore.h"
+#include "core/text/TimeZone.h"
+
+namespace nolt {
+
+namespace {
+
+QString q(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
+
+}  // namespace
+
+ReviewedFollowUpsFacade::ReviewedFollowUpsFacade(Services services, QObject* parent)
+    : QObject(parent),
+      services_(std::move(services)),
+      dates_(services_.locale, DateFormatter::DateStyle::abbreviated, DateFormatter::TimeStyle::omitted, TimeZone::current()) {
+    subscriptions_ += services_.showing.observe([this](bool showing) {
+        if (showing) {
+            recompute();
+        } else {
+            services_.plan.close();
+            services_.reminder.close();
+            emit changed();
+        }
+    });
+    subscriptions_ += services_.store.meetings().observe([this] {
+        copied_ = false;
+        if (shown()) recompute();
+    });
+    subscriptions_ += services_.exporter.receiptRevision().observe([this] { emit changed(); });
+}
+
+void ReviewedFollowUpsFacade::recompute() {
+    // Each recording's file is looked at once per computation.
+    std::map<std::string, bool> answers;
+    const ReviewedFollowUps::HasAudio cached = [this, &answers](const TranscriptSegment& passage, const Meeting& meeting) {
+        const std::string key = meeting.id.text() + ":" + passage.audioArtifactID.text();
+        const auto known = answers.find(key);
+        if (known != answers.end()) return known->second;
+        const bool playable = services_.hasAudio(passage, meeting);
+        answers.emplace(key, playable);
+        return playable;
+    };
+    std::vector<const Meeting*> meetings;
+    for (const Meeting& meeting : services_.store.meetings().get()) meetings.push_back(&meeting);
+    items_ = ReviewedFollowUps::items(meetings, completed_, query_, cached, services_.locale);
+    emit changed();
+}
+
+const ReviewedFollowUps::Item* ReviewedFollowUpsFacade::at(int index) const {
+    if (index < 0 || static_cast<std::size_t>(index) >= items_.size()) return nullptr;
+    return &items_[static_cast<std::size_t>(index)];
+}
+
+QString ReviewedFollowUpsFacade::query() const { return q(query_); }
+
+void ReviewedFollowUpsFacade::setQuery(const QString& query) {
+    if (query.toStdString() == query_) return;
+    query_ = query.toStdString();
+    copied_ = false;
+    recompute();
+}
+
+void ReviewedFollowUpsFacade::setCompleted(bool completed) {
+    if (completed == completed_) return;
+    completed_ = completed;
+    copied_ = false;
+    recompute();
+}
+
+QVariantList ReviewedFollowUpsFacade::rows() const {
+    QVariantList list;
+    for (const ReviewedFollowUps::Item& item : items_) {
+        const bool copied = services_.exporter.hasReceipt(FollowUpReminderPayload::of(item));
+        list.append(QVariantMap{
+            {"text", q(item.claim.text)},
+            {"completed", item.completed},
+            {"hint", item.completed ? QStringLiteral("Uncheck to return to pending work")
+                                    : QStringLiteral("Check to mark completed")},
+            {"source", q(item.meeting.title + " \u00B7 " + dates_.format(item.meeting.createdAt) + " \u00B7 " +
+                         item.passageTime())},
+            {"plan", q(ReviewedFollowUps::detailsText(item.details()))},
+            {"remindersLabel", copied ? QStringLiteral("Check Reminders copy\u2026") : QStringLiteral("Add to Reminders\u2026")},
+        });
+    }
+    return list;
+}
+
+QString ReviewedFollowUpsFacade::emptyTitle() const {
+    if (!query_.empty()) return QStringLiteral("No matching follow-ups");
+    return completed_ ? QStringLiteral("No completed follow-ups") : QStringLiteral("No pending reviewed follow-ups");
+}
+
+QString ReviewedFollowUpsFacade::emptyHint() const {
+    if (!query_.empty()) return QStringLiteral("Try a different action or meeting name.");
+    return QStringLiteral(
+        "Open a meeting and review its decisions and actions. Confirm an action against its saved recording to include "
+        "it here.");
+}
+
+QString ReviewedFollowUpsFacade::footer() const {
+    QString text = QString::number(items_.size()) + (completed_ ? " completed" : " pending");
+    if (!query_.empty()) text += " matching";
+    return text;
+}
+
+QString ReviewedFollowUpsFacade::copyLabel() const {
+    return copied_ ? QStringLiteral("Copied") : QStringLiteral("Copy visible actions");
+}
+
+void ReviewedFollowUpsFacade::setItemCompleted(int index, bool completed) {
+    const ReviewedFollowUps::Item* item = at(index);
+    if (!item) return;
+    // Copied: the store's update recomputes the list this item lives in.
+    const ReviewedFollowUps::Item chosen = *item;
+    ReviewedFollowUps::setCompleted(completed, chosen, services_.store, services_.hasAudio);
+    emit changed();
+}
+
+void ReviewedFollowUpsFacade::planItem(int index) {
+    if (const ReviewedFollowUps::Item* item = at(index)) services_.plan.open(*item);
+}
+
+void ReviewedFollowUpsFacade::remindItem(int index) {
+    if (const ReviewedFollowUps::Item* item = at(index)) services_.reminder.open(*item);
+}
+
+void ReviewedFollowUpsFacade::listen(int index) {
+    if (const ReviewedFollowUps::Item* item = at(index)) services_.play(item->segment, item->meeting.id);
+}
+
+void ReviewedFollowUpsFacade::openMeeting(int index) {
+    const ReviewedFollowUps::Item* item = at(index);
+    if (!item) return;
+    const UUID meetingID = item->meeting.id;
+    const UUID passageID = item->segment.id;
+    services_.dismiss();
+    services_.openAtPassage(meetingID, passageID);
+}
+
+void ReviewedFollowUpsFacade::copyVisible() {
+    if (items_.empty()) return;
+    services_.copyText(ReviewedFollowUps::text(items_, [this](Timestamp time) { return dates_.format(time); }));
+    copied_ = true;
+    emit changed();
+}
+
+void ReviewedFollowUpsFacade::done() { services_.dismiss(); }
+
+}  // namespace nolt

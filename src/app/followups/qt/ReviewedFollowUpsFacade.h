@@ -1,0 +1,106 @@
+// The QML face of the "Reviewed follow-ups" window (App.reviewedFollowUps): the pending or
+// completed confirmed actions of the whole library, searched, each with its check box, plan,
+// Reminders copy, "Listen to source" and "Open meeting", and the visible list copied as text.
+// The list is computed again whenever the library, the search, the status or the receipts
+// change, asking about each recording's file once per computation.
+//
+// Threads: the main thread. Everything in Services must outlive the facade.
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <QVariantList>
+#include <QtQml/qqmlregistration.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "app/base/Published.h"
+#include "app/base/Subscriptions.h"
+#include "app/followups/FollowUpReminderExport.h"
+#include "app/followups/ReviewedFollowUps.h"
+#include "core/text/DateFormatter.h"
+
+namespace nolt {
+
+class FollowUpPlanFacade;
+class FollowUpReminderFacade;
+class MeetingStore;
+
+class ReviewedFollowUpsFacade : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Reached through App.reviewedFollowUps.")
+    Q_MOC_INCLUDE("app/followups/qt/FollowUpPlanFacade.h")
+    Q_MOC_INCLUDE("app/followups/qt/FollowUpReminderFacade.h")
+    Q_PROPERTY(bool shown READ shown NOTIFY changed)
+    Q_PROPERTY(QString query READ query WRITE setQuery NOTIFY changed)
+    Q_PROPERTY(bool completed READ completed WRITE setCompleted NOTIFY changed)
+    Q_PROPERTY(QVariantList rows READ rows NOTIFY changed)
+    Q_PROPERTY(QString emptyTitle READ emptyTitle NOTIFY changed)
+    Q_PROPERTY(QString emptyHint READ emptyHint NOTIFY changed)
+    Q_PROPERTY(QString footer READ footer NOTIFY changed)
+    Q_PROPERTY(QString copyLabel READ copyLabel NOTIFY changed)
+    Q_PROPERTY(nolt::FollowUpPlanFacade* plan READ plan CONSTANT)
+    Q_PROPERTY(nolt::FollowUpReminderFacade* reminder READ reminder CONSTANT)
+
+public:
+    struct Services {
+        MeetingStore& store;
+        const FollowUpReminderExport& exporter;
+        // The window shows the sheet.
+        const Published<bool>& showing;
+        ReviewedFollowUps::HasAudio hasAudio;
+        std::function<void(const TranscriptSegment& passage, const UUID& meetingID)> play;
+        // Selects the meeting and focuses the passage.
+        std::function<void(const UUID& meetingID, const UUID& passageID)> openAtPassage;
+        std::function<void(std::string text)> copyText;
+        std::function<void()> dismiss;
+        FollowUpPlanFacade& plan;
+        FollowUpReminderFacade& reminder;
+        std::string locale;
+    };
+
+    explicit ReviewedFollowUpsFacade(Services services, QObject* parent = nullptr);
+
+    bool shown() const { return services_.showing.get(); }
+    QString query() const;
+    void setQuery(const QString& query);
+    bool completed() const { return completed_; }
+    void setCompleted(bool completed);
+    QVariantList rows() const;
+    QString emptyTitle() const;
+    QString emptyHint() const;
+    QString footer() const;
+    QString copyLabel() const;
+    FollowUpPlanFacade* plan() const { return &services_.plan; }
+    FollowUpReminderFacade* reminder() const { return &services_.reminder; }
+
+    Q_INVOKABLE void setItemCompleted(int index, bool completed);
+    Q_INVOKABLE void planItem(int index);
+    Q_INVOKABLE void remindItem(int index);
+    Q_INVOKABLE void listen(int index);
+    Q_INVOKABLE void openMeeting(int index);
+    Q_INVOKABLE void copyVisible();
+    Q_INVOKABLE void done();
+
+    const std::vector<ReviewedFollowUps::Item>& items() const { return items_; }
+
+signals:
+    void changed();
+
+private:
+    void recompute();
+    const ReviewedFollowUps::Item* at(int index) const;
+
+    Services services_;
+    DateFormatter dates_;
+    std::string query_;
+    bool completed_ = false;
+    bool copied_ = false;
+    std::vector<ReviewedFollowUps::Item> items_;
+    Subscriptions subscriptions_;
+};
+
+}  // namespace nolt
