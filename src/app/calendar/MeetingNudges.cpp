@@ -1,6 +1,7 @@
 #include "app/calendar/MeetingNudges.h"
 
 #include "app/base/StandIn.h"
+#include "app/calendar/CalendarDiagnostics.h"
 #include "app/pipeline/RecordingChoice.h"
 #include "core/model/MeetingCalendarLink.h"
 
@@ -14,14 +15,6 @@ using Alive = std::weak_ptr<MeetingNudges*>;
 template <class Fn>
 void withNudges(const Alive& alive, Fn&& fn) {
     if (const std::shared_ptr<MeetingNudges*> nudges = alive.lock()) fn(**nudges);
-}
-
-// The calendar source as the log names it: a known source, never a text read from a calendar.
-DiagnosticValue providerToken(const CalendarProviderKind& provider) {
-    if (provider == CalendarProviderKind::google) return DiagnosticValue::token("google");
-    if (provider == CalendarProviderKind::microsoft) return DiagnosticValue::token("microsoft");
-    if (provider == CalendarProviderKind::eventKit) return DiagnosticValue::token("eventKit");
-    return DiagnosticValue::token("other");
 }
 
 // Takes a call's notification off the screen, delivered or still pending.
@@ -210,7 +203,7 @@ UUID MeetingNudges::noteNotesStarted(const CalendarEvent& event) {
     const UUID id = prepareNotes(event);
     services_.log.log(DiagnosticCategory::calendar, "calendar.startNotes",
                       {{DiagnosticField::count, DiagnosticValue::integer(static_cast<std::int64_t>(event.people().size()))},
-                       {DiagnosticField::provider, providerToken(event.provider)}});
+                       {DiagnosticField::provider, CalendarDiagnostics::providerToken(event.provider)}});
     if (NudgeCalendar* center = calendar.get()) center->markNotesStarted(event);
     return id;
 }

@@ -46,6 +46,8 @@ struct Contents {
     bool assistantRequests = false;
     // The live speaker guesses' switch.
     bool liveSpeakers = false;
+    // The calendar center's "Calendars" section.
+    bool calendars = false;
 };
 
 // The stable name views and tests use, equal to the case name: "setup", "recording", …

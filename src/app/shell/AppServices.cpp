@@ -1,5 +1,6 @@
 #include "app/shell/AppServices.h"
 
+#include "app/calendar/CalendarCenterProduction.h"
 #include "app/live/ThermalZones.h"
 #include "app/live/VoiceClusteringLiveSpeakerEngine.h"
 #include "app/live/WhisperLiveEngine.h"
@@ -132,6 +133,8 @@ AppServices::AppServices(Platform platform, Options options)
                       return ai_.complete(std::move(instructions), std::move(user), std::move(choice));
                   },
               .alert = [this](std::string text) { model_.alert.set(std::move(text)); }}),
+      calendarPanels_(platform_.devices.chooser ? FilePanels(platform_.prompts, *platform_.devices.chooser)
+                                                : FilePanels(platform_.prompts)),
       nudges_({.loop = platform_.loop,
                 .model = model_,
                 .store = store_,
@@ -197,6 +200,11 @@ AppServices::AppServices(Platform platform, Options options)
 }
 
 AppServices::~AppServices() = default;
+
+CalendarCenter& AppServices::calendar() {
+    nudges_.calendar.get();
+    return *calendarCenter_;
+}
 
 std::unique_ptr<LiveTranscriptEngine> AppServices::liveEngine(std::string_view locale) {
     std::unique_ptr<LiveTranscriptEngine> own = platform_.devices.liveEngines ? platform_.devices.liveEngines(locale) : nullptr;
@@ -341,6 +349,15 @@ NotBuiltList AppServices::notBuilt() const {
 }
 
 void AppServices::installHooks() {
+    nudges_.calendar.setMaker([this]() -> std::unique_ptr<NudgeCalendar> {
+        std::unique_ptr<CalendarCenter> center = makeProductionCalendarCenter(
+            {.loop = platform_.loop, .files = platform_.files, .log = platform_.log, .libraryRoot = libraryFolder_},
+            {.workers = workers_,
+             .defaults = platform_.defaults,
+             .choose = [this](FilePanelRequest request) { return calendarPanels_.choose(std::move(request)); }});
+        calendarCenter_ = center.get();
+        return center;
+    });
     imports_.connectProcessing(
         {.appIdle =
              [this] {

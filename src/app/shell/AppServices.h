@@ -33,6 +33,8 @@
 #include "app/calendar/MeetingBriefActions.h"
 #include "app/cost/AudioRetention.h"
 #include "app/cost/MonthlyBudget.h"
+#include "app/base/FilePanels.h"
+#include "app/calendar/CalendarCenter.h"
 #include "app/calendar/MeetingNudges.h"
 #include "app/guards/ConsentPreferencesStore.h"
 #include "app/live/LiveSpeakerController.h"
@@ -108,6 +110,8 @@ public:
     LiveSpeakerController& liveSpeakers() { return liveSpeakers_; }
     MeetingBriefActions& links() { return links_; }
     MeetingNudges& nudges() { return nudges_; }
+    // The calendar center, made on first use (it is the nudges' calendar).
+    CalendarCenter& calendar();
     SpeechModelPreparation& speechModels() { return speechModels_; }
     SpeechBenchmark& speechBenchmark() { return speechBenchmark_; }
     AISetupModel& aiSetup() { return aiSetup_; }
@@ -172,6 +176,9 @@ private:
     MonthlyBudget budget_;
     SpeakerFinder speakers_;
     MeetingBriefActions links_;
+    // The calendar center's folder panel; before the nudges, which own the center.
+    FilePanels calendarPanels_;
+    CalendarCenter* calendarCenter_ = nullptr;
     MeetingNudges nudges_;
     SpeechModelPreparation speechModels_;
     SpeechBenchmark speechBenchmark_;

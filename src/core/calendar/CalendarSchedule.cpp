@@ -10,12 +10,14 @@ namespace nolt::CalendarSchedule {
 
 namespace {
 
-// The shortest text that reads back to `seconds`, with ".0" after a whole number.
+// The shortest plain decimal that reads back to `seconds`, with ".0" after a whole number: never
+// the exponent form, which the shortest general form picks for round times ("1.719e+09").
 std::string secondsText(double seconds) {
-    char buffer[64];
-    const std::to_chars_result written = std::to_chars(buffer, buffer + sizeof buffer, seconds);
+    char buffer[512];
+    const std::to_chars_result written =
+        std::to_chars(buffer, buffer + sizeof buffer, seconds, std::chars_format::fixed);
     std::string text(buffer, written.ptr);
-    if (text.find_first_of(".eEn") == std::string::npos) {
+    if (text.find_first_of(".n") == std::string::npos) {
         text += ".0";
     }
     return text;

@@ -60,6 +60,23 @@ TEST(CalendarSchedule, OccurrenceKeysWriteShortestSecondsAndTheLowerCasedTitle) 
     EXPECT_EQ(CalendarSchedule::occurrenceKey(event), "1717405200.5|1717407000.0| été planning ");
 }
 
+TEST(CalendarSchedule, OccurrenceKeysNeverWriteRoundTimesInExponentForm) {
+    const struct {
+        double start;
+        double end;
+        const char* key;
+    } cases[] = {
+        {1719000000.0, 1720000000.0, "1719000000.0|1720000000.0|sync"},
+        {1700000000.0, 1700000000.25, "1700000000.0|1700000000.25|sync"},
+        {0.0, 60.0, "0.0|60.0|sync"},
+    };
+    for (const auto& row : cases) {
+        const CalendarEvent event =
+            meeting("Sync", Timestamp::fromUnixSeconds(row.start), Timestamp::fromUnixSeconds(row.end));
+        EXPECT_EQ(CalendarSchedule::occurrenceKey(event), row.key);
+    }
+}
+
 TEST(CalendarSchedule, MeetingLikeEventsAreTimedLiveAndNotDeclined) {
     CalendarEvent allDay = meeting("a", at(0), at(24));
     allDay.isAllDay = true;

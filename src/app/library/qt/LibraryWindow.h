@@ -34,6 +34,9 @@ public:
         AppModel& model;
         // The calendar's "Start notes".
         MeetingNudges& nudges;
+        // The calendar center's account state and today's meetings, and fetching them again.
+        const Published<CalendarOverview>& calendar;
+        std::function<void()> refreshCalendar;
         MainWindowState& state;
         FilePanels& panels;
         FileSystem& files;
@@ -60,8 +63,6 @@ public:
     FirstRun firstRun;
     RecordingSetupSheet recordingSetup;
     OnboardingFacade onboardingFacade;
-    // No calendar source runs on this platform yet, so no account is connected.
-    Published<CalendarOverview> calendar;
     UpcomingMeetingsFacade upcoming;
     HomeFacade home;
     RecordingRecoveryFacade recovery;

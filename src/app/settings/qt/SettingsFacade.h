@@ -37,6 +37,7 @@ class RecordingSettingsFacade;
 class RetentionSettingsFacade;
 class SettingsDraft;
 class StorageFacade;
+class CalendarsSectionFacade;
 class TemplateSettingsFacade;
 class UpdateSettingsFacade;
 
@@ -58,6 +59,7 @@ class SettingsFacade : public QObject {
     Q_MOC_INCLUDE("RecordingSetupPageFacade.h")
     Q_MOC_INCLUDE("RetentionSettingsFacade.h")
     Q_MOC_INCLUDE("StorageFacade.h")
+    Q_MOC_INCLUDE("CalendarsSectionFacade.h")
     Q_MOC_INCLUDE("SpellingHelperRowFacade.h")
     Q_MOC_INCLUDE("UpdateSettingsFacade.h")
     Q_MOC_INCLUDE("TemplateSettingsFacade.h")
@@ -81,6 +83,7 @@ class SettingsFacade : public QObject {
     // The Assistant tab's changes by assistants and its setup sheet; null leaves them out.
     Q_PROPERTY(nolt::AssistantSettingsFacade* assistant READ assistant CONSTANT)
     Q_PROPERTY(nolt::StorageFacade* storage READ storage CONSTANT)
+    Q_PROPERTY(nolt::CalendarsSectionFacade* calendars READ calendars CONSTANT)
     // The Recording tab's live speaker guesses; null leaves the section out.
     Q_PROPERTY(nolt::LiveSpeakerControlsFacade* liveSpeakers READ liveSpeakers CONSTANT)
     Q_PROPERTY(nolt::RetentionSettingsFacade* retention READ retention CONSTANT)
@@ -137,6 +140,8 @@ public:
         RetentionSettingsFacade* retention = nullptr;
         // The AI & cost tab's "AI cost" section, on the draft.
         CostSettingsFacade* cost = nullptr;
+        // The Calendar tab's "Calendars" section, over the calendar center.
+        CalendarsSectionFacade* calendars = nullptr;
         // The desktop search switch of the assistant tab, kept on this computer: read and set at
         // once, outside the draft. The tab is left out without them.
         std::function<bool()> systemSearchEnabled;
@@ -166,6 +171,7 @@ public:
     LibraryBackupFacade* libraryBackup() const { return faces_.libraryBackup; }
     AssistantSettingsFacade* assistant() const { return faces_.assistant; }
     StorageFacade* storage() const { return faces_.storage; }
+    CalendarsSectionFacade* calendars() const { return faces_.calendars; }
     LiveSpeakerControlsFacade* liveSpeakers() const { return faces_.liveSpeakers; }
     RetentionSettingsFacade* retention() const { return faces_.retention; }
     CostSettingsFacade* cost() const { return faces_.cost; }

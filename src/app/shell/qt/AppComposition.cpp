@@ -87,6 +87,8 @@ StartSteps startSteps(ShellServices* shell, AppServices* services, StartSteps::S
             steps.add(shell->systemSearchStep());
         } else if (shell && name == "appLocation") {
             steps.add(shell->appLocationStep());
+        } else if (services && name == "calendar") {
+            steps.add([&nudges = services->nudges()] { nudges.startCalendar(); });
         } else if (services && name == "assistantRequests") {
             steps.add([&requests = services->assistantRequests()] { requests.start(); });
         } else if (indicator && name == "recordingIndicator") {
@@ -262,6 +264,7 @@ void AppComposition::Parts::startShellServices() {
             .aiSetup = &services->aiSetup(),
             .assistantRequests = &services->assistantRequests(),
             .liveSpeakers = &services->liveSpeakers(),
+            .calendar = &services->calendar(),
             .liveTranscript = &services->liveTranscript(),
             .notesReadyHook = &services->notesReadyHook(),
             .ollama = &services->engines().ollama(),

@@ -10,6 +10,7 @@
 #include "app/assistant/qt/AssistantSettingsFacade.h"
 #include "app/assistant/qt/AssistantSetupFacade.h"
 #include "app/assistant/qt/NotesReadyHookFacade.h"
+#include "app/calendar/qt/CalendarsSectionFacade.h"
 #include "app/cost/qt/StorageFacade.h"
 #include "app/onboarding/RecordingSetupPageModel.h"
 #include "app/onboarding/qt/RecordingSetupPageFacade.h"
@@ -226,6 +227,7 @@ ShellServices::ShellServices(Needs needs) : needs_(std::move(needs)) {
         liveSpeakers_ = std::make_unique<LiveSpeakerControlsFacade>(*needs_.liveSpeakers,
                                                                     needs_.liveTranscript->makesEngine("auto"));
     }
+    if (needs_.calendar) calendars_ = std::make_unique<CalendarsSectionFacade>(*needs_.calendar);
     SettingsFacade::Faces faces{.updates = updates_.get(),
                                 .privacy = privacy_.get(),
                                 .consent = consentSettings_.get(),
@@ -244,6 +246,7 @@ ShellServices::ShellServices(Needs needs) : needs_(std::move(needs)) {
                                 .storage = storage_.get(),
                                 .retention = retention_.get(),
                                 .cost = cost_.get(),
+                                .calendars = calendars_.get(),
                                 .openLink = openLink};
     if (needs_.store && needs_.search) {
         faces.systemSearchEnabled = [this] { return SystemSearchIndexer::isEnabled(needs_.defaults); };

@@ -174,6 +174,7 @@ WindowParts::WindowParts(AppServices& services, Platform platform)
         return removeOthers(consent, meetingID);
     };
     MeetingDetailServices detail = parts_->services();
+    detail.calendarEvents = [&services] { return services.calendar().events(); };
     detailNotBuilt_.append(detailPaneNotBuilt(detail));
     library_ = std::make_unique<LibraryWindow>(
         LibraryWindow::Services{.loop = platform.loop,
@@ -181,6 +182,8 @@ WindowParts::WindowParts(AppServices& services, Platform platform)
                                 .store = services.store(),
                                 .model = model,
                                 .nudges = services.nudges(),
+                                .calendar = services.calendar().overview,
+                                .refreshCalendar = [&services] { services.calendar().requestRefresh(); },
                                 .state = state_,
                                 .panels = panels_,
                                 .files = files,

@@ -237,7 +237,7 @@ void TestControl::setCalendarConnected(bool connected) {
             calendar.upcoming.push_back(std::move(event));
         }
     }
-    current->library().calendar.set(std::move(calendar));
+    current->services().calendar().overview.set(std::move(calendar));
     settle();
 }
 

@@ -1,0 +1,383 @@
+#include "app/calendar/CalendarCenter.h"
+
+#include <algorithm>
+
+#include "app/calendar/CalendarDiagnostics.h"
+#include "core/async/Awaitables.h"
+#include "core/calendar/CalendarSchedule.h"
+
+namespace nolt {
+
+namespace {
+
+DiagnosticFields providerFields(const CalendarProviderKind& kind) {
+    return {{DiagnosticField::provider, CalendarDiagnostics::providerToken(kind)}};
+}
+
+DiagnosticValue reasonToken(CalendarError::Kind kind) {
+    switch (kind) {
+    case CalendarError::Kind::http: return DiagnosticValue::token("http");
+    case CalendarError::Kind::unavailable: return DiagnosticValue::token("unavailable");
+    case CalendarError::Kind::keychainUnavailable: return DiagnosticValue::token("keychainUnavailable");
+    case CalendarError::Kind::needsReconnect: return DiagnosticValue::token("needsReconnect");
+    case CalendarError::Kind::accessNotGranted: return DiagnosticValue::token("accessNotGranted");
+    case CalendarError::Kind::offline: return DiagnosticValue::token("offline");
+    case CalendarError::Kind::cancelled: return DiagnosticValue::token("cancelled");
+    }
+    return DiagnosticValue::token("other");
+}
+
+// No message, token or account identifier is logged.
+void logFailure(DiagnosticLog& log, ConstantText event, const CalendarProviderKind& kind, const CalendarError& error) {
+    DiagnosticFields fields = providerFields(kind);
+    fields.set(DiagnosticField::reason, reasonToken(error.kind));
+    if (error.kind == CalendarError::Kind::http || error.kind == CalendarError::Kind::keychainUnavailable) {
+        fields.set(DiagnosticField::status, DiagnosticValue::integer(error.status));
+    }
+    log.log(DiagnosticCategory::calendar, event, DiagnosticLevel::warning, fields);
+}
+
+std::string unreadableKind(const CalendarProviderKind& kind) {
+    return "This version of Nolt can't read " + std::string(kind.displayName()) + " accounts.";
+}
+
+CalendarAccountRecord* findAccount(CalendarSettings& settings, std::string_view id) {
+    const auto found = std::ranges::find(settings.accounts, id, &CalendarAccountRecord::id);
+    return found == settings.accounts.end() ? nullptr : &*found;
+}
+
+}  // namespace
+
+CalendarCenter::CalendarCenter(Services services, std::vector<std::unique_ptr<CalendarProvider>> providers)
+    : services_(std::move(services)),
+      file_(services_.files, services_.libraryRoot),
+      connecting_(services_.loop),
+      tasks_(services_.loop) {
+    for (std::unique_ptr<CalendarProvider>& given : providers) {
+        if (given && !provider(given->kind())) providers_.push_back(std::move(given));
+    }
+    State initial;
+    initial.settings = file_.load(now());
+    state.set(std::move(initial));
+    publishOverview();
+}
+
+CalendarCenter::~CalendarCenter() = default;
+
+CalendarProvider* CalendarCenter::provider(const CalendarProviderKind& kind) const {
+    for (const std::unique_ptr<CalendarProvider>& source : providers_) {
+        if (source->kind() == kind) return source.get();
+    }
+    return nullptr;
+}
+
+const CalendarAccountRecord* CalendarCenter::account(std::string_view id) const {
+    const std::vector<CalendarAccountRecord>& accounts = state.get().settings.accounts;
+    const auto found = std::ranges::find(accounts, id, &CalendarAccountRecord::id);
+    return found == accounts.end() ? nullptr : &*found;
+}
+
+bool CalendarCenter::hasSelectedCalendars() const {
+    return std::ranges::any_of(state.get().settings.accounts,
+                               [](const CalendarAccountRecord& record) { return !record.selectedCalendarIDs.empty(); });
+}
+
+std::set<std::string> CalendarCenter::staleAccounts() const {
+    std::set<std::string> stale;
+    for (const auto& [id, problem] : state.get().problems) {
+        if (!state.get().needsReconnect.contains(id)) stale.insert(id);
+    }
+    return stale;
+}
+
+void CalendarCenter::edit(const std::function<void(State&)>& change) {
+    State next = state.get();
+    change(next);
+    state.set(std::move(next));
+    publishOverview();
+}
+
+void CalendarCenter::publishOverview() {
+    const State& current = state.get();
+    overview.set(CalendarOverview{
+        .hasAccounts = !current.settings.accounts.empty(),
+        .upcoming = CalendarSchedule::upcomingToday(current.events, now(), services_.zone()),
+        .problems = current.problems,
+        .needsReconnect = current.needsReconnect,
+        .refreshing = current.refreshing,
+        .hasRefreshed = current.hasRefreshed,
+        .hasSelectedCalendars = hasSelectedCalendars()});
+}
+
+void CalendarCenter::save() {
+    const std::expected<void, FileError> saved = file_.save(state.get().settings, now());
+    if (saved) return;
+    DiagnosticFields fields{{DiagnosticField::kind, DiagnosticValue::token("calendar")}};
+    fields.set(DiagnosticField::errorCode, DiagnosticValue::integer(saved.error().errorNumber));
+    services_.log.log(DiagnosticCategory::storage, "save.failed", DiagnosticLevel::error, fields);
+}
+
+// --- Refreshing ------------------------------------------------------------------------------------
+
+void CalendarCenter::requestRefresh() {
+    tasks_.spawn([this] { return refresh(); });
+}
+
+Task<void> CalendarCenter::refresh() {
+    if (state.get().refreshing) {
+        refreshRequested_ = true;
+        co_return;
+    }
+    co_await runRefresh();
+    while (refreshRequested_) {
+        refreshRequested_ = false;
+        co_await runRefresh();
+    }
+}
+
+Task<void> CalendarCenter::runRefresh() {
+    edit([](State& next) { next.refreshing = true; });
+    const TimeZone zone = services_.zone();
+    const Timestamp start = zone.startOfDay(now());
+    const Timestamp end = zone.addingDays(start, 2);
+    const std::vector<CalendarAccountRecord> accounts = state.get().settings.accounts;
+    std::vector<CalendarEvent> collected;
+    for (const CalendarAccountRecord& snapshot : accounts) {
+        CalendarProvider* source = provider(snapshot.provider);
+        if (!source) {
+            // Not an old problem that no fetch will ever clear: say what is true now.
+            edit([&](State& next) {
+                next.problems[snapshot.id] = CalendarError{.message = unreadableKind(snapshot.provider)}.description();
+                next.needsReconnect.insert(snapshot.id);
+            });
+            continue;
+        }
+        CalendarResult<std::vector<CalendarInfo>> listed = co_await source->calendars(snapshot);
+        const CalendarAccountRecord* stored = account(snapshot.id);
+        if (listed && stored && stored->calendars != *listed) {
+            edit([&](State& next) { findAccount(next.settings, snapshot.id)->updateCalendars(std::move(*listed)); });
+            save();
+        }
+        stored = account(snapshot.id);
+        if (!stored) continue;
+        const CalendarAccountRecord current = *stored;
+        CalendarResult<std::vector<CalendarEvent>> fetched = co_await source->events(current, start, end);
+        if (!account(snapshot.id)) continue;
+        if (fetched) {
+            const std::int64_t count = static_cast<std::int64_t>(fetched->size());
+            std::ranges::move(*fetched, std::back_inserter(collected));
+            edit([&](State& next) {
+                next.problems.erase(snapshot.id);
+                next.needsReconnect.erase(snapshot.id);
+            });
+            DiagnosticFields fields = providerFields(snapshot.provider);
+            fields.set(DiagnosticField::count, DiagnosticValue::integer(count));
+            services_.log.log(DiagnosticCategory::calendar, "calendar.fetch.finished", fields);
+            continue;
+        }
+        const CalendarError& error = fetched.error();
+        if (!error.needsReconnect()) {
+            for (const CalendarEvent& event : state.get().events) {
+                if (event.accountID == snapshot.id) collected.push_back(event);
+            }
+        }
+        edit([&](State& next) {
+            if (error.needsReconnect()) next.needsReconnect.insert(snapshot.id);
+            next.problems[snapshot.id] = error.description();
+        });
+        logFailure(services_.log, "calendar.fetch.failed", snapshot.provider, error);
+    }
+    std::map<std::string, std::set<std::string>> chosen;
+    for (const CalendarAccountRecord& record : state.get().settings.accounts) {
+        chosen.try_emplace(record.id, record.selectedCalendarIDs.begin(), record.selectedCalendarIDs.end());
+    }
+    std::erase_if(collected, [&](const CalendarEvent& event) {
+        const auto found = chosen.find(event.accountID);
+        return found == chosen.end() || !found->second.contains(event.calendarID) ||
+               state.get().needsReconnect.contains(event.accountID);
+    });
+    std::ranges::stable_sort(collected, {}, &CalendarEvent::start);
+    edit([&](State& next) {
+        next.events = std::move(collected);
+        next.hasRefreshed = true;
+    });
+    scheduleNextRefresh();
+    edit([](State& next) { next.refreshing = false; });
+}
+
+void CalendarCenter::scheduleNextRefresh() {
+    double delay = refreshInterval;
+    if (!staleAccounts().empty()) {
+        ++failedRefreshes_;
+        const int doublings = std::clamp(failedRefreshes_ - 1, 0, 10);
+        delay = std::min(refreshInterval, retryDelay * static_cast<double>(1 << doublings));
+    } else {
+        failedRefreshes_ = 0;
+    }
+    nextRefresh_ = now() + delay;
+}
+
+void CalendarCenter::start() {
+    if (started_) return;
+    started_ = true;
+    tasks_.spawn([this] { return loop(); });
+}
+
+Task<void> CalendarCenter::loop() {
+    co_await refresh();
+    for (;;) {
+        const bool stopped = co_await cancelled();
+        if (stopped) co_return;
+        double wait = tick;
+        if (nextRefresh_) wait = std::clamp(*nextRefresh_ - now(), 1.0, tick);
+        co_await sleepFor(wait);
+        publishOverview();
+        if (nextRefresh_ && now() >= *nextRefresh_) {
+            co_await refresh();
+        }
+    }
+}
+
+// --- Connecting, choosing, disconnecting -----------------------------------------------------------
+
+void CalendarCenter::connect(const CalendarProviderKind& kind) {
+    if (state.get().connecting) return;
+    const std::uint64_t attempt = ++lastConnect_;
+    activeConnect_ = attempt;
+    edit([&](State& next) {
+        next.connecting = kind;
+        next.notice.reset();
+    });
+    connecting_.spawn([this, kind, attempt] { return connectNow(kind, attempt); });
+}
+
+void CalendarCenter::cancelConnect() {
+    activeConnect_ = 0;
+    connecting_.stopAll();
+    edit([](State& next) {
+        next.connecting.reset();
+        next.notice.reset();
+    });
+}
+
+Task<void> CalendarCenter::connectNow(CalendarProviderKind kind, std::uint64_t attempt) {
+    auto finish = [this, attempt] {
+        if (activeConnect_ != attempt) return;
+        activeConnect_ = 0;
+        edit([](State& next) { next.connecting.reset(); });
+    };
+    CalendarProvider* source = provider(kind);
+    if (!source) {
+        finish();
+        co_return;
+    }
+    if (std::optional<std::string> reason = source->unavailableReason()) {
+        if (activeConnect_ == attempt) edit([&](State& next) { next.notice = *reason; });
+        finish();
+        co_return;
+    }
+    services_.log.log(DiagnosticCategory::calendar, "calendar.connect.started", providerFields(kind));
+    CalendarResult<CalendarConnection> connection = co_await source->connect();
+    const bool stopped = co_await cancelled();
+    const bool active = activeConnect_ == attempt;
+    if (connection && !stopped && active) {
+        edit([&](State& next) {
+            if (CalendarAccountRecord* known = findAccount(next.settings, connection->id)) {
+                known->updateCalendars(connection->calendars);
+                known->label = connection->label;
+            } else {
+                next.settings.accounts.push_back(CalendarAccountRecord::make(
+                    connection->id, kind, connection->label, connection->calendars, std::nullopt, now()));
+            }
+            next.needsReconnect.erase(connection->id);
+            next.problems.erase(connection->id);
+        });
+        save();
+        DiagnosticFields fields = providerFields(kind);
+        fields.set(DiagnosticField::count, DiagnosticValue::integer(static_cast<std::int64_t>(connection->calendars.size())));
+        services_.log.log(DiagnosticCategory::calendar, "calendar.connect.finished", fields);
+        finish();
+        requestRefresh();
+        co_return;
+    }
+    if (connection) {
+        // Tokens stored for an account that was never added must not linger.
+        if (!account(connection->id) && !state.get().connecting) source->discardTokens(connection->id);
+        if (!stopped) {
+            finish();
+            co_return;
+        }
+    }
+    if (stopped || connection.error().kind == CalendarError::Kind::cancelled) {
+        services_.log.log(DiagnosticCategory::calendar, "calendar.connect.cancelled", providerFields(kind));
+    } else {
+        logFailure(services_.log, "calendar.connect.failed", kind, connection.error());
+        if (active) edit([&](State& next) { next.notice = connection.error().description(); });
+    }
+    finish();
+}
+
+void CalendarCenter::disconnect(const std::string& accountID) {
+    const CalendarAccountRecord* found = account(accountID);
+    if (!found) return;
+    const CalendarAccountRecord removed = *found;
+    if (state.get().connecting == removed.provider) cancelConnect();
+    edit([&](State& next) {
+        std::erase_if(next.settings.accounts, [&](const CalendarAccountRecord& record) { return record.id == accountID; });
+        std::erase_if(next.events, [&](const CalendarEvent& event) { return event.accountID == accountID; });
+        next.problems.erase(accountID);
+        next.needsReconnect.erase(accountID);
+    });
+    save();
+    tasks_.spawn([this, removed] { return disconnectNow(removed); });
+}
+
+Task<void> CalendarCenter::disconnectNow(CalendarAccountRecord account) {
+    if (CalendarProvider* source = provider(account.provider)) {
+        co_await source->disconnect(account);
+    }
+    services_.log.log(DiagnosticCategory::calendar, "calendar.disconnected", providerFields(account.provider));
+}
+
+void CalendarCenter::setCalendar(const std::string& calendarID, bool selected, const std::string& accountID) {
+    if (!account(accountID)) return;
+    edit([&](State& next) {
+        CalendarAccountRecord& record = *findAccount(next.settings, accountID);
+        std::set<std::string> ids(record.selectedCalendarIDs.begin(), record.selectedCalendarIDs.end());
+        ids.erase(calendarID);
+        if (selected) ids.insert(calendarID);
+        record.selectedCalendarIDs.clear();
+        for (const CalendarInfo& calendar : record.calendars) {
+            if (ids.contains(calendar.id)) record.selectedCalendarIDs.push_back(calendar.id);
+        }
+        if (!selected) {
+            std::erase_if(next.events, [&](const CalendarEvent& event) {
+                return event.accountID == accountID && event.calendarID == calendarID;
+            });
+        }
+    });
+    save();
+    requestRefresh();
+}
+
+// --- Reminders (none run until the notifier exists) ------------------------------------------------
+
+bool CalendarCenter::coversStart(const CalendarEvent&, Timestamp) const { return false; }
+
+void CalendarCenter::markNotesStarted(const CalendarEvent&) {}
+
+std::optional<CalendarEvent> CalendarCenter::nudgedEvent(std::string_view key,
+                                                         const std::optional<CalendarEvent>& fallback) const {
+    const Timestamp at = now();
+    for (const CalendarEvent& event : state.get().events) {
+        if (event.key() == key && event.end > at) return event;
+    }
+    if (fallback && fallback->end > at) return fallback;
+    return std::nullopt;
+}
+
+void CalendarCenter::snoozeStartNudge(std::string_view, const std::optional<CalendarEvent>&) {}
+
+void CalendarCenter::skipStartNudge(std::string_view, const std::optional<CalendarEvent>&) {}
+
+}  // namespace nolt

@@ -1,0 +1,56 @@
+// The calendars on this computer ("Calendars on this computer", kind "eventKit", account
+// "eventKit:mac"): a vdir folder the person chooses in the folder panel when connecting (the
+// folder khal, vdirsyncer and other desktop calendar programs keep), remembered on this device
+// until the account is disconnected. A folder that is gone or cannot be read is
+// accessNotGranted, so the account asks to be connected again. No sign-in, no tokens.
+//
+// Threads: the main loop; folders are read on `workers`.
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <optional>
+
+#include "app/base/FilePanelRequest.h"
+#include "app/calendar/CalendarProvider.h"
+#include "core/async/ThreadPool.h"
+#include "core/text/TimeZone.h"
+#include "platform/defaults/Defaults.h"
+
+namespace nolt {
+
+class LocalCalendarProvider final : public CalendarProvider {
+public:
+    using Choose = std::function<Task<std::optional<std::filesystem::path>>(FilePanelRequest)>;
+
+    // The device key of the chosen folder.
+    static constexpr std::string_view folderKey = "calendarFolder";
+
+    struct Services {
+        ThreadPool& workers;
+        Defaults& defaults;
+        // The folder panel.
+        Choose choose;
+        // Floating times and whole days are read in this zone, read each time.
+        std::function<TimeZone()> zone = [] { return TimeZone::current(); };
+    };
+
+    explicit LocalCalendarProvider(Services services) : services_(std::move(services)) {}
+
+    CalendarProviderKind kind() const override { return CalendarProviderKind::eventKit; }
+    std::optional<std::string> unavailableReason() const override { return std::nullopt; }
+    Task<CalendarResult<CalendarConnection>> connect() override;
+    Task<CalendarResult<std::vector<CalendarInfo>>> calendars(CalendarAccountRecord account) override;
+    Task<CalendarResult<std::vector<CalendarEvent>>> events(CalendarAccountRecord account, Timestamp start,
+                                                            Timestamp end) override;
+    Task<void> disconnect(CalendarAccountRecord account) override;
+    void discardTokens(std::string_view) override {}
+
+private:
+    Task<CalendarResult<std::vector<CalendarInfo>>> calendarsIn(std::filesystem::path folder);
+    std::optional<std::filesystem::path> folder() const;
+
+    Services services_;
+};
+
+}  // namespace nolt

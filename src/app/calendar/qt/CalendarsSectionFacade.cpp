@@ -1,0 +1,81 @@
+#include "app/calendar/qt/CalendarsSectionFacade.h"
+
+#include <QVariantMap>
+
+namespace nolt {
+
+namespace {
+
+QString text(std::string_view value) { return QString::fromUtf8(value.data(), static_cast<qsizetype>(value.size())); }
+
+QVariantMap accountMap(const CalendarAccountRow& row) {
+    QVariantList calendars;
+    for (const CalendarChoiceRow& calendar : row.calendars) {
+        calendars.push_back(QVariantMap{{"id", text(calendar.id)}, {"name", text(calendar.name)}, {"selected", calendar.selected}});
+    }
+    return {{"id", text(row.id)},
+            {"label", text(row.label)},
+            {"subtitle", text(row.subtitle)},
+            {"problem", text(row.problem.value_or(""))},
+            {"reconnect", row.reconnect},
+            {"tryAgain", row.tryAgain},
+            {"choiceNote", text(row.choiceNote)},
+            {"disconnectTitle", text(row.disconnectTitle)},
+            {"disconnectMessage", text(row.disconnectMessage)},
+            {"calendars", calendars}};
+}
+
+}  // namespace
+
+CalendarsSectionFacade::CalendarsSectionFacade(CalendarCenter& center, QObject* parent)
+    : QObject(parent), center_(center) {
+    subscriptions_ += center_.state.observe([this] { update(); });
+    update();
+}
+
+void CalendarsSectionFacade::update() {
+    QVariantList next;
+    for (const CalendarAccountRow& row : CalendarAccountRows::accounts(center_)) next.push_back(accountMap(row));
+    accounts_ = std::move(next);
+    emit changed();
+}
+
+QString CalendarsSectionFacade::introduction() const {
+    return QStringLiteral("See today's meetings on the home screen, start notes in one click, and get invitees' names "
+                          "as suggestions when you name speakers.");
+}
+
+QString CalendarsSectionFacade::localConnectTitle() const { return text(CalendarAccountRows::localConnectTitle); }
+
+QString CalendarsSectionFacade::localConnectHelp() const { return text(CalendarAccountRows::localConnectHelp); }
+
+bool CalendarsSectionFacade::localConnectEnabled() const {
+    const CalendarCenter::State& state = center_.state.get();
+    if (state.connecting) return false;
+    return std::ranges::none_of(state.settings.accounts, [](const CalendarAccountRecord& account) {
+        return account.provider == CalendarProviderKind::eventKit;
+    });
+}
+
+QString CalendarsSectionFacade::connectingText() const {
+    const std::optional<CalendarProviderKind>& kind = center_.state.get().connecting;
+    return kind ? QString::fromStdString(CalendarAccountRows::connectingText(*kind)) : QString();
+}
+
+QString CalendarsSectionFacade::signInNote() const {
+    return QStringLiteral("Google and Outlook sign-in aren't available in this version yet. The calendars on this "
+                          "computer work now, including Google and Exchange calendars that a program such as "
+                          "vdirsyncer keeps in a folder.");
+}
+
+void CalendarsSectionFacade::connectLocal() { center_.connect(CalendarProviderKind::eventKit); }
+
+void CalendarsSectionFacade::reconnect(const QString& accountID) {
+    if (const CalendarAccountRecord* account = center_.account(accountID.toStdString())) center_.connect(account->provider);
+}
+
+void CalendarsSectionFacade::setCalendar(const QString& accountID, const QString& calendarID, bool selected) {
+    center_.setCalendar(calendarID.toStdString(), selected, accountID.toStdString());
+}
+
+}  // namespace nolt

@@ -1,0 +1,321 @@
+#include "platform/calendar/VdirCalendarFolder.h"
+
+#include <libical/ical.h>
+
+#include <algorithm>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <set>
+#include <sstream>
+#include <system_error>
+
+namespace nolt::VdirCalendarFolder {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Far above any real event file; a larger one is skipped, not read.
+constexpr std::uintmax_t maximumFileBytes = 16 * 1024 * 1024;
+// A rule with no end is followed this far at most, so a broken rule cannot spin.
+constexpr int maximumRepeats = 200'000;
+
+std::mutex& libicalLock() {
+    static std::mutex lock;
+    return lock;
+}
+
+struct Component {
+    icalcomponent* value;
+    ~Component() {
+        if (value) icalcomponent_free(value);
+    }
+};
+
+std::optional<std::string> fileText(const fs::path& file) {
+    std::error_code error;
+    const std::uintmax_t size = fs::file_size(file, error);
+    if (error || size > maximumFileBytes) return std::nullopt;
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+bool holdsEvents(const fs::path& folder) {
+    std::error_code error;
+    for (fs::directory_iterator entry(folder, error), end; !error && entry != end; entry.increment(error)) {
+        if (entry->path().extension() == ".ics" && entry->is_regular_file(error)) return true;
+    }
+    return false;
+}
+
+std::string displayName(const fs::path& folder) {
+    if (std::optional<std::string> text = fileText(folder / "displayname")) {
+        const auto first = text->find_first_not_of(" \t\r\n");
+        const auto last = text->find_last_not_of(" \t\r\n");
+        if (first != std::string::npos) return text->substr(first, last - first + 1);
+    }
+    return folder.filename().string();
+}
+
+// The zone of a time property's TZID: the file's own VTIMEZONE, else the system's zone.
+icaltimezone* zoneOf(icalproperty* property, icalcomponent* calendar) {
+    icalparameter* parameter = icalproperty_get_first_parameter(property, ICAL_TZID_PARAMETER);
+    if (!parameter) return nullptr;
+    const char* tzid = icalparameter_get_tzid(parameter);
+    if (!tzid) return nullptr;
+    icaltimezone* zone = calendar ? icalcomponent_get_timezone(calendar, tzid) : nullptr;
+    if (!zone) zone = icaltimezone_get_builtin_timezone(tzid);
+    if (!zone) zone = icaltimezone_get_builtin_timezone_from_tzid(tzid);
+    return zone;
+}
+
+struct Reader {
+    icalcomponent* calendar;
+    const TimeZone& local;
+
+    // The instant of a time read in `zone`; floating times and whole days in the local zone.
+    std::optional<Timestamp> instant(const icaltimetype& time, icaltimezone* zone) const {
+        if (icaltime_is_null_time(time)) return std::nullopt;
+        if (icaltime_is_utc(time) && !time.is_date) {
+            return Timestamp::fromUnixSeconds(static_cast<double>(icaltime_as_timet_with_zone(time, icaltimezone_get_utc_timezone())));
+        }
+        if (zone && !time.is_date) {
+            return Timestamp::fromUnixSeconds(static_cast<double>(icaltime_as_timet_with_zone(time, zone)));
+        }
+        return local.instant(CivilTime{.year = time.year, .month = time.month, .day = time.day,
+                                       .hour = time.is_date ? 0 : time.hour, .minute = time.is_date ? 0 : time.minute,
+                                       .second = time.is_date ? 0 : time.second});
+    }
+
+    std::optional<Timestamp> propertyInstant(icalproperty* property, icaltimetype time) const {
+        return instant(time, zoneOf(property, calendar));
+    }
+};
+
+EventKitEventSnapshot::Participant participant(icalproperty* property, const char* address) {
+    EventKitEventSnapshot::Participant person;
+    if (address) person.url = address;
+    if (icalparameter* cn = icalproperty_get_first_parameter(property, ICAL_CN_PARAMETER)) {
+        if (const char* name = icalparameter_get_cn(cn)) person.name = name;
+    }
+    if (icalparameter* status = icalproperty_get_first_parameter(property, ICAL_PARTSTAT_PARAMETER)) {
+        switch (icalparameter_get_partstat(status)) {
+        case ICAL_PARTSTAT_NEEDSACTION: person.status = 1; break;
+        case ICAL_PARTSTAT_ACCEPTED: person.status = 2; break;
+        case ICAL_PARTSTAT_DECLINED: person.status = 3; break;
+        case ICAL_PARTSTAT_TENTATIVE: person.status = 4; break;
+        case ICAL_PARTSTAT_DELEGATED: person.status = 5; break;
+        case ICAL_PARTSTAT_COMPLETED: person.status = 6; break;
+        case ICAL_PARTSTAT_INPROCESS: person.status = 7; break;
+        default: person.status = 0; break;
+        }
+    }
+    // Without CUTYPE a participant is an individual (RFC 5545).
+    person.kind = EventKitEventSnapshot::Participant::Kind::person;
+    if (icalparameter* type = icalproperty_get_first_parameter(property, ICAL_CUTYPE_PARAMETER)) {
+        switch (icalparameter_get_cutype(type)) {
+        case ICAL_CUTYPE_INDIVIDUAL: person.kind = EventKitEventSnapshot::Participant::Kind::person; break;
+        case ICAL_CUTYPE_ROOM: person.kind = EventKitEventSnapshot::Participant::Kind::room; break;
+        case ICAL_CUTYPE_RESOURCE: person.kind = EventKitEventSnapshot::Participant::Kind::resource; break;
+        case ICAL_CUTYPE_GROUP: person.kind = EventKitEventSnapshot::Participant::Kind::group; break;
+        default: person.kind = EventKitEventSnapshot::Participant::Kind::unknown; break;
+        }
+    }
+    return person;
+}
+
+std::optional<std::string> text(const char* value) {
+    if (!value) return std::nullopt;
+    return std::string(value);
+}
+
+// Everything of the event but its times.
+EventKitEventSnapshot describe(icalcomponent* event, const Calendar& calendar, const std::string& uid) {
+    EventKitEventSnapshot snapshot;
+    snapshot.itemID = uid;
+    snapshot.externalIdentifier = uid;
+    snapshot.calendarID = calendar.id;
+    snapshot.calendarName = calendar.name;
+    snapshot.title = text(icalcomponent_get_summary(event));
+    snapshot.location = text(icalcomponent_get_location(event));
+    snapshot.notes = text(icalcomponent_get_description(event));
+    if (icalproperty* url = icalcomponent_get_first_property(event, ICAL_URL_PROPERTY)) snapshot.url = text(icalproperty_get_url(url));
+    snapshot.isCancelled = icalcomponent_get_status(event) == ICAL_STATUS_CANCELLED;
+    if (icalproperty* organizer = icalcomponent_get_first_property(event, ICAL_ORGANIZER_PROPERTY)) {
+        snapshot.organizer = participant(organizer, icalproperty_get_organizer(organizer));
+    }
+    for (icalproperty* attendee = icalcomponent_get_first_property(event, ICAL_ATTENDEE_PROPERTY); attendee;
+         attendee = icalcomponent_get_next_property(event, ICAL_ATTENDEE_PROPERTY)) {
+        snapshot.attendees.push_back(participant(attendee, icalproperty_get_attendee(attendee)));
+    }
+    return snapshot;
+}
+
+struct Span {
+    icaltimetype startTime;
+    icalproperty* startProperty;
+    Timestamp start;
+    double length;
+    bool isDate;
+};
+
+std::optional<Span> spanOf(icalcomponent* event, const Reader& reader) {
+    icalproperty* dtstart = icalcomponent_get_first_property(event, ICAL_DTSTART_PROPERTY);
+    if (!dtstart) return std::nullopt;
+    const icaltimetype startTime = icalproperty_get_dtstart(dtstart);
+    const std::optional<Timestamp> start = reader.propertyInstant(dtstart, startTime);
+    if (!start) return std::nullopt;
+    double length = startTime.is_date ? 86400 : 0;
+    if (icalproperty* dtend = icalcomponent_get_first_property(event, ICAL_DTEND_PROPERTY)) {
+        if (const std::optional<Timestamp> end = reader.propertyInstant(dtend, icalproperty_get_dtend(dtend))) {
+            length = *end - *start;
+        }
+    } else if (icalproperty* duration = icalcomponent_get_first_property(event, ICAL_DURATION_PROPERTY)) {
+        length = icaldurationtype_as_int(icalproperty_get_duration(duration));
+    }
+    return Span{startTime, dtstart, *start, std::max(0.0, length), startTime.is_date != 0};
+}
+
+bool overlaps(Timestamp start, double length, Timestamp from, Timestamp to) {
+    if (length <= 0) return start >= from && start < to;
+    return start < to && start + length > from;
+}
+
+// Each VEVENT's occurrences, the changed ones (RECURRENCE-ID) in place of the series' own.
+void addEventsOfFile(icalcomponent* root, const Calendar& calendar, Timestamp from, Timestamp to,
+                     const TimeZone& local, std::vector<EventKitEventSnapshot>& out) {
+    icalcomponent* vcalendar = icalcomponent_isa(root) == ICAL_VCALENDAR_COMPONENT ? root : nullptr;
+    const Reader reader{vcalendar, local};
+    std::vector<icalcomponent*> components;
+    if (vcalendar) {
+        for (icalcomponent* event = icalcomponent_get_first_component(root, ICAL_VEVENT_COMPONENT); event;
+             event = icalcomponent_get_next_component(root, ICAL_VEVENT_COMPONENT)) {
+            components.push_back(event);
+        }
+    } else if (icalcomponent_isa(root) == ICAL_VEVENT_COMPONENT) {
+        components.push_back(root);
+    }
+    // The instants of the occurrences each series changed, by UID.
+    std::map<std::string, std::set<Timestamp>> changed;
+    for (icalcomponent* event : components) {
+        icalproperty* id = icalcomponent_get_first_property(event, ICAL_RECURRENCEID_PROPERTY);
+        const char* uid = icalcomponent_get_uid(event);
+        if (!id || !uid) continue;
+        if (const std::optional<Timestamp> at = reader.propertyInstant(id, icalproperty_get_recurrenceid(id))) {
+            changed[uid].insert(*at);
+        }
+    }
+    std::vector<EventKitEventSnapshot> found;
+    for (icalcomponent* event : components) {
+        const char* uidText = icalcomponent_get_uid(event);
+        const std::string uid = uidText ? uidText : "";
+        const std::optional<Span> span = spanOf(event, reader);
+        if (!span) continue;
+        const bool isChange = icalcomponent_get_first_property(event, ICAL_RECURRENCEID_PROPERTY) != nullptr;
+        icalproperty* rule = icalcomponent_get_first_property(event, ICAL_RRULE_PROPERTY);
+        icalproperty* rdate = icalcomponent_get_first_property(event, ICAL_RDATE_PROPERTY);
+        const bool repeats = !isChange && (rule || rdate);
+        auto add = [&](Timestamp start) {
+            if (!overlaps(start, span->length, from, to)) return;
+            EventKitEventSnapshot snapshot = describe(event, calendar, uid);
+            snapshot.start = start;
+            snapshot.end = start + span->length;
+            snapshot.isAllDay = span->isDate;
+            snapshot.isRecurring = repeats || isChange;
+            found.push_back(std::move(snapshot));
+        };
+        if (!repeats) {
+            add(span->start);
+            continue;
+        }
+        std::set<Timestamp> skipped = changed[uid];
+        for (icalproperty* exdate = icalcomponent_get_first_property(event, ICAL_EXDATE_PROPERTY); exdate;
+             exdate = icalcomponent_get_next_property(event, ICAL_EXDATE_PROPERTY)) {
+            if (const std::optional<Timestamp> at = reader.propertyInstant(exdate, icalproperty_get_exdate(exdate))) {
+                skipped.insert(*at);
+            }
+        }
+        std::set<Timestamp> starts;
+        icaltimezone* zone = zoneOf(span->startProperty, vcalendar);
+        for (; rule; rule = icalcomponent_get_next_property(event, ICAL_RRULE_PROPERTY)) {
+            icalrecur_iterator* repeat = icalrecur_iterator_new(icalproperty_get_rrule(rule), span->startTime);
+            if (!repeat) continue;
+            for (int count = 0; count < maximumRepeats; ++count) {
+                const icaltimetype next = icalrecur_iterator_next(repeat);
+                if (icaltime_is_null_time(next)) break;
+                const std::optional<Timestamp> at = reader.instant(next, zone);
+                if (!at || *at >= to) break;
+                starts.insert(*at);
+            }
+            icalrecur_iterator_free(repeat);
+        }
+        for (; rdate; rdate = icalcomponent_get_next_property(event, ICAL_RDATE_PROPERTY)) {
+            const icaldatetimeperiodtype value = icalproperty_get_rdate(rdate);
+            const icaltimetype time = icaltime_is_null_time(value.time) ? value.period.start : value.time;
+            if (const std::optional<Timestamp> at = reader.propertyInstant(rdate, time)) starts.insert(*at);
+        }
+        starts.insert(span->start);
+        for (Timestamp start : starts) {
+            if (!skipped.contains(start)) add(start);
+        }
+    }
+    std::ranges::stable_sort(found, {}, &EventKitEventSnapshot::start);
+    for (EventKitEventSnapshot& snapshot : found) out.push_back(std::move(snapshot));
+}
+
+}  // namespace
+
+std::expected<std::vector<Calendar>, ReadError> calendars(const fs::path& root) {
+    std::error_code error;
+    const fs::path folder = fs::absolute(root, error);
+    std::vector<Calendar> found;
+    if (holdsEvents(folder)) found.push_back({folder.string(), displayName(folder)});
+    fs::directory_iterator entry(folder, error);
+    if (error) return std::unexpected(ReadError{error.message()});
+    std::vector<fs::path> subfolders;
+    for (fs::directory_iterator end; !error && entry != end; entry.increment(error)) {
+        const std::string name = entry->path().filename().string();
+        std::error_code typeError;
+        if (!name.starts_with(".") && entry->is_directory(typeError)) subfolders.push_back(entry->path());
+    }
+    if (error) return std::unexpected(ReadError{error.message()});
+    for (const fs::path& subfolder : subfolders) found.push_back({subfolder.string(), displayName(subfolder)});
+    std::ranges::sort(found, [](const Calendar& a, const Calendar& b) {
+        return a.name != b.name ? a.name < b.name : a.id < b.id;
+    });
+    return found;
+}
+
+std::expected<std::vector<EventKitEventSnapshot>, ReadError> events(const std::vector<Calendar>& calendars,
+                                                                    Timestamp start, Timestamp end,
+                                                                    const TimeZone& zone) {
+    const std::lock_guard held(libicalLock());
+    icalerror_set_errors_are_fatal(0);
+    std::vector<EventKitEventSnapshot> out;
+    for (const Calendar& calendar : calendars) {
+        std::error_code error;
+        std::vector<fs::path> files;
+        fs::directory_iterator entry(calendar.id, error);
+        if (error) return std::unexpected(ReadError{error.message()});
+        for (fs::directory_iterator last; !error && entry != last; entry.increment(error)) {
+            if (entry->path().extension() == ".ics") files.push_back(entry->path());
+        }
+        if (error) return std::unexpected(ReadError{error.message()});
+        std::ranges::sort(files);
+        for (const fs::path& file : files) {
+            const std::optional<std::string> text = fileText(file);
+            if (!text) continue;
+            const Component parsed{icalparser_parse_string(text->c_str())};
+            if (parsed.value) addEventsOfFile(parsed.value, calendar, start, end, zone, out);
+        }
+    }
+    return out;
+}
+
+}  // namespace nolt::VdirCalendarFolder

@@ -1,0 +1,48 @@
+// The calendars of a vdir folder on this computer (the layout khal, vdirsyncer and other desktop
+// calendar programs keep: one folder per calendar, one .ics file per event with its repeats and
+// their changed occurrences), read with libical. The folder chosen is either one calendar (it
+// holds .ics files itself) or a folder of calendars (each subfolder not starting with "." is
+// one); a calendar's name is its "displayname" file, else its folder's name.
+//
+// Repeating events are expanded over the asked interval (RRULE, RDATE, EXDATE, occurrences
+// moved or cancelled by a RECURRENCE-ID), times read in their TZID's zone (the file's own
+// VTIMEZONE first, else the system's zone of that name), floating times and whole days in
+// the given zone. A file that is no calendar is skipped; a folder that cannot be listed is
+// an error.
+//
+// Threads: any thread; calls are serialised inside (libical's zone tables are shared).
+#pragma once
+
+#include "core/base/Timestamp.h"
+#include "core/calendar/EventKitEventSnapshot.h"
+#include "core/text/TimeZone.h"
+
+#include <expected>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace nolt::VdirCalendarFolder {
+
+struct Calendar {
+    // The calendar's folder, absolute.
+    std::string id;
+    std::string name;
+    bool operator==(const Calendar&) const = default;
+};
+
+// Why a folder could not be read, as the system said it.
+struct ReadError {
+    std::string reason;
+};
+
+// The calendars of `root`, in name order (code points), then by folder.
+std::expected<std::vector<Calendar>, ReadError> calendars(const std::filesystem::path& root);
+
+// The occurrences of the calendars' events that overlap [start, end), by calendar, then file
+// name, then start. An event of no length counts when it starts inside the interval.
+std::expected<std::vector<EventKitEventSnapshot>, ReadError> events(const std::vector<Calendar>& calendars,
+                                                                    Timestamp start, Timestamp end,
+                                                                    const TimeZone& zone);
+
+}  // namespace nolt::VdirCalendarFolder

@@ -1,0 +1,259 @@
+// The calendar center over a scripted source, on virtual time, with its settings file in a
+// scratch library: connecting, refreshing with its back-off, choosing calendars, disconnecting.
+#include <gtest/gtest.h>
+
+#include "app/calendar/CalendarAccountRows.h"
+#include "app/calendar/CalendarCenter.h"
+#include "core/async/Awaitables.h"
+#include "core/async/ManualLoop.h"
+#include "core/files/PosixFileSystem.h"
+#include "../../support/TestSupport.h"
+#include "../../support/app/StoreServices.h"
+
+namespace nolt::test {
+namespace {
+
+class ScriptedSource final : public CalendarProvider {
+public:
+    explicit ScriptedSource(CalendarProviderKind kind = CalendarProviderKind::eventKit) : kind_(std::move(kind)) {}
+
+    CalendarResult<CalendarConnection> connection = CalendarConnection{
+        .id = "eventKit:mac",
+        .label = "Calendars on this computer",
+        .calendars = {{.id = "work", .name = "work", .selectedByDefault = true},
+                      {.id = "birthdays", .name = "birthdays", .selectedByDefault = false}}};
+    CalendarResult<std::vector<CalendarEvent>> fetched = std::vector<CalendarEvent>{};
+    CalendarResult<std::vector<CalendarInfo>> listed = std::unexpected(CalendarError::of(CalendarError::Kind::offline));
+    // Seconds each connection and fetch waits.
+    double delay = 0;
+    int fetches = 0;
+    int disconnects = 0;
+    std::vector<std::string> discarded;
+
+    CalendarProviderKind kind() const override { return kind_; }
+    std::optional<std::string> unavailableReason() const override { return std::nullopt; }
+    Task<CalendarResult<CalendarConnection>> connect() override {
+        if (delay > 0) {
+            co_await sleepFor(delay);
+        }
+        co_return connection;
+    }
+    Task<CalendarResult<std::vector<CalendarInfo>>> calendars(CalendarAccountRecord) override { co_return listed; }
+    Task<CalendarResult<std::vector<CalendarEvent>>> events(CalendarAccountRecord, Timestamp, Timestamp) override {
+        ++fetches;
+        if (delay > 0) {
+            co_await sleepFor(delay);
+        }
+        co_return fetched;
+    }
+    Task<void> disconnect(CalendarAccountRecord) override {
+        ++disconnects;
+        co_return;
+    }
+    void discardTokens(std::string_view id) override { discarded.emplace_back(id); }
+
+private:
+    CalendarProviderKind kind_;
+};
+
+class CalendarCenterTest : public ::testing::Test {
+public:
+    ManualLoop loop;
+    TemporaryDirectory library;
+    PosixFileSystem files;
+    LineMirror mirror;
+    DiagnosticLog log{DiagnosticLog::Settings{}, files, loop.clock(), mirror};
+    ScriptedSource* source = nullptr;
+    std::unique_ptr<CalendarCenter> center;
+
+    CalendarCenterTest() { make(); }
+
+    void make() {
+        auto scripted = std::make_unique<ScriptedSource>();
+        source = scripted.get();
+        std::vector<std::unique_ptr<CalendarProvider>> providers;
+        providers.push_back(std::move(scripted));
+        center.reset();
+        center = std::make_unique<CalendarCenter>(
+            CalendarCenter::Services{.loop = loop, .files = files, .log = log, .libraryRoot = library.path(),
+                                     .zone = [] { return TimeZone::utc(); }},
+            std::move(providers));
+    }
+
+    CalendarEvent event(std::string id, std::string calendar, double startsIn) const {
+        const Timestamp now = loop.clock().now();
+        return {.id = std::move(id), .provider = CalendarProviderKind::eventKit, .accountID = "eventKit:mac",
+                .calendarID = std::move(calendar), .title = "Design review", .start = now + startsIn,
+                .end = now + startsIn + 1800};
+    }
+    const CalendarCenter::State& state() const { return center->state.get(); }
+    std::vector<std::string> ids() const {
+        std::vector<std::string> out;
+        for (const CalendarEvent& e : state().events) out.push_back(e.id);
+        return out;
+    }
+    std::vector<std::string> logged(std::string_view event) {
+        log.flush();
+        std::vector<std::string> found;
+        for (const std::string& line : mirror.lines())
+            if (line.find("\"event\":\"" + std::string(event) + "\"") != std::string::npos) found.push_back(line);
+        return found;
+    }
+    void connect() {
+        center->connect(CalendarProviderKind::eventKit);
+        loop.runUntilIdle();
+    }
+    void refresh() {
+        center->requestRefresh();
+        loop.runUntilIdle();
+    }
+};
+
+TEST_F(CalendarCenterTest, ConnectingRecordsTheAccountWithItsDefaultCalendarsSavesAndFetches) {
+    // The midnight after the loop's reference time is 86,400 s away; both events are today.
+    source->fetched = std::vector<CalendarEvent>{event("a", "work", 3600), event("b", "birthdays", 600)};
+    connect();
+    ASSERT_EQ(state().settings.accounts.size(), 1u);
+    const CalendarAccountRecord& account = state().settings.accounts[0];
+    EXPECT_EQ(account.label, "Calendars on this computer");
+    EXPECT_EQ(account.selectedCalendarIDs, std::vector<std::string>{"work"});
+    EXPECT_EQ(ids(), std::vector<std::string>{"a"});
+    EXPECT_FALSE(state().connecting);
+    EXPECT_TRUE(center->overview.get().hasAccounts);
+    ASSERT_EQ(center->overview.get().upcoming.size(), 1u);
+    EXPECT_EQ(logged("calendar.connect.finished").size(), 1u);
+
+    // A new center reads the account back from the settings file.
+    make();
+    ASSERT_EQ(state().settings.accounts.size(), 1u);
+    EXPECT_EQ(state().settings.accounts[0].selectedCalendarIDs, std::vector<std::string>{"work"});
+}
+
+TEST_F(CalendarCenterTest, AnUnreachableSourceKeepsTheLastEventsAndIsFetchedAgainWithAGrowingDelay) {
+    source->fetched = std::vector<CalendarEvent>{event("a", "work", 3600)};
+    connect();
+    ASSERT_EQ(center->nextRefresh(), loop.clock().now() + 600);
+    source->fetched = std::unexpected(CalendarError::of(CalendarError::Kind::offline));
+    std::vector<double> delays;
+    for (int run = 0; run < 7; ++run) {
+        refresh();
+        delays.push_back(*center->nextRefresh() - loop.clock().now());
+    }
+    EXPECT_EQ(delays, (std::vector<double>{30, 60, 120, 240, 480, 600, 600}));
+    EXPECT_EQ(ids(), std::vector<std::string>{"a"});
+    EXPECT_EQ(state().problems.at("eventKit:mac"), "Nolt couldn't reach the calendar service. Your computer may be offline.");
+    EXPECT_EQ(center->staleAccounts(), std::set<std::string>{"eventKit:mac"});
+    EXPECT_EQ(logged("calendar.fetch.failed").size(), 7u);
+
+    source->fetched = std::vector<CalendarEvent>{event("b", "work", 60)};
+    refresh();
+    EXPECT_EQ(*center->nextRefresh() - loop.clock().now(), 600);
+    EXPECT_TRUE(state().problems.empty());
+    EXPECT_EQ(ids(), std::vector<std::string>{"b"});
+}
+
+TEST_F(CalendarCenterTest, AFolderThatCannotBeReadDropsItsEventsAndAsksToConnectAgain) {
+    source->fetched = std::vector<CalendarEvent>{event("a", "work", 3600)};
+    connect();
+    source->fetched = std::unexpected(CalendarError::of(CalendarError::Kind::accessNotGranted));
+    refresh();
+    EXPECT_TRUE(state().events.empty());
+    EXPECT_TRUE(state().needsReconnect.contains("eventKit:mac"));
+    EXPECT_TRUE(center->staleAccounts().empty());
+    const std::vector<CalendarAccountRow> rows = CalendarAccountRows::accounts(*center);
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_TRUE(rows[0].reconnect);
+    EXPECT_FALSE(rows[0].tryAgain);
+    EXPECT_EQ(rows[0].problem, CalendarError::of(CalendarError::Kind::accessNotGranted).description());
+}
+
+TEST_F(CalendarCenterTest, ARefreshAskedForWhileOneRunsIsFollowedByExactlyOneMore) {
+    connect();
+    const int before = source->fetches;
+    source->delay = 5;
+    center->requestRefresh();
+    loop.runUntilIdle();
+    ASSERT_TRUE(state().refreshing);
+    for (int call = 0; call < 3; ++call) center->requestRefresh();
+    loop.runUntilIdle();
+    loop.advance(20);
+    EXPECT_EQ(source->fetches - before, 2);
+    EXPECT_FALSE(state().refreshing);
+}
+
+TEST_F(CalendarCenterTest, CancellingAConnectionAddsNothingAndDropsWhatItStored) {
+    source->delay = 30;
+    center->connect(CalendarProviderKind::eventKit);
+    loop.runUntilIdle();
+    center->connect(CalendarProviderKind::eventKit);  // ignored while one runs
+    ASSERT_TRUE(state().connecting);
+    center->cancelConnect();
+    EXPECT_FALSE(state().connecting);
+    loop.advance(60);
+    EXPECT_TRUE(state().settings.accounts.empty());
+    EXPECT_FALSE(state().notice);
+    EXPECT_EQ(source->discarded, std::vector<std::string>{"eventKit:mac"});
+    EXPECT_EQ(logged("calendar.connect.cancelled").size(), 1u);
+    EXPECT_EQ(logged("calendar.connect.started").size(), 1u);
+}
+
+TEST_F(CalendarCenterTest, AFailedConnectionShowsItsSentence) {
+    source->connection = std::unexpected(CalendarError::of(CalendarError::Kind::accessNotGranted));
+    connect();
+    EXPECT_EQ(state().notice, CalendarError::of(CalendarError::Kind::accessNotGranted).description());
+    EXPECT_FALSE(state().connecting);
+    source->connection = std::unexpected(CalendarError::of(CalendarError::Kind::cancelled));
+    connect();
+    EXPECT_FALSE(state().notice);
+    EXPECT_EQ(logged("calendar.connect.failed").size(), 1u);
+}
+
+TEST_F(CalendarCenterTest, UncheckingACalendarRemovesItsEventsAtOnceAndDisconnectingForgetsTheAccount) {
+    source->connection->calendars[1].selectedByDefault = true;
+    source->fetched = std::vector<CalendarEvent>{event("a", "work", 3600), event("b", "birthdays", 600)};
+    connect();
+    ASSERT_EQ(ids(), (std::vector<std::string>{"b", "a"}));
+    center->setCalendar("work", false, "eventKit:mac");
+    EXPECT_EQ(ids(), std::vector<std::string>{"b"});
+    EXPECT_EQ(state().settings.accounts[0].selectedCalendarIDs, std::vector<std::string>{"birthdays"});
+    // The selection keeps the calendars' order, whatever order they were chosen in.
+    center->setCalendar("work", true, "eventKit:mac");
+    EXPECT_EQ(state().settings.accounts[0].selectedCalendarIDs, (std::vector<std::string>{"work", "birthdays"}));
+    loop.runUntilIdle();
+
+    center->disconnect("eventKit:mac");
+    loop.runUntilIdle();
+    EXPECT_TRUE(state().settings.accounts.empty());
+    EXPECT_TRUE(state().events.empty());
+    EXPECT_FALSE(center->overview.get().hasAccounts);
+    EXPECT_EQ(source->disconnects, 1);
+    make();
+    EXPECT_TRUE(state().settings.accounts.empty());
+}
+
+TEST_F(CalendarCenterTest, AnAccountWhoseSourceIsNotHereSaysSoInsteadOfAnOldProblem) {
+    std::filesystem::create_directories(library / "local");
+    writeFile(library / "local" / "calendar-settings.json",
+              R"({"accounts": [{"calendars": [], "connectedAt": 0, "id": "google:ana@example.com", "label": "Ana",)"
+              R"( "provider": "google", "selectedCalendarIDs": []}], "schemaVersion": 1})");
+    make();
+    refresh();
+    EXPECT_EQ(state().problems.at("google:ana@example.com"), "This version of Nolt can't read Google Calendar accounts.");
+    EXPECT_TRUE(center->staleAccounts().empty());
+    const std::vector<CalendarAccountRow> rows = CalendarAccountRows::accounts(*center);
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_FALSE(rows[0].reconnect);
+    EXPECT_EQ(rows[0].subtitle, "Google Calendar · 0 of 0 calendars");
+}
+
+TEST_F(CalendarCenterTest, ASaveThatFailsIsLoggedAndTheChangeKeptInMemory) {
+    writeFile(library / "local", "a file where the folder goes");
+    connect();
+    EXPECT_EQ(state().settings.accounts.size(), 1u);
+    const std::vector<std::string> failures = logged("save.failed");
+    ASSERT_FALSE(failures.empty());
+    EXPECT_NE(failures[0].find("\"kind\":\"calendar\""), std::string::npos);
+}
+
+}  // namespace
+}  // namespace nolt::test
