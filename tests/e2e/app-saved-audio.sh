@@ -100,20 +100,26 @@ press "$passage" --within "Story chapters"
 press "porch.jpg" --within "Story chapters"
 wait_for_names "Audio passages (1 selected)" "Photos (1 selected)"
 screenshot e2e-story-chapter-editor.png
-# The meeting may still change as its new photo is indexed, which drops a copy being shown
-# ("The meeting changed. Preview the sharing copy again."): a person previews it again.
+# The meeting may still change as its new photo is indexed or its notes are written, which
+# drops a copy being shown or being saved ("The meeting changed. Preview the sharing copy
+# again."): a person previews and reviews it again.
 notice="This is everything that will be shared: text below, 1 audio clip, and 1 resized photo."
+reviewed="I reviewed this sharing copy, including the clip boundaries, and it is ready to share."
+shot=
 for attempt in $(seq 5); do
   press "Preview sharing copy"
-  if A11Y_PID="$app" A11Y_TIMEOUT=20 "$a11y_driver" wait-prefix "$notice" >/dev/null 2>&1; then break; fi
-  [ "$attempt" -lt 5 ] || fail "the sharing copy never stayed shown"
+  if A11Y_PID="$app" A11Y_TIMEOUT=20 "$a11y_driver" wait-prefix "$notice" >/dev/null 2>&1; then
+    wait_for_names "Review the sharing copy" "$reviewed" "Listen to selected range"
+    [ -n "$shot" ] || { screenshot e2e-story-chapter-copy.png; shot=1; }
+    press "$reviewed"
+    press "Save reviewed chapter"
+    if A11Y_PID="$app" A11Y_TIMEOUT=20 "$a11y_driver" wait "1 audio passage · 1 photo · Reviewed for sharing" \
+        >/dev/null 2>&1; then
+      break
+    fi
+  fi
+  [ "$attempt" -lt 5 ] || fail "the chapter was never saved as reviewed"
 done
-reviewed="I reviewed this sharing copy, including the clip boundaries, and it is ready to share."
-wait_for_names "Review the sharing copy" "$reviewed" "Listen to selected range"
-screenshot e2e-story-chapter-copy.png
-press "$reviewed"
-press "Save reviewed chapter"
-wait_for_names "1 audio passage · 1 photo · Reviewed for sharing"
 press "Export folder…"
 wait_for_names "Export reviewed chapter" "Export folder"
 shared="$XDG_RUNTIME_DIR/Shared chapter"
