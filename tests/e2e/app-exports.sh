@@ -5,13 +5,18 @@
 #   - past the welcome ("Skip for now"), a spoken recording imported with File → "Import
 #     Recordings…" becomes a meeting, and "Process audio" transcribes it and writes its notes
 #     through a loopback OpenAI whose key the AI & cost tab keeps in a private keyring;
-#   - File → Export → "Export as Markdown…" with a folder typed into the panel writes the meeting's note,
+#   - File → Export → "Export as Markdown…", its three switches kept on and "Choose Folder…", with
+#     a folder typed into the panel writes the meeting's note,
 #     which pandoc reads (front matter, transcript), and its recording beside it; the alert says
 #     "Exported “…”" with "Show in Files" and "Done";
 #   - the meeting's "More" → "Export as Markdown…" again says the note is already up to date, and
 #     after the note is edited in the folder a new copy is written beside it;
-#   - File → Export → "PDF…", "Word (.docx)…" and "Subtitles (SRT)…" save files that pdfinfo and
-#     pdftotext, pandoc and ffprobe read.
+#   - File → Export → "PDF…", "Word (.docx)…", "Subtitles (SRT)…" and "Subtitles (VTT)…" save
+#     files that pdfinfo and pdftotext, pandoc and ffprobe read;
+#   - the demo meeting's "Confirmed Notes Package…" from File → Export writes its README, notes
+#     (pandoc, pdfinfo) and one clip per confirmed statement (ffprobe), and again from the
+#     meeting's "More" menu, which holds every export. (Qt's own save panel opens an existing
+#     folder rather than returning it, so replacing a package is left to the unit tests.)
 #   app-exports.sh <nolt program> <artifacts folder>
 # Runs itself again in a private desktop session (desktop-session.sh).
 set -euo pipefail
@@ -66,10 +71,15 @@ wait_for_names "Saved recordings (1)"
 press "Process audio"
 wait_for_names "Summary"
 
-# Chooses the vault in the folder panel that the last command opened over the main window: its
-# parent typed and opened, the parent's one folder made current, then taken with the panel's
+# Keeps the three switches of what each note includes, as they start (all on), and chooses the
+# vault in the folder panel that opens next over the main window: its parent typed and opened, the parent's one folder made current, then taken with the panel's
 # button ("Export" unless named).
 choose_folder() {
+  wait_for_names "Include audio (copied beside each note, linked from timestamps)" "Include attachments" "Include transcript"
+  [ -z "${sheet_shot:-}" ] || screenshot "$sheet_shot"
+  sheet_shot=""
+  press "Choose Folder…"
+  wait_gone "Include transcript"
   a11y wait "Cancel" --within "Nolt"
   a11y activate "Nolt"
   keys ctrl+l
@@ -88,6 +98,7 @@ press "Export" --role "menu item"
 wait_for_names "Export as Markdown…" "Export All as Markdown…"
 screenshot e2e-exports-file-menu.png
 press "Export as Markdown…" --role "menu item"
+sheet_shot=e2e-exports-markdown-options.png
 choose_folder
 wait_for_names "Exported “budget-review”" "Show in Files" "Done"
 screenshot e2e-exports-markdown-done.png
@@ -176,6 +187,66 @@ save_as "Subtitles (SRT)…" "$files/budget-review.srt"
 press "Done"
 [ "$(ffprobe -v error -show_entries stream=codec_name -of default=noprint_wrappers=1:nokey=1 "$files/budget-review.srt")" = subrip ] ||
   fail "ffprobe does not read the subtitles: $(cat "$files/budget-review.srt")"
+wait_gone "Show in Files"
+save_as "Subtitles (VTT)…" "$files/budget-review.vtt"
+press "Done"
+wait_gone "Show in Files"
+[ "$(ffprobe -v error -show_entries stream=codec_name -of default=noprint_wrappers=1:nokey=1 "$files/budget-review.vtt")" = webvtt ] ||
+  fail "ffprobe does not read the WebVTT subtitles: $(cat "$files/budget-review.vtt")"
+
+# The demo meeting's two confirmed statements as a package, from File → Export under the name
+# the save panel suggests, and from the meeting's own menu under a typed name.
+# Accepts the save panel the last command opened: the typed folder, else the name it suggests.
+name_package() {
+  a11y wait "Cancel" --within "Nolt"
+  if [ -n "${1:-}" ]; then
+    a11y activate "Nolt"
+    keys ctrl+l
+    a11y write "$1"
+    keys Return
+  else
+    press "Export" --role "push button"
+  fi
+  wait_for_name_starting "Exported confirmed notes for “Demo"
+  wait_for_name_starting "2 confirmed statements with 2 clips; "
+}
+check_package() {
+  package="$1"
+  [ "$(head -1 "$package/README.txt")" = "Nolt confirmed notes package" ] || fail "no README with the mark: $(ls -R "$package")"
+  grep -q "2 clips." "$package/README.txt" || fail "the README does not count two clips: $(cat "$package/README.txt")"
+  pandoc -f markdown -t plain "$package/notes.md" | grep -q "Confirmed" || fail "pandoc does not read notes.md"
+  pdfinfo "$package/notes.pdf" | grep -Eq "^Pages: +[0-9]+$" || fail "pdfinfo does not read notes.pdf"
+  local clips=("$package"/clips/*.m4a)
+  [ "${#clips[@]}" = 2 ] || fail "the package does not hold two clips: $(ls "$package/clips")"
+  for clip in "${clips[@]}"; do
+    length="$(ffprobe -v error -show_entries format=duration -of default=noprint_wrappers=1:nokey=1 "$clip")"
+    awk -v l="$length" 'BEGIN { exit !(l > 2) }' || fail "ffprobe reads no passage with its context in $clip ($length s)"
+  done
+  ! ls -a "$files" | grep -q "^\.nolt-package-" || fail "a staging folder was left: $(ls -a "$files")"
+}
+open_demo_meeting
+wait_for_names "Review and share" "Decision, confirmed: A failed payment must show a clear recovery message."
+press "File"
+press "Export" --role "menu item"
+wait_for_names "Confirmed Notes Package…"
+screenshot e2e-exports-package-menu.png
+press "Confirmed Notes Package…" --role "menu item"
+name_package
+screenshot e2e-exports-package-done.png
+press "Done"
+wait_gone "Show in Files"
+suggested="$(ls -d "$files"/*" confirmed notes" 2>/dev/null | head -1)"
+[ -n "$suggested" ] || fail "no package folder named as the panel suggested: $(ls "$files")"
+check_package "$suggested"
+
+press "More"
+wait_for_names "Export as Markdown…" "PDF…" "Word (.docx)…" "Subtitles (SRT)…" "Subtitles (VTT)…" "Confirmed Notes Package…"
+screenshot e2e-exports-meeting-menu.png
+press "Confirmed Notes Package…" --role "menu item"
+name_package "$files/Shared package"
+press "Done"
+wait_gone "Show in Files"
+check_package "$files/Shared package"
 
 stop_app
-echo "app-exports: Markdown, PDF, Word and SRT written and read back; screenshots in $artifacts/e2e-exports-*.png"
+echo "app-exports: Markdown, PDF, Word, SRT, WebVTT and the confirmed notes package written and read back; screenshots in $artifacts/e2e-exports-*.png"

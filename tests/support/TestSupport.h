@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace nolt::test {
 
@@ -34,5 +35,7 @@ std::filesystem::path programsDirectory();
 // Whole-file helpers for test set-up and checks; they abort the test program on failure.
 std::string readFile(const std::filesystem::path& path);
 void writeFile(const std::filesystem::path& path, std::string_view bytes);
+// The names in a folder, sorted.
+std::vector<std::string> entryNames(const std::filesystem::path& folder);
 
 }  // namespace nolt::test

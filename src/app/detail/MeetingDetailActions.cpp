@@ -94,6 +94,10 @@ void MeetingDetailActions::more(std::string_view key, const UUID& meetingID) {
         window.showComparison.set(true);
     } else if (key == MoreMenu::exportMarkdown) {
         if (services_.exportMarkdown) services_.exportMarkdown(*meeting);
+    } else if (const std::optional<MeetingExportFormat> format = MoreMenu::exportFormat(key)) {
+        if (services_.exportFile) services_.exportFile(*meeting, *format);
+    } else if (key == MoreMenu::exportConfirmedNotes) {
+        if (services_.exportConfirmedNotes) services_.exportConfirmedNotes(*meeting);
     } else if (key == MoreMenu::exportBundle) {
         tasks_.spawn(services_.meetingFiles.exportBundle(*meeting));
     } else if (key == MoreMenu::copyQuotes) {

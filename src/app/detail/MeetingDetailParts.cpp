@@ -164,6 +164,8 @@ MeetingDetailServices MeetingDetailParts::services() {
             },
     };
     services.exportMarkdown = services_.exportMarkdown;
+    services.exportFile = services_.exportFile;
+    services.exportConfirmedNotes = services_.exportConfirmedNotes;
     return services;
 }
 

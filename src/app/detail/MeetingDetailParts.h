@@ -81,6 +81,9 @@ public:
         std::function<void(std::string)> alert;
         // "Export as Markdown…" of the meeting's menu; unset: left to the composition's not-built list.
         std::function<void(const Meeting&)> exportMarkdown;
+        // The file forms and the confirmed notes package of the meeting's menu; unset: listed too.
+        std::function<void(const Meeting&, MeetingExportFormat)> exportFile;
+        std::function<void(const Meeting&)> exportConfirmedNotes;
         // Asks before audio is deleted; none: every such question is cancelled.
         PromptCenter* prompts = nullptr;
         // What the system's speech recognizer transcribes: PocketSphinx with its US English model.

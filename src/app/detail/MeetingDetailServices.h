@@ -19,6 +19,7 @@
 #include "app/cost/ManualAudioDeletion.h"
 #include "app/detail/AttachmentMomentPlayback.h"
 #include "app/detail/PassageRepairSheet.h"
+#include "app/exports/MeetingExportFormat.h"
 #include "app/guards/MeetingConsentActions.h"
 #include "app/library/MainWindowState.h"
 #include "app/live/LiveSpeakerController.h"
@@ -80,6 +81,8 @@ struct MeetingDetailServices {
     std::function<bool(const Meeting&)> hasDefaultTitle;
     std::function<void(const Meeting&)> copyRecap;
     std::function<void(const Meeting&)> exportMarkdown;
+    std::function<void(const Meeting&, MeetingExportFormat)> exportFile;
+    std::function<void(const Meeting&)> exportConfirmedNotes;
     std::function<void(PassageProblem, const TranscriptSegment&, const UUID& meetingID)> markPassageIssue;
     std::function<std::vector<CalendarEvent>()> calendarEvents;
     // The first run's record, whose demo meetings show the demo banner and tour; none: no

@@ -4,6 +4,20 @@
 
 namespace nolt {
 
+namespace {
+
+std::string_view exportKey(MeetingExportFormat format) {
+    switch (format) {
+        case MeetingExportFormat::pdf: return MoreMenu::exportPDF;
+        case MeetingExportFormat::docx: return MoreMenu::exportDocx;
+        case MeetingExportFormat::srt: return MoreMenu::exportSRT;
+        case MeetingExportFormat::vtt: return MoreMenu::exportVTT;
+    }
+    return {};
+}
+
+}  // namespace
+
 MoreMenu MoreMenu::of(const Meeting& meeting, const MeetingActivity& activity, bool hasQuoteText) {
     const bool blocked = activity.actionBlocked();
     // Any character counts as notes here, white space too.
@@ -17,6 +31,14 @@ MoreMenu MoreMenu::of(const Meeting& meeting, const MeetingActivity& activity, b
         {.id = std::string(compareModels), .title = "Compare models", .systemImage = "square.split.2x1",
          .enabled = !blocked && hasNotes},
         {.id = std::string(exportMarkdown), .title = "Export as Markdown…", .systemImage = "square.and.arrow.up"},
+    };
+    for (const MeetingExportFormat format : MeetingExportFormats::all) {
+        menu.items.push_back({.id = std::string(exportKey(format)), .title = std::string(MeetingExportFormats::menuTitle(format)),
+                              .systemImage = "square.and.arrow.up"});
+    }
+    menu.items.push_back({.id = std::string(exportConfirmedNotes), .title = "Confirmed Notes Package…",
+                          .systemImage = "checkmark.shield"});
+    const std::vector<ActionItem> rest{
         {.id = std::string(exportBundle), .title = "Export meeting bundle", .systemImage = "archivebox",
          .enabled = !blocked},
         {.id = std::string(copyQuotes),
@@ -33,7 +55,15 @@ MoreMenu MoreMenu::of(const Meeting& meeting, const MeetingActivity& activity, b
         {.id = std::string(deleteMeeting), .title = "Delete meeting", .systemImage = "trash",
          .enabled = !activity.isRecording(meeting.id), .destructive = true, .separatorBefore = true},
     };
+    menu.items.insert(menu.items.end(), rest.begin(), rest.end());
     return menu;
+}
+
+std::optional<MeetingExportFormat> MoreMenu::exportFormat(std::string_view key) {
+    for (const MeetingExportFormat format : MeetingExportFormats::all) {
+        if (exportKey(format) == key) return format;
+    }
+    return std::nullopt;
 }
 
 }  // namespace nolt

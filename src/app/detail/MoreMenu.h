@@ -1,19 +1,21 @@
 // The meeting header's icon-only "More" menu: draft a follow-up and compare models (once AI
-// notes exist), export as Markdown (always, even while other work runs) and as a meeting
-// bundle, copy the pinned passages as quote candidates (named for interviews); after a
+// notes exist), the meeting's exports (Markdown, PDF, Word, both subtitle kinds and the
+// confirmed notes package: always, even while other work runs) and a meeting bundle, copy the pinned passages as quote candidates (named for interviews); after a
 // separator the meeting's audio retention: keep its audio forever (a switch, always enabled)
 // and delete its audio now (while some is saved and the meeting neither records nor is
 // processed); after another, delete the meeting (not while it records). The other entries but
-// the Markdown export are disabled while the window's action gate is shut.
+// the exports are disabled while the window's action gate is shut.
 //
 // A plain value; of() is pure. Any thread.
 #pragma once
 
+#include <optional>
 #include <string_view>
 #include <vector>
 
 #include "app/detail/ActionItem.h"
 #include "app/detail/MeetingActivity.h"
+#include "app/exports/MeetingExportFormat.h"
 #include "core/model/Meeting.h"
 
 namespace nolt {
@@ -26,6 +28,11 @@ struct MoreMenu {
     static constexpr std::string_view followUp = "followUp";
     static constexpr std::string_view compareModels = "compareModels";
     static constexpr std::string_view exportMarkdown = "exportMarkdown";
+    static constexpr std::string_view exportPDF = "exportPDF";
+    static constexpr std::string_view exportDocx = "exportDocx";
+    static constexpr std::string_view exportSRT = "exportSRT";
+    static constexpr std::string_view exportVTT = "exportVTT";
+    static constexpr std::string_view exportConfirmedNotes = "exportConfirmedNotes";
     static constexpr std::string_view exportBundle = "exportBundle";
     static constexpr std::string_view copyQuotes = "copyQuotes";
     static constexpr std::string_view keepAudioForever = "keepAudioForever";
@@ -37,6 +44,8 @@ struct MoreMenu {
 
     // `hasQuoteText`: the meeting's pinned passages make a quote text now.
     static MoreMenu of(const Meeting& meeting, const MeetingActivity& activity, bool hasQuoteText);
+    // The file form an entry exports; none for the other entries.
+    static std::optional<MeetingExportFormat> exportFormat(std::string_view key);
 
     bool operator==(const MoreMenu&) const = default;
 };

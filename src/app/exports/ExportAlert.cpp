@@ -9,6 +9,11 @@ Prompt done(std::string title, std::string message) {
                   .buttons = {{"Show in Files", PromptButton::Role::primary}, {"Done", PromptButton::Role::cancel}}};
 }
 
+Task<void> offerReveal(const ExportServices& services, Prompt alert, std::vector<std::filesystem::path> targets) {
+    const std::size_t answer = co_await services.ask(std::move(alert));
+    if (answer == showInFiles && services.reveal) services.reveal(targets);
+}
+
 std::string quoted(std::string_view text) { return "\u201C" + std::string(text) + "\u201D"; }
 
 }  // namespace nolt::ExportAlert

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "app/store/MeetingStore.h"
 #include "core/async/MainLoop.h"
@@ -27,8 +28,8 @@ struct ExportServices {
     Defaults& defaults;
     // An alert; the index of the button chosen.
     std::function<Task<std::size_t>(Prompt)> ask;
-    // Shows the file or folder in the file manager.
-    std::function<void(const std::filesystem::path&)> reveal;
+    // Shows the files or folders selected in the file manager.
+    std::function<void(const std::vector<std::filesystem::path>&)> reveal;
     std::function<void(std::string)> alert;
 };
 

@@ -17,6 +17,9 @@ using Outcome = MarkdownExportResult::Outcome;
 
 constexpr std::size_t kShownLines = 5;
 constexpr std::size_t kRevealedFiles = 100;
+// The buttons of the switches' alert.
+constexpr std::size_t kChooseFolder = 0;
+constexpr std::size_t kCancel = 1;
 
 std::string joinedFirst(const std::vector<std::string>& lines, std::size_t count) {
     std::string text;
@@ -54,15 +57,36 @@ MarkdownExportOptions MarkdownExportCommands::completed(MarkdownExportOptions op
     return options;
 }
 
-Task<std::optional<MarkdownExportCommands::Choice>> MarkdownExportCommands::choose(std::string message, std::string accept) {
+Prompt MarkdownExportCommands::optionsPrompt(std::string title, std::string message, const MarkdownExportOptions& options) {
+    return Prompt{.kind = Prompt::Kind::alert,
+                  .title = std::move(title),
+                  .message = std::move(message),
+                  .buttons = {{"Choose Folder…", PromptButton::Role::primary}, {"Cancel", PromptButton::Role::cancel}},
+                  .toggles = {{"Include audio (copied beside each note, linked from timestamps)", options.includeAudio},
+                              {"Include attachments", options.includeAttachments},
+                              {"Include transcript", options.includeTranscript}}};
+}
+
+std::optional<MarkdownExportOptions> MarkdownExportCommands::chosenOptions(const PromptChoice& choice,
+                                                                           MarkdownExportOptions options) {
+    if (choice.button != kChooseFolder || choice.toggles.size() != 3) return std::nullopt;
+    options.includeAudio = choice.toggles[0];
+    options.includeAttachments = choice.toggles[1];
+    options.includeTranscript = choice.toggles[2];
+    return options;
+}
+
+Task<std::optional<MarkdownExportCommands::Choice>> MarkdownExportCommands::choose(std::string title, std::string message,
+                                                                                  std::string accept) {
     const std::optional<std::string> stored = services_.common.defaults.get<std::string>(optionsKey);
     MarkdownExportOptions options =
         stored ? MarkdownExportOptions::fromStoredJSON(*stored).value_or(MarkdownExportOptions{}) : MarkdownExportOptions{};
-    if (services_.chooseOptions) {
-        std::optional<MarkdownExportOptions> chosen = co_await services_.chooseOptions(options);
-        if (!chosen) co_return std::nullopt;
-        options = std::move(*chosen);
-    }
+    Prompt sheet = optionsPrompt(std::move(title), message, options);
+    const PromptChoice fallback{kCancel, {options.includeAudio, options.includeAttachments, options.includeTranscript}};
+    const PromptChoice answer = co_await services_.askChoice(std::move(sheet), fallback);
+    std::optional<MarkdownExportOptions> chosen = chosenOptions(answer, options);
+    if (!chosen) co_return std::nullopt;
+    options = std::move(*chosen);
     FilePanelRequest request{.kind = FilePanelRequest::Kind::chooseFolder,
                              .message = std::move(message),
                              .acceptLabel = std::move(accept),
@@ -74,13 +98,9 @@ Task<std::optional<MarkdownExportCommands::Choice>> MarkdownExportCommands::choo
     co_return Choice{*folder, std::move(options)};
 }
 
-Task<void> MarkdownExportCommands::offerReveal(Prompt alert, fs::path target) {
-    const std::size_t chosen = co_await services_.common.ask(std::move(alert));
-    if (chosen == ExportAlert::showInFiles && services_.common.reveal) services_.common.reveal(target);
-}
-
 Task<void> MarkdownExportCommands::runOne(Meeting meeting) {
     std::optional<Choice> choice = co_await choose(
+        "Export as Markdown",
         "Choose a folder, such as an Obsidian vault, for " + ExportAlert::quoted(meeting.title) + ". Nolt never overwrites a note you edited.",
         "Export");
     if (!choice) co_return;
@@ -97,7 +117,7 @@ Task<void> MarkdownExportCommands::runOne(Meeting meeting) {
         co_return;
     }
     Prompt alert = resultAlert(*result);
-    Task<void> offered = offerReveal(std::move(alert), result->file);
+    Task<void> offered = ExportAlert::offerReveal(services_.common, std::move(alert), {result->file});
     co_await std::move(offered);
 }
 
@@ -105,6 +125,7 @@ Task<void> MarkdownExportCommands::runAll() {
     const std::vector<Meeting> listed = meetingsForExportAll();
     if (listed.empty()) co_return;
     std::optional<Choice> choice = co_await choose(
+        "Export All as Markdown",
         fmt::format("Choose a folder, such as an Obsidian vault, for all {} meetings. Nolt never overwrites a note you edited.",
                     listed.size()),
         "Export All");
@@ -122,12 +143,17 @@ Task<void> MarkdownExportCommands::runAll() {
                                               MarkdownVaultExport::Environment{files, version, TimeZone::current()});
     };
     const MarkdownExportSummary summary = co_await runOn(services_.common.workers, std::move(write));
-    // The file manager shows one item: the first note while the notes are few, else the folder.
-    const std::size_t count = summary.results.size();
-    const fs::path target = count >= 1 && count <= kRevealedFiles ? summary.results.front().file : choice->folder;
     Prompt alert = summaryAlert(summary, choice->folder);
-    Task<void> offered = offerReveal(std::move(alert), target);
+    Task<void> offered = ExportAlert::offerReveal(services_.common, std::move(alert), revealed(summary, choice->folder));
     co_await std::move(offered);
+}
+
+std::vector<fs::path> MarkdownExportCommands::revealed(const MarkdownExportSummary& summary, const fs::path& folder) {
+    const std::size_t count = summary.results.size();
+    if (count < 1 || count > kRevealedFiles) return {folder};
+    std::vector<fs::path> notes;
+    for (const MarkdownExportResult& result : summary.results) notes.push_back(result.file);
+    return notes;
 }
 
 Prompt MarkdownExportCommands::resultAlert(const MarkdownExportResult& result) {

@@ -1,5 +1,6 @@
-// "Export as Markdown…" and "Export All as Markdown…": the folder (and the three switches of
-// what each note includes, remembered as "markdownExport.options" with the folder as
+// "Export as Markdown…" and "Export All as Markdown…": the three switches of what each note
+// includes (an alert with check boxes before the folder panel, since the desktop's folder panel
+// holds none; remembered as "markdownExport.options"), the folder (remembered as
 // "markdownExport.lastFolder"), the export on the workers, and the alert that says what was
 // written, with "Show in Files". A failure of one meeting's export sets the app's alert to
 // "Could not export Markdown: <reason>". Export All covers every meeting but the demo ones.
@@ -35,8 +36,8 @@ public:
         ExportServices common;
         // The folder panel; none when cancelled.
         std::function<Task<std::optional<std::filesystem::path>>(FilePanelRequest)> chooseFolder;
-        // The three switches, starting as given; none when cancelled. Unset: as given.
-        std::function<Task<std::optional<MarkdownExportOptions>>(MarkdownExportOptions)> chooseOptions;
+        // An alert with check boxes; the fallback when it is closed.
+        std::function<Task<PromptChoice>(Prompt, PromptChoice fallback)> askChoice;
         // The meetings the first run installed as demos.
         std::function<std::set<UUID>()> demoMeetingIDs;
         // Written into every note as "Nolt <version>".
@@ -56,7 +57,15 @@ public:
 
     // The alert after one meeting and after Export All: title, message, what to show.
     static Prompt resultAlert(const MarkdownExportResult& result);
+    // The alert of the three switches, starting as `options` are.
+    static Prompt optionsPrompt(std::string title, std::string message, const MarkdownExportOptions& options);
+    // The switches chosen in it; none when it was cancelled.
+    static std::optional<MarkdownExportOptions> chosenOptions(const PromptChoice& choice, MarkdownExportOptions options);
     static Prompt summaryAlert(const MarkdownExportSummary& summary, const std::filesystem::path& folder);
+    // What "Show in Files" selects after Export All: every note when there are 1 to 100, else
+    // the folder.
+    static std::vector<std::filesystem::path> revealed(const MarkdownExportSummary& summary,
+                                                       const std::filesystem::path& folder);
     // The version text written into notes: "1.4 (812)", "1.4", or "development build".
     static std::string versionText(std::string_view version, std::string_view build);
 
@@ -66,11 +75,10 @@ private:
         MarkdownExportOptions options;
     };
 
-    Task<std::optional<Choice>> choose(std::string message, std::string accept);
+    Task<std::optional<Choice>> choose(std::string title, std::string message, std::string accept);
     Task<void> runOne(Meeting meeting);
     Task<void> runAll();
     MarkdownExportOptions completed(MarkdownExportOptions options) const;
-    Task<void> offerReveal(Prompt alert, std::filesystem::path target);
 
     Services services_;
     TaskScope tasks_;

@@ -1,5 +1,9 @@
 #include "app/exports/MeetingExportCommands.h"
 
+#include <fmt/format.h>
+
+#include <algorithm>
+
 #include "app/exports/ExportAlert.h"
 #include "app/exports/MarkdownVaultExport.h"
 #include "core/async/Awaitables.h"
@@ -12,8 +16,22 @@ namespace fs = std::filesystem;
 MeetingExportCommands::MeetingExportCommands(Services services)
     : services_(std::move(services)), tasks_(services_.common.loop) {}
 
+namespace {
+
+constexpr std::size_t kShownWarnings = 5;
+
+}  // namespace
+
 void MeetingExportCommands::exportMeeting(const Meeting& meeting, MeetingExportFormat format) {
     tasks_.spawn(run(meeting, format));
+}
+
+void MeetingExportCommands::exportConfirmedNotes(const Meeting& meeting) { tasks_.spawn(runPackage(meeting)); }
+
+MeetingExport::Options MeetingExportCommands::exportOptions(const Meeting& meeting, const TimeZone& zone) const {
+    return MeetingExport::Options{.dateText = MeetingFileExport::dateText(meeting, services_.locale, zone),
+                                  .yourName = services_.common.store.settings().get().synced.yourName,
+                                  .includeTranscript = true};
 }
 
 Task<void> MeetingExportCommands::run(Meeting meeting, MeetingExportFormat format) {
@@ -29,10 +47,8 @@ Task<void> MeetingExportCommands::run(Meeting meeting, MeetingExportFormat forma
     if (!chosen) co_return;
     services_.common.defaults.set(lastFolderKey, chosen->parent_path().string());
     services_.common.store.flushPendingSaves();
-    const MeetingExport::Options options{.dateText = MeetingFileExport::dateText(meeting, services_.locale, zone),
-                                         .yourName = services_.common.store.settings().get().synced.yourName,
-                                         .includeTranscript = true};
     const std::string title = meeting.title;
+    const MeetingExport::Options options = exportOptions(meeting, zone);
     auto write = [meeting = std::move(meeting), format, options, destination = *chosen, &files = services_.common.files,
                   writePDF = services_.writePDF, region = Locales::regionCode(services_.locale)] {
         return MeetingFileExport::write(
@@ -45,8 +61,56 @@ Task<void> MeetingExportCommands::run(Meeting meeting, MeetingExportFormat forma
         co_return;
     }
     Prompt done = ExportAlert::done("Exported " + ExportAlert::quoted(title), "Saved " + chosen->filename().string() + ".");
-    const std::size_t answer = co_await services_.common.ask(std::move(done));
-    if (answer == ExportAlert::showInFiles && services_.common.reveal) services_.common.reveal(*chosen);
+    Task<void> offered = ExportAlert::offerReveal(services_.common, std::move(done), {*chosen});
+    co_await std::move(offered);
+}
+
+Task<void> MeetingExportCommands::runPackage(Meeting meeting) {
+    const TimeZone zone = TimeZone::current();
+    FilePanelRequest request{
+        .kind = FilePanelRequest::Kind::saveFile,
+        .message = "Save a folder with the confirmed statements of " + ExportAlert::quoted(meeting.title) +
+                   " as Markdown and PDF, and an audio clip for each.",
+        .acceptLabel = "Export",
+        .directory = services_.common.defaults.get<std::string>(lastFolderKey).value_or(""),
+        .suggestedName = MarkdownVaultExport::baseName(meeting, zone) + " confirmed notes"};
+    const std::optional<fs::path> chosen = co_await services_.chooseFile(std::move(request));
+    if (!chosen) co_return;
+    services_.common.defaults.set(lastFolderKey, chosen->parent_path().string());
+    services_.common.store.flushPendingSaves();
+    const MeetingExport::Options options = exportOptions(meeting, zone);
+    const std::string title = meeting.title;
+    ConfirmedNotesPackage::AudioFile audioFile = [&repository = services_.common.store.repository(),
+                                                  meeting](const AudioArtifact& recording) {
+        return repository.audioURL(meeting, recording);
+    };
+    ConfirmedNotesPackage::Environment environment{.workers = services_.common.workers,
+                                                   .files = services_.common.files,
+                                                   .trash = services_.trash,
+                                                   .clips = services_.clips,
+                                                   .writePDF = services_.writePDF,
+                                                   .pageSize = PDFPageSize::preferred(Locales::regionCode(services_.locale)),
+                                                   .appVersion = services_.appVersion};
+    const std::expected<ConfirmedNotesPackage::Result, std::string> written = co_await ConfirmedNotesPackage::exportPackage(
+        std::move(meeting), std::move(audioFile), options, *chosen, std::move(environment));
+    if (!written) {
+        services_.common.alert("Could not export the confirmed notes package: " + written.error());
+        co_return;
+    }
+    Prompt done = packageAlert(title, *written);
+    Task<void> offered = ExportAlert::offerReveal(services_.common, std::move(done), {written->folder});
+    co_await std::move(offered);
+}
+
+Prompt MeetingExportCommands::packageAlert(std::string_view title, const ConfirmedNotesPackage::Result& result) {
+    const auto plural = [](std::size_t count) { return count == 1 ? "" : "s"; };
+    std::string detail = fmt::format("{} confirmed statement{} with {} clip{}; {} not verified.", result.confirmedCount,
+                                     plural(result.confirmedCount), result.clipCount, plural(result.clipCount),
+                                     result.unverifiedCount);
+    for (std::size_t i = 0; i < std::min(result.warnings.size(), kShownWarnings); ++i) {
+        detail += (i == 0 ? "\n\n" : "\n") + result.warnings[i];
+    }
+    return ExportAlert::done("Exported confirmed notes for " + ExportAlert::quoted(title), std::move(detail));
 }
 
 }  // namespace nolt

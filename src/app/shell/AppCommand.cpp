@@ -17,6 +17,7 @@ std::string_view name(AppCommand command) {
     case AppCommand::exportDocx: return "exportDocx";
     case AppCommand::exportSRT: return "exportSRT";
     case AppCommand::exportVTT: return "exportVTT";
+    case AppCommand::exportConfirmedNotes: return "exportConfirmedNotes";
     case AppCommand::quit: return "quit";
     case AppCommand::askYourMeetings: return "askYourMeetings";
     case AppCommand::reviewSpeakers: return "reviewSpeakers";
@@ -54,6 +55,7 @@ Menu menu(AppCommand command) {
     case AppCommand::exportDocx:
     case AppCommand::exportSRT:
     case AppCommand::exportVTT:
+    case AppCommand::exportConfirmedNotes:
     case AppCommand::quit: return Menu::file;
     case AppCommand::askYourMeetings:
     case AppCommand::reviewSpeakers:
@@ -89,7 +91,7 @@ std::string_view menuTitle(Menu menu) {
 
 bool separatorBefore(AppCommand command) {
     return command == AppCommand::quit || command == AppCommand::backUpLibrary || command == AppCommand::exportMarkdown ||
-           command == AppCommand::exportPDF || command == AppCommand::settings ||
+           command == AppCommand::exportPDF || command == AppCommand::exportConfirmedNotes || command == AppCommand::settings ||
            command == AppCommand::checkForUpdates || command == AppCommand::sendFeedback;
 }
 
@@ -108,6 +110,7 @@ std::string_view title(AppCommand command, const CommandInputs& inputs) {
     case AppCommand::exportDocx: return "Word (.docx)…";
     case AppCommand::exportSRT: return "Subtitles (SRT)…";
     case AppCommand::exportVTT: return "Subtitles (VTT)…";
+    case AppCommand::exportConfirmedNotes: return "Confirmed Notes Package…";
     case AppCommand::quit: return "Quit";
     case AppCommand::askYourMeetings: return "Ask Your Meetings…";
     case AppCommand::reviewSpeakers: return "Review Speakers…";
@@ -166,7 +169,8 @@ bool enabled(AppCommand command, const CommandInputs& inputs) {
     case AppCommand::exportPDF:
     case AppCommand::exportDocx:
     case AppCommand::exportSRT:
-    case AppCommand::exportVTT: return inputs.meetingSelected;
+    case AppCommand::exportVTT:
+    case AppCommand::exportConfirmedNotes: return inputs.meetingSelected;
     case AppCommand::exportAllMarkdown: return inputs.exportableMeetings;
     case AppCommand::reviewSelectedMeeting:
         return inputs.meetingSelected && inputs.selectedHasNotes && !inputs.recording && !inputs.processing;

@@ -17,7 +17,7 @@ namespace nolt {
 enum class AppCommand {
     // File
     newMeeting, importRecordings, importGranolaCSV, openDemoMeeting, recordingRecovery, backUpLibrary, restoreFromBackup,
-    exportMarkdown, exportAllMarkdown, exportPDF, exportDocx, exportSRT, exportVTT, quit,
+    exportMarkdown, exportAllMarkdown, exportPDF, exportDocx, exportSRT, exportVTT, exportConfirmedNotes, quit,
     // Edit
     askYourMeetings, reviewSpeakers, projectHistory, reviewedFollowUps, reviewSelectedMeeting, settings,
     // Recording
@@ -36,7 +36,8 @@ inline constexpr std::array all{
     AppCommand::newMeeting, AppCommand::importRecordings, AppCommand::importGranolaCSV,
     AppCommand::openDemoMeeting, AppCommand::recordingRecovery, AppCommand::backUpLibrary,
     AppCommand::restoreFromBackup, AppCommand::exportMarkdown, AppCommand::exportAllMarkdown,
-    AppCommand::exportPDF, AppCommand::exportDocx, AppCommand::exportSRT, AppCommand::exportVTT, AppCommand::quit,
+    AppCommand::exportPDF, AppCommand::exportDocx, AppCommand::exportSRT, AppCommand::exportVTT,
+    AppCommand::exportConfirmedNotes, AppCommand::quit,
     AppCommand::askYourMeetings, AppCommand::reviewSpeakers, AppCommand::projectHistory,
     AppCommand::reviewedFollowUps, AppCommand::reviewSelectedMeeting, AppCommand::settings,
     AppCommand::pauseOrResumeRecording,

@@ -7,6 +7,7 @@
 #include <expected>
 #include <filesystem>
 #include <string_view>
+#include <vector>
 
 #include "core/files/FileError.h"
 
@@ -22,6 +23,9 @@ public:
     // Shows `path` selected in the file manager; where no file manager offers that, opens the
     // folder that holds it.
     virtual void reveal(const std::filesystem::path& path) = 0;
+    // Shows all of `paths` selected at once, as the file manager can; without one, opens the
+    // folder that holds the first. Nothing for no paths.
+    virtual void revealItems(const std::vector<std::filesystem::path>& paths) = 0;
     // Moves the file or folder at `path` to the Trash the file manager shows, from where the
     // person can put it back; returns where it lies there. On failure it stays where it was.
     [[nodiscard]] virtual std::expected<std::filesystem::path, FileError> trash(const std::filesystem::path& path) = 0;

@@ -258,7 +258,10 @@ TEST(MoreMenu, deletingWaitsForThisMeetingsRecordingAndTheMarkdownExportNeverWai
     EXPECT_FALSE(remove->enabled);
     EXPECT_TRUE(remove->destructive);
     EXPECT_TRUE(remove->separatorBefore);
-    EXPECT_TRUE(item(menu.items, MoreMenu::exportMarkdown)->enabled);
+    for (std::string_view key : {MoreMenu::exportMarkdown, MoreMenu::exportPDF, MoreMenu::exportDocx, MoreMenu::exportSRT,
+                                 MoreMenu::exportVTT, MoreMenu::exportConfirmedNotes}) {
+        EXPECT_TRUE(item(menu.items, key)->enabled) << key;
+    }
     EXPECT_FALSE(item(menu.items, MoreMenu::exportBundle)->enabled);
     EXPECT_FALSE(item(menu.items, MoreMenu::copyQuotes)->enabled);
 

@@ -82,6 +82,18 @@ TEST_F(DetailPartsTest, exportingAsMarkdownHandsTheMeetingToTheExport) {
     EXPECT_TRUE(alerts().empty());
 }
 
+TEST_F(DetailPartsTest, theMenusFileExportsAndPackageHandTheMeetingToTheirExport) {
+    const UUID id = newMeeting();
+    for (std::string_view key : {MoreMenu::exportPDF, MoreMenu::exportDocx, MoreMenu::exportSRT, MoreMenu::exportVTT,
+                                 MoreMenu::exportConfirmedNotes}) {
+        actions->more(key, id);
+    }
+    loop.runUntilIdle();
+    EXPECT_EQ(parts->fileExports, (std::vector<std::pair<UUID, std::string>>{
+                                      {id, "pdf"}, {id, "docx"}, {id, "srt"}, {id, "vtt"}, {id, "package"}}));
+    EXPECT_TRUE(parts->markdownExports.empty());
+}
+
 TEST_F(DetailPartsTest, aFreshTwoTrackRecordingListsBothRecordingsAvailableAndPlaysThem) {
     const UUID id = newMeeting();
     startRecording(id);

@@ -75,5 +75,42 @@ TEST(MarkdownExportAlerts, TheVersionTextNamesTheBuildWhenThereIsOne) {
     EXPECT_EQ(MarkdownExportCommands::versionText("", "812"), "development build");
 }
 
+TEST(MarkdownExportAlerts, ShowInFilesSelectsUpToAHundredNotesElseTheFolder) {
+    for (const std::size_t count : {0u, 1u, 100u, 101u}) {
+        MarkdownExportSummary summary;
+        for (std::size_t i = 0; i < count; ++i) {
+            summary.results.push_back(result(Outcome::created));
+            summary.results.back().file = "/vault/note " + std::to_string(i) + ".md";
+        }
+        const std::vector<std::filesystem::path> shown = MarkdownExportCommands::revealed(summary, "/vault");
+        if (count == 0 || count > 100) {
+            EXPECT_EQ(shown, std::vector<std::filesystem::path>{"/vault"}) << count;
+        } else {
+            ASSERT_EQ(shown.size(), count);
+            EXPECT_EQ(shown.front(), "/vault/note 0.md");
+            EXPECT_EQ(shown.back(), "/vault/note " + std::to_string(count - 1) + ".md");
+        }
+    }
+}
+
+TEST(MarkdownExportAlerts, TheSwitchesAlertStartsAsStoredAndGivesWhatWasLeftChecked) {
+    MarkdownExportOptions stored;
+    stored.includeAttachments = false;
+    const Prompt sheet = MarkdownExportCommands::optionsPrompt("Export as Markdown", "Choose a folder.", stored);
+    EXPECT_EQ(sheet.toggles, (std::vector<PromptToggle>{{"Include audio (copied beside each note, linked from timestamps)", true},
+                                                        {"Include attachments", false},
+                                                        {"Include transcript", true}}));
+    EXPECT_EQ(sheet.buttons.front().label, "Choose Folder…");
+    EXPECT_EQ(sheet.buttons.front().role, PromptButton::Role::primary);
+
+    const std::optional<MarkdownExportOptions> chosen =
+        MarkdownExportCommands::chosenOptions({.button = 0, .toggles = {false, true, false}}, stored);
+    ASSERT_TRUE(chosen);
+    EXPECT_FALSE(chosen->includeAudio);
+    EXPECT_TRUE(chosen->includeAttachments);
+    EXPECT_FALSE(chosen->includeTranscript);
+    EXPECT_FALSE(MarkdownExportCommands::chosenOptions({.button = 1, .toggles = {true, true, true}}, stored));
+}
+
 }  // namespace
 }  // namespace nolt

@@ -18,13 +18,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::vector<std::string> entries(const fs::path& folder) {
-    std::vector<std::string> names;
-    for (const fs::directory_entry& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename().string());
-    std::ranges::sort(names);
-    return names;
-}
-
 std::string run(const std::string& command) {
     std::string out;
     FILE* pipe = ::popen(command.c_str(), "r");
@@ -115,9 +108,9 @@ TEST_F(StoryChapterPackageTest, PreparingRecordsTheFilesHashesAndClearsAnEarlier
 TEST_F(StoryChapterPackageTest, AReviewedChapterExportsExactlyItsClipsPhotosAndDocuments) {
     const fs::path destination = scratch / "Porch stories";
     ASSERT_TRUE(exported(reviewed(), destination));
-    EXPECT_EQ(entries(destination),
+    EXPECT_EQ(test::entryNames(destination),
               (std::vector<std::string>{"chapter.md", "clip-01.m4a", "clip-02.m4a", "index.html", "photo-01.jpg"}));
-    EXPECT_EQ(entries(scratch.path()), (std::vector<std::string>{"Porch stories", "library"}));
+    EXPECT_EQ(test::entryNames(scratch.path()), (std::vector<std::string>{"Porch stories", "library"}));
     EXPECT_EQ(cuts, (std::vector<std::pair<double, double>>{{1, 4}, {65.9, 70}}));
     EXPECT_EQ(test::readFile(destination / "photo-01.jpg"), "JPEG of photo bytes");
 
@@ -164,7 +157,7 @@ TEST_F(StoryChapterPackageTest, RefusedExportsLeaveNothingBehind) {
     test::writeFile(folder / "microphone-1.m4a", "recorded again");
     EXPECT_EQ(exported(accepted, scratch / "new").error(),
               StoryChapterPackage::sentence(StoryChapterPackage::ChapterError::changedFile));
-    EXPECT_EQ(entries(scratch.path()), (std::vector<std::string>{"library", "taken"}));
+    EXPECT_EQ(test::entryNames(scratch.path()), (std::vector<std::string>{"library", "taken"}));
 }
 
 TEST_F(StoryChapterPackageTest, UnsafeStoredPathsAreRefused) {

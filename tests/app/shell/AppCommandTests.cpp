@@ -26,7 +26,8 @@ std::set<C> with(std::set<C> a, const std::set<C>& b) {
 }
 
 // Disabled without a selected meeting, and without a meeting that is not a demo.
-const std::set<C> selectionExports{C::exportMarkdown, C::exportPDF, C::exportDocx, C::exportSRT, C::exportVTT};
+const std::set<C> selectionExports{C::exportMarkdown, C::exportPDF,  C::exportDocx,
+                                   C::exportSRT,      C::exportVTT, C::exportConfirmedNotes};
 const std::set<C> exportCommands = with(selectionExports, {C::exportAllMarkdown});
 
 TEST(AppCommands, enablingTable) {
@@ -94,7 +95,7 @@ TEST(AppCommands, menusShortcutsAndWording) {
     std::set<std::string_view> names;
     const std::set<C> opening{C::importRecordings, C::importGranolaCSV, C::recordingRecovery, C::backUpLibrary,
                               C::restoreFromBackup, C::exportMarkdown, C::exportAllMarkdown, C::exportPDF, C::exportDocx,
-                              C::exportSRT, C::exportVTT, C::askYourMeetings,
+                              C::exportSRT, C::exportVTT, C::exportConfirmedNotes, C::askYourMeetings,
                               C::reviewSpeakers, C::projectHistory, C::reviewedFollowUps, C::reviewSelectedMeeting,
                               C::settings, C::recordingSetup, C::checkForUpdates, C::sendFeedback};
     for (C command : AppCommands::all) {
@@ -109,7 +110,7 @@ TEST(AppCommands, menusShortcutsAndWording) {
     EXPECT_EQ(file, (std::vector<C>{C::newMeeting, C::importRecordings, C::importGranolaCSV, C::openDemoMeeting,
                                     C::recordingRecovery, C::backUpLibrary, C::restoreFromBackup, C::exportMarkdown,
                                     C::exportAllMarkdown, C::exportPDF, C::exportDocx, C::exportSRT, C::exportVTT,
-                                    C::quit}));
+                                    C::exportConfirmedNotes, C::quit}));
 }
 
 TEST(AppCommands, hintsNameTheDesktopsKeysOfTheCommandsOwnShortcut) {

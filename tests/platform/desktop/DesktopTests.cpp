@@ -71,6 +71,20 @@ private slots:
         QCOMPARE(call.value(1).toString(), QString());
     }
 
+    void revealShowsEveryItemSelectedInOneCall() {
+        Scratch scratch;
+        const std::vector<std::filesystem::path> notes{scratch.folder / "Vault" / "a.md", scratch.folder / "Vault" / "b.md",
+                                                       scratch.folder / "Other" / "c.md"};
+        LinuxDesktop desktop(scratch.trash);
+        const qsizetype before = fileManager().calls(QStringLiteral("ShowItems")).size();
+        desktop.revealItems({});
+        desktop.revealItems(notes);
+        QTRY_COMPARE(fileManager().calls(QStringLiteral("ShowItems")).size(), before + 1);
+        const QStringList items = fileManager().calls(QStringLiteral("ShowItems")).back().value(0).toStringList();
+        QCOMPARE(items.size(), 3);
+        for (int i = 0; i < 3; ++i) QCOMPARE(QUrl(items[i]).toLocalFile(), QString::fromStdString(notes[i].string()));
+    }
+
     void linksGoToTheDesktop_data() {
         QTest::addColumn<QString>("link");
         QTest::addColumn<bool>("handed");

@@ -79,7 +79,12 @@ public:
                 },
             .copyText = [this](std::string text) { copied.push_back(std::move(text)); },
             .alert = alert,
-            .exportMarkdown = [this](const Meeting& meeting) { markdownExports.push_back(meeting.id); }});
+            .exportMarkdown = [this](const Meeting& meeting) { markdownExports.push_back(meeting.id); },
+            .exportFile =
+                [this](const Meeting& meeting, MeetingExportFormat format) {
+                    fileExports.emplace_back(meeting.id, std::string(MeetingExportFormats::extension(format)));
+                },
+            .exportConfirmedNotes = [this](const Meeting& meeting) { fileExports.emplace_back(meeting.id, "package"); }});
     }
 
     // Transcribes `part` of meeting `id` as these passages, 3 seconds each, 4 seconds apart.
@@ -104,6 +109,8 @@ public:
     std::vector<std::string> copied;
     std::vector<UUID> recaps;
     std::vector<UUID> markdownExports;
+    // The meeting and "pdf", "docx", "srt", "vtt" or "package".
+    std::vector<std::pair<UUID, std::string>> fileExports;
     std::vector<std::string> alerts;
     std::unique_ptr<MeetingBriefActions> briefs;
     std::unique_ptr<AudioRetention> retention;

@@ -20,6 +20,9 @@ public:
         return true;
     }
     void reveal(const std::filesystem::path& path) override { revealed.push_back(path); }
+    void revealItems(const std::vector<std::filesystem::path>& paths) override {
+        revealed.insert(revealed.end(), paths.begin(), paths.end());
+    }
     std::expected<std::filesystem::path, FileError> trash(const std::filesystem::path& path) override {
         return trash_.moveToTrash(path);
     }

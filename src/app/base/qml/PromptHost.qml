@@ -30,37 +30,69 @@ Item {
 
         parent: Overlay.overlay
         anchors.centerIn: parent
-        // The message's unwrapped width would stretch the alert across the sidebar.
-        width: Math.min(implicitWidth, 480)
+        // The message's unwrapped width would stretch the alert across the sidebar; check boxes,
+        // whose titles do not wrap, may widen it a little.
+        width: Math.min(implicitWidth, App.prompts.toggleLabels.length > 0 ? 540 : 480)
         modal: true
         closePolicy: Popup.CloseOnEscape
         title: App.prompts.title
         visible: host.presents() && App.prompts.kind === "alert"
         onRejected: App.prompts.dismiss()
 
-        Label {
-            width: Math.min(implicitWidth, 420)
-            text: App.prompts.message
-            wrapMode: Text.WordWrap
-            visible: text !== ""
-        }
+        contentItem: Column {
+            spacing: 6
 
-        footer: DialogButtonBox {
+            Label {
+                width: Math.min(implicitWidth, 420)
+                text: App.prompts.message
+                wrapMode: Text.WordWrap
+                visible: text !== ""
+                bottomPadding: App.prompts.toggleLabels.length > 0 ? 6 : 0
+            }
             Repeater {
-                model: App.prompts.buttonLabels
+                model: App.prompts.toggleLabels
 
-                Button {
+                CheckBox {
                     required property string modelData
                     required property int index
 
-                    // A label's "&" is the person's text, not a mnemonic mark.
-                    text: modelData.replace(/&/g, "&&")
-                    Accessible.name: modelData
-                    highlighted: App.prompts.buttonRoles[index] === "primary"
-                    focus: highlighted
-                    onClicked: App.prompts.choose(index)
-                    Keys.onReturnPressed: App.prompts.choose(index)
-                    Keys.onEnterPressed: App.prompts.choose(index)
+                    width: Math.min(implicitWidth, 480)
+                    text: modelData
+                    checked: App.prompts.toggleStates[index] === true
+                    onToggled: App.prompts.setToggle(index, checked)
+                }
+            }
+        }
+
+        // A row of its own: a reused DialogButtonBox kept the last alert's layout, which pushed
+        // "Done" past the edge of a wider alert.
+        footer: Item {
+            implicitWidth: buttonRow.implicitWidth + 24
+            implicitHeight: buttonRow.implicitHeight + 24
+
+            Row {
+                id: buttonRow
+                anchors.right: parent.right
+                anchors.rightMargin: 12
+                anchors.verticalCenter: parent.verticalCenter
+                spacing: 6
+
+                Repeater {
+                    model: App.prompts.buttonLabels
+
+                    Button {
+                        required property string modelData
+                        required property int index
+
+                        // A label's "&" is the person's text, not a mnemonic mark.
+                        text: modelData.replace(/&/g, "&&")
+                        Accessible.name: modelData
+                        highlighted: App.prompts.buttonRoles[index] === "primary"
+                        focus: highlighted
+                        onClicked: App.prompts.choose(index)
+                        Keys.onReturnPressed: App.prompts.choose(index)
+                        Keys.onEnterPressed: App.prompts.choose(index)
+                    }
                 }
             }
         }

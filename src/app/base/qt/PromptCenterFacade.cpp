@@ -48,8 +48,16 @@ PromptCenterFacade::PromptCenterFacade(PromptCenter& center, QObject* parent)
     subscription_ = center.current().observe([this](const std::shared_ptr<PendingQuestion>& question) {
         current_ = question;
         presenter_ = chosenHost();
+        toggles_.clear();
+        if (question) {
+            for (const PromptToggle& toggle : question->prompt().toggles) toggles_.push_back(toggle.on);
+        }
         emit currentChanged();
+        emit togglesChanged();
     });
+    if (current_) {
+        for (const PromptToggle& toggle : current_->prompt().toggles) toggles_.push_back(toggle.on);
+    }
     if (qGuiApp) {
         connect(qGuiApp, &QGuiApplication::focusWindowChanged, this, [this](QWindow* focused) {
             if (std::ranges::find(hosts_, QPointer(focused)) != hosts_.end()) lastUsed_ = focused;
@@ -113,6 +121,26 @@ QStringList PromptCenterFacade::buttonRoles() const {
     return roles;
 }
 
+QStringList PromptCenterFacade::toggleLabels() const {
+    QStringList labels;
+    if (current_) {
+        for (const PromptToggle& toggle : current_->prompt().toggles) labels.push_back(text(toggle.label));
+    }
+    return labels;
+}
+
+QVariantList PromptCenterFacade::toggleStates() const {
+    QVariantList states;
+    for (const bool on : toggles_) states.push_back(on);
+    return states;
+}
+
+void PromptCenterFacade::setToggle(int index, bool on) {
+    if (index < 0 || static_cast<std::size_t>(index) >= toggles_.size() || toggles_[index] == on) return;
+    toggles_[index] = on;
+    emit togglesChanged();
+}
+
 QUrl PromptCenterFacade::directory() const {
     if (!current_ || current_->prompt().directory.empty()) return {};
     return QUrl::fromLocalFile(QString::fromStdString(current_->prompt().directory.string()));
@@ -164,7 +192,11 @@ void PromptCenterFacade::choose(int index) {
     if (!current_ || index < 0 || static_cast<std::size_t>(index) >= current_->prompt().buttons.size()) return;
     // Keeps the question alive while it settles and the next one comes up.
     const std::shared_ptr<PendingQuestion> question = current_;
-    question->answer(static_cast<std::size_t>(index));
+    if (question->prompt().toggles.empty()) {
+        question->answer(static_cast<std::size_t>(index));
+    } else {
+        question->answer(PromptChoice{static_cast<std::size_t>(index), toggles_});
+    }
 }
 
 void PromptCenterFacade::chooseFiles(const QList<QUrl>& files) {

@@ -17,6 +17,7 @@
 #include <QString>
 #include <QStringList>
 #include <QUrl>
+#include <QVariantList>
 #include <QWindow>
 #include <QtQml/qqmlregistration.h>
 
@@ -43,6 +44,9 @@ class PromptCenterFacade : public QObject {
     Q_PROPERTY(QStringList buttonLabels READ buttonLabels NOTIFY currentChanged)
     // Per button: "normal", "primary" (Return), "cancel" (Escape) or "destructive".
     Q_PROPERTY(QStringList buttonRoles READ buttonRoles NOTIFY currentChanged)
+    // An alert's check boxes, and whether each is checked now.
+    Q_PROPERTY(QStringList toggleLabels READ toggleLabels NOTIFY currentChanged)
+    Q_PROPERTY(QVariantList toggleStates READ toggleStates NOTIFY togglesChanged)
     Q_PROPERTY(QUrl directory READ directory NOTIFY currentChanged)
     Q_PROPERTY(QString suggestedName READ suggestedName NOTIFY currentChanged)
     // A save panel's suggested name in its folder, as a file URL; empty without a name.
@@ -62,6 +66,8 @@ public:
     QString message() const;
     QStringList buttonLabels() const;
     QStringList buttonRoles() const;
+    QStringList toggleLabels() const;
+    QVariantList toggleStates() const;
     QUrl directory() const;
     QString suggestedName() const;
     QUrl suggestedFile() const;
@@ -78,6 +84,8 @@ public:
     Q_INVOKABLE QString panelToOpen();
     // The alert's button at `index` was chosen.
     Q_INVOKABLE void choose(int index);
+    // The alert's check box at `index` was checked or cleared.
+    Q_INVOKABLE void setToggle(int index, bool on);
     // The panel last opened (panelToOpen()) chose these files or this folder (local file URLs),
     // or was closed without a choice; nothing when its question was settled already (its task
     // stopped), so that a panel closed late never answers the next question.
@@ -88,6 +96,7 @@ public:
 
 signals:
     void currentChanged();
+    void togglesChanged();
 
 private:
     // Why Qt's own panels cannot be loaded; empty when they can. Checked once.
@@ -97,6 +106,8 @@ private:
 
     PromptCenter& center_;
     std::shared_ptr<PendingQuestion> current_;
+    // The current alert's check boxes as the person left them.
+    std::vector<bool> toggles_;
     std::optional<QString> ownPanelProblem_;
     // The question of the panel last opened.
     std::weak_ptr<PendingQuestion> panel_;

@@ -31,6 +31,8 @@ MenuBar {
             CommandMenuItem { name: "exportDocx" }
             CommandMenuItem { name: "exportSRT" }
             CommandMenuItem { name: "exportVTT" }
+            CommandSeparator { before: "exportConfirmedNotes" }
+            CommandMenuItem { name: "exportConfirmedNotes" }
         }
         CommandSeparator { before: "quit" }
         CommandMenuItem { name: "quit" }

@@ -259,6 +259,7 @@ void AppComposition::Parts::startShellServices() {
             .exportMarkdown = [this] { window->exportSelectedMarkdown(); },
             .exportAllMarkdown = [this] { window->exportAllMarkdown(); },
             .exportMeetingAs = [this](MeetingExportFormat format) { window->exportSelectedAs(format); },
+            .exportConfirmedNotes = [this] { window->exportSelectedConfirmedNotes(); },
             .consent = &window->consent(),
             .consentPreferences = &services->consent(),
             .aiSetup = &services->aiSetup(),

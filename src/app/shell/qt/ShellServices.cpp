@@ -357,6 +357,7 @@ void ShellServices::addWindowCommands(std::map<AppCommand, std::function<void()>
             commands.emplace(command, [exportAs = needs_.exportMeetingAs, format] { exportAs(format); });
         }
     }
+    if (needs_.exportConfirmedNotes) commands.emplace(AppCommand::exportConfirmedNotes, needs_.exportConfirmedNotes);
     commands.emplace(AppCommand::reviewedFollowUps, raise(state.showingReviewedFollowUps));
     commands.emplace(AppCommand::reviewSelectedMeeting, raise(state.showingClaimReview));
 }
@@ -451,7 +452,8 @@ std::string_view commandSubsystem(AppCommand command) {
         case AppCommand::exportPDF:
         case AppCommand::exportDocx:
         case AppCommand::exportSRT:
-        case AppCommand::exportVTT: return "exports/ (40)";
+        case AppCommand::exportVTT:
+        case AppCommand::exportConfirmedNotes: return "exports/ (40)";
         case AppCommand::projectHistory: return "people/ (24)";
         case AppCommand::reviewedFollowUps: return "followups/ (41)";
         case AppCommand::reviewSelectedMeeting: return "review/ (21)";

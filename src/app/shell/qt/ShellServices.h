@@ -118,6 +118,8 @@ public:
         std::function<void()> exportAllMarkdown;
         // Export the selected meeting as one file.
         std::function<void(MeetingExportFormat)> exportMeetingAs;
+        // Export the selected meeting's confirmed notes package.
+        std::function<void()> exportConfirmedNotes;
         // The consent actions on a meeting and the clipboard, for the tray's rows that copy the
         // recording's disclosure and mark its consent moment.
         MeetingConsentActions* consent = nullptr;

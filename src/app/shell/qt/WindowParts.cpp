@@ -71,6 +71,8 @@ NotBuiltList detailPaneNotBuilt(const MeetingDetailServices& detail) {
     list.hook("MeetingDetailServices.hasDefaultTitle", detail.hasDefaultTitle, "recorder/ (33)");
     list.hook("MeetingDetailServices.copyRecap", detail.copyRecap, "exports/ (40)");
     list.hook("MeetingDetailServices.exportMarkdown", detail.exportMarkdown, "exports/ (40)");
+    list.hook("MeetingDetailServices.exportFile", detail.exportFile, "exports/ (40)");
+    list.hook("MeetingDetailServices.exportConfirmedNotes", detail.exportConfirmedNotes, "exports/ (40)");
     list.hook("MeetingDetailServices.markPassageIssue", detail.markPassageIssue, "speech/ (14)");
     list.hook("MeetingDetailServices.calendarEvents", detail.calendarEvents, "calendar/ (35)");
     return list;
@@ -115,7 +117,7 @@ WindowParts::WindowParts(AppServices& services, Platform platform)
         const std::size_t fallback = prompt.buttons.empty() ? 0 : prompt.buttons.size() - 1;
         return prompts.ask(Question<std::size_t>(std::move(prompt), fallback));
     };
-    auto revealExport = [this](const std::filesystem::path& file) { desktop_.reveal(file); };
+    auto revealExport = [this](const std::vector<std::filesystem::path>& files) { desktop_.revealItems(files); };
     auto alertExport = [&model](std::string text) { model.alert.set(std::move(text)); };
     const ExportServices exportServices{.loop = platform.loop,
                                         .workers = services.workers(),
@@ -128,7 +130,10 @@ WindowParts::WindowParts(AppServices& services, Platform platform)
     markdown_ = std::make_unique<MarkdownExportCommands>(MarkdownExportCommands::Services{
         .common = exportServices,
         .chooseFolder = [this](FilePanelRequest request) { return panels_.choose(std::move(request)); },
-        .chooseOptions = {},
+        .askChoice =
+            [&prompts = platform.prompts](Prompt prompt, PromptChoice fallback) {
+                return prompts.ask(Question<PromptChoice>(std::move(prompt), std::move(fallback)));
+            },
         .demoMeetingIDs = [this] { return library_ ? library_->onboarding.demoMeetingIDs() : std::set<UUID>{}; },
         .appVersion = MarkdownExportCommands::versionText(NOLT_VERSION, NOLT_BUILD)});
     fileExports_ = std::make_unique<MeetingExportCommands>(MeetingExportCommands::Services{
@@ -139,7 +144,10 @@ WindowParts::WindowParts(AppServices& services, Platform platform)
                      PDFPageSize pageSize, const std::string& dateText) {
                 return PDFExport::write(document, destination, pageSize, dateText, files);
             },
-        .locale = Locales::current()});
+        .locale = Locales::current(),
+        .clips = *clips_,
+        .trash = platform.trash,
+        .appVersion = MarkdownExportCommands::versionText(NOLT_VERSION, NOLT_BUILD)});
     MeetingDetailParts::Services partsServices{
         .loop = platform.loop,
         .workers = services.workers(),
@@ -163,6 +171,8 @@ WindowParts::WindowParts(AppServices& services, Platform platform)
         .copyText = [this](std::string text) { desktop_.copyText(text); },
         .alert = {},
         .exportMarkdown = [this](const Meeting& meeting) { markdown_->exportMeeting(meeting); },
+        .exportFile = [this](const Meeting& meeting, MeetingExportFormat format) { fileExports_->exportMeeting(meeting, format); },
+        .exportConfirmedNotes = [this](const Meeting& meeting) { fileExports_->exportConfirmedNotes(meeting); },
         .prompts = &platform.prompts};
     parts_ = std::make_unique<MeetingDetailParts>(std::move(partsServices));
     model_ = &model;
@@ -353,6 +363,10 @@ void WindowParts::exportAllMarkdown() { markdown_->exportAll(); }
 
 void WindowParts::exportSelectedAs(MeetingExportFormat format) {
     if (const Meeting* selected = store_.selected()) fileExports_->exportMeeting(*selected, format);
+}
+
+void WindowParts::exportSelectedConfirmedNotes() {
+    if (const Meeting* selected = store_.selected()) fileExports_->exportConfirmedNotes(*selected);
 }
 
 void WindowParts::reviewSelectedSpeakers() {

@@ -106,6 +106,8 @@ public:
     void exportAllMarkdown();
     // The selected meeting as a PDF, Word or subtitle file.
     void exportSelectedAs(MeetingExportFormat format);
+    // The selected meeting's confirmed notes package.
+    void exportSelectedConfirmedNotes();
     // The desktop's file chooser, else the prompt center's.
     FilePanels& panels() { return panels_; }
     // The consent actions of the detail pane, which the tray's consent rows run too.

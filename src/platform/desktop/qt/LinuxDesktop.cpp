@@ -35,9 +35,15 @@ bool LinuxDesktop::open(std::string_view url) {
     return QDesktopServices::openUrl(link);
 }
 
-void LinuxDesktop::reveal(const std::filesystem::path& path) {
-    const std::filesystem::path absolute = std::filesystem::absolute(path).lexically_normal();
-    const QUrl folder = fileURL(absolute.parent_path());
+void LinuxDesktop::reveal(const std::filesystem::path& path) { revealItems({path}); }
+
+void LinuxDesktop::revealItems(const std::vector<std::filesystem::path>& paths) {
+    if (paths.empty()) return;
+    QStringList items;
+    for (const std::filesystem::path& path : paths) {
+        items.push_back(fileURL(std::filesystem::absolute(path).lexically_normal()).toString(QUrl::FullyEncoded));
+    }
+    const QUrl folder = fileURL(std::filesystem::absolute(paths.front()).lexically_normal().parent_path());
     if (!bus_.isConnected()) {
         QDesktopServices::openUrl(folder);
         return;
@@ -45,7 +51,7 @@ void LinuxDesktop::reveal(const std::filesystem::path& path) {
     QDBusMessage message =
         QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.FileManager1"), QStringLiteral("/org/freedesktop/FileManager1"),
                                        QStringLiteral("org.freedesktop.FileManager1"), QStringLiteral("ShowItems"));
-    message << QStringList{fileURL(absolute).toString(QUrl::FullyEncoded)} << startupID();
+    message << items << startupID();
     auto* watcher = new QDBusPendingCallWatcher(bus_.asyncCall(message), this);
     connect(watcher, &QDBusPendingCallWatcher::finished, this, [folder](QDBusPendingCallWatcher* done) {
         done->deleteLater();

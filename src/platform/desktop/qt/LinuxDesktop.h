@@ -24,6 +24,7 @@ public:
 
     bool open(std::string_view url) override;
     void reveal(const std::filesystem::path& path) override;
+    void revealItems(const std::vector<std::filesystem::path>& paths) override;
     [[nodiscard]] std::expected<std::filesystem::path, FileError> trash(const std::filesystem::path& path) override;
     void copyText(std::string_view text) override;
 

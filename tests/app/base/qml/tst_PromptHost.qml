@@ -74,6 +74,28 @@ TestCase {
         tryVerify(() => openDialog() === null)
     }
 
+    function test_checkBoxesAnswerAsLeftWithTheChosenButton() {
+        host = createTemporaryObject(hostComponent, testCase)
+        TestControl.askChoice("Export as Markdown",
+                              ["Include audio (copied beside each note, linked from timestamps)", "Include attachments",
+                               "Include transcript"], ["Choose Folder…", "Cancel"])
+        tryVerify(() => openDialog() !== null)
+        tryVerify(() => openDialog().opened)
+        const box = find(openDialog().contentItem, (item) => item instanceof CheckBox && item.text === "Include attachments")
+        verify(box !== null && box.checked, "no checked box \"Include attachments\"")
+        // Laid out once drawn.
+        waitForRendering(testCase)
+        mouseClick(box)
+        tryVerify(() => !box.checked)
+        compare(JSON.stringify(App.prompts.toggleStates), "[true,false,true]")
+        waitForRendering(testCase)
+        grabImage(testCase).save(TestControl.artifactPath("prompt-alert-checkboxes"))
+        mouseClick(button("Choose Folder…"))
+        TestControl.settle()
+        compare(TestControl.answer, "0:101")
+        tryVerify(() => openDialog() === null)
+    }
+
     function test_escapeAnswersTheFallback() {
         host = createTemporaryObject(hostComponent, testCase)
         TestControl.askAlert("Stop Recording?", "", ["Stop", "Cancel"])
@@ -206,6 +228,27 @@ TestCase {
         tryVerify(() => panel("promptFilePanel") === null)
         compare(App.prompts.kind, "alert")
         tryVerify(() => openDialog() !== null && openDialog().title === "Stop Recording?")
+    }
+
+    function test_everyButtonStandsInsideAnAlertWithALongTitle() {
+        host = createTemporaryObject(hostComponent, testCase)
+        // A narrower alert first: the next one is laid out afresh.
+        TestControl.askAlert("Exported \u201Cbudget-review\u201D", "Saved budget-review.vtt.", ["Show in Files", "Done"])
+        tryVerify(() => openDialog() !== null && openDialog().opened)
+        waitForRendering(testCase)
+        mouseClick(button("Done"))
+        TestControl.settle()
+        tryVerify(() => openDialog() === null)
+        TestControl.askAlert("Exported confirmed notes for \u201CDemo: Product launch sync\u201D",
+                             "2 confirmed statements with 2 clips; 7 not verified.", ["Show in Files", "Done"])
+        tryVerify(() => openDialog() !== null && openDialog().opened)
+        waitForRendering(testCase)
+        grabImage(testCase).save(TestControl.artifactPath("prompt-alert-long-title"))
+        const dialog = openDialog()
+        for (const label of ["Show in Files", "Done"]) {
+            const right = button(label).mapToItem(testCase, button(label).width, 0).x
+            verify(right <= dialog.x + dialog.width, label + " ends at " + right + ", the alert at " + (dialog.x + dialog.width))
+        }
     }
 
     function test_aLongMessageWrapsInsteadOfWideningTheAlert() {

@@ -154,6 +154,21 @@ void TestControl::askAlert(const QString& title, const QString& message, const Q
     settle();
 }
 
+void TestControl::askChoice(const QString& title, const QStringList& toggles, const QStringList& buttons) {
+    Prompt prompt{.kind = Prompt::Kind::alert, .title = title.toStdString()};
+    for (const QString& label : buttons) prompt.buttons.push_back({label.toStdString(), PromptButton::Role::normal});
+    for (const QString& label : toggles) prompt.toggles.push_back({label.toStdString(), true});
+    setAnswer(QString());
+    current->asking->spawn([this, prompt = std::move(prompt)]() -> Task<void> {
+        const PromptChoice chosen =
+            co_await current->prompts().ask(Question<PromptChoice>(prompt, PromptChoice{.button = 99, .toggles = {}}));
+        QString boxes;
+        for (const bool on : chosen.toggles) boxes += on ? QLatin1Char('1') : QLatin1Char('0');
+        setAnswer(QString::number(chosen.button) + QLatin1Char(':') + boxes);
+    });
+    settle();
+}
+
 void TestControl::askPanel(const QString& kind, const QString& title, const QString& directory,
                            const QString& suggestedName) {
     FilePanelRequest request{.title = title.toStdString(),

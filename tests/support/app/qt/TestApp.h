@@ -87,6 +87,8 @@ public:
     // fallback is "fallback"), or asks a file panel of `kind` ("openFile", "saveFile",
     // "chooseFolder").
     Q_INVOKABLE void askAlert(const QString& title, const QString& message, const QStringList& buttons);
+    // An alert with check boxes, all starting checked; the answer reads "<button>:<1 or 0 per box>".
+    Q_INVOKABLE void askChoice(const QString& title, const QStringList& toggles, const QStringList& buttons);
     Q_INVOKABLE void askPanel(const QString& kind, const QString& title, const QString& directory,
                               const QString& suggestedName);
     // Stops the asking tasks, as a feature that goes away would.
