@@ -100,6 +100,8 @@ private:
     bool completed_ = false;
     bool copied_ = false;
     std::vector<ReviewedFollowUps::Item> items_;
+    // The notes' actions of the meetings listed, parsed once per version of a meeting.
+    ReviewedFollowUps::ActionCache actions_;
     Subscriptions subscriptions_;
 };
 
