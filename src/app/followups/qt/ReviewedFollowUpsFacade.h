@@ -85,8 +85,6 @@ public:
     Q_INVOKABLE void copyVisible();
     Q_INVOKABLE void done();
 
-    const std::vector<ReviewedFollowUps::Item>& items() const { return items_; }
-
 signals:
     void changed();
 

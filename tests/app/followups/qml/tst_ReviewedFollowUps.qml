@@ -7,7 +7,8 @@ import NoltTest
 // The reviewed follow-ups of the demo meeting as a person works them: the window lists Priya's
 // confirmed action, a search that matches nothing says so, ticking it off moves it to
 // "Completed", the plan sheet refuses an owner that is too long, the task-copy preview shows
-// what it will hold, and the meeting's draft holds the confirmed decision.
+// what it will hold, "Open meeting" closes the window, and the meeting's draft holds the
+// confirmed decision.
 TestCase {
     id: testCase
     name: "ReviewedFollowUps"
@@ -121,8 +122,10 @@ TestCase {
         reminder.close()
         tryVerify(() => !reminder.shown)
 
-        App.reviewedFollowUps.done()
-        tryVerify(() => !App.reviewedFollowUps.shown)
+        App.reviewedFollowUps.listen(0)
+        verify(App.reviewedFollowUps.shown, "listening keeps the window open")
+        App.reviewedFollowUps.openMeeting(0)
+        tryVerify(() => !App.reviewedFollowUps.shown, 5000, "opening the meeting closes the window")
     }
 
     function test_theDraftHoldsTheConfirmedStatements() {
