@@ -1,7 +1,8 @@
 // The reviewed follow-ups at the library's scale.
 //   BM_ReviewedFollowUpsItems: the pending list over 1,000 meetings with five confirmed actions
 //   each (the demo meeting's notes with three more actions, every action confirmed); p95 target
-//   under 20 ms.
+//   under 20 ms. /0 parses every meeting's notes; /1 is a redraw of the window, whose cache keeps
+//   the notes of unchanged meetings parsed.
 //   BM_TaskCopyFullScan: copying an action with no receipt into a vdir folder of 2,000 tasks (the
 //   scan of every task file for the action's link, then the new task written and linked in),
 //   against a plain libical parse of the same files in the same run; the p95 ratio's target is
@@ -55,14 +56,20 @@ Meeting withFiveConfirmedActions(double createdAt) {
 }
 
 void BM_ReviewedFollowUpsItems(benchmark::State& state) {
-    std::vector<Meeting> meetings;
-    for (int i = 0; i < 1000; ++i) meetings.push_back(withFiveConfirmedActions(1000.0 + i));
+    std::vector<std::shared_ptr<const Meeting>> meetings;
+    for (int i = 0; i < 1000; ++i) meetings.push_back(std::make_shared<const Meeting>(withFiveConfirmedActions(1000.0 + i)));
     const ReviewedFollowUps::HasAudio playable = [](const TranscriptSegment&, const Meeting&) { return true; };
+    // /0: each computation parses every meeting's notes; /1: the window's redraws, whose cache
+    // keeps the notes parsed while a meeting stays as it was (warmed by one computation first).
+    ReviewedFollowUps::ActionCache cache;
+    ReviewedFollowUps::ActionCache* const kept = state.range(0) == 1 ? &cache : nullptr;
+    if (kept) ReviewedFollowUps::items(meetings, false, "", playable, {}, kept);
     std::vector<double> measured;
     std::size_t listed = 0;
     for (auto _ : state) {
         const auto start = SteadyClock::now();
-        const std::vector<ReviewedFollowUps::Item> items = ReviewedFollowUps::items(meetings, false, "", playable);
+        const std::vector<ReviewedFollowUps::Item> items =
+            ReviewedFollowUps::items(meetings, false, "", playable, {}, kept);
         measured.push_back(milliseconds(start));
         listed = items.size();
         benchmark::DoNotOptimize(items.data());
@@ -71,7 +78,7 @@ void BM_ReviewedFollowUpsItems(benchmark::State& state) {
     state.counters["p50_ms"] = percentile(measured, 0.50);
     state.counters["p95_ms"] = percentile(measured, 0.95);
 }
-BENCHMARK(BM_ReviewedFollowUpsItems)->Iterations(40)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ReviewedFollowUpsItems)->Arg(0)->Arg(1)->Iterations(40)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_TaskCopyFullScan(benchmark::State& state) {
     PosixFileSystem files;
@@ -84,9 +91,11 @@ void BM_TaskCopyFullScan(benchmark::State& state) {
     const ReviewedFollowUps::Item item = ReviewedFollowUps::items(std::vector<Meeting>{meeting}, false, "", playable).front();
     for (int i = 0; i < 2000; ++i) {
         ReviewedFollowUps::Item other = item;
-        other.meeting.id = UUID::random();
-        other.meeting.followUpDetails.push_back(FollowUpDetails::make(item.claim.key, "Owner " + std::to_string(i),
-                                                                      "2026-10-06", "Legal review", Timestamp(1)));
+        Meeting copy = *item.meeting;
+        copy.id = UUID::random();
+        copy.followUpDetails.push_back(FollowUpDetails::make(item.claim.key, "Owner " + std::to_string(i), "2026-10-06",
+                                                             "Legal review", Timestamp(1)));
+        other.meeting = std::make_shared<const Meeting>(std::move(copy));
         if (!VdirTaskFolder::create(files, folder, FollowUpReminderPayload::of(other))) {
             state.SkipWithError("could not write the task folder");
             return;

@@ -66,7 +66,7 @@ void FollowUpDetailsSheet::save() {
         return;
     }
     record.modifiedAt = services_.now();
-    if (const Meeting* stored = services_.store.meeting(item_.meeting.id)) {
+    if (const Meeting* stored = services_.store.meeting(item_.meeting->id)) {
         Meeting meeting = *stored;
         std::erase_if(meeting.followUpDetails,
                       [&](const FollowUpDetails& details) { return details.claimKey == item_.claim.key; });

@@ -43,7 +43,6 @@ public:
     // Tokens with an attempt in progress, and a count raised at every save of the receipts.
     const Published<std::set<std::string>>& busyTokens() const { return busyTokens_; }
     const Published<int>& receiptRevision() const { return receiptRevision_; }
-    const FollowUpReminderReceipts& receipts() const { return receipts_; }
 
 private:
     Task<Outcome> attempt(const FollowUpReminderPayload& payload, const std::function<bool()>& stillCurrent);

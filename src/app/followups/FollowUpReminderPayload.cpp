@@ -13,7 +13,7 @@ namespace nolt {
 
 FollowUpReminderPayload FollowUpReminderPayload::of(const ReviewedFollowUps::Item& item) {
     FollowUpReminderPayload payload;
-    payload.token = UUID::derived("nolt-reminders|" + item.meeting.id.text() + ":" + item.claim.key).text();
+    payload.token = UUID::derived("nolt-reminders|" + item.meeting->id.text() + ":" + item.claim.key).text();
     payload.title = item.claim.text;
     const std::optional<FollowUpDetails> details = item.details();
     std::string notes;
@@ -27,11 +27,11 @@ FollowUpReminderPayload FollowUpReminderPayload::of(const ReviewedFollowUps::Ite
         line("Waiting on: ", details->waitingOn);
         payload.dueDay = details->dueDay;
     }
-    line("Source: ", item.meeting.title);
+    line("Source: ", item.meeting->title);
     payload.notes = std::move(notes);
     payload.completed = item.completed;
-    const double seconds = TranscriptTimeline::meetingSeconds(item.segment, item.meeting);
-    std::string url = NoltLink::meeting(item.meeting.id, seconds);
+    const double seconds = TranscriptTimeline::meetingSeconds(item.segment, *item.meeting);
+    std::string url = NoltLink::meeting(item.meeting->id, seconds);
     url += url.find('?') == std::string::npos ? "?" : "&";
     payload.sourceURL = url + "followUp=" + payload.token;
     return payload;

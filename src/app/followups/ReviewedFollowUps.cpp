@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <initializer_list>
 #include <unordered_set>
+#include <utility>
 
 #include "app/store/MeetingStore.h"
 #include "core/notes/EvidenceReview.h"
@@ -39,59 +39,94 @@ bool matches(const Meeting& meeting, const EvidenceClaim& claim, std::string_vie
     });
 }
 
+// The action statements of notes that count: not flagged as unsupported, in note order.
+std::vector<EvidenceClaim> actionsOf(const Meeting& meeting) {
+    std::vector<EvidenceClaim> actions;
+    if (meeting.enhancedNotes.empty()) return actions;
+    for (EvidenceClaim& claim : EvidenceReview::claims(meeting.enhancedNotes)) {
+        if (claim.kind == EvidenceClaim::Kind::action && !NoteDocument::isFlagged(claim)) actions.push_back(std::move(claim));
+    }
+    return actions;
+}
+
 }  // namespace
 
-std::string Item::id() const { return meeting.id.text() + ":" + claim.key; }
+const std::vector<EvidenceClaim>& ActionCache::actions(const std::shared_ptr<const Meeting>& meeting) {
+    Entry& entry = entries_[meeting.get()];
+    // An address reused by a meeting made after the cached one went is parsed afresh.
+    if (entry.meeting.lock() != meeting) entry = Entry{meeting, actionsOf(*meeting), false};
+    entry.used = true;
+    return entry.actions;
+}
+
+void ActionCache::prune() {
+    for (auto entry = entries_.begin(); entry != entries_.end();) {
+        if (!std::exchange(entry->second.used, false)) {
+            entry = entries_.erase(entry);
+        } else {
+            ++entry;
+        }
+    }
+}
+
+std::string Item::id() const { return meeting->id.text() + ":" + claim.key; }
+
+bool Item::operator==(const Item& other) const {
+    return *meeting == *other.meeting && claim == other.claim && segment == other.segment && completed == other.completed;
+}
 
 std::optional<FollowUpDetails> Item::details() const {
-    const FollowUpDetails* found = NoteEvidence::followUpDetails(meeting, claim.key);
+    const FollowUpDetails* found = NoteEvidence::followUpDetails(*meeting, claim.key);
     return found ? std::optional(*found) : std::nullopt;
 }
 
 std::string Item::passageTime() const {
-    const double seconds = TranscriptTimeline::meetingSeconds(segment, meeting);
+    const double seconds = TranscriptTimeline::meetingSeconds(segment, *meeting);
     constexpr double twoToThe63 = 9223372036854775808.0;
     if (!std::isfinite(seconds) || seconds < 0 || seconds >= twoToThe63) return std::string(AudioTimeText::unavailable);
     return AudioTimeText::clock(seconds);
 }
 
-std::vector<Item> items(std::span<const Meeting* const> meetings, bool completed, std::string_view query,
-                        const HasAudio& hasAudio, std::string_view locale) {
+std::vector<Item> items(std::span<const std::shared_ptr<const Meeting>> meetings, bool completed, std::string_view query,
+                        const HasAudio& hasAudio, std::string_view locale, ActionCache* cache) {
     const std::string_view search = Whitespace::trimmed(query);
     const TextFolding::FoldOptions fold{.locale = locale};
-    std::vector<const Meeting*> ordered(meetings.begin(), meetings.end());
-    std::ranges::stable_sort(ordered, [](const Meeting* a, const Meeting* b) {
+    std::vector<std::shared_ptr<const Meeting>> ordered(meetings.begin(), meetings.end());
+    std::ranges::stable_sort(ordered, [](const std::shared_ptr<const Meeting>& a, const std::shared_ptr<const Meeting>& b) {
         if (a->createdAt != b->createdAt) return b->createdAt < a->createdAt;
         return a->id.text() < b->id.text();
     });
     std::vector<Item> result;
     std::unordered_set<std::string> taken;
-    for (const Meeting* meeting : ordered) {
-        if (meeting->enhancedNotes.empty()) continue;
+    for (const std::shared_ptr<const Meeting>& meeting : ordered) {
+        std::vector<EvidenceClaim> parsed;
+        if (!cache) parsed = actionsOf(*meeting);
+        const std::vector<EvidenceClaim>& actions = cache ? cache->actions(meeting) : parsed;
+        if (actions.empty()) continue;
         const EvidenceReview::AudioTest available = availableIn(*meeting, hasAudio);
-        for (EvidenceClaim& claim : EvidenceReview::claims(meeting->enhancedNotes)) {
-            if (claim.kind != EvidenceClaim::Kind::action || NoteDocument::isFlagged(claim)) continue;
+        for (const EvidenceClaim& claim : actions) {
             if (isCompleted(*meeting, claim.key) != completed) continue;
             if (!search.empty() && !matches(*meeting, claim, search, fold)) continue;
             std::optional<TranscriptSegment> passage = EvidenceReview::confirmedSegment(claim, *meeting, available);
             if (!passage) continue;
             if (!taken.insert(meeting->id.text() + ":" + claim.key).second) continue;
-            result.push_back(Item{*meeting, std::move(claim), std::move(*passage), completed});
+            result.push_back(Item{meeting, claim, std::move(*passage), completed});
         }
     }
+    if (cache) cache->prune();
     return result;
 }
 
 std::vector<Item> items(std::span<const Meeting> meetings, bool completed, std::string_view query,
                         const HasAudio& hasAudio, std::string_view locale) {
-    std::vector<const Meeting*> pointers;
-    pointers.reserve(meetings.size());
-    for (const Meeting& meeting : meetings) pointers.push_back(&meeting);
-    return items(std::span<const Meeting* const>(pointers), completed, query, hasAudio, locale);
+    std::vector<std::shared_ptr<const Meeting>> shared;
+    shared.reserve(meetings.size());
+    for (const Meeting& meeting : meetings) shared.push_back(std::make_shared<const Meeting>(meeting));
+    return items(shared, completed, query, hasAudio, locale);
 }
 
 void setCompleted(bool completed, const Item& item, MeetingStore& store, const HasAudio& hasAudio) {
-    const Meeting* current = store.meeting(item.meeting.id);
+    const Meeting* current = store.meeting(item.meeting->id);
     if (!current) return;
     const std::vector<EvidenceClaim> claims = EvidenceReview::claims(current->enhancedNotes);
     const auto claim = std::ranges::find(claims, item.claim.key, &EvidenceClaim::key);
@@ -104,10 +139,11 @@ void setCompleted(bool completed, const Item& item, MeetingStore& store, const H
 }
 
 std::optional<Item> current(const Item& item, const MeetingStore& store, const HasAudio& hasAudio) {
-    const Meeting* meeting = store.meeting(item.meeting.id);
-    if (!meeting) return std::nullopt;
-    const Meeting* const one[] = {meeting};
-    for (Item& found : items(one, isCompleted(*meeting, item.claim.key), "", hasAudio)) {
+    const MeetingList& meetings = store.meetings().get();
+    const std::optional<std::size_t> index = meetings.indexOf(item.meeting->id);
+    if (!index) return std::nullopt;
+    const std::shared_ptr<const Meeting> one[] = {meetings.entries()[*index]};
+    for (Item& found : items(one, isCompleted(*one[0], item.claim.key), "", hasAudio)) {
         if (found.claim.key == item.claim.key && found.claim.text == item.claim.text && found.segment == item.segment) {
             return std::move(found);
         }
@@ -125,7 +161,7 @@ std::string text(std::span<const Item> items, const std::function<std::string(Ti
         if (!out.empty()) out += "\n\n";
         out += "\u2022 " + item.claim.text;
         if (const std::string plan = detailsText(item.details()); !plan.empty()) out += "\n  " + plan;
-        out += "\n  Source: " + item.meeting.title + " \u00B7 " + dateText(item.meeting.createdAt) + " \u00B7 " +
+        out += "\n  Source: " + item.meeting->title + " \u00B7 " + dateText(item.meeting->createdAt) + " \u00B7 " +
                item.passageTime();
     }
     return out;

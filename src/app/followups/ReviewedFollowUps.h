@@ -9,10 +9,12 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "core/model/EvidenceClaim.h"
@@ -30,7 +32,8 @@ namespace ReviewedFollowUps {
 using HasAudio = std::function<bool(const TranscriptSegment& passage, const Meeting& meeting)>;
 
 struct Item {
-    Meeting meeting;
+    // The meeting as it stood when the list was computed, shared by its items.
+    std::shared_ptr<const Meeting> meeting;
     EvidenceClaim claim;
     TranscriptSegment segment;
     bool completed = false;
@@ -42,13 +45,33 @@ struct Item {
     // The passage's start on the meeting clock as "mm:ss", or "Time unavailable".
     std::string passageTime() const;
 
-    bool operator==(const Item&) const = default;
+    bool operator==(const Item& other) const;
 };
 
 // The items of the given completion matching the search text (trimmed; empty matches all).
 // `locale` picks the search's letter-case rules (empty: none).
-std::vector<Item> items(std::span<const Meeting* const> meetings, bool completed, std::string_view query,
-                        const HasAudio& hasAudio, std::string_view locale = {});
+// The action statements of the meetings' notes, parsed once per shared meeting (which never
+// changes) and kept while the meeting is; each list computation forgets the meetings it did not
+// see. One thread at a time.
+class ActionCache {
+public:
+    const std::vector<EvidenceClaim>& actions(const std::shared_ptr<const Meeting>& meeting);
+    // Drops what the last computation did not ask for.
+    void prune();
+
+private:
+    struct Entry {
+        std::weak_ptr<const Meeting> meeting;
+        std::vector<EvidenceClaim> actions;
+        bool used = false;
+    };
+    std::unordered_map<const Meeting*, Entry> entries_;
+};
+
+// The store's shared meetings are kept by the items as they are, never copied. With a cache,
+// notes already parsed for the same shared meeting are not parsed again.
+std::vector<Item> items(std::span<const std::shared_ptr<const Meeting>> meetings, bool completed, std::string_view query,
+                        const HasAudio& hasAudio, std::string_view locale = {}, ActionCache* cache = nullptr);
 std::vector<Item> items(std::span<const Meeting> meetings, bool completed, std::string_view query,
                         const HasAudio& hasAudio, std::string_view locale = {});
 

@@ -1,9 +1,13 @@
 #include "app/followups/VdirReminderProvider.h"
 
 #include <chrono>
+#include <memory>
+#include <stop_token>
 
 #include "app/followups/VdirTaskFolder.h"
 #include "core/async/Awaitables.h"
+#include "core/async/Completion.h"
+#include "core/async/MainLoop.h"
 #include "core/async/ThreadPool.h"
 #include "platform/defaults/Defaults.h"
 
@@ -38,15 +42,28 @@ Task<FollowUpReminderProvider::Outcome<std::optional<FollowUpReminderSnapshot>>>
     std::string sourceURL, std::optional<std::string> preferredIdentifier) {
     const std::optional<std::filesystem::path> chosen = folder();
     if (!chosen) co_return std::unexpected(denied());
+    using Found = Outcome<std::optional<FollowUpReminderSnapshot>>;
     const auto deadline = std::chrono::steady_clock::now() +
                           std::chrono::duration_cast<std::chrono::steady_clock::duration>(
                               std::chrono::duration<double>(services_.scanLimitSeconds));
-    // A named job: g++ 12 frees a temporary lambda of a co_await's operand twice.
-    auto job = [&files = services_.files, folder = *chosen, sourceURL = std::move(sourceURL),
-                preferred = std::move(preferredIdentifier), deadline](std::stop_token stop) {
-        return VdirTaskFolder::find(files, folder, sourceURL, preferred, deadline, std::move(stop));
+    // The first of the scan, the limit and the asking task's stop decides; a read that hangs
+    // past the limit is not waited for, and the scan is told to stop at its next file.
+    const Completion<Found> done;
+    const auto scanStop = std::make_shared<std::stop_source>();
+    services_.workers.submit([done, scanStop, &files = services_.files, folder = *chosen, sourceURL = std::move(sourceURL),
+                              preferred = std::move(preferredIdentifier), deadline] {
+        done.complete(VdirTaskFolder::find(files, folder, sourceURL, preferred, deadline, scanStop->get_token()));
+    });
+    const auto giveUp = [done, scanStop](FollowUpReminderError error) {
+        scanStop->request_stop();
+        done.complete(Found(std::unexpected(FollowUpReminderFailure{.error = error})));
     };
-    Outcome<std::optional<FollowUpReminderSnapshot>> found = co_await runOn(services_.workers, std::move(job));
+    const MainLoop::TimerID timer = services_.loop.after(services_.scanLimitSeconds, MainLoop::Precision::precise,
+                                                         [giveUp] { giveUp(FollowUpReminderError::lookupTimedOut); });
+    const std::stop_token stop = co_await stopToken();
+    const std::stop_callback onStop(stop, [giveUp] { giveUp(FollowUpReminderError::cancelled); });
+    Found found = co_await done;
+    services_.loop.cancel(timer);
     co_return found;
 }
 

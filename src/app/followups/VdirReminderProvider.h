@@ -1,7 +1,7 @@
 // The task back-end on a vdir task folder that the person chooses: `authorize` asks for the
 // folder in the folder panel the first time (cancel is `denied`) and keeps the choice on this
 // computer; `find` and `create` read and write the folder on the worker pool, the scan limited
-// to 10 seconds and stopped with the asking task.
+// to 10 seconds (a read that hangs is not waited for) and stopped with the asking task.
 //
 // Threads: the main thread; file work on `workers`. Everything in Services must outlive it.
 #pragma once
@@ -18,6 +18,7 @@ namespace nolt {
 
 class Defaults;
 class FileSystem;
+class MainLoop;
 class ThreadPool;
 
 class VdirReminderProvider final : public FollowUpReminderProvider {
@@ -26,6 +27,7 @@ public:
     static constexpr double scanLimitSeconds = 10;
 
     struct Services {
+        MainLoop& loop;
         FileSystem& files;
         ThreadPool& workers;
         Defaults& defaults;

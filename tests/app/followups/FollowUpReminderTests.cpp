@@ -11,8 +11,7 @@
 #include "core/async/TaskScope.h"
 #include "core/base/SHA256.h"
 #include "core/files/PosixFileSystem.h"
-#include "core/json/JSONStyle.h"
-#include "core/json/JSONWriter.h"
+#include "core/retention/LibraryBackup.h"
 #include "support/AsyncTesting.h"
 #include "support/TestSupport.h"
 
@@ -28,24 +27,26 @@ ReviewedFollowUps::Item demoItem(Meeting meeting = DemoMeeting::make(Timestamp(1
 TEST(FollowUpReminderPayload, IsTheSameOnEveryComputerAndCarriesTheActionsLink) {
     ReviewedFollowUps::Item item = demoItem();
     const FollowUpReminderPayload payload = FollowUpReminderPayload::of(item);
-    EXPECT_EQ(payload.token, UUID::derived("nolt-reminders|" + item.meeting.id.text() + ":" + item.claim.key).text());
+    EXPECT_EQ(payload.token, UUID::derived("nolt-reminders|" + item.meeting->id.text() + ":" + item.claim.key).text());
     EXPECT_EQ(payload.title, item.claim.text);
-    EXPECT_EQ(payload.notes, "Source: " + item.meeting.title);
+    EXPECT_EQ(payload.notes, "Source: " + item.meeting->title);
     EXPECT_FALSE(payload.dueDay);
-    EXPECT_EQ(payload.sourceURL, "nolt://meeting/" + item.meeting.id.text() + "?t=6.7&followUp=" + payload.token);
+    EXPECT_EQ(payload.sourceURL, "nolt://meeting/" + item.meeting->id.text() + "?t=6.7&followUp=" + payload.token);
     EXPECT_TRUE(payload.isValid());
 
-    item.meeting.followUpDetails.push_back(
+    Meeting plannedMeeting = *item.meeting;
+    plannedMeeting.followUpDetails.push_back(
         FollowUpDetails::make(item.claim.key, "Priya", "2026-10-06", "Legal", Timestamp(1)));
+    item.meeting = std::make_shared<const Meeting>(std::move(plannedMeeting));
     const FollowUpReminderPayload planned = FollowUpReminderPayload::of(item);
-    EXPECT_EQ(planned.notes, "Owner: Priya\nWaiting on: Legal\nSource: " + item.meeting.title);
+    EXPECT_EQ(planned.notes, "Owner: Priya\nWaiting on: Legal\nSource: " + item.meeting->title);
     EXPECT_EQ(planned.dueDay, "2026-10-06");
     EXPECT_EQ(planned.token, payload.token);
 
     // A passage without a usable time leaves "t" out.
     item.segment.startSeconds = std::numeric_limits<double>::quiet_NaN();
     EXPECT_EQ(FollowUpReminderPayload::of(item).sourceURL,
-              "nolt://meeting/" + item.meeting.id.text() + "?followUp=" + payload.token);
+              "nolt://meeting/" + item.meeting->id.text() + "?followUp=" + payload.token);
 }
 
 TEST(FollowUpReminderPayload, HashesItsSortedCompactJSONWithEscapedSlashes) {
@@ -301,6 +302,11 @@ TEST_F(FollowUpExportTest, AReceiptThatCannotBeSavedStillCountsAndSaysSo) {
     EXPECT_TRUE(warned->message().ends_with(
         " Nolt could not save the local receipt; the next attempt will check for the existing copy."));
     EXPECT_TRUE(exporter->hasReceipt(payload));
+}
+
+// The receipts name this computer's task copies: a backup never carries them to another one.
+TEST(FollowUpReminderReceipts, StayWithThisComputerInABackup) {
+    EXPECT_TRUE(LibraryBackup::staysInPlace("local/" + std::string(FollowUpReminderReceipts::fileName)));
 }
 
 }  // namespace

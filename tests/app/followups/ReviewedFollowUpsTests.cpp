@@ -54,7 +54,7 @@ TEST(ReviewedFollowUpsList, ListsConfirmedActionsNewestMeetingFirstAndLeavesOutW
     ASSERT_EQ(texts(items), (std::vector<std::string>{std::string(priya), std::string(daniel), std::string(priya),
                                                        std::string(daniel)}))
         << "no decision is listed; only actions";
-    EXPECT_EQ(items[0].meeting.title, "Newer");
+    EXPECT_EQ(items[0].meeting->title, "Newer");
     EXPECT_EQ(items[0].id(), newer.id.text() + ":" + keyOf(newer, priya));
     EXPECT_EQ(items[0].passageTime(), "00:06") << "the second passage starts at 6.72 s";
 
@@ -62,7 +62,7 @@ TEST(ReviewedFollowUpsList, ListsConfirmedActionsNewestMeetingFirstAndLeavesOutW
     Meeting twin = meetingAt(1000, "Twin");
     const std::vector<Meeting> twins{older, twin};
     const std::string first = std::min(older.id.text(), twin.id.text());
-    EXPECT_EQ(ReviewedFollowUps::items(twins, false, "", anyAudio).front().meeting.id.text(), first);
+    EXPECT_EQ(ReviewedFollowUps::items(twins, false, "", anyAudio).front().meeting->id.text(), first);
 
     // A removed recording, a recording the caller cannot play, and a flagged action are left out.
     Meeting removed = older;
@@ -80,6 +80,23 @@ TEST(ReviewedFollowUpsList, ListsConfirmedActionsNewestMeetingFirstAndLeavesOutW
     Meeting twice = older;
     twice.enhancedNotes += "\n- " + std::string(daniel);
     EXPECT_EQ(ReviewedFollowUps::items(std::vector<Meeting>{twice}, false, "", anyAudio).size(), 2u);
+}
+
+TEST(ReviewedFollowUpsList, TheWindowsCacheFollowsEachNewVersionOfAMeeting) {
+    std::vector<std::shared_ptr<const Meeting>> meetings{std::make_shared<const Meeting>(meetingAt(1000, "A")),
+                                                         std::make_shared<const Meeting>(meetingAt(2000, "B"))};
+    ReviewedFollowUps::ActionCache cache;
+    const auto uncached = ReviewedFollowUps::items(meetings, false, "", anyAudio);
+    EXPECT_EQ(ReviewedFollowUps::items(meetings, false, "", anyAudio, {}, &cache), uncached);
+    EXPECT_EQ(ReviewedFollowUps::items(meetings, false, "", anyAudio, {}, &cache), uncached) << "from the cache";
+    EXPECT_EQ(uncached.front().meeting, meetings[1]) << "the store's shared meeting, not a copy";
+
+    Meeting flagged = *meetings[1];
+    const std::string marked = "(Not supported by the recording) " + std::string(priya);
+    flagged.enhancedNotes.replace(flagged.enhancedNotes.find(priya), priya.size(), marked);
+    meetings[1] = std::make_shared<const Meeting>(std::move(flagged));
+    EXPECT_EQ(ReviewedFollowUps::items(meetings, false, "", anyAudio, {}, &cache).size(), 3u)
+        << "a new version of the meeting is parsed again";
 }
 
 TEST(ReviewedFollowUpsList, SearchesStatementsTitlesOwnersAndWaitingOnButNotTheDueDay) {

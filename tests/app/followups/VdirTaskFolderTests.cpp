@@ -10,24 +10,27 @@
 
 #include <fstream>
 
+#include "app/capture/MemoryDefaults.h"
+#include "app/followups/VdirReminderProvider.h"
 #include "app/onboarding/DemoMeeting.h"
+#include "core/async/ManualLoop.h"
+#include "core/async/TaskScope.h"
+#include "core/async/ThreadPool.h"
 #include "core/files/FaultInjectingFileSystem.h"
 #include "core/files/PosixFileSystem.h"
+#include "support/AsyncTesting.h"
 #include "support/TestSupport.h"
 #include "support/ToolOutput.h"
 
 namespace nolt::test {
 namespace {
 
-// Lists the folder's tasks through todoman (summary, description, due day, completed), one
+// Lists the folder's tasks through todoman (configured by the fixture) (summary, description, due day, completed), one
 // line each, and the URL of each file through python3-icalendar.
 constexpr std::string_view readBack = R"PY(
 import datetime, glob, json, os, subprocess, sys, icalendar
 folder, scratch = sys.argv[1], sys.argv[2]
 config = os.path.join(scratch, "todoman.py")
-with open(config, "w") as f:
-    f.write('path = "%s"\ndate_format = "%%Y-%%m-%%d"\ntime_format = "%%H:%%M"\ncache_path = "%s"\n'
-            % (os.path.dirname(folder) + "/*", os.path.join(scratch, "cache.sqlite3")))
 out = subprocess.run(["/usr/bin/todoman", "--config", config, "--porcelain", "list", "--status", "ANY"],
                      check=True, capture_output=True, text=True).stdout
 for task in sorted(json.loads(out), key=lambda t: t["summary"]):
@@ -39,7 +42,13 @@ for name in sorted(glob.glob(os.path.join(folder, "*.ics"))):
 
 class VdirTaskFolderTest : public ::testing::Test {
 protected:
-    void SetUp() override { ASSERT_TRUE(files.createFolder(folder)); }
+    // todoman's configuration: every list beside the folder, its cache in the scratch folder.
+    void SetUp() override {
+        ASSERT_TRUE(files.createFolder(folder));
+        std::ofstream(scratch / "todoman.py") << "path = \"" << folder.parent_path().string() << "/*\"\n"
+                                              << "date_format = \"%Y-%m-%d\"\ntime_format = \"%H:%M\"\n"
+                                              << "cache_path = \"" << (scratch / "cache.sqlite3").string() << "\"\n";
+    }
 
     FollowUpReminderPayload payload(bool completed = false) const {
         Meeting meeting = DemoMeeting::make(Timestamp(1000));
@@ -59,9 +68,6 @@ protected:
 import glob, os, subprocess, sys, icalendar
 folder, scratch, summary, url = sys.argv[1:5]
 config = os.path.join(scratch, "todoman.py")
-with open(config, "w") as f:
-    f.write('path = "%s"\ndate_format = "%%Y-%%m-%%d"\ntime_format = "%%H:%%M"\ncache_path = "%s"\n'
-            % (os.path.dirname(folder) + "/*", os.path.join(scratch, "cache.sqlite3")))
 before = set(glob.glob(os.path.join(folder, "*.ics")))
 subprocess.run(["/usr/bin/todoman", "--config", config, "new", "-l", os.path.basename(folder), summary], check=True,
                capture_output=True)
@@ -182,6 +188,33 @@ TEST_F(VdirTaskFolderTest, AScanSlowerThanItsLimitTimesOut) {
     const auto stopped = VdirTaskFolder::find(files, folder, p.sourceURL, std::nullopt, later(), stop.get_token());
     ASSERT_FALSE(stopped);
     EXPECT_EQ(stopped.error().error, FollowUpReminderError::cancelled);
+}
+
+// The provider does not wait for a read that hangs: at the limit the add hears lookupTimedOut.
+TEST_F(VdirTaskFolderTest, TheProviderGivesUpOnAHungReadAtItsLimit) {
+    const FollowUpReminderPayload p = payload();
+    todomanTask("Task", "https://example.invalid/");
+    FaultInjectingFileSystem hung(files);
+    hung.slowDown(FileOperation::open, 2.0);
+    ManualLoop loop;
+    ThreadPool workers{1, "app.nolt.Nolt.followups-test"};
+    MemoryDefaults defaults;
+    defaults.set(VdirReminderProvider::folderKey, folder.string());
+    VdirReminderProvider provider({.loop = loop,
+                                   .files = hung,
+                                   .workers = workers,
+                                   .defaults = defaults,
+                                   .chooseFolder = {},
+                                   .scanLimitSeconds = 0.3});
+    std::optional<FollowUpReminderProvider::Outcome<std::optional<FollowUpReminderSnapshot>>> found;
+    TaskScope scope(loop);
+    scope.spawn(storeResult(provider.find(p.sourceURL, std::nullopt), found));
+    loop.runUntilIdle();
+    EXPECT_FALSE(found) << "still reading";
+    loop.advance(0.3);
+    ASSERT_TRUE(loop.runUntil([&] { return found.has_value(); }, 1.5)) << "waited for the hung read";
+    ASSERT_FALSE(*found);
+    EXPECT_EQ(found->error().error, FollowUpReminderError::lookupTimedOut);
 }
 
 }  // namespace

@@ -24,7 +24,7 @@ QString FollowUpPlanFacade::statement() const { return sheet_ ? q(sheet_->item()
 
 QString FollowUpPlanFacade::source() const {
     if (!sheet_) return {};
-    return q(sheet_->item().meeting.title + " \u00B7 " + sheet_->item().passageTime());
+    return q(sheet_->item().meeting->title + " \u00B7 " + sheet_->item().passageTime());
 }
 
 QString FollowUpPlanFacade::owner() const { return sheet_ ? q(sheet_->owner) : QString(); }

@@ -65,7 +65,7 @@ QString FollowUpReminderFacade::status() const {
 
 QString FollowUpReminderFacade::source() const {
     if (!preview_) return {};
-    return q("Source: " + preview_->item().meeting.title + " \u00B7 " + preview_->item().passageTime());
+    return q("Source: " + preview_->item().meeting->title + " \u00B7 " + preview_->item().passageTime());
 }
 
 QString FollowUpReminderFacade::destination() const { return q(FollowUpReminderPreview::destination); }

@@ -16,6 +16,7 @@ namespace nolt {
 
 FollowUpsParts::FollowUpsParts(Services services) {
     auto provider = std::make_unique<VdirReminderProvider>(VdirReminderProvider::Services{
+        .loop = services.loop,
         .files = services.files,
         .workers = services.workers,
         .defaults = services.defaults,

@@ -59,7 +59,6 @@ public:
 
     ReviewedFollowUpsFacade& window() { return *window_; }
     FollowUpDraftFacade& draft() { return *draft_; }
-    FollowUpReminderExport& exporter() { return *exporter_; }
 
 private:
     std::unique_ptr<FollowUpReminderExport> exporter_;

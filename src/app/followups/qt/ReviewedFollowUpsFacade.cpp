@@ -49,9 +49,8 @@ void ReviewedFollowUpsFacade::recompute() {
         answers.emplace(key, playable);
         return playable;
     };
-    std::vector<const Meeting*> meetings;
-    for (const Meeting& meeting : services_.store.meetings().get()) meetings.push_back(&meeting);
-    items_ = ReviewedFollowUps::items(meetings, completed_, query_, cached, services_.locale);
+    items_ = ReviewedFollowUps::items(services_.store.meetings().get().entries(), completed_, query_, cached,
+                                      services_.locale, &actions_);
     emit changed();
 }
 
@@ -85,7 +84,7 @@ QVariantList ReviewedFollowUpsFacade::rows() const {
             {"completed", item.completed},
             {"hint", item.completed ? QStringLiteral("Uncheck to return to pending work")
                                     : QStringLiteral("Check to mark completed")},
-            {"source", q(item.meeting.title + " \u00B7 " + dates_.format(item.meeting.createdAt) + " \u00B7 " +
+            {"source", q(item.meeting->title + " \u00B7 " + dates_.format(item.meeting->createdAt) + " \u00B7 " +
                          item.passageTime())},
             {"plan", q(ReviewedFollowUps::detailsText(item.details()))},
             {"remindersLabel", copied ? QStringLiteral("Check Reminders copy\u2026") : QStringLiteral("Add to Reminders\u2026")},
@@ -134,13 +133,13 @@ void ReviewedFollowUpsFacade::remindItem(int index) {
 }
 
 void ReviewedFollowUpsFacade::listen(int index) {
-    if (const ReviewedFollowUps::Item* item = at(index)) services_.play(item->segment, item->meeting.id);
+    if (const ReviewedFollowUps::Item* item = at(index)) services_.play(item->segment, item->meeting->id);
 }
 
 void ReviewedFollowUpsFacade::openMeeting(int index) {
     const ReviewedFollowUps::Item* item = at(index);
     if (!item) return;
-    const UUID meetingID = item->meeting.id;
+    const UUID meetingID = item->meeting->id;
     const UUID passageID = item->segment.id;
     services_.dismiss();
     services_.openAtPassage(meetingID, passageID);

@@ -85,8 +85,6 @@ public:
     Q_INVOKABLE void copyVisible();
     Q_INVOKABLE void done();
 
-    const std::vector<ReviewedFollowUps::Item>& items() const { return items_; }
-
 signals:
     void changed();
 
@@ -100,6 +98,8 @@ private:
     bool completed_ = false;
     bool copied_ = false;
     std::vector<ReviewedFollowUps::Item> items_;
+    // The notes' actions of the meetings listed, parsed once per version of a meeting.
+    ReviewedFollowUps::ActionCache actions_;
     Subscriptions subscriptions_;
 };
 
