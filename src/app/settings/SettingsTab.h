@@ -46,6 +46,10 @@ struct Contents {
     bool assistantRequests = false;
     // The live speaker guesses' switch.
     bool liveSpeakers = false;
+    // The calendar tab's call detection switches.
+    bool callDetection = false;
+    // The calendar tab's connected calendars.
+    bool calendars = false;
 };
 
 // The stable name views and tests use, equal to the case name: "setup", "recording", …

@@ -74,6 +74,7 @@ Pane {
                               : page.modelData.name === "ai" ? "AICostSettingsTab.qml"
                               : page.modelData.name === "recording" ? "RecordingSettingsTab.qml"
                               : page.modelData.name === "templates" ? "TemplatesSettingsTab.qml"
+                              : page.modelData.name === "calendar" ? "CalendarSettingsTab.qml"
                               : page.modelData.name === "privacy" ? "PrivacySettingsTab.qml"
                               : page.modelData.name === "storage" ? "StorageSettingsTab.qml"
                               : page.modelData.name === "assistant" ? "AssistantSettingsTab.qml"

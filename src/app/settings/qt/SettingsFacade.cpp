@@ -40,7 +40,8 @@ SettingsTabs::Contents SettingsFacade::contents() const {
             .storage = faces_.libraryBackup != nullptr || faces_.storage != nullptr,
             .assistant = faces_.systemSearchEnabled && faces_.setSystemSearchEnabled,
             .assistantRequests = faces_.assistant != nullptr,
-            .liveSpeakers = faces_.liveSpeakers != nullptr};
+            .liveSpeakers = faces_.liveSpeakers != nullptr,
+            .callDetection = faces_.callDetection != nullptr};
 }
 
 bool SettingsFacade::systemSearch() const { return faces_.systemSearchEnabled && faces_.systemSearchEnabled(); }

@@ -261,6 +261,11 @@ void AppComposition::Parts::startShellServices() {
             .aiSetup = &services->aiSetup(),
             .assistantRequests = &services->assistantRequests(),
             .liveSpeakers = &services->liveSpeakers(),
+            .notificationsOff =
+                [this] {
+                    const NudgeNotifier* notifier = services->nudges().nudgeNotifier.existing();
+                    return notifier && notifier->isDenied();
+                },
             .liveTranscript = &services->liveTranscript(),
             .notesReadyHook = &services->notesReadyHook(),
             .ollama = &services->engines().ollama(),
@@ -394,7 +399,11 @@ std::unique_ptr<AppComposition> AppComposition::build(Platform platform, const L
         parts.services ? &parts.services->shell() : nullptr, parts.steps, parts.startupProblem,
         ShellFacade::Hooks{.quit = [&parts] { parts.quitting->requestQuit(); }, .firstFrame = firstFrame});
     // Nudges and start notifications raise the window through the shell, as launches do.
-    if (parts.services) parts.services->nudges().bringToFront = [&parts] { parts.shell->requestActivation(); };
+    if (parts.services) {
+        parts.services->nudges().bringToFront = [&parts] { parts.shell->requestActivation(); };
+        // Once the window can be raised: the notifier, the calendar's reminders and call detection.
+        parts.services->nudges().startCalendar();
+    }
     WindowParts* window = parts.window.get();
     parts.root = std::make_unique<AppRoot>(AppRoot::Facades{
         .prompts = &parts.promptsFacade,

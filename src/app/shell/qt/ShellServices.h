@@ -49,6 +49,7 @@ class LibraryBackupFacade;
 class LibrarySearchService;
 class LiveSpeakerController;
 class LiveSpeakerControlsFacade;
+class CallDetectionFacade;
 class LiveTranscriptController;
 class LibraryWindow;
 class MainLoop;
@@ -129,6 +130,8 @@ public:
         // The live speaker guesses behind the Recording tab's section of theirs, which the live
         // transcript's engine decides whether this computer can run; left out without them.
         LiveSpeakerController* liveSpeakers = nullptr;
+        // Whether no notification service answers, which the Calendar tab's "Calls" section warns of.
+        std::function<bool()> notificationsOff;
         LiveTranscriptController* liveTranscript = nullptr;
         // The script run when notes are ready, behind the Assistant tab's "Scripts" section.
         NotesReadyHook* notesReadyHook = nullptr;
@@ -206,6 +209,7 @@ private:
     std::unique_ptr<PrivacySettingsFacade> privacy_;
     std::unique_ptr<StorageFacade> storage_;
     std::unique_ptr<LiveSpeakerControlsFacade> liveSpeakers_;
+    std::unique_ptr<CallDetectionFacade> callDetection_;
     std::unique_ptr<ConsentSettingsFacade> consentSettings_;
     std::unique_ptr<AISetupFacade> aiSetup_;
     std::unique_ptr<OllamaSetupFacade> ollamaSetup_;

@@ -77,10 +77,10 @@ TestCase {
     }
 
     function test_onlyTabsWithContentAreShown() {
-        compare(tabNames(), ["setup", "recording", "templates", "ai", "privacy", "storage", "assistant", "help"])
+        compare(tabNames(), ["setup", "recording", "templates", "ai", "calendar", "privacy", "storage", "assistant", "help"])
         TestControl.useUpdater("none")
         // Without an update wrapper the help tab still holds its links, but no update section.
-        compare(tabNames(), ["setup", "recording", "templates", "ai", "privacy", "storage", "assistant", "help"])
+        compare(tabNames(), ["setup", "recording", "templates", "ai", "calendar", "privacy", "storage", "assistant", "help"])
         const view = createTemporaryObject(settingsView, testCase)
         verify(findText(view, "Privacy"))
         openTab(view, "Help")
@@ -231,8 +231,8 @@ TestCase {
         compare(settingsWindow.minimumHeight, settingsWindow.maximumHeight)
         compare(App.settings.initialTab, "setup")
         compare(Array.from(App.settings.tabs, (tab) => tab.icon), ["emblem-default", "audio-input-microphone",
-            "accessories-text-editor", "emblem-favorite", "security-high", "drive-harddisk", "application-x-addon",
-            "help-browser"])
+            "accessories-text-editor", "emblem-favorite", "x-office-calendar", "security-high", "drive-harddisk",
+            "application-x-addon", "help-browser"])
     }
 
     function test_saveSettingsShowsSavedAndAFailedWriteShowsTheStoresSentence() {
