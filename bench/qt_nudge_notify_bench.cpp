@@ -8,9 +8,6 @@
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
-#include <QDBusArgument>
-#include <QDBusConnection>
-#include <QDBusMessage>
 
 #include <algorithm>
 #include <chrono>
@@ -22,6 +19,7 @@
 #include "core/diagnostics/DiagnosticMirror.h"
 #include "core/files/PosixFileSystem.h"
 #include "platform/notify/qt/FreedesktopNotifier.h"
+#include "support/qt/DBusMockCalls.h"
 
 namespace {
 
@@ -33,28 +31,12 @@ public:
     void send(DiagnosticCategory, DiagnosticLevel, std::string_view) override {}
 };
 
-// The daemon's record of how often a method was called.
+// How often the daemon was asked for `method`.
 int callsOf(const QString& method) {
-    QDBusMessage ask = QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.Notifications"),
-                                                      QStringLiteral("/org/freedesktop/Notifications"),
-                                                      QStringLiteral("org.freedesktop.DBus.Mock"),
-                                                      QStringLiteral("GetMethodCalls"));
-    ask << method;
-    const QDBusMessage reply = QDBusConnection::sessionBus().call(ask);
-    if (reply.type() != QDBusMessage::ReplyMessage) return -1;
-    const QDBusArgument list = reply.arguments().at(0).value<QDBusArgument>();
-    int count = 0;
-    list.beginArray();
-    while (!list.atEnd()) {
-        qulonglong time = 0;
-        QVariantList arguments;
-        list.beginStructure();
-        list >> time >> arguments;
-        list.endStructure();
-        ++count;
-    }
-    list.endArray();
-    return count;
+    return static_cast<int>(test::DBusMock(QStringLiteral("org.freedesktop.Notifications"),
+                                           QStringLiteral("/org/freedesktop/Notifications"))
+                                .calls(method)
+                                .size());
 }
 
 CallNudge zoomCall() {
