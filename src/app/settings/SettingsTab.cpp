@@ -40,7 +40,7 @@ bool holdsSection(SettingsTab tab, const Contents& contents) {
     case SettingsTab::help: return contents.updater || contents.help;
     case SettingsTab::ai: return contents.aiSetup;
     case SettingsTab::setup: return contents.recordingSetup;
-    case SettingsTab::calendar: return contents.calendars;
+    case SettingsTab::calendar: return contents.callDetection || contents.calendars;
     // The devices come with their own subsystem.
     case SettingsTab::devices: return false;
     }
@@ -61,6 +61,8 @@ constexpr auto otherSections = std::to_array<Section>({
      [](const Contents& contents) { return contents.liveSpeakers; }},
     {SettingsTab::assistant, "assistant.requests", "assistant/ (27)",
      [](const Contents& contents) { return contents.assistantRequests; }},
+    {SettingsTab::calendar, "calendar.calendars", "calendar/ (35)",
+     [](const Contents& contents) { return contents.calendars; }},
 });
 
 }  // namespace

@@ -46,6 +46,8 @@ struct Contents {
     bool assistantRequests = false;
     // The live speaker guesses' switch.
     bool liveSpeakers = false;
+    // The calendar tab's call detection switches.
+    bool callDetection = false;
     // The calendar center's "Calendars" section.
     bool calendars = false;
 };

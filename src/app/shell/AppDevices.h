@@ -1,6 +1,6 @@
 // The platform layers of the app that reach a server or a device: the audio file reader, the
 // sound server, the HTTP transport, the keyring, this computer's speech engines, the audio
-// players, the desktop (links, the file manager, the clipboard) and its file chooser. The composition fills it with the Linux layers (LinuxPlatform::connect), tests with
+// players, the desktop (links, the file manager, the clipboard), its file chooser and its notifications. The composition fills it with the Linux layers (LinuxPlatform::connect), tests with
 // fakes; it is made only once a launch is the running app, since a launch that only forwards its
 // request must connect to nothing. None is null. Main thread; the layers keep their own
 // thread contracts.
@@ -18,6 +18,7 @@
 #include "platform/desktop/FileChooser.h"
 #include "platform/http/HTTPTransport.h"
 #include "platform/keychain/KeyStore.h"
+#include "platform/notify/Notifier.h"
 #include "platform/speech/NeuralSpeechEngine.h"
 #include "platform/speech/SpeechRecognizer.h"
 
@@ -44,6 +45,8 @@ struct AppDevices {
     std::function<std::unique_ptr<AudioPlayer>()> makePlayer;
     std::unique_ptr<Desktop> desktop;
     std::unique_ptr<FileChooser> chooser;
+    // The desktop's notifications, which the meeting nudges post through.
+    std::unique_ptr<Notifier> notifier;
 };
 
 }  // namespace nolt

@@ -6,6 +6,8 @@
 #include "app/live/WhisperLiveEngine.h"
 #include "app/shell/SystemSearchIndexer.h"
 
+#include <unistd.h>
+
 #include <cstdlib>
 
 #include <algorithm>
@@ -16,6 +18,8 @@
 #include "app/capture/AudioCheckReceipt.h"
 #include "app/capture/CaptureSources.h"
 #include "app/detail/MeetingMaterialText.h"
+#include "app/nudges/CallNudgeController.h"
+#include "app/nudges/MeetingNudgeNotifier.h"
 #include "app/pipeline/ProductionCapture.h"
 #include "app/review/MeetingNoteQuality.h"
 #include "app/speech/TranscriptionDefaults.h"
@@ -380,6 +384,19 @@ void AppServices::installHooks() {
         MeetingNoteQuality::logRemovals(reviewed.removed);
         return std::move(reviewed.notes);
     };
+    installNudgeMakers();
+}
+
+void AppServices::installNudgeMakers() {
+    nudges_.nudgeNotifier.setMaker([this]() -> std::unique_ptr<NudgeNotifier> {
+        if (!platform_.devices.notifier) return nullptr;
+        return std::make_unique<MeetingNudgeNotifier>(platform_.loop, *platform_.devices.notifier, platform_.log);
+    });
+    nudges_.callNudges.setMaker([this] {
+        return std::make_unique<CallNudgeController>(
+            platform_.loop, std::make_unique<SoundServerCallActivitySource>(*platform_.devices.sound, ::getpid()),
+            platform_.log);
+    });
 }
 
 }  // namespace nolt

@@ -131,6 +131,9 @@ public:
 
 private:
     AppModel::Services modelServices();
+    // The meeting nudge notifier over the desktop's notifications and call detection over the
+    // sound server's recording streams.
+    void installNudgeMakers();
     void installHooks();
     // The live transcript's engine: whisper.cpp where its speech model is in the models folder,
     // falling back to this computer's own (PocketSphinx) where it does not keep up.

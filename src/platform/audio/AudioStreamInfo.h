@@ -1,6 +1,8 @@
 // One application stream the sound server knows: a playback stream (a sink input) or a
 // recording stream (a source output), with what the application said about itself. `pid` is
-// absent when the client did not give it. A plain value.
+// absent when the client did not give it; `flatpakID` is the sandbox's application id, which a
+// Flatpak app's stream carries instead of a useful executable name. A corked stream is open
+// but paused: it moves no sound. A plain value.
 #pragma once
 
 #include <sys/types.h>
@@ -16,6 +18,8 @@ struct AudioStreamInfo {
     std::optional<pid_t> pid;
     std::string binary;           // the executable's file name, as the client reported it
     std::string applicationName;  // e.g. "Firefox"
+    std::string flatpakID;        // e.g. "org.mozilla.firefox"; empty outside a sandbox
+    bool corked = false;
 
     bool operator==(const AudioStreamInfo&) const = default;
 };

@@ -20,9 +20,16 @@ std::string property(const pa_proplist* properties, const char* key) {
     return value ? value : "";
 }
 
-AudioStreamInfo streamInfo(std::uint32_t index, const pa_proplist* properties) {
+// PipeWire's portal names a sandboxed client; PulseAudio's own Flatpak support does not, so
+// "application.flatpak.id" (set by some clients themselves) is read too.
+std::string flatpakID(const pa_proplist* properties) {
+    std::string id = property(properties, "pipewire.access.portal.app_id");
+    return id.empty() ? property(properties, "application.flatpak.id") : id;
+}
+
+AudioStreamInfo streamInfo(std::uint32_t index, const pa_proplist* properties, bool corked) {
     AudioStreamInfo info{index, std::nullopt, property(properties, PA_PROP_APPLICATION_PROCESS_BINARY),
-                         property(properties, PA_PROP_APPLICATION_NAME)};
+                         property(properties, PA_PROP_APPLICATION_NAME), flatpakID(properties), corked};
     const std::string pid = property(properties, PA_PROP_APPLICATION_PROCESS_ID);
     pid_t value = 0;
     const auto [end, error] = std::from_chars(pid.data(), pid.data() + pid.size(), value);
@@ -411,7 +418,7 @@ void PulseAudioSystem::sourceInfo(pa_context*, const pa_source_info* info, int l
 template <class Info, std::map<std::uint32_t, AudioStreamInfo> PulseAudioSystem::*streams, AudioEvent::Kind added>
 void PulseAudioSystem::streamArrived(pa_context*, const Info* info, int last, void* self) {
     auto* system = static_cast<PulseAudioSystem*>(self);
-    if (info && !last) system->learn(streams, streamInfo(info->index, info->proplist), added);
+    if (info && !last) system->learn(streams, streamInfo(info->index, info->proplist, info->corked != 0), added);
     pa_threaded_mainloop_signal(system->loop_, 0);
 }
 

@@ -26,6 +26,9 @@ struct Notification {
     std::string title;
     std::string body;  // plain text, shown as written
     std::vector<NotificationAction> actions;
+    // A notification of ours still shown that this one takes the place of, so the desktop
+    // shows one, not two; 0 for a new one.
+    NotificationID replaces = 0;
 
     bool operator==(const Notification&) const = default;
 };

@@ -6,6 +6,7 @@
 
 #include <expected>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "core/async/Task.h"
@@ -26,6 +27,8 @@ public:
     // Whether the desktop shows the notifications' buttons; false until that is known. Without
     // them only a click (Notification::defaultAction) comes back.
     virtual bool supportsActions() const = 0;
+    // Whether a notification service answered: none until known, false when none did.
+    virtual std::optional<bool> serverAnswers() const = 0;
 
     // The person chose `action` (an action's key, or Notification::defaultAction for a click).
     std::function<void(NotificationID id, std::string action)> actionInvoked;

@@ -39,7 +39,7 @@ public:
         return std::unexpected(AudioError{AudioError::Kind::noDevice, "no source named " + id});
     }
     std::vector<AudioStreamInfo> playbackStreams() const override { return {}; }
-    std::vector<AudioStreamInfo> recordingStreams() const override { return {}; }
+    std::vector<AudioStreamInfo> recordingStreams() const override { return recording; }
     std::expected<std::unique_ptr<RecordingStream>, AudioError> openRecording(const AudioInput& input, AudioFormat,
                                                                               BlockHandler) override {
         std::lock_guard lock(mutex_);
@@ -90,6 +90,9 @@ public:
     int failOpens = 0;
     bool failModules = false;
     std::vector<AudioModule> loaded;
+
+    // The applications' recording streams the server lists.
+    std::vector<AudioStreamInfo> recording;
 
 private:
     struct Stream final : RecordingStream {

@@ -27,6 +27,7 @@ TEST(SettingsTabs, onlyTabsWithContentAreShownInOrder) {
          {SettingsTab::recording, SettingsTab::templates, SettingsTab::privacy, SettingsTab::storage,
           SettingsTab::assistant}},
         {{.assistantRequests = true}, {SettingsTab::assistant}},
+        {{.callDetection = true}, {SettingsTab::calendar}},
         {{}, {}},
     };
     for (const Row& row : rows) EXPECT_EQ(SettingsTabs::shown(row.contents), row.shown);
@@ -41,6 +42,8 @@ TEST(SettingsTabs, onlyTabsWithContentAreShownInOrder) {
     EXPECT_TRUE(names({.assistant = true, .assistantRequests = true}).empty());
     EXPECT_EQ(names({.recording = true}), std::vector<std::string_view>{"recording.liveSpeakers"});
     EXPECT_TRUE(names({.recording = true, .liveSpeakers = true}).empty());
+    EXPECT_EQ(names({.callDetection = true}), std::vector<std::string_view>{"calendar.calendars"});
+    EXPECT_TRUE(names({.callDetection = true, .calendars = true}).empty());
     // The tabs shown and those left out make up the whole window, each once.
     const SettingsTabs::Contents some{.templates = true, .updater = true};
     EXPECT_EQ(SettingsTabs::shown(some).size() + SettingsTabs::notShown(some).size(), SettingsTabs::all.size());

@@ -11,6 +11,12 @@
 #include <atomic>
 #include <future>
 
+#include <pulse/context.h>
+#include <pulse/stream.h>
+#include <pulse/thread-mainloop.h>
+
+#include <thread>
+
 #include "SoundTools.h"
 #include "platform/audio/ApplicationAudioRecording.h"
 #include "platform/audio/PulseAudioSystem.h"
@@ -208,6 +214,79 @@ TEST_F(SoundServer, playbackAndRecordingStreamsNameTheirApplication) {
     const auto recording = system->recordingStreams();
     EXPECT_TRUE(std::ranges::any_of(recording, [](const AudioStreamInfo& info) { return info.pid == getpid(); }));
     caller.terminate(std::chrono::seconds(2));
+}
+
+// A recording stream opened corked, as a call app holds the microphone open but paused: the
+// sound server says so. Made with libpulse itself, since no command-line client corks.
+class CorkedRecording {
+public:
+    CorkedRecording() : loop_(pa_threaded_mainloop_new()) {
+        pa_threaded_mainloop_start(loop_);
+        pa_threaded_mainloop_lock(loop_);
+        context_ = pa_context_new(pa_threaded_mainloop_get_api(loop_), "Corked");
+        pa_context_set_state_callback(context_, [](pa_context*, void* loop) {
+            pa_threaded_mainloop_signal(static_cast<pa_threaded_mainloop*>(loop), 0);
+        }, loop_);
+        pa_context_connect(context_, nullptr, PA_CONTEXT_NOFLAGS, nullptr);
+        while (PA_CONTEXT_IS_GOOD(pa_context_get_state(context_)) && pa_context_get_state(context_) != PA_CONTEXT_READY)
+            pa_threaded_mainloop_wait(loop_);
+        const pa_sample_spec spec{PA_SAMPLE_FLOAT32LE, 48000, 1};
+        pa_proplist* properties = pa_proplist_new();
+        pa_proplist_sets(properties, PA_PROP_APPLICATION_PROCESS_BINARY, "teams-for-linux");
+        stream_ = pa_stream_new_with_proplist(context_, "held", &spec, nullptr, properties);
+        pa_proplist_free(properties);
+        pa_stream_connect_record(stream_, nullptr, nullptr, PA_STREAM_START_CORKED);
+        pa_threaded_mainloop_unlock(loop_);
+    }
+    ~CorkedRecording() {
+        pa_threaded_mainloop_lock(loop_);
+        pa_stream_disconnect(stream_);
+        pa_stream_unref(stream_);
+        pa_context_disconnect(context_);
+        pa_context_unref(context_);
+        pa_threaded_mainloop_unlock(loop_);
+        pa_threaded_mainloop_stop(loop_);
+        pa_threaded_mainloop_free(loop_);
+    }
+
+private:
+    pa_threaded_mainloop* loop_;
+    pa_context* context_ = nullptr;
+    pa_stream* stream_ = nullptr;
+};
+
+TEST_F(SoundServer, recordingStreamsSayWhetherTheyRunAndWhichSandboxedAppOpenedThem) {
+    EventLog log;
+    auto subscription = system->events(log.handler());
+    auto portal = ChildProcess::spawn({.program = "parecord",
+                                       .arguments = {"--property=application.process.binary=firefox",
+                                                     "--property=pipewire.access.portal.app_id=org.mozilla.firefox",
+                                                     "/dev/null"},
+                                       .captureErrorOutput = false});
+    ASSERT_TRUE(portal) << portal.error().message();
+    CorkedRecording held;
+    ASSERT_TRUE(log.waitFor(Kind::recordingStreamAdded, 2));
+    auto find = [&](std::string_view binary) {
+        for (const AudioStreamInfo& info : system->recordingStreams())
+            if (info.binary == binary) return std::optional(info);
+        return std::optional<AudioStreamInfo>();
+    };
+    // PipeWire describes a new stream as corked until it runs, then again once it does.
+    auto settled = [&] {
+        const auto firefox = find("firefox");
+        return firefox && !firefox->corked && find("teams-for-linux");
+    };
+    for (int attempt = 0; attempt < 200 && !settled(); ++attempt) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    const auto firefox = find("firefox");
+    const auto teams = find("teams-for-linux");
+    ASSERT_TRUE(firefox && teams);
+    EXPECT_EQ(firefox->flatpakID, "org.mozilla.firefox");
+    EXPECT_FALSE(firefox->corked);
+    EXPECT_TRUE(teams->corked);
+    EXPECT_EQ(teams->flatpakID, "");
+    portal->terminate(std::chrono::seconds(2));
 }
 
 TEST_F(SoundServer, defaultDeviceChangesDuringARecordingAreReported) {

@@ -109,6 +109,29 @@ private slots:
         notifier.withdraw(*third);
         QTRY_COMPARE(daemon().calls(QStringLiteral("CloseNotification")).size(), 2);
     }
+
+    void aReplacementUpdatesTheShownNotificationInPlace() {
+        ManualLoop loop;
+        FreedesktopNotifier notifier;
+        std::vector<Chosen> chosen;
+        notifier.actionInvoked = [&chosen](NotificationID id, std::string action) { chosen.emplace_back(id, action); };
+        const auto first = finishQtTask(loop, notifier.post(meetingStart));
+        QVERIFY(first);
+        QCOMPARE(notifier.serverAnswers(), std::optional<bool>(true));
+        Notification again = meetingStart;
+        again.replaces = *first;
+        const auto second = finishQtTask(loop, notifier.post(again));
+        QVERIFY(second);
+        QCOMPARE(*second, *first);  // the service keeps the id of the one it replaced
+        QCOMPARE(daemon().calls(QStringLiteral("Notify")).back().value(1).toUInt(), *first);
+        QVERIFY(invoke(*second, "startNotes"));
+        QTRY_COMPARE(chosen, (std::vector<Chosen>{{*first, "startNotes"}}));
+        // A replacement of a notification no longer ours makes a new one.
+        notifier.withdraw(*second);
+        const auto third = finishQtTask(loop, notifier.post(again));
+        QVERIFY(third);
+        QCOMPARE(daemon().calls(QStringLiteral("Notify")).back().value(1).toUInt(), 0u);
+    }
 };
 
 class NotifierWithoutActions : public QObject {
@@ -153,6 +176,7 @@ private slots:
         QCOMPARE(posted.error().kind, NotifyError::Kind::unavailable);
         QVERIFY(!posted.error().message().empty());
         QVERIFY(!notifier.supportsActions());
+        QCOMPARE(notifier.serverAnswers(), std::optional<bool>(false));
         notifier.withdraw(1);  // nothing shown: nothing to take back
     }
 };

@@ -1,5 +1,5 @@
-// The Calendar tab: the calendars Nolt reads ("Calendars"); the reminder, call and reading
-// sections come beside it with the meeting notifications.
+// The Calendar tab: the calendars Nolt reads ("Calendars"), call detection's switches ("Calls")
+// and what Nolt reads from calendars, and why.
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
@@ -17,6 +17,15 @@ Pane {
         CalendarsSection {
             visible: App.settings !== null && App.settings.calendars !== null
             Layout.fillWidth: true
+        }
+        CallsSection {
+            Layout.fillWidth: true
+            visible: App.settings !== null && App.settings.callDetection !== null
+            calls: App.settings ? App.settings.callDetection : null
+        }
+        CalendarReadsSection {
+            Layout.fillWidth: true
+            Layout.topMargin: 8
         }
     }
 }

@@ -41,6 +41,7 @@ SettingsTabs::Contents SettingsFacade::contents() const {
             .assistant = faces_.systemSearchEnabled && faces_.setSystemSearchEnabled,
             .assistantRequests = faces_.assistant != nullptr,
             .liveSpeakers = faces_.liveSpeakers != nullptr,
+            .callDetection = faces_.callDetection != nullptr,
             .calendars = faces_.calendars != nullptr};
 }
 

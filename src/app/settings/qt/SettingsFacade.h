@@ -24,6 +24,7 @@ namespace nolt {
 class AICostAdvancedFacade;
 class AISetupFacade;
 class AssistantSettingsFacade;
+class CallDetectionFacade;
 class CostSettingsFacade;
 class HelpSettingsFacade;
 class SpellingHelperRowFacade;
@@ -47,6 +48,7 @@ class SettingsFacade : public QObject {
     QML_UNCREATABLE("Reached through App.settings.")
     Q_MOC_INCLUDE("AISetupFacade.h")
     Q_MOC_INCLUDE("AssistantSettingsFacade.h")
+    Q_MOC_INCLUDE("CallDetectionFacade.h")
     Q_MOC_INCLUDE("HelpSettingsFacade.h")
     Q_MOC_INCLUDE("OllamaSetupFacade.h")
     Q_MOC_INCLUDE("LibraryBackupFacade.h")
@@ -86,6 +88,7 @@ class SettingsFacade : public QObject {
     Q_PROPERTY(nolt::CalendarsSectionFacade* calendars READ calendars CONSTANT)
     // The Recording tab's live speaker guesses; null leaves the section out.
     Q_PROPERTY(nolt::LiveSpeakerControlsFacade* liveSpeakers READ liveSpeakers CONSTANT)
+    Q_PROPERTY(nolt::CallDetectionFacade* callDetection READ callDetection CONSTANT)
     Q_PROPERTY(nolt::RetentionSettingsFacade* retention READ retention CONSTANT)
     Q_PROPERTY(nolt::CostSettingsFacade* cost READ cost CONSTANT)
     Q_PROPERTY(bool systemSearch READ systemSearch WRITE setSystemSearch NOTIFY systemSearchChanged)
@@ -134,6 +137,8 @@ public:
         AssistantSettingsFacade* assistant = nullptr;
         // The Recording tab's switch of live speaker guesses, applied at once.
         LiveSpeakerControlsFacade* liveSpeakers = nullptr;
+        // The Calendar tab's call detection switches, applied at once.
+        CallDetectionFacade* callDetection = nullptr;
         // The storage tab's disk use, recently deleted audio and storage manager.
         StorageFacade* storage = nullptr;
         // The privacy tab's audio retention controls, on the draft.
@@ -173,6 +178,7 @@ public:
     StorageFacade* storage() const { return faces_.storage; }
     CalendarsSectionFacade* calendars() const { return faces_.calendars; }
     LiveSpeakerControlsFacade* liveSpeakers() const { return faces_.liveSpeakers; }
+    CallDetectionFacade* callDetection() const { return faces_.callDetection; }
     RetentionSettingsFacade* retention() const { return faces_.retention; }
     CostSettingsFacade* cost() const { return faces_.cost; }
     bool systemSearch() const;

@@ -266,6 +266,11 @@ void AppComposition::Parts::startShellServices() {
             .assistantRequests = &services->assistantRequests(),
             .liveSpeakers = &services->liveSpeakers(),
             .calendar = &services->calendar(),
+            .notificationsOff =
+                [this] {
+                    const NudgeNotifier* notifier = services->nudges().nudgeNotifier.existing();
+                    return notifier && notifier->isDenied();
+                },
             .liveTranscript = &services->liveTranscript(),
             .notesReadyHook = &services->notesReadyHook(),
             .ollama = &services->engines().ollama(),
@@ -399,7 +404,9 @@ std::unique_ptr<AppComposition> AppComposition::build(Platform platform, const L
         parts.services ? &parts.services->shell() : nullptr, parts.steps, parts.startupProblem,
         ShellFacade::Hooks{.quit = [&parts] { parts.quitting->requestQuit(); }, .firstFrame = firstFrame});
     // Nudges and start notifications raise the window through the shell, as launches do.
-    if (parts.services) parts.services->nudges().bringToFront = [&parts] { parts.shell->requestActivation(); };
+    if (parts.services) {
+        parts.services->nudges().bringToFront = [&parts] { parts.shell->requestActivation(); };
+    }
     WindowParts* window = parts.window.get();
     parts.root = std::make_unique<AppRoot>(AppRoot::Facades{
         .prompts = &parts.promptsFacade,

@@ -13,6 +13,7 @@
 #include "platform/desktop/qt/PortalFileChooser.h"
 #include "platform/http/CurlHTTPTransport.h"
 #include "platform/keychain/SecretServiceKeyStore.h"
+#include "platform/notify/qt/FreedesktopNotifier.h"
 #include "platform/search/qt/DBusSearchProvider.h"
 #include "platform/speech/PocketSphinxRecognizer.h"
 #include "platform/speech/VoiceClusteringEngine.h"
@@ -76,7 +77,8 @@ AppDevices LinuxPlatform::connect(FileSystem& files, Trash& trash, DiagnosticLog
             .player = std::make_unique<MediaAudioPlayer>(),
             .makePlayer = [] { return std::make_unique<MediaAudioPlayer>(); },
             .desktop = std::make_unique<LinuxDesktop>(trash),
-            .chooser = std::make_unique<PortalFileChooser>()};
+            .chooser = std::make_unique<PortalFileChooser>(),
+            .notifier = std::make_unique<FreedesktopNotifier>()};
 }
 
 }  // namespace nolt

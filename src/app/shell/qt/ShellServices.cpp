@@ -20,6 +20,7 @@
 #include "app/library/qt/LibraryWindow.h"
 #include "app/live/LiveTranscriptController.h"
 #include "app/live/qt/LiveSpeakerControlsFacade.h"
+#include "app/nudges/qt/CallDetectionFacade.h"
 #include "app/pipeline/AppModel.h"
 #include "app/playback/SavedAudioPlayback.h"
 #include "app/settings/NoltLinks.h"
@@ -228,6 +229,9 @@ ShellServices::ShellServices(Needs needs) : needs_(std::move(needs)) {
                                                                     needs_.liveTranscript->makesEngine("auto"));
     }
     if (needs_.calendar) calendars_ = std::make_unique<CalendarsSectionFacade>(*needs_.calendar);
+    if (needs_.store && needs_.notificationsOff) {
+        callDetection_ = std::make_unique<CallDetectionFacade>(*needs_.store, needs_.notificationsOff);
+    }
     SettingsFacade::Faces faces{.updates = updates_.get(),
                                 .privacy = privacy_.get(),
                                 .consent = consentSettings_.get(),
@@ -243,6 +247,7 @@ ShellServices::ShellServices(Needs needs) : needs_(std::move(needs)) {
                                 .libraryBackup = needs_.libraryBackup,
                                 .assistant = assistantSettings_.get(),
                                 .liveSpeakers = liveSpeakers_.get(),
+                                .callDetection = callDetection_.get(),
                                 .storage = storage_.get(),
                                 .retention = retention_.get(),
                                 .cost = cost_.get(),

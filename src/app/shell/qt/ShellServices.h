@@ -51,6 +51,7 @@ class LiveSpeakerController;
 class LiveSpeakerControlsFacade;
 class CalendarCenter;
 class CalendarsSectionFacade;
+class CallDetectionFacade;
 class LiveTranscriptController;
 class LibraryWindow;
 class MainLoop;
@@ -135,6 +136,8 @@ public:
         LiveSpeakerController* liveSpeakers = nullptr;
         // The calendar center behind the Calendar tab; the tab is left out without it.
         CalendarCenter* calendar = nullptr;
+        // Whether no notification service answers, which the Calendar tab's "Calls" section warns of.
+        std::function<bool()> notificationsOff;
         LiveTranscriptController* liveTranscript = nullptr;
         // The script run when notes are ready, behind the Assistant tab's "Scripts" section.
         NotesReadyHook* notesReadyHook = nullptr;
@@ -213,6 +216,7 @@ private:
     std::unique_ptr<StorageFacade> storage_;
     std::unique_ptr<LiveSpeakerControlsFacade> liveSpeakers_;
     std::unique_ptr<CalendarsSectionFacade> calendars_;
+    std::unique_ptr<CallDetectionFacade> callDetection_;
     std::unique_ptr<ConsentSettingsFacade> consentSettings_;
     std::unique_ptr<AISetupFacade> aiSetup_;
     std::unique_ptr<OllamaSetupFacade> ollamaSetup_;

@@ -60,8 +60,8 @@ Task<std::expected<NotificationID, NotifyError>> FreedesktopNotifier::post(Notif
     if (!bus_.isConnected()) co_return std::unexpected(NotifyError{NotifyError::Kind::unavailable, {}});
     if (!capabilities_) {
         const QDBusMessage answer = co_await replyTo(bus_, methodCall(QStringLiteral("GetCapabilities")), this);
-        if (answer.type() == QDBusMessage::ErrorMessage) co_return std::unexpected(errorOf(answer));
         takeCapabilities(answer);
+        if (answer.type() == QDBusMessage::ErrorMessage) co_return std::unexpected(errorOf(answer));
     }
     const QDBusMessage reply = co_await replyTo(bus_, notifyCall(notification), this);
     if (reply.type() == QDBusMessage::ErrorMessage) co_return std::unexpected(errorOf(reply));
@@ -69,6 +69,7 @@ Task<std::expected<NotificationID, NotifyError>> FreedesktopNotifier::post(Notif
     if (reply.type() != QDBusMessage::ReplyMessage || id == 0) {
         co_return std::unexpected(NotifyError{NotifyError::Kind::failed, {}});
     }
+    if (notification.replaces != id) shown_.erase(notification.replaces);
     shown_.insert(id);
     co_return id;
 }
@@ -84,6 +85,12 @@ bool FreedesktopNotifier::supportsActions() const {
     return capabilities_ && capabilities_->contains(QStringLiteral("actions"));
 }
 
+std::optional<bool> FreedesktopNotifier::serverAnswers() const {
+    if (capabilities_) return true;
+    if (absent_ || !bus_.isConnected()) return false;
+    return std::nullopt;
+}
+
 void FreedesktopNotifier::onActionInvoked(uint id, const QString& action) {
     if (!shown_.contains(id) || !actionInvoked) return;
     actionInvoked(id, action.toStdString());
@@ -92,7 +99,12 @@ void FreedesktopNotifier::onActionInvoked(uint id, const QString& action) {
 void FreedesktopNotifier::onNotificationClosed(uint id, uint) { shown_.erase(id); }
 
 void FreedesktopNotifier::takeCapabilities(const QDBusMessage& reply) {
-    if (capabilities_ || reply.type() != QDBusMessage::ReplyMessage) return;
+    if (capabilities_) return;
+    if (reply.type() != QDBusMessage::ReplyMessage) {
+        absent_ = true;
+        return;
+    }
+    absent_ = false;
     capabilities_ = reply.arguments().value(0).toStringList();
 }
 
@@ -104,7 +116,9 @@ QDBusMessage FreedesktopNotifier::notifyCall(const Notification& notification) c
     QString body = toQString(notification.body);
     if (capabilities_->contains(QStringLiteral("body-markup"))) body = body.toHtmlEscaped();
     QDBusMessage message = methodCall(QStringLiteral("Notify"));
-    message << QStringLiteral("Nolt") << uint{0} << QString() << toQString(notification.title) << body << actions
+    // Only an id still ours is replaced; the service would make a new one for any other anyway.
+    const uint replaces = shown_.contains(notification.replaces) ? notification.replaces : 0;
+    message << QStringLiteral("Nolt") << replaces << QString() << toQString(notification.title) << body << actions
             << QVariantMap() << int{-1};
     return message;
 }

@@ -3,7 +3,8 @@
 // click ("default") is. A body goes as plain text: where the service reads markup in bodies
 // ("body-markup"), its markup characters are escaped so a meeting title cannot restyle it.
 // The capabilities are asked for once, when the notifier is made (and by the first post when
-// that answer has not come yet).
+// that answer has not come yet). A notification that replaces one of ours goes with its id as
+// replaces_id, so the service updates it in place.
 //
 // ActionInvoked and NotificationClosed are broadcast to every client; only those sent by the
 // service's owner about notifications this notifier posted are taken.
@@ -32,6 +33,7 @@ public:
     Task<std::expected<NotificationID, NotifyError>> post(Notification notification) override;
     void withdraw(NotificationID id) override;
     bool supportsActions() const override;
+    std::optional<bool> serverAnswers() const override;
 
 private slots:
     void onActionInvoked(uint id, const QString& action);
@@ -44,6 +46,8 @@ private:
     QDBusConnection bus_;
     // Empty until the service answered GetCapabilities.
     std::optional<QStringList> capabilities_;
+    // GetCapabilities failed: nothing serves notifications.
+    bool absent_ = false;
     std::unordered_set<NotificationID> shown_;
 };
 

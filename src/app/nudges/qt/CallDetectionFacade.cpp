@@ -1,0 +1,57 @@
+#include "app/nudges/qt/CallDetectionFacade.h"
+
+#include "app/nudges/CallApp.h"
+
+namespace nolt {
+
+namespace {
+
+QString note(CallAppKind kind) {
+    if (kind == CallAppKind::browser) return QStringLiteral("Only when a calendar meeting with a video link is within ten minutes.");
+    if (kind == CallAppKind::discord) return QStringLiteral("Off unless you turn it on.");
+    return {};
+}
+
+}  // namespace
+
+CallDetectionFacade::CallDetectionFacade(MeetingStore& store, std::function<bool()> notificationsOff, QObject* parent)
+    : QObject(parent), store_(store), notificationsOff_(std::move(notificationsOff)) {
+    subscriptions_ += store_.settings().observe([this] { emit changed(); });
+}
+
+bool CallDetectionFacade::enabled() const { return store_.settings().get().device.callDetection.enabled; }
+
+QVariantList CallDetectionFacade::apps() const {
+    QVariantList rows;
+    for (const CallApp& app : CallApp::all()) {
+        // An app that cannot run here (FaceTime) would be a switch that does nothing.
+        if (app.ids.empty()) continue;
+        rows.append(QVariantMap{{QStringLiteral("kind"), QString::fromUtf8(storedText(app.kind))},
+                                {QStringLiteral("name"), QString::fromStdString(app.name)},
+                                {QStringLiteral("note"), note(app.kind)}});
+    }
+    return rows;
+}
+
+QVariantMap CallDetectionFacade::switches() const {
+    const CallDetectionPreferences& preferences = store_.settings().get().device.callDetection;
+    QVariantMap on;
+    for (const CallApp& app : CallApp::all()) on.insert(QString::fromUtf8(storedText(app.kind)), isOn(preferences, app.kind));
+    return on;
+}
+
+void CallDetectionFacade::setEnabled(bool enabled) {
+    AppSettings settings = store_.settings().get();
+    settings.device.callDetection.enabled = enabled;
+    store_.setSettings(std::move(settings));
+}
+
+void CallDetectionFacade::setAppOn(const QString& kind, bool on) {
+    const std::optional<CallAppKind> known = callAppKindFromStoredText(kind.toStdString());
+    if (!known) return;
+    AppSettings settings = store_.settings().get();
+    setOn(settings.device.callDetection, *known, on);
+    store_.setSettings(std::move(settings));
+}
+
+}  // namespace nolt

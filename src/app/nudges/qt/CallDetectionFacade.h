@@ -1,0 +1,55 @@
+// The QML face of call detection's switches, the Calendar tab's "Calls" section: the switch
+// for the whole of it and one per call app that runs on Linux, each applied and saved at once
+// (not through "Save settings"), and whether the desktop has no notification service to show
+// the offers with.
+//
+// Threads: the main thread. The store must outlive the facade.
+#pragma once
+
+#include <functional>
+
+#include <QObject>
+#include <QString>
+#include <QVariantList>
+#include <QVariantMap>
+#include <QtQml/qqmlregistration.h>
+
+#include "app/base/Subscriptions.h"
+#include "app/store/MeetingStore.h"
+
+namespace nolt {
+
+class CallDetectionFacade : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Reached through App.settings.callDetection.")
+    Q_PROPERTY(bool enabled READ enabled NOTIFY changed)
+    // {kind, name, note} per call app, in the table's order; fixed, so that the rows (and the
+    // keyboard focus on one) stay while the switches change.
+    Q_PROPERTY(QVariantList apps READ apps CONSTANT)
+    // Each app's switch by its kind.
+    Q_PROPERTY(QVariantMap switches READ switches NOTIFY changed)
+    Q_PROPERTY(bool notificationsOff READ notificationsOff NOTIFY changed)
+
+public:
+    CallDetectionFacade(MeetingStore& store, std::function<bool()> notificationsOff, QObject* parent = nullptr);
+
+    bool enabled() const;
+    QVariantList apps() const;
+    QVariantMap switches() const;
+    bool notificationsOff() const { return notificationsOff_ && notificationsOff_(); }
+
+    Q_INVOKABLE void setEnabled(bool enabled);
+    // `kind` is the app's stored text ("zoom", ...); an unknown one is ignored.
+    Q_INVOKABLE void setAppOn(const QString& kind, bool on);
+
+signals:
+    void changed();
+
+private:
+    MeetingStore& store_;
+    std::function<bool()> notificationsOff_;
+    Subscriptions subscriptions_;
+};
+
+}  // namespace nolt
