@@ -296,6 +296,7 @@ Task<void> CalendarCenter::connectNow(CalendarProviderKind kind, std::uint64_t a
         DiagnosticFields fields = providerFields(kind);
         fields.set(DiagnosticField::count, DiagnosticValue::integer(static_cast<std::int64_t>(connection->calendars.size())));
         services_.log.log(DiagnosticCategory::calendar, "calendar.connect.finished", fields);
+        countConnection(kind, "success");
         finish();
         requestRefresh();
         co_return;
@@ -310,11 +311,22 @@ Task<void> CalendarCenter::connectNow(CalendarProviderKind kind, std::uint64_t a
     }
     if (stopped || connection.error().kind == CalendarError::Kind::cancelled) {
         services_.log.log(DiagnosticCategory::calendar, "calendar.connect.cancelled", providerFields(kind));
+        countConnection(kind, "cancelled");
     } else {
         logFailure(services_.log, "calendar.connect.failed", kind, connection.error());
+        countConnection(kind, "failure");
         if (active) edit([&](State& next) { next.notice = connection.error().description(); });
     }
     finish();
+}
+
+void CalendarCenter::countConnection(const CalendarProviderKind& kind, std::string_view outcome) {
+    // The usage report names this computer's calendars as its other platform does.
+    const std::string_view provider = kind == CalendarProviderKind::eventKit    ? "apple"
+                                      : kind == CalendarProviderKind::google    ? "google"
+                                      : kind == CalendarProviderKind::microsoft ? "microsoft"
+                                                                                : "other";
+    services_.recordMetric(UsageMetricEvent::calendarConnection(provider, outcome));
 }
 
 void CalendarCenter::disconnect(const std::string& accountID) {

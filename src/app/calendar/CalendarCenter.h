@@ -25,6 +25,7 @@
 #include "app/calendar/CalendarOverview.h"
 #include "app/calendar/CalendarProvider.h"
 #include "app/calendar/NudgeCalendar.h"
+#include "app/pipeline/UsageMetricEvent.h"
 #include "core/async/MainLoop.h"
 #include "core/async/TaskScope.h"
 #include "core/calendar/CalendarSettingsFile.h"
@@ -50,6 +51,8 @@ public:
         std::filesystem::path libraryRoot;
         // The person's zone, read each time.
         std::function<TimeZone()> zone = [] { return TimeZone::current(); };
+        // Counts a connection's outcome in the opt-in usage report.
+        std::function<void(const UsageMetricEvent&)> recordMetric = [](const UsageMetricEvent&) {};
     };
 
     struct State {
@@ -115,6 +118,7 @@ private:
     void scheduleNextRefresh();
     Task<void> runRefresh();
     Task<void> connectNow(CalendarProviderKind kind, std::uint64_t attempt);
+    void countConnection(const CalendarProviderKind& kind, std::string_view outcome);
     Task<void> disconnectNow(CalendarAccountRecord account);
     Task<void> loop();
     Timestamp now() const { return services_.loop.clock().now(); }

@@ -14,6 +14,10 @@ UsageMetricEvent UsageMetricEvent::recordingFinished(bool needsAttention) {
     return {Kind::recordingFinished, {}, true, needsAttention};
 }
 
+UsageMetricEvent UsageMetricEvent::calendarConnection(std::string_view provider, std::string_view outcome) {
+    return {.kind = Kind::calendarConnection, .engine = provider, .success = outcome == "success", .outcome = outcome};
+}
+
 std::string_view engineKind(AIProvider provider) {
     switch (provider.value()) {
         case AIProvider::onDevice:

@@ -27,6 +27,7 @@ std::string UsageMetrics::eventName(const UsageMetricEvent& event) {
     case UsageMetricEvent::Kind::recordingFinished: return "recording_finished";
     case UsageMetricEvent::Kind::transcriptionFinished: return "transcription_finished";
     case UsageMetricEvent::Kind::notesFinished: return "notes_finished";
+    case UsageMetricEvent::Kind::calendarConnection: return "calendar_connection";
     }
     return {};
 }
@@ -47,6 +48,10 @@ UsageMetrics::Payload UsageMetrics::payload(const UsageMetricEvent& event, const
     case UsageMetricEvent::Kind::notesFinished:
         body.emplace_back("writer", std::string(event.engine));
         body.emplace_back("outcome", outcome);
+        break;
+    case UsageMetricEvent::Kind::calendarConnection:
+        body.emplace_back("provider", std::string(event.engine));
+        body.emplace_back("outcome", std::string(event.outcome));
         break;
     }
     return body;

@@ -355,7 +355,11 @@ NotBuiltList AppServices::notBuilt() const {
 void AppServices::installHooks() {
     nudges_.calendar.setMaker([this]() -> std::unique_ptr<NudgeCalendar> {
         std::unique_ptr<CalendarCenter> center = makeProductionCalendarCenter(
-            {.loop = platform_.loop, .files = platform_.files, .log = platform_.log, .libraryRoot = libraryFolder_},
+            {.loop = platform_.loop,
+             .files = platform_.files,
+             .log = platform_.log,
+             .libraryRoot = libraryFolder_,
+             .recordMetric = [this](const UsageMetricEvent& event) { if (model_.recordMetric) model_.recordMetric(event); }},
             {.workers = workers_,
              .defaults = platform_.defaults,
              .choose = [this](FilePanelRequest request) { return calendarPanels_.choose(std::move(request)); }});

@@ -244,8 +244,17 @@ void addEventsOfFile(icalcomponent* root, const Calendar& calendar, Timestamp fr
         std::set<Timestamp> starts;
         icaltimezone* zone = zoneOf(span->startProperty, vcalendar);
         for (; rule; rule = icalcomponent_get_next_property(event, ICAL_RRULE_PROPERTY)) {
-            icalrecur_iterator* repeat = icalrecur_iterator_new(icalproperty_get_rrule(rule), span->startTime);
+            const icalrecurrencetype recurrence = icalproperty_get_rrule(rule);
+            icalrecur_iterator* repeat = icalrecur_iterator_new(recurrence, span->startTime);
             if (!repeat) continue;
+            // A rule without a count can start at the interval instead of walking from the first
+            // occurrence, years back for an old series.
+            if (recurrence.count == 0 && zone && !span->isDate) {
+                const auto skip = static_cast<time_t>((from - span->length - 86400).unixSeconds());
+                if (skip > icaltime_as_timet_with_zone(span->startTime, zone)) {
+                    (void)icalrecur_iterator_set_start(repeat, icaltime_from_timet_with_zone(skip, 0, zone));
+                }
+            }
             for (int count = 0; count < maximumRepeats; ++count) {
                 const icaltimetype next = icalrecur_iterator_next(repeat);
                 if (icaltime_is_null_time(next)) break;

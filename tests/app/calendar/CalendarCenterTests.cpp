@@ -65,6 +65,8 @@ public:
     DiagnosticLog log{DiagnosticLog::Settings{}, files, loop.clock(), mirror};
     ScriptedSource* source = nullptr;
     std::unique_ptr<CalendarCenter> center;
+    // The usage report's connection outcomes.
+    std::vector<std::string> outcomes;
 
     CalendarCenterTest() { make(); }
 
@@ -76,7 +78,10 @@ public:
         center.reset();
         center = std::make_unique<CalendarCenter>(
             CalendarCenter::Services{.loop = loop, .files = files, .log = log, .libraryRoot = library.path(),
-                                     .zone = [] { return TimeZone::utc(); }},
+                                     .zone = [] { return TimeZone::utc(); },
+                                     .recordMetric = [this](const UsageMetricEvent& event) {
+                                         outcomes.push_back(std::string(event.engine) + " " + std::string(event.outcome));
+                                     }},
             std::move(providers));
     }
 
@@ -122,6 +127,7 @@ TEST_F(CalendarCenterTest, ConnectingRecordsTheAccountWithItsDefaultCalendarsSav
     EXPECT_TRUE(center->overview.get().hasAccounts);
     ASSERT_EQ(center->overview.get().upcoming.size(), 1u);
     EXPECT_EQ(logged("calendar.connect.finished").size(), 1u);
+    EXPECT_EQ(outcomes, std::vector<std::string>{"apple success"});
 
     // A new center reads the account back from the settings file.
     make();
@@ -195,6 +201,7 @@ TEST_F(CalendarCenterTest, CancellingAConnectionAddsNothingAndDropsWhatItStored)
     EXPECT_EQ(source->discarded, std::vector<std::string>{"eventKit:mac"});
     EXPECT_EQ(logged("calendar.connect.cancelled").size(), 1u);
     EXPECT_EQ(logged("calendar.connect.started").size(), 1u);
+    EXPECT_EQ(outcomes, std::vector<std::string>{"apple cancelled"});
 }
 
 TEST_F(CalendarCenterTest, AFailedConnectionShowsItsSentence) {
@@ -206,6 +213,7 @@ TEST_F(CalendarCenterTest, AFailedConnectionShowsItsSentence) {
     connect();
     EXPECT_FALSE(state().notice);
     EXPECT_EQ(logged("calendar.connect.failed").size(), 1u);
+    EXPECT_EQ(outcomes, (std::vector<std::string>{"apple failure", "apple cancelled"}));
 }
 
 TEST_F(CalendarCenterTest, UncheckingACalendarRemovesItsEventsAtOnceAndDisconnectingForgetsTheAccount) {

@@ -140,6 +140,13 @@ TEST_F(UsageMetricsTest, withoutAUsableServerNothingIsSent) {
     EXPECT_EQ(make()->endpoint(), "https://usage.example.com/api/usage");
 }
 
+TEST(UsagePayload, aCalendarConnectionNamesItsSourceAndOutcome) {
+    const UsageMetrics::Payload payload =
+        UsageMetrics::payload(UsageMetricEvent::calendarConnection("apple", "cancelled"), {"1.4", "52", 0});
+    EXPECT_EQ(payload, (UsageMetrics::Payload{{"event", "calendar_connection"}, {"version", "1.4"}, {"build", "52"},
+                                              {"provider", "apple"}, {"outcome", "cancelled"}}));
+}
+
 TEST(UsagePayload, missingVersionsReadAsZero) {
     const UsageMetrics::Payload payload =
         UsageMetrics::payload(UsageMetricEvent::notesFinished(AIProvider::claudeSubscription, true), {"", "", 0});
