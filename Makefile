@@ -3,8 +3,9 @@
 #               qmllint warning fails), run every test through CTest
 #   make run    the same set-up, then build the programs (release preset) and start the main program
 #   make bench  build the release preset and run the benchmarks under bench/
-#   make test-clang  the task layer and the app's plain code built by clang 16 and tested (make
-#               test runs it after the main suite)
+#   make test-clang  the task layer and the app's base built by clang 16 and tested, the rest of
+#               the app's plain code checked by clang's front end (make test runs it after the
+#               main suite)
 #   make test-quick  the same build, then only the tests that need no real service and are not
 #               slow (CTest labels `services` and `slow` left out); CTEST_ARGS adds CTest options
 #   make test-minimal-root  make test on a clean clone of HEAD in a fresh minimal Debian 12 root
