@@ -153,11 +153,7 @@ void SpeakersPanelFacade::find() {
 }
 
 void SpeakersPanelFacade::cancel() {
-    services_.finder.cancelSpeakerAnalysis();
-    // The run ends at its next step and clears its own state.
-    if (services_.model.speakerAnalysisID.get()) {
-        services_.finder.speakerAnalysisProgress.set(SpeakerAnalysisProgress{.message = std::string(SpeakersPanel::stopping)});
-    }
+    services_.finder.stopSpeakerAnalysis();
 }
 
 void SpeakersPanelFacade::edit(const QString& speakerID) {
