@@ -3,6 +3,12 @@
 // of four voices with a little crosstalk, two of the voices claimed by named stored speakers.
 // Readers rebuild the roster whenever a meeting changes, so building it must stay cheap: the
 // target is under 10 ms. Measured from plain inputs, and from a meeting as readers build it.
+// The review window's presentation of that meeting, rebuilt after a rename (target p95 under
+// 10 ms) and not rebuilt after an edit of the notes (the rebuilds counter stays 0); and the
+// names offered for a speaker of a three-hour meeting (target p95 under 20 ms).
+#include "app/speakers/CapitalizedNameTagger.h"
+#include "app/speakers/SpeakerNameSuggestions.h"
+#include "app/speakers/SpeakerReviewPresentation.h"
 #include "core/model/Meeting.h"
 #include "core/speakers/MeetingSpeakers.h"
 #include "core/speakers/SpeakerRoster.h"
@@ -10,6 +16,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <random>
 #include <string>
 #include <vector>
@@ -102,5 +110,79 @@ void BM_MeetingRoster(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * kPassages);
 }
 BENCHMARK(BM_MeetingRoster)->Unit(benchmark::kMillisecond);
+
+// The 95th percentile of the iterations' times, in milliseconds.
+double p95(std::vector<double> milliseconds) {
+    std::ranges::sort(milliseconds);
+    return milliseconds.empty() ? 0 : milliseconds[std::min(milliseconds.size() - 1, milliseconds.size() * 95 / 100)];
+}
+
+template <typename Step>
+void timed(benchmark::State& state, Step&& step) {
+    std::vector<double> milliseconds;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        step();
+        milliseconds.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+    }
+    state.counters["p95_ms"] = p95(std::move(milliseconds));
+}
+
+void BM_ReviewPresentationAfterARename(benchmark::State& state) {
+    Meeting meeting = diarizedMeeting();
+    SpeakerReviewPresentationCache cache;
+    bool other = false;
+    timed(state, [&] {
+        other = !other;
+        meeting.speakers[0].name = other ? "Dee" : "Dana";
+        benchmark::DoNotOptimize(cache.presentation(meeting, "Me").groups.data());
+    });
+}
+BENCHMARK(BM_ReviewPresentationAfterARename)->Unit(benchmark::kMillisecond)->Iterations(200);
+
+void BM_ReviewPresentationAfterANotesEdit(benchmark::State& state) {
+    Meeting meeting = diarizedMeeting();
+    SpeakerReviewPresentationCache cache;
+    const void* first = cache.presentation(meeting, "Me").groups.data();
+    int rebuilds = 0;
+    timed(state, [&] {
+        meeting.roughNotes += "x";
+        const void* shown = cache.presentation(meeting, "Me").groups.data();
+        rebuilds += shown != first ? 1 : 0;
+        first = shown;
+    });
+    state.counters["rebuilds"] = rebuilds;
+}
+BENCHMARK(BM_ReviewPresentationAfterANotesEdit)->Unit(benchmark::kMillisecond)->Iterations(200);
+
+// Three hours of passages of four seconds, naming people now and then, with a page of notes.
+Meeting threeHourMeeting() {
+    const char* names[] = {"Dana", "Omar", "Priya", "Lee", "Sarah Chen", "Mateo"};
+    Meeting meeting = diarizedMeeting();
+    meeting.transcriptSegments.resize(2'700);
+    for (std::size_t index = 0; index < meeting.transcriptSegments.size(); ++index) {
+        TranscriptSegment& passage = meeting.transcriptSegments[index];
+        passage.startSeconds = static_cast<double>(index) * 4;
+        passage.endSeconds = passage.startSeconds + 3.8;
+        passage.text = index % 50 == 0 ? std::string("Hi, I'm ") + names[index % 6] + " from the platform team."
+                       : index % 3 == 0 ? std::string("I think ") + names[index % 6] + " should take the next step, right?"
+                                        : "we will check the numbers and come back to it before friday";
+    }
+    for (int line = 0; line < 60; ++line) meeting.roughNotes += std::string("Follow up with ") + names[line % 6] + ".\n";
+    meeting.attendees.push_back({.name = "Dana Smith", .email = "dana@example.org"});
+    return meeting;
+}
+
+void BM_NameSuggestionsForAThreeHourMeeting(benchmark::State& state) {
+    const Meeting meeting = threeHourMeeting();
+    const SpeakerRoster roster = MeetingSpeakers::speakerRoster(meeting, "Me");
+    const CapitalizedNameTagger tagger;
+    std::size_t offered = 0;
+    timed(state, [&] {
+        offered = SpeakerNameSuggestions::suggestions(&roster.speakers().back(), meeting, roster, "Me", 6, tagger).size();
+    });
+    state.counters["offered"] = static_cast<double>(offered);
+}
+BENCHMARK(BM_NameSuggestionsForAThreeHourMeeting)->Unit(benchmark::kMillisecond)->Iterations(100);
 
 }  // namespace

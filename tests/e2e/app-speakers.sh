@@ -8,6 +8,10 @@
 #   - a voice's "Name…" opens its name editor, whose "Save name" names it in the meeting's file;
 #   - "Review speakers…" opens the review window, whose "Move selected to…" moves the chosen
 #     group's shown passages to the named voice and "Undo speaker change" takes the move back;
+#     a passage's "Listen" plays it in the window's player, its "Change speaker" moves it alone;
+#     "Review speakers…" again brings the same window forward rather than opening a second;
+#   - a name written in "My notes" is offered as a chip in the other voice's name editor, and
+#     choosing it and "Save name" names that voice;
 #   - Settings' Recording tab names the speaker model Find speakers uses, and offers no download.
 # Screenshots of the section, the window and the settings go to the artifacts.
 #   app-speakers.sh <nolt program> <artifacts folder>
@@ -21,7 +25,12 @@ mkdir -p "$artifacts"
 . "$here/desktop-session.sh" "$here/app-speakers.sh" "$nolt" "$artifacts"
 
 log="$XDG_STATE_HOME/Nolt/logs/nolt.log"
-fail() { echo "app-speakers: $*" >&2; [ -f "$log" ] && tail -50 "$log" >&2; exit 1; }
+fail() {
+  echo "app-speakers: $*" >&2
+  [ -f "$log" ] && tail -50 "$log" >&2
+  [ -f "$XDG_RUNTIME_DIR/nolt.out" ] && tail -30 "$XDG_RUNTIME_DIR/nolt.out" >&2
+  exit 1
+}
 . "$here/window-tools.sh"
 . "$here/voices-tools.sh"
 library="$XDG_DATA_HOME/Nolt"
@@ -61,7 +70,36 @@ screenshot e2e-speakers-review.png
 press "Undo speaker change"
 wait_for_names "Speaker change undone."
 wait_for_meeting 'not meeting.get("speakerAssignments")' "the move undone"
+
+# One passage: heard in the window's own player, then moved alone and moved back.
+press "Listen" --within "Review speakers"
+wait_for_names "Source passage" "Close playback" --within "Review speakers"
+screenshot e2e-speakers-review-listen.png
+press "Change speaker" --within "Review speakers"
+press "Priya" --role "menu item"
+wait_for_names "Passage moved."
+wait_for_meeting 'len(meeting.get("speakerAssignments", [])) == 1' "the one passage moved"
+press "Undo speaker change"
+wait_for_meeting 'not meeting.get("speakerAssignments")' "the passage move undone"
+# The meeting's window is open: asking again brings it forward, still holding its outcome.
+a11y activate "Nolt"
+press "Review speakers…"
+wait_for_names "Speaker change undone."
+a11y activate "Review speakers"
 keys Escape
+wait_gone "Voice groups"
+
+# A name in the person's notes is offered for the other voice and names it with one choice.
+type_into "My notes" "Omar joined from the lab." --role text
+wait_for_meeting '"Omar" in meeting.get("roughNotes", "")' "the notes saved"
+press "Options for Speaker 1"
+press "Name…" --role "menu item"
+wait_for_names "Who is Speaker 1?" "From this meeting" "Omar"
+screenshot e2e-speakers-suggestions.png
+press "Omar"
+press "Save name"
+wait_for_names "Options for Omar"
+wait_for_meeting 'sorted(s.get("name") for s in meeting["speakers"]) == ["Omar", "Priya"]' "the chip's name saved"
 
 # Settings' Recording tab: Nolt's own voice separation is here; the NVIDIA model is not, and
 # nothing offers to download it.

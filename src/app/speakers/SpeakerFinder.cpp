@@ -1,5 +1,7 @@
 #include "app/speakers/SpeakerFinder.h"
 
+#include "app/speakers/SpeakersPanel.h"
+
 #include <algorithm>
 
 #include "app/speakers/SpeakerModelProgress.h"
@@ -68,6 +70,13 @@ std::vector<AudioArtifact> SpeakerFinder::speakerAnalysisCandidates(const Meetin
 SpeakerEngine SpeakerFinder::speakerEngineForFindSpeakers() const {
     return engineFor(services_.store.settings().get().device.speakerEngine,
                      LocalSpeakerDiarizer::modelIsDownloaded(SpeakerEngine::nemotron3));
+}
+
+void SpeakerFinder::stopSpeakerAnalysis() {
+    cancelSpeakerAnalysis();
+    if (services_.model.speakerAnalysisID.get()) {
+        speakerAnalysisProgress.set(SpeakerAnalysisProgress{.message = std::string(SpeakersPanel::stopping)});
+    }
 }
 
 void SpeakerFinder::startSpeakerAnalysis(const UUID& meetingID) {

@@ -50,6 +50,8 @@ public:
     // Starts a run unless one runs; returns at once.
     void startSpeakerAnalysis(const UUID& meetingID);
     void cancelSpeakerAnalysis() { tasks_.stopAll(); }
+    // Cancels the run and says it stops: it ends at its next step and clears its own state.
+    void stopSpeakerAnalysis();
     Task<void> analyzeSpeakers(UUID meetingID);
 
     static constexpr std::string_view microphoneOnlySaved =

@@ -21,10 +21,13 @@ bool analysed(const Meeting& meeting, const UUID& recording) {
     });
 }
 
+// The roster without the person's names and choices. Only what the roster reads is copied: the
+// passages come ordered, and copying their texts and the notes made this the rebuild's largest cost.
 SpeakerRoster automaticRoster(const Meeting& meeting, std::span<const TranscriptSegment> ordered) {
-    Meeting bare = meeting;
-    bare.speakers.clear();
-    bare.speakerAssignments.clear();
+    Meeting bare(meeting.createdAt);
+    bare.audio = meeting.audio;
+    bare.speakerAnalyses = meeting.speakerAnalyses;
+    bare.captureMode = meeting.captureMode;
     return MeetingSpeakers::speakerRoster(bare, std::nullopt, ordered);
 }
 
@@ -112,7 +115,8 @@ SpeakerReviewPresentation SpeakerReviewPresentation::build(const Meeting& meetin
     for (SpeakerPassageGroup& group : SpeakerPassageGroup::groups(roster, ordered)) {
         std::vector<SpeakerReviewPassage> members;
         for (const UUID& id : group.passageIDs) {
-            if (auto found = passages.find(id); found != passages.end()) members.push_back(found->second);
+            // Each passage is in one group: it moves there.
+            if (auto found = passages.find(id); found != passages.end()) members.push_back(std::move(found->second));
         }
         groups.emplace_back(std::move(group), std::move(members));
     }

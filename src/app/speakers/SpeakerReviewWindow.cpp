@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "app/speakers/SpeakersPanel.h"
 #include "core/text/AudioTimeText.h"
 #include "core/text/TextFolding.h"
 
@@ -35,6 +36,8 @@ void SpeakerReviewWindow::open(const UUID& meetingID) {
     result_.reset();
     history_.clear();
     pendingMerge_.reset();
+    pendingName_.reset();
+    prioritizeReview_ = true;
     const SpeakerReviewPresentation* shown = presentation();
     if (!shown || shown->groups.empty()) return;
     // The group with the most passages to review; the earliest of equals.
@@ -43,6 +46,12 @@ void SpeakerReviewWindow::open(const UUID& meetingID) {
     });
     const auto first = std::ranges::find(shown->groups, most->needsReviewCount, &SpeakerReviewGroup::needsReviewCount);
     choose(first->group.id);
+}
+
+bool SpeakerReviewWindow::playable(const Meeting& meeting, const TranscriptSegment& passage) const {
+    return std::ranges::any_of(meeting.audio, [&](const AudioArtifact& artifact) {
+        return artifact.id == passage.audioArtifactID && !artifact.isRemoved() && services_.canPlay(meeting, artifact);
+    });
 }
 
 const SpeakerReviewPresentation* SpeakerReviewWindow::presentation() {
@@ -102,12 +111,33 @@ SpeakerReviewWindow::View SpeakerReviewWindow::view() {
     view.exists = true;
     view.meetingTitle = stored->title;
     const bool blocked = services_.editing.blocked();
-    if (blocked) view.status = "Finish recording or processing before changing speakers.";
+    view.canEdit = !blocked;
+    // The header's find button and progress are the speakers section's.
+    const SpeakerFinder& finder = services_.finder;
+    const SpeakersPanel finding = SpeakersPanel::build({
+        .meeting = *stored,
+        .roster = shown->roster,
+        .running = services_.model.speakerAnalysisID.get() == meetingID_,
+        .progress = finder.speakerAnalysisProgress.get(),
+        .error = finder.speakerAnalysisErrorID.get() == meetingID_ ? finder.speakerAnalysisError.get() : std::nullopt,
+        .hasCandidates = !finder.speakerAnalysisCandidates(*stored).empty(),
+        .actionBlocked = blocked,
+    });
+    view.findTitle = finding.findTitle;
+    view.canFind = finding.findEnabled;
+    view.finding = finding.running;
+    view.findingMessage = finding.progressMessage;
+    view.findError = finding.error.value_or("");
+    if (blocked && !finding.running) view.status = "Finish recording or processing before changing speakers.";
+    view.showsMicrophone = std::ranges::any_of(
+        stored->audio, [](const AudioArtifact& artifact) { return artifact.source == AudioArtifact::Source::microphone; });
+    view.separatesMicrophone = stored->captureMode == MeetingCaptureMode::otherDevice;
+    view.prioritizeReview = prioritizeReview_;
     const SpeakerReviewGroup* group = current(*shown);
     std::vector<const SpeakerReviewGroup*> ordered;
     for (const SpeakerReviewGroup& each : shown->groups) ordered.push_back(&each);
     // Needs review first: the most passages to review first, equals in their order.
-    std::ranges::stable_sort(ordered, std::greater<>(), &SpeakerReviewGroup::needsReviewCount);
+    if (prioritizeReview_) std::ranges::stable_sort(ordered, std::greater<>(), &SpeakerReviewGroup::needsReviewCount);
     for (const SpeakerReviewGroup* each : ordered) {
         const std::size_t count = each->passages.size();
         view.groups.push_back({.id = each->group.id,
@@ -138,10 +168,6 @@ SpeakerReviewWindow::View SpeakerReviewWindow::view() {
         const std::vector<const SpeakerReviewPassage*> passages = visible(group);
         std::size_t selectedCount = 0;
         for (const SpeakerReviewPassage* passage : passages) {
-            const AudioArtifact* recording = nullptr;
-            for (const AudioArtifact& artifact : stored->audio) {
-                if (artifact.id == passage->segment.audioArtifactID) recording = &artifact;
-            }
             const bool selected = selected_.contains(passage->segment.id);
             selectedCount += selected ? 1 : 0;
             const std::string time = AudioTimeText::clock(passage->seconds);
@@ -155,16 +181,20 @@ SpeakerReviewWindow::View SpeakerReviewWindow::view() {
                                      .needsReview = needsReview,
                                      .text = passage->segment.text,
                                      .selected = selected,
-                                     .canListen = recording && !recording->isRemoved() &&
-                                                  services_.canPlay(*stored, *recording)});
+                                     .canListen = playable(*stored, passage->segment),
+                                     .yourChoice = passage->strength.kind == SpeakerMatchStrength::Kind::yourChoice});
         }
         view.shownText = fmt::format("{} shown \u00B7 {} selected", passages.size(), selectedCount);
-        view.canMove = !blocked && selectedCount > 0;
+        view.hasSelection = selectedCount > 0;
+        view.canMove = !blocked && view.hasSelection;
         view.canListenToSample = std::ranges::any_of(view.passages, &PassageRow::canListen);
     }
     view.canUndo = !blocked && !history_.empty() && services_.editing.snapshot(*meetingID_) == history_.back().after;
     view.result = result_.value_or(std::string(footerNote));
     if (pendingMerge_) view.pendingMergeMessage = pendingMerge_->message;
+    view.pendingName = pendingName_.has_value();
+    view.storageError = services_.store.storageError().get().value_or("");
+    view.canRetrySave = !services_.store.libraryOperation().get().has_value();
     return view;
 }
 
@@ -213,23 +243,17 @@ void SpeakerReviewWindow::listenToSample() {
     if (!shown || !stored) return;
     const SpeakerReviewGroup* group = current(*shown);
     if (!group) return;
-    const auto playable = [&](const SpeakerReviewPassage& passage) {
-        return std::ranges::any_of(stored->audio, [&](const AudioArtifact& artifact) {
-            return artifact.id == passage.segment.audioArtifactID && !artifact.isRemoved() &&
-                   services_.canPlay(*stored, artifact);
-        });
-    };
     // A passage that needs review first, else any that can be played.
     const SpeakerReviewPassage* sample = nullptr;
     for (const SpeakerReviewPassage& passage : group->passages) {
-        if (passage.strength.needsReview() && playable(passage)) {
+        if (passage.strength.needsReview() && playable(*stored, passage.segment)) {
             sample = &passage;
             break;
         }
     }
     for (const SpeakerReviewPassage& passage : group->passages) {
         if (sample) break;
-        if (playable(passage)) sample = &passage;
+        if (playable(*stored, passage.segment)) sample = &passage;
     }
     if (sample) services_.play(sample->segment, stored->id);
 }
@@ -289,11 +313,59 @@ void SpeakerReviewWindow::moveSelectedTo(const std::string& speakerID) {
     apply(Assign{ids, speakerID}, *shown, "Selected passages moved.");
 }
 
-void SpeakerReviewWindow::assignSelectedToName(const std::string& name) {
-    const std::set<UUID> ids = selectedShown();
+void SpeakerReviewWindow::offerName(std::set<UUID> ids) {
+    const std::optional<SpeakerReviewSnapshot> shown = shownSnapshot();
+    if (!shown || ids.empty()) return;
+    pendingName_ = PendingName{.ids = std::move(ids), .snapshot = *shown};
+}
+
+void SpeakerReviewWindow::offerNameForSelected() { offerName(selectedShown()); }
+
+void SpeakerReviewWindow::offerNameForPassage(const UUID& passageID) { offerName({passageID}); }
+
+void SpeakerReviewWindow::assignPendingName(const std::string& name) {
+    if (!pendingName_) return;
+    const PendingName pending = std::move(*pendingName_);
+    pendingName_.reset();
+    // Against the meeting as it was when the name was asked for: a change since is refused.
+    apply(AssignToName{pending.ids, name}, pending.snapshot, "Selected passages assigned.");
+}
+
+void SpeakerReviewWindow::listen(const UUID& passageID) {
+    const Meeting* stored = meeting();
+    if (!stored) return;
+    for (const TranscriptSegment& passage : stored->transcriptSegments) {
+        if (passage.id == passageID) services_.play(passage, stored->id);
+    }
+}
+
+void SpeakerReviewWindow::assignPassage(const UUID& passageID, const std::string& speakerID) {
     const std::optional<SpeakerReviewSnapshot> shown = shownSnapshot();
     if (!shown) return;
-    apply(AssignToName{ids, name}, *shown, "Selected passages assigned.");
+    apply(Assign{{passageID}, speakerID}, *shown, "Passage moved.");
+}
+
+void SpeakerReviewWindow::useSuggestedSpeaker(const UUID& passageID) {
+    const std::optional<SpeakerReviewSnapshot> shown = shownSnapshot();
+    if (!shown) return;
+    apply(ClearAssignments{{passageID}}, *shown, "Suggested speaker restored for this passage.");
+}
+
+void SpeakerReviewWindow::find() {
+    const Meeting* stored = meeting();
+    if (!stored || services_.editing.blocked() || services_.finder.speakerAnalysisCandidates(*stored).empty()) return;
+    services_.finder.startSpeakerAnalysis(stored->id);
+}
+
+void SpeakerReviewWindow::setSeparatesMicrophone(bool on) {
+    const std::optional<SpeakerReviewSnapshot> shown = shownSnapshot();
+    if (!shown) return;
+    apply(SetCaptureMode{on ? MeetingCaptureMode::otherDevice : MeetingCaptureMode::thisComputer}, *shown,
+          "Microphone setting updated. Use Find speakers to separate voices.");
+}
+
+void SpeakerReviewWindow::retrySave() {
+    if (!services_.store.libraryOperation().get()) services_.store.retrySaving();
 }
 
 void SpeakerReviewWindow::useSuggestedSpeakers() {

@@ -1,11 +1,13 @@
-// The speaker review window of one meeting: which voice group is shown, the search and the
-// needs-review filter of its passages, the selection, the name typed for the group, a merge
-// waiting for confirmation, the outcome of the last edit and the window's undo history (at most
-// 20 changes that follow one another). Every edit goes through SpeakerReviewEditing with the
-// snapshot of the meeting as shown; view() works out what the window shows from the stored
-// meeting each time it is asked.
+// The speaker review window of one meeting: which voice group is shown and whether those with
+// the most passages to review come first, the search and the needs-review filter of its
+// passages, the selection, the name typed for the group, a merge or a naming waiting for
+// confirmation (each with the snapshot it was offered against), the outcome of the last edit and
+// the window's undo history (at most 20 changes that follow one another); Find speakers for the
+// meeting with its progress and error, and a failed save with its retry. Every edit goes through
+// SpeakerReviewEditing with the snapshot of the meeting as shown; view() works out what the
+// window shows from the stored meeting each time it is asked.
 //
-// Threads: the main thread. The editing, the store and the player must outlive the window.
+// Threads: the main thread. Everything in Services must outlive the window.
 #pragma once
 
 #include <functional>
@@ -14,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "app/speakers/SpeakerFinder.h"
 #include "app/speakers/SpeakerReviewEditing.h"
 #include "app/speakers/SpeakerReviewPresentation.h"
 
@@ -24,6 +27,8 @@ public:
     struct Services {
         MeetingStore& store;
         SpeakerReviewEditing& editing;
+        SpeakerFinder& finder;
+        const AppModel& model;
         // Plays one passage of the meeting.
         std::function<void(const TranscriptSegment&, const UUID& meetingID)> play;
         // Whether the recording's file can be played.
@@ -54,11 +59,27 @@ public:
         std::string text;
         bool selected = false;
         bool canListen = false;
+        // Assigned by the person: "Use suggested speaker" applies.
+        bool yourChoice = false;
     };
     struct View {
         bool exists = false;
         std::string meetingTitle;
+        // "Find speakers" or "Find again", and whether it may run now.
+        std::string findTitle;
+        bool canFind = false;
+        // Find speakers runs for this meeting: its progress message and "Cancel".
+        bool finding = false;
+        std::string findingMessage;
+        // Find speakers failed for this meeting.
+        std::string findError;
         std::string status;
+        // The meeting has a microphone recording; whether its voices are separated.
+        bool showsMicrophone = false;
+        bool separatesMicrophone = false;
+        // Speaker edits are allowed now (the passages' "Change speaker", the microphone switch).
+        bool canEdit = false;
+        bool prioritizeReview = true;
         std::vector<Sidebar> groups;
         bool hasGroup = false;
         std::string groupName;
@@ -74,11 +95,16 @@ public:
         std::vector<PassageRow> passages;
         std::string shownText;
         std::vector<Target> moveTargets;
+        bool hasSelection = false;
         // "Move selected to…", "Assign a name…" and "Use suggested speakers".
         bool canMove = false;
         bool canUndo = false;
         std::string result;
         std::optional<std::string> pendingMergeMessage;
+        bool pendingName = false;
+        // The library's failed save, and whether "Retry save" may run now.
+        std::string storageError;
+        bool canRetrySave = false;
     };
 
     explicit SpeakerReviewWindow(Services services) : services_(std::move(services)) {}
@@ -94,6 +120,11 @@ public:
     const std::string& query() const { return query_; }
     void setNeedsReviewOnly(bool on);
     bool needsReviewOnly() const { return needsReviewOnly_; }
+    void setPrioritizeReview(bool on) { prioritizeReview_ = on; }
+    void find();
+    void cancelFind() { services_.finder.stopSpeakerAnalysis(); }
+    void setSeparatesMicrophone(bool on);
+    void retrySave();
     void setSelected(const UUID& passageID, bool selected);
     void selectShown();
     void clearSelection();
@@ -105,9 +136,17 @@ public:
     void confirmMerge();
     void cancelMerge() { pendingMerge_.reset(); }
     void moveSelectedTo(const std::string& speakerID);
-    // The selected shown passages to the speaker with the typed name, or to a new one.
-    void assignSelectedToName(const std::string& name);
+    // Asks for a name for the selected shown passages, or for one passage ("Someone new…").
+    void offerNameForSelected();
+    void offerNameForPassage(const UUID& passageID);
+    // The passages offered to the speaker with the typed name, or to a new one.
+    void assignPendingName(const std::string& name);
+    void cancelName() { pendingName_.reset(); }
     void useSuggestedSpeakers();
+    // One passage: played, moved to a speaker, or returned to its suggested speaker.
+    void listen(const UUID& passageID);
+    void assignPassage(const UUID& passageID, const std::string& speakerID);
+    void useSuggestedSpeaker(const UUID& passageID);
     void separateVoices();
     void undo();
 
@@ -124,8 +163,14 @@ private:
         SpeakerReviewSnapshot snapshot;
         std::string message;
     };
+    struct PendingName {
+        std::set<UUID> ids;
+        SpeakerReviewSnapshot snapshot;
+    };
 
     const Meeting* meeting() const;
+    bool playable(const Meeting& meeting, const TranscriptSegment& passage) const;
+    void offerName(std::set<UUID> ids);
     // The snapshot of the meeting as the window shows it, which every edit expects.
     std::optional<SpeakerReviewSnapshot> shownSnapshot() const;
     const std::optional<std::string>& yourName() const { return services_.store.settings().get().synced.yourName; }
@@ -147,6 +192,8 @@ private:
     std::optional<std::string> result_;
     std::vector<SpeakerReviewChange> history_;
     std::optional<PendingMerge> pendingMerge_;
+    std::optional<PendingName> pendingName_;
+    bool prioritizeReview_ = true;
     SpeakerReviewPresentationCache cache_;
 };
 

@@ -32,6 +32,8 @@ bool isAlphabetic(char32_t scalar) { return u_hasBinaryProperty(static_cast<UCha
 
 bool isUppercase(char32_t scalar) { return u_hasBinaryProperty(static_cast<UChar32>(scalar), UCHAR_UPPERCASE); }
 
+bool isLowercase(char32_t scalar) { return u_hasBinaryProperty(static_cast<UChar32>(scalar), UCHAR_LOWERCASE); }
+
 bool isCased(char32_t scalar) { return u_hasBinaryProperty(static_cast<UChar32>(scalar), UCHAR_CASED); }
 
 bool isPunctuation(char32_t scalar) { return inCategories(scalar, U_GC_P_MASK); }

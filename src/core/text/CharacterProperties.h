@@ -25,9 +25,10 @@ bool isNumeric(char32_t scalar);
 // Letters, marks and numbers of any script (categories L, M, N).
 bool isAlphanumeric(char32_t scalar);
 
-// The binary Unicode properties Alphabetic, Uppercase and Cased, and general category P.
+// The binary Unicode properties Alphabetic, Uppercase, Lowercase and Cased, and general category P.
 bool isAlphabetic(char32_t scalar);
 bool isUppercase(char32_t scalar);
+bool isLowercase(char32_t scalar);
 bool isCased(char32_t scalar);
 bool isPunctuation(char32_t scalar);
 // General categories Cc and Cf: control and format characters (U+0007, U+200B, U+FEFF).

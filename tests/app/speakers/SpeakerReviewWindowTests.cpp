@@ -1,8 +1,11 @@
 // The speaker review window over a stored meeting: the group it opens on, the selection, the
-// undo history of at most 20 changes that follow one another, and a change made elsewhere.
+// undo history of at most 20 changes that follow one another, a change made elsewhere, each
+// passage's own controls, the naming prompt's snapshot, and the header's find and microphone
+// controls.
 #include "app/speakers/SpeakerReviewWindow.h"
 
 #include "app/pipeline/AppModelFixture.h"
+#include "app/speakers/SpeakerFinder.h"
 #include "app/speakers/SpeakerRosterActions.h"
 #include "app/speakers/TwoVoiceMeeting.h"
 #include "core/speakers/MeetingSpeakers.h"
@@ -15,9 +18,18 @@ protected:
     void SetUp() override {
         AppModelFixture::SetUp();
         editing = std::make_unique<SpeakerReviewEditing>(*store, *model, loop.clock());
+        finder = std::make_unique<SpeakerFinder>(SpeakerFinder::Services{
+            .loop = loop,
+            .store = *store,
+            .files = services.files,
+            .audio = audioFiles,
+            .model = *model,
+            .engines = [](SpeakerEngine) { return nullptr; }});
         window = std::make_unique<SpeakerReviewWindow>(SpeakerReviewWindow::Services{
             .store = *store,
             .editing = *editing,
+            .finder = *finder,
+            .model = *model,
             .play = [this](const TranscriptSegment& passage, const UUID&) { played.push_back(passage.id); },
             .canPlay = [](const Meeting&, const AudioArtifact&) { return true; }});
         Meeting meeting = test::twoVoiceMeeting("Réunion");
@@ -28,6 +40,7 @@ protected:
     }
 
     std::unique_ptr<SpeakerReviewEditing> editing;
+    std::unique_ptr<SpeakerFinder> finder;
     std::unique_ptr<SpeakerReviewWindow> window;
     std::vector<UUID> passages;
     std::vector<UUID> played;
@@ -118,7 +131,8 @@ TEST_F(SpeakerReviewWindowTest, CombiningAsksFirstAndTheWindowMovesToARemainingG
 
 TEST_F(SpeakerReviewWindowTest, SelectedPassagesTakeATypedNameAndReturnToTheirSuggestedSpeaker) {
     window->selectShown();
-    window->assignSelectedToName("  Dana ");
+    window->offerNameForSelected();
+    window->assignPendingName("  Dana ");
     EXPECT_EQ(window->view().result, "Selected passages assigned.");
     EXPECT_EQ(store->meeting(id)->speakers.back().name, "Dana");
     EXPECT_EQ(store->meeting(id)->speakerAssignments.size(), 2U);
@@ -138,6 +152,97 @@ TEST_F(SpeakerReviewWindowTest, CombinedVoicesCanBeSeparatedAgain) {
     EXPECT_EQ(window->view().result,
               "Combined voices separated. Passages you assigned individually keep your choice.");
     EXPECT_EQ(window->view().groups.size(), 2U);
+}
+
+TEST_F(SpeakerReviewWindowTest, APassageIsHeardMovedNamedAndReturnedOnItsOwn) {
+    window->listen(passages[1]);
+    EXPECT_EQ(played, std::vector<UUID>{passages[1]});
+    const std::string other = window->view().moveTargets.at(1).speakerID;
+    window->assignPassage(passages[0], other);
+    EXPECT_EQ(window->view().result, "Passage moved.");
+    ASSERT_EQ(store->meeting(id)->speakerAssignments.size(), 1U);
+    EXPECT_EQ(store->meeting(id)->speakerAssignments[0].segmentID, passages[0]);
+    // Now in the other group, as the person's choice.
+    window->choose(other);
+    const auto rows = window->view().passages;
+    ASSERT_EQ(rows.size(), 2U);
+    EXPECT_TRUE(rows[0].yourChoice);
+    EXPECT_FALSE(rows[1].yourChoice);
+    window->useSuggestedSpeaker(passages[0]);
+    EXPECT_EQ(window->view().result, "Suggested speaker restored for this passage.");
+    EXPECT_TRUE(store->meeting(id)->speakerAssignments.empty());
+    // "Someone new…": only that passage takes the typed name.
+    window->offerNameForPassage(passages[2]);
+    EXPECT_TRUE(window->view().pendingName);
+    window->assignPendingName("Noor");
+    EXPECT_FALSE(window->view().pendingName);
+    EXPECT_EQ(store->meeting(id)->speakers.back().name, "Noor");
+    ASSERT_EQ(store->meeting(id)->speakerAssignments.size(), 1U);
+    EXPECT_EQ(store->meeting(id)->speakerAssignments[0].segmentID, passages[2]);
+}
+
+TEST_F(SpeakerReviewWindowTest, ANameAskedForBeforeAChangeElsewhereIsRefused) {
+    window->selectShown();
+    window->offerNameForSelected();
+    SpeakerRosterActions direct(*store, loop.clock());
+    direct.rename(MeetingSpeakers::speakerRoster(*store->meeting(id), std::nullopt).speakers().at(1), "Bo", id);
+    window->assignPendingName("Dana");
+    EXPECT_EQ(window->view().result, "Speaker information changed elsewhere. Review the latest groups and try again.");
+    EXPECT_TRUE(store->meeting(id)->speakerAssignments.empty());
+    // Nothing to name without a passage.
+    window->clearSelection();
+    window->offerNameForSelected();
+    EXPECT_FALSE(window->view().pendingName);
+}
+
+TEST_F(SpeakerReviewWindowTest, TheHeaderFindsAgainAndSwitchesTheMicrophoneVoices) {
+    SpeakerReviewWindow::View view = window->view();
+    EXPECT_EQ(view.findTitle, "Find again");
+    // The recording's file is not in the library: nothing to analyse.
+    EXPECT_FALSE(view.canFind);
+    EXPECT_FALSE(view.finding);
+    EXPECT_FALSE(view.showsMicrophone);
+    EXPECT_TRUE(view.prioritizeReview);
+    EXPECT_TRUE(view.canRetrySave);
+
+    Meeting microphone = test::twoVoiceMeeting();
+    microphone.speakerAnalyses.clear();
+    microphone.audio[0].source = AudioArtifact::Source::microphone;
+    const UUID heard = microphone.id;
+    ASSERT_TRUE(store->insertImported(std::move(microphone), false).has_value());
+    window->open(heard);
+    view = window->view();
+    EXPECT_EQ(view.findTitle, "Find speakers");
+    ASSERT_TRUE(view.showsMicrophone);
+    EXPECT_FALSE(view.separatesMicrophone);
+    window->setSeparatesMicrophone(true);
+    EXPECT_EQ(window->view().result, "Microphone setting updated. Use Find speakers to separate voices.");
+    EXPECT_TRUE(window->view().separatesMicrophone);
+    EXPECT_EQ(store->meeting(heard)->captureMode, MeetingCaptureMode::otherDevice);
+
+    // A restore holds the library: no edit, no retry, the reason said.
+    store->setLibraryOperation(LibraryActivity::Operation::restore);
+    view = window->view();
+    EXPECT_FALSE(view.canEdit);
+    EXPECT_FALSE(view.canRetrySave);
+    EXPECT_EQ(view.status, "Finish recording or processing before changing speakers.");
+    window->setSeparatesMicrophone(false);
+    EXPECT_EQ(store->meeting(heard)->captureMode, MeetingCaptureMode::otherDevice);
+    store->setLibraryOperation(std::nullopt);
+}
+
+TEST_F(SpeakerReviewWindowTest, GroupsKeepTheirOrderWithoutNeedsReviewFirst) {
+    // Speaker 2's one passage needs listening: its turn is short.
+    const auto names = [&] {
+        std::vector<std::string> listed;
+        for (const auto& group : window->view().groups) listed.push_back(group.name);
+        return listed;
+    };
+    const std::vector<std::string> first = names();
+    window->setPrioritizeReview(false);
+    EXPECT_EQ(names(), (std::vector<std::string>{"Speaker 1", "Speaker 2"}));
+    window->setPrioritizeReview(true);
+    EXPECT_EQ(names(), first);
 }
 
 }  // namespace

@@ -38,7 +38,7 @@ class SavedAudioPlaybackFacade;
 class StoryChaptersFacade;
 class SettingsFacade;
 class ShellFacade;
-class SpeakerReviewFacade;
+class SpeakerReviewWindowsFacade;
 class SpeakersPanelFacade;
 class UpdateSettingsFacade;
 
@@ -70,7 +70,7 @@ class AppRoot : public QObject {
     Q_MOC_INCLUDE("UpdateSettingsFacade.h")
     Q_MOC_INCLUDE("SettingsFacade.h")
     Q_MOC_INCLUDE("SpeakersPanelFacade.h")
-    Q_MOC_INCLUDE("SpeakerReviewFacade.h")
+    Q_MOC_INCLUDE("SpeakerReviewWindowsFacade.h")
     Q_MOC_INCLUDE("PeopleFacade.h")
     Q_MOC_INCLUDE("ProjectHistoryFacade.h")
     Q_MOC_INCLUDE("ReviewedFollowUpsFacade.h")
@@ -97,7 +97,7 @@ class AppRoot : public QObject {
     Q_PROPERTY(nolt::StoryChaptersFacade* storyChapters READ storyChapters CONSTANT)
     Q_PROPERTY(nolt::ComparisonFacade* comparison READ comparison CONSTANT)
     Q_PROPERTY(nolt::SpeakersPanelFacade* speakers READ speakers CONSTANT)
-    Q_PROPERTY(nolt::SpeakerReviewFacade* speakerReview READ speakerReview CONSTANT)
+    Q_PROPERTY(nolt::SpeakerReviewWindowsFacade* speakerReviews READ speakerReviews CONSTANT)
     Q_PROPERTY(nolt::MeetingQuestionsFacade* meetingQuestions READ meetingQuestions CONSTANT)
     Q_PROPERTY(nolt::NoteRewriteFacade* noteRewrite READ noteRewrite CONSTANT)
     Q_PROPERTY(nolt::PeopleFacade* people READ people CONSTANT)
@@ -129,7 +129,7 @@ public:
         StoryChaptersFacade* storyChapters = nullptr;
         ComparisonFacade* comparison = nullptr;
         SpeakersPanelFacade* speakers = nullptr;
-        SpeakerReviewFacade* speakerReview = nullptr;
+        SpeakerReviewWindowsFacade* speakerReviews = nullptr;
         MeetingQuestionsFacade* meetingQuestions = nullptr;
         NoteRewriteFacade* noteRewrite = nullptr;
         PeopleFacade* people = nullptr;
@@ -175,7 +175,7 @@ public:
     StoryChaptersFacade* storyChapters() const { return facades_.storyChapters; }
     ComparisonFacade* comparison() const { return facades_.comparison; }
     SpeakersPanelFacade* speakers() const { return facades_.speakers; }
-    SpeakerReviewFacade* speakerReview() const { return facades_.speakerReview; }
+    SpeakerReviewWindowsFacade* speakerReviews() const { return facades_.speakerReviews; }
     MeetingQuestionsFacade* meetingQuestions() const { return facades_.meetingQuestions; }
     NoteRewriteFacade* noteRewrite() const { return facades_.noteRewrite; }
     PeopleFacade* people() const { return facades_.people; }

@@ -47,7 +47,14 @@ ApplicationWindow {
     }
 
     SettingsWindow {}
-    SpeakerReviewWindow {}
+    // One speaker review window per meeting.
+    Instantiator {
+        model: App.speakerReviews ? App.speakerReviews.windows : []
+        delegate: SpeakerReviewWindow {
+            required property SpeakerReviewFacade modelData
+            review: modelData
+        }
+    }
 
     Component.onCompleted: App.shell.windowShown()
     onFrameSwapped: App.shell.firstFrameShown()

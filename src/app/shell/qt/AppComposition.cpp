@@ -431,7 +431,7 @@ std::unique_ptr<AppComposition> AppComposition::build(Platform platform, const L
         .storyChapters = window ? &window->storyChapters() : nullptr,
         .comparison = window ? window->detail().comparison() : nullptr,
         .speakers = window ? &window->speakers() : nullptr,
-        .speakerReview = window ? &window->speakerReview() : nullptr,
+        .speakerReviews = window ? &window->speakerReviews() : nullptr,
         .meetingQuestions = window ? window->detail().meetingQuestions() : nullptr,
         .noteRewrite = window ? window->detail().noteRewrite() : nullptr,
         .people = window ? &window->people() : nullptr,

@@ -37,8 +37,7 @@
 #include "app/shell/AppServices.h"
 #include "app/speakers/SpeakerRosterActions.h"
 #include "app/speakers/SpeakerReviewEditing.h"
-#include "app/speakers/SpeakerReviewWindow.h"
-#include "app/speakers/qt/SpeakerReviewFacade.h"
+#include "app/speakers/qt/SpeakerReviewWindowsFacade.h"
 #include "app/speakers/qt/SpeakersPanelFacade.h"
 #include "core/text/Locales.h"
 #include "platform/desktop/Desktop.h"
@@ -222,17 +221,17 @@ WindowParts::WindowParts(AppServices& services, Platform platform)
         .actions = *speakerActions_,
         .actionBlocked = [&window = library_->window] { return window.actionBlocked(); }});
     speakerEditing_ = std::make_unique<SpeakerReviewEditing>(services.store(), model, platform.loop.clock());
-    speakerReviewWindow_ = std::make_unique<SpeakerReviewWindow>(SpeakerReviewWindow::Services{
+    speakerReviews_ = std::make_unique<SpeakerReviewWindowsFacade>(SpeakerReviewWindow::Services{
         .store = services.store(),
         .editing = *speakerEditing_,
+        .finder = services.speakers(),
+        .model = model,
         .play = [this](const TranscriptSegment& passage, const UUID& meetingID) { parts_->savedAudio.play(passage, meetingID); },
         .canPlay =
             [&store = services.store(), &files](const Meeting& meeting, const AudioArtifact& recording) {
                 const std::optional<std::filesystem::path> file = store.repository().audioURL(meeting, recording);
                 return file && files.exists(*file);
             }});
-    speakerReview_ = std::make_unique<SpeakerReviewFacade>(
-        SpeakerReviewFacade::Services{.store = services.store(), .editing = *speakerEditing_, .window = *speakerReviewWindow_});
     makeAsk(services, platform);
     makePeople(services, platform);
     makeStoryChapters(services, platform);
@@ -370,7 +369,7 @@ void WindowParts::exportSelectedConfirmedNotes() {
 }
 
 void WindowParts::reviewSelectedSpeakers() {
-    if (const std::optional<UUID> selected = store_.selectedID().get()) speakerReview_->open(*selected);
+    if (const std::optional<UUID> selected = store_.selectedID().get()) speakerReviews_->open(*selected);
 }
 
 void WindowParts::makeAsk(AppServices& services, const Platform& platform) {

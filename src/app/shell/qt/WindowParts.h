@@ -50,8 +50,7 @@ class PersonPage;
 class ProjectHistoryFacade;
 class ProjectHistorySheet;
 class SpeakerReviewEditing;
-class SpeakerReviewFacade;
-class SpeakerReviewWindow;
+class SpeakerReviewWindowsFacade;
 class SpeakerRosterActions;
 class SpeakersPanelFacade;
 class StoryChapterPackage;
@@ -89,8 +88,8 @@ public:
     GranolaImportFacade& granola() { return *granolaFace_; }
     // The transcript's speakers section (App.speakers).
     SpeakersPanelFacade& speakers() { return *speakersPanel_; }
-    // The speaker review window (App.speakerReview).
-    SpeakerReviewFacade& speakerReview() { return *speakerReview_; }
+    // The speaker review windows (App.speakerReviews).
+    SpeakerReviewWindowsFacade& speakerReviews() { return *speakerReviews_; }
     // The People page (App.people) and the project history sheet (App.projectHistory).
     PeopleFacade& people() { return *people_; }
     ProjectHistoryFacade& projectHistory() { return *projectHistory_; }
@@ -147,8 +146,7 @@ private:
     std::unique_ptr<SpeakerRosterActions> speakerActions_;
     std::unique_ptr<SpeakersPanelFacade> speakersPanel_;
     std::unique_ptr<SpeakerReviewEditing> speakerEditing_;
-    std::unique_ptr<SpeakerReviewWindow> speakerReviewWindow_;
-    std::unique_ptr<SpeakerReviewFacade> speakerReview_;
+    std::unique_ptr<SpeakerReviewWindowsFacade> speakerReviews_;
     std::unique_ptr<PersonPage> personPage_;
     std::unique_ptr<PeopleFacade> people_;
     std::unique_ptr<ProjectHistorySheet> projectHistorySheet_;

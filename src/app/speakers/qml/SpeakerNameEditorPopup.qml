@@ -1,5 +1,7 @@
 // The name editor of one speaker, in a popup beside its row: the title and explanation the
-// facade gives, the name field, and Clear, Cancel and Save. Return saves, Escape cancels.
+// facade gives, the name field, the names found in the meeting as chips that fill the field,
+// and Clear, Cancel and Save. Return saves, Escape cancels.
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
@@ -17,6 +19,9 @@ Popup {
     modal: false
     focus: true
     closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutsideParent
+    // Kept inside the window: beside a row low in the pane, the chips would push its buttons
+    // past the window's edge.
+    margins: 8
     onOpened: {
         field.text = speakers.editorName
         field.forceActiveFocus()
@@ -47,6 +52,32 @@ Popup {
             Accessible.name: popup.speakers.editorPlaceholder
             Layout.fillWidth: true
             onAccepted: popup.speakers.saveName(text)
+        }
+        Label {
+            visible: popup.speakers.editorSuggestions.length > 0
+            text: "From this meeting"
+            font.pixelSize: DetailTheme.captionSize
+            font.weight: Font.DemiBold
+            color: DetailTheme.secondaryText
+        }
+        ChipFlowLayout {
+            visible: popup.speakers.editorSuggestions.length > 0
+            spacing: 5
+            Layout.fillWidth: true
+            Repeater {
+                model: popup.speakers.editorSuggestions
+                delegate: Button {
+                    required property int index
+                    required property string modelData
+                    text: modelData
+                    font.pixelSize: DetailTheme.captionSize
+                    ToolTip.visible: hovered
+                    ToolTip.text: popup.speakers.editorReasons[index] ?? ""
+                    Accessible.description: popup.speakers.editorReasons[index] ?? ""
+                    // Fills the field; saving stays the person's choice.
+                    onClicked: field.text = modelData
+                }
+            }
         }
         RowLayout {
             Layout.fillWidth: true

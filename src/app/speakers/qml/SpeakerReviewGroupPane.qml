@@ -1,27 +1,30 @@
 // The chosen voice group of the speaker review window: its header with "Listen to sample", the
 // name field with "Save name" and "Combine with…", the selection line, the passages with their
-// check boxes and match strengths, and "Move selected to…" for the selected ones.
+// check boxes, match strengths, "Listen" and "Change speaker", and "Move selected to…" for the
+// selected ones.
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 import Nolt
 
+// Shows nothing until the window gives it its review.
 ColumnLayout {
     id: pane
-    readonly property SpeakerReviewFacade review: App.speakerReview
+    property SpeakerReviewFacade review
     spacing: 6
 
     Label {
-        visible: !pane.review.hasGroup
+        visible: !(pane.review?.hasGroup ?? false)
         text: "No passages yet\nTranscribe a recording first, then return here to review speakers."
         color: DetailTheme.secondaryText
     }
 
     RowLayout {
-        visible: pane.review.hasGroup
+        visible: (pane.review?.hasGroup ?? false)
         Layout.fillWidth: true
         Label {
-            text: pane.review.groupName
+            text: (pane.review?.groupName ?? "")
             font.weight: Font.DemiBold
             font.pixelSize: 16
             Layout.fillWidth: true
@@ -30,48 +33,48 @@ ColumnLayout {
         Button {
             text: "\u25B6 Listen to sample"
             Accessible.name: "Listen to sample"
-            enabled: pane.review.canListenToSample
+            enabled: (pane.review?.canListenToSample ?? false)
             onClicked: pane.review.listenToSample()
         }
     }
     RowLayout {
-        visible: pane.review.hasGroup && pane.review.hasSpeaker
+        visible: (pane.review?.hasGroup ?? false) && (pane.review?.hasSpeaker ?? false)
         Layout.fillWidth: true
         TextField {
             placeholderText: "Speaker name"
             Accessible.name: "Name for this voice group"
-            text: pane.review.newName
+            text: (pane.review?.newName ?? "")
             onTextEdited: pane.review.newName = text
             onAccepted: if (pane.review.canSaveName) pane.review.saveName()
             Layout.fillWidth: true
         }
         Button {
             text: "Save name"
-            enabled: pane.review.canSaveName
+            enabled: (pane.review?.canSaveName ?? false)
             onClicked: pane.review.saveName()
         }
         Button {
             id: combine
             text: "Combine with\u2026"
-            enabled: pane.review.canCombine
+            enabled: (pane.review?.canCombine ?? false)
             onClicked: combineMenu.open()
             SpeakerTargetMenu {
                 id: combineMenu
                 y: combine.height
-                ids: pane.review.combineIDs
-                names: pane.review.combineNames
-                onChosen: (speakerID) => App.speakerReview.combineWith(speakerID)
+                ids: (pane.review?.combineIDs ?? [])
+                names: (pane.review?.combineNames ?? [])
+                onChosen: (speakerID) => pane.review.combineWith(speakerID)
             }
         }
     }
     Button {
-        visible: pane.review.hasGroup && pane.review.showsSeparate
+        visible: (pane.review?.hasGroup ?? false) && (pane.review?.showsSeparate ?? false)
         text: "Separate combined voices"
-        enabled: pane.review.canSeparate
+        enabled: (pane.review?.canSeparate ?? false)
         onClicked: pane.review.separateVoices()
     }
     Label {
-        visible: pane.review.hasGroup && !pane.review.hasSpeaker
+        visible: (pane.review?.hasGroup ?? false) && !(pane.review?.hasSpeaker ?? false)
         text: "Select the passages you recognize as the same person, then choose Assign a name below."
         color: DetailTheme.secondaryText
         wrapMode: Text.Wrap
@@ -79,39 +82,40 @@ ColumnLayout {
     }
 
     RowLayout {
-        visible: pane.review.hasGroup
+        visible: (pane.review?.hasGroup ?? false)
         Layout.fillWidth: true
         TextField {
             placeholderText: "Search this group"
             Accessible.name: placeholderText
-            text: pane.review.query
+            text: (pane.review?.query ?? "")
             onTextEdited: pane.review.query = text
             Layout.fillWidth: true
         }
         CheckBox {
             text: "Needs review"
-            checked: pane.review.needsReviewOnly
+            checked: (pane.review?.needsReviewOnly ?? false)
             onCheckedChanged: if (checked !== pane.review.needsReviewOnly) pane.review.needsReviewOnly = checked
         }
     }
     RowLayout {
-        visible: pane.review.hasGroup
+        visible: (pane.review?.hasGroup ?? false)
         Button {
             text: "Select shown"
             onClicked: pane.review.selectShown()
         }
         Button {
             text: "Clear"
+            enabled: (pane.review?.hasSelection ?? false)
             onClicked: pane.review.clearSelection()
         }
         Label {
-            text: pane.review.shownText
+            text: (pane.review?.shownText ?? "")
             color: DetailTheme.secondaryText
         }
     }
 
     ScrollView {
-        visible: pane.review.hasGroup
+        visible: (pane.review?.hasGroup ?? false)
         Layout.fillWidth: true
         Layout.fillHeight: true
         clip: true
@@ -119,7 +123,7 @@ ColumnLayout {
             width: pane.width - 16
             spacing: 6
             Repeater {
-                model: pane.review.passages
+                model: (pane.review?.passages ?? [])
                 delegate: Rectangle {
                     id: card
                     required property reviewPassageValue modelData
@@ -138,7 +142,7 @@ ColumnLayout {
                                 Accessible.name: card.modelData.selectLabel
                                 // Also when a screen reader toggles it.
                                 onCheckedChanged: {
-                                    if (checked !== card.modelData.selected) App.speakerReview.setSelected(card.modelData.passageID, checked)
+                                    if (checked !== card.modelData.selected) pane.review.setSelected(card.modelData.passageID, checked)
                                 }
                             }
                             Label {
@@ -152,6 +156,37 @@ ColumnLayout {
                                 ToolTip.visible: strengthHover.hovered
                                 ToolTip.text: card.modelData.help
                                 HoverHandler { id: strengthHover }
+                            }
+                            Item { Layout.fillWidth: true }
+                            SymbolButton {
+                                symbol: "play.circle"
+                                text: "Listen"
+                                enabled: card.modelData.canListen
+                                onClicked: pane.review.listen(card.modelData.passageID)
+                            }
+                            Button {
+                                id: change
+                                text: "Change speaker"
+                                enabled: (pane.review?.canEdit ?? false)
+                                onClicked: changeMenu.open()
+                                SpeakerTargetMenu {
+                                    id: changeMenu
+                                    y: change.height
+                                    ids: (pane.review?.moveIDs ?? [])
+                                    names: (pane.review?.moveNames ?? [])
+                                    onChosen: (speakerID) => pane.review.assignPassage(card.modelData.passageID, speakerID)
+                                    MenuSeparator {}
+                                    MenuItem {
+                                        text: "Someone new\u2026"
+                                        onTriggered: pane.review.offerNameForPassage(card.modelData.passageID)
+                                    }
+                                    MenuItem {
+                                        visible: card.modelData.yourChoice
+                                        height: visible ? implicitHeight : 0
+                                        text: "Use suggested speaker"
+                                        onTriggered: pane.review.useSuggestedSpeaker(card.modelData.passageID)
+                                    }
+                                }
                             }
                         }
                         Label {
@@ -178,7 +213,7 @@ ColumnLayout {
                 }
             }
             Label {
-                visible: pane.review.passages.length === 0
+                visible: (pane.review?.passages ?? []).length === 0
                 text: "No passages match this filter."
                 color: DetailTheme.secondaryText
             }
@@ -186,66 +221,29 @@ ColumnLayout {
     }
 
     RowLayout {
-        visible: pane.review.hasGroup
+        visible: (pane.review?.hasGroup ?? false)
         Button {
             id: move
             text: "Move selected to\u2026"
-            enabled: pane.review.canMove
+            enabled: (pane.review?.canMove ?? false)
             onClicked: moveMenu.open()
             SpeakerTargetMenu {
                 id: moveMenu
                 y: -implicitHeight
-                ids: pane.review.moveIDs
-                names: pane.review.moveNames
-                onChosen: (speakerID) => App.speakerReview.moveSelectedTo(speakerID)
+                ids: (pane.review?.moveIDs ?? [])
+                names: (pane.review?.moveNames ?? [])
+                onChosen: (speakerID) => pane.review.moveSelectedTo(speakerID)
             }
         }
         Button {
             text: "Assign a name\u2026"
-            enabled: pane.review.canMove
-            onClicked: {
-                passageName.text = ""
-                namePrompt.open()
-            }
+            enabled: (pane.review?.canMove ?? false)
+            onClicked: pane.review.offerNameForSelected()
         }
         Button {
             text: "Use suggested speakers"
-            enabled: pane.review.canMove
+            enabled: (pane.review?.canMove ?? false)
             onClicked: pane.review.useSuggestedSpeakers()
         }
-    }
-
-    Dialog {
-        id: namePrompt
-        title: "Name the selected passages"
-        modal: true
-        parent: Overlay.overlay
-        anchors.centerIn: parent
-        width: 400
-        ColumnLayout {
-            width: parent.width
-            Label {
-                text: "Only the selected passages move. Use a different name to separate a misidentified passage."
-                wrapMode: Text.Wrap
-                Layout.fillWidth: true
-            }
-            TextField {
-                id: passageName
-                placeholderText: "Speaker name"
-                Accessible.name: placeholderText
-                Layout.fillWidth: true
-                onAccepted: if (text.trim() !== "") namePrompt.accept()
-            }
-        }
-        footer: DialogButtonBox {
-            standardButtons: Dialog.Cancel
-            Button {
-                text: "Assign name"
-                enabled: passageName.text.trim() !== ""
-                onClicked: namePrompt.accept()
-            }
-            onRejected: namePrompt.reject()
-        }
-        onAccepted: pane.review.assignSelectedToName(passageName.text)
     }
 }

@@ -1,19 +1,26 @@
-// The voice groups of the speaker review window, those with the most passages to review first;
-// choosing one shows its passages.
+// The voice groups of the speaker review window, with "Needs review first" putting those with
+// the most passages to review first; choosing one shows its passages.
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 import Nolt
 
+// Shows nothing until the window gives it its review.
 ColumnLayout {
     id: sidebar
-    readonly property SpeakerReviewFacade review: App.speakerReview
+    property SpeakerReviewFacade review
     spacing: 6
 
     Label {
         text: "Voice groups"
         font.weight: Font.DemiBold
         Accessible.role: Accessible.Heading
+    }
+    CheckBox {
+        text: "Needs review first"
+        checked: (sidebar.review?.prioritizeReview ?? false)
+        onCheckedChanged: if (checked !== sidebar.review.prioritizeReview) sidebar.review.prioritizeReview = checked
     }
     ScrollView {
         Layout.fillWidth: true
@@ -23,14 +30,14 @@ ColumnLayout {
             width: sidebar.width
             spacing: 4
             Repeater {
-                model: sidebar.review.groups
+                model: (sidebar.review?.groups ?? [])
                 delegate: ItemDelegate {
                     id: groupRow
                     required property reviewGroupValue modelData
                     Layout.fillWidth: true
-                    highlighted: modelData.chosen
-                    Accessible.name: modelData.accessibleName
-                    onClicked: App.speakerReview.choose(modelData.groupID)
+                    highlighted: groupRow.modelData.chosen
+                    Accessible.name: groupRow.modelData.accessibleName
+                    onClicked: sidebar.review.choose(groupRow.modelData.groupID)
                     background: Rectangle {
                         radius: 6
                         color: groupRow.highlighted ? DetailTheme.plumSoft : "transparent"

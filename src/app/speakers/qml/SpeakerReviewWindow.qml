@@ -1,8 +1,8 @@
-// The speaker review window of one meeting: the voice groups at the left, the chosen group's
-// header (its name, "Listen to sample", "Save name", "Combine with…"), its passages with their
-// match strengths and check boxes, "Move selected to…", and the footer with "Undo speaker
-// change" and the outcome of the last change. Shown while App.speakerReview is; Escape or
-// Ctrl+W closes it, Ctrl+Z undoes.
+// The speaker review window of one meeting: the header with "Find speakers" (or "Find again"),
+// its progress and error, and "Separate microphone voices"; the voice groups at the left; the
+// chosen group's header, passages and selection actions; and the footer with a failed save's
+// "Retry save", "Undo speaker change", the outcome of the last change and the player that
+// "Listen" and "Listen to sample" start. Escape or Ctrl+W closes it, Ctrl+Z undoes.
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
@@ -10,72 +10,56 @@ import Nolt
 
 ApplicationWindow {
     id: reviewWindow
-    readonly property SpeakerReviewFacade review: App.speakerReview
+    property SpeakerReviewFacade review
 
     title: "Review speakers"
-    width: 900
-    height: 620
+    width: 980
+    height: 740
     minimumWidth: 900
     minimumHeight: 620
     visible: false
-    // Opening again after the window was closed shows it again.
-    readonly property bool wanted: review.shown
-    onWantedChanged: {
-        if (wanted) {
-            show()
-            raise()
-            requestActivate()
-        } else {
-            hide()
+    Component.onCompleted: {
+        if (review === null) return
+        show()
+        raise()
+        requestActivate()
+    }
+    onClosing: if (review) review.close()
+
+    Connections {
+        target: reviewWindow.review
+        function onRaiseRequested() {
+            reviewWindow.show()
+            reviewWindow.raise()
+            reviewWindow.requestActivate()
         }
     }
-    onClosing: review.close()
-
     Shortcut {
         sequences: ["Escape", "Ctrl+W"]
-        onActivated: reviewWindow.review.close()
+        onActivated: reviewWindow.close()
     }
     Shortcut {
         sequence: "Ctrl+Z"
-        enabled: reviewWindow.review.canUndo
+        enabled: (reviewWindow.review?.canUndo ?? false)
         onActivated: reviewWindow.review.undo()
     }
 
     Label {
-        visible: !reviewWindow.review.exists
+        visible: !(reviewWindow.review?.exists ?? false)
         anchors.centerIn: parent
         horizontalAlignment: Text.AlignHCenter
         text: "Meeting unavailable\nThis meeting may have been removed from your library."
     }
 
     ColumnLayout {
-        visible: reviewWindow.review.exists
+        visible: (reviewWindow.review?.exists ?? false)
         anchors.fill: parent
         anchors.margins: 14
         spacing: 8
 
-        ColumnLayout {
-            spacing: 2
-            Label {
-                text: "Review speakers"
-                font.pixelSize: 20
-                font.weight: Font.DemiBold
-                Accessible.role: Accessible.Heading
-            }
-            Label {
-                text: reviewWindow.review.meetingTitle
-                elide: Text.ElideRight
-                Layout.maximumWidth: 700
-            }
-            Label {
-                text: "Listen to a sample, name the voice, then fix any exceptions."
-                color: DetailTheme.secondaryText
-            }
-            Label {
-                visible: reviewWindow.review.status !== ""
-                text: reviewWindow.review.status
-                color: DetailTheme.secondaryText
-            }
+        SpeakerReviewHeader {
+            review: reviewWindow.review
+            Layout.fillWidth: true
         }
 
         RowLayout {
@@ -84,39 +68,20 @@ ApplicationWindow {
             spacing: 10
 
             SpeakerReviewSidebar {
+                review: reviewWindow.review
                 Layout.preferredWidth: 235
                 Layout.fillHeight: true
             }
 
             SpeakerReviewGroupPane {
+                review: reviewWindow.review
                 Layout.fillWidth: true
                 Layout.fillHeight: true
             }
         }
 
-        RowLayout {
-            Layout.fillWidth: true
-            Button {
-                text: "\u21B6 Undo speaker change"
-                Accessible.name: "Undo speaker change"
-                enabled: reviewWindow.review.canUndo
-                ToolTip.visible: hovered
-                ToolTip.text: "Undo the last change in this window; changes made elsewhere are preserved."
-                onClicked: reviewWindow.review.undo()
-            }
-            Label {
-                objectName: "reviewResult"
-                text: reviewWindow.review.result
-                color: DetailTheme.secondaryText
-                wrapMode: Text.Wrap
-                Layout.fillWidth: true
-            }
-        }
-        Label {
-            text: "Speaker edits do not rewrite existing notes. Update the note when you\u2019re done if it needs the new names."
-            font.pixelSize: DetailTheme.captionSize
-            color: DetailTheme.secondaryText
-            wrapMode: Text.Wrap
+        SpeakerReviewFooter {
+            review: reviewWindow.review
             Layout.fillWidth: true
         }
     }
@@ -124,14 +89,14 @@ ApplicationWindow {
     Dialog {
         id: mergeDialog
         title: "Combine these voice groups?"
-        readonly property bool wanted: reviewWindow.review.pendingMerge !== ""
+        readonly property bool wanted: (reviewWindow.review?.pendingMerge ?? "") !== ""
         onWantedChanged: wanted ? open() : close()
         anchors.centerIn: parent
         width: 420
         modal: true
         onRejected: reviewWindow.review.cancelMerge()
         Label {
-            text: reviewWindow.review.pendingMerge
+            text: (reviewWindow.review?.pendingMerge ?? "")
             wrapMode: Text.Wrap
             width: 380
         }
@@ -144,5 +109,49 @@ ApplicationWindow {
             onRejected: mergeDialog.reject()
         }
         onAccepted: reviewWindow.review.confirmMerge()
+    }
+
+    Dialog {
+        id: namePrompt
+        title: "Name the selected passages"
+        readonly property bool wanted: (reviewWindow.review?.pendingName ?? false)
+        onWantedChanged: {
+            if (wanted) {
+                passageName.text = ""
+                open()
+                passageName.forceActiveFocus()
+            } else {
+                close()
+            }
+        }
+        modal: true
+        anchors.centerIn: parent
+        width: 400
+        onRejected: reviewWindow.review.cancelName()
+        ColumnLayout {
+            width: parent.width
+            Label {
+                text: "Only the selected passages move. Use a different name to separate a misidentified passage."
+                wrapMode: Text.Wrap
+                Layout.fillWidth: true
+            }
+            TextField {
+                id: passageName
+                placeholderText: "Speaker name"
+                Accessible.name: placeholderText
+                Layout.fillWidth: true
+                onAccepted: if (text.trim() !== "") namePrompt.accept()
+            }
+        }
+        footer: DialogButtonBox {
+            standardButtons: Dialog.Cancel
+            Button {
+                text: "Assign name"
+                enabled: passageName.text.trim() !== ""
+                onClicked: namePrompt.accept()
+            }
+            onRejected: namePrompt.reject()
+        }
+        onAccepted: reviewWindow.review.assignPendingName(passageName.text)
     }
 }

@@ -64,7 +64,7 @@ Rectangle {
             ToolTip.visible: hovered
             ToolTip.text: panel.speakers.reviewHelp
             Accessible.description: panel.speakers.reviewHelp
-            onClicked: App.speakerReview.open(panel.detail.meetingID)
+            onClicked: App.speakerReviews.open(panel.detail.meetingID)
         }
         // The progress block, read as one element.
         ColumnLayout {

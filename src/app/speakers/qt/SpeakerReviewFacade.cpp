@@ -23,23 +23,31 @@ QList<QString> names(const std::vector<SpeakerReviewWindow::Target>& targets) {
 
 }  // namespace
 
-SpeakerReviewFacade::SpeakerReviewFacade(Services services, QObject* parent)
-    : QObject(parent), services_(std::move(services)) {
+SpeakerReviewFacade::SpeakerReviewFacade(const SpeakerReviewWindow::Services& services, const UUID& meetingID,
+                                         QObject* parent)
+    : QObject(parent), meetingID_(meetingID), window_(services) {
     auto changed = [this] { schedule(); };
-    subscriptions_ += services_.store.meetings().observe(changed);
-    subscriptions_ += services_.store.settings().observe(changed);
-    services_.editing.observeBlockers(subscriptions_, changed);
+    subscriptions_ += services.store.meetings().observe(changed);
+    subscriptions_ += services.store.settings().observe(changed);
+    subscriptions_ += services.store.storageError().observe(changed);
+    subscriptions_ += services.finder.speakerAnalysisProgress.observe(changed);
+    subscriptions_ += services.finder.speakerAnalysisError.observe(changed);
+    subscriptions_ += services.finder.speakerAnalysisErrorID.observe(changed);
+    // The analysis and the library operation are among the blockers.
+    services.editing.observeBlockers(subscriptions_, changed);
+    window_.open(meetingID);
+    refresh();
 }
 
 void SpeakerReviewFacade::schedule() {
-    if (scheduled_ || !shown_) return;
+    if (scheduled_) return;
     scheduled_ = true;
     QMetaObject::invokeMethod(this, [this] { refresh(); }, Qt::QueuedConnection);
 }
 
 void SpeakerReviewFacade::refresh() {
     scheduled_ = false;
-    view_ = shown_ ? services_.window.view() : SpeakerReviewWindow::View{};
+    view_ = window_.view();
     groups_.clear();
     for (const SpeakerReviewWindow::Sidebar& group : view_.groups) {
         groups_.push_back({q(group.id), q(group.name), q(group.countText), q(group.summary), q(group.accessibleName),
@@ -48,30 +56,22 @@ void SpeakerReviewFacade::refresh() {
     passages_.clear();
     for (const SpeakerReviewWindow::PassageRow& row : view_.passages) {
         passages_.push_back({q(row.id.text()), q(row.time), q(row.selectLabel), q(row.strength), q(row.help),
-                             q(row.explanation), row.needsReview, q(row.text), row.selected, row.canListen});
+                             q(row.explanation), row.needsReview, q(row.text), row.selected, row.canListen,
+                             row.yourChoice});
     }
     emit changed();
 }
 
-void SpeakerReviewFacade::open(const UUID& meetingID) {
-    services_.window.open(meetingID);
-    shown_ = true;
-    refresh();
-}
+void SpeakerReviewFacade::close() { emit closed(); }
 
-void SpeakerReviewFacade::open(const QString& meetingID) {
-    if (const std::optional<UUID> id = UUID::parse(plain(meetingID))) open(*id);
-}
-
-void SpeakerReviewFacade::close() {
-    shown_ = false;
-    refresh();
-}
-
+QString SpeakerReviewFacade::meetingID() const { return q(meetingID_.text()); }
 QString SpeakerReviewFacade::meetingTitle() const { return q(view_.meetingTitle); }
+QString SpeakerReviewFacade::findTitle() const { return q(view_.findTitle); }
+QString SpeakerReviewFacade::findingMessage() const { return q(view_.findingMessage); }
+QString SpeakerReviewFacade::findError() const { return q(view_.findError); }
 QString SpeakerReviewFacade::status() const { return q(view_.status); }
 QString SpeakerReviewFacade::groupName() const { return q(view_.groupName); }
-QString SpeakerReviewFacade::newName() const { return q(services_.window.newName()); }
+QString SpeakerReviewFacade::newName() const { return q(window_.newName()); }
 QList<QString> SpeakerReviewFacade::combineIDs() const { return ids(view_.combineTargets); }
 QList<QString> SpeakerReviewFacade::combineNames() const { return names(view_.combineTargets); }
 QString SpeakerReviewFacade::shownText() const { return q(view_.shownText); }
@@ -79,16 +79,17 @@ QList<QString> SpeakerReviewFacade::moveIDs() const { return ids(view_.moveTarge
 QList<QString> SpeakerReviewFacade::moveNames() const { return names(view_.moveTargets); }
 QString SpeakerReviewFacade::result() const { return q(view_.result); }
 QString SpeakerReviewFacade::pendingMerge() const { return q(view_.pendingMergeMessage.value_or("")); }
+QString SpeakerReviewFacade::storageError() const { return q(view_.storageError); }
 
 void SpeakerReviewFacade::setNewName(const QString& name) {
-    if (plain(name) == services_.window.newName()) return;
+    if (plain(name) == window_.newName()) return;
     act([&](SpeakerReviewWindow& window) { window.setNewName(plain(name)); });
 }
 
-QString SpeakerReviewFacade::query() const { return q(services_.window.query()); }
+QString SpeakerReviewFacade::query() const { return q(window_.query()); }
 
 void SpeakerReviewFacade::setQuery(const QString& query) {
-    if (plain(query) == services_.window.query()) return;
+    if (plain(query) == window_.query()) return;
     act([&](SpeakerReviewWindow& window) { window.setQuery(plain(query)); });
 }
 
@@ -97,15 +98,27 @@ void SpeakerReviewFacade::setNeedsReviewOnly(bool on) {
     act([on](SpeakerReviewWindow& window) { window.setNeedsReviewOnly(on); });
 }
 
+void SpeakerReviewFacade::setPrioritizeReview(bool on) {
+    if (on == prioritizeReview()) return;
+    act([on](SpeakerReviewWindow& window) { window.setPrioritizeReview(on); });
+}
+
+void SpeakerReviewFacade::setSeparatesMicrophone(bool on) {
+    if (on == separatesMicrophone()) return;
+    act([on](SpeakerReviewWindow& window) { window.setSeparatesMicrophone(on); });
+}
+
 void SpeakerReviewFacade::choose(const QString& groupID) {
     act([&](SpeakerReviewWindow& window) { window.choose(plain(groupID)); });
 }
 
 void SpeakerReviewFacade::setSelected(const QString& passageID, bool selected) {
-    const std::optional<UUID> id = UUID::parse(plain(passageID));
-    if (id) act([&](SpeakerReviewWindow& window) { window.setSelected(*id, selected); });
+    actOn(passageID, [selected](SpeakerReviewWindow& window, const UUID& id) { window.setSelected(id, selected); });
 }
 
+void SpeakerReviewFacade::find() { act([](SpeakerReviewWindow& window) { window.find(); }); }
+void SpeakerReviewFacade::cancelFind() { act([](SpeakerReviewWindow& window) { window.cancelFind(); }); }
+void SpeakerReviewFacade::retrySave() { act([](SpeakerReviewWindow& window) { window.retrySave(); }); }
 void SpeakerReviewFacade::selectShown() { act([](SpeakerReviewWindow& window) { window.selectShown(); }); }
 void SpeakerReviewFacade::clearSelection() { act([](SpeakerReviewWindow& window) { window.clearSelection(); }); }
 void SpeakerReviewFacade::listenToSample() { act([](SpeakerReviewWindow& window) { window.listenToSample(); }); }
@@ -113,12 +126,13 @@ void SpeakerReviewFacade::saveName() { act([](SpeakerReviewWindow& window) { win
 void SpeakerReviewFacade::confirmMerge() { act([](SpeakerReviewWindow& window) { window.confirmMerge(); }); }
 void SpeakerReviewFacade::cancelMerge() { act([](SpeakerReviewWindow& window) { window.cancelMerge(); }); }
 void SpeakerReviewFacade::undo() { act([](SpeakerReviewWindow& window) { window.undo(); }); }
-
+void SpeakerReviewFacade::offerNameForSelected() { act([](SpeakerReviewWindow& window) { window.offerNameForSelected(); }); }
+void SpeakerReviewFacade::cancelName() { act([](SpeakerReviewWindow& window) { window.cancelName(); }); }
 void SpeakerReviewFacade::useSuggestedSpeakers() { act([](SpeakerReviewWindow& window) { window.useSuggestedSpeakers(); }); }
 void SpeakerReviewFacade::separateVoices() { act([](SpeakerReviewWindow& window) { window.separateVoices(); }); }
 
-void SpeakerReviewFacade::assignSelectedToName(const QString& name) {
-    act([&](SpeakerReviewWindow& window) { window.assignSelectedToName(plain(name)); });
+void SpeakerReviewFacade::assignPendingName(const QString& name) {
+    act([&](SpeakerReviewWindow& window) { window.assignPendingName(plain(name)); });
 }
 
 void SpeakerReviewFacade::combineWith(const QString& speakerID) {
@@ -127,6 +141,22 @@ void SpeakerReviewFacade::combineWith(const QString& speakerID) {
 
 void SpeakerReviewFacade::moveSelectedTo(const QString& speakerID) {
     act([&](SpeakerReviewWindow& window) { window.moveSelectedTo(plain(speakerID)); });
+}
+
+void SpeakerReviewFacade::offerNameForPassage(const QString& passageID) {
+    actOn(passageID, [](SpeakerReviewWindow& window, const UUID& id) { window.offerNameForPassage(id); });
+}
+
+void SpeakerReviewFacade::listen(const QString& passageID) {
+    actOn(passageID, [](SpeakerReviewWindow& window, const UUID& id) { window.listen(id); });
+}
+
+void SpeakerReviewFacade::assignPassage(const QString& passageID, const QString& speakerID) {
+    actOn(passageID, [&](SpeakerReviewWindow& window, const UUID& id) { window.assignPassage(id, plain(speakerID)); });
+}
+
+void SpeakerReviewFacade::useSuggestedSpeaker(const QString& passageID) {
+    actOn(passageID, [](SpeakerReviewWindow& window, const UUID& id) { window.useSuggestedSpeaker(id); });
 }
 
 }  // namespace nolt

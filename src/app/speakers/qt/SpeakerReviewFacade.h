@@ -1,8 +1,9 @@
-// The QML face of the speaker review window (App.speakerReview): whether it is shown and for
-// which meeting, and everything SpeakerReviewWindow::view() works out, again after any change
-// it reads, at most once per turn of the event loop; and the window's controls.
+// The QML face of one speaker review window, for one meeting: everything
+// SpeakerReviewWindow::view() works out, again after any change it reads, at most once per turn
+// of the event loop; and the window's controls. It owns its window; SpeakerReviewWindowsFacade
+// makes one per meeting and drops it when it closes.
 //
-// Threads: the main thread. Everything in Services must outlive the facade.
+// Threads: the main thread. Everything in the window's services must outlive the facade.
 #pragma once
 
 #include <QList>
@@ -19,11 +20,20 @@ namespace nolt {
 class SpeakerReviewFacade : public QObject {
     Q_OBJECT
     QML_ELEMENT
-    QML_UNCREATABLE("Reached through App.speakerReview.")
-    Q_PROPERTY(bool shown READ shown NOTIFY changed)
+    QML_UNCREATABLE("Reached through App.speakerReviews.")
+    Q_PROPERTY(QString meetingID READ meetingID CONSTANT)
     Q_PROPERTY(bool exists READ exists NOTIFY changed)
     Q_PROPERTY(QString meetingTitle READ meetingTitle NOTIFY changed)
+    Q_PROPERTY(QString findTitle READ findTitle NOTIFY changed)
+    Q_PROPERTY(bool canFind READ canFind NOTIFY changed)
+    Q_PROPERTY(bool finding READ finding NOTIFY changed)
+    Q_PROPERTY(QString findingMessage READ findingMessage NOTIFY changed)
+    Q_PROPERTY(QString findError READ findError NOTIFY changed)
     Q_PROPERTY(QString status READ status NOTIFY changed)
+    Q_PROPERTY(bool showsMicrophone READ showsMicrophone NOTIFY changed)
+    Q_PROPERTY(bool separatesMicrophone READ separatesMicrophone WRITE setSeparatesMicrophone NOTIFY changed)
+    Q_PROPERTY(bool canEdit READ canEdit NOTIFY changed)
+    Q_PROPERTY(bool prioritizeReview READ prioritizeReview WRITE setPrioritizeReview NOTIFY changed)
     Q_PROPERTY(QList<nolt::ReviewGroupValue> groups READ groups NOTIFY changed)
     Q_PROPERTY(bool hasGroup READ hasGroup NOTIFY changed)
     Q_PROPERTY(QString groupName READ groupName NOTIFY changed)
@@ -41,30 +51,41 @@ class SpeakerReviewFacade : public QObject {
     Q_PROPERTY(bool needsReviewOnly READ needsReviewOnly WRITE setNeedsReviewOnly NOTIFY changed)
     Q_PROPERTY(QList<nolt::ReviewPassageValue> passages READ passages NOTIFY changed)
     Q_PROPERTY(QString shownText READ shownText NOTIFY changed)
+    // The roster's speakers, for "Move selected to…" and each passage's "Change speaker".
     Q_PROPERTY(QList<QString> moveIDs READ moveIDs NOTIFY changed)
     Q_PROPERTY(QList<QString> moveNames READ moveNames NOTIFY changed)
+    Q_PROPERTY(bool hasSelection READ hasSelection NOTIFY changed)
     Q_PROPERTY(bool canMove READ canMove NOTIFY changed)
     Q_PROPERTY(bool canUndo READ canUndo NOTIFY changed)
     Q_PROPERTY(QString result READ result NOTIFY changed)
     // Empty while no merge waits for confirmation.
     Q_PROPERTY(QString pendingMerge READ pendingMerge NOTIFY changed)
+    // A name is asked for: the naming prompt shows.
+    Q_PROPERTY(bool pendingName READ pendingName NOTIFY changed)
+    // Empty while the library saves fine.
+    Q_PROPERTY(QString storageError READ storageError NOTIFY changed)
+    Q_PROPERTY(bool canRetrySave READ canRetrySave NOTIFY changed)
 
 public:
-    struct Services {
-        MeetingStore& store;
-        const SpeakerReviewEditing& editing;
-        SpeakerReviewWindow& window;
-    };
+    // Opens the window for the meeting.
+    SpeakerReviewFacade(const SpeakerReviewWindow::Services& services, const UUID& meetingID, QObject* parent = nullptr);
 
-    explicit SpeakerReviewFacade(Services services, QObject* parent = nullptr);
-
-    // Shows the window for the meeting, afresh.
-    void open(const UUID& meetingID);
-
-    bool shown() const { return shown_; }
+    const UUID& meeting() const { return meetingID_; }
+    QString meetingID() const;
     bool exists() const { return view_.exists; }
     QString meetingTitle() const;
+    QString findTitle() const;
+    bool canFind() const { return view_.canFind; }
+    bool finding() const { return view_.finding; }
+    QString findingMessage() const;
+    QString findError() const;
     QString status() const;
+    bool showsMicrophone() const { return view_.showsMicrophone; }
+    bool separatesMicrophone() const { return view_.separatesMicrophone; }
+    void setSeparatesMicrophone(bool on);
+    bool canEdit() const { return view_.canEdit; }
+    bool prioritizeReview() const { return view_.prioritizeReview; }
+    void setPrioritizeReview(bool on);
     QList<ReviewGroupValue> groups() const { return groups_; }
     bool hasGroup() const { return view_.hasGroup; }
     QString groupName() const;
@@ -80,19 +101,28 @@ public:
     bool canSeparate() const { return view_.canSeparate; }
     QString query() const;
     void setQuery(const QString& query);
-    bool needsReviewOnly() const { return services_.window.needsReviewOnly(); }
+    bool needsReviewOnly() const { return window_.needsReviewOnly(); }
     void setNeedsReviewOnly(bool on);
     QList<ReviewPassageValue> passages() const { return passages_; }
     QString shownText() const;
     QList<QString> moveIDs() const;
     QList<QString> moveNames() const;
+    bool hasSelection() const { return view_.hasSelection; }
     bool canMove() const { return view_.canMove; }
     bool canUndo() const { return view_.canUndo; }
     QString result() const;
     QString pendingMerge() const;
+    bool pendingName() const { return view_.pendingName; }
+    QString storageError() const;
+    bool canRetrySave() const { return view_.canRetrySave; }
 
-    Q_INVOKABLE void open(const QString& meetingID);
+    // Brings the window forward.
+    void raise() { emit raiseRequested(); }
+
     Q_INVOKABLE void close();
+    Q_INVOKABLE void find();
+    Q_INVOKABLE void cancelFind();
+    Q_INVOKABLE void retrySave();
     Q_INVOKABLE void choose(const QString& groupID);
     Q_INVOKABLE void setSelected(const QString& passageID, bool selected);
     Q_INVOKABLE void selectShown();
@@ -104,12 +134,21 @@ public:
     Q_INVOKABLE void cancelMerge();
     Q_INVOKABLE void moveSelectedTo(const QString& speakerID);
     Q_INVOKABLE void undo();
-    Q_INVOKABLE void assignSelectedToName(const QString& name);
+    Q_INVOKABLE void offerNameForSelected();
+    Q_INVOKABLE void offerNameForPassage(const QString& passageID);
+    Q_INVOKABLE void assignPendingName(const QString& name);
+    Q_INVOKABLE void cancelName();
     Q_INVOKABLE void useSuggestedSpeakers();
     Q_INVOKABLE void separateVoices();
+    Q_INVOKABLE void listen(const QString& passageID);
+    Q_INVOKABLE void assignPassage(const QString& passageID, const QString& speakerID);
+    Q_INVOKABLE void useSuggestedSpeaker(const QString& passageID);
 
 signals:
     void changed();
+    void raiseRequested();
+    // The window was closed; its owner drops the facade.
+    void closed();
 
 private:
     void schedule();
@@ -117,12 +156,18 @@ private:
     // Runs a control, then shows what follows at once.
     template <typename Control>
     void act(Control&& control) {
-        control(services_.window);
+        control(window_);
         refresh();
     }
+    // Runs a control on one passage named by the view.
+    template <typename Control>
+    void actOn(const QString& passageID, Control&& control) {
+        const std::optional<UUID> id = UUID::parse(passageID.toStdString());
+        if (id) act([&](SpeakerReviewWindow& window) { control(window, *id); });
+    }
 
-    Services services_;
-    bool shown_ = false;
+    UUID meetingID_;
+    SpeakerReviewWindow window_;
     SpeakerReviewWindow::View view_;
     QList<ReviewGroupValue> groups_;
     QList<ReviewPassageValue> passages_;

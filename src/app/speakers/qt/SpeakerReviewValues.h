@@ -42,6 +42,7 @@ struct ReviewPassageValue {
     Q_PROPERTY(QString text MEMBER text)
     Q_PROPERTY(bool selected MEMBER selected)
     Q_PROPERTY(bool canListen MEMBER canListen)
+    Q_PROPERTY(bool yourChoice MEMBER yourChoice)
 public:
     QString passageID;
     QString time;
@@ -53,6 +54,7 @@ public:
     QString text;
     bool selected = false;
     bool canListen = false;
+    bool yourChoice = false;
     bool operator==(const ReviewPassageValue&) const = default;
 };
 

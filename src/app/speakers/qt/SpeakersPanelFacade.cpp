@@ -1,5 +1,7 @@
 #include "SpeakersPanelFacade.h"
 
+#include "app/speakers/SpeakerNameSuggestions.h"
+
 #include <QMetaObject>
 
 #include "app/speakers/PassageSpeakerTag.h"
@@ -153,21 +155,28 @@ void SpeakersPanelFacade::find() {
 }
 
 void SpeakersPanelFacade::cancel() {
-    services_.finder.cancelSpeakerAnalysis();
-    // The run ends at its next step and clears its own state.
-    if (services_.model.speakerAnalysisID.get()) {
-        services_.finder.speakerAnalysisProgress.set(SpeakerAnalysisProgress{.message = std::string(SpeakersPanel::stopping)});
-    }
+    services_.finder.stopSpeakerAnalysis();
 }
 
 void SpeakersPanelFacade::edit(const QString& speakerID) {
     const std::optional<SpeakerRoster::Speaker> found = speaker(plain(speakerID));
+    suggestions_.clear();
+    reasons_.clear();
     if (!found) {
         editingID_.reset();
         editor_.reset();
     } else {
         editingID_ = found->id;
-        editor_ = SpeakerNameEditor::open(*found, services_.store.settings().get().synced.yourName);
+        const std::optional<std::string>& yourName = services_.store.settings().get().synced.yourName;
+        editor_ = SpeakerNameEditor::open(*found, yourName);
+        const Meeting* shown = meetingID_ ? services_.store.meeting(*meetingID_) : nullptr;
+        if (shown && roster_) {
+            for (const SpeakerNameSuggestion& suggestion :
+                 SpeakerNameSuggestions::suggestions(&*found, *shown, *roster_, yourName, 6, tagger_)) {
+                suggestions_.push_back(q(suggestion.name));
+                reasons_.push_back(q(suggestion.reason));
+            }
+        }
     }
     emit changed();
 }

@@ -17,6 +17,7 @@
 
 #include "SpeakerRowValue.h"
 #include "app/base/Subscriptions.h"
+#include "app/speakers/CapitalizedNameTagger.h"
 #include "app/speakers/SpeakerFinder.h"
 #include "app/speakers/SpeakerNameEditor.h"
 #include "app/speakers/SpeakerRosterActions.h"
@@ -54,6 +55,9 @@ class SpeakersPanelFacade : public QObject {
     Q_PROPERTY(QString editorPlaceholder READ editorPlaceholder NOTIFY changed)
     Q_PROPERTY(QString editorName READ editorName NOTIFY changed)
     Q_PROPERTY(QString editorClearTitle READ editorClearTitle NOTIFY changed)
+    // The names found in the meeting for the speaker being named, and where each came from.
+    Q_PROPERTY(QList<QString> editorSuggestions READ editorSuggestions NOTIFY changed)
+    Q_PROPERTY(QList<QString> editorReasons READ editorReasons NOTIFY changed)
 
 public:
     struct Services {
@@ -92,6 +96,8 @@ public:
     QString editorPlaceholder() const;
     QString editorName() const;
     QString editorClearTitle() const;
+    QList<QString> editorSuggestions() const { return suggestions_; }
+    QList<QString> editorReasons() const { return reasons_; }
 
     Q_INVOKABLE void find();
     Q_INVOKABLE void cancel();
@@ -126,6 +132,10 @@ private:
     QList<SpeakerRowValue> rows_;
     std::optional<std::string> editingID_;
     std::optional<SpeakerNameEditor> editor_;
+    // Worked out once as the editor opens.
+    QList<QString> suggestions_;
+    QList<QString> reasons_;
+    CapitalizedNameTagger tagger_;
     bool scheduled_ = false;
     Subscriptions subscriptions_;
 };

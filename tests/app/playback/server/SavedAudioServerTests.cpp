@@ -3,7 +3,8 @@
 // tones play, and the recording shows the gap where a recording's second part takes over, that
 // a seek lands where asked, that double speed halves what is heard, that the same recording
 // opens again after a stop, and that a source that can never be opened (a FIFO) gives its error
-// at once instead of hanging.
+// at once instead of hanging. And the speaker review's "Listen to sample", through the saved
+// passage's checks, plays the chosen passage into the speakers.
 #include <QCoreApplication>
 #include <QProcess>
 #include <QTest>
@@ -14,11 +15,16 @@
 #include <cmath>
 #include <ranges>
 
+#include "app/playback/SavedAudioActions.h"
 #include "app/playback/SavedAudioPlayback.h"
+#include "app/speakers/SpeakerFinder.h"
+#include "app/speakers/SpeakerReviewWindow.h"
+#include "app/speakers/TwoVoiceMeeting.h"
 #include "core/async/ManualLoop.h"
 #include "../../../platform/audio/SoundTools.h"
 #include "platform/audio/qt/MediaAudioPlayer.h"
 #include "support/TestSupport.h"
+#include "support/app/AppModelParts.h"
 #include "support/qt/FinishQtTask.h"
 
 using namespace nolt;
@@ -138,6 +144,56 @@ private slots:
             QVERIFY2(test::pumpUntil(loop_, [&] { return !playback_.isLoading.get(); }, 5), "it never opened");
             QVERIFY2(!playback_.error.get(), playback_.error.get().value_or("").c_str());
         }
+    }
+
+    void listenToSampleInTheSpeakerReviewIsHeard() {
+        test::AppModelParts parts;
+        QVERIFY(parts.open());
+        Meeting meeting = test::twoVoiceMeeting();
+        const UUID id = meeting.id;
+        QVERIFY(parts.store->insertImported(std::move(meeting), false).has_value());
+        const Meeting& stored = *parts.store->meeting(id);
+        const std::filesystem::path file = *parts.store->repository().audioURL(stored, stored.audio[0]);
+        std::filesystem::create_directories(file.parent_path());
+        std::filesystem::copy_file(test::makeTone(folder_.path(), "voices.wav", 440, 12), file);
+
+        SavedAudioPlayback playback(parts.loop, player_);
+        SavedAudioActions actions({.store = *parts.store,
+                                   .files = parts.services.files,
+                                   .playback = playback,
+                                   .groups = &SavedRecordingGroup::groups,
+                                   .alert = [](std::string text) { QFAIL(text.c_str()); }});
+        SpeakerReviewEditing editing(*parts.store, *parts.model, parts.loop.clock());
+        SpeakerFinder finder({.loop = parts.loop,
+                              .store = *parts.store,
+                              .files = parts.services.files,
+                              .audio = parts.audioFiles,
+                              .model = *parts.model,
+                              .engines = [](SpeakerEngine) { return nullptr; }});
+        SpeakerReviewWindow window({.store = *parts.store,
+                                    .editing = editing,
+                                    .finder = finder,
+                                    .model = *parts.model,
+                                    .play = [&](const TranscriptSegment& passage, const UUID& meetingID) {
+                                        actions.play(passage, meetingID);
+                                    },
+                                    .canPlay = [&](const Meeting& shown, const AudioArtifact& recording) {
+                                        const auto located = parts.store->repository().audioURL(shown, recording);
+                                        return located && parts.services.files.exists(*located);
+                                    }});
+        window.open(id);
+        QVERIFY(window.view().canListenToSample);
+
+        Speakers speakers;
+        QVERIFY2(test::pumpUntil(parts.loop, [&] { return speakers.started(); }, 10), "parec heard nothing");
+        window.listenToSample();
+        QVERIFY2(test::pumpUntil(parts.loop, [&] { return playback.isPlaying.get(); }, 10), "the sample never played");
+        test::pumpUntil(parts.loop, [&] { return !playback.isPlaying.get(); }, 20);
+        QTest::qWait(300);
+        const Heard heard = speakers.stop();
+        QVERIFY2(!playback.error.get(), playback.error.get().value_or("").c_str());
+        // The first group's first passage: 3.5 s of the recording.
+        QVERIFY2(std::abs(heard.loud - 3.5) < 0.4, qPrintable(QString("heard %1 s").arg(heard.loud)));
     }
 
     void aSourceThatCanNeverOpenFailsAtOnce() {

@@ -1,0 +1,127 @@
+// The project history sheet's face over a real meeting store: it opens on the window's scope
+// when the window shows it and closes when it goes, maps its scope and kind menus to the
+// sheet's choices both ways, keeps the search, says what it shows and copies, and signals each
+// change; "Done" and out-of-range rows ask nothing of the sheet.
+#include <QSignalSpy>
+#include <QTest>
+
+#include <memory>
+
+#include "app/people/qt/ProjectHistoryFacade.h"
+#include "support/TestSupport.h"
+#include "support/app/StoreServices.h"
+#include "support/qt/QtTestMain.h"
+
+using namespace nolt;
+
+class ProjectHistoryFacadeTests : public QObject {
+    Q_OBJECT
+
+private:
+    void loaded() {
+        services_->loop.advance(0.15);
+        QVERIFY(services_->loop.runUntil([&] { return !sheet_->loading(); }, 30));
+    }
+
+    std::unique_ptr<test::TemporaryDirectory> scratch_;
+    std::unique_ptr<test::StoreServices> services_;
+    std::unique_ptr<MeetingStore> store_;
+    std::unique_ptr<ProjectHistorySheet> sheet_;
+    std::unique_ptr<ProjectHistoryFacade> face_;
+    Published<bool> showing_{false};
+    std::optional<ProjectHistory::Scope> initial_;
+    int dismissed_ = 0;
+    int played_ = 0;
+    UUID meeting_;
+
+private slots:
+    void init() {
+        scratch_ = std::make_unique<test::TemporaryDirectory>();
+        services_ = std::make_unique<test::StoreServices>(scratch_->path() / "Trash", test::StoreServices::Files::plain);
+        store_ = services_->open(scratch_->path() / "library");
+        QVERIFY(store_);
+        meeting_ = store_->create(MeetingCaptureMode::thisComputer).id;
+        sheet_ = std::make_unique<ProjectHistorySheet>(ProjectHistorySheet::Services{
+            .loop = services_->loop,
+            .workers = services_->workers,
+            .files = services_->files,
+            .store = *store_,
+            .hasSavedAudio = [](const TranscriptSegment&, const Meeting&) { return true; },
+            .play = [this](const TranscriptSegment&, const UUID&) { ++played_; },
+            .openAt = [](const UUID&, double) {},
+            .copyText = [](std::string) {},
+            .dismiss = [] {}});
+        face_ = std::make_unique<ProjectHistoryFacade>(ProjectHistoryFacade::Services{
+            .sheet = *sheet_,
+            .showing = showing_,
+            .initialScope = [this] { return initial_; },
+            .dismiss = [this] { ++dismissed_; },
+            .locale = "en_US"});
+    }
+    void cleanup() {
+        face_.reset();
+        sheet_.reset();
+        store_.reset();
+        services_.reset();
+        scratch_.reset();
+        showing_.set(false);
+        initial_.reset();
+        dismissed_ = 0;
+        played_ = 0;
+    }
+
+    void opensOnTheWindowsScopeAndMapsItsMenus() {
+        QSignalSpy changed(face_.get(), &ProjectHistoryFacade::changed);
+        initial_ = ProjectHistory::Scope{ProjectHistory::Scope::Meetings{{meeting_}}};
+        showing_.set(true);
+        QVERIFY(face_->shown());
+        QVERIFY(face_->hasScope());
+        QCOMPARE(face_->scopeChoices(), (QStringList{"Choose a folder or tag", "Linked conversations"}));
+        QCOMPARE(face_->scopeIndex(), 1);
+        services_->loop.runUntilIdle();
+        QVERIFY(face_->loading());
+        loaded();
+        QCOMPARE(face_->footer(), QStringLiteral("0 shown \u00B7 1 notes in scope"));
+        QVERIFY(face_->rows().isEmpty());
+        QVERIFY(!face_->canCopy());
+        QCOMPARE(face_->copyLabel(), QStringLiteral("Copy shown history"));
+
+        QCOMPARE(face_->kindChoices().first(), QStringLiteral("All types"));
+        QCOMPARE(face_->kindChoices().size(), 4);
+        face_->setKindIndex(2);
+        QCOMPARE(face_->kindIndex(), 2);
+        QCOMPARE(sheet_->kind(), std::optional(ProjectHistory::Kind::action));
+        face_->setKindIndex(7);
+        QCOMPARE(face_->kindIndex(), 2);
+        face_->setQuery("launch");
+        QCOMPARE(face_->query(), QStringLiteral("launch"));
+
+        // The first choice takes the scope away.
+        face_->setScopeIndex(0);
+        QVERIFY(!face_->hasScope());
+        face_->setScopeIndex(9);
+        QVERIFY(!face_->hasScope());
+        QVERIFY(changed.count() > 0);
+
+        face_->listen(3);
+        face_->openSource(-1);
+        QCOMPARE(played_, 0);
+        face_->done();
+        QCOMPARE(dismissed_, 1);
+        showing_.set(false);
+        QVERIFY(!face_->shown());
+    }
+
+    void opensWithoutAScopeWhenTheWindowHasNone() {
+        showing_.set(true);
+        QVERIFY(!face_->hasScope());
+        QVERIFY(!face_->loading());
+        QCOMPARE(face_->scopeIndex(), 0);
+        QCOMPARE(face_->footer(), QStringLiteral("0 shown \u00B7 0 notes in scope"));
+        QVERIFY(face_->earlierNote().isEmpty());
+    }
+};
+
+NOLT_QT_TEST(ProjectHistoryFacadeTests)
+
+#include "ProjectHistoryFacadeTests.moc"
