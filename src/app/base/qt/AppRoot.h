@@ -35,6 +35,7 @@ class PromptCenterFacade;
 class SavedAudioPlaybackFacade;
 class StoryChaptersFacade;
 class SettingsFacade;
+class FeedbackFacade;
 class ShellFacade;
 class SpeakerReviewFacade;
 class SpeakersPanelFacade;
@@ -46,6 +47,7 @@ class AppRoot : public QObject {
     QML_SINGLETON
     Q_MOC_INCLUDE("AttachmentDetailsFacade.h")
     Q_MOC_INCLUDE("AttachmentThumbnailFacade.h")
+    Q_MOC_INCLUDE("FeedbackFacade.h")
     Q_MOC_INCLUDE("GranolaImportFacade.h")
     Q_MOC_INCLUDE("HomeFacade.h")
     Q_MOC_INCLUDE("LibraryAskFacade.h")
@@ -98,6 +100,7 @@ class AppRoot : public QObject {
     Q_PROPERTY(nolt::NoteRewriteFacade* noteRewrite READ noteRewrite CONSTANT)
     Q_PROPERTY(nolt::PeopleFacade* people READ people CONSTANT)
     Q_PROPERTY(nolt::ProjectHistoryFacade* projectHistory READ projectHistory CONSTANT)
+    Q_PROPERTY(nolt::FeedbackFacade* feedback READ feedback CONSTANT)
 
 public:
     struct Facades {
@@ -128,6 +131,7 @@ public:
         NoteRewriteFacade* noteRewrite = nullptr;
         PeopleFacade* people = nullptr;
         ProjectHistoryFacade* projectHistory = nullptr;
+        FeedbackFacade* feedback = nullptr;
     };
 
     // The facades must outlive the root.
@@ -172,6 +176,7 @@ public:
     NoteRewriteFacade* noteRewrite() const { return facades_.noteRewrite; }
     PeopleFacade* people() const { return facades_.people; }
     ProjectHistoryFacade* projectHistory() const { return facades_.projectHistory; }
+    FeedbackFacade* feedback() const { return facades_.feedback; }
 
 private:
     Facades facades_;

@@ -47,6 +47,7 @@ ApplicationWindow {
     }
 
     SettingsWindow {}
+    FeedbackWindow {}
     SpeakerReviewWindow {}
 
     Component.onCompleted: App.shell.windowShown()
