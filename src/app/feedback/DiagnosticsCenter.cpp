@@ -1,8 +1,12 @@
 #include "app/feedback/DiagnosticsCenter.h"
 
+#include "app/feedback/CrashRecord.h"
+#include "app/feedback/DiagnosticsArchive.h"
+#include "core/diagnostics/DiagnosticRedaction.h"
 #include "platform/desktop/Desktop.h"
 
 #include <cstdlib>
+#include <ctime>
 
 namespace nolt {
 
@@ -23,7 +27,12 @@ constexpr ConstantText processor() {
 
 DiagnosticsCenter::DiagnosticsCenter(FileSystem& files, const Clock& clock, DiagnosticLog& log,
                                      std::filesystem::path logsDirectory)
-    : files_(files), clock_(clock), log_(log), logsDirectory_(std::move(logsDirectory)) {}
+    : files_(files),
+      clock_(clock),
+      log_(log),
+      logsDirectory_(std::move(logsDirectory)),
+      crashReports_{.folder = logsDirectory_ / CrashReportStore::folderName,
+                    .homeDirectory = DiagnosticRedaction::currentHomeDirectory()} {}
 
 std::filesystem::path DiagnosticsCenter::defaultLogsDirectory() {
     // Relative values are to be ignored, as the base-directory rules say.
@@ -60,11 +69,57 @@ void DiagnosticsCenter::launch(std::string_view version, std::string_view build,
         return;
     }
     uncleanPrevious_ = std::move(*begun);
+    incidents_.emplace(files_, logsDirectory_);
     if (uncleanPrevious_) {
         log_.log(DiagnosticCategory::app, "previousSession.uncleanExit", DiagnosticLevel::warning,
                  {{DiagnosticField::version, DiagnosticValue::version(uncleanPrevious_->version)},
+                  {DiagnosticField::build, DiagnosticValue::version(uncleanPrevious_->build)},
                   {DiagnosticField::wasRecording, DiagnosticValue::boolean(uncleanPrevious_->wasRecording)}});
+        incidents_->recordUncleanExit(clock_.now(), uncleanPrevious_->wasRecording);
+        askedThisLaunch_ = true;
     }
+    pendingIncident.set(incidents_->state().pending);
+    takeCrashRecord();
+}
+
+void DiagnosticsCenter::takeCrashRecord() {
+    const std::filesystem::path record = crashRecordFile();
+    std::expected<std::string, FileError> text = files_.readFile(record, 1024 * 1024);
+    if (!text || text->empty()) return;
+    std::optional<std::string> report = CrashRecord::reportJSON(*text);
+    Timestamp crashedAt = clock_.now();
+    if (std::expected<FileStatus, FileError> status = files_.status(record); status) {
+        crashedAt = Timestamp::fromUnixSeconds(status->modified);
+    }
+    // Taken once: the handler of this run starts the file afresh.
+    (void)files_.removeFile(record);
+    if (!report) return;
+    (void)crashReports_.save(files_, *report, "crash", clock_.now());
+    log_.log(DiagnosticCategory::app, "crashReport.received", DiagnosticLevel::warning,
+             {{DiagnosticField::count, DiagnosticValue::integer(1)},
+              {DiagnosticField::buffers, DiagnosticValue::integer(0)},
+              {DiagnosticField::kind, DiagnosticValue::token("other")}});
+    crashReportArrived(crashedAt);
+}
+
+void DiagnosticsCenter::crashReportArrived(Timestamp crashedAt) {
+    if (askedThisLaunch_ || !incidents_ || incidents_->state().pending) return;
+    incidents_->noteCrashReport(crashedAt, clock_.now());
+    if (!incidents_->state().pending) return;
+    askedThisLaunch_ = true;
+    pendingIncident.set(incidents_->state().pending);
+}
+
+void DiagnosticsCenter::crashPromptShown() {
+    if (launched_ && incidents_) incidents_->acknowledge(clock_.now());
+}
+
+void DiagnosticsCenter::answerCrashPrompt(bool sendReport) {
+    log_.log(DiagnosticCategory::app, "crashPrompt.answered", DiagnosticLevel::info,
+             {{DiagnosticField::result, sendReport ? DiagnosticValue::token("send") : DiagnosticValue::token("notNow")}});
+    if (launched_ && incidents_) incidents_->acknowledge(clock_.now());
+    pendingIncident.set(std::nullopt);
+    if (sendReport) feedbackFromCrashPrompt.set(true);
 }
 
 void DiagnosticsCenter::recordingChanged(bool recording) {
@@ -78,6 +133,31 @@ void DiagnosticsCenter::terminate() {
     log_.flush();
     if (marker_) marker_->end();
     marker_.reset();
+}
+
+std::expected<std::string, std::string> DiagnosticsCenter::diagnosticsArchive(std::string_view systemDetails) {
+    log_.flush();
+    return DiagnosticsArchive::bytes(files_, {.logFiles = log_.logFiles(),
+                                              .crashReports = crashReports_.files(),
+                                              .systemDetails = std::string(systemDetails),
+                                              .homeDirectory = crashReports_.homeDirectory});
+}
+
+std::expected<std::filesystem::path, std::string> DiagnosticsCenter::makeDiagnosticsZip(std::string_view systemDetails) {
+    std::expected<std::string, std::string> archive = diagnosticsArchive(systemDetails);
+    if (!archive) return std::unexpected(archive.error());
+    std::error_code error;
+    const std::filesystem::path folder = std::filesystem::temp_directory_path(error) / "Nolt Diagnostics";
+    const auto seconds = static_cast<std::time_t>(clock_.now().unixSeconds());
+    std::tm local{};
+    ::localtime_r(&seconds, &local);
+    char stamp[32];
+    const std::size_t length = std::strftime(stamp, sizeof(stamp), "%Y-%m-%d-%H%M%S", &local);
+    const std::filesystem::path file = folder / ("Nolt-diagnostics-" + std::string(stamp, length) + ".zip");
+    if (!files_.createFolder(folder, 0700) || !files_.replaceAtomically(file, *archive, 0600)) {
+        return std::unexpected("The diagnostics zip could not be made.");
+    }
+    return file;
 }
 
 void DiagnosticsCenter::revealLogs(Desktop& desktop) {

@@ -1,19 +1,25 @@
 // The app's diagnostics over the process: at launch it points the diagnostic log at the logs
-// folder, keeps the running marker and records whether the previous run ended uncleanly; at quit
-// it records the quit, flushes the log and removes the marker. Launch runs before the library is
-// touched, so a library that cannot be opened still leaves its trace in the log.
+// folder, keeps the running marker, records whether the previous run ended uncleanly, turns the
+// record a fatal signal left (FatalSignalHandler) into a stored crash report, and keeps at most
+// one pending crash incident for the crash prompt; at quit it records the quit, flushes the log
+// and removes the marker. Launch runs before the library is touched, so a library that cannot be
+// opened still leaves its trace in the log.
 //
 // Main thread. The log may be any DiagnosticLog (the shared one in the app); `files` and `log`
 // must outlive the center.
 #pragma once
 
+#include <expected>
 #include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
 
+#include "app/base/Published.h"
 #include "app/feedback/AppInstallInventory.h"
+#include "app/feedback/CrashIncidents.h"
+#include "app/feedback/CrashReportStore.h"
 #include "core/base/Clock.h"
 #include "core/diagnostics/DiagnosticLog.h"
 #include "core/diagnostics/SessionMarker.h"
@@ -42,8 +48,25 @@ public:
     // Whether launch() found the marker held by another running process.
     bool markerHeldByOtherProcess() const { return heldByOther_; }
 
-    // The previous run that ended uncleanly, found by launch(); the crash report offers it.
-    const std::optional<SessionMarker::Session>& pendingCrashIncident() const { return uncleanPrevious_; }
+    // The previous run that ended uncleanly, found by launch().
+    const std::optional<SessionMarker::Session>& uncleanPreviousSession() const { return uncleanPrevious_; }
+
+    // Where the fatal-signal handler of this run writes its record; launch() reads the previous
+    // run's before the handler is installed over it.
+    std::filesystem::path crashRecordFile() const { return logsDirectory_ / "crash-record"; }
+    const CrashReportStore& crashReports() const { return crashReports_; }
+    const std::filesystem::path& logsDirectory() const { return logsDirectory_; }
+
+    // The incident the crash prompt offers; none while there is nothing to ask.
+    Published<std::optional<CrashIncident>> pendingIncident{std::nullopt};
+    // The person chose to send a report from the prompt; the feedback window takes it (sets it
+    // back to false) to start as a crash report.
+    Published<bool> feedbackFromCrashPrompt{false};
+
+    // The prompt came on screen: it is not offered again at a later launch.
+    void crashPromptShown();
+    // "Send Report…" (true) or "Not now" (false): logs the answer and clears the incident.
+    void answerCrashPrompt(bool sendReport);
 
     // Whether a recording is being started or runs, for events about the system; answers false
     // until the app sets it.
@@ -55,17 +78,31 @@ public:
     // A clean quit: logs "quit", flushes the log and removes the marker. Only after launch().
     void terminate();
 
+    // The diagnostics archive (DiagnosticsArchive) of the log files, the crash reports and
+    // `systemDetails`, made now; or a sentence of why it could not be.
+    std::expected<std::string, std::string> diagnosticsArchive(std::string_view systemDetails);
+    // The same archive written as "Nolt-diagnostics-<local time>.zip" in the folder
+    // "Nolt Diagnostics" of the temporary folder, for the person to attach to an e-mail.
+    std::expected<std::filesystem::path, std::string> makeDiagnosticsZip(std::string_view systemDetails);
+
     // Writes out every queued line, then shows the newest log file selected in the file manager
     // (the logs folder while there is none).
     void revealLogs(Desktop& desktop);
 
 private:
+    void takeCrashRecord();
+    void crashReportArrived(Timestamp crashedAt);
+
     FileSystem& files_;
     const Clock& clock_;
     DiagnosticLog& log_;
     std::filesystem::path logsDirectory_;
     bool launched_ = false;
     bool heldByOther_ = false;
+    // An incident was raised this run: later crash reports raise none.
+    bool askedThisLaunch_ = false;
+    CrashReportStore crashReports_;
+    std::optional<CrashIncidents> incidents_;
     // Only while this run keeps its own marker.
     std::optional<SessionMarker> marker_;
     std::optional<SessionMarker::Session> uncleanPrevious_;

@@ -2,13 +2,13 @@
 
 namespace nolt {
 
-CrashPromptBanner::CrashPromptBanner(const DiagnosticsCenter* diagnostics, const AppModel& model,
+CrashPromptBanner::CrashPromptBanner(DiagnosticsCenter* diagnostics, const AppModel& model,
                                      std::function<void()> sendReport)
     : diagnostics_(diagnostics), model_(model), sendReport_(std::move(sendReport)) {}
 
 std::optional<CrashPromptBanner::Content> CrashPromptBanner::content() const {
-    if (answered_ || !diagnostics_ || model_.activeID.get() || model_.startingID.get()) return std::nullopt;
-    const std::optional<SessionMarker::Session>& incident = diagnostics_->pendingCrashIncident();
+    if (!diagnostics_ || model_.activeID.get() || model_.startingID.get()) return std::nullopt;
+    const std::optional<CrashIncident>& incident = diagnostics_->pendingIncident.get();
     if (!incident) return std::nullopt;
     const bool offersReport = static_cast<bool>(sendReport_);
     return Content{.title = std::string(incident->wasRecording ? titleDuringRecording : title),
@@ -16,10 +16,18 @@ std::optional<CrashPromptBanner::Content> CrashPromptBanner::content() const {
                    .offersReport = offersReport};
 }
 
+void CrashPromptBanner::shown() {
+    if (content()) diagnostics_->crashPromptShown();
+}
+
 void CrashPromptBanner::sendReport() {
-    if (!sendReport_ || answered_) return;
-    answered_ = true;
+    if (!sendReport_ || !content()) return;
+    diagnostics_->answerCrashPrompt(true);
     sendReport_();
+}
+
+void CrashPromptBanner::notNow() {
+    if (content()) diagnostics_->answerCrashPrompt(false);
 }
 
 }  // namespace nolt

@@ -1,8 +1,9 @@
 // The strip across the top of the main window that offers a report after Nolt quit without a
-// clean exit: shown while the diagnostics center holds that previous run and no recording runs
-// or is being started, until the person answers. "Send Report…" is offered only where the app
-// can send one (a `sendReport` action is given; it answers the prompt and opens the feedback
-// window); "Not now" puts the offer off for the rest of this run.
+// clean exit or left a crash report: shown while the diagnostics center holds a pending
+// incident and no recording runs or is being started, until the person answers. Coming into
+// view tells the center (a quit before answering does not bring it back at the next launch).
+// "Send Report…" is offered only where the app can send one (a `sendReport` action is given:
+// after the center took the answer it opens the feedback window); "Not now" answers no.
 //
 // Threads: the main thread. The diagnostics center, when given, and the app model must outlive
 // the banner.
@@ -34,18 +35,19 @@ public:
         bool operator==(const Content&) const = default;
     };
 
-    CrashPromptBanner(const DiagnosticsCenter* diagnostics, const AppModel& model, std::function<void()> sendReport);
+    CrashPromptBanner(DiagnosticsCenter* diagnostics, const AppModel& model, std::function<void()> sendReport);
 
     // What the banner shows; none while it is hidden.
     std::optional<Content> content() const;
+    // The view shows the content.
+    void shown();
     void sendReport();
-    void notNow() { answered_ = true; }
+    void notNow();
 
 private:
-    const DiagnosticsCenter* diagnostics_;
+    DiagnosticsCenter* diagnostics_;
     const AppModel& model_;
     std::function<void()> sendReport_;
-    bool answered_ = false;
 };
 
 }  // namespace nolt

@@ -53,7 +53,7 @@ public:
         // Asks the person for a file or folder; none when cancelled.
         std::function<Task<std::optional<std::filesystem::path>>(FilePanelRequest)> choose;
         // Knows of an unclean end of the previous run; none: no crash prompt.
-        const DiagnosticsCenter* diagnostics = nullptr;
+        DiagnosticsCenter* diagnostics = nullptr;
     };
 
     // What the window hands to its neighbours; an unset one reports that it is not available.
@@ -94,6 +94,7 @@ public:
     MainWindowState& state() { return services_.state; }
     MeetingStore& store() { return services_.store; }
     AppModel& model() { return services_.model; }
+    DiagnosticsCenter* diagnostics() { return services_.diagnostics; }
     LibrarySearchService& search() { return services_.search; }
     const Published<std::optional<CalendarEvent>>& preparationEvent() const { return services_.preparationEvent; }
     Timestamp loopNow() const { return services_.loop.clock().now(); }

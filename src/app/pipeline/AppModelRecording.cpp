@@ -2,7 +2,7 @@
 // sources after the computer wakes.
 #include "app/pipeline/AppModel.h"
 
-#include "app/pipeline/ProviderDiagnostics.h"
+#include "app/pipeline/CaptureDiagnostics.h"
 #include "core/async/Awaitables.h"
 #include "core/capture/CaptureRecovery.h"
 #include "core/capture/CaptureRunSummaries.h"
@@ -80,9 +80,8 @@ Task<void> AppModel::start(UUID meetingID) {
         co_return;
     }
 
-    services_.log.log(DiagnosticCategory::capture, "recording.start",
-                      {{DiagnosticField::provider,
-                        diagnosticValue(services_.store.settings().get().device.transcription.provider())}});
+    CaptureDiagnostics::started(services_.log, services_.store.settings().get().device.transcription.provider(),
+                                CaptureDiagnostics::freeBytes(services_.store.repository().directory(meetingID)));
     recordingSetupError.set(std::nullopt);
     const Meeting* meeting = services_.store.meeting(meetingID);
     if (meeting && meeting->captureMode == MeetingCaptureMode::thisComputer && capture->fallback()) {
@@ -206,14 +205,7 @@ Task<void> AppModel::finishStop(UUID meetingID, RecordingStopIntent intent, bool
         return CaptureRunSummaries::summary(health, artifacts, directory, endedAt, *audio);
     };
     const CaptureRunSummary summary = co_await runOn(services_.workers, std::move(summarise));
-    services_.log.log(DiagnosticCategory::capture, "recording.stop",
-                      health.streamError ? DiagnosticLevel::error : DiagnosticLevel::info,
-                      {{DiagnosticField::kind, intentValue(intent)},
-                       {DiagnosticField::durationSeconds, DiagnosticValue::seconds(endedAt - health.startedAt)},
-                       {DiagnosticField::micBuffers, DiagnosticValue::integer(health.microphoneBuffers)},
-                       {DiagnosticField::systemBuffers, DiagnosticValue::integer(health.systemBuffers)},
-                       {DiagnosticField::dropped, DiagnosticValue::integer(health.droppedBuffers)},
-                       {DiagnosticField::streamError, DiagnosticValue::boolean(health.streamError.has_value())}});
+    CaptureDiagnostics::stopped(services_.log, summary, intentValue(intent));
 
     if (intent == RecordingStopIntent::discard) {
         co_await finishDiscardedRecording(std::move(artifacts), meetingID, health.startedAt);

@@ -101,6 +101,8 @@ void replaceAll(std::string& text, std::string_view what, std::string_view repla
 
 constexpr Rule kRules[] = {
     {"/Users/", 1, kHome, false},
+    // Before "/home/", which it contains: homes of atomic desktops (Fedora Silverblue).
+    {"/var/home/", 1, kHome, true},
     {"/home/", 1, kHome, true},
     {"/root", 0, kHome, true},
     {"/Volumes/", 1, kVolume, false},

@@ -5,8 +5,8 @@
 // 1. The given home folder (one trailing "/" dropped), when it has two or more characters,
 //    becomes "~" wherever it occurs: a plain replacement, so "/home/alice2" under the home
 //    "/home/alice" becomes "~2".
-// 2. Any user's home becomes "~": "/Users/<name>", "/home/<name>", and "/root" where it ends a
-//    name.
+// 2. Any user's home becomes "~": "/Users/<name>", "/var/home/<name>", "/home/<name>", and
+//    "/root" where it ends a name.
 // 3. Removable and mounted volumes become "/Volumes/<volume>": "/Volumes/<name>",
 //    "/run/media/<user>/<volume>", "/media/<user>/<volume>" (also "/media/<name>" alone) and
 //    "/mnt/<name>".

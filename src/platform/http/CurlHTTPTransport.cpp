@@ -79,7 +79,8 @@ CurlHTTPTransport::CurlHTTPTransport(FileSystem& files) : CurlHTTPTransport(file
 CurlHTTPTransport::CurlHTTPTransport(FileSystem& files, Options options)
     : files_(files),
       transfers_(std::make_unique<CurlMultiThread>(
-          CurlTransfer::Environment{&files, std::move(options.userAgent), noProxyList(), std::move(options.trace)})) {}
+          CurlTransfer::Environment{&files, std::move(options.userAgent), noProxyList(), std::move(options.trace),
+                                    std::move(options.certificateAuthorities)})) {}
 
 CurlHTTPTransport::~CurlHTTPTransport() = default;
 

@@ -29,6 +29,9 @@ public:
         // replaced by "<redacted>" and without bodies; called on the transport's thread. None
         // by default.
         std::function<void(std::string_view line)> trace;
+        // A PEM file of the certificate authorities to trust instead of the system's bundle
+        // (a test's own authority); empty: the system's.
+        std::string certificateAuthorities;
     };
 
     // `files` reads request bodies and writes downloads; it must outlive the transport.

@@ -103,12 +103,16 @@ std::expected<void, HTTPError> CurlTransfer::configure() {
     option(curl_easy_setopt(h, CURLOPT_PRIVATE, this));
     option(curl_easy_setopt(h, CURLOPT_URL, request_.url.c_str()));
     option(curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L));
-    option(curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "http,https"));
+    option(curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, request_.httpsOnly ? "https" : "http,https"));
     option(curl_easy_setopt(h, CURLOPT_REDIR_PROTOCOLS_STR,
                             startsWithIgnoringCase(request_.url, "https:") ? "https" : "http,https"));
-    option(curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, request_.headers.hasSecret() ? 0L : 1L));
+    option(curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION,
+                            request_.headers.hasSecret() || !request_.followRedirects ? 0L : 1L));
     option(curl_easy_setopt(h, CURLOPT_MAXREDIRS, kMaximumRedirects));
     option(curl_easy_setopt(h, CURLOPT_NOPROXY, environment_.noProxy.c_str()));
+    if (!environment_.certificateAuthorities.empty()) {
+        option(curl_easy_setopt(h, CURLOPT_CAINFO, environment_.certificateAuthorities.c_str()));
+    }
     option(curl_easy_setopt(h, CURLOPT_HEADERFUNCTION, &CurlTransfer::onHeader));
     option(curl_easy_setopt(h, CURLOPT_HEADERDATA, this));
     option(curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, &CurlTransfer::onBody));
@@ -227,6 +231,11 @@ std::size_t CurlTransfer::onBody(char* data, std::size_t size, std::size_t count
             transfer.callbackError_ = begun.error();
             return CURL_WRITEFUNC_ERROR;
         }
+    }
+    transfer.receivedBytes_ += size * count;
+    if (transfer.request_.maximumResponseBytes && transfer.receivedBytes_ > *transfer.request_.maximumResponseBytes) {
+        transfer.callbackError_ = HTTPError{Kind::badResponse, 0, 0, std::nullopt, "the response is too long"};
+        return CURL_WRITEFUNC_ERROR;
     }
     if (auto taken = transfer.sink_->body(std::string_view(data, size * count)); !taken) {
         transfer.callbackError_ = taken.error();

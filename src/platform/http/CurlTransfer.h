@@ -50,6 +50,8 @@ public:
         std::string noProxy;
         // Empty: no trace.
         Trace trace;
+        // The certificate authorities trusted instead of the system's; empty: the system's.
+        std::string certificateAuthorities;
     };
 
     CurlTransfer(std::uint64_t id, HTTPRequest request, Settings settings, std::unique_ptr<HTTPTransferSink> sink,
@@ -103,6 +105,7 @@ private:
 
     HTTPHeaders responseHeaders_;
     bool begun_ = false;
+    std::uint64_t receivedBytes_ = 0;
     bool ended_ = false;
     // The error a callback stopped libcurl with; it outranks libcurl's own code for it.
     std::optional<HTTPError> callbackError_;

@@ -29,6 +29,13 @@ struct HTTPRequest {
     // another length, or a body that would run past it, ends the transfer with sizeMismatch
     // before any of it is written, so the file keeps what it had.
     std::optional<std::uint64_t> expectedBytes;
+    // Redirects are followed unless this is false (a request with a secret never follows one);
+    // an unfollowed redirect comes back as the response.
+    bool followRedirects = true;
+    // Only "https:" is spoken: a URL of another scheme is refused before anything is sent.
+    bool httpsOnly = false;
+    // The longest body taken; a longer one ends the transfer with badResponse as it arrives.
+    std::optional<std::uint64_t> maximumResponseBytes;
 
     bool operator==(const HTTPRequest&) const = default;
 };

@@ -41,7 +41,7 @@ TEST_F(DiagnosticsCenterTest, launchLogsAndLeavesTheMarkerUntilTheQuit) {
     center.launch("1.2.0", "7", {});
     EXPECT_EQ(events(), (std::vector<std::string>{"launch"}));
     EXPECT_TRUE(std::filesystem::exists(logs / SessionMarker::fileName));
-    EXPECT_FALSE(center.pendingCrashIncident());
+    EXPECT_FALSE(center.uncleanPreviousSession());
 
     center.terminate();
     EXPECT_EQ(events(), (std::vector<std::string>{"launch", "quit"}));
@@ -55,9 +55,9 @@ TEST_F(DiagnosticsCenterTest, markerOfARunThatDiedIsAnUncleanExit) {
 
     DiagnosticsCenter center(test::diskFiles(), clock, log, logs);
     center.launch("1.2.0", "7", {});
-    ASSERT_TRUE(center.pendingCrashIncident());
-    EXPECT_EQ(center.pendingCrashIncident()->version, "1.1.0");
-    EXPECT_TRUE(center.pendingCrashIncident()->wasRecording);
+    ASSERT_TRUE(center.uncleanPreviousSession());
+    EXPECT_EQ(center.uncleanPreviousSession()->version, "1.1.0");
+    EXPECT_TRUE(center.uncleanPreviousSession()->wasRecording);
     EXPECT_EQ(events(), (std::vector<std::string>{"launch", "previousSession.uncleanExit"}));
     EXPECT_NE(log.tail(1).front().find("\"wasRecording\":true"), std::string::npos);
 }
@@ -72,7 +72,7 @@ TEST_F(DiagnosticsCenterTest, markerOfAnotherRunningProcessIsReportedAndLeftAlon
     DiagnosticsCenter center(test::diskFiles(), clock, log, logs);
     center.launch("1.2.0", "7", {});
     EXPECT_TRUE(center.markerHeldByOtherProcess());
-    EXPECT_FALSE(center.pendingCrashIncident());
+    EXPECT_FALSE(center.uncleanPreviousSession());
     EXPECT_EQ(events(), (std::vector<std::string>{"launch", "runningMarker.heldByOtherProcess"}));
     center.recordingChanged(false);
     center.terminate();

@@ -19,7 +19,8 @@ public:
 class CrashPromptBannerTest : public LibraryFixture {
 protected:
     // A diagnostics center launched after a run that died, recording or not.
-    std::unique_ptr<DiagnosticsCenter> afterADeadRun(bool wasRecording) {
+    std::unique_ptr<DiagnosticsCenter> afterADeadRun(bool wasRecording, const std::string& folder = "logs") {
+        const std::filesystem::path logs = logsScratch / folder;
         SessionMarker earlier(diskFiles(), logs, 0x7ffffff0, [](std::int32_t) { return false; });
         EXPECT_TRUE(earlier.begin("1.1.0", "6", clock.now()).has_value());
         earlier.setRecording(wasRecording);
@@ -29,7 +30,7 @@ protected:
     }
 
     TemporaryDirectory logsScratch;
-    std::filesystem::path logs = logsScratch / "logs";
+    std::filesystem::path logs = logsScratch / "clean";
     ManualClock clock{Timestamp(800'000'000)};
     QuietMirror quiet;
     DiagnosticLog diagnosticLog{DiagnosticLog::Settings{}, diskFiles(), clock, quiet};
@@ -67,8 +68,12 @@ TEST_F(CrashPromptBannerTest, OffersAReportOnlyWhereOneCanBeSentAndGoesAwayOnEit
     tellOnly.notNow();
     EXPECT_FALSE(tellOnly.content());
 
+    EXPECT_FALSE(diagnostics->pendingIncident.get());
+    EXPECT_FALSE(diagnostics->feedbackFromCrashPrompt.get());
+
+    const std::unique_ptr<DiagnosticsCenter> again = afterADeadRun(false, "again");
     int reports = 0;
-    CrashPromptBanner withReports(diagnostics.get(), *model, [&] { ++reports; });
+    CrashPromptBanner withReports(again.get(), *model, [&] { ++reports; });
     EXPECT_EQ(withReports.content(), (CrashPromptBanner::Content{.title = std::string(CrashPromptBanner::title),
                                                                  .explanation = std::string(CrashPromptBanner::explanation),
                                                                  .offersReport = true}));
@@ -76,6 +81,29 @@ TEST_F(CrashPromptBannerTest, OffersAReportOnlyWhereOneCanBeSentAndGoesAwayOnEit
     withReports.sendReport();
     EXPECT_EQ(reports, 1);
     EXPECT_FALSE(withReports.content());
+    EXPECT_TRUE(again->feedbackFromCrashPrompt.get());
+}
+
+TEST_F(CrashPromptBannerTest, ComesIntoViewOnlyOnceNoRecordingRunsAndIsNotOfferedAgainOnceShown) {
+    const std::unique_ptr<DiagnosticsCenter> diagnostics = afterADeadRun(false);
+    const UUID meeting = add("Standup", 800'000'000);
+    model->activeID.set(meeting);
+    CrashPromptBanner banner(diagnostics.get(), *model, [] {});
+    banner.shown();
+    model->activeID.set(std::nullopt);
+    diagnostics->terminate();
+    // Not yet seen: the next launch offers it again.
+    DiagnosticsCenter next(diskFiles(), clock, diagnosticLog, logsScratch / "logs");
+    next.launch("1.2.0", "7", {});
+    ASSERT_TRUE(next.pendingIncident.get());
+    CrashPromptBanner seen(&next, *model, [] {});
+    seen.shown();
+    EXPECT_TRUE(seen.content());
+    next.terminate();
+    DiagnosticsCenter after(diskFiles(), clock, diagnosticLog, logsScratch / "logs");
+    after.launch("1.2.0", "7", {});
+    EXPECT_FALSE(after.pendingIncident.get());
+    after.terminate();
 }
 
 TEST_F(CrashPromptBannerTest, StaysHiddenAfterACleanExitOrWithoutDiagnostics) {

@@ -336,7 +336,7 @@ TEST_F(RecordingTest, DiscardHandsTheRunToTheConsentDiscard) {
     EXPECT_TRUE(meeting(id).captureRuns.empty());
     EXPECT_TRUE(ai.transcriptions.empty());
     ASSERT_EQ(events("recording.stop").size(), 1u);
-    EXPECT_NE(events("recording.stop")[0].find("\"kind\":\"discard\""), std::string::npos);
+    EXPECT_NE(events("recording.stop")[0].find("\"reason\":\"discard\""), std::string::npos);
 }
 
 TEST_F(RecordingTest, RemoveOthersSavesTheRunFirst) {

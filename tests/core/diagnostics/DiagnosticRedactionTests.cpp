@@ -38,6 +38,9 @@ TEST(DiagnosticRedaction, ReplacesTheHomeFolderAndEveryUsersFolder) {
         {"/home/alice", "/home/bob/x and /home/carol", "~/x and ~"},
         {"/home/alice", "file:///home/bob/x", "file://~/x"},
         {"/home/alice", "/root/.config and /root", "~/.config and ~"},
+        // Atomic desktops keep homes under /var/home, /home being a link to it.
+        {"/var/home/alice", "/var/home/bob/x and /var/home/alice/y", "~/x and ~/y"},
+        {"/home/alice", "\"/var/home/bob\"", "\"~\""},
         {"/home/alice", "/rootfs/x /home/", "/rootfs/x /home/"},
         // A folder called "home" inside another path is not a user's home.
         {"/tmp", "/srv/backup/home/bob/x", "/srv/backup/home/bob/x"},

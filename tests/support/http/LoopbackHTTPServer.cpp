@@ -4,6 +4,7 @@
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <openssl/evp.h>
+#include <openssl/pem.h>
 #include <openssl/x509.h>
 #include <openssl/x509v3.h>
 #include <poll.h>
@@ -13,8 +14,10 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fmt/format.h>
 
 namespace nolt::test {
@@ -44,24 +47,62 @@ FileDescriptor loopbackSocket() {
     return socket;
 }
 
-// A key and a certificate for 127.0.0.1 that no authority signed.
-SSL_CTX* selfSignedContext() {
-    EVP_PKEY* key = EVP_EC_gen("P-256");
+// A certificate of `key` named `commonName`, signed by `issuerKey` under `issuer`'s name (itself
+// when none), with `extension` (a subject alternative name or the authority's constraints).
+X509* certificateOf(EVP_PKEY* key, const char* commonName, X509* issuer, EVP_PKEY* issuerKey, int extensionID,
+                    const char* extension) {
     X509* certificate = X509_new();
     if (!key || !certificate) fail("certificate");
     X509_set_version(certificate, 2);
-    ASN1_INTEGER_set(X509_get_serialNumber(certificate), 1);
+    ASN1_INTEGER_set(X509_get_serialNumber(certificate), issuer ? 2 : 1);
     X509_gmtime_adj(X509_getm_notBefore(certificate), -3600);
     X509_gmtime_adj(X509_getm_notAfter(certificate), 86'400);
     X509_set_pubkey(certificate, key);
     X509_NAME* name = X509_get_subject_name(certificate);
-    X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC, reinterpret_cast<const unsigned char*>("127.0.0.1"), -1, -1,
-                               0);
-    X509_set_issuer_name(certificate, name);
-    X509_EXTENSION* alternative = X509V3_EXT_conf_nid(nullptr, nullptr, NID_subject_alt_name, "IP:127.0.0.1");
-    X509_add_ext(certificate, alternative, -1);
-    X509_EXTENSION_free(alternative);
-    X509_sign(certificate, key, EVP_sha256());
+    X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC, reinterpret_cast<const unsigned char*>(commonName), -1, -1, 0);
+    X509_set_issuer_name(certificate, issuer ? X509_get_subject_name(issuer) : name);
+    X509V3_CTX context;
+    X509V3_set_ctx_nodb(&context);
+    X509V3_set_ctx(&context, issuer ? issuer : certificate, certificate, nullptr, nullptr, 0);
+    X509_EXTENSION* added = X509V3_EXT_conf_nid(nullptr, &context, extensionID, extension);
+    X509_add_ext(certificate, added, -1);
+    X509_EXTENSION_free(added);
+    X509_sign(certificate, issuerKey ? issuerKey : key, EVP_sha256());
+    return certificate;
+}
+
+// The test authority of this process: its key and certificate, and the certificate's file.
+struct TestAuthority {
+    EVP_PKEY* key = EVP_EC_gen("P-256");
+    X509* certificate = certificateOf(key, "Nolt test authority", nullptr, nullptr, NID_basic_constraints,
+                                      "critical,CA:TRUE");
+    std::string file;
+
+    TestAuthority() {
+        file = (std::filesystem::temp_directory_path() / ("nolt-test-authority-" + std::to_string(::getpid()) + ".pem")).string();
+        FILE* out = std::fopen(file.c_str(), "w");
+        if (!out || PEM_write_X509(out, certificate) != 1) fail("test authority");
+        std::fclose(out);
+    }
+    ~TestAuthority() {
+        std::error_code ignored;
+        std::filesystem::remove(file, ignored);
+        X509_free(certificate);
+        EVP_PKEY_free(key);
+    }
+};
+
+TestAuthority& testAuthorityOfProcess() {
+    static TestAuthority authority;
+    return authority;
+}
+
+// A key and a certificate for 127.0.0.1 that no authority signed, or that the test authority did.
+SSL_CTX* serverContext(bool signedByTestAuthority) {
+    EVP_PKEY* key = EVP_EC_gen("P-256");
+    TestAuthority* authority = signedByTestAuthority ? &testAuthorityOfProcess() : nullptr;
+    X509* certificate = certificateOf(key, "127.0.0.1", authority ? authority->certificate : nullptr,
+                                      authority ? authority->key : nullptr, NID_subject_alt_name, "IP:127.0.0.1");
 
     SSL_CTX* context = SSL_CTX_new(TLS_server_method());
     if (!context || SSL_CTX_use_certificate(context, certificate) != 1 || SSL_CTX_use_PrivateKey(context, key) != 1) {
@@ -79,13 +120,15 @@ LoopbackHTTPServer::LoopbackHTTPServer(Security security)
     // A client that goes mid-write must not end the test program.
     ::signal(SIGPIPE, SIG_IGN);
     if (!stopEvent_.isOpen()) fail("eventfd");
-    if (security_ == Security::selfSignedTLS) tls_ = selfSignedContext();
+    if (security_ != Security::plain) tls_ = serverContext(security_ == Security::testAuthorityTLS);
     listener_ = loopbackSocket();
     if (::listen(listener_.get(), 64) != 0) fail("listen");
     port_ = boundPort(listener_.get());
     unlistened_ = loopbackSocket();
     acceptor_ = std::thread([this] { acceptLoop(); });
 }
+
+const std::string& LoopbackHTTPServer::testAuthority() { return testAuthorityOfProcess().file; }
 
 LoopbackHTTPServer::~LoopbackHTTPServer() {
     const std::uint64_t one = 1;

@@ -10,7 +10,9 @@
 // that provider documents.
 //
 // With Security::selfSignedTLS it speaks TLS with a certificate made up at start and signed by
-// nobody, which a verifying client must refuse.
+// nobody, which a verifying client must refuse; with Security::testAuthorityTLS its certificate
+// for 127.0.0.1 is signed by the test authority of this process (testAuthority(): a PEM file a
+// client is told to trust instead of the system's).
 //
 // route() and gate() belong to the test's thread before the client starts; the recording
 // accessors may be called from any thread. Destruction stops every connection (waits and
@@ -45,7 +47,7 @@ namespace nolt::test {
 class LoopbackHTTPServer {
 public:
     using Handler = std::function<void(HTTPExchange&)>;
-    enum class Security { plain, selfSignedTLS };
+    enum class Security { plain, selfSignedTLS, testAuthorityTLS };
 
     explicit LoopbackHTTPServer(Security security = Security::plain);
     ~LoopbackHTTPServer();
@@ -53,6 +55,8 @@ public:
     LoopbackHTTPServer& operator=(const LoopbackHTTPServer&) = delete;
 
     std::uint16_t port() const { return port_; }
+    // The test authority's certificate file, made once per process.
+    static const std::string& testAuthority();
     // "http://127.0.0.1:<port>" (or https) followed by `pathAndQuery`, which starts with "/".
     std::string url(std::string_view pathAndQuery) const;
 

@@ -37,6 +37,7 @@ class PromptCenterFacade;
 class SavedAudioPlaybackFacade;
 class StoryChaptersFacade;
 class SettingsFacade;
+class FeedbackFacade;
 class ShellFacade;
 class SpeakerReviewWindowsFacade;
 class SpeakersPanelFacade;
@@ -48,6 +49,7 @@ class AppRoot : public QObject {
     QML_SINGLETON
     Q_MOC_INCLUDE("AttachmentDetailsFacade.h")
     Q_MOC_INCLUDE("AttachmentThumbnailFacade.h")
+    Q_MOC_INCLUDE("FeedbackFacade.h")
     Q_MOC_INCLUDE("GranolaImportFacade.h")
     Q_MOC_INCLUDE("HomeFacade.h")
     Q_MOC_INCLUDE("LibraryAskFacade.h")
@@ -104,6 +106,7 @@ class AppRoot : public QObject {
     Q_PROPERTY(nolt::ProjectHistoryFacade* projectHistory READ projectHistory CONSTANT)
     Q_PROPERTY(nolt::ReviewedFollowUpsFacade* reviewedFollowUps READ reviewedFollowUps CONSTANT)
     Q_PROPERTY(nolt::FollowUpDraftFacade* followUpDraft READ followUpDraft CONSTANT)
+    Q_PROPERTY(nolt::FeedbackFacade* feedback READ feedback CONSTANT)
 
 public:
     struct Facades {
@@ -136,6 +139,7 @@ public:
         ProjectHistoryFacade* projectHistory = nullptr;
         ReviewedFollowUpsFacade* reviewedFollowUps = nullptr;
         FollowUpDraftFacade* followUpDraft = nullptr;
+        FeedbackFacade* feedback = nullptr;
     };
 
     // The facades must outlive the root.
@@ -182,6 +186,7 @@ public:
     ProjectHistoryFacade* projectHistory() const { return facades_.projectHistory; }
     ReviewedFollowUpsFacade* reviewedFollowUps() const { return facades_.reviewedFollowUps; }
     FollowUpDraftFacade* followUpDraft() const { return facades_.followUpDraft; }
+    FeedbackFacade* feedback() const { return facades_.feedback; }
 
 private:
     Facades facades_;

@@ -1,4 +1,5 @@
-// The main window's content: until the first run is over its view, then the library sidebar
+// The main window's content: the crash prompt across the top when there is one; below it, until
+// the first run is over its view, then the library sidebar
 // beside the detail column, which shows the home screen, the people browser or one meeting; the
 // window's dialogs and sheets over either, the drop targets of recordings and the import
 // progress panel in the bottom-right corner.
@@ -10,14 +11,24 @@ import Nolt
 Item {
     id: content
 
+    // Above all content, the first-run screen included; no room at all while hidden.
+    CrashPromptBanner {
+        id: crashBanner
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.top: parent.top
+    }
+
     Loader {
         anchors.fill: parent
+        anchors.topMargin: crashBanner.visible ? crashBanner.height : 0
         active: App.onboarding.shown
         sourceComponent: FirstRunView {}
     }
 
     SplitView {
         anchors.fill: parent
+        anchors.topMargin: crashBanner.visible ? crashBanner.height : 0
         orientation: Qt.Horizontal
         visible: !App.onboarding.shown
 
@@ -31,8 +42,6 @@ Item {
         ColumnLayout {
             spacing: 0
             SplitView.fillWidth: true
-
-            CrashPromptBanner { Layout.fillWidth: true }
 
             Item {
                 id: detailColumn

@@ -1,5 +1,6 @@
-// The strip at the top of the detail column that offers a report after Nolt quit unexpectedly;
-// it takes no room while App.library has nothing to offer.
+// The strip across the top of the main window that offers a report after Nolt quit
+// unexpectedly; it takes no room while App.library has nothing to offer, and tells it when it
+// comes into view.
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
@@ -10,6 +11,8 @@ ColumnLayout {
 
     visible: App.library.crashTitle !== ""
     spacing: 0
+    onVisibleChanged: if (visible) App.library.crashPromptShown()
+    Component.onCompleted: if (visible) App.library.crashPromptShown()
 
     Rectangle {
         color: Qt.rgba(1, 0.58, 0, 0.10)

@@ -62,6 +62,9 @@ LibraryFacade::LibraryFacade(MainWindow& window, QObject* parent)
         notify();
     };
     subscriptions_ += store.meetings().observe(everything);
+    if (DiagnosticsCenter* diagnostics = window_.diagnostics()) {
+        subscriptions_ += diagnostics->pendingIncident.observe([this] { notify(); });
+    }
     subscriptions_ += store.folders().observe(everything);
     subscriptions_ += state.folderFilter.observe(everything);
     subscriptions_ += state.tagFilter.observe(everything);
@@ -318,6 +321,8 @@ void LibraryFacade::sendCrashReport() {
     window_.crashBanner().sendReport();
     notify();
 }
+
+void LibraryFacade::crashPromptShown() { window_.crashBanner().shown(); }
 
 void LibraryFacade::putOffCrashReport() {
     window_.crashBanner().notNow();

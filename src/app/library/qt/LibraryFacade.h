@@ -168,6 +168,8 @@ public:
     Q_INVOKABLE void dismissSheet();
     Q_INVOKABLE void sendCrashReport();
     Q_INVOKABLE void putOffCrashReport();
+    // The crash prompt came into view.
+    Q_INVOKABLE void crashPromptShown();
 
     // A new enhanced note view's face, owned by the view that asks.
     Q_INVOKABLE nolt::EnhancedNoteFacade* createNoteView();

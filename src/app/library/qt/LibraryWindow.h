@@ -49,7 +49,7 @@ public:
         // Where the demo recording is.
         std::function<std::optional<std::filesystem::path>()> demoAudio = [] { return std::nullopt; };
         // Knows of an unclean end of the previous run, for the crash prompt; none: no prompt.
-        const DiagnosticsCenter* diagnostics = nullptr;
+        DiagnosticsCenter* diagnostics = nullptr;
     };
 
     LibraryWindow(Services services, MainWindow::Hooks hooks);

@@ -47,6 +47,7 @@ ApplicationWindow {
     }
 
     SettingsWindow {}
+    FeedbackWindow {}
     // One speaker review window per meeting.
     Instantiator {
         model: App.speakerReviews ? App.speakerReviews.windows : []

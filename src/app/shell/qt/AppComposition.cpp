@@ -10,6 +10,7 @@
 #include <vector>
 
 #include <QDir>
+#include <QLocale>
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
 #include <QQuickWindow>
@@ -25,7 +26,11 @@
 #include "app/capture/AudioCheckFolder.h"
 #include "app/detail/qt/DetailFacades.h"
 #include "app/feedback/DiagnosticsCenter.h"
+#include "app/feedback/FatalSignalHandler.h"
+#include "app/feedback/FeedbackWindow.h"
+#include "app/feedback/qt/FeedbackFacade.h"
 #include "app/followups/qt/FollowUpsParts.h"
+#include "app/settings/NoltLinks.h"
 #include "app/guards/QuitCoordinator.h"
 #include "app/guards/qt/RecordingIndicator.h"
 #include "app/library/qt/LibraryWindow.h"
@@ -139,6 +144,10 @@ struct AppComposition::Parts {
     std::unique_ptr<QuitCoordinator> quitting;
     // Backing up and restoring the library (the Storage tab, the progress sheet); with the shell.
     std::unique_ptr<LibraryBackupParts> backup;
+    // The "Send Feedback" window and its face, made with the shell's services; null without a
+    // library.
+    std::unique_ptr<FeedbackWindow> feedbackWindow;
+    std::unique_ptr<FeedbackFacade> feedback;
     // The shell's services (updates, menu commands, tray, system search), made once the
     // library is open; null without one.
     std::unique_ptr<ShellServices> shellServices;
@@ -157,6 +166,7 @@ struct AppComposition::Parts {
     void openLibrary();
     void watchRecording();
     void startShellServices();
+    void startFeedback();
     // What the running app does with a launch's links and verbs, its own or a later launch's.
     void handle(const LaunchRequest& launch);
     // Quitting as the session ends (logout, shutdown, a termination signal): nothing is asked.
@@ -201,7 +211,10 @@ void AppComposition::Parts::openLibrary() {
                                                                             .trash = platform.trash,
                                                                             .diagnostics = diagnostics,
                                                                             .desktop = *devices->desktop,
-                                                                            .chooser = *devices->chooser});
+                                                                            .chooser = *devices->chooser,
+                                                                            .openFeedback = [this] {
+                                                                                if (feedbackWindow) feedbackWindow->open();
+                                                                            }});
 }
 
 // The running marker knows whether a recording runs, so that a crash during one is known as
@@ -239,6 +252,7 @@ void AppComposition::Parts::startShellServices() {
             .appVersion = std::string(NOLT_VERSION),
             .appBuild = std::string(NOLT_BUILD)});
         shellDevices.emplace(platform.connectShell());
+        startFeedback();
         shellServices = std::make_unique<ShellServices>(ShellServices::Needs{
             .loop = platform.loop,
             .defaults = platform.defaults,
@@ -283,6 +297,7 @@ void AppComposition::Parts::startShellServices() {
             .retention = &services->retention(),
             .budget = &services->budget(),
             .revealLogs = [this] { diagnostics.revealLogs(*devices->desktop); },
+            .sendFeedback = [this] { feedbackWindow->open(); },
             .copyText = [this](const std::string& text) { window->copyText(text); },
             .workers = &services->workers(),
             .version = QStringLiteral(NOLT_VERSION),
@@ -311,6 +326,39 @@ void AppComposition::Parts::startShellServices() {
         };
     }
     steps = startSteps(shellServices.get(), services.get(), std::move(indicatorStep), standInSteps);
+}
+
+void AppComposition::Parts::startFeedback() {
+    feedbackWindow = std::make_unique<FeedbackWindow>(FeedbackWindow::Services{
+        .loop = platform.loop,
+        .diagnostics = diagnostics,
+        .transport = services->http(),
+        .server = NOLT_FEEDBACK_SERVER,
+        .supportAddress = NOLT_SUPPORT_ADDRESS,
+        .snapshot =
+            [this] {
+                FeedbackSnapshot snapshot = FeedbackSnapshot::ofThisComputer();
+                const AppInstallInventory inventory =
+                    InstallFolder::inventory(platform.files, QDir::homePath().toStdString());
+                const AppSettings& settings = services->store().settings().get();
+                snapshot.appVersion = NOLT_VERSION;
+                snapshot.appBuild = NOLT_BUILD;
+                snapshot.appLocation = inventory.runningLocation;
+                snapshot.otherInstalledCopies = inventory.otherCopies;
+                snapshot.locale = QLocale().name().toStdString();
+                snapshot.transcriptionProvider = settings.device.transcription.provider().displayName();
+                snapshot.writingProvider = settings.device.writing.provider().displayName();
+                snapshot.meetingCount = services->store().meetings().get().size();
+                snapshot.homeDirectory = QDir::homePath().toStdString();
+                return snapshot;
+            },
+        .openLink = [this](const std::string& link) { return devices->desktop->open(link); },
+        .copyText = [this](const std::string& text) { devices->desktop->copyText(text); },
+        .reveal = [this](const std::filesystem::path& file) { devices->desktop->reveal(file); }});
+    feedback = std::make_unique<FeedbackFacade>(
+        *feedbackWindow,
+        FeedbackFacade::Hooks{.openTroubleshooting = [this] { (void)devices->desktop->open(NoltLinks::support); },
+                              .revealLogs = [this] { diagnostics.revealLogs(*devices->desktop); }});
 }
 
 void AppComposition::Parts::handle(const LaunchRequest& launch) {
@@ -369,6 +417,8 @@ std::unique_ptr<AppComposition> AppComposition::build(Platform platform, const L
 
     parts.diagnostics.launch(NOLT_VERSION, NOLT_BUILD,
                              InstallFolder::inventory(parts.platform.files, QDir::homePath().toStdString()));
+    // After launch took the previous run's record.
+    FatalSignalHandler::install(parts.diagnostics.crashRecordFile());
     parts.openLibrary();
     parts.quitting = std::make_unique<QuitCoordinator>(
         QuitCoordinator::Services{.loop = parts.platform.loop,
@@ -437,7 +487,8 @@ std::unique_ptr<AppComposition> AppComposition::build(Platform platform, const L
         .people = window ? &window->people() : nullptr,
         .projectHistory = window ? &window->projectHistory() : nullptr,
         .reviewedFollowUps = window ? &window->followUps().window() : nullptr,
-        .followUpDraft = window ? &window->followUps().draft() : nullptr});
+        .followUpDraft = window ? &window->followUps().draft() : nullptr,
+        .feedback = parts.feedback.get()});
     AppRoot::setInstance(parts.root.get());
 
     instance.activated = [&parts] { parts.shell->requestActivation(); };

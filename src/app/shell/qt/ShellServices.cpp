@@ -274,6 +274,7 @@ ShellServices::ShellServices(Needs needs) : needs_(std::move(needs)) {
         {AppCommand::help, [this] { settings_->openGuide(); }},
         {AppCommand::troubleshooting, [this] { settings_->openSupport(); }},
     };
+    if (needs_.sendFeedback) commands.emplace(AppCommand::sendFeedback, needs_.sendFeedback);
     TrayController::Actions tray{
         {TrayRow::Action::newMeeting, [&shell, this] {
              needs_.activate();
@@ -466,7 +467,6 @@ std::string_view commandSubsystem(AppCommand command) {
         case AppCommand::back15Seconds:
         case AppCommand::forward15Seconds:
         case AppCommand::stopPlayback: return "playback/ (42)";
-        case AppCommand::troubleshooting:
         case AppCommand::sendFeedback: return "feedback/ (46)";
         case AppCommand::newMeeting:
         case AppCommand::quit:
@@ -474,6 +474,7 @@ std::string_view commandSubsystem(AppCommand command) {
         case AppCommand::pauseOrResumeRecording:
         case AppCommand::stopRecording:
         case AppCommand::help:
+        case AppCommand::troubleshooting:
         case AppCommand::recordingSetup:
         case AppCommand::checkForUpdates: return "shell/ (11)";
     }

@@ -162,6 +162,8 @@ public:
         MonthlyBudget* budget = nullptr;
         // Flushes the diagnostic log and shows it in the file manager (the Help tab's row).
         std::function<void()> revealLogs;
+        // Opens the "Send Feedback" window (the Help menu's "Send Feedback…").
+        std::function<void()> sendFeedback;
         std::function<void(const std::string&)> copyText;
         // Where an update is unpacked and checked, off the main thread.
         ThreadPool* workers = nullptr;

@@ -185,6 +185,8 @@ WindowParts::WindowParts(AppServices& services, Platform platform)
     MeetingDetailServices detail = parts_->services();
     detail.calendarEvents = [&services] { return services.calendar().events(); };
     detailNotBuilt_.append(detailPaneNotBuilt(detail));
+    MainWindow::Hooks windowHooks = parts_->windowHooks();
+    windowHooks.sendCrashReport = platform.openFeedback;
     library_ = std::make_unique<LibraryWindow>(
         LibraryWindow::Services{.loop = platform.loop,
                                 .workers = services.workers(),
@@ -202,7 +204,7 @@ WindowParts::WindowParts(AppServices& services, Platform platform)
                                 .root = services.libraryFolder(),
                                 .demoAudio = [&services, &files] { return DemoMeeting::bundledAudio(files, services.programFolder()); },
                                 .diagnostics = &platform.diagnostics},
-        parts_->windowHooks());
+        std::move(windowHooks));
     detail.onboarding = &library_->onboarding;
     detail.liveTranscript = &services.liveTranscript();
     detail.liveSpeakers = &services.liveSpeakers();

@@ -67,10 +67,12 @@ public:
         Defaults& defaults;
         PromptCenter& prompts;
         Trash& trash;
-        const DiagnosticsCenter& diagnostics;
+        DiagnosticsCenter& diagnostics;
         // Opening files, the clipboard; the desktop's own file chooser.
         Desktop& desktop;
         FileChooser& chooser;
+        // Opens the "Send Feedback" window (the crash prompt's "Send Report…").
+        std::function<void()> openFeedback;
     };
 
     WindowParts(AppServices& services, Platform platform);

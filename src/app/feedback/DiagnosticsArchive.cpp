@@ -1,0 +1,36 @@
+#include "app/feedback/DiagnosticsArchive.h"
+
+#include "core/diagnostics/DiagnosticRedaction.h"
+#include "core/notes/DocxPackage.h"
+
+namespace nolt::DiagnosticsArchive {
+
+namespace {
+
+// A log file is rotated at a few megabytes; anything far larger is not read whole.
+constexpr std::uint64_t kMaxFileBytes = 64ull * 1024 * 1024;
+
+}  // namespace
+
+std::expected<std::string, std::string> bytes(FileSystem& files, const Contents& contents) {
+    std::vector<WordprocessingML::Part> entries;
+    auto add = [&](const std::string& folder, const std::vector<std::filesystem::path>& paths) {
+        for (const std::filesystem::path& path : paths) {
+            std::expected<std::string, FileError> text = files.readFile(path, kMaxFileBytes);
+            // A file rotated away meanwhile is simply not in the archive.
+            if (!text) continue;
+            entries.push_back({folder + path.filename().string(),
+                               DiagnosticRedaction::scrub(*text, contents.homeDirectory)});
+        }
+    };
+    add("logs/", contents.logFiles);
+    add("Crashes/", contents.crashReports);
+    if (!contents.systemDetails.empty()) {
+        entries.push_back({"system-details.txt", DiagnosticRedaction::scrub(contents.systemDetails, contents.homeDirectory)});
+    }
+    std::expected<std::string, DocxPackageError> archive = DocxPackage::archive(entries);
+    if (!archive) return std::unexpected("The diagnostics zip could not be made.");
+    return std::move(*archive);
+}
+
+}  // namespace nolt::DiagnosticsArchive

@@ -1,0 +1,239 @@
+#include "app/feedback/FatalSignalHandler.h"
+
+#define UNW_LOCAL_ONLY
+#include <elf.h>
+#include <fcntl.h>
+#include <libunwind.h>
+#include <link.h>
+#include <signal.h>
+#include <sys/mman.h>
+#include <sys/prctl.h>
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include <array>
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+
+namespace nolt::FatalSignalHandler {
+
+namespace {
+
+constexpr std::array<int, 5> kSignals{SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGABRT};
+constexpr std::size_t kAlternateStackBytes = 256 * 1024;
+constexpr std::size_t kMaximumModules = 256;
+constexpr std::size_t kModuleText = 64 * 1024;
+
+// Everything the handler writes besides the moment's own values is prepared at launch, so the
+// handler itself neither allocates nor formats with the C library.
+struct Prepared {
+    int fd = -1;
+    char build[41] = {};
+    std::array<std::uintptr_t, kMaximumModules> bases{};
+    std::array<const char*, kMaximumModules> names{};
+    std::size_t moduleCount = 0;
+    char text[kModuleText] = {};
+    std::size_t textUsed = 0;
+};
+
+Prepared prepared;
+std::atomic<bool> entered{false};
+
+// A line buffer that formats with nothing but its own code.
+class Line {
+public:
+    void text(const char* value) {
+        while (*value != '\0' && used_ < sizeof(bytes_) - 1) bytes_[used_++] = *value++;
+    }
+    void decimal(long value) {
+        if (value < 0) {
+            text("-");
+            value = -value;
+        }
+        char digits[24];
+        int count = 0;
+        do {
+            digits[count++] = static_cast<char>('0' + value % 10);
+            value /= 10;
+        } while (value != 0 && count < 24);
+        while (count > 0 && used_ < sizeof(bytes_) - 1) bytes_[used_++] = digits[--count];
+    }
+    void hex(std::uintptr_t value) {
+        text("0x");
+        char digits[20];
+        int count = 0;
+        do {
+            digits[count++] = "0123456789abcdef"[value & 0xf];
+            value >>= 4;
+        } while (value != 0 && count < 20);
+        while (count > 0 && used_ < sizeof(bytes_) - 1) bytes_[used_++] = digits[--count];
+    }
+    void end(int fd) {
+        bytes_[used_++] = '\n';
+        std::size_t written = 0;
+        while (written < used_) {
+            const ssize_t step = ::write(fd, bytes_ + written, used_ - written);
+            if (step <= 0) break;
+            written += static_cast<std::size_t>(step);
+        }
+        used_ = 0;
+    }
+
+private:
+    char bytes_[4200] = {};
+    std::size_t used_ = 0;
+};
+
+const char* keep(const char* name) {
+    const std::size_t length = std::strlen(name);
+    if (prepared.textUsed + length + 1 > sizeof(prepared.text)) return "";
+    char* kept = prepared.text + prepared.textUsed;
+    std::memcpy(kept, name, length + 1);
+    prepared.textUsed += length + 1;
+    return kept;
+}
+
+// The GNU build id of the program itself, as hex.
+void noteBuildID(const dl_phdr_info* info) {
+    for (int index = 0; index < info->dlpi_phnum; ++index) {
+        const ElfW(Phdr)& header = info->dlpi_phdr[index];
+        if (header.p_type != PT_NOTE) continue;
+        auto cursor = reinterpret_cast<const std::uint8_t*>(info->dlpi_addr + header.p_vaddr);
+        const std::uint8_t* end = cursor + header.p_memsz;
+        while (cursor + sizeof(ElfW(Nhdr)) <= end) {
+            const auto* note = reinterpret_cast<const ElfW(Nhdr)*>(cursor);
+            const std::uint8_t* name = cursor + sizeof(ElfW(Nhdr));
+            const std::uint8_t* desc = name + ((note->n_namesz + 3) & ~3u);
+            if (note->n_type == NT_GNU_BUILD_ID && note->n_namesz == 4 && std::memcmp(name, "GNU", 4) == 0) {
+                std::size_t used = 0;
+                for (std::uint32_t byte = 0; byte < note->n_descsz && used + 2 < sizeof(prepared.build); ++byte) {
+                    prepared.build[used++] = "0123456789abcdef"[desc[byte] >> 4];
+                    prepared.build[used++] = "0123456789abcdef"[desc[byte] & 0xf];
+                }
+                return;
+            }
+            cursor = desc + ((note->n_descsz + 3) & ~3u);
+        }
+    }
+}
+
+int noteModule(dl_phdr_info* info, std::size_t, void*) {
+    if (prepared.moduleCount >= kMaximumModules) return 1;
+    const char* name = info->dlpi_name;
+    if (prepared.moduleCount == 0) {
+        // The program itself comes first, without a name.
+        noteBuildID(info);
+        static char program[4096];
+        const ssize_t length = ::readlink("/proc/self/exe", program, sizeof(program) - 1);
+        program[length > 0 ? length : 0] = '\0';
+        name = program;
+    }
+    if (name == nullptr || *name == '\0') return 0;
+    prepared.bases[prepared.moduleCount] = info->dlpi_addr;
+    prepared.names[prepared.moduleCount] = keep(name);
+    ++prepared.moduleCount;
+    return 0;
+}
+
+void writeRecord(int signal, const siginfo_t* info, void* context) {
+    const int fd = prepared.fd;
+    Line line;
+    line.text("signal ");
+    line.decimal(signal);
+    line.end(fd);
+    line.text("code ");
+    line.decimal(info != nullptr ? info->si_code : 0);
+    line.end(fd);
+    line.text("address ");
+    line.hex(info != nullptr ? reinterpret_cast<std::uintptr_t>(info->si_addr) : 0);
+    line.end(fd);
+    line.text("thread ");
+    line.decimal(static_cast<long>(::syscall(SYS_gettid)));
+    line.end(fd);
+    line.text("build ");
+    line.text(prepared.build);
+    line.end(fd);
+    for (std::size_t index = 0; index < prepared.moduleCount; ++index) {
+        line.text("module ");
+        line.hex(prepared.bases[index]);
+        line.text(" ");
+        line.text(prepared.names[index]);
+        line.end(fd);
+    }
+    unw_cursor_t cursor;
+    if (unw_init_local2(&cursor, static_cast<unw_context_t*>(context), UNW_INIT_SIGNAL_FRAME) != 0) return;
+    for (int frame = 0; frame < maximumFrames; ++frame) {
+        unw_word_t ip = 0;
+        if (unw_get_reg(&cursor, UNW_REG_IP, &ip) != 0 || ip == 0) break;
+        line.text("frame ");
+        line.hex(ip);
+        line.end(fd);
+        if (unw_step(&cursor) <= 0) break;
+    }
+}
+
+void onFatalSignal(int signal, siginfo_t* info, void* context) {
+    // Only the first fault writes: another thread faulting meanwhile ends the process the same way.
+    if (!entered.exchange(true)) {
+        writeRecord(signal, info, context);
+        ::fsync(prepared.fd);
+    }
+    struct sigaction fallback {};
+    fallback.sa_handler = SIG_DFL;
+    sigemptyset(&fallback.sa_mask);
+    ::sigaction(signal, &fallback, nullptr);
+    // Blocked until the handler returns; a fault then also happens again at its instruction.
+    ::raise(signal);
+}
+
+struct AlternateStack {
+    void* memory = nullptr;
+
+    AlternateStack() {
+        memory = ::mmap(nullptr, kAlternateStackBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (memory == MAP_FAILED) {
+            memory = nullptr;
+            return;
+        }
+        stack_t stack{};
+        stack.ss_sp = memory;
+        stack.ss_size = kAlternateStackBytes;
+        ::sigaltstack(&stack, nullptr);
+    }
+    ~AlternateStack() {
+        if (memory == nullptr) return;
+        stack_t off{};
+        off.ss_flags = SS_DISABLE;
+        ::sigaltstack(&off, nullptr);
+        ::munmap(memory, kAlternateStackBytes);
+    }
+    AlternateStack(const AlternateStack&) = delete;
+    AlternateStack& operator=(const AlternateStack&) = delete;
+};
+
+}  // namespace
+
+bool install(const std::filesystem::path& record) {
+    rlimit none{};
+    ::setrlimit(RLIMIT_CORE, &none);
+    ::prctl(PR_SET_DUMPABLE, 0, 0, 0, 0);
+    if (prepared.fd >= 0) return true;
+    const int fd = ::open(record.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (fd < 0) return false;
+    prepared.fd = fd;
+    ::dl_iterate_phdr(&noteModule, nullptr);
+    prepareThread();
+    struct sigaction action {};
+    action.sa_sigaction = &onFatalSignal;
+    action.sa_flags = SA_SIGINFO | SA_ONSTACK;
+    sigemptyset(&action.sa_mask);
+    for (int signal : kSignals) ::sigaction(signal, &action, nullptr);
+    return true;
+}
+
+void prepareThread() { thread_local AlternateStack stack; }
+
+}  // namespace nolt::FatalSignalHandler

@@ -1,0 +1,34 @@
+// What is left of a run that ended by a fatal signal: a fixed record that the next launch turns
+// into a crash report. install() runs once at launch, before the library is touched: it stops
+// core files (RLIMIT_CORE 0, and PR_SET_DUMPABLE 0, which also keeps other processes of the
+// same user from reading this one's memory: a core or a ptrace would hold API keys and meeting
+// text), notes the loaded modules, opens the record file and takes SIGSEGV, SIGBUS, SIGILL,
+// SIGFPE and SIGABRT (where std::terminate ends) on an alternate stack, so a stack overflow is
+// caught too.
+//
+// The handler does only what is safe in a signal handler: it writes, with write(2) alone, the
+// signal, its code and address, the thread, the program's build id, the module bases and at most
+// 64 frames (libunwind from the signal's own frame) into the file opened at launch, then puts
+// the default action back and raises the signal again, so the process ends as it would have.
+//
+// The record, one item a line: "signal N", "code N", "address 0x…", "thread N", "build <hex>",
+// then "module 0x<base> <path>" per module and "frame 0x<address>" per frame.
+//
+// Threads: install() once on the main thread; prepareThread() on each thread the app starts
+// (it gives that thread its own alternate stack); the handler runs on whichever thread faults.
+#pragma once
+
+#include <filesystem>
+
+namespace nolt::FatalSignalHandler {
+
+inline constexpr int maximumFrames = 64;
+
+// Opens (truncating) `record` for the handler; false when it could not be opened, in which case
+// the core guard still holds and no handler is installed.
+bool install(const std::filesystem::path& record);
+
+// Gives the calling thread an alternate signal stack of its own, for as long as it runs.
+void prepareThread();
+
+}  // namespace nolt::FatalSignalHandler

@@ -1,0 +1,87 @@
+// The "Send Feedback" window's face for QML (App.feedback) over FeedbackWindow: its fields, the
+// sender's progress and outcome as sentences, and its actions. `openRequested` asks the view to
+// show the window and bring it forward.
+//
+// Main thread; the window must outlive the facade.
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <QtQml/qqmlregistration.h>
+
+#include "app/base/Subscriptions.h"
+#include "app/feedback/FeedbackWindow.h"
+
+namespace nolt {
+
+class FeedbackFacade : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Reached through App.feedback.")
+    Q_PROPERTY(QStringList kinds READ kinds CONSTANT)
+    Q_PROPERTY(int kindIndex READ kindIndex WRITE setKindIndex NOTIFY changed)
+    Q_PROPERTY(QString placeholder READ placeholder NOTIFY changed)
+    Q_PROPERTY(QString message READ message WRITE setMessage NOTIFY changed)
+    Q_PROPERTY(QString replyEmail READ replyEmail WRITE setReplyEmail NOTIFY changed)
+    Q_PROPERTY(bool includeDetails READ includeDetails WRITE setIncludeDetails NOTIFY changed)
+    Q_PROPERTY(bool attachLog READ attachLog WRITE setAttachLog NOTIFY changed)
+    Q_PROPERTY(QString systemDetails READ systemDetails NOTIFY changed)
+    Q_PROPERTY(QString explanation READ explanation CONSTANT)
+    Q_PROPERTY(bool sending READ sending NOTIFY changed)
+    Q_PROPERTY(bool canSend READ canSend NOTIFY changed)
+    Q_PROPERTY(QString errorText READ errorText NOTIFY changed)
+    Q_PROPERTY(QString receiptText READ receiptText NOTIFY changed)
+    Q_PROPERTY(QString noticeText READ noticeText NOTIFY changed)
+    Q_PROPERTY(bool noticeIsWarning READ noticeIsWarning NOTIFY changed)
+
+public:
+    static constexpr std::string_view receiptSentence =
+        "Report accepted for delivery to Nolt support. Thank you. Report ID: ";
+
+    struct Hooks {
+        std::function<void()> openTroubleshooting;
+        std::function<void()> revealLogs;
+    };
+
+    FeedbackFacade(FeedbackWindow& window, Hooks hooks, QObject* parent = nullptr);
+
+    QStringList kinds() const;
+    int kindIndex() const;
+    void setKindIndex(int index);
+    QString placeholder() const;
+    QString message() const;
+    void setMessage(const QString& text);
+    QString replyEmail() const;
+    void setReplyEmail(const QString& text);
+    bool includeDetails() const;
+    void setIncludeDetails(bool on);
+    bool attachLog() const;
+    void setAttachLog(bool on);
+    QString systemDetails() const;
+    QString explanation() const;
+    bool sending() const;
+    bool canSend() const;
+    QString errorText() const;
+    QString receiptText() const;
+    QString noticeText() const;
+    bool noticeIsWarning() const;
+
+    Q_INVOKABLE void shown();
+    Q_INVOKABLE void send();
+    Q_INVOKABLE void copy();
+    Q_INVOKABLE void openEmail();
+    Q_INVOKABLE void openTroubleshooting();
+    Q_INVOKABLE void revealLogs();
+
+signals:
+    void changed();
+    void openRequested();
+
+private:
+    FeedbackWindow& window_;
+    Hooks hooks_;
+    Subscriptions subscriptions_;
+};
+
+}  // namespace nolt

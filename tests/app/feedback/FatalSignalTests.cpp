@@ -1,0 +1,203 @@
+// Children of this test program that crash in each way a run can die, with the real handler:
+// each leaves one record that the next launch turns into one crash report whose frames addr2line
+// names, and none leaves a core, even after the core limit was raised.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/mman.h>
+#include <sys/prctl.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <charconv>
+#include <exception>
+#include <thread>
+
+#include "app/feedback/DiagnosticsCenter.h"
+#include "app/feedback/FatalSignalHandler.h"
+#include "core/base/ManualClock.h"
+#include "core/json/JSONDocument.h"
+#include "support/DiskFiles.h"
+#include "support/TestSupport.h"
+#include "support/ToolOutput.h"
+
+namespace nolt {
+namespace {
+
+// Into the first page, which is never mapped (a null pointer's member; the sanitizer stops a
+// write through null itself before it faults).
+[[gnu::noinline]] void crashByNullWrite() {
+    volatile int* nowhere = reinterpret_cast<volatile int*>(16);
+    *nowhere = 1;
+}
+
+[[gnu::noinline]] void crashByAbort() {
+    std::abort();
+}
+
+// Deeper than any stack; the bound only tells the compiler the recursion ends.
+[[gnu::noinline]] int crashByStackOverflow(long depth) {
+    volatile char frame[4096];
+    frame[0] = static_cast<char>(depth);
+    if (depth > (1L << 40)) return frame[0];
+    return crashByStackOverflow(depth + 1) + frame[0];
+}
+
+[[gnu::noinline]] void crashByTruncatedMap(const std::filesystem::path& file) {
+    const int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_TRUNC, 0600);
+    if (fd < 0 || ::ftruncate(fd, 8192) != 0) ::_exit(4);
+    auto* mapped = static_cast<volatile char*>(::mmap(nullptr, 8192, PROT_READ, MAP_SHARED, fd, 0));
+    if (mapped == MAP_FAILED || ::ftruncate(fd, 0) != 0) ::_exit(4);
+    (void)mapped[4096];
+}
+
+[[gnu::noinline]] void crashByTerminate() {
+    std::set_terminate([] { std::abort(); });
+    std::terminate();
+}
+
+[[gnu::noinline]] void crashOnAWorker() {
+    std::thread worker([] {
+        nolt::FatalSignalHandler::prepareThread();
+        crashByNullWrite();
+    });
+    worker.join();
+}
+
+struct Crash {
+    std::string name;
+    int signal;
+    std::string function;
+    std::function<void(const std::filesystem::path& scratch)> run;
+};
+
+class FatalSignalTest : public ::testing::TestWithParam<Crash> {};
+
+class CrashChildMirror final : public DiagnosticMirror {
+public:
+    void send(DiagnosticCategory, DiagnosticLevel, std::string_view) override {}
+};
+
+// Whether addr2line names `function` at one of the report's frames in this program.
+bool someFrameNames(const JSONArray& frames, const std::string& function) {
+    for (const JSONElement& element : frames) {
+        std::expected<JSONObject, JSONError> frame = element.object();
+        if (!frame) continue;
+        std::expected<std::string_view, JSONError> module = frame->required<std::string_view>("module");
+        std::expected<std::string_view, JSONError> offset = frame->required<std::string_view>("offset");
+        if (!module || !offset) continue;
+        const std::uintptr_t at = std::stoull(std::string(*offset), nullptr, 16);
+        // A return address may lie just past its call; the instruction before it is the call.
+        for (std::uintptr_t address : {at, at - 1}) {
+            char digits[20];
+            const auto written = std::to_chars(digits, digits + sizeof(digits), address, 16);
+            const std::string named = test::toolOutput(
+                "addr2line", {"-f", "-C", "-e", std::string(*module), "0x" + std::string(digits, written.ptr)});
+            if (named.find(function) != std::string::npos) return true;
+        }
+    }
+    return false;
+}
+
+TEST_P(FatalSignalTest, leavesOneReportThatNamesTheCrashingFunctionAndNoCore) {
+    const Crash& crash = GetParam();
+    test::TemporaryDirectory scratch;
+    const std::filesystem::path logs = scratch / "logs";
+    ASSERT_TRUE(test::diskFiles().createFolder(logs));
+    ManualClock clock{Timestamp(800'000'000)};
+    CrashChildMirror mirror;
+    DiagnosticLog log{DiagnosticLog::Settings{}, test::diskFiles(), clock, mirror};
+    const std::filesystem::path record = DiagnosticsCenter(test::diskFiles(), clock, log, logs).crashRecordFile();
+
+    // A fresh process of this program runs the crash (a fork of this one could inherit a lock
+    // another thread held): only the child test below, told the crash and the record by name.
+    const std::string filter = "--gtest_filter=FatalSignalChild.crashesAsTold";
+    const std::string caseName = "NOLT_CRASH_CASE=" + crash.name;
+    const std::string recordName = "NOLT_CRASH_RECORD=" + record.string();
+    const std::string scratchName = "NOLT_CRASH_SCRATCH=" + scratch.path().string();
+    std::vector<char*> arguments{const_cast<char*>("/proc/self/exe"), const_cast<char*>(filter.c_str()), nullptr};
+    std::vector<std::string> environment{caseName, recordName, scratchName};
+    for (char** variable = environ; *variable != nullptr; ++variable) environment.emplace_back(*variable);
+    std::vector<char*> variables;
+    for (std::string& variable : environment) variables.push_back(variable.data());
+    variables.push_back(nullptr);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::execve("/proc/self/exe", arguments.data(), variables.data());
+        ::_exit(5);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "exit status " << WEXITSTATUS(status);
+    EXPECT_EQ(WTERMSIG(status), crash.signal);
+    EXPECT_FALSE(WCOREDUMP(status));
+
+    DiagnosticsCenter next(test::diskFiles(), clock, log, logs);
+    next.launch("1.2.0", "7", {});
+    const std::vector<std::filesystem::path> reports = next.crashReports().files();
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_TRUE(reports.front().filename().string().starts_with("crash-"));
+    ASSERT_TRUE(next.pendingIncident.get());
+    EXPECT_EQ(next.pendingIncident.get()->kind, CrashIncident::Kind::crashReport);
+    EXPECT_NE(log.tail(1).front().find(R"("event":"crashReport.received")"), std::string::npos);
+
+    const std::string text = test::readFile(reports.front());
+    std::expected<JSONDocument, JSONError> document = JSONDocument::parse(text);
+    ASSERT_TRUE(document) << text;
+    std::expected<JSONObject, JSONError> report = document->root().object();
+    ASSERT_TRUE(report);
+    EXPECT_EQ(report->required<std::int64_t>("signalNumber").value_or(0), crash.signal);
+    std::expected<JSONArray, JSONError> frames = report->required<JSONArray>("frames");
+    ASSERT_TRUE(frames);
+    EXPECT_LE(frames->size(), static_cast<std::size_t>(FatalSignalHandler::maximumFrames));
+    EXPECT_TRUE(someFrameNames(*frames, crash.function)) << text;
+
+    // Taken once.
+    next.terminate();
+    DiagnosticsCenter later(test::diskFiles(), clock, log, logs);
+    later.launch("1.2.0", "7", {});
+    EXPECT_EQ(later.crashReports().files().size(), 1u);
+    later.terminate();
+}
+
+const std::vector<Crash>& crashes();
+
+// Runs only as the child the test above starts.
+TEST(FatalSignalChild, crashesAsTold) {
+    const char* name = std::getenv("NOLT_CRASH_CASE");
+    if (name == nullptr) GTEST_SKIP() << "started by the fatal-signal tests";
+    // The person's own limit allows cores; the handler's guard must still keep them.
+    rlimit unlimited{RLIM_INFINITY, RLIM_INFINITY};
+    ::setrlimit(RLIMIT_CORE, &unlimited);
+    if (!FatalSignalHandler::install(std::getenv("NOLT_CRASH_RECORD"))) ::_exit(2);
+    rlimit now{};
+    ::getrlimit(RLIMIT_CORE, &now);
+    if (now.rlim_cur != 0 || ::prctl(PR_GET_DUMPABLE) != 0) ::_exit(3);
+    for (const Crash& crash : crashes()) {
+        if (crash.name == name) crash.run(std::getenv("NOLT_CRASH_SCRATCH"));
+    }
+    ::_exit(0);
+}
+
+const std::vector<Crash>& crashes() {
+    static const std::vector<Crash> all{
+        Crash{"nullWrite", SIGSEGV, "crashByNullWrite", [](auto&) { crashByNullWrite(); }},
+        Crash{"abort", SIGABRT, "crashByAbort", [](auto&) { crashByAbort(); }},
+        Crash{"stackOverflow", SIGSEGV, "crashByStackOverflow", [](auto&) { crashByStackOverflow(0); }},
+        Crash{"truncatedMap", SIGBUS, "crashByTruncatedMap",
+              [](const std::filesystem::path& scratch) { crashByTruncatedMap(scratch / "mapped"); }},
+        Crash{"terminate", SIGABRT, "crashByTerminate", [](auto&) { crashByTerminate(); }},
+        Crash{"worker", SIGSEGV, "crashByNullWrite", [](auto&) { crashOnAWorker(); }}};
+    return all;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EachWayToDie, FatalSignalTest,
+    ::testing::ValuesIn(crashes()),
+    [](const ::testing::TestParamInfo<Crash>& info) { return info.param.name; });
+
+}  // namespace
+}  // namespace nolt
