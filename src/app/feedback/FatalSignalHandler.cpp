@@ -1,6 +1,7 @@
 #include "app/feedback/FatalSignalHandler.h"
 
 #define UNW_LOCAL_ONLY
+#include <dlfcn.h>
 #include <elf.h>
 #include <fcntl.h>
 #include <libunwind.h>
@@ -37,6 +38,10 @@ struct Prepared {
     std::size_t moduleCount = 0;
     char text[kModuleText] = {};
     std::size_t textUsed = 0;
+    // libunwind's local walk, opened privately at launch (see openUnwinder); null without it.
+    int (*initLocal)(unw_cursor_t*, unw_context_t*, int) = nullptr;
+    int (*getRegister)(unw_cursor_t*, unw_regnum_t, unw_word_t*) = nullptr;
+    int (*step)(unw_cursor_t*) = nullptr;
 };
 
 Prepared prepared;
@@ -163,15 +168,16 @@ void writeRecord(int signal, const siginfo_t* info, void* context) {
         line.text(prepared.names[index]);
         line.end(fd);
     }
+    if (prepared.initLocal == nullptr || prepared.getRegister == nullptr || prepared.step == nullptr) return;
     unw_cursor_t cursor;
-    if (unw_init_local2(&cursor, static_cast<unw_context_t*>(context), UNW_INIT_SIGNAL_FRAME) != 0) return;
+    if (prepared.initLocal(&cursor, static_cast<unw_context_t*>(context), UNW_INIT_SIGNAL_FRAME) != 0) return;
     for (int frame = 0; frame < maximumFrames; ++frame) {
         unw_word_t ip = 0;
-        if (unw_get_reg(&cursor, UNW_REG_IP, &ip) != 0 || ip == 0) break;
+        if (prepared.getRegister(&cursor, UNW_REG_IP, &ip) != 0 || ip == 0) break;
         line.text("frame ");
         line.hex(ip);
         line.end(fd);
-        if (unw_step(&cursor) <= 0) break;
+        if (prepared.step(&cursor) <= 0) break;
     }
 }
 
@@ -214,6 +220,21 @@ struct AlternateStack {
     AlternateStack& operator=(const AlternateStack&) = delete;
 };
 
+#define NOLT_SYMBOL_NAME(name) NOLT_SYMBOL_TEXT(name)
+#define NOLT_SYMBOL_TEXT(name) #name
+
+// libunwind also defines the C++ runtime's _Unwind_* entry points. Linked, or opened globally,
+// it would take over every exception's unwinding and the sanitizers' stack traces (making each
+// allocation of a sanitized build hundreds of times slower), so it is opened with its symbols
+// kept to itself and only its local walk is looked up.
+void openUnwinder() {
+    void* library = ::dlopen("libunwind.so.8", RTLD_NOW | RTLD_LOCAL);
+    if (library == nullptr) return;
+    prepared.initLocal = reinterpret_cast<decltype(prepared.initLocal)>(::dlsym(library, NOLT_SYMBOL_NAME(unw_init_local2)));
+    prepared.getRegister = reinterpret_cast<decltype(prepared.getRegister)>(::dlsym(library, NOLT_SYMBOL_NAME(unw_get_reg)));
+    prepared.step = reinterpret_cast<decltype(prepared.step)>(::dlsym(library, NOLT_SYMBOL_NAME(unw_step)));
+}
+
 }  // namespace
 
 bool install(const std::filesystem::path& record) {
@@ -224,6 +245,7 @@ bool install(const std::filesystem::path& record) {
     const int fd = ::open(record.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
     if (fd < 0) return false;
     prepared.fd = fd;
+    openUnwinder();
     ::dl_iterate_phdr(&noteModule, nullptr);
     prepareThread();
     struct sigaction action {};
