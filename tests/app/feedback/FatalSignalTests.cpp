@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include <charconv>
+#include <cstdint>
 #include <exception>
 #include <thread>
 
@@ -29,7 +30,9 @@ namespace {
 // Into the first page, which is never mapped (a null pointer's member; the sanitizer stops a
 // write through null itself before it faults).
 [[gnu::noinline]] void crashByNullWrite() {
-    volatile int* nowhere = reinterpret_cast<volatile int*>(16);
+    // Read back through a volatile, so an optimising build cannot see the address and refuse it.
+    volatile std::uintptr_t address = 16;
+    volatile int* nowhere = reinterpret_cast<volatile int*>(address);
     *nowhere = 1;
 }
 
