@@ -177,6 +177,10 @@ public:
     FaultyReadableFile(std::unique_ptr<ReadableFile> inner, std::shared_ptr<State> state)
         : ReadableFile(inner->path(), inner->status()), inner_(std::move(inner)), state_(std::move(state)) {}
 
+    // Readers that need the open file itself (the audio libraries) get it; their reads then
+    // bypass the injected read faults.
+    int descriptor() const override { return inner_->descriptor(); }
+
 protected:
     std::expected<std::size_t, int> readSome(std::span<char> buffer) override {
         if (int error = state_->failure(FileOperation::read); error != 0) return std::unexpected(error);

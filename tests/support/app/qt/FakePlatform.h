@@ -3,7 +3,7 @@
 // its lines, settings in memory, a trash in the test's folder, an instance alone in its session,
 // a session guard without logind, a sleep watch the test announces, and, as the devices, a sound
 // server with one input and one output, no network, a keyring in memory, recordings read by
-// FFmpeg (from the plain file system: the wrapper's files cannot be read in place), a recognizer
+// FFmpeg (from the plain file system, so the wrapper's faults never reach them), a recognizer
 // that hears nothing, neural speech models that hear what the test says, the voice clustering
 // engine, a player of saved recordings that hears each passage through at once and players for
 // the audio check that only note what they are asked, a desktop that keeps what it was handed
