@@ -240,24 +240,19 @@ TestCase {
         waitForCount(list, 4)
     }
 
-    // The toolbar opens the window's sheets; those not in this version are titled stand-ins.
-    function test_theToolbarOpensASheet() {
+    // The toolbar's "Reviewed follow-ups" opens the follow-ups window, not a sheet.
+    function test_theToolbarOpensReviewedFollowUps() {
         const view = showMeetings()
         const tool = findChild(view, "reviewedFollowUpsTool")
         verify(tool)
         compare(tool.Accessible.name, "Reviewed follow-ups")
         mouseClick(tool)
         TestControl.settle()
-        compare(App.library.sheet, "reviewedFollowUps")
-        tryVerify(() => {
-            const close = findChild(Overlay.overlay, "sheetClose")
-            return close && close.visible
-        })
-        waitForRendering(view)
-        grabImage(view).save(TestControl.artifactPath("library-window-sheet"))
-        mouseClick(findChild(Overlay.overlay, "sheetClose"))
-        TestControl.settle()
+        tryVerify(() => App.reviewedFollowUps.shown)
         compare(App.library.sheet, "")
+        App.reviewedFollowUps.done()
+        TestControl.settle()
+        tryVerify(() => !App.reviewedFollowUps.shown)
     }
 
     function test_theWindowAlertSitsInTheDetailColumnNotOverTheSidebar() {

@@ -69,18 +69,16 @@ TestCase {
         const edit = menuNamed(bar, "Edit")
         verify(entryCalled(edit, "name", "reviewSpeakers").command.available)
 
-        // Commands this build does not offer take no room.
+        // The Help menu offers feedback, with the line above its group.
         const help = menuNamed(bar, "Help")
         const feedback = entryCalled(help, "name", "sendFeedback")
-        verify(feedback && !feedback.command.available)
-        compare(feedback.height, 0)
+        verify(feedback && feedback.command.available && feedback.enabled)
+        verify(feedback.height > 0)
         const check = itemNamed(help, "Check for Updates…")
         verify(check && check.enabled)
-        // The line above a group this build does not offer is left out; the lines above
-        // Check for Updates and File's Quit stay.
+        // The lines above Send Feedback, Check for Updates and File's Quit stay.
         const feedbackLine = entryCalled(help, "before", "sendFeedback")
-        verify(feedbackLine && !feedbackLine.shown)
-        compare(feedbackLine.height, 0)
+        verify(feedbackLine && feedbackLine.shown && feedbackLine.height > 0)
         const checkLine = entryCalled(help, "before", "checkForUpdates")
         verify(checkLine && checkLine.shown && checkLine.height > 0)
         const quitLine = entryCalled(file, "before", "quit")
