@@ -14,6 +14,7 @@
 #include "app/onboarding/DemoMeeting.h"
 #include "core/files/PosixFileSystem.h"
 #include "core/notes/EvidenceReview.h"
+#include "support/Timing.h"
 
 #include <benchmark/benchmark.h>
 #include <libical/ical.h>
@@ -28,16 +29,9 @@
 namespace {
 
 using namespace nolt;
-using SteadyClock = std::chrono::steady_clock;
-
-double milliseconds(SteadyClock::time_point start) {
-    return std::chrono::duration<double, std::milli>(SteadyClock::now() - start).count();
-}
-
-double percentile(std::vector<double> values, double share) {
-    std::ranges::sort(values);
-    return values[std::min(values.size() - 1, static_cast<std::size_t>(share * static_cast<double>(values.size())))];
-}
+using bench::SteadyClock;
+using bench::milliseconds;
+using bench::percentile;
 
 Meeting withFiveConfirmedActions(double createdAt) {
     Meeting meeting = DemoMeeting::make(Timestamp(createdAt));

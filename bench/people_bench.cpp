@@ -12,6 +12,7 @@
 #include "app/people/PeopleStore.h"
 #include "app/people/PersonPage.h"
 #include "core/files/PosixFileSystem.h"
+#include "support/Timing.h"
 
 #include <benchmark/benchmark.h>
 #include <fmt/format.h>
@@ -27,16 +28,9 @@
 namespace {
 
 using namespace nolt;
-using SteadyClock = std::chrono::steady_clock;
-
-double milliseconds(SteadyClock::time_point start) {
-    return std::chrono::duration<double, std::milli>(SteadyClock::now() - start).count();
-}
-
-double percentile(std::vector<double> values, double share) {
-    std::ranges::sort(values);
-    return values[std::min(values.size() - 1, static_cast<std::size_t>(share * static_cast<double>(values.size())))];
-}
+using bench::SteadyClock;
+using bench::milliseconds;
+using bench::percentile;
 
 void report(benchmark::State& state, const std::vector<double>& measured, const std::vector<double>& floor) {
     if (measured.empty() || floor.size() != measured.size()) return;

@@ -8,6 +8,7 @@
 
 #include "app/ask/SavedActionsStore.h"
 #include "core/files/PosixFileSystem.h"
+#include "support/Timing.h"
 
 #include <benchmark/benchmark.h>
 #include <fmt/format.h>
@@ -24,7 +25,9 @@
 namespace {
 
 using namespace nolt;
-using SteadyClock = std::chrono::steady_clock;
+using bench::SteadyClock;
+using bench::milliseconds;
+using bench::percentile;
 
 // `graphemes` clusters of a letter and `marks` combining acute accents each.
 std::string clusters(std::size_t graphemes, std::size_t marks) {
@@ -75,15 +78,6 @@ std::vector<SavedAction> nearLimit() {
         }
     }
     return list;
-}
-
-double milliseconds(SteadyClock::time_point start) {
-    return std::chrono::duration<double, std::milli>(SteadyClock::now() - start).count();
-}
-
-double percentile(std::vector<double> values, double share) {
-    std::ranges::sort(values);
-    return values[std::min(values.size() - 1, static_cast<std::size_t>(share * static_cast<double>(values.size())))];
 }
 
 void BM_SavedActionsLoadAndSave(benchmark::State& state) {
