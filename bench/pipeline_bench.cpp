@@ -19,12 +19,11 @@
 
 #include "app/capture/FakeAudioSystem.h"
 #include "app/capture/MemoryDefaults.h"
-#include "app/live/NoLiveSpeakerGuesses.h"
-#include "app/live/NoLiveTranscription.h"
 #include "app/pipeline/AppModel.h"
 #include "support/AsyncTesting.h"
 #include "support/ScratchFolder.h"
 #include "support/app/StoreServices.h"
+#include "support/app/LiveFakes.h"
 
 namespace nolt {
 namespace {
@@ -141,11 +140,9 @@ void BM_ProcessOneHourMeeting(benchmark::State& state) {
                           .files = services.files,
                           .audio = audio,
                           .workers = services.workers,
-                          .prompts = prompts,
-                          .alert = [](std::string) {},
-                          .refuseWhileLibraryBusy = [](LibraryBusyAction) { return false; }});
-    NoLiveTranscription noLiveTranscript;
-    NoLiveSpeakerGuesses noLiveSpeakers;
+                          .prompts = prompts});
+    test::FakeLiveTranscription noLiveTranscript;
+    test::FakeLiveSpeakers noLiveSpeakers;
     LiveRecording live({.loop = loop, .store = *store, .transcript = noLiveTranscript, .speakers = noLiveSpeakers});
     AppModel model({.loop = loop,
                     .store = *store,

@@ -45,8 +45,6 @@
 #include "app/capture/MemoryDefaults.h"
 #include "app/library/MainWindowState.h"
 #include "app/library/qt/LibraryWindow.h"
-#include "app/live/NoLiveSpeakerGuesses.h"
-#include "app/live/NoLiveTranscription.h"
 #include "app/pipeline/AppModel.h"
 #include "app/shell/StartSteps.h"
 #include "app/shell/qt/ShellFacade.h"
@@ -58,6 +56,7 @@
 #include "support/ScratchFolder.h"
 #include "support/app/FakeShellModel.h"
 #include "support/app/StoreServices.h"
+#include "support/app/LiveFakes.h"
 
 #include <unistd.h>
 
@@ -163,11 +162,9 @@ int run(const Options& options) {
                           .files = files,
                           .audio = audio,
                           .workers = workers,
-                          .prompts = prompts,
-                          .alert = [](std::string) {},
-                          .refuseWhileLibraryBusy = [](LibraryBusyAction) { return false; }});
-    NoLiveTranscription noLiveTranscript;
-    NoLiveSpeakerGuesses noLiveSpeakers;
+                          .prompts = prompts});
+    test::FakeLiveTranscription noLiveTranscript;
+    test::FakeLiveSpeakers noLiveSpeakers;
     LiveRecording live({.loop = loop, .store = store, .transcript = noLiveTranscript, .speakers = noLiveSpeakers});
     AppModel model({.loop = loop,
                     .store = store,
@@ -210,10 +207,14 @@ int run(const Options& options) {
     MainWindowState state(loop.clock(), files);
     Published<std::optional<PassageFocus>> passageFocus;
     Published<std::optional<CalendarEvent>> preparationEvent;
+    const Published<CalendarOverview> calendar{CalendarOverview{}};
     LibraryWindow window(LibraryWindow::Services{.loop = loop,
+                                                 .workers = workers,
                                                  .store = store,
                                                  .model = model,
                                                  .nudges = nudges,
+                                                 .calendar = calendar,
+                                                 .refreshCalendar = [] {},
                                                  .state = state,
                                                  .panels = panels,
                                                  .files = files,
