@@ -10,6 +10,7 @@
 #include "core/files/FileSystem.h"
 #include "core/model/FollowUpDetails.h"
 #include "core/text/Whitespace.h"
+#include "platform/calendar/LibicalLock.h"
 
 namespace nolt::VdirTaskFolder {
 
@@ -53,6 +54,7 @@ void matchesIn(FileSystem& files, const std::filesystem::path& folder, const std
 }
 
 std::string calendarText(const FollowUpReminderPayload& payload, const std::string& uid) {
+    const std::lock_guard held(libicalLock());
     Component calendar(icalcomponent_new(ICAL_VCALENDAR_COMPONENT));
     icalcomponent_add_property(calendar.get(), icalproperty_new_version("2.0"));
     icalcomponent_add_property(calendar.get(), icalproperty_new_prodid("-//Nolt//Nolt follow-ups//EN"));
@@ -88,6 +90,7 @@ bool isUnwritable(const FileError& error) {
 }  // namespace
 
 std::vector<std::string> taskURLs(const std::string& calendar) {
+    const std::lock_guard held(libicalLock());
     std::vector<std::string> urls;
     Component root(icalparser_parse_string(calendar.c_str()));
     if (!root) return urls;

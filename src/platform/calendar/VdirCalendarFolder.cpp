@@ -6,11 +6,12 @@
 #include <fstream>
 #include <map>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <set>
 #include <sstream>
 #include <system_error>
+
+#include "platform/calendar/LibicalLock.h"
 
 namespace nolt::VdirCalendarFolder {
 
@@ -22,11 +23,6 @@ namespace fs = std::filesystem;
 constexpr std::uintmax_t maximumFileBytes = 16 * 1024 * 1024;
 // A rule with no end is followed this far at most, so a broken rule cannot spin.
 constexpr int maximumRepeats = 200'000;
-
-std::mutex& libicalLock() {
-    static std::mutex lock;
-    return lock;
-}
 
 struct Component {
     icalcomponent* value;

@@ -1,0 +1,15 @@
+// The one lock around libical. The library keeps process-wide state (its error mode, the
+// built-in time zones it loads once and caches), so the calendar reader and the task folder,
+// which run on different workers, must never use it at the same time. Any thread.
+#pragma once
+
+#include <mutex>
+
+namespace nolt {
+
+inline std::mutex& libicalLock() {
+    static std::mutex lock;
+    return lock;
+}
+
+}  // namespace nolt
