@@ -69,7 +69,6 @@ struct StoreServices {
     }
 
     ManualLoop loop;
-    ThreadPool workers{1, "app.nolt.Nolt.store-test"};
     PosixFileSystem posix;
     FaultInjectingFileSystem faults{posix};
     FileSystem& files;
@@ -77,6 +76,9 @@ struct StoreServices {
     FFmpegAudioFileOpener audio{files};
     LineMirror mirror;
     DiagnosticLog log{DiagnosticLog::Settings{}, files, loop.clock(), mirror};
+    // Last, so it is joined first: a job still running when the test ends (a file hash the
+    // test did not wait for) uses the files, the opener and the log above.
+    ThreadPool workers{1, "app.nolt.Nolt.store-test"};
 };
 
 }  // namespace nolt::test
