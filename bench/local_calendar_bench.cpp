@@ -4,6 +4,7 @@
 // which of 1,000 of today's events are due a start reminder (target: p95 under 0.5 ms).
 #include "core/calendar/CalendarSchedule.h"
 #include "core/calendar/EventKitMapping.h"
+#include "core/files/PosixFileSystem.h"
 #include "platform/calendar/VdirCalendarFolder.h"
 #include "support/ScratchFolder.h"
 
@@ -52,6 +53,7 @@ void BM_LocalEventsFrom2000Items(benchmark::State& state) {
         std::ofstream(work / fmt::format("item-{}.ics", index)) << eventFile(index, index < kSeries);
     }
     const std::vector<VdirCalendarFolder::Calendar> calendars{{work.string(), "work"}};
+    PosixFileSystem files;
     const TimeZone zone = berlin();
     const Timestamp start = *zone.instant(CivilTime{.year = 2026, .month = 3, .day = 28});
     const Timestamp end = zone.addingDays(start, 2);
@@ -59,7 +61,7 @@ void BM_LocalEventsFrom2000Items(benchmark::State& state) {
     std::size_t count = 0;
     for (auto _ : state) {
         const auto began = std::chrono::steady_clock::now();
-        auto snapshots = VdirCalendarFolder::events(calendars, start, end, zone);
+        auto snapshots = VdirCalendarFolder::events(files, calendars, start, end, zone);
         std::vector<CalendarEvent> events;
         for (const EventKitEventSnapshot& snapshot : *snapshots) events.push_back(EventKitMapping::event(snapshot));
         benchmark::DoNotOptimize(events);

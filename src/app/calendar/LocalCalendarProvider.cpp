@@ -33,7 +33,7 @@ std::optional<std::filesystem::path> LocalCalendarProvider::folder() const {
 }
 
 Task<CalendarResult<std::vector<CalendarInfo>>> LocalCalendarProvider::calendarsIn(std::filesystem::path folder) {
-    auto job = [folder] { return VdirCalendarFolder::calendars(folder); };
+    auto job = [&files = services_.files, folder] { return VdirCalendarFolder::calendars(files, folder); };
     FolderCalendars found = co_await runOn(services_.workers, std::move(job));
     if (!found) co_return std::unexpected(CalendarError::of(CalendarError::Kind::accessNotGranted));
     co_return infos(*found);
@@ -68,14 +68,14 @@ Task<CalendarResult<std::vector<CalendarEvent>>> LocalCalendarProvider::events(C
     const std::filesystem::path root = *chosen;
     const std::vector<std::string> selected = account.selectedCalendarIDs;
     // Mapped on the worker too: the join links and vocabulary of many events take a while.
-    auto job = [root, selected, start, end, zone = services_.zone()]()
+    auto job = [&files = services_.files, root, selected, start, end, zone = services_.zone()]()
         -> std::expected<std::vector<CalendarEvent>, VdirCalendarFolder::ReadError> {
-        FolderCalendars calendars = VdirCalendarFolder::calendars(root);
+        FolderCalendars calendars = VdirCalendarFolder::calendars(files, root);
         if (!calendars) return std::unexpected(calendars.error());
         std::erase_if(*calendars, [&](const VdirCalendarFolder::Calendar& calendar) {
             return std::ranges::find(selected, calendar.id) == selected.end();
         });
-        auto snapshots = VdirCalendarFolder::events(*calendars, start, end, zone);
+        auto snapshots = VdirCalendarFolder::events(files, *calendars, start, end, zone);
         if (!snapshots) return std::unexpected(snapshots.error());
         std::vector<CalendarEvent> events;
         events.reserve(snapshots->size());

@@ -14,6 +14,7 @@
 #include "app/base/FilePanelRequest.h"
 #include "app/calendar/CalendarProvider.h"
 #include "core/async/ThreadPool.h"
+#include "core/files/FileSystem.h"
 #include "core/text/TimeZone.h"
 #include "platform/defaults/Defaults.h"
 
@@ -28,6 +29,8 @@ public:
 
     struct Services {
         ThreadPool& workers;
+        // Read on the workers.
+        FileSystem& files;
         Defaults& defaults;
         // The folder panel.
         Choose choose;

@@ -361,6 +361,7 @@ void AppServices::installHooks() {
              .libraryRoot = libraryFolder_,
              .recordMetric = [this](const UsageMetricEvent& event) { if (model_.recordMetric) model_.recordMetric(event); }},
             {.workers = workers_,
+             .files = platform_.files,
              .defaults = platform_.defaults,
              .choose = [this](FilePanelRequest request) { return calendarPanels_.choose(std::move(request)); }});
         calendarCenter_ = center.get();

@@ -3,14 +3,12 @@
 #include <libical/ical.h>
 
 #include <algorithm>
-#include <fstream>
 #include <map>
 #include <memory>
 #include <optional>
 #include <set>
-#include <sstream>
-#include <system_error>
 
+#include "core/files/ReadableFile.h"
 #include "platform/calendar/LibicalLock.h"
 
 namespace nolt::VdirCalendarFolder {
@@ -31,27 +29,37 @@ struct Component {
     }
 };
 
-std::optional<std::string> fileText(const fs::path& file) {
-    std::error_code error;
-    const std::uintmax_t size = fs::file_size(file, error);
-    if (error || size > maximumFileBytes) return std::nullopt;
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
+// The bytes of a regular file, a link refused; none for anything else or anything too large.
+std::optional<std::string> fileText(FileSystem& files, const fs::path& file) {
+    std::expected<std::unique_ptr<ReadableFile>, FileError> opened = files.openForReading(file, SymbolicLinks::refuse);
+    if (!opened || !(*opened)->status().isRegular() || (*opened)->status().size > maximumFileBytes) return std::nullopt;
+    std::string bytes((*opened)->status().size, '\0');
+    const std::expected<std::size_t, FileError> read = (*opened)->read(bytes);
+    if (!read) return std::nullopt;
+    bytes.resize(*read);
+    return bytes;
 }
 
-bool holdsEvents(const fs::path& folder) {
-    std::error_code error;
-    for (fs::directory_iterator entry(folder, error), end; !error && entry != end; entry.increment(error)) {
-        if (entry->path().extension() == ".ics" && entry->is_regular_file(error)) return true;
-    }
-    return false;
+bool isEventFileName(std::string_view name) { return name.size() > 4 && name.ends_with(".ics"); }
+
+// The visible entries of a folder that are `type` themselves, not links to one.
+std::expected<std::vector<std::string>, ReadError> entriesOf(FileSystem& files, const fs::path& folder, FileType type) {
+    std::expected<std::vector<std::string>, FileError> names = files.listFolder(folder, HiddenEntries::skip);
+    if (!names) return std::unexpected(ReadError{names.error().message()});
+    std::erase_if(*names, [&](const std::string& name) {
+        const std::expected<FileStatus, FileError> status = files.linkStatus(folder / name);
+        return !status || status->type != type;
+    });
+    return std::move(*names);
 }
 
-std::string displayName(const fs::path& folder) {
-    if (std::optional<std::string> text = fileText(folder / "displayname")) {
+bool holdsEvents(FileSystem& files, const fs::path& folder) {
+    const auto names = entriesOf(files, folder, FileType::regular);
+    return names && std::ranges::any_of(*names, isEventFileName);
+}
+
+std::string displayName(FileSystem& files, const fs::path& folder) {
+    if (std::optional<std::string> text = fileText(files, folder / "displayname")) {
         const auto first = text->find_first_not_of(" \t\r\n");
         const auto last = text->find_last_not_of(" \t\r\n");
         if (first != std::string::npos) return text->substr(first, last - first + 1);
@@ -276,45 +284,34 @@ void addEventsOfFile(icalcomponent* root, const Calendar& calendar, Timestamp fr
 
 }  // namespace
 
-std::expected<std::vector<Calendar>, ReadError> calendars(const fs::path& root) {
+std::expected<std::vector<Calendar>, ReadError> calendars(FileSystem& files, const fs::path& root) {
     std::error_code error;
     const fs::path folder = fs::absolute(root, error);
+    const auto subfolders = entriesOf(files, folder, FileType::directory);
+    if (!subfolders) return std::unexpected(subfolders.error());
     std::vector<Calendar> found;
-    if (holdsEvents(folder)) found.push_back({folder.string(), displayName(folder)});
-    fs::directory_iterator entry(folder, error);
-    if (error) return std::unexpected(ReadError{error.message()});
-    std::vector<fs::path> subfolders;
-    for (fs::directory_iterator end; !error && entry != end; entry.increment(error)) {
-        const std::string name = entry->path().filename().string();
-        std::error_code typeError;
-        if (!name.starts_with(".") && entry->is_directory(typeError)) subfolders.push_back(entry->path());
-    }
-    if (error) return std::unexpected(ReadError{error.message()});
-    for (const fs::path& subfolder : subfolders) found.push_back({subfolder.string(), displayName(subfolder)});
+    if (holdsEvents(files, folder)) found.push_back({folder.string(), displayName(files, folder)});
+    for (const std::string& name : *subfolders) found.push_back({(folder / name).string(), displayName(files, folder / name)});
     std::ranges::sort(found, [](const Calendar& a, const Calendar& b) {
         return a.name != b.name ? a.name < b.name : a.id < b.id;
     });
     return found;
 }
 
-std::expected<std::vector<EventKitEventSnapshot>, ReadError> events(const std::vector<Calendar>& calendars,
+std::expected<std::vector<EventKitEventSnapshot>, ReadError> events(FileSystem& files,
+                                                                    const std::vector<Calendar>& calendars,
                                                                     Timestamp start, Timestamp end,
                                                                     const TimeZone& zone) {
     const std::lock_guard held(libicalLock());
     icalerror_set_errors_are_fatal(0);
     std::vector<EventKitEventSnapshot> out;
     for (const Calendar& calendar : calendars) {
-        std::error_code error;
-        std::vector<fs::path> files;
-        fs::directory_iterator entry(calendar.id, error);
-        if (error) return std::unexpected(ReadError{error.message()});
-        for (fs::directory_iterator last; !error && entry != last; entry.increment(error)) {
-            if (entry->path().extension() == ".ics") files.push_back(entry->path());
-        }
-        if (error) return std::unexpected(ReadError{error.message()});
-        std::ranges::sort(files);
-        for (const fs::path& file : files) {
-            const std::optional<std::string> text = fileText(file);
+        const fs::path folder(calendar.id);
+        std::expected<std::vector<std::string>, FileError> names = files.listFolder(folder, HiddenEntries::skip);
+        if (!names) return std::unexpected(ReadError{names.error().message()});
+        for (const std::string& name : *names) {
+            if (!isEventFileName(name)) continue;
+            const std::optional<std::string> text = fileText(files, folder / name);
             if (!text) continue;
             const Component parsed{icalparser_parse_string(text->c_str())};
             if (parsed.value) addEventsOfFile(parsed.value, calendar, start, end, zone, out);

@@ -8,13 +8,16 @@
 // moved or cancelled by a RECURRENCE-ID), times read in their TZID's zone (the file's own
 // VTIMEZONE first, else the system's zone of that name), floating times and whole days in
 // the given zone. A file that is no calendar is skipped; a folder that cannot be listed is
-// an error.
+// an error. Everything is read through the given FileSystem: names starting with "." are
+// skipped, no symbolic link is followed (neither to a calendar folder nor to an .ics file),
+// and files over 16 MiB are not read.
 //
 // Threads: any thread; calls are serialised inside (libical's zone tables are shared).
 #pragma once
 
 #include "core/base/Timestamp.h"
 #include "core/calendar/EventKitEventSnapshot.h"
+#include "core/files/FileSystem.h"
 #include "core/text/TimeZone.h"
 
 #include <expected>
@@ -37,11 +40,12 @@ struct ReadError {
 };
 
 // The calendars of `root`, in name order (code points), then by folder.
-std::expected<std::vector<Calendar>, ReadError> calendars(const std::filesystem::path& root);
+std::expected<std::vector<Calendar>, ReadError> calendars(FileSystem& files, const std::filesystem::path& root);
 
 // The occurrences of the calendars' events that overlap [start, end), by calendar, then file
 // name, then start. An event of no length counts when it starts inside the interval.
-std::expected<std::vector<EventKitEventSnapshot>, ReadError> events(const std::vector<Calendar>& calendars,
+std::expected<std::vector<EventKitEventSnapshot>, ReadError> events(FileSystem& files,
+                                                                    const std::vector<Calendar>& calendars,
                                                                     Timestamp start, Timestamp end,
                                                                     const TimeZone& zone);
 

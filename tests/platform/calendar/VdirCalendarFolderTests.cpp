@@ -4,6 +4,8 @@
 // Europe/Berlin.
 #include "platform/calendar/VdirCalendarFolder.h"
 
+#include "core/files/PosixFileSystem.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -17,6 +19,8 @@ namespace nolt {
 namespace {
 
 using test::TemporaryDirectory;
+
+PosixFileSystem files;
 
 TimeZone berlin() { return *TimeZone::named("Europe/Berlin"); }
 
@@ -63,13 +67,13 @@ TEST(VdirCalendarFolder, GivesTheOccurrencesKhalListsOverTwoDaysAcrossADaylightS
         lines(khal.run({"list", "--format", "{start-long} {end-long} {title}", "--day-format", "", "2026-03-28", "2d"}));
     ASSERT_EQ(listed.size(), 4u) << "khal listed: " << ::testing::PrintToString(listed);
 
-    const auto calendars = VdirCalendarFolder::calendars(khal.calendars);
+    const auto calendars = VdirCalendarFolder::calendars(files, khal.calendars);
     ASSERT_TRUE(calendars.has_value());
     ASSERT_EQ(calendars->size(), 1u);
     EXPECT_EQ((*calendars)[0].name, "work");
     const Timestamp start = *berlin().instant(CivilTime{.year = 2026, .month = 3, .day = 28});
     const Timestamp end = berlin().addingDays(start, 2);
-    const auto events = VdirCalendarFolder::events(*calendars, start, end, berlin());
+    const auto events = VdirCalendarFolder::events(files, *calendars, start, end, berlin());
     ASSERT_TRUE(events.has_value());
     std::vector<std::string> read;
     for (const EventKitEventSnapshot& event : *events) {
@@ -92,7 +96,7 @@ TEST(VdirCalendarFolder, ListsTheChosenFolderAndItsCalendarFoldersByName) {
     std::filesystem::create_directories(root / ".cache");
     test::writeFile(root / "work" / "displayname", "Team work\n");
     test::writeFile(root / "loose.ics", "BEGIN:VCALENDAR\nEND:VCALENDAR\n");
-    const auto calendars = VdirCalendarFolder::calendars(root.path());
+    const auto calendars = VdirCalendarFolder::calendars(files, root.path());
     ASSERT_TRUE(calendars.has_value());
     std::vector<std::string> names;
     for (const auto& calendar : *calendars) names.push_back(calendar.name);
@@ -104,7 +108,7 @@ TEST(VdirCalendarFolder, ListsTheChosenFolderAndItsCalendarFoldersByName) {
 
 TEST(VdirCalendarFolder, AFolderThatCannotBeListedIsAnErrorAndABrokenFileIsSkipped) {
     const TemporaryDirectory root;
-    EXPECT_FALSE(VdirCalendarFolder::calendars(root / "missing").has_value());
+    EXPECT_FALSE(VdirCalendarFolder::calendars(files, root / "missing").has_value());
     std::filesystem::create_directories(root / "work");
     test::writeFile(root / "work" / "broken.ics", "BEGIN:VCALENDAR\nBEGIN:VEVENT\nDTSTART:not a time\n");
     test::writeFile(root / "work" / "one.ics",
@@ -113,7 +117,7 @@ TEST(VdirCalendarFolder, AFolderThatCannotBeListedIsAnErrorAndABrokenFileIsSkipp
                     "END:VEVENT\nEND:VCALENDAR\n");
     const std::vector<VdirCalendarFolder::Calendar> work{{(root / "work").string(), "work"}};
     const Timestamp start = Timestamp::fromUnixSeconds(1774656000);  // 2026-03-28 00:00 UTC
-    const auto events = VdirCalendarFolder::events(work, start, start + 86400, berlin());
+    const auto events = VdirCalendarFolder::events(files, work, start, start + 86400, berlin());
     ASSERT_TRUE(events.has_value());
     ASSERT_EQ(events->size(), 1u);
     const EventKitEventSnapshot& one = (*events)[0];
@@ -122,7 +126,35 @@ TEST(VdirCalendarFolder, AFolderThatCannotBeListedIsAnErrorAndABrokenFileIsSkipp
     EXPECT_EQ(one.attendees[0].status, 3);
     EXPECT_EQ(one.attendees[0].kind, EventKitEventSnapshot::Participant::Kind::room);
     EXPECT_EQ(one.attendees[0].url, "mailto:ana@example.com");
-    EXPECT_FALSE(VdirCalendarFolder::events({{(root / "gone").string(), "gone"}}, start, start + 1, berlin()).has_value());
+    EXPECT_FALSE(VdirCalendarFolder::events(files, {{(root / "gone").string(), "gone"}}, start, start + 1, berlin()).has_value());
+}
+
+std::string oneEvent(std::string_view uid, std::string_view title) {
+    return "BEGIN:VCALENDAR\nBEGIN:VEVENT\nUID:" + std::string(uid) +
+           "\nDTSTART:20260328T100000Z\nDTEND:20260328T103000Z\nSUMMARY:" + std::string(title) +
+           "\nEND:VEVENT\nEND:VCALENDAR\n";
+}
+
+TEST(VdirCalendarFolder, NeitherFollowsLinksNorReadsHiddenFiles) {
+    const TemporaryDirectory root;
+    const TemporaryDirectory elsewhere;
+    std::filesystem::create_directories(root / "work");
+    std::filesystem::create_directories(elsewhere / "private");
+    test::writeFile(elsewhere / "private" / "secret.ics", oneEvent("secret", "Secret"));
+    test::writeFile(root / "work" / "kept.ics", oneEvent("kept", "Kept"));
+    test::writeFile(root / "work" / ".hidden.ics", oneEvent("hidden", "Hidden"));
+    std::filesystem::create_symlink(elsewhere / "private" / "secret.ics", root / "work" / "linked.ics");
+    std::filesystem::create_directory_symlink(elsewhere / "private", root / "linked-calendar");
+
+    const auto calendars = VdirCalendarFolder::calendars(files, root.path());
+    ASSERT_TRUE(calendars.has_value());
+    ASSERT_EQ(calendars->size(), 1u);
+    EXPECT_EQ((*calendars)[0].name, "work");
+    const Timestamp start = Timestamp::fromUnixSeconds(1774656000);  // 2026-03-28 00:00 UTC
+    const auto events = VdirCalendarFolder::events(files, *calendars, start, start + 86400, berlin());
+    ASSERT_TRUE(events.has_value());
+    ASSERT_EQ(events->size(), 1u);
+    EXPECT_EQ((*events)[0].title, "Kept");
 }
 
 }  // namespace
