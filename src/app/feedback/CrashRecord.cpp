@@ -52,6 +52,7 @@ std::optional<std::string> reportJSON(std::string_view record) {
     std::optional<std::uintptr_t> signal;
     std::uintptr_t code = 0, address = 0, thread = 0;
     std::string build;
+    std::string kind = "crash";
     std::vector<Module> modules;
     std::vector<std::uintptr_t> frames;
     while (!record.empty()) {
@@ -64,6 +65,10 @@ std::optional<std::string> reportJSON(std::string_view record) {
         const std::string_view value = line.substr(space + 1);
         if (name == "build") {
             build = value;
+            continue;
+        }
+        if (name == "kind") {
+            kind = value == "hang" ? "hang" : "crash";
             continue;
         }
         if (name == "module") {
@@ -85,7 +90,7 @@ std::optional<std::string> reportJSON(std::string_view record) {
     JSONWriter writer(JSONStyle::compact);
     writer.beginObject();
     writer.key("kind");
-    writer.string("crash");
+    writer.string(kind);
     writer.key("signal");
     writer.string(signalName(*signal));
     writer.key("signalNumber");

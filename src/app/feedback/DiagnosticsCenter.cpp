@@ -102,6 +102,16 @@ void DiagnosticsCenter::takeCrashRecord() {
     crashReportArrived(crashedAt);
 }
 
+void DiagnosticsCenter::hangSampled(std::string_view record) const {
+    std::optional<std::string> report = CrashRecord::reportJSON(record);
+    if (!report) return;
+    (void)crashReports_.save(files_, *report, "hang", clock_.now());
+    log_.log(DiagnosticCategory::app, "crashReport.received", DiagnosticLevel::info,
+             {{DiagnosticField::count, DiagnosticValue::integer(0)},
+              {DiagnosticField::buffers, DiagnosticValue::integer(1)},
+              {DiagnosticField::kind, DiagnosticValue::token("hang")}});
+}
+
 void DiagnosticsCenter::crashReportArrived(Timestamp crashedAt) {
     if (askedThisLaunch_ || !incidents_ || incidents_->state().pending) return;
     incidents_->noteCrashReport(crashedAt, clock_.now());

@@ -68,6 +68,11 @@ public:
     // "Send Report…" (true) or "Not now" (false): logs the answer and clears the incident.
     void answerCrashPrompt(bool sendReport);
 
+    // A hang the watchdog sampled (HangWatchdog): stored as a "hang" report and logged as
+    // "crashReport.received" (kind hang), raising no incident. Any thread: it touches only the
+    // report store, the file system and the log.
+    void hangSampled(std::string_view record) const;
+
     // Whether a recording is being started or runs, for events about the system; answers false
     // until the app sets it.
     std::function<bool()> isRecording = [] { return false; };

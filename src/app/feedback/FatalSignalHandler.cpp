@@ -15,9 +15,12 @@
 
 #include <array>
 #include <atomic>
+#include <cerrno>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <mutex>
+#include <thread>
 
 namespace nolt::FatalSignalHandler {
 
@@ -46,6 +49,16 @@ struct Prepared {
 
 Prepared prepared;
 std::atomic<bool> entered{false};
+
+// The real-time signal that asks a thread for its stack (glibc keeps the first ones for itself,
+// so the number is taken from SIGRTMIN at run time).
+int samplingSignal() { return SIGRTMIN + 4; }
+
+// One sample at a time (the watchdog is its only taker): the sampled thread's handler fills the
+// frames, then publishes their count.
+std::mutex samplingTurn;
+std::array<std::uintptr_t, maximumFrames> sampledFrames{};
+std::atomic<int> sampledCount{-1};
 
 // A line buffer that formats with nothing but its own code.
 class Line {
@@ -143,6 +156,21 @@ int noteModule(dl_phdr_info* info, std::size_t, void*) {
     return 0;
 }
 
+// The stack of the interrupted code, from the signal's own frame.
+int walkStack(void* context, std::uintptr_t* frames, int most) {
+    if (prepared.initLocal == nullptr || prepared.getRegister == nullptr || prepared.step == nullptr) return 0;
+    unw_cursor_t cursor;
+    if (prepared.initLocal(&cursor, static_cast<unw_context_t*>(context), UNW_INIT_SIGNAL_FRAME) != 0) return 0;
+    int count = 0;
+    while (count < most) {
+        unw_word_t ip = 0;
+        if (prepared.getRegister(&cursor, UNW_REG_IP, &ip) != 0 || ip == 0) break;
+        frames[count++] = ip;
+        if (prepared.step(&cursor) <= 0) break;
+    }
+    return count;
+}
+
 void writeRecord(int signal, const siginfo_t* info, void* context) {
     const int fd = prepared.fd;
     Line line;
@@ -168,17 +196,19 @@ void writeRecord(int signal, const siginfo_t* info, void* context) {
         line.text(prepared.names[index]);
         line.end(fd);
     }
-    if (prepared.initLocal == nullptr || prepared.getRegister == nullptr || prepared.step == nullptr) return;
-    unw_cursor_t cursor;
-    if (prepared.initLocal(&cursor, static_cast<unw_context_t*>(context), UNW_INIT_SIGNAL_FRAME) != 0) return;
-    for (int frame = 0; frame < maximumFrames; ++frame) {
-        unw_word_t ip = 0;
-        if (prepared.getRegister(&cursor, UNW_REG_IP, &ip) != 0 || ip == 0) break;
+    std::uintptr_t frames[maximumFrames];
+    const int count = walkStack(context, frames, maximumFrames);
+    for (int frame = 0; frame < count; ++frame) {
         line.text("frame ");
-        line.hex(ip);
+        line.hex(frames[frame]);
         line.end(fd);
-        if (prepared.step(&cursor) <= 0) break;
     }
+}
+
+void onSample(int, siginfo_t*, void* context) {
+    const int saved = errno;
+    sampledCount.store(walkStack(context, sampledFrames.data(), maximumFrames), std::memory_order_release);
+    errno = saved;
 }
 
 void onFatalSignal(int signal, siginfo_t* info, void* context) {
@@ -235,6 +265,27 @@ void openUnwinder() {
     prepared.step = reinterpret_cast<decltype(prepared.step)>(::dlsym(library, NOLT_SYMBOL_NAME(unw_step)));
 }
 
+// The unwinder and the module list, once, for the crash handler and the samples alike.
+void prepareWalks() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        openUnwinder();
+        ::dl_iterate_phdr(&noteModule, nullptr);
+    });
+}
+
+std::string hexText(std::uintptr_t value) {
+    char digits[20];
+    int count = 0;
+    do {
+        digits[count++] = "0123456789abcdef"[value & 0xf];
+        value >>= 4;
+    } while (value != 0);
+    std::string text = "0x";
+    while (count > 0) text += digits[--count];
+    return text;
+}
+
 }  // namespace
 
 bool install(const std::filesystem::path& record) {
@@ -245,8 +296,7 @@ bool install(const std::filesystem::path& record) {
     const int fd = ::open(record.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
     if (fd < 0) return false;
     prepared.fd = fd;
-    openUnwinder();
-    ::dl_iterate_phdr(&noteModule, nullptr);
+    prepareWalks();
     prepareThread();
     struct sigaction action {};
     action.sa_sigaction = &onFatalSignal;
@@ -257,5 +307,37 @@ bool install(const std::filesystem::path& record) {
 }
 
 void prepareThread() { thread_local AlternateStack stack; }
+
+void prepareSampling() {
+    prepareWalks();
+    static std::once_flag once;
+    std::call_once(once, [] {
+        struct sigaction action {};
+        action.sa_sigaction = &onSample;
+        // Restarted, so the interrupted call goes on as if nothing happened.
+        action.sa_flags = SA_SIGINFO | SA_RESTART;
+        sigemptyset(&action.sa_mask);
+        ::sigaction(samplingSignal(), &action, nullptr);
+    });
+}
+
+std::optional<std::string> sampleThread(pid_t thread, std::chrono::milliseconds wait) {
+    const std::lock_guard turn(samplingTurn);
+    sampledCount.store(-1, std::memory_order_relaxed);
+    if (::syscall(SYS_tgkill, ::getpid(), thread, samplingSignal()) != 0) return std::nullopt;
+    const auto until = std::chrono::steady_clock::now() + wait;
+    int count = -1;
+    while ((count = sampledCount.load(std::memory_order_acquire)) < 0) {
+        if (std::chrono::steady_clock::now() >= until) return std::nullopt;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    std::string record = "kind hang\nsignal " + std::to_string(samplingSignal()) + "\nthread " +
+                         std::to_string(thread) + "\nbuild " + prepared.build + "\n";
+    for (std::size_t index = 0; index < prepared.moduleCount; ++index) {
+        record += "module " + hexText(prepared.bases[index]) + " " + prepared.names[index] + "\n";
+    }
+    for (int frame = 0; frame < count; ++frame) record += "frame " + hexText(sampledFrames[static_cast<std::size_t>(frame)]) + "\n";
+    return record;
+}
 
 }  // namespace nolt::FatalSignalHandler

@@ -14,11 +14,22 @@
 // The record, one item a line: "signal N", "code N", "address 0x…", "thread N", "build <hex>",
 // then "module 0x<base> <path>" per module and "frame 0x<address>" per frame.
 //
+// A hang is sampled the same way: sampleThread() asks the stuck thread, by a real-time signal
+// whose handler only walks its stack into memory, for its frames, and returns them as a record
+// of the same form beginning "kind hang" (no file, no fault: the thread goes on where it was).
+//
 // Threads: install() once on the main thread; prepareThread() on each thread the app starts
 // (it gives that thread its own alternate stack); the handler runs on whichever thread faults.
+// prepareSampling() on any thread before the first sample; sampleThread() from any thread but
+// the sampled one, one sample at a time.
 #pragma once
 
+#include <sys/types.h>
+
+#include <chrono>
 #include <filesystem>
+#include <optional>
+#include <string>
 
 namespace nolt::FatalSignalHandler {
 
@@ -30,5 +41,12 @@ bool install(const std::filesystem::path& record);
 
 // Gives the calling thread an alternate signal stack of its own, for as long as it runs.
 void prepareThread();
+
+// Takes the sampling signal (restarting the calls it interrupts) and notes the loaded modules.
+void prepareSampling();
+
+// The record of `thread`'s stack (a thread of this process), or none when it did not answer
+// within `wait`.
+std::optional<std::string> sampleThread(pid_t thread, std::chrono::milliseconds wait);
 
 }  // namespace nolt::FatalSignalHandler

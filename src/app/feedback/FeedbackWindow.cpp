@@ -95,12 +95,15 @@ void FeedbackWindow::send() {
                         .replyTo = replyEmail.get(),
                         .includeDiagnostics = attachLog.get()};
     const std::string details = current->systemDetails();
-    tasks_.spawn([this, draft = std::move(draft), details]() -> Task<void> {
-        co_await sender_.send(draft, [this, details]() -> Task<std::expected<std::optional<std::string>, std::string>> {
-            std::expected<std::string, std::string> archive = services_.diagnostics.diagnosticsArchive(details);
-            if (!archive) co_return std::optional<std::string>();
-            co_return std::optional<std::string>(std::move(*archive));
-        });
+    FeedbackSender::Diagnostics diagnostics = [this, details]() -> Task<std::expected<std::optional<std::string>, std::string>> {
+        std::expected<std::string, std::string> archive = services_.diagnostics.diagnosticsArchive(details);
+        if (!archive) co_return std::optional<std::string>();
+        co_return std::optional<std::string>(std::move(*archive));
+    };
+    // The sender's arguments are made here, not in the awaited call: g++ 12 destroys a lambda
+    // temporary in a co_await expression twice.
+    tasks_.spawn([this, draft = std::move(draft), diagnostics = std::move(diagnostics)]() -> Task<void> {
+        co_await sender_.send(draft, diagnostics);
     });
 }
 

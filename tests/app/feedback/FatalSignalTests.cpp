@@ -11,7 +11,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <charconv>
 #include <cstdint>
 #include <exception>
 #include <thread>
@@ -23,6 +22,7 @@
 #include "support/DiskFiles.h"
 #include "support/TestSupport.h"
 #include "support/ToolOutput.h"
+#include "ReportFrames.h"
 
 namespace nolt {
 namespace {
@@ -83,27 +83,6 @@ public:
     void send(DiagnosticCategory, DiagnosticLevel, std::string_view) override {}
 };
 
-// Whether addr2line names `function` at one of the report's frames in this program.
-bool someFrameNames(const JSONArray& frames, const std::string& function) {
-    for (const JSONElement& element : frames) {
-        std::expected<JSONObject, JSONError> frame = element.object();
-        if (!frame) continue;
-        std::expected<std::string_view, JSONError> module = frame->required<std::string_view>("module");
-        std::expected<std::string_view, JSONError> offset = frame->required<std::string_view>("offset");
-        if (!module || !offset) continue;
-        const std::uintptr_t at = std::stoull(std::string(*offset), nullptr, 16);
-        // A return address may lie just past its call; the instruction before it is the call.
-        for (std::uintptr_t address : {at, at - 1}) {
-            char digits[20];
-            const auto written = std::to_chars(digits, digits + sizeof(digits), address, 16);
-            const std::string named = test::toolOutput(
-                "addr2line", {"-f", "-C", "-e", std::string(*module), "0x" + std::string(digits, written.ptr)});
-            if (named.find(function) != std::string::npos) return true;
-        }
-    }
-    return false;
-}
-
 TEST_P(FatalSignalTest, leavesOneReportThatNamesTheCrashingFunctionAndNoCore) {
     const Crash& crash = GetParam();
     test::TemporaryDirectory scratch;
@@ -156,7 +135,7 @@ TEST_P(FatalSignalTest, leavesOneReportThatNamesTheCrashingFunctionAndNoCore) {
     std::expected<JSONArray, JSONError> frames = report->required<JSONArray>("frames");
     ASSERT_TRUE(frames);
     EXPECT_LE(frames->size(), static_cast<std::size_t>(FatalSignalHandler::maximumFrames));
-    EXPECT_TRUE(someFrameNames(*frames, crash.function)) << text;
+    EXPECT_TRUE(test::someFrameNames(*frames, crash.function)) << text;
 
     // Taken once.
     next.terminate();

@@ -28,6 +28,7 @@
 #include "app/feedback/DiagnosticsCenter.h"
 #include "app/feedback/FatalSignalHandler.h"
 #include "app/feedback/FeedbackWindow.h"
+#include "app/feedback/HangWatchdog.h"
 #include "app/feedback/qt/FeedbackFacade.h"
 #include "app/followups/qt/FollowUpsParts.h"
 #include "app/settings/NoltLinks.h"
@@ -126,6 +127,8 @@ struct AppComposition::Parts {
 
     Platform platform;
     DiagnosticsCenter diagnostics{platform.files, platform.loop.clock(), platform.log, DiagnosticsCenter::defaultLogsDirectory()};
+    // Watches the main loop from the first frame on (the loading before it is not a hang).
+    std::optional<HangWatchdog> hangWatchdog;
     PromptCenter prompts;
     // Made once this launch is the running app; the shell's once its library is open.
     std::optional<AppDevices> devices;
@@ -445,10 +448,14 @@ std::unique_ptr<AppComposition> AppComposition::build(Platform platform, const L
     };
     // After a sleep the recording in progress rebuilds its capture sources.
     if (parts.services) parts.services->model().watchSleep(parts.platform.sleep);
-    auto firstFrame = [startedAt] {
+    auto firstFrame = [startedAt, &parts] {
         DiagnosticLog::event(DiagnosticCategory::app, "window.firstFrame", DiagnosticLevel::info,
                              {{DiagnosticField::sinceStartSeconds,
                                DiagnosticValue::seconds(SystemClock().monotonicSeconds() - startedAt)}});
+        if (!parts.hangWatchdog) {
+            parts.hangWatchdog.emplace(parts.platform.loop,
+                                       [&parts](const std::string& record) { parts.diagnostics.hangSampled(record); });
+        }
     };
     parts.shell = std::make_unique<ShellFacade>(
         parts.services ? &parts.services->shell() : nullptr, parts.steps, parts.startupProblem,

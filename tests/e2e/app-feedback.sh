@@ -1,0 +1,132 @@
+#!/usr/bin/env bash
+# A crash and its report as a new person meets them, on a fresh home with nothing written by the
+# test, worked only through the accessibility tree by the names a person reads. Nolt itself is
+# unchanged: the test runs it in a mount namespace whose hosts file leads the feedback server's
+# name (feedback.nolt.app) to a loopback HTTPS server and whose system CA bundle holds only the
+# test's own authority, which signed that server's certificate; the desktop's link handler
+# (xdg-open) is a recording browser. Past the welcome ("Skip for now"), a recording, logged with
+# its free space, is ended by SIGSEGV. Relaunched,
+# the banner says "Nolt quit unexpectedly during a recording last time."; "Send Report…" opens
+# "Send Feedback" with "Nolt quit unexpectedly. " and the diagnostic log attached; "Send feedback"
+# shows the receipt with its report id, and the server got one report whose archive holds the
+# crash report and no meeting title or home folder.
+# Help's "Nolt Help" and "Troubleshooting" reach the browser and "Send Feedback…" the window.
+# Screenshots of the banner and the window go to the artifacts.
+#   app-feedback.sh <nolt program> <artifacts folder>
+# Runs itself again in a private desktop session (desktop-session.sh), inside a mount namespace.
+set -euo pipefail
+
+nolt="$1"
+artifacts="$2"
+here="$(cd "$(dirname "$0")" && pwd)"
+mkdir -p "$artifacts"
+. "$here/desktop-session.sh" "$here/app-feedback.sh" "$nolt" "$artifacts"
+
+# The hosts file and the CA bundle are this test's own only inside a mount namespace of its own.
+if [ -z "${NOLT_E2E_FEEDBACK_NAMESPACE:-}" ]; then
+  NOLT_E2E_FEEDBACK_NAMESPACE=1 exec unshare -m --propagation private "$0" "$@"
+fi
+
+log="$XDG_STATE_HOME/Nolt/logs/nolt.log"
+fail() {
+  echo "app-feedback: $*" >&2
+  [ -f "$log" ] && tail -50 "$log" >&2
+  tail -30 "$XDG_RUNTIME_DIR/nolt.out" >&2 2>/dev/null
+  ls -l "$XDG_STATE_HOME/Nolt/logs" "$XDG_STATE_HOME/Nolt/logs/Crashes" >&2 2>/dev/null
+  exit 1
+}
+. "$here/window-tools.sh"
+. "$here/recording-tools.sh"
+. "$here/setup-tools.sh"
+
+work="$XDG_RUNTIME_DIR/feedback"
+mkdir -p "$work/reports" "$work/bin"
+# A loopback address of its own, so the server's port 443 is free whatever else runs.
+address=127.0.0.57
+openssl req -x509 -newkey ec -pkeyopt ec_paramgen_curve:P-256 -nodes -days 1 -subj "/CN=Nolt test authority" \
+  -keyout "$work/ca.key" -out "$work/ca.pem" 2>/dev/null || fail "openssl could not make the test authority"
+openssl req -newkey ec -pkeyopt ec_paramgen_curve:P-256 -nodes -subj "/CN=feedback.nolt.app" \
+  -keyout "$work/server.key" -out "$work/server.csr" 2>/dev/null || fail "openssl could not make the server's key"
+printf 'subjectAltName=DNS:feedback.nolt.app\n' >"$work/server.ext"
+openssl x509 -req -in "$work/server.csr" -CA "$work/ca.pem" -CAkey "$work/ca.key" -CAcreateserial -days 1 \
+  -extfile "$work/server.ext" -out "$work/server.pem" 2>/dev/null || fail "openssl could not sign the server's certificate"
+{ cat /etc/hosts; echo "$address feedback.nolt.app"; } >"$work/hosts"
+mount --bind "$work/hosts" /etc/hosts || fail "could not give the namespace its hosts file"
+mount --bind "$work/ca.pem" /etc/ssl/certs/ca-certificates.crt || fail "could not give the namespace its CA bundle"
+
+/usr/bin/python3 "$here/feedback-server.py" "$address" 443 "$work/server.pem" "$work/server.key" "$work/reports" \
+  >"$work/server.out" 2>&1 &
+server=$!
+for _ in $(seq 100); do [ -f "$work/reports/ready" ] && break; sleep 0.1; done
+[ -f "$work/reports/ready" ] || { cat "$work/server.out" >&2; fail "the feedback server did not start"; }
+
+# The recording browser: the desktop's link handler writes down what it was given.
+printf '#!/bin/sh\necho "$1" >>"%s"\n' "$work/opened.txt" >"$work/bin/xdg-open"
+chmod +x "$work/bin/xdg-open"
+export PATH="$work/bin:$PATH"
+opened() { grep -qxF "$1" "$work/opened.txt" 2>/dev/null; }
+
+trap 'kill "$server" 2>/dev/null || true' EXIT
+
+start_app
+press "Skip for now"
+wait_for_names "Your conversations, connected."
+# The first recording is ended by a fatal signal while it runs. (A second recording in the same
+# run would wait for the first one's notes, which a debug build's writer takes minutes over; the
+# stop's fields are the recording tests' to check.)
+record_new_meeting
+grep '"event":"recording.start"' "$log" | tail -1 | grep -qF '"freeBytes":' || fail "recording.start lacks freeBytes"
+speak_both 1
+finish_speaking
+wait_for_name_starting "Recording 0"
+kill -SEGV "$app"
+status=0
+wait "$app" || status=$?
+[ "$status" -eq $((128 + 11)) ] || fail "nolt ended with $status after SIGSEGV, not by the signal"
+[ -s "$XDG_STATE_HOME/Nolt/logs/crash-record" ] || fail "the fatal-signal handler left no record"
+
+start_app
+wait_for_names "Nolt quit unexpectedly during a recording last time." "Send Report…" "Not now"
+screenshot e2e-feedback-banner.png
+report="$(ls "$XDG_STATE_HOME"/Nolt/logs/Crashes/crash-*.json)" || fail "no crash report was kept"
+[ "$(echo "$report" | wc -l)" -eq 1 ] || fail "more than one crash report: $report"
+press "Send Report…"
+wait_gone "Nolt quit unexpectedly during a recording last time."
+wait_for_names "Send Feedback" "Attach diagnostic log" "Send feedback"
+message="$(a11y text "Message")"
+[ "${message% }" = "Nolt quit unexpectedly." ] || fail "the report's message reads \"$message\""
+screenshot e2e-feedback-window.png
+press "Send feedback"
+wait_for_name_starting "Report accepted for delivery to Nolt support. Thank you. Report ID: "
+screenshot e2e-feedback-sent.png
+sent=("$work"/reports/report-*.json)
+[ "${#sent[@]}" -eq 1 ] || fail "the server got ${#sent[@]} reports"
+/usr/bin/python3 - "${sent[0]}" "$work/archive.zip" <<'PY' || fail "the report is not a crash report with its archive"
+import base64, json, sys
+report = json.load(open(sys.argv[1]))
+assert report["kind"] == "Problem", report["kind"]
+assert report["message"].startswith("Nolt quit unexpectedly."), report["message"]
+open(sys.argv[2], "wb").write(base64.b64decode(report["diagnostics"]))
+PY
+mkdir -p "$work/archive"
+unzip -q "$work/archive.zip" -d "$work/archive" || fail "unzip could not read the archive"
+ls "$work"/archive/Crashes/crash-*.json >/dev/null 2>&1 || fail "the archive holds no crash report"
+ls "$work"/archive/logs/*.log >/dev/null 2>&1 || fail "the archive holds no log"
+# The meeting's own words and the person's folder never go: its title, what was said, the home.
+! grep -rqF -e "Untitled meeting" -e "$HOME" "$work/archive" || fail "the archive holds a title or the home folder"
+
+# Help's commands.
+a11y activate "Send Feedback"
+keys Escape
+wait_gone "Send feedback"
+press "Help"
+press "Nolt Help" --role "menu item"
+wait_until "opened the guide in the browser" opened "https://nolt.app/guide"
+press "Help"
+press "Troubleshooting" --role "menu item"
+wait_until "opened the support page in the browser" opened "https://nolt.app/support"
+press "Help"
+press "Send Feedback…" --role "menu item"
+wait_for_names "Send feedback"
+
+stop_app
