@@ -20,7 +20,7 @@
 namespace nolt {
 namespace {
 
-constexpr const char* kPython = R"(
+constexpr const char* kPython = R"py(
 import base64, hashlib, hmac, sys
 from cryptography.hazmat.primitives import hashes, serialization
 from cryptography.hazmat.primitives.asymmetric.x25519 import X25519PrivateKey, X25519PublicKey
@@ -42,7 +42,7 @@ for line in sys.argv[1:]:
     elif kind == "base64":
         out = base64.b64encode(b[0])
     print(out.hex())
-)";
+)py";
 
 std::vector<std::uint8_t> randomBytes(std::size_t count) {
     std::vector<std::uint8_t> bytes(count);
