@@ -56,6 +56,10 @@ packages=(
   libical-dev khal todoman python3-icalendar
   # Crash reports walk the crashed thread's stack from the signal frame.
   libunwind-dev
+  # Local handoff: its crypto is checked against python3-cryptography, its TLS channel against
+  # openssl's and GnuTLS's own clients and servers, its service discovery through avahi-daemon
+  # and python3-zeroconf, and two ends talk across network namespaces made with iproute2.
+  avahi-daemon avahi-utils python3-zeroconf gnutls-bin openssl python3-cryptography iproute2
   clang-16 libclang-rt-16-dev libomp-16-dev
 )
 

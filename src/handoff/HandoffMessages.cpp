@@ -5,10 +5,19 @@
 namespace nolt {
 
 std::string message(LocalHandoffError error) {
-    switch (error) {
-    case LocalHandoffError::invalidMessage: return "This handoff could not be verified. The recorder keeps its copy.";
-    case LocalHandoffError::incomplete: return "Some recording files have not arrived. Try sending again.";
-    case LocalHandoffError::storageFull: return "There is not enough space to safely save this recording.";
+    using Case = LocalHandoffError::Case;
+    switch (error.kind()) {
+    case Case::keychain: return "Nolt could not access its device key in the keyring. Unlock the keyring and try again.";
+    case Case::invalidMessage: return "This handoff could not be verified. The recorder keeps its copy.";
+    case Case::conflict: return "A different version of this recording is already on this computer.";
+    case Case::incomplete: return "Some recording files have not arrived. Try sending again.";
+    case Case::disconnected: return "The connection ended. Keep both apps open and try again.";
+    case Case::timeout: return "The computer did not respond. Keep both apps open and try again.";
+    case Case::notPaired: return "Pair this recorder with the computer before sending.";
+    case Case::storageFull: return "There is not enough space to safely save this recording.";
+    case Case::codeMismatch: return "The code did not match. Check the six digits on your computer and try again.";
+    case Case::invitationExpired: return "Pairing expired on the computer. Start a new pairing there.";
+    case Case::segmentUnverified: return "The recording could not be verified after transfer. The recorder keeps its copy.";
     }
     return {};
 }
