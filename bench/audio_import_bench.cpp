@@ -1,7 +1,9 @@
 // The audio import's hot paths next to the tools people would use instead: the probe of 100
 // recordings against one `ffprobe` per file, the conversion of a one-hour WAVE file to M4A
 // against `ffmpeg -c:a aac` with the same encoder settings, and the hash of a 1 GB file
-// against `sha256sum`. The inputs are made once into the build tree and reused.
+// against `sha256sum`. The inputs are made once into the build tree, before any clock starts,
+// and each pair runs in random interleaved order. Targets: each within 1.2 times (the
+// probe), 1.1 times (the conversion) and 1.1 times (the hash) its tool's time.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -16,6 +18,7 @@
 #include "segments/FFmpegAudioFileOpener.h"
 #include "segments/FragmentedM4AWriter.h"
 #include "segments/ImportProbe.h"
+#include "support/Summary.h"
 
 namespace {
 
@@ -68,29 +71,32 @@ const std::vector<fs::path>& hundredFiles() {
     return files;
 }
 
-void BM_ProbeHundredFiles(benchmark::State& state) {
-    const std::vector<fs::path>& files = hundredFiles();
-    for (auto _ : state) {
-        for (const fs::path& file : files) {
-            auto info = ImportProbe::read(file);
-            if (!info) state.SkipWithError("a probe failed");
-            benchmark::DoNotOptimize(info);
-        }
+bool probeAll(const std::vector<fs::path>& files) {
+    for (const fs::path& file : files) {
+        auto info = ImportProbe::read(file);
+        if (!info) return false;
+        benchmark::DoNotOptimize(info);
     }
+    return true;
 }
-BENCHMARK(BM_ProbeHundredFiles)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
-void BM_FFprobeHundredFiles(benchmark::State& state) {
-    const std::vector<fs::path>& files = hundredFiles();
-    for (auto _ : state) {
-        for (const fs::path& file : files) {
-            if (!run("ffprobe", {"-v", "error", "-show_format", "-show_streams", "-o", "/dev/null", file.string()})) {
-                state.SkipWithError("ffprobe failed");
-            }
+bool ffprobeAll(const std::vector<fs::path>& files) {
+    for (const fs::path& file : files) {
+        if (!run("ffprobe", {"-v", "error", "-show_format", "-show_streams", "-o", "/dev/null", file.string()})) {
+            return false;
         }
     }
+    return true;
 }
-BENCHMARK(BM_FFprobeHundredFiles)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+void BM_ProbeHundredFilesAgainstFFprobe(benchmark::State& state) {
+    const std::vector<fs::path>& files = hundredFiles();
+    for (auto _ : state) {
+        const bench::PairRuns runs = bench::timePair(3, [&] { return probeAll(files); }, [&] { return ffprobeAll(files); });
+        bench::reportPair(state, "Probe of 100 recordings vs ffprobe", runs, 1.2);
+    }
+}
+BENCHMARK(BM_ProbeHundredFilesAgainstFFprobe)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
 // One hour of 48 kHz mono 16-bit speech-band noise.
 const fs::path& hourWave() {
@@ -100,33 +106,30 @@ const fs::path& hourWave() {
     return path;
 }
 
-void BM_ConvertAnHourOfWaveToM4A(benchmark::State& state) {
+void BM_ConvertAnHourOfWaveAgainstFFmpeg(benchmark::State& state) {
+    const fs::path& source = hourWave();
     PosixFileSystem files;
     FFmpegAudioFileOpener audio(files);
-    const fs::path target = fixtureFolder() / "hour-import.m4a";
+    const fs::path ours = fixtureFolder() / "hour-import.m4a";
+    const fs::path theirs = fixtureFolder() / "hour-ffmpeg.m4a";
+    auto convert = [&] {
+        fs::remove(ours);
+        return ImportProbe::convert(source, ours, files, audio).has_value();
+    };
+    // The converter's settings: native AAC-LC, fast coder, one channel at 64 kbit/s and 48 kHz,
+    // fragmented M4A with a fragment every 5 s.
+    auto ffmpeg = [&] {
+        return run("ffmpeg", {"-loglevel", "error", "-y", "-i", source.string(), "-c:a", "aac", "-aac_coder", "fast",
+                              "-b:a", std::to_string(FragmentedM4AWriter::monoBitRate), "-ar", "48000", "-ac", "1",
+                              "-threads", "1", "-f", "ipod", "-movflags", "+empty_moov+default_base_moof+frag_custom",
+                              "-frag_duration", "5000000", theirs.string()});
+    };
     for (auto _ : state) {
-        state.PauseTiming();
-        fs::remove(target);
-        state.ResumeTiming();
-        if (!ImportProbe::convert(hourWave(), target, files, audio)) state.SkipWithError("the conversion failed");
+        bench::reportPair(state, "Conversion of an hour of WAVE to M4A vs ffmpeg", bench::timePair(3, convert, ffmpeg),
+                          1.1);
     }
 }
-BENCHMARK(BM_ConvertAnHourOfWaveToM4A)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
-
-void BM_FFmpegAACOfAnHourOfWave(benchmark::State& state) {
-    const fs::path target = fixtureFolder() / "hour-ffmpeg.m4a";
-    for (auto _ : state) {
-        // The converter's settings: native AAC-LC, fast coder, one channel at 64 kbit/s and
-        // 48 kHz, fragmented M4A with a fragment every 5 s.
-        if (!run("ffmpeg", {"-loglevel", "error", "-y", "-i", hourWave().string(), "-c:a", "aac", "-aac_coder", "fast",
-                            "-b:a", std::to_string(FragmentedM4AWriter::monoBitRate), "-ar", "48000", "-ac", "1",
-                            "-threads", "1", "-f", "ipod", "-movflags", "+empty_moov+default_base_moof+frag_custom",
-                            "-frag_duration", "5000000", target.string()})) {
-            state.SkipWithError("ffmpeg failed");
-        }
-    }
-}
-BENCHMARK(BM_FFmpegAACOfAnHourOfWave)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
+BENCHMARK(BM_ConvertAnHourOfWaveAgainstFFmpeg)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
 // 1 GiB of bytes that do not repeat in short runs.
 const fs::path& gigabyte() {
@@ -150,23 +153,19 @@ const fs::path& gigabyte() {
     return path;
 }
 
-void BM_FingerprintOfAGigabyte(benchmark::State& state) {
+void BM_FingerprintOfAGigabyteAgainstSha256sum(benchmark::State& state) {
+    const fs::path& file = gigabyte();
     PosixFileSystem files;
-    for (auto _ : state) {
-        auto hashed = AudioFingerprint::content(gigabyte(), files);
-        if (!hashed) state.SkipWithError("the hash failed");
+    auto fingerprint = [&] {
+        auto hashed = AudioFingerprint::content(file, files);
         benchmark::DoNotOptimize(hashed);
-    }
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * (1ll << 30));
-}
-BENCHMARK(BM_FingerprintOfAGigabyte)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
-
-void BM_Sha256sumOfAGigabyte(benchmark::State& state) {
+        return hashed.has_value();
+    };
     for (auto _ : state) {
-        if (!run("sha256sum", {gigabyte().string()})) state.SkipWithError("sha256sum failed");
+        bench::reportPair(state, "Hash of 1 GiB vs sha256sum",
+                          bench::timePair(5, fingerprint, [&] { return run("sha256sum", {file.string()}); }), 1.1);
     }
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * (1ll << 30));
 }
-BENCHMARK(BM_Sha256sumOfAGigabyte)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_FingerprintOfAGigabyteAgainstSha256sum)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
 }  // namespace

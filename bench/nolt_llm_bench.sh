@@ -19,7 +19,6 @@
 set -euo pipefail
 
 bin="$(cd "${1:?usage: nolt_llm_bench.sh <bin folder>}" && pwd)"
-root="$(cd "$(dirname "$0")/.." && pwd)"
 cache="${NOLT_CACHE:-/var/cache/nolt}"
 llama="$cache/llama.cpp-v0.4.0"
 runs="${NOLT_LLM_BENCH_RUNS:-5}"
@@ -27,7 +26,7 @@ runs="${NOLT_LLM_BENCH_RUNS:-5}"
 for program in nolt-llm nolt-test-model-maker; do
   [ -x "$bin/$program" ] || { echo "nolt_llm_bench: $bin/$program is not built" >&2; exit 1; }
 done
-bash "$root/scripts/third-party/llama.sh" --bench
+[ -x "$llama/bin/llama-bench" ] || { echo "nolt_llm_bench: $llama/bin/llama-bench is missing: run scripts/third-party/llama.sh" >&2; exit 1; }
 
 models="$bin/../bench-models"
 model="$models/realistic-q8_0.gguf"

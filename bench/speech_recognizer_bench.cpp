@@ -1,12 +1,15 @@
 // The on-device recognizer's real-time factor: 60 s of espeak-ng speech (one pinned voice)
 // transcribed through LocalSpeechTranscriber, decoding, resampling and PocketSphinx included,
 // with the model already loaded. Target: a real-time factor under 0.5 on 2 cores. The
-// counter "rtf" is wall seconds per second of audio, "cpu_rtf" CPU seconds per second.
+// counter "rtf" is wall seconds per second of audio, "cpu_rtf" CPU seconds per second. Every
+// transcription must hear most of the script's words, or the run reports an error, not a factor.
 #include <benchmark/benchmark.h>
 
 #include <sys/resource.h>
 
 #include <chrono>
+#include <set>
+#include <sstream>
 
 #include "app/speech/LocalSpeechTranscriber.h"
 #include "core/async/ManualLoop.h"
@@ -14,7 +17,9 @@
 #include "core/process/ChildProcess.h"
 #include "platform/speech/PocketSphinxRecognizer.h"
 #include "segments/FFmpegAudioFileOpener.h"
+#include "core/text/CaseMapping.h"
 #include "support/FinishTask.h"
+#include "support/Summary.h"
 #include "support/TestSupport.h"
 
 namespace nolt {
@@ -29,6 +34,21 @@ double processCPUSeconds() {
     auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6; };
     return seconds(usage.ru_utime) + seconds(usage.ru_stime);
 }
+
+// The script's distinct words, of those `text` holds.
+std::size_t scriptWordsHeard(const std::string& text) {
+    static const std::set<std::string> script{"meeting", "start", "ten", "clock", "tomorrow", "morning", "agreed",
+                                              "ship", "release", "friday", "review", "budget", "next", "week"};
+    std::set<std::string> heard;
+    std::istringstream words(CaseMapping::lowercased(text));
+    for (std::string word; words >> word;) {
+        if (script.contains(word)) heard.insert(word);
+    }
+    return heard.size();
+}
+
+// Of the script's 14 distinct words, the fewest a transcription must hear.
+constexpr std::size_t kWordsExpected = 8;
 
 bool run(const std::string& program, const std::vector<std::string>& arguments) {
     auto child = ChildProcess::spawn({.program = program, .arguments = arguments, .captureErrorOutput = false});
@@ -58,8 +78,11 @@ void BM_PocketSphinxRealTimeFactor(benchmark::State& state) {
     ManualLoop loop;
     LocalSpeechTranscriber transcriber(recognizer, opener, pool);
     // The first transcription loads the model; the benchmark measures the ones after it.
-    if (!test::finishTask(loop, transcriber.transcribe(speech, "en-US", {}), 600)) {
-        state.SkipWithError("the transcription failed");
+    auto first = test::finishTask(loop, transcriber.transcribe(speech, "en-US", {}), 600);
+    if (!first || scriptWordsHeard(first->text) < kWordsExpected) {
+        state.SkipWithError("the transcription failed or missed the script's words");
+        bench::summaryRow("On-device recognizer, 60 s of speech", "failed", "", "", "real-time factor at most 0.5",
+                          false);
         return;
     }
     double wall = 0;
@@ -70,12 +93,18 @@ void BM_PocketSphinxRealTimeFactor(benchmark::State& state) {
         auto result = test::finishTask(loop, transcriber.transcribe(speech, "en-US", {}), 600);
         wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         cpu += processCPUSeconds() - cpuStart;
-        benchmark::DoNotOptimize(result);
+        if (!result || scriptWordsHeard(result->text) < kWordsExpected) {
+            state.SkipWithError("a transcription failed or missed the script's words");
+            bench::summaryRow("On-device recognizer, 60 s of speech", "failed", "", "", "real-time factor at most 0.5",
+                              false);
+            return;
+        }
     }
     const auto runs = static_cast<double>(state.iterations());
     state.counters["rtf"] = wall / runs / kSeconds;
     // The same in CPU time, which a machine busy with other work does not inflate.
     state.counters["cpu_rtf"] = cpu / runs / kSeconds;
+    bench::summaryBound("On-device recognizer's real-time factor, 60 s of speech", wall / runs / kSeconds, 0.5, "");
 }
 BENCHMARK(BM_PocketSphinxRealTimeFactor)->Unit(benchmark::kMillisecond)->Iterations(1);
 

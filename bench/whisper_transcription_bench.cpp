@@ -1,7 +1,8 @@
 // whisper.cpp transcription through Nolt's engine layer (WhisperSpeechEngine: its own state per
 // run, stop callbacks, token collection) against whisper.cpp's own whisper_full_with_state
 // called directly, on the same tiny random-weight model, the same espeak-ng speech and the same
-// two threads. The target: the engine within 1.05 times the direct call.
+// two threads, in random interleaved order. The target: the engine's median within 1.05 times
+// the direct call's.
 #include <benchmark/benchmark.h>
 #include <whisper.h>
 
@@ -16,6 +17,7 @@
 #include "platform/speech/WhisperParameters.h"
 #include "platform/speech/WhisperSpeechEngine.h"
 #include "segments/FFmpegAudioFileOpener.h"
+#include "support/Summary.h"
 
 namespace nolt {
 namespace {
@@ -42,46 +44,42 @@ const std::vector<float>& speech() {
     return samples;
 }
 
-void whisperFullDirect(benchmark::State& state) {
+void BM_EngineAgainstTheDirectCall(benchmark::State& state) {
     whisper_log_set([](ggml_log_level, const char*, void*) {}, nullptr);
     whisper_context_params contextParameters = whisper_context_default_params();
     contextParameters.use_gpu = false;
     whisper_context* context = whisper_init_from_file_with_params(kModel.c_str(), contextParameters);
-    if (context == nullptr) {
+    WhisperSpeechEngine engine;
+    auto model = engine.load(kModel);
+    if (context == nullptr || !model) {
+        if (context != nullptr) whisper_free(context);
         state.SkipWithError("the tiny model did not load");
         return;
     }
     const std::vector<float>& samples = speech();
     const NeuralRecognitionRequest request{.samples = samples, .threads = kThreads};
-    for (auto _ : state) {
+    auto direct = [&] {
         whisper_state* run = whisper_init_state(context);
         const int status = whisper_full_with_state(context, run, whisperParameters(request, "en"), samples.data(),
                                                    static_cast<int>(samples.size()));
         benchmark::DoNotOptimize(whisper_full_n_segments_from_state(run));
         whisper_free_state(run);
-        if (status != 0) state.SkipWithError("whisper_full failed");
+        return status == 0;
+    };
+    auto throughTheEngine = [&] {
+        auto recognition = (*model)->recognize(request, std::stop_token());
+        benchmark::DoNotOptimize(recognition);
+        return recognition.has_value();
+    };
+    // One run of each first, so that neither pays for the first touch of the model's pages.
+    if (!direct() || !throughTheEngine()) state.SkipWithError("a warm-up run failed");
+    for (auto _ : state) {
+        bench::reportPair(state, "whisper.cpp through the engine vs the direct call",
+                          bench::timePair(30, throughTheEngine, direct), 1.05);
     }
     whisper_free(context);
 }
-
-void engineRecognize(benchmark::State& state) {
-    WhisperSpeechEngine engine;
-    auto model = engine.load(kModel);
-    if (!model) {
-        state.SkipWithError("the tiny model did not load");
-        return;
-    }
-    const std::vector<float>& samples = speech();
-    const NeuralRecognitionRequest request{.samples = samples, .threads = kThreads};
-    for (auto _ : state) {
-        auto recognition = (*model)->recognize(request, std::stop_token());
-        if (!recognition) state.SkipWithError("recognition failed");
-        benchmark::DoNotOptimize(recognition);
-    }
-}
-
-BENCHMARK(whisperFullDirect)->Unit(benchmark::kMillisecond)->MinTime(3);
-BENCHMARK(engineRecognize)->Unit(benchmark::kMillisecond)->MinTime(3);
+BENCHMARK(BM_EngineAgainstTheDirectCall)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
 }  // namespace
 }  // namespace nolt

@@ -1,20 +1,79 @@
 #!/usr/bin/env bash
 # Runs every benchmark program that the release build made (bench/*.cpp become bin/bench_*),
-# then every shell benchmark under bench/.
+# then every shell benchmark under bench/, and prints one table of their figures against their
+# targets (measure, Nolt, reference, ratio, target, met or missed), also written as
+# build/bench/summary.md. A missed target is shown, never a failure; a benchmark program that
+# fails is a row of its own, and makes the run exit 1 after the table.
+# BENCH_CPUS (for example "0,1") pins every benchmark to those cores; BENCH_ARGS goes to each
+# Google Benchmark program.
 set -euo pipefail
-bin="$1"
+bin="$(cd "$1" && pwd)"
 root="$(cd "$(dirname "$0")/.." && pwd)"
+out="$root/build/bench"
+mkdir -p "$out"
+rows="$out/rows.tsv"
+: >"$rows"
+export NOLT_BENCH_SUMMARY="$rows"
+pin=()
+[ -z "${BENCH_CPUS:-}" ] || pin=(taskset -c "$BENCH_CPUS")
+loads=()
+failed=0
+
+# Runs one benchmark; a failure becomes a row.
+run() {
+  local name="$1"
+  shift
+  echo "== $name"
+  loads+=("$(cut -d' ' -f1 /proc/loadavg)")
+  local status=0 before
+  before="$(wc -l <"$rows")"
+  "$@" || status=$?
+  if [ "$status" -ne 0 ]; then
+    printf '%s\tdid not run (exit %s)\t\t\t\tfailed\n' "$name" "$status" >>"$rows"
+    failed=1
+  elif [ "$(wc -l <"$rows")" -eq "$before" ]; then
+    # A benchmark that states its figures only in its own output.
+    printf '%s\tsee its output above\t\t\t\tnot rated\n' "$name" >>"$rows"
+  fi
+}
+
 shopt -s nullglob
 for b in "$bin"/bench_*; do
-  echo "== $(basename "$b")"
   # The recording benchmarks record from a private sound server; the Qt ones need no display.
   server=()
   case "$(basename "$b")" in
     bench_capture_engine_bench | bench_audio_check_bench) server=("$root/tests/support/services/sound-server.sh") ;;
   esac
-  QT_QPA_PLATFORM=offscreen "${server[@]}" "$b" --benchmark_min_time=0.2 ${BENCH_ARGS:-}
+  run "$(basename "$b")" env QT_QPA_PLATFORM=offscreen "${server[@]}" "${pin[@]}" "$b" --benchmark_min_time=0.2 ${BENCH_ARGS:-}
 done
 for s in "$root"/bench/*.sh; do
-  echo "== $(basename "$s")"
-  bash "$s" "$bin"
+  run "$(basename "$s")" "${pin[@]}" bash "$s" "$bin"
 done
+
+python3 - "$rows" "$out/summary.md" "${BENCH_CPUS:-any}" "${loads[*]}" <<'EOF'
+import sys
+rows_path, summary_path, cpus, loads = sys.argv[1:5]
+head = ["Measure", "Nolt", "Reference", "Ratio", "Target", "Verdict"]
+rows = [(line.rstrip("\n").split("\t") + [""] * len(head))[: len(head)]
+        for line in open(rows_path, encoding="utf-8") if line.strip()]
+loads = [float(x) for x in loads.split()] or [0.0]
+lines = [
+    f"Benchmarks on cores {cpus}; 1-minute load average {min(loads):.1f} to {max(loads):.1f} "
+    "while they ran (figures from a busy machine are not a quiet machine's).",
+    "",
+    "| " + " | ".join(head) + " |",
+    "|" + "---|" * len(head),
+]
+for row in rows:
+    shown = row[:5] + [row[5] if row[5] in ("met", "not rated") else f"**{row[5]}**"]
+    lines.append("| " + " | ".join(cell.replace("|", "/") for cell in shown) + " |")
+count = lambda verdict: sum(1 for row in rows if row[5] == verdict)
+lines += ["", f"{count('met')} met, {count('missed')} missed, {count('failed')} failed, "
+          f"{count('not rated')} not rated (no target row yet)."]
+text = "\n".join(lines) + "\n"
+open(summary_path, "w", encoding="utf-8").write(text)
+print()
+print(text, end="")
+print(f"(written to {summary_path})")
+EOF
+exit "$failed"

@@ -1,9 +1,12 @@
-// Wall-clock timing for the benchmarks that report their own percentiles. Any thread.
+// Wall-clock timing for the benchmarks that report their own percentiles, and the timing of a
+// compared pair in random interleaved order. Any thread.
 #pragma once
 
 #include <algorithm>
 #include <chrono>
 #include <cstddef>
+#include <functional>
+#include <random>
 #include <vector>
 
 namespace nolt::bench {
@@ -19,6 +22,44 @@ inline double milliseconds(SteadyClock::time_point start) {
 inline double percentile(std::vector<double> values, double share) {
     std::ranges::sort(values);
     return values[std::min(values.size() - 1, static_cast<std::size_t>(share * static_cast<double>(values.size())))];
+}
+
+// The milliseconds of each run of one side of a pair.
+struct Runs {
+    std::vector<double> milliseconds;
+
+    double median() const { return percentile(milliseconds, 0.5); }
+    double p95() const { return percentile(milliseconds, 0.95); }
+};
+
+struct PairRuns {
+    Runs nolt;
+    Runs reference;
+    // False when a run of either side reported a failure; the runs stop there.
+    bool succeeded = true;
+
+    double medianRatio() const { return nolt.median() / reference.median(); }
+};
+
+// Runs Nolt's side and the reference `repetitions` times each, every repetition in an order
+// drawn at random, so that neither side always finds the caches the other left. Each side
+// returns whether its run succeeded. Set-up belongs before the call: only the runs are timed.
+inline PairRuns timePair(int repetitions, const std::function<bool()>& nolt, const std::function<bool()>& reference) {
+    PairRuns result;
+    std::mt19937 random(std::random_device{}());
+    auto timed = [&](const std::function<bool()>& run, Runs& into) {
+        const SteadyClock::time_point start = SteadyClock::now();
+        const bool succeeded = run();
+        into.milliseconds.push_back(milliseconds(start));
+        return succeeded;
+    };
+    for (int repetition = 0; repetition < repetitions && result.succeeded; ++repetition) {
+        const bool noltFirst = random() % 2 == 0;
+        const bool first = noltFirst ? timed(nolt, result.nolt) : timed(reference, result.reference);
+        const bool second = noltFirst ? timed(reference, result.reference) : timed(nolt, result.nolt);
+        result.succeeded = first && second;
+    }
+    return result;
 }
 
 }  // namespace nolt::bench

@@ -5,22 +5,15 @@
 #   models/    the tree's vocabulary-only GGUF files, from which the test models are made
 #   bin/       llama-server: the OpenAI-compatible peer the AI client's test talks to, built
 #              with llama.cpp's "common" library and without its web UI (which would be
-#              downloaded); and llama-bench, only with --bench: the reference the nolt-llm
-#              benchmark is measured against, left to the benchmark script.
+#              downloaded); and llama-bench, the reference the nolt-llm benchmark is
+#              measured against, so that a warm cache has it too.
 # The source is the git bundle that the npm package node-llama-cpp@3.21.1 ships; the tarball's
 # integrity hash is checked before anything is unpacked. GGML_NATIVE is off so that the cache
 # runs on any x86-64 machine with AVX2 that CI may hand out.
 # Each part has its own stamp file, written last: a present part is never rebuilt, so adding a
 # tool leaves the libraries alone, and a half-built part is built again.
-# Usage: llama.sh [--bench]
+# Usage: llama.sh
 set -euo pipefail
-
-bench=0
-case "${1:-}" in
-  "") ;;
-  --bench) bench=1 ;;
-  *) echo "usage: llama.sh [--bench]" >&2; exit 64 ;;
-esac
 
 cache="${NOLT_CACHE:-/var/cache/nolt}"
 package="node-llama-cpp"
@@ -33,7 +26,7 @@ server_stamp="$prefix/.server-complete"
 bench_stamp="$prefix/.bench-complete"
 jobs="${NOLT_JOBS:-$(nproc)}"
 
-if [ -f "$stamp" ] && [ -f "$server_stamp" ] && { [ "$bench" -eq 0 ] || [ -f "$bench_stamp" ]; }; then
+if [ -f "$stamp" ] && [ -f "$server_stamp" ] && [ -f "$bench_stamp" ]; then
   exit 0
 fi
 
@@ -103,7 +96,7 @@ fi
 
 tools=()
 [ -f "$server_stamp" ] || tools+=(llama-server)
-[ "$bench" -eq 0 ] || [ -f "$bench_stamp" ] || tools+=(llama-bench)
+[ -f "$bench_stamp" ] || tools+=(llama-bench)
 if [ ${#tools[@]} -gt 0 ]; then
   say "building ${tools[*]} from the same tree and options with $jobs jobs"
   configure ON

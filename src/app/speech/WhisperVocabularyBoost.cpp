@@ -1,6 +1,8 @@
 #include "app/speech/WhisperVocabularyBoost.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <unordered_map>
 #include <unordered_set>
 
 #include "core/text/CaseMapping.h"
@@ -80,6 +82,181 @@ std::string boostedTerm(const std::vector<std::string>& replacement, const std::
     return joined(replacement);
 }
 
+// Words as numbers, equal exactly when the words are, so that the alignment compares integers.
+std::pair<std::vector<std::uint32_t>, std::vector<std::uint32_t>> numbered(const std::vector<std::string>& left,
+                                                                           const std::vector<std::string>& right) {
+    std::unordered_map<std::string_view, std::uint32_t> numbers;
+    auto number = [&](const std::vector<std::string>& words) {
+        std::vector<std::uint32_t> result;
+        result.reserve(words.size());
+        for (const std::string& word : words) {
+            result.push_back(numbers.try_emplace(word, static_cast<std::uint32_t>(numbers.size())).first->second);
+        }
+        return result;
+    };
+    std::vector<std::uint32_t> first = number(left);
+    return {std::move(first), number(right)};
+}
+
+// Gathers the steps of the walk, in order, into changes.
+class ChangeCollector {
+public:
+    explicit ChangeCollector(const std::vector<std::string>& rescored) : rescored_(rescored) {}
+
+    void keep(std::size_t i) { close(i); }
+    void drop(std::size_t i) { open(i); }
+    void insert(std::size_t i, std::size_t j) {
+        open(i);
+        pending_->replacement.push_back(rescored_[j]);
+    }
+    std::vector<Change> finish(std::size_t end) && {
+        close(end);
+        return std::move(result_);
+    }
+
+private:
+    void open(std::size_t i) {
+        if (!pending_) pending_ = Change{i, i, {}};
+    }
+    void close(std::size_t end) {
+        if (!pending_) return;
+        pending_->rangeEnd = end;
+        result_.push_back(std::move(*pending_));
+        pending_.reset();
+    }
+
+    const std::vector<std::string>& rescored_;
+    std::vector<Change> result_;
+    std::optional<Change> pending_;
+};
+
+// Rows [i0, i1] of the recognised words and columns [j0, j1] of the rescored ones.
+struct Box {
+    std::size_t i0, i1, j0, j1;
+};
+
+// The walk through the longest-common-subsequence table that keeps a match, else inserts
+// while inserting keeps it on a longest path, else drops. Of all longest paths that step only
+// as it may, its path is the first in that order of steps, which lets it be found in linear
+// space (Hirschberg's split): its path through a box whose corners it passes is the same walk
+// inside the box alone, and it enters the row where a box is split at the rightmost column
+// that any such path enters it.
+struct Alignment {
+    const std::vector<std::uint32_t>& a;
+    const std::vector<std::uint32_t>& b;
+    ChangeCollector& out;
+
+    // Boxes with at most this many cells are walked over a whole table.
+    static constexpr std::size_t kTableCells = 1 << 14;
+
+    void walk(const Box& box) {
+        const std::size_t rows = box.i1 - box.i0;
+        const std::size_t columns = box.j1 - box.j0;
+        if (rows <= 1 || columns == 0 || (rows + 1) * (columns + 1) <= kTableCells) {
+            walkTable(box);
+            return;
+        }
+        const std::size_t row = box.i0 + rows / 2;
+        const std::size_t column = entry(box, row);
+        walk(Box{box.i0, row, box.j0, column});
+        walk(Box{row, box.i1, column, box.j1});
+    }
+
+    // The column at which the walk through `box` first reaches `row` (box.i0 < row < box.i1).
+    std::size_t entry(const Box& box, std::size_t row) const {
+        const std::size_t width = box.j1 - box.j0 + 1;
+        // above[c]: the most matches of a walk's steps from the box's corner to (row - 1, j0 + c),
+        // or kUnreachable.
+        std::vector<std::int32_t> above(width, kUnreachable);
+        std::vector<std::int32_t> next(width, kUnreachable);
+        above[0] = 0;
+        stepRight(box, box.i0, above);
+        for (std::size_t i = box.i0 + 1; i < row; ++i) {
+            stepDown(box, i, above, next);
+            stepRight(box, i, next);
+            above.swap(next);
+        }
+        // below[c]: the longest common subsequence of a[row, i1) and b[j0 + c, j1).
+        std::vector<std::int32_t> below(width, 0);
+        for (std::size_t i = box.i1; i-- > row;) {
+            next[width - 1] = 0;
+            for (std::size_t c = width - 1; c-- > 0;) {
+                const std::size_t j = box.j0 + c;
+                next[c] = a[i] == b[j] ? below[c + 1] + 1 : std::max(below[c], next[c + 1]);
+            }
+            below.swap(next);
+        }
+        stepDown(box, row, above, next);
+        std::int32_t best = kUnreachable;
+        std::size_t column = box.j0;
+        for (std::size_t c = 0; c < width; ++c) {
+            if (next[c] != kUnreachable && next[c] + below[c] >= best) {
+                best = next[c] + below[c];
+                column = box.j0 + c;
+            }
+        }
+        return column;
+    }
+
+    static constexpr std::int32_t kUnreachable = -1;
+
+    // Row i of the forward matches from row i - 1: a walk steps down only where the words differ
+    // (or no rescored word is left) and diagonally only where they match.
+    void stepDown(const Box& box, std::size_t i, const std::vector<std::int32_t>& above,
+                  std::vector<std::int32_t>& row) const {
+        const std::uint32_t word = a[i - 1];
+        for (std::size_t c = 0; c < row.size(); ++c) {
+            const std::size_t j = box.j0 + c;
+            std::int32_t reached = kUnreachable;
+            if (above[c] != kUnreachable && (j == box.j1 || b[j] != word)) reached = above[c];
+            if (c > 0 && above[c - 1] != kUnreachable && b[j - 1] == word) {
+                reached = std::max(reached, above[c - 1] + 1);
+            }
+            row[c] = reached;
+        }
+    }
+
+    // The steps right along row i, which a walk takes only from where the words differ.
+    void stepRight(const Box& box, std::size_t i, std::vector<std::int32_t>& row) const {
+        for (std::size_t c = 1; c < row.size(); ++c) {
+            if (row[c - 1] != kUnreachable && a[i] != b[box.j0 + c - 1]) row[c] = std::max(row[c], row[c - 1]);
+        }
+    }
+
+    void walkTable(const Box& box) const {
+        const std::size_t rows = box.i1 - box.i0;
+        const std::size_t columns = box.j1 - box.j0;
+        // lengths[r * (columns + 1) + c]: the longest common subsequence of a[i0 + r, i1) and b[j0 + c, j1).
+        std::vector<std::uint32_t> lengths((rows + 1) * (columns + 1), 0);
+        auto at = [&](std::size_t i, std::size_t j) -> std::uint32_t& {
+            return lengths[(i - box.i0) * (columns + 1) + (j - box.j0)];
+        };
+        for (std::size_t i = box.i1; i-- > box.i0;) {
+            for (std::size_t j = box.j1; j-- > box.j0;) {
+                at(i, j) = a[i] == b[j] ? at(i + 1, j + 1) + 1 : std::max(at(i + 1, j), at(i, j + 1));
+            }
+        }
+        std::size_t i = box.i0;
+        std::size_t j = box.j0;
+        while (i < box.i1 || j < box.j1) {
+            if (i < box.i1 && j < box.j1 && a[i] == b[j]) {
+                out.keep(i);
+                ++i;
+                ++j;
+            } else if (j == box.j1) {
+                out.drop(i);
+                ++i;
+            } else if (i == box.i1 || at(i, j + 1) >= at(i + 1, j)) {
+                out.insert(i, j);
+                ++j;
+            } else {
+                out.drop(i);
+                ++i;
+            }
+        }
+    }
+};
+
 }  // namespace
 
 const std::unordered_set<std::string_view>& commonWords() {
@@ -154,49 +331,10 @@ std::vector<BoostedWord> words(const std::vector<BoostedToken>& tokens) {
 }
 
 std::vector<Change> changes(const std::vector<std::string>& recognised, const std::vector<std::string>& rescored) {
-    const std::size_t n = recognised.size();
-    const std::size_t m = rescored.size();
-    // lengths[i * (m + 1) + j]: the longest common subsequence of recognised[i...] and rescored[j...].
-    std::vector<std::size_t> lengths((n + 1) * (m + 1), 0);
-    auto at = [&](std::size_t i, std::size_t j) -> std::size_t& { return lengths[i * (m + 1) + j]; };
-    for (std::size_t i = n; i-- > 0;) {
-        for (std::size_t j = m; j-- > 0;) {
-            at(i, j) = recognised[i] == rescored[j] ? at(i + 1, j + 1) + 1 : std::max(at(i + 1, j), at(i, j + 1));
-        }
-    }
-
-    std::vector<Change> result;
-    std::optional<Change> pending;
-    auto open = [&](std::size_t i) {
-        if (!pending) pending = Change{i, i, {}};
-    };
-    auto close = [&](std::size_t end) {
-        if (!pending) return;
-        pending->rangeEnd = end;
-        result.push_back(std::move(*pending));
-        pending.reset();
-    };
-    std::size_t i = 0;
-    std::size_t j = 0;
-    while (i < n || j < m) {
-        if (i < n && j < m && recognised[i] == rescored[j]) {
-            close(i);
-            ++i;
-            ++j;
-        } else if (j == m) {
-            open(i);
-            ++i;
-        } else if (i == n || at(i, j + 1) >= at(i + 1, j)) {
-            open(i);
-            pending->replacement.push_back(rescored[j]);
-            ++j;
-        } else {
-            open(i);
-            ++i;
-        }
-    }
-    close(n);
-    return result;
+    ChangeCollector collector(rescored);
+    const auto [left, right] = numbered(recognised, rescored);
+    Alignment{left, right, collector}.walk(Box{0, left.size(), 0, right.size()});
+    return std::move(collector).finish(recognised.size());
 }
 
 std::optional<Outcome> apply(std::string_view rescoredText, const std::vector<BoostedWord>& recognised,

@@ -84,7 +84,8 @@ std::vector<std::string> terms(const std::vector<std::string>& entries, int limi
 std::vector<BoostedWord> words(const std::vector<BoostedToken>& tokens);
 
 // The differences between two word lists, a longest-common-subsequence walk that inserts
-// before it drops on ties; in increasing order of position.
+// before it drops on ties; in increasing order of position. Memory grows with the lists'
+// length, not its square, so a whole recording's words fit.
 std::vector<Change> changes(const std::vector<std::string>& recognised, const std::vector<std::string>& rescored);
 
 // The recognised words with every accepted change of `rescoredText` written in; none when no

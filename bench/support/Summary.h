@@ -1,0 +1,69 @@
+// One row of the table that `make bench` prints: a benchmark's figure against its target. The
+// row is appended to the file named by NOLT_BENCH_SUMMARY (which scripts/run-benchmarks.sh
+// sets) as tab-separated fields: measure, Nolt, reference, ratio, target, met or missed.
+// Without the variable nothing is written. Any thread, one row at a time.
+#pragma once
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "Timing.h"
+
+namespace nolt::bench {
+
+inline std::string figure(double value, const char* unit) {
+    char text[64];
+    std::snprintf(text, sizeof text, *unit != '\0' ? "%.3g %s" : "%.3g", value, unit);
+    return text;
+}
+
+inline void summaryRow(const std::string& measure, const std::string& nolt, const std::string& reference,
+                       const std::string& ratio, const std::string& target, bool met) {
+    const char* path = std::getenv("NOLT_BENCH_SUMMARY");
+    if (path == nullptr || *path == '\0') return;
+    if (std::FILE* file = std::fopen(path, "a")) {
+        std::fprintf(file, "%s\t%s\t%s\t%s\t%s\t%s\n", measure.c_str(), nolt.c_str(), reference.c_str(),
+                     ratio.c_str(), target.c_str(), met ? "met" : "missed");
+        std::fclose(file);
+    }
+}
+
+// A figure against a bound of its own, with no reference: met when `value` is at most `bound`.
+inline void summaryBound(const std::string& measure, double value, double bound, const char* unit) {
+    summaryRow(measure, figure(value, unit), "", "", "at most " + figure(bound, unit), value <= bound);
+}
+
+// A compared pair's medians and 95th percentiles as counters and a row: met when the ratio of
+// the medians is at most `targetRatio` (and, when given, Nolt's p95 at most `p95Bound` ms).
+inline void reportPair(benchmark::State& state, const std::string& measure, const PairRuns& runs,
+                       double targetRatio, double p95Bound = 0) {
+    if (!runs.succeeded) {
+        state.SkipWithError("a run of the pair failed");
+        summaryRow(measure, "failed", "", "", "", false);
+        return;
+    }
+    state.counters["nolt_p50_ms"] = runs.nolt.median();
+    state.counters["nolt_p95_ms"] = runs.nolt.p95();
+    state.counters["reference_p50_ms"] = runs.reference.median();
+    state.counters["reference_p95_ms"] = runs.reference.p95();
+    state.counters["ratio"] = runs.medianRatio();
+    char ratio[32];
+    std::snprintf(ratio, sizeof ratio, "%.2f×", runs.medianRatio());
+    char target[64];
+    std::snprintf(target, sizeof target, "at most %.2f×", targetRatio);
+    std::string targetText = target;
+    bool met = runs.medianRatio() <= targetRatio;
+    if (p95Bound > 0) {
+        targetText += ", p95 at most " + figure(p95Bound, "ms");
+        met = met && runs.nolt.p95() <= p95Bound;
+    }
+    auto both = [](const Runs& side) {
+        return "p50 " + figure(side.median(), "ms") + ", p95 " + figure(side.p95(), "ms");
+    };
+    summaryRow(measure, both(runs.nolt), both(runs.reference), ratio, targetText, met);
+}
+
+}  // namespace nolt::bench
