@@ -16,9 +16,12 @@ std::optional<UUID> AppShellModel::createDraft() {
 
 void AppShellModel::startNotes() {
     AppModel& model = services_.model;
-    const std::optional<UUID> recording = model.activeID.get() ? model.activeID.get() : model.startingID.get();
-    // Notes are already being taken for a meeting of the library: nothing more to start.
-    if (recording && model.store().meeting(*recording)) return;
+    // Notes are already being taken, or about to be, for a meeting of the library: the request
+    // joins it.
+    if (const std::optional<UUID> underWay = model.startUnderWay(); underWay && model.store().meeting(*underWay)) {
+        model.store().select(*underWay);
+        return;
+    }
     if (model.activeID.get() || model.startingID.get() || model.stoppingID.get()) {
         model.alert.set(std::string(alreadyRecording));
         return;

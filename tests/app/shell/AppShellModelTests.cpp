@@ -52,6 +52,36 @@ TEST_F(AppShellModelTest, StartNotesRecordsANewMeetingAtOnceWithTheRememberedCho
     EXPECT_EQ(captures.size(), 1u);
 }
 
+// Requests from the deep link, the command line, the tray and the window may all arrive in one
+// turn of the loop, before the first one's start has run.
+TEST_F(AppShellModelTest, StartRequestsInOneTurnRecordOneMeeting) {
+    rememberCurrentChoice();
+    shell->startNotes();
+    const UUID first = *store->selectedID().get();
+    shell->createMeeting();  // the person looks elsewhere meanwhile
+    shell->startNotes();
+    shell->startNotes();
+    EXPECT_EQ(store->selectedID().get(), first);
+    settle([&] { return model->activeID.get().has_value(); });
+    loop.runUntilIdle();
+    EXPECT_EQ(model->activeID.get(), first);
+    EXPECT_EQ(meetingCount(), 2u);  // the recorded one and the person's own new one
+    EXPECT_EQ(captures.size(), 1u);
+}
+
+TEST_F(AppShellModelTest, AStartRequestWhileTheRecordingSetupIsOpenJoinsItsMeeting) {
+    shell->startNotes();
+    loop.runUntilIdle();
+    const UUID first = *store->selectedID().get();
+    shell->createMeeting();
+    shell->startNotes();
+    loop.runUntilIdle();
+    EXPECT_EQ(meetingCount(), 2u);
+    EXPECT_EQ(store->selectedID().get(), first);
+    EXPECT_EQ(model->pendingRecordingID.get(), first);
+    EXPECT_TRUE(model->showingRecordingSetup.get());
+}
+
 TEST_F(AppShellModelTest, StartNotesWithoutARememberedChoiceOpensTheRecordingSetup) {
     shell->startNotes();
     loop.runUntilIdle();
