@@ -4,7 +4,9 @@
 
 #include "app/pipeline/RecordingChoice.h"
 #include "app/shell/AppShellModel.h"
+#include "core/diagnostics/DiagnosticLog.h"
 #include "core/diagnostics/NoltLink.h"
+#include "support/TestSupport.h"
 
 namespace nolt::test {
 namespace {
@@ -144,6 +146,56 @@ TEST_F(AppShellModelTest, AMeetingLinkSelectsItsMeeting) {
     EXPECT_FALSE(shell->open(NoltLink::meeting(UUID::random())));
     EXPECT_FALSE(shell->open("https://example.com/meeting"));
     EXPECT_EQ(store->selectedID().get(), first);
+}
+
+TEST_F(AppShellModelTest, ARefusedLinkIsAnsweredInTheWindowAndLoggedOnceWithoutItsText) {
+    const UUID kept = newMeeting();
+    struct Case {
+        std::string link;
+        std::string_view sentence;
+    };
+    const std::vector<Case> cases = {
+        {"nolt://meeting/../" + kept.text(), AppShellModel::notAMeetingLink},
+        {"nolt://meeting/%00", AppShellModel::notAMeetingLink},
+        {"nolt://meeting/" + kept.text() + "%00", AppShellModel::notAMeetingLink},
+        {"nolt://meeting/" + std::string(100'000, 'A'), AppShellModel::notAMeetingLink},
+        {"nolt://meeting/" + UUID::random().text(), AppShellModel::meetingNotInLibrary},
+    };
+    test::TemporaryDirectory logs;
+    DiagnosticLog::shared().configure(logs.path());
+    for (const Case& refused : cases) {
+        SCOPED_TRACE(refused.link.substr(0, 60));
+        model->alert.set(std::nullopt);
+        EXPECT_FALSE(shell->open(refused.link));
+        EXPECT_EQ(model->alert.get(), std::string(refused.sentence));
+        EXPECT_EQ(store->selectedID().get(), kept);
+    }
+    const std::vector<std::string> lines = DiagnosticLog::shared().tail(20);
+    DiagnosticLog::shared().configure(std::nullopt);
+    ASSERT_EQ(lines.size(), cases.size());
+    for (const std::string& line : lines) {
+        EXPECT_NE(line.find(R"("event":"link.refused")"), std::string::npos) << line;
+        EXPECT_EQ(line.find("meeting/"), std::string::npos) << line;
+        EXPECT_EQ(line.find(kept.text()), std::string::npos) << line;
+    }
+}
+
+TEST_F(AppShellModelTest, ALinkThatArrivesWhileTheLibraryIsReadOpensOnceItIsRead) {
+    const UUID wanted = newMeeting();
+    newMeeting();
+    store->flushPendingSaves();
+    loop.runUntilIdle();
+    bool reloaded = false;
+    TaskScope scope(loop);
+    scope.spawn([&]() -> Task<void> {
+        co_await store->reload();
+        reloaded = true;
+    });
+    settle([&] { return store->loading().get(); });
+    EXPECT_TRUE(shell->open(NoltLink::meeting(wanted)));
+    settle([&] { return reloaded; });
+    EXPECT_EQ(store->selectedID().get(), wanted);
+    EXPECT_EQ(model->alert.get(), std::nullopt);
 }
 
 }  // namespace
