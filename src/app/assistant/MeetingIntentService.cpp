@@ -30,6 +30,12 @@ MeetingIntentService::Answer refused(std::string_view sentence) {
     return {.refusal = std::string(sentence)};
 }
 
+// The answer for a start that waits for the recording setup to be finished.
+MeetingIntentService::Answer inSetup(MeetingIntentService::Entity meeting) {
+    std::string dialog = "Nolt opened Recording Setup for " + meeting.title + ". Recording starts when you finish it.";
+    return {.meetings = {std::move(meeting)}, .dialog = std::move(dialog)};
+}
+
 std::string plural(std::size_t n, std::string_view noun) {
     return std::to_string(n) + " " + std::string(noun) + (n == 1 ? "" : "s");
 }
@@ -90,8 +96,12 @@ MeetingIntentService::Entity MeetingIntentService::entity(const Meeting& meeting
 MeetingIntentService::Answer MeetingIntentService::startNotes(const std::optional<std::string>& title) {
     AppModel& model = services_.model;
     MeetingStore& store = services_.store;
-    if (const std::optional<UUID> active = model.activeID.get()) {
-        if (const Meeting* meeting = store.meeting(*active)) {
+    // A start already under way, asked from anywhere, is joined rather than doubled.
+    if (const std::optional<UUID> underWay = model.startUnderWay()) {
+        if (const Meeting* meeting = store.meeting(*underWay)) {
+            if (model.showingRecordingSetup.get() && model.pendingRecordingID.get() == *underWay) {
+                return inSetup(entity(*meeting));
+            }
             return {.meetings = {entity(*meeting)},
                     .dialog = "Nolt is already taking notes for " + meeting->title + "."};
         }
@@ -107,10 +117,7 @@ MeetingIntentService::Answer MeetingIntentService::startNotes(const std::optiona
     const Meeting* meeting = store.meeting(*created);
     if (!meeting) return refused(notReady);
     const Entity made = entity(*meeting);
-    if (model.showingRecordingSetup.get() && model.pendingRecordingID.get() == *created) {
-        return {.meetings = {made},
-                .dialog = "Nolt opened Recording Setup for " + made.title + ". Recording starts when you finish it."};
-    }
+    if (model.showingRecordingSetup.get() && model.pendingRecordingID.get() == *created) return inSetup(made);
     // The meeting stays in the library; the model said why it does not start.
     if (const std::optional<std::string>& why = model.alert.get()) return refused(*why);
     return {.meetings = {made}, .dialog = "Taking notes for " + made.title + "."};

@@ -187,8 +187,15 @@ TranscriptionLanguage AppModel::transcriptionLanguage(const UUID& meetingID) con
     return services_.store.settings().get().device.effectiveLanguage();
 }
 
+std::optional<UUID> AppModel::startUnderWay() const {
+    if (activeID.get()) return activeID.get();
+    if (startingID.get()) return startingID.get();
+    if (startRequested_) return startRequested_;
+    return showingRecordingSetup.get() ? pendingRecordingID.get() : std::nullopt;
+}
+
 void AppModel::requestStart(const UUID& meetingID) {
-    if (activeID.get() || startingID.get() || stoppingID.get() || diagnosticRunning.get()) return;
+    if (activeID.get() || startingID.get() || startRequested_ || stoppingID.get() || diagnosticRunning.get()) return;
     if (refuseWhileLibraryBusy(LibraryBusyAction::startRecording)) return;
     refreshAudioRoute();
     recordingSetupError.set(std::nullopt);
@@ -215,6 +222,7 @@ void AppModel::requestStart(const UUID& meetingID) {
         return;
     }
     rememberCurrentRecordingChoice(mode);
+    startRequested_ = meetingID;
     tasks_.spawn(start(meetingID));
 }
 

@@ -224,6 +224,10 @@ public:
     // --- Start request and recording choice ------------------------------------------------
 
     void requestStart(const UUID& meetingID);
+    // The meeting a start was asked for and not yet settled: recording, starting, about to start
+    // (asked in this turn of the loop), or waiting for the recording setup. A second request
+    // joins it instead of making another meeting.
+    std::optional<UUID> startUnderWay() const;
     void refreshAudioRoute();
     // This build's fingerprint once it is known (the app reads it off the main thread after
     // launch); the remembered audio check counts from then on.
@@ -399,6 +403,8 @@ private:
     std::shared_ptr<AudioCapture> capture_;
     std::optional<AudioRouteSnapshot> recordingRoute_;
     bool savingStoppedRecording_ = false;
+    // Set by requestStart until its start runs, so that a request in the same turn sees it.
+    std::optional<UUID> startRequested_;
     // Counts health watches, so that a stopped one ends at its next wake.
     std::uint64_t healthGeneration_ = 0;
     std::optional<CaptureHealth::WarningKind> lastLoggedWarning_;

@@ -1,11 +1,46 @@
 #include "app/shell/AppShellModel.h"
 
+#include <utility>
+
 #include "app/pipeline/RecordingChoice.h"
+#include "core/diagnostics/DiagnosticLog.h"
+#include "core/diagnostics/NoltLink.h"
 
 namespace nolt {
 
 AppShellModel::AppShellModel(Services services)
     : services_(std::move(services)), tasks_(services_.loop) {}
+
+namespace {
+
+// Longer than any link Nolt makes by far; such a text is not kept while the library is read.
+constexpr std::size_t longestLink = 2048;
+
+}  // namespace
+
+bool AppShellModel::open(std::string_view link) {
+    const MeetingStore& store = services_.model.store();
+    if (store.loading().get() && link.size() <= longestLink) {
+        if (waitingLinks_.empty()) {
+            libraryRead_ = store.loading().observe([this](bool loading) {
+                if (loading) return;
+                libraryRead_.reset();
+                for (const std::string& waiting : std::exchange(waitingLinks_, {})) open(waiting);
+            });
+        }
+        waitingLinks_.emplace_back(link);
+        return true;
+    }
+    if (services_.links.open(link)) return true;
+    refuse(link);
+    return false;
+}
+
+void AppShellModel::refuse(std::string_view link) {
+    const bool namesAMeeting = link.size() <= longestLink && NoltLink::meetingID(link).has_value();
+    DiagnosticLog::event(DiagnosticCategory::app, "link.refused", DiagnosticLevel::warning);
+    services_.model.alert.set(std::string(namesAMeeting ? meetingNotInLibrary : notAMeetingLink));
+}
 
 std::optional<UUID> AppShellModel::createDraft() {
     AppModel& model = services_.model;
@@ -16,9 +51,12 @@ std::optional<UUID> AppShellModel::createDraft() {
 
 void AppShellModel::startNotes() {
     AppModel& model = services_.model;
-    const std::optional<UUID> recording = model.activeID.get() ? model.activeID.get() : model.startingID.get();
-    // Notes are already being taken for a meeting of the library: nothing more to start.
-    if (recording && model.store().meeting(*recording)) return;
+    // Notes are already being taken, or about to be, for a meeting of the library: the request
+    // joins it.
+    if (const std::optional<UUID> underWay = model.startUnderWay(); underWay && model.store().meeting(*underWay)) {
+        model.store().select(*underWay);
+        return;
+    }
     if (model.activeID.get() || model.startingID.get() || model.stoppingID.get()) {
         model.alert.set(std::string(alreadyRecording));
         return;

@@ -2,14 +2,19 @@
 // its time); "New Meeting" creates a draft meeting with the remembered capture mode; the
 // start-notes verb creates one and asks to record it, which may open the recording setup
 // first; the stop-notes verb stops the recording and processes it. A verb that cannot act says
-// why in the model's alert, as the desktop's actions do in their dialog.
+// why in the model's alert, as the desktop's actions do in their dialog. A link that arrives while
+// the library is still being read is opened once it is read; a link that names no meeting of the
+// library is answered in the alert and logged once, without its text.
 //
 // Threads: the main loop's. Everything in Services must outlive it.
 #pragma once
 
 #include <optional>
+#include <string>
 #include <string_view>
+#include <vector>
 
+#include "app/base/Subscription.h"
 #include "app/calendar/MeetingBriefActions.h"
 #include "app/pipeline/AppModel.h"
 #include "app/shell/ShellModel.h"
@@ -21,6 +26,9 @@ class AppShellModel final : public ShellModel {
 public:
     static constexpr std::string_view alreadyRecording = "Nolt is already recording.";
     static constexpr std::string_view checkingAudio = "Nolt is running its recording check. Try again when it finishes.";
+    static constexpr std::string_view notAMeetingLink = "Nolt can't open that link. It isn't a link to a Nolt meeting.";
+    static constexpr std::string_view meetingNotInLibrary =
+        "Nolt can't open that link. Its meeting isn't in this library; it may have been deleted.";
 
     struct Services {
         MainLoop& loop;
@@ -32,7 +40,7 @@ public:
 
     explicit AppShellModel(Services services);
 
-    bool open(std::string_view link) override { return services_.links.open(link); }
+    bool open(std::string_view link) override;
     void createMeeting() override { createDraft(); }
     void startNotes() override;
     void stopNotes() override;
@@ -43,8 +51,12 @@ public:
     std::optional<UUID> createDraft();
 
 private:
+    void refuse(std::string_view link);
 
     Services services_;
+    // Links that came while the library was read, opened when it is.
+    std::vector<std::string> waitingLinks_;
+    Subscription libraryRead_;
     TaskScope tasks_;
 };
 

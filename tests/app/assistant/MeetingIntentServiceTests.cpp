@@ -64,6 +64,8 @@ TEST_F(MeetingIntentServiceTest, StartNotesTakesNotesOnceAndStopNotesSaysWhatItS
     const Answer started = intents->startNotes("Launch review");
     ASSERT_EQ(started.meetings.size(), 1u);
     EXPECT_EQ(started.dialog, "Taking notes for Launch review.");
+    // A second request before the first one's start has run joins it.
+    EXPECT_EQ(intents->startNotes(std::nullopt).dialog, "Nolt is already taking notes for Launch review.");
     EXPECT_EQ(started.meetings[0].link, "nolt://meeting/" + started.meetings[0].id);
     settle([&] { return model->activeID.get().has_value(); });
 
@@ -82,6 +84,12 @@ TEST_F(MeetingIntentServiceTest, StartNotesTakesNotesOnceAndStopNotesSaysWhatItS
 TEST_F(MeetingIntentServiceTest, StartNotesOpensTheSetupOrSaysWhyItCannotStart) {
     const Answer setup = intents->startNotes(std::nullopt);
     EXPECT_EQ(setup.dialog, "Nolt opened Recording Setup for Untitled meeting. Recording starts when you finish it.");
+    // Asked again while the setup is open, the same meeting waits for it.
+    const Answer again = intents->startNotes("Another");
+    EXPECT_EQ(again.dialog, setup.dialog);
+    ASSERT_EQ(again.meetings.size(), 1u);
+    EXPECT_EQ(again.meetings[0].id, setup.meetings[0].id);
+    EXPECT_EQ(store->meetings().get().size(), 1u);
     model->showingRecordingSetup.set(false);
     model->pendingRecordingID.set(std::nullopt);
 

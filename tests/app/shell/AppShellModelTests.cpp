@@ -4,7 +4,9 @@
 
 #include "app/pipeline/RecordingChoice.h"
 #include "app/shell/AppShellModel.h"
+#include "core/diagnostics/DiagnosticLog.h"
 #include "core/diagnostics/NoltLink.h"
+#include "support/TestSupport.h"
 
 namespace nolt::test {
 namespace {
@@ -50,6 +52,36 @@ TEST_F(AppShellModelTest, StartNotesRecordsANewMeetingAtOnceWithTheRememberedCho
     loop.runUntilIdle();
     EXPECT_EQ(meetingCount(), 1u);
     EXPECT_EQ(captures.size(), 1u);
+}
+
+// Requests from the deep link, the command line, the tray and the window may all arrive in one
+// turn of the loop, before the first one's start has run.
+TEST_F(AppShellModelTest, StartRequestsInOneTurnRecordOneMeeting) {
+    rememberCurrentChoice();
+    shell->startNotes();
+    const UUID first = *store->selectedID().get();
+    shell->createMeeting();  // the person looks elsewhere meanwhile
+    shell->startNotes();
+    shell->startNotes();
+    EXPECT_EQ(store->selectedID().get(), first);
+    settle([&] { return model->activeID.get().has_value(); });
+    loop.runUntilIdle();
+    EXPECT_EQ(model->activeID.get(), first);
+    EXPECT_EQ(meetingCount(), 2u);  // the recorded one and the person's own new one
+    EXPECT_EQ(captures.size(), 1u);
+}
+
+TEST_F(AppShellModelTest, AStartRequestWhileTheRecordingSetupIsOpenJoinsItsMeeting) {
+    shell->startNotes();
+    loop.runUntilIdle();
+    const UUID first = *store->selectedID().get();
+    shell->createMeeting();
+    shell->startNotes();
+    loop.runUntilIdle();
+    EXPECT_EQ(meetingCount(), 2u);
+    EXPECT_EQ(store->selectedID().get(), first);
+    EXPECT_EQ(model->pendingRecordingID.get(), first);
+    EXPECT_TRUE(model->showingRecordingSetup.get());
 }
 
 TEST_F(AppShellModelTest, StartNotesWithoutARememberedChoiceOpensTheRecordingSetup) {
@@ -114,6 +146,56 @@ TEST_F(AppShellModelTest, AMeetingLinkSelectsItsMeeting) {
     EXPECT_FALSE(shell->open(NoltLink::meeting(UUID::random())));
     EXPECT_FALSE(shell->open("https://example.com/meeting"));
     EXPECT_EQ(store->selectedID().get(), first);
+}
+
+TEST_F(AppShellModelTest, ARefusedLinkIsAnsweredInTheWindowAndLoggedOnceWithoutItsText) {
+    const UUID kept = newMeeting();
+    struct Case {
+        std::string link;
+        std::string_view sentence;
+    };
+    const std::vector<Case> cases = {
+        {"nolt://meeting/../" + kept.text(), AppShellModel::notAMeetingLink},
+        {"nolt://meeting/%00", AppShellModel::notAMeetingLink},
+        {"nolt://meeting/" + kept.text() + "%00", AppShellModel::notAMeetingLink},
+        {"nolt://meeting/" + std::string(100'000, 'A'), AppShellModel::notAMeetingLink},
+        {"nolt://meeting/" + UUID::random().text(), AppShellModel::meetingNotInLibrary},
+    };
+    test::TemporaryDirectory logs;
+    DiagnosticLog::shared().configure(logs.path());
+    for (const Case& refused : cases) {
+        SCOPED_TRACE(refused.link.substr(0, 60));
+        model->alert.set(std::nullopt);
+        EXPECT_FALSE(shell->open(refused.link));
+        EXPECT_EQ(model->alert.get(), std::string(refused.sentence));
+        EXPECT_EQ(store->selectedID().get(), kept);
+    }
+    const std::vector<std::string> lines = DiagnosticLog::shared().tail(20);
+    DiagnosticLog::shared().configure(std::nullopt);
+    ASSERT_EQ(lines.size(), cases.size());
+    for (const std::string& line : lines) {
+        EXPECT_NE(line.find(R"("event":"link.refused")"), std::string::npos) << line;
+        EXPECT_EQ(line.find("meeting/"), std::string::npos) << line;
+        EXPECT_EQ(line.find(kept.text()), std::string::npos) << line;
+    }
+}
+
+TEST_F(AppShellModelTest, ALinkThatArrivesWhileTheLibraryIsReadOpensOnceItIsRead) {
+    const UUID wanted = newMeeting();
+    newMeeting();
+    store->flushPendingSaves();
+    loop.runUntilIdle();
+    bool reloaded = false;
+    TaskScope scope(loop);
+    scope.spawn([&]() -> Task<void> {
+        co_await store->reload();
+        reloaded = true;
+    });
+    settle([&] { return store->loading().get(); });
+    EXPECT_TRUE(shell->open(NoltLink::meeting(wanted)));
+    settle([&] { return reloaded; });
+    EXPECT_EQ(store->selectedID().get(), wanted);
+    EXPECT_EQ(model->alert.get(), std::nullopt);
 }
 
 }  // namespace
