@@ -488,7 +488,8 @@ std::unique_ptr<AppComposition> AppComposition::build(Platform platform, const L
         .projectHistory = window ? &window->projectHistory() : nullptr,
         .reviewedFollowUps = window ? &window->followUps().window() : nullptr,
         .followUpDraft = window ? &window->followUps().draft() : nullptr,
-        .feedback = parts.feedback.get()});
+        .feedback = parts.feedback.get(),
+        .preparation = window ? &window->preparation() : nullptr});
     AppRoot::setInstance(parts.root.get());
 
     instance.activated = [&parts] { parts.shell->requestActivation(); };
