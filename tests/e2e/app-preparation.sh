@@ -1,0 +1,101 @@
+#!/usr/bin/env bash
+# Preparing for a meeting of the person's own calendar, for a new person on a fresh home whose
+# only calendar is the one khal keeps (khal writes it; nothing of Nolt's is written by the test
+# before nolt starts), worked through the accessibility tree by the names a person reads:
+#   - past the welcome ("Skip for now"), Settings → "Calendar" → "Use this computer's calendars"
+#     with khal's calendar folder chosen in the folder panel;
+#   - the home screen's "TODAY" row of "Launch review", later today, has "Prep", which opens
+#     "Prepare for Launch review": nothing related yet, and "Open meeting draft";
+#   - "Open meeting draft" closes the sheet and shows the meeting of that title, selected;
+#   - "Prep" again now offers "Open meeting" for it, and "Done" closes the sheet.
+# The person's clock is set to a zone where it is mid-day, so the meeting an hour ahead is today.
+# A screenshot of the sheet goes to the artifacts.
+#   app-preparation.sh <nolt program> <artifacts folder>
+# Runs itself again in a private desktop session (desktop-session.sh).
+set -euo pipefail
+
+nolt="$1"
+artifacts="$2"
+here="$(cd "$(dirname "$0")" && pwd)"
+mkdir -p "$artifacts"
+. "$here/desktop-session.sh" "$here/app-preparation.sh" "$nolt" "$artifacts"
+
+log="$XDG_STATE_HOME/Nolt/logs/nolt.log"
+fail() { echo "app-preparation: $*" >&2; [ -f "$log" ] && tail -50 "$log" >&2; exit 1; }
+. "$here/window-tools.sh"
+window_wait=120
+
+# A zone in which it is now between 11:00 and 13:00.
+offset=$((12 - 10#$(date -u +%H)))
+if [ "$offset" -gt 0 ]; then export TZ="Etc/GMT-$offset"; elif [ "$offset" -lt 0 ]; then export TZ="Etc/GMT+$((-offset))"; else export TZ="Etc/UTC"; fi
+
+# The person's khal, with one calendar and "Launch review" an hour from now.
+calendars="$XDG_DATA_HOME/calendars"
+mkdir -p "$calendars/work" "$XDG_CONFIG_HOME/khal"
+cat >"$XDG_CONFIG_HOME/khal/config" <<KHAL
+[calendars]
+[[work]]
+path = $calendars/work
+type = calendar
+[locale]
+timeformat = %H:%M
+dateformat = %Y-%m-%d
+longdateformat = %Y-%m-%d
+datetimeformat = %Y-%m-%d %H:%M
+longdatetimeformat = %Y-%m-%d %H:%M
+local_timezone = $TZ
+default_timezone = $TZ
+KHAL
+khal new -a work "$(date -d '+1 hour' +%H:00)" "$(date -d '+1 hour' +%H:30)" "Launch review" >/dev/null ||
+  fail "khal could not add the meeting"
+khal list today >/dev/null || fail "khal cannot read its calendar"
+
+meeting_row() { a11y names --within "Nolt" | grep -q "^Launch review, "; }
+sheet_gone() { ! a11y names | grep -qx "Prepare for Launch review"; }
+draft_shown() { [ "$(a11y text "Meeting title")" = "Launch review" ]; }
+prep_on_the_row() {
+  local row
+  row="$(a11y names --within "Nolt" | grep -m1 "^Launch review, ")"
+  press "Prep" --within "$row"
+}
+close_settings() {
+  a11y activate "Settings"
+  keys Escape
+  wait_gone "Settings sections"
+}
+
+start_app
+press "Skip for now"
+wait_for_names "Library"
+
+open_settings_tab "Calendar"
+press "Use this computer's calendars"
+a11y wait "Use Folder" "Cancel" --within "Settings"
+a11y activate "Settings"
+keys ctrl+l
+a11y write "$(dirname "$calendars")"
+keys Return
+a11y click "$(basename "$calendars")" --within "Settings"
+press "Use Folder" --within "Settings"
+a11y wait "Calendars on this computer" --within "Settings"
+close_settings
+
+wait_for_names "TODAY"
+wait_until "listed Launch review under TODAY" meeting_row
+
+prep_on_the_row
+wait_for_names "Prepare for Launch review" "No related meetings yet" "Open meeting draft" "Done"
+screenshot preparation-sheet.png
+press "Open meeting draft"
+wait_until "closed the preparation sheet" sheet_gone
+wait_until "showed the meeting's draft" draft_shown
+
+# The draft is the event's meeting now: its sheet opens it rather than making another.
+press "Home"
+wait_until "listed Launch review under TODAY again" meeting_row
+prep_on_the_row
+wait_for_names "Prepare for Launch review" "Open meeting"
+press "Done"
+wait_until "closed the preparation sheet with Done" sheet_gone
+stop_app
+echo "app-preparation: passed"
