@@ -7,7 +7,9 @@
 #   - the home screen's "TODAY" row of "Launch review", later today, has "Prep", which opens
 #     "Prepare for Launch review": nothing related yet, and "Open meeting draft";
 #   - "Open meeting draft" closes the sheet and shows the meeting of that title, selected;
-#   - "Prep" again now offers "Open meeting" for it, and "Done" closes the sheet.
+#   - "Prep" again now offers "Open meeting" for it, and "Done" closes the sheet;
+#   - the tray's menu (over DBusMenu, with dbusmock's StatusNotifierWatcher as the host) lists it
+#     under "Start notes for", and choosing that row asks to record it.
 # The person's clock is set to a zone where it is mid-day, so the meeting an hour ahead is today.
 # A screenshot of the sheet goes to the artifacts.
 #   app-preparation.sh <nolt program> <artifacts folder>
@@ -50,6 +52,12 @@ khal new -a work "$(date -d '+1 hour' +%H:00)" "$(date -d '+1 hour' +%H:30)" "La
   fail "khal could not add the meeting"
 khal list today >/dev/null || fail "khal cannot read its calendar"
 
+/usr/bin/python3 -m dbusmock --session --template "$here/../support/services/dbusmock/status_notifier_watcher.py" \
+  --parameters '{}' >"$XDG_RUNTIME_DIR/watcher.out" 2>&1 &
+watcher=$!
+trap 'kill "$watcher" 2>/dev/null || true' EXIT
+gdbus wait --session --timeout 30 org.kde.StatusNotifierWatcher || fail "no tray host"
+
 meeting_row() { a11y names --within "Nolt" | grep -q "^Launch review, "; }
 sheet_gone() { ! a11y names | grep -qx "Prepare for Launch review"; }
 draft_shown() { [ "$(a11y text "Meeting title")" = "Launch review" ]; }
@@ -57,6 +65,28 @@ prep_on_the_row() {
   local row
   row="$(a11y names --within "Nolt" | grep -m1 "^Launch review, ")"
   press "Prep" --within "$row"
+}
+# The tray item's bus name, from the registration the watcher took, and its menu row for the meeting.
+item=""
+registered() {
+  item="$(gdbus call --session --dest org.kde.StatusNotifierWatcher --object-path /StatusNotifierWatcher \
+    --method org.freedesktop.DBus.Mock.GetMethodCalls RegisterStatusNotifierItem | grep -o "':[0-9.]*'" | head -1 | tr -d "'")"
+  [ -n "$item" ]
+}
+tray_row=""
+tray_lists_meeting() {
+  local layout
+  layout="$(LC_ALL=C.UTF-8 gdbus call --session --dest "$item" --object-path /MenuBar \
+    --method com.canonical.dbusmenu.GetLayout -- 0 -1 '[]')"
+  grep -q "'label': <'Start notes for'>" <<<"$layout" || return 1
+  tray_row="$(/usr/bin/python3 - "$layout" <<'PY'
+import re, sys
+for entry, properties in re.findall(r"\((\d+), (\{[^}]*\})", sys.argv[1]):
+    if re.search(r"'label': <'[^']*  Launch review'>", properties) and "'enabled': <false>" not in properties:
+        print(entry)
+PY
+)"
+  [ -n "$tray_row" ]
 }
 close_settings() {
   a11y activate "Settings"
@@ -97,5 +127,14 @@ prep_on_the_row
 wait_for_names "Prepare for Launch review" "Open meeting"
 press "Done"
 wait_until "closed the preparation sheet with Done" sheet_gone
+
+# The tray's row for the meeting asks to record it.
+wait_until "the tray item registered" registered
+wait_until "the tray menu listed Launch review under Start notes for" tray_lists_meeting
+gdbus call --session --dest "$item" --object-path /MenuBar --method com.canonical.dbusmenu.Event -- \
+  "$tray_row" clicked '<0>' 0 >/dev/null
+wait_for_log '"event":"calendar.startNotes"'
+wait_for_names "Recording setup"
+screenshot preparation-tray-start.png
 stop_app
 echo "app-preparation: passed"

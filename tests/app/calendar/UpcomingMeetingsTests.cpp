@@ -104,5 +104,51 @@ TEST_F(UpcomingMeetingsTest, RowsShowTheFirstFiveTheirTimesAndWhatCanBeDone) {
     EXPECT_FALSE(block({}, std::nullopt, UUID::random()).rows[0].startEnabled);
 }
 
+TEST_F(UpcomingMeetingsTest, TheTrayMenuListsFiveMeetingsToStartNotesForAndIsDisabledWhileBusy) {
+    EXPECT_EQ(upcoming.menu(CalendarOverview{}, nine, false), UpcomingMenu{});
+    calendar.upcoming.push_back(event("started", -0.1, 1, "  "));
+    for (int index = 1; index <= 6; ++index) calendar.upcoming.push_back(event("e" + std::to_string(index), index, 0.5));
+    const UpcomingMenu menu = upcoming.menu(calendar, nine, false);
+    EXPECT_TRUE(menu.shown);
+    EXPECT_EQ(menu.stale, "");
+    EXPECT_EQ(menu.empty, "");
+    ASSERT_EQ(menu.items.size(), 5U);
+    EXPECT_EQ(menu.items[0].title, "Now  Untitled meeting");
+    EXPECT_EQ(menu.items[1].title, "10:00\u202fAM  Design sync");
+    EXPECT_EQ(menu.items[1].id, calendar.upcoming[1].key());
+    EXPECT_TRUE(menu.items[4].enabled);
+    for (const UpcomingMenuItem& item : upcoming.menu(calendar, nine, true).items) EXPECT_FALSE(item.enabled);
+    calendar.problems["account"] = "offline";
+    EXPECT_EQ(upcoming.menu(calendar, nine, false).stale, "Some events may be out of date");
+}
+
+TEST_F(UpcomingMeetingsTest, AnEmptyTrayMenuSaysWhyInTheMenusOrder) {
+    struct Case {
+        bool selected;
+        bool refreshing;
+        bool refreshed;
+        bool problem;
+        std::string line;
+    };
+    const Case cases[] = {
+        {false, true, false, true, "Choose calendars in Settings"},
+        {true, true, true, true, "Calendar unavailable; check Settings"},
+        {true, true, true, false, "Checking calendars…"},
+        {true, false, false, false, "Checking calendars…"},
+        {true, false, true, false, "No more meetings today"},
+    };
+    for (const Case& c : cases) {
+        calendar.hasSelectedCalendars = c.selected;
+        calendar.refreshing = c.refreshing;
+        calendar.hasRefreshed = c.refreshed;
+        calendar.problems.clear();
+        if (c.problem) calendar.problems["account"] = "offline";
+        const UpcomingMenu menu = upcoming.menu(calendar, nine, false);
+        EXPECT_TRUE(menu.shown);
+        EXPECT_TRUE(menu.items.empty());
+        EXPECT_EQ(menu.empty, c.line) << c.line;
+    }
+}
+
 }  // namespace
 }  // namespace nolt::test

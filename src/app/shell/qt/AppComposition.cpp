@@ -280,6 +280,7 @@ void AppComposition::Parts::startShellServices() {
             .assistantRequests = &services->assistantRequests(),
             .liveSpeakers = &services->liveSpeakers(),
             .calendar = &services->calendar(),
+            .startNotesFor = [this](const CalendarEvent& event) { services->nudges().startNotes(event); },
             .notificationsOff =
                 [this] {
                     const NudgeNotifier* notifier = services->nudges().nudgeNotifier.existing();

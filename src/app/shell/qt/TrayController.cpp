@@ -3,23 +3,37 @@
 #include "app/pipeline/AppModel.h"
 #include "app/shell/AppUpdater.h"
 #include "app/shell/qt/BrandIcon.h"
+#include "core/text/Locales.h"
 #include "platform/tray/qt/Tray.h"
 
 namespace nolt {
 
 TrayController::TrayController(Tray& tray, Sources sources, Actions actions, QObject* parent)
-    : QObject(parent), tray_(tray), sources_(sources), actions_(std::move(actions)) {
+    : QObject(parent),
+      tray_(tray),
+      sources_(std::move(sources)),
+      upcoming_(Locales::current(), TimeZone::current()),
+      actions_(std::move(actions)) {
     auto watch = [this](const auto& published) { subscriptions_ += published.observe([this] { refresh(); }); };
     if (AppModel* model = sources_.model) {
         watch(model->activeID);
+        watch(model->startingID);
         watch(model->recordingPaused);
         watch(model->captureHealth);
         watch(model->diagnosticRunning);
     }
     if (AppUpdater* updater = sources_.updater) watch(updater->waitingMessage);
+    if (sources_.calendar) watch(*sources_.calendar);
     connect(&tray_, &Tray::entryChosen, this, [this](int index) {
         if (index < 0 || static_cast<std::size_t>(index) >= rows_.size()) return;
-        const auto action = actions_.find(rows_[static_cast<std::size_t>(index)].action);
+        const TrayRow& row = rows_[static_cast<std::size_t>(index)];
+        if (row.action == TrayRow::Action::startNotesFor) {
+            // A copy: starting may change the calendar, which rebuilds the rows.
+            const std::string key = row.eventKey;
+            sources_.startNotesFor(key);
+            return;
+        }
+        const auto action = actions_.find(row.action);
         if (action != actions_.end() && action->second) action->second();
     });
     connect(&tray_, &Tray::activated, this, [this] {
@@ -45,7 +59,18 @@ TrayInputs TrayController::inputs() const {
         }
     }
     if (const AppUpdater* updater = sources_.updater) inputs.updateWaiting = updater->waitingMessage.get();
+    if (sources_.calendar && sources_.clock && sources_.startNotesFor) {
+        const AppModel* model = sources_.model;
+        const bool busy = model && (model->activeID.get() || model->startingID.get());
+        inputs.upcoming = upcoming_.menu(sources_.calendar->get(), sources_.clock->now(), busy);
+    }
     return inputs;
+}
+
+bool TrayController::offered(const TrayRow& row) const {
+    if (row.kind != TrayRow::Kind::action) return true;
+    if (row.action == TrayRow::Action::startNotesFor) return static_cast<bool>(sources_.startNotesFor);
+    return actions_.contains(row.action);
 }
 
 void TrayController::refresh() {
@@ -53,8 +78,7 @@ void TrayController::refresh() {
     rows_.clear();
     for (TrayRow& row : TrayStatus::rows(now)) {
         // A row is offered when this composition can run it.
-        const bool offered = row.kind != TrayRow::Kind::action || actions_.contains(row.action);
-        if (offered) rows_.push_back(std::move(row));
+        if (offered(row)) rows_.push_back(std::move(row));
     }
     QList<TrayMenuEntry> entries;
     for (const TrayRow& row : rows_) {
