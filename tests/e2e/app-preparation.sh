@@ -27,27 +27,11 @@ fail() { echo "app-preparation: $*" >&2; [ -f "$log" ] && tail -50 "$log" >&2; e
 . "$here/window-tools.sh"
 window_wait=120
 
-# A zone in which it is now between 11:00 and 13:00.
-offset=$((12 - 10#$(date -u +%H)))
-if [ "$offset" -gt 0 ]; then export TZ="Etc/GMT-$offset"; elif [ "$offset" -lt 0 ]; then export TZ="Etc/GMT+$((-offset))"; else export TZ="Etc/UTC"; fi
+. "$here/calendar-tools.sh"
+midday_zone
 
 # The person's khal, with one calendar and "Launch review" an hour from now.
-calendars="$XDG_DATA_HOME/calendars"
-mkdir -p "$calendars/work" "$XDG_CONFIG_HOME/khal"
-cat >"$XDG_CONFIG_HOME/khal/config" <<KHAL
-[calendars]
-[[work]]
-path = $calendars/work
-type = calendar
-[locale]
-timeformat = %H:%M
-dateformat = %Y-%m-%d
-longdateformat = %Y-%m-%d
-datetimeformat = %Y-%m-%d %H:%M
-longdatetimeformat = %Y-%m-%d %H:%M
-local_timezone = $TZ
-default_timezone = $TZ
-KHAL
+khal_calendars work
 khal new -a work "$(date -d '+1 hour' +%H:00)" "$(date -d '+1 hour' +%H:30)" "Launch review" >/dev/null ||
   fail "khal could not add the meeting"
 khal list today >/dev/null || fail "khal cannot read its calendar"
@@ -99,15 +83,7 @@ press "Skip for now"
 wait_for_names "Library"
 
 open_settings_tab "Calendar"
-press "Use this computer's calendars"
-a11y wait "Use Folder" "Cancel" --within "Settings"
-a11y activate "Settings"
-keys ctrl+l
-a11y write "$(dirname "$calendars")"
-keys Return
-a11y click "$(basename "$calendars")" --within "Settings"
-press "Use Folder" --within "Settings"
-a11y wait "Calendars on this computer" --within "Settings"
+connect_khal_calendars
 close_settings
 
 wait_for_names "TODAY"
