@@ -6,7 +6,10 @@ import NoltTest
 
 // The preparation sheet: "Prep" on a home row opens it for that meeting, with nothing related
 // yet, and "Open meeting draft" makes and shows the meeting's draft; a meeting of the same title
-// in the library is a card, opened from there; "Done" closes it.
+// in the library is a card, opened from there; "Done" closes it; a related meeting whose
+// statements were confirmed against its audio gives the brief its bullets and its card a
+// decision, a follow-up to tick off and a pinned passage; the brief is copied, and "Open" on a
+// bullet shows its meeting.
 TestCase {
     id: testCase
     name: "MeetingPreparationView"
@@ -99,5 +102,39 @@ TestCase {
         mouseClick(button(popup, "Done"))
         tryCompare(sheet, "visible", false)
         compare(App.preparation.shown, false)
+    }
+
+    function test_aConfirmedMeetingFillsTheBriefAndItsCard() {
+        const view = createTemporaryObject(content, testCase)
+        App.library.showHome()
+        const earlier = DetailTestControl.meeting("ready")
+        DetailTestControl.confirmNotes(earlier)
+        TestControl.prepareFor("Design review")
+        const sheet = sheetOf(view)
+        const popup = sheet.contentItem.parent
+        verify(shownText(popup, "From 1 earlier meeting on this computer. Open jumps to the cited moment."))
+        verify(shownText(popup, "Decisions last time"))
+        verify(shownText(popup, "Open action items"))
+        verify(shownText(popup, "Follow-ups to revisit"))
+        verify(shownText(popup, "▶ The budget is tight this quarter."))
+        const followUp = find(popup, (c) => c.visible && c.text === "Ana sends the slides." && c.checkable === true)
+        verify(followUp)
+        verify(!followUp.checked)
+        waitForRendering(popup)
+        grabImage(popup).save(TestControl.artifactPath("preparation-brief"))
+
+        mouseClick(followUp)
+        tryCompare(App.preparation.cards[0].followUps[0], "done", true)
+        const copies = DetailTestControl.count("copied")
+        mouseClick(button(popup, "Copy as Markdown"))
+        compare(DetailTestControl.count("copied"), copies + 1)
+        verify(button(popup, "Copied"))
+
+        const open = find(popup, (c) => c.visible && c.text === "Open" && c.flat === true)
+        verify(open)
+        mouseClick(open)
+        tryCompare(sheet, "visible", false)
+        compare(App.library.selectedMeetingID, earlier)
+        compare(App.library.destination, "meeting")
     }
 }
