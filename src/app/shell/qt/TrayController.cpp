@@ -24,6 +24,8 @@ TrayController::TrayController(Tray& tray, Sources sources, Actions actions, QOb
     }
     if (AppUpdater* updater = sources_.updater) watch(updater->waitingMessage);
     if (sources_.calendar) watch(*sources_.calendar);
+    nextStart_.setSingleShot(true);
+    connect(&nextStart_, &QTimer::timeout, this, [this] { refresh(); });
     connect(&tray_, &Tray::entryChosen, this, [this](int index) {
         if (index < 0 || static_cast<std::size_t>(index) >= rows_.size()) return;
         const TrayRow& row = rows_[static_cast<std::size_t>(index)];
@@ -67,6 +69,20 @@ TrayInputs TrayController::inputs() const {
     return inputs;
 }
 
+void TrayController::refreshAtNextStart() {
+    nextStart_.stop();
+    if (!sources_.calendar || !sources_.clock || !sources_.startNotesFor) return;
+    const Timestamp now = sources_.clock->now();
+    std::optional<double> wait;
+    const std::vector<CalendarEvent>& upcoming = sources_.calendar->get().upcoming;
+    for (std::size_t index = 0; index < upcoming.size() && index < UpcomingMeetings::menuLimit; ++index) {
+        const double until = upcoming[index].start - now;
+        if (until > 0 && (!wait || until < *wait)) wait = until;
+    }
+    // Past a day the calendar has refreshed long before.
+    if (wait && *wait < 86'400) nextStart_.start(static_cast<int>(*wait * 1000) + 500);
+}
+
 bool TrayController::offered(const TrayRow& row) const {
     if (row.kind != TrayRow::Kind::action) return true;
     if (row.action == TrayRow::Action::startNotesFor) return static_cast<bool>(sources_.startNotesFor);
@@ -94,6 +110,7 @@ void TrayController::refresh() {
     tray_.setToolTip(QString::fromUtf8(TrayStatus::accessibleLabel(now.recording, now.paused).data()));
     tray_.setNeedsAttention(now.recording && now.needsAttention);
     tray_.setMenu(std::move(entries));
+    refreshAtNextStart();
 }
 
 }  // namespace nolt

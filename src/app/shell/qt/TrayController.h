@@ -5,6 +5,7 @@
 #pragma once
 
 #include <QObject>
+#include <QTimer>
 
 #include <functional>
 #include <map>
@@ -51,12 +52,15 @@ public:
 private:
     void refresh();
     bool offered(const TrayRow& row) const;
+    // Rebuilds the menu when the next listed meeting starts, whose time then reads "Now".
+    void refreshAtNextStart();
 
     Tray& tray_;
     Sources sources_;
     UpcomingMeetings upcoming_;
     Actions actions_;
     std::vector<TrayRow> rows_;
+    QTimer nextStart_;
     Subscriptions subscriptions_;
 };
 

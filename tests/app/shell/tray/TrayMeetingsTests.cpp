@@ -1,7 +1,7 @@
 // The tray menu's "Start notes for" rows over DBusMenu, on a private session bus with the
 // dbusmock StatusNotifierWatcher as the host: today's first five meetings are served under their
-// heading, a click on one over the bus starts notes for that meeting, and an empty calendar says
-// why in their place.
+// heading, a click on one over the bus starts notes for that meeting, a meeting's time turns to
+// "Now" when it starts, and an empty calendar says why in their place.
 #include <QDBusConnection>
 #include <QGuiApplication>
 #include <QProcess>
@@ -80,6 +80,16 @@ private slots:
         QVERIFY(launch > 0);
         callMenu(QStringLiteral("com.canonical.dbusmenu.Event"), {QString::number(launch), "clicked", "<0>", "0"});
         QCOMPARE(started, std::vector<std::string>{calendar.get().upcoming[0].key()});
+
+        CalendarOverview soon{.hasAccounts = true, .hasRefreshed = true, .hasSelectedCalendars = true};
+        soon.upcoming.push_back(CalendarEvent{.id = "soon", .provider = CalendarProviderKind::google, .title = "Soon",
+                                              .start = clock.now() + 1.0, .end = clock.now() + 1800});
+        calendar.set(std::move(soon));
+        QVERIFY2(!layout().contains(QStringLiteral("Now  Soon")), qPrintable(layout()));
+        clock.advance(1.5);
+        QTRY_VERIFY2_WITH_TIMEOUT(controller.rows().size() > 3 && controller.rows()[3].title == "Now  Soon",
+                                  qPrintable(layout()), 5000);
+        QVERIFY2(layout().contains(QStringLiteral("Now  Soon")), qPrintable(layout()));
 
         calendar.set(CalendarOverview{.hasAccounts = true, .hasRefreshed = true, .hasSelectedCalendars = true});
         const QString empty = layout();
