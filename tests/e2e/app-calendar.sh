@@ -42,11 +42,6 @@ khal list today >/dev/null || fail "khal cannot read its calendars"
 # The home block's row of the meeting, as a screen reader reads it ("Design review, 10:00 AM – 10:30 AM").
 meeting_row() { a11y names --within "Nolt" | grep -q "^Design review, "; }
 meeting_gone() { ! a11y names --within "Nolt" | grep -q "^Design review, "; }
-close_settings() {
-  a11y activate "Settings"
-  keys Escape
-  wait_gone "Settings sections"
-}
 
 start_app
 press "Skip for now"

@@ -72,11 +72,6 @@ PY
 )"
   [ -n "$tray_row" ]
 }
-close_settings() {
-  a11y activate "Settings"
-  keys Escape
-  wait_gone "Settings sections"
-}
 
 start_app
 press "Skip for now"

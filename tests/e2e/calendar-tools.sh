@@ -5,6 +5,7 @@
 #                             under $XDG_DATA_HOME/calendars, in TZ ($calendars is their parent)
 #   connect_khal_calendars    on Settings' "Calendar" tab: "Use this computer's calendars", khal's
 #                             folder chosen in the folder panel as a person picks it
+#   close_settings            closes the Settings window with Escape
 
 midday_zone() {
   local offset=$((12 - 10#$(date -u +%H)))
@@ -45,4 +46,10 @@ connect_khal_calendars() {
   a11y click "$(basename "$calendars")" --within "Settings"
   press "Use Folder" --within "Settings"
   a11y wait "Calendars on this computer" --within "Settings"
+}
+
+close_settings() {
+  a11y activate "Settings"
+  keys Escape
+  wait_gone "Settings sections"
 }
