@@ -27,30 +27,11 @@ fail() { echo "app-calendar: $*" >&2; [ -f "$log" ] && tail -50 "$log" >&2; exit
 . "$here/window-tools.sh"
 window_wait=120
 
-# A zone in which it is now between 11:00 and 13:00.
-offset=$((12 - 10#$(date -u +%H)))
-if [ "$offset" -gt 0 ]; then export TZ="Etc/GMT-$offset"; elif [ "$offset" -lt 0 ]; then export TZ="Etc/GMT+$((-offset))"; else export TZ="Etc/UTC"; fi
+. "$here/calendar-tools.sh"
+midday_zone
 
 # The person's khal, with two calendars, and a meeting in the first an hour from now.
-calendars="$XDG_DATA_HOME/calendars"
-mkdir -p "$calendars/work" "$calendars/home" "$XDG_CONFIG_HOME/khal"
-cat >"$XDG_CONFIG_HOME/khal/config" <<KHAL
-[calendars]
-[[work]]
-path = $calendars/work
-type = calendar
-[[home]]
-path = $calendars/home
-type = calendar
-[locale]
-timeformat = %H:%M
-dateformat = %Y-%m-%d
-longdateformat = %Y-%m-%d
-datetimeformat = %Y-%m-%d %H:%M
-longdatetimeformat = %Y-%m-%d %H:%M
-local_timezone = $TZ
-default_timezone = $TZ
-KHAL
+khal_calendars work home
 starts="$(date -d '+1 hour' +%H:00)"
 ends="$(date -d '+1 hour' +%H:30)"
 khal new -a work "$starts" "$ends" "Design review" >/dev/null || fail "khal could not add the meeting"
@@ -61,11 +42,6 @@ khal list today >/dev/null || fail "khal cannot read its calendars"
 # The home block's row of the meeting, as a screen reader reads it ("Design review, 10:00 AM – 10:30 AM").
 meeting_row() { a11y names --within "Nolt" | grep -q "^Design review, "; }
 meeting_gone() { ! a11y names --within "Nolt" | grep -q "^Design review, "; }
-close_settings() {
-  a11y activate "Settings"
-  keys Escape
-  wait_gone "Settings sections"
-}
 
 start_app
 press "Skip for now"
@@ -74,16 +50,7 @@ wait_for_names "Library"
 open_settings_tab "Calendar"
 a11y wait "Calendars" "Use this computer's calendars" --within "Settings"
 screenshot calendar-tab-empty.png
-press "Use this computer's calendars"
-a11y wait "Use Folder" "Cancel" --within "Settings"
-a11y activate "Settings"
-keys ctrl+l
-# The folder that holds khal's calendars opens in the panel; they are chosen in it, as a person
-# picks a folder, and "Use Folder" takes it.
-a11y write "$(dirname "$calendars")"
-keys Return
-a11y click "$(basename "$calendars")" --within "Settings"
-press "Use Folder" --within "Settings"
+connect_khal_calendars
 a11y wait "Calendars on this computer" "Calendar on this computer · 2 of 2 calendars" --within "Settings"
 screenshot calendar-tab-connected.png
 close_settings

@@ -61,4 +61,28 @@ UpcomingBlock UpcomingMeetings::block(const CalendarOverview& calendar, Timestam
     return block;
 }
 
+UpcomingMenu UpcomingMeetings::menu(const CalendarOverview& calendar, Timestamp now, bool busy) const {
+    UpcomingMenu menu;
+    if (!calendar.hasAccounts) return menu;
+    menu.shown = true;
+    if (!calendar.upcoming.empty()) {
+        if (!calendar.problems.empty()) menu.stale = "Some events may be out of date";
+        for (std::size_t index = 0; index < calendar.upcoming.size() && index < menuLimit; ++index) {
+            const CalendarEvent& event = calendar.upcoming[index];
+            const std::string when = event.start <= now ? "Now" : time_.format(event.start);
+            menu.items.push_back(
+                UpcomingMenuItem{.id = event.key(), .title = when + "  " + event.meetingTitle(), .enabled = !busy});
+        }
+    } else if (!calendar.hasSelectedCalendars) {
+        menu.empty = "Choose calendars in Settings";
+    } else if (!calendar.problems.empty()) {
+        menu.empty = "Calendar unavailable; check Settings";
+    } else if (calendar.refreshing || !calendar.hasRefreshed) {
+        menu.empty = "Checking calendars…";
+    } else {
+        menu.empty = "No more meetings today";
+    }
+    return menu;
+}
+
 }  // namespace nolt

@@ -4,6 +4,11 @@
 // recorded or Prep and Start notes, disabled while any recording runs or starts) and the count
 // of the rest, or the one line that says why there is none.
 //
+// The tray menu's rows of the same meetings: nothing without an account; else the first five
+// as "Start notes for" commands ("Now" or the start time, two spaces, the title), disabled while
+// any recording runs or starts, under "Some events may be out of date" when an account failed;
+// or the one line that says why there is none.
+//
 // Pure functions of their arguments; the main thread (as the store's).
 #pragma once
 
@@ -48,8 +53,29 @@ struct UpcomingBlock {
     bool operator==(const UpcomingBlock&) const = default;
 };
 
+struct UpcomingMenuItem {
+    // The event's identity across accounts (CalendarEvent::key).
+    std::string id;
+    // "Now  Launch review", "10:00 AM  Launch review".
+    std::string title;
+    bool enabled = true;
+    bool operator==(const UpcomingMenuItem&) const = default;
+};
+
+struct UpcomingMenu {
+    bool shown = false;
+    // "Some events may be out of date" above the meetings; empty without problems.
+    std::string stale;
+    std::vector<UpcomingMenuItem> items;
+    // Why no meeting is listed; empty when some are.
+    std::string empty;
+    bool operator==(const UpcomingMenu&) const = default;
+};
+
 class UpcomingMeetings {
 public:
+    static constexpr std::size_t menuLimit = 5;
+
     // Times in the short form of `locale`, in `zone`.
     UpcomingMeetings(std::string_view locale, const TimeZone& zone);
 
@@ -59,6 +85,8 @@ public:
     UpcomingBlock block(const CalendarOverview& calendar, Timestamp now, const MeetingList& meetings,
                         const std::optional<UUID>& activeID, const std::optional<UUID>& startingID,
                         std::size_t limit) const;
+    // `busy`: a recording runs or starts.
+    UpcomingMenu menu(const CalendarOverview& calendar, Timestamp now, bool busy) const;
 
 private:
     DateFormatter time_;

@@ -31,7 +31,7 @@ bool hasOwnView(WindowSheet sheet) {
            sheet == WindowSheet::recordingRecovery || sheet == WindowSheet::projectHistory ||
            sheet == WindowSheet::meetingQuestions || sheet == WindowSheet::noteRewrite ||
            sheet == WindowSheet::storyChapters || sheet == WindowSheet::followUpDraft ||
-           sheet == WindowSheet::reviewedFollowUps;
+           sheet == WindowSheet::reviewedFollowUps || sheet == WindowSheet::preparation;
 }
 
 std::string_view title(WindowSheet sheet) {

@@ -130,7 +130,11 @@ AppServices::AppServices(Platform platform, Options options)
                  .engines = platform_.devices.speakerEngines}),
       links_({.store = store_,
               .hasSavedAudio = savedAudioTest(store_, platform_.files),
-              .nudgedEvent = [](std::string_view, const std::optional<CalendarEvent>& event) { return event; },
+              .nudgedEvent =
+                  [this](std::string_view key, const std::optional<CalendarEvent>& event) {
+                      const NudgeCalendar* calendar = nudges_.calendar.get();
+                      return calendar ? calendar->nudgedEvent(key, event) : event;
+                  },
               .raise = [this] { nudges_.bringToFront(); },
               .complete =
                   [this](std::string instructions, std::string user, ModelChoice choice) {

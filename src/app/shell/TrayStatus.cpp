@@ -3,11 +3,25 @@
 namespace nolt::TrayStatus {
 
 namespace {
-TrayRow text(std::string title) { return TrayRow{TrayRow::Kind::text, TrayRow::Action::none, std::move(title), false}; }
+TrayRow text(std::string title) { return TrayRow{TrayRow::Kind::text, TrayRow::Action::none, std::move(title), false, {}}; }
 TrayRow action(TrayRow::Action which, std::string title, bool enabled = true) {
-    return TrayRow{TrayRow::Kind::action, which, std::move(title), enabled};
+    return TrayRow{TrayRow::Kind::action, which, std::move(title), enabled, {}};
 }
-TrayRow separator() { return TrayRow{TrayRow::Kind::separator, TrayRow::Action::none, {}, false}; }
+TrayRow separator() { return TrayRow{TrayRow::Kind::separator, TrayRow::Action::none, {}, false, {}}; }
+
+void addUpcoming(std::vector<TrayRow>& rows, const UpcomingMenu& menu) {
+    if (!menu.shown) return;
+    rows.push_back(separator());
+    if (menu.items.empty()) {
+        rows.push_back(text(menu.empty));
+        return;
+    }
+    if (!menu.stale.empty()) rows.push_back(text(menu.stale));
+    rows.push_back(text("Start notes for"));
+    for (const UpcomingMenuItem& item : menu.items) {
+        rows.push_back(TrayRow{TrayRow::Kind::action, TrayRow::Action::startNotesFor, item.title, item.enabled, item.id});
+    }
+}
 }  // namespace
 
 Badge badge(bool recording, bool paused, bool needsAttention) {
@@ -41,6 +55,7 @@ std::vector<TrayRow> rows(const TrayInputs& inputs) {
     } else {
         rows.push_back(action(Action::newMeeting, "New meeting", !inputs.diagnosticRunning));
     }
+    addUpcoming(rows, inputs.upcoming);
     if (inputs.updateWaiting) {
         rows.push_back(separator());
         rows.push_back(text(*inputs.updateWaiting));
@@ -59,6 +74,7 @@ std::string_view actionName(TrayRow::Action action) {
     case TrayRow::Action::copyDisclosure: return "copyDisclosure";
     case TrayRow::Action::markConsent: return "markConsent";
     case TrayRow::Action::newMeeting: return "newMeeting";
+    case TrayRow::Action::startNotesFor: return "startNotesFor";
     case TrayRow::Action::recordingSetup: return "recordingSetup";
     case TrayRow::Action::openApp: return "openApp";
     }

@@ -1,14 +1,18 @@
 // The tray item's face and menu: the badge on the brand image (none while idle; red while
 // recording, grey while paused, orange when the recording needs attention, which wins over
 // paused), the badge's text beside it ("●" while recording, "Paused" when paused, none
-// otherwise), its accessible label, and the menu's rows from top to bottom. Rows use sentence case
-// without "…". The menu has no row to quit the app. Pure functions over TrayInputs.
+// otherwise), its accessible label, and the menu's rows from top to bottom: the recording's rows or
+// "New meeting", today's meetings to start notes for, the waiting update, the setup and the app.
+// Rows use sentence case without "…". The menu has no row to quit the app. Pure functions over
+// TrayInputs.
 #pragma once
 
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "app/calendar/UpcomingMeetings.h"
 
 namespace nolt {
 
@@ -25,6 +29,8 @@ struct TrayInputs {
     bool diagnosticRunning = false;
     // The updater's message while a ready update waits.
     std::optional<std::string> updateWaiting;
+    // Today's meetings, when the calendar's rows are offered.
+    UpcomingMenu upcoming;
 
     bool operator==(const TrayInputs&) const = default;
 };
@@ -32,12 +38,15 @@ struct TrayInputs {
 struct TrayRow {
     enum class Kind { text, action, separator };
     // The actions' stable names.
-    enum class Action { none, pauseOrResume, stop, copyDisclosure, markConsent, newMeeting, recordingSetup, openApp };
+    enum class Action {
+        none, pauseOrResume, stop, copyDisclosure, markConsent, newMeeting, startNotesFor, recordingSetup, openApp };
 
     Kind kind = Kind::text;
     Action action = Action::none;
     std::string title;
     bool enabled = true;
+    // The calendar event a "Start notes for" row starts (CalendarEvent::key).
+    std::string eventKey;
 
     bool operator==(const TrayRow&) const = default;
 };

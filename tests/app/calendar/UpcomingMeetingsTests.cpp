@@ -35,20 +35,24 @@ TEST_F(UpcomingMeetingsTest, WithoutACalendarConnectedTheBlockShowsNothing) {
     EXPECT_FALSE(none.shown);
 }
 
-TEST_F(UpcomingMeetingsTest, AnEmptyListSaysWhyInTheBlocksOrder) {
+// The two lists test their conditions in different orders: with problems during a refresh the
+// block is still checking while the menu says the calendar is unavailable.
+TEST_F(UpcomingMeetingsTest, AnEmptyListSaysWhyInTheBlocksAndTheMenusOrder) {
     struct Case {
         bool selected;
         bool refreshing;
         bool refreshed;
         bool problem;
         std::string line;
+        std::string menuLine;
     };
     const Case cases[] = {
-        {false, true, false, true, "Choose a calendar in Settings to see meetings here"},
-        {true, true, true, true, "Checking your calendar…"},
-        {true, false, false, false, "Checking your calendar…"},
-        {true, false, true, true, "No meetings available. Check Calendar settings."},
-        {true, false, true, false, "No more meetings today"},
+        {false, true, false, true, "Choose a calendar in Settings to see meetings here", "Choose calendars in Settings"},
+        {true, true, true, true, "Checking your calendar…", "Calendar unavailable; check Settings"},
+        {true, true, true, false, "Checking your calendar…", "Checking calendars…"},
+        {true, false, false, false, "Checking your calendar…", "Checking calendars…"},
+        {true, false, true, true, "No meetings available. Check Calendar settings.", "Calendar unavailable; check Settings"},
+        {true, false, true, false, "No more meetings today", "No more meetings today"},
     };
     for (const Case& c : cases) {
         calendar.hasSelectedCalendars = c.selected;
@@ -60,6 +64,10 @@ TEST_F(UpcomingMeetingsTest, AnEmptyListSaysWhyInTheBlocksOrder) {
         EXPECT_TRUE(shown.shown);
         EXPECT_EQ(shown.empty, c.line);
         EXPECT_TRUE(shown.rows.empty());
+        const UpcomingMenu menu = upcoming.menu(calendar, nine, false);
+        EXPECT_TRUE(menu.shown);
+        EXPECT_TRUE(menu.items.empty());
+        EXPECT_EQ(menu.empty, c.menuLine) << c.menuLine;
     }
 }
 
@@ -102,6 +110,24 @@ TEST_F(UpcomingMeetingsTest, RowsShowTheFirstFiveTheirTimesAndWhatCanBeDone) {
         EXPECT_EQ(row.startHelp, "Stop the current recording first.");
     }
     EXPECT_FALSE(block({}, std::nullopt, UUID::random()).rows[0].startEnabled);
+}
+
+TEST_F(UpcomingMeetingsTest, TheTrayMenuListsFiveMeetingsToStartNotesForAndIsDisabledWhileBusy) {
+    EXPECT_EQ(upcoming.menu(CalendarOverview{}, nine, false), UpcomingMenu{});
+    calendar.upcoming.push_back(event("started", -0.1, 1, "  "));
+    for (int index = 1; index <= 6; ++index) calendar.upcoming.push_back(event("e" + std::to_string(index), index, 0.5));
+    const UpcomingMenu menu = upcoming.menu(calendar, nine, false);
+    EXPECT_TRUE(menu.shown);
+    EXPECT_EQ(menu.stale, "");
+    EXPECT_EQ(menu.empty, "");
+    ASSERT_EQ(menu.items.size(), 5U);
+    EXPECT_EQ(menu.items[0].title, "Now  Untitled meeting");
+    EXPECT_EQ(menu.items[1].title, "10:00\u202fAM  Design sync");
+    EXPECT_EQ(menu.items[1].id, calendar.upcoming[1].key());
+    EXPECT_TRUE(menu.items[4].enabled);
+    for (const UpcomingMenuItem& item : upcoming.menu(calendar, nine, true).items) EXPECT_FALSE(item.enabled);
+    calendar.problems["account"] = "offline";
+    EXPECT_EQ(upcoming.menu(calendar, nine, false).stale, "Some events may be out of date");
 }
 
 }  // namespace

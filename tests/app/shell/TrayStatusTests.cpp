@@ -68,5 +68,22 @@ TEST(TrayStatus, aWaitingUpdateStandsAboveTheLastSeparator) {
                                                       "—", "Recording setup", "Open Nolt"}));
 }
 
+TEST(TrayStatus, todaysMeetingsFollowTheRecordingRowsUnderStartNotesFor) {
+    UpcomingMenu menu{.shown = true,
+                      .stale = "Some events may be out of date",
+                      .items = {{.id = "a", .title = "Now  Launch review"}, {.id = "b", .title = "2:00 PM  Retro", .enabled = false}}};
+    std::vector<TrayRow> rows = TrayStatus::rows({.upcoming = menu});
+    EXPECT_EQ(titles(rows), (std::vector<std::string>{"New meeting", "—", "Some events may be out of date", "Start notes for",
+                                                      "Now  Launch review", "2:00 PM  Retro", "—", "Recording setup",
+                                                      "Open Nolt"}));
+    EXPECT_EQ(rows[3].kind, TrayRow::Kind::text);
+    EXPECT_EQ(rows[4].action, Action::startNotesFor);
+    EXPECT_EQ(rows[4].eventKey, "a");
+    EXPECT_FALSE(rows[5].enabled);
+    rows = TrayStatus::rows({.upcoming = {.shown = true, .empty = "Checking calendars…"}});
+    EXPECT_EQ(titles(rows), (std::vector<std::string>{"New meeting", "—", "Checking calendars…", "—", "Recording setup",
+                                                      "Open Nolt"}));
+}
+
 }  // namespace
 }  // namespace nolt

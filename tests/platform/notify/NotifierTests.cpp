@@ -110,6 +110,31 @@ private slots:
         QTRY_COMPARE(daemon().calls(QStringLiteral("CloseNotification")).size(), 2);
     }
 
+    void theActivationTokenIsHandedOnOnlyWhileTheActionRuns() {
+        ManualLoop loop;
+        FreedesktopNotifier notifier;
+        std::vector<QString> tokens;
+        notifier.actionInvoked = [&tokens](NotificationID, std::string) {
+            tokens.push_back(qEnvironmentVariable("XDG_ACTIVATION_TOKEN"));
+        };
+        const auto posted = finishQtTask(loop, notifier.post(meetingStart));
+        QVERIFY(posted);
+        QVERIFY(daemon().emitSignal(QStringLiteral("org.freedesktop.Notifications"), QStringLiteral("ActivationToken"),
+                                    QStringLiteral("us"), {*posted, QStringLiteral("token-from-the-compositor")}));
+        QVERIFY(invoke(*posted, "startNotes"));
+        QTRY_COMPARE(tokens.size(), std::size_t{1});
+        QCOMPARE(tokens[0], QStringLiteral("token-from-the-compositor"));
+        QVERIFY(!qEnvironmentVariableIsSet("XDG_ACTIVATION_TOKEN"));
+        // A later action without a token of its own is not given the old one, nor is a token
+        // sent for another client's notification taken.
+        QVERIFY(daemon().emitSignal(QStringLiteral("org.freedesktop.Notifications"), QStringLiteral("ActivationToken"),
+                                    QStringLiteral("us"), {*posted + 1000, QStringLiteral("not ours")}));
+        QVERIFY(invoke(*posted, "skipMeeting"));
+        QTRY_COMPARE(tokens.size(), std::size_t{2});
+        QCOMPARE(tokens[1], QString());
+        notifier.withdraw(*posted);
+    }
+
     void aReplacementUpdatesTheShownNotificationInPlace() {
         ManualLoop loop;
         FreedesktopNotifier notifier;

@@ -25,6 +25,7 @@ class ImportCenterFacade;
 class LibraryBackupFacade;
 class LibraryFacade;
 class MeetingDetailFacade;
+class MeetingPreparationFacade;
 class MeetingQuestionsFacade;
 class NoteRewriteFacade;
 class MeetingTermNoteFacade;
@@ -77,6 +78,7 @@ class AppRoot : public QObject {
     Q_MOC_INCLUDE("ProjectHistoryFacade.h")
     Q_MOC_INCLUDE("ReviewedFollowUpsFacade.h")
     Q_MOC_INCLUDE("FollowUpDraftFacade.h")
+    Q_MOC_INCLUDE("MeetingPreparationFacade.h")
     Q_PROPERTY(nolt::PromptCenterFacade* prompts READ prompts CONSTANT)
     Q_PROPERTY(nolt::ShellFacade* shell READ shell CONSTANT)
     Q_PROPERTY(nolt::LibraryBackupFacade* libraryBackup READ libraryBackup CONSTANT)
@@ -107,6 +109,7 @@ class AppRoot : public QObject {
     Q_PROPERTY(nolt::ReviewedFollowUpsFacade* reviewedFollowUps READ reviewedFollowUps CONSTANT)
     Q_PROPERTY(nolt::FollowUpDraftFacade* followUpDraft READ followUpDraft CONSTANT)
     Q_PROPERTY(nolt::FeedbackFacade* feedback READ feedback CONSTANT)
+    Q_PROPERTY(nolt::MeetingPreparationFacade* preparation READ preparation CONSTANT)
 
 public:
     struct Facades {
@@ -140,6 +143,7 @@ public:
         ReviewedFollowUpsFacade* reviewedFollowUps = nullptr;
         FollowUpDraftFacade* followUpDraft = nullptr;
         FeedbackFacade* feedback = nullptr;
+        MeetingPreparationFacade* preparation = nullptr;
     };
 
     // The facades must outlive the root.
@@ -187,6 +191,7 @@ public:
     ReviewedFollowUpsFacade* reviewedFollowUps() const { return facades_.reviewedFollowUps; }
     FollowUpDraftFacade* followUpDraft() const { return facades_.followUpDraft; }
     FeedbackFacade* feedback() const { return facades_.feedback; }
+    MeetingPreparationFacade* preparation() const { return facades_.preparation; }
 
 private:
     Facades facades_;

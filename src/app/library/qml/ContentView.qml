@@ -126,6 +126,7 @@ Item {
     RecordingSetupSheet {}
     LibraryAskSheet {}
     ProjectHistoryView {}
+    MeetingPreparationView {}
     ReviewedFollowUpsView {}
     FollowUpDraftView {}
     GranolaImportSheet {}

@@ -283,6 +283,7 @@ void AppComposition::Parts::startShellServices() {
             .assistantRequests = &services->assistantRequests(),
             .liveSpeakers = &services->liveSpeakers(),
             .calendar = &services->calendar(),
+            .startNotesFor = [this](const CalendarEvent& event) { services->nudges().startNotes(event); },
             .notificationsOff =
                 [this] {
                     const NudgeNotifier* notifier = services->nudges().nudgeNotifier.existing();
@@ -495,7 +496,8 @@ std::unique_ptr<AppComposition> AppComposition::build(Platform platform, const L
         .projectHistory = window ? &window->projectHistory() : nullptr,
         .reviewedFollowUps = window ? &window->followUps().window() : nullptr,
         .followUpDraft = window ? &window->followUps().draft() : nullptr,
-        .feedback = parts.feedback.get()});
+        .feedback = parts.feedback.get(),
+        .preparation = window ? &window->preparation() : nullptr});
     AppRoot::setInstance(parts.root.get());
 
     instance.activated = [&parts] { parts.shell->requestActivation(); };

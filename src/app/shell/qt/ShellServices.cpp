@@ -336,8 +336,21 @@ ShellServices::ShellServices(Needs needs) : needs_(std::move(needs)) {
                                 .demoMeetingIDs = demoIDs,
                                 .playback = needs_.playback},
         std::move(commands));
-    trayController_ = std::make_unique<TrayController>(
-        needs_.tray, TrayController::Sources{.model = model, .updater = updater_.get()}, std::move(tray));
+    TrayController::Sources traySources{.model = model, .updater = updater_.get()};
+    if (needs_.calendar && needs_.startNotesFor) {
+        traySources.calendar = &needs_.calendar->overview;
+        traySources.clock = &needs_.loop.clock();
+        traySources.startNotesFor = [this](const std::string& eventKey) {
+            for (const CalendarEvent& event : needs_.calendar->overview.get().upcoming) {
+                if (event.key() != eventKey) continue;
+                const CalendarEvent chosen = event;
+                needs_.activate();
+                needs_.startNotesFor(chosen);
+                return;
+            }
+        };
+    }
+    trayController_ = std::make_unique<TrayController>(needs_.tray, std::move(traySources), std::move(tray));
 }
 
 void ShellServices::addWindowCommands(std::map<AppCommand, std::function<void()>>& commands) {

@@ -26,6 +26,7 @@
 #include "app/exports/MeetingExportFormat.h"
 #include "app/shell/AppCommand.h"
 #include "app/shell/StartSteps.h"
+#include "core/calendar/CalendarEvent.h"
 
 namespace nolt {
 
@@ -136,6 +137,8 @@ public:
         LiveSpeakerController* liveSpeakers = nullptr;
         // The calendar center behind the Calendar tab; the tab is left out without it.
         CalendarCenter* calendar = nullptr;
+        // Starts notes for one of today's meetings (the tray's "Start notes for" rows).
+        std::function<void(const CalendarEvent& event)> startNotesFor;
         // Whether no notification service answers, which the Calendar tab's "Calls" section warns of.
         std::function<bool()> notificationsOff;
         LiveTranscriptController* liveTranscript = nullptr;

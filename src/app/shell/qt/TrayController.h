@@ -1,18 +1,23 @@
 // The tray item of the running app: its image, accessible tool tip and menu follow the app
-// model's recording state and the updater's waiting message, and each menu row runs its
-// action. Rows whose action this build does not offer are left out. Without a tray host on the
+// model's recording state, today's calendar meetings and the updater's waiting message, and each
+// menu row runs its action. Rows whose action this build does not offer are left out. Without a tray host on the
 // desktop the item is simply not shown. Main thread; the sources must outlive the controller.
 #pragma once
 
 #include <QObject>
+#include <QTimer>
 
 #include <functional>
 #include <map>
 #include <memory>
 #include <vector>
 
+#include "app/base/Published.h"
 #include "app/base/Subscriptions.h"
+#include "app/calendar/CalendarOverview.h"
+#include "app/calendar/UpcomingMeetings.h"
 #include "app/shell/TrayStatus.h"
+#include "core/base/Clock.h"
 
 namespace nolt {
 
@@ -27,6 +32,11 @@ public:
     struct Sources {
         AppModel* model = nullptr;
         AppUpdater* updater = nullptr;
+        // Today's meetings and the clock their times are read by; their "Start notes for" rows
+        // are offered with startNotesFor, which is given the chosen event's key.
+        const Published<CalendarOverview>* calendar = nullptr;
+        const Clock* clock = nullptr;
+        std::function<void(const std::string& eventKey)> startNotesFor;
     };
     using Actions = std::map<TrayRow::Action, std::function<void()>>;
 
@@ -41,11 +51,16 @@ public:
 
 private:
     void refresh();
+    bool offered(const TrayRow& row) const;
+    // Rebuilds the menu when the next listed meeting starts, whose time then reads "Now".
+    void refreshAtNextStart();
 
     Tray& tray_;
     Sources sources_;
+    UpcomingMeetings upcoming_;
     Actions actions_;
     std::vector<TrayRow> rows_;
+    QTimer nextStart_;
     Subscriptions subscriptions_;
 };
 

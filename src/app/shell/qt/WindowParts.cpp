@@ -22,6 +22,8 @@
 #include "app/exports/MarkdownExportCommands.h"
 #include "app/exports/MeetingExportCommands.h"
 #include "app/exports/qt/PDFExport.h"
+#include "app/calendar/MeetingPreparation.h"
+#include "app/calendar/qt/MeetingPreparationFacade.h"
 #include "app/followups/qt/FollowUpsParts.h"
 #include "app/importcenter/GranolaImport.h"
 #include "app/importcenter/qt/GranolaImportFacade.h"
@@ -238,6 +240,24 @@ WindowParts::WindowParts(AppServices& services, Platform platform)
     makePeople(services, platform);
     makeStoryChapters(services, platform);
     makeFollowUps(services, platform);
+    makePreparation(services, platform);
+}
+
+void WindowParts::makePreparation(AppServices& services, const Platform& platform) {
+    MainWindow& window = library_->window;
+    const MainWindow::Hooks& hooks = window.hooks();
+    preparation_ = std::make_unique<MeetingPreparation>(MeetingPreparation::Services{
+        .loop = platform.loop,
+        .store = services.store(),
+        .briefs = services.links(),
+        .hasSavedAudio = [&hooks](const Meeting& meeting, const TranscriptSegment& passage) {
+            return hooks.hasSavedAudio(passage, meeting);
+        },
+        .play = [&hooks](const TranscriptSegment& passage, const UUID& meetingID) { hooks.play(passage, meetingID); },
+        .openMeeting = [&window](const UUID& meetingID) { window.openMeeting(meetingID); },
+        .prepareNotes = [&nudges = services.nudges()](const CalendarEvent& event) { return nudges.prepareNotes(event); },
+        .copyText = [this](std::string text) { desktop_.copyText(text); }});
+    preparationFace_ = std::make_unique<MeetingPreparationFacade>(*preparation_);
 }
 
 void WindowParts::makeFollowUps(AppServices& services, const Platform& platform) {

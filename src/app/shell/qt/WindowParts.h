@@ -39,6 +39,8 @@ class LibraryWindow;
 class LocalMaterialIndexer;
 class MarkdownExportCommands;
 class MeetingExportCommands;
+class MeetingPreparation;
+class MeetingPreparationFacade;
 class MainLoop;
 class MeetingConsentActions;
 class MeetingDetailParts;
@@ -98,6 +100,8 @@ public:
     // The "Reviewed follow-ups" window and the "Follow-up draft" sheet (App.reviewedFollowUps,
     // App.followUpDraft).
     FollowUpsParts& followUps() { return *followUps_; }
+    // The "Prepare for <meeting>" sheet (App.preparation).
+    MeetingPreparationFacade& preparation() { return *preparationFace_; }
     // The "Story chapters" sheet (App.storyChapters).
     StoryChaptersFacade& storyChapters() { return *chaptersFace_; }
     // Opens the speaker review window of the selected meeting.
@@ -123,6 +127,7 @@ private:
     void makePeople(AppServices& services, const Platform& platform);
     void makeStoryChapters(AppServices& services, const Platform& platform);
     void makeFollowUps(AppServices& services, const Platform& platform);
+    void makePreparation(AppServices& services, const Platform& platform);
 
     // Members in construction order; they go in reverse, the window before what it calls.
     MainWindowState state_;
@@ -158,6 +163,8 @@ private:
     std::unique_ptr<StoryChaptersFacade> chaptersFace_;
     Subscription chaptersShown_;
     std::unique_ptr<FollowUpsParts> followUps_;
+    std::unique_ptr<MeetingPreparation> preparation_;
+    std::unique_ptr<MeetingPreparationFacade> preparationFace_;
     MeetingStore& store_;
     // What the detail pane was given without: known once it is made.
     NotBuiltList detailNotBuilt_;

@@ -49,6 +49,8 @@ FreedesktopNotifier::FreedesktopNotifier(QDBusConnection bus, QObject* parent) :
     bus_.connect(service, path, interface, QStringLiteral("ActionInvoked"), this, SLOT(onActionInvoked(uint,QString)));
     bus_.connect(service, path, interface, QStringLiteral("NotificationClosed"), this,
                  SLOT(onNotificationClosed(uint,uint)));
+    bus_.connect(service, path, interface, QStringLiteral("ActivationToken"), this,
+                 SLOT(onActivationToken(uint,QString)));
     auto* watcher = new QDBusPendingCallWatcher(bus_.asyncCall(methodCall(QStringLiteral("GetCapabilities"))), this);
     connect(watcher, &QDBusPendingCallWatcher::finished, this, [this](QDBusPendingCallWatcher* done) {
         done->deleteLater();
@@ -75,6 +77,7 @@ Task<std::expected<NotificationID, NotifyError>> FreedesktopNotifier::post(Notif
 }
 
 void FreedesktopNotifier::withdraw(NotificationID id) {
+    tokens_.erase(id);
     if (shown_.erase(id) == 0) return;
     QDBusMessage message = methodCall(QStringLiteral("CloseNotification"));
     message << id;
@@ -92,11 +95,27 @@ std::optional<bool> FreedesktopNotifier::serverAnswers() const {
 }
 
 void FreedesktopNotifier::onActionInvoked(uint id, const QString& action) {
+    const auto token = tokens_.find(id);
+    const QString activation = token == tokens_.end() ? QString() : token->second;
+    if (token != tokens_.end()) tokens_.erase(token);
     if (!shown_.contains(id) || !actionInvoked) return;
+    if (activation.isEmpty()) {
+        actionInvoked(id, action.toStdString());
+        return;
+    }
+    qputenv("XDG_ACTIVATION_TOKEN", activation.toUtf8());
     actionInvoked(id, action.toStdString());
+    qunsetenv("XDG_ACTIVATION_TOKEN");
 }
 
-void FreedesktopNotifier::onNotificationClosed(uint id, uint) { shown_.erase(id); }
+void FreedesktopNotifier::onNotificationClosed(uint id, uint) {
+    shown_.erase(id);
+    tokens_.erase(id);
+}
+
+void FreedesktopNotifier::onActivationToken(uint id, const QString& token) {
+    if (shown_.contains(id)) tokens_[id] = token;
+}
 
 void FreedesktopNotifier::takeCapabilities(const QDBusMessage& reply) {
     if (capabilities_) return;

@@ -6,13 +6,18 @@
 // that answer has not come yet). A notification that replaces one of ours goes with its id as
 // replaces_id, so the service updates it in place.
 //
-// ActionInvoked and NotificationClosed are broadcast to every client; only those sent by the
-// service's owner about notifications this notifier posted are taken.
+// ActionInvoked, ActivationToken and NotificationClosed are broadcast to every client; only those
+// sent by the service's owner about notifications this notifier posted are taken. The activation
+// token a service sends ahead of an action is put in XDG_ACTIVATION_TOKEN while the handler runs,
+// where Qt's Wayland platform takes it when the handler raises a window (xdg-activation: without
+// it the compositor may refuse to bring the window forward); it is removed afterwards, so no later
+// activation or child process is handed a stale one. On X11 nothing reads it.
 //
 // Main thread; the bus connection is given (Qt's shared session bus in the app).
 #pragma once
 
 #include <optional>
+#include <unordered_map>
 #include <unordered_set>
 
 #include <QDBusConnection>
@@ -38,6 +43,7 @@ public:
 private slots:
     void onActionInvoked(uint id, const QString& action);
     void onNotificationClosed(uint id, uint reason);
+    void onActivationToken(uint id, const QString& token);
 
 private:
     void takeCapabilities(const QDBusMessage& reply);
@@ -49,6 +55,8 @@ private:
     // GetCapabilities failed: nothing serves notifications.
     bool absent_ = false;
     std::unordered_set<NotificationID> shown_;
+    // The activation token that came for a shown notification, until its action is invoked.
+    std::unordered_map<NotificationID, QString> tokens_;
 };
 
 }  // namespace nolt

@@ -7,6 +7,7 @@
 #include "app/library/MainWindowState.h"
 #include "app/pipeline/AppModel.h"
 #include "app/store/MeetingStore.h"
+#include "core/notes/EvidenceReview.h"
 #include "support/WaveFiles.h"
 #include "support/app/LibraryEdits.h"
 
@@ -142,6 +143,21 @@ QString DetailTestControl::meeting(const QString& state) {
     }
     loop.runUntilIdle();
     return QString::fromStdString(id.text());
+}
+
+void DetailTestControl::confirmNotes(const QString& meetingID) {
+    const std::optional<UUID> id = UUID::parse(meetingID.toStdString());
+    if (!id || !app().store().meeting(*id)) return;
+    const Timestamp now = app().loop().clock().now();
+    change(*id, [&](Meeting& meeting) {
+        // The "ready" meeting's decision and action are said by its third and fourth passages.
+        const std::vector<EvidenceClaim> claims = EvidenceReview::claims(meeting.enhancedNotes);
+        for (std::size_t index = 0; index < claims.size() && index + 2 < meeting.transcriptSegments.size(); ++index) {
+            meeting.evidenceLinks.push_back(EvidenceLink::make(claims[index].key, meeting.transcriptSegments[index + 2].id, now));
+        }
+        if (meeting.transcriptSegments.size() > 1) meeting.pinnedSegmentIDs = {meeting.transcriptSegments[1].id};
+    });
+    app().loop().runUntilIdle();
 }
 
 QString DetailTestControl::passageID(const QString& meetingID, int index) const {

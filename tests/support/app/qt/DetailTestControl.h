@@ -25,6 +25,9 @@ public:
     // "materials", "handedOff" (a phone's recording with a consent record, an AI call and a
     // language of its own, shown with a local speech engine); its identifier. Work left running from an earlier call is ended first.
     Q_INVOKABLE QString meeting(const QString& state);
+    // Confirms each statement of a "ready" meeting's notes against the passage that says it and
+    // pins its second passage.
+    Q_INVOKABLE void confirmNotes(const QString& meetingID);
     // The identifier of the passage at `index` of the meeting's transcript.
     Q_INVOKABLE QString passageID(const QString& meetingID, int index) const;
     Q_INVOKABLE QString roughNotes(const QString& meetingID) const;

@@ -256,6 +256,19 @@ void TestControl::setCalendarConnected(bool connected) {
     settle();
 }
 
+void TestControl::prepareFor(const QString& title) {
+    // After the library's meetings, which are later than the virtual clock's start.
+    const Timestamp start(800'000'000.0 + 7 * 86'400.0);
+    current->services().links().preparationEvent.set(CalendarEvent{.id = "prep-" + title.toStdString(),
+                                                                   .provider = CalendarProviderKind::google,
+                                                                   .accountID = "work",
+                                                                   .calendarID = "primary",
+                                                                   .title = title.toStdString(),
+                                                                   .start = start,
+                                                                   .end = start + 1800.0});
+    settle();
+}
+
 int TestControl::loseRecordings(const QString& meetingID) {
     const MeetingStore& store = current->store();
     const std::optional<UUID> id = UUID::parse(meetingID.toStdString());

@@ -123,6 +123,9 @@ public:
     // A connected calendar with seven meetings left today (the first under way, with a video
     // link) whose last update failed; or, not connected, none at all.
     Q_INVOKABLE void setCalendarConnected(bool connected);
+    // Opens "Prepare for <title>" for a calendar meeting of that title a week after
+    // the library's meetings.
+    Q_INVOKABLE void prepareFor(const QString& title);
 
     QString answer() const { return answer_; }
     void setAnswer(QString answer);

@@ -1,0 +1,107 @@
+#include "app/calendar/qt/MeetingPreparationFacade.h"
+
+#include <QVariantMap>
+
+#include "core/text/Locales.h"
+
+namespace nolt {
+
+namespace {
+
+QString q(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
+
+std::optional<UUID> id(const QString& text) { return UUID::parse(text.toStdString()); }
+
+}  // namespace
+
+MeetingPreparationFacade::MeetingPreparationFacade(MeetingPreparation& sheet, QObject* parent)
+    : QObject(parent),
+      sheet_(sheet),
+      start_(Locales::current(), DateFormatter::DateStyle::abbreviated, DateFormatter::TimeStyle::shortened,
+             TimeZone::current()) {
+    subscriptions_ += sheet_.revision.observe([this] { emit changed(); });
+}
+
+QString MeetingPreparationFacade::title() const {
+    const std::optional<CalendarEvent>& event = sheet_.event();
+    return event ? q("Prepare for " + event->meetingTitle()) : QString();
+}
+
+QString MeetingPreparationFacade::when() const {
+    const std::optional<CalendarEvent>& event = sheet_.event();
+    return event ? q(start_.format(event->start)) : QString();
+}
+
+QVariantList MeetingPreparationFacade::sections() const {
+    const MeetingBrief& brief = sheet_.content().brief;
+    QVariantList sections;
+    int index = 0;
+    for (MeetingBrief::Section section : {MeetingBrief::Section::decisions, MeetingBrief::Section::openActions,
+                                          MeetingBrief::Section::unansweredQuestions, MeetingBrief::Section::terms}) {
+        QVariantList bullets;
+        for (const MeetingBrief::Bullet& bullet : brief.bullets(section)) {
+            bullets.append(QVariantMap{
+                {"index", index++},
+                {"text", q(bullet.text)},
+                {"detail", q(bullet.detail.value_or(""))},
+                {"unverified", !bullet.isConfirmed && section != MeetingBrief::Section::terms},
+                {"citation", q(MeetingPreparation::citation(bullet))},
+                {"help", q(MeetingPreparation::openHelp(bullet))}});
+        }
+        if (bullets.isEmpty()) continue;
+        const std::string note = section == MeetingBrief::Section::openActions
+                                     ? MeetingPreparation::revisitedNote(brief.revisitedActionCount)
+                                     : std::string();
+        sections.append(QVariantMap{{"title", q(MeetingBrief::title(section))}, {"note", q(note)}, {"bullets", bullets}});
+    }
+    return sections;
+}
+
+QVariantList MeetingPreparationFacade::cards() const {
+    QVariantList cards;
+    for (const MeetingPreparation::Card& card : sheet_.content().cards) {
+        QVariantList decisions;
+        for (const EvidenceClaim& claim : card.decisions) decisions.append(q(claim.text));
+        const QString meetingID = q(card.meetingID.text());
+        QVariantList followUps;
+        for (const EvidenceClaim& claim : card.followUps) {
+            followUps.append(QVariantMap{{"meetingID", meetingID},
+                                         {"key", q(claim.key)},
+                                         {"text", q(claim.text)},
+                                         {"done", sheet_.followUpDone(card.meetingID, claim.key)}});
+        }
+        QVariantList pinned;
+        for (const TranscriptSegment& passage : card.pinned) {
+            pinned.append(QVariantMap{{"meetingID", meetingID}, {"id", q(passage.id.text())}, {"text", q(passage.text)}});
+        }
+        cards.append(QVariantMap{{"meetingID", meetingID},
+                                 {"title", q(card.title)},
+                                 {"date", q(MeetingBrief::dateText(card.createdAt))},
+                                 {"empty", card.isEmpty()},
+                                 {"decisions", decisions},
+                                 {"followUps", followUps},
+                                 {"pinned", pinned}});
+    }
+    return cards;
+}
+
+void MeetingPreparationFacade::openBullet(int index) {
+    const std::vector<MeetingBrief::Bullet> bullets = sheet_.content().brief.bullets();
+    if (index >= 0 && static_cast<std::size_t>(index) < bullets.size()) sheet_.openBullet(bullets[static_cast<std::size_t>(index)]);
+}
+
+void MeetingPreparationFacade::openCard(const QString& meetingID) {
+    if (const std::optional<UUID> meeting = id(meetingID)) sheet_.openCard(*meeting);
+}
+
+void MeetingPreparationFacade::setFollowUpDone(const QString& meetingID, const QString& key, bool done) {
+    if (const std::optional<UUID> meeting = id(meetingID)) sheet_.setFollowUpDone(*meeting, key.toStdString(), done);
+}
+
+void MeetingPreparationFacade::play(const QString& meetingID, const QString& passageID) {
+    const std::optional<UUID> meeting = id(meetingID);
+    const std::optional<UUID> passage = id(passageID);
+    if (meeting && passage) sheet_.play(*meeting, *passage);
+}
+
+}  // namespace nolt

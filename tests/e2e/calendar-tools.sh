@@ -1,0 +1,55 @@
+# The calendar steps of the end-to-end scripts, sourced after window-tools.sh:
+#   midday_zone               sets TZ to a zone in which it is now between 11:00 and 13:00, so a
+#                             meeting an hour or two ahead is still today
+#   khal_calendars NAME...    writes khal's configuration for calendar folders of these names
+#                             under $XDG_DATA_HOME/calendars, in TZ ($calendars is their parent)
+#   connect_khal_calendars    on Settings' "Calendar" tab: "Use this computer's calendars", khal's
+#                             folder chosen in the folder panel as a person picks it
+#   close_settings            closes the Settings window with Escape
+
+midday_zone() {
+  local offset=$((12 - 10#$(date -u +%H)))
+  if [ "$offset" -gt 0 ]; then export TZ="Etc/GMT-$offset"; elif [ "$offset" -lt 0 ]; then export TZ="Etc/GMT+$((-offset))"; else export TZ="Etc/UTC"; fi
+}
+
+calendars="$XDG_DATA_HOME/calendars"
+khal_calendars() {
+  mkdir -p "$XDG_CONFIG_HOME/khal"
+  {
+    echo "[calendars]"
+    for name in "$@"; do
+      mkdir -p "$calendars/$name"
+      printf '[[%s]]\npath = %s\ntype = calendar\n' "$name" "$calendars/$name"
+    done
+    cat <<KHAL
+[locale]
+timeformat = %H:%M
+dateformat = %Y-%m-%d
+longdateformat = %Y-%m-%d
+datetimeformat = %Y-%m-%d %H:%M
+longdatetimeformat = %Y-%m-%d %H:%M
+local_timezone = $TZ
+default_timezone = $TZ
+KHAL
+  } >"$XDG_CONFIG_HOME/khal/config"
+}
+
+connect_khal_calendars() {
+  press "Use this computer's calendars"
+  a11y wait "Use Folder" "Cancel" --within "Settings"
+  a11y activate "Settings"
+  keys ctrl+l
+  # The folder that holds khal's calendars opens in the panel; they are chosen in it, as a person
+  # picks a folder, and "Use Folder" takes it.
+  a11y write "$(dirname "$calendars")"
+  keys Return
+  a11y click "$(basename "$calendars")" --within "Settings"
+  press "Use Folder" --within "Settings"
+  a11y wait "Calendars on this computer" --within "Settings"
+}
+
+close_settings() {
+  a11y activate "Settings"
+  keys Escape
+  wait_gone "Settings sections"
+}
