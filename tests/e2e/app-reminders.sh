@@ -1,0 +1,122 @@
+#!/usr/bin/env bash
+# The meeting-start reminder as a new person meets it, on a fresh home whose only calendar is the
+# one khal keeps, holding "Launch review" with a Zoom link three minutes after launch, with
+# python3-dbusmock's notification daemon (with buttons) on the private session bus:
+#   - past the welcome ("Skip for now"), Settings → "Calendar": the "Meeting reminders" section
+#     is there; "Use this computer's calendars" and khal's folder chosen in the folder panel;
+#   - the daemon receives "Launch review is starting" with "Start notes", "See brief",
+#     "Remind in 5 minutes" and "Skip this meeting", once;
+#   - "Start notes" chosen in the notification makes a meeting of the event's title, selects it
+#     and asks to record;
+#   - after a restart the same meeting is not announced again.
+# The person's clock is set to a zone where it is mid-day, so the meeting is today. A screenshot
+# of the tab goes to the artifacts.
+#   app-reminders.sh <nolt program> <artifacts folder>
+# Runs itself again in a private desktop session (desktop-session.sh).
+set -euo pipefail
+
+nolt="$1"
+artifacts="$2"
+here="$(cd "$(dirname "$0")" && pwd)"
+mkdir -p "$artifacts"
+. "$here/desktop-session.sh" "$here/app-reminders.sh" "$nolt" "$artifacts"
+
+log="$XDG_STATE_HOME/Nolt/logs/nolt.log"
+fail() {
+  echo "app-reminders: $*" >&2
+  [ -f "$log" ] && tail -50 "$log" >&2
+  [ -f "$XDG_RUNTIME_DIR/nolt.out" ] && tail -40 "$XDG_RUNTIME_DIR/nolt.out" >&2
+  exit 1
+}
+. "$here/window-tools.sh"
+window_wait=120
+
+# A zone in which it is now between 11:00 and 13:00.
+offset=$((12 - 10#$(date -u +%H)))
+if [ "$offset" -gt 0 ]; then export TZ="Etc/GMT-$offset"; elif [ "$offset" -lt 0 ]; then export TZ="Etc/GMT+$((-offset))"; else export TZ="Etc/UTC"; fi
+
+/usr/bin/python3 -m dbusmock --session --template notification_daemon \
+  --parameters '{"capabilities": "body actions"}' >"$XDG_RUNTIME_DIR/notifications.out" 2>&1 &
+daemon=$!
+trap 'kill $daemon 2>/dev/null || true' EXIT
+gdbus wait --session --timeout 30 org.freedesktop.Notifications || fail "no notification daemon"
+
+mock() {
+  gdbus call --session --dest org.freedesktop.Notifications --object-path /org/freedesktop/Notifications \
+    --method "org.freedesktop.DBus.Mock.$1" "${@:2}"
+}
+calls() { LC_ALL=C.UTF-8 mock GetCalls; }
+starting_count() { calls | grep -o "'Launch review is starting'" | grep -c . || true; }
+announced() { [ "$(starting_count)" -ge 1 ]; }
+choose() { mock EmitSignal org.freedesktop.Notifications ActionInvoked us "[<uint32 $1>, <'$2'>]" >/dev/null; }
+
+# The person's khal with one calendar and the video meeting three minutes from now.
+calendars="$XDG_DATA_HOME/calendars"
+mkdir -p "$calendars/work" "$XDG_CONFIG_HOME/khal"
+cat >"$XDG_CONFIG_HOME/khal/config" <<KHAL
+[calendars]
+[[work]]
+path = $calendars/work
+type = calendar
+[locale]
+timeformat = %H:%M
+dateformat = %Y-%m-%d
+longdateformat = %Y-%m-%d
+datetimeformat = %Y-%m-%d %H:%M
+longdatetimeformat = %Y-%m-%d %H:%M
+local_timezone = $TZ
+default_timezone = $TZ
+KHAL
+khal new -a work -l "https://zoom.us/j/5551234567" "$(date -d '+3 minutes' +%H:%M)" "$(date -d '+33 minutes' +%H:%M)" \
+  "Launch review" >/dev/null || fail "khal could not add the meeting"
+khal list today | grep -q "Launch review" || fail "khal does not list the meeting"
+
+start_app
+press "Skip for now"
+wait_for_names "Library"
+
+open_settings_tab "Calendar"
+a11y wait "Meeting reminders" "Offer to start notes when a video meeting begins" \
+  "Offer to stop after a meeting goes quiet" --within "Settings"
+press "Use this computer's calendars"
+a11y wait "Use Folder" "Cancel" --within "Settings"
+a11y activate "Settings"
+keys ctrl+l
+a11y write "$(dirname "$calendars")"
+keys Return
+a11y click "$(basename "$calendars")" --within "Settings"
+press "Use Folder" --within "Settings"
+a11y wait "Calendars on this computer" "Calendar on this computer · 1 of 1 calendars" --within "Settings"
+screenshot reminders-calendar-tab.png
+
+# About a minute before the start, the reminder comes with its four choices.
+wait_until "announced the meeting's start" announced
+for action in "'START_NOTES', 'Start notes'" "'SEE_BRIEF', 'See brief'" "'REMIND_IN_FIVE', 'Remind in 5 minutes'" \
+  "'SKIP_MEETING', 'Skip this meeting'"; do
+  calls | grep -qF "$action" || fail "the reminder lacks $action: $(calls)"
+done
+wait_for_log '"event":"calendar.nudge.shown"'
+[ -f "$XDG_DATA_HOME/Nolt/local/calendar-reminders.json" ] || fail "the announced start was not remembered"
+! grep -q "Launch review" "$XDG_DATA_HOME/Nolt/local/calendar-reminders.json" || fail "the ledger names the meeting"
+
+# "Start notes" in the notification makes the event's meeting and asks to record.
+choose 1 START_NOTES
+wait_for_log '"event":"calendar.startNotes"'
+wait_for_names "Recording setup"
+a11y wait "Launch review" --hidden
+screenshot reminders-start-notes.png
+mock GetMethodCalls CloseNotification | grep -Eq "<(uint32 |int32 )?1>" || fail "the answered reminder stayed"
+press "Skip for now"
+wait_gone "Recording setup"
+stop_app
+
+# Announced once: a restart inside the meeting's window does not announce it again.
+fetched="$(grep -c '"event":"calendar.fetch.finished"' "$log")"
+start_app
+wait_for_names "Library"
+# Each refresh ends with a reminder check; the one after launch has run once this is logged.
+wait_for_log '"event":"calendar.fetch.finished"' $((fetched + 1))
+sleep 3
+[ "$(starting_count)" = 1 ] || fail "the meeting was announced again after a restart: $(starting_count)"
+stop_app
+echo "app-reminders: the meeting's start was announced once, answered with Start notes, and not again after a restart"
