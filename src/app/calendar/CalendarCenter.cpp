@@ -427,8 +427,10 @@ void CalendarCenter::deliverStartNudges(Timestamp at) {
     const bool enabled = current.settings.startNudges && !current.settings.accounts.empty();
     if (!enabled) return;
     const bool recording = hooks.isRecording && hooks.isRecording();
+    // Only a meeting whose reminder window is open can be due; only its ledger entry matters.
     CalendarSchedule::OccurrenceKeys announced;
     for (const CalendarEvent& event : current.events) {
+        if (!event.conference || !CalendarSchedule::inNudgeWindow(event, at)) continue;
         std::string key = CalendarSchedule::occurrenceKey(event);
         if (nudged_.containsHash(CalendarNudgeLedger::hash(key))) announced.insert(std::move(key));
     }
