@@ -25,32 +25,14 @@ mkdir -p "$artifacts"
 log="$XDG_STATE_HOME/Nolt/logs/nolt.log"
 fail() { echo "app-calendar: $*" >&2; [ -f "$log" ] && tail -50 "$log" >&2; exit 1; }
 . "$here/window-tools.sh"
+. "$here/calendar-tools.sh"
 window_wait=120
 
-# A zone in which it is now between 11:00 and 13:00.
-offset=$((12 - 10#$(date -u +%H)))
-if [ "$offset" -gt 0 ]; then export TZ="Etc/GMT-$offset"; elif [ "$offset" -lt 0 ]; then export TZ="Etc/GMT+$((-offset))"; else export TZ="Etc/UTC"; fi
+use_midday_zone
 
 # The person's khal, with two calendars, and a meeting in the first an hour from now.
 calendars="$XDG_DATA_HOME/calendars"
-mkdir -p "$calendars/work" "$calendars/home" "$XDG_CONFIG_HOME/khal"
-cat >"$XDG_CONFIG_HOME/khal/config" <<KHAL
-[calendars]
-[[work]]
-path = $calendars/work
-type = calendar
-[[home]]
-path = $calendars/home
-type = calendar
-[locale]
-timeformat = %H:%M
-dateformat = %Y-%m-%d
-longdateformat = %Y-%m-%d
-datetimeformat = %Y-%m-%d %H:%M
-longdatetimeformat = %Y-%m-%d %H:%M
-local_timezone = $TZ
-default_timezone = $TZ
-KHAL
+write_khal_config work home
 starts="$(date -d '+1 hour' +%H:00)"
 ends="$(date -d '+1 hour' +%H:30)"
 khal new -a work "$starts" "$ends" "Design review" >/dev/null || fail "khal could not add the meeting"
@@ -74,16 +56,7 @@ wait_for_names "Library"
 open_settings_tab "Calendar"
 a11y wait "Calendars" "Use this computer's calendars" --within "Settings"
 screenshot calendar-tab-empty.png
-press "Use this computer's calendars"
-a11y wait "Use Folder" "Cancel" --within "Settings"
-a11y activate "Settings"
-keys ctrl+l
-# The folder that holds khal's calendars opens in the panel; they are chosen in it, as a person
-# picks a folder, and "Use Folder" takes it.
-a11y write "$(dirname "$calendars")"
-keys Return
-a11y click "$(basename "$calendars")" --within "Settings"
-press "Use Folder" --within "Settings"
+connect_khal_folder
 a11y wait "Calendars on this computer" "Calendar on this computer · 2 of 2 calendars" --within "Settings"
 screenshot calendar-tab-connected.png
 close_settings

@@ -29,11 +29,10 @@ fail() {
   exit 1
 }
 . "$here/window-tools.sh"
+. "$here/calendar-tools.sh"
 window_wait=120
 
-# A zone in which it is now between 11:00 and 13:00.
-offset=$((12 - 10#$(date -u +%H)))
-if [ "$offset" -gt 0 ]; then export TZ="Etc/GMT-$offset"; elif [ "$offset" -lt 0 ]; then export TZ="Etc/GMT+$((-offset))"; else export TZ="Etc/UTC"; fi
+use_midday_zone
 
 /usr/bin/python3 -m dbusmock --session --template notification_daemon \
   --parameters '{"capabilities": "body actions"}' >"$XDG_RUNTIME_DIR/notifications.out" 2>&1 &
@@ -52,21 +51,7 @@ choose() { mock EmitSignal org.freedesktop.Notifications ActionInvoked us "[<uin
 
 # The person's khal with one calendar and the video meeting three minutes from now.
 calendars="$XDG_DATA_HOME/calendars"
-mkdir -p "$calendars/work" "$XDG_CONFIG_HOME/khal"
-cat >"$XDG_CONFIG_HOME/khal/config" <<KHAL
-[calendars]
-[[work]]
-path = $calendars/work
-type = calendar
-[locale]
-timeformat = %H:%M
-dateformat = %Y-%m-%d
-longdateformat = %Y-%m-%d
-datetimeformat = %Y-%m-%d %H:%M
-longdatetimeformat = %Y-%m-%d %H:%M
-local_timezone = $TZ
-default_timezone = $TZ
-KHAL
+write_khal_config work
 khal new -a work -l "https://zoom.us/j/5551234567" "$(date -d '+3 minutes' +%H:%M)" "$(date -d '+33 minutes' +%H:%M)" \
   "Launch review" >/dev/null || fail "khal could not add the meeting"
 khal list today | grep -q "Launch review" || fail "khal does not list the meeting"
@@ -78,14 +63,7 @@ wait_for_names "Library"
 open_settings_tab "Calendar"
 a11y wait "Meeting reminders" "Offer to start notes when a video meeting begins" \
   "Offer to stop after a meeting goes quiet" --within "Settings"
-press "Use this computer's calendars"
-a11y wait "Use Folder" "Cancel" --within "Settings"
-a11y activate "Settings"
-keys ctrl+l
-a11y write "$(dirname "$calendars")"
-keys Return
-a11y click "$(basename "$calendars")" --within "Settings"
-press "Use Folder" --within "Settings"
+connect_khal_folder
 a11y wait "Calendars on this computer" "Calendar on this computer · 1 of 1 calendars" --within "Settings"
 screenshot reminders-calendar-tab.png
 
