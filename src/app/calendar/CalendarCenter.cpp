@@ -490,10 +490,11 @@ void CalendarCenter::markNotesStarted(const CalendarEvent& event) {
 
 std::optional<CalendarEvent> CalendarCenter::nudgedEvent(std::string_view key,
                                                          const std::optional<CalendarEvent>& fallback) const {
-    for (const CalendarEvent& event : state.get().events) {
-        if (event.key() == key) return event;
-    }
+    // An ended meeting is never resolved: an old notification must not start notes for it.
     const Timestamp at = now();
+    for (const CalendarEvent& event : state.get().events) {
+        if (event.key() == key && event.end > at) return event;
+    }
     if (const auto remembered = nudgedEvents_.find(key); remembered != nudgedEvents_.end() && remembered->second.end > at) {
         return remembered->second;
     }

@@ -440,6 +440,11 @@ TEST_F(CalendarRemindersTest, AnAnswerFindsTheAnnouncedMeetingAfterARefreshDropp
     checkAt(2800);
     EXPECT_FALSE(center->nudgedEvent(video("a", 1000).key(), std::nullopt));
     EXPECT_FALSE(center->nudgedEvent("unknown", std::nullopt));
+    // Nor does a meeting still listed once it has ended.
+    source->fetched = std::vector<CalendarEvent>{video("a", 1000)};
+    refresh();
+    ASSERT_EQ(state().events.size(), 1u);
+    EXPECT_FALSE(center->nudgedEvent(video("a", 1000).key(), video("a", 1000)));
 }
 
 class AnnouncedSleep final : public SleepWatch {
