@@ -1,11 +1,14 @@
 #!/usr/bin/env bash
 # The meeting-start reminder as a new person meets it, on a fresh home whose only calendar is the
-# one khal keeps, holding "Launch review" with a Zoom link three minutes after launch, with
+# one khal keeps, holding "Launch review" with a Zoom link three minutes after launch (and, at
+# the same time, "Budget check" and "Customer call" with links of their own), with
 # python3-dbusmock's notification daemon (with buttons) on the private session bus:
 #   - past the welcome ("Skip for now"), Settings → "Calendar": the "Meeting reminders" section
 #     is there; "Use this computer's calendars" and khal's folder chosen in the folder panel;
 #   - the daemon receives "Launch review is starting" with "Start notes", "See brief",
 #     "Remind in 5 minutes" and "Skip this meeting", once;
+#   - "Remind in 5 minutes" on "Budget check" and "Skip this meeting" on "Customer call" each
+#     take their notification away;
 #   - "Start notes" chosen in the notification makes a meeting of the event's title, selects it
 #     and asks to record;
 #   - after a restart the same meeting is not announced again.
@@ -46,14 +49,21 @@ mock() {
 }
 calls() { LC_ALL=C.UTF-8 mock GetCalls; }
 starting_count() { calls | grep -o "'Launch review is starting'" | grep -c . || true; }
-announced() { [ "$(starting_count)" -ge 1 ]; }
+announced() { [ "$(starting_count)" -ge 1 ] && calls | grep -q "'Customer call is starting'" && calls | grep -q "'Budget check is starting'"; }
+closed() { mock GetMethodCalls CloseNotification | grep -Eq "<(uint32 |int32 )?$1>"; }
 choose() { mock EmitSignal org.freedesktop.Notifications ActionInvoked us "[<uint32 $1>, <'$2'>]" >/dev/null; }
 
 # The person's khal with one calendar and the video meeting three minutes from now.
 calendars="$XDG_DATA_HOME/calendars"
 write_khal_config work
-khal new -a work -l "https://zoom.us/j/5551234567" "$(date -d '+3 minutes' +%H:%M)" "$(date -d '+33 minutes' +%H:%M)" \
-  "Launch review" >/dev/null || fail "khal could not add the meeting"
+starts="$(date -d '+3 minutes' +%H:%M)"
+ends="$(date -d '+33 minutes' +%H:%M)"
+khal new -a work -l "https://zoom.us/j/5551234567" "$starts" "$ends" "Launch review" >/dev/null ||
+  fail "khal could not add the meeting"
+khal new -a work -l "https://meet.google.com/abc-defg-hij" "$starts" "$ends" "Budget check" >/dev/null ||
+  fail "khal could not add the second meeting"
+khal new -a work -l "https://zoom.us/j/5557654321" "$starts" "$ends" "Customer call" >/dev/null ||
+  fail "khal could not add the third meeting"
 khal list today | grep -q "Launch review" || fail "khal does not list the meeting"
 
 start_app
@@ -77,13 +87,23 @@ wait_for_log '"event":"calendar.nudge.shown"'
 [ -f "$XDG_DATA_HOME/Nolt/local/calendar-reminders.json" ] || fail "the announced start was not remembered"
 ! grep -q "Launch review" "$XDG_DATA_HOME/Nolt/local/calendar-reminders.json" || fail "the ledger names the meeting"
 
+# Meetings of one start are announced by title: "Budget check" 1, "Customer call" 2, "Launch review" 3.
+calls | grep -o "'[A-Za-z ]* is starting'" | tr '\n' ' ' | grep -q "'Budget check is starting' 'Customer call is starting' 'Launch review is starting'" ||
+  fail "the reminders came in another order: $(calls | grep -o "'[A-Za-z ]* is starting'")"
+choose 1 REMIND_IN_FIVE
+wait_for_log '"event":"calendar.nudge.snoozed"'
+wait_until "took the snoozed reminder away" closed 1
+choose 2 SKIP_MEETING
+wait_for_log '"event":"calendar.nudge.skipped"'
+wait_until "took the skipped reminder away" closed 2
+
 # "Start notes" in the notification makes the event's meeting and asks to record.
-choose 1 START_NOTES
+choose 3 START_NOTES
 wait_for_log '"event":"calendar.startNotes"'
 wait_for_names "Recording setup"
 a11y wait "Launch review" --hidden
 screenshot reminders-start-notes.png
-mock GetMethodCalls CloseNotification | grep -Eq "<(uint32 |int32 )?1>" || fail "the answered reminder stayed"
+closed 3 || fail "the answered reminder stayed"
 press "Skip for now"
 wait_gone "Recording setup"
 stop_app
@@ -97,4 +117,4 @@ wait_for_log '"event":"calendar.fetch.finished"' $((fetched + 1))
 sleep 3
 [ "$(starting_count)" = 1 ] || fail "the meeting was announced again after a restart: $(starting_count)"
 stop_app
-echo "app-reminders: the meeting's start was announced once, answered with Start notes, and not again after a restart"
+echo "app-reminders: the meetings' starts were announced once, snoozed, skipped and answered with Start notes, and not again after a restart"
