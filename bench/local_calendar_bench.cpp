@@ -59,9 +59,11 @@ void BM_LocalEventsFrom2000Items(benchmark::State& state) {
     const Timestamp end = zone.addingDays(start, 2);
     std::vector<double> milliseconds;
     std::size_t count = 0;
+    // Kept across refreshes, as the provider keeps it: the first read parses every file.
+    VdirCalendarFolder::EventCache cache;
     for (auto _ : state) {
         const auto began = std::chrono::steady_clock::now();
-        auto snapshots = VdirCalendarFolder::events(files, calendars, start, end, zone);
+        auto snapshots = VdirCalendarFolder::events(files, calendars, start, end, zone, &cache);
         std::vector<CalendarEvent> events;
         for (const EventKitEventSnapshot& snapshot : *snapshots) events.push_back(EventKitMapping::event(snapshot));
         benchmark::DoNotOptimize(events);
@@ -69,6 +71,7 @@ void BM_LocalEventsFrom2000Items(benchmark::State& state) {
         milliseconds.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - began).count());
     }
     state.counters["events"] = static_cast<double>(count);
+    state.counters["first_ms"] = milliseconds.front();
     state.counters["p95_ms"] = p95(std::move(milliseconds));
 }
 BENCHMARK(BM_LocalEventsFrom2000Items)->Unit(benchmark::kMillisecond)->Iterations(100);

@@ -5,6 +5,7 @@
 #include "app/calendar/CalendarDiagnostics.h"
 #include "core/async/Awaitables.h"
 #include "core/calendar/CalendarSchedule.h"
+#include "core/model/MeetingReminderPolicy.h"
 
 namespace nolt {
 
@@ -51,6 +52,9 @@ CalendarAccountRecord* findAccount(CalendarSettings& settings, std::string_view 
 CalendarCenter::CalendarCenter(Services services, std::vector<std::unique_ptr<CalendarProvider>> providers)
     : services_(std::move(services)),
       file_(services_.files, services_.libraryRoot),
+      reminders_(services_.files, services_.libraryRoot),
+      nudged_(reminders_, now()),
+      followUps_(reminders_, now()),
       connecting_(services_.loop),
       tasks_(services_.loop) {
     for (std::unique_ptr<CalendarProvider>& given : providers) {
@@ -62,7 +66,9 @@ CalendarCenter::CalendarCenter(Services services, std::vector<std::unique_ptr<Ca
     publishOverview();
 }
 
-CalendarCenter::~CalendarCenter() = default;
+CalendarCenter::~CalendarCenter() {
+    if (network_) network_->becameReachable = nullptr;
+}
 
 CalendarProvider* CalendarCenter::provider(const CalendarProviderKind& kind) const {
     for (const std::unique_ptr<CalendarProvider>& source : providers_) {
@@ -133,6 +139,7 @@ Task<void> CalendarCenter::refresh() {
         refreshRequested_ = false;
         co_await runRefresh();
     }
+    checkNudges();
 }
 
 Task<void> CalendarCenter::runRefresh() {
@@ -224,18 +231,41 @@ void CalendarCenter::start() {
 }
 
 Task<void> CalendarCenter::loop() {
-    co_await refresh();
     for (;;) {
         const bool stopped = co_await cancelled();
         if (stopped) co_return;
-        double wait = tick;
-        if (nextRefresh_) wait = std::clamp(*nextRefresh_ - now(), 1.0, tick);
-        co_await sleepFor(wait);
-        publishOverview();
-        if (nextRefresh_ && now() >= *nextRefresh_) {
+        const bool due = !state.get().settings.accounts.empty() && (!nextRefresh_ || now() >= *nextRefresh_);
+        if (due || !state.get().hasRefreshed) {
             co_await refresh();
+        } else {
+            publishOverview();
+            checkNudges();
         }
+        co_await sleepFor(tick);
     }
+}
+
+void CalendarCenter::woke() {
+    if (!started_) return;
+    failedRefreshes_ = 0;
+    requestRefresh();
+}
+
+void CalendarCenter::networkBecameAvailable() {
+    if (!started_ || staleAccounts().empty() || state.get().refreshing) return;
+    failedRefreshes_ = 0;
+    requestRefresh();
+}
+
+void CalendarCenter::watchSleep(SleepWatch& sleep) {
+    sleepObservation_ = sleep.observe([this](bool sleeping) {
+        if (!sleeping) woke();
+    });
+}
+
+void CalendarCenter::watchNetwork(NetworkWatch& network) {
+    network_ = &network;
+    network.becameReachable = [this] { networkBecameAvailable(); };
 }
 
 // --- Connecting, choosing, disconnecting -----------------------------------------------------------
@@ -372,24 +402,118 @@ void CalendarCenter::setCalendar(const std::string& calendarID, bool selected, c
     requestRefresh();
 }
 
-// --- Reminders (none run until the notifier exists) ------------------------------------------------
+void CalendarCenter::setStartNudges(bool on) {
+    edit([on](State& next) { next.settings.startNudges = on; });
+    save();
+}
 
-bool CalendarCenter::coversStart(const CalendarEvent&, Timestamp) const { return false; }
+void CalendarCenter::setEndNudges(bool on) {
+    edit([on](State& next) { next.settings.endNudges = on; });
+    save();
+}
 
-void CalendarCenter::markNotesStarted(const CalendarEvent&) {}
+// --- Reminders ------------------------------------------------------------------------------------
+
+void CalendarCenter::checkNudges() {
+    const Timestamp at = now();
+    std::erase_if(nudgedEvents_, [at](const auto& item) { return !(item.second.end > at); });
+    deliverStartNudges(at);
+    deliverFollowUps(at);
+    checkEndNudge(at);
+}
+
+void CalendarCenter::deliverStartNudges(Timestamp at) {
+    const State& current = state.get();
+    const bool enabled = current.settings.startNudges && !current.settings.accounts.empty();
+    if (!enabled) return;
+    const bool recording = hooks.isRecording && hooks.isRecording();
+    // Only a meeting whose reminder window is open can be due; only its ledger entry matters.
+    CalendarSchedule::OccurrenceKeys announced;
+    for (const CalendarEvent& event : current.events) {
+        if (!event.conference || !CalendarSchedule::inNudgeWindow(event, at)) continue;
+        std::string key = CalendarSchedule::occurrenceKey(event);
+        if (nudged_.containsHash(CalendarNudgeLedger::hash(key))) announced.insert(std::move(key));
+    }
+    // A copy: a hook may change the state.
+    const std::vector<CalendarEvent> due =
+        CalendarSchedule::nudges(current.events, at, enabled, recording, announced, services_.zone());
+    for (const CalendarEvent& event : due) {
+        nudged_.record(CalendarSchedule::occurrenceKey(event), event.end, at);
+        nudgedEvents_.insert_or_assign(event.key(), event);
+        followUps_.initialWasShown(event, at);
+        services_.log.log(DiagnosticCategory::calendar, "calendar.nudge.shown", providerFields(event.provider));
+        if (hooks.deliverNudge) hooks.deliverNudge(event);
+    }
+}
+
+void CalendarCenter::deliverFollowUps(Timestamp at) {
+    const State& current = state.get();
+    if (!current.settings.startNudges || current.settings.accounts.empty()) return;
+    if (hooks.isRecording && hooks.isRecording()) return;
+    for (const CalendarEvent& event : CalendarSchedule::upcomingToday(current.events, at, services_.zone())) {
+        if (!event.conference || !followUps_.shouldShow(event, at)) continue;
+        followUps_.markDelivered(event, at);
+        nudgedEvents_.insert_or_assign(event.key(), event);
+        services_.log.log(DiagnosticCategory::calendar, "calendar.nudge.followUp", providerFields(event.provider));
+        if (hooks.deliverFollowUp) hooks.deliverFollowUp(event);
+    }
+}
+
+void CalendarCenter::checkEndNudge(Timestamp at) {
+    const std::optional<MeetingEndCandidate> candidate = hooks.endCandidate ? hooks.endCandidate() : std::nullopt;
+    if (!candidate) {
+        endNudgedRecordingID_.reset();
+        endNudgedStartedAt_.reset();
+        return;
+    }
+    if (!state.get().settings.endNudges) return;
+    if (endNudgedRecordingID_ == candidate->meetingID && endNudgedStartedAt_ == candidate->recordingStarted) return;
+    if (!MeetingReminderPolicy::shouldOfferStop(*candidate, at)) return;
+    endNudgedRecordingID_ = candidate->meetingID;
+    endNudgedStartedAt_ = candidate->recordingStarted;
+    services_.log.log(DiagnosticCategory::capture, "recording.endReminder.shown", DiagnosticFields{});
+    if (hooks.deliverEndNudge) hooks.deliverEndNudge(*candidate);
+}
+
+bool CalendarCenter::coversStart(const CalendarEvent& event, Timestamp at) const {
+    const CalendarSettings& settings = state.get().settings;
+    if (!settings.startNudges || settings.accounts.empty() || !event.conference || !(event.end > at)) return false;
+    if (event.start - coverLead <= at && at <= event.start + coverAfter) return true;
+    return followUps_.isPendingOrSkipped(event, at);
+}
+
+void CalendarCenter::markNotesStarted(const CalendarEvent& event) {
+    const Timestamp at = now();
+    nudged_.record(CalendarSchedule::occurrenceKey(event), event.end, at);
+    followUps_.skip(event, at);
+}
 
 std::optional<CalendarEvent> CalendarCenter::nudgedEvent(std::string_view key,
                                                          const std::optional<CalendarEvent>& fallback) const {
+    // An ended meeting is never resolved: an old notification must not start notes for it.
     const Timestamp at = now();
     for (const CalendarEvent& event : state.get().events) {
         if (event.key() == key && event.end > at) return event;
+    }
+    if (const auto remembered = nudgedEvents_.find(key); remembered != nudgedEvents_.end() && remembered->second.end > at) {
+        return remembered->second;
     }
     if (fallback && fallback->end > at) return fallback;
     return std::nullopt;
 }
 
-void CalendarCenter::snoozeStartNudge(std::string_view, const std::optional<CalendarEvent>&) {}
+void CalendarCenter::snoozeStartNudge(std::string_view key, const std::optional<CalendarEvent>& fallback) {
+    const std::optional<CalendarEvent> event = nudgedEvent(key, fallback);
+    if (!event) return;
+    followUps_.snooze(*event, now());
+    services_.log.log(DiagnosticCategory::calendar, "calendar.nudge.snoozed", providerFields(event->provider));
+}
 
-void CalendarCenter::skipStartNudge(std::string_view, const std::optional<CalendarEvent>&) {}
+void CalendarCenter::skipStartNudge(std::string_view key, const std::optional<CalendarEvent>& fallback) {
+    const std::optional<CalendarEvent> event = nudgedEvent(key, fallback);
+    if (!event) return;
+    followUps_.skip(*event, now());
+    services_.log.log(DiagnosticCategory::calendar, "calendar.nudge.skipped", providerFields(event->provider));
+}
 
 }  // namespace nolt

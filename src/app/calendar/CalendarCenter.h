@@ -3,12 +3,16 @@
 // calendar sources, and the merged events of today and tomorrow with each account's last
 // problem. Connecting, choosing calendars and disconnecting change it; refresh() fetches every
 // account one after the other, keeping the last events of an account that could not be reached
-// and dropping those of one that must be connected again. Once started it refreshes every ten
-// minutes (sooner, with a growing delay, while an account is stale) and republishes today's
-// meetings every minute, so that ended ones drop off.
+// and dropping those of one that must be connected again. Once started, every 15 s it either
+// refreshes, when one is due (every ten minutes; sooner, with a growing delay, while an account
+// is stale), or checks the reminders and republishes today's meetings, so that ended ones drop
+// off. A wake from sleep refreshes at once; the network's return does while accounts are stale.
 //
-// Reminders are not checked yet: coversStart() is false and the ledger methods keep nothing
-// until the meeting notifier exists, so no start is recorded that nobody was shown.
+// The reminders: a meeting with a join link is announced once per occurrence from 60 s before
+// its start to 180 s after it, followed up once 300 s later unless the person skipped it,
+// started notes or snoozed it ("Remind in 5 minutes" plans the follow-up 300 s after the
+// action); both ledgers live in the library's "local/calendar-reminders.json". A recording
+// that outlived its meeting is offered to stop once per recording run.
 //
 // Threads: the main loop's; providers do their reading off it. Everything in Services must
 // outlive the center.
@@ -28,10 +32,15 @@
 #include "app/pipeline/UsageMetricEvent.h"
 #include "core/async/MainLoop.h"
 #include "core/async/TaskScope.h"
+#include "core/calendar/CalendarNudgeLedger.h"
+#include "core/calendar/CalendarReminderFile.h"
+#include "core/calendar/CalendarStartFollowUps.h"
 #include "core/calendar/CalendarSettingsFile.h"
 #include "core/diagnostics/DiagnosticLog.h"
 #include "core/files/FileSystem.h"
 #include "core/text/TimeZone.h"
+#include "platform/session/NetworkWatch.h"
+#include "platform/session/SleepWatch.h"
 
 namespace nolt {
 
@@ -41,8 +50,12 @@ public:
     // (doubled for each further one, up to the interval).
     static constexpr double refreshInterval = 600;
     static constexpr double retryDelay = 30;
-    // Seconds between republishing today's meetings.
-    static constexpr double tick = 60;
+    // Seconds between the loop's cycles: a refresh when one is due, else a reminder check.
+    static constexpr double tick = 15;
+    // A call counts as covered by its meeting's start reminder from this long before the
+    // start to this long after it.
+    static constexpr double coverLead = 60;
+    static constexpr double coverAfter = 360;
 
     struct Services {
         MainLoop& loop;
@@ -101,6 +114,20 @@ public:
     void cancelConnect();
     void disconnect(const std::string& accountID);
     void setCalendar(const std::string& calendarID, bool selected, const std::string& accountID);
+    // The "Meeting reminders" switches, saved at once.
+    void setStartNudges(bool on);
+    void setEndNudges(bool on);
+
+    // One reminder check: start reminders, follow-ups and the end-of-meeting reminder.
+    void checkNudges();
+    // The computer woke: refresh at once, the back-off forgotten.
+    void woke();
+    // The network is back: refresh at once while an account is stale and none runs.
+    void networkBecameAvailable();
+    // Wakes are heard from `sleep`, and the network's return from `network`, until the center
+    // goes; each must outlive the center.
+    void watchSleep(SleepWatch& sleep);
+    void watchNetwork(NetworkWatch& network);
 
     // NudgeCalendar
     void start() override;
@@ -122,6 +149,9 @@ private:
     Task<void> disconnectNow(CalendarAccountRecord account);
     Task<void> loop();
     Timestamp now() const { return services_.loop.clock().now(); }
+    void deliverStartNudges(Timestamp at);
+    void deliverFollowUps(Timestamp at);
+    void checkEndNudge(Timestamp at);
 
     Services services_;
     CalendarSettingsFile file_;
@@ -133,6 +163,16 @@ private:
     // The connection attempt whose result may still be applied; 0 for none.
     std::uint64_t activeConnect_ = 0;
     std::uint64_t lastConnect_ = 0;
+    CalendarReminderFile reminders_;
+    CalendarNudgeLedger nudged_;
+    CalendarStartFollowUps followUps_;
+    // The events last announced, by key, so that an answer finds one a refresh dropped.
+    std::map<std::string, CalendarEvent, std::less<>> nudgedEvents_;
+    // The recording run whose end reminder was shown.
+    std::optional<UUID> endNudgedRecordingID_;
+    std::optional<Timestamp> endNudgedStartedAt_;
+    SleepWatch::Observation sleepObservation_;
+    NetworkWatch* network_ = nullptr;
     // Declared last: they go first, so no task resumes into a half-destroyed center.
     TaskScope connecting_;
     TaskScope tasks_;

@@ -16,6 +16,7 @@
 #include "core/async/ThreadPool.h"
 #include "core/files/FileSystem.h"
 #include "core/text/TimeZone.h"
+#include "platform/calendar/VdirCalendarFolder.h"
 #include "platform/defaults/Defaults.h"
 
 namespace nolt {
@@ -54,6 +55,8 @@ private:
     std::optional<std::filesystem::path> folder() const;
 
     Services services_;
+    // Shared with the reading jobs, which may still run as the provider goes.
+    std::shared_ptr<VdirCalendarFolder::EventCache> cache_ = std::make_shared<VdirCalendarFolder::EventCache>();
 };
 
 }  // namespace nolt

@@ -36,31 +36,50 @@ std::string occurrenceKey(const CalendarEvent& event) {
 
 std::vector<CalendarEvent> upcomingToday(std::span<const CalendarEvent> events, Timestamp now, const TimeZone& zone) {
     const Timestamp dayEnd = zone.addingDays(zone.startOfDay(now), 1);
-    struct Candidate {
-        const CalendarEvent* event;
-        std::string sortTitle;
-    };
-    std::vector<Candidate> kept;
+    std::vector<const CalendarEvent*> kept;
     for (const CalendarEvent& event : events) {
         if (isMeetingLike(event) && event.end > now && event.start < dayEnd) {
-            kept.push_back({&event, Normalization::nfc(event.title)});
+            kept.push_back(&event);
         }
     }
-    // UTF-8 byte order is code point order.
-    std::ranges::stable_sort(kept, [](const Candidate& a, const Candidate& b) {
-        if (a.event->start != b.event->start) {
-            return a.event->start < b.event->start;
-        }
-        return a.sortTitle < b.sortTitle;
-    });
+    std::ranges::stable_sort(kept, {}, &CalendarEvent::start);
+    // Titles are normalised and occurrence keys built only among events that share a start:
+    // only they need ordering by title, and only they can be the same occurrence.
     std::vector<CalendarEvent> upcoming;
-    OccurrenceKeys seen;
-    for (const Candidate& candidate : kept) {
-        if (seen.insert(occurrenceKey(*candidate.event)).second) {
-            upcoming.push_back(*candidate.event);
+    upcoming.reserve(kept.size());
+    for (std::size_t first = 0; first < kept.size();) {
+        std::size_t last = first + 1;
+        while (last < kept.size() && kept[last]->start == kept[first]->start) {
+            ++last;
         }
+        if (last - first == 1) {
+            upcoming.push_back(*kept[first]);
+            first = last;
+            continue;
+        }
+        struct Candidate {
+            const CalendarEvent* event;
+            std::string sortTitle;
+        };
+        std::vector<Candidate> run;
+        for (std::size_t index = first; index < last; ++index) {
+            run.push_back({kept[index], Normalization::nfc(kept[index]->title)});
+        }
+        // UTF-8 byte order is code point order.
+        std::ranges::stable_sort(run, {}, &Candidate::sortTitle);
+        OccurrenceKeys seen;
+        for (const Candidate& candidate : run) {
+            if (seen.insert(occurrenceKey(*candidate.event)).second) {
+                upcoming.push_back(*candidate.event);
+            }
+        }
+        first = last;
     }
     return upcoming;
+}
+
+bool inNudgeWindow(const CalendarEvent& event, Timestamp now) {
+    return event.start - nudgeLead <= now && now <= event.start + nudgeGrace;
 }
 
 std::vector<CalendarEvent> nudges(std::span<const CalendarEvent> events, Timestamp now, bool enabled,
@@ -70,10 +89,7 @@ std::vector<CalendarEvent> nudges(std::span<const CalendarEvent> events, Timesta
         return due;
     }
     for (CalendarEvent& event : upcomingToday(events, now, zone)) {
-        if (!event.conference || alreadyNudged.contains(occurrenceKey(event))) {
-            continue;
-        }
-        if (event.start - nudgeLead <= now && now <= event.start + nudgeGrace) {
+        if (event.conference && inNudgeWindow(event, now) && !alreadyNudged.contains(occurrenceKey(event))) {
             due.push_back(std::move(event));
         }
     }

@@ -38,6 +38,9 @@ std::string occurrenceKey(const CalendarEvent& event);
 std::vector<CalendarEvent> upcomingToday(std::span<const CalendarEvent> events, Timestamp now,
                                          const TimeZone& zone = TimeZone::current());
 
+// Whether `now` lies in the event's reminder window, start - nudgeLead ... start + nudgeGrace.
+bool inNudgeWindow(const CalendarEvent& event, Timestamp now);
+
 // The upcoming events with a join link, not yet reminded about, whose reminder window
 // (start - nudgeLead ... start + nudgeGrace, inclusive) holds `now`; none while disabled or
 // recording. Records nothing: the caller adds the keys it reminded about to its ledger.

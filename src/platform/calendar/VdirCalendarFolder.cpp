@@ -301,22 +301,43 @@ std::expected<std::vector<Calendar>, ReadError> calendars(FileSystem& files, con
 std::expected<std::vector<EventKitEventSnapshot>, ReadError> events(FileSystem& files,
                                                                     const std::vector<Calendar>& calendars,
                                                                     Timestamp start, Timestamp end,
-                                                                    const TimeZone& zone) {
+                                                                    const TimeZone& zone, EventCache* cache) {
+    EventCache unused;
+    EventCache& kept = cache ? *cache : unused;
+    const std::lock_guard cached(kept.lock);
     const std::lock_guard held(libicalLock());
     icalerror_set_errors_are_fatal(0);
     std::vector<EventKitEventSnapshot> out;
+    std::map<std::string, EventCache::Entry, std::less<>> read;
     for (const Calendar& calendar : calendars) {
         const fs::path folder(calendar.id);
         std::expected<std::vector<std::string>, FileError> names = files.listFolder(folder, HiddenEntries::skip);
         if (!names) return std::unexpected(ReadError{names.error().message()});
         for (const std::string& name : *names) {
             if (!isEventFileName(name)) continue;
-            const std::optional<std::string> text = fileText(files, folder / name);
-            if (!text) continue;
-            const Component parsed{icalparser_parse_string(text->c_str())};
-            if (parsed.value) addEventsOfFile(parsed.value, calendar, start, end, zone, out);
+            const fs::path file = folder / name;
+            const std::expected<FileStatus, FileError> status = files.linkStatus(file);
+            if (!status || !status->isRegular()) continue;
+            std::string path = file.string();
+            auto known = kept.entries.find(path);
+            const bool unchanged = known != kept.entries.end() && known->second.status == *status &&
+                                   known->second.start == start && known->second.end == end &&
+                                   known->second.zone == zone.identifier();
+            EventCache::Entry entry;
+            if (unchanged) {
+                entry = std::move(known->second);
+            } else {
+                entry = {.status = *status, .start = start, .end = end, .zone = zone.identifier()};
+                const std::optional<std::string> text = fileText(files, file);
+                if (!text) continue;
+                const Component parsed{icalparser_parse_string(text->c_str())};
+                if (parsed.value) addEventsOfFile(parsed.value, calendar, start, end, zone, entry.events);
+            }
+            out.insert(out.end(), entry.events.begin(), entry.events.end());
+            read.insert_or_assign(std::move(path), std::move(entry));
         }
     }
+    kept.entries = std::move(read);
     return out;
 }
 

@@ -22,6 +22,8 @@
 
 #include <expected>
 #include <filesystem>
+#include <map>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -42,11 +44,34 @@ struct ReadError {
 // The calendars of `root`, in name order (code points), then by folder.
 std::expected<std::vector<Calendar>, ReadError> calendars(FileSystem& files, const std::filesystem::path& root);
 
+// What each event file gave for the last interval and zone it was read for, kept by the file's
+// path with its identity (device, inode, size, modification time): a refresh of a folder that
+// did not change lists the folders and looks at each file's status, and parses nothing. An
+// entry whose file was not read by the last call is dropped.
+//
+// Threads: any thread; calls are serialised inside.
+class EventCache {
+public:
+    struct Entry {
+        FileStatus status;
+        Timestamp start;
+        Timestamp end;
+        std::string zone;
+        std::vector<EventKitEventSnapshot> events;
+    };
+
+    std::mutex lock;
+    std::map<std::string, Entry, std::less<>> entries;
+};
+
 // The occurrences of the calendars' events that overlap [start, end), by calendar, then file
-// name, then start. An event of no length counts when it starts inside the interval.
+// name, then start. An event of no length counts when it starts inside the interval. With a
+// cache, files unchanged since the cache's last read for the same interval and zone are not
+// read again.
 std::expected<std::vector<EventKitEventSnapshot>, ReadError> events(FileSystem& files,
                                                                     const std::vector<Calendar>& calendars,
                                                                     Timestamp start, Timestamp end,
-                                                                    const TimeZone& zone);
+                                                                    const TimeZone& zone,
+                                                                    EventCache* cache = nullptr);
 
 }  // namespace nolt::VdirCalendarFolder

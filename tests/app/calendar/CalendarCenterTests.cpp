@@ -263,5 +263,241 @@ TEST_F(CalendarCenterTest, ASaveThatFailsIsLoggedAndTheChangeKeptInMemory) {
     EXPECT_NE(failures[0].find("\"kind\":\"calendar\""), std::string::npos);
 }
 
+// --- Reminders -------------------------------------------------------------------------------------
+
+class CalendarRemindersTest : public CalendarCenterTest {
+public:
+    std::vector<std::string> delivered;
+    std::optional<MeetingEndCandidate> candidate;
+    bool recording = false;
+    // Times below are seconds after it; each case of a table moves it to the clock's now.
+    Timestamp origin = loop.clock().now();
+
+    CalendarRemindersTest() { hook(); }
+
+    void hook() {
+        center->hooks.deliverNudge = [this](const CalendarEvent& e) { delivered.push_back("start " + e.id); };
+        center->hooks.deliverFollowUp = [this](const CalendarEvent& e) { delivered.push_back("follow-up " + e.id); };
+        center->hooks.isRecording = [this] { return recording; };
+        center->hooks.endCandidate = [this] { return candidate; };
+        center->hooks.deliverEndNudge = [this](const MeetingEndCandidate&) { delivered.push_back("end"); };
+    }
+    // A fresh library and center whose clock origin is now.
+    void restart() {
+        std::filesystem::remove_all(library / "local");
+        origin = loop.clock().now();
+        make();
+        hook();
+        delivered.clear();
+    }
+    // A video meeting from `startsAt` to 1800 s later.
+    CalendarEvent video(std::string id, double startsAt, std::string calendar = "work") const {
+        CalendarEvent made{.id = std::move(id), .provider = CalendarProviderKind::eventKit, .accountID = "eventKit:mac",
+                           .calendarID = std::move(calendar), .title = "Launch review", .start = origin + startsAt,
+                           .end = origin + startsAt + 1800};
+        made.conference = ConferenceLink{.url = "https://zoom.us/j/1", .kind = ConferenceLink::Kind::zoom};
+        return made;
+    }
+    void connectWith(std::vector<CalendarEvent> events) {
+        source->connection->calendars[1].selectedByDefault = true;
+        source->fetched = std::move(events);
+        connect();
+    }
+    void checkAt(double at) {
+        loop.advance(origin + at - loop.clock().now());
+        center->checkNudges();
+    }
+    std::vector<std::string> checksAt(const std::vector<double>& times) {
+        for (double at : times) checkAt(at);
+        return std::exchange(delivered, {});
+    }
+};
+
+TEST_F(CalendarRemindersTest, AStartIsAnnouncedOnceInsideItsWindowAndFollowedUpOnce) {
+    struct Case {
+        const char* name;
+        std::vector<double> checks;
+        std::vector<std::string> expected;
+    };
+    // The meeting starts at 1000 and is in two calendars.
+    const std::vector<Case> cases{
+        {"61 s before the start, nothing", {939}, {}},
+        {"from 60 s before to 180 s after, once", {940, 1000, 1180}, {"start a"}},
+        {"opened past the window: only the follow-up, from start + 300", {1181, 1299, 1300, 1400}, {"follow-up a"}},
+        {"announced before the start: the follow-up at start + 300", {1000, 1299, 1300, 1301}, {"start a", "follow-up a"}},
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.name);
+        restart();
+        connectWith({video("a", 1000), video("a-copy", 1000, "birthdays")});
+        EXPECT_EQ(checksAt(row.checks), row.expected);
+    }
+}
+
+TEST_F(CalendarRemindersTest, AnAnnouncedStartIsNotAnnouncedAgainAfterARestartButAChangedMeetingIs) {
+    connectWith({video("a", 30)});
+    EXPECT_EQ(checksAt({0}), std::vector<std::string>{"start a"});
+    make();
+    hook();
+    refresh();
+    EXPECT_EQ(checksAt({10}), std::vector<std::string>{});
+    CalendarEvent renamed = video("a", 30);
+    renamed.title = "Launch review (moved room)";
+    source->fetched = std::vector<CalendarEvent>{renamed};
+    refresh();
+    EXPECT_EQ(checksAt({20}), std::vector<std::string>{"start a"});
+}
+
+TEST_F(CalendarRemindersTest, SnoozingSkippingAndStartingNotesDecideTheFollowUp) {
+    struct Case {
+        const char* name;
+        const char* action;  // done at 1100, after the start reminder at 1000
+        std::vector<double> checks;
+        std::vector<std::string> expected;
+    };
+    const std::vector<Case> cases{
+        {"snooze: due 300 s after it", "snooze", {1399, 1400}, {"follow-up a"}},
+        {"skip: none", "skip", {1300, 1500, 2700}, {}},
+        {"notes started: none", "notes", {1300, 1500}, {}},
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.name);
+        restart();
+        connectWith({video("a", 1000)});
+        ASSERT_EQ(checksAt({1000}), std::vector<std::string>{"start a"});
+        checkAt(1100);
+        const std::string action = row.action;
+        const CalendarEvent event = video("a", 1000);
+        if (action == "snooze") center->snoozeStartNudge(event.key(), std::nullopt);
+        if (action == "skip") center->skipStartNudge(event.key(), std::nullopt);
+        if (action == "notes") center->markNotesStarted(event);
+        EXPECT_EQ(checksAt(row.checks), row.expected);
+        // Skipped or started: covered for the rest of the meeting.
+        if (action != "snooze") {
+            EXPECT_TRUE(center->coversStart(event, origin + 2700));
+        }
+    }
+    EXPECT_EQ(logged("calendar.nudge.snoozed").size(), 1u);
+    EXPECT_EQ(logged("calendar.nudge.skipped").size(), 1u);
+    // Snoozing the follow-up itself plans another.
+    restart();
+    connectWith({video("a", 1000)});
+    checksAt({1000, 1300});
+    center->snoozeStartNudge(video("a", 1000).key(), std::nullopt);
+    EXPECT_EQ(checksAt({1599, 1600}), std::vector<std::string>{"follow-up a"});
+}
+
+TEST_F(CalendarRemindersTest, ACallIsCoveredAroundTheStartOrWhileAFollowUpIsPending) {
+    connectWith({video("a", 1000), event("plain", "work", 1000)});
+    const CalendarEvent meeting = video("a", 1000);
+    const std::vector<std::pair<double, bool>> table{{939, false}, {940, true}, {1360, true}, {1361, false}};
+    for (const auto& [at, covered] : table) {
+        SCOPED_TRACE(at);
+        EXPECT_EQ(center->coversStart(meeting, origin + at), covered);
+    }
+    EXPECT_FALSE(center->coversStart(event("plain", "work", 1000), origin + 1000));
+    // Announced: covered while its follow-up is planned and not shown, not once it was.
+    checkAt(1000);
+    EXPECT_TRUE(center->coversStart(meeting, origin + 1361));
+    checkAt(1300);
+    EXPECT_FALSE(center->coversStart(meeting, origin + 1361));
+    center->snoozeStartNudge(meeting.key(), std::nullopt);
+    EXPECT_TRUE(center->coversStart(meeting, origin + 1361));
+    // Switched off, nothing is covered.
+    center->disconnect("eventKit:mac");
+    loop.runUntilIdle();
+    EXPECT_FALSE(center->coversStart(meeting, origin + 1000));
+}
+
+TEST_F(CalendarRemindersTest, NothingIsAnnouncedWhileRecordingAndAStartStillOpenIsAnnouncedAfter) {
+    connectWith({video("a", 1000)});
+    recording = true;
+    EXPECT_EQ(checksAt({1000, 1100}), std::vector<std::string>{});
+    recording = false;
+    EXPECT_EQ(checksAt({1150}), std::vector<std::string>{"start a"});
+}
+
+TEST_F(CalendarRemindersTest, TheEndReminderComesOncePerRecordingRunAlsoWithoutAccounts) {
+    const UUID meeting = UUID::random();
+    candidate = MeetingEndCandidate{.meetingID = meeting, .scheduledEnd = origin + 600, .recordingStarted = origin};
+    EXPECT_EQ(checksAt({899, 900, 960}), std::vector<std::string>{"end"});
+    candidate->recordingStarted = origin + 10;
+    EXPECT_EQ(checksAt({1000}), std::vector<std::string>{"end"});
+    candidate.reset();
+    checkAt(1001);
+    candidate = MeetingEndCandidate{.meetingID = meeting, .scheduledEnd = origin + 600, .recordingStarted = origin + 10};
+    EXPECT_EQ(checksAt({1002}), std::vector<std::string>{"end"});
+    EXPECT_EQ(logged("recording.endReminder.shown").size(), 3u);
+}
+
+TEST_F(CalendarRemindersTest, AnAnswerFindsTheAnnouncedMeetingAfterARefreshDroppedIt) {
+    connectWith({video("a", 1000)});
+    checkAt(1000);
+    source->fetched = std::vector<CalendarEvent>{};
+    refresh();
+    ASSERT_TRUE(state().events.empty());
+    EXPECT_TRUE(center->nudgedEvent(video("a", 1000).key(), std::nullopt));
+    checkAt(2800);
+    EXPECT_FALSE(center->nudgedEvent(video("a", 1000).key(), std::nullopt));
+    EXPECT_FALSE(center->nudgedEvent("unknown", std::nullopt));
+    // Nor does a meeting still listed once it has ended.
+    source->fetched = std::vector<CalendarEvent>{video("a", 1000)};
+    refresh();
+    ASSERT_EQ(state().events.size(), 1u);
+    EXPECT_FALSE(center->nudgedEvent(video("a", 1000).key(), video("a", 1000)));
+}
+
+class AnnouncedSleep final : public SleepWatch {
+public:
+    using SleepWatch::announce;
+};
+
+class ToldNetwork final : public NetworkWatch {
+public:
+    bool watching() const override { return true; }
+};
+
+TEST_F(CalendarRemindersTest, TheLoopChecksEvery15SecondsAndAWakeOrTheNetworksReturnRefreshes) {
+    AnnouncedSleep sleep;
+    ToldNetwork network;
+    center->watchSleep(sleep);
+    center->watchNetwork(network);
+    connectWith({video("a", 100)});
+    const int connected = source->fetches;
+    sleep.announce(false);
+    loop.runUntilIdle();
+    EXPECT_EQ(source->fetches, connected) << "nothing before the loop starts";
+    center->start();
+    center->start();
+    loop.runUntilIdle();
+    EXPECT_EQ(source->fetches, connected) << "the refresh of the connection is not due again yet";
+    // The start window opens at 40: the cycle at 45 announces it, and no cycle refreshes.
+    loop.advance(origin + 44 - loop.clock().now());
+    EXPECT_TRUE(delivered.empty());
+    loop.advance(1);
+    EXPECT_EQ(delivered, std::vector<std::string>{"start a"});
+    EXPECT_EQ(source->fetches, connected);
+
+    // A healthy account: the network's return does nothing, a wake refreshes.
+    network.becameReachable();
+    loop.runUntilIdle();
+    EXPECT_EQ(source->fetches, connected);
+    sleep.announce(true);
+    sleep.announce(false);
+    loop.runUntilIdle();
+    EXPECT_EQ(source->fetches, connected + 1);
+    // A stale one: the network's return refreshes at once, with the back-off forgotten.
+    source->fetched = std::unexpected(CalendarError::of(CalendarError::Kind::offline));
+    refresh();
+    refresh();
+    ASSERT_EQ(*center->nextRefresh() - loop.clock().now(), 60);
+    network.becameReachable();
+    loop.runUntilIdle();
+    EXPECT_EQ(*center->nextRefresh() - loop.clock().now(), 30);
+    // The center lets go of the network's hook as it goes.
+    center.reset();
+    EXPECT_FALSE(network.becameReachable);
+}
+
 }  // namespace
 }  // namespace nolt::test

@@ -157,5 +157,29 @@ TEST(VdirCalendarFolder, NeitherFollowsLinksNorReadsHiddenFiles) {
     EXPECT_EQ((*events)[0].title, "Kept");
 }
 
+TEST(VdirCalendarFolder, ACacheGivesWhatAFreshReadGivesAndRereadsOnlyChangedFiles) {
+    const TemporaryDirectory root;
+    std::filesystem::create_directories(root / "work");
+    test::writeFile(root / "work" / "a.ics", oneEvent("a", "First"));
+    test::writeFile(root / "work" / "b.ics", oneEvent("b", "Second"));
+    const std::vector<VdirCalendarFolder::Calendar> work{{(root / "work").string(), "work"}};
+    const Timestamp start = Timestamp::fromUnixSeconds(1774656000);  // 2026-03-28 00:00 UTC
+    VdirCalendarFolder::EventCache cache;
+    auto titles = [&](const Timestamp from) {
+        std::vector<std::string> out;
+        const auto events = VdirCalendarFolder::events(files, work, from, from + 86400, berlin(), &cache);
+        for (const EventKitEventSnapshot& event : *events) out.push_back(event.title.value_or(""));
+        return out;
+    };
+    EXPECT_EQ(titles(start), (std::vector<std::string>{"First", "Second"}));
+    EXPECT_EQ(titles(start), (std::vector<std::string>{"First", "Second"}));
+    test::writeFile(root / "work" / "b.ics", oneEvent("b", "Second, moved room"));
+    std::filesystem::remove(root / "work" / "a.ics");
+    EXPECT_EQ(titles(start), std::vector<std::string>{"Second, moved room"});
+    EXPECT_EQ(cache.entries.size(), 1u);
+    // Another interval reads the files again.
+    EXPECT_TRUE(titles(start + 86400).empty());
+}
+
 }  // namespace
 }  // namespace nolt

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Runs a command against a private system bus on which python3-dbusmock's logind template
-# serves, as a test's stand-in for systemd-logind:
-#   logind-system-bus.sh <command> [arguments...]
+# serves, as a test's stand-in for systemd-logind (or, with SYSTEM_BUS_MOCK=networkmanager, its
+# NetworkManager template):
+#   [SYSTEM_BUS_MOCK=networkmanager] logind-system-bus.sh <command> [arguments...]
 # While the command runs, DBUS_SYSTEM_BUS_ADDRESS names the private bus; the bus and the mock
 # end with the command, on any exit. The command's exit status is the script's.
 set -euo pipefail
@@ -36,10 +37,16 @@ CONF
 export DBUS_SYSTEM_BUS_ADDRESS="$address"
 
 # Debian's python3-dbusmock belongs to /usr/bin/python3; another python3 on PATH may lack it.
-/usr/bin/python3 -m dbusmock --system --template logind >"$dir/mock.log" 2>&1 &
+template="${SYSTEM_BUS_MOCK:-logind}"
+case "$template" in
+  logind) service=org.freedesktop.login1 ;;
+  networkmanager) service=org.freedesktop.NetworkManager ;;
+  *) echo "logind-system-bus: no mock named $template" >&2; exit 2 ;;
+esac
+/usr/bin/python3 -m dbusmock --system --template "$template" >"$dir/mock.log" 2>&1 &
 mock_pid=$!
-if ! gdbus wait --system --timeout 30 org.freedesktop.login1; then
-  echo "logind-system-bus: the logind mock did not start:" >&2
+if ! gdbus wait --system --timeout 30 "$service"; then
+  echo "logind-system-bus: the $template mock did not start:" >&2
   cat "$dir/mock.log" >&2
   exit 1
 fi

@@ -1,7 +1,8 @@
 // The Calendar tab's "Calendars" section (App.settings.calendars): the connected accounts as
 // rows (label, source and chosen count, problem, "Connect again" or "Try again", the calendars
 // to choose, the disconnect question), the connect button of this computer's calendars, the
-// connection under way with "Cancel", and the last notice. Changes come with changed().
+// connection under way with "Cancel", and the last notice; and the "Meeting reminders"
+// switches. Changes come with changed().
 //
 // Threads: the main thread. The center must outlive it.
 #pragma once
@@ -32,6 +33,9 @@ class CalendarsSectionFacade : public QObject {
     Q_PROPERTY(bool refreshing READ refreshing NOTIFY changed)
     Q_PROPERTY(QString notice READ notice NOTIFY changed)
     Q_PROPERTY(QString signInNote READ signInNote CONSTANT)
+    // The "Meeting reminders" switches.
+    Q_PROPERTY(bool startNudges READ startNudges NOTIFY changed)
+    Q_PROPERTY(bool endNudges READ endNudges NOTIFY changed)
 
 public:
     explicit CalendarsSectionFacade(CalendarCenter& center, QObject* parent = nullptr);
@@ -49,6 +53,8 @@ public:
     bool refreshing() const { return center_.state.get().refreshing; }
     QString notice() const { return QString::fromStdString(center_.state.get().notice.value_or("")); }
     QString signInNote() const;
+    bool startNudges() const { return center_.state.get().settings.startNudges; }
+    bool endNudges() const { return center_.state.get().settings.endNudges; }
 
     Q_INVOKABLE void connectLocal();
     Q_INVOKABLE void reconnect(const QString& accountID);
@@ -56,6 +62,8 @@ public:
     Q_INVOKABLE void disconnect(const QString& accountID) { center_.disconnect(accountID.toStdString()); }
     Q_INVOKABLE void tryAgain() { center_.requestRefresh(); }
     Q_INVOKABLE void setCalendar(const QString& accountID, const QString& calendarID, bool selected);
+    Q_INVOKABLE void setStartNudges(bool on) { center_.setStartNudges(on); }
+    Q_INVOKABLE void setEndNudges(bool on) { center_.setEndNudges(on); }
 
 signals:
     void changed();

@@ -1,5 +1,5 @@
-// The Calendar tab: the calendars Nolt reads ("Calendars"), call detection's switches ("Calls")
-// and what Nolt reads from calendars, and why.
+// The Calendar tab: the calendars Nolt reads ("Calendars"), the meeting reminders' switches,
+// call detection's switches ("Calls") and what Nolt reads from calendars, and why.
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
@@ -17,6 +17,13 @@ Pane {
         CalendarsSection {
             visible: App.settings !== null && App.settings.calendars !== null
             Layout.fillWidth: true
+        }
+        MeetingRemindersSection {
+            Layout.fillWidth: true
+            visible: calendars !== null
+            calendars: App.settings ? App.settings.calendars : null
+            notificationsOff: App.settings !== null && App.settings.callDetection !== null
+                              && App.settings.callDetection.notificationsOff
         }
         CallsSection {
             Layout.fillWidth: true

@@ -447,8 +447,13 @@ std::unique_ptr<AppComposition> AppComposition::build(Platform platform, const L
         DiagnosticLog::event(DiagnosticCategory::app, "session.ending");
         parts.endSession();
     };
-    // After a sleep the recording in progress rebuilds its capture sources.
-    if (parts.services) parts.services->model().watchSleep(parts.platform.sleep);
+    // After a sleep the recording in progress rebuilds its capture sources and the calendar
+    // refreshes; the network's return refreshes a calendar that could not be reached.
+    if (parts.services) {
+        parts.services->model().watchSleep(parts.platform.sleep);
+        parts.services->calendar().watchSleep(parts.platform.sleep);
+        if (parts.platform.network) parts.services->calendar().watchNetwork(*parts.platform.network);
+    }
     auto firstFrame = [startedAt, &parts] {
         DiagnosticLog::event(DiagnosticCategory::app, "window.firstFrame", DiagnosticLevel::info,
                              {{DiagnosticField::sinceStartSeconds,

@@ -36,6 +36,7 @@
 #include "platform/instance/AppInstance.h"
 #include "platform/search/DesktopSearch.h"
 #include "platform/session/SessionGuard.h"
+#include "platform/session/NetworkWatch.h"
 #include "platform/session/SleepWatch.h"
 #include "platform/tray/qt/Tray.h"
 
@@ -69,6 +70,8 @@ public:
         AppInstance& instance;
         SessionGuard& session;
         SleepWatch& sleep;
+        // The network's return; none where nothing reports it.
+        NetworkWatch* network = nullptr;
         // Called once, when this launch turns out to be the running app.
         std::function<AppDevices()> connect;
         // Called once, after connect(), when the library is open.

@@ -52,6 +52,7 @@ AppComposition::Platform LinuxPlatform::platform() {
             .instance = instance_,
             .session = session_,
             .sleep = session_,
+            .network = &network_,
             .connect = [this] { return connect(SystemServices::files(), trash_, DiagnosticLog::shared()); },
             .connectShell = [] { return connectShell(); }};
 }

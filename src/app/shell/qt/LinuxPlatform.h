@@ -15,6 +15,7 @@
 #include "platform/defaults/qt/SettingsDefaults.h"
 #include "platform/instance/qt/DBusAppInstance.h"
 #include "platform/session/qt/LogindSessionGuard.h"
+#include "platform/session/qt/QtNetworkWatch.h"
 
 namespace nolt {
 
@@ -37,6 +38,7 @@ private:
     FreedesktopTrash trash_;
     DBusAppInstance instance_;
     LogindSessionGuard session_;
+    QtNetworkWatch network_;
 };
 
 }  // namespace nolt
