@@ -335,6 +335,8 @@ void AppComposition::Parts::startFeedback() {
     feedbackWindow = std::make_unique<FeedbackWindow>(FeedbackWindow::Services{
         .loop = platform.loop,
         .diagnostics = diagnostics,
+        .passageFeedback = services->model().passageIssues().passageFeedback,
+        .logTail = [this](int lines) { return platform.log.tail(lines); },
         .transport = services->http(),
         .server = NOLT_FEEDBACK_SERVER,
         .supportAddress = NOLT_SUPPORT_ADDRESS,
