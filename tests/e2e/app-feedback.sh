@@ -10,7 +10,9 @@
 # "Send Feedback" with "Nolt quit unexpectedly. " and the diagnostic log attached; "Send feedback"
 # shows the receipt with its report id, and the server got one report whose archive holds the
 # crash report and no meeting title or home folder.
-# Help's "Nolt Help" and "Troubleshooting" reach the browser and "Send Feedback…" the window.
+# Help's "Nolt Help" and "Troubleshooting" reach the browser and "Send Feedback…" the window,
+# whose "Show what's in the log" shows the log's newest lines. A demo passage's "Report issue"
+# opens the window with the passage's report, without its words.
 # Screenshots of the banner and the window go to the artifacts.
 #   app-feedback.sh <nolt program> <artifacts folder>
 # Runs itself again in a private desktop session (desktop-session.sh), inside a mount namespace.
@@ -128,5 +130,30 @@ wait_until "opened the support page in the browser" opened "https://nolt.app/sup
 press "Help"
 press "Send Feedback…" --role "menu item"
 wait_for_names "Send feedback"
+# What the diagnostic log holds, shown in the window.
+press "Show what's in the log"
+wait_for_name_starting "The last "
+a11y text "Log preview" | grep -qF '"event":"crashReport.received"' || fail "the log preview does not show the crash report's line"
+screenshot e2e-feedback-log.png
+a11y activate "Send Feedback"
+keys Escape
+wait_gone "Send feedback"
+
+# A passage's "Report issue" opens the window with the passage's report, its words left out.
+first_passage="Thanks for joining the launch review. The purpose of this meeting is to decide what remains before we can ship the new dashboard."
+open_demo_meeting
+wait_for_names "$first_passage"
+type_into "Find a phrase or claim" "dark theme"
+wait_gone "$first_passage"
+press "Report issue ▾"
+press "Wrong words" --role "menu item"
+wait_for_names "Send Feedback" "Include this passage's words in the report"
+message="$(a11y text "Message")"
+case "$message" in
+  "Passage issue: Wrong words"*"What happened: ") ;;
+  *) fail "the passage's report reads \"$message\"" ;;
+esac
+case "$message" in *"dark theme"*) fail "the passage's words went into the message" ;; esac
+screenshot e2e-feedback-passage.png
 
 stop_app

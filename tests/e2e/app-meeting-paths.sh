@@ -9,7 +9,7 @@
 #   - a statement's "Choose another passage" action searches the transcript for it, and the
 #     header's "Hide transcript" hides the transcript until "Show transcript";
 #   - a passage found with "Find a phrase or claim" is reported with "Report issue ▾" → "Wrong
-#     words": the window says it was saved, and the meeting's file holds the mark;
+#     words": the meeting's file holds the mark and "Send Feedback" opens with the passage's switch;
 #   - its "Repair words" opens "Repair passage", whose "Retry this passage" has PocketSphinx
 #     hear the demo's espeak-ng speech again; "Accept correction" puts the new recognition in the
 #     passage's place in the meeting's file, with the earlier text kept as a revision;
@@ -110,12 +110,13 @@ wait_for_names "$design_passage"
 wait_gone "$first_passage"
 press "Report issue ▾"
 press "Wrong words" --role "menu item"
-wait_for_names "Saved “Wrong words” for this passage. Sending it as feedback isn't available in this version of Nolt yet."
+wait_for_names "Send Feedback" "Include this passage's words in the report"
 wait_for_meetings 'any(i["kind"] == "wrongWords" and i["segmentID"] == design["id"] for i in demo["passageIssues"])' \
   "the passage's problem saved"
 screenshot e2e-paths-report.png
-press "OK"
-wait_gone "OK"
+a11y activate "Send Feedback"
+keys Escape
+wait_gone "Include this passage's words in the report"
 
 # The same passage repaired from its recording.
 press "Repair words"

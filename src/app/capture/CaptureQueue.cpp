@@ -6,6 +6,7 @@
 #include <chrono>
 
 #include "core/base/ThreadName.h"
+#include "core/base/ThreadStart.h"
 
 namespace nolt {
 
@@ -56,6 +57,7 @@ void CaptureQueue::cancel(TimerID timer) {
 }
 
 void CaptureQueue::run(Priority priority) {
+    ThreadStart::run();
     nameCurrentThread(label_);
     bool realtime = false;
     if (priority == Priority::realtime) {

@@ -122,11 +122,6 @@ MeetingDetailParts::MeetingDetailParts(Services services)
 
 MeetingDetailParts::~MeetingDetailParts() = default;
 
-std::string MeetingDetailParts::passageIssueSaved(PassageProblem kind) {
-    return "Saved \u201c" + std::string(kind.title()) +
-           "\u201d for this passage. Sending it as feedback isn't available in this version of Nolt yet.";
-}
-
 MeetingDetailServices MeetingDetailParts::services() {
     MeetingDetailServices services{
         .loop = services_.loop,
@@ -156,11 +151,11 @@ MeetingDetailServices MeetingDetailParts::services() {
         .displayTitle = [](const Meeting& meeting) { return RecordingTitlePresentation::displayTitle(meeting); },
         .hasDefaultTitle = &RecordingTitlePresentation::isDefault,
         .copyRecap = [this](const Meeting& meeting) { claimReview.copyConfirmed(meeting); },
-        // The mark is kept; the feedback window it would open is not in this program yet.
+        // The mark is kept on the meeting, then offered as a report.
         .markPassageIssue =
-            [&issues = services_.model.passageIssues(), alert = alert_](
+            [&issues = services_.model.passageIssues(), openFeedback = services_.openFeedback](
                 PassageProblem kind, const TranscriptSegment& passage, const UUID& meetingID) {
-                if (issues.markPassageIssue(kind, passage, meetingID)) alert(passageIssueSaved(kind));
+                if (issues.markPassageIssue(kind, passage, meetingID)) openFeedback();
             },
     };
     services.exportMarkdown = services_.exportMarkdown;

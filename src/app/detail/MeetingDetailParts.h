@@ -49,7 +49,6 @@ class MeetingDetailParts {
 public:
     // What a person hears once a passage's problem is saved, while no feedback window exists to
     // open: "Saved “Wrong words” for this passage. …".
-    static std::string passageIssueSaved(PassageProblem kind);
 
     struct Services {
         MainLoop& loop;
@@ -79,6 +78,8 @@ public:
         std::function<void(std::string)> copyText;
         // Shows a failure's sentence; unset: the app model's one alert.
         std::function<void(std::string)> alert;
+        // Opens the "Send Feedback" window, which takes the passage marked last as its preset.
+        std::function<void()> openFeedback;
         // "Export as Markdown…" of the meeting's menu; unset: left to the composition's not-built list.
         std::function<void(const Meeting&)> exportMarkdown;
         // The file forms and the confirmed notes package of the meeting's menu; unset: listed too.

@@ -1,7 +1,7 @@
 #include "app/feedback/CrashIncidents.h"
 
-#include "core/json/JSONDocument.h"
-#include "core/json/JSONWriter.h"
+#include "core/json/RecordCoding.h"
+#include "core/json/RecordReader.h"
 
 namespace nolt {
 
@@ -9,38 +9,59 @@ namespace {
 
 constexpr std::uint64_t kMaxBytes = 64 * 1024;
 
-std::optional<CrashIncidents::State> decoded(std::string_view text) {
-    std::expected<JSONDocument, JSONError> document = JSONDocument::parse(text);
-    if (!document) return std::nullopt;
-    std::expected<JSONObject, JSONError> object = document->root().object();
-    if (!object) return std::nullopt;
-    CrashIncidents::State state;
-    std::expected<std::optional<double>, JSONError> acknowledged = object->optional<double>("acknowledgedAt");
-    if (!acknowledged) return std::nullopt;
-    if (*acknowledged) state.acknowledgedAt = Timestamp(**acknowledged);
-    if (std::optional<JSONElement> member = object->find("pending"); member && !member->isNull()) {
-        std::expected<JSONObject, JSONError> pending = member->object();
-        if (!pending) return std::nullopt;
-        std::expected<std::string_view, JSONError> kind = pending->required<std::string_view>("kind");
-        std::expected<double, JSONError> detectedAt = pending->required<double>("detectedAt");
-        std::expected<bool, JSONError> wasRecording = pending->required<bool>("wasRecording");
-        if (!kind || !detectedAt || !wasRecording) return std::nullopt;
-        if (*kind != "uncleanExit" && *kind != "crashReport") return std::nullopt;
-        state.pending = CrashIncident{.kind = *kind == "uncleanExit" ? CrashIncident::Kind::uncleanExit
-                                                                     : CrashIncident::Kind::crashReport,
-                                      .detectedAt = Timestamp(*detectedAt),
-                                      .wasRecording = *wasRecording};
-    }
-    return state;
+constexpr std::string_view kindText(CrashIncident::Kind kind) {
+    return kind == CrashIncident::Kind::uncleanExit ? "uncleanExit" : "crashReport";
 }
 
 }  // namespace
 
+std::expected<CrashIncident, JSONError> CrashIncident::fromJSON(JSONElement element) {
+    RecordReader reader(element);
+    CrashIncident incident;
+    std::string kind;
+    reader.required("kind", kind);
+    reader.required("detectedAt", incident.detectedAt);
+    reader.required("wasRecording", incident.wasRecording);
+    if (kind == kindText(Kind::uncleanExit)) {
+        incident.kind = Kind::uncleanExit;
+    } else if (kind == kindText(Kind::crashReport)) {
+        incident.kind = Kind::crashReport;
+    } else {
+        reader.fail(JSONError{.code = JSONError::Code::typeMismatch, .path = "kind", .expected = "a kind of crash incident"});
+    }
+    return std::move(reader).finish(incident);
+}
+
+void CrashIncident::toJSON(JSONWriter& writer) const {
+    writer.beginObject();
+    RecordCoding::encodeMember(writer, "kind", std::string(kindText(kind)));
+    RecordCoding::encodeMember(writer, "detectedAt", detectedAt);
+    RecordCoding::encodeMember(writer, "wasRecording", wasRecording);
+    writer.endObject();
+}
+
+std::expected<CrashIncidents::State, JSONError> CrashIncidents::State::fromJSON(JSONElement element) {
+    RecordReader reader(element);
+    State state;
+    reader.optional("pending", state.pending);
+    reader.optional("acknowledgedAt", state.acknowledgedAt);
+    return std::move(reader).finish(std::move(state));
+}
+
+void CrashIncidents::State::toJSON(JSONWriter& writer) const {
+    writer.beginObject();
+    RecordCoding::encodeMember(writer, "pending", pending);
+    RecordCoding::encodeMember(writer, "acknowledgedAt", acknowledgedAt);
+    writer.endObject();
+}
+
 CrashIncidents::CrashIncidents(FileSystem& files, const std::filesystem::path& folder)
     : files_(files), url_(folder / fileName) {
-    if (std::expected<std::string, FileError> text = files_.readFile(url_, kMaxBytes); text) {
-        state_ = decoded(*text).value_or(State{});
-    }
+    std::expected<std::string, FileError> text = files_.readFile(url_, kMaxBytes);
+    if (!text) return;
+    std::expected<JSONDocument, JSONError> document = JSONDocument::parse(*text);
+    if (!document) return;
+    state_ = State::fromJSON(document->root()).value_or(State{});
 }
 
 void CrashIncidents::recordUncleanExit(Timestamp now, bool wasRecording) {
@@ -64,23 +85,7 @@ void CrashIncidents::acknowledge(Timestamp now) {
 
 void CrashIncidents::save() const {
     JSONWriter writer(JSONStyle::compact);
-    writer.beginObject();
-    if (state_.pending) {
-        writer.key("pending");
-        writer.beginObject();
-        writer.key("kind");
-        writer.string(state_.pending->kind == CrashIncident::Kind::uncleanExit ? "uncleanExit" : "crashReport");
-        writer.key("detectedAt");
-        writer.number(state_.pending->detectedAt.secondsSinceReferenceDate());
-        writer.key("wasRecording");
-        writer.boolean(state_.pending->wasRecording);
-        writer.endObject();
-    }
-    if (state_.acknowledgedAt) {
-        writer.key("acknowledgedAt");
-        writer.number(state_.acknowledgedAt->secondsSinceReferenceDate());
-    }
-    writer.endObject();
+    state_.toJSON(writer);
     std::expected<std::string, JSONError> bytes = std::move(writer).finish();
     if (!bytes) return;
     (void)files_.createFolder(url_.parent_path());

@@ -17,6 +17,8 @@
 
 #include "core/base/Timestamp.h"
 #include "core/files/FileSystem.h"
+#include "core/json/JSONDocument.h"
+#include "core/json/JSONWriter.h"
 
 namespace nolt {
 
@@ -25,6 +27,9 @@ struct CrashIncident {
     Kind kind = Kind::uncleanExit;
     Timestamp detectedAt;
     bool wasRecording = false;
+
+    static std::expected<CrashIncident, JSONError> fromJSON(JSONElement element);
+    void toJSON(JSONWriter& writer) const;
 
     bool operator==(const CrashIncident&) const = default;
 };
@@ -36,6 +41,10 @@ public:
     struct State {
         std::optional<CrashIncident> pending;
         std::optional<Timestamp> acknowledgedAt;
+
+        static std::expected<State, JSONError> fromJSON(JSONElement element);
+        void toJSON(JSONWriter& writer) const;
+
         bool operator==(const State&) const = default;
     };
 

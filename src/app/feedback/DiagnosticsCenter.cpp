@@ -23,6 +23,18 @@ constexpr ConstantText processor() {
 #endif
 }
 
+DiagnosticValue permissionValue(FeedbackPermission permission) {
+    switch (permission) {
+        case FeedbackPermission::allowed: return DiagnosticValue::token("allowed");
+        case FeedbackPermission::denied: return DiagnosticValue::token("denied");
+        case FeedbackPermission::restricted: return DiagnosticValue::token("restricted");
+        case FeedbackPermission::notAsked: return DiagnosticValue::token("not asked yet");
+        case FeedbackPermission::notGranted: return DiagnosticValue::token("not granted");
+        case FeedbackPermission::unknown: return DiagnosticValue::token("unknown");
+    }
+    return DiagnosticValue::token("unknown");
+}
+
 }  // namespace
 
 DiagnosticsCenter::DiagnosticsCenter(FileSystem& files, const Clock& clock, DiagnosticLog& log,
@@ -130,6 +142,44 @@ void DiagnosticsCenter::answerCrashPrompt(bool sendReport) {
     if (launched_ && incidents_) incidents_->acknowledge(clock_.now());
     pendingIncident.set(std::nullopt);
     if (sendReport) feedbackFromCrashPrompt.set(true);
+}
+
+void DiagnosticsCenter::checkPermissions(ConstantText reason) {
+    if (!readPermissions) return;
+    const FeedbackAccess now = readPermissions();
+    if (permissions_ == now) return;
+    permissions_ = now;
+    log_.log(DiagnosticCategory::permissions, "permissions.state", DiagnosticLevel::info,
+             {{DiagnosticField::reason, DiagnosticValue::token(reason)},
+              {DiagnosticField::micPermission, permissionValue(now.microphone)},
+              {DiagnosticField::screenPermission, permissionValue(now.systemAudio)},
+              {DiagnosticField::speechPermission, permissionValue(now.speech)},
+              {DiagnosticField::systemAudioOnlyPermission, permissionValue(now.systemAudioOnly)}});
+}
+
+void DiagnosticsCenter::watchSleep(SleepWatch& sleep) {
+    sleeping_ = sleep.observe([this](bool sleeping) {
+        if (sleeping) {
+            log_.log(DiagnosticCategory::app, "system.willSleep");
+        } else {
+            log_.log(DiagnosticCategory::app, "system.didWake");
+        }
+    });
+}
+
+ConstantText DiagnosticsCenter::deviceKind(std::string_view bus) {
+    if (bus == "usb") return "usb";
+    if (bus == "bluetooth") return "bluetooth";
+    if (bus == "pci" || bus == "isa" || bus == "platform") return "builtIn";
+    if (bus.empty()) return "virtual";
+    return "other";
+}
+
+void DiagnosticsCenter::audioEvent(const AudioEvent& event) const {
+    const bool added = event.kind == AudioEvent::Kind::inputDeviceAdded;
+    if (!added && event.kind != AudioEvent::Kind::inputDeviceRemoved) return;
+    log_.log(DiagnosticCategory::app, added ? ConstantText("device.connected") : ConstantText("device.disconnected"),
+             DiagnosticLevel::info, {{DiagnosticField::deviceKind, DiagnosticValue::token(deviceKind(event.bus))}});
 }
 
 void DiagnosticsCenter::recordingChanged(bool recording) {

@@ -20,10 +20,13 @@
 #include "app/feedback/AppInstallInventory.h"
 #include "app/feedback/CrashIncidents.h"
 #include "app/feedback/CrashReportStore.h"
+#include "app/feedback/FeedbackPermission.h"
 #include "core/base/Clock.h"
 #include "core/diagnostics/DiagnosticLog.h"
 #include "core/diagnostics/SessionMarker.h"
 #include "core/files/FileSystem.h"
+#include "platform/audio/AudioEvent.h"
+#include "platform/session/SleepWatch.h"
 
 namespace nolt {
 
@@ -73,6 +76,22 @@ public:
     // report store, the file system and the log.
     void hangSampled(std::string_view record) const;
 
+    // Reads the access states now, without asking (FeedbackAccess); set by the app once it can
+    // (the sound server's route); unset: nothing is checked.
+    std::function<FeedbackAccess()> readPermissions;
+    // Logs "permissions.state" with `reason` ("launch", "activate") when the states differ from
+    // those logged last (the first check always logs).
+    void checkPermissions(ConstantText reason);
+    // From now on logs "system.willSleep" and "system.didWake" as `sleep` tells of them.
+    void watchSleep(SleepWatch& sleep);
+    // A sound server's event (AudioSystem::events): an input device that came or went is logged
+    // as "device.connected" or "device.disconnected" with its kind; the rest is ignored. Any
+    // thread: it touches only the log.
+    void audioEvent(const AudioEvent& event) const;
+    // The kind token of a device on this bus: "usb", "bluetooth", "builtIn" (pci, isa,
+    // platform), "virtual" (no bus: a server's own source), else "other".
+    static ConstantText deviceKind(std::string_view bus);
+
     // Whether a recording is being started or runs, for events about the system; answers false
     // until the app sets it.
     std::function<bool()> isRecording = [] { return false; };
@@ -111,6 +130,8 @@ private:
     // Only while this run keeps its own marker.
     std::optional<SessionMarker> marker_;
     std::optional<SessionMarker::Session> uncleanPrevious_;
+    std::optional<FeedbackAccess> permissions_;
+    SleepWatch::Observation sleeping_;
 };
 
 }  // namespace nolt

@@ -22,6 +22,8 @@
 #include <mutex>
 #include <thread>
 
+#include "core/base/ThreadStart.h"
+
 namespace nolt::FatalSignalHandler {
 
 namespace {
@@ -298,6 +300,7 @@ bool install(const std::filesystem::path& record) {
     prepared.fd = fd;
     prepareWalks();
     prepareThread();
+    ThreadStart::set(&prepareThread);
     struct sigaction action {};
     action.sa_sigaction = &onFatalSignal;
     action.sa_flags = SA_SIGINFO | SA_ONSTACK;

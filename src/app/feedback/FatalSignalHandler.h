@@ -18,8 +18,9 @@
 // whose handler only walks its stack into memory, for its frames, and returns them as a record
 // of the same form beginning "kind hang" (no file, no fault: the thread goes on where it was).
 //
-// Threads: install() once on the main thread; prepareThread() on each thread the app starts
-// (it gives that thread its own alternate stack); the handler runs on whichever thread faults.
+// Threads: install() once on the main thread, before other threads start; it makes
+// prepareThread() what each thread the app starts runs first (ThreadStart), giving that thread
+// its own alternate stack; the handler runs on whichever thread faults.
 // prepareSampling() on any thread before the first sample; sampleThread() from any thread but
 // the sampled one, one sample at a time.
 #pragma once

@@ -108,6 +108,17 @@ std::string FeedbackReport::subject() const {
            snapshot.appBuild + "))";
 }
 
+void FeedbackSnapshot::noteRecording(const AudioRouteSnapshot& route, ResolvedSystemAudioEngine engine) {
+    const FeedbackAccess access = FeedbackAccess::read(route);
+    microphone = access.microphone;
+    systemAudio = access.systemAudio;
+    speech = access.speech;
+    const bool otherApps = engine == ResolvedSystemAudioEngine::applicationAudio;
+    // The names the Settings picker gives them.
+    systemAudioEngine = otherApps ? "Other apps only (beta)" : "Standard";
+    systemAudioOnly = otherApps ? std::optional(access.systemAudioOnly) : std::nullopt;
+}
+
 std::string FeedbackReport::systemDetails() const {
     if (!includeSystemDetails) return {};
     const FeedbackSnapshot& s = snapshot;
@@ -119,7 +130,18 @@ std::string FeedbackReport::systemDetails() const {
         "Region: " + s.locale,
         "Transcription: " + s.transcriptionProvider,
         "Notes writer: " + s.writingProvider,
-        "Meetings in library: " + std::to_string(s.meetingCount)};
+        "Microphone: " + std::string(FeedbackPermissions::text(s.microphone)),
+        "System audio: " + std::string(FeedbackPermissions::text(s.systemAudio)),
+        "System audio engine: " + s.systemAudioEngine};
+    if (s.systemAudioOnly) {
+        lines.push_back("System audio recording only: " + std::string(FeedbackPermissions::text(*s.systemAudioOnly)));
+    }
+    lines.push_back("Speech recognition: " + std::string(FeedbackPermissions::text(s.speech)));
+    if (s.updateChannel) {
+        const std::optional<std::string> checked = s.lastUpdateCheck ? s.lastUpdateCheck->iso8601() : std::nullopt;
+        lines.push_back("Updates: " + *s.updateChannel + ", " + (checked ? "last checked " + *checked : "not checked yet"));
+    }
+    lines.push_back("Meetings in library: " + std::to_string(s.meetingCount));
     for (const AppInstallInventory::Copy& copy : s.otherInstalledCopies) {
         lines.push_back("Other installed Nolt: " + locationText(copy.location) + ": " + copy.version.display());
     }

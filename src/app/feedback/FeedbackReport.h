@@ -9,7 +9,10 @@
 #include <string_view>
 #include <vector>
 
+#include "app/capture/CapturePlan.h"
 #include "app/feedback/AppInstallInventory.h"
+#include "app/feedback/FeedbackPermission.h"
+#include "core/base/Timestamp.h"
 
 namespace nolt {
 
@@ -34,12 +37,24 @@ struct FeedbackSnapshot {
     std::string locale;
     std::string transcriptionProvider;
     std::string writingProvider;
+    FeedbackPermission microphone = FeedbackPermission::unknown;
+    FeedbackPermission systemAudio = FeedbackPermission::unknown;
+    // "Standard" or "Other apps only (beta)"; with the latter, how recording only other apps
+    // stands.
+    std::string systemAudioEngine;
+    std::optional<FeedbackPermission> systemAudioOnly;
+    FeedbackPermission speech = FeedbackPermission::unknown;
+    // "Stable" or "Beta" while updates work; the last check, if one happened.
+    std::optional<std::string> updateChannel;
+    std::optional<Timestamp> lastUpdateCheck;
     std::size_t meetingCount = 0;
     std::string homeDirectory;
 
     // What this computer tells now: the OS release file, uname, the firmware's product name and
     // the memory; the caller fills in the app's own facts.
     static FeedbackSnapshot ofThisComputer();
+    // Fills the access and engine facts from the sound server's route and the engine in use.
+    void noteRecording(const AudioRouteSnapshot& route, ResolvedSystemAudioEngine engine);
 
     bool operator==(const FeedbackSnapshot&) const = default;
 };

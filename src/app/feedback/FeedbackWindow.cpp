@@ -19,6 +19,9 @@ FeedbackWindow::FeedbackWindow(Services services)
     subscriptions_ += services_.diagnostics.feedbackFromCrashPrompt.observe([this](bool asked) {
         if (asked) applyCrashPreset();
     });
+    subscriptions_ += services_.passageFeedback.observe([this] {
+        if (showing_) applyPassagePreset();
+    });
 }
 
 void FeedbackWindow::open() {
@@ -27,8 +30,25 @@ void FeedbackWindow::open() {
 }
 
 void FeedbackWindow::shown() {
+    showing_ = true;
     snapshot_ = services_.snapshot();
     applyCrashPreset();
+    applyPassagePreset();
+}
+
+void FeedbackWindow::closed() {
+    showing_ = false;
+    services_.passageFeedback.set(std::nullopt);
+}
+
+void FeedbackWindow::showLog() { logLines.set(services_.logTail(previewLines)); }
+
+void FeedbackWindow::applyPassagePreset() {
+    const std::optional<PassageFeedbackContext>& passage = services_.passageFeedback.get();
+    if (!passage) return;
+    setKind(FeedbackKind::problem);
+    setIncludePassageText(false);
+    setMessage(passage->safeDescription() + "\n\nWhat happened: ");
 }
 
 void FeedbackWindow::applyCrashPreset() {
@@ -65,6 +85,10 @@ void FeedbackWindow::setIncludeDetails(bool value) {
     if (includeDetails.set(value)) clearOutcome();
 }
 
+void FeedbackWindow::setIncludePassageText(bool value) {
+    if (includePassageText.set(value)) clearOutcome();
+}
+
 void FeedbackWindow::setAttachLog(bool value) {
     attachChosen_ = true;
     if (attachLog.set(value)) clearOutcome();
@@ -72,8 +96,14 @@ void FeedbackWindow::setAttachLog(bool value) {
 
 std::optional<FeedbackReport> FeedbackWindow::report() const {
     if (!snapshot_) return std::nullopt;
+    std::string text = message.get();
+    if (includePassageText.get()) {
+        const std::optional<PassageFeedbackContext>& passage = services_.passageFeedback.get();
+        text += "\n\n" + std::string(passageHeading) + "\n" + (passage ? passage->excerpt : std::string());
+        if (std::optional<std::string> hints = passage ? passage->hintsDescription() : std::nullopt) text += "\n" + *hints;
+    }
     return FeedbackReport{.kind = kind.get(),
-                          .message = message.get(),
+                          .message = std::move(text),
                           .includeSystemDetails = includeDetails.get(),
                           .snapshot = *snapshot_,
                           .attachDiagnostics = attachLog.get()};

@@ -2,7 +2,9 @@
 // address, the switches for system details and the diagnostic log, the confirmation after Copy
 // to Clipboard or Open Email, and the three ways out (send to the feedback server, open as an
 // e-mail in the person's mail app, copy to the clipboard). Each showing takes a fresh snapshot
-// and, after the person chose "Send Report…" on the crash prompt, starts as a crash report once.
+// and, after the person chose "Send Report…" on the crash prompt, starts as a crash report once;
+// a passage marked with "Report issue" (while shown too) starts it as that passage's report,
+// without the passage's words unless the person includes them. Closing it forgets the passage.
 // The window owns its sender, so a retry of the unchanged report keeps its report id while the
 // window lives.
 //
@@ -19,6 +21,7 @@
 #include "app/feedback/DiagnosticsCenter.h"
 #include "app/feedback/FeedbackReport.h"
 #include "app/feedback/FeedbackSender.h"
+#include "app/speech/PassageFeedbackContext.h"
 #include "core/async/TaskScope.h"
 
 namespace nolt {
@@ -26,10 +29,17 @@ namespace nolt {
 class FeedbackWindow {
 public:
     static constexpr std::string_view crashMessage = "Nolt quit unexpectedly. ";
+    static constexpr std::string_view passageHeading = "Selected passage (included by you):";
+    // How many of the log's newest lines the preview shows.
+    static constexpr int previewLines = 40;
 
     struct Services {
         MainLoop& loop;
         DiagnosticsCenter& diagnostics;
+        // The passage marked last (PassageIssues); the window clears it when it closes.
+        Published<std::optional<PassageFeedbackContext>>& passageFeedback;
+        // The diagnostic log's newest lines, oldest first, for "Show what's in the log".
+        std::function<std::vector<std::string>(int lines)> logTail;
         HTTPTransport& transport;
         // The feedback server's https origin and the support address, settings of the build.
         std::string server;
@@ -49,24 +59,33 @@ public:
     Published<std::string> replyEmail{std::string()};
     Published<bool> includeDetails{true};
     Published<bool> attachLog{true};
+    Published<bool> includePassageText{false};
+    // The lines "Show what's in the log" shows, read when it opens.
+    Published<std::vector<std::string>> logLines{std::vector<std::string>()};
     Published<std::optional<std::string>> notice{std::nullopt};
     Published<bool> noMailApp{false};
     // Asks the view to show the window (and bring it forward).
     Published<int> openRequests{0};
 
     FeedbackSender& sender() { return sender_; }
+    // The passage marked last, while there is one.
+    const Published<std::optional<PassageFeedbackContext>>& passage() const { return services_.passageFeedback; }
     const std::string& supportAddress() const { return services_.supportAddress; }
 
     // Opens the window (the Help menu's "Send Feedback…", the crash prompt's "Send Report…").
     void open();
-    // The window came on screen.
+    // The window came on screen; it went away.
     void shown();
+    void closed();
+    // "Show what's in the log" opened: reads the log's newest lines once.
+    void showLog();
 
     void setKind(FeedbackKind value);
     void setMessage(std::string value);
     void setReplyEmail(std::string value);
     void setIncludeDetails(bool value);
     void setAttachLog(bool value);
+    void setIncludePassageText(bool value);
 
     // None until a snapshot was taken.
     std::optional<FeedbackReport> report() const;
@@ -78,6 +97,7 @@ public:
 
 private:
     void applyCrashPreset();
+    void applyPassagePreset();
     void clearOutcome();
     // The report, with the archive made and revealed when the log is attached.
     std::optional<FeedbackReport> reportWithAttachment(bool& zipFailed);
@@ -86,6 +106,7 @@ private:
     FeedbackSender sender_;
     std::optional<FeedbackSnapshot> snapshot_;
     bool attachChosen_ = false;
+    bool showing_ = false;
     Subscriptions subscriptions_;
     TaskScope tasks_;
 };

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <utility>
 
+#include "core/base/ThreadStart.h"
+
 namespace nolt {
 
 namespace {
@@ -31,6 +33,7 @@ LiveSourcePipeline::~LiveSourcePipeline() {
 void LiveSourcePipeline::run() {
     if (thread_.joinable()) return;
     thread_ = std::thread([this] {
+        ThreadStart::run();
         drain();
         done_.store(true);
     });

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "app/live/LiveAudioConverter.h"
+#include "core/base/ThreadStart.h"
 #include "core/base/UUID.h"
 
 namespace nolt {
@@ -23,6 +24,7 @@ LiveSpeakerPipeline::~LiveSpeakerPipeline() {
 void LiveSpeakerPipeline::run(bool allowDownload) {
     if (thread_.joinable()) return;
     thread_ = std::thread([this, allowDownload] {
+        ThreadStart::run();
         drain(allowDownload);
         engine_->release();
         done_.store(true);

@@ -3,6 +3,7 @@
 #include "app/writers/WriterActivity.h"
 #include "core/async/Awaitables.h"
 #include "core/base/MutexLock.h"
+#include "core/base/ThreadStart.h"
 #include "llmprotocol/LLMHelperProtocol.h"
 #include "llmprotocol/LLMLineCodec.h"
 
@@ -246,6 +247,7 @@ bool LLMHelperClient::checkTimeouts() {
 }
 
 void LLMHelperClient::runIO(ChildProcess child) {
+    ThreadStart::run();
     std::optional<ExitStatus> status;
     bool outputEnded = false;
     while (!status) {

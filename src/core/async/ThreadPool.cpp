@@ -4,6 +4,7 @@
 
 #include "core/base/ThreadName.h"
 #include "core/base/ThreadPriority.h"
+#include "core/base/ThreadStart.h"
 
 namespace nolt {
 
@@ -30,6 +31,7 @@ void ThreadPool::submit(Job job) {
 }
 
 void ThreadPool::run() {
+    ThreadStart::run();
     nameCurrentThread(label_);
     lowerCurrentThreadToBackground();
     MutexLock lock(mutex_);

@@ -2,6 +2,7 @@
 
 #include "core/base/ThreadName.h"
 #include "core/base/ThreadPriority.h"
+#include "core/base/ThreadStart.h"
 
 namespace nolt {
 
@@ -26,6 +27,7 @@ void SerialQueue::async(Task task) {
 }
 
 void SerialQueue::run(Priority priority) {
+    ThreadStart::run();
     nameCurrentThread(label_);
     if (priority == Priority::utility) lowerCurrentThreadToBackground();
     MutexLock lock(mutex_);

@@ -10,6 +10,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "core/base/ThreadStart.h"
+
 namespace nolt {
 
 FolderWatch::~FolderWatch() { stop(); }
@@ -46,6 +48,7 @@ void FolderWatch::stop() {
 }
 
 void FolderWatch::readEvents(Filter wanted, Changed changed) {
+    ThreadStart::run();
     alignas(inotify_event) std::array<char, 16384> buffer{};
     for (;;) {
         std::array<pollfd, 2> fds{{{inotify_, POLLIN, 0}, {wake_, POLLIN, 0}}};

@@ -1,6 +1,7 @@
 #include "core/index/MeetingPrefetch.h"
 
 #include "core/base/MutexLock.h"
+#include "core/base/ThreadStart.h"
 
 #include <utility>
 
@@ -10,7 +11,10 @@ MeetingPrefetch::MeetingPrefetch(std::size_t count, Read read, std::size_t depth
     : count_(count),
       depth_(depth < 1 ? 1 : depth),
       read_(std::move(read)),
-      thread_([this](std::stop_token stop) { run(std::move(stop)); }) {}
+      thread_([this](std::stop_token stop) {
+          ThreadStart::run();
+          run(std::move(stop));
+      }) {}
 
 MeetingPrefetch::~MeetingPrefetch() {
     thread_.request_stop();

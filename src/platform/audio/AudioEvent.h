@@ -1,10 +1,13 @@
-// A change the sound server reported: a default device changed, an application stream appeared
-// or ended, or the server went away (every recording has then ended and new ones fail with
-// AudioError::Kind::noServer). `stream` is the stream's index for the stream kinds. A plain value.
+// A change the sound server reported: a default device changed, an input device (not a sink's
+// monitor) came or went, an application stream appeared or ended, or the server went away (every
+// recording has then ended and new ones fail with AudioError::Kind::noServer). `stream` is the
+// stream's index for the stream kinds and the device's for the input kinds, whose `bus` is the
+// server's "device.bus" ("usb", "bluetooth", "pci", …; empty when it names none). A plain value.
 #pragma once
 
 #include <cstdint>
 #include <functional>
+#include <string>
 
 namespace nolt {
 
@@ -16,11 +19,14 @@ struct AudioEvent {
         playbackStreamRemoved,
         recordingStreamAdded,
         recordingStreamRemoved,
+        inputDeviceAdded,
+        inputDeviceRemoved,
         serverLost,
     };
 
     Kind kind = Kind::serverLost;
     std::uint32_t stream = 0;
+    std::string bus;
 
     bool operator==(const AudioEvent&) const = default;
 };

@@ -346,8 +346,18 @@ void PulseAudioSystem::serverChanged(pa_context* context, pa_subscription_event_
         case PA_SUBSCRIPTION_EVENT_SOURCE: {
             const bool sink = facility == PA_SUBSCRIPTION_EVENT_SINK;
             if (removed) {
-                MutexLock cache(system->cacheMutex_);
-                (sink ? system->sinks_ : system->sources_).erase(index);
+                std::optional<Device> input;
+                bool announce = false;
+                {
+                    MutexLock cache(system->cacheMutex_);
+                    auto& devices = sink ? system->sinks_ : system->sources_;
+                    if (auto found = devices.find(index); found != devices.end()) {
+                        if (!sink && !found->second.monitor) input = found->second;
+                        devices.erase(found);
+                    }
+                    announce = system->connected_;
+                }
+                if (announce && input) system->send({AudioEvent::Kind::inputDeviceRemoved, index, input->bus});
             } else {
                 operation = sink ? pa_context_get_sink_info_by_index(context, index, &PulseAudioSystem::sinkInfo, self)
                                  : pa_context_get_source_info_by_index(context, index, &PulseAudioSystem::sourceInfo, self);
@@ -408,9 +418,17 @@ void PulseAudioSystem::sinkInfo(pa_context*, const pa_sink_info* info, int last,
 void PulseAudioSystem::sourceInfo(pa_context*, const pa_source_info* info, int last, void* self) {
     auto* system = static_cast<PulseAudioSystem*>(self);
     if (info && !last) {
-        MutexLock cache(system->cacheMutex_);
-        system->sources_[info->index] = {info->name ? info->name : "", info->description ? info->description : "", {},
-                                         info->monitor_of_sink != PA_INVALID_INDEX};
+        const bool monitor = info->monitor_of_sink != PA_INVALID_INDEX;
+        const std::string bus = property(info->proplist, "device.bus");
+        bool arrived = false;
+        {
+            MutexLock cache(system->cacheMutex_);
+            // Those listed at connection were there before: only later ones arrive.
+            arrived = system->connected_ && !monitor && !system->sources_.contains(info->index);
+            system->sources_[info->index] = {info->name ? info->name : "", info->description ? info->description : "", {},
+                                             monitor, bus};
+        }
+        if (arrived) system->send({AudioEvent::Kind::inputDeviceAdded, info->index, bus});
     }
     pa_threaded_mainloop_signal(system->loop_, 0);
 }

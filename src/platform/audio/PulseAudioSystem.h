@@ -46,6 +46,7 @@ private:
         std::string description;
         std::string monitorSource;  // sinks only
         bool monitor = false;       // sources only: a sink's monitor
+        std::string bus;            // sources only: "device.bus"
     };
     // For a person: its description, else "Unknown device".
     static AudioDevice shown(const Device& device);

@@ -11,6 +11,7 @@
 #include "core/base/BundleIdentifier.h"
 #include "core/base/MutexLock.h"
 #include "core/base/ThreadName.h"
+#include "core/base/ThreadStart.h"
 
 namespace nolt {
 
@@ -66,6 +67,7 @@ void CurlMultiThread::abort(TransferID id) {
 }
 
 void CurlMultiThread::run() {
+    ThreadStart::run();
     nameCurrentThread(BundleIdentifier::followedBy(".http"));
     // With CURLOPT_NOSIGNAL libcurl leaves SIGPIPE alone, and TLS writes to a connection the
     // peer closed raise it on this thread: blocked here, it can never end the program.

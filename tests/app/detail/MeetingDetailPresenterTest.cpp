@@ -190,7 +190,7 @@ TEST_F(DetailTest, choosingAnotherPassageForAStatementSearchesForIt) {
     EXPECT_FALSE(shown.passages->rows[0].confirmEnabled);
 }
 
-TEST_F(DetailTest, reportingAPassageSavesTheMarkOnTheMeetingAndSaysSo) {
+TEST_F(DetailTest, reportingAPassageSavesTheMarkOnTheMeetingAndOffersItAsFeedback) {
     const UUID id = transcribedMeeting({"We ship on Friday."});
     const UUID passage = meeting(id).transcriptSegments[0].id;
     actions->report(PassageProblem::wrongSpeaker, passage, id);
@@ -200,11 +200,12 @@ TEST_F(DetailTest, reportingAPassageSavesTheMarkOnTheMeetingAndSaysSo) {
     const Published<std::optional<PassageFeedbackContext>>& feedback = model->passageIssues().passageFeedback;
     ASSERT_TRUE(feedback.get());
     EXPECT_EQ(feedback.get()->excerpt, "We ship on Friday.");
-    EXPECT_EQ(alerts(), std::vector<std::string>{MeetingDetailParts::passageIssueSaved(PassageProblem::wrongSpeaker)});
-    // A passage no longer in the meeting marks nothing and says nothing.
+    EXPECT_EQ(parts->feedbackOpened, 1);
+    EXPECT_TRUE(alerts().empty());
+    // A passage no longer in the meeting marks nothing and opens nothing.
     actions->report(PassageProblem::wrongWords, UUID::random(), id);
     EXPECT_EQ(meeting(id).passageIssues.size(), 1u);
-    EXPECT_EQ(alerts().size(), 1u);
+    EXPECT_EQ(parts->feedbackOpened, 1);
 }
 
 TEST_F(DetailTest, playingAPassageMarksItsRowAsPlaying) {

@@ -7,6 +7,7 @@
 #include "app/feedback/DiagnosticsCenter.h"
 #include "core/base/ManualClock.h"
 #include "support/DiskFiles.h"
+#include "support/ManualSleepWatch.h"
 #include "support/TestSupport.h"
 
 namespace nolt {
@@ -46,6 +47,58 @@ TEST_F(DiagnosticsCenterTest, launchLogsAndLeavesTheMarkerUntilTheQuit) {
     center.terminate();
     EXPECT_EQ(events(), (std::vector<std::string>{"launch", "quit"}));
     EXPECT_FALSE(std::filesystem::exists(logs / SessionMarker::fileName));
+}
+
+TEST_F(DiagnosticsCenterTest, accessStatesAreLoggedWhenTheyChangeAndSleepAndWakeAsTheyHappen) {
+    DiagnosticsCenter center(test::diskFiles(), clock, log, logs);
+    center.launch("1.2.0", "7", {});
+    // Nothing to read them with yet: nothing is checked.
+    center.checkPermissions("launch");
+    FeedbackAccess access{.microphone = FeedbackPermission::allowed, .speech = FeedbackPermission::allowed};
+    center.readPermissions = [&] { return access; };
+    center.checkPermissions("launch");
+    center.checkPermissions("activate");
+    access.microphone = FeedbackPermission::unknown;
+    center.checkPermissions("activate");
+    test::ManualSleepWatch sleep;
+    center.watchSleep(sleep);
+    sleep.sleep();
+    sleep.wake();
+    EXPECT_EQ(events(), (std::vector<std::string>{"launch", "permissions.state", "permissions.state", "system.willSleep",
+                                                  "system.didWake"}));
+    const std::vector<std::string> lines = log.tail(100);
+    EXPECT_NE(lines[1].find(R"("micPermission":"allowed")"), std::string::npos) << lines[1];
+    EXPECT_NE(lines[1].find(R"("reason":"launch")"), std::string::npos) << lines[1];
+    EXPECT_NE(lines[1].find(R"("screenPermission":"unknown")"), std::string::npos) << lines[1];
+    EXPECT_NE(lines[2].find(R"("micPermission":"unknown")"), std::string::npos) << lines[2];
+    EXPECT_NE(lines[2].find(R"("reason":"activate")"), std::string::npos) << lines[2];
+    center.terminate();
+}
+
+TEST_F(DiagnosticsCenterTest, inputDevicesThatComeAndGoAreLoggedWithTheirKind) {
+    struct Case {
+        std::string bus;
+        std::string kind;
+    };
+    for (const Case& each : std::vector<Case>{{"usb", "usb"},
+                                              {"bluetooth", "bluetooth"},
+                                              {"pci", "builtIn"},
+                                              {"isa", "builtIn"},
+                                              {"platform", "builtIn"},
+                                              {"", "virtual"},
+                                              {"firewire", "other"}}) {
+        EXPECT_EQ(DiagnosticsCenter::deviceKind(each.bus).view(), each.kind) << each.bus;
+    }
+    DiagnosticsCenter center(test::diskFiles(), clock, log, logs);
+    center.launch("1.2.0", "7", {});
+    center.audioEvent({AudioEvent::Kind::inputDeviceAdded, 7, "usb"});
+    center.audioEvent({AudioEvent::Kind::defaultInputChanged, 0, ""});
+    center.audioEvent({AudioEvent::Kind::inputDeviceRemoved, 7, "bluetooth"});
+    EXPECT_EQ(events(), (std::vector<std::string>{"launch", "device.connected", "device.disconnected"}));
+    const std::vector<std::string> lines = log.tail(100);
+    EXPECT_NE(lines[1].find(R"("deviceKind":"usb")"), std::string::npos) << lines[1];
+    EXPECT_NE(lines[2].find(R"("deviceKind":"bluetooth")"), std::string::npos) << lines[2];
+    center.terminate();
 }
 
 TEST_F(DiagnosticsCenterTest, markerOfARunThatDiedIsAnUncleanExit) {

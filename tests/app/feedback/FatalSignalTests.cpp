@@ -17,6 +17,7 @@
 
 #include "app/feedback/DiagnosticsCenter.h"
 #include "app/feedback/FatalSignalHandler.h"
+#include "core/async/ThreadPool.h"
 #include "core/base/ManualClock.h"
 #include "core/json/JSONDocument.h"
 #include "support/DiskFiles.h"
@@ -69,6 +70,13 @@ namespace {
     worker.join();
 }
 
+// A worker of the app's own pool, which gets its alternate stack when it starts.
+[[gnu::noinline]] void overflowAPoolWorker() {
+    ThreadPool pool(1, "crash");
+    pool.submit([] { (void)crashByStackOverflow(0); });
+    ::sleep(30);
+}
+
 struct Crash {
     std::string name;
     int signal;
@@ -100,7 +108,12 @@ TEST_P(FatalSignalTest, leavesOneReportThatNamesTheCrashingFunctionAndNoCore) {
     const std::string recordName = "NOLT_CRASH_RECORD=" + record.string();
     const std::string scratchName = "NOLT_CRASH_SCRATCH=" + scratch.path().string();
     std::vector<char*> arguments{const_cast<char*>("/proc/self/exe"), const_cast<char*>(filter.c_str()), nullptr};
-    std::vector<std::string> environment{caseName, recordName, scratchName};
+    // The address sanitizer gives every thread an alternate stack of its own; without that, the
+    // child shows that the handler's own stacks reach every thread the app starts.
+    const char* sanitizer = std::getenv("ASAN_OPTIONS");
+    const std::string sanitizerName =
+        "ASAN_OPTIONS=" + std::string(sanitizer != nullptr ? sanitizer : "") + ":use_sigaltstack=0";
+    std::vector<std::string> environment{caseName, recordName, scratchName, sanitizerName};
     for (char** variable = environ; *variable != nullptr; ++variable) environment.emplace_back(*variable);
     std::vector<char*> variables;
     for (std::string& variable : environment) variables.push_back(variable.data());
@@ -172,7 +185,8 @@ const std::vector<Crash>& crashes() {
         Crash{"truncatedMap", SIGBUS, "crashByTruncatedMap",
               [](const std::filesystem::path& scratch) { crashByTruncatedMap(scratch / "mapped"); }},
         Crash{"terminate", SIGABRT, "crashByTerminate", [](auto&) { crashByTerminate(); }},
-        Crash{"worker", SIGSEGV, "crashByNullWrite", [](auto&) { crashOnAWorker(); }}};
+        Crash{"worker", SIGSEGV, "crashByNullWrite", [](auto&) { crashOnAWorker(); }},
+        Crash{"poolWorkerStackOverflow", SIGSEGV, "crashByStackOverflow", [](auto&) { overflowAPoolWorker(); }}};
     return all;
 }
 

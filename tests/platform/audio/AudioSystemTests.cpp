@@ -49,6 +49,12 @@ public:
             return static_cast<std::size_t>(std::ranges::count(events_, kind, &AudioEvent::kind)) >= count;
         });
     }
+    std::vector<AudioEvent> of(Kind kind) {
+        std::lock_guard lock(mutex_);
+        std::vector<AudioEvent> found;
+        std::ranges::copy_if(events_, std::back_inserter(found), [&](const AudioEvent& event) { return event.kind == kind; });
+        return found;
+    }
 
 private:
     std::mutex mutex_;
@@ -310,6 +316,27 @@ TEST_F(SoundServer, defaultDeviceChangesDuringARecordingAreReported) {
     ChildProcess call = play(tone, "speakers", "Call");
     ASSERT_TRUE(call.wait(std::chrono::seconds(30)));
     EXPECT_TRUE(heard.waitUntil([](const std::vector<float>& samples) { return loudSeconds(samples) > 0.7; }));
+}
+
+TEST_F(SoundServer, anInputDeviceThatComesAndGoesIsReportedWithItsBusAndASinksMonitorIsNot) {
+    EventLog log;
+    auto subscription = system->events(log.handler());
+    // A USB headset's microphone; then a new sink, whose monitor is no input device.
+    ASSERT_EQ(run("pactl", {"load-module", "module-remap-source", "master=room.monitor", "source_name=headset",
+                            "source_properties=device.bus=usb"}),
+              0);
+    ASSERT_TRUE(log.waitFor(Kind::inputDeviceAdded));
+    ASSERT_EQ(run("pactl", {"load-module", "module-remap-sink", "master=room", "sink_name=dock"}), 0);
+    ASSERT_EQ(run("pactl", {"unload-module", "module-remap-source"}), 0);
+    ASSERT_TRUE(log.waitFor(Kind::inputDeviceRemoved));
+    run("pactl", {"unload-module", "module-remap-sink"});
+    const std::vector<AudioEvent> added = log.of(Kind::inputDeviceAdded);
+    const std::vector<AudioEvent> removed = log.of(Kind::inputDeviceRemoved);
+    ASSERT_EQ(added.size(), 1u);
+    ASSERT_EQ(removed.size(), 1u);
+    EXPECT_EQ(added.front().bus, "usb");
+    EXPECT_EQ(removed.front().bus, "usb");
+    EXPECT_EQ(added.front().stream, removed.front().stream);
 }
 
 TEST_F(SoundServer, inputsLeaveOutTheSinksMonitorsAndChoosingOneMakesItTheDefault) {

@@ -1,8 +1,8 @@
 // What the meeting detail pane works through in tests, over AppModelParts and a main window
 // state: the app's MeetingDetailParts over a player that plays nothing, a clip exporter that
 // writes nothing and brief actions without a writer. File panels answer with `chosenFiles` (and
-// nothing for one file or folder); the clipboard, the copied recap, opened files and alerts
-// are recorded. Shared by the detail pane's GoogleTest fixture and by the
+// nothing for one file or folder); the clipboard, the copied recap, opened files, alerts and
+// the feedback window's openings are recorded. Shared by the detail pane's GoogleTest fixture and by the
 // views' TestApp.
 //
 // Header-only; one thread (the caller's), which owns the loop.
@@ -79,6 +79,7 @@ public:
                 },
             .copyText = [this](std::string text) { copied.push_back(std::move(text)); },
             .alert = alert,
+            .openFeedback = [this] { ++feedbackOpened; },
             .exportMarkdown = [this](const Meeting& meeting) { markdownExports.push_back(meeting.id); },
             .exportFile =
                 [this](const Meeting& meeting, MeetingExportFormat format) {
@@ -112,6 +113,7 @@ public:
     // The meeting and "pdf", "docx", "srt", "vtt" or "package".
     std::vector<std::pair<UUID, std::string>> fileExports;
     std::vector<std::string> alerts;
+    int feedbackOpened = 0;
     std::unique_ptr<MeetingBriefActions> briefs;
     std::unique_ptr<AudioRetention> retention;
     ConsentPreferencesStore consentPreferences{parts_.services.posix, parts_.root};

@@ -21,7 +21,11 @@ ApplicationWindow {
     maximumHeight: 740
     visible: false
 
-    onVisibleChanged: if (visible && feedback) feedback.shown()
+    onVisibleChanged: {
+        if (!feedback) return
+        if (visible) feedback.shown()
+        else feedback.closed()
+    }
 
     Connections {
         target: feedbackWindow.feedback
@@ -107,6 +111,27 @@ ApplicationWindow {
             }
 
             ColumnLayout {
+                visible: feedbackWindow.feedback !== null && feedbackWindow.feedback.hasPassage
+                spacing: 6
+                Layout.fillWidth: true
+                Switch {
+                    text: "Include this passage's words in the report"
+                    Accessible.name: text
+                    font.pixelSize: 11
+                    checked: feedbackWindow.feedback ? feedbackWindow.feedback.includePassageText : false
+                    onToggled: feedbackWindow.feedback.includePassageText = checked
+                }
+                Label {
+                    visible: text !== ""
+                    text: feedbackWindow.feedback ? feedbackWindow.feedback.passageHints : ""
+                    font.pixelSize: 11
+                    opacity: 0.7
+                    wrapMode: Text.Wrap
+                    Layout.fillWidth: true
+                }
+            }
+
+            ColumnLayout {
                 spacing: 6
                 Layout.fillWidth: true
                 Switch {
@@ -124,16 +149,11 @@ ApplicationWindow {
                     flat: true
                     Accessible.name: text
                 }
-                Label {
+                ScrollingTextBox {
                     visible: detailsToggle.visible && detailsToggle.checked
+                    accessibleName: "System details"
                     text: feedbackWindow.feedback ? feedbackWindow.feedback.systemDetails : ""
-                    textFormat: Text.PlainText
-                    font.family: "monospace"
-                    font.pixelSize: 11
-                    wrapMode: Text.Wrap
-                    padding: 8
-                    Layout.fillWidth: true
-                    background: Rectangle { color: palette.base; radius: 6 }
+                    pixelSize: 11
                 }
             }
 
@@ -154,9 +174,33 @@ ApplicationWindow {
                     wrapMode: Text.Wrap
                     Layout.fillWidth: true
                 }
-                LinkButton {
-                    text: "Show Log Folder"
-                    onClicked: feedbackWindow.feedback.revealLogs()
+                Button {
+                    id: logToggle
+                    text: "Show what's in the log"
+                    checkable: true
+                    flat: true
+                    Accessible.name: text
+                    onToggled: if (checked) feedbackWindow.feedback.showLog()
+                }
+                ScrollingTextBox {
+                    visible: logToggle.checked
+                    accessibleName: "Log preview"
+                    text: feedbackWindow.feedback ? feedbackWindow.feedback.logText : ""
+                    pixelSize: 10
+                }
+                RowLayout {
+                    visible: logToggle.checked
+                    Layout.fillWidth: true
+                    Label {
+                        text: feedbackWindow.feedback ? feedbackWindow.feedback.logSummary : ""
+                        font.pixelSize: 11
+                        opacity: 0.7
+                    }
+                    Item { Layout.fillWidth: true }
+                    LinkButton {
+                        text: "Show Log Folder"
+                        onClicked: feedbackWindow.feedback.revealLogs()
+                    }
                 }
             }
 

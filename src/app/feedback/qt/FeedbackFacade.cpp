@@ -18,6 +18,9 @@ FeedbackFacade::FeedbackFacade(FeedbackWindow& window, Hooks hooks, QObject* par
     subscriptions_ += window_.replyEmail.observe(notify);
     subscriptions_ += window_.includeDetails.observe(notify);
     subscriptions_ += window_.attachLog.observe(notify);
+    subscriptions_ += window_.includePassageText.observe(notify);
+    subscriptions_ += window_.logLines.observe(notify);
+    subscriptions_ += window_.passage().observe(notify);
     subscriptions_ += window_.notice.observe(notify);
     subscriptions_ += window_.noMailApp.observe(notify);
     subscriptions_ += window_.sender().sending.observe(notify);
@@ -61,6 +64,29 @@ QString FeedbackFacade::systemDetails() const {
     return report ? text(report->systemDetails()) : QString();
 }
 
+bool FeedbackFacade::hasPassage() const { return window_.passage().get().has_value(); }
+bool FeedbackFacade::includePassageText() const { return window_.includePassageText.get(); }
+void FeedbackFacade::setIncludePassageText(bool on) { window_.setIncludePassageText(on); }
+
+QString FeedbackFacade::passageHints() const {
+    const std::optional<PassageFeedbackContext>& passage = window_.passage().get();
+    const std::optional<std::string> hints = passage ? passage->hintsDescription() : std::nullopt;
+    if (!hints) return {};
+    return text(*hints) + (window_.includePassageText.get() ? QString() : QStringLiteral(" (sent only with the words)"));
+}
+
+QString FeedbackFacade::logText() const {
+    const std::vector<std::string>& lines = window_.logLines.get();
+    if (lines.empty()) return QStringLiteral("Nothing logged yet.");
+    QStringList shown;
+    for (const std::string& line : lines) shown << text(line);
+    return shown.join(QLatin1Char('\n'));
+}
+
+QString FeedbackFacade::logSummary() const {
+    return QStringLiteral("The last %1 events, newest last.").arg(window_.logLines.get().size());
+}
+
 QString FeedbackFacade::explanation() const {
     return QStringLiteral("Send feedback sends your message and selected details securely to ") +
            text(window_.supportAddress()) +
@@ -93,6 +119,13 @@ void FeedbackFacade::shown() {
     window_.shown();
     emit changed();
 }
+
+void FeedbackFacade::closed() {
+    window_.closed();
+    emit changed();
+}
+
+void FeedbackFacade::showLog() { window_.showLog(); }
 
 void FeedbackFacade::send() {
     if (window_.canSend()) window_.send();

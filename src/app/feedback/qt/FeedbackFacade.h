@@ -27,6 +27,11 @@ class FeedbackFacade : public QObject {
     Q_PROPERTY(bool includeDetails READ includeDetails WRITE setIncludeDetails NOTIFY changed)
     Q_PROPERTY(bool attachLog READ attachLog WRITE setAttachLog NOTIFY changed)
     Q_PROPERTY(QString systemDetails READ systemDetails NOTIFY changed)
+    Q_PROPERTY(bool hasPassage READ hasPassage NOTIFY changed)
+    Q_PROPERTY(bool includePassageText READ includePassageText WRITE setIncludePassageText NOTIFY changed)
+    Q_PROPERTY(QString passageHints READ passageHints NOTIFY changed)
+    Q_PROPERTY(QString logText READ logText NOTIFY changed)
+    Q_PROPERTY(QString logSummary READ logSummary NOTIFY changed)
     Q_PROPERTY(QString explanation READ explanation CONSTANT)
     Q_PROPERTY(bool sending READ sending NOTIFY changed)
     Q_PROPERTY(bool canSend READ canSend NOTIFY changed)
@@ -59,6 +64,14 @@ public:
     bool attachLog() const;
     void setAttachLog(bool on);
     QString systemDetails() const;
+    bool hasPassage() const;
+    bool includePassageText() const;
+    void setIncludePassageText(bool on);
+    // The passage's spelling hints, said to go only with its words while those are left out.
+    QString passageHints() const;
+    // The log preview's lines, or "Nothing logged yet."; and "The last N events, newest last."
+    QString logText() const;
+    QString logSummary() const;
     QString explanation() const;
     bool sending() const;
     bool canSend() const;
@@ -68,6 +81,8 @@ public:
     bool noticeIsWarning() const;
 
     Q_INVOKABLE void shown();
+    Q_INVOKABLE void closed();
+    Q_INVOKABLE void showLog();
     Q_INVOKABLE void send();
     Q_INVOKABLE void copy();
     Q_INVOKABLE void openEmail();

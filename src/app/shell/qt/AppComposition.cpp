@@ -133,6 +133,8 @@ struct AppComposition::Parts {
     // Made once this launch is the running app; the shell's once its library is open.
     std::optional<AppDevices> devices;
     std::optional<ShellDevices> shellDevices;
+    // The sound server's input devices coming and going, logged; ends before the devices do.
+    std::unique_ptr<AudioSubscription> deviceEvents;
     // Null when the library could not be opened; then startupProblem says why.
     std::unique_ptr<AppServices> services;
     QString startupProblem;
@@ -206,6 +208,10 @@ void AppComposition::Parts::openLibrary() {
     // holds the library, so no check of another one is running.
     AudioCheckFolder::removeLeftovers(platform.files, AudioCheckFolder::temporaryFolder());
     diagnostics.isRecording = [this] { return services && services->shell().isRecording(); };
+    diagnostics.readPermissions = [this] { return FeedbackAccess::read(services->model().audioRoute.get()); };
+    diagnostics.checkPermissions("launch");
+    diagnostics.watchSleep(platform.sleep);
+    deviceEvents = devices->sound->events([this](const AudioEvent& event) { diagnostics.audioEvent(event); });
     watchRecording();
     window = std::make_unique<WindowParts>(*services, WindowParts::Platform{.loop = platform.loop,
                                                                             .files = platform.files,
@@ -336,6 +342,8 @@ void AppComposition::Parts::startFeedback() {
     feedbackWindow = std::make_unique<FeedbackWindow>(FeedbackWindow::Services{
         .loop = platform.loop,
         .diagnostics = diagnostics,
+        .passageFeedback = services->model().passageIssues().passageFeedback,
+        .logTail = [this](int lines) { return platform.log.tail(lines); },
         .transport = services->http(),
         .server = NOLT_FEEDBACK_SERVER,
         .supportAddress = NOLT_SUPPORT_ADDRESS,
@@ -352,6 +360,11 @@ void AppComposition::Parts::startFeedback() {
                 snapshot.locale = QLocale().name().toStdString();
                 snapshot.transcriptionProvider = settings.device.transcription.provider().displayName();
                 snapshot.writingProvider = settings.device.writing.provider().displayName();
+                snapshot.noteRecording(services->model().audioRoute.get(), services->model().systemAudioEngine());
+                if (shellServices && shellServices->updater().availability.get().isOn()) {
+                    snapshot.updateChannel = shellServices->updater().betaUpdates().get() ? "Beta" : "Stable";
+                    snapshot.lastUpdateCheck = shellServices->updater().lastCheck.get();
+                }
                 snapshot.meetingCount = services->store().meetings().get().size();
                 snapshot.homeDirectory = QDir::homePath().toStdString();
                 return snapshot;
@@ -516,6 +529,7 @@ std::unique_ptr<AppComposition> AppComposition::build(Platform platform, const L
     QObject::connect(qGuiApp, &QGuiApplication::applicationStateChanged, parts.shell.get(), [&parts](Qt::ApplicationState state) {
         if (parts.services && state != Qt::ApplicationActive) parts.services->store().flushPendingSaves();
         if (parts.services && state == Qt::ApplicationActive) parts.services->assistantRequests().activated();
+        if (state == Qt::ApplicationActive) parts.diagnostics.checkPermissions("activate");
     });
     return composition;
 }

@@ -171,6 +171,7 @@ WindowParts::WindowParts(AppServices& services, Platform platform)
             },
         .copyText = [this](std::string text) { desktop_.copyText(text); },
         .alert = {},
+        .openFeedback = platform.openFeedback,
         .exportMarkdown = [this](const Meeting& meeting) { markdown_->exportMeeting(meeting); },
         .exportFile = [this](const Meeting& meeting, MeetingExportFormat format) { fileExports_->exportMeeting(meeting, format); },
         .exportConfirmedNotes = [this](const Meeting& meeting) { fileExports_->exportConfirmedNotes(meeting); },

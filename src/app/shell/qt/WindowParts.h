@@ -73,7 +73,7 @@ public:
         // Opening files, the clipboard; the desktop's own file chooser.
         Desktop& desktop;
         FileChooser& chooser;
-        // Opens the "Send Feedback" window (the crash prompt's "Send Report…").
+        // Opens the "Send Feedback" window (the crash prompt's "Send Report…", a passage's "Report issue").
         std::function<void()> openFeedback;
     };
 
