@@ -47,6 +47,7 @@ std::string handoffMessage(const HandoffError& error) {
                           [](const JSONError& e) { return e.message(); },
                           [](const ZipError& e) { return "The capture archive could not be read: " + e.description; },
                           [](const NetworkError& e) { return e.message(); },
+                          [](const LocalRemoteError& e) { return e.message; },
                       },
                       error);
 }
