@@ -90,13 +90,47 @@ struct OurListener {
     std::future<std::expected<std::unique_ptr<TLSConnection>, HandoffError>> accept(double handshakeTimeout = 5) {
         return std::async(std::launch::async, [this, handshakeTimeout] { return listener->next(handshakeTimeout); });
     }
+
+    struct Connected {
+        std::unique_ptr<TLSConnection> client;
+        std::unique_ptr<TLSConnection> server;
+    };
+    // Our client connected to this listener, and the connection the listener accepted.
+    Connected connected();
+
+    struct WithOpenSSLClient {
+        ChildProcess client;
+        std::expected<std::unique_ptr<TLSConnection>, HandoffError> accepted;
+    };
+    // `openssl s_client` with `arguments` after the address and identity, and what the
+    // listener made of it.
+    WithOpenSSLClient acceptOpenSSLClient(std::vector<std::string> arguments);
 };
+
+// s_client with the handoff's settings, passing its standard input on as application data.
+std::vector<std::string> handoffClientArguments() {
+    return {"-psk", keyHex(kChannelKey), "-tls1_3", "-alpn", "nolt-handoff-v1", "-quiet"};
+}
+
+OurListener::Connected OurListener::connected() {
+    auto accepted = accept();
+    auto client = connectTo(listener->port());
+    auto server = accepted.get();
+    if (!client || !server) throw std::runtime_error("the loopback connection failed");
+    return {std::move(*client), std::move(*server)};
+}
 
 std::vector<std::string> clientArguments(std::uint16_t port, std::vector<std::string> extra) {
     std::vector<std::string> all = {"s_client", "-connect", "127.0.0.1:" + std::to_string(port), "-psk_identity",
                                     kChannelPair.text()};
     all.insert(all.end(), extra.begin(), extra.end());
     return all;
+}
+
+OurListener::WithOpenSSLClient OurListener::acceptOpenSSLClient(std::vector<std::string> arguments) {
+    auto accepted = accept();
+    ChildProcess client = spawn("openssl", clientArguments(listener->port(), std::move(arguments)));
+    return {std::move(client), accepted.get()};
 }
 
 TEST(TLSConnection, OurClientTalksToOpenSSLsServerWithTheHandoffSettings) {
@@ -126,10 +160,7 @@ TEST(TLSConnection, OurClientRefusesServersWithAnotherKeyProtocolOrVersion) {
 
 TEST(TLSConnection, OurListenerServesOpenSSLsClientAndReadsItsFrame) {
     OurListener ours;
-    auto accepted = ours.accept();
-    ChildProcess client = spawn("openssl", clientArguments(ours.listener->port(), {"-psk", keyHex(kChannelKey), "-tls1_3",
-                                                                                   "-alpn", "nolt-handoff-v1", "-quiet"}));
-    auto connection = accepted.get();
+    auto [client, connection] = ours.acceptOpenSSLClient(handoffClientArguments());
     ASSERT_TRUE(connection) << handoffMessage(connection.error());
     EXPECT_EQ((*connection)->presentedIdentity(), kChannelPair);
     ASSERT_TRUE(client.writeInput(framed("{\"kind\":\"done\"}"), 5s));
@@ -152,9 +183,7 @@ TEST(TLSConnection, OurListenerRefusesClientsWithAnotherKeyProtocolVersionOrNone
     };
     for (const Case& c : cases) {
         OurListener ours;
-        auto accepted = ours.accept();
-        ChildProcess client = spawn("openssl", clientArguments(ours.listener->port(), c.arguments));
-        auto connection = accepted.get();
+        auto [client, connection] = ours.acceptOpenSSLClient(c.arguments);
         ASSERT_FALSE(connection) << c.what;
         EXPECT_EQ(connection.error(), HandoffError(LocalHandoffError::notPaired)) << c.what;
         ASSERT_EQ(ours.failures.size(), 1u) << c.what;
@@ -182,30 +211,23 @@ TEST(TLSConnection, OurListenerServesGnuTLSsClient) {
 
 TEST(TLSConnection, FramesUpTo12MiBPassAndLargerOnesAreRefused) {
     OurListener ours;
-    auto accepted = ours.accept();
-    auto client = connectTo(ours.listener->port());
-    ASSERT_TRUE(client) << handoffMessage(client.error());
-    auto server = accepted.get();
-    ASSERT_TRUE(server);
+    auto [client, server] = ours.connected();
 
     const std::string largest(LocalTransport::maximumFrame, 'x');
-    auto received = std::async(std::launch::async, [&] { return (*server)->receiveFrame(10); });
-    ASSERT_TRUE((*client)->sendFrame(largest, 10));
+    auto received = std::async(std::launch::async, [&] { return server->receiveFrame(10); });
+    ASSERT_TRUE(client->sendFrame(largest, 10));
     EXPECT_EQ(received.get(), largest);
 
-    EXPECT_EQ((*client)->sendFrame(largest + "x", 10).error(), HandoffError(LocalHandoffError::invalidMessage));
-    EXPECT_EQ((*client)->sendFrame("", 10).error(), HandoffError(LocalHandoffError::invalidMessage));
-    ASSERT_TRUE((*client)->sendFrame("after", 10));
-    EXPECT_EQ((*server)->receiveFrame(10), "after");
+    EXPECT_EQ(client->sendFrame(largest + "x", 10).error(), HandoffError(LocalHandoffError::invalidMessage));
+    EXPECT_EQ(client->sendFrame("", 10).error(), HandoffError(LocalHandoffError::invalidMessage));
+    ASSERT_TRUE(client->sendFrame("after", 10));
+    EXPECT_EQ(server->receiveFrame(10), "after");
 }
 
 TEST(TLSConnection, FrameHeadersOutOfBoundsEndTheConnectionBeforeAnyBody) {
     for (const std::string& header : {std::string("\0\0\0\0", 4), std::string("\x00\xC0\x00\x01", 4)}) {
         OurListener ours;
-        auto accepted = ours.accept();
-        ChildProcess client = spawn("openssl", clientArguments(ours.listener->port(),
-                                                               {"-psk", keyHex(kChannelKey), "-tls1_3", "-alpn", "nolt-handoff-v1", "-quiet"}));
-        auto connection = accepted.get();
+        auto [client, connection] = ours.acceptOpenSSLClient(handoffClientArguments());
         ASSERT_TRUE(connection);
         ASSERT_TRUE(client.writeInput(header + "body", 5s));
         EXPECT_EQ((*connection)->receiveFrame(5).error(), HandoffError(LocalHandoffError::invalidMessage));
@@ -216,10 +238,7 @@ TEST(TLSConnection, FrameHeadersOutOfBoundsEndTheConnectionBeforeAnyBody) {
 
 TEST(TLSConnection, APeerThatLeavesInTheMiddleOfABodyHasDisconnected) {
     OurListener ours;
-    auto accepted = ours.accept();
-    ChildProcess client = spawn("openssl", clientArguments(ours.listener->port(),
-                                                           {"-psk", keyHex(kChannelKey), "-tls1_3", "-alpn", "nolt-handoff-v1", "-quiet"}));
-    auto connection = accepted.get();
+    auto [client, connection] = ours.acceptOpenSSLClient(handoffClientArguments());
     ASSERT_TRUE(connection);
     ASSERT_TRUE(client.writeInput(std::string("\x00\x00\x10\x00", 4) + "only a part", 5s));
     auto reading = std::async(std::launch::async, [&] { return (*connection)->receiveFrame(10); });
@@ -230,41 +249,29 @@ TEST(TLSConnection, APeerThatLeavesInTheMiddleOfABodyHasDisconnected) {
 
 TEST(TLSConnection, APeerThatStopsReadingOrAnsweringRunsIntoTheTimeOut) {
     OurListener ours;
-    auto accepted = ours.accept();
-    auto client = connectTo(ours.listener->port());
-    ASSERT_TRUE(client);
-    auto server = accepted.get();
-    ASSERT_TRUE(server);
+    auto [client, server] = ours.connected();
 
-    EXPECT_EQ((*client)->receiveFrame(0.3).error(), HandoffError(LocalHandoffError::timeout));
-    EXPECT_TRUE((*client)->closed());
-    EXPECT_EQ((*client)->sendFrame("late", 1).error(), HandoffError(LocalHandoffError::disconnected));
+    EXPECT_EQ(client->receiveFrame(0.3).error(), HandoffError(LocalHandoffError::timeout));
+    EXPECT_TRUE(client->closed());
+    EXPECT_EQ(client->sendFrame("late", 1).error(), HandoffError(LocalHandoffError::disconnected));
 
     // The server never reads: a whole frame cannot fit in the socket buffers.
-    auto second = ours.accept();
-    auto writer = connectTo(ours.listener->port());
-    ASSERT_TRUE(writer);
-    auto idle = second.get();
-    ASSERT_TRUE(idle);
+    auto [writer, idle] = ours.connected();
     const auto started = std::chrono::steady_clock::now();
-    EXPECT_EQ((*writer)->sendFrame(std::string(LocalTransport::maximumFrame, 'y'), 0.5).error(),
+    EXPECT_EQ(writer->sendFrame(std::string(LocalTransport::maximumFrame, 'y'), 0.5).error(),
               HandoffError(LocalHandoffError::timeout));
     EXPECT_LT(std::chrono::steady_clock::now() - started, 5s);
 }
 
 TEST(TLSConnection, CloseFromAnotherThreadEndsAWaitAndTheListenerStopsOnClose) {
     OurListener ours;
-    auto accepted = ours.accept();
-    auto client = connectTo(ours.listener->port());
-    ASSERT_TRUE(client);
-    auto server = accepted.get();
-    ASSERT_TRUE(server);
+    auto [client, server] = ours.connected();
     std::thread closer([&] {
         std::this_thread::sleep_for(100ms);
-        (*client)->close();
+        client->close();
     });
     const auto started = std::chrono::steady_clock::now();
-    EXPECT_EQ((*client)->receiveFrame(30).error(), HandoffError(LocalHandoffError::disconnected));
+    EXPECT_EQ(client->receiveFrame(30).error(), HandoffError(LocalHandoffError::disconnected));
     EXPECT_LT(std::chrono::steady_clock::now() - started, 5s);
     closer.join();
 
