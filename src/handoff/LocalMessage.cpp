@@ -3,6 +3,7 @@
 #include "core/base/Base64.h"
 #include "core/json/JSONArray.h"
 #include "core/json/JSONDocument.h"
+#include "handoff/HandoffJSONMembers.h"
 #include "handoff/TransferDisk.h"
 
 #include <algorithm>
@@ -18,20 +19,6 @@ constexpr std::array<std::string_view, 14> kKindNames = {
     "challenge", "authenticate", "authenticated", "pair", "confirm", "paired", "hello",
     "missing",   "segment",      "saved",         "done", "ack",     "unpair", "error",
 };
-
-// `expected` names the wanted form and must outlive the error: a literal.
-std::unexpected<HandoffError> mismatch(std::string_view key, const char* expected) {
-    return handoffFailure(JSONError{.code = JSONError::Code::typeMismatch, .path = std::string(key), .expected = expected});
-}
-
-std::expected<std::optional<UUID>, HandoffError> identifier(const JSONObject& object, std::string_view key) {
-    auto text = object.optional<std::string_view>(key);
-    if (!text) return handoffFailure(text.error());
-    if (!*text) return std::optional<UUID>();
-    const std::optional<UUID> id = UUID::parse(**text);
-    if (!id) return mismatch(key, "a UUID");
-    return id;
-}
 
 }  // namespace
 
@@ -86,22 +73,19 @@ std::expected<LocalMessage, HandoffError> LocalMessage::decode(std::string_view 
     auto kindText = object->required<std::string_view>("kind");
     if (!kindText) return handoffFailure(kindText.error());
     const auto* kind = std::find(kKindNames.begin(), kKindNames.end(), *kindText);
-    if (kind == kKindNames.end()) return mismatch("kind", "a message kind");
+    if (kind == kKindNames.end()) return HandoffJSON::mismatch("kind", "a message kind");
 
     LocalMessage message(static_cast<Kind>(kind - kKindNames.begin()));
     message.version = *version;
-    auto pairID = identifier(*object, "pairID");
+    auto pairID = HandoffJSON::optionalUUID(*object, "pairID");
     if (!pairID) return std::unexpected(pairID.error());
     message.pairID = *pairID;
-    auto captureID = identifier(*object, "captureID");
+    auto captureID = HandoffJSON::optionalUUID(*object, "captureID");
     if (!captureID) return std::unexpected(captureID.error());
     message.captureID = *captureID;
-    auto data = object->optional<std::string_view>("data");
-    if (!data) return handoffFailure(data.error());
-    if (*data) {
-        message.data = Base64::decode(**data);
-        if (!message.data) return mismatch("data", "Base64 text");
-    }
+    auto data = HandoffJSON::optionalBytes(*object, "data");
+    if (!data) return std::unexpected(data.error());
+    message.data = std::move(*data);
     auto pairing = object->optional<JSONObject>("pairing");
     if (!pairing) return handoffFailure(pairing.error());
     if (*pairing) {
@@ -115,7 +99,7 @@ std::expected<LocalMessage, HandoffError> LocalMessage::decode(std::string_view 
         message.names.emplace();
         for (const JSONElement element : **names) {
             auto name = element.string();
-            if (!name) return mismatch("names", "a list of texts");
+            if (!name) return HandoffJSON::mismatch("names", "a list of texts");
             message.names->emplace_back(*name);
         }
     }

@@ -4,6 +4,7 @@
 #include "core/json/JSONDocument.h"
 #include "core/json/JSONWriter.h"
 #include "core/text/Graphemes.h"
+#include "handoff/HandoffJSONMembers.h"
 #include "handoff/TransferDisk.h"
 
 #include <algorithm>
@@ -15,20 +16,10 @@ namespace {
 
 constexpr std::size_t kMaximumNameCharacters = 100;
 
-std::expected<UUID, HandoffError> identifier(const JSONObject& object, std::string_view key) {
-    auto text = object.required<std::string_view>(key);
-    if (!text) return handoffFailure(text.error());
-    const std::optional<UUID> id = UUID::parse(*text);
-    if (!id) {
-        return handoffFailure(JSONError{.code = JSONError::Code::typeMismatch, .path = std::string(key), .expected = "a UUID"});
-    }
-    return *id;
-}
-
 std::expected<PairedRecorder, HandoffError> decodePeer(const JSONObject& object) {
-    auto id = identifier(object, "id");
+    auto id = HandoffJSON::requiredUUID(object, "id");
     if (!id) return std::unexpected(id.error());
-    auto peerID = identifier(object, "peerID");
+    auto peerID = HandoffJSON::requiredUUID(object, "peerID");
     if (!peerID) return std::unexpected(peerID.error());
     auto name = object.required<std::string_view>("name");
     if (!name) return handoffFailure(name.error());
@@ -44,7 +35,7 @@ std::expected<RecorderDevices, HandoffError> decode(std::string_view bytes) {
     if (!object) return handoffFailure(object.error());
     auto version = object->required<std::int64_t>("schemaVersion");
     if (!version) return handoffFailure(version.error());
-    auto deviceID = identifier(*object, "deviceID");
+    auto deviceID = HandoffJSON::requiredUUID(*object, "deviceID");
     if (!deviceID) return std::unexpected(deviceID.error());
     auto enabled = object->required<bool>("enabled");
     if (!enabled) return handoffFailure(enabled.error());

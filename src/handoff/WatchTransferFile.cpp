@@ -2,6 +2,7 @@
 
 #include "core/base/SHA256.h"
 #include "handoff/CapturePhoto.h"
+#include "handoff/HandoffJSONMembers.h"
 
 #include <algorithm>
 #include <array>
@@ -43,11 +44,6 @@ std::int64_t byteLimit(Kind kind) {
 bool lowerHexDigest(std::string_view text) {
     return text.size() == 64 &&
            std::all_of(text.begin(), text.end(), [](char c) { return isDigit(c) || (c >= 'a' && c <= 'f'); });
-}
-
-// `expected` names the wanted form and must outlive the error: a literal.
-std::unexpected<HandoffError> mismatch(std::string_view key, const char* expected) {
-    return handoffFailure(JSONError{.code = JSONError::Code::typeMismatch, .path = std::string(key), .expected = expected});
 }
 
 }  // namespace
@@ -96,14 +92,12 @@ void WatchTransferFile::write(JSONWriter& writer) const {
 std::expected<WatchTransferFile, HandoffError> WatchTransferFile::decode(const JSONObject& object) {
     auto version = object.required<std::int64_t>("schemaVersion");
     if (!version) return handoffFailure(version.error());
-    auto idText = object.required<std::string_view>("captureID");
-    if (!idText) return handoffFailure(idText.error());
-    const std::optional<UUID> id = UUID::parse(*idText);
-    if (!id) return mismatch("captureID", "a UUID");
+    auto id = HandoffJSON::requiredUUID(object, "captureID");
+    if (!id) return std::unexpected(id.error());
     auto kindText = object.required<std::string_view>("kind");
     if (!kindText) return handoffFailure(kindText.error());
     const auto* kind = std::find(kKindNames.begin(), kKindNames.end(), *kindText);
-    if (kind == kKindNames.end()) return mismatch("kind", "segment, manifest or photo");
+    if (kind == kKindNames.end()) return HandoffJSON::mismatch("kind", "segment, manifest or photo");
     auto name = object.required<std::string_view>("name");
     if (!name) return handoffFailure(name.error());
     auto byteCount = object.required<std::int64_t>("byteCount");
