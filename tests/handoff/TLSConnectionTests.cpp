@@ -292,6 +292,20 @@ TEST(TLSConnection, AClientThatSaysNothingIsDroppedAfterTheHandshakeTimeOut) {
     EXPECT_EQ(ours.failures, std::vector<std::optional<UUID>>{std::nullopt});
 }
 
+TEST(TLSConnection, ARouteWithAnInterfaceUsesThatInterfaceOnly) {
+    OurListener ours;
+    auto context = TLSContext::client(kChannelPair, kChannelKey);
+    ASSERT_TRUE(context);
+    auto accepted = ours.accept();
+    auto overLoopback = TLSConnection::connect(*context, {"127.0.0.1", ours.listener->port(), "lo"}, 5);
+    ASSERT_TRUE(overLoopback) << handoffMessage(overLoopback.error());
+    EXPECT_TRUE((*overLoopback)->handshake(5));
+    EXPECT_TRUE(accepted.get());
+    const auto nowhere = TLSConnection::connect(*context, {"127.0.0.1", ours.listener->port(), "nolt-none0"}, 5);
+    ASSERT_FALSE(nowhere);
+    EXPECT_EQ(nowhere.error(), HandoffError(NetworkError{"bind to interface", ENODEV}));
+}
+
 TEST(TLSConnection, ContextsNeedExactly32ByteKeysAndListenerKeysChangeLive) {
     EXPECT_EQ(TLSContext::client(kChannelPair, std::vector<std::uint8_t>(31, 1)).error(), HandoffError(LocalHandoffError::notPaired));
     EXPECT_EQ(TLSContext::client(kChannelPair, {}).error(), HandoffError(LocalHandoffError::notPaired));
