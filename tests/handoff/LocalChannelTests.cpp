@@ -1,6 +1,8 @@
 // Channels over loopback: the recorder's outgoing channel against a listener's accepted one,
 // awaited from tasks on a manual loop.
+#include "handoff/LocalCaptureClient.h"
 #include "handoff/LocalChannel.h"
+#include "handoff/LocalPairing.h"
 #include "handoff/LocalListener.h"
 
 #include "core/async/ManualLoop.h"
@@ -113,6 +115,60 @@ TEST(LocalChannel, NoReplyWithinTheTimeOutEndsTheChannel) {
     talk.recorder->setTimeout(0.3);
     EXPECT_EQ(talk.await(talk.recorder->receive()).error(), HandoffError(LocalHandoffError::timeout));
     EXPECT_FALSE(talk.await(talk.recorder->send(LocalMessage(LocalMessage::Kind::done))));
+}
+
+// The computer's half of authentication, as its recorder devices subsystem runs it.
+std::expected<LocalMessage, HandoffError> challengeAndCheck(TLSConnection& connection, std::vector<std::uint8_t> challenge,
+                                                            const std::vector<std::uint8_t>& storedKey, bool letIn) {
+    LocalMessage first(LocalMessage::Kind::challenge);
+    first.data = challenge;
+    if (auto sent = connection.sendFrame(*first.encoded(), 5); !sent) return std::unexpected(sent.error());
+    if (challenge.size() != 32) return LocalMessage(LocalMessage::Kind::challenge);
+    auto frame = connection.receiveFrame(5);
+    if (!frame) return std::unexpected(frame.error());
+    auto answer = LocalMessage::decode(*frame);
+    if (!answer) return answer;
+    const bool proven = answer->pairID == kChannelTestPair && answer->data &&
+                        LocalPairing::verifies(*answer->data, storedKey, challenge, kChannelTestPair);
+    LocalMessage reply(letIn && proven ? LocalMessage::Kind::authenticated : LocalMessage::Kind::unpair);
+    if (auto sent = connection.sendFrame(*reply.encoded(), 5); !sent) return std::unexpected(sent.error());
+    return answer;
+}
+
+TEST(LocalCaptureClient, AuthenticatesWithAProofOverTheChallengeAndNeedsTheComputersYes) {
+    struct Case {
+        std::vector<std::uint8_t> challenge;
+        bool letIn;
+        std::optional<HandoffError> failure;
+    };
+    const Case cases[] = {
+        {std::vector<std::uint8_t>(32, 3), true, std::nullopt},
+        {std::vector<std::uint8_t>(32, 3), false, HandoffError(LocalHandoffError::notPaired)},
+        {std::vector<std::uint8_t>(16, 3), true, HandoffError(LocalHandoffError::invalidMessage)},
+    };
+    for (const Case& c : cases) {
+        auto keys = std::make_shared<ListenerKeys>();
+        ASSERT_TRUE(keys->replace({{kChannelTestPair, kChannelTestKey}}));
+        auto listener = LocalListener::listen(TLSContext::server(keys), "127.0.0.1").value();
+        auto computer = std::async(std::launch::async, [&] {
+            auto connection = listener->next(5);
+            if (!connection) return std::expected<LocalMessage, HandoffError>(std::unexpected(connection.error()));
+            return challengeAndCheck(**connection, c.challenge, kChannelTestKey, c.letIn);
+        });
+        Conversation talk;
+        talk.recorder = LocalChannel::outgoing({"127.0.0.1", listener->port(), std::nullopt}, kChannelTestPair, kChannelTestKey, 5).value();
+        ASSERT_TRUE(talk.await(talk.recorder->open()));
+        const auto result = talk.await(LocalCaptureClient::authenticate(*talk.recorder, kChannelTestPair, kChannelTestKey));
+        const auto seen = computer.get();
+        ASSERT_TRUE(seen) << handoffMessage(seen.error());
+        if (c.failure) {
+            ASSERT_FALSE(result);
+            EXPECT_EQ(result.error(), *c.failure);
+        } else {
+            EXPECT_TRUE(result) << handoffMessage(result.error());
+            EXPECT_EQ(seen->kind, LocalMessage::Kind::authenticate);
+        }
+    }
 }
 
 }  // namespace
