@@ -9,6 +9,8 @@
 #include "handoff/CaptureBundleError.h"
 #include "handoff/CaptureSidecarError.h"
 #include "handoff/LocalHandoffError.h"
+#include "handoff/LocalRemoteError.h"
+#include "handoff/NetworkError.h"
 #include "handoff/RecorderCheckpointError.h"
 #include "handoff/WatchTransferError.h"
 #include "handoff/ZipError.h"
@@ -21,7 +23,8 @@
 namespace nolt {
 
 using HandoffError = std::variant<CaptureBundleError, CaptureSidecarError, LocalHandoffError, WatchTransferError,
-                                  RecorderCheckpointError, FileError, JSONError, ZipError>;
+                                  RecorderCheckpointError, FileError, JSONError, ZipError, NetworkError,
+                                  LocalRemoteError>;
 
 std::string handoffMessage(const HandoffError& error);
 

@@ -26,6 +26,8 @@ std::string message(WatchTransferError error) {
     switch (error) {
     case WatchTransferError::invalidPacket:
         return "The Watch transfer could not be verified. The Watch keeps its copy.";
+    case WatchTransferError::conflict: return "A different file already exists for this Watch recording.";
+    case WatchTransferError::missingFile: return "A pending Watch recording is missing a file.";
     case WatchTransferError::storageFull: return "There is not enough space to safely save the Watch recording.";
     case WatchTransferError::invalidCapture: return "This recording cannot be transferred from the Watch.";
     }
@@ -46,6 +48,8 @@ std::string handoffMessage(const HandoffError& error) {
                           [](const FileError& e) { return e.message(); },
                           [](const JSONError& e) { return e.message(); },
                           [](const ZipError& e) { return "The capture archive could not be read: " + e.description; },
+                          [](const NetworkError& e) { return e.message(); },
+                          [](const LocalRemoteError& e) { return e.message; },
                       },
                       error);
 }

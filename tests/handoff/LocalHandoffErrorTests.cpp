@@ -46,5 +46,16 @@ TEST(LocalHandoffError, TheKeyringStatusIsKeptButNeverChangesTheSentence) {
     EXPECT_NE(HandoffError(LocalHandoffError::timeout), HandoffError(LocalHandoffError::disconnected));
 }
 
+TEST(WatchTransferError, EachCaseHasItsSentence) {
+    const std::pair<WatchTransferError, const char*> cases[] = {
+        {WatchTransferError::invalidPacket, "The Watch transfer could not be verified. The Watch keeps its copy."},
+        {WatchTransferError::conflict, "A different file already exists for this Watch recording."},
+        {WatchTransferError::missingFile, "A pending Watch recording is missing a file."},
+        {WatchTransferError::storageFull, "There is not enough space to safely save the Watch recording."},
+        {WatchTransferError::invalidCapture, "This recording cannot be transferred from the Watch."},
+    };
+    for (const auto& [error, sentence] : cases) EXPECT_EQ(handoffMessage(error), sentence);
+}
+
 }  // namespace
 }  // namespace nolt

@@ -5,13 +5,13 @@
 namespace nolt {
 namespace {
 
-const Timestamp kNow(800'000'000);
-const UUID kComputer = *UUID::parse("0A4F0000-0000-4000-8000-000000000001");
-const UUID kRecorder = *UUID::parse("F1C20000-0000-4000-8000-000000000002");
-const UUID kPair = *UUID::parse("5B7A9C10-1234-4ABC-8DEF-0123456789AB");
+const Timestamp kLinkNow(800'000'000);
+const UUID kLinkComputer = *UUID::parse("0A4F0000-0000-4000-8000-000000000001");
+const UUID kLinkRecorder = *UUID::parse("F1C20000-0000-4000-8000-000000000002");
+const UUID kLinkPair = *UUID::parse("5B7A9C10-1234-4ABC-8DEF-0123456789AB");
 
 PairingLink sample() {
-    PairingLink link{kComputer, kPair, "004217", {}};
+    PairingLink link{kLinkComputer, kLinkPair, "004217", {}};
     link.key.fill(0xFB);  // "+/v7..." in Base64: a plus, a slash and padding to encode
     return link;
 }
@@ -47,20 +47,20 @@ TEST(PairingLink, RefusesLinksThatAreNotWhole) {
 }
 
 TEST(PairingLink, TheRecorderRefusesAComputerHelloWhoseKeyIsNotTheLinks) {
-    const LocalPairing computer(kComputer, "Desk", kPair, std::nullopt, kNow);
+    const LocalPairing computer(kLinkComputer, "Desk", kLinkPair, std::nullopt, kLinkNow);
     const PairingLink link = *PairingLink::read(PairingLink::of(computer).text());
-    const LocalPairing recorder(kRecorder, "Phone", link.pairID, link.code, kNow);
+    const LocalPairing recorder(kLinkRecorder, "Phone", link.pairID, link.code, kLinkNow);
 
-    const auto agreed = link.agree(recorder, computer.hello(), kNow);
+    const auto agreed = link.agree(recorder, computer.hello(), kLinkNow);
     ASSERT_TRUE(agreed);
-    EXPECT_EQ(*agreed, *computer.agreement(recorder.hello(), kNow));
+    EXPECT_EQ(*agreed, *computer.agreement(recorder.hello(), kLinkNow));
 
     // Someone on the network who learnt the code answers with a hello of its own.
-    const LocalPairing stranger(kComputer, "Desk", kPair, computer.code(), kNow);
-    EXPECT_EQ(link.agree(recorder, stranger.hello(), kNow).error(), HandoffError(LocalHandoffError::invalidMessage));
+    const LocalPairing stranger(kLinkComputer, "Desk", kLinkPair, computer.code(), kLinkNow);
+    EXPECT_EQ(link.agree(recorder, stranger.hello(), kLinkNow).error(), HandoffError(LocalHandoffError::invalidMessage));
     PairingHello otherComputer = computer.hello();
     otherComputer.deviceID = *UUID::parse("0A4F0000-0000-4000-8000-000000000009");
-    EXPECT_EQ(link.agree(recorder, otherComputer, kNow).error(), HandoffError(LocalHandoffError::invalidMessage));
+    EXPECT_EQ(link.agree(recorder, otherComputer, kLinkNow).error(), HandoffError(LocalHandoffError::invalidMessage));
     EXPECT_EQ(link.agree(recorder, computer.hello(), recorder.expiresAt()).error(),
               HandoffError(LocalHandoffError::invitationExpired));
 }

@@ -1,5 +1,6 @@
 #include "core/calendar/PKCE.h"
 
+#include "core/base/Base64.h"
 #include "core/base/SHA256.h"
 #include "core/base/SecureRandom.h"
 
@@ -42,27 +43,13 @@ PKCE PKCE::forVerifier(std::string verifier) {
 }
 
 std::string PKCE::base64URL(std::span<const std::uint8_t> bytes) {
-    static constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_";
-    std::string out;
-    out.reserve((bytes.size() + 2) / 3 * 4);
-    std::size_t i = 0;
-    for (; i + 3 <= bytes.size(); i += 3) {
-        const unsigned group = (bytes[i] << 16) | (bytes[i + 1] << 8) | bytes[i + 2];
-        out.push_back(kAlphabet[(group >> 18) & 63]);
-        out.push_back(kAlphabet[(group >> 12) & 63]);
-        out.push_back(kAlphabet[(group >> 6) & 63]);
-        out.push_back(kAlphabet[group & 63]);
+    std::string text = Base64::encode(bytes);
+    while (!text.empty() && text.back() == '=') text.pop_back();
+    for (char& c : text) {
+        if (c == '+') c = '-';
+        if (c == '/') c = '_';
     }
-    const std::size_t rest = bytes.size() - i;
-    if (rest > 0) {
-        const unsigned group = (bytes[i] << 16) | (rest == 2 ? bytes[i + 1] << 8 : 0);
-        out.push_back(kAlphabet[(group >> 18) & 63]);
-        out.push_back(kAlphabet[(group >> 12) & 63]);
-        if (rest == 2) {
-            out.push_back(kAlphabet[(group >> 6) & 63]);
-        }
-    }
-    return out;
+    return text;
 }
 
 std::string PKCE::randomState() {

@@ -1,0 +1,46 @@
+#include "handoff/HandoffJSONMembers.h"
+
+#include "core/base/Base64.h"
+
+namespace nolt::HandoffJSON {
+
+std::unexpected<HandoffError> mismatch(std::string_view key, const char* expected) {
+    return handoffFailure(JSONError{.code = JSONError::Code::typeMismatch, .path = std::string(key), .expected = expected});
+}
+
+std::expected<std::optional<UUID>, HandoffError> optionalUUID(const JSONObject& object, std::string_view key) {
+    auto text = object.optional<std::string_view>(key);
+    if (!text) return handoffFailure(text.error());
+    if (!*text) return std::optional<UUID>();
+    const std::optional<UUID> id = UUID::parse(**text);
+    if (!id) return mismatch(key, "a UUID");
+    return id;
+}
+
+std::expected<UUID, HandoffError> requiredUUID(const JSONObject& object, std::string_view key) {
+    auto text = object.required<std::string_view>(key);
+    if (!text) return handoffFailure(text.error());
+    const std::optional<UUID> id = UUID::parse(*text);
+    if (!id) return mismatch(key, "a UUID");
+    return *id;
+}
+
+std::expected<std::optional<std::vector<std::uint8_t>>, HandoffError> optionalBytes(const JSONObject& object,
+                                                                                    std::string_view key) {
+    auto text = object.optional<std::string_view>(key);
+    if (!text) return handoffFailure(text.error());
+    if (!*text) return std::optional<std::vector<std::uint8_t>>();
+    std::optional<std::vector<std::uint8_t>> bytes = Base64::decode(**text);
+    if (!bytes) return mismatch(key, "Base64 text");
+    return bytes;
+}
+
+std::expected<std::vector<std::uint8_t>, HandoffError> requiredBytes(const JSONObject& object, std::string_view key) {
+    auto text = object.required<std::string_view>(key);
+    if (!text) return handoffFailure(text.error());
+    std::optional<std::vector<std::uint8_t>> bytes = Base64::decode(*text);
+    if (!bytes) return mismatch(key, "Base64 text");
+    return std::move(*bytes);
+}
+
+}  // namespace nolt::HandoffJSON

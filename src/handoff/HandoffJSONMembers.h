@@ -1,0 +1,28 @@
+// The members of the handoff's JSON records that need more than a JSON type: UUIDs (read in
+// either letter case) and byte strings in standard Base64. A member of the wrong form is a
+// JSONError of code typeMismatch naming it, as a wrong JSON type would be. Any thread.
+#pragma once
+
+#include "core/base/UUID.h"
+#include "core/json/JSONObject.h"
+#include "handoff/HandoffError.h"
+
+#include <cstdint>
+#include <expected>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+namespace nolt::HandoffJSON {
+
+// `expected` names the wanted form and must outlive the error: a literal.
+std::unexpected<HandoffError> mismatch(std::string_view key, const char* expected);
+
+std::expected<UUID, HandoffError> requiredUUID(const JSONObject& object, std::string_view key);
+std::expected<std::optional<UUID>, HandoffError> optionalUUID(const JSONObject& object, std::string_view key);
+
+std::expected<std::vector<std::uint8_t>, HandoffError> requiredBytes(const JSONObject& object, std::string_view key);
+std::expected<std::optional<std::vector<std::uint8_t>>, HandoffError> optionalBytes(const JSONObject& object,
+                                                                                    std::string_view key);
+
+}  // namespace nolt::HandoffJSON

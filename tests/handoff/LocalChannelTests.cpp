@@ -1,0 +1,175 @@
+// Channels over loopback: the recorder's outgoing channel against a listener's accepted one,
+// awaited from tasks on a manual loop.
+#include "handoff/LocalCaptureClient.h"
+#include "handoff/LocalChannel.h"
+#include "handoff/LocalPairing.h"
+#include "handoff/LocalListener.h"
+
+#include "core/async/ManualLoop.h"
+#include "core/async/TaskScope.h"
+
+#include <gtest/gtest.h>
+
+#include <future>
+
+namespace nolt {
+namespace {
+
+const UUID kChannelTestPair = *UUID::parse("0C0FFEE0-1234-4ABC-8DEF-0123456789AB");
+const std::vector<std::uint8_t> kChannelTestKey(32, 0x21);
+
+template <class T>
+Task<void> into(Task<T> task, std::optional<T>& result) {
+    result = co_await std::move(task);
+}
+
+// A listener on loopback, the recorder's channel to it, and the computer's channel for the
+// connection it accepted.
+struct Conversation {
+    ManualLoop loop;
+    TaskScope scope{loop};
+    std::shared_ptr<ListenerKeys> keys = std::make_shared<ListenerKeys>();
+    std::unique_ptr<LocalListener> listener;
+    std::unique_ptr<LocalChannel> recorder;
+    std::unique_ptr<LocalChannel> computer;
+
+    template <class T>
+    T await(Task<T> task) {
+        std::optional<T> result;
+        scope.spawn(into(std::move(task), result));
+        EXPECT_TRUE(loop.runUntil([&] { return result.has_value(); }, 60.0));
+        return std::move(*result);
+    }
+
+    std::expected<void, HandoffError> connect(const std::vector<std::uint8_t>& key = kChannelTestKey) {
+        EXPECT_TRUE(keys->replace({{kChannelTestPair, kChannelTestKey}}));
+        listener = LocalListener::listen(TLSContext::server(keys), "127.0.0.1").value();
+        auto accepted = std::async(std::launch::async, [this] { return listener->next(5); });
+        recorder = LocalChannel::outgoing({"127.0.0.1", listener->port(), std::nullopt}, kChannelTestPair, key, 5).value();
+        auto opened = await(recorder->open());
+        auto connection = accepted.get();
+        if (connection) computer = std::make_unique<LocalChannel>(std::move(*connection), 5);
+        return opened;
+    }
+
+    // Sends raw JSON from the computer's side, as a peer of another build might.
+    void sendRaw(const LocalMessage& message) { ASSERT_TRUE(await(computer->send(message))); }
+};
+
+TEST(LocalChannel, CarriesMessagesBothWays) {
+    Conversation talk;
+    ASSERT_TRUE(talk.connect());
+    LocalMessage challenge(LocalMessage::Kind::challenge);
+    challenge.data = std::vector<std::uint8_t>(32, 7);
+    ASSERT_TRUE(talk.await(talk.computer->send(challenge)));
+    EXPECT_EQ(talk.await(talk.recorder->receive()), challenge);
+    LocalMessage authenticate(LocalMessage::Kind::authenticate);
+    authenticate.pairID = kChannelTestPair;
+    ASSERT_TRUE(talk.await(talk.recorder->send(authenticate)));
+    EXPECT_EQ(talk.await(talk.computer->receive()), authenticate);
+}
+
+TEST(LocalChannel, RefusesOtherVersionsAndTurnsErrorMessagesIntoThePeersText) {
+    Conversation talk;
+    ASSERT_TRUE(talk.connect());
+    LocalMessage future(LocalMessage::Kind::done);
+    future.version = 2;
+    talk.sendRaw(future);
+    EXPECT_EQ(talk.await(talk.recorder->receive()).error(), HandoffError(LocalHandoffError::invalidMessage));
+
+    talk.sendRaw(LocalMessage(LocalMessage::Kind::error));
+    EXPECT_EQ(talk.await(talk.recorder->receive()).error(),
+              HandoffError(LocalRemoteError{message(LocalHandoffError::invalidMessage)}));
+    LocalMessage said(LocalMessage::Kind::error);
+    said.message = "There is not enough space to safely save this recording.";
+    talk.sendRaw(said);
+    const auto refused = talk.await(talk.recorder->receive());
+    EXPECT_EQ(handoffMessage(refused.error()), "There is not enough space to safely save this recording.");
+
+    // The channel stays open after each of them.
+    talk.sendRaw(LocalMessage(LocalMessage::Kind::authenticated));
+    EXPECT_EQ(talk.await(talk.recorder->receive()), LocalMessage(LocalMessage::Kind::authenticated));
+}
+
+TEST(LocalChannel, AnOutgoingChannelNeedsAKeyTheListenerHolds) {
+    EXPECT_EQ(LocalChannel::outgoing({"127.0.0.1", 1, std::nullopt}, kChannelTestPair, std::vector<std::uint8_t>(31, 1), 5)
+                  .error(),
+              HandoffError(LocalHandoffError::notPaired));
+    Conversation talk;
+    EXPECT_EQ(talk.connect(std::vector<std::uint8_t>(32, 0x22)).error(), HandoffError(LocalHandoffError::notPaired));
+}
+
+TEST(LocalChannel, AMessageTooLargeForAFrameIsRefusedAndTheNextOneStillGoes) {
+    Conversation talk;
+    ASSERT_TRUE(talk.connect());
+    LocalMessage segment(LocalMessage::Kind::segment);
+    segment.data = std::vector<std::uint8_t>(8 * 1024 * 1024, 0xFF);
+    EXPECT_EQ(talk.await(talk.recorder->send(segment)).error(), HandoffError(LocalHandoffError::invalidMessage));
+    ASSERT_TRUE(talk.await(talk.recorder->send(LocalMessage(LocalMessage::Kind::done))));
+    EXPECT_EQ(talk.await(talk.computer->receive()), LocalMessage(LocalMessage::Kind::done));
+}
+
+TEST(LocalChannel, NoReplyWithinTheTimeOutEndsTheChannel) {
+    Conversation talk;
+    ASSERT_TRUE(talk.connect());
+    talk.recorder->setTimeout(0.3);
+    EXPECT_EQ(talk.await(talk.recorder->receive()).error(), HandoffError(LocalHandoffError::timeout));
+    EXPECT_FALSE(talk.await(talk.recorder->send(LocalMessage(LocalMessage::Kind::done))));
+}
+
+// The computer's half of authentication, as its recorder devices subsystem runs it.
+std::expected<LocalMessage, HandoffError> challengeAndCheck(TLSConnection& connection, std::vector<std::uint8_t> challenge,
+                                                            const std::vector<std::uint8_t>& storedKey, bool letIn) {
+    LocalMessage first(LocalMessage::Kind::challenge);
+    first.data = challenge;
+    if (auto sent = connection.sendFrame(*first.encoded(), 5); !sent) return std::unexpected(sent.error());
+    if (challenge.size() != 32) return LocalMessage(LocalMessage::Kind::challenge);
+    auto frame = connection.receiveFrame(5);
+    if (!frame) return std::unexpected(frame.error());
+    auto answer = LocalMessage::decode(*frame);
+    if (!answer) return answer;
+    const bool proven = answer->pairID == kChannelTestPair && answer->data &&
+                        LocalPairing::verifies(*answer->data, storedKey, challenge, kChannelTestPair);
+    LocalMessage reply(letIn && proven ? LocalMessage::Kind::authenticated : LocalMessage::Kind::unpair);
+    if (auto sent = connection.sendFrame(*reply.encoded(), 5); !sent) return std::unexpected(sent.error());
+    return answer;
+}
+
+TEST(LocalCaptureClient, AuthenticatesWithAProofOverTheChallengeAndNeedsTheComputersYes) {
+    struct Case {
+        std::vector<std::uint8_t> challenge;
+        bool letIn;
+        std::optional<HandoffError> failure;
+    };
+    const Case cases[] = {
+        {std::vector<std::uint8_t>(32, 3), true, std::nullopt},
+        {std::vector<std::uint8_t>(32, 3), false, HandoffError(LocalHandoffError::notPaired)},
+        {std::vector<std::uint8_t>(16, 3), true, HandoffError(LocalHandoffError::invalidMessage)},
+    };
+    for (const Case& c : cases) {
+        auto keys = std::make_shared<ListenerKeys>();
+        ASSERT_TRUE(keys->replace({{kChannelTestPair, kChannelTestKey}}));
+        auto listener = LocalListener::listen(TLSContext::server(keys), "127.0.0.1").value();
+        auto computer = std::async(std::launch::async, [&] {
+            auto connection = listener->next(5);
+            if (!connection) return std::expected<LocalMessage, HandoffError>(std::unexpected(connection.error()));
+            return challengeAndCheck(**connection, c.challenge, kChannelTestKey, c.letIn);
+        });
+        Conversation talk;
+        talk.recorder = LocalChannel::outgoing({"127.0.0.1", listener->port(), std::nullopt}, kChannelTestPair, kChannelTestKey, 5).value();
+        ASSERT_TRUE(talk.await(talk.recorder->open()));
+        const auto result = talk.await(LocalCaptureClient::authenticate(*talk.recorder, kChannelTestPair, kChannelTestKey));
+        const auto seen = computer.get();
+        ASSERT_TRUE(seen) << handoffMessage(seen.error());
+        if (c.failure) {
+            ASSERT_FALSE(result);
+            EXPECT_EQ(result.error(), *c.failure);
+        } else {
+            EXPECT_TRUE(result) << handoffMessage(result.error());
+            EXPECT_EQ(seen->kind, LocalMessage::Kind::authenticate);
+        }
+    }
+}
+
+}  // namespace
+}  // namespace nolt

@@ -1,0 +1,60 @@
+#include "handoff/LocalMessage.h"
+
+#include <gtest/gtest.h>
+
+namespace nolt {
+namespace {
+
+const UUID kMessagePair = *UUID::parse("5B7A9C10-1234-4ABC-8DEF-0123456789AB");
+
+TEST(LocalMessage, EncodesOnlyWhatIsPresentInKeyOrder) {
+    EXPECT_EQ(LocalMessage(LocalMessage::Kind::authenticated).encoded(), "{\"kind\":\"authenticated\",\"version\":1}");
+    LocalMessage segment(LocalMessage::Kind::segment);
+    segment.captureID = kMessagePair;
+    segment.names = std::vector<std::string>{"segments/0001.aac"};
+    segment.data = std::vector<std::uint8_t>{0xFF, 0xFF, 0xFF};
+    EXPECT_EQ(segment.encoded(),
+              "{\"captureID\":\"5B7A9C10-1234-4ABC-8DEF-0123456789AB\",\"data\":\"\\/\\/\\/\\/\",\"kind\":\"segment\","
+              "\"names\":[\"segments\\/0001.aac\"],\"version\":1}");
+    EXPECT_EQ(LocalMessage::decode(*segment.encoded()), segment);
+}
+
+TEST(LocalMessage, RoundTripsEveryMember) {
+    LocalMessage pair(LocalMessage::Kind::pair);
+    pair.pairID = kMessagePair;
+    pair.pairing = PairingHello{kMessagePair, UUID::random(), "Léa's phone", std::vector<std::uint8_t>(32, 9)};
+    pair.names = std::vector<std::string>{};
+    pair.message = "A text / with a slash";
+    EXPECT_EQ(LocalMessage::decode(*pair.encoded()), pair);
+    // UUIDs are read in either case; unknown members are ignored.
+    const auto lower = LocalMessage::decode(
+        R"({"kind":"done","version":1,"captureID":"5b7a9c10-1234-4abc-8def-0123456789ab","later":true})");
+    ASSERT_TRUE(lower);
+    EXPECT_EQ(lower->captureID, kMessagePair);
+}
+
+TEST(LocalMessage, DecodingNeedsAVersionAndAKnownKindAndTheRightTypes) {
+    for (const char* text : {R"({"kind":"done"})", R"({"version":1})", R"({"version":"1","kind":"done"})",
+                             R"({"version":1,"kind":"resume"})", R"({"version":1,"kind":"done","data":"Zg="})",
+                             R"({"version":1,"kind":"done","captureID":"not an id"})",
+                             R"({"version":1,"kind":"missing","names":[1]})",
+                             R"({"version":1,"kind":"pair","pairing":{"pairID":"5B7A9C10-1234-4ABC-8DEF-0123456789AB"}})",
+                             "[]", "not json"}) {
+        const auto decoded = LocalMessage::decode(text);
+        ASSERT_FALSE(decoded) << text;
+        EXPECT_TRUE(std::holds_alternative<JSONError>(decoded.error())) << text;
+    }
+    // Decoding does not judge the version: the channel does.
+    EXPECT_EQ(LocalMessage::decode(R"({"version":2,"kind":"done"})")->version, 2);
+}
+
+TEST(LocalMessage, EightMebibytesOfSlashesEncodeBeyondTheFrameLimit) {
+    LocalMessage segment(LocalMessage::Kind::segment);
+    segment.data = std::vector<std::uint8_t>(8 * 1024 * 1024, 0xFF);
+    EXPECT_GT(segment.encoded()->size(), 12'582'912u);
+    segment.data = std::vector<std::uint8_t>(8 * 1024 * 1024, 0x10);
+    EXPECT_LT(segment.encoded()->size(), 12'582'912u);
+}
+
+}  // namespace
+}  // namespace nolt
