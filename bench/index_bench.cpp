@@ -9,12 +9,18 @@
 // index, with its file check alone, and the ranked SQL through the wrapper against the sqlite3
 // tool.
 //
+// Targets: the phrase search right after another connection's write within 60 ms at p95 with
+// 5,000 meetings and at most 0.35 times its defining SQL's median; the rebuild of 1,000 meetings
+// within 1.3 times FTS5's own rebuild of the same rows and under 5 s (both pairs in random
+// interleaved order, after their fixtures are made).
+//
 // Libraries are generated once per size into /tmp/nolt-bench-index (NOLT_INDEX_BENCH_DIR
 // overrides it) and kept there with their index for the next run; a folder whose libraries do
 // not match this generator is made again.
 
 #include "support/LiteralIndexQueries.h"
 #include "support/NoteLineVerifier.h"
+#include "support/Summary.h"
 #include "core/process/ChildProcess.h"
 #include "core/index/ClaimVerifier.h"
 #include "core/index/LibraryIndex.h"
@@ -369,6 +375,41 @@ void BM_Search(benchmark::State& state) {
     state.counters["meetings"] = static_cast<double>(meetings);
 }
 
+// The phrase search right after a peer's write, through the index and through its defining SQL
+// on a connection of its own, in random interleaved order; a peer changes a meeting before
+// every run of either.
+void BM_PhraseSearchAfterAWriteAgainstSQL(benchmark::State& state) {
+    Library& lib = library(5000);
+    const Query& query = kQueries[2];
+    SQLiteDatabase database = *SQLiteDatabase::open(indexFile(lib));
+    Peer peer(lib);
+    LibraryIndex::SearchOptions options;
+    options.limit = 20;
+    options.hitsPerMeeting = 3;
+    auto throughTheIndex = [&] {
+        auto hits = lib.index->search(query.text, options);
+        return hits && !hits->empty();
+    };
+    auto literalSQL = [&] { return !literal::search(database, query.text, options).empty(); };
+    for (auto _ : state) {
+        bench::reportPair(state, "Phrase search after a write, 5,000 meetings, vs its SQL",
+                          bench::timePair(40, throughTheIndex, literalSQL, [&] { return peer.change(); }), 0.35, 60);
+    }
+}
+
+// The rebuild of the whole index against FTS5's own rebuild of the same rows (from the
+// full-text table's content, on a connection of its own), in random interleaved order.
+void BM_RebuildAgainstFTS5(benchmark::State& state) {
+    Library& lib = library(1000);
+    SQLiteDatabase database = *SQLiteDatabase::open(indexFile(lib));
+    auto rebuild = [&] { return lib.index->rebuild().has_value(); };
+    auto fts5 = [&] { return database.execute("INSERT INTO entries(entries) VALUES('rebuild')").has_value(); };
+    for (auto _ : state) {
+        bench::reportPair(state, "Index rebuild, 1,000 meetings, vs FTS5's own rebuild",
+                          bench::timePair(3, rebuild, fts5), 1.3, 5000);
+    }
+}
+
 // Candidate meetings for a common word, a rare one and two common ones, and the defining SQL.
 constexpr Query kCandidateQueries[] = {{"common", "budget"}, {"rare", "quasar"}, {"common2", "hiring roadmap"}};
 
@@ -601,6 +642,8 @@ BENCHMARK(BM_Statements)->Apply(pathsAndMoments)->Iterations(20)->Unit(benchmark
 BENCHMARK(BM_PassageLookups)->Apply(pathsAndMoments)->Iterations(10)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Open)->Apply(sizes)->Iterations(10)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_QuickCheck)->Apply(sizes)->Iterations(5)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_PhraseSearchAfterAWriteAgainstSQL)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_RebuildAgainstFTS5)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_RankedSQLAgainstTool)->Apply(sizesAndQueries)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

@@ -14,10 +14,15 @@
 
 namespace nolt::bench {
 
+// `value` to three significant digits, or whole above 100, then the unit if there is one.
 inline std::string figure(double value, const char* unit) {
     char text[64];
-    std::snprintf(text, sizeof text, *unit != '\0' ? "%.3g %s" : "%.3g", value, unit);
-    return text;
+    if (value >= 100 || value <= -100) {
+        std::snprintf(text, sizeof text, "%.0f", value);
+    } else {
+        std::snprintf(text, sizeof text, "%.3g", value);
+    }
+    return *unit != '\0' ? std::string(text) + " " + unit : std::string(text);
 }
 
 inline void summaryRow(const std::string& measure, const std::string& nolt, const std::string& reference,

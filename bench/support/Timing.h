@@ -43,11 +43,15 @@ struct PairRuns {
 
 // Runs Nolt's side and the reference `repetitions` times each, every repetition in an order
 // drawn at random, so that neither side always finds the caches the other left. Each side
-// returns whether its run succeeded. Set-up belongs before the call: only the runs are timed.
-inline PairRuns timePair(int repetitions, const std::function<bool()>& nolt, const std::function<bool()>& reference) {
+// returns whether its run succeeded. Set-up belongs before the call, or in `prepare`, which runs
+// untimed before every run (of either side) and returns whether it succeeded: only the runs are
+// timed.
+inline PairRuns timePair(int repetitions, const std::function<bool()>& nolt, const std::function<bool()>& reference,
+                         const std::function<bool()>& prepare = [] { return true; }) {
     PairRuns result;
     std::mt19937 random(std::random_device{}());
     auto timed = [&](const std::function<bool()>& run, Runs& into) {
+        if (!prepare()) return false;
         const SteadyClock::time_point start = SteadyClock::now();
         const bool succeeded = run();
         into.milliseconds.push_back(milliseconds(start));
