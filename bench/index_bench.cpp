@@ -48,7 +48,7 @@
 namespace {
 
 using namespace nolt;
-using Clock = std::chrono::steady_clock;
+using Clock = bench::SteadyClock;
 
 constexpr int kPassages = 300;
 constexpr int kStatements = 20;
@@ -237,18 +237,10 @@ void touch(const Library& library, int changed, long round) {
     }
 }
 
-void percentiles(benchmark::State& state, std::vector<double> milliseconds) {
+void percentiles(benchmark::State& state, const std::vector<double>& milliseconds) {
     if (milliseconds.empty()) return;
-    std::ranges::sort(milliseconds);
-    const auto at = [&](double q) {
-        return milliseconds[std::min(milliseconds.size() - 1, static_cast<std::size_t>(q * milliseconds.size()))];
-    };
-    state.counters["p50_ms"] = at(0.50);
-    state.counters["p95_ms"] = at(0.95);
-}
-
-double since(Clock::time_point start) {
-    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+    state.counters["p50_ms"] = bench::percentile(milliseconds, 0.50);
+    state.counters["p95_ms"] = bench::percentile(milliseconds, 0.95);
 }
 
 void BM_Rebuild(benchmark::State& state) {
@@ -272,7 +264,7 @@ void BM_Sync(benchmark::State& state) {
         state.ResumeTiming();
         const auto start = Clock::now();
         auto report = lib.index->sync();
-        times.push_back(since(start));
+        times.push_back(bench::milliseconds(start));
         if (!report || report->updated != changed) state.SkipWithError("unexpected synchronisation");
     }
     percentiles(state, times);
@@ -285,7 +277,7 @@ void BM_ListMeetings(benchmark::State& state) {
     for (auto _ : state) {
         const auto start = Clock::now();
         benchmark::DoNotOptimize(lib.index->reader().entries());
-        times.push_back(since(start));
+        times.push_back(bench::milliseconds(start));
     }
     percentiles(state, times);
 }
@@ -344,7 +336,7 @@ void measure(benchmark::State& state, Library& lib, bool afterWrite, Query&& que
         }
         const auto start = Clock::now();
         query();
-        times.push_back(since(start));
+        times.push_back(bench::milliseconds(start));
     }
     percentiles(state, times);
 }
@@ -478,7 +470,7 @@ void BM_Open(benchmark::State& state) {
     for (auto _ : state) {
         const auto start = Clock::now();
         auto opened = LibraryIndex::open(LibraryReader(lib.root, 0, 0, lib.files), std::nullopt, true);
-        times.push_back(since(start));
+        times.push_back(bench::milliseconds(start));
         if (!opened) state.SkipWithError(opened.error().message().c_str());
     }
     percentiles(state, times);
@@ -491,7 +483,7 @@ void BM_QuickCheck(benchmark::State& state) {
     for (auto _ : state) {
         const auto start = Clock::now();
         (void)database->forEachRow("PRAGMA quick_check", {}, [](const SQLiteDatabase::Row&) {});
-        times.push_back(since(start));
+        times.push_back(bench::milliseconds(start));
     }
     percentiles(state, times);
 }
@@ -564,10 +556,7 @@ std::vector<double> toolRuns(const std::filesystem::path& file, const std::strin
     return times;
 }
 
-double median(std::vector<double> values) {
-    std::ranges::sort(values);
-    return values.empty() ? 0 : values[values.size() / 2];
-}
+double median(const std::vector<double>& values) { return values.empty() ? 0 : bench::percentile(values, 0.5); }
 
 // The search's ranked SQL through the wrapper and through the sqlite3 tool on the same file,
 // in alternating rounds so that both meet the same machine load: median CPU milliseconds per
