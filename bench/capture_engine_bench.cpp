@@ -180,10 +180,9 @@ void recordTwoTracks(benchmark::State& state, bool hog) {
         if (!hog) {
             // The busy threads' own time would swamp the process's figure.
             state.counters["process_cpu_per_track_pct"] = processCPU / kTracks / kSeconds * 100;
-            bench::summaryRow("Capture CPU per track, 60 s" + when,
-                              bench::figure(queue.cpuSeconds() / kTracks / kSeconds * 100, "%") + " (thread), " +
-                                  bench::figure(processCPU / kTracks / kSeconds * 100, "%") + " (process)",
-                              "", "", "reported", true);
+            bench::summaryFigure("Capture CPU per track, 60 s" + when,
+                                 bench::figure(queue.cpuSeconds() / kTracks / kSeconds * 100, "%") + " (thread), " +
+                                     bench::figure(processCPU / kTracks / kSeconds * 100, "%") + " (process)");
         }
         bench::summaryBound("Capture latency p99, two tracks, 60 s" + when, at(0.99), 20, "ms");
         bench::summaryBound("Capture buffers dropped or lost in gaps, 60 s" + when,

@@ -62,12 +62,17 @@ void writeBytes(const fs::path& file, std::size_t size, std::mt19937_64& random)
     std::ofstream(file, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
+// The library's size in MB.
+long libraryMegabytes() {
+    const char* megabytes = std::getenv("NOLT_BENCH_LIBRARY_MB");
+    return megabytes ? std::atol(megabytes) : 2048;
+}
+
 // 1,000 meetings of about 2 MB of audio each, their records and per-machine states.
 const fs::path& library() {
     static const fs::path folder = [] {
         fs::path root = benchRoot() / "Nolt";
-        const char* megabytes = std::getenv("NOLT_BENCH_LIBRARY_MB");
-        const std::size_t total = static_cast<std::size_t>(megabytes ? std::atol(megabytes) : 2048) * 1'000'000;
+        const std::size_t total = static_cast<std::size_t>(libraryMegabytes()) * 1'000'000;
         const std::size_t perMeeting = total / kMeetings;
         std::mt19937_64 random(7);
         for (int i = 0; i < kMeetings; ++i) {
@@ -111,7 +116,7 @@ void BM_BackupAgainstCopyAndSha256sum(benchmark::State& state) {
         return true;
     };
     for (auto _ : state) {
-        bench::reportPair(state, "Backup of a 2 GB library vs cp -a and sha256sum",
+        bench::reportPair(state, "Backup of a " + std::to_string(libraryMegabytes()) + " MB library vs cp -a and sha256sum",
                           bench::timePair(3, backup, shellCopy, emptied), 1.3);
     }
 }
@@ -150,7 +155,7 @@ void BM_RestoreAgainstCopy(benchmark::State& state) {
     };
     for (auto _ : state) {
         const bench::PairRuns runs = bench::timePair(3, restore, plainCopy, emptied);
-        bench::reportPair(state, "Restore of a 2 GB library vs cp -a", runs, 1.5);
+        bench::reportPair(state, "Restore of a " + std::to_string(libraryMegabytes()) + " MB library vs cp -a", runs, 1.5);
         std::vector<double> durable;
         for (int run = 0; run < 3 && emptied(); ++run) {
             const bench::SteadyClock::time_point start = bench::SteadyClock::now();
