@@ -8,14 +8,11 @@
 // an idle machine and once with a busy thread on every core.
 #include <benchmark/benchmark.h>
 
-#include <sys/resource.h>
-
 #include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <mutex>
 #include <thread>
-#include <time.h>
 
 #include "app/capture/AudioCapture.h"
 #include "app/capture/CaptureQueue.h"
@@ -37,20 +34,6 @@ namespace fs = std::filesystem;
 constexpr double kSeconds = 60;
 constexpr double kTracks = 2;
 
-double threadCPUSeconds() {
-    timespec now{};
-    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
-}
-
-// CPU seconds the whole process has used, every thread's.
-double processCPUSeconds() {
-    rusage usage{};
-    ::getrusage(RUSAGE_SELF, &usage);
-    auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6; };
-    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
-}
-
 // The capture queue, timing every job from its post to its end (a buffer's delivery to its
 // write) and adding up the CPU time its thread spends in the jobs.
 class TimedQueue final : public MainLoop {
@@ -60,9 +43,9 @@ public:
     void post(Job job) override {
         const double posted = clock_.monotonicSeconds();
         inner_.post([this, posted, job = std::move(job)]() mutable {
-            const double cpuStart = threadCPUSeconds();
+            const double cpuStart = bench::threadCPUSeconds();
             job();
-            const double cpu = threadCPUSeconds() - cpuStart;
+            const double cpu = bench::threadCPUSeconds() - cpuStart;
             std::lock_guard lock(mutex_);
             latencies_.push_back(clock_.monotonicSeconds() - posted);
             cpuSeconds_ += cpu;
@@ -151,21 +134,18 @@ void recordTwoTracks(benchmark::State& state, bool hog) {
             state.SkipWithError("the capture did not start");
             break;
         }
-        const double processStart = processCPUSeconds();
+        const double processStart = bench::processCPUSeconds();
         ChildProcess microphone = play(tone, "room");
         ChildProcess speakers = play(tone, "speakers");
         std::this_thread::sleep_for(std::chrono::duration<double>(kSeconds));
         const CaptureHealth health = capture->snapshot();
         capture->stop();
-        const double processCPU = processCPUSeconds() - processStart;
+        const double processCPU = bench::processCPUSeconds() - processStart;
         microphone.terminate(std::chrono::seconds(1));
         speakers.terminate(std::chrono::seconds(1));
 
-        std::vector<double> latencies = queue.latencies();
-        std::ranges::sort(latencies);
-        const auto at = [&](double share) {
-            return latencies.empty() ? 0.0 : latencies[static_cast<std::size_t>(share * (latencies.size() - 1))] * 1000;
-        };
+        const std::vector<double> latencies = queue.latencies();
+        const auto at = [&](double share) { return latencies.empty() ? 0.0 : bench::percentile(latencies, share) * 1000; };
         std::int64_t gaps = 0;
         for (const auto& event : health.timeline.events)
             gaps += event.kind == CaptureTimeline::Event::Kind::gap || event.kind == CaptureTimeline::Event::Kind::droppedBuffers;
