@@ -1,9 +1,11 @@
 // The capture thread of a recording: two 48 kHz tracks (the microphone and the speakers'
 // monitor) recorded with the production sources from the sound server that PULSE_SERVER names
-// (run under tests/support/services/sound-server.sh), through the real AAC encoder. Reports
-// the latency from a buffer's delivery to the capture queue until it is written (p50, p99,
-// worst; target p99 under 20 ms) and the buffers dropped or lost in gaps (target none), once
-// on an idle machine and once with a busy thread on every core.
+// (run under tests/support/services/sound-server.sh) for 60 s, written by the app's own
+// fragmented M4A writer. Reports the latency from a buffer's delivery to the capture queue until
+// it is written (p50, p99, worst; target p99 under 20 ms), the buffers dropped or lost in gaps
+// (target none) and the CPU each track costs: the capture thread's own CPU time, and (on the idle
+// machine) the whole process's, each divided by the two tracks and the seconds recorded. Once on
+// an idle machine and once with a busy thread on every core.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -20,16 +22,20 @@
 #include "core/files/PosixFileSystem.h"
 #include "core/process/ChildProcess.h"
 #include "platform/audio/PulseAudioSystem.h"
-#include "segments/ADTSSegmentWriter.h"
+#include "segments/FFmpegAudioFileOpener.h"
+#include "segments/FragmentedM4AWriter.h"
+#include "support/Summary.h"
 
 namespace {
 
 using namespace nolt;
 namespace fs = std::filesystem;
 
-constexpr double kSeconds = 15;
+constexpr double kSeconds = 60;
+constexpr double kTracks = 2;
 
-// The capture queue, timing every job from its post to its end: a buffer's delivery to its write.
+// The capture queue, timing every job from its post to its end (a buffer's delivery to its
+// write) and adding up the CPU time its thread spends in the jobs.
 class TimedQueue final : public MainLoop {
 public:
     explicit TimedQueue(const Clock& clock)
@@ -37,9 +43,12 @@ public:
     void post(Job job) override {
         const double posted = clock_.monotonicSeconds();
         inner_.post([this, posted, job = std::move(job)]() mutable {
+            const double cpuStart = bench::threadCPUSeconds();
             job();
+            const double cpu = bench::threadCPUSeconds() - cpuStart;
             std::lock_guard lock(mutex_);
             latencies_.push_back(clock_.monotonicSeconds() - posted);
+            cpuSeconds_ += cpu;
         });
     }
     TimerID after(double seconds, Precision precision, Job job) override {
@@ -52,12 +61,17 @@ public:
         std::lock_guard lock(mutex_);
         return latencies_;
     }
+    double cpuSeconds() {
+        std::lock_guard lock(mutex_);
+        return cpuSeconds_;
+    }
 
 private:
     CaptureQueue inner_;
     const Clock& clock_;
     std::mutex mutex_;
     std::vector<double> latencies_;
+    double cpuSeconds_ = 0;
 };
 
 class QuietMirror final : public DiagnosticMirror {
@@ -101,6 +115,7 @@ void recordTwoTracks(benchmark::State& state, bool hog) {
 
     SystemClock clock;
     PosixFileSystem files;
+    FFmpegAudioFileOpener audio(files);
     QuietMirror mirror;
     DiagnosticLog log{DiagnosticLog::Settings{}, files, clock, mirror};
     TimedQueue queue(clock);
@@ -110,29 +125,27 @@ void recordTwoTracks(benchmark::State& state, bool hog) {
              .plan = {ResolvedSystemAudioEngine::outputMonitor, CapturePlan::Microphone::audioEngine(false), true},
              .sources = CaptureSources::production(**system, log, {}),
              .writers =
-                 [](const AudioArtifact::Source& source, const fs::path& directory, const std::string& session) {
-                     return std::make_unique<ADTSSegmentWriter>(
-                         ADTSSegmentWriter::Options{.source = source, .directory = directory, .sessionID = session},
-                         SegmentWriterEnvironment::system());
+                 [&](const AudioArtifact::Source& source, const fs::path& directory, const std::string& session) {
+                     return std::make_unique<FragmentedM4AWriter>(source, directory, session,
+                                                                  SegmentWriterEnvironment{files, audio, clock});
                  }},
             {.queue = queue, .clock = clock, .files = files, .log = log});
         if (!capture->start()) {
             state.SkipWithError("the capture did not start");
             break;
         }
+        const double processStart = bench::processCPUSeconds();
         ChildProcess microphone = play(tone, "room");
         ChildProcess speakers = play(tone, "speakers");
         std::this_thread::sleep_for(std::chrono::duration<double>(kSeconds));
         const CaptureHealth health = capture->snapshot();
         capture->stop();
+        const double processCPU = bench::processCPUSeconds() - processStart;
         microphone.terminate(std::chrono::seconds(1));
         speakers.terminate(std::chrono::seconds(1));
 
-        std::vector<double> latencies = queue.latencies();
-        std::ranges::sort(latencies);
-        const auto at = [&](double share) {
-            return latencies.empty() ? 0.0 : latencies[static_cast<std::size_t>(share * (latencies.size() - 1))] * 1000;
-        };
+        const std::vector<double> latencies = queue.latencies();
+        const auto at = [&](double share) { return latencies.empty() ? 0.0 : bench::percentile(latencies, share) * 1000; };
         std::int64_t gaps = 0;
         for (const auto& event : health.timeline.events)
             gaps += event.kind == CaptureTimeline::Event::Kind::gap || event.kind == CaptureTimeline::Event::Kind::droppedBuffers;
@@ -142,6 +155,18 @@ void recordTwoTracks(benchmark::State& state, bool hog) {
         state.counters["buffers"] = static_cast<double>(health.microphoneBuffers + health.systemBuffers);
         state.counters["dropped"] = static_cast<double>(health.droppedBuffers);
         state.counters["gaps"] = static_cast<double>(gaps);
+        state.counters["capture_cpu_per_track_pct"] = queue.cpuSeconds() / kTracks / kSeconds * 100;
+        const std::string when = hog ? ", every core busy" : ", idle machine";
+        if (!hog) {
+            // The busy threads' own time would swamp the process's figure.
+            state.counters["process_cpu_per_track_pct"] = processCPU / kTracks / kSeconds * 100;
+            bench::summaryFigure("Capture CPU per track, 60 s" + when,
+                                 bench::figure(queue.cpuSeconds() / kTracks / kSeconds * 100, "%") + " (thread), " +
+                                     bench::figure(processCPU / kTracks / kSeconds * 100, "%") + " (process)");
+        }
+        bench::summaryBound("Capture latency p99, two tracks, 60 s" + when, at(0.99), 20, "ms");
+        bench::summaryBound("Capture buffers dropped or lost in gaps, 60 s" + when,
+                            static_cast<double>(health.droppedBuffers + gaps), 0, "");
     }
     busy = false;
     hogs.clear();

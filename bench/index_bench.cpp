@@ -9,12 +9,18 @@
 // index, with its file check alone, and the ranked SQL through the wrapper against the sqlite3
 // tool.
 //
+// Targets: the phrase search right after another connection's write within 60 ms at p95 with
+// 5,000 meetings and at most 0.35 times its defining SQL's median; the rebuild of 1,000 meetings
+// within 1.3 times FTS5's own rebuild of the same rows and under 5 s (both pairs in random
+// interleaved order, after their fixtures are made).
+//
 // Libraries are generated once per size into /tmp/nolt-bench-index (NOLT_INDEX_BENCH_DIR
 // overrides it) and kept there with their index for the next run; a folder whose libraries do
 // not match this generator is made again.
 
 #include "support/LiteralIndexQueries.h"
 #include "support/NoteLineVerifier.h"
+#include "support/Summary.h"
 #include "core/process/ChildProcess.h"
 #include "core/index/ClaimVerifier.h"
 #include "core/index/LibraryIndex.h"
@@ -42,7 +48,7 @@
 namespace {
 
 using namespace nolt;
-using Clock = std::chrono::steady_clock;
+using Clock = bench::SteadyClock;
 
 constexpr int kPassages = 300;
 constexpr int kStatements = 20;
@@ -231,18 +237,10 @@ void touch(const Library& library, int changed, long round) {
     }
 }
 
-void percentiles(benchmark::State& state, std::vector<double> milliseconds) {
+void percentiles(benchmark::State& state, const std::vector<double>& milliseconds) {
     if (milliseconds.empty()) return;
-    std::ranges::sort(milliseconds);
-    const auto at = [&](double q) {
-        return milliseconds[std::min(milliseconds.size() - 1, static_cast<std::size_t>(q * milliseconds.size()))];
-    };
-    state.counters["p50_ms"] = at(0.50);
-    state.counters["p95_ms"] = at(0.95);
-}
-
-double since(Clock::time_point start) {
-    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+    state.counters["p50_ms"] = bench::percentile(milliseconds, 0.50);
+    state.counters["p95_ms"] = bench::percentile(milliseconds, 0.95);
 }
 
 void BM_Rebuild(benchmark::State& state) {
@@ -266,7 +264,7 @@ void BM_Sync(benchmark::State& state) {
         state.ResumeTiming();
         const auto start = Clock::now();
         auto report = lib.index->sync();
-        times.push_back(since(start));
+        times.push_back(bench::milliseconds(start));
         if (!report || report->updated != changed) state.SkipWithError("unexpected synchronisation");
     }
     percentiles(state, times);
@@ -279,7 +277,7 @@ void BM_ListMeetings(benchmark::State& state) {
     for (auto _ : state) {
         const auto start = Clock::now();
         benchmark::DoNotOptimize(lib.index->reader().entries());
-        times.push_back(since(start));
+        times.push_back(bench::milliseconds(start));
     }
     percentiles(state, times);
 }
@@ -338,7 +336,7 @@ void measure(benchmark::State& state, Library& lib, bool afterWrite, Query&& que
         }
         const auto start = Clock::now();
         query();
-        times.push_back(since(start));
+        times.push_back(bench::milliseconds(start));
     }
     percentiles(state, times);
 }
@@ -367,6 +365,41 @@ void BM_Search(benchmark::State& state) {
         meetings = hits->size();
     });
     state.counters["meetings"] = static_cast<double>(meetings);
+}
+
+// The phrase search right after a peer's write, through the index and through its defining SQL
+// on a connection of its own, in random interleaved order; a peer changes a meeting before
+// every run of either.
+void BM_PhraseSearchAfterAWriteAgainstSQL(benchmark::State& state) {
+    Library& lib = library(5000);
+    const Query& query = kQueries[2];
+    SQLiteDatabase database = *SQLiteDatabase::open(indexFile(lib));
+    Peer peer(lib);
+    LibraryIndex::SearchOptions options;
+    options.limit = 20;
+    options.hitsPerMeeting = 3;
+    auto throughTheIndex = [&] {
+        auto hits = lib.index->search(query.text, options);
+        return hits && !hits->empty();
+    };
+    auto literalSQL = [&] { return !literal::search(database, query.text, options).empty(); };
+    for (auto _ : state) {
+        bench::reportPair(state, "Phrase search after a write, 5,000 meetings, vs its SQL",
+                          bench::timePair(40, throughTheIndex, literalSQL, [&] { return peer.change(); }), 0.35, 60);
+    }
+}
+
+// The rebuild of the whole index against FTS5's own rebuild of the same rows (from the
+// full-text table's content, on a connection of its own), in random interleaved order.
+void BM_RebuildAgainstFTS5(benchmark::State& state) {
+    Library& lib = library(1000);
+    SQLiteDatabase database = *SQLiteDatabase::open(indexFile(lib));
+    auto rebuild = [&] { return lib.index->rebuild().has_value(); };
+    auto fts5 = [&] { return database.execute("INSERT INTO entries(entries) VALUES('rebuild')").has_value(); };
+    for (auto _ : state) {
+        bench::reportPair(state, "Index rebuild, 1,000 meetings, vs FTS5's own rebuild",
+                          bench::timePair(3, rebuild, fts5), 1.3, 5000);
+    }
 }
 
 // Candidate meetings for a common word, a rare one and two common ones, and the defining SQL.
@@ -437,7 +470,7 @@ void BM_Open(benchmark::State& state) {
     for (auto _ : state) {
         const auto start = Clock::now();
         auto opened = LibraryIndex::open(LibraryReader(lib.root, 0, 0, lib.files), std::nullopt, true);
-        times.push_back(since(start));
+        times.push_back(bench::milliseconds(start));
         if (!opened) state.SkipWithError(opened.error().message().c_str());
     }
     percentiles(state, times);
@@ -450,7 +483,7 @@ void BM_QuickCheck(benchmark::State& state) {
     for (auto _ : state) {
         const auto start = Clock::now();
         (void)database->forEachRow("PRAGMA quick_check", {}, [](const SQLiteDatabase::Row&) {});
-        times.push_back(since(start));
+        times.push_back(bench::milliseconds(start));
     }
     percentiles(state, times);
 }
@@ -523,10 +556,7 @@ std::vector<double> toolRuns(const std::filesystem::path& file, const std::strin
     return times;
 }
 
-double median(std::vector<double> values) {
-    std::ranges::sort(values);
-    return values.empty() ? 0 : values[values.size() / 2];
-}
+double median(const std::vector<double>& values) { return values.empty() ? 0 : bench::percentile(values, 0.5); }
 
 // The search's ranked SQL through the wrapper and through the sqlite3 tool on the same file,
 // in alternating rounds so that both meet the same machine load: median CPU milliseconds per
@@ -601,6 +631,8 @@ BENCHMARK(BM_Statements)->Apply(pathsAndMoments)->Iterations(20)->Unit(benchmark
 BENCHMARK(BM_PassageLookups)->Apply(pathsAndMoments)->Iterations(10)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Open)->Apply(sizes)->Iterations(10)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_QuickCheck)->Apply(sizes)->Iterations(5)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_PhraseSearchAfterAWriteAgainstSQL)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_RebuildAgainstFTS5)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_RankedSQLAgainstTool)->Apply(sizesAndQueries)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

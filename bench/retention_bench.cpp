@@ -3,8 +3,9 @@
 // shell does on the same disk: `cp -a` plus `sha256sum` of the copied tree for the backup
 // (target within 1.3x), `cp -a` alone for the restore (target within 1.5x). The library is
 // made once under $TMPDIR (NOLT_BENCH_LIBRARY_MB sets its size in MB); every run starts
-// from the same warm page cache. Nolt's copies reach the device before they count; plain `cp -a`
-// leaves its copy in the page cache, so `cp -a` followed by a sync is measured beside it.
+// from the same warm page cache, each pair in random interleaved order. Nolt's copies reach the
+// device before they count; plain `cp -a` leaves its copy in the page cache, so `cp -a`
+// followed by a sync is measured beside it.
 // Also the storage manager's rows of 1,000 meetings, sorted (target p95 under 10 ms), and
 // deleting 1,000 recordings inside their meeting folders against plain unlink(2) of as many
 // files in the same run (target at least 0.8x the throughput).
@@ -13,6 +14,7 @@
 #include "core/files/PosixFileSystem.h"
 #include "core/retention/LibraryBackup.h"
 #include "core/retention/RetentionPlanner.h"
+#include "support/Summary.h"
 
 #include <benchmark/benchmark.h>
 #include <unistd.h>
@@ -60,12 +62,17 @@ void writeBytes(const fs::path& file, std::size_t size, std::mt19937_64& random)
     std::ofstream(file, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
+// The library's size in MB.
+long libraryMegabytes() {
+    const char* megabytes = std::getenv("NOLT_BENCH_LIBRARY_MB");
+    return megabytes ? std::atol(megabytes) : 2048;
+}
+
 // 1,000 meetings of about 2 MB of audio each, their records and per-machine states.
 const fs::path& library() {
     static const fs::path folder = [] {
         fs::path root = benchRoot() / "Nolt";
-        const char* megabytes = std::getenv("NOLT_BENCH_LIBRARY_MB");
-        const std::size_t total = static_cast<std::size_t>(megabytes ? std::atol(megabytes) : 2048) * 1'000'000;
+        const std::size_t total = static_cast<std::size_t>(libraryMegabytes()) * 1'000'000;
         const std::size_t perMeeting = total / kMeetings;
         std::mt19937_64 random(7);
         for (int i = 0; i < kMeetings; ++i) {
@@ -89,34 +96,35 @@ int shell(const std::string& command) { return std::system(command.c_str()); }
 
 std::string quoted(const fs::path& path) { return "'" + path.string() + "'"; }
 
-void BM_BackupCreate(benchmark::State& state) {
+// A backup of the library against `cp -a` plus `sha256sum` of the copied tree, in random
+// interleaved order, each into a folder emptied (untimed) before the run.
+void BM_BackupAgainstCopyAndSha256sum(benchmark::State& state) {
     PosixFileSystem files;
     FreedesktopTrash trash(files, benchRoot() / "Trash", ::getuid());
     LibraryBackup::CreateRequest request;
     request.libraryRoot = library();
     request.destination = benchRoot() / "Backup";
-    for (auto _ : state) {
-        state.PauseTiming();
-        removeQuietly(request.destination);
-        state.ResumeTiming();
-        auto made = LibraryBackup::create(files, trash, request);
-        if (!made) state.SkipWithError(made.error().description().c_str());
-    }
-}
-
-void BM_CopyThenSha256sum(benchmark::State& state) {
     const fs::path copy = benchRoot() / "Copy";
-    for (auto _ : state) {
-        state.PauseTiming();
+    auto backup = [&] { return LibraryBackup::create(files, trash, request).has_value(); };
+    auto shellCopy = [&] {
+        return shell("cp -a " + quoted(library()) + " " + quoted(copy) + " && cd " + quoted(copy) +
+                     " && find . -type f -print0 | xargs -0 sha256sum > /dev/null") == 0;
+    };
+    auto emptied = [&] {
+        removeQuietly(request.destination);
         removeQuietly(copy);
-        state.ResumeTiming();
-        int status = shell("cp -a " + quoted(library()) + " " + quoted(copy) + " && cd " + quoted(copy) +
-                           " && find . -type f -print0 | xargs -0 sha256sum > /dev/null");
-        if (status != 0) state.SkipWithError("cp or sha256sum failed");
+        return true;
+    };
+    for (auto _ : state) {
+        bench::reportPair(state, "Backup of a " + std::to_string(libraryMegabytes()) + " MB library vs cp -a and sha256sum",
+                          bench::timePair(3, backup, shellCopy, emptied), 1.3);
     }
 }
 
-void BM_Restore(benchmark::State& state) {
+// A restore of a backup of the library against `cp -a` of the same files, in random interleaved
+// order. Nolt's copies reach the device before they count; plain `cp -a` leaves its copy in the
+// page cache, so `cp -a` followed by a sync of its file system is timed beside it (a counter).
+void BM_RestoreAgainstCopy(benchmark::State& state) {
     PosixFileSystem files;
     FreedesktopTrash trash(files, benchRoot() / "Trash", ::getuid());
     const fs::path backup = benchRoot() / "RestoreSource";
@@ -127,41 +135,37 @@ void BM_Restore(benchmark::State& state) {
         (void)LibraryBackup::create(files, trash, request);
     }
     const fs::path parent = benchRoot() / "Restored";
-    for (auto _ : state) {
-        state.PauseTiming();
-        removeQuietly(parent);
+    const fs::path copy = benchRoot() / "PlainCopy";
+    const fs::path durableCopy = benchRoot() / "DurableCopy";
+    auto restore = [&] {
         fs::create_directories(parent / "Nolt");
         LibraryBackup::RestoreRequest request;
         request.backup = backup;
         request.into = parent / "Nolt";
         request.now = Timestamp(1);
-        state.ResumeTiming();
-        auto restored = LibraryBackup::restore(files, request);
-        if (!restored) state.SkipWithError(restored.error().description().c_str());
-    }
-}
-
-void BM_Copy(benchmark::State& state) {
-    const fs::path copy = benchRoot() / "PlainCopy";
-    for (auto _ : state) {
-        state.PauseTiming();
+        return LibraryBackup::restore(files, request).has_value();
+    };
+    auto plainCopy = [&] { return shell("cp -a " + quoted(library()) + " " + quoted(copy)) == 0; };
+    auto emptied = [&] {
+        removeQuietly(parent);
         removeQuietly(copy);
-        state.ResumeTiming();
-        if (shell("cp -a " + quoted(library()) + " " + quoted(copy)) != 0) state.SkipWithError("cp failed");
-    }
-}
-
-// `cp -a` made durable as Nolt's copies are: the copy, then a sync of its file system.
-void BM_CopyThenSync(benchmark::State& state) {
-    const fs::path copy = benchRoot() / "DurableCopy";
-    for (auto _ : state) {
-        state.PauseTiming();
-        removeQuietly(copy);
+        removeQuietly(durableCopy);
         ::sync();
-        state.ResumeTiming();
-        if (shell("cp -a " + quoted(library()) + " " + quoted(copy) + " && sync -f " + quoted(copy)) != 0) {
-            state.SkipWithError("cp or sync failed");
+        return true;
+    };
+    for (auto _ : state) {
+        const bench::PairRuns runs = bench::timePair(3, restore, plainCopy, emptied);
+        bench::reportPair(state, "Restore of a " + std::to_string(libraryMegabytes()) + " MB library vs cp -a", runs, 1.5);
+        std::vector<double> durable;
+        for (int run = 0; run < 3 && emptied(); ++run) {
+            const bench::SteadyClock::time_point start = bench::SteadyClock::now();
+            if (shell("cp -a " + quoted(library()) + " " + quoted(durableCopy) + " && sync -f " + quoted(durableCopy)) != 0) {
+                state.SkipWithError("cp or sync failed");
+                break;
+            }
+            durable.push_back(bench::milliseconds(start));
         }
+        if (!durable.empty()) state.counters["copy_then_sync_p50_ms"] = bench::percentile(durable, 0.5);
     }
 }
 
@@ -269,8 +273,5 @@ BENCHMARK(BM_StorageManagerRows)->Unit(benchmark::kMillisecond)->Repetitions(20)
 BENCHMARK(BM_DeleteRecordingsInTheirFolders)->Unit(benchmark::kMillisecond)->Iterations(10)->UseRealTime();
 BENCHMARK(BM_UnlinkRecordings)->Unit(benchmark::kMillisecond)->Iterations(10)->UseRealTime();
 BENCHMARK(BM_PolicyPlan)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_BackupCreate)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
-BENCHMARK(BM_CopyThenSha256sum)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
-BENCHMARK(BM_Restore)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
-BENCHMARK(BM_Copy)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
-BENCHMARK(BM_CopyThenSync)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK(BM_BackupAgainstCopyAndSha256sum)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+BENCHMARK(BM_RestoreAgainstCopy)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();

@@ -5,8 +5,6 @@
 // transcription must hear most of the script's words, or the run reports an error, not a factor.
 #include <benchmark/benchmark.h>
 
-#include <sys/resource.h>
-
 #include <chrono>
 #include <set>
 #include <sstream>
@@ -26,14 +24,6 @@ namespace nolt {
 namespace {
 
 constexpr double kSeconds = 60;
-
-// CPU seconds the whole process has used, every thread's.
-double processCPUSeconds() {
-    rusage usage{};
-    ::getrusage(RUSAGE_SELF, &usage);
-    auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6; };
-    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
-}
 
 // The script's distinct words, of those `text` holds.
 std::size_t scriptWordsHeard(const std::string& text) {
@@ -89,10 +79,10 @@ void BM_PocketSphinxRealTimeFactor(benchmark::State& state) {
     double cpu = 0;
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
-        const double cpuStart = processCPUSeconds();
+        const double cpuStart = bench::processCPUSeconds();
         auto result = test::finishTask(loop, transcriber.transcribe(speech, "en-US", {}), 600);
         wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        cpu += processCPUSeconds() - cpuStart;
+        cpu += bench::processCPUSeconds() - cpuStart;
         if (!result || scriptWordsHeard(result->text) < kWordsExpected) {
             state.SkipWithError("a transcription failed or missed the script's words");
             bench::summaryRow("On-device recognizer, 60 s of speech", "failed", "", "", "real-time factor at most 0.5",

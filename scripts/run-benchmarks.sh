@@ -65,11 +65,11 @@ lines = [
     "|" + "---|" * len(head),
 ]
 for row in rows:
-    shown = row[:5] + [row[5] if row[5] in ("met", "not rated") else f"**{row[5]}**"]
+    shown = row[:5] + [row[5] if row[5] in ("met", "reported", "not rated") else f"**{row[5]}**"]
     lines.append("| " + " | ".join(cell.replace("|", "/") for cell in shown) + " |")
 count = lambda verdict: sum(1 for row in rows if row[5] == verdict)
 lines += ["", f"{count('met')} met, {count('missed')} missed, {count('failed')} failed, "
-          f"{count('not rated')} not rated (no target row yet)."]
+          f"{count('reported')} reported without a target, {count('not rated')} not rated (no target row yet)."]
 text = "\n".join(lines) + "\n"
 open(summary_path, "w", encoding="utf-8").write(text)
 print()

@@ -14,21 +14,36 @@
 
 namespace nolt::bench {
 
+// `value` to three significant digits, or whole above 100, then the unit if there is one.
 inline std::string figure(double value, const char* unit) {
     char text[64];
-    std::snprintf(text, sizeof text, *unit != '\0' ? "%.3g %s" : "%.3g", value, unit);
-    return text;
+    if (value >= 100 || value <= -100) {
+        std::snprintf(text, sizeof text, "%.0f", value);
+    } else {
+        std::snprintf(text, sizeof text, "%.3g", value);
+    }
+    return *unit != '\0' ? std::string(text) + " " + unit : std::string(text);
 }
 
-inline void summaryRow(const std::string& measure, const std::string& nolt, const std::string& reference,
-                       const std::string& ratio, const std::string& target, bool met) {
+inline void summaryLine(const std::string& measure, const std::string& nolt, const std::string& reference,
+                        const std::string& ratio, const std::string& target, const char* verdict) {
     const char* path = std::getenv("NOLT_BENCH_SUMMARY");
     if (path == nullptr || *path == '\0') return;
     if (std::FILE* file = std::fopen(path, "a")) {
         std::fprintf(file, "%s\t%s\t%s\t%s\t%s\t%s\n", measure.c_str(), nolt.c_str(), reference.c_str(),
-                     ratio.c_str(), target.c_str(), met ? "met" : "missed");
+                     ratio.c_str(), target.c_str(), verdict);
         std::fclose(file);
     }
+}
+
+inline void summaryRow(const std::string& measure, const std::string& nolt, const std::string& reference,
+                       const std::string& ratio, const std::string& target, bool met) {
+    summaryLine(measure, nolt, reference, ratio, target, met ? "met" : "missed");
+}
+
+// A figure shown for what it is, with no target to meet.
+inline void summaryFigure(const std::string& measure, const std::string& nolt) {
+    summaryLine(measure, nolt, "", "", "none", "reported");
 }
 
 // A figure against a bound of its own, with no reference: met when `value` is at most `bound`.

@@ -1,6 +1,9 @@
-// Wall-clock timing for the benchmarks that report their own percentiles, and the timing of a
-// compared pair in random interleaved order. Any thread.
+// Wall-clock and CPU timing for the benchmarks that report their own percentiles, and the timing
+// of a compared pair in random interleaved order. Any thread.
 #pragma once
+
+#include <sys/resource.h>
+#include <time.h>
 
 #include <algorithm>
 #include <chrono>
@@ -16,6 +19,21 @@ using SteadyClock = std::chrono::steady_clock;
 // The milliseconds since `start`.
 inline double milliseconds(SteadyClock::time_point start) {
     return std::chrono::duration<double, std::milli>(SteadyClock::now() - start).count();
+}
+
+// CPU seconds the whole process has used, every thread's.
+inline double processCPUSeconds() {
+    rusage usage{};
+    ::getrusage(RUSAGE_SELF, &usage);
+    auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6; };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
+// CPU seconds the calling thread has used.
+inline double threadCPUSeconds() {
+    timespec now{};
+    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
 }
 
 // The value below which `share` (0 to 1) of the values lie; `values` must not be empty.
@@ -43,11 +61,15 @@ struct PairRuns {
 
 // Runs Nolt's side and the reference `repetitions` times each, every repetition in an order
 // drawn at random, so that neither side always finds the caches the other left. Each side
-// returns whether its run succeeded. Set-up belongs before the call: only the runs are timed.
-inline PairRuns timePair(int repetitions, const std::function<bool()>& nolt, const std::function<bool()>& reference) {
+// returns whether its run succeeded. Set-up belongs before the call, or in `prepare`, which runs
+// untimed before every run (of either side) and returns whether it succeeded: only the runs are
+// timed.
+inline PairRuns timePair(int repetitions, const std::function<bool()>& nolt, const std::function<bool()>& reference,
+                         const std::function<bool()>& prepare = [] { return true; }) {
     PairRuns result;
     std::mt19937 random(std::random_device{}());
     auto timed = [&](const std::function<bool()>& run, Runs& into) {
+        if (!prepare()) return false;
         const SteadyClock::time_point start = SteadyClock::now();
         const bool succeeded = run();
         into.milliseconds.push_back(milliseconds(start));
