@@ -19,6 +19,7 @@ constexpr std::size_t longestLink = 2048;
 }  // namespace
 
 bool AppShellModel::open(std::string_view link) {
+    if (services_.links.open(link)) return true;
     const MeetingStore& store = services_.model.store();
     if (store.loading().get() && link.size() <= longestLink) {
         if (waitingLinks_.empty()) {
@@ -31,7 +32,6 @@ bool AppShellModel::open(std::string_view link) {
         waitingLinks_.emplace_back(link);
         return true;
     }
-    if (services_.links.open(link)) return true;
     refuse(link);
     return false;
 }

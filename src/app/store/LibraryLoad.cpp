@@ -5,6 +5,7 @@
 #include "core/storage/MeetingChanges.h"
 
 #include <algorithm>
+#include <iterator>
 #include <set>
 
 namespace nolt::LibraryLoad {
@@ -42,7 +43,7 @@ void saveRecovered(const MeetingRepository& repository, Meeting& meeting, const 
 void loadSettings(const Request& request, FileSystem& files, Result& result) {
     SettingsDocuments::Loaded loaded = SettingsDocuments::load(request.repository, files, request.engines, request.defaults);
     result.settings = std::move(loaded.settings);
-    result.notice = std::move(loaded.notice);
+    result.notices = std::move(loaded.notices);
     result.settingsLegacy = loaded.legacy;
     if (result.settingsLegacy) {
         std::expected<void, StorageError> written =
@@ -65,12 +66,11 @@ Result run(const Request& request, FileSystem& files, AudioFileOpener& audio) {
 
     MeetingRepository::LoadedFolders folders = repository.loadFolders();
     result.folders = std::move(folders.value);
-    if (folders.notice) result.notice = std::move(folders.notice);
+    if (folders.notice) result.notices.push_back(std::move(*folders.notice));
 
     MeetingRepository::Library library = repository.loadMeetings();
     result.meetingsRead = static_cast<int>(library.meetings.size());
-    result.noticeCount = static_cast<int>(library.notices.size());
-    if (!library.notices.empty()) result.notice = std::move(library.notices.back());
+    std::ranges::move(library.notices, std::back_inserter(result.notices));
     result.localStates = std::move(library.localStates);
 
     // The meetings to write, with the copy that was read.

@@ -54,13 +54,13 @@ struct Result {
     std::vector<MeetingList::Entry> meetings;
     // The device-local states on disk, by meeting.
     std::map<UUID, MeetingLocalState> localStates;
-    // The last notice of reading, if any.
-    std::optional<std::string> notice;
+    // Every notice of reading, in the order met: the settings, the folder list, the meetings
+    // (each naming its meeting).
+    std::vector<std::string> notices;
     std::vector<Write> writes;
     int meetingsRead = 0;
     int migrated = 0;
     int recovered = 0;
-    int noticeCount = 0;
 };
 
 Result run(const Request& request, FileSystem& files, AudioFileOpener& audio);

@@ -17,10 +17,10 @@ MeetingStore::MeetingStore(Services services, std::optional<std::filesystem::pat
     if (std::expected<void, FileError> made = services_.files.createFolderDurably(repository_.root()); !made) {
         const StorageError error = StorageError::file(made.error());
         logFailure("library", error);
-        storageError_.set(error.message());
+        storageError_.set(error.messageNamingPlace());
     } else if (std::expected<void, StorageError> opened = repository_.openForWriting(); !opened) {
         logFailure("library", opened.error());
-        storageError_.set(opened.error().message());
+        storageError_.set(opened.error().messageNamingPlace());
     }
     writer_ = std::make_unique<MeetingWriter>(services_.loop, repository_,
                                               [this](const MeetingWriter::Outcome& outcome) { delivered(outcome); });
@@ -71,7 +71,8 @@ Task<void> MeetingStore::load(bool sweepLeftovers) {
 void MeetingStore::publishLoaded(LibraryLoad::Result result) {
     settings_.set(std::move(result.settings));
     settingsFileIsLegacy_ = result.settingsLegacy;
-    if (result.notice) recoveryNotice_.set(std::move(result.notice));
+    const auto noticeCount = static_cast<std::int64_t>(result.notices.size());
+    if (!result.notices.empty()) showNotices(std::move(result.notices));
     folders_.set(std::move(result.folders));
     savedLocalStates_ = std::move(result.localStates);
 
@@ -89,7 +90,7 @@ void MeetingStore::publishLoaded(LibraryLoad::Result result) {
                       {{DiagnosticField::meetings, DiagnosticValue::integer(result.meetingsRead)},
                        {DiagnosticField::migrated, DiagnosticValue::integer(result.migrated)},
                        {DiagnosticField::recovered, DiagnosticValue::integer(result.recovered)},
-                       {DiagnosticField::count, DiagnosticValue::integer(result.noticeCount)}});
+                       {DiagnosticField::count, DiagnosticValue::integer(noticeCount)}});
     for (const LibraryLoad::Write& write : result.writes) {
         using Kind = LibraryLoad::Write::Kind;
         if (!write.error) {
@@ -117,6 +118,18 @@ void MeetingStore::publishLoaded(LibraryLoad::Result result) {
     loading_.set(false);
 }
 
+void MeetingStore::showNotices(std::vector<std::string> notices) {
+    std::string lines;
+    for (const std::string& notice : notices) lines += (lines.empty() ? "" : "\n") + notice;
+    recoveryNotices_.set(std::move(notices));
+    recoveryNotice_.set(std::move(lines));
+}
+
+void MeetingStore::clearRecoveryNotice() {
+    recoveryNotices_.set({});
+    recoveryNotice_.set(std::nullopt);
+}
+
 Task<void> MeetingStore::reload() {
     finishWrites();
     saveTimer_.cancel();
@@ -124,7 +137,7 @@ Task<void> MeetingStore::reload() {
     savedLocalStates_.clear();
     settingsFileIsLegacy_ = false;
     savesHeld_ = false;
-    recoveryNotice_.set(std::nullopt);
+    clearRecoveryNotice();
     storageError_.set(std::nullopt);
     loading_.set(true);
     settings_.set(AppSettings());

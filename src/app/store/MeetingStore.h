@@ -109,7 +109,9 @@ public:
     const Published<FolderDirectory>& folders() const { return folders_; }
     // The last storage failure as one sentence; none after a successful write.
     const Published<std::optional<std::string>>& storageError() const { return storageError_; }
-    // The last notice of reading (a restored backup, an unreadable file).
+    // Every notice of the last reading (a restored backup, an unreadable file, replaced
+    // characters), each naming its document and meeting; recoveryNotice() is them one a line.
+    const Published<std::vector<std::string>>& recoveryNotices() const { return recoveryNotices_; }
     const Published<std::optional<std::string>>& recoveryNotice() const { return recoveryNotice_; }
     // Grows by one after every reload(), so views drop state of the library before.
     const Published<std::int64_t>& reloadGeneration() const { return reloadGeneration_; }
@@ -128,7 +130,7 @@ public:
     // Selecting another meeting (or none) writes pending coalesced saves.
     void select(std::optional<UUID> id);
     void clearStorageError() { storageError_.set(std::nullopt); }
-    void clearRecoveryNotice() { recoveryNotice_.set(std::nullopt); }
+    void clearRecoveryNotice();
     void setLibraryOperation(std::optional<LibraryActivity::Operation> operation) { libraryOperation_.set(operation); }
 
     const std::filesystem::path& root() const { return repository_.root(); }
@@ -216,6 +218,8 @@ public:
                                                              std::optional<std::vector<EvidenceLink>> restoringLinks);
 
 private:
+    // Publishes the notices of a load, and their text one a line.
+    void showNotices(std::vector<std::string> notices);
     Task<void> load(bool sweepLeftovers);
     std::move_only_function<LibraryLoad::Result()> loadJob(bool sweepLeftovers) const;
     void publishLoaded(LibraryLoad::Result result);
@@ -251,6 +255,7 @@ private:
     bool selectingLoaded_ = false;
     Published<FolderDirectory> folders_;
     Published<std::optional<std::string>> storageError_;
+    Published<std::vector<std::string>> recoveryNotices_;
     Published<std::optional<std::string>> recoveryNotice_;
     Published<std::int64_t> reloadGeneration_{0};
     Published<std::optional<LibraryActivity::Operation>> libraryOperation_;

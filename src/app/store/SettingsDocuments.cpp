@@ -45,7 +45,7 @@ Loaded load(const MeetingRepository& repository, FileSystem& files, const Transc
                                       files.exists(MeetingRepository::backupURL(repository.deviceSettingsURL()));
     MeetingRepository::Decoded<SettingsDocument> document =
         repository.decode<SettingsDocument>(repository.settingsURL(), readSettingsDocument);
-    if (document.notice) loaded.notice = std::move(document.notice);
+    if (document.notice) loaded.notices.push_back(std::move(*document.notice));
     if (!document.value) {
         loaded.settings.device.transcription = engines.defaultChoice();
     } else if (AppSettings* combined = std::get_if<AppSettings>(&*document.value)) {
@@ -54,7 +54,7 @@ Loaded load(const MeetingRepository& repository, FileSystem& files, const Transc
     } else {
         MeetingRepository::Decoded<DevicePreferences> device =
             repository.decode<DevicePreferences>(repository.deviceSettingsURL());
-        if (device.notice) loaded.notice = std::move(device.notice);
+        if (device.notice) loaded.notices.push_back(std::move(*device.notice));
         DevicePreferences preferences = std::move(device.value).value_or(DevicePreferences());
         if (!deviceDocumentExists) preferences.transcription = engines.defaultChoice();
         loaded.settings = AppSettings{.synced = std::get<SyncedPreferences>(std::move(*document.value)),

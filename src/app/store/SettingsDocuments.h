@@ -23,8 +23,8 @@ struct Loaded {
     AppSettings settings;
     // "settings.json" held the older combined object: it is to be written in the current form.
     bool legacy = false;
-    // The last notice of reading (restored from a backup, or unreadable).
-    std::optional<std::string> notice;
+    // The notices of reading (restored from a backup, or unreadable), in the order met.
+    std::vector<std::string> notices;
 };
 
 // The settings of the library; `current` gives the synced half when "settings.json" is

@@ -66,7 +66,8 @@ public:
         std::map<UUID, MeetingLocalState> localStates;
         // Meetings whose folder holds a readable tombstone.
         std::set<UUID> deletedMeetingIDs;
-        // Restore and could-not-read notices, in the order met.
+        // Restore, could-not-read and replaced-character notices, in the order met, each naming
+        // its meeting.
         std::vector<std::string> notices;
     };
 
@@ -144,8 +145,8 @@ public:
     }
 
     // Writes `bytes` to `file` atomically, first copying the current file to the backup when
-    // it passes `check` and differs from `bytes` (a retry of a save that reached the file keeps
-    // the backup it made). A current file that does not pass is left unbacked when its backup
+    // it passes `check`, or passes it once its bad UTF-8 is replaced, and differs from `bytes`
+    // (a retry of a save that reached the file keeps the backup it made). A current file that does not pass is left unbacked when its backup
     // passes, and is never replaced otherwise (unreadableDocument), nor when it is of a newer
     // version (newerDocument) or beyond the size bound (unreadableDocument). A current file
     // that cannot be read fails the write with that file error. A failed backup fails the
@@ -204,6 +205,9 @@ private:
     [[nodiscard]] std::expected<void, StorageError> ensureWritable() const;
     // Removes every entry of a deleted meeting's folder but its tombstone.
     [[nodiscard]] std::expected<void, FileError> emptyDeletedFolder(const Path& folder) const;
+    // A meeting document that is not valid UTF-8, read with each bad sequence as U+FFFD; none
+    // when it is valid UTF-8 or does not decode even so. Nothing is written.
+    std::optional<Meeting> readWithReplacements(const Path& file) const;
     // The loading step for one folder with a readable tombstone: true when it had one.
     bool finishDeletion(const Path& folder, Library& library) const;
     void applyLocalState(Meeting& meeting, Library& library) const;

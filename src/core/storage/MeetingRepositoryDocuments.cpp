@@ -4,6 +4,7 @@
 
 #include "core/json/JSONObject.h"
 #include "core/storage/StorageNotices.h"
+#include "core/text/Utf8.h"
 
 namespace nolt {
 
@@ -13,6 +14,11 @@ namespace {
 bool isMissing(const std::expected<std::string, FileError>& read) {
     return !read && read.error().reason == FileErrorReason::system &&
            (read.error().errorNumber == ENOENT || read.error().errorNumber == ENOTDIR);
+}
+
+// Bytes whose only fault is ill-formed UTF-8.
+bool readsOnceRepaired(std::string_view bytes, const MeetingRepository::DocumentCheck& check) {
+    return !Utf8::isValid(bytes) && check(Utf8::repaired(bytes));
 }
 
 }  // namespace
@@ -68,7 +74,8 @@ std::expected<void, StorageError> MeetingRepository::writeWithBackup(std::string
     if (current && *current == bytes) {
         // A retry of a save whose rename landed but whose folder sync failed: the backup holds
         // the generation before, which refreshing it from these bytes would lose.
-    } else if (current && check(*current)) {
+    } else if (current && (check(*current) || readsOnceRepaired(*current, check))) {
+        // A document read with replaced characters keeps its original bytes in the backup.
         if (std::expected<void, FileError> kept = files_->replaceAtomically(backupURL(file), *current); !kept) {
             return std::unexpected(StorageError::file(kept.error()));
         }

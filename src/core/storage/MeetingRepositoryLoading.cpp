@@ -3,6 +3,8 @@
 #include "core/storage/MeetingRepository.h"
 
 #include "core/storage/MeetingTombstone.h"
+#include "core/storage/StorageNotices.h"
+#include "core/text/Utf8.h"
 
 namespace nolt {
 
@@ -18,9 +20,16 @@ MeetingRepository::Library MeetingRepository::loadMeetings() const {
         if (finishDeletion(folder, library)) {
             continue;
         }
-        Decoded<Meeting> read = decode<Meeting>(folder / "meeting.json");
+        const Path file = folder / "meeting.json";
+        Decoded<Meeting> read = decode<Meeting>(file);
+        if (!read.value) {
+            if (std::optional<Meeting> replaced = readWithReplacements(file)) {
+                read = {.value = std::move(replaced), .notice = StorageNotices::replacedCharacters(file.filename().string())};
+            }
+        }
         if (read.notice) {
-            library.notices.push_back(std::move(*read.notice));
+            library.notices.push_back(StorageNotices::aboutMeeting(read.value ? std::string_view(read.value->title) : "",
+                                                                   "meetings/" + name, *read.notice));
         }
         if (!read.value) {
             continue;
@@ -29,6 +38,14 @@ MeetingRepository::Library MeetingRepository::loadMeetings() const {
         library.meetings.push_back(std::move(*read.value));
     }
     return library;
+}
+
+std::optional<Meeting> MeetingRepository::readWithReplacements(const Path& file) const {
+    const std::expected<std::string, FileError> bytes = files_->readFile(file, DocumentCoding::maximumDocumentBytes);
+    if (!bytes || Utf8::isValid(*bytes)) {
+        return std::nullopt;
+    }
+    return DocumentCoding::decoded<Meeting>(Utf8::repaired(*bytes));
 }
 
 bool MeetingRepository::finishDeletion(const Path& folder, Library& library) const {

@@ -40,4 +40,12 @@ std::string StorageError::message() const {
     return "Nolt could not change the library.";
 }
 
+std::string StorageError::messageNamingPlace() const {
+    if (kind != Kind::file || !fileError || fileError->path.empty()) return message();
+    const FileOperation operation = fileError->operation;
+    const bool folder = operation == FileOperation::createFolder || operation == FileOperation::syncFolder ||
+                        operation == FileOperation::listFolder;
+    return fmt::format("{} The {} is {}", message(), folder ? "folder" : "file", fileError->path.string());
+}
+
 }  // namespace nolt

@@ -36,6 +36,9 @@ struct StorageError {
     static StorageError of(Kind kind);
 
     std::string message() const;
+    // message() and, for a refused file step, the folder or file it was refused on: for the
+    // screen that says why the library cannot be opened at all, where the place is the point.
+    std::string messageNamingPlace() const;
 
     bool operator==(const StorageError&) const = default;
 };

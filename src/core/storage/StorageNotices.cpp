@@ -13,4 +13,16 @@ std::string unreadable(std::string_view fileName) {
                        fileName);
 }
 
+std::string replacedCharacters(std::string_view fileName) {
+    return fmt::format(
+        "Nolt read {} with some characters it could not read shown as \uFFFD. The file stays as it is until you edit "
+        "the meeting; its backup then keeps the original.",
+        fileName);
+}
+
+std::string aboutMeeting(std::string_view title, std::string_view folder, std::string_view notice) {
+    if (title.empty()) return fmt::format("The meeting in {}: {}", folder, notice);
+    return fmt::format("\u201C{}\u201D in {}: {}", title, folder, notice);
+}
+
 }  // namespace nolt::StorageNotices

@@ -1,5 +1,6 @@
 // The notices that reading a library document with its backup gives the person, naming the
-// document by its file name ("meeting.json"). Pure functions: any thread.
+// document by its file name ("meeting.json"), and for a meeting's document also the meeting (by
+// its title, or its folder when nothing of it could be read). Pure functions: any thread.
 #pragma once
 
 #include <string>
@@ -12,5 +13,13 @@ std::string restored(std::string_view fileName);
 
 // The document is present but neither it nor its backup could be used; it stays on disk.
 std::string unreadable(std::string_view fileName);
+
+// The document was not valid UTF-8: it was read with each bad sequence as U+FFFD, and is left as
+// it is until it is next saved, when its backup keeps the original bytes.
+std::string replacedCharacters(std::string_view fileName);
+
+// `notice` about the meeting titled `title` (none when it could not be read) in the library
+// folder `folder` ("meetings/<ID>").
+std::string aboutMeeting(std::string_view title, std::string_view folder, std::string_view notice);
 
 }  // namespace nolt::StorageNotices

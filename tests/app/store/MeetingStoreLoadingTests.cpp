@@ -2,6 +2,8 @@
 
 #include "core/storage/DocumentCoding.h"
 
+#include <set>
+
 namespace nolt {
 namespace {
 
@@ -54,13 +56,44 @@ TEST_F(MeetingStoreLoading, aVersionOneMeetingIsRewrittenInTheCurrentFormatKeepi
     EXPECT_NE(events("library.loaded")[0].find(R"("migrated":1)"), std::string::npos);
 }
 
-TEST_F(MeetingStoreLoading, unreadableMeetingsStayOnDiskOutOfTheListWithOneNotice) {
-    for (int i = 0; i < 3; ++i) writer.writeRaw(UUID::random(), "{not json");
+TEST_F(MeetingStoreLoading, unreadableMeetingsStayOnDiskOutOfTheListEachWithANoticeNamingItsFolder) {
+    std::set<std::string> folders;
+    for (int i = 0; i < 3; ++i) {
+        const UUID id = UUID::random();
+        writer.writeRaw(id, "{not json");
+        folders.insert("meetings/" + id.text());
+    }
     open();
     EXPECT_TRUE(store->meetings().get().empty());
-    EXPECT_EQ(store->recoveryNotice().get(),
-              "Nolt could not read meeting.json. The original file remains on disk; restore it from a backup.");
+    const std::vector<std::string>& notices = store->recoveryNotices().get();
+    ASSERT_EQ(notices.size(), 3u);
+    std::set<std::string> named;
+    for (const std::string& notice : notices) {
+        EXPECT_TRUE(notice.ends_with(
+            ": Nolt could not read meeting.json. The original file remains on disk; restore it from a backup."))
+            << notice;
+        named.insert(notice.substr(std::string_view("The meeting in ").size(), notice.find(':') - 15));
+    }
+    EXPECT_EQ(named, folders);
+    EXPECT_EQ(store->recoveryNotice().get(), notices[0] + "\n" + notices[1] + "\n" + notices[2]);
     EXPECT_NE(events("library.loaded")[0].find(R"("count":3)"), std::string::npos);
+}
+
+TEST_F(MeetingStoreLoading, aLibraryWithNothingDamagedHasNoNotice) {
+    writer.write(meetingAt(0, "Fine"));
+    open();
+    EXPECT_TRUE(store->recoveryNotices().get().empty());
+    EXPECT_EQ(store->recoveryNotice().get(), std::nullopt);
+}
+
+TEST_F(MeetingStoreLoading, aLocalFolderThatIsASymbolicLinkIsRefusedNamingTheFolder) {
+    std::filesystem::create_directories(root);
+    std::filesystem::create_directories(scratch / "elsewhere");
+    std::filesystem::create_directory_symlink(scratch / "elsewhere", root / "local");
+    open();
+    EXPECT_EQ(store->storageError().get(),
+              "Nolt could not create a folder because it is a symbolic link. The folder is " + (root / "local").string());
+    EXPECT_TRUE(std::filesystem::is_empty(scratch / "elsewhere"));
 }
 
 TEST_F(MeetingStoreLoading, aMeetingLeftRecordingIsRepairedWritingOnlyItsLocalState) {

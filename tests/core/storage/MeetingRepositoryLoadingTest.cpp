@@ -50,11 +50,47 @@ TEST(MeetingRepositoryLoad, ReadsEveryMeetingFolderAndSkipsTheRest) {
     std::vector<std::string> titles = titlesOf(loaded);
     std::sort(titles.begin(), titles.end());
     EXPECT_EQ(titles, (std::vector<std::string>{"From backup", "Kept"}));
+    // Each notice names its meeting: by title when it could be read, else by its folder.
     std::vector<std::string> notices = loaded.notices;
     std::sort(notices.begin(), notices.end());
-    EXPECT_EQ(notices, (std::vector<std::string>{StorageNotices::unreadable("meeting.json"),
-                                                 StorageNotices::restored("meeting.json")}));
+    std::vector<std::string> expected{
+        StorageNotices::aboutMeeting("", "meetings/" + torn.id.text(), StorageNotices::unreadable("meeting.json")),
+        StorageNotices::aboutMeeting("From backup", "meetings/" + restored.id.text(),
+                                     StorageNotices::restored("meeting.json"))};
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(notices, expected);
     EXPECT_EQ(readFile(library.meetingFile(torn.id)), "{\"id\":");
+}
+
+// A title written by another program in Latin-1 in both copies: the meeting is shown, the file
+// is left byte for byte, and the first save keeps the original bytes in the backup.
+TEST(MeetingRepositoryLoad, AMeetingThatIsNotUtf8IsReadWithReplacementsAndItsOriginalKept) {
+    ScratchLibrary library;
+    const Meeting meeting = test::sampleMeeting("Caf\xC3\xA9 plan");
+    std::filesystem::create_directories(library.meetingFolder(meeting.id));
+    std::string original = test::documentOf(meeting);
+    original.replace(original.find("\xC3\xA9"), 2, "\xE9");
+    library.fixtures.writeRaw(meeting.id, original);
+    library.fixtures.writeRaw(meeting.id, original, "meeting.backup.json");
+
+    for (int load = 0; load < 2; ++load) {
+        const MeetingRepository::Library loaded = library.repository.loadMeetings();
+        ASSERT_EQ(loaded.meetings.size(), 1u);
+        EXPECT_EQ(loaded.meetings[0].title, "Caf\uFFFD plan");
+        ASSERT_EQ(loaded.notices.size(), 1u);
+        EXPECT_EQ(loaded.notices[0], StorageNotices::aboutMeeting("Caf\uFFFD plan", "meetings/" + meeting.id.text(),
+                                                                  StorageNotices::replacedCharacters("meeting.json")));
+        EXPECT_EQ(readFile(library.meetingFile(meeting.id)), original);
+    }
+
+    Meeting edited = library.repository.loadMeetings().meetings.at(0);
+    edited.title = "Caf\xC3\xA9 plan";
+    ASSERT_TRUE(library.repository.writeMeeting(edited));
+    EXPECT_EQ(readFile(library.meetingFolder(meeting.id) / "meeting.backup.json"), original);
+    const MeetingRepository::Library after = library.repository.loadMeetings();
+    ASSERT_EQ(after.meetings.size(), 1u);
+    EXPECT_EQ(after.meetings[0].title, "Caf\xC3\xA9 plan");
+    EXPECT_TRUE(after.notices.empty());
 }
 
 TEST(MeetingRepositoryLoad, ASecondLoadWithoutWritesGivesTheSameLibraryAndWritesNothing) {

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <limits>
 
+#include "core/diagnostics/DiagnosticLog.h"
 #include "platform/defaults/qt/SettingsDefaults.h"
 #include "support/TestSupport.h"
 
@@ -44,6 +45,35 @@ TEST_F(SettingsDefaultsTest, EachTypeReadsBackAfterARestart) {
         }, value);
         EXPECT_EQ(read, value) << key;
     }
+}
+
+// A file damaged by hand or by another program: a value Qt cannot decode reads as none (its
+// default), is logged once by its key without its value, and later values are still saved.
+TEST_F(SettingsDefaultsTest, AValueThatFailsToParseReadsAsNoneIsLoggedByKeyAndLaterSavesHold) {
+    std::filesystem::create_directories(folder);
+    test::writeFile(folder / "Nolt.conf",
+                    "[General]\nhasSeenRecordingSetup=@Variant(\\0\\0\\0\\x7f\\0\\0\\0\\x12NoSuchType\\0secret)\n"
+                    "kept=true\n");
+    test::TemporaryDirectory logs;
+    DiagnosticLog::shared().configure(logs.path());
+    {
+        SettingsDefaults defaults(folder);
+        EXPECT_EQ(defaults.get<bool>("hasSeenRecordingSetup"), std::nullopt);
+        EXPECT_EQ(defaults.get<bool>("hasSeenRecordingSetup"), std::nullopt);
+        EXPECT_EQ(defaults.get<bool>("kept"), true);
+        defaults.set("hasSeenRecordingSetup", true);
+        EXPECT_EQ(defaults.get<bool>("hasSeenRecordingSetup"), true);
+    }
+    const std::vector<std::string> lines = DiagnosticLog::shared().tail(20);
+    DiagnosticLog::shared().configure(std::nullopt);
+    SettingsDefaults reopened(folder);
+    EXPECT_EQ(reopened.get<bool>("hasSeenRecordingSetup"), true);
+    EXPECT_EQ(reopened.get<bool>("kept"), true);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find(R"("event":"defaults.unreadable")"), std::string::npos) << lines[0];
+    EXPECT_NE(lines[0].find("hasSeenRecordingSetup"), std::string::npos) << lines[0];
+    EXPECT_EQ(lines[0].find("secret"), std::string::npos) << lines[0];
+    EXPECT_EQ(lines[0].find("NoSuchType"), std::string::npos) << lines[0];
 }
 
 TEST_F(SettingsDefaultsTest, AValueThatDoesNotReadAsTheTypeAskedIsNone) {

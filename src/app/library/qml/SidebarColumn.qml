@@ -260,24 +260,63 @@ Pane {
             spacing: 0
             Layout.fillWidth: true
             MenuSeparator { Layout.fillWidth: true; padding: 0 }
-            RowLayout {
+            ToolButton {
+                id: storageNoticeButton
                 objectName: "storageNotice"
-                spacing: 6
-                Layout.margins: 12
+                flat: true
+                Layout.margins: 4
                 Layout.fillWidth: true
-                Accessible.role: Accessible.StaticText
                 Accessible.name: qsTr("Storage needs review")
                 Accessible.description: App.library.recoveryNotice
-                ToolTip.visible: noticeHover.hovered
+                ToolTip.visible: hovered
                 ToolTip.text: App.library.recoveryNotice
-                HoverHandler { id: noticeHover }
-                SymbolImage { symbol: "externaldrive.badge.exclamationmark"; color: colors.attention; size: 14 }
-                Label {
-                    text: qsTr("Storage needs review")
-                    color: colors.attention
-                    font.pixelSize: 11
-                    Layout.fillWidth: true
+                ToolTip.delay: 600
+                onClicked: storageNotices.open()
+                contentItem: RowLayout {
+                    spacing: 6
+                    SymbolImage { symbol: "externaldrive.badge.exclamationmark"; color: colors.attention; size: 14 }
+                    Label {
+                        text: qsTr("Storage needs review")
+                        color: colors.attention
+                        font.pixelSize: 11
+                        Layout.fillWidth: true
+                    }
                 }
+            }
+        }
+    }
+
+    // What reading the library found, one notice a row, each naming its meeting and file.
+    Dialog {
+        id: storageNotices
+        objectName: "storageNotices"
+        parent: Overlay.overlay
+        anchors.centerIn: parent
+        width: Math.min(520, (parent ? parent.width : 560) - 40)
+        modal: true
+        title: qsTr("Storage needs review")
+        closePolicy: Popup.CloseOnEscape
+        ColumnLayout {
+            width: parent.width
+            spacing: 10
+            Repeater {
+                model: App.library.recoveryNotices
+                Label {
+                    required property string modelData
+                    text: modelData
+                    textFormat: Text.PlainText
+                    wrapMode: Text.Wrap
+                    Layout.fillWidth: true
+                    Accessible.role: Accessible.StaticText
+                    Accessible.name: modelData
+                }
+            }
+        }
+        footer: DialogButtonBox {
+            Button {
+                text: qsTr("Done")
+                Accessible.name: text
+                onClicked: storageNotices.close()
             }
         }
     }

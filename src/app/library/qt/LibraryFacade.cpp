@@ -160,6 +160,12 @@ QString LibraryFacade::listSelection() const {
 }
 
 QString LibraryFacade::recoveryNotice() const { return q(window_.store().recoveryNotice().get()); }
+
+QStringList LibraryFacade::recoveryNotices() const {
+    QStringList notices;
+    for (const std::string& notice : window_.store().recoveryNotices().get()) notices.push_back(q(notice));
+    return notices;
+}
 QString LibraryFacade::search() const { return q(window_.state().search.get()); }
 void LibraryFacade::setSearch(const QString& text) { window_.state().search.set(text.toStdString()); }
 QString LibraryFacade::searchPrompt() const { return q(LibraryList::searchPrompt); }

@@ -35,6 +35,8 @@ class LibraryFacade : public QObject {
     Q_PROPERTY(bool newMeetingEnabled READ newMeetingEnabled NOTIFY changed)
     Q_PROPERTY(bool actionBlocked READ actionBlocked NOTIFY changed)
     Q_PROPERTY(QString recoveryNotice READ recoveryNotice NOTIFY changed)
+    // Every notice of reading the library, each naming its meeting and file.
+    Q_PROPERTY(QStringList recoveryNotices READ recoveryNotices NOTIFY changed)
     Q_PROPERTY(QString search READ search WRITE setSearch NOTIFY changed)
     Q_PROPERTY(QString searchPrompt READ searchPrompt CONSTANT)
     Q_PROPERTY(nolt::LibraryRowListModel* rows READ rows CONSTANT)
@@ -85,6 +87,7 @@ public:
     bool newMeetingEnabled() const { return window_.newMeetingEnabled(); }
     bool actionBlocked() const { return window_.actionBlocked(); }
     QString recoveryNotice() const;
+    QStringList recoveryNotices() const;
     QString search() const;
     void setSearch(const QString& text);
     QString searchPrompt() const;

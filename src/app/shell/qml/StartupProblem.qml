@@ -16,7 +16,19 @@ Pane {
 
         Label {
             Layout.fillWidth: true
+            text: qsTr("Nolt can't open its library")
+            horizontalAlignment: Text.AlignHCenter
+            font.pixelSize: 20
+            font.bold: true
+            Accessible.role: Accessible.Heading
+            Accessible.name: text
+        }
+        Label {
+            Layout.fillWidth: true
             text: page.sentence
+            textFormat: Text.PlainText
+            Accessible.role: Accessible.StaticText
+            Accessible.name: text
             wrapMode: Text.WordWrap
             horizontalAlignment: Text.AlignHCenter
             font.pixelSize: 16
@@ -24,6 +36,7 @@ Pane {
         Button {
             Layout.alignment: Qt.AlignHCenter
             text: qsTr("Quit")
+            Accessible.name: text
             onClicked: page.quitRequested()
         }
     }

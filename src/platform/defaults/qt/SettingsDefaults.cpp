@@ -1,16 +1,35 @@
 #include "platform/defaults/qt/SettingsDefaults.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <string>
 
 #include <QSettings>
 #include <QString>
 #include <QVariant>
+
+#include "core/diagnostics/DiagnosticLog.h"
 
 namespace nolt {
 
 namespace {
 
 QString toQString(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
+
+// The key named in the log: one of the app's own setting names, never a value. The log asks for
+// the text of the one being logged (main thread only), which is kept to the characters of a
+// setting name.
+enum class LoggedKey { current };
+std::string loggedKeyText;
+std::string_view storedText(LoggedKey) { return loggedKeyText; }
+
+DiagnosticValue keyValue(std::string_view key) {
+    const bool plain = !key.empty() && key.size() <= 64 && std::ranges::all_of(key, [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' || c == '_' || c == '/';
+    });
+    loggedKeyText = plain ? std::string(key) : std::string("other");
+    return DiagnosticValue::name(LoggedKey::current);
+}
 
 QVariant toVariant(Defaults::Value value) {
     return std::visit(
@@ -53,7 +72,17 @@ void SettingsDefaults::remove(std::string_view key) {
 }
 
 std::optional<Defaults::Value> SettingsDefaults::read(std::string_view key, std::size_t kind) const {
-    const QVariant stored = settings_->value(toQString(key));
+    const QString name = toQString(key);
+    const QVariant stored = settings_->value(name);
+    // A stored value Qt cannot decode (an unknown @Variant, a type no text comes from) reads as
+    // none, so its default holds; said once a run, by the key alone.
+    if ((!stored.isValid() && settings_->contains(name)) || (stored.isValid() && !stored.canConvert<QString>())) {
+        if (unreadableKeys_.insert(std::string(key)).second) {
+            DiagnosticLog::event(DiagnosticCategory::app, "defaults.unreadable", DiagnosticLevel::warning,
+                                 {{DiagnosticField::kind, keyValue(key)}});
+        }
+        return std::nullopt;
+    }
     if (!stored.isValid()) return std::nullopt;
     // Read back from the file, every value is text; one set in this run keeps its own type.
     const QString text = stored.toString();

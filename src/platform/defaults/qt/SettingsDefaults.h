@@ -1,13 +1,17 @@
 // Defaults in an INI file through QSettings: "$XDG_CONFIG_HOME/Nolt/Nolt.conf" (or
 // "~/.config/Nolt/Nolt.conf"), written atomically on every change. INI keeps text only, so a
 // value reads back as the type asked for: "true"/"false" as bool, a whole number as an
-// integer, any number as a double, and anything as text.
+// integer, any number as a double, and anything as text. A stored value that Qt cannot decode
+// (damaged by hand or by another program) reads as none, so its default holds, and is logged
+// once by its key, never its value; later values are saved as usual.
 //
 // Main thread.
 #pragma once
 
 #include <filesystem>
 #include <memory>
+#include <set>
+#include <string>
 
 #include "platform/defaults/Defaults.h"
 
@@ -35,6 +39,8 @@ protected:
 private:
     std::filesystem::path file_;
     std::unique_ptr<QSettings> settings_;
+    // The keys whose stored value could not be read, each logged once.
+    mutable std::set<std::string> unreadableKeys_;
 };
 
 }  // namespace nolt
