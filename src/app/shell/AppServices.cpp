@@ -362,7 +362,11 @@ void AppServices::installHooks() {
              .recordMetric = [this](const UsageMetricEvent& event) { if (model_.recordMetric) model_.recordMetric(event); }},
             {.workers = workers_,
              .defaults = platform_.defaults,
-             .choose = [this](FilePanelRequest request) { return calendarPanels_.choose(std::move(request)); }});
+             .choose = [this](FilePanelRequest request) { return calendarPanels_.choose(std::move(request)); }},
+            {.http = *platform_.devices.http,
+             .keys = *platform_.devices.keychain,
+             .openBrowser = [this](const std::string& url) { platform_.devices.desktop->openPrivately(url); },
+             .variable = std::getenv});
         calendarCenter_ = center.get();
         return center;
     });

@@ -31,6 +31,7 @@ class CalendarsSectionFacade : public QObject {
     Q_PROPERTY(QString connectingText READ connectingText NOTIFY changed)
     Q_PROPERTY(bool refreshing READ refreshing NOTIFY changed)
     Q_PROPERTY(QString notice READ notice NOTIFY changed)
+    Q_PROPERTY(QVariantList signInButtons READ signInButtons CONSTANT)
     Q_PROPERTY(QString signInNote READ signInNote CONSTANT)
 
 public:
@@ -48,9 +49,13 @@ public:
     QString connectingText() const;
     bool refreshing() const { return center_.state.get().refreshing; }
     QString notice() const { return QString::fromStdString(center_.state.get().notice.value_or("")); }
+    // Each: kind, title, help.
+    QVariantList signInButtons() const;
+    // Under the buttons while neither Google nor Outlook sign-in is set up; empty otherwise.
     QString signInNote() const;
 
     Q_INVOKABLE void connectLocal();
+    Q_INVOKABLE void connectSignIn(const QString& kind);
     Q_INVOKABLE void reconnect(const QString& accountID);
     Q_INVOKABLE void cancelConnect() { center_.cancelConnect(); }
     Q_INVOKABLE void disconnect(const QString& accountID) { center_.disconnect(accountID.toStdString()); }
