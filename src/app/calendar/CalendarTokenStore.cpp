@@ -34,7 +34,8 @@ Task<std::expected<void, CalendarError>> CalendarTokenStore::save(OAuthTokenSet 
     std::expected<std::string, JSONError> text = std::move(writer).finish();
     if (!text) co_return std::unexpected(CalendarError{.message = "Nolt couldn't prepare the calendar sign-in for the keyring."});
     std::expected<void, KeyStoreError> written = co_await keys_.write(service(), std::move(accountID), std::move(*text));
-    if (!written) co_return std::unexpected(error(written.error()));
+    // Saving is what the person waits on: the keyring's own sentence says what to do.
+    if (!written) co_return std::unexpected(CalendarError{.message = written.error().message()});
     co_return std::expected<void, CalendarError>();
 }
 

@@ -30,7 +30,8 @@ public:
     // Removing what is not there succeeds; a failure is not reported (the next save replaces it).
     Task<void> remove(std::string accountID);
 
-    // The calendar error of a keyring failure.
+    // The calendar error of a failed read: a locked keyring is keychainUnavailable (a refresh
+    // tries again), a missing one its sentence.
     static CalendarError error(const KeyStoreError& cause);
 
 private:
