@@ -1,5 +1,7 @@
 #include "app/calendar/CalendarCenterProduction.h"
 
+#include <set>
+
 #include "app/calendar/GoogleCalendarProvider.h"
 #include "app/calendar/MicrosoftCalendarProvider.h"
 
@@ -8,7 +10,7 @@ namespace nolt {
 std::unique_ptr<CalendarCenter> makeProductionCalendarCenter(CalendarCenter::Services services,
                                                              LocalCalendarProvider::Services local,
                                                              CalendarSignInServices signIn) {
-    auto shared = std::make_shared<CalendarSignIn>(signIn.keys, signIn.http, CalendarServiceHTTP::originFrom(signIn.variable),
+    auto shared = std::make_shared<CalendarSignIn>(services.loop, signIn.keys, signIn.http, CalendarServiceHTTP::originFrom(signIn.variable),
                                                    std::move(signIn.openBrowser));
     auto signInServices = [&](std::optional<OAuthClient> client) {
         return SignInCalendarProvider::Services{.client = std::move(client),
@@ -22,7 +24,16 @@ std::unique_ptr<CalendarCenter> makeProductionCalendarCenter(CalendarCenter::Ser
     providers.push_back(
         std::make_unique<MicrosoftCalendarProvider>(signInServices(CalendarBuildConfig::microsoftClient(signIn.variable))));
     providers.push_back(std::make_unique<LocalCalendarProvider>(std::move(local)));
-    return std::make_unique<CalendarCenter>(std::move(services), std::move(providers));
+    FileSystem& files = services.files;
+    const CalendarSettingsFile settingsFile(files, services.libraryRoot);
+    auto center = std::make_unique<CalendarCenter>(std::move(services), std::move(providers));
+    // No account beside an existing file may be a read that failed: the next start sweeps.
+    std::set<std::string> known;
+    for (const CalendarAccountRecord& account : center->state.get().settings.accounts) known.insert(account.id);
+    if (!known.empty() || !files.exists(settingsFile.path())) {
+        shared->sweep(std::move(known));
+    }
+    return center;
 }
 
 }  // namespace nolt

@@ -43,4 +43,13 @@ Task<void> CalendarTokenStore::remove(std::string accountID) {
     [[maybe_unused]] std::expected<void, KeyStoreError> removed = co_await keys_.remove(service(), std::move(accountID));
 }
 
+Task<void> CalendarTokenStore::removeAllBut(std::set<std::string> known) {
+    std::expected<std::vector<std::string>, KeyStoreError> stored = co_await keys_.list(service());
+    if (!stored) co_return;
+    for (std::string& account : *stored) {
+        if (known.contains(account)) continue;
+        co_await remove(std::move(account));
+    }
+}
+
 }  // namespace nolt

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <optional>
+#include <set>
 #include <string>
 
 #include "app/calendar/CalendarError.h"
@@ -29,6 +30,9 @@ public:
     Task<std::expected<void, CalendarError>> save(OAuthTokenSet tokens, std::string accountID);
     // Removing what is not there succeeds; a failure is not reported (the next save replaces it).
     Task<void> remove(std::string accountID);
+    // Removes the sign-ins of accounts not in `known` (left behind by a settings file that was
+    // lost or damaged), so that no token stays in the keyring with nothing to show for it.
+    Task<void> removeAllBut(std::set<std::string> known);
 
     // The calendar error of a failed read: a locked keyring is keychainUnavailable (a refresh
     // tries again), a missing one its sentence.

@@ -25,19 +25,27 @@ namespace nolt {
 // What the signed-in sources share: the keyring's token store, the requests' way out and the
 // browser sign-in. Made once; each provider holds it.
 struct CalendarSignIn {
-    CalendarSignIn(KeyStore& keys, HTTPTransport& transport, std::optional<std::string> origin,
+    CalendarSignIn(MainLoop& loop, KeyStore& keys, HTTPTransport& transport, std::optional<std::string> origin,
                    std::function<void(const std::string& url)> openBrowser, double timeout = 300)
         : store(keys),
           http(transport, std::move(origin)),
           authorizer({.openBrowser = std::move(openBrowser),
                       .route = [this](std::string_view url) { return http.route(url); },
-                      .timeout = timeout}) {}
+                      .timeout = timeout}),
+          tasks(loop) {}
     CalendarSignIn(const CalendarSignIn&) = delete;
     CalendarSignIn& operator=(const CalendarSignIn&) = delete;
+
+    // Removes, in the background, the stored sign-ins of accounts not in `known`.
+    void sweep(std::set<std::string> known) {
+        tasks.spawn([this, known = std::move(known)]() mutable { return store.removeAllBut(std::move(known)); });
+    }
 
     CalendarTokenStore store;
     CalendarServiceHTTP http;
     LoopbackOAuthAuthorizer authorizer;
+    // Declared last: its tasks go before what they use.
+    TaskScope tasks;
 };
 
 class SignInCalendarProvider : public CalendarProvider {

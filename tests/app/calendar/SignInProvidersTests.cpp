@@ -55,7 +55,7 @@ public:
     std::vector<std::string> opened;
     std::vector<std::thread> browsers;
     std::shared_ptr<CalendarSignIn> signIn = std::make_shared<CalendarSignIn>(
-        keys, transport, "http://127.0.0.1:" + std::to_string(server.port()),
+        loop, keys, transport, "http://127.0.0.1:" + std::to_string(server.port()),
         [this](const std::string& url) {
             opened.push_back(url);
             browsers.emplace_back([url] {

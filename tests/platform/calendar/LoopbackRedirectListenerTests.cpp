@@ -110,6 +110,18 @@ TEST_F(LoopbackRedirectListenerTest, WithoutARedirectTheWaitEndsWithTimedOut) {
     EXPECT_EQ(finishTask(loop, listener->outcome()), std::unexpected(OAuthError::of(OAuthError::Case::timedOut)));
 }
 
+TEST_F(LoopbackRedirectListenerTest, StoppingTheConnectingTaskEndsTheWaitAtOnce) {
+    std::unique_ptr<LoopbackRedirectListener> listener = start();
+    std::optional<LoopbackRedirectListener::Outcome> outcome;
+    TaskScope scope(loop);
+    scope.spawn(storeResult(listener->outcome(), outcome));
+    loop.runUntilIdle();
+    EXPECT_FALSE(outcome);
+    scope.stopAll();
+    ASSERT_TRUE(loop.runUntil([&] { return outcome.has_value(); }, 5));
+    EXPECT_EQ(*outcome, std::unexpected(OAuthError::of(OAuthError::Case::cancelled)));
+}
+
 TEST_F(LoopbackRedirectListenerTest, APortInUseIsASentenceNotACrash) {
     std::unique_ptr<LoopbackRedirectListener> first = start();
     const auto second = LoopbackRedirectListener::start({.state = "s2", .port = first->port()});

@@ -66,6 +66,20 @@ TEST_F(unlockedCalendarKeyring, KeepsOneItemPerAccountAndRemovesItOnDisconnect) 
     EXPECT_EQ(raw.error().kind, KeyStoreError::Kind::notFound);
 }
 
+TEST_F(unlockedCalendarKeyring, SignInsOfAccountsTheSettingsLostAreSweptAndOthersKept) {
+    ASSERT_TRUE(save(tokens("kept", "r1"), "google:ada@example.com"));
+    ASSERT_TRUE(save(tokens("lost", "r2"), "microsoft:grace@contoso.com"));
+    ASSERT_TRUE(finishTask(loop, keyring.write("app.nolt.Nolt.ai", "OpenAI", "sk-other-service")));
+    finishTask(loop, [](CalendarTokenStore& tokens) -> Task<bool> {
+        std::set<std::string> known{"google:ada@example.com"};
+        co_await tokens.removeAllBut(std::move(known));
+        co_return true;
+    }(store));
+    EXPECT_EQ(loaded("google:ada@example.com"), tokens("kept", "r1"));
+    EXPECT_EQ(loaded("microsoft:grace@contoso.com"), std::nullopt);
+    EXPECT_TRUE(finishTask(loop, keyring.read("app.nolt.Nolt.ai", "OpenAI")));
+}
+
 TEST_F(unlockedCalendarKeyring, AnItemThatIsNoTokenSetReadsAsNone) {
     ASSERT_TRUE(finishTask(loop, keyring.write(CalendarTokenStore::service(), "google:ada@example.com", "{not tokens")));
     EXPECT_EQ(loaded("google:ada@example.com"), std::nullopt);
