@@ -27,15 +27,11 @@ fail() { echo "app-calendar-signin: $*" >&2; [ -f "$log" ] && tail -50 "$log" >&
 . "$here/window-tools.sh"
 window_wait=120
 
-# A zone in which it is now between 11:00 and 13:00, so the meeting an hour ahead is today.
-offset=$((12 - 10#$(date -u +%H)))
-if [ "$offset" -gt 0 ]; then export TZ="Etc/GMT-$offset"; elif [ "$offset" -lt 0 ]; then export TZ="Etc/GMT+$((-offset))"; else export TZ="Etc/UTC"; fi
-
-printf 'nolt-test-password' | gnome-keyring-daemon --foreground --unlock --components=secrets 2>/dev/null &
-keyring=$!
+use_midday_zone
+keyring=""
 provider_pid=""
-trap 'kill "$keyring" ${provider_pid:+"$provider_pid"} 2>/dev/null || true' EXIT
-gdbus wait --session --timeout 30 org.freedesktop.secrets || fail "no Secret Service"
+trap 'kill ${keyring:+"$keyring"} ${provider_pid:+"$provider_pid"} 2>/dev/null || true' EXIT
+start_keyring
 
 requests="$XDG_RUNTIME_DIR/provider-requests.txt"
 /usr/bin/python3 "$here/google-calendar-provider.py" "$requests" "Budget sync" >"$XDG_RUNTIME_DIR/provider.port" &
@@ -51,11 +47,6 @@ calendar_items() { secret-tool search --all service app.nolt.Nolt.calendar 2>/de
 one_item() { [ "$(calendar_items)" = 1 ]; }
 no_item() { [ "$(calendar_items)" = 0 ]; }
 revoked() { grep -q "^POST /oauth2.googleapis.com/revoke e2e-refresh-token" "$requests"; }
-close_settings() {
-  a11y activate "Settings"
-  keys Escape
-  wait_gone "Settings sections"
-}
 
 start_app
 press "Skip for now"

@@ -27,9 +27,7 @@ fail() { echo "app-calendar: $*" >&2; [ -f "$log" ] && tail -50 "$log" >&2; exit
 . "$here/window-tools.sh"
 window_wait=120
 
-# A zone in which it is now between 11:00 and 13:00.
-offset=$((12 - 10#$(date -u +%H)))
-if [ "$offset" -gt 0 ]; then export TZ="Etc/GMT-$offset"; elif [ "$offset" -lt 0 ]; then export TZ="Etc/GMT+$((-offset))"; else export TZ="Etc/UTC"; fi
+use_midday_zone
 
 # The person's khal, with two calendars, and a meeting in the first an hour from now.
 calendars="$XDG_DATA_HOME/calendars"
@@ -61,11 +59,6 @@ khal list today >/dev/null || fail "khal cannot read its calendars"
 # The home block's row of the meeting, as a screen reader reads it ("Design review, 10:00 AM – 10:30 AM").
 meeting_row() { a11y names --within "Nolt" | grep -q "^Design review, "; }
 meeting_gone() { ! a11y names --within "Nolt" | grep -q "^Design review, "; }
-close_settings() {
-  a11y activate "Settings"
-  keys Escape
-  wait_gone "Settings sections"
-}
 
 start_app
 press "Skip for now"

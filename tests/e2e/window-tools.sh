@@ -28,6 +28,11 @@
 #   start_app                     starts $nolt with its accessibility on (its output in
 #                                 $XDG_RUNTIME_DIR/nolt.out) and waits for its first frame
 #   stop_app                      sends nolt SIGTERM and fails unless it ends with 0
+#   use_midday_zone               sets TZ to a zone in which it is now between 11:00 and 13:00,
+#                                 so that a meeting an hour or two ahead is today
+#   start_keyring                 starts gnome-keyring's Secret Service with an unlocked login
+#                                 keyring ($keyring is its process, for the script's trap)
+#   close_settings                closes the shown Settings window with Escape
 #   wait_for_port FILE WHAT       waits until a loopback server started in the background has
 #                                 written its port into FILE and sets $port to it; fails naming
 #                                 WHAT when it never does
@@ -165,6 +170,23 @@ process_spoken_standup() {
   wait_for_names "Saved recordings (1)"
   press "Process audio"
   wait_for_names "Summary"
+}
+
+use_midday_zone() {
+  local offset=$((12 - 10#$(date -u +%H)))
+  if [ "$offset" -gt 0 ]; then export TZ="Etc/GMT-$offset"; elif [ "$offset" -lt 0 ]; then export TZ="Etc/GMT+$((-offset))"; else export TZ="Etc/UTC"; fi
+}
+
+start_keyring() {
+  printf 'nolt-test-password' | gnome-keyring-daemon --foreground --unlock --components=secrets 2>/dev/null &
+  keyring=$!
+  gdbus wait --session --timeout 30 org.freedesktop.secrets || fail "no Secret Service"
+}
+
+close_settings() {
+  a11y activate "Settings"
+  keys Escape
+  wait_gone "Settings sections"
 }
 
 wait_for_port() {

@@ -4,16 +4,12 @@
 // Service.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
-
 #include "app/calendar/CalendarTokenStore.h"
 #include "core/async/ManualLoop.h"
 #include "platform/keychain/SecretServiceKeyStore.h"
 #include "support/FinishTask.h"
 #include "support/services/KeyringLock.h"
+#include "support/services/NoCopyInHome.h"
 
 namespace nolt::test {
 namespace {
@@ -113,14 +109,7 @@ TEST_F(noneCalendarKeyring, FailsClosedAndNothingFallsBackToAFile) {
     const auto saved = save(tokens("secret-access-token", "secret-refresh"), "google:ada@example.com");
     ASSERT_FALSE(saved);
     EXPECT_EQ(saved.error().description(), KeyStoreError::of(KeyStoreError::Kind::unavailable).message());
-    const char* home = std::getenv("HOME");
-    ASSERT_TRUE(home);
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(home)) {
-        if (!entry.is_regular_file()) continue;
-        std::ifstream file(entry.path(), std::ios::binary);
-        const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-        EXPECT_EQ(text.find("secret-refresh"), std::string::npos) << entry.path();
-    }
+    expectNoFileInHomeHolds("secret-refresh");
 }
 
 }  // namespace
