@@ -7,7 +7,8 @@
 #   - "Skip for now", Settings → "Calendar" → "Connect Google": the browser opens the sign-in
 #     page, which sends it back to Nolt's loopback address with a code; the tab then lists
 #     "ada@example.com" with "Google Calendar · 1 of 1 calendars", and the keyring holds one
-#     calendar item while no file of the home holds the tokens;
+#     calendar item while no file of the home (the log included) holds the tokens or the
+#     client secret;
 #   - the home screen's "TODAY" lists the provider's meeting with its time and "Start notes";
 #   - "Disconnect", confirmed, removes the block, deletes the keyring item and revokes the
 #     sign-in at Google.
@@ -39,6 +40,7 @@ provider_pid=$!
 wait_for_port "$XDG_RUNTIME_DIR/provider.port" "Google provider"
 export NOLT_CALENDAR_SERVICE_ORIGIN="http://127.0.0.1:$port"
 export NOLT_GOOGLE_OAUTH_CLIENT_ID="e2e-client.apps.googleusercontent.com"
+export NOLT_GOOGLE_OAUTH_CLIENT_SECRET="e2e-client-secret"
 export BROWSER="$here/follow-browser.sh"
 export NOLT_E2E_BROWSER_LOG="$XDG_RUNTIME_DIR/browser.txt"
 
@@ -62,8 +64,8 @@ grep -q "^http://127.0.0.1:$port/accounts.google.com/o/oauth2/v2/auth?client_id=
   fail "the browser was not sent to the sign-in page"
 grep -q "redirect_uri=http%3A%2F%2F127.0.0.1%3A" "$NOLT_E2E_BROWSER_LOG" || fail "the redirect is not Nolt's loopback address"
 wait_until "kept the sign-in in the keyring" one_item
-grep -rq "e2e-refresh-token" "$XDG_DATA_HOME" "$XDG_CONFIG_HOME" "$XDG_STATE_HOME" "$HOME" &&
-  fail "the tokens were written outside the keyring"
+grep -rqE "e2e-(refresh|access)-token|e2e-client-secret" "$XDG_DATA_HOME" "$XDG_CONFIG_HOME" "$XDG_STATE_HOME" "$HOME" &&
+  fail "the tokens or the client secret were written outside the keyring (the log included)"
 close_settings
 
 wait_for_names "TODAY" "Start notes"

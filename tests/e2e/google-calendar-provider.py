@@ -1,7 +1,8 @@
 # A loopback server that plays Google's sign-in and Calendar API for the end-to-end scripts, at
 # the paths Nolt sends them to when NOLT_CALENDAR_SERVICE_ORIGIN names it ("/<service host>/<path>"):
 # the authorization page (which sends the browser straight back to the redirect address with a
-# code and the request's state), the token endpoint (one code and one refresh token accepted),
+# code and the request's state), the token endpoint (the client secret "e2e-client-secret", one
+# code and one refresh token accepted),
 # the calendar list (one primary calendar), that calendar's events (one meeting an hour from
 # now, its title given) and the revocation endpoint. Every request's method and path is logged.
 # Prints its port, then serves.
@@ -65,6 +66,8 @@ class Provider(http.server.BaseHTTPRequestHandler):
         if url.path != "/oauth2.googleapis.com/token":
             return self.reply(404, {"error": "not_found"})
         grant = form.get("grant_type", [""])[0]
+        if form.get("client_secret") != ["e2e-client-secret"]:
+            return self.reply(401, {"error": "invalid_client"})
         if (grant == "authorization_code" and form.get("code") == ["e2e-code"] and form.get("code_verifier")) or \
                 (grant == "refresh_token" and form.get("refresh_token") == ["e2e-refresh-token"]):
             return self.reply(200, {"access_token": "e2e-access-token", "refresh_token": "e2e-refresh-token",
