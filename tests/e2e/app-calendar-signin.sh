@@ -4,7 +4,8 @@
 # of the test's (google-calendar-provider.py), which Nolt reaches through
 # NOLT_CALENDAR_SERVICE_ORIGIN; the OAuth client is named in NOLT_GOOGLE_OAUTH_CLIENT_ID; the
 # browser is follow-browser.sh, set as the desktop's BROWSER; the keyring is gnome-keyring's.
-#   - "Skip for now", Settings → "Calendar" → "Connect Google": the browser opens the sign-in
+#   - "Skip for now", Settings → "Calendar": "Connect Outlook", which has no client here, says
+#     this build isn't set up to sign in to Outlook; "Connect Google": the browser opens the sign-in
 #     page, which sends it back to Nolt's loopback address with a code; the tab then lists
 #     "ada@example.com" with "Google Calendar · 1 of 1 calendars", and the keyring holds one
 #     calendar item while no file of the home (the log included) holds the tokens or the
@@ -57,6 +58,10 @@ wait_for_names "Library"
 open_settings_tab "Calendar"
 a11y wait "Connect Google" "Connect Outlook" "Use this computer's calendars" --within "Settings"
 screenshot calendar-signin-tab.png
+# Outlook has no client in this session: its button says so instead of doing nothing.
+press "Connect Outlook"
+a11y wait "This build of Nolt isn't set up to sign in to Outlook. The calendars on this computer work now, including Google and Exchange calendars that a program such as vdirsyncer keeps in a folder." --within "Settings"
+screenshot calendar-signin-outlook-not-set-up.png
 press "Connect Google"
 a11y wait "ada@example.com" "Google Calendar · 1 of 1 calendars" --within "Settings"
 screenshot calendar-signin-connected.png
