@@ -314,6 +314,22 @@ TEST_F(SignInProviderTest, DisconnectingGoogleDeletesTheTokensAndRevokesTheRefre
     EXPECT_EQ(revoke->body, "token=refresh-1");
 }
 
+TEST_F(SignInProviderTest, EventsStopAfterTenPagesOfACalendar) {
+    serveGoogle();
+    storeGoogleTokens(3600);
+    server.route("GET", "/www.googleapis.com/calendar/v3/calendars/Ada%40Example.com/events", [](HTTPExchange& exchange) {
+        const std::string page = authQueryValue(exchange.request().query, "pageToken");
+        const int index = page.empty() ? 1 : std::stoi(page);
+        exchange.respond(200, R"({"items":[{"id":"e)" + std::to_string(index) +
+                                  R"(","summary":"Standup","start":{"dateTime":"2026-03-29T08:00:00Z"},"end":{"dateTime":"2026-03-29T08:15:00Z"}}],"nextPageToken":")" +
+                                  std::to_string(index + 1) + "\"}");
+    });
+    GoogleCalendarProvider google(services(testGoogleClient()));
+    const CalendarResult<std::vector<CalendarEvent>> events = run(google.events(googleAccount(), Timestamp(0), Timestamp(1)));
+    ASSERT_TRUE(events) << events.error().description();
+    EXPECT_EQ(events->size(), 10u);
+}
+
 TEST_F(SignInProviderTest, OutlookSignInPagesOnlyThroughGraphAndReadsTheCalendarView) {
     serveAuthorization("/login.microsoftonline.com/common/oauth2/v2.0/authorize");
     server.route("POST", "/login.microsoftonline.com/common/oauth2/v2.0/token", [](HTTPExchange& exchange) {
