@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <thread>
 
+#include "app/calendar/CalendarCenter.h"
 #include "app/calendar/GoogleCalendarProvider.h"
 #include "app/calendar/MicrosoftCalendarProvider.h"
 #include "core/async/ManualLoop.h"
@@ -15,6 +16,7 @@
 #include "core/text/PercentEncoding.h"
 #include "platform/http/CurlHTTPTransport.h"
 #include "support/AsyncTesting.h"
+#include "support/TestSupport.h"
 #include "support/app/StoreServices.h"
 #include "support/http/LoopbackHTTPServer.h"
 #include "support/platform/MemoryKeyStore.h"
@@ -173,6 +175,27 @@ TEST_F(SignInProviderTest, GoogleSignInFindsTheAccountAcrossPagesAndKeepsItsToke
     const std::optional<std::string> stored = storedTokens("google:ada@example.com");
     ASSERT_TRUE(stored);
     EXPECT_NE(stored->find("\"refreshToken\":\"refresh-1\""), std::string::npos);
+}
+
+TEST_F(SignInProviderTest, ConnectingThroughTheCenterRecordsTheAccountAndBringsNoltBack) {
+    serveGoogle();
+    server.route("GET", "/www.googleapis.com/calendar/v3/calendars/Ada%40Example.com/events",
+                 [](HTTPExchange& exchange) { exchange.respond(200, R"({"items":[]})"); });
+    TemporaryDirectory library;
+    int raised = 0;
+    std::vector<std::unique_ptr<CalendarProvider>> providers;
+    providers.push_back(std::make_unique<GoogleCalendarProvider>(services(testGoogleClient())));
+    CalendarCenter center({.loop = loop, .files = files, .log = log, .libraryRoot = library.path(),
+                           .bringToFront = [&raised] { ++raised; }},
+                          std::move(providers));
+    center.connect(CalendarProviderKind::google);
+    for (int turn = 0; turn < 200 && center.state.get().settings.accounts.empty(); ++turn) {
+        loop.runUntil([&] { return !center.state.get().settings.accounts.empty(); }, 0.05);
+    }
+    ASSERT_EQ(center.state.get().settings.accounts.size(), 1u);
+    EXPECT_EQ(center.state.get().settings.accounts[0].label, "Ada@Example.com");
+    EXPECT_EQ(raised, 1);
+    EXPECT_TRUE(storedTokens("google:ada@example.com"));
 }
 
 TEST_F(SignInProviderTest, ANoPrimaryCalendarListConnectsNothing) {
