@@ -40,6 +40,9 @@ public:
     Task<std::expected<void, KeyStoreError>> write(std::string, std::string, std::string) override {
         co_return std::expected<void, KeyStoreError>{};
     }
+    Task<std::expected<std::vector<std::string>, KeyStoreError>> list(std::string) override {
+        co_return std::vector<std::string>{};
+    }
     Task<std::expected<void, KeyStoreError>> remove(std::string, std::string) override {
         co_return std::expected<void, KeyStoreError>{};
     }

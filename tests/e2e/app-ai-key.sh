@@ -25,11 +25,10 @@ log="$XDG_STATE_HOME/Nolt/logs/nolt.log"
 fail() { echo "app-ai-key: $*" >&2; [ -f "$log" ] && cat "$log" >&2; exit 1; }
 . "$here/window-tools.sh"
 
-printf 'nolt-test-password' | gnome-keyring-daemon --foreground --unlock --components=secrets 2>/dev/null &
-keyring=$!
+keyring=""
 provider_pid=""
-trap 'kill "$keyring" ${provider_pid:+"$provider_pid"} 2>/dev/null || true' EXIT
-gdbus wait --session --timeout 30 org.freedesktop.secrets || fail "no Secret Service"
+trap 'kill ${keyring:+"$keyring"} ${provider_pid:+"$provider_pid"} 2>/dev/null || true' EXIT
+start_keyring
 
 # The loopback provider: the key it accepts, and every request's path and key header logged.
 requests="$XDG_RUNTIME_DIR/provider-requests.txt"

@@ -28,6 +28,8 @@
 #   start_app                     starts $nolt with its accessibility on (its output in
 #                                 $XDG_RUNTIME_DIR/nolt.out) and waits for its first frame
 #   stop_app                      sends nolt SIGTERM and fails unless it ends with 0
+#   start_keyring                 starts gnome-keyring's Secret Service with an unlocked login
+#                                 keyring ($keyring is its process, for the script's trap)
 #   wait_for_port FILE WHAT       waits until a loopback server started in the background has
 #                                 written its port into FILE and sets $port to it; fails naming
 #                                 WHAT when it never does
@@ -165,6 +167,12 @@ process_spoken_standup() {
   wait_for_names "Saved recordings (1)"
   press "Process audio"
   wait_for_names "Summary"
+}
+
+start_keyring() {
+  printf 'nolt-test-password' | gnome-keyring-daemon --foreground --unlock --components=secrets 2>/dev/null &
+  keyring=$!
+  gdbus wait --session --timeout 30 org.freedesktop.secrets || fail "no Secret Service"
 }
 
 wait_for_port() {

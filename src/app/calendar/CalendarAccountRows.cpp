@@ -1,6 +1,7 @@
 #include "app/calendar/CalendarAccountRows.h"
 
 #include <algorithm>
+#include <array>
 
 namespace nolt::CalendarAccountRows {
 
@@ -39,6 +40,38 @@ std::vector<CalendarAccountRow> accounts(const CalendarCenter& center) {
         rows.push_back(std::move(row));
     }
     return rows;
+}
+
+std::vector<SignInButton> signInButtons(const CalendarCenter& center) {
+    struct Known {
+        CalendarProviderKind kind;
+        std::string_view title;
+        std::string_view help;
+    };
+    const Known known[] = {
+        {CalendarProviderKind::google, "Connect Google",
+         "Sign in with Google in your browser. Nolt asks only to see your calendar list and events."},
+        {CalendarProviderKind::microsoft, "Connect Outlook",
+         "Sign in with a Microsoft work, school or personal account in your browser. Nolt asks only to read "
+         "calendars."},
+    };
+    std::vector<SignInButton> buttons;
+    for (const Known& source : known) {
+        const CalendarProvider* provider = center.provider(source.kind);
+        if (!provider) continue;
+        buttons.push_back({.kind = std::string(source.kind.rawValue),
+                           .title = std::string(source.title),
+                           .help = provider->unavailableReason().value_or(std::string(source.help))});
+    }
+    return buttons;
+}
+
+bool noSignInConfigured(const CalendarCenter& center) {
+    return std::ranges::none_of(std::array{CalendarProviderKind::google, CalendarProviderKind::microsoft},
+                                [&](const CalendarProviderKind& kind) {
+                                    const CalendarProvider* provider = center.provider(kind);
+                                    return provider && !provider->unavailableReason();
+                                });
 }
 
 std::string connectingText(const CalendarProviderKind& kind) {

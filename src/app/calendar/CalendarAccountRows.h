@@ -38,6 +38,15 @@ struct CalendarAccountRow {
     bool operator==(const CalendarAccountRow&) const = default;
 };
 
+// A signed-in source's connect button.
+struct SignInButton {
+    std::string kind;
+    std::string title;
+    // The tooltip and accessible description: what signing in shares, or why this build can't.
+    std::string help;
+    bool operator==(const SignInButton&) const = default;
+};
+
 namespace CalendarAccountRows {
 
 inline constexpr std::string_view localConnectTitle = "Use this computer's calendars";
@@ -46,6 +55,11 @@ inline constexpr std::string_view localConnectHelp =
 
 // "Connect again" only where a registered source can connect the account anew.
 std::vector<CalendarAccountRow> accounts(const CalendarCenter& center);
+
+// "Connect Google" and "Connect Outlook", for the sources the center has.
+std::vector<SignInButton> signInButtons(const CalendarCenter& center);
+// Neither Google nor Outlook sign-in is set up in this build.
+bool noSignInConfigured(const CalendarCenter& center);
 
 // "Waiting for you to choose the calendar folder…" for this computer's calendars, else the
 // browser sign-in's line.

@@ -327,6 +327,8 @@ Task<void> CalendarCenter::connectNow(CalendarProviderKind kind, std::uint64_t a
         fields.set(DiagnosticField::count, DiagnosticValue::integer(static_cast<std::int64_t>(connection->calendars.size())));
         services_.log.log(DiagnosticCategory::calendar, "calendar.connect.finished", fields);
         countConnection(kind, "success");
+        // The person is still in the browser they signed in with.
+        if (kind != CalendarProviderKind::eventKit) services_.bringToFront();
         finish();
         requestRefresh();
         co_return;

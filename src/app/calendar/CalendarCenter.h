@@ -66,6 +66,8 @@ public:
         std::function<TimeZone()> zone = [] { return TimeZone::current(); };
         // Counts a connection's outcome in the opt-in usage report.
         std::function<void(const UsageMetricEvent&)> recordMetric = [](const UsageMetricEvent&) {};
+        // Raises Nolt's window once a browser sign-in has connected an account.
+        std::function<void()> bringToFront = [] {};
     };
 
     struct State {

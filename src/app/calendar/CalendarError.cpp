@@ -10,8 +10,9 @@ std::string CalendarError::description() const {
         return "The calendar service returned an error (HTTP " + std::to_string(status) + ").";
     case Kind::unavailable: return message;
     case Kind::keychainUnavailable:
-        return "Nolt couldn't read its calendar sign-in from the keyring (status " + std::to_string(status) +
-               "). This usually clears once your keyring is unlocked; Nolt will try again.";
+        return "Nolt couldn't read its calendar sign-in from the keyring" +
+               (status != 0 ? " (status " + std::to_string(status) + ")" : std::string()) +
+               ". This usually clears once your keyring is unlocked; Nolt will try again.";
     case Kind::needsReconnect: return "Nolt can no longer read this calendar. Connect it again.";
     case Kind::accessNotGranted:
         return "Nolt can't read your calendar folder. Check that it still exists and that you may open it, then "

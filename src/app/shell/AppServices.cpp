@@ -363,11 +363,16 @@ void AppServices::installHooks() {
              .files = platform_.files,
              .log = platform_.log,
              .libraryRoot = libraryFolder_,
-             .recordMetric = [this](const UsageMetricEvent& event) { if (model_.recordMetric) model_.recordMetric(event); }},
+             .recordMetric = [this](const UsageMetricEvent& event) { if (model_.recordMetric) model_.recordMetric(event); },
+             .bringToFront = [this] { nudges_.bringToFront(); }},
             {.workers = workers_,
              .files = platform_.files,
              .defaults = platform_.defaults,
-             .choose = [this](FilePanelRequest request) { return calendarPanels_.choose(std::move(request)); }});
+             .choose = [this](FilePanelRequest request) { return calendarPanels_.choose(std::move(request)); }},
+            {.http = *platform_.devices.http,
+             .keys = *platform_.devices.keychain,
+             .openBrowser = [this](const std::string& url) { platform_.devices.desktop->openPrivately(url); },
+             .variable = std::getenv});
         calendarCenter_ = center.get();
         return center;
     });

@@ -20,6 +20,10 @@ public:
     // Opens `url` with the desktop's app for it (the browser for a web link, the mail app for
     // "mailto:"); false when nothing could be started for it.
     virtual bool open(std::string_view url) = 0;
+    // Opens a link that must not show in other programs' command lines (a sign-in page, whose
+    // link carries its request's state): through the desktop portal where one answers, else
+    // as open() does.
+    virtual void openPrivately(std::string_view url) = 0;
     // Shows `path` selected in the file manager; where no file manager offers that, opens the
     // folder that holds it.
     virtual void reveal(const std::filesystem::path& path) = 0;

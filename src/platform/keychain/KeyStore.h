@@ -10,6 +10,7 @@
 
 #include <expected>
 #include <string>
+#include <vector>
 
 #include "core/async/Task.h"
 #include "platform/keychain/KeyStoreError.h"
@@ -25,6 +26,8 @@ public:
     // Creates the item, or replaces the secret of the one that exists: never two items.
     virtual Task<std::expected<void, KeyStoreError>> write(std::string service, std::string account,
                                                            std::string secret) = 0;
+    // The accounts that have an item under the service, in no particular order.
+    virtual Task<std::expected<std::vector<std::string>, KeyStoreError>> list(std::string service) = 0;
     // Removes the item; removing one that does not exist succeeds.
     virtual Task<std::expected<void, KeyStoreError>> remove(std::string service, std::string account) = 0;
 };

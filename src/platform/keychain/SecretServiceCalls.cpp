@@ -150,6 +150,25 @@ std::string schemaName() { return std::string(BundleIdentifier::value); }
     return {};
 }
 
+[[nodiscard]] std::expected<std::vector<std::string>, KeyStoreError> accounts(const std::string& service) {
+    auto connection = connect();
+    if (!connection) return std::unexpected(connection.error());
+    GHashTable* table = g_hash_table_new(g_str_hash, g_str_equal);
+    g_hash_table_insert(table, const_cast<char*>("service"), const_cast<char*>(service.c_str()));
+    const std::unique_ptr<GHashTable, HashTableUnref> attributes(table);
+    GError* raw = nullptr;
+    std::unique_ptr<GList, ItemListFree> items(
+        secret_service_search_sync(connection->get(), &schema(), attributes.get(), SECRET_SEARCH_ALL, nullptr, &raw));
+    ErrorPointer error(raw);
+    if (error) return std::unexpected(errorOf(error.get()));
+    std::vector<std::string> found;
+    for (GList* each = items.get(); each; each = each->next) {
+        const std::unique_ptr<GHashTable, HashTableUnref> held(secret_item_get_attributes(static_cast<SecretItem*>(each->data)));
+        if (const auto* account = static_cast<const char*>(g_hash_table_lookup(held.get(), "account"))) found.emplace_back(account);
+    }
+    return found;
+}
+
 [[nodiscard]] std::expected<void, KeyStoreError> clear(const std::string& service, const std::string& account) {
     auto connection = connect();
     if (!connection) return std::unexpected(connection.error());

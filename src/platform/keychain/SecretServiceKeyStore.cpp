@@ -21,6 +21,12 @@ Task<std::expected<std::string, KeyStoreError>> SecretServiceKeyStore::read(std:
     co_return result;
 }
 
+Task<std::expected<std::vector<std::string>, KeyStoreError>> SecretServiceKeyStore::list(std::string service) {
+    auto call = [service = std::move(service)] { return SecretServiceCalls::accounts(service); };
+    auto result = co_await runOn(queue_, std::move(call));
+    co_return result;
+}
+
 Task<std::expected<void, KeyStoreError>> SecretServiceKeyStore::write(std::string service, std::string account,
                                                                       std::string secret) {
     auto call = [service = std::move(service), account = std::move(account), secret = std::move(secret)] {

@@ -21,6 +21,7 @@ public:
     Task<std::expected<std::string, KeyStoreError>> read(std::string service, std::string account) override;
     Task<std::expected<void, KeyStoreError>> write(std::string service, std::string account,
                                                    std::string secret) override;
+    Task<std::expected<std::vector<std::string>, KeyStoreError>> list(std::string service) override;
     Task<std::expected<void, KeyStoreError>> remove(std::string service, std::string account) override;
 
 private:

@@ -136,6 +136,15 @@ class DesktopWithoutFileManager : public QObject {
     Q_OBJECT
 
 private slots:
+    void privateLinksFallBackToTheDesktopWithoutAPortal() {
+        Scratch scratch;
+        OpenedURLs opened;
+        LinuxDesktop desktop(scratch.trash);
+        desktop.openPrivately("https://accounts.example.com/auth?state=s1");
+        QTRY_COMPARE(opened.urls.size(), 1);
+        QCOMPARE(opened.urls.front(), QUrl(QStringLiteral("https://accounts.example.com/auth?state=s1")));
+    }
+
     void revealOpensTheFolder_data() {
         QTest::addColumn<bool>("busExists");
         QTest::newRow("no file manager") << true;
@@ -156,10 +165,31 @@ private slots:
     }
 };
 
+// A desktop portal on the bus (dbusmock/file_chooser_portal.py): a sign-in link goes to its
+// OpenURI, never to a command line.
+class DesktopWithPortal : public QObject {
+    Q_OBJECT
+
+private slots:
+    void privateLinksGoToThePortal() {
+        Scratch scratch;
+        OpenedURLs opened;
+        LinuxDesktop desktop(scratch.trash);
+        const QString link = QStringLiteral("https://accounts.example.com/auth?state=s1&code_challenge=c");
+        desktop.openPrivately(link.toStdString());
+        const test::DBusMock portal(QStringLiteral("org.freedesktop.portal.Desktop"), QStringLiteral("/org/freedesktop/portal/desktop"));
+        QTRY_COMPARE(portal.calls(QStringLiteral("OpenURI")).size(), 1);
+        QCOMPARE(portal.calls(QStringLiteral("OpenURI")).front().value(1).toString(), link);
+        QTest::qWait(200);
+        QVERIFY(opened.urls.isEmpty());
+    }
+};
+
 int main(int argc, char** argv) {
     QGuiApplication app(argc, argv);
     return test::runNamedSuite(argc, argv, {{"fileManager", test::make<DesktopWithFileManager>},
-                                            {"bare", test::make<DesktopWithoutFileManager>}});
+                                            {"bare", test::make<DesktopWithoutFileManager>},
+                                            {"portal", test::make<DesktopWithPortal>}});
 }
 
 #include "DesktopTests.moc"

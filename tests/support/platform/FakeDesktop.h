@@ -19,6 +19,7 @@ public:
         opened.emplace_back(url);
         return true;
     }
+    void openPrivately(std::string_view url) override { opened.emplace_back(url); }
     void reveal(const std::filesystem::path& path) override { revealed.push_back(path); }
     void revealItems(const std::vector<std::filesystem::path>& paths) override {
         revealed.insert(revealed.end(), paths.begin(), paths.end());

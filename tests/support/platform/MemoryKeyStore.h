@@ -25,6 +25,14 @@ public:
         items[{service, account}] = std::move(secret);
         co_return std::expected<void, KeyStoreError>{};
     }
+    Task<std::expected<std::vector<std::string>, KeyStoreError>> list(std::string service) override {
+        if (failure) co_return std::unexpected(*failure);
+        std::vector<std::string> accounts;
+        for (const auto& [key, secret] : items) {
+            if (key.first == service) accounts.push_back(key.second);
+        }
+        co_return accounts;
+    }
     Task<std::expected<void, KeyStoreError>> remove(std::string service, std::string account) override {
         if (failure) co_return std::unexpected(*failure);
         items.erase({service, account});

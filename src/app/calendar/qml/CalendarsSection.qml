@@ -1,8 +1,8 @@
 // The Calendar tab's "Calendars" section: why to connect, one row per connected account (its
 // source and chosen count, "Connect again" or "Disconnect", its problem with "Try again", and
-// "Choose calendars" with a check box per calendar), the button that connects this computer's
-// calendar folder, the connection under way with "Cancel", and the last notice. Disconnecting
-// asks first. Texts come from App.settings.calendars.
+// "Choose calendars" with a check box per calendar), the Google and Outlook sign-in buttons and
+// the button that connects this computer's calendar folder, the connection under way with
+// "Cancel", and the last notice. Disconnecting asks first. Texts come from App.settings.calendars.
 pragma ComponentBehavior: Bound
 
 import QtQuick
@@ -127,6 +127,24 @@ ColumnLayout {
                     }
                 }
                 SettingsCaption { text: row.modelData.choiceNote }
+            }
+        }
+    }
+
+    Flow {
+        spacing: 8
+        Layout.fillWidth: true
+        Repeater {
+            model: section.calendars ? section.calendars.signInButtons : []
+            Button {
+                required property var modelData
+                text: modelData.title
+                enabled: !section.calendars.connecting
+                Accessible.name: text
+                Accessible.description: modelData.help
+                ToolTip.visible: hovered
+                ToolTip.text: modelData.help
+                onClicked: section.calendars.connectSignIn(modelData.kind)
             }
         }
     }

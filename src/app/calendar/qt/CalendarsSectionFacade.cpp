@@ -62,11 +62,22 @@ QString CalendarsSectionFacade::connectingText() const {
     return kind ? QString::fromStdString(CalendarAccountRows::connectingText(*kind)) : QString();
 }
 
-QString CalendarsSectionFacade::signInNote() const {
-    return QStringLiteral("Google and Outlook sign-in aren't available in this version yet. The calendars on this "
-                          "computer work now, including Google and Exchange calendars that a program such as "
-                          "vdirsyncer keeps in a folder.");
+QVariantList CalendarsSectionFacade::signInButtons() const {
+    QVariantList buttons;
+    for (const SignInButton& button : CalendarAccountRows::signInButtons(center_)) {
+        buttons.push_back(QVariantMap{{"kind", text(button.kind)}, {"title", text(button.title)}, {"help", text(button.help)}});
+    }
+    return buttons;
 }
+
+QString CalendarsSectionFacade::signInNote() const {
+    if (!CalendarAccountRows::noSignInConfigured(center_)) return {};
+    return QStringLiteral("Google and Outlook sign-in aren't set up in this build. The calendars on this computer "
+                          "work now, including Google and Exchange calendars that a program such as vdirsyncer "
+                          "keeps in a folder.");
+}
+
+void CalendarsSectionFacade::connectSignIn(const QString& kind) { center_.connect(CalendarProviderKind(kind.toStdString())); }
 
 void CalendarsSectionFacade::connectLocal() { center_.connect(CalendarProviderKind::eventKit); }
 

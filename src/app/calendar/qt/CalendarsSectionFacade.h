@@ -32,6 +32,7 @@ class CalendarsSectionFacade : public QObject {
     Q_PROPERTY(QString connectingText READ connectingText NOTIFY changed)
     Q_PROPERTY(bool refreshing READ refreshing NOTIFY changed)
     Q_PROPERTY(QString notice READ notice NOTIFY changed)
+    Q_PROPERTY(QVariantList signInButtons READ signInButtons CONSTANT)
     Q_PROPERTY(QString signInNote READ signInNote CONSTANT)
     // The "Meeting reminders" switches.
     Q_PROPERTY(bool startNudges READ startNudges NOTIFY changed)
@@ -52,11 +53,15 @@ public:
     QString connectingText() const;
     bool refreshing() const { return center_.state.get().refreshing; }
     QString notice() const { return QString::fromStdString(center_.state.get().notice.value_or("")); }
+    // Each: kind, title, help.
+    QVariantList signInButtons() const;
+    // Under the buttons while neither Google nor Outlook sign-in is set up; empty otherwise.
     QString signInNote() const;
     bool startNudges() const { return center_.state.get().settings.startNudges; }
     bool endNudges() const { return center_.state.get().settings.endNudges; }
 
     Q_INVOKABLE void connectLocal();
+    Q_INVOKABLE void connectSignIn(const QString& kind);
     Q_INVOKABLE void reconnect(const QString& accountID);
     Q_INVOKABLE void cancelConnect() { center_.cancelConnect(); }
     Q_INVOKABLE void disconnect(const QString& accountID) { center_.disconnect(accountID.toStdString()); }

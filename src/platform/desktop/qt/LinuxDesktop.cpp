@@ -35,6 +35,23 @@ bool LinuxDesktop::open(std::string_view url) {
     return QDesktopServices::openUrl(link);
 }
 
+void LinuxDesktop::openPrivately(std::string_view url) {
+    const QString link = toQString(url);
+    if (!bus_.isConnected()) {
+        open(url);
+        return;
+    }
+    QDBusMessage message = QDBusMessage::createMethodCall(
+        QStringLiteral("org.freedesktop.portal.Desktop"), QStringLiteral("/org/freedesktop/portal/desktop"),
+        QStringLiteral("org.freedesktop.portal.OpenURI"), QStringLiteral("OpenURI"));
+    message << QString() << link << QVariantMap();
+    auto* watcher = new QDBusPendingCallWatcher(bus_.asyncCall(message), this);
+    connect(watcher, &QDBusPendingCallWatcher::finished, this, [link](QDBusPendingCallWatcher* done) {
+        done->deleteLater();
+        if (done->isError()) QDesktopServices::openUrl(QUrl(link));
+    });
+}
+
 void LinuxDesktop::reveal(const std::filesystem::path& path) { revealItems({path}); }
 
 void LinuxDesktop::revealItems(const std::vector<std::filesystem::path>& paths) {

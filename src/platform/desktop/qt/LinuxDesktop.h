@@ -1,5 +1,5 @@
 // Desktop through Qt and the freedesktop interfaces: links go to QDesktopServices (xdg-open
-// and the portal), files are shown with org.freedesktop.FileManager1's ShowItems on the session
+// and the portal), private links to the desktop portal first, files are shown with org.freedesktop.FileManager1's ShowItems on the session
 // bus (the folder is opened when no file manager serves it, or it answers with an error), items
 // go to the given Trash (the core's freedesktop Trash in the app), and text goes to the
 // application clipboard (QGuiApplication, so the app must have one).
@@ -23,6 +23,9 @@ public:
     explicit LinuxDesktop(Trash& trash, QDBusConnection bus = QDBusConnection::sessionBus(), QObject* parent = nullptr);
 
     bool open(std::string_view url) override;
+    // org.freedesktop.portal.OpenURI, which takes the link over the bus; QDesktopServices
+    // (xdg-open, whose command line shows it) only when no portal answers.
+    void openPrivately(std::string_view url) override;
     void reveal(const std::filesystem::path& path) override;
     void revealItems(const std::vector<std::filesystem::path>& paths) override;
     [[nodiscard]] std::expected<std::filesystem::path, FileError> trash(const std::filesystem::path& path) override;

@@ -20,6 +20,7 @@
 #include "support/FinishTask.h"
 #include "support/TestSupport.h"
 #include "support/services/KeyringLock.h"
+#include "support/services/NoCopyInHome.h"
 #include "support/http/LoopbackHTTPServer.h"
 
 namespace nolt::test {
@@ -124,14 +125,7 @@ TEST_F(noneKeyring, IsReportedAsUnavailableAndNothingFallsBackToAFile) {
     ASSERT_FALSE(saved);
     EXPECT_EQ(saved.error().message(), KeyStoreError::of(KeyStoreError::Kind::unavailable).message());
     // The session's fresh home holds no copy of the key.
-    const char* home = std::getenv("HOME");
-    ASSERT_TRUE(home);
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(home)) {
-        if (!entry.is_regular_file()) continue;
-        std::ifstream file(entry.path(), std::ios::binary);
-        const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-        EXPECT_EQ(text.find("sk-1"), std::string::npos) << entry.path();
-    }
+    expectNoFileInHomeHolds("sk-1");
     expectClientReports(loop, store, KeyStoreError::Kind::unavailable);
 }
 

@@ -39,6 +39,13 @@ public:
         items[service + "/" + account] = std::move(secret);
         co_return std::expected<void, KeyStoreError>{};
     }
+    Task<std::expected<std::vector<std::string>, KeyStoreError>> list(std::string service) override {
+        std::vector<std::string> accounts;
+        for (const auto& [key, secret] : items) {
+            if (key.starts_with(service + "/")) accounts.push_back(key.substr(service.size() + 1));
+        }
+        co_return accounts;
+    }
     Task<std::expected<void, KeyStoreError>> remove(std::string service, std::string account) override {
         items.erase(service + "/" + account);
         co_return std::expected<void, KeyStoreError>{};

@@ -8,6 +8,9 @@ org.freedesktop.portal.Mock.SetAnswer(response, uris, legacy_handle): response 0
 Close). With legacy_handle the request gets another path than predicted, as older portals did.
 Calls are logged for GetMethodCalls on the main object, Close on the request object.
 
+OpenURI.OpenURI takes a link to open, answers with a request path and logs the call for
+GetMethodCalls on the main object.
+
 Parameters: {"file_chooser": false} serves the portal without the FileChooser interface.
 '''
 
@@ -23,12 +26,15 @@ SYSTEM_BUS = False
 CHOOSER_IFACE = 'org.freedesktop.portal.FileChooser'
 REQUEST_IFACE = 'org.freedesktop.portal.Request'
 MOCK_IFACE = 'org.freedesktop.portal.Mock'
+OPEN_URI_IFACE = 'org.freedesktop.portal.OpenURI'
 
 
 def load(mock, parameters):
     mock.answer = (0, [], False)
     mock.requests = 0
     mock.AddMethod(MOCK_IFACE, 'SetAnswer', 'uasb', '', 'self.answer = (int(args[0]), list(args[1]), bool(args[2]))')
+    mock.AddMethod(OPEN_URI_IFACE, 'OpenURI', 'ssa{sv}', 'o',
+                   'ret = dbus.ObjectPath("/org/freedesktop/portal/desktop/request/open/1")')
     if parameters.get('file_chooser', True):
         mock.AddProperties(CHOOSER_IFACE, {'version': dbus.UInt32(3)})
 
