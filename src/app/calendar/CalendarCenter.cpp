@@ -227,6 +227,7 @@ void CalendarCenter::scheduleNextRefresh() {
 void CalendarCenter::start() {
     if (started_) return;
     started_ = true;
+    if (network_) network_->start();
     tasks_.spawn([this] { return loop(); });
 }
 
@@ -266,6 +267,7 @@ void CalendarCenter::watchSleep(SleepWatch& sleep) {
 void CalendarCenter::watchNetwork(NetworkWatch& network) {
     network_ = &network;
     network.becameReachable = [this] { networkBecameAvailable(); };
+    if (started_) network.start();
 }
 
 // --- Connecting, choosing, disconnecting -----------------------------------------------------------

@@ -17,7 +17,11 @@ public:
     NetworkWatch& operator=(const NetworkWatch&) = delete;
     virtual ~NetworkWatch() = default;
 
-    // Whether changes are heard at all: false where no backend reports reachability.
+    // Begins listening (a second call does nothing); nothing is heard before. Kept off the
+    // launch path: it loads the network backend.
+    virtual void start() = 0;
+    // Whether changes are heard at all: false before start() and where no backend reports
+    // reachability.
     virtual bool watching() const = 0;
 
     // Called each time the network turns reachable; set by the one that waits on it, which

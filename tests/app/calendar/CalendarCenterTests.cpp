@@ -454,7 +454,9 @@ public:
 
 class ToldNetwork final : public NetworkWatch {
 public:
-    bool watching() const override { return true; }
+    bool started = false;
+    void start() override { started = true; }
+    bool watching() const override { return started; }
 };
 
 TEST_F(CalendarRemindersTest, TheLoopChecksEvery15SecondsAndAWakeOrTheNetworksReturnRefreshes) {
@@ -470,6 +472,7 @@ TEST_F(CalendarRemindersTest, TheLoopChecksEvery15SecondsAndAWakeOrTheNetworksRe
     center->start();
     center->start();
     loop.runUntilIdle();
+    EXPECT_TRUE(network.started);
     EXPECT_EQ(source->fetches, connected) << "the refresh of the connection is not due again yet";
     // The start window opens at 40: the cycle at 45 announces it, and no cycle refreshes.
     loop.advance(origin + 44 - loop.clock().now());

@@ -33,6 +33,9 @@ class NetworkWatchTest : public QObject {
 private slots:
     void aReturnToTheNetworkReachesTheHook() {
         QtNetworkWatch watch;
+        QVERIFY(!watch.watching());
+        watch.start();
+        watch.start();
         QVERIFY(watch.watching());
         int returns = 0;
         watch.becameReachable = [&returns] { ++returns; };

@@ -4,7 +4,9 @@
 
 namespace nolt {
 
-QtNetworkWatch::QtNetworkWatch(QObject* parent) : QObject(parent) {
+void QtNetworkWatch::start() {
+    if (started_) return;
+    started_ = true;
     watching_ = QNetworkInformation::loadBackendByFeatures(QNetworkInformation::Feature::Reachability);
     if (!watching_) return;
     connect(QNetworkInformation::instance(), &QNetworkInformation::reachabilityChanged, this,

@@ -1,6 +1,6 @@
-// NetworkWatch over QNetworkInformation: the first backend that reports reachability
-// (NetworkManager's on the system bus here) tells each change to "online". Where none loads,
-// watching() is false and nothing is ever told. Main thread.
+// NetworkWatch over QNetworkInformation: once started, the first backend that reports
+// reachability (NetworkManager's on the system bus here) tells each change to "online". Where
+// none loads, watching() stays false and nothing is ever told. Main thread.
 #pragma once
 
 #include <QObject>
@@ -13,11 +13,13 @@ class QtNetworkWatch final : public QObject, public NetworkWatch {
     Q_OBJECT
 
 public:
-    explicit QtNetworkWatch(QObject* parent = nullptr);
+    explicit QtNetworkWatch(QObject* parent = nullptr) : QObject(parent) {}
 
+    void start() override;
     bool watching() const override { return watching_; }
 
 private:
+    bool started_ = false;
     bool watching_ = false;
 };
 
