@@ -198,6 +198,29 @@ TEST_F(SignInProviderTest, ConnectingThroughTheCenterRecordsTheAccountAndBringsN
     EXPECT_TRUE(storedTokens("google:ada@example.com"));
 }
 
+TEST_F(SignInProviderTest, CancellingWhileTheCalendarListLoadsKeepsNoAccountAndNoTokens) {
+    serveGoogle();
+    HTTPGate& listing = server.gate();
+    server.route("GET", "/www.googleapis.com/calendar/v3/users/me/calendarList", [&listing](HTTPExchange& exchange) {
+        if (!exchange.wait(listing)) return;
+        exchange.respond(200, R"({"items":[{"id":"ada@example.com","primary":true}]})");
+    });
+    TemporaryDirectory library;
+    std::vector<std::unique_ptr<CalendarProvider>> providers;
+    providers.push_back(std::make_unique<GoogleCalendarProvider>(services(testGoogleClient())));
+    CalendarCenter center({.loop = loop, .files = files, .log = log, .libraryRoot = library.path()}, std::move(providers));
+    center.connect(CalendarProviderKind::google);
+    // The authorization page, the token exchange, then the list that waits.
+    ASSERT_TRUE(loop.runUntil([&] { return server.requests().size() >= 3; }, 20));
+    center.cancelConnect();
+    loop.runUntil([] { return false; }, 0.5);
+    listing.open();
+    loop.runUntil([] { return false; }, 0.5);
+    EXPECT_TRUE(center.state.get().settings.accounts.empty());
+    EXPECT_FALSE(center.state.get().connecting);
+    EXPECT_TRUE(keys.items.empty());
+}
+
 TEST_F(SignInProviderTest, ANoPrimaryCalendarListConnectsNothing) {
     serveGoogle();
     server.route("GET", "/www.googleapis.com/calendar/v3/users/me/calendarList", [](HTTPExchange& exchange) {
