@@ -7,6 +7,7 @@
 #     is there; "Use this computer's calendars" and khal's folder chosen in the folder panel;
 #   - the daemon receives "Launch review is starting" with "Start notes", "See brief",
 #     "Remind in 5 minutes" and "Skip this meeting", once;
+#   - "See brief" opens "Prepare for Launch review", whose "Open meeting draft" selects its meeting;
 #   - "Remind in 5 minutes" on "Budget check" and "Skip this meeting" on "Customer call" each
 #     take their notification away;
 #   - "Start notes" chosen in the notification makes a meeting of the event's title, selects it
@@ -51,6 +52,8 @@ calls() { LC_ALL=C.UTF-8 mock GetCalls; }
 starting_count() { calls | grep -o "'Launch review is starting'" | grep -c . || true; }
 announced() { [ "$(starting_count)" -ge 1 ] && calls | grep -q "'Customer call is starting'" && calls | grep -q "'Budget check is starting'"; }
 closed() { mock GetMethodCalls CloseNotification | grep -Eq "<(uint32 |int32 )?$1>"; }
+sheet_gone() { ! a11y names | grep -qx "Prepare for Launch review"; }
+draft_shown() { [ "$(a11y text "Meeting title")" = "Launch review" ]; }
 choose() { mock EmitSignal org.freedesktop.Notifications ActionInvoked us "[<uint32 $1>, <'$2'>]" >/dev/null; }
 
 # The person's khal with one calendar and the video meeting three minutes from now.
@@ -89,6 +92,13 @@ wait_for_log '"event":"calendar.nudge.shown"'
 # Meetings of one start are announced by title: "Budget check" 1, "Customer call" 2, "Launch review" 3.
 calls | grep -o "'[A-Za-z ]* is starting'" | tr '\n' ' ' | grep -q "'Budget check is starting' 'Customer call is starting' 'Launch review is starting'" ||
   fail "the reminders came in another order: $(calls | grep -o "'[A-Za-z ]* is starting'")"
+# "See brief" opens the meeting's preparation sheet, whose "Open meeting draft" selects its meeting.
+choose 3 SEE_BRIEF
+wait_for_names "Prepare for Launch review" "Open meeting draft"
+screenshot reminders-see-brief.png
+press "Open meeting draft"
+wait_until "closed the preparation sheet" sheet_gone
+wait_until "showed the meeting's draft" draft_shown
 choose 1 REMIND_IN_FIVE
 wait_for_log '"event":"calendar.nudge.snoozed"'
 wait_until "took the snoozed reminder away" closed 1
