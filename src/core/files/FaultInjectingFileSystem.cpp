@@ -148,6 +148,17 @@ struct FaultInjectionState {
         if (!replaced) unsyncedNames[target] = std::move(origin);
     }
 
+    // Every name made or moved is durable from now on.
+    void namesSynced() {
+        MutexLock lock(mutex);
+        unsyncedNames.clear();
+    }
+
+    std::map<std::filesystem::path, std::uint64_t> trackedFiles() {
+        MutexLock lock(mutex);
+        return syncedSizes;
+    }
+
     // The folder's own entries are durable from now on.
     void folderSynced(const std::filesystem::path& folder) {
         MutexLock lock(mutex);
@@ -437,6 +448,17 @@ std::expected<void, FileError> FaultInjectingFileSystem::syncFolder(const Path& 
     if (auto fault = state_->fault(FileOperation::syncFolder, path)) return std::unexpected(*fault);
     auto synced = inner_.syncFolder(path);
     if (synced) state_->folderSynced(path);
+    return synced;
+}
+
+std::expected<void, FileError> FaultInjectingFileSystem::syncFileSystem(const Path& path) {
+    if (auto fault = state_->fault(FileOperation::sync, path)) return std::unexpected(*fault);
+    auto synced = inner_.syncFileSystem(path);
+    if (!synced) return synced;
+    for (const auto& [file, size] : state_->trackedFiles()) {
+        if (auto now = inner_.status(file)) state_->synced(file, now->size);
+    }
+    state_->namesSynced();
     return synced;
 }
 

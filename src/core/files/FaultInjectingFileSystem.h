@@ -76,6 +76,8 @@ public:
     [[nodiscard]] std::expected<void, FileError> createFolder(const Path& path, mode_t mode) override;
     [[nodiscard]] std::expected<void, FileError> syncFolder(const Path& path) override;
     [[nodiscard]] std::expected<void, FileError> syncFile(const Path& path) override;
+    // Counts at `sync`; once it succeeds, every file and name made through this object is durable.
+    [[nodiscard]] std::expected<void, FileError> syncFileSystem(const Path& path) override;
     [[nodiscard]] std::expected<std::vector<std::string>, FileError> listFolder(const Path& path, HiddenEntries hidden) override;
     [[nodiscard]] std::expected<FileStatus, FileError> status(const Path& path) override;
     [[nodiscard]] std::expected<FileStatus, FileError> linkStatus(const Path& path) override;

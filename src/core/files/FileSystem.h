@@ -112,6 +112,9 @@ public:
     [[nodiscard]] virtual std::expected<void, FileError> syncFolder(const Path& path) = 0;
     // Opens `path` read-only, fsyncs it and closes it: makes another writer's bytes durable.
     [[nodiscard]] virtual std::expected<void, FileError> syncFile(const Path& path) = 0;
+    // syncfs(2) of the file system that holds `path` (a file or folder): every file and name
+    // written on it is on the device afterwards, in one commit rather than one per file.
+    [[nodiscard]] virtual std::expected<void, FileError> syncFileSystem(const Path& path) = 0;
     // The names in a folder (never "." or ".."), sorted by their bytes.
     [[nodiscard]] virtual std::expected<std::vector<std::string>, FileError> listFolder(const Path& path,
                                                                           HiddenEntries hidden) = 0;

@@ -52,12 +52,13 @@ int openRetrying(const char* path, int flags, mode_t mode = 0) {
     return std::make_unique<PosixWritableFile>(path, fd);
 }
 
-[[nodiscard]] std::expected<void, FileError> syncPath(const Path& path, int flags, FileOperation operation) {
+[[nodiscard]] std::expected<void, FileError> syncPath(const Path& path, int flags, FileOperation operation,
+                                                      int (*sync)(int) = ::fsync) {
     int fd = openRetrying(path.c_str(), O_RDONLY | flags);
     if (fd < 0) return failure(operation, path);
     int result;
     do {
-        result = ::fsync(fd);
+        result = sync(fd);
     } while (result != 0 && errno == EINTR);
     int error = result != 0 ? errno : 0;
     ::close(fd);
@@ -279,6 +280,10 @@ std::expected<void, FileError> PosixFileSystem::syncFolder(const Path& path) {
 
 std::expected<void, FileError> PosixFileSystem::syncFile(const Path& path) {
     return syncPath(path, O_NONBLOCK, FileOperation::sync);
+}
+
+std::expected<void, FileError> PosixFileSystem::syncFileSystem(const Path& path) {
+    return syncPath(path, O_NONBLOCK, FileOperation::sync, ::syncfs);
 }
 
 std::expected<std::vector<std::string>, FileError> PosixFileSystem::listFolder(const Path& path,

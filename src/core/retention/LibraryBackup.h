@@ -103,8 +103,8 @@ bool isLibraryContent(std::string_view relativePath);
 [[nodiscard]] Result<void> ensureSpace(FileSystem& files, std::int64_t needed, const Path& location);
 // Copies `source` (links refused) to a new `target`, hashing on the way, starts writing it
 // back to the device and gives it the source's modification time. The caller makes the copies
-// durable with syncFiles before it publishes them, so that the device writes one file while
-// the next is copied. A partly written target is left for the caller to remove.
+// durable (syncFiles, or a sync of the whole file system) before it publishes them, so that
+// the device writes one file while the next is copied. A partly written target is left for the caller to remove.
 [[nodiscard]] Result<CopyResult> copyHashing(FileSystem& files, const Path& source, const Path& target,
                                const IsCancelled& isCancelled, const std::function<void(std::int64_t)>& progress);
 // fsync of every file `folder / path`, and of the folders that hold them.

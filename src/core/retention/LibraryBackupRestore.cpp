@@ -137,10 +137,9 @@ Result<void> stage(FileSystem& files, const RestoreRequest& request, const std::
         ++count;
         request.progress({LibraryBackupProgress::Phase::copying, finished, total, count, totalFiles});
     }
-    std::vector<std::string> paths;
-    paths.reserve(restored.size());
-    for (const auto& file : restored) paths.push_back(file.path);
-    if (auto synced = syncFiles(files, staging, paths); !synced) return std::unexpected(synced.error());
+    // One commit of the whole file system makes every staged file and folder durable before
+    // any is moved in; a sync of each would commit the journal once per file.
+    if (auto synced = files.syncFileSystem(staging); !synced) return std::unexpected(classify(synced.error(), staging));
     if (request.isCancelled()) return std::unexpected(LibraryBackupError::of(Kind::cancelled));
     return {};
 }

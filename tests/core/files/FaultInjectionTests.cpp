@@ -37,6 +37,28 @@ TEST(FaultInjection, CrashDropsWhatWasWrittenAfterTheLastSync) {
     EXPECT_EQ(readFile(folder / "meeting.json"), "{}");
 }
 
+TEST(FaultInjection, AFileSystemSyncMakesEveryFileAndNameDurableAndCanFail) {
+    for (const bool fails : {false, true}) {
+        SCOPED_TRACE(fails ? "the sync fails" : "the sync succeeds");
+        TemporaryDirectory root;
+        PosixFileSystem disk;
+        FaultInjectingFileSystem files(disk);
+        const auto folder = root / "staging" / "audio";
+        ASSERT_TRUE(files.createFolder(folder, 0755));
+        auto file = files.createExclusive(folder / "microphone-001.m4a", 0644).value();
+        ASSERT_TRUE(file->append("recorded"));
+        ASSERT_TRUE(file->close());
+        if (fails) files.failNth(FileOperation::sync, 1, EIO);
+
+        EXPECT_EQ(files.syncFileSystem(root / "staging").has_value(), !fails);
+        ASSERT_TRUE(files.dropUnsyncedData());
+        EXPECT_EQ(std::filesystem::exists(folder / "microphone-001.m4a"), !fails);
+        if (!fails) {
+            EXPECT_EQ(readFile(folder / "microphone-001.m4a"), "recorded");
+        }
+    }
+}
+
 TEST(FaultInjection, CrashForgetsNamesThatNoLaterFolderSyncCovered) {
     struct Case {
         const char* name;

@@ -129,6 +129,7 @@ public:
     }
     std::expected<void, FileError> syncFolder(const Path& p) override { return inner_.syncFolder(p); }
     std::expected<void, FileError> syncFile(const Path& p) override { return inner_.syncFile(p); }
+    std::expected<void, FileError> syncFileSystem(const Path& p) override { return inner_.syncFileSystem(p); }
     std::expected<std::vector<std::string>, FileError> listFolder(const Path& p, HiddenEntries h) override {
         return inner_.listFolder(p, h);
     }
