@@ -4,8 +4,9 @@
 # unchanged: the test runs it in a mount namespace whose hosts file leads the feedback server's
 # name (feedback.nolt.app) to a loopback HTTPS server and whose system CA bundle holds only the
 # test's own authority, which signed that server's certificate; the desktop's link handler
-# (xdg-open) is a recording browser. Past the welcome ("Skip for now"), a recording, logged with
-# its free space, is ended by SIGSEGV. Relaunched,
+# (xdg-open) is a recording browser. Past the welcome ("Skip for now"), a short recording is
+# logged with its free space, its stop's reason and counts and its receipt; a second one is ended
+# by SIGSEGV. Relaunched,
 # the banner says "Nolt quit unexpectedly during a recording last time."; "Send Report…" opens
 # "Send Feedback" with "Nolt quit unexpectedly. " and the diagnostic log attached; "Send feedback"
 # shows the receipt with its report id, and the server got one report whose archive holds the
@@ -73,11 +74,28 @@ trap 'kill "$server" 2>/dev/null || true' EXIT
 start_app
 press "Skip for now"
 wait_for_names "Your conversations, connected."
-# The first recording is ended by a fatal signal while it runs. (A second recording in the same
-# run would wait for the first one's notes, which a debug build's writer takes minutes over; the
-# stop's fields are the recording tests' to check.)
+# A first recording, discarded (so nothing waits for its notes), is logged with its free space,
+# its stop's reason and counts and its receipt; a second one is ended by a fatal signal.
 record_new_meeting
 grep '"event":"recording.start"' "$log" | tail -1 | grep -qF '"freeBytes":' || fail "recording.start lacks freeBytes"
+speak_both 1
+finish_speaking
+press "Someone objects"
+press "Stop and discard everything recorded…" --role "menu item"
+press "Stop and delete everything" --within "Stop and discard this recording?"
+wait_for_log '"event":"recording.stop"'
+stop_line="$(grep '"event":"recording.stop"' "$log" | tail -1)"
+for field in '"reason":"discard"' '"micSegments":' '"systemSegments":' '"gaps":' '"missing":'; do
+  grep -qF "$field" <<<"$stop_line" || fail "recording.stop lacks $field: $stop_line"
+done
+wait_for_log '"event":"receipt"'
+wait_for_names "The recording was stopped and everything it captured was deleted. Nothing was transcribed."
+press "OK" --within "Nolt"
+press "File"
+press "New Meeting" --role "menu item"
+wait_for_names "Start recording"
+press "Start recording"
+wait_for_log '"event":"recording.start"' 2
 speak_both 1
 finish_speaking
 wait_for_name_starting "Recording 0"
