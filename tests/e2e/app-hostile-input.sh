@@ -9,8 +9,10 @@
 # meeting with the bad title (its bytes read as U+FFFD) and leaves its files byte for byte,
 # lists every notice naming its meeting under "Storage needs review", deletes a meeting whose
 # recordings lie outside the library (by a ../ path and a symbolic link) leaving those files as
-# they were, and logs the setting's key once without its value. Last, with local/ a symbolic link, the screen that
-# refuses the library names the folder through the accessibility tree.
+# they were, and logs the setting's key once without its value while recording still starts.
+# Last, with local/ a symbolic link, the screen that refuses the library names the folder
+# through the accessibility tree, and a QML module the window needs that is missing ends the
+# launch with a sentence instead of a crash.
 #   app-hostile-input.sh <nolt program> <artifacts folder>
 # Runs itself again in a private desktop session (desktop-session.sh).
 set -euo pipefail
@@ -181,5 +183,14 @@ press "Quit"
 status=0
 wait "$app" || status=$?
 [ "$status" -eq 1 ] || fail "nolt refused its library and ended with $status, not 1"
+
+# A QML module the window needs that is not installed (here a Controls style) ends the launch
+# with a sentence and status 1, not a crash.
+status=0
+QT_QUICK_CONTROLS_STYLE=NoSuchStyle "$nolt" >"$XDG_RUNTIME_DIR/nolt.out" 2>&1 || status=$?
+[ "$status" -eq 1 ] || fail "nolt without a QML module it needs ended with $status, not 1"
+grep -q "nolt: Nolt's window could not be loaded (.*NoSuchStyle.*). Installing Qt's QML modules" "$XDG_RUNTIME_DIR/nolt.out" ||
+  fail "nolt without a QML module it needs did not say so"
+grep -q '"event":"window.loadFailed"' "$log" || fail "the window's failed load was not logged"
 
 echo "app-hostile-input: fresh home, start requests, refused links, damaged meetings and settings, a linked local/"
