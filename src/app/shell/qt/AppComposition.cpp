@@ -13,6 +13,7 @@
 #include <QLocale>
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
+#include <QQmlError>
 #include <QQuickWindow>
 #include <QUrl>
 #include <QWindow>
@@ -611,8 +612,22 @@ int AppComposition::serve(QGuiApplication& app, Platform platform, SignalDescrip
         engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
         AccessibleButtonActions::install(engine);
         parts.engine = &engine;
+        // A QML module the window needs that is missing or broken ends the launch with a
+        // sentence, not a crash.
+        QStringList loadProblems;
+        const QMetaObject::Connection collecting = QObject::connect(
+            &engine, &QQmlEngine::warnings, &engine, [&loadProblems](const QList<QQmlError>& warnings) {
+                for (const QQmlError& warning : warnings) loadProblems.push_back(warning.description());
+            });
         engine.load(QUrl(QString::fromLatin1(mainView)));
-        if (!engine.rootObjects().isEmpty()) {
+        QObject::disconnect(collecting);
+        if (engine.rootObjects().isEmpty()) {
+            DiagnosticLog::event(DiagnosticCategory::app, "window.loadFailed", DiagnosticLevel::error);
+            std::fprintf(stderr,
+                         "nolt: Nolt's window could not be loaded (%s). Installing Qt's QML modules for Qt Quick "
+                         "(qml6-module-qtquick-controls and the others scripts/install-deps.sh lists) provides it.\n",
+                         loadProblems.join(QStringLiteral("; ")).toLocal8Bit().constData());
+        } else {
             std::optional<LibraryFrameLog> libraryFrame;
             auto* window = qobject_cast<QQuickWindow*>(engine.rootObjects().first());
             if (window && parts.services) libraryFrame.emplace(*window, parts.services->store().loading(), startedAt);
