@@ -41,4 +41,4 @@ for cycle in $(seq "$cycles"); do
   wait "$app" || status=$?
   [ "$status" -eq 0 ] || fail "launch $cycle ended with $status"
 done
-echo "app-quit-cycles: $cycles launches ended with 0 in $(echo "$(date +%s.%N) - $started" | bc) s"
+echo "app-quit-cycles: $cycles launches ended with 0 in $(seconds_since "$started") s"

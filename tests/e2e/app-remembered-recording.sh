@@ -88,7 +88,7 @@ signalled=$(date -u +%T.%3N)
 kill -TERM "$app"
 status=0
 wait "$app" || status=$?
-took=$(echo "$(date +%s.%N) - $started" | bc)
+took=$(seconds_since "$started")
 # Where the stop's time went: the signal, the app's lines from the stop on, the process's end
 # (UTC, as the log's times).
 echo "app-recording: SIGTERM at $signalled" >&2

@@ -33,6 +33,8 @@
 #   wait_for_port FILE WHAT       waits until a loopback server started in the background has
 #                                 written its port into FILE and sets $port to it; fails naming
 #                                 WHAT when it never does
+#   seconds_since START           prints the seconds since START (a `date +%s.%N` value), to the
+#                                 hundredth
 #
 # Each wait waits up to $window_wait seconds (60 unless set: the first frame can take a while under
 # the sanitizers) and fails at once when nolt ends first; a failure says what was expected and
@@ -180,6 +182,9 @@ wait_for_port() {
   port="$(cat "$1" 2>/dev/null)"
   [ -n "$port" ] || fail "the loopback $2 did not start"
 }
+
+# awk, not bc: a minimal Debian has no bc.
+seconds_since() { awk -v start="$1" -v now="$(date +%s.%N)" 'BEGIN { printf "%.2f\n", now - start }'; }
 
 start_app() {
   QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 "$nolt" >"$XDG_RUNTIME_DIR/nolt.out" 2>&1 &
