@@ -47,9 +47,6 @@ namespace nolt {
 
 class MeetingDetailParts {
 public:
-    // What a person hears once a passage's problem is saved, while no feedback window exists to
-    // open: "Saved “Wrong words” for this passage. …".
-
     struct Services {
         MainLoop& loop;
         ThreadPool& workers;

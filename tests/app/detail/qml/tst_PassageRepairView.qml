@@ -105,13 +105,15 @@ TestCase {
         compare(findChild(meeting.list.itemAtIndex(1), "passageText").text, "The budget is tight this quarter.")
     }
 
-    function test_aReportedPassageIsSavedAndSaid() {
+    function test_aReportedPassageIsSavedAndOfferedAsFeedback() {
         const meeting = showReadyMeeting()
         const before = DetailTestControl.count("issues")
         const alerts = DetailTestControl.count("alerts")
         App.meetingDetail.report(0, DetailTestControl.passageID(meeting.id, 2))
         TestControl.settle()
         compare(DetailTestControl.count("issues"), before + 1)
-        compare(DetailTestControl.count("alerts"), alerts + 1)
+        // The feedback window takes the passage as its report; no alert stands in for it.
+        verify(App.feedback.hasPassage)
+        compare(DetailTestControl.count("alerts"), alerts)
     }
 }
