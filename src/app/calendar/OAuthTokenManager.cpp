@@ -134,12 +134,12 @@ Task<CalendarResult<HTTPResponse>> OAuthTokenManager::sendGet(const std::string&
                                                               const Headers& headers) {
     CalendarHTTPRequest request{.url = url};
     request.headers = {{"Authorization", "Bearer " + token}, {"Accept", "application/json"}};
-    for (const auto& [name, value] : headers) {
-        auto same = std::ranges::find_if(request.headers, [&](const auto& header) { return header.first == name; });
+    for (const auto& extra : headers) {
+        auto same = std::ranges::find_if(request.headers, [&](const auto& header) { return header.first == extra.first; });
         if (same != request.headers.end()) {
-            same->second = value;
+            same->second = extra.second;
         } else {
-            request.headers.emplace_back(name, value);
+            request.headers.emplace_back(extra.first, extra.second);
         }
     }
     CalendarResult<HTTPResponse> response = co_await http_.send(request);
