@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The meeting-start reminder as a new person meets it, on a fresh home whose only calendar is the
 # one khal keeps, holding "Launch review" with a Zoom link three minutes after launch (and, at
-# the same time, "Budget check" and "Customer call" with links of their own), with
+# the same time, "Budget check" and "Customer call" with Meet and Teams links, so that a Zoom call
+# then belongs to "Launch review" alone), with
 # python3-dbusmock's notification daemon (with buttons) on the private session bus:
 #   - past the welcome ("Skip for now"), Settings → "Calendar": the "Meeting reminders" section
 #     is there; "Use this computer's calendars" and khal's folder chosen in the folder panel;
@@ -90,7 +91,7 @@ khal new -a work -l "https://zoom.us/j/5551234567" "$starts" "$ends" "Launch rev
   fail "khal could not add the meeting"
 khal new -a work -l "https://meet.google.com/abc-defg-hij" "$starts" "$ends" "Budget check" >/dev/null ||
   fail "khal could not add the second meeting"
-khal new -a work -l "https://zoom.us/j/5557654321" "$starts" "$ends" "Customer call" >/dev/null ||
+khal new -a work -l "https://teams.microsoft.com/l/meetup-join/19%3ameeting_5557654321" "$starts" "$ends" "Customer call" >/dev/null ||
   fail "khal could not add the third meeting"
 khal list today | grep -q "Launch review" || fail "khal does not list the meeting"
 
@@ -188,9 +189,7 @@ wait_for_log '"event":"recording.stop"'
 end_call 1
 
 # "Zoom" off under "Calls": a new Zoom stream posts nothing.
-a11y activate "Settings"
 a11y wait "Calls" "Zoom" --within "Settings"
-screenshot reminders-calls-tab.png
 press "Zoom" --within "Settings"
 wait_until "saved Zoom's switch" grep -q "\"zoom\": *false" "$XDG_DATA_HOME/Nolt/local/device-settings.json"
 posted="$(notifications | grep -c . || true)"
