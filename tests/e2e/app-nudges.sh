@@ -27,12 +27,12 @@ fail() {
   exit 1
 }
 . "$here/window-tools.sh"
+. "$here/call-tools.sh"
 window_wait=120
 
 /usr/bin/python3 -m dbusmock --session --template notification_daemon \
   --parameters '{"capabilities": "body actions"}' >"$XDG_RUNTIME_DIR/notifications.out" 2>&1 &
 daemon=$!
-caller=""
 trap 'kill $daemon $caller 2>/dev/null || true' EXIT
 gdbus wait --session --timeout 30 org.freedesktop.Notifications || fail "no notification daemon"
 
@@ -46,18 +46,6 @@ notify_count() { notified | grep -c . || true; }
 has_notifications() { [ "$(notify_count)" -ge "$1" ]; }
 closed() { mock GetMethodCalls CloseNotification | grep -Eq "<(uint32 |int32 )?$1>"; }
 choose() { mock EmitSignal org.freedesktop.Notifications ActionInvoked us "[<uint32 $1>, <'$2'>]" >/dev/null; }
-
-# A program recording from the default input as the Zoom client names itself.
-start_call() {
-  parecord --property=application.process.binary=zoom --property=application.name=Zoom /dev/null &
-  caller=$!
-}
-end_call() {
-  kill "$caller"
-  wait "$caller" 2>/dev/null || true
-  caller=""
-  wait_for_log '"event":"call.ended"' "$1"
-}
 
 start_app
 press "Skip for now"

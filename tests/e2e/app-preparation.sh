@@ -50,29 +50,6 @@ prep_on_the_row() {
   row="$(a11y names --within "Nolt" | grep -m1 "^Launch review, ")"
   press "Prep" --within "$row"
 }
-# The tray item's bus name, from the registration the watcher took, and its menu row for the meeting.
-item=""
-registered() {
-  item="$(gdbus call --session --dest org.kde.StatusNotifierWatcher --object-path /StatusNotifierWatcher \
-    --method org.freedesktop.DBus.Mock.GetMethodCalls RegisterStatusNotifierItem | grep -o "':[0-9.]*'" | head -1 | tr -d "'")"
-  [ -n "$item" ]
-}
-tray_row=""
-tray_lists_meeting() {
-  local layout
-  layout="$(LC_ALL=C.UTF-8 gdbus call --session --dest "$item" --object-path /MenuBar \
-    --method com.canonical.dbusmenu.GetLayout -- 0 -1 '[]')"
-  grep -q "'label': <'Start notes for'>" <<<"$layout" || return 1
-  tray_row="$(/usr/bin/python3 - "$layout" <<'PY'
-import re, sys
-for entry, properties in re.findall(r"\((\d+), (\{[^}]*\})", sys.argv[1]):
-    if re.search(r"'label': <'[^']*  Launch review'>", properties) and "'enabled': <false>" not in properties:
-        print(entry)
-PY
-)"
-  [ -n "$tray_row" ]
-}
-
 start_app
 press "Skip for now"
 wait_for_names "Library"
@@ -100,10 +77,9 @@ press "Done"
 wait_until "closed the preparation sheet with Done" sheet_gone
 
 # The tray's row for the meeting asks to record it.
-wait_until "the tray item registered" registered
-wait_until "the tray menu listed Launch review under Start notes for" tray_lists_meeting
-gdbus call --session --dest "$item" --object-path /MenuBar --method com.canonical.dbusmenu.Event -- \
-  "$tray_row" clicked '<0>' 0 >/dev/null
+wait_until "the tray item registered" tray_registered
+wait_until "the tray menu listed Launch review under Start notes for" tray_lists_meeting "Launch review"
+click_tray_row
 wait_for_log '"event":"calendar.startNotes"'
 wait_for_names "Recording setup"
 screenshot preparation-tray-start.png

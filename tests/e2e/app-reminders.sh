@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The meeting-start reminder as a new person meets it, on a fresh home whose only calendar is the
 # one khal keeps, holding "Launch review" with a Zoom link three minutes after launch (and, at
-# the same time, "Budget check" and "Customer call" with links of their own), with
+# the same time, "Budget check" and "Customer call" with Meet and Teams links, so that a Zoom call
+# then belongs to "Launch review" alone), with
 # python3-dbusmock's notification daemon (with buttons) on the private session bus:
 #   - past the welcome ("Skip for now"), Settings → "Calendar": the "Meeting reminders" section
 #     is there; "Use this computer's calendars" and khal's folder chosen in the folder panel;
@@ -12,7 +13,15 @@
 #     take their notification away;
 #   - "Start notes" chosen in the notification makes a meeting of the event's title, selects it
 #     and asks to record;
-#   - after a restart the same meeting is not announced again.
+#   - after a restart the same meeting is not announced again;
+#   - with "Offer to start notes when a video meeting begins" off, a Zoom stream on the private
+#     sound server brings "Zoom is using your microphone" naming “Launch review”, and "Not this
+#     call" withdraws it;
+#   - the tray's menu (over DBusMenu, with dbusmock's StatusNotifierWatcher as the host) lists
+#     the meeting under "Start notes for", and choosing that row records it (the recording
+#     setup was answered before), until "Stop recording";
+#   - with "Zoom" off under "Calls" a new stream posts nothing;
+#   - quitting closes every notification still shown.
 # The person's clock is set to a zone where it is mid-day, so the meeting is today. A screenshot
 # of the tab goes to the artifacts.
 #   app-reminders.sh <nolt program> <artifacts folder>
@@ -34,6 +43,7 @@ fail() {
 }
 . "$here/window-tools.sh"
 . "$here/calendar-tools.sh"
+. "$here/call-tools.sh"
 window_wait=120
 
 midday_zone
@@ -41,7 +51,8 @@ midday_zone
 /usr/bin/python3 -m dbusmock --session --template notification_daemon \
   --parameters '{"capabilities": "body actions"}' >"$XDG_RUNTIME_DIR/notifications.out" 2>&1 &
 daemon=$!
-trap 'kill $daemon 2>/dev/null || true' EXIT
+watcher=""
+trap 'kill $daemon $watcher $caller 2>/dev/null || true' EXIT
 gdbus wait --session --timeout 30 org.freedesktop.Notifications || fail "no notification daemon"
 
 mock() {
@@ -54,6 +65,22 @@ announced() { [ "$(starting_count)" -ge 1 ] && calls | grep -q "'Customer call i
 closed() { mock GetMethodCalls CloseNotification | grep -Eq "<(uint32 |int32 )?$1>"; }
 sheet_gone() { ! a11y names | grep -qx "Prepare for Launch review"; }
 draft_shown() { [ "$(a11y text "Meeting title")" = "Launch review" ]; }
+# The id the daemon gave each Notify and its title, one a line: a new one is numbered on from 1,
+# a replacement keeps the id it replaces.
+notifications() {
+  LC_ALL=C.UTF-8 mock GetMethodCalls Notify | /usr/bin/python3 -c '
+import re, sys
+next_id = 1
+for replaces, title in re.findall(r"<uint32 (\d+)>, <[^>]*>, <[\x27\x22](.*?)[\x27\x22]>", sys.stdin.read()):
+    if replaces == "0":
+        print(next_id, title)
+        next_id += 1
+    else:
+        print(replaces, title)
+'
+}
+call_ids() { notifications | sed -n 's/ Zoom is using your microphone$//p'; }
+call_posted() { [ "$(call_ids | grep -c . || true)" -ge "$1" ]; }
 choose() { mock EmitSignal org.freedesktop.Notifications ActionInvoked us "[<uint32 $1>, <'$2'>]" >/dev/null; }
 
 # The person's khal with one calendar and the video meeting three minutes from now.
@@ -64,7 +91,7 @@ khal new -a work -l "https://zoom.us/j/5551234567" "$starts" "$ends" "Launch rev
   fail "khal could not add the meeting"
 khal new -a work -l "https://meet.google.com/abc-defg-hij" "$starts" "$ends" "Budget check" >/dev/null ||
   fail "khal could not add the second meeting"
-khal new -a work -l "https://zoom.us/j/5557654321" "$starts" "$ends" "Customer call" >/dev/null ||
+khal new -a work -l "https://teams.microsoft.com/l/meetup-join/19%3ameeting_5557654321" "$starts" "$ends" "Customer call" >/dev/null ||
   fail "khal could not add the third meeting"
 khal list today | grep -q "Launch review" || fail "khal does not list the meeting"
 
@@ -117,7 +144,12 @@ press "Skip for now"
 wait_gone "Recording setup"
 stop_app
 
-# Announced once: a restart inside the meeting's window does not announce it again.
+# Announced once: a restart inside the meeting's window does not announce it again. From here a
+# tray host shows Nolt's tray item.
+/usr/bin/python3 -m dbusmock --session --template "$here/../support/services/dbusmock/status_notifier_watcher.py" \
+  --parameters '{}' >"$XDG_RUNTIME_DIR/watcher.out" 2>&1 &
+watcher=$!
+gdbus wait --session --timeout 30 org.kde.StatusNotifierWatcher || fail "no tray host"
 fetched="$(grep -c '"event":"calendar.fetch.finished"' "$log")"
 start_app
 wait_for_names "Library"
@@ -125,5 +157,55 @@ wait_for_names "Library"
 wait_for_log '"event":"calendar.fetch.finished"' $((fetched + 1))
 sleep 3
 [ "$(starting_count)" = 1 ] || fail "the meeting was announced again after a restart: $(starting_count)"
+
+# With the video meeting reminders off, Zoom using the microphone while "Launch review" runs is
+# offered as that meeting's call.
+open_settings_tab "Calendar"
+press "Offer to start notes when a video meeting begins" --within "Settings"
+wait_until "saved the video meeting reminders off" \
+  grep -q '"startNudges" *: *false' "$XDG_DATA_HOME/Nolt/local/calendar-settings.json"
+start_call
+wait_until "posted the Zoom notification" call_posted 1
+call="$(call_ids | tail -1)"
+calls | grep -qF "Start notes for “Launch review”" || fail "the call's notification does not name the meeting: $(calls)"
+calls | grep -qF "'NOT_THIS_CALL', 'Not this call'" || fail "the call's notification lacks \"Not this call\""
+screenshot reminders-call-offered.png
+choose "$call" NOT_THIS_CALL
+wait_until "withdrew the call's notification after \"Not this call\"" closed "$call"
+
+# The tray's row for the meeting asks to record it.
+wait_until "the tray item registered" tray_registered
+wait_until "the tray menu listed Launch review under Start notes for" tray_lists_meeting "Launch review"
+started="$(grep -c '"event":"calendar.startNotes"' "$log")"
+click_tray_row
+wait_for_log '"event":"calendar.startNotes"' $((started + 1))
+# The recording setup was answered once already, so the row starts the meeting's recording.
+wait_for_log '"event":"recording.start"'
+wait_for_names "Recording: Launch review"
+screenshot reminders-tray-start.png
+press "Open recording"
+press "Stop recording" --within "Nolt"
+wait_for_log '"event":"recording.stop"'
+end_call 1
+
+# "Zoom" off under "Calls": a new Zoom stream posts nothing.
+a11y wait "Calls" "Zoom" --within "Settings"
+press "Zoom" --within "Settings"
+wait_until "saved Zoom's switch" grep -q "\"zoom\": *false" "$XDG_DATA_HOME/Nolt/local/device-settings.json"
+posted="$(notifications | grep -c . || true)"
+start_call
+wait_for_log '"event":"call.ignored"'
+grep '"event":"call.ignored"' "$log" | grep -q '"appOff"' || fail "the call was ignored for another reason: $(grep call.ignored "$log")"
+[ "$(notifications | grep -c . || true)" = "$posted" ] || fail "a call of Zoom, switched off, was offered: $(notifications)"
+press "Zoom" --within "Settings"
+wait_until "saved Zoom's switch on again" sh -c "! grep -q '\"zoom\": *false' '$XDG_DATA_HOME/Nolt/local/device-settings.json'"
+end_call 2
+
+# Quitting closes every notification still shown.
+start_call
+wait_until "posted the next call's notification" call_posted 2
 stop_app
-echo "app-reminders: the meetings' starts were announced once, snoozed, skipped and answered with Start notes, and not again after a restart"
+for id in $(notifications | cut -d' ' -f1 | sort -un); do
+  closed "$id" || fail "quitting left notification $id shown: $(notifications)"
+done
+echo "app-reminders: the meetings' starts were announced once, snoozed, skipped and answered with Start notes, and not again after a restart; Zoom's call named the meeting, was withdrawn, switched off and closed at quit; the tray's row asked to record"

@@ -6,6 +6,11 @@
 #   connect_khal_calendars    on Settings' "Calendar" tab: "Use this computer's calendars", khal's
 #                             folder chosen in the folder panel as a person picks it
 #   close_settings            closes the Settings window with Escape
+#   tray_registered           true once the tray item registered with dbusmock's
+#                             StatusNotifierWatcher; sets $tray_item to its bus name
+#   tray_lists_meeting TITLE  true once the tray menu lists TITLE, enabled, under "Start notes
+#                             for"; sets $tray_row to its DBusMenu entry
+#   click_tray_row            clicks $tray_row over DBusMenu, as the tray host does
 
 midday_zone() {
   local offset=$((12 - 10#$(date -u +%H)))
@@ -52,4 +57,33 @@ close_settings() {
   a11y activate "Settings"
   keys Escape
   wait_gone "Settings sections"
+}
+
+tray_item=""
+tray_registered() {
+  tray_item="$(gdbus call --session --dest org.kde.StatusNotifierWatcher --object-path /StatusNotifierWatcher \
+    --method org.freedesktop.DBus.Mock.GetMethodCalls RegisterStatusNotifierItem | grep -o "':[0-9.]*'" | head -1 | tr -d "'")"
+  [ -n "$tray_item" ]
+}
+
+tray_row=""
+tray_lists_meeting() {
+  local layout
+  layout="$(LC_ALL=C.UTF-8 gdbus call --session --dest "$tray_item" --object-path /MenuBar \
+    --method com.canonical.dbusmenu.GetLayout -- 0 -1 '[]')"
+  grep -q "'label': <'Start notes for'>" <<<"$layout" || return 1
+  tray_row="$(/usr/bin/python3 - "$layout" "$1" <<'PY'
+import re, sys
+for entry, properties in re.findall(r"\((\d+), (\{[^}]*\})", sys.argv[1]):
+    label = r"'label': <'[^']*  " + re.escape(sys.argv[2]) + "'>"
+    if re.search(label, properties) and "'enabled': <false>" not in properties:
+        print(entry)
+PY
+)"
+  [ -n "$tray_row" ]
+}
+
+click_tray_row() {
+  gdbus call --session --dest "$tray_item" --object-path /MenuBar --method com.canonical.dbusmenu.Event -- \
+    "$tray_row" clicked '<0>' 0 >/dev/null
 }
