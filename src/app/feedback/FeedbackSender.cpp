@@ -2,6 +2,7 @@
 
 #include <regex>
 
+#include "core/base/Base64.h"
 #include "core/json/JSONDocument.h"
 #include "core/text/Graphemes.h"
 #include "core/text/Whitespace.h"
@@ -51,7 +52,7 @@ Task<std::optional<std::string>> FeedbackSender::attempt(FeedbackDraft draft, Di
             if ((*taken)->size() > archiveLimit || !(*taken)->starts_with(std::string_view("PK\x03\x04", 4))) {
                 co_return std::string(badArchiveSentence);
             }
-            archive = FeedbackSubmission::base64(**taken);
+            archive = Base64::encode(**taken);
         }
         pending_ = FeedbackSubmission{.id = UUID::random(),
                                       .kind = draft.kind,

@@ -1,7 +1,5 @@
 #include "app/feedback/FeedbackSubmission.h"
 
-#include <openssl/evp.h>
-
 #include "core/json/JSONWriter.h"
 
 namespace nolt {
@@ -30,15 +28,6 @@ std::string FeedbackSubmission::json() const {
     writer.endObject();
     std::expected<std::string, JSONError> text = std::move(writer).finish();
     return text ? std::move(*text) : std::string();
-}
-
-std::string FeedbackSubmission::base64(std::string_view bytes) {
-    std::string text(4 * ((bytes.size() + 2) / 3), '\0');
-    const int written = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(text.data()),
-                                        reinterpret_cast<const unsigned char*>(bytes.data()),
-                                        static_cast<int>(bytes.size()));
-    text.resize(written > 0 ? static_cast<std::size_t>(written) : 0);
-    return text;
 }
 
 }  // namespace nolt

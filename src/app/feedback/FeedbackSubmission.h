@@ -5,7 +5,6 @@
 
 #include <optional>
 #include <string>
-#include <string_view>
 
 #include "core/base/UUID.h"
 
@@ -37,8 +36,6 @@ struct FeedbackSubmission {
     // The compact JSON object of the request body: "id" (upper-case UUID text), "kind",
     // "version", "build", "message" and, when present, "replyTo" and "diagnostics".
     std::string json() const;
-
-    static std::string base64(std::string_view bytes);
 
     bool operator==(const FeedbackSubmission&) const = default;
 };
