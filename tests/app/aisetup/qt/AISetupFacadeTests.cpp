@@ -6,8 +6,6 @@
 #include <QSignalSpy>
 #include <QTest>
 
-#include <map>
-
 #include "app/aisetup/AISetupModel.h"
 #include "app/aisetup/qt/AISetupFacade.h"
 #include "app/aisetup/qt/APIKeyPanelFacade.h"
@@ -22,36 +20,12 @@
 #include "platform/http/CurlHTTPTransport.h"
 #include "support/TestSupport.h"
 #include "support/app/StoreServices.h"
+#include "support/platform/MemoryKeyStore.h"
 #include "support/qt/QtTestMain.h"
 
 using namespace nolt;
 
 namespace {
-
-class MemoryKeys final : public KeyStore {
-public:
-    Task<std::expected<std::string, KeyStoreError>> read(std::string service, std::string account) override {
-        const auto found = items.find(service + "/" + account);
-        if (found == items.end()) co_return std::unexpected(KeyStoreError::of(KeyStoreError::Kind::notFound));
-        co_return found->second;
-    }
-    Task<std::expected<void, KeyStoreError>> write(std::string service, std::string account, std::string secret) override {
-        items[service + "/" + account] = std::move(secret);
-        co_return std::expected<void, KeyStoreError>{};
-    }
-    Task<std::expected<std::vector<std::string>, KeyStoreError>> list(std::string service) override {
-        std::vector<std::string> accounts;
-        for (const auto& [key, secret] : items) {
-            if (key.starts_with(service + "/")) accounts.push_back(key.substr(service.size() + 1));
-        }
-        co_return accounts;
-    }
-    Task<std::expected<void, KeyStoreError>> remove(std::string service, std::string account) override {
-        items.erase(service + "/" + account);
-        co_return std::expected<void, KeyStoreError>{};
-    }
-    std::map<std::string, std::string> items;
-};
 
 AIPathValue row(const AISetupFacade& facade, const QString& name) {
     for (const AIPathValue& each : facade.rows()) {
@@ -72,7 +46,7 @@ class AISetupFacadeTests : public QObject {
         std::unique_ptr<MeetingStore> store;
         PosixFileSystem files;
         CurlHTTPTransport transport{files};
-        MemoryKeys keys;
+        test::MemoryKeyStore keys;
         ProviderKeyStore keyStore{keys};
         AISetupModel model{{.loop = services.loop,
                             .store = *store,
@@ -107,7 +81,7 @@ private slots:
 
         keys.saveAnyway();
         parts.settle();
-        QCOMPARE(parts.keys.items.at("app.nolt.Nolt.ai/OpenAI"), std::string("pk-123"));
+        QCOMPARE(parts.keys.items.at({"app.nolt.Nolt.ai", "OpenAI"}), std::string("pk-123"));
         QCOMPARE(keys.fieldText(), QString());
         QCOMPARE(keys.fieldPrompt(), QStringLiteral("Saved. Paste a new key to replace it"));
         QCOMPARE(keys.stateSymbol(), QStringLiteral("good"));
@@ -316,7 +290,7 @@ private slots:
         std::unique_ptr<MeetingStore> store = services.open(library.path() / "Library");
         PosixFileSystem files;
         CurlHTTPTransport transport{files};
-        MemoryKeys keys;
+        test::MemoryKeyStore keys;
         ProviderKeyStore keyStore{keys};
         const ProviderEndpoints moved = ProviderEndpoints::fromEnvironment([](const char* name) {
             return std::string_view(name) == "OPENAI_BASE_URL" ? "http://127.0.0.1:8123/v1" : nullptr;
