@@ -33,11 +33,10 @@ fail() { echo "app-exports: $*" >&2; [ -f "$log" ] && tail -50 "$log" >&2; exit 
 window_wait=120
 
 # The notes are written by a loopback OpenAI whose key is kept in a private keyring.
-printf 'nolt-test-password' | gnome-keyring-daemon --foreground --unlock --components=secrets 2>/dev/null &
-keyring=$!
+keyring=""
 provider_pid=""
-trap 'kill "$keyring" ${provider_pid:+"$provider_pid"} 2>/dev/null || true' EXIT
-gdbus wait --session --timeout 30 org.freedesktop.secrets || fail "no Secret Service"
+trap 'kill ${keyring:+"$keyring"} ${provider_pid:+"$provider_pid"} 2>/dev/null || true' EXIT
+start_keyring
 /usr/bin/python3 "$here/openai-provider.py" "$XDG_RUNTIME_DIR/provider-requests.txt" sk-e2e-exports \
   "## Summary"$'\n'"- The budget review moves to Friday." >"$XDG_RUNTIME_DIR/provider.port" &
 provider_pid=$!

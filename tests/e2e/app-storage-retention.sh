@@ -29,15 +29,15 @@ fail() { echo "app-storage-retention: $*" >&2; [ -f "$log" ] && tail -80 "$log" 
 window_wait=120
 library="$XDG_DATA_HOME/Nolt"
 
-printf 'nolt-test-password' | gnome-keyring-daemon --foreground --unlock --components=secrets 2>/dev/null &
-keyring=$!
+keyring=""
+file_manager=""
+provider_pid=""
+trap 'kill ${keyring:+"$keyring"} ${file_manager:+"$file_manager"} ${provider_pid:+"$provider_pid"} 2>/dev/null || true' EXIT
+start_keyring
 # A file manager on the session bus that only notes what it was asked to show.
 /usr/bin/python3 -m dbusmock --session --template "$here/../support/services/dbusmock/file_manager.py" \
   >"$XDG_RUNTIME_DIR/file-manager.out" 2>&1 &
 file_manager=$!
-provider_pid=""
-trap 'kill "$keyring" "$file_manager" ${provider_pid:+"$provider_pid"} 2>/dev/null || true' EXIT
-gdbus wait --session --timeout 30 org.freedesktop.secrets || fail "no Secret Service"
 gdbus wait --session --timeout 30 org.freedesktop.FileManager1 || fail "no file manager on the session bus"
 requests="$XDG_RUNTIME_DIR/provider-requests.txt"
 /usr/bin/python3 "$here/openai-provider.py" "$requests" sk-e2e-retention \
