@@ -137,7 +137,7 @@ TEST(AESGCM, MatchesTheGCMSpecificationsVectors) {
         const char *key, *nonce, *plaintext, *associated, *ciphertext, *tag;
     };
     const Case cases[] = {
-        // Test cases 13, 14 and 16 of McGrew and Viega's GCM specification (AES-256).
+        // Test cases 13, 14 and 16 of McGrew and Viega's GCM paper (AES-256).
         {"0000000000000000000000000000000000000000000000000000000000000000", "000000000000000000000000", "", "", "",
          "530f8afbc74536b9a963b4f1c4cb738b"},
         {"0000000000000000000000000000000000000000000000000000000000000000", "000000000000000000000000",
