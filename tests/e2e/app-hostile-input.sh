@@ -5,7 +5,7 @@
 # (a ../ path, %00, 100,000 characters) are each answered with a sentence in the window and
 # logged without their text. Then, with the app stopped, the files a damaged disk leaves:
 # meetings whose meeting.json and backup are unreadable, one whose title is not UTF-8, and a
-# Nolt.conf whose hasSeenRecordingSetup is an unknown @Variant. The next launch lists the
+# Nolt.conf whose desktop search switch is an unknown @Variant. The next launch lists the
 # meeting with the bad title (its bytes read as U+FFFD) and leaves its files byte for byte,
 # lists every notice naming its meeting under "Storage needs review", deletes a meeting whose
 # recordings lie outside the library (by a ../ path and a symbolic link) leaving those files as
@@ -88,12 +88,12 @@ python3 - "$XDG_CONFIG_HOME/Nolt/Nolt.conf" <<'PY'
 import sys
 path = sys.argv[1]
 try:
-    lines = [l for l in open(path).read().splitlines() if not l.startswith("hasSeenRecordingSetup=")]
+    lines = [l for l in open(path).read().splitlines() if not l.startswith("SystemSearchIndexingEnabled=")]
 except FileNotFoundError:
     lines = []
 if "[General]" not in lines:
     lines.insert(0, "[General]")
-lines.insert(lines.index("[General]") + 1, r"hasSeenRecordingSetup=@Variant(\0\0\0\x7f\0\0\0\x12NoSuchType\0unseenValue)")
+lines.insert(lines.index("[General]") + 1, r"SystemSearchIndexingEnabled=@Variant(\0\0\0\x7f\0\0\0\x12NoSuchType\0unseenValue)")
 open(path, "w").write("\n".join(lines) + "\n")
 PY
 mapfile -t folders < <(meeting_files | xargs -n1 dirname | sort)
@@ -162,7 +162,7 @@ sleep 2
 # without its value.
 "$nolt" --start-notes || fail "--start-notes did not end with 0"
 wait_for_log '"event":"recording.start"'
-wait_for_log '"event":"defaults.unreadable".*"kind":"hasSeenRecordingSetup"'
+wait_for_log '"event":"defaults.unreadable".*"kind":"SystemSearchIndexingEnabled"'
 press "Stop recording" --within "Nolt"
 wait_for_log '"event":"recording.stop"'
 [ "$(grep -c '"event":"defaults.unreadable"' "$log")" -eq 1 ] || fail "the damaged setting was logged more than once"
