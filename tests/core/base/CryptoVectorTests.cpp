@@ -132,7 +132,7 @@ TEST(X25519, FreshKeysDifferAndAgree) {
     EXPECT_EQ(one.sharedSecret(two.publicKey()).value(), two.sharedSecret(one.publicKey()).value());
 }
 
-TEST(AESGCM, MatchesTheGCMSpecificationsVectors) {
+TEST(AESGCM, MatchesThePublishedGCMVectors) {
     struct Case {
         const char *key, *nonce, *plaintext, *associated, *ciphertext, *tag;
     };
