@@ -60,6 +60,8 @@ packages=(
   # openssl's and GnuTLS's own clients and servers, its service discovery through avahi-daemon
   # and python3-zeroconf, and two ends talk across network namespaces made with iproute2.
   avahi-daemon avahi-utils python3-zeroconf gnutls-bin openssl python3-cryptography iproute2
+  # The calendar sign-in tests drive curl as the browser that follows the sign-in page's redirect.
+  curl
   clang-16 libclang-rt-16-dev libomp-16-dev
 )
 
