@@ -52,7 +52,9 @@ test-minimal-root:
 run: build-release
 	@scripts/run.sh build/release/bin
 
+# llama-bench, the nolt-llm benchmark's reference, is built only for the benchmarks.
 bench: build-release
+	@bash scripts/third-party/llama.sh bench
 	@scripts/run-benchmarks.sh build/release/bin
 
 clean:

@@ -26,7 +26,7 @@ runs="${NOLT_LLM_BENCH_RUNS:-5}"
 for program in nolt-llm nolt-test-model-maker; do
   [ -x "$bin/$program" ] || { echo "nolt_llm_bench: $bin/$program is not built" >&2; exit 1; }
 done
-[ -x "$llama/bin/llama-bench" ] || { echo "nolt_llm_bench: $llama/bin/llama-bench is missing: run scripts/third-party/llama.sh" >&2; exit 1; }
+[ -x "$llama/bin/llama-bench" ] || { echo "nolt_llm_bench: $llama/bin/llama-bench is missing: run scripts/third-party/llama.sh bench" >&2; exit 1; }
 
 models="$bin/../bench-models"
 model="$models/realistic-q8_0.gguf"

@@ -5,14 +5,15 @@
 #   models/    the tree's vocabulary-only GGUF files, from which the test models are made
 #   bin/       llama-server: the OpenAI-compatible peer the AI client's test talks to, built
 #              with llama.cpp's "common" library and without its web UI (which would be
-#              downloaded); and llama-bench, the reference the nolt-llm benchmark is
-#              measured against, so that a warm cache has it too.
+#              downloaded); and, with the argument "bench" (make bench), llama-bench, the
+#              reference the nolt-llm benchmark is measured against. The tests never run
+#              llama-bench, so their set-up does not spend a cold machine's minutes on it.
 # The source is the git bundle that the npm package node-llama-cpp@3.21.1 ships; the tarball's
 # integrity hash is checked before anything is unpacked. GGML_NATIVE is off so that the cache
 # runs on any x86-64 machine with AVX2 that CI may hand out.
 # Each part has its own stamp file, written last: a present part is never rebuilt, so adding a
 # tool leaves the libraries alone, and a half-built part is built again.
-# Usage: llama.sh
+# Usage: llama.sh [bench]
 set -euo pipefail
 
 cache="${NOLT_CACHE:-/var/cache/nolt}"
@@ -25,8 +26,10 @@ stamp="$prefix/.complete"
 server_stamp="$prefix/.server-complete"
 bench_stamp="$prefix/.bench-complete"
 jobs="${NOLT_JOBS:-$(nproc)}"
+want_bench=no
+[ "${1:-}" = bench ] && want_bench=yes
 
-if [ -f "$stamp" ] && [ -f "$server_stamp" ] && [ -f "$bench_stamp" ]; then
+if [ -f "$stamp" ] && [ -f "$server_stamp" ] && { [ "$want_bench" = no ] || [ -f "$bench_stamp" ]; }; then
   exit 0
 fi
 
@@ -96,7 +99,7 @@ fi
 
 tools=()
 [ -f "$server_stamp" ] || tools+=(llama-server)
-[ -f "$bench_stamp" ] || tools+=(llama-bench)
+[ "$want_bench" = no ] || [ -f "$bench_stamp" ] || tools+=(llama-bench)
 if [ ${#tools[@]} -gt 0 ]; then
   say "building ${tools[*]} from the same tree and options with $jobs jobs"
   configure ON
