@@ -2,6 +2,8 @@
 
 #include "core/base/UUID.h"
 
+#include <cerrno>
+
 #include <limits>
 #include <memory>
 #include <vector>
@@ -32,7 +34,13 @@ struct TemporaryFile {
     TemporaryFile temporary{files, parent / ("." + UUID::random().text() + ".tmp")};
     auto file = files.createExclusive(temporary.path, 0644);
     if (!file) {
-        return handoffFailure(WatchTransferError::storageFull);
+        // Only a full volume or quota is a lack of space; a folder that refuses the file says so.
+        const FileError& refused = file.error();
+        if (refused.reason == FileErrorReason::system &&
+            (refused.errorNumber == ENOSPC || refused.errorNumber == EDQUOT)) {
+            return handoffFailure(LocalHandoffError::storageFull);
+        }
+        return handoffFailure(refused);
     }
     if (auto written = (*file)->append(bytes); !written) {
         return handoffFailure(written.error());

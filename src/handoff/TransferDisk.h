@@ -29,7 +29,9 @@ inline constexpr std::uint64_t kStorageMargin = 16'777'216;
 // Creates the target's folder (createDirectory), writes `bytes` to ".<UUID>.tmp" beside the
 // target, fsyncs it, renames it over the target, then fsyncs the folder and the folder above
 // it. The temporary file never survives; a failure before the rename leaves the target as it
-// was. A temporary file that cannot be created fails with WatchTransferError::storageFull.
+// was. A temporary file that cannot be created for lack of space fails with
+// LocalHandoffError::storageFull, whose sentence fits a recording from any device; any other
+// refusal passes on as the file layer's error.
 [[nodiscard]] std::expected<void, HandoffError> write(FileSystem& files, std::string_view bytes, const Path& target);
 
 // The whole content of a regular file of 1 to `limit` bytes, opened without following a link
