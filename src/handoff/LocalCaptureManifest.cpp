@@ -42,12 +42,6 @@ std::vector<WatchTransferFile> sortedByName(std::vector<WatchTransferFile> files
     return files;
 }
 
-void writeFiles(JSONWriter& writer, const std::vector<WatchTransferFile>& files) {
-    writer.beginArray();
-    for (const WatchTransferFile& file : files) file.write(writer);
-    writer.endArray();
-}
-
 std::expected<std::string, HandoffError> write(const LocalCaptureManifest& manifest, JSONStyle style) {
     JSONWriter writer(style);
     writer.beginObject();
@@ -61,12 +55,12 @@ std::expected<std::string, HandoffError> write(const LocalCaptureManifest& manif
     writer.string(Base64::encode(manifest.markers));
     if (manifest.photos) {
         writer.key("photos");
-        writeFiles(writer, *manifest.photos);
+        WatchTransferFile::writeList(writer, *manifest.photos);
     }
     writer.key("schemaVersion");
     writer.integer(manifest.schemaVersion);
     writer.key("segments");
-    writeFiles(writer, manifest.segments);
+    WatchTransferFile::writeList(writer, manifest.segments);
     writer.key("sidecar");
     writer.string(Base64::encode(manifest.sidecar));
     writer.endObject();
@@ -79,18 +73,6 @@ std::expected<std::string, HandoffError> bytesMember(const JSONObject& object, s
     auto bytes = HandoffJSON::requiredBytes(object, key);
     if (!bytes) return std::unexpected(bytes.error());
     return std::string(bytes->begin(), bytes->end());
-}
-
-std::expected<std::vector<WatchTransferFile>, HandoffError> filesMember(const JSONArray& list, std::string_view key) {
-    std::vector<WatchTransferFile> files;
-    for (const JSONElement element : list) {
-        auto object = element.object();
-        if (!object) return handoffFailure(std::move(object.error()).within(key));
-        auto file = WatchTransferFile::decode(*object);
-        if (!file) return std::unexpected(file.error());
-        files.push_back(std::move(*file));
-    }
-    return files;
 }
 
 std::expected<void, HandoffError> checkPhotos(const LocalCaptureManifest& manifest, const CaptureSidecar& sidecar) {
@@ -260,13 +242,13 @@ std::expected<LocalCaptureManifest, HandoffError> LocalCaptureManifest::decode(s
     }
     auto segments = object->required<JSONArray>("segments");
     if (!segments) return handoffFailure(segments.error());
-    auto segmentFiles = filesMember(*segments, "segments");
+    auto segmentFiles = WatchTransferFile::decodeList(*segments, "segments");
     if (!segmentFiles) return std::unexpected(segmentFiles.error());
     manifest.segments = std::move(*segmentFiles);
     auto photos = object->optional<JSONArray>("photos");
     if (!photos) return handoffFailure(photos.error());
     if (*photos) {
-        auto photoFiles = filesMember(**photos, "photos");
+        auto photoFiles = WatchTransferFile::decodeList(**photos, "photos");
         if (!photoFiles) return std::unexpected(photoFiles.error());
         manifest.photos = std::move(*photoFiles);
     }
