@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include "AwaitInto.h"
+
 #include <future>
 
 namespace nolt {
@@ -18,10 +20,7 @@ namespace {
 const UUID kChannelTestPair = *UUID::parse("0C0FFEE0-1234-4ABC-8DEF-0123456789AB");
 const std::vector<std::uint8_t> kChannelTestKey(32, 0x21);
 
-template <class T>
-Task<void> into(Task<T> task, std::optional<T>& result) {
-    result = co_await std::move(task);
-}
+using test::into;
 
 // A listener on loopback, the recorder's channel to it, and the computer's channel for the
 // connection it accepted.
