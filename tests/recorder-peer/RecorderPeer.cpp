@@ -9,6 +9,12 @@
 //                                       10 s, JPEG photos and markers, a finished bundle
 //   send <id> [cut-after <n>]           "saved <k> <total>" per file, then "sent <id> <digest>"
 //                                       (or "cut <n>" after the nth file, the connection closed)
+//   watch-send <seconds> [seed <n>]     takes a watch capture of that length over to this phone
+//                                       through a pipe that loses, repeats and reorders packets
+//                                       and receipts ("received <k>" per packet the phone takes),
+//                                       "watched <id>" once it is whole here, then sends it as
+//                                       send does; started again after a kill, it resumes the
+//                                       capture it was taking over
 //   quit                                ends
 //
 // Failures answer "error <sentence>".
@@ -79,6 +85,7 @@ int main() {
         else if (command == "confirm") confirm(peer);
         else if (command == "make-capture") makeCapture(peer, words);
         else if (command == "send") send(peer, words);
+        else if (command == "watch-send") watchSend(peer, words);
         else fail("Unknown command " + command + ".");
     }
     return 0;

@@ -5,10 +5,13 @@
 #include "core/async/ManualLoop.h"
 #include "core/async/TaskScope.h"
 #include "core/files/PosixFileSystem.h"
+#include "handoff/CaptureMarker.h"
+#include "handoff/CaptureSidecar.h"
 #include "handoff/LocalChannel.h"
 #include "handoff/LocalPairing.h"
 #include "handoff/PairingLink.h"
 
+#include <expected>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -67,6 +70,13 @@ void pair(Peer& peer, const std::vector<std::string>& words);
 void confirm(Peer& peer);
 void makeCapture(Peer& peer, const std::vector<std::string>& words);
 void send(Peer& peer, const std::vector<std::string>& words);
+void watchSend(Peer& peer, const std::vector<std::string>& words);
+
+// A finished capture recorded into `folder` (spoken audio in segments of at most 10 s, photos,
+// markers): its id, or the sentence saying why it could not be made.
+std::expected<UUID, std::string> recordCapture(Peer& peer, const std::filesystem::path& folder,
+                                               CaptureSidecar::DeviceKind device, int seconds, int photos,
+                                               const std::vector<CaptureMarker>& markers);
 
 void answer(const std::string& line);
 void fail(const std::string& why);

@@ -343,5 +343,46 @@ TEST_F(RecorderPeerTest, AComputerKilledWhileFilesArriveAsksForExactlyTheRestWhe
     EXPECT_TRUE(fs::is_directory(inbox / "ready" / (id + ".noltcapture")));
 }
 
+TEST_F(RecorderPeerTest, AWatchCaptureTakenOverThroughALossyPipeIsDeliveredAfterBothEndsAreKilled) {
+    prePair(home);
+    Computer computer(inbox);
+    computer.pairedWith(kPaired, kPairedKey);
+    computer.start();
+    const std::string route = "route 127.0.0.1 " + std::to_string(computer.port());
+    {
+        // The watch and the phone die together, in the middle of the take-over.
+        Peer peer(home);
+        peer.ask(route);
+        peer.say("watch-send 45 seed 7");
+        for (std::string line = peer.answer(); line != "received 2"; line = peer.answer()) {
+            ASSERT_EQ(line.rfind("received ", 0), 0u) << line;
+        }
+        peer.kill();
+    }
+    std::vector<std::string> watchCaptures = test::entryNames(home / "watch" / "captures");
+    ASSERT_EQ(watchCaptures.size(), 1u) << "the watch still holds its capture";
+    const std::string id = watchCaptures.front().substr(0, 36);
+
+    Peer again(home);
+    again.ask(route);
+    again.say("watch-send 45 seed 8");
+    std::string line = again.answer();
+    while (line.rfind("received ", 0) == 0) line = again.answer();
+    ASSERT_EQ(line, "watched " + id);
+    std::vector<std::string> sent;
+    for (line = again.answer(); line.rfind("saved ", 0) == 0; line = again.answer()) sent.push_back(line);
+    EXPECT_EQ(sent, (std::vector<std::string>{"saved 1 5", "saved 2 5", "saved 3 5", "saved 4 5", "saved 5 5"}));
+    ASSERT_EQ(line.rfind("sent " + id + " ", 0), 0u) << line;
+    computer.stop();
+
+    EXPECT_TRUE(test::entryNames(home / "watch" / "captures").empty()) << "the watch let go once the phone held it";
+    EXPECT_EQ(computer.receiver().readyCaptureIDs(), std::vector<UUID>{*UUID::parse(id)});
+    const fs::path ready = inbox / "ready" / (id + ".noltcapture");
+    for (const char* segment : {"0001.aac", "0005.aac"}) {
+        EXPECT_EQ(test::readFile(ready / "segments" / segment),
+                  test::readFile(home / "captures" / (id + ".noltcapture") / "segments" / segment));
+    }
+}
+
 }  // namespace
 }  // namespace nolt
