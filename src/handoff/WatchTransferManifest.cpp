@@ -7,6 +7,7 @@
 #include "handoff/CaptureSidecar.h"
 #include "handoff/HandoffConsent.h"
 #include "handoff/HandoffJSONMembers.h"
+#include "handoff/LocalCaptureManifest.h"
 #include "handoff/TransferDisk.h"
 
 #include <set>
@@ -36,8 +37,6 @@ std::expected<void, HandoffError> WatchTransferManifest::validate() const {
     for (const WatchTransferFile& segment : segments) {
         if (!names.insert(segment.name).second) return invalid();
     }
-    // The computer refuses a capture without audio, so a watch must never hand one over as done.
-    if (segments.empty()) return handoffFailure(WatchTransferError::invalidCapture);
     if (std::expected<std::vector<CaptureMarker>, JSONError> decoded = CaptureMarker::decode(markers); !decoded) {
         return handoffFailure(decoded.error());
     }
@@ -50,6 +49,12 @@ std::expected<void, HandoffError> WatchTransferManifest::validate() const {
         if (auto valid = segment.validate(); !valid) return valid;
         if (segment.captureID != captureID || segment.kind != WatchTransferFile::Kind::segment) return invalid();
     }
+    // The phone hands the capture on to the computer, which takes only what a delivery manifest
+    // allows (audio numbered from 0001 without gaps, timings of exactly those segments, markers
+    // within the recording, at most 2 GiB). A capture it would refuse is never sealed on the
+    // watch nor published on the phone, so the watch keeps its copy.
+    const LocalCaptureManifest onwards{1, captureID, sidecar, markers, consent, segments, std::nullopt};
+    if (!onwards.validate()) return handoffFailure(WatchTransferError::invalidCapture);
     return {};
 }
 

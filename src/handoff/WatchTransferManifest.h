@@ -31,10 +31,11 @@ struct WatchTransferManifest {
     std::optional<std::string> consent;  // HandoffConsent::encoded(), absent without consent
     std::vector<WatchTransferFile> segments;
 
-    // A finished watch recording of this capture with 1 to 4096 distinctly named segments of it,
-    // readable markers and consent. The sidecar decoder's and the JSON decoder's errors pass on;
-    // a manifest without segments is invalidCapture (such a capture could never be delivered on
-    // to the computer); every other broken rule is invalidPacket.
+    // A finished watch recording of this capture with at most 4096 distinctly named segments of
+    // it, readable markers and consent. The sidecar decoder's and the JSON decoder's errors pass
+    // on; a capture that the computer would refuse as a delivery (no audio, a gap in the
+    // segments' numbers, timings of other segments, ...) is invalidCapture, since the phone could
+    // never hand it on; every other broken rule is invalidPacket.
     std::expected<void, HandoffError> validate() const;
 
     // The file form (TransferDisk's encoding); consent is left out when absent.

@@ -177,8 +177,9 @@ TEST_F(WatchTransferReceiverTest, AManifestWithoutSegmentsIsNeverPublished) {
     test::writeFile(root / "manifest.json", bytes);
     const auto refused =
         receiver.receive(root / "manifest.json", *WatchTransferFile::make(capture.id, Kind::manifest, "manifest.json", bytes));
-    EXPECT_EQ(refused.error(), HandoffError(WatchTransferError::invalidCapture));
     EXPECT_FALSE(fs::exists(published(capture.id)));
+    ASSERT_FALSE(refused);
+    EXPECT_EQ(refused.error(), HandoffError(WatchTransferError::invalidCapture));
 }
 
 }  // namespace

@@ -64,7 +64,16 @@ TEST(WatchTransferManifestTest, ValidationRefusesWhatTheWatchCannotHandOver) {
         {"another capture's sidecar", [](WatchTransferManifest& m) { m.captureID = UUID::random(); }, invalidPacket},
         {"schema version 2", [](WatchTransferManifest& m) { m.schemaVersion = 2; }, invalidPacket},
         {"two segments of one name", [](WatchTransferManifest& m) { m.segments[1].name = "0001.aac"; }, invalidPacket},
+        // What the computer would refuse from the phone is refused here already.
         {"no segments", [](WatchTransferManifest& m) { m.segments.clear(); }, WatchTransferError::invalidCapture},
+        {"a gap in the numbers", [](WatchTransferManifest& m) { m.segments[1].name = "0003.aac"; },
+         WatchTransferError::invalidCapture},
+        {"a marker after the end",
+         [](WatchTransferManifest& m) {
+             const CaptureMarker late[] = {{90, "Late", CaptureMarker::Source::watch}};
+             m.markers = *CaptureMarker::encode(late);
+         },
+         WatchTransferError::invalidCapture},
         {"a segment of another capture", [](WatchTransferManifest& m) { m.segments[0].captureID = UUID::random(); },
          invalidPacket},
         {"a manifest listed as a segment",
@@ -91,8 +100,7 @@ TEST(WatchTransferManifestTest, ValidationRefusesWhatTheWatchCannotHandOver) {
     }
     WatchTransferManifest unsorted = sampleWatchManifest(false);
     std::swap(unsorted.segments[0], unsorted.segments[1]);
-    unsorted.segments[1].name = "0007.aac";
-    EXPECT_TRUE(unsorted.validate()) << "order and gaps are the receiver's business";
+    EXPECT_TRUE(unsorted.validate()) << "the order of the list is the receiver's business";
 }
 
 TEST(WatchTransferReceiptTest, TheCompletionDigestIsWrittenOnlyWhenPresent) {

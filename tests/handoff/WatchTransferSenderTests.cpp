@@ -109,12 +109,26 @@ TEST_F(WatchTransferSenderTest, OnlyTheWatchsOwnBundlesAreTaken) {
     for (const fs::path& folder : refused) EXPECT_TRUE(fs::exists(folder / "segments" / "0001.aac"));
 }
 
-TEST_F(WatchTransferSenderTest, AFinishedRecordingWithoutAudioCannotBeHandedOver) {
+TEST_F(WatchTransferSenderTest, ARecordingTheComputerWouldRefuseIsNeverSealed) {
     WatchTransferSender sender = openSender(files);
-    test::WatchRecording recording(files, captures);
-    recording.finish();
-    EXPECT_EQ(sender.registerCapture(recording.bundle()).error(), kSenderInvalidCapture);
-    EXPECT_FALSE(fs::exists(stateFolder(recording.id()) / "manifest.json"));
+    test::WatchRecording silent(files, captures);
+    silent.finish();
+    const auto silentRegistered = sender.registerCapture(silent.bundle());
+    ASSERT_FALSE(silentRegistered) << "no audio";
+    EXPECT_EQ(silentRegistered.error(), kSenderInvalidCapture);
+    EXPECT_FALSE(fs::exists(stateFolder(silent.id()) / "manifest.json"));
+
+    test::WatchRecording gap(files, captures);
+    gap.addSegment(20, 1);
+    gap.addSegment(20, 2);
+    gap.addSegment(20, 3);
+    fs::remove(gap.bundle().segmentsDirectory() / "0002.aac");
+    gap.finish();
+    const auto gapRegistered = sender.registerCapture(gap.bundle());
+    ASSERT_FALSE(gapRegistered) << "a lost segment";
+    EXPECT_EQ(gapRegistered.error(), kSenderInvalidCapture);
+    EXPECT_FALSE(fs::exists(stateFolder(gap.id()) / "manifest.json"));
+    EXPECT_TRUE(fs::exists(gap.bundle().segmentsDirectory() / "0003.aac")) << "the watch keeps its copy";
     EXPECT_EQ(*sender.pendingCaptureCount(), 0u);
 }
 
