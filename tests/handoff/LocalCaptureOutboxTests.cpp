@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <iostream>
+
 #include "HandoffFixtures.h"
 #include "support/TestSupport.h"
 
@@ -163,6 +165,7 @@ TEST_F(LocalCaptureOutboxTest, ACrashAtEveryWriteStepLeavesTheOutboxWhole) {
         }
     }
     EXPECT_GT(crashes, 20);
+    std::cout << "crash points: " << crashes << "\n";
 }
 
 }  // namespace
