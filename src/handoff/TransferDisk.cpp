@@ -2,6 +2,8 @@
 
 #include "core/base/UUID.h"
 
+#include <cerrno>
+
 #include <limits>
 #include <memory>
 #include <vector>
@@ -32,7 +34,13 @@ struct TemporaryFile {
     TemporaryFile temporary{files, parent / ("." + UUID::random().text() + ".tmp")};
     auto file = files.createExclusive(temporary.path, 0644);
     if (!file) {
-        return handoffFailure(WatchTransferError::storageFull);
+        // Only a full volume or quota is a lack of space; a folder that refuses the file says so.
+        const FileError& refused = file.error();
+        if (refused.reason == FileErrorReason::system &&
+            (refused.errorNumber == ENOSPC || refused.errorNumber == EDQUOT)) {
+            return handoffFailure(LocalHandoffError::storageFull);
+        }
+        return handoffFailure(refused);
     }
     if (auto written = (*file)->append(bytes); !written) {
         return handoffFailure(written.error());
@@ -116,6 +124,18 @@ struct TemporaryFile {
         return handoffFailure(LocalHandoffError::storageFull);
     }
     return {};
+}
+
+[[nodiscard]] std::expected<void, HandoffError> verifyFile(FileSystem& files, const Path& path,
+                                                           const WatchTransferFile& descriptor) {
+    std::expected<std::string, HandoffError> bytes = read(files, path, kVerifyLimit);
+    std::expected<void, HandoffError> checked = bytes ? descriptor.verify(*bytes) : std::unexpected(bytes.error());
+    if (checked) return checked;
+    const auto* watch = std::get_if<WatchTransferError>(&checked.error());
+    if (watch != nullptr && *watch == WatchTransferError::invalidPacket) {
+        return handoffFailure(LocalHandoffError::segmentUnverified);
+    }
+    return checked;
 }
 
 }  // namespace nolt::TransferDisk

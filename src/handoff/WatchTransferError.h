@@ -9,10 +9,10 @@ namespace nolt {
 
 enum class WatchTransferError {
     invalidPacket,   // a file that the bounded read refuses, or a packet that fails its checks
-    conflict,        // another file of the same name is already held for the capture
-    missingFile,     // a pending capture lacks one of its files
-    storageFull,     // the durable write could not create its temporary file
-    invalidCapture,  // a folder with no existing ancestor
+    conflict,        // another file or manifest is already held under the same name
+    missingFile,     // a published capture that a repeated packet asks about is gone
+    storageFull,     // too little space on the watch's side to save the recording
+    invalidCapture,  // a bundle or state that the transfer cannot carry, or a folder with no existing ancestor
 };
 
 std::string message(WatchTransferError error);

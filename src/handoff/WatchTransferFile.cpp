@@ -108,4 +108,23 @@ std::expected<WatchTransferFile, HandoffError> WatchTransferFile::decode(const J
                              std::string(*digest)};
 }
 
+void WatchTransferFile::writeList(JSONWriter& writer, const std::vector<WatchTransferFile>& files) {
+    writer.beginArray();
+    for (const WatchTransferFile& file : files) file.write(writer);
+    writer.endArray();
+}
+
+std::expected<std::vector<WatchTransferFile>, HandoffError> WatchTransferFile::decodeList(const JSONArray& list,
+                                                                                          std::string_view key) {
+    std::vector<WatchTransferFile> files;
+    for (const JSONElement element : list) {
+        auto object = element.object();
+        if (!object) return handoffFailure(std::move(object.error()).within(key));
+        auto file = decode(*object);
+        if (!file) return std::unexpected(file.error());
+        files.push_back(std::move(*file));
+    }
+    return files;
+}
+
 }  // namespace nolt

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "core/base/UUID.h"
+#include "core/json/JSONArray.h"
 #include "core/json/JSONObject.h"
 #include "core/json/JSONWriter.h"
 #include "handoff/HandoffError.h"
@@ -13,6 +14,7 @@
 #include <expected>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace nolt {
 
@@ -40,6 +42,10 @@ struct WatchTransferFile {
     // The object with its six members; the writer's style orders them.
     void write(JSONWriter& writer) const;
     static std::expected<WatchTransferFile, HandoffError> decode(const JSONObject& object);
+    // A JSON array of descriptors in list order; `key` names the member in a decoding error.
+    static void writeList(JSONWriter& writer, const std::vector<WatchTransferFile>& files);
+    static std::expected<std::vector<WatchTransferFile>, HandoffError> decodeList(const JSONArray& list,
+                                                                                  std::string_view key);
 
     friend bool operator==(const WatchTransferFile&, const WatchTransferFile&) = default;
 };

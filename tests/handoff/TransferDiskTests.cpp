@@ -41,9 +41,31 @@ TEST_F(TransferDiskFiles, FailedWriteLeavesTheOldFileAndNoTemporary) {
         EXPECT_EQ(test::readFile(target), "old");
         EXPECT_EQ(test::namesIn(root.path()), std::vector<std::string>{"c.json"});
     }
-    FaultInjectingFileSystem faulty(files);
-    faulty.failNth(FileOperation::open, 1, ENOSPC);
-    EXPECT_EQ(TransferDisk::write(faulty, "new", target).error(), HandoffError(WatchTransferError::storageFull));
+}
+
+TEST_F(TransferDiskFiles, ATemporaryFileThatCannotBeMadeNamesItsCause) {
+    const fs::path target = root / "c.json";
+    ASSERT_TRUE(TransferDisk::write(files, "old", target));
+    struct Case {
+        int errorNumber;
+        HandoffError expected;
+    };
+    const Case cases[] = {
+        {ENOSPC, LocalHandoffError::storageFull},
+        {EDQUOT, LocalHandoffError::storageFull},
+        {EACCES, FileError::system(FileOperation::open, EACCES, {})},
+        {EROFS, FileError::system(FileOperation::open, EROFS, {})},
+    };
+    for (const Case& c : cases) {
+        FaultInjectingFileSystem faulty(files);
+        faulty.failNth(FileOperation::open, 1, c.errorNumber);
+        const auto written = TransferDisk::write(faulty, "new", target);
+        ASSERT_FALSE(written) << c.errorNumber;
+        EXPECT_EQ(handoffMessage(written.error()), handoffMessage(c.expected)) << c.errorNumber;
+        EXPECT_EQ(test::readFile(target), "old");
+        EXPECT_EQ(test::namesIn(root.path()), std::vector<std::string>{"c.json"});
+    }
+    EXPECT_EQ(handoffMessage(LocalHandoffError::storageFull), "There is not enough space to safely save this recording.");
 }
 
 TEST_F(TransferDiskFiles, BoundedReadRefusals) {
