@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include "AwaitInto.h"
+
 #include <future>
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -102,10 +104,7 @@ Task<std::expected<RecorderSide, HandoffError>> pairFromLink(std::string linkTex
     co_return seen;
 }
 
-template <class T>
-Task<void> into(Task<T> task, std::optional<T>& result) {
-    result = co_await std::move(task);
-}
+using test::into;
 
 // The computer's open invitation: its listener accepts the bootstrap key under the pair id.
 struct Invitation {
