@@ -13,8 +13,9 @@
 #
 # As an ordinary user the namespaces are made inside a user namespace (`unshare -r`); as root
 # without one, which is also what works inside a chroot (the kernel refuses a user namespace
-# there). avahi-daemon cannot drop to its "avahi" user inside a user namespace (that user is
-# not mapped), so it runs with --no-drop-root as the namespace's root, and without its chroot.
+# there). avahi-daemon cannot drop to its "avahi" user inside a user namespace, nor hand its
+# runtime folder to it (that user is not mapped), so it runs with --no-drop-root and without
+# its chroot, and sees a passwd and group bind-mounted over its own in which "avahi" is root.
 # Each daemon gets its own /run (its pid file and socket) in a mount namespace of its own, and
 # a host name of its own, since both sides share the machine's.
 set -euo pipefail
@@ -33,6 +34,7 @@ fi
 shift
 
 dir="$(mktemp -d -t nolt-netpair.XXXXXX)"
+trap 'rm -rf "$dir"' EXIT
 export NETWORK_PAIR="$dir"
 ip link set lo up
 
@@ -60,6 +62,9 @@ for side in a b; do
     ip addr add ${address[$side]}/16 dev veth-$side
     ip link set veth-$side multicast on up"
 done
+
+{ grep -v '^avahi:' /etc/passwd || true; echo 'avahi:x:0:0:Avahi:/run/avahi-daemon:/usr/sbin/nologin'; } >"$dir/passwd"
+{ grep -v '^avahi:' /etc/group || true; echo 'avahi:x:0:'; } >"$dir/group"
 
 for side in a b; do
   mkdir -p "$dir/$side"
@@ -118,9 +123,9 @@ side="$1"
 case "$2" in
   start)
     "$pair/in" "$side" unshare --mount sh -c '
-      mount -t tmpfs tmpfs /run && mkdir /run/avahi-daemon &&
+      mount -t tmpfs tmpfs /run && mount --bind "$2/passwd" /etc/passwd && mount --bind "$2/group" /etc/group &&
       exec avahi-daemon --no-drop-root --no-chroot --no-rlimits --no-proc-title -f "$1"' \
-      sh "$pair/$side/avahi-daemon.conf" >>"$pair/$side/avahi.log" 2>&1 &
+      sh "$pair/$side/avahi-daemon.conf" "$pair" >>"$pair/$side/avahi.log" 2>&1 &
     echo $! >"$pair/$side/avahi.pid"
     for _ in $(seq 300); do
       if DBUS_SYSTEM_BUS_ADDRESS="$(cat "$pair/$side/bus")" dbus-send --system --print-reply \
@@ -148,5 +153,4 @@ done
 
 status=0
 "$@" || status=$?
-rm -rf "$dir"
 exit "$status"
