@@ -35,6 +35,7 @@ AvahiAdvertiser::AvahiAdvertiser() {
         .running =
             [this](AvahiClient* client) {
                 client_ = client;
+                absence_.reset();
                 if (wanted_) publish();
             },
         .registering =
@@ -64,6 +65,7 @@ std::expected<void, DNSSDError> AvahiAdvertiser::advertise(DNSSDService service)
     added_ = false;
     name_ = service.name;
     wanted_ = std::move(service);
+    loop_->connectOnce();
     if (client_ != nullptr) {
         publish();
     } else {

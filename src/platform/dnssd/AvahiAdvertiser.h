@@ -39,7 +39,7 @@ private:
     AvahiClient* client_ = nullptr;
     AvahiEntryGroup* group_ = nullptr;
     bool added_ = false;
-    DNSSDError absence_{DNSSDError::Kind::unavailable, "avahi-daemon is not running"};
+    std::optional<DNSSDError> absence_;  // why there is no client, once known
     Status status_;
     std::unique_ptr<AvahiClientLoop> loop_;  // last: its handlers use the members above
 };

@@ -62,6 +62,7 @@ std::expected<void, DNSSDError> AvahiBrowser::browse(std::string type) {
     AvahiClientLoop::Lock lock(*loop_);
     clear(true);
     type_ = std::move(type);
+    loop_->connectOnce();
     if (client_ != nullptr) begin();
     return {};
 }

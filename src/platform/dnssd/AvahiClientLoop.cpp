@@ -33,7 +33,6 @@ AvahiClientLoop::AvahiClientLoop(Handlers handlers) : handlers_(std::move(handle
     }
     const AvahiPoll* api = avahi_threaded_poll_get(poll_);
     retry_ = api->timeout_new(api, nullptr, &Callbacks::retry, this);
-    connect();
     if (avahi_threaded_poll_start(poll_) < 0) handlers_.gone({DNSSDError::Kind::failed, "Avahi's event loop did not start"});
 }
 
@@ -50,11 +49,23 @@ void AvahiClientLoop::connect() {
     AvahiClient* client = avahi_client_new(avahi_threaded_poll_get(poll_), AVAHI_CLIENT_NO_FAIL,
                                            &Callbacks::clientChanged, this, &error);
     if (client == nullptr) {
-        handlers_.gone(errorFor(error));
+        gone(errorFor(error));
         reconnectSoon(noBusRetryMilliseconds);
         return;
     }
     client_ = client;
+}
+
+void AvahiClientLoop::connectOnce() {
+    if (poll_ == nullptr || connecting_) return;
+    connecting_ = true;
+    reconnectSoon(0);  // on the poll's thread, like every later attempt
+}
+
+void AvahiClientLoop::gone(DNSSDError error) {
+    if (told_ == error) return;
+    told_ = error;
+    handlers_.gone(error);
 }
 
 void AvahiClientLoop::reconnectSoon(int milliseconds) {
@@ -78,16 +89,19 @@ void AvahiClientLoop::Callbacks::retry(AvahiTimeout*, void* self) {
 void AvahiClientLoop::Callbacks::clientChanged(AvahiClient* client, AvahiClientState state, void* self) {
     auto& loop = *static_cast<AvahiClientLoop*>(self);
     switch (state) {
-        case AVAHI_CLIENT_S_RUNNING: loop.handlers_.running(client); break;
+        case AVAHI_CLIENT_S_RUNNING:
+            loop.told_.reset();
+            loop.handlers_.running(client);
+            break;
         case AVAHI_CLIENT_S_REGISTERING:
         case AVAHI_CLIENT_S_COLLISION: loop.handlers_.registering(); break;
         case AVAHI_CLIENT_CONNECTING:
-            loop.handlers_.gone({DNSSDError::Kind::unavailable, "avahi-daemon is not running"});
+            loop.gone({DNSSDError::Kind::unavailable, "avahi-daemon is not running"});
             break;
         case AVAHI_CLIENT_FAILURE:
             // The client is dead (the daemon went away); a new one waits for the next daemon. It
             // is freed from the poll, not from inside its own callback.
-            loop.handlers_.gone(errorFor(avahi_client_errno(client)));
+            loop.gone(errorFor(avahi_client_errno(client)));
             loop.reconnectSoon(0);
             break;
     }

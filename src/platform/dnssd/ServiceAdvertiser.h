@@ -21,7 +21,7 @@ public:
     struct Status {
         enum class State {
             idle,       // nothing to announce
-            waiting,    // waiting for the DNS-SD daemon; error says why
+            waiting,    // not on the network yet: waiting for the daemon (error says why, once known)
             announced,  // on the network under `name`
             failed,     // the daemon refused the service; error says why
         };

@@ -263,12 +263,17 @@ TEST(DNSSDNoDaemon, TheAdvertiserWaitsForTheDaemonAndAnnouncesOnceItStarts) {
 
     ASSERT_TRUE(advertiser.advertise(computerService("Nolt-Late")));
     ASSERT_TRUE(browser.browse("_nolt-test._tcp"));
+    ASSERT_TRUE(statuses.waitFor([](const auto& s) { return s.state == State::waiting && s.error; }));
     ServiceAdvertiser::Status waiting = advertiser.status();
     EXPECT_EQ(waiting.state, State::waiting);
     ASSERT_TRUE(waiting.error);
     EXPECT_EQ(waiting.error->kind, DNSSDError::Kind::unavailable);
     EXPECT_EQ(waiting.error->message(),
               "Nolt can't be found on the local network because the Avahi service isn't running on this computer.");
+
+    EXPECT_TRUE(reports.waitFor([](const BrowserReport& r) {
+        return r.kind == BrowserReport::Kind::unavailable && r.error.kind == DNSSDError::Kind::unavailable;
+    }));
 
     ChildProcess publisher = test::onSide("b", {"avahi-publish", "-s", "Early peer", "_nolt-test._tcp", "4714"});
     ASSERT_TRUE(test::avahiOnSide("a", "start"));
@@ -281,11 +286,14 @@ TEST(DNSSDNoDaemon, TheAdvertiserWaitsForTheDaemonAndAnnouncesOnceItStarts) {
 // No system bus at all: both ends say Avahi is unavailable, and nothing fails.
 TEST(DNSSDNoBus, BothEndsReportAvahiUnavailable) {
     AvahiAdvertiser advertiser;
+    Reports<ServiceAdvertiser::Status> statuses;
+    test::record(advertiser, statuses);
     AvahiBrowser browser;
     Reports<BrowserReport> reports;
     test::record(browser, reports);
 
     ASSERT_TRUE(advertiser.advertise(computerService()));
+    ASSERT_TRUE(statuses.waitFor([](const auto& s) { return s.state == State::waiting && s.error; }));
     ServiceAdvertiser::Status status = advertiser.status();
     EXPECT_EQ(status.state, State::waiting);
     ASSERT_TRUE(status.error);
@@ -296,6 +304,9 @@ TEST(DNSSDNoBus, BothEndsReportAvahiUnavailable) {
     EXPECT_TRUE(reports.waitFor([](const BrowserReport& r) {
         return r.kind == BrowserReport::Kind::unavailable && r.error.kind == DNSSDError::Kind::unavailable;
     }));
+    // Told once, not at every attempt to reach the bus again.
+    std::this_thread::sleep_for(std::chrono::milliseconds(2500));
+    EXPECT_EQ(reports.all().size(), 1u);
     advertiser.withdraw();
     EXPECT_EQ(advertiser.status().state, State::idle);
 }
