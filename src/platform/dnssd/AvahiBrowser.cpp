@@ -48,7 +48,7 @@ AvahiBrowser::AvahiBrowser() {
         .registering = [] {},
         .gone =
             [this](const DNSSDError& error) {
-                clear(false);  // the objects die with their client
+                clear(true);
                 client_ = nullptr;
                 if (unavailable) unavailable(error);
             },
@@ -60,7 +60,7 @@ AvahiBrowser::~AvahiBrowser() { loop_.reset(); }
 std::expected<void, DNSSDError> AvahiBrowser::browse(std::string type) {
     if (auto checked = DNSSDChecks::type(type); !checked) return checked;
     AvahiClientLoop::Lock lock(*loop_);
-    clear(true);
+    clear(false);
     type_ = std::move(type);
     loop_->connectOnce();
     if (client_ != nullptr) begin();
@@ -69,7 +69,7 @@ std::expected<void, DNSSDError> AvahiBrowser::browse(std::string type) {
 
 void AvahiBrowser::stop() {
     AvahiClientLoop::Lock lock(*loop_);
-    clear(true);
+    clear(false);
     type_.clear();
 }
 
@@ -81,16 +81,18 @@ void AvahiBrowser::begin() {
         unavailable({DNSSDError::Kind::failed, avahi_strerror(avahi_client_errno(client_))});
 }
 
-void AvahiBrowser::clear(bool freeObjects) {
+void AvahiBrowser::clear(bool daemonGone) {
     for (auto& [key, entry] : entries_) {
-        if (freeObjects) {
+        if (daemonGone) {
+            // The objects died with their client; what was found can no longer be seen.
+            if (entry.reported && lost) lost(*entry.reported);
+        } else {
             if (entry.resolver != nullptr) avahi_service_resolver_free(entry.resolver);
             if (entry.txtRecords != nullptr) avahi_record_browser_free(entry.txtRecords);
         }
-        if (entry.reported && lost) lost(*entry.reported);
     }
     entries_.clear();
-    if (freeObjects && browser_ != nullptr) avahi_service_browser_free(browser_);
+    if (!daemonGone && browser_ != nullptr) avahi_service_browser_free(browser_);
     browser_ = nullptr;
 }
 

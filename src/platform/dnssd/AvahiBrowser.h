@@ -50,7 +50,8 @@ private:
     void add(int interface, int protocol, const char* name, const char* type, const char* domain);
     void remove(const Key& key);
     void report(Entry& entry);
-    void clear(bool freeObjects);
+    // Forgets every service: after a stop silently, after the daemon went away reporting each lost.
+    void clear(bool daemonGone);
 
     // Guarded by the loop's lock (or touched on its thread).
     std::string type_;

@@ -22,7 +22,9 @@ public:
     // Starts looking for services of `type` ("_name._tcp"); a type DNS-SD cannot carry is
     // DNSSDError::invalid. An absent daemon is reported through `unavailable`, and browsing
     // goes on once one serves.
+    // Browsing again forgets what the last browse found, without reports.
     virtual std::expected<void, DNSSDError> browse(std::string type) = 0;
+    // No reports follow, not even of services lost.
     virtual void stop() = 0;
 
     // A service appeared and was resolved.
