@@ -8,7 +8,7 @@ std::string DNSSDError::message() const {
             return "Nolt can't be found on the local network because the Avahi service isn't running on this "
                    "computer.";
         case Kind::invalid: return "Nolt can't announce this name on the local network: " + detail + ".";
-        case Kind::failed: return "The Avahi service didn't accept Nolt's announcement on the local network.";
+        case Kind::failed: return "The Avahi service on this computer refused Nolt's request on the local network.";
     }
     return "Nolt can't use the local network's service discovery.";
 }
