@@ -13,6 +13,7 @@ find_package(pugixml REQUIRED)
 find_package(Qt6 6.4 REQUIRED COMPONENTS Core Gui Qml Quick QuickControls2 DBus Multimedia Network)
 find_package(CURL REQUIRED)
 pkg_check_modules(LIBSECRET REQUIRED IMPORTED_TARGET libsecret-1)
+pkg_check_modules(AVAHI_CLIENT REQUIRED IMPORTED_TARGET avahi-client)
 pkg_check_modules(LIBPULSE REQUIRED IMPORTED_TARGET libpulse)
 # The recording pill asks an X11 window manager to keep it above and on every workspace.
 pkg_check_modules(XCB REQUIRED IMPORTED_TARGET xcb)

@@ -2,6 +2,8 @@
 // file there, and answers one line per command read from standard input:
 //
 //   route <host> <port> [<interface>]   "route <host> <port>": where the computer is reached
+//   browse <pair id>                    "found <address> <port> <interface>": the computer found
+//                                       over DNS-SD by the pairing's id, which becomes the route
 //   pair <link>                         "words <four words>": the pairing's confirmation words
 //   confirm                             "paired <pair id>": the key is kept
 //   make-capture <seconds> <photos> [<s>=<label>…]
@@ -81,6 +83,7 @@ int main() {
         words.erase(words.begin());
         if (command == "quit") break;
         if (command == "route") route(peer, words);
+        else if (command == "browse") browse(peer, words);
         else if (command == "pair") pair(peer, words);
         else if (command == "confirm") confirm(peer);
         else if (command == "make-capture") makeCapture(peer, words);

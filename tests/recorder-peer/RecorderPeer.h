@@ -66,6 +66,7 @@ private:
 
 // Each prints one answer line on standard output.
 void route(Peer& peer, const std::vector<std::string>& words);
+void browse(Peer& peer, const std::vector<std::string>& words);
 void pair(Peer& peer, const std::vector<std::string>& words);
 void confirm(Peer& peer);
 void makeCapture(Peer& peer, const std::vector<std::string>& words);

@@ -20,7 +20,7 @@
 #include <thread>
 #include <unistd.h>
 
-#include "../handoff/AwaitInto.h"
+#include "TestComputer.h"
 #include "support/TestSupport.h"
 
 namespace nolt {
@@ -28,142 +28,10 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
-using Kind = LocalMessage::Kind;
+using test::Computer;
 
 const UUID kPaired = *UUID::parse("6A1B2C3D-1234-4ABC-8DEF-0123456789AB");
 const std::vector<std::uint8_t> kPairedKey(32, 0x5A);
-
-std::vector<std::uint8_t> labelled(std::vector<std::uint8_t> challenge, std::string_view label) {
-    challenge.insert(challenge.end(), label.begin(), label.end());
-    return challenge;
-}
-
-// The computer: one conversation at a time, each admitted, then served or paired.
-class Computer {
-public:
-    explicit Computer(const fs::path& inbox) {
-        receiver_ = LocalCaptureReceiver::make(files_, inbox, clock_).value();
-        listener_ = LocalListener::listen(TLSContext::server(keys_), "127.0.0.1").value();
-    }
-    ~Computer() { stop(); }
-
-    std::uint16_t port() const { return listener_->port(); }
-    LocalCaptureReceiver& receiver() { return *receiver_; }
-
-    void pairedWith(const UUID& id, const std::vector<std::uint8_t>& key) {
-        pairKeys_[id] = key;
-        ASSERT_TRUE(keys_->replace(pairKeys_));
-    }
-    // An open invitation: its bootstrap key joins the live keys; the link to give the peer.
-    std::string invite() {
-        invitation_.emplace(UUID::random(), "Test computer", UUID::random(), std::nullopt, clock_.now());
-        std::map<UUID, std::vector<std::uint8_t>> live = pairKeys_;
-        const LocalPairing::Key bootstrap = invitation_->bootstrapKey();
-        live[invitation_->hello().pairID] = std::vector<std::uint8_t>(bootstrap.begin(), bootstrap.end());
-        EXPECT_TRUE(keys_->replace(live));
-        return PairingLink::of(*invitation_).text();
-    }
-    std::string words() const { return words_.load() ? *wordsShown_ : std::string(); }
-
-    void start() {
-        worker_ = std::thread([this] { run(); });
-    }
-    void stop() {
-        stopping_.store(true);
-        listener_->close();
-        if (worker_.joinable()) worker_.join();
-    }
-    // Runs the conversations on this thread until the process is killed.
-    [[noreturn]] void runForever() {
-        run();
-        _exit(0);
-    }
-
-private:
-    void run() {
-        ManualLoop loop;
-        TaskScope scope(loop);
-        for (;;) {
-            auto connection = listener_->next(3);
-            if (!connection) {
-                if (stopping_.load()) return;
-                continue;
-            }
-            const std::optional<UUID> presented = (*connection)->presentedIdentity();
-            LocalChannel channel(std::move(*connection), 30);
-            std::optional<std::expected<void, HandoffError>> done;
-            scope.spawn(test::into(converse(channel, presented), done));
-            loop.runUntil([&] { return done.has_value(); }, 600);
-        }
-    }
-
-    static Task<std::expected<std::optional<std::vector<std::uint8_t>>, HandoffError>> keyOf(
-        std::map<UUID, std::vector<std::uint8_t>> keys, UUID id) {
-        if (!keys.contains(id)) co_return std::optional<std::vector<std::uint8_t>>();
-        co_return std::optional<std::vector<std::uint8_t>>(keys[id]);
-    }
-
-    Task<std::expected<void, HandoffError>> converse(LocalChannel& channel, std::optional<UUID> presented) {
-        std::optional<UUID> bootstrap;
-        if (invitation_) bootstrap = invitation_->hello().pairID;
-        auto keys = pairKeys_;
-        LocalCaptureClient::KeyLookup lookup = [keys](UUID id) { return keyOf(keys, id); };
-        auto admitted = co_await LocalCaptureClient::admit(channel, presented, bootstrap, std::move(lookup));
-        std::expected<void, HandoffError> result;
-        if (!admitted) {
-            result = std::unexpected(admitted.error());
-        } else if (admitted->kind == LocalCaptureClient::Admission::Kind::pairing) {
-            result = co_await pair(channel, *admitted);
-        } else {
-            result = co_await LocalCaptureClient::serve(channel, *receiver_);
-        }
-        if (!result) co_await LocalCaptureClient::refuse(channel, result.error());
-        channel.close();
-        co_return result;
-    }
-
-    // The computer's half of the exchange, the person accepting the words at once.
-    Task<std::expected<void, HandoffError>> pair(LocalChannel& channel, LocalCaptureClient::Admission admitted) {
-        if (!admitted.request->pairing) co_return handoffFailure(LocalHandoffError::notPaired);
-        const PairingHello hello = *admitted.request->pairing;
-        auto key = invitation_->agreement(hello, clock_.now());
-        if (!key) co_return std::unexpected(key.error());
-        // Shown before the reply goes, as the recorder shows its words once it has the reply.
-        wordsShown_ = std::make_shared<std::string>(LocalPairing::confirmationWords(*key));
-        words_.store(true);
-        LocalMessage reply(Kind::pair);
-        reply.pairing = invitation_->hello();
-        auto sent = co_await channel.send(std::move(reply));
-        if (!sent) co_return sent;
-        auto confirmation = co_await channel.receive();
-        if (!confirmation) co_return std::unexpected(confirmation.error());
-        if (confirmation->kind != Kind::confirm || !confirmation->data ||
-            !LocalPairing::verifies(*confirmation->data, *key,
-                                    labelled(admitted.challenge, LocalPairing::kRecorderConfirmationLabel), hello.pairID)) {
-            co_return handoffFailure(LocalHandoffError::notPaired);
-        }
-        invitation_.reset();
-        pairedWith(hello.pairID, std::vector<std::uint8_t>(key->begin(), key->end()));
-        LocalMessage paired(Kind::paired);
-        const HMACSHA256::Code proof =
-            LocalPairing::proof(*key, labelled(admitted.challenge, LocalPairing::kComputerConfirmationLabel), hello.pairID);
-        paired.data = std::vector<std::uint8_t>(proof.begin(), proof.end());
-        auto done = co_await channel.send(std::move(paired));
-        co_return done;
-    }
-
-    PosixFileSystem files_;
-    SystemClock clock_;
-    std::unique_ptr<LocalCaptureReceiver> receiver_;
-    std::shared_ptr<ListenerKeys> keys_ = std::make_shared<ListenerKeys>();
-    std::unique_ptr<LocalListener> listener_;
-    std::map<UUID, std::vector<std::uint8_t>> pairKeys_;
-    std::optional<LocalPairing> invitation_;
-    std::shared_ptr<std::string> wordsShown_;
-    std::atomic<bool> words_ = false;
-    std::atomic<bool> stopping_ = false;
-    std::thread worker_;
-};
 
 // The peer process, talked to line by line.
 class Peer {
