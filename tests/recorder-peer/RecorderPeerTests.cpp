@@ -117,7 +117,9 @@ private:
         } else {
             result = co_await LocalCaptureClient::serve(channel, *receiver_);
         }
-        if (!result) co_await LocalCaptureClient::refuse(channel, result.error());
+        if (!result) {
+            co_await LocalCaptureClient::refuse(channel, result.error());
+        }
         channel.close();
         co_return result;
     }
