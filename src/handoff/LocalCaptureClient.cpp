@@ -194,7 +194,10 @@ Task<std::expected<void, HandoffError>> serve(LocalChannel& channel, LocalCaptur
             ack.receipt = std::move(*receipt);
             std::expected<void, HandoffError> sent = co_await channel.send(std::move(ack));
             if (!sent) co_return sent;
-            if (didReceive) co_await didReceive(*current);
+            if (didReceive) {
+                const UUID delivered = *current;
+                co_await didReceive(delivered);
+            }
             co_return std::expected<void, HandoffError>();
         } else {
             co_return invalid();

@@ -145,16 +145,22 @@ TEST_F(LocalCaptureReceiverTest, RefusesWhatDoesNotBelongToTheDelivery) {
     EXPECT_TRUE(receiver->readyCaptureIDs().empty());
 }
 
+// Whether the volume fills while the file is written or before its temporary file exists, the
+// person reads the recording's sentence, not a file error or the watch's.
 TEST_F(LocalCaptureReceiverTest, AFullVolumeWhileStoringIsStorageFullAndLeavesNoTemporaryFile) {
-    FaultInjectingFileSystem faulty(files);
-    auto receiver = receiverOver(faulty);
-    ASSERT_TRUE(receiver->begin(delivery.manifest));
-    faulty.failNth(FileOperation::write, 1, ENOSPC);
-    const auto stored = receiver->receive(id, "0001.aac", delivery.bytes["0001.aac"]);
-    EXPECT_TRUE(failsWith(stored, LocalHandoffError::storageFull));
-    EXPECT_EQ(handoffMessage(stored.error()), "There is not enough space to safely save this recording.");
-    EXPECT_TRUE(test::namesIn(partial(id) / CaptureBundle::directoryName(id) / "segments").empty());
-    EXPECT_EQ(receiver->begin(delivery.manifest)->size(), delivery.names.size());
+    for (const FileOperation full : {FileOperation::write, FileOperation::open}) {
+        SCOPED_TRACE(static_cast<int>(full));
+        test::TemporaryDirectory scratch;
+        FaultInjectingFileSystem faulty(files);
+        auto receiver = LocalCaptureReceiver::make(faulty, scratch.path(), clock).value();
+        ASSERT_TRUE(receiver->begin(delivery.manifest));
+        faulty.failNth(full, 1, ENOSPC);
+        const auto stored = receiver->receive(id, "0001.aac", delivery.bytes["0001.aac"]);
+        EXPECT_TRUE(failsWith(stored, LocalHandoffError::storageFull));
+        EXPECT_EQ(handoffMessage(stored.error()), "There is not enough space to safely save this recording.");
+        EXPECT_TRUE(test::namesIn(scratch.path() / "partial" / id.text() / CaptureBundle::directoryName(id) / "segments").empty());
+        EXPECT_EQ(receiver->begin(delivery.manifest)->size(), delivery.names.size());
+    }
 }
 
 // A crash at every step: from the nth call of one kind of file operation on, every call fails;

@@ -40,7 +40,9 @@ Task<Result> computerSide(LocalChannel& channel, std::optional<UUID> presented, 
     }
     LocalCaptureClient::DidReceive didReceive = [delivered](UUID id) { return note(delivered, id); };
     Result served = co_await LocalCaptureClient::serve(channel, receiver, std::move(didReceive));
-    if (!served) co_await LocalCaptureClient::refuse(channel, served.error());
+    if (!served) {
+        co_await LocalCaptureClient::refuse(channel, served.error());
+    }
     channel.close();
     co_return served;
 }

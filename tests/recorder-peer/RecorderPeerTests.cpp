@@ -88,8 +88,10 @@ std::vector<std::string> sendAll(Peer& peer, const std::string& id) {
 std::size_t storedFiles(const fs::path& inbox, const UUID& id) {
     const fs::path bundle = inbox / "partial" / id.text() / CaptureBundle::directoryName(id);
     std::size_t count = 0;
+    // A write the kill cut short may leave its hidden temporary file: not a stored file.
     for (const char* sub : {"segments", "photos"}) {
-        if (fs::exists(bundle / sub)) count += test::entryNames(bundle / sub).size();
+        if (!fs::exists(bundle / sub)) continue;
+        for (const std::string& name : test::entryNames(bundle / sub)) count += name.front() != '.';
     }
     return count;
 }
