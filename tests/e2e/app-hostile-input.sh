@@ -7,9 +7,11 @@
 # meetings whose meeting.json and backup are unreadable, one whose title is not UTF-8, and a
 # Nolt.conf whose desktop search switch is an unknown @Variant. The next launch lists the
 # meeting with the bad title (its bytes read as U+FFFD) and leaves its files byte for byte,
-# lists every notice naming its meeting under "Storage needs review", deletes a meeting whose
-# recordings lie outside the library (by a ../ path and a symbolic link) leaving those files as
-# they were, and logs the setting's key once without its value while recording still starts.
+# lists every notice naming its meeting under "Storage needs review", opens a meeting whose
+# recordings lie outside the library (by a ../ path and a symbolic link) without reading them
+# (each "Part unavailable" and never played; "Process audio" stops with the sentence that says
+# why; the Markdown export lists each as missing or unreadable), deletes it leaving those files
+# as they were (each checked by its hash), and logs the setting's key once without its value while recording still starts.
 # Last, with local/ a symbolic link, the screen that refuses the library names the folder
 # through the accessibility tree, and a QML module the window needs that is missing ends the
 # launch with a sentence instead of a crash.
@@ -116,7 +118,9 @@ for name in ("meeting.json", "meeting.backup.json"):
 # outside the library: one by a ../ path, one through a symbolic link.
 meeting = json.loads(retitled(restored, "Budget review"))
 meeting["audio"] = [{"id": "6F1A2B3C-0000-4000-8000-00000000000%d" % n, "source": "microphone", "relativePath": path,
-                     "segment": 0} for n, path in ((1, "../../../outside/escape.m4a"), (2, "linked.m4a"))]
+                     "segment": 0, "label": label}
+                    for n, path, label in ((1, "../../../outside/escape.m4a", "Escaping take"),
+                                           (2, "linked.m4a", "Linked take"))]
 open(restored + "/meeting.backup.json", "wb").write(json.dumps(meeting).encode("utf-8"))
 open(restored + "/meeting.json", "wb").write(b'{"id":')
 open(torn + "/meeting.json", "wb").write(b'{"id":')
@@ -143,12 +147,52 @@ screenshot e2e-storage-notices.png
 press "Done"
 wait_gone "Done"
 
-# The meeting whose recordings lie outside the library is deleted: nothing outside is touched.
+# The meeting whose recordings lie outside the library is played, processed, exported and
+# deleted: none of its recordings is opened, and nothing outside is touched.
 read_names
 # The sidebar's row: the home screen lists the meeting twice under another name.
 row="$(sort "$XDG_RUNTIME_DIR/accessible-names.txt" | uniq -u | grep -m1 '^Budget review, ')" ||
   fail "no row lists \"Budget review\""
 press "$row"
+wait_for_names "Part unavailable" "Play Escaping take" "Play Linked take"
+screenshot e2e-outside-recordings.png
+for take in "Escaping take" "Linked take"; do
+  press "Play $take"
+  sleep 2
+  read_names
+  ! grep -qxF "Pause $take" "$XDG_RUNTIME_DIR/accessible-names.txt" || fail "\"$take\" played a file outside the meeting"
+done
+press "Process audio"
+refused="Nolt did not read a recording of this meeting: its file lies outside the meeting's folder (a \"..\" path or a symbolic link). Nothing outside the library was opened."
+wait_for_names "$refused"
+screenshot e2e-outside-recordings-refused.png
+vault="$XDG_RUNTIME_DIR/exports/Vault"
+mkdir -p "$vault"
+press "More"
+press "Export as Markdown…" --role "menu item"
+wait_for_names "Include audio (copied beside each note, linked from timestamps)" "Include transcript"
+press "Choose Folder…"
+wait_gone "Include transcript"
+a11y wait "Cancel" --within "Nolt"
+a11y activate "Nolt"
+keys ctrl+l
+a11y write "$(dirname "$vault")"
+keys Return
+wait_for_names "$(basename "$vault")"
+keys Tab
+keys Home
+press "Export" --role "push button"
+wait_for_names "Exported “Budget review”" "Done"
+read_names
+for take in "../../../outside/escape.m4a" "linked.m4a"; do
+  grep -qxF "Recording $take is missing or unreadable." "$XDG_RUNTIME_DIR/accessible-names.txt" ||
+    fail "the export's alert does not list $take as missing or unreadable"
+done
+press "Done"
+wait_gone "Exported “Budget review”"
+ls "$vault"/*"Budget review"*.md >/dev/null 2>&1 || fail "no note in $vault: $(ls -R "$vault" | head -20)"
+! compgen -G "$vault/*/audio/*" >/dev/null || fail "the export copied a recording from outside the meeting"
+[ "$(sha256sum "$outside"/*)" = "$outside_before" ] || fail "playing, processing or exporting changed files outside the library"
 press "More"
 press "Delete meeting" --role "menu item"
 wait_for_names "Delete this meeting and its local audio?"

@@ -36,6 +36,12 @@ std::string plainText(std::string bytes) {
 }
 
 Extraction image(std::string_view bytes, TextRecognizer& recognizer, TextRecognizer::Deadline deadline) {
+    // The header first: a small file can declare an image far larger than memory.
+    const std::optional<std::uint64_t> pixels = TextRecognizer::declaredPixels(bytes);
+    if (pixels && *pixels > maximumImagePixels) {
+        return {std::nullopt,
+                "This image has too many pixels to read its text locally; the original file is still attached."};
+    }
     const std::optional<std::string> lines = recognizer.recognizeFile(bytes, deadline);
     if (!lines) return {std::nullopt, "Could not read text in this image."};
     return finish(*lines, "No readable text found in this image.");

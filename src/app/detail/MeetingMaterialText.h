@@ -38,6 +38,8 @@ struct Extraction {
 inline constexpr std::uint64_t maximumFileBytes = 25'000'000;
 inline constexpr std::size_t maximumTextCharacters = 40'000;
 inline constexpr std::size_t promptBudgetCharacters = 12'000;
+// An image declaring more pixels than this is never decoded: whole, it would take gigabytes.
+inline constexpr std::uint64_t maximumImagePixels = 40'000'000;
 
 // Reads `file` by its lower-cased extension through `files`; image-only PDF pages and images go
 // to `recognizer`, which is used on the caller's thread.

@@ -66,6 +66,21 @@ std::optional<std::string> TextRecognizer::recognizeFile(std::string_view bytes,
     return run(deadline);
 }
 
+std::optional<std::uint64_t> TextRecognizer::declaredPixels(std::string_view bytes) {
+    l_int32 format = 0;
+    l_int32 width = 0;
+    l_int32 height = 0;
+    l_int32 bitsPerSample = 0;
+    l_int32 samplesPerPixel = 0;
+    l_int32 colourMapped = 0;
+    if (pixReadHeaderMem(reinterpret_cast<const l_uint8*>(bytes.data()), bytes.size(), &format, &width, &height,
+                         &bitsPerSample, &samplesPerPixel, &colourMapped) != 0 ||
+        width <= 0 || height <= 0) {
+        return std::nullopt;
+    }
+    return static_cast<std::uint64_t>(width) * static_cast<std::uint64_t>(height);
+}
+
 std::optional<std::string> TextRecognizer::run(Deadline deadline) {
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
     if (left.count() <= 0) {

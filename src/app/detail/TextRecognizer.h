@@ -45,6 +45,9 @@ public:
     // The same for an image file's bytes (PNG, JPEG and the other formats Leptonica reads);
     // none when they cannot be decoded.
     std::optional<std::string> recognizeFile(std::string_view bytes, Deadline deadline);
+    // The width times the height an image file's header declares, read without decoding its
+    // pixels; none when Leptonica does not know the header. Any thread.
+    static std::optional<std::uint64_t> declaredPixels(std::string_view bytes);
 
 private:
     bool ready();

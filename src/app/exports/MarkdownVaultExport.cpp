@@ -7,6 +7,7 @@
 
 #include "app/exports/MarkdownNoteRenderer.h"
 #include "core/base/SHA256.h"
+#include "core/files/SafePath.h"
 #include "core/storage/ContainedFile.h"
 #include "core/storage/MeetingAttachmentFile.h"
 #include "core/text/CaseMapping.h"
@@ -174,8 +175,10 @@ std::optional<fs::path> safeSource(std::string_view relativePath, const fs::path
         if (part.empty() || part.starts_with('.')) return std::nullopt;
         at = end + 1;
     }
-    const fs::path source = folder / std::string(relativePath);
-    const std::expected<FileStatus, FileError> status = files.linkStatus(source);
+    // No folder on the way may be a link leading out of the meeting's folder.
+    const std::optional<fs::path> source = SafePath::joinInside(files, folder, relativePath);
+    if (!source) return std::nullopt;
+    const std::expected<FileStatus, FileError> status = files.linkStatus(*source);
     if (!status || !status->isRegular() || status->size < 1) return std::nullopt;
     return source;
 }

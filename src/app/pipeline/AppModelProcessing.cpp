@@ -108,9 +108,9 @@ Task<std::expected<AppModel::Transcribed, ProcessingError>> AppModel::transcribe
     if (artifact.isRemoved() || std::ranges::find(meeting->transcribedArtifactIDs, artifact.id) != meeting->transcribedArtifactIDs.end()) {
         co_return Transcribed::next;
     }
-    // A stored path that would leave the meeting's folder names no recording of it.
+    // A stored path that would leave the meeting's folder is never opened, and the run says so.
     const std::optional<std::filesystem::path> located = services_.store.repository().audioURL(*meeting, artifact);
-    if (!located) co_return Transcribed::next;
+    if (!located) co_return std::unexpected(ProcessingError::outsideRecording());
     const std::filesystem::path file = *located;
     const ModelChoice choice = services_.store.settings().get().device.transcription;
     if (localOnly && !ImportProcessingPolicy::allowsTranscription(choice)) {

@@ -109,11 +109,15 @@ Task<void> MeetingFiles::attachFiles(UUID meetingID) {
 void MeetingFiles::indexAttachment(const MeetingAttachment& attachment, const UUID& meetingID) {
     if (!MeetingAttachmentFile::safeRelativePath(attachment.relativePath)) return;
     if (indexingAttachmentIDs.get().contains(attachment.id)) return;
+    const Meeting* meeting = services_.store.meeting(meetingID);
+    // Nor is a file read through a link that leads out of the meeting's folder.
+    const std::optional<std::filesystem::path> file =
+        meeting ? services_.store.repository().attachmentURL(*meeting, attachment) : std::nullopt;
+    if (!file) return;
     std::set<UUID> indexing = indexingAttachmentIDs.get();
     indexing.insert(attachment.id);
     indexingAttachmentIDs.set(std::move(indexing));
-    tasks_.spawn(readText(services_.store.repository().directory(meetingID) / attachment.relativePath, attachment.id,
-                          meetingID));
+    tasks_.spawn(readText(*file, attachment.id, meetingID));
 }
 
 Task<void> MeetingFiles::readText(std::filesystem::path file, UUID attachmentID, UUID meetingID) {

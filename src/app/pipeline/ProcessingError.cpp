@@ -50,6 +50,10 @@ ProcessingError ProcessingError::noteChanged() {
     return {Kind::noteChanged, std::string(ImportProcessingPolicy::noteChangedMessage), {}};
 }
 
+ProcessingError ProcessingError::outsideRecording() {
+    return {Kind::outsideRecording, std::string(outsideRecordingMessage), {}};
+}
+
 ProcessingError ProcessingError::of(AIError error) {
     std::string text = error.message();
     return {Kind::ai, std::move(text), std::move(error)};

@@ -1,6 +1,8 @@
 #include "app/store/LibraryLeftovers.h"
 
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace nolt::LibraryLeftovers {
 
@@ -8,6 +10,32 @@ namespace {
 
 constexpr std::string_view kImportStagingPrefix = ".nolt-import-";
 constexpr std::string_view kPartialRequestSuffix = ".partial";
+constexpr std::string_view kPendingAttachmentPrefix = ".pending-";
+
+// A real folder at `path`, not a link to one.
+bool isFolder(FileSystem& files, const std::filesystem::path& path) {
+    const std::expected<FileStatus, FileError> status = files.linkStatus(path);
+    return status && status->isDirectory();
+}
+
+// The hidden copies that interrupted attaches left in each meeting's "attachments/".
+int sweepPendingAttachments(FileSystem& files, const std::filesystem::path& meetings,
+                            const std::vector<std::string>& names) {
+    int count = 0;
+    for (const std::string& name : names) {
+        if (name.starts_with(".")) continue;
+        const std::filesystem::path attachments = meetings / name / "attachments";
+        if (!isFolder(files, meetings / name) || !isFolder(files, attachments)) continue;
+        const auto copies = files.listFolder(attachments, HiddenEntries::include);
+        if (!copies) continue;
+        for (const std::string& copy : *copies) {
+            if (!copy.starts_with(kPendingAttachmentPrefix)) continue;
+            const std::expected<FileStatus, FileError> status = files.linkStatus(attachments / copy);
+            if (status && status->isRegular() && files.removeFile(attachments / copy)) ++count;
+        }
+    }
+    return count;
+}
 
 }  // namespace
 
@@ -21,6 +49,7 @@ int sweep(FileSystem& files, const MeetingRepository& repository, Timestamp now)
             const std::expected<FileStatus, FileError> status = files.linkStatus(item);
             if (status && status->isDirectory() && files.removeTree(item)) ++count;
         }
+        count += sweepPendingAttachments(files, repository.meetingsRoot(), *names);
     }
     const std::filesystem::path requests = repository.localDirectory() / "requests";
     if (auto names = files.listFolder(requests, HiddenEntries::include)) {

@@ -1,10 +1,12 @@
 // What interrupted work leaves in a library folder, removed when the meeting store opens it: the
 // hidden staging folders of meeting imports in "meetings/" (".nolt-import-*", which a killed
-// import leaves behind with every copied recording), and the hidden partial request files that
+// import leaves behind with every copied recording), the hidden copies of interrupted attaches
+// in each meeting's "attachments/" (".pending-*"; a meeting folder or an "attachments/" that is
+// a link is never followed), and the hidden partial request files that
 // a killed assistant server leaves in "local/requests" (".<ID>.partial") once they are more
 // than a day old, so that a request being filed right now is never touched.
 //
-// The store sweeps only when it first opens the library, before anything in the app can import.
+// The store sweeps only when it first opens the library, before anything in the app can import or attach.
 // A stateless function, synchronous on the caller's thread (the store's loading worker).
 #pragma once
 

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "core/files/FileStatus.h"
 #include "core/files/FileSystem.h"
 
 namespace nolt::SafePath {
@@ -28,6 +29,25 @@ std::optional<std::filesystem::path> join(const std::filesystem::path& base, std
     if (steps.empty()) return std::nullopt;
     std::filesystem::path joined = base;
     for (std::string_view step : steps) joined /= step;
+    return joined;
+}
+
+std::optional<std::filesystem::path> joinInside(FileSystem& files, const std::filesystem::path& base,
+                                                std::string_view relative) {
+    std::optional<std::filesystem::path> joined = join(base, relative);
+    if (!joined) return std::nullopt;
+    std::filesystem::path step = base;
+    for (const std::filesystem::path& name : joined->lexically_relative(base)) {
+        step /= name;
+        const std::expected<FileStatus, FileError> status = files.linkStatus(step);
+        if (!status) {
+            if (status.error().notFound()) return joined;
+            return std::nullopt;
+        }
+        if (!status->isSymbolicLink()) continue;
+        const std::expected<bool, FileError> inside = resolvesInside(files, base, step);
+        if (!inside || !*inside) return std::nullopt;
+    }
     return joined;
 }
 

@@ -23,6 +23,13 @@ namespace SafePath {
 // looked at; check an existing result with resolvesInside.
 std::optional<std::filesystem::path> join(const std::filesystem::path& base, std::string_view relative);
 
+// join's result, and only when no symbolic link on its way below `base` leads out of `base`:
+// each step that exists is looked at, and a link must resolve strictly inside the resolved
+// `base` (a dangling link, or one that cannot be resolved, is refused). Steps from the first
+// missing one on cannot be links. Any failure to look at a step refuses the path.
+std::optional<std::filesystem::path> joinInside(FileSystem& files, const std::filesystem::path& base,
+                                                std::string_view relative);
+
 // Whether the existing `path`, with every symbolic link resolved, lies strictly inside the
 // resolved `base` (the base itself does not count). Fails when either cannot be resolved.
 [[nodiscard]] std::expected<bool, FileError> resolvesInside(FileSystem& files, const std::filesystem::path& base,

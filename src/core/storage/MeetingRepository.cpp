@@ -63,12 +63,12 @@ MeetingRepository::Path MeetingRepository::localStateURL(const UUID& meetingID) 
 
 std::optional<MeetingRepository::Path> MeetingRepository::audioURL(const Meeting& meeting,
                                                                    const AudioArtifact& artifact) const {
-    return SafePath::join(directory(meeting.id), artifact.relativePath);
+    return SafePath::joinInside(*files_, directory(meeting.id), artifact.relativePath);
 }
 
 std::optional<MeetingRepository::Path> MeetingRepository::attachmentURL(const Meeting& meeting,
                                                                         const MeetingAttachment& attachment) const {
-    return SafePath::join(directory(meeting.id), attachment.relativePath);
+    return SafePath::joinInside(*files_, directory(meeting.id), attachment.relativePath);
 }
 
 MeetingRepository::Path MeetingRepository::backupURL(const Path& file) { return renamedSibling(file, "backup.json"); }

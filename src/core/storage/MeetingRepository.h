@@ -112,7 +112,8 @@ public:
     Path directory(const UUID& meetingID) const;
     Path localStateURL(const UUID& meetingID) const;
     // A recording's or an attachment's file: the meeting's folder joined with the record's
-    // relative path; nothing when that path is empty, absolute or climbs out of the folder.
+    // relative path; nothing when that path is empty, absolute or climbs out of the folder, or
+    // when a symbolic link on its way leads out of it (SafePath::joinInside: one look per step).
     std::optional<Path> audioURL(const Meeting& meeting, const AudioArtifact& artifact) const;
     std::optional<Path> attachmentURL(const Meeting& meeting, const MeetingAttachment& attachment) const;
 

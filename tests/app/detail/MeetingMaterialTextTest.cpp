@@ -173,6 +173,24 @@ TEST_F(MeetingMaterialTextTest, RecognisesImages) {
               (Extraction{std::nullopt, "Could not read text in this image."}));
 }
 
+// A PNG whose header declares 30,000 × 30,000 pixels (2.7 GB decoded) is refused from its header.
+TEST_F(MeetingMaterialTextTest, AnImageDeclaringTooManyPixelsIsNeverDecoded) {
+    const std::string header("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR\0\0\x75\x30\0\0\x75\x30\x08\x02\0\0\0\xe9\x45\x6f\xed"
+                             "\0\0\0\0IEND\xae\x42\x60\x82", 45);
+    EXPECT_EQ(TextRecognizer::declaredPixels(header), 900'000'000u);
+    EXPECT_EQ(extract(write("huge.png", header)),
+              (Extraction{std::nullopt,
+                          "This image has too many pixels to read its text locally; the original file is still attached."}));
+    const auto page = folder_ / "page.png";
+    test::writePageImage(page, kPage, 150);
+    const std::expected<std::string, FileError> bytes = files_.readFile(page, 25'000'000);
+    ASSERT_TRUE(bytes);
+    const std::optional<std::uint64_t> pixels = TextRecognizer::declaredPixels(*bytes);
+    ASSERT_TRUE(pixels);
+    EXPECT_LE(*pixels, MeetingMaterialText::maximumImagePixels);
+    EXPECT_EQ(TextRecognizer::declaredPixels("\x89PNG not really"), std::nullopt);
+}
+
 MeetingAttachment material(std::string name, std::optional<std::string> text, std::optional<std::string> caption = {}) {
     MeetingAttachment attachment;
     attachment.displayName = std::move(name);

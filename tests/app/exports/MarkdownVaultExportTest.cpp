@@ -261,8 +261,11 @@ TEST_F(MarkdownVaultExportTest, UnsafeOrMissingSourcesGiveWarningsAndNoCopies) {
     test::writeFile(library.path() / ".hidden/x.m4a", "x");
     test::writeFile(library.path() / "audio/empty.m4a", "");
     fs::create_symlink(library.path() / "audio/mic.m4a", library.path() / "audio/link.m4a");
+    const test::TemporaryDirectory outside;
+    test::writeFile(outside.path() / "x.m4a", "outside the library");
+    fs::create_directory_symlink(outside.path(), library.path() / "linked");
     for (const std::string path : {"../other/x.m4a", "/etc/passwd", ".hidden/x.m4a", "audio/empty.m4a",
-                                   "audio/link.m4a", "audio//mic.m4a", "audio/gone.m4a"}) {
+                                   "audio/link.m4a", "audio//mic.m4a", "audio/gone.m4a", "linked/x.m4a"}) {
         AudioArtifact bad = meeting.audio.front();
         bad.id = UUID::random();
         bad.relativePath = path;
@@ -270,8 +273,9 @@ TEST_F(MarkdownVaultExportTest, UnsafeOrMissingSourcesGiveWarningsAndNoCopies) {
     }
     const std::expected<MarkdownExportResult, MarkdownExportError> result = exportNow();
     ASSERT_TRUE(result);
-    ASSERT_EQ(result->warnings.size(), 7u);
+    ASSERT_EQ(result->warnings.size(), 8u);
     EXPECT_EQ(result->warnings.front(), "Recording ../other/x.m4a is missing or unreadable.");
+    EXPECT_EQ(result->warnings.back(), "Recording linked/x.m4a is missing or unreadable.");
     std::vector<std::string> copies;
     for (const fs::directory_entry& entry : fs::directory_iterator(vault.path() / "2024-05-01 Weekly sync/audio")) {
         copies.push_back(entry.path().filename());

@@ -186,6 +186,52 @@ TEST_F(ProcessingTest, ATranscriberErrorFailsTheRunWithItsSentence) {
     EXPECT_NE(events("transcription.failed")[0].find("\"errorDomain\":\"nolt.ai\""), std::string::npos);
 }
 
+// A recording reached by a ".." path or through a link leading out of the meeting's folder is
+// never opened: the run stops with the sentence that says why, before any engine is asked.
+TEST_F(ProcessingTest, ARecordingOutsideTheMeetingsFolderIsRefusedUnread) {
+    const std::filesystem::path outside = scratch / "outside";
+    std::filesystem::create_directories(outside);
+    writeFile(outside / "escape.m4a", "outside");
+    struct Case {
+        std::string name;
+        std::function<void(const UUID&)> place;
+    };
+    const Case cases[] = {
+        {"a .. path",
+         [&](const UUID& id) {
+             change(id, [](Meeting& m) {
+                 AudioArtifact escape;
+                 escape.relativePath = "../../../outside/escape.m4a";
+                 m.audio.push_back(escape);
+             });
+         }},
+        {"a symbolic link",
+         [&](const UUID& id) {
+             AudioArtifact linked;
+             linked.relativePath = "linked.m4a";
+             change(id, [&](Meeting& m) { m.audio.push_back(linked); });
+             const std::filesystem::path folder = store->repository().directory(id);
+             std::filesystem::create_directories(folder);
+             std::filesystem::create_symlink(outside / "escape.m4a", folder / "linked.m4a");
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ai.transcriptions.clear();
+        const UUID id = newMeeting();
+        const AudioArtifact inside = addRecording(id, Source::microphone, 0.1f);
+        c.place(id);
+        run(model->process(id, true, std::nullopt, false));
+        EXPECT_EQ(meeting(id).state, Meeting::State::failed);
+        EXPECT_EQ(meeting(id).error, std::string(ProcessingError::outsideRecordingMessage));
+        ASSERT_EQ(ai.transcriptions.size(), 1u);
+        EXPECT_EQ(ai.transcriptions[0].file, *store->repository().audioURL(meeting(id), inside));
+        EXPECT_TRUE(ai.writings.empty());
+        EXPECT_FALSE(model->busyID.get());
+    }
+    EXPECT_EQ(test::readFile(outside / "escape.m4a"), "outside");
+}
+
 TEST_F(ProcessingTest, RetryTranscribesARecordingJudgedSilent) {
     const UUID id = newMeeting();
     const AudioArtifact quiet = addRecording(id, Source::microphone, 0.0f);

@@ -173,6 +173,24 @@ TEST_F(MeetingFilesTest, AnAttachmentsTextIsReadOnceAtATimeAndStoredWhenItsMeeti
     EXPECT_EQ(stored(id).attachments[0].extractedText, "Agenda");
 }
 
+// An attachments folder replaced by a link to somewhere else is never read through.
+TEST_F(MeetingFilesTest, AnAttachmentReachedThroughALinkLeadingOutIsNotRead) {
+    chosen = {put("agenda.txt", "Agenda")};
+    run(files->attachFiles(id));
+    extractions.front().complete();
+    loop.runUntilIdle();
+    const MeetingAttachment attachment = stored(id).attachments.at(0);
+    const fs::path attachments = store->repository().directory(id) / "attachments";
+    const fs::path outside = scratch / "outside";
+    fs::create_directories(outside);
+    fs::rename(attachments / fs::path(attachment.relativePath).filename(), outside / fs::path(attachment.relativePath).filename());
+    fs::remove(attachments);
+    fs::create_directory_symlink(outside, attachments);
+    files->indexAttachment(attachment, id);
+    EXPECT_EQ(extracting.size(), 1U);
+    EXPECT_TRUE(files->indexingAttachmentIDs.get().empty());
+}
+
 TEST_F(MeetingFilesTest, OpeningNamesAnUnsafePathAMissingFileOrAFailedOpen) {
     chosen = {put("agenda.txt", "Agenda")};
     run(files->attachFiles(id));

@@ -120,8 +120,21 @@ TEST_F(MeetingStoreLoading, leftoversOfInterruptedWorkAreSweptWhenTheLibraryOpen
     const double now = loop.clock().now().secondsSinceReferenceDate() + Timestamp::kUnixEpochOffset;
     ASSERT_TRUE(posix.setModified(requests / ".OLD.partial", now - 2 * 24 * 3600));
     ASSERT_TRUE(posix.setModified(requests / ".FRESH.partial", now - 3600));
+    // An attach killed while it copied: its hidden copy goes, the meeting's files stay. A meeting
+    // folder that is a link to somewhere else is not followed.
+    const std::filesystem::path attachments = root / "meetings" / kept.id.text() / "attachments";
+    put(attachments / ".pending-0C7E.pdf", std::string(4096, 'p'));
+    put(attachments / "agenda.pdf", "agenda");
+    put(attachments / ".hidden-note", "mine");
+    const std::filesystem::path elsewhere = scratch / "elsewhere-meeting";
+    put(elsewhere / "attachments" / ".pending-1D8F.pdf", "not the library's");
+    std::filesystem::create_directory_symlink(elsewhere, root / "meetings" / "6B0C2D3E-4F50-4A61-8B72-9C8D0E1F2A3B");
 
     open();
+    EXPECT_FALSE(std::filesystem::exists(attachments / ".pending-0C7E.pdf"));
+    EXPECT_EQ(test::readFile(attachments / "agenda.pdf"), "agenda");
+    EXPECT_TRUE(std::filesystem::exists(attachments / ".hidden-note"));
+    EXPECT_EQ(test::readFile(elsewhere / "attachments" / ".pending-1D8F.pdf"), "not the library's");
     EXPECT_FALSE(std::filesystem::exists(staging));
     EXPECT_FALSE(std::filesystem::exists(requests / ".OLD.partial"));
     EXPECT_TRUE(std::filesystem::exists(requests / ".FRESH.partial"));

@@ -72,6 +72,46 @@ TEST(SafePathResolvesInside, FollowsLinksBeforeJudging) {
     EXPECT_TRUE(missing.error().notFound());
 }
 
+// A stored path reaches a file only when every link on its way stays inside the folder.
+TEST(SafePathJoinInside, RefusesLinksThatLeadOutOfTheFolder) {
+    TemporaryDirectory root;
+    PosixFileSystem files;
+    const auto folder = root / "meetings" / "M";
+    std::filesystem::create_directories(folder / "audio");
+    std::filesystem::create_directories(root / "outside");
+    writeFile(folder / "audio" / "take.m4a", "a");
+    writeFile(root / "outside" / "secret.m4a", "s");
+    std::filesystem::create_symlink(root / "outside" / "secret.m4a", folder / "file-out.m4a");
+    std::filesystem::create_symlink(root / "outside", folder / "folder-out");
+    std::filesystem::create_symlink(folder / "audio" / "take.m4a", folder / "file-in.m4a");
+    std::filesystem::create_symlink(folder / "audio", folder / "folder-in");
+    std::filesystem::create_symlink(root / "outside" / "gone.m4a", folder / "dangling.m4a");
+    std::filesystem::create_symlink(folder, folder / "itself");
+
+    struct Case {
+        std::string_view relative;
+        bool kept;
+    };
+    const Case cases[] = {
+        {"audio/take.m4a", true},
+        {"audio/not-yet.m4a", true},
+        {"missing/folder/take.m4a", true},
+        {"file-in.m4a", true},
+        {"folder-in/take.m4a", true},
+        {"file-out.m4a", false},
+        {"folder-out/secret.m4a", false},
+        {"folder-out/new.m4a", false},
+        {"dangling.m4a", false},
+        {"itself/audio/take.m4a", false},
+        {"../M/audio/take.m4a", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.relative);
+        const std::optional<std::filesystem::path> joined = SafePath::joinInside(files, folder, c.relative);
+        EXPECT_EQ(joined, c.kept ? SafePath::join(folder, c.relative) : std::nullopt);
+    }
+}
+
 }  // namespace
 }  // namespace nolt
 

@@ -381,6 +381,27 @@ TEST(MeetingRepositoryPaths, FollowTheLibraryLayout) {
               std::nullopt);
 }
 
+TEST(MeetingRepositoryPaths, ARecordedFileReachedThroughASymbolicLinkIsRefused) {
+    test::TemporaryDirectory root;
+    const MeetingRepository repository(root / "library", test::diskFiles());
+    Meeting meeting = test::sampleMeeting();
+    const auto folder = repository.directory(meeting.id);
+    std::filesystem::create_directories(folder / "attachments");
+    std::filesystem::create_directories(root / "outside");
+    test::writeFile(root / "outside" / "take.m4a", "outside");
+    std::filesystem::create_symlink(root / "outside" / "take.m4a", folder / "take.m4a");
+    std::filesystem::create_symlink(root / "outside", folder / "audio");
+
+    EXPECT_EQ(repository.audioURL(meeting, AudioArtifact{.relativePath = "take.m4a"}), std::nullopt);
+    EXPECT_EQ(repository.audioURL(meeting, AudioArtifact{.relativePath = "audio/take.m4a"}), std::nullopt);
+    EXPECT_EQ(repository.attachmentURL(meeting, MeetingAttachment{.relativePath = "attachments/notes.pdf"}),
+              folder / "attachments" / "notes.pdf");
+    std::filesystem::remove(folder / "attachments");
+    std::filesystem::create_symlink(root / "outside", folder / "attachments");
+    EXPECT_EQ(repository.attachmentURL(meeting, MeetingAttachment{.relativePath = "attachments/notes.pdf"}),
+              std::nullopt);
+}
+
 TEST(MeetingRepositoryDefaultRoot, IsTheUsersDataFolder) {
     const char* savedData = std::getenv("XDG_DATA_HOME");
     const char* savedHome = std::getenv("HOME");

@@ -1,0 +1,109 @@
+#!/usr/bin/env bash
+# What a kill costs a recording: the app is killed with SIGKILL during a two-track recording
+# (microphone and the other apps' sound, from the private sound server's null sinks) at 4.9,
+# 5.7, 6.5, 7.3 and 8.1 s after its log's "recording.start", and each track's loss is the kill
+# moment less the seconds its files decode to (ffmpeg decodes every file whole, or the run
+# fails). Target: under 6 s lost per track at every moment. Then one recording is stopped with
+# SIGTERM 5 s in, timed from the signal to the process's end, and its two tracks decoded.
+#
+# Each kill is followed by a new launch, whose load repairs the meeting the kill left; every
+# recording is started from the window once the first recording's setup has remembered
+# the choice (File → "New Meeting", "Start recording"); each line also says how many recordings
+# the killed meeting's document lists once the next launch has loaded it.
+#
+# Usage: bench/nolt_kill_bench.sh <bin folder of a release build>
+set -euo pipefail
+
+bin="$(cd "${1:?usage: nolt_kill_bench.sh <bin folder>}" && pwd)"
+nolt="$bin/nolt"
+[ -x "$nolt" ] || { echo "nolt_kill_bench: $nolt is not built" >&2; exit 1; }
+here="$(cd "$(dirname "$0")" && pwd)"
+e2e="$here/../tests/e2e"
+. "$e2e/desktop-session.sh" "$here/nolt_kill_bench.sh" "$bin"
+
+log="$XDG_STATE_HOME/Nolt/logs/nolt.log"
+fail() {
+  echo "nolt_kill_bench: $*" >&2
+  [ -f "$log" ] && tail -20 "$log" >&2
+  exit 1
+}
+. "$e2e/window-tools.sh"
+. "$e2e/recording-tools.sh"
+. "$e2e/setup-tools.sh"
+
+now() { date +%s.%N; }
+# Seconds of audio that the .m4a files of folder $1 named after source $2 decode to.
+decoded_seconds() {
+  local total=0 file bytes
+  for file in "$1"/"$2"-*.m4a; do
+    [ -e "$file" ] || continue
+    bytes="$(ffmpeg -nostdin -v error -xerror -i "$file" -f s16le -ac 1 -ar 8000 - | wc -c)" ||
+      fail "$file does not decode"
+    total="$(awk -v t="$total" -v b="$bytes" 'BEGIN { printf "%.3f", t + b / 16000 }')"
+  done
+  echo "$total"
+}
+# The meeting folder of the recording that started last.
+newest_meeting() { dirname "$(ls -t "$library"/meetings/*/meeting.json | head -1)"; }
+# File → "New Meeting" and its "Start recording", which starts at once with the remembered choice.
+new_recording() {
+  press "File"
+  press "New Meeting" --role "menu item"
+  wait_for_names "Start recording"
+  press "Start recording"
+}
+starts() { grep -c '"event":"recording.start"' "$log" 2>/dev/null || true; }
+
+start_app
+press "Skip for now"
+wait_for_names "Your conversations, connected."
+# The first recording goes through the setup, which remembers the choice.
+record_new_meeting
+sleep 2
+press "Stop recording" --within "Nolt"
+wait_for_log '"event":"recording.stop"'
+
+worst=0
+for moment in 4.9 5.7 6.5 7.3 8.1; do
+  before="$(starts)"
+  new_recording
+  for _ in $(seq 30000); do [ "$(starts)" -gt "$before" ] && break; sleep 0.002; done
+  started="$(now)"
+  [ "$(starts)" -gt "$before" ] || fail "no recording started"
+  sleep "$(awk -v m="$moment" -v s="$started" -v n="$(now)" 'BEGIN { printf "%.3f", m - (n - s) }')"
+  kill -KILL "$app"
+  killed_after="$(seconds_since "$started")"
+  wait "$app" 2>/dev/null || true
+  folder="$(newest_meeting)"
+  line="kill at ${killed_after} s:"
+  for source in microphone system; do
+    seconds="$(decoded_seconds "$folder" "$source")"
+    lost="$(awk -v k="$killed_after" -v d="$seconds" 'BEGIN { printf "%.2f", k - d }')"
+    worst="$(awk -v w="$worst" -v l="$lost" 'BEGIN { print (l > w ? l : w) }')"
+    line="$line $source kept $seconds s, lost $lost s;"
+  done
+  start_app
+  # What the killed meeting's document lists once the next launch has loaded it.
+  sleep 3
+  listed="$(/usr/bin/python3 -c 'import json, sys; print(len(json.load(open(sys.argv[1])).get("audio", [])))' \
+    "$folder/meeting.json")"
+  echo "nolt_kill_bench: $line the repaired meeting lists $listed recordings"
+done
+
+# SIGTERM: stopped and saved.
+before="$(starts)"
+new_recording
+wait_for_log '"event":"recording.start"' $((before + 1))
+sleep 5
+signalled="$(now)"
+kill -TERM "$app"
+wait "$app" || fail "nolt ended with $? after SIGTERM"
+saved="$(seconds_since "$signalled")"
+folder="$(newest_meeting)"
+for source in microphone system; do
+  [ "$(decoded_seconds "$folder" "$source")" != 0 ] || fail "the SIGTERM recording's $source track is empty"
+done
+echo "nolt_kill_bench: SIGTERM stopped and saved in $saved s"
+verdict="met"
+awk -v w="$worst" 'BEGIN { exit !(w < 6) }' || verdict="missed"
+echo "nolt_kill_bench: worst loss $worst s per track (target under 6 s): $verdict"
