@@ -136,9 +136,15 @@ Task<void> SpeakerFinder::analyzeSpeakers(UUID meetingID) {
         speakerAnalysisProgress.set(SpeakerAnalysisProgress{
             .message = separatingMessage(number, candidates.size()),
             .fraction = static_cast<double>(number) / static_cast<double>(candidates.size())});
-        const std::filesystem::path file = *services_.store.repository().audioURL(meeting, artifact);
+        // A recording whose path or link leads out of the meeting's folder is never read.
+        const std::optional<std::filesystem::path> file = services_.store.repository().audioURL(meeting, artifact);
+        if (!file) {
+            failures.push_back(recordingName(artifact) + " part " + std::to_string(artifact.segment + 1) +
+                               ": its file lies outside the meeting's folder, so Nolt did not read it.");
+            continue;
+        }
         std::expected<std::vector<SpeakerTurn>, SpeakerDiarizationError> turns =
-            co_await speakerDiarizer_.diarize(file, engine);
+            co_await speakerDiarizer_.diarize(*file, engine);
         const bool stoppedDiarizing = co_await cancelled();
         if (stoppedDiarizing) {
             stopped = true;
