@@ -1,0 +1,423 @@
+// The devices center over loopback TLS: a recorder played here with the recorder's own pairing
+// steps (the bootstrap connection from the pairing link, its hello, its proofs) pairs, is
+// refused, runs out of attempts or time, authenticates and delivers; keys in a key store in
+// memory, the device list on disk.
+#include <gtest/gtest.h>
+
+#include "app/recorder/RecorderDevicesCenter.h"
+#include "core/async/ManualLoop.h"
+#include "core/async/TaskScope.h"
+#include "handoff/LocalCaptureClient.h"
+#include "handoff/PairingBootstrap.h"
+#include "handoff/PairingLink.h"
+#include "handoff/RecorderPairKeys.h"
+#include "support/DiskFiles.h"
+#include "support/TestSupport.h"
+#include "support/platform/MemoryKeyStore.h"
+
+#include <fstream>
+
+namespace nolt {
+namespace {
+
+const UUID kPhone = *UUID::parse("F1C20000-0000-4000-8000-0000000000F2");
+
+std::vector<std::uint8_t> bytesOf(std::span<const std::uint8_t> bytes) { return {bytes.begin(), bytes.end()}; }
+
+std::vector<std::uint8_t> labelled(const std::vector<std::uint8_t>& challenge, std::string_view label) {
+    std::vector<std::uint8_t> out = challenge;
+    out.insert(out.end(), label.begin(), label.end());
+    return out;
+}
+
+template <class T>
+Task<void> into(Task<T> task, std::optional<T>& result) {
+    result = co_await std::move(task);
+}
+
+// The recorder's half of a pairing as far as the words; the channel stays open for the rest.
+struct RecorderPairing {
+    std::unique_ptr<LocalChannel> channel;
+    std::vector<std::uint8_t> challenge;
+    PairingLink link;
+    std::vector<std::uint8_t> key;
+    std::string words;
+};
+
+struct Fixture {
+    test::TemporaryDirectory home;
+    ManualLoop loop;
+    test::MemoryKeyStore keys;
+    std::unique_ptr<RecorderDevicesCenter> center;
+    TaskScope recorder{loop};
+
+    Fixture() { make(); }
+
+    void make() {
+        center.reset();
+        center = std::make_unique<RecorderDevicesCenter>(RecorderDevicesCenter::Services{
+            .loop = loop, .files = test::diskFiles(), .keys = keys, .libraryRoot = home.path(), .hostName = "Desk",
+            .listenAddress = "127.0.0.1"});
+    }
+
+    bool settle(const std::function<bool()>& done) { return loop.runUntil(done, 30.0); }
+    void runPending() { loop.runUntil([] { return false; }, 0.3); }
+
+    TLSConnection::Endpoint route() const { return {"127.0.0.1", center->port.get().value_or(0), std::nullopt}; }
+
+    template <class T>
+    T await(Task<T> task) {
+        std::optional<T> result;
+        recorder.spawn(into(std::move(task), result));
+        EXPECT_TRUE(settle([&] { return result.has_value(); }));
+        return std::move(*result);
+    }
+
+    Task<std::expected<RecorderPairing, HandoffError>> offer(std::string linkText) {
+        const std::optional<PairingLink> link = PairingLink::read(linkText);
+        if (!link) co_return handoffFailure(LocalHandoffError::invalidMessage);
+        const LocalPairing self(kPhone, "Test recorder", link->pairID, link->code, loop.clock().now());
+        const LocalPairing::Key bootstrap = self.bootstrapKey();
+        std::vector<TLSConnection::Endpoint> routes{route()};
+        auto opened = co_await PairingBootstrap::connect(std::move(routes), link->pairID, bytesOf(bootstrap), 10, 10);
+        if (!opened) co_return std::unexpected(opened.error());
+        LocalMessage request(LocalMessage::Kind::pair);
+        request.pairing = self.hello();
+        auto sent = co_await opened->channel->send(std::move(request));
+        if (!sent) co_return std::unexpected(sent.error());
+        auto reply = co_await opened->channel->receive();
+        if (!reply) co_return std::unexpected(reply.error());
+        if (!reply->pairing) co_return handoffFailure(LocalHandoffError::invalidMessage);
+        auto key = link->agree(self, *reply->pairing, loop.clock().now());
+        if (!key) co_return std::unexpected(key.error());
+        RecorderPairing pairing{std::move(opened->channel), opened->challenge, *link, bytesOf(*key),
+                                LocalPairing::confirmationWords(*key)};
+        co_return pairing;
+    }
+
+    // Sends the recorder's proof, then waits for the computer's answer.
+    Task<std::expected<LocalMessage, HandoffError>> confirm(RecorderPairing& pairing) {
+        LocalMessage proof(LocalMessage::Kind::confirm);
+        proof.data = bytesOf(LocalPairing::proof(
+            pairing.key, labelled(pairing.challenge, LocalPairing::kRecorderConfirmationLabel), pairing.link.pairID));
+        auto sent = co_await pairing.channel->send(std::move(proof));
+        if (!sent) co_return std::unexpected(sent.error());
+        auto answer = co_await pairing.channel->receive();
+        co_return answer;
+    }
+
+    Task<std::expected<void, HandoffError>> signIn(UUID pairID, std::vector<std::uint8_t> key) {
+        auto channel = LocalChannel::outgoing(route(), pairID, key, 10);
+        if (!channel) co_return std::unexpected(channel.error());
+        auto opened = co_await (*channel)->open();
+        if (!opened) co_return std::unexpected(opened.error());
+        auto in = co_await LocalCaptureClient::authenticate(**channel, pairID, key);
+        if (!in) co_return std::unexpected(in.error());
+        // What the computer says next: a delivery is served or refused.
+        auto next = co_await (*channel)->receive();
+        if (!next) co_return std::unexpected(next.error());
+        co_return std::expected<void, HandoffError>{};
+    }
+
+    // Pairs the test recorder all the way; its pair id and key.
+    std::pair<UUID, std::vector<std::uint8_t>> pairRecorder() {
+        center->beginPairing();
+        EXPECT_TRUE(settle([&] { return center->port.get().has_value(); }));
+        auto offered = await(offer(*center->pairingLink()));
+        EXPECT_TRUE(offered) << handoffMessage(offered.error());
+        EXPECT_TRUE(settle([&] { return center->confirmation.get().has_value(); }));
+        center->answerWords(true);
+        std::optional<std::expected<LocalMessage, HandoffError>> answer;
+        recorder.spawn(into(confirm(*offered), answer));
+        EXPECT_TRUE(settle([&] {
+            loop.advance(0.1);
+            return answer.has_value();
+        }));
+        EXPECT_TRUE(*answer && (*answer)->kind == LocalMessage::Kind::paired);
+        EXPECT_TRUE(settle([&] { return center->devices.get().peers.size() == 1 && !center->invitation.get(); }));
+        return {offered->link.pairID, offered->key};
+    }
+};
+
+TEST(RecorderDevicesCenterTest, AFirstLaunchIsOffAndAPairingSwitchesHandoffOnWithOnlyTheInvitationsKey) {
+    Fixture fixture;
+    RecorderDevicesCenter& center = *fixture.center;
+    center.start();
+    fixture.runPending();
+    EXPECT_EQ(center.status.get(), RecorderDevicesCenter::statusOff);
+    EXPECT_FALSE(center.devices.get().enabled);
+    EXPECT_FALSE(center.port.get());
+    EXPECT_FALSE(center.pairingLink());
+    EXPECT_FALSE(std::filesystem::exists(fixture.home.path() / "local/recorder-devices.json"));
+
+    center.setEnabled(true);
+    ASSERT_TRUE(fixture.settle([&] { return center.status.get() == RecorderDevicesCenter::statusNoKeys; }));
+    EXPECT_FALSE(center.port.get());
+
+    center.beginPairing();
+    ASSERT_TRUE(fixture.settle([&] { return center.port.get().has_value(); }));
+    EXPECT_EQ(center.status.get(), RecorderDevicesCenter::statusReady);
+    ASSERT_TRUE(center.invitation.get());
+    const RecorderDevicesCenter::Invitation invitation = *center.invitation.get();
+    EXPECT_EQ(invitation.code.size(), 6U);
+    const std::optional<PairingLink> link = PairingLink::read(*center.pairingLink());
+    ASSERT_TRUE(link);
+    EXPECT_EQ(link->computerID, center.devices.get().deviceID);
+    EXPECT_EQ(link->pairID, invitation.pairID);
+    EXPECT_EQ(link->code, invitation.code);
+    const auto written = RecorderDevices::load(test::diskFiles(), fixture.home.path() / "local/recorder-devices.json");
+    ASSERT_TRUE(written);
+    EXPECT_TRUE(written->enabled);
+    EXPECT_EQ(written->deviceID, center.devices.get().deviceID);
+
+    ASSERT_TRUE(center.announcement.get());
+    const RecorderDevicesCenter::Announcement& shown = *center.announcement.get();
+    EXPECT_EQ(shown.name, "Nolt-" + center.devices.get().deviceID.text());
+    EXPECT_EQ(shown.type, "_nolt-handoff._tcp");
+    EXPECT_EQ(shown.port, *center.port.get());
+    const std::vector<std::pair<std::string, std::string>> text{
+        {"name", "Desk"}, {"version", "1"}, {"pair", invitation.pairID.text()}};
+    EXPECT_EQ(shown.text, text);
+    // Nothing was read from or written to the keyring for a pairing that is only offered.
+    EXPECT_TRUE(fixture.keys.items.empty());
+
+    center.cancelPairing();
+    ASSERT_TRUE(fixture.settle([&] { return !center.port.get(); }));
+    EXPECT_EQ(center.status.get(), RecorderDevicesCenter::statusNoKeys);
+    EXPECT_FALSE(center.announcement.get());
+}
+
+TEST(RecorderDevicesCenterTest, TheWordsAreTheRecordersAndThePersonsAnswerDecides) {
+    for (const bool match : {true, false}) {
+        SCOPED_TRACE(match ? "words match" : "rejected");
+        Fixture fixture;
+        RecorderDevicesCenter& center = *fixture.center;
+        center.beginPairing();
+        ASSERT_TRUE(fixture.settle([&] { return center.port.get().has_value(); }));
+        auto offered = fixture.await(fixture.offer(*center.pairingLink()));
+        ASSERT_TRUE(offered) << handoffMessage(offered.error());
+        ASSERT_TRUE(fixture.settle([&] { return center.confirmation.get().has_value(); }));
+        EXPECT_EQ(*center.confirmation.get(), offered->words);
+        EXPECT_EQ(center.incomingName.get(), "Test recorder");
+
+        std::optional<std::expected<LocalMessage, HandoffError>> answer;
+        fixture.recorder.spawn(into(fixture.confirm(*offered), answer));
+        // Undecided: the exchange waits, looking every tenth of a second.
+        fixture.loop.advance(1);
+        fixture.runPending();
+        EXPECT_FALSE(answer);
+        center.answerWords(match);
+        ASSERT_TRUE(fixture.settle([&] {
+            fixture.loop.advance(0.1);
+            return answer.has_value();
+        }));
+        EXPECT_FALSE(center.confirmation.get());
+        EXPECT_FALSE(center.incomingName.get());
+        if (match) {
+            ASSERT_TRUE(*answer) << handoffMessage(answer->error());
+            ASSERT_EQ((*answer)->kind, LocalMessage::Kind::paired);
+            ASSERT_TRUE((*answer)->data);
+            EXPECT_TRUE(LocalPairing::verifies(*(*answer)->data, offered->key,
+                                               labelled(offered->challenge, LocalPairing::kComputerConfirmationLabel),
+                                               offered->link.pairID));
+            ASSERT_TRUE(fixture.settle([&] { return center.devices.get().peers.size() == 1; }));
+            const PairedRecorder& peer = center.devices.get().peers.front();
+            EXPECT_EQ(peer.id, offered->link.pairID);
+            EXPECT_EQ(peer.peerID, kPhone);
+            EXPECT_EQ(peer.name, "Test recorder");
+            const auto stored = fixture.keys.items.find({RecorderPairKeys::service(), offered->link.pairID.text()});
+            ASSERT_NE(stored, fixture.keys.items.end());
+            EXPECT_EQ(stored->second, std::string(offered->key.begin(), offered->key.end()));
+            EXPECT_FALSE(center.invitation.get());
+            EXPECT_FALSE(center.error.get());
+            // The device list on disk holds the recorder and never its key.
+            std::ifstream file(fixture.home.path() / "local/recorder-devices.json");
+            const std::string json((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+            EXPECT_NE(json.find("Test recorder"), std::string::npos);
+            EXPECT_EQ(json.find(std::string(offered->key.begin(), offered->key.end())), std::string::npos);
+        } else {
+            // The recorder hears the same sentence in the computer's error message.
+            ASSERT_FALSE(*answer);
+            EXPECT_EQ(answer->error(), HandoffError(LocalRemoteError{message(LocalHandoffError::notPaired)}));
+            EXPECT_EQ(center.error.get(), message(LocalHandoffError::notPaired));
+            // The invitation stays, so the person can try again.
+            EXPECT_TRUE(center.invitation.get());
+            EXPECT_TRUE(center.devices.get().peers.empty());
+            EXPECT_TRUE(fixture.keys.items.empty());
+        }
+    }
+}
+
+TEST(RecorderDevicesCenterTest, FiveWrongCodesPassAndTheSixthEndsTheInvitation) {
+    Fixture fixture;
+    RecorderDevicesCenter& center = *fixture.center;
+    center.beginPairing();
+    ASSERT_TRUE(fixture.settle([&] { return center.port.get().has_value(); }));
+    PairingLink wrong = *PairingLink::read(*center.pairingLink());
+    wrong.code = wrong.code == "000000" ? "000001" : "000000";
+    for (int attempt = 1; attempt <= 6; ++attempt) {
+        SCOPED_TRACE(attempt);
+        auto offered = fixture.await(fixture.offer(wrong.text()));
+        ASSERT_FALSE(offered);
+        EXPECT_EQ(offered.error(), HandoffError(LocalHandoffError::codeMismatch));
+        ASSERT_TRUE(fixture.settle([&] { return center.pairAttempts() == attempt || !center.invitation.get(); }));
+        if (attempt <= 5) {
+            EXPECT_TRUE(center.invitation.get());
+            EXPECT_FALSE(center.error.get());
+        }
+    }
+    EXPECT_FALSE(center.invitation.get());
+    EXPECT_EQ(center.error.get(), std::string(RecorderDevicesCenter::attemptLimit));
+    // The bootstrap key is gone with the invitation: the listener stops, no key being left.
+    ASSERT_TRUE(fixture.settle([&] { return !center.port.get(); }));
+    EXPECT_EQ(center.status.get(), RecorderDevicesCenter::statusNoKeys);
+}
+
+TEST(RecorderDevicesCenterTest, AnExpiredInvitationKeepsItsKeySoTheRecorderIsToldItExpired) {
+    Fixture fixture;
+    RecorderDevicesCenter& center = *fixture.center;
+    center.beginPairing();
+    ASSERT_TRUE(fixture.settle([&] { return center.port.get().has_value(); }));
+    const std::string link = *center.pairingLink();
+    const UUID pairID = center.invitation.get()->pairID;
+    fixture.loop.advance(LocalPairing::kLifetimeSeconds);
+    ASSERT_TRUE(fixture.settle([&] { return !center.invitation.get(); }));
+    fixture.runPending();
+    EXPECT_EQ(center.status.get(), RecorderDevicesCenter::statusExpired);
+    EXPECT_FALSE(center.pairingLink());
+    ASSERT_TRUE(center.port.get());
+    ASSERT_TRUE(center.announcement.get());
+    EXPECT_EQ(center.announcement.get()->text.back(), std::make_pair(std::string("pair"), pairID.text()));
+
+    const LocalPairing self(kPhone, "Late recorder", pairID, PairingLink::read(link)->code, fixture.loop.clock().now());
+    auto opened = fixture.await(PairingBootstrap::connect({fixture.route()}, pairID, bytesOf(self.bootstrapKey()), 10, 10));
+    ASSERT_TRUE(opened) << handoffMessage(opened.error());
+    LocalMessage request(LocalMessage::Kind::pair);
+    request.pairing = self.hello();
+    ASSERT_TRUE(fixture.await(opened->channel->send(std::move(request))));
+    const auto reply = fixture.await(opened->channel->receive());
+    ASSERT_FALSE(reply);
+    EXPECT_EQ(reply.error(), HandoffError(LocalRemoteError{message(LocalHandoffError::invitationExpired)}));
+    EXPECT_EQ(center.pairAttempts(), 1);
+    EXPECT_FALSE(center.confirmation.get());
+
+    // A new pairing starts over.
+    center.beginPairing();
+    ASSERT_TRUE(fixture.settle([&] { return center.status.get() == RecorderDevicesCenter::statusReady; }));
+    EXPECT_EQ(center.pairAttempts(), 0);
+}
+
+TEST(RecorderDevicesCenterTest, APairedRecorderIsLetInAfterARestartAndUnpairingRemovesItAndItsKey) {
+    Fixture fixture;
+    const auto [pairID, key] = fixture.pairRecorder();
+    // The next launch reads the list and the key afresh.
+    fixture.make();
+    RecorderDevicesCenter& center = *fixture.center;
+    std::vector<std::string> served;
+    center.serveDelivery = [&](LocalChannel&) -> Task<std::expected<void, HandoffError>> {
+        served.push_back("delivery");
+        co_return handoffFailure(LocalHandoffError::incomplete);
+    };
+    center.start();
+    ASSERT_TRUE(fixture.settle([&] { return center.port.get().has_value(); }));
+    EXPECT_EQ(center.status.get(), RecorderDevicesCenter::statusReady);
+    ASSERT_EQ(center.devices.get().peers.size(), 1U);
+    const auto in = fixture.await(fixture.signIn(pairID, key));
+    ASSERT_FALSE(in);
+    EXPECT_EQ(in.error(), HandoffError(LocalRemoteError{message(LocalHandoffError::incomplete)}));
+    EXPECT_EQ(served.size(), 1U);
+
+    // Without a place to keep deliveries the recorder is told there is no room.
+    center.serveDelivery = nullptr;
+    const auto refused = fixture.await(fixture.signIn(pairID, key));
+    EXPECT_EQ(refused.error(), HandoffError(LocalRemoteError{message(LocalHandoffError::storageFull)}));
+
+    center.forget(center.devices.get().peers.front());
+    ASSERT_TRUE(fixture.settle([&] { return center.devices.get().peers.empty() && !center.port.get(); }));
+    EXPECT_EQ(center.status.get(), RecorderDevicesCenter::statusNoKeys);
+    EXPECT_TRUE(fixture.keys.items.empty());
+    const auto written = RecorderDevices::load(test::diskFiles(), fixture.home.path() / "local/recorder-devices.json");
+    ASSERT_TRUE(written);
+    EXPECT_TRUE(written->peers.empty());
+}
+
+TEST(RecorderDevicesCenterTest, OnlyTheKeyOfTheNamedPairIdLetsARecorderIn) {
+    Fixture fixture;
+    const auto [pairID, key] = fixture.pairRecorder();
+    RecorderDevicesCenter& center = *fixture.center;
+    // An open invitation's bootstrap key opens a connection, but never as the paired recorder.
+    center.beginPairing();
+    ASSERT_TRUE(fixture.settle([&] { return center.invitation.get().has_value() && center.port.get(); }));
+    fixture.runPending();
+    const RecorderDevicesCenter::Invitation invitation = *center.invitation.get();
+    const LocalPairing::Key bootstrap = LocalPairing::bootstrapKey(invitation.code, invitation.pairID);
+    auto channel = LocalChannel::outgoing(fixture.route(), invitation.pairID, bootstrap, 10);
+    ASSERT_TRUE(channel);
+    ASSERT_TRUE(fixture.await((*channel)->open()));
+    const auto in = fixture.await(LocalCaptureClient::authenticate(**channel, pairID, key));
+    ASSERT_FALSE(in);
+    EXPECT_EQ(in.error(), HandoffError(LocalRemoteError{message(LocalHandoffError::notPaired)}));
+
+    // A paired recorder's key does not start a pairing either.
+    center.serveDelivery = nullptr;
+    auto own = LocalChannel::outgoing(fixture.route(), pairID, key, 10);
+    ASSERT_TRUE(own);
+    ASSERT_TRUE(fixture.await((*own)->open()));
+    const auto challenge = fixture.await(PairingBootstrap::open(**own));
+    ASSERT_TRUE(challenge);
+    const LocalPairing self(kPhone, "Test recorder", invitation.pairID, invitation.code, fixture.loop.clock().now());
+    LocalMessage request(LocalMessage::Kind::pair);
+    request.pairing = self.hello();
+    ASSERT_TRUE(fixture.await((*own)->send(std::move(request))));
+    const auto reply = fixture.await((*own)->receive());
+    ASSERT_FALSE(reply);
+    EXPECT_EQ(reply.error(), HandoffError(LocalRemoteError{message(LocalHandoffError::notPaired)}));
+    EXPECT_FALSE(center.confirmation.get());
+}
+
+TEST(RecorderDevicesCenterTest, SwitchingOffDuringTheWordsEndsEverything) {
+    Fixture fixture;
+    RecorderDevicesCenter& center = *fixture.center;
+    center.beginPairing();
+    ASSERT_TRUE(fixture.settle([&] { return center.port.get().has_value(); }));
+    auto offered = fixture.await(fixture.offer(*center.pairingLink()));
+    ASSERT_TRUE(offered);
+    ASSERT_TRUE(fixture.settle([&] { return center.confirmation.get().has_value(); }));
+    center.setEnabled(false);
+    ASSERT_TRUE(fixture.settle([&] { return !center.port.get() && center.openChannels() == 0; }));
+    EXPECT_EQ(center.status.get(), RecorderDevicesCenter::statusOff);
+    EXPECT_FALSE(center.invitation.get());
+    EXPECT_FALSE(center.confirmation.get());
+    EXPECT_FALSE(center.devices.get().enabled);
+    const auto answer = fixture.await(fixture.confirm(*offered));
+    EXPECT_FALSE(answer && (*answer).kind == LocalMessage::Kind::paired);
+}
+
+TEST(RecorderDevicesCenterTest, ALockedKeyringOrADamagedListIsSaidAndNothingListens) {
+    {
+        Fixture fixture;
+        fixture.pairRecorder();
+        fixture.keys.failure = KeyStoreError::of(KeyStoreError::Kind::locked);
+        fixture.make();
+        fixture.center->start();
+        ASSERT_TRUE(fixture.settle([&] { return fixture.center->error.get().has_value(); }));
+        EXPECT_EQ(fixture.center->error.get(), message(LocalHandoffError::keychain(0)));
+        EXPECT_FALSE(fixture.center->port.get());
+    }
+    {
+        Fixture fixture;
+        std::filesystem::create_directories(fixture.home.path() / "local");
+        std::ofstream(fixture.home.path() / "local/recorder-devices.json") << "{\"schemaVersion\": 7}";
+        fixture.make();
+        ASSERT_TRUE(fixture.center->error.get());
+        EXPECT_FALSE(fixture.center->devices.get().enabled);
+        // While handoff is off the keyring is never asked.
+        fixture.keys.failure = KeyStoreError::of(KeyStoreError::Kind::locked);
+        fixture.center->start();
+        fixture.runPending();
+        EXPECT_EQ(fixture.center->status.get(), RecorderDevicesCenter::statusOff);
+    }
+}
+
+}  // namespace
+}  // namespace nolt
