@@ -4,7 +4,9 @@
 
 #include "app/recorder/RecorderListenerThread.h"
 #include "core/async/Awaitables.h"
+#include "core/base/SHA256.h"
 #include "core/base/SecureRandom.h"
+#include "handoff/LocalCaptureClient.h"
 #include "handoff/LocalTransport.h"
 #include "handoff/PairingLink.h"
 #include "handoff/RecorderPairKeys.h"
@@ -32,11 +34,22 @@ RecorderDevicesCenter::RecorderDevicesCenter(Services services)
       self_(std::make_shared<RecorderDevicesCenter*>(this)),
       tasks_(services_.loop) {
     auto loaded = RecorderDevices::load(services_.files, metadata_);
-    if (loaded) {
-        devices.set(std::move(*loaded));
-    } else {
+    if (!loaded) {
         setError(loaded.error());
+        return;
     }
+    devices.set(std::move(*loaded));
+    auto made = LocalCaptureReceiver::make(services_.files, inboxFolder(services_.libraryRoot), services_.loop.clock());
+    if (!made) {
+        setError(made.error());
+        return;
+    }
+    receiver_ = std::move(*made);
+}
+
+std::filesystem::path RecorderDevicesCenter::inboxFolder(const std::filesystem::path& libraryRoot) {
+    const std::string digest = SHA256::hexDigest(libraryRoot.string());
+    return libraryRoot.parent_path() / (".nolt-device-inbox-" + digest.substr(0, 24));
 }
 
 RecorderDevicesCenter::~RecorderDevicesCenter() {
@@ -61,6 +74,16 @@ void RecorderDevicesCenter::start() {
     if (started_) return;
     started_ = true;
     restartListener();
+    tasks_.spawn(importLoop());
+}
+
+Task<void> RecorderDevicesCenter::importLoop() {
+    for (;;) {
+        co_await importReady();
+        co_await sleepFor(importSeconds);
+        const bool stopped = co_await cancelled();
+        if (stopped) co_return;
+    }
 }
 
 void RecorderDevicesCenter::setEnabled(bool enabled) {
@@ -271,10 +294,8 @@ Task<void> RecorderDevicesCenter::handle(std::unique_ptr<TLSConnection> connecti
             pairingChannelID_.reset();
             error.set(sentence);
         }
-        LocalMessage refusal(LocalMessage::Kind::error);
-        refusal.message = sentence;
         // The recorder may be gone already; its own error then says why.
-        (void)co_await channel.send(std::move(refusal));
+        co_await LocalCaptureClient::refuse(channel, outcome.error());
     }
     channel.close();
     channels_.erase(channelID);
@@ -318,8 +339,10 @@ Task<std::expected<void, HandoffError>> RecorderDevicesCenter::authenticate(Loca
     if (!*key || !reply.data || !LocalPairing::verifies(*reply.data, **key, challenge, pairID)) co_return notPaired();
     auto sent = co_await channel.send(LocalMessage(LocalMessage::Kind::authenticated));
     if (!sent) co_return std::unexpected(sent.error());
-    if (!serveDelivery) co_return handoffFailure(LocalHandoffError::storageFull);
-    auto served = co_await serveDelivery(channel);
+    if (!receiver_) co_return handoffFailure(LocalHandoffError::storageFull);
+    // The connection stays open, and counts, until the import run after its receipt ends.
+    LocalCaptureClient::DidReceive received = [this](UUID) -> Task<void> { co_await importReady(); };
+    auto served = co_await LocalCaptureClient::serve(channel, *receiver_, std::move(received));
     co_return served;
 }
 
@@ -399,7 +422,10 @@ Task<std::expected<void, HandoffError>> RecorderDevicesCenter::record(const Loca
     }
     devices.set(std::move(copy));
     // An earlier pairing of the same recorder: its key opens nothing any more.
-    for (const UUID& old : replaced) (void)co_await RecorderPairKeys::remove(services_.keys, old);
+    for (const UUID& old : replaced) {
+        auto removed = co_await RecorderPairKeys::remove(services_.keys, old);
+        (void)removed;
+    }
     co_return std::expected<void, HandoffError>{};
 }
 
@@ -413,6 +439,53 @@ void RecorderDevicesCenter::closePairing(const UUID& pairID) {
     incomingName.set(std::nullopt);
     pairingChannelID_.reset();
     restartListener();
+}
+
+// --- Importing received captures ---------------------------------------------------------------
+
+Task<void> RecorderDevicesCenter::importReady() {
+    if (!receiver_ || !library.import || !library.meetingFor || (library.busy && library.busy())) co_return;
+    LocalCaptureReceiver* const store = receiver_.get();
+    auto ready = co_await runOn(store->queue(), [store] { return store->readyCaptures(); });
+    if (!ready) {
+        setError(ready.error());
+        co_return;
+    }
+    for (const CaptureBundle& bundle : *ready) {
+        const std::optional<UUID> captureID = bundle.captureId();
+        if (!captureID || importedThisLaunch_.contains(*captureID)) continue;
+        std::optional<UUID> meeting = library.meetingFor(*captureID);
+        if (!meeting) {
+            co_await library.import(bundle.directory());
+            meeting = library.meetingFor(*captureID);
+        }
+        if (!meeting) {
+            importedThisLaunch_.insert(*captureID);
+            failedImports_.insert(*captureID);
+            error.set(std::string(attentionNotice));
+            continue;
+        }
+        const UUID id = *captureID;
+        const UUID meetingID = *meeting;
+        auto marked = co_await runOn(store->queue(), [store, id, meetingID] { return store->markImported(id, meetingID); });
+        if (!marked) {
+            // The rest wait for the next run.
+            setError(marked.error());
+            co_return;
+        }
+        importedThisLaunch_.insert(id);
+        imported(id);
+    }
+}
+
+void RecorderDevicesCenter::importAgain() {
+    importedThisLaunch_.clear();
+    tasks_.spawn(importReady());
+}
+
+void RecorderDevicesCenter::imported(const UUID& captureID) {
+    failedImports_.erase(captureID);
+    if (failedImports_.empty() && error.get() == attentionNotice) error.set(std::nullopt);
 }
 
 }  // namespace nolt

@@ -6,10 +6,15 @@
 // error line for the Devices settings tab.
 //
 // Every connection the listener accepts is served by an exchange task: the computer's challenge,
-// then either a paired recorder's proof and its delivery (handed to `serveDelivery`), or a
-// pairing through the recorder's hello, the shown words, the person's answer in `answerWords`,
-// the pair key kept in the keyring and this computer's proof. Pair keys live only in the
-// keyring; nothing reads the keyring while handoff is off.
+// then either a paired recorder's proof and its delivery into the hidden inbox beside the
+// library (".nolt-device-inbox-<24 hex>", a LocalCaptureReceiver), or a pairing through the
+// recorder's hello, the shown words, the person's answer in `answerWords`, the pair key kept in
+// the keyring and this computer's proof. Pair keys live only in the keyring; nothing reads the
+// keyring while handoff is off.
+//
+// Received captures are imported through `library` when the center starts, every 10 seconds and
+// after each delivery, each once per launch; one whose import made no meeting waits, with a
+// notice, for the next launch or importAgain().
 //
 // A key change (pairing opened, closed or expired, a recorder paired or forgotten) replaces the
 // listener's live key set in place and ends only the pairing connections, so a delivery that is
@@ -38,6 +43,7 @@
 #include "core/base/Timestamp.h"
 #include "core/base/UUID.h"
 #include "core/files/FileSystem.h"
+#include "handoff/LocalCaptureReceiver.h"
 #include "handoff/LocalChannel.h"
 #include "handoff/LocalPairing.h"
 #include "handoff/RecorderDevices.h"
@@ -56,6 +62,9 @@ public:
     static constexpr std::string_view statusExpired = "Pairing expired. Choose Pair a recorder to try again.";
     static constexpr std::string_view attemptLimit = "Pairing reached its attempt limit. Start a new pairing.";
     static constexpr std::string_view fallbackName = "Nolt computer";
+    static constexpr std::string_view attentionNotice =
+        "A received recording needs attention. Open File → Import Recordings to try it again.";
+    static constexpr double importSeconds = 10;
     static constexpr int maximumAttempts = 5;
     static constexpr std::size_t maximumChannels = 4;
     static constexpr double idleTimeout = 30;
@@ -98,9 +107,16 @@ public:
     RecorderDevicesCenter(const RecorderDevicesCenter&) = delete;
     RecorderDevicesCenter& operator=(const RecorderDevicesCenter&) = delete;
 
-    // Serves a paired recorder's delivery on its authenticated channel. Unset: the recorder is
-    // told there is no room for its recording.
-    std::function<Task<std::expected<void, HandoffError>>(LocalChannel& channel)> serveDelivery;
+    // What the imports of received captures ask of the library.
+    struct Library {
+        // A backup or restore runs: no import now.
+        std::function<bool()> busy;
+        // The meeting that carries the capture id, if any.
+        std::function<std::optional<UUID>(const UUID& captureID)> meetingFor;
+        // Imports one capture bundle folder through the import center; ends when its job ran.
+        std::function<Task<void>(std::filesystem::path bundle)> import;
+    };
+    Library library;
 
     // Starts local handoff once; a second call does nothing.
     void start();
@@ -110,6 +126,12 @@ public:
     void forget(const PairedRecorder& recorder);
     // The person's answer to the shown words: true for "Words match — pair".
     void answerWords(bool match);
+    // Imports every received capture not yet in the library, once per launch.
+    Task<void> importReady();
+    // "Import received recordings again": every received capture is tried once more.
+    void importAgain();
+    // The inbox folder of the library at `libraryRoot`.
+    static std::filesystem::path inboxFolder(const std::filesystem::path& libraryRoot);
 
     Published<RecorderDevices> devices;
     Published<std::optional<Invitation>> invitation;
@@ -157,6 +179,8 @@ private:
     Task<std::expected<void, HandoffError>> record(const LocalPairing& pairing, const PairingHello& hello,
                                                    const LocalPairing::Key& key);
     void closePairing(const UUID& pairID);
+    void imported(const UUID& captureID);
+    Task<void> importLoop();
 
     Services services_;
     std::filesystem::path metadata_;
@@ -169,6 +193,9 @@ private:
     bool started_ = false;
     std::uint64_t listenerGeneration_ = 0;
     std::map<UUID, Channel> channels_;
+    std::unique_ptr<LocalCaptureReceiver> receiver_;
+    std::set<UUID> importedThisLaunch_;
+    std::set<UUID> failedImports_;
     std::shared_ptr<ListenerKeys> keys_;
     std::unique_ptr<RecorderListenerThread> listener_;
     // Tells the listener's thread whether the center is still there.

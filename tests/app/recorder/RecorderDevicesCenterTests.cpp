@@ -11,11 +11,13 @@
 #include "handoff/PairingBootstrap.h"
 #include "handoff/PairingLink.h"
 #include "handoff/RecorderPairKeys.h"
+#include "handoff/HandoffFixtures.h"
 #include "support/DiskFiles.h"
 #include "support/TestSupport.h"
 #include "support/platform/MemoryKeyStore.h"
 
 #include <fstream>
+#include <map>
 
 namespace nolt {
 namespace {
@@ -106,17 +108,18 @@ struct Fixture {
         co_return answer;
     }
 
-    Task<std::expected<void, HandoffError>> signIn(UUID pairID, std::vector<std::uint8_t> key) {
+    Task<std::expected<LocalCaptureReceipt, HandoffError>> deliver(UUID pairID, std::vector<std::uint8_t> key,
+                                                                  CaptureBundle bundle) {
         auto channel = LocalChannel::outgoing(route(), pairID, key, 10);
         if (!channel) co_return std::unexpected(channel.error());
         auto opened = co_await (*channel)->open();
         if (!opened) co_return std::unexpected(opened.error());
         auto in = co_await LocalCaptureClient::authenticate(**channel, pairID, key);
         if (!in) co_return std::unexpected(in.error());
-        // What the computer says next: a delivery is served or refused.
-        auto next = co_await (*channel)->receive();
-        if (!next) co_return std::unexpected(next.error());
-        co_return std::expected<void, HandoffError>{};
+        auto manifest = LocalCaptureManifest::make(bundle);
+        if (!manifest) co_return std::unexpected(manifest.error());
+        auto receipt = co_await LocalCaptureClient::send(bundle, *manifest, **channel);
+        co_return receipt;
     }
 
     // Pairs the test recorder all the way; its pair id and key.
@@ -307,30 +310,60 @@ TEST(RecorderDevicesCenterTest, AnExpiredInvitationKeepsItsKeySoTheRecorderIsTol
     EXPECT_EQ(center.pairAttempts(), 0);
 }
 
-TEST(RecorderDevicesCenterTest, APairedRecorderIsLetInAfterARestartAndUnpairingRemovesItAndItsKey) {
+TEST(RecorderDevicesCenterTest, APairedRecorderDeliversIntoTheInboxAndEachCaptureIsImportedOnce) {
     Fixture fixture;
     const auto [pairID, key] = fixture.pairRecorder();
     // The next launch reads the list and the key afresh.
     fixture.make();
     RecorderDevicesCenter& center = *fixture.center;
-    std::vector<std::string> served;
-    center.serveDelivery = [&](LocalChannel&) -> Task<std::expected<void, HandoffError>> {
-        served.push_back("delivery");
-        co_return handoffFailure(LocalHandoffError::incomplete);
-    };
+    std::vector<std::filesystem::path> imported;
+    std::map<UUID, UUID> meetings;
+    bool importsMakeMeetings = false;
+    center.library = {.busy = [] { return false; },
+                      .meetingFor = [&](const UUID& id) -> std::optional<UUID> {
+                          const auto found = meetings.find(id);
+                          return found == meetings.end() ? std::nullopt : std::optional<UUID>(found->second);
+                      },
+                      .import = [&](std::filesystem::path bundle) -> Task<void> {
+                          imported.push_back(bundle);
+                          if (importsMakeMeetings) meetings[*CaptureBundle(bundle, test::diskFiles()).captureId()] = UUID::random();
+                          co_return;
+                      }};
     center.start();
     ASSERT_TRUE(fixture.settle([&] { return center.port.get().has_value(); }));
     EXPECT_EQ(center.status.get(), RecorderDevicesCenter::statusReady);
     ASSERT_EQ(center.devices.get().peers.size(), 1U);
-    const auto in = fixture.await(fixture.signIn(pairID, key));
-    ASSERT_FALSE(in);
-    EXPECT_EQ(in.error(), HandoffError(LocalRemoteError{message(LocalHandoffError::incomplete)}));
-    EXPECT_EQ(served.size(), 1U);
 
-    // Without a place to keep deliveries the recorder is told there is no room.
-    center.serveDelivery = nullptr;
-    const auto refused = fixture.await(fixture.signIn(pairID, key));
-    EXPECT_EQ(refused.error(), HandoffError(LocalRemoteError{message(LocalHandoffError::storageFull)}));
+    const std::filesystem::path inbox = RecorderDevicesCenter::inboxFolder(fixture.home.path());
+    EXPECT_EQ(inbox.parent_path(), fixture.home.path().parent_path());
+    EXPECT_EQ(inbox.filename().string().size(), std::string(".nolt-device-inbox-").size() + 24);
+    EXPECT_TRUE(std::filesystem::is_directory(inbox));
+
+    test::TemporaryDirectory phone;
+    const CaptureBundle bundle = test::recordBundle(test::diskFiles(), phone.path(), 3, 1);
+    const UUID captureID = *bundle.captureId();
+    const auto receipt = fixture.await(fixture.deliver(pairID, key, bundle));
+    ASSERT_TRUE(receipt) << handoffMessage(receipt.error());
+    EXPECT_EQ(receipt->captureID, captureID);
+    // The import after the delivery found no meeting: the capture waits with the notice.
+    ASSERT_TRUE(fixture.settle([&] { return imported.size() == 1 && center.error.get().has_value(); }));
+    EXPECT_EQ(imported.front().filename(), CaptureBundle::directoryName(captureID));
+    EXPECT_TRUE(imported.front().string().starts_with(inbox.string()));
+    EXPECT_EQ(center.error.get(), std::string(RecorderDevicesCenter::attentionNotice));
+    // The ten-second runs leave it alone for this launch.
+    fixture.loop.advance(RecorderDevicesCenter::importSeconds * 3);
+    fixture.runPending();
+    EXPECT_EQ(imported.size(), 1U);
+
+    // Tried again, it becomes a meeting: recorded in the inbox, the notice gone, never again.
+    importsMakeMeetings = true;
+    center.importAgain();
+    ASSERT_TRUE(fixture.settle([&] { return imported.size() == 2 && !center.error.get(); }));
+    fixture.loop.advance(RecorderDevicesCenter::importSeconds);
+    fixture.runPending();
+    center.importAgain();
+    fixture.runPending();
+    EXPECT_EQ(imported.size(), 2U);
 
     center.forget(center.devices.get().peers.front());
     ASSERT_TRUE(fixture.settle([&] { return center.devices.get().peers.empty() && !center.port.get(); }));
@@ -339,6 +372,25 @@ TEST(RecorderDevicesCenterTest, APairedRecorderIsLetInAfterARestartAndUnpairingR
     const auto written = RecorderDevices::load(test::diskFiles(), fixture.home.path() / "local/recorder-devices.json");
     ASSERT_TRUE(written);
     EXPECT_TRUE(written->peers.empty());
+}
+
+TEST(RecorderDevicesCenterTest, WithoutAnInboxARecorderIsToldThereIsNoRoom) {
+    Fixture fixture;
+    const auto [pairID, key] = fixture.pairRecorder();
+    // A file where the inbox folder goes.
+    const std::filesystem::path inbox = RecorderDevicesCenter::inboxFolder(fixture.home.path());
+    std::filesystem::remove_all(inbox);
+    std::ofstream(inbox) << "not a folder";
+    fixture.make();
+    RecorderDevicesCenter& center = *fixture.center;
+    ASSERT_TRUE(center.error.get());
+    center.start();
+    ASSERT_TRUE(fixture.settle([&] { return center.port.get().has_value(); }));
+    test::TemporaryDirectory phone;
+    const auto refused = fixture.await(fixture.deliver(pairID, key, test::recordBundle(test::diskFiles(), phone.path(), 1, 0)));
+    ASSERT_FALSE(refused);
+    EXPECT_EQ(refused.error(), HandoffError(LocalRemoteError{message(LocalHandoffError::storageFull)}));
+    std::filesystem::remove(inbox);
 }
 
 TEST(RecorderDevicesCenterTest, OnlyTheKeyOfTheNamedPairIdLetsARecorderIn) {
@@ -359,7 +411,6 @@ TEST(RecorderDevicesCenterTest, OnlyTheKeyOfTheNamedPairIdLetsARecorderIn) {
     EXPECT_EQ(in.error(), HandoffError(LocalRemoteError{message(LocalHandoffError::notPaired)}));
 
     // A paired recorder's key does not start a pairing either.
-    center.serveDelivery = nullptr;
     auto own = LocalChannel::outgoing(fixture.route(), pairID, key, 10);
     ASSERT_TRUE(own);
     ASSERT_TRUE(fixture.await((*own)->open()));
