@@ -130,7 +130,7 @@ Task<std::expected<Admission, HandoffError>> admit(LocalChannel& channel, std::o
 
     if (answer->kind == Kind::pair) {
         if (!byBootstrap) co_return notPaired();
-        co_return Admission{Admission::Kind::pairing, std::nullopt, std::move(*answer)};
+        co_return Admission{Admission::Kind::pairing, std::nullopt, std::move(*answer), asked};
     }
     // Only the key that opened this connection may be proven on it.
     if (answer->kind != Kind::authenticate || !answer->pairID || !answer->data || byBootstrap ||
@@ -143,7 +143,7 @@ Task<std::expected<Admission, HandoffError>> admit(LocalChannel& channel, std::o
     if (!*key || !LocalPairing::verifies(*answer->data, **key, asked, pairID)) co_return notPaired();
     std::expected<void, HandoffError> welcomed = co_await channel.send(LocalMessage(Kind::authenticated));
     if (!welcomed) co_return std::unexpected(welcomed.error());
-    co_return Admission{Admission::Kind::authenticated, pairID, std::nullopt};
+    co_return Admission{Admission::Kind::authenticated, pairID, std::nullopt, asked};
 }
 
 Task<void> refuse(LocalChannel& channel, HandoffError failure) {
@@ -194,7 +194,10 @@ Task<std::expected<void, HandoffError>> serve(LocalChannel& channel, LocalCaptur
             ack.receipt = std::move(*receipt);
             std::expected<void, HandoffError> sent = co_await channel.send(std::move(ack));
             if (!sent) co_return sent;
-            if (didReceive) co_await didReceive(*current);
+            if (didReceive) {
+                const UUID delivered = *current;
+                co_await didReceive(delivered);
+            }
             co_return std::expected<void, HandoffError>();
         } else {
             co_return invalid();

@@ -56,6 +56,8 @@ struct Admission {
     std::optional<UUID> pairID;
     // The `pair` message as received (pairing).
     std::optional<LocalMessage> request;
+    // The challenge sent, which the pairing's proofs are taken over.
+    std::vector<std::uint8_t> challenge;
 };
 
 // Sends a fresh 32-byte challenge and reads the answer. An `authenticate` must name

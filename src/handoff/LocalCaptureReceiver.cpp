@@ -28,11 +28,14 @@ std::unexpected<HandoffError> unverified(HandoffError error) {
     return std::unexpected(std::move(error));
 }
 
-// A volume that fills while a file is written is the person's full disk, not a file fault.
+// A volume that fills while a file is written, or before its temporary file can be made, is
+// the person's full disk: the recording's sentence, not a file error or the watch's.
 std::expected<void, HandoffError> stored(std::expected<void, HandoffError> written) {
     if (written) return written;
     const auto* file = std::get_if<FileError>(&written.error());
-    if (file != nullptr && (file->errorNumber == ENOSPC || file->errorNumber == EDQUOT)) {
+    const auto* watch = std::get_if<WatchTransferError>(&written.error());
+    if ((file != nullptr && (file->errorNumber == ENOSPC || file->errorNumber == EDQUOT)) ||
+        (watch != nullptr && *watch == WatchTransferError::storageFull)) {
         return handoffFailure(LocalHandoffError::storageFull);
     }
     return written;

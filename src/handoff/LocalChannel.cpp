@@ -70,13 +70,18 @@ std::expected<LocalMessage, HandoffError> LocalChannel::read() {
 
 // Each job is made before its co_await: g++ 12 copies a lambda written inside the co_await
 // expression bitwise, which runs a captured value's destructor twice.
+// A stop of the awaiting task closes the channel, which ends the blocking wait at once.
 Task<std::expected<void, HandoffError>> LocalChannel::open() {
+    const std::stop_token stop = co_await stopToken();
+    const std::stop_callback closing(stop, [this] { close(); });
     auto job = [this] { return connect(); };
     auto result = co_await runOn(queue_, std::move(job));
     co_return result;
 }
 
 Task<std::expected<void, HandoffError>> LocalChannel::send(LocalMessage message) {
+    const std::stop_token stop = co_await stopToken();
+    const std::stop_callback closing(stop, [this] { close(); });
     auto job = [this, message = std::move(message)]() -> std::expected<void, HandoffError> {
         std::expected<std::string, HandoffError> bytes = message.encoded();
         if (!bytes) return std::unexpected(bytes.error());
@@ -89,6 +94,8 @@ Task<std::expected<void, HandoffError>> LocalChannel::send(LocalMessage message)
 }
 
 Task<std::expected<LocalMessage, HandoffError>> LocalChannel::receive() {
+    const std::stop_token stop = co_await stopToken();
+    const std::stop_callback closing(stop, [this] { close(); });
     auto job = [this] { return read(); };
     auto result = co_await runOn(queue_, std::move(job));
     co_return result;

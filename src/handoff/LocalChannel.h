@@ -10,7 +10,8 @@
 //
 // The blocking work runs on the channel's own serial queue ("….handoff.channel"); callers
 // await it from their task and drive one operation at a time. close() may be called from any
-// thread and ends a wait in progress. The channel must outlive the operations it runs.
+// thread and ends a wait in progress; a stop of the task awaiting open, send or receive closes
+// the channel the same way (the wait ends at once, disconnected). The channel must outlive the operations it runs.
 #pragma once
 
 #include "core/async/Task.h"

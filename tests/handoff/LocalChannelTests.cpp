@@ -10,51 +10,16 @@
 
 #include <gtest/gtest.h>
 
+#include "LoopbackConversation.h"
+
 #include <future>
 
 namespace nolt {
 namespace {
 
-const UUID kChannelTestPair = *UUID::parse("0C0FFEE0-1234-4ABC-8DEF-0123456789AB");
-const std::vector<std::uint8_t> kChannelTestKey(32, 0x21);
-
-template <class T>
-Task<void> into(Task<T> task, std::optional<T>& result) {
-    result = co_await std::move(task);
-}
-
-// A listener on loopback, the recorder's channel to it, and the computer's channel for the
-// connection it accepted.
-struct Conversation {
-    ManualLoop loop;
-    TaskScope scope{loop};
-    std::shared_ptr<ListenerKeys> keys = std::make_shared<ListenerKeys>();
-    std::unique_ptr<LocalListener> listener;
-    std::unique_ptr<LocalChannel> recorder;
-    std::unique_ptr<LocalChannel> computer;
-
-    template <class T>
-    T await(Task<T> task) {
-        std::optional<T> result;
-        scope.spawn(into(std::move(task), result));
-        EXPECT_TRUE(loop.runUntil([&] { return result.has_value(); }, 60.0));
-        return std::move(*result);
-    }
-
-    std::expected<void, HandoffError> connect(const std::vector<std::uint8_t>& key = kChannelTestKey) {
-        EXPECT_TRUE(keys->replace({{kChannelTestPair, kChannelTestKey}}));
-        listener = LocalListener::listen(TLSContext::server(keys), "127.0.0.1").value();
-        auto accepted = std::async(std::launch::async, [this] { return listener->next(5); });
-        recorder = LocalChannel::outgoing({"127.0.0.1", listener->port(), std::nullopt}, kChannelTestPair, key, 5).value();
-        auto opened = await(recorder->open());
-        auto connection = accepted.get();
-        if (connection) computer = std::make_unique<LocalChannel>(std::move(*connection), 5);
-        return opened;
-    }
-
-    // Sends raw JSON from the computer's side, as a peer of another build might.
-    void sendRaw(const LocalMessage& message) { ASSERT_TRUE(await(computer->send(message))); }
-};
+const UUID kChannelTestPair = test::kLoopbackPair;
+const std::vector<std::uint8_t> kChannelTestKey = test::kLoopbackKey;
+using Conversation = test::LoopbackConversation;
 
 TEST(LocalChannel, CarriesMessagesBothWays) {
     Conversation talk;
@@ -107,6 +72,34 @@ TEST(LocalChannel, AMessageTooLargeForAFrameIsRefusedAndTheNextOneStillGoes) {
     EXPECT_EQ(talk.await(talk.recorder->send(segment)).error(), HandoffError(LocalHandoffError::invalidMessage));
     ASSERT_TRUE(talk.await(talk.recorder->send(LocalMessage(LocalMessage::Kind::done))));
     EXPECT_EQ(talk.await(talk.computer->receive()), LocalMessage(LocalMessage::Kind::done));
+}
+
+// A stopped task must not sit in a wait until the time-out: the stop closes the channel.
+TEST(LocalChannel, StoppingTheWaitingTaskClosesTheChannel) {
+    Conversation talk;
+    ASSERT_TRUE(talk.connect());
+    talk.recorder->setTimeout(60);
+    std::optional<std::expected<LocalMessage, HandoffError>> received;
+    talk.scope.spawn(test::into(talk.recorder->receive(), received));
+    talk.loop.runUntil([] { return false; }, 0.2);
+    talk.scope.stopAll();
+    ASSERT_TRUE(talk.loop.runUntil([&] { return received.has_value(); }, 5.0));
+    EXPECT_FALSE(*received);
+    EXPECT_FALSE(talk.await(talk.recorder->send(LocalMessage(LocalMessage::Kind::done))));
+    // The computer sees the connection end.
+    EXPECT_FALSE(talk.await(talk.computer->receive()));
+
+    // The same for a connect whose handshake the listener never answers.
+    auto keys = std::make_shared<ListenerKeys>();
+    ASSERT_TRUE(keys->replace({{kChannelTestPair, kChannelTestKey}}));
+    auto silent = LocalListener::listen(TLSContext::server(keys), "127.0.0.1").value();
+    auto opening = LocalChannel::outgoing({"127.0.0.1", silent->port(), std::nullopt}, kChannelTestPair, kChannelTestKey, 60).value();
+    std::optional<std::expected<void, HandoffError>> opened;
+    talk.scope.spawn(test::into(opening->open(), opened));
+    talk.loop.runUntil([] { return false; }, 0.2);
+    talk.scope.stopAll();
+    ASSERT_TRUE(talk.loop.runUntil([&] { return opened.has_value(); }, 5.0));
+    EXPECT_FALSE(*opened);
 }
 
 TEST(LocalChannel, NoReplyWithinTheTimeOutEndsTheChannel) {

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include "AwaitInto.h"
+
 #include <future>
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -102,10 +104,7 @@ Task<std::expected<RecorderSide, HandoffError>> pairFromLink(std::string linkTex
     co_return seen;
 }
 
-template <class T>
-Task<void> into(Task<T> task, std::optional<T>& result) {
-    result = co_await std::move(task);
-}
+using test::into;
 
 // The computer's open invitation: its listener accepts the bootstrap key under the pair id.
 struct Invitation {
@@ -172,6 +171,48 @@ TEST(PairingExchange, AWrongCodeIsACodeMismatchCountedOnceByTheComputer) {
     EXPECT_EQ(recorder.error(), HandoffError(LocalHandoffError::codeMismatch));
     // The second route was not tried: one failed handshake, with the invitation's pair id.
     EXPECT_EQ(invitation.failedHandshakes, std::vector<std::optional<UUID>>{invitation.pairing.pairID()});
+}
+
+// A loopback socket that takes connections into its backlog and never answers, and tells
+// whether anyone connected.
+struct SilentRoute {
+    int socket = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
+    std::uint16_t port = 0;
+    SilentRoute() {
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof address;
+        ::bind(socket, reinterpret_cast<sockaddr*>(&address), sizeof address);
+        ::listen(socket, 4);
+        ::getsockname(socket, reinterpret_cast<sockaddr*>(&address), &length);
+        port = ntohs(address.sin_port);
+    }
+    ~SilentRoute() { ::close(socket); }
+    TLSConnection::Endpoint route() const { return {"127.0.0.1", port, std::nullopt}; }
+    bool connected() const {
+        const int accepted = ::accept4(socket, nullptr, nullptr, SOCK_NONBLOCK);
+        if (accepted >= 0) ::close(accepted);
+        return accepted >= 0;
+    }
+};
+
+// A stop ends the route being tried at once, and no further route is tried.
+TEST(PairingExchange, AStoppedBootstrapEndsTheRouteItTriesAndTriesNoOther) {
+    ManualLoop loop;
+    TaskScope scope(loop);
+    SilentRoute first;
+    SilentRoute second;
+    std::optional<std::expected<PairingBootstrap::Opened, HandoffError>> opened;
+    scope.spawn(into(PairingBootstrap::connect({first.route(), second.route()}, kDesk, std::vector<std::uint8_t>(32, 1), 60, 60),
+                     opened));
+    loop.runUntil([] { return false; }, 0.3);
+    scope.stopAll();
+    ASSERT_TRUE(loop.runUntil([&] { return opened.has_value(); }, 5.0));
+    ASSERT_FALSE(*opened);
+    EXPECT_EQ(opened->error(), HandoffError(LocalHandoffError::disconnected));
+    EXPECT_TRUE(first.connected());
+    EXPECT_FALSE(second.connected());
 }
 
 TEST(PairingExchange, BootstrapNeedsRoutesAndA32ByteKey) {

@@ -1,0 +1,295 @@
+// Deliveries over loopback TLS: the recorder's authenticate and send against the computer's
+// admit, serve and refuse, both sides' tasks on one manual loop.
+#include "handoff/LocalCaptureClient.h"
+
+#include <gtest/gtest.h>
+
+#include "HandoffFixtures.h"
+#include "LoopbackConversation.h"
+#include "support/TestSupport.h"
+
+namespace nolt {
+namespace {
+
+namespace fs = std::filesystem;
+using Kind = LocalMessage::Kind;
+using Result = std::expected<void, HandoffError>;
+
+Task<std::expected<std::optional<std::vector<std::uint8_t>>, HandoffError>> keyFor(std::optional<UUID> paired, UUID asked) {
+    if (paired != asked) co_return std::optional<std::vector<std::uint8_t>>();
+    co_return std::optional<std::vector<std::uint8_t>>(test::kLoopbackKey);
+}
+
+LocalCaptureClient::KeyLookup pairedWith(std::optional<UUID> paired) {
+    return [paired](UUID asked) { return keyFor(paired, asked); };
+}
+
+Task<void> note(std::vector<UUID>* delivered, UUID id) {
+    delivered->push_back(id);
+    co_return;
+}
+
+// The computer's side as its devices center runs it: admit, serve, and a refusal on failure.
+Task<Result> computerSide(LocalChannel& channel, std::optional<UUID> presented, LocalCaptureReceiver& receiver,
+                          LocalCaptureClient::KeyLookup lookup, std::vector<UUID>* delivered) {
+    std::expected<LocalCaptureClient::Admission, HandoffError> admitted =
+        co_await LocalCaptureClient::admit(channel, presented, std::nullopt, std::move(lookup));
+    if (!admitted) {
+        co_await LocalCaptureClient::refuse(channel, admitted.error());
+        co_return std::unexpected(admitted.error());
+    }
+    LocalCaptureClient::DidReceive didReceive = [delivered](UUID id) { return note(delivered, id); };
+    Result served = co_await LocalCaptureClient::serve(channel, receiver, std::move(didReceive));
+    if (!served) {
+        co_await LocalCaptureClient::refuse(channel, served.error());
+    }
+    channel.close();
+    co_return served;
+}
+
+Task<std::expected<LocalCaptureReceipt, HandoffError>> recorderSide(LocalChannel& channel, CaptureBundle bundle,
+                                                                    LocalCaptureManifest manifest,
+                                                                    LocalCaptureClient::Progress progress) {
+    Result in = co_await LocalCaptureClient::authenticate(channel, test::kLoopbackPair, test::kLoopbackKey);
+    if (!in) co_return std::unexpected(in.error());
+    auto receipt = co_await LocalCaptureClient::send(std::move(bundle), std::move(manifest), channel, std::move(progress));
+    co_return receipt;
+}
+
+// A computer of another build: it authenticates the recorder, then answers with `replies`,
+// one after each message it receives.
+Task<Result> scriptedComputer(LocalChannel& channel, std::optional<UUID> presented, std::vector<LocalMessage> replies) {
+    auto admitted = co_await LocalCaptureClient::admit(channel, presented, std::nullopt, pairedWith(test::kLoopbackPair));
+    if (!admitted) co_return std::unexpected(admitted.error());
+    for (LocalMessage& reply : replies) {
+        auto received = co_await channel.receive();
+        if (!received) co_return std::unexpected(received.error());
+        Result sent = co_await channel.send(std::move(reply));
+        if (!sent) co_return sent;
+    }
+    co_return Result();
+}
+
+// A recorder of another build: authenticated, it sends `messages` and reads each answer.
+Task<Result> scriptedRecorder(LocalChannel& channel, std::vector<LocalMessage> messages) {
+    Result in = co_await LocalCaptureClient::authenticate(channel, test::kLoopbackPair, test::kLoopbackKey);
+    if (!in) co_return in;
+    for (LocalMessage& message : messages) {
+        Result sent = co_await channel.send(std::move(message));
+        if (!sent) co_return sent;
+        auto answer = co_await channel.receive();
+        if (!answer) co_return std::unexpected(answer.error());
+    }
+    co_return Result();
+}
+
+class LocalDeliveryTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        auto made = LocalCaptureReceiver::make(files, inbox.path(), clock);
+        ASSERT_TRUE(made);
+        receiver = std::move(*made);
+    }
+
+    // One connection: the computer's side spawned (in `computerTasks` when given), the
+    // recorder's awaited.
+    std::expected<LocalCaptureReceipt, HandoffError> deliver(test::LoopbackConversation& talk,
+                                                             LocalCaptureClient::Progress progress = {},
+                                                             std::optional<UUID> paired = test::kLoopbackPair,
+                                                             TaskScope* computerTasks = nullptr) {
+        EXPECT_TRUE(talk.connect());
+        computerResult.reset();
+        (computerTasks ? *computerTasks : talk.scope)
+            .spawn(test::into(computerSide(*talk.computer, talk.presented, *receiver, pairedWith(paired), &delivered),
+                              computerResult));
+        auto receipt = talk.await(recorderSide(*talk.recorder, bundle, manifest, std::move(progress)));
+        EXPECT_TRUE(talk.loop.runUntil([&] { return computerResult.has_value(); }, 30.0));
+        return receipt;
+    }
+
+    test::TemporaryDirectory inbox;
+    test::TemporaryDirectory recorder;
+    PosixFileSystem files;
+    test::FixedClock clock{test::kStart + 4000};
+    std::unique_ptr<LocalCaptureReceiver> receiver;
+    CaptureBundle bundle = test::recordBundle(files, recorder.path(), 4, 1);
+    LocalCaptureManifest manifest = LocalCaptureManifest::make(bundle).value();
+    std::vector<UUID> delivered;
+    std::optional<Result> computerResult;
+};
+
+TEST_F(LocalDeliveryTest, AWholeDeliveryAndARepeatEndWithTheSameReceipt) {
+    std::vector<std::pair<std::size_t, std::size_t>> steps;
+    test::LoopbackConversation first;
+    const auto receipt = deliver(first, [&](std::size_t sent, std::size_t total) { steps.emplace_back(sent, total); });
+    ASSERT_TRUE(receipt) << handoffMessage(receipt.error());
+    ASSERT_TRUE(*computerResult) << handoffMessage(computerResult->error());
+    EXPECT_TRUE(receipt->belongsTo(manifest));
+    EXPECT_EQ(steps, (std::vector<std::pair<std::size_t, std::size_t>>{{1, 5}, {2, 5}, {3, 5}, {4, 5}, {5, 5}}));
+    EXPECT_EQ(delivered, std::vector<UUID>{manifest.captureID});
+    EXPECT_EQ(receiver->readyCaptureIDs(), std::vector<UUID>{manifest.captureID});
+
+    // The recorder never saw the ack, say, and offers the capture again.
+    steps.clear();
+    clock.time = clock.time + 30;
+    test::LoopbackConversation again;
+    const auto repeat = deliver(again, [&](std::size_t sent, std::size_t total) { steps.emplace_back(sent, total); });
+    ASSERT_TRUE(repeat) << handoffMessage(repeat.error());
+    EXPECT_EQ(*repeat, *receipt);
+    EXPECT_TRUE(steps.empty());
+    EXPECT_EQ(delivered.size(), 2u);
+}
+
+TEST_F(LocalDeliveryTest, ACutConnectionIsResumedAskingOnlyForTheRest) {
+    test::LoopbackConversation first;
+    const auto broken = deliver(first, [&](std::size_t sent, std::size_t) {
+        if (sent == 3) first.recorder->close();
+    });
+    EXPECT_FALSE(broken);
+    EXPECT_FALSE(*computerResult);
+    EXPECT_TRUE(delivered.empty());
+
+    test::LoopbackConversation second;
+    std::vector<std::size_t> totals;
+    const auto receipt = deliver(second, [&](std::size_t, std::size_t total) { totals.push_back(total); });
+    ASSERT_TRUE(receipt) << handoffMessage(receipt.error());
+    EXPECT_EQ(totals, (std::vector<std::size_t>{2, 2}));
+    EXPECT_EQ(delivered, std::vector<UUID>{manifest.captureID});
+}
+
+TEST_F(LocalDeliveryTest, RefusalsReachTheRecorderAsTheComputersSentence) {
+    // Not paired: the proof is never accepted.
+    test::LoopbackConversation unpaired;
+    const auto refused = deliver(unpaired, {}, UUID::random());
+    ASSERT_FALSE(refused);
+    EXPECT_EQ(refused.error(), HandoffError(LocalRemoteError{handoffMessage(LocalHandoffError::notPaired)}));
+    EXPECT_EQ(computerResult->error(), HandoffError(LocalHandoffError::notPaired));
+
+    // Another manifest under a capture id the computer holds.
+    LocalCaptureManifest other = manifest;
+    other.markers = "[]";
+    ASSERT_TRUE(receiver->begin(other));
+    test::LoopbackConversation conflicting;
+    const auto conflict = deliver(conflicting);
+    ASSERT_FALSE(conflict);
+    EXPECT_EQ(conflict.error(), HandoffError(LocalRemoteError{handoffMessage(LocalHandoffError::conflict)}));
+    EXPECT_TRUE(delivered.empty());
+}
+
+TEST_F(LocalDeliveryTest, TheRecorderRefusesBadAnswers) {
+    const UUID id = manifest.captureID;
+    auto missing = [](std::vector<std::string> names) {
+        LocalMessage reply(Kind::missing);
+        reply.names = std::move(names);
+        return reply;
+    };
+    auto saved = [](UUID capture, std::string name) {
+        LocalMessage reply(Kind::saved);
+        reply.captureID = capture;
+        reply.names = std::vector<std::string>{std::move(name)};
+        return reply;
+    };
+    auto ack = [&](std::string digest, UUID capture) {
+        LocalMessage reply(Kind::ack);
+        reply.receipt = LocalCaptureReceipt::make(capture, std::move(digest), clock.time);
+        return reply;
+    };
+    std::string upper = manifest.digest().value();
+    for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    struct Case {
+        const char* what;
+        std::vector<LocalMessage> replies;
+        HandoffError failure = LocalHandoffError::invalidMessage;
+    };
+    const std::vector<Case> cases = {
+        {"a name asked twice", {missing({"0001.aac", "0001.aac"})}},
+        {"a name outside the manifest", {missing({"0009.aac"})}},
+        {"no names", {LocalMessage(Kind::missing)}},
+        {"another capture saved", {missing({"0001.aac"}), saved(UUID::random(), "0001.aac")}},
+        {"another file saved", {missing({"0001.aac"}), saved(id, "0002.aac")}},
+        {"a receipt in upper case", {missing({}), ack(upper, id)}},
+        {"a receipt for another capture", {missing({}), ack(manifest.digest().value(), UUID::random())}},
+        {"no receipt", {missing({}), LocalMessage(Kind::ack)}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        test::LoopbackConversation talk;
+        ASSERT_TRUE(talk.connect());
+        std::optional<Result> computer;
+        talk.scope.spawn(test::into(scriptedComputer(*talk.computer, talk.presented, c.replies), computer));
+        const auto sent = talk.await(recorderSide(*talk.recorder, bundle, manifest, {}));
+        ASSERT_FALSE(sent);
+        EXPECT_EQ(sent.error(), c.failure);
+        talk.computer->close();
+        EXPECT_TRUE(talk.loop.runUntil([&] { return computer.has_value(); }, 30.0));
+    }
+
+    // A local file that no longer matches its descriptor is never sent.
+    test::writeFile(bundle.segmentsDirectory() / "0002.aac", "cut short");
+    test::LoopbackConversation talk;
+    const auto cut = deliver(talk);
+    ASSERT_FALSE(cut);
+    EXPECT_EQ(cut.error(), HandoffError(LocalHandoffError::segmentUnverified));
+    EXPECT_EQ(receiver->begin(manifest), (std::vector<std::string>{"0002.aac", "0003.aac", "0004.aac", manifest.photos->front().name}));
+}
+
+TEST_F(LocalDeliveryTest, TheComputerRefusesMessagesOutOfTurn) {
+    auto about = [](Kind kind, std::optional<UUID> capture, std::vector<std::string> names = {}) {
+        LocalMessage message(kind);
+        message.captureID = capture;
+        if (!names.empty()) message.names = std::move(names);
+        return message;
+    };
+    LocalMessage hello(Kind::hello);
+    hello.manifest = manifest;
+    LocalMessage segment = about(Kind::segment, manifest.captureID, {"0001.aac"});
+    segment.data = std::vector<std::uint8_t>{1, 2, 3};
+    LocalMessage noData = about(Kind::segment, manifest.captureID, {"0001.aac"});
+    LocalMessage twoNames = about(Kind::segment, manifest.captureID, {"0001.aac", "0002.aac"});
+    twoNames.data = segment.data;
+    struct Case {
+        const char* what;
+        std::vector<LocalMessage> messages;
+    };
+    const std::vector<Case> cases = {
+        {"a segment before any hello", {segment}},
+        {"done before any hello", {about(Kind::done, manifest.captureID)}},
+        {"a hello without a manifest", {LocalMessage(Kind::hello)}},
+        {"done for another capture", {hello, about(Kind::done, UUID::random())}},
+        {"a segment without data", {hello, noData}},
+        {"a segment with two names", {hello, twoNames}},
+        {"an unpair", {LocalMessage(Kind::unpair)}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        test::LoopbackConversation talk;
+        ASSERT_TRUE(talk.connect());
+        computerResult.reset();
+        talk.scope.spawn(test::into(computerSide(*talk.computer, talk.presented, *receiver, pairedWith(test::kLoopbackPair),
+                                                 &delivered),
+                                    computerResult));
+        const auto sent = talk.await(scriptedRecorder(*talk.recorder, c.messages));
+        ASSERT_FALSE(sent);
+        EXPECT_EQ(sent.error(), HandoffError(LocalRemoteError{handoffMessage(LocalHandoffError::invalidMessage)}));
+        EXPECT_TRUE(talk.loop.runUntil([&] { return computerResult.has_value(); }, 30.0));
+        EXPECT_EQ(computerResult->error(), HandoffError(LocalHandoffError::invalidMessage));
+    }
+}
+
+// The stop comes from the recorder's side once the first file is saved, so it always falls
+// where serve waits for the next message or between messages.
+TEST_F(LocalDeliveryTest, AStoppedServeEndsQuietlyKeepingWhatItStored) {
+    test::LoopbackConversation talk;
+    TaskScope computerTasks(talk.loop);
+    const auto stopped = deliver(talk, [&](std::size_t sent, std::size_t) {
+        if (sent == 1) computerTasks.stopAll();
+    }, test::kLoopbackPair, &computerTasks);
+    EXPECT_FALSE(stopped);
+    ASSERT_TRUE(computerResult);
+    EXPECT_TRUE(*computerResult) << handoffMessage(computerResult->error());
+    EXPECT_TRUE(delivered.empty());
+    EXPECT_EQ(receiver->begin(manifest)->size(), 4u);
+}
+
+}  // namespace
+}  // namespace nolt
