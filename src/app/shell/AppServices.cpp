@@ -360,6 +360,9 @@ NotBuiltList AppServices::notBuilt() const {
     };
     service("AppModel.libraryAsk", model.libraryAsk.hasMaker(), "ask/ (20)");
     service("AppModel.recorderDevices", model.recorderDevices.hasMaker(), "recorder/ (33)");
+    // The devices center publishes its listener's announcement; nothing puts it on DNS-SD yet,
+    // so a recorder reaches this computer only by an address it is given.
+    list.add(NotBuiltList::Kind::service, "RecorderDevicesCenter.advertiser", "recorder/ (33)");
     service("MeetingNudges.nudgeNotifier", nudges_.nudgeNotifier.hasMaker(), "nudges/ (36)");
     service("MeetingNudges.calendar", nudges_.calendar.hasMaker(), "calendar/ (35)");
     service("MeetingNudges.callNudges", nudges_.callNudges.hasMaker(), "nudges/ (36)");
