@@ -7,6 +7,8 @@ list(REMOVE_ITEM files ${SOURCE_DIR}/app/main.cpp)
 set(offenders "")
 foreach(file IN LISTS files)
   file(STRINGS ${file} lines REGEX "^[ \t]*#[ \t]*include[ \t]*[<\"](Q[A-Za-z]|qt6/|q[a-z]+\\.h)|Q_OBJECT|Q_GADGET|Q_PROPERTY")
+  # libqrencode's header has the shape of Qt's lower-case headers but is not Qt.
+  list(FILTER lines EXCLUDE REGEX "include[ \t]*[<\"]qrencode\\.h[>\"]")
   if(lines)
     file(RELATIVE_PATH shown ${SOURCE_DIR} ${file})
     list(GET lines 0 first)

@@ -22,6 +22,8 @@ pkg_check_modules(POPPLER_CPP REQUIRED IMPORTED_TARGET poppler-cpp)
 pkg_check_modules(TESSERACT REQUIRED IMPORTED_TARGET tesseract lept)
 # Calendar events and follow-up tasks in the person's vdir folders.
 pkg_check_modules(LIBICAL REQUIRED IMPORTED_TARGET libical)
+# The pairing link of a recorder drawn as a QR code.
+pkg_check_modules(QRENCODE REQUIRED IMPORTED_TARGET libqrencode)
 # The crash handler's stack walk from a signal frame.
 pkg_check_modules(LIBUNWIND REQUIRED IMPORTED_TARGET libunwind)
 # Debian's pocketsphinx.pc names include folders that its packages do not ship; only the

@@ -30,6 +30,8 @@ packages=(
   libqt6svg6
   # The recording pill's requests to an X11 window manager.
   libxcb1-dev
+  # The pairing link drawn as a QR code, and the tests that read it back off the screen.
+  libqrencode-dev zbar-tools
   libpulse-dev libpipewire-0.3-dev libsecret-1-dev libcurl4-openssl-dev libavahi-client-dev
   libpoppler-cpp-dev libtesseract-dev tesseract-ocr-eng libpocketsphinx-dev pocketsphinx-en-us
   # Material tests draw their PDFs and scans with Ghostscript; the extraction benchmark measures

@@ -1,5 +1,7 @@
 #include "app/pipeline/AppModel.h"
 
+#include "app/recorder/RecorderDevicesCenter.h"
+
 #include <fmt/format.h>
 
 #include "app/base/StandIn.h"

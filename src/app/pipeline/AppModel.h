@@ -80,6 +80,8 @@
 
 namespace nolt {
 
+class RecorderDevicesCenter;
+
 // Why a recording is stopped.
 enum class RecordingStopIntent { keep, removeOthers, discard };
 std::string_view storedText(RecordingStopIntent intent);
@@ -220,6 +222,8 @@ public:
     LazyService<BackgroundWork> libraryAsk;
     // The import center, whose imports a quit waits for too.
     ImportCenter& imports;
+    // The paired recorders and the local handoff, made when the window first asks for them.
+    LazyService<RecorderDevicesCenter> recorderDevices;
 
     // --- Start request and recording choice ------------------------------------------------
 

@@ -41,8 +41,7 @@ bool holdsSection(SettingsTab tab, const Contents& contents) {
     case SettingsTab::ai: return contents.aiSetup;
     case SettingsTab::setup: return contents.recordingSetup;
     case SettingsTab::calendar: return contents.callDetection || contents.calendars;
-    // The devices come with their own subsystem.
-    case SettingsTab::devices: return false;
+    case SettingsTab::devices: return contents.recorderDevices;
     }
     return false;
 }

@@ -50,6 +50,8 @@ struct Contents {
     bool callDetection = false;
     // The calendar center's "Calendars" section.
     bool calendars = false;
+    // The recorder devices center's sections.
+    bool recorderDevices = false;
 };
 
 // The stable name views and tests use, equal to the case name: "setup", "recording", …

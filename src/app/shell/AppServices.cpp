@@ -1,6 +1,7 @@
 #include "app/shell/AppServices.h"
 
 #include "app/calendar/CalendarCenterProduction.h"
+#include "app/recorder/RecorderDevicesCenter.h"
 #include "app/live/ThermalZones.h"
 #include "app/live/VoiceClusteringLiveSpeakerEngine.h"
 #include "app/live/WhisperLiveEngine.h"
@@ -33,6 +34,14 @@
 namespace nolt {
 
 namespace {
+
+// The name this computer goes by on the network, which paired recorders show; empty when the
+// system gives none.
+std::string computerName() {
+    char name[256] = {};
+    if (::gethostname(name, sizeof name - 1) != 0) return {};
+    return name;
+}
 
 std::filesystem::path programFolderOf(FileSystem& files, const std::optional<std::filesystem::path>& given) {
     if (given) return *given;
@@ -350,6 +359,10 @@ NotBuiltList AppServices::notBuilt() const {
         if (!made) list.add(NotBuiltList::Kind::service, name, subsystem);
     };
     service("AppModel.libraryAsk", model.libraryAsk.hasMaker(), "ask/ (20)");
+    service("AppModel.recorderDevices", model.recorderDevices.hasMaker(), "recorder/ (33)");
+    // The devices center publishes its listener's announcement; nothing puts it on DNS-SD yet,
+    // so a recorder reaches this computer only by an address it is given.
+    list.add(NotBuiltList::Kind::service, "RecorderDevicesCenter.advertiser", "recorder/ (33)");
     service("MeetingNudges.nudgeNotifier", nudges_.nudgeNotifier.hasMaker(), "nudges/ (36)");
     service("MeetingNudges.calendar", nudges_.calendar.hasMaker(), "calendar/ (35)");
     service("MeetingNudges.callNudges", nudges_.callNudges.hasMaker(), "nudges/ (36)");
@@ -357,6 +370,26 @@ NotBuiltList AppServices::notBuilt() const {
 }
 
 void AppServices::installHooks() {
+    model_.recorderDevices.setMaker([this] {
+        auto center = std::make_unique<RecorderDevicesCenter>(RecorderDevicesCenter::Services{
+            .loop = platform_.loop,
+            .files = platform_.files,
+            .keys = *platform_.devices.keychain,
+            .libraryRoot = libraryFolder_,
+            .hostName = computerName()});
+        center->library = {
+            .busy = [this] { return store_.libraryOperation().get().has_value(); },
+            .meetingFor = [this](const UUID& captureID) -> std::optional<UUID> {
+                for (const Meeting& meeting : store_.meetings().get()) {
+                    if (meeting.recorderCapture && meeting.recorderCapture->captureID == captureID) return meeting.id;
+                }
+                return std::nullopt;
+            },
+            .import = [this](std::filesystem::path bundle) {
+                return imports_.importURLs({std::move(bundle)}, std::nullopt, ImportLedger::Via::device);
+            }};
+        return center;
+    });
     nudges_.calendar.setMaker([this]() -> std::unique_ptr<NudgeCalendar> {
         std::unique_ptr<CalendarCenter> center = makeProductionCalendarCenter(
             {.loop = platform_.loop,

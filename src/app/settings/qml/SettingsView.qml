@@ -49,7 +49,9 @@ Pane {
             Layout.fillWidth: true
             titles: Array.from(view.tabs, (tab) => tab.title)
             icons: Array.from(view.tabs, (tab) => tab.icon)
-            fillsWidth: false
+            // Ten tabs share the window's width, so the last ones and "Save settings" stay in it.
+            fillsWidth: true
+            Layout.minimumWidth: 0
             currentIndex: view.currentIndex
             Accessible.name: "Settings sections"
             onChosen: (index) => view.currentIndex = index
@@ -75,6 +77,7 @@ Pane {
                               : page.modelData.name === "recording" ? "RecordingSettingsTab.qml"
                               : page.modelData.name === "templates" ? "TemplatesSettingsTab.qml"
                               : page.modelData.name === "calendar" ? "CalendarSettingsTab.qml"
+                              : page.modelData.name === "devices" ? "DevicesSettingsTab.qml"
                               : page.modelData.name === "privacy" ? "PrivacySettingsTab.qml"
                               : page.modelData.name === "storage" ? "StorageSettingsTab.qml"
                               : page.modelData.name === "assistant" ? "AssistantSettingsTab.qml"

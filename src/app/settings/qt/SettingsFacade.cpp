@@ -42,7 +42,8 @@ SettingsTabs::Contents SettingsFacade::contents() const {
             .assistantRequests = faces_.assistant != nullptr,
             .liveSpeakers = faces_.liveSpeakers != nullptr,
             .callDetection = faces_.callDetection != nullptr,
-            .calendars = faces_.calendars != nullptr};
+            .calendars = faces_.calendars != nullptr,
+            .recorderDevices = faces_.devices != nullptr};
 }
 
 bool SettingsFacade::systemSearch() const { return faces_.systemSearchEnabled && faces_.systemSearchEnabled(); }

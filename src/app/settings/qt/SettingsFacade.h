@@ -39,6 +39,7 @@ class RetentionSettingsFacade;
 class SettingsDraft;
 class StorageFacade;
 class CalendarsSectionFacade;
+class RecorderDevicesFacade;
 class TemplateSettingsFacade;
 class UpdateSettingsFacade;
 
@@ -62,6 +63,7 @@ class SettingsFacade : public QObject {
     Q_MOC_INCLUDE("RetentionSettingsFacade.h")
     Q_MOC_INCLUDE("StorageFacade.h")
     Q_MOC_INCLUDE("CalendarsSectionFacade.h")
+    Q_MOC_INCLUDE("RecorderDevicesFacade.h")
     Q_MOC_INCLUDE("SpellingHelperRowFacade.h")
     Q_MOC_INCLUDE("UpdateSettingsFacade.h")
     Q_MOC_INCLUDE("TemplateSettingsFacade.h")
@@ -86,6 +88,7 @@ class SettingsFacade : public QObject {
     Q_PROPERTY(nolt::AssistantSettingsFacade* assistant READ assistant CONSTANT)
     Q_PROPERTY(nolt::StorageFacade* storage READ storage CONSTANT)
     Q_PROPERTY(nolt::CalendarsSectionFacade* calendars READ calendars CONSTANT)
+    Q_PROPERTY(nolt::RecorderDevicesFacade* devices READ devices CONSTANT)
     // The Recording tab's live speaker guesses; null leaves the section out.
     Q_PROPERTY(nolt::LiveSpeakerControlsFacade* liveSpeakers READ liveSpeakers CONSTANT)
     Q_PROPERTY(nolt::CallDetectionFacade* callDetection READ callDetection CONSTANT)
@@ -147,6 +150,8 @@ public:
         CostSettingsFacade* cost = nullptr;
         // The Calendar tab's "Calendars" section, over the calendar center.
         CalendarsSectionFacade* calendars = nullptr;
+        // The Devices tab, over the recorder devices center.
+        RecorderDevicesFacade* devices = nullptr;
         // The desktop search switch of the assistant tab, kept on this computer: read and set at
         // once, outside the draft. The tab is left out without them.
         std::function<bool()> systemSearchEnabled;
@@ -177,6 +182,7 @@ public:
     AssistantSettingsFacade* assistant() const { return faces_.assistant; }
     StorageFacade* storage() const { return faces_.storage; }
     CalendarsSectionFacade* calendars() const { return faces_.calendars; }
+    RecorderDevicesFacade* devices() const { return faces_.devices; }
     LiveSpeakerControlsFacade* liveSpeakers() const { return faces_.liveSpeakers; }
     CallDetectionFacade* callDetection() const { return faces_.callDetection; }
     RetentionSettingsFacade* retention() const { return faces_.retention; }

@@ -52,6 +52,8 @@ class LiveSpeakerController;
 class LiveSpeakerControlsFacade;
 class CalendarCenter;
 class CalendarsSectionFacade;
+class RecorderDevicesCenter;
+class RecorderDevicesFacade;
 class CallDetectionFacade;
 class LiveTranscriptController;
 class LibraryWindow;
@@ -137,6 +139,8 @@ public:
         LiveSpeakerController* liveSpeakers = nullptr;
         // The calendar center behind the Calendar tab; the tab is left out without it.
         CalendarCenter* calendar = nullptr;
+        // The recorder devices center behind the Devices tab; the tab is left out without it.
+        RecorderDevicesCenter* recorderDevices = nullptr;
         // Starts notes for one of today's meetings (the tray's "Start notes for" rows).
         std::function<void(const CalendarEvent& event)> startNotesFor;
         // Whether no notification service answers, which the Calendar tab's "Calls" section warns of.
@@ -221,6 +225,7 @@ private:
     std::unique_ptr<StorageFacade> storage_;
     std::unique_ptr<LiveSpeakerControlsFacade> liveSpeakers_;
     std::unique_ptr<CalendarsSectionFacade> calendars_;
+    std::unique_ptr<RecorderDevicesFacade> recorderDevices_;
     std::unique_ptr<CallDetectionFacade> callDetection_;
     std::unique_ptr<ConsentSettingsFacade> consentSettings_;
     std::unique_ptr<AISetupFacade> aiSetup_;

@@ -77,10 +77,10 @@ TestCase {
     }
 
     function test_onlyTabsWithContentAreShown() {
-        compare(tabNames(), ["setup", "recording", "templates", "ai", "calendar", "privacy", "storage", "assistant", "help"])
+        compare(tabNames(), ["setup", "recording", "templates", "ai", "calendar", "devices", "privacy", "storage", "assistant", "help"])
         TestControl.useUpdater("none")
         // Without an update wrapper the help tab still holds its links, but no update section.
-        compare(tabNames(), ["setup", "recording", "templates", "ai", "calendar", "privacy", "storage", "assistant", "help"])
+        compare(tabNames(), ["setup", "recording", "templates", "ai", "calendar", "devices", "privacy", "storage", "assistant", "help"])
         const view = createTemporaryObject(settingsView, testCase)
         verify(findText(view, "Privacy"))
         openTab(view, "Help")
@@ -223,6 +223,27 @@ TestCase {
         compare(TestControl.count("privacyPage"), 1)
     }
 
+    function test_everyTabAndSaveSettingsFitTheWindow() {
+        const view = createTemporaryObject(settingsView, testCase)
+        waitForRendering(view)
+        const buttons = []
+        const collect = (item) => {
+            if (!item) return
+            if (item.autoExclusive === true && item.checkable === true) buttons.push(item)
+            const children = item.children || []
+            for (let i = 0; i < children.length; ++i) collect(children[i])
+        }
+        collect(view)
+        compare(buttons.length, App.settings.tabs.length)
+        for (const button of buttons) {
+            const right = button.mapToItem(view, button.width, 0).x
+            verify(button.visible && button.mapToItem(view, 0, 0).x >= 0 && right <= view.width, button.text + " ends at " + right)
+        }
+        const save = findText(view, "Save settings")
+        verify(save.mapToItem(view, save.width, 0).x <= view.width)
+        grabImage(view).save(TestControl.artifactPath("settings-tab-bar"))
+    }
+
     function test_theWindowHasItsFixedSizeAndOpensOnItsFirstTab() {
         const settingsWindow = createTemporaryObject(settingsWindowComponent, testCase)
         compare(settingsWindow.width, 760)
@@ -231,7 +252,7 @@ TestCase {
         compare(settingsWindow.minimumHeight, settingsWindow.maximumHeight)
         compare(App.settings.initialTab, "setup")
         compare(Array.from(App.settings.tabs, (tab) => tab.icon), ["emblem-default", "audio-input-microphone",
-            "accessories-text-editor", "emblem-favorite", "x-office-calendar", "security-high", "drive-harddisk", "application-x-addon",
+            "accessories-text-editor", "emblem-favorite", "x-office-calendar", "phone", "security-high", "drive-harddisk", "application-x-addon",
             "help-browser"])
     }
 

@@ -1,0 +1,491 @@
+#include "app/recorder/RecorderDevicesCenter.h"
+
+#include <algorithm>
+
+#include "app/recorder/RecorderListenerThread.h"
+#include "core/async/Awaitables.h"
+#include "core/base/SHA256.h"
+#include "core/base/SecureRandom.h"
+#include "handoff/LocalCaptureClient.h"
+#include "handoff/LocalTransport.h"
+#include "handoff/PairingLink.h"
+#include "handoff/RecorderPairKeys.h"
+
+namespace nolt {
+
+namespace {
+
+constexpr double pollSeconds = 0.1;
+
+std::vector<std::uint8_t> labelled(const std::vector<std::uint8_t>& challenge, std::string_view label) {
+    std::vector<std::uint8_t> bytes = challenge;
+    bytes.insert(bytes.end(), label.begin(), label.end());
+    return bytes;
+}
+
+std::unexpected<HandoffError> notPaired() { return handoffFailure(LocalHandoffError::notPaired); }
+
+}  // namespace
+
+RecorderDevicesCenter::RecorderDevicesCenter(Services services)
+    : services_(std::move(services)),
+      metadata_(services_.libraryRoot / "local" / "recorder-devices.json"),
+      keys_(std::make_shared<ListenerKeys>()),
+      self_(std::make_shared<RecorderDevicesCenter*>(this)),
+      tasks_(services_.loop) {
+    auto loaded = RecorderDevices::load(services_.files, metadata_);
+    if (!loaded) {
+        setError(loaded.error());
+        return;
+    }
+    devices.set(std::move(*loaded));
+    auto made = LocalCaptureReceiver::make(services_.files, inboxFolder(services_.libraryRoot), services_.loop.clock());
+    if (!made) {
+        setError(made.error());
+        return;
+    }
+    receiver_ = std::move(*made);
+}
+
+std::filesystem::path RecorderDevicesCenter::inboxFolder(const std::filesystem::path& libraryRoot) {
+    const std::string digest = SHA256::hexDigest(libraryRoot.string());
+    return libraryRoot.parent_path() / (".nolt-device-inbox-" + digest.substr(0, 24));
+}
+
+RecorderDevicesCenter::~RecorderDevicesCenter() {
+    *self_ = nullptr;
+    if (expiry_ != 0) services_.loop.cancel(expiry_);
+    listener_.reset();
+}
+
+std::string RecorderDevicesCenter::name() const {
+    return services_.hostName.empty() ? std::string(fallbackName) : services_.hostName;
+}
+
+void RecorderDevicesCenter::setError(const HandoffError& failure) { error.set(handoffMessage(failure)); }
+
+bool RecorderDevicesCenter::save(const RecorderDevices& list) {
+    auto saved = list.save(services_.files, metadata_);
+    if (!saved) setError(saved.error());
+    return saved.has_value();
+}
+
+void RecorderDevicesCenter::start() {
+    if (started_) return;
+    started_ = true;
+    restartListener();
+    tasks_.spawn(importLoop());
+}
+
+Task<void> RecorderDevicesCenter::importLoop() {
+    for (;;) {
+        co_await importReady();
+        co_await sleepFor(importSeconds);
+        const bool stopped = co_await cancelled();
+        if (stopped) co_return;
+    }
+}
+
+void RecorderDevicesCenter::setEnabled(bool enabled) {
+    RecorderDevices copy = devices.get();
+    copy.enabled = enabled;
+    if (!save(copy)) return;
+    devices.set(std::move(copy));
+    if (!enabled) cancelPairing();
+    restartListener();
+}
+
+void RecorderDevicesCenter::beginPairing() {
+    cancelPairing();
+    RecorderDevices copy = devices.get();
+    copy.enabled = true;
+    devices.set(copy);
+    if (!save(copy)) return;
+    const LocalPairing& made =
+        pending_.emplace(devices.get().deviceID, name(), UUID::random(), std::nullopt, services_.loop.clock().now());
+    invitation.set(Invitation{made.pairID(), made.code(), PairingLink::of(made).text(), made.expiresAt()});
+    pairAttempts_ = 0;
+    error.set(std::nullopt);
+    restartListener();
+    std::weak_ptr<RecorderDevicesCenter*> weak = self_;
+    expiry_ = services_.loop.after(LocalPairing::kLifetimeSeconds, MainLoop::Precision::coarse,
+                                   [weak, pairID = made.pairID()] {
+                                       const auto alive = weak.lock();
+                                       if (alive && *alive) (*alive)->expirePairing(pairID);
+                                   });
+}
+
+void RecorderDevicesCenter::cancelPairing() {
+    if (expiry_ != 0) services_.loop.cancel(expiry_);
+    expiry_ = 0;
+    accepted_ = false;
+    pending_.reset();
+    invitation.set(std::nullopt);
+    confirmation.set(std::nullopt);
+    incomingName.set(std::nullopt);
+    pairingChannelID_.reset();
+    expired_.reset();
+    restartListener();
+}
+
+void RecorderDevicesCenter::expirePairing(const UUID& pairID) {
+    if (!pending_ || pending_->pairID() != pairID) return;
+    expiry_ = 0;
+    accepted_ = false;
+    expired_ = std::move(pending_);
+    pending_.reset();
+    invitation.set(std::nullopt);
+    confirmation.set(std::nullopt);
+    incomingName.set(std::nullopt);
+    pairingChannelID_.reset();
+    restartListener();
+    status.set(std::string(statusExpired));
+}
+
+void RecorderDevicesCenter::forget(const PairedRecorder& recorder) {
+    tasks_.spawn([this, recorder]() -> Task<void> {
+        auto removed = co_await RecorderPairKeys::remove(services_.keys, recorder.id);
+        if (!removed) {
+            setError(removed.error());
+            co_return;
+        }
+        RecorderDevices copy = devices.get();
+        std::erase_if(copy.peers, [&](const PairedRecorder& peer) { return peer.id == recorder.id; });
+        devices.set(copy);
+        if (!save(copy)) co_return;
+        restartListener();
+    });
+}
+
+void RecorderDevicesCenter::answerWords(bool match) {
+    if (pairingChannelID_) accepted_ = match;
+}
+
+std::optional<std::string> RecorderDevicesCenter::pairingLink() const {
+    if (!invitation.get()) return std::nullopt;
+    return invitation.get()->link;
+}
+
+const LocalPairing* RecorderDevicesCenter::currentPairing() const {
+    if (pending_) return &*pending_;
+    if (expired_) return &*expired_;
+    return nullptr;
+}
+
+std::expected<void, HandoffError> RecorderDevicesCenter::countPairingAttempt() {
+    if (!currentPairing()) return {};
+    ++pairAttempts_;
+    if (pairAttempts_ <= maximumAttempts) return {};
+    cancelPairing();
+    error.set(std::string(attemptLimit));
+    return notPaired();
+}
+
+void RecorderDevicesCenter::failedHandshake(std::optional<UUID>) {
+    // A wrong code typed on the recorder, or a recorder this computer forgot.
+    (void)countPairingAttempt();
+}
+
+// --- The listener -------------------------------------------------------------------------------
+
+void RecorderDevicesCenter::restartListener() {
+    const std::uint64_t generation = ++listenerGeneration_;
+    tasks_.spawn(applyListener(generation));
+}
+
+Task<void> RecorderDevicesCenter::applyListener(std::uint64_t generation) {
+    if (!devices.get().enabled) {
+        stopListener();
+        status.set(std::string(statusOff));
+        co_return;
+    }
+    std::map<UUID, std::vector<std::uint8_t>> keys;
+    const std::vector<PairedRecorder> peers = devices.get().peers;
+    for (const PairedRecorder& peer : peers) {
+        auto key = co_await RecorderPairKeys::read(services_.keys, peer.id);
+        // A later restart knows better.
+        if (generation != listenerGeneration_) co_return;
+        if (!key) {
+            setError(key.error());
+            stopListener();
+            co_return;
+        }
+        if (*key) keys[peer.id] = std::vector<std::uint8_t>((*key)->begin(), (*key)->end());
+    }
+    if (const LocalPairing* pairing = currentPairing()) {
+        const LocalPairing::Key bootstrap = pairing->bootstrapKey();
+        keys[pairing->pairID()] = std::vector<std::uint8_t>(bootstrap.begin(), bootstrap.end());
+    }
+    if (keys.empty()) {
+        stopListener();
+        status.set(std::string(statusNoKeys));
+        co_return;
+    }
+    if (auto replaced = keys_->replace(keys); !replaced) {
+        setError(replaced.error());
+        stopListener();
+        co_return;
+    }
+    closePairingChannels();
+    if (!listener_) {
+        std::weak_ptr<RecorderDevicesCenter*> weak = self_;
+        MainLoop& loop = services_.loop;
+        TLSContext context = TLSContext::server(keys_, [&loop, weak](std::optional<UUID> identity) {
+            loop.post([weak, identity] {
+                const auto alive = weak.lock();
+                if (alive && *alive) (*alive)->failedHandshake(identity);
+            });
+        });
+        auto started = RecorderListenerThread::start(
+            std::move(context), services_.listenAddress, handshakeTimeout,
+            [&loop, weak](std::unique_ptr<TLSConnection> connection) {
+                loop.post([weak, connection = std::move(connection)]() mutable {
+                    const auto alive = weak.lock();
+                    if (alive && *alive) (*alive)->tasks_.spawn((*alive)->handle(std::move(connection)));
+                });
+            });
+        if (!started) {
+            setError(started.error());
+            co_return;
+        }
+        listener_ = std::move(*started);
+        port.set(listener_->port());
+    }
+    status.set(std::string(expired_ ? statusExpired : statusReady));
+    publishAnnouncement();
+}
+
+void RecorderDevicesCenter::stopListener() {
+    listener_.reset();
+    port.set(std::nullopt);
+    for (auto& [id, open] : channels_) open.channel->close();
+    announcement.set(std::nullopt);
+}
+
+void RecorderDevicesCenter::closePairingChannels() {
+    for (auto& [id, open] : channels_) {
+        if (open.pairing) open.channel->close();
+    }
+}
+
+void RecorderDevicesCenter::publishAnnouncement() {
+    if (!listener_) return;
+    Announcement next{LocalTransport::serviceName(devices.get().deviceID), std::string(LocalTransport::serviceType),
+                      listener_->port(), {{"name", name()}, {"version", "1"}}};
+    if (const LocalPairing* pairing = currentPairing()) next.text.emplace_back("pair", pairing->pairID().text());
+    announcement.set(std::move(next));
+}
+
+// --- One connection -----------------------------------------------------------------------------
+
+Task<void> RecorderDevicesCenter::handle(std::unique_ptr<TLSConnection> connection) {
+    if (channels_.size() >= maximumChannels) co_return;
+    const std::optional<UUID> identity = connection->presentedIdentity();
+    LocalChannel channel(std::move(connection), pending_ ? pairingTimeout : idleTimeout);
+    const UUID channelID = UUID::random();
+    channels_[channelID] = Channel{&channel, false};
+    std::expected<void, HandoffError> outcome = co_await exchange(channel, channelID, identity);
+    if (!outcome) {
+        const std::string sentence = handoffMessage(outcome.error());
+        if (pairingChannelID_ == channelID) {
+            accepted_ = false;
+            confirmation.set(std::nullopt);
+            incomingName.set(std::nullopt);
+            pairingChannelID_.reset();
+            error.set(sentence);
+        }
+        // The recorder may be gone already; its own error then says why.
+        co_await LocalCaptureClient::refuse(channel, outcome.error());
+    }
+    channel.close();
+    channels_.erase(channelID);
+}
+
+Task<std::expected<void, HandoffError>> RecorderDevicesCenter::exchange(LocalChannel& channel, const UUID& channelID,
+                                                                        std::optional<UUID> identity) {
+    LocalMessage challenge(LocalMessage::Kind::challenge);
+    std::vector<std::uint8_t> bytes(32);
+    SecureRandom::fill(bytes);
+    challenge.data = bytes;
+    auto sent = co_await channel.send(std::move(challenge));
+    if (!sent) co_return std::unexpected(sent.error());
+    auto reply = co_await channel.receive();
+    if (!reply) co_return std::unexpected(reply.error());
+    if (reply->kind == LocalMessage::Kind::authenticate) {
+        auto authenticated = co_await authenticate(channel, channelID, *reply, bytes, identity);
+        co_return authenticated;
+    }
+    if (reply->kind == LocalMessage::Kind::pair) {
+        auto paired = co_await pair(channel, channelID, *reply, bytes, identity);
+        co_return paired;
+    }
+    co_return notPaired();
+}
+
+Task<std::expected<void, HandoffError>> RecorderDevicesCenter::authenticate(LocalChannel& channel, const UUID&,
+                                                                            const LocalMessage& reply,
+                                                                            const std::vector<std::uint8_t>& challenge,
+                                                                            std::optional<UUID> identity) {
+    // The pair id must be the one whose key opened this connection: a bootstrap key never
+    // stands for a paired recorder's.
+    if (!reply.pairID || identity != reply.pairID) co_return notPaired();
+    const UUID pairID = *reply.pairID;
+    const std::vector<PairedRecorder>& peers = devices.get().peers;
+    if (std::none_of(peers.begin(), peers.end(), [&](const PairedRecorder& peer) { return peer.id == pairID; })) {
+        co_return notPaired();
+    }
+    auto key = co_await RecorderPairKeys::read(services_.keys, pairID);
+    if (!key) co_return std::unexpected(key.error());
+    if (!*key || !reply.data || !LocalPairing::verifies(*reply.data, **key, challenge, pairID)) co_return notPaired();
+    auto sent = co_await channel.send(LocalMessage(LocalMessage::Kind::authenticated));
+    if (!sent) co_return std::unexpected(sent.error());
+    if (!receiver_) co_return handoffFailure(LocalHandoffError::storageFull);
+    // The connection stays open, and counts, until the import run after its receipt ends.
+    LocalCaptureClient::DidReceive received = [this](UUID) -> Task<void> { co_await importReady(); };
+    auto served = co_await LocalCaptureClient::serve(channel, *receiver_, std::move(received));
+    co_return served;
+}
+
+Task<std::expected<void, HandoffError>> RecorderDevicesCenter::pair(LocalChannel& channel, const UUID& channelID,
+                                                                    const LocalMessage& reply,
+                                                                    const std::vector<std::uint8_t>& challenge,
+                                                                    std::optional<UUID> identity) {
+    if (auto open = channels_.find(channelID); open != channels_.end()) open->second.pairing = true;
+    if (auto counted = countPairingAttempt(); !counted) co_return std::unexpected(counted.error());
+    const LocalPairing* current = currentPairing();
+    if (!current || pairingChannelID_ || confirmation.get()) co_return notPaired();
+    // Only the invitation's bootstrap key, which only the code gives, opens a pairing.
+    if (identity != current->pairID()) co_return notPaired();
+    if (!reply.pairing || reply.pairing->pairID != current->pairID()) co_return notPaired();
+    const LocalPairing pairing = *current;
+    const PairingHello hello = *reply.pairing;
+    auto agreed = pairing.agreement(hello, services_.loop.clock().now());
+    if (!agreed) co_return std::unexpected(agreed.error());
+    const LocalPairing::Key key = *agreed;
+    LocalMessage answer(LocalMessage::Kind::pair);
+    answer.pairing = pairing.hello();
+    auto sent = co_await channel.send(std::move(answer));
+    if (!sent) co_return std::unexpected(sent.error());
+
+    pairingChannelID_ = channelID;
+    accepted_.reset();
+    confirmation.set(LocalPairing::confirmationWords(key));
+    incomingName.set(hello.name);
+
+    const auto sameInvitation = [&] {
+        return pending_ && pending_->pairID() == pairing.pairID() && services_.loop.clock().now() < pairing.expiresAt();
+    };
+    auto confirm = co_await channel.receive();
+    if (!confirm) co_return std::unexpected(confirm.error());
+    if (confirm->kind != LocalMessage::Kind::confirm || !confirm->data ||
+        !LocalPairing::verifies(*confirm->data, key, labelled(challenge, LocalPairing::kRecorderConfirmationLabel),
+                                hello.pairID) ||
+        !sameInvitation()) {
+        co_return notPaired();
+    }
+    while (!accepted_ && sameInvitation()) {
+        co_await sleepFor(pollSeconds);
+        const bool stopped = co_await cancelled();
+        if (stopped) co_return handoffFailure(LocalHandoffError::disconnected);
+    }
+    if (accepted_ != true || !sameInvitation()) co_return notPaired();
+
+    auto recorded = co_await record(pairing, hello, key);
+    if (!recorded) co_return std::unexpected(recorded.error());
+    LocalMessage paired(LocalMessage::Kind::paired);
+    const HMACSHA256::Code proof =
+        LocalPairing::proof(key, labelled(challenge, LocalPairing::kComputerConfirmationLabel), hello.pairID);
+    paired.data = std::vector<std::uint8_t>(proof.begin(), proof.end());
+    auto told = co_await channel.send(std::move(paired));
+    if (!told) co_return std::unexpected(told.error());
+    closePairing(pairing.pairID());
+    co_return std::expected<void, HandoffError>{};
+}
+
+Task<std::expected<void, HandoffError>> RecorderDevicesCenter::record(const LocalPairing&, const PairingHello& hello,
+                                                                      const LocalPairing::Key& key) {
+    auto saved = co_await RecorderPairKeys::save(services_.keys, std::vector<std::uint8_t>(key.begin(), key.end()),
+                                                 hello.pairID);
+    if (!saved) co_return std::unexpected(saved.error());
+    // Taken after the wait, so a change made meanwhile is kept.
+    RecorderDevices copy = devices.get();
+    std::vector<UUID> replaced;
+    std::erase_if(copy.peers, [&](const PairedRecorder& peer) {
+        if (peer.peerID != hello.deviceID) return false;
+        replaced.push_back(peer.id);
+        return true;
+    });
+    copy.peers.push_back(PairedRecorder::make(hello.pairID, hello.deviceID, hello.name, services_.loop.clock().now()));
+    if (auto written = copy.save(services_.files, metadata_); !written) {
+        (void)co_await RecorderPairKeys::remove(services_.keys, hello.pairID);
+        co_return std::unexpected(written.error());
+    }
+    devices.set(std::move(copy));
+    // An earlier pairing of the same recorder: its key opens nothing any more.
+    for (const UUID& old : replaced) {
+        auto removed = co_await RecorderPairKeys::remove(services_.keys, old);
+        (void)removed;
+    }
+    co_return std::expected<void, HandoffError>{};
+}
+
+void RecorderDevicesCenter::closePairing(const UUID& pairID) {
+    if (!pending_ || pending_->pairID() != pairID) return;
+    if (expiry_ != 0) services_.loop.cancel(expiry_);
+    expiry_ = 0;
+    pending_.reset();
+    invitation.set(std::nullopt);
+    confirmation.set(std::nullopt);
+    incomingName.set(std::nullopt);
+    pairingChannelID_.reset();
+    restartListener();
+}
+
+// --- Importing received captures ---------------------------------------------------------------
+
+Task<void> RecorderDevicesCenter::importReady() {
+    if (!receiver_ || !library.import || !library.meetingFor || (library.busy && library.busy())) co_return;
+    LocalCaptureReceiver* const store = receiver_.get();
+    auto ready = co_await runOn(store->queue(), [store] { return store->readyCaptures(); });
+    if (!ready) {
+        setError(ready.error());
+        co_return;
+    }
+    for (const CaptureBundle& bundle : *ready) {
+        const std::optional<UUID> captureID = bundle.captureId();
+        if (!captureID || importedThisLaunch_.contains(*captureID)) continue;
+        std::optional<UUID> meeting = library.meetingFor(*captureID);
+        if (!meeting) {
+            co_await library.import(bundle.directory());
+            meeting = library.meetingFor(*captureID);
+        }
+        if (!meeting) {
+            importedThisLaunch_.insert(*captureID);
+            failedImports_.insert(*captureID);
+            error.set(std::string(attentionNotice));
+            continue;
+        }
+        const UUID id = *captureID;
+        const UUID meetingID = *meeting;
+        auto marked = co_await runOn(store->queue(), [store, id, meetingID] { return store->markImported(id, meetingID); });
+        if (!marked) {
+            // The rest wait for the next run.
+            setError(marked.error());
+            co_return;
+        }
+        importedThisLaunch_.insert(id);
+        imported(id);
+    }
+}
+
+void RecorderDevicesCenter::importAgain() {
+    importedThisLaunch_.clear();
+    tasks_.spawn(importReady());
+}
+
+void RecorderDevicesCenter::imported(const UUID& captureID) {
+    failedImports_.erase(captureID);
+    if (failedImports_.empty() && error.get() == attentionNotice) error.set(std::nullopt);
+}
+
+}  // namespace nolt

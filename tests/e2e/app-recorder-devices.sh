@@ -1,0 +1,83 @@
+#!/usr/bin/env bash
+# A recorder paired on one host, from a fresh home with nothing written by the test before nolt
+# starts, worked through the accessibility tree by the names a person reads:
+#   - past the welcome ("Skip for now"), Settings → "Devices" → "Receive recordings on the local
+#     network" → "Pair a recorder" shows "Pairing QR code"; zbarimg reads the pairing link off a
+#     screenshot;
+#   - the recorder (tests/recorder-peer, its own HOME) pairs with that link over loopback, and
+#     the pane shows "Test recorder" with the same four words; "Words match — pair" pairs it,
+#     the recorder's confirm answers "paired", and the pair key is the one item under
+#     "app.nolt.Nolt.handoff" in the private gnome-keyring (secret-tool);
+#   - after a restart the recorder is still listed; "Unpair Test recorder" removes it and its key.
+#   app-recorder-devices.sh <nolt program> <recorder peer program> <artifacts folder>
+# Runs itself again in a private desktop session (desktop-session.sh).
+set -euo pipefail
+
+nolt="$1"
+peer_program="$2"
+artifacts="$3"
+here="$(cd "$(dirname "$0")" && pwd)"
+mkdir -p "$artifacts"
+. "$here/desktop-session.sh" "$here/app-recorder-devices.sh" "$nolt" "$peer_program" "$artifacts"
+
+log="$XDG_STATE_HOME/Nolt/logs/nolt.log"
+fail() { echo "app-recorder-devices: $*" >&2; [ -f "$log" ] && tail -50 "$log" >&2; exit 1; }
+. "$here/window-tools.sh"
+window_wait=120
+
+handoff_keys() { secret-tool search --all service app.nolt.Nolt.handoff 2>/dev/null | grep -c '^\[/' || true; }
+
+# The recorder answers one line per command.
+peer_home="$XDG_RUNTIME_DIR/recorder"
+mkdir -p "$peer_home"
+coproc PEER { HOME="$peer_home" "$peer_program" 2>"$XDG_RUNTIME_DIR/recorder.err"; }
+ask() {
+  echo "$1" >&"${PEER[1]}"
+  IFS= read -r -t 120 reply <&"${PEER[0]}" || fail "the recorder did not answer \"$1\""
+}
+
+start_keyring
+start_app
+press "Skip for now"
+wait_for_names "Library"
+open_settings_tab "Devices"
+wait_for_names "Receive recordings on the local network" "No recorders paired yet."
+screenshot recorder-devices-off.png
+press "Receive recordings on the local network"
+wait_for_names "Pair a recorder to receive recordings"
+press "Pair a recorder"
+wait_for_names "Pairing QR code" "Ready for local handoff" "Copy pairing link"
+screenshot recorder-devices-pairing.png
+link="$(zbarimg --raw -q "$artifacts/recorder-devices-pairing.png")" || fail "zbarimg read no code off the screenshot"
+case "$link" in "nolt-recorder://pair?mac="*) ;; *) fail "the code read \"$link\"" ;; esac
+
+port="$(ss -ltnpH | grep "pid=$app," | awk '{ n = split($4, part, ":"); print part[n] }' | head -1)"
+[ -n "$port" ] || fail "nolt listens on no TCP port"
+ask "route 127.0.0.1 $port"
+ask "pair $link"
+case "$reply" in "words "*) words="${reply#words }" ;; *) fail "the recorder could not pair: $reply" ;; esac
+wait_for_names "Confirm the same words on both devices" "Test recorder" "$words"
+screenshot recorder-devices-words.png
+[ "$(handoff_keys)" -eq 0 ] || fail "a pair key was kept before the words were confirmed"
+press "Words match — pair"
+ask "confirm"
+case "$reply" in "paired "*) ;; *) fail "the recorder was not paired: $reply" ;; esac
+wait_for_names "Unpair Test recorder"
+wait_gone "Confirm the same words on both devices"
+screenshot recorder-devices-paired.png
+[ "$(handoff_keys)" -eq 1 ] || fail "the keyring holds $(handoff_keys) pair keys, not one"
+devices_file="$(find "$HOME" "$XDG_DATA_HOME" -path '*/local/recorder-devices.json' 2>/dev/null | head -1)"
+grep -q "Test recorder" "$devices_file" 2>/dev/null || fail "the device list does not name the recorder"
+# "quit" ends the recorder without an answer.
+echo quit >&"${PEER[1]}"
+wait "$PEER_PID" || fail "the recorder ended with a failure"
+
+stop_app
+start_app
+open_settings_tab "Devices"
+wait_for_names "Unpair Test recorder" "Ready for local handoff"
+press "Unpair Test recorder"
+wait_for_names "No recorders paired yet." "Pair a recorder to receive recordings"
+[ "$(handoff_keys)" -eq 0 ] || fail "the pair key stayed in the keyring after Unpair"
+stop_app
+echo "app-recorder-devices: passed"
