@@ -60,6 +60,8 @@ packages=(
   # openssl's and GnuTLS's own clients and servers, its service discovery through avahi-daemon
   # and python3-zeroconf, and two ends talk across network namespaces made with iproute2.
   avahi-daemon avahi-utils python3-zeroconf gnutls-bin openssl python3-cryptography iproute2
+  # Cloud handoff: two folders kept in step by rclone and by two Syncthing instances on loopback.
+  rclone syncthing
   clang-16 libclang-rt-16-dev libomp-16-dev
 )
 

@@ -8,6 +8,8 @@
 #include "core/async/ManualLoop.h"
 #include "core/async/TaskScope.h"
 
+#include "support/AsyncTesting.h"
+
 #include <gtest/gtest.h>
 
 #include <future>
@@ -17,11 +19,6 @@ namespace {
 
 const UUID kChannelTestPair = *UUID::parse("0C0FFEE0-1234-4ABC-8DEF-0123456789AB");
 const std::vector<std::uint8_t> kChannelTestKey(32, 0x21);
-
-template <class T>
-Task<void> into(Task<T> task, std::optional<T>& result) {
-    result = co_await std::move(task);
-}
 
 // A listener on loopback, the recorder's channel to it, and the computer's channel for the
 // connection it accepted.
@@ -36,7 +33,7 @@ struct Conversation {
     template <class T>
     T await(Task<T> task) {
         std::optional<T> result;
-        scope.spawn(into(std::move(task), result));
+        scope.spawn(test::storeResult(std::move(task), result));
         EXPECT_TRUE(loop.runUntil([&] { return result.has_value(); }, 60.0));
         return std::move(*result);
     }
