@@ -48,8 +48,7 @@ void writeFiles(JSONWriter& writer, const std::vector<WatchTransferFile>& files)
     writer.endArray();
 }
 
-std::expected<std::string, HandoffError> write(const LocalCaptureManifest& manifest, JSONStyle style) {
-    JSONWriter writer(style);
+void writeManifest(JSONWriter& writer, const LocalCaptureManifest& manifest) {
     writer.beginObject();
     writer.key("captureID");
     writer.string(manifest.captureID.text());
@@ -70,9 +69,20 @@ std::expected<std::string, HandoffError> write(const LocalCaptureManifest& manif
     writer.key("sidecar");
     writer.string(Base64::encode(manifest.sidecar));
     writer.endObject();
+}
+
+std::expected<std::string, HandoffError> encodedIn(const LocalCaptureManifest& manifest, JSONStyle style) {
+    JSONWriter writer(style);
+    writeManifest(writer, manifest);
     std::expected<std::string, JSONError> bytes = std::move(writer).finish();
     if (!bytes) return handoffFailure(bytes.error());
     return std::move(*bytes);
+}
+
+std::expected<JSONObject, HandoffError> rootObject(const JSONDocument& document) {
+    auto object = document.root().object();
+    if (!object) return handoffFailure(object.error());
+    return *object;
 }
 
 std::expected<std::string, HandoffError> bytesMember(const JSONObject& object, std::string_view key) {
@@ -232,38 +242,44 @@ std::expected<void, HandoffError> LocalCaptureManifest::validate() const {
 }
 
 std::expected<std::string, HandoffError> LocalCaptureManifest::encoded() const {
-    return write(*this, TransferDisk::kEncodingStyle);
+    return encodedIn(*this, TransferDisk::kEncodingStyle);
 }
+
+void LocalCaptureManifest::write(JSONWriter& writer) const { writeManifest(writer, *this); }
 
 std::expected<LocalCaptureManifest, HandoffError> LocalCaptureManifest::decode(std::string_view bytes) {
     auto document = JSONDocument::parse(bytes);
     if (!document) return handoffFailure(document.error());
-    auto object = document->root().object();
-    if (!object) return handoffFailure(object.error());
+    auto object = rootObject(*document);
+    if (!object) return std::unexpected(object.error());
+    return decode(*object);
+}
+
+std::expected<LocalCaptureManifest, HandoffError> LocalCaptureManifest::decode(const JSONObject& object) {
     LocalCaptureManifest manifest;
-    auto version = object->required<std::int64_t>("schemaVersion");
+    auto version = object.required<std::int64_t>("schemaVersion");
     if (!version) return handoffFailure(version.error());
     manifest.schemaVersion = *version;
-    auto id = HandoffJSON::requiredUUID(*object, "captureID");
+    auto id = HandoffJSON::requiredUUID(object, "captureID");
     if (!id) return std::unexpected(id.error());
     manifest.captureID = *id;
-    auto sidecar = bytesMember(*object, "sidecar");
+    auto sidecar = bytesMember(object, "sidecar");
     if (!sidecar) return std::unexpected(sidecar.error());
     manifest.sidecar = std::move(*sidecar);
-    auto markers = bytesMember(*object, "markers");
+    auto markers = bytesMember(object, "markers");
     if (!markers) return std::unexpected(markers.error());
     manifest.markers = std::move(*markers);
-    if (object->find("consent")) {
-        auto consent = bytesMember(*object, "consent");
+    if (object.find("consent")) {
+        auto consent = bytesMember(object, "consent");
         if (!consent) return std::unexpected(consent.error());
         manifest.consent = std::move(*consent);
     }
-    auto segments = object->required<JSONArray>("segments");
+    auto segments = object.required<JSONArray>("segments");
     if (!segments) return handoffFailure(segments.error());
     auto segmentFiles = filesMember(*segments, "segments");
     if (!segmentFiles) return std::unexpected(segmentFiles.error());
     manifest.segments = std::move(*segmentFiles);
-    auto photos = object->optional<JSONArray>("photos");
+    auto photos = object.optional<JSONArray>("photos");
     if (!photos) return handoffFailure(photos.error());
     if (*photos) {
         auto photoFiles = filesMember(**photos, "photos");
@@ -290,7 +306,7 @@ std::expected<std::string, HandoffError> LocalCaptureManifest::contentDigest() c
     content.sidecar = std::move(*canonical);
     content.segments = sortedByName(segments);
     if (photos) content.photos = sortedByName(*photos);
-    auto bytes = write(content, JSONStyle::compactSortedPlainSlashes);
+    auto bytes = encodedIn(content, JSONStyle::compactSortedPlainSlashes);
     if (!bytes) return bytes;
     return SHA256::hexDigest(*bytes);
 }
@@ -312,6 +328,13 @@ bool LocalCaptureReceipt::belongsTo(const LocalCaptureManifest& manifest) const 
 
 std::expected<std::string, HandoffError> LocalCaptureReceipt::encoded() const {
     JSONWriter writer(TransferDisk::kEncodingStyle);
+    write(writer);
+    std::expected<std::string, JSONError> bytes = std::move(writer).finish();
+    if (!bytes) return handoffFailure(bytes.error());
+    return std::move(*bytes);
+}
+
+void LocalCaptureReceipt::write(JSONWriter& writer) const {
     writer.beginObject();
     writer.key("captureID");
     writer.string(captureID.text());
@@ -322,23 +345,24 @@ std::expected<std::string, HandoffError> LocalCaptureReceipt::encoded() const {
     writer.key("schemaVersion");
     writer.integer(schemaVersion);
     writer.endObject();
-    std::expected<std::string, JSONError> bytes = std::move(writer).finish();
-    if (!bytes) return handoffFailure(bytes.error());
-    return std::move(*bytes);
 }
 
 std::expected<LocalCaptureReceipt, HandoffError> LocalCaptureReceipt::decode(std::string_view bytes) {
     auto document = JSONDocument::parse(bytes);
     if (!document) return handoffFailure(document.error());
-    auto object = document->root().object();
-    if (!object) return handoffFailure(object.error());
-    auto version = object->required<std::int64_t>("schemaVersion");
+    auto object = rootObject(*document);
+    if (!object) return std::unexpected(object.error());
+    return decode(*object);
+}
+
+std::expected<LocalCaptureReceipt, HandoffError> LocalCaptureReceipt::decode(const JSONObject& object) {
+    auto version = object.required<std::int64_t>("schemaVersion");
     if (!version) return handoffFailure(version.error());
-    auto id = HandoffJSON::requiredUUID(*object, "captureID");
+    auto id = HandoffJSON::requiredUUID(object, "captureID");
     if (!id) return std::unexpected(id.error());
-    auto digest = object->required<std::string_view>("manifestSHA256");
+    auto digest = object.required<std::string_view>("manifestSHA256");
     if (!digest) return handoffFailure(digest.error());
-    auto receivedAt = object->required<double>("receivedAt");
+    auto receivedAt = object.required<double>("receivedAt");
     if (!receivedAt) return handoffFailure(receivedAt.error());
     return LocalCaptureReceipt{*version, *id, std::string(*digest), Timestamp(*receivedAt)};
 }

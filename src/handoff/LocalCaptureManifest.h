@@ -12,6 +12,8 @@
 
 #include "core/base/Timestamp.h"
 #include "core/base/UUID.h"
+#include "core/json/JSONObject.h"
+#include "core/json/JSONWriter.h"
 #include "handoff/CaptureBundle.h"
 #include "handoff/HandoffError.h"
 #include "handoff/WatchTransferFile.h"
@@ -46,7 +48,10 @@ struct LocalCaptureManifest {
     std::expected<void, HandoffError> validate() const;
 
     std::expected<std::string, HandoffError> encoded() const;
+    // The same object inside a larger record, so its bytes there are exactly encoded()'s.
+    void write(JSONWriter& writer) const;
     static std::expected<LocalCaptureManifest, HandoffError> decode(std::string_view bytes);
+    static std::expected<LocalCaptureManifest, HandoffError> decode(const JSONObject& object);
 
     // 64 lower-case hexadecimal digits.
     std::expected<std::string, HandoffError> digest() const;
@@ -72,7 +77,9 @@ struct LocalCaptureReceipt {
     bool belongsTo(const LocalCaptureManifest& manifest) const;
 
     std::expected<std::string, HandoffError> encoded() const;
+    void write(JSONWriter& writer) const;
     static std::expected<LocalCaptureReceipt, HandoffError> decode(std::string_view bytes);
+    static std::expected<LocalCaptureReceipt, HandoffError> decode(const JSONObject& object);
 
     friend bool operator==(const LocalCaptureReceipt&, const LocalCaptureReceipt&) = default;
 };

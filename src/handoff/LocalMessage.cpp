@@ -57,6 +57,14 @@ std::expected<std::string, HandoffError> LocalMessage::encoded() const {
         writer.key("message");
         writer.string(*message);
     }
+    if (manifest) {
+        writer.key("manifest");
+        manifest->write(writer);
+    }
+    if (receipt) {
+        writer.key("receipt");
+        receipt->write(writer);
+    }
     writer.endObject();
     std::expected<std::string, JSONError> bytes = std::move(writer).finish();
     if (!bytes) return handoffFailure(bytes.error());
@@ -106,6 +114,20 @@ std::expected<LocalMessage, HandoffError> LocalMessage::decode(std::string_view 
     auto text = object->optional<std::string_view>("message");
     if (!text) return handoffFailure(text.error());
     if (*text) message.message = std::string(**text);
+    auto manifest = object->optional<JSONObject>("manifest");
+    if (!manifest) return handoffFailure(manifest.error());
+    if (*manifest) {
+        auto decoded = LocalCaptureManifest::decode(**manifest);
+        if (!decoded) return std::unexpected(decoded.error());
+        message.manifest = std::move(*decoded);
+    }
+    auto receipt = object->optional<JSONObject>("receipt");
+    if (!receipt) return handoffFailure(receipt.error());
+    if (*receipt) {
+        auto decoded = LocalCaptureReceipt::decode(**receipt);
+        if (!decoded) return std::unexpected(decoded.error());
+        message.receipt = std::move(*decoded);
+    }
     return message;
 }
 

@@ -8,6 +8,7 @@
 
 #include "core/base/UUID.h"
 #include "handoff/HandoffError.h"
+#include "handoff/LocalCaptureManifest.h"
 #include "handoff/PairingHello.h"
 
 #include <cstdint>
@@ -35,6 +36,9 @@ struct LocalMessage {
     std::optional<PairingHello> pairing;
     std::optional<std::vector<std::string>> names;
     std::optional<std::string> message;
+    // Nested in their own encodings, so both ends take the same digests over them.
+    std::optional<LocalCaptureManifest> manifest;
+    std::optional<LocalCaptureReceipt> receipt;
 
     std::expected<std::string, HandoffError> encoded() const;
     static std::expected<LocalMessage, HandoffError> decode(std::string_view bytes);

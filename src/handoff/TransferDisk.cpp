@@ -118,4 +118,16 @@ struct TemporaryFile {
     return {};
 }
 
+[[nodiscard]] std::expected<void, HandoffError> verifyFile(FileSystem& files, const Path& path,
+                                                           const WatchTransferFile& descriptor) {
+    std::expected<std::string, HandoffError> bytes = read(files, path, kVerifyLimit);
+    std::expected<void, HandoffError> checked = bytes ? descriptor.verify(*bytes) : std::unexpected(bytes.error());
+    if (checked) return checked;
+    const auto* watch = std::get_if<WatchTransferError>(&checked.error());
+    if (watch != nullptr && *watch == WatchTransferError::invalidPacket) {
+        return handoffFailure(LocalHandoffError::segmentUnverified);
+    }
+    return checked;
+}
+
 }  // namespace nolt::TransferDisk

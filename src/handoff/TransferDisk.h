@@ -3,7 +3,7 @@
 //   has reached stable storage together with the folder entries that name it;
 // - read: bounded, so no read takes more memory than its caller allows, and refusing links,
 //   non-regular files, empty files and files that change size while read;
-// - createDirectory, syncDirectory, checkStorage.
+// - createDirectory, syncDirectory, checkStorage, verifyFile.
 // Checkpoint records are written with `kEncodingStyle` (compact, sorted keys, slashes escaped).
 // No state: any thread, each call blocks while the disk works.
 #pragma once
@@ -11,6 +11,7 @@
 #include "core/files/FileSystem.h"
 #include "core/json/JSONStyle.h"
 #include "handoff/HandoffError.h"
+#include "handoff/WatchTransferFile.h"
 
 #include <cstdint>
 #include <expected>
@@ -48,5 +49,12 @@ inline constexpr std::uint64_t kStorageMargin = 16'777'216;
 // Succeeds when the volume that holds `path` has at least `bytes` plus kStorageMargin free;
 // otherwise LocalHandoffError::storageFull. A failed query passes through.
 [[nodiscard]] std::expected<void, HandoffError> checkStorage(FileSystem& files, const Path& path, std::uint64_t bytes);
+
+// Reads the file (at most kVerifyLimit bytes) and checks it against `descriptor`: a missing,
+// linked, empty or oversized file, a broken descriptor, or a wrong length or digest is
+// LocalHandoffError::segmentUnverified; another read error passes through.
+inline constexpr std::int64_t kVerifyLimit = 8'388'608;
+[[nodiscard]] std::expected<void, HandoffError> verifyFile(FileSystem& files, const Path& path,
+                                                           const WatchTransferFile& descriptor);
 
 }  // namespace nolt::TransferDisk

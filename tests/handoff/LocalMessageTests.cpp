@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "HandoffFixtures.h"
+#include "support/TestSupport.h"
+
 namespace nolt {
 namespace {
 
@@ -31,6 +34,37 @@ TEST(LocalMessage, RoundTripsEveryMember) {
         R"({"kind":"done","version":1,"captureID":"5b7a9c10-1234-4abc-8def-0123456789ab","later":true})");
     ASSERT_TRUE(lower);
     EXPECT_EQ(lower->captureID, kMessagePair);
+}
+
+// The manifest's digest is taken over its own encoding, so a hello must carry exactly those
+// bytes and an ack exactly the receipt's.
+TEST(LocalMessage, NestsTheManifestAndTheReceiptInTheirOwnEncodings) {
+    test::TemporaryDirectory root;
+    PosixFileSystem files;
+    const CaptureBundle bundle = test::recordBundle(files, root.path(), 2, 1);
+    const LocalCaptureManifest manifest = LocalCaptureManifest::make(bundle).value();
+    LocalMessage hello(LocalMessage::Kind::hello);
+    hello.manifest = manifest;
+    const std::string helloBytes = hello.encoded().value();
+    EXPECT_EQ(helloBytes, "{\"kind\":\"hello\",\"manifest\":" + manifest.encoded().value() + ",\"version\":1}");
+    const auto helloBack = LocalMessage::decode(helloBytes);
+    ASSERT_TRUE(helloBack);
+    EXPECT_EQ(*helloBack, hello);
+    EXPECT_EQ(helloBack->manifest->digest(), manifest.digest());
+
+    LocalMessage ack(LocalMessage::Kind::ack);
+    ack.receipt = LocalCaptureReceipt::make(manifest.captureID, manifest.digest().value(), Timestamp(12.25));
+    const std::string ackBytes = ack.encoded().value();
+    EXPECT_EQ(ackBytes, "{\"kind\":\"ack\",\"receipt\":" + ack.receipt->encoded().value() + ",\"version\":1}");
+    EXPECT_EQ(LocalMessage::decode(ackBytes), ack);
+
+    for (const char* text : {R"({"version":1,"kind":"hello","manifest":{"schemaVersion":1}})",
+                             R"({"version":1,"kind":"ack","receipt":{"schemaVersion":1}})",
+                             R"({"version":1,"kind":"ack","receipt":[]})"}) {
+        const auto decoded = LocalMessage::decode(text);
+        ASSERT_FALSE(decoded) << text;
+        EXPECT_TRUE(std::holds_alternative<JSONError>(decoded.error())) << text;
+    }
 }
 
 TEST(LocalMessage, DecodingNeedsAVersionAndAKnownKindAndTheRightTypes) {
