@@ -139,7 +139,7 @@ std::expected<UUID, HandoffError> openWith(
     OPENSSL_cleanse(contentKeyBytes->data(), contentKeyBytes->size());
 
     AESGCM::Nonce nonce{};
-    std::copy(header.nonce.begin(), header.nonce.end(), nonce.begin());
+    std::copy_n(header.nonce.begin(), AESGCM::kNonceSize, nonce.begin());
     const std::span<const std::uint8_t> body = bytesOf(parts->body);
     const std::span<const std::uint8_t> ciphertext = body.first(static_cast<std::size_t>(header.plaintextSize));
     AESGCM::Tag tag{};
@@ -188,9 +188,11 @@ std::expected<std::string, HandoffError> seal(std::string_view plaintext, const 
     HandoffEnvelopeHeader header;
     header.captureId = captureId;
     header.keyID = keyID;
-    header.wrappedKey.assign(wrapNonce.begin(), wrapNonce.end());
-    header.wrappedKey.insert(header.wrappedKey.end(), wrapped.ciphertext.begin(), wrapped.ciphertext.end());
-    header.wrappedKey.insert(header.wrappedKey.end(), wrapped.tag.begin(), wrapped.tag.end());
+    // nonce ‖ encrypted key ‖ tag, written into place at its final size.
+    header.wrappedKey.resize(AESGCM::kNonceSize + AESGCM::kKeySize + AESGCM::kTagSize);
+    std::copy_n(wrapNonce.begin(), AESGCM::kNonceSize, header.wrappedKey.begin());
+    std::copy_n(wrapped.ciphertext.begin(), AESGCM::kKeySize, header.wrappedKey.begin() + AESGCM::kNonceSize);
+    std::copy_n(wrapped.tag.begin(), AESGCM::kTagSize, header.wrappedKey.begin() + AESGCM::kNonceSize + AESGCM::kKeySize);
     header.nonce.assign(nonce.begin(), nonce.end());
     header.plaintextSize = static_cast<std::int64_t>(plaintext.size());
     header.ciphertextSize = header.plaintextSize + static_cast<std::int64_t>(AESGCM::kTagSize);
@@ -214,6 +216,11 @@ std::expected<std::string, HandoffError> seal(std::string_view plaintext, const 
 
 std::expected<Opened, HandoffError> open(std::string_view envelope, const HandoffKey& key) {
     std::string plaintext;
+    // Grown once to its final size, so the largest archive is never copied while it grows.
+    if (std::expected<Parts, HandoffError> parts = split(envelope);
+        parts && parts->header.plaintextSize > 0 && parts->header.plaintextSize <= CloudHandoff::maximumArchiveBytes) {
+        plaintext.reserve(static_cast<std::size_t>(parts->header.plaintextSize));
+    }
     std::expected<UUID, HandoffError> opened = openWith(envelope, key, [&](std::span<const std::uint8_t> piece) {
         plaintext.append(reinterpret_cast<const char*>(piece.data()), piece.size());
         return std::expected<void, HandoffError>();
