@@ -101,6 +101,14 @@ AppServices::AppServices(Platform platform, Options options)
                 .audio = *platform_.devices.audio,
                 .workers = workers_,
                 .prompts = platform_.prompts}),
+      captureImporter_({.store = store_,
+                        .files = platform_.files,
+                        .audio = *platform_.devices.audio,
+                        .workers = workers_,
+                        .log = platform_.log,
+                        .photos = *platform_.devices.photos,
+                        .clock = platform_.loop.clock(),
+                        .locale = {}}),
       liveTranscript_({.loop = platform_.loop,
                        .defaults = platform_.defaults,
                        .makeEngine = [this](std::string_view locale) { return liveEngine(locale); },
@@ -375,6 +383,13 @@ void AppServices::installHooks() {
              .variable = std::getenv});
         calendarCenter_ = center.get();
         return center;
+    });
+    captureImporter_.calendarEvents = [this](Timestamp start, Timestamp end) {
+        return calendar().eventsCovering(start, end);
+    };
+    imports_.connectCaptureImport([this](std::filesystem::path bundle, ImportLedger::Via via,
+                                         std::function<void(std::string)> progress) {
+        return captureImporter_.run(std::move(bundle), via, std::move(progress));
     });
     imports_.connectProcessing(
         {.appIdle =

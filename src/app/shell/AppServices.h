@@ -35,6 +35,7 @@
 #include "app/cost/MonthlyBudget.h"
 #include "app/base/FilePanels.h"
 #include "app/calendar/CalendarCenter.h"
+#include "app/recorder/CaptureImporter.h"
 #include "app/calendar/MeetingNudges.h"
 #include "app/guards/ConsentPreferencesStore.h"
 #include "app/live/LiveSpeakerController.h"
@@ -171,6 +172,8 @@ private:
     SavedAudioPlayback playback_;
     PassageIssues passageIssues_;
     ImportCenter imports_;
+    // The import center's recorder import; its calendar is the calendar center's.
+    CaptureImporter captureImporter_;
     LiveTranscriptController liveTranscript_;
     LiveSpeakerController liveSpeakers_;
     LiveRecording live_;
