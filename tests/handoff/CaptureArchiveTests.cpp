@@ -178,7 +178,7 @@ TEST_F(CaptureArchive, ZipReplacesAFileAtTheDestinationButNeverAFolder) {
     test::writeFile(taken / "kept.txt", "a person's file");
     EXPECT_FALSE(bundle.zip(taken));
     EXPECT_EQ(test::readFile(taken / "kept.txt"), "a person's file");
-    EXPECT_EQ(test::namesIn(root), (std::vector<std::string>{"recorder", "taken.zip"}));
+    EXPECT_EQ(test::namesIn(root.path()), (std::vector<std::string>{"recorder", "taken.zip"}));
 
     // A failed pack leaves the file that was there.
     const fs::path older = root / "older.zip";
@@ -187,7 +187,7 @@ TEST_F(CaptureArchive, ZipReplacesAFileAtTheDestinationButNeverAFolder) {
     fs::create_directories(bundle.segmentsDirectory() / "0001.aac");
     EXPECT_FALSE(bundle.zip(older));
     EXPECT_EQ(test::readFile(older), "older archive");
-    EXPECT_EQ(test::namesIn(root), (std::vector<std::string>{"older.zip", "recorder", "taken.zip"}));
+    EXPECT_EQ(test::namesIn(root.path()), (std::vector<std::string>{"older.zip", "recorder", "taken.zip"}));
 }
 
 struct HostileCase {
