@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 
 #include "app/recorder/CaptureImporter.h"
 #include "app/store/StoreFixture.h"
@@ -56,7 +58,7 @@ protected:
                                                                                .locale = "en_US"});
         importer->calendarEvents = [this](Timestamp start, Timestamp end) -> Task<std::vector<CalendarEvent>> {
             asked.emplace_back(start, end);
-            co_return events;
+            co_return calendar;
         };
     }
 
@@ -73,7 +75,8 @@ protected:
     fs::path incoming = scratch / "incoming";
     std::unique_ptr<CaptureImporter> importer;
     std::vector<std::string> stages;
-    std::vector<CalendarEvent> events;
+    // What the calendar holds around a capture.
+    std::vector<CalendarEvent> calendar;
     std::vector<std::pair<Timestamp, Timestamp>> asked;
 };
 
@@ -201,6 +204,68 @@ TEST_F(CaptureImporterTest, AMeetingOnlyTheLedgerNamedIsGoneSoTheCaptureIsImport
     EXPECT_EQ(run(bundle.directory()).kind, Outcome::Kind::imported);
 }
 
+// The library's meetings folder on a mount of the test's own (private-mounts.sh gives it a user
+// and mount namespace): a read-only bind mount, or a small memory file system filled up.
+class CaptureImporterStorage : public CaptureImporterTest {
+protected:
+    void SetUp() override {
+        if (!std::getenv("NOLT_TEST_PRIVATE_MOUNTS")) GTEST_SKIP() << "runs under private-mounts.sh only";
+        CaptureImporterTest::SetUp();
+        fs::create_directories(meetings);
+    }
+    void TearDown() override {
+        if (mounted) (void)std::system(("umount -l '" + meetings.string() + "'").c_str());
+    }
+    void mount(const std::string& commands) {
+        ASSERT_EQ(std::system(commands.c_str()), 0) << commands;
+        mounted = true;
+    }
+
+    fs::path meetings = root / "meetings";
+    bool mounted = false;
+};
+
+TEST_F(CaptureImporterStorage, AReadOnlyLibraryIsAPermissionProblemAndIsLogged) {
+    test::CaptureSpec spec;
+    spec.segments = {2.0};
+    const CaptureBundle bundle = maker.make(posix, incoming, spec);
+    const std::string folder = "'" + meetings.string() + "'";
+    mount("mount --bind " + folder + " " + folder + " && mount -o remount,bind,ro " + folder);
+    EXPECT_EQ(run(bundle.directory()),
+              Outcome::failed("Nolt can't write to your library folder. Check the folder's permissions and try again."));
+    const std::vector<std::string> failed = events("save.failed");
+    ASSERT_EQ(failed.size(), 1u);
+    EXPECT_NE(failed[0].find("\"reason\":\"noPermission\""), std::string::npos) << failed[0];
+    EXPECT_NE(failed[0].find("\"kind\":\"import\""), std::string::npos) << failed[0];
+    EXPECT_TRUE(events("disk.low").empty());
+    EXPECT_TRUE(store->meetings().get().empty());
+    EXPECT_TRUE(ledger().captureImports.empty());
+}
+
+TEST_F(CaptureImporterStorage, AFullLibraryDiskIsToldAsAFullDiskAndLeavesNothing) {
+    test::CaptureSpec spec;
+    spec.segments = {3.0};
+    const CaptureBundle bundle = maker.make(posix, incoming, spec);
+    mount("mount -t tmpfs -o size=64k nolt-full '" + meetings.string() + "'");
+    // Fill it up, as a disk that is full is.
+    {
+        std::FILE* filler = std::fopen((meetings / "filler").c_str(), "wb");
+        ASSERT_NE(filler, nullptr);
+        const std::string block(4'096, 'f');
+        while (std::fwrite(block.data(), 1, block.size(), filler) == block.size() && std::fflush(filler) == 0) {
+        }
+        std::fclose(filler);
+    }
+    EXPECT_EQ(run(bundle.directory()),
+              Outcome::failed("Not enough free space on the disk holding your Nolt library. Free some space and import again."));
+    EXPECT_EQ(events("save.failed").size(), 1u);
+    const std::vector<std::string> low = events("disk.low");
+    ASSERT_EQ(low.size(), 1u);
+    EXPECT_NE(low[0].find("\"freeBytes\":"), std::string::npos) << low[0];
+    EXPECT_EQ(namesIn(meetings), std::vector<std::string>{"filler"});
+    EXPECT_TRUE(store->meetings().get().empty());
+}
+
 // One capture that the importer must refuse or title in a particular way.
 struct EdgeCase {
     std::string name;
@@ -235,7 +300,7 @@ class CaptureImporterEdges : public CaptureImporterTest, public ::testing::WithP
 TEST_P(CaptureImporterEdges, ImportsOrRefusesWithoutLeavingAnythingBehind) {
     test::CaptureSpec spec;
     GetParam().shape(spec);
-    if (GetParam().events) events = GetParam().events(spec);
+    if (GetParam().events) calendar = GetParam().events(spec);
     const CaptureBundle bundle = maker.make(posix, incoming, spec);
     fs::path url = bundle.directory();
     if (GetParam().archive) {
