@@ -171,9 +171,10 @@ private:
     ConsentPreferencesStore consent_;
     SavedAudioPlayback playback_;
     PassageIssues passageIssues_;
-    ImportCenter imports_;
-    // The import center's recorder import; its calendar is the calendar center's.
+    // The import center's recorder import (its calendar is the calendar center's); before the
+    // center, whose suspended imports it must outlive.
     CaptureImporter captureImporter_;
+    ImportCenter imports_;
     LiveTranscriptController liveTranscript_;
     LiveSpeakerController liveSpeakers_;
     LiveRecording live_;

@@ -81,12 +81,12 @@ protected:
 };
 
 TEST_F(CaptureImporterTest, ImportsACaptureWithItsRecordingsMarkersPhotosConsentAndTimeline) {
-    test::CaptureSpec spec;
-    spec.segments = {3.0, 2.0};
-    spec.pauses = {{3.0, 6.0}};
-    spec.markers = {{2.0, "Decision"}};
-    spec.photos = {{.at = 1.0, .kind = test::CapturePhotoSpec::Kind::image, .caption = "Whiteboard"}};
-    const CaptureBundle bundle = maker.make(posix, incoming, spec);
+    test::CaptureShape capture;
+    capture.segments = {3.0, 2.0};
+    capture.pauses = {{3.0, 6.0}};
+    capture.markers = {{2.0, "Decision"}};
+    capture.photos = {{.at = 1.0, .kind = test::CapturePhotoShape::Kind::image, .caption = "Whiteboard"}};
+    const CaptureBundle bundle = maker.make(posix, incoming, capture);
 
     const Outcome outcome = run(bundle.directory());
     ASSERT_EQ(outcome.kind, Outcome::Kind::imported) << outcome.failure;
@@ -111,17 +111,17 @@ TEST_F(CaptureImporterTest, ImportsACaptureWithItsRecordingsMarkersPhotosConsent
         ASSERT_TRUE(artifact.durationSeconds);
         EXPECT_NEAR(*artifact.durationSeconds, probed.seconds, 0.1);
     }
-    EXPECT_EQ(*meeting->audio[1].recordedAt, spec.startedAt + 6.0);
+    EXPECT_EQ(*meeting->audio[1].recordedAt, capture.startedAt + 6.0);
 
     EXPECT_EQ(meeting->captureMode, MeetingCaptureMode::otherDevice);
     EXPECT_EQ(meeting->state, Meeting::State::ready);
-    EXPECT_EQ(meeting->startedAt, spec.startedAt);
-    EXPECT_EQ(meeting->endedAt, spec.startedAt + 8.0);
+    EXPECT_EQ(meeting->startedAt, capture.startedAt);
+    EXPECT_EQ(meeting->endedAt, capture.startedAt + 8.0);
     // The device's default title, in the capture's own zone (15:04:05 in Berlin).
     EXPECT_EQ(meeting->title.rfind("iPhone · ", 0), 0u) << meeting->title;
     EXPECT_NE(meeting->title.find("3:04:05"), std::string::npos) << meeting->title;
     ASSERT_TRUE(meeting->recorderCapture);
-    EXPECT_EQ(meeting->recorderCapture->captureID, spec.id);
+    EXPECT_EQ(meeting->recorderCapture->captureID, capture.id);
     EXPECT_EQ(meeting->recorderCapture->deviceName, "Test recorder");
     EXPECT_EQ(meeting->recorderCapture->deviceKind, "iphone");
     EXPECT_EQ(meeting->recorderCapture->payloadSHA256.size(), 64u);
@@ -130,7 +130,7 @@ TEST_F(CaptureImporterTest, ImportsACaptureWithItsRecordingsMarkersPhotosConsent
     ASSERT_EQ(meeting->momentMarkers.size(), 1u);
     EXPECT_EQ(meeting->momentMarkers[0].label, "Decision");
     EXPECT_EQ(meeting->momentMarkers[0].meetingSeconds, 2.0);
-    EXPECT_EQ(meeting->momentMarkers[0].createdAt, spec.startedAt + 2.0);
+    EXPECT_EQ(meeting->momentMarkers[0].createdAt, capture.startedAt + 2.0);
 
     ASSERT_EQ(meeting->attachments.size(), 1u);
     const MeetingAttachment& photo = meeting->attachments[0];
@@ -157,9 +157,9 @@ TEST_F(CaptureImporterTest, ImportsACaptureWithItsRecordingsMarkersPhotosConsent
     // Nothing but the meeting's own files, and the meeting as the library reads it back.
     EXPECT_EQ(namesIn(folder), (std::vector<std::string>{"attachments", "meeting.json", "recorder-0001.m4a",
                                                          "recorder-0002.m4a"}));
-    EXPECT_EQ(ledger().captureImports.count(spec.id.text()), 1u);
+    EXPECT_EQ(ledger().captureImports.count(capture.id.text()), 1u);
     EXPECT_EQ(asked.size(), 1u);
-    EXPECT_EQ(asked[0].first, spec.startedAt + -86'400.0);
+    EXPECT_EQ(asked[0].first, capture.startedAt + -86'400.0);
     open();
     waitForLoad();
     ASSERT_NE(store->meeting(id), nullptr);
@@ -168,9 +168,9 @@ TEST_F(CaptureImporterTest, ImportsACaptureWithItsRecordingsMarkersPhotosConsent
 }
 
 TEST_F(CaptureImporterTest, TheSameCaptureAgainIsADuplicateAndAnotherVersionIsRefused) {
-    test::CaptureSpec spec;
-    spec.segments = {2.0};
-    const CaptureBundle bundle = maker.make(posix, incoming, spec);
+    test::CaptureShape capture;
+    capture.segments = {2.0};
+    const CaptureBundle bundle = maker.make(posix, incoming, capture);
     const Outcome first = run(bundle.directory());
     ASSERT_EQ(first.kind, Outcome::Kind::imported) << first.failure;
     const ImportLedger recorded = ledger();
@@ -184,7 +184,7 @@ TEST_F(CaptureImporterTest, TheSameCaptureAgainIsADuplicateAndAnotherVersionIsRe
     EXPECT_EQ(ledger(), recorded);
 
     // Other words under the same capture id: neither merged nor hidden as a duplicate.
-    test::CaptureSpec changed = spec;
+    test::CaptureShape changed = capture;
     changed.words = "A different recording entirely.";
     const CaptureBundle other = maker.make(posix, scratch / "other", changed);
     const Outcome refused = run(other.directory());
@@ -194,11 +194,11 @@ TEST_F(CaptureImporterTest, TheSameCaptureAgainIsADuplicateAndAnotherVersionIsRe
 }
 
 TEST_F(CaptureImporterTest, AMeetingOnlyTheLedgerNamedIsGoneSoTheCaptureIsImportedAgain) {
-    test::CaptureSpec spec;
-    spec.segments = {2.0};
-    const CaptureBundle bundle = maker.make(posix, incoming, spec);
+    test::CaptureShape capture;
+    capture.segments = {2.0};
+    const CaptureBundle bundle = maker.make(posix, incoming, capture);
     ImportLedger stale;
-    stale.captureImports[spec.id.text()] =
+    stale.captureImports[capture.id.text()] =
         JSONValue(JSONValue::Object{{"meetingID", JSONValue(UUID::random().text())}, {"payloadSHA256", JSONValue("x")}});
     ASSERT_TRUE(stale.save(root / "local" / "import-ledger.json", posix));
     EXPECT_EQ(run(bundle.directory()).kind, Outcome::Kind::imported);
@@ -226,9 +226,9 @@ protected:
 };
 
 TEST_F(CaptureImporterStorage, AReadOnlyLibraryIsAPermissionProblemAndIsLogged) {
-    test::CaptureSpec spec;
-    spec.segments = {2.0};
-    const CaptureBundle bundle = maker.make(posix, incoming, spec);
+    test::CaptureShape capture;
+    capture.segments = {2.0};
+    const CaptureBundle bundle = maker.make(posix, incoming, capture);
     const std::string folder = "'" + meetings.string() + "'";
     mount("mount --bind " + folder + " " + folder + " && mount -o remount,bind,ro " + folder);
     EXPECT_EQ(run(bundle.directory()),
@@ -243,9 +243,9 @@ TEST_F(CaptureImporterStorage, AReadOnlyLibraryIsAPermissionProblemAndIsLogged) 
 }
 
 TEST_F(CaptureImporterStorage, AFullLibraryDiskIsToldAsAFullDiskAndLeavesNothing) {
-    test::CaptureSpec spec;
-    spec.segments = {3.0};
-    const CaptureBundle bundle = maker.make(posix, incoming, spec);
+    test::CaptureShape capture;
+    capture.segments = {3.0};
+    const CaptureBundle bundle = maker.make(posix, incoming, capture);
     mount("mount -t tmpfs -o size=64k nolt-full '" + meetings.string() + "'");
     // Fill it up, as a disk that is full is.
     {
@@ -269,25 +269,25 @@ TEST_F(CaptureImporterStorage, AFullLibraryDiskIsToldAsAFullDiskAndLeavesNothing
 // One capture that the importer must refuse or title in a particular way.
 struct EdgeCase {
     std::string name;
-    std::function<void(test::CaptureSpec&)> shape;
+    std::function<void(test::CaptureShape&)> shape;
     // The failure sentence; empty for an import.
     std::string failure;
     // For an import: checks of the meeting.
-    std::function<void(const Meeting&, const test::CaptureSpec&)> check;
+    std::function<void(const Meeting&, const test::CaptureShape&)> check;
     // Events the calendar holds around the capture.
-    std::function<std::vector<CalendarEvent>(const test::CaptureSpec&)> events;
+    std::function<std::vector<CalendarEvent>(const test::CaptureShape&)> events;
     bool archive = false;
 };
 
-CalendarEvent eventAround(const test::CaptureSpec& spec, std::string title) {
+CalendarEvent eventAround(const test::CaptureShape& capture, std::string title) {
     CalendarEvent event;
     event.id = "launch-review";
     event.provider = CalendarProviderKind::eventKit;
     event.accountID = "eventKit:mac";
     event.calendarID = "work";
     event.title = std::move(title);
-    event.start = spec.startedAt + -60.0;
-    event.end = spec.startedAt + 1'800.0;
+    event.start = capture.startedAt + -60.0;
+    event.end = capture.startedAt + 1'800.0;
     return event;
 }
 
@@ -298,10 +298,10 @@ const std::string invalidPhoto =
 class CaptureImporterEdges : public CaptureImporterTest, public ::testing::WithParamInterface<EdgeCase> {};
 
 TEST_P(CaptureImporterEdges, ImportsOrRefusesWithoutLeavingAnythingBehind) {
-    test::CaptureSpec spec;
-    GetParam().shape(spec);
-    if (GetParam().events) calendar = GetParam().events(spec);
-    const CaptureBundle bundle = maker.make(posix, incoming, spec);
+    test::CaptureShape capture;
+    GetParam().shape(capture);
+    if (GetParam().events) calendar = GetParam().events(capture);
+    const CaptureBundle bundle = maker.make(posix, incoming, capture);
     fs::path url = bundle.directory();
     if (GetParam().archive) {
         url = scratch / "capture.zip";
@@ -319,64 +319,64 @@ TEST_P(CaptureImporterEdges, ImportsOrRefusesWithoutLeavingAnythingBehind) {
         return;
     }
     ASSERT_EQ(outcome.kind, Outcome::Kind::imported) << outcome.failure;
-    GetParam().check(*store->meeting(*outcome.meetingID), spec);
+    GetParam().check(*store->meeting(*outcome.meetingID), capture);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Captures, CaptureImporterEdges,
     ::testing::Values(
         EdgeCase{.name = "ACorruptSegment",
-                 .shape = [](test::CaptureSpec& spec) { spec.segments = {2.0, 2.0, 2.0}, spec.corruptSegment = 2; },
+                 .shape = [](test::CaptureShape& capture) { capture.segments = {2.0, 2.0, 2.0}, capture.corruptSegment = 2; },
                  .failure = unreadable(2)},
         EdgeCase{.name = "APhotoThatIsNoImage",
-                 .shape = [](test::CaptureSpec& spec) { spec.photos = {{.at = 0.5, .kind = test::CapturePhotoSpec::Kind::notAnImage}}; },
+                 .shape = [](test::CaptureShape& capture) { capture.photos = {{.at = 0.5, .kind = test::CapturePhotoShape::Kind::notAnImage}}; },
                  .failure = invalidPhoto},
         EdgeCase{.name = "AnOversizePhoto",
-                 .shape = [](test::CaptureSpec& spec) { spec.photos = {{.at = 0.5, .kind = test::CapturePhotoSpec::Kind::oversize}}; },
+                 .shape = [](test::CaptureShape& capture) { capture.photos = {{.at = 0.5, .kind = test::CapturePhotoShape::Kind::oversize}}; },
                  .failure = invalidPhoto},
         EdgeCase{.name = "NoTimingsAndAPause",
                  .shape =
-                     [](test::CaptureSpec& spec) {
-                         spec.segments = {2.0, 1.0};
-                         spec.pauses = {{2.0, 5.0}};
-                         spec.timings = false;
+                     [](test::CaptureShape& capture) {
+                         capture.segments = {2.0, 1.0};
+                         capture.pauses = {{2.0, 5.0}};
+                         capture.timings = false;
                      },
                  .check =
-                     [](const Meeting& meeting, const test::CaptureSpec&) {
+                     [](const Meeting& meeting, const test::CaptureShape&) {
                          EXPECT_EQ(meeting.recorderCapture->timingEstimated, true);
                          const CaptureTimeline& timeline = *meeting.captureRuns[0].timeline;
                          EXPECT_EQ(timeline.segments[0].startSeconds, 0.0);
                          EXPECT_EQ(timeline.segments[1].startSeconds, 5.0);
                      }},
         EdgeCase{.name = "ACalendarEventTitlesTheCapture",
-                 .shape = [](test::CaptureSpec& spec) { spec.segments = {2.0}; },
+                 .shape = [](test::CaptureShape& capture) { capture.segments = {2.0}; },
                  .check =
-                     [](const Meeting& meeting, const test::CaptureSpec&) {
+                     [](const Meeting& meeting, const test::CaptureShape&) {
                          EXPECT_EQ(meeting.title, "Launch review");
                          ASSERT_TRUE(meeting.calendarEvent);
                      },
-                 .events = [](const test::CaptureSpec& spec) { return std::vector{eventAround(spec, "Launch review")}; }},
+                 .events = [](const test::CaptureShape& capture) { return std::vector{eventAround(capture, "Launch review")}; }},
         EdgeCase{.name = "ThePhonesTitleWinsOverTheCalendar",
                  .shape =
-                     [](test::CaptureSpec& spec) {
-                         spec.segments = {2.0};
-                         spec.title = "Standup with Ada";
+                     [](test::CaptureShape& capture) {
+                         capture.segments = {2.0};
+                         capture.title = "Standup with Ada";
                      },
                  .check =
-                     [](const Meeting& meeting, const test::CaptureSpec&) {
+                     [](const Meeting& meeting, const test::CaptureShape&) {
                          EXPECT_EQ(meeting.title, "Standup with Ada");
                          EXPECT_TRUE(meeting.calendarEvent);
                      },
-                 .events = [](const test::CaptureSpec& spec) { return std::vector{eventAround(spec, "Launch review")}; }},
+                 .events = [](const test::CaptureShape& capture) { return std::vector{eventAround(capture, "Launch review")}; }},
         EdgeCase{.name = "AWatchCaptureFromAnArchive",
                  .shape =
-                     [](test::CaptureSpec& spec) {
-                         spec.segments = {1.5};
-                         spec.deviceKind = CaptureSidecar::DeviceKind::watch;
-                         spec.markers = {{0.5, "Action"}};
+                     [](test::CaptureShape& capture) {
+                         capture.segments = {1.5};
+                         capture.deviceKind = CaptureSidecar::DeviceKind::watch;
+                         capture.markers = {{0.5, "Action"}};
                      },
                  .check =
-                     [](const Meeting& meeting, const test::CaptureSpec&) {
+                     [](const Meeting& meeting, const test::CaptureShape&) {
                          EXPECT_EQ(meeting.recorderCapture->deviceKind, "watch");
                          EXPECT_EQ(meeting.title.rfind("Watch · ", 0), 0u) << meeting.title;
                          EXPECT_EQ(meeting.momentMarkers.size(), 1u);
@@ -384,12 +384,12 @@ INSTANTIATE_TEST_SUITE_P(
                  .archive = true},
         EdgeCase{.name = "TwoPhotosInTheirOrder",
                  .shape =
-                     [](test::CaptureSpec& spec) {
-                         spec.segments = {2.0};
-                         spec.photos = {{.at = 1.5}, {.at = 2.5}};
+                     [](test::CaptureShape& capture) {
+                         capture.segments = {2.0};
+                         capture.photos = {{.at = 1.5}, {.at = 2.5}};
                      },
                  .check =
-                     [](const Meeting& meeting, const test::CaptureSpec&) {
+                     [](const Meeting& meeting, const test::CaptureShape&) {
                          ASSERT_EQ(meeting.attachments.size(), 2u);
                          EXPECT_EQ(meeting.attachments[0].displayName, "Photo 00:01.jpg");
                          EXPECT_EQ(meeting.attachments[1].displayName, "Photo 00:02.jpg");

@@ -69,50 +69,50 @@ std::string CaptureMaker::jpeg(int width, int height) {
     return readFile(out);
 }
 
-CaptureBundle CaptureMaker::make(FileSystem& files, const std::filesystem::path& parent, const CaptureSpec& spec) {
-    CaptureSidecar sidecar = CaptureSidecar::make(spec.id, spec.deviceKind, spec.deviceName, "1.4 (210)",
-                                                  spec.startedAt, spec.timezone,
+CaptureBundle CaptureMaker::make(FileSystem& files, const std::filesystem::path& parent, const CaptureShape& capture) {
+    CaptureSidecar sidecar = CaptureSidecar::make(capture.id, capture.deviceKind, capture.deviceName, "1.4 (210)",
+                                                  capture.startedAt, capture.timezone,
                                                   CaptureSidecar::AudioDescription::adtsMono());
     CaptureBundle bundle = required(CaptureBundle::create(parent, sidecar, files), "bundle");
     std::vector<CaptureSidecar::SegmentTiming> timings;
     double cursor = 0;
     std::size_t pause = 0;
-    for (std::size_t index = 0; index < spec.segments.size(); ++index) {
-        while (pause < spec.pauses.size() && cursor >= spec.pauses[pause].first - 0.5) {
-            cursor = std::max(cursor, spec.pauses[pause].second);
+    for (std::size_t index = 0; index < capture.segments.size(); ++index) {
+        while (pause < capture.pauses.size() && cursor >= capture.pauses[pause].first - 0.5) {
+            cursor = std::max(cursor, capture.pauses[pause].second);
             ++pause;
         }
         const std::filesystem::path url = required(bundle.nextSegmentURL(), "segment name");
-        const bool corrupt = spec.corruptSegment && *spec.corruptSegment == static_cast<int>(index + 1);
-        writeFile(url, corrupt ? std::string(4'000, 'x') : segment(spec.words, spec.segments[index]));
+        const bool corrupt = capture.corruptSegment && *capture.corruptSegment == static_cast<int>(index + 1);
+        writeFile(url, corrupt ? std::string(4'000, 'x') : segment(capture.words, capture.segments[index]));
         timings.push_back({.name = url.filename().string(),
-                           .startedAt = spec.startedAt + cursor,
-                           .durationSeconds = spec.segments[index],
+                           .startedAt = capture.startedAt + cursor,
+                           .durationSeconds = capture.segments[index],
                            .estimated = std::nullopt});
-        cursor += spec.segments[index];
+        cursor += capture.segments[index];
     }
-    for (const CapturePhotoSpec& photo : spec.photos) {
+    for (const CapturePhotoShape& photo : capture.photos) {
         std::string bytes;
         switch (photo.kind) {
-            case CapturePhotoSpec::Kind::image: bytes = jpeg(320, 240); break;
-            case CapturePhotoSpec::Kind::oversize: bytes = jpeg(8'193, 16); break;
-            case CapturePhotoSpec::Kind::notAnImage:
+            case CapturePhotoShape::Kind::image: bytes = jpeg(320, 240); break;
+            case CapturePhotoShape::Kind::oversize: bytes = jpeg(8'193, 16); break;
+            case CapturePhotoShape::Kind::notAnImage:
                 bytes = "\xFF\xD8\xFF" + std::string(2'000, 'n') + "\xFF\xD9";
                 break;
         }
         (void)required(bundle.addPhoto(bytes, photo.at, photo.caption), "photo");
     }
     std::vector<CaptureMarker> markers;
-    for (const auto& [at, label] : spec.markers) markers.push_back({at, label, CaptureMarker::Source::iphone});
+    for (const auto& [at, label] : capture.markers) markers.push_back({at, label, CaptureMarker::Source::iphone});
     required(bundle.writeMarkers(markers), "markers");
-    required(bundle.writeConsent(HandoffConsent{.status = "verbalConsent", .statusChangedAt = spec.startedAt + 1}),
+    required(bundle.writeConsent(HandoffConsent{.status = "verbalConsent", .statusChangedAt = capture.startedAt + 1}),
              "consent");
     CaptureSidecar finished = required(bundle.readSidecar(), "sidecar");
-    for (const auto& [from, to] : spec.pauses) finished.pauses.push_back({spec.startedAt + from, spec.startedAt + to});
-    if (spec.timings) finished.segmentTimings = timings;
-    finished.recordingTitle = spec.title;
-    finished.calendar = spec.calendar;
-    finished.endedAt = spec.startedAt + cursor;
+    for (const auto& [from, to] : capture.pauses) finished.pauses.push_back({capture.startedAt + from, capture.startedAt + to});
+    if (capture.timings) finished.segmentTimings = timings;
+    finished.recordingTitle = capture.title;
+    finished.calendar = capture.calendar;
+    finished.endedAt = capture.startedAt + cursor;
     required(bundle.writeSidecar(finished), "finished sidecar");
     return bundle;
 }

@@ -20,14 +20,14 @@
 
 namespace nolt::test {
 
-struct CapturePhotoSpec {
+struct CapturePhotoShape {
     enum class Kind { image, notAnImage, oversize };
     double at = 0;
     Kind kind = Kind::image;
     std::optional<std::string> caption;
 };
 
-struct CaptureSpec {
+struct CaptureShape {
     UUID id = UUID::random();
     std::string deviceName = "Test recorder";
     CaptureSidecar::DeviceKind deviceKind = CaptureSidecar::DeviceKind::iphone;
@@ -42,7 +42,7 @@ struct CaptureSpec {
     std::optional<std::string> title;
     std::optional<CaptureSidecar::CalendarStamp> calendar;
     std::vector<std::pair<double, std::string>> markers;
-    std::vector<CapturePhotoSpec> photos;
+    std::vector<CapturePhotoShape> photos;
     // The one-based segment whose bytes are not audio.
     std::optional<int> corruptSegment;
     // Spoken words, so that two captures can differ in content.
@@ -54,7 +54,7 @@ public:
     explicit CaptureMaker(std::filesystem::path workFolder);
 
     // A finished bundle "<UUID>.noltcapture" in `parent`.
-    CaptureBundle make(FileSystem& files, const std::filesystem::path& parent, const CaptureSpec& spec);
+    CaptureBundle make(FileSystem& files, const std::filesystem::path& parent, const CaptureShape& capture);
     // The bundle packed as one archive file at `archive`.
     void zip(const CaptureBundle& bundle, const std::filesystem::path& archive);
 
