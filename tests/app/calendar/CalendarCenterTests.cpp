@@ -4,6 +4,12 @@
 
 #include "app/calendar/CalendarAccountRows.h"
 #include "app/calendar/CalendarCenter.h"
+#include "app/calendar/CalendarCenterProduction.h"
+#include "app/calendar/CalendarTokenStore.h"
+#include "app/capture/MemoryDefaults.h"
+#include "core/async/ThreadPool.h"
+#include "support/platform/MemoryKeyStore.h"
+#include "support/platform/OfflineHTTPTransport.h"
 #include "core/async/Awaitables.h"
 #include "core/async/ManualLoop.h"
 #include "core/files/PosixFileSystem.h"
@@ -257,6 +263,32 @@ TEST_F(CalendarCenterTest, ADamagedSettingsFileIsSetAsideAtStartKeepingWhatItHel
         EXPECT_EQ(state().settings.accounts.size(), damage.kept);
         EXPECT_FALSE(center->settingsReadFailed());
     }
+}
+
+TEST_F(CalendarCenterTest, TheSignInsOfTheAccountsADamagedFileLostAreSweptAtStart) {
+    connect();
+    const std::filesystem::path file = library.path() / "local" / "calendar-settings.json";
+    const std::string text = readFile(file);
+    const std::size_t list = text.find('[', text.find("\"accounts\""));
+    ASSERT_NE(list, std::string::npos) << text;
+    // A file cut short: none of its accounts can be read, so no sign-in has an account left.
+    writeFile(file, text.substr(0, list + 1));
+    center.reset();
+    MemoryKeyStore keys;
+    keys.items[{CalendarTokenStore::service(), "eventKit:mac"}] = "kept";
+    keys.items[{CalendarTokenStore::service(), "google:lost@example.com"}] = "orphaned";
+    ThreadPool workers(1, "test.calendar");
+    MemoryDefaults defaults;
+    OfflineHTTPTransport http;
+    center = makeProductionCalendarCenter(
+        {.loop = loop, .files = files, .log = log, .libraryRoot = library.path()},
+        {.workers = workers, .files = files, .defaults = defaults,
+         .choose = [](FilePanelRequest) -> Task<std::optional<std::filesystem::path>> { co_return std::nullopt; }},
+        {.http = http, .keys = keys, .openBrowser = [](const std::string&) {}, .variable = [](const char*) -> const char* { return nullptr; }});
+    loop.runUntilIdle();
+    EXPECT_TRUE(state().settings.accounts.empty());
+    EXPECT_TRUE(keys.items.empty());
+    center.reset();
 }
 
 TEST_F(CalendarCenterTest, AFolderThatCannotBeReadDropsItsEventsAndAsksToConnectAgain) {
