@@ -47,6 +47,11 @@ std::vector<std::string> namesIn(const fs::path& folder) {
 class CaptureImporterTest : public test::StoreFixture {
 protected:
     void SetUp() override {
+        // Unpacked archives go below the system's temporary folder: this test's own, so that
+        // what an import leaves there is seen whatever else runs on the machine.
+        if (const char* given = std::getenv("TMPDIR")) previousTemporary = given;
+        fs::create_directories(temporary);
+        ::setenv("TMPDIR", temporary.c_str(), 1);
         open();
         importer = std::make_unique<CaptureImporter>(CaptureImporter::Services{.store = *store,
                                                                                .files = posix,
@@ -62,6 +67,11 @@ protected:
         };
     }
 
+    void TearDown() override {
+        if (previousTemporary) ::setenv("TMPDIR", previousTemporary->c_str(), 1);
+        else ::unsetenv("TMPDIR");
+    }
+
     Outcome run(const fs::path& url, ImportLedger::Via via = ImportLedger::Via::picker) {
         stages.clear();
         return test::finishTask(loop, importer->run(url, via, [this](std::string text) { stages.push_back(text); }));
@@ -70,6 +80,8 @@ protected:
     std::vector<std::string> meetingFolders() { return namesIn(root / "meetings"); }
     ImportLedger ledger() { return ImportLedger::load(root / "local" / "import-ledger.json", posix); }
 
+    fs::path temporary = scratch / "tmp";
+    std::optional<std::string> previousTemporary;
     QtPhotoCheck photos;
     test::CaptureMaker maker{scratch / "maker"};
     fs::path incoming = scratch / "incoming";
@@ -215,6 +227,7 @@ protected:
     }
     void TearDown() override {
         if (mounted) (void)std::system(("umount -l '" + meetings.string() + "'").c_str());
+        CaptureImporterTest::TearDown();
     }
     void mount(const std::string& commands) {
         ASSERT_EQ(std::system(commands.c_str()), 0) << commands;
@@ -309,9 +322,7 @@ TEST_P(CaptureImporterEdges, ImportsOrRefusesWithoutLeavingAnythingBehind) {
     }
     const Outcome outcome = run(url);
     // Nothing unpacked is left in the temporary folder.
-    for (const std::string& name : namesIn(fs::temp_directory_path())) {
-        EXPECT_EQ(name.rfind("nolt-capture-import-", 0), std::string::npos) << name;
-    }
+    EXPECT_EQ(namesIn(temporary), std::vector<std::string>{});
     if (!GetParam().failure.empty()) {
         EXPECT_EQ(outcome, Outcome::failed(GetParam().failure));
         EXPECT_TRUE(meetingFolders().empty());
