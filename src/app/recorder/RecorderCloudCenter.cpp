@@ -61,7 +61,18 @@ Task<void> RecorderCloudCenter::pollLoop() {
     }
 }
 
-void RecorderCloudCenter::chooseFolder(const std::filesystem::path& chosen) {
+void RecorderCloudCenter::chooseFolder() { tasks_.spawn(askForFolder()); }
+
+Task<void> RecorderCloudCenter::askForFolder() {
+    FilePanelRequest request{.kind = FilePanelRequest::Kind::chooseFolder,
+                             .message = std::string(panelMessage),
+                             .acceptLabel = std::string(panelButton)};
+    if (const std::optional<std::filesystem::path> before = folder()) request.directory = *before;
+    const std::optional<std::filesystem::path> chosen = co_await services_.choose(std::move(request));
+    if (chosen) keepFolder(*chosen);
+}
+
+void RecorderCloudCenter::keepFolder(const std::filesystem::path& chosen) {
     CloudHandoffPreferences updated = preferences.get();
     updated.folder = chosen.string();
     auto saved = save(updated);

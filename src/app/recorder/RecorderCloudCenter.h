@@ -25,6 +25,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/base/FilePanelRequest.h"
 #include "app/base/Published.h"
 #include "core/async/MainLoop.h"
 #include "core/async/Task.h"
@@ -45,6 +46,8 @@ public:
     static constexpr std::string_view statusWaiting = "Waiting for the synced folder to finish downloading…";
     static constexpr std::string_view attentionNotice =
         "A cloud recording needs attention in Import Center. Choose Check cloud recordings to retry.";
+    static constexpr std::string_view panelMessage = "Choose the folder your sync tool shares with the recorder.";
+    static constexpr std::string_view panelButton = "Choose";
     static constexpr double checkSeconds = 15;
 
     struct Services {
@@ -53,6 +56,8 @@ public:
         KeyStore& keys;
         // The library folder: the preferences are in its "local/" folder, the inbox beside it.
         std::filesystem::path libraryRoot;
+        // The folder panel; nothing when the person cancels.
+        std::function<Task<std::optional<std::filesystem::path>>(FilePanelRequest)> choose;
     };
 
     // What the imports of received captures ask of the library.
@@ -76,9 +81,9 @@ public:
 
     // Starts the receiving loop when cloud handoff is on and no loop runs.
     void start();
-    // "Choose synced folder…": keeps the folder; a cycle then asks to confirm it unless it holds
-    // the identity confirmed before.
-    void chooseFolder(const std::filesystem::path& folder);
+    // "Choose synced folder…": asks with the folder panel and keeps the folder chosen; a cycle
+    // then asks to confirm it unless it holds the identity confirmed before.
+    void chooseFolder();
     // The switch: on makes the folder's identity unless present and the cloud key unless one is
     // in the keyring, then keeps the folder's fingerprint; also how another folder is confirmed.
     void setEnabled(bool enabled);
@@ -93,6 +98,8 @@ public:
     Published<bool> busy{false};
 
 private:
+    Task<void> askForFolder();
+    void keepFolder(const std::filesystem::path& folder);
     Task<void> enable();
     Task<void> receive();
     // True when the cycle ran to its end.

@@ -36,6 +36,7 @@ struct CloudFixture {
     std::map<UUID, std::string> digests;
     std::vector<fs::path> imported;
     bool backingUp = false;
+    std::vector<FilePanelRequest> panels;
 
     CloudFixture() {
         fs::create_directories(library);
@@ -46,7 +47,11 @@ struct CloudFixture {
     void make() {
         center.reset();
         center = std::make_unique<RecorderCloudCenter>(
-            RecorderCloudCenter::Services{.loop = loop, .files = files, .keys = keys, .libraryRoot = library});
+            RecorderCloudCenter::Services{.loop = loop, .files = files, .keys = keys, .libraryRoot = library,
+                                          .choose = [this](FilePanelRequest request) -> Task<std::optional<fs::path>> {
+                                              panels.push_back(request);
+                                              co_return synced;
+                                          }});
         center->library = {
             .busy = [this] { return backingUp; },
             .meetingFor = [this](const UUID& id, const std::string& digest) -> std::optional<UUID> {
@@ -78,7 +83,7 @@ struct CloudFixture {
         ASSERT_TRUE(settle([&] { return !center->busy.get(); }));
     }
     void enable() {
-        center->chooseFolder(synced);
+        center->chooseFolder();
         center->setEnabled(true);
         finish();
     }
@@ -131,6 +136,9 @@ TEST(RecorderCloudCenterTest, SwitchingOnMakesTheIdentityOnceAndKeepsTheKeyAndSw
     const CloudHandoffPreferences on = center.preferences.get();
     EXPECT_TRUE(on.enabled);
     EXPECT_EQ(on.folder, fixture.synced.string());
+    ASSERT_EQ(fixture.panels.size(), 1u);
+    EXPECT_EQ(fixture.panels[0].kind, FilePanelRequest::Kind::chooseFolder);
+    EXPECT_EQ(fixture.panels[0].message, RecorderCloudCenter::panelMessage);
     EXPECT_EQ(on.accountFingerprint, CloudHandoffLocation::resolve(fixture.files, fixture.synced)->accountFingerprint);
     EXPECT_EQ(fixture.keys.items.size(), 1u);
 
@@ -235,8 +243,8 @@ TEST(RecorderCloudCenterTest, AnotherFolderOrAReplacedIdentityAsksToBeConfirmed)
         {"another folder", [](CloudFixture& f) {
              fs::create_directories(f.home / "Other");
              ASSERT_TRUE(CloudHandoffLocation::makeIdentity(f.files, f.home / "Other"));
-             f.center->chooseFolder(f.home / "Other");
              f.synced = f.home / "Other";
+             f.center->chooseFolder();
          }},
         {"replaced identity", [](CloudFixture& f) {
              test::writeFile(f.synced / ".nolt-cloud-identity", "another device's identity");

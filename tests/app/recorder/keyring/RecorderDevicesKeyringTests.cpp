@@ -85,11 +85,18 @@ TEST_F(LockedDevicesKeyring, APairingIsNotRecordedWhileTheKeyringIsLocked) { exp
 
 TEST_F(NoKeyringDevicesKeyring, APairingIsNotRecordedWithoutAKeyring) { expectRefusedToKeep(*this); }
 
+// The folder panel answering with the scratch home's synced folder.
+std::function<Task<std::optional<std::filesystem::path>>(FilePanelRequest)> chooseSynced(KeyringFixture& fixture) {
+    return [folder = fixture.home.path() / "Sync"](FilePanelRequest) -> Task<std::optional<std::filesystem::path>> {
+        co_return folder;
+    };
+}
+
 // Switches cloud handoff on over a synced folder in the scratch home; what the center then says.
 std::optional<std::string> switchCloudOn(KeyringFixture& fixture, RecorderCloudCenter& cloud) {
     const std::filesystem::path synced = fixture.home.path() / "Sync";
     std::filesystem::create_directories(synced);
-    cloud.chooseFolder(synced);
+    cloud.chooseFolder();
     cloud.setEnabled(true);
     fixture.runPending();
     EXPECT_TRUE(fixture.settle([&] { return !cloud.busy.get(); }));
@@ -99,7 +106,8 @@ std::optional<std::string> switchCloudOn(KeyringFixture& fixture, RecorderCloudC
 TEST_F(UnlockedDevicesKeyring, CloudHandoffKeepsItsKeyInTheKeyring) {
     std::filesystem::create_directories(home.path() / "Library");
     RecorderCloudCenter cloud(RecorderCloudCenter::Services{
-        .loop = loop, .files = test::diskFiles(), .keys = store, .libraryRoot = home.path() / "Library"});
+        .loop = loop, .files = test::diskFiles(), .keys = store, .libraryRoot = home.path() / "Library",
+        .choose = chooseSynced(*this)});
     EXPECT_EQ(switchCloudOn(*this, cloud), std::nullopt);
     EXPECT_TRUE(cloud.preferences.get().enabled);
     EXPECT_EQ(cloud.status.get(), RecorderCloudCenter::statusReady);
@@ -112,7 +120,8 @@ void expectCloudRefused(KeyringFixture& fixture, const std::string& sentence) {
     std::filesystem::create_directories(fixture.home.path() / "Library");
     RecorderCloudCenter cloud(RecorderCloudCenter::Services{.loop = fixture.loop, .files = test::diskFiles(),
                                                             .keys = fixture.store,
-                                                            .libraryRoot = fixture.home.path() / "Library"});
+                                                            .libraryRoot = fixture.home.path() / "Library",
+                                                            .choose = chooseSynced(fixture)});
     EXPECT_EQ(switchCloudOn(fixture, cloud), sentence);
     EXPECT_FALSE(cloud.preferences.get().enabled);
     EXPECT_EQ(cloud.status.get(), RecorderCloudCenter::statusOff);
