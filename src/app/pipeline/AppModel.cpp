@@ -1,5 +1,6 @@
 #include "app/pipeline/AppModel.h"
 
+#include "app/recorder/RecorderCloudCenter.h"
 #include "app/recorder/RecorderDevicesCenter.h"
 
 #include <fmt/format.h>

@@ -80,6 +80,7 @@
 
 namespace nolt {
 
+class RecorderCloudCenter;
 class RecorderDevicesCenter;
 
 // Why a recording is stopped.
@@ -224,6 +225,8 @@ public:
     ImportCenter& imports;
     // The paired recorders and the local handoff, made when the window first asks for them.
     LazyService<RecorderDevicesCenter> recorderDevices;
+    // The cloud handoff through the synced folder, made when the window first asks for it.
+    LazyService<RecorderCloudCenter> recorderCloud;
 
     // --- Start request and recording choice ------------------------------------------------
 

@@ -1,6 +1,7 @@
 #include "app/shell/AppServices.h"
 
 #include "app/calendar/CalendarCenterProduction.h"
+#include "app/recorder/RecorderCloudCenter.h"
 #include "app/recorder/RecorderDevicesCenter.h"
 #include "app/live/ThermalZones.h"
 #include "app/live/VoiceClusteringLiveSpeakerEngine.h"
@@ -158,7 +159,7 @@ AppServices::AppServices(Platform platform, Options options)
                       return ai_.complete(std::move(instructions), std::move(user), std::move(choice));
                   },
               .alert = [this](std::string text) { model_.alert.set(std::move(text)); }}),
-      calendarPanels_(platform_.devices.chooser ? FilePanels(platform_.prompts, *platform_.devices.chooser)
+      folderPanels_(platform_.devices.chooser ? FilePanels(platform_.prompts, *platform_.devices.chooser)
                                                 : FilePanels(platform_.prompts)),
       nudges_({.loop = platform_.loop,
                 .model = model_,
@@ -368,6 +369,7 @@ NotBuiltList AppServices::notBuilt() const {
     };
     service("AppModel.libraryAsk", model.libraryAsk.hasMaker(), "ask/ (20)");
     service("AppModel.recorderDevices", model.recorderDevices.hasMaker(), "recorder/ (33)");
+    service("AppModel.recorderCloud", model.recorderCloud.hasMaker(), "recorder/ (33)");
     // The devices center publishes its listener's announcement; nothing puts it on DNS-SD yet,
     // so a recorder reaches this computer only by an address it is given.
     list.add(NotBuiltList::Kind::service, "RecorderDevicesCenter.advertiser", "recorder/ (33)");
@@ -398,6 +400,39 @@ void AppServices::installHooks() {
             }};
         return center;
     });
+    model_.recorderCloud.setMaker([this] {
+        auto center = std::make_unique<RecorderCloudCenter>(RecorderCloudCenter::Services{
+            .loop = platform_.loop,
+            .files = platform_.files,
+            .keys = *platform_.devices.keychain,
+            .libraryRoot = libraryFolder_,
+            .choose = [this](FilePanelRequest request) { return folderPanels_.choose(std::move(request)); }});
+        center->library = {
+            .busy = [this] { return store_.libraryOperation().get().has_value(); },
+            .meetingFor = [this](const UUID& captureID, const std::string& digest) -> std::optional<UUID> {
+                for (const Meeting& meeting : store_.meetings().get()) {
+                    const auto& origin = meeting.recorderCapture;
+                    if (origin && origin->captureID == captureID && origin->payloadSHA256 == digest) return meeting.id;
+                }
+                return std::nullopt;
+            },
+            .import = [this](std::filesystem::path bundle) {
+                return imports_.importURLs({std::move(bundle)}, std::nullopt, ImportLedger::Via::device);
+            },
+            .durableFiles = [this](const UUID& meetingID) {
+                store_.flushPendingSaves();
+                std::vector<std::filesystem::path> files{store_.repository().directory(meetingID) / "meeting.json"};
+                for (const Meeting& meeting : store_.meetings().get()) {
+                    if (meeting.id != meetingID) continue;
+                    for (const AudioArtifact& artifact : meeting.audio) {
+                        if (artifact.isRemoved()) continue;
+                        if (auto path = store_.repository().audioURL(meeting, artifact)) files.push_back(*path);
+                    }
+                }
+                return files;
+            }};
+        return center;
+    });
     nudges_.calendar.setMaker([this]() -> std::unique_ptr<NudgeCalendar> {
         std::unique_ptr<CalendarCenter> center = makeProductionCalendarCenter(
             {.loop = platform_.loop,
@@ -409,7 +444,7 @@ void AppServices::installHooks() {
             {.workers = workers_,
              .files = platform_.files,
              .defaults = platform_.defaults,
-             .choose = [this](FilePanelRequest request) { return calendarPanels_.choose(std::move(request)); }},
+             .choose = [this](FilePanelRequest request) { return folderPanels_.choose(std::move(request)); }},
             {.http = *platform_.devices.http,
              .keys = *platform_.devices.keychain,
              .openBrowser = [this](const std::string& url) { platform_.devices.desktop->openPrivately(url); },

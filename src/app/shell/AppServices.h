@@ -183,8 +183,9 @@ private:
     MonthlyBudget budget_;
     SpeakerFinder speakers_;
     MeetingBriefActions links_;
-    // The calendar center's folder panel; before the nudges, which own the center.
-    FilePanels calendarPanels_;
+    // The folder panel of the calendar folder and the synced folder; before the nudges, which
+    // own the calendar center.
+    FilePanels folderPanels_;
     CalendarCenter* calendarCenter_ = nullptr;
     MeetingNudges nudges_;
     SpeechModelPreparation speechModels_;

@@ -1,5 +1,5 @@
 // The Devices tab: the paired recorders and how their recordings reach this computer
-// (RecorderDevicesView).
+// (RecorderDevicesView, with the encrypted cloud handoff's RecorderCloudSection).
 import QtQuick
 import QtQuick.Controls
 import Nolt
@@ -11,5 +11,7 @@ Pane {
 
     RecorderDevicesView {
         width: tab.availableWidth
+
+        RecorderCloudSection {}
     }
 }

@@ -39,6 +39,7 @@ class RetentionSettingsFacade;
 class SettingsDraft;
 class StorageFacade;
 class CalendarsSectionFacade;
+class RecorderCloudFacade;
 class RecorderDevicesFacade;
 class TemplateSettingsFacade;
 class UpdateSettingsFacade;
@@ -63,6 +64,7 @@ class SettingsFacade : public QObject {
     Q_MOC_INCLUDE("RetentionSettingsFacade.h")
     Q_MOC_INCLUDE("StorageFacade.h")
     Q_MOC_INCLUDE("CalendarsSectionFacade.h")
+    Q_MOC_INCLUDE("RecorderCloudFacade.h")
     Q_MOC_INCLUDE("RecorderDevicesFacade.h")
     Q_MOC_INCLUDE("SpellingHelperRowFacade.h")
     Q_MOC_INCLUDE("UpdateSettingsFacade.h")
@@ -89,6 +91,8 @@ class SettingsFacade : public QObject {
     Q_PROPERTY(nolt::StorageFacade* storage READ storage CONSTANT)
     Q_PROPERTY(nolt::CalendarsSectionFacade* calendars READ calendars CONSTANT)
     Q_PROPERTY(nolt::RecorderDevicesFacade* devices READ devices CONSTANT)
+    // The Devices tab's encrypted cloud handoff section; null leaves it out.
+    Q_PROPERTY(nolt::RecorderCloudFacade* cloud READ cloud CONSTANT)
     // The Recording tab's live speaker guesses; null leaves the section out.
     Q_PROPERTY(nolt::LiveSpeakerControlsFacade* liveSpeakers READ liveSpeakers CONSTANT)
     Q_PROPERTY(nolt::CallDetectionFacade* callDetection READ callDetection CONSTANT)
@@ -152,6 +156,8 @@ public:
         CalendarsSectionFacade* calendars = nullptr;
         // The Devices tab, over the recorder devices center.
         RecorderDevicesFacade* devices = nullptr;
+        // Its encrypted cloud handoff section, over the recorder cloud center.
+        RecorderCloudFacade* cloud = nullptr;
         // The desktop search switch of the assistant tab, kept on this computer: read and set at
         // once, outside the draft. The tab is left out without them.
         std::function<bool()> systemSearchEnabled;
@@ -183,6 +189,7 @@ public:
     StorageFacade* storage() const { return faces_.storage; }
     CalendarsSectionFacade* calendars() const { return faces_.calendars; }
     RecorderDevicesFacade* devices() const { return faces_.devices; }
+    RecorderCloudFacade* cloud() const { return faces_.cloud; }
     LiveSpeakerControlsFacade* liveSpeakers() const { return faces_.liveSpeakers; }
     CallDetectionFacade* callDetection() const { return faces_.callDetection; }
     RetentionSettingsFacade* retention() const { return faces_.retention; }

@@ -36,6 +36,7 @@
 #include "app/guards/QuitCoordinator.h"
 #include "app/guards/qt/RecordingIndicator.h"
 #include "app/library/qt/LibraryWindow.h"
+#include "app/recorder/RecorderCloudCenter.h"
 #include "app/recorder/RecorderDevicesCenter.h"
 #include "app/shell/AppServices.h"
 #include "app/shell/AppUpdater.h"
@@ -99,6 +100,8 @@ StartSteps startSteps(ShellServices* shell, AppServices* services, StartSteps::S
             steps.add([&nudges = services->nudges()] { nudges.startCalendar(); });
         } else if (services && name == "recorderDevices") {
             steps.add([&model = services->model()] { model.recorderDevices.get()->start(); });
+        } else if (services && name == "recorderCloud") {
+            steps.add([&model = services->model()] { model.recorderCloud.get()->start(); });
         } else if (services && name == "assistantRequests") {
             steps.add([&requests = services->assistantRequests()] { requests.start(); });
         } else if (indicator && name == "recordingIndicator") {
@@ -294,6 +297,7 @@ void AppComposition::Parts::startShellServices() {
             .liveSpeakers = &services->liveSpeakers(),
             .calendar = &services->calendar(),
             .recorderDevices = services->model().recorderDevices.get(),
+            .recorderCloud = services->model().recorderCloud.get(),
             .startNotesFor = [this](const CalendarEvent& event) { services->nudges().startNotes(event); },
             .notificationsOff =
                 [this] {

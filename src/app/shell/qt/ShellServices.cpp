@@ -11,6 +11,7 @@
 #include "app/assistant/qt/AssistantSetupFacade.h"
 #include "app/assistant/qt/NotesReadyHookFacade.h"
 #include "app/calendar/qt/CalendarsSectionFacade.h"
+#include "app/recorder/qt/RecorderCloudFacade.h"
 #include "app/recorder/qt/RecorderDevicesFacade.h"
 #include "app/cost/qt/StorageFacade.h"
 #include "app/onboarding/RecordingSetupPageModel.h"
@@ -231,6 +232,7 @@ ShellServices::ShellServices(Needs needs) : needs_(std::move(needs)) {
     }
     if (needs_.calendar) calendars_ = std::make_unique<CalendarsSectionFacade>(*needs_.calendar);
     if (needs_.recorderDevices) recorderDevices_ = std::make_unique<RecorderDevicesFacade>(*needs_.recorderDevices);
+    if (needs_.recorderCloud) recorderCloud_ = std::make_unique<RecorderCloudFacade>(*needs_.recorderCloud);
     if (needs_.store && needs_.notificationsOff) {
         callDetection_ = std::make_unique<CallDetectionFacade>(*needs_.store, needs_.notificationsOff);
     }
@@ -255,6 +257,7 @@ ShellServices::ShellServices(Needs needs) : needs_(std::move(needs)) {
                                 .cost = cost_.get(),
                                 .calendars = calendars_.get(),
                                 .devices = recorderDevices_.get(),
+                                .cloud = recorderCloud_.get(),
                                 .openLink = openLink};
     if (needs_.store && needs_.search) {
         faces.systemSearchEnabled = [this] { return SystemSearchIndexer::isEnabled(needs_.defaults); };

@@ -52,6 +52,8 @@ class LiveSpeakerController;
 class LiveSpeakerControlsFacade;
 class CalendarCenter;
 class CalendarsSectionFacade;
+class RecorderCloudCenter;
+class RecorderCloudFacade;
 class RecorderDevicesCenter;
 class RecorderDevicesFacade;
 class CallDetectionFacade;
@@ -141,6 +143,8 @@ public:
         CalendarCenter* calendar = nullptr;
         // The recorder devices center behind the Devices tab; the tab is left out without it.
         RecorderDevicesCenter* recorderDevices = nullptr;
+        // The recorder cloud center behind that tab's cloud section; the section is left out without it.
+        RecorderCloudCenter* recorderCloud = nullptr;
         // Starts notes for one of today's meetings (the tray's "Start notes for" rows).
         std::function<void(const CalendarEvent& event)> startNotesFor;
         // Whether no notification service answers, which the Calendar tab's "Calls" section warns of.
@@ -226,6 +230,7 @@ private:
     std::unique_ptr<LiveSpeakerControlsFacade> liveSpeakers_;
     std::unique_ptr<CalendarsSectionFacade> calendars_;
     std::unique_ptr<RecorderDevicesFacade> recorderDevices_;
+    std::unique_ptr<RecorderCloudFacade> recorderCloud_;
     std::unique_ptr<CallDetectionFacade> callDetection_;
     std::unique_ptr<ConsentSettingsFacade> consentSettings_;
     std::unique_ptr<AISetupFacade> aiSetup_;

@@ -1,9 +1,12 @@
 // The devices center's pairings against a real gnome-keyring, each suite in its own private
 // session made by tests/support/services/keyring.sh (see tests/CMakeLists.txt): an unlocked
 // login keyring keeps the pair key and gives it back after a restart until "Unpair" removes it;
-// a locked keyring or none refuses to keep it, and the pairing is not recorded.
+// a locked keyring or none refuses to keep it, and the pairing is not recorded. The cloud
+// center's switch keeps its key there too, and says so when it cannot.
 #include <gtest/gtest.h>
 
+#include "app/recorder/RecorderCloudCenter.h"
+#include "handoff/CloudHandoffKeys.h"
 #include "handoff/RecorderPairKeys.h"
 #include "platform/keychain/SecretServiceKeyStore.h"
 #include "../RecorderDevicesFixture.h"
@@ -81,6 +84,56 @@ void expectRefusedToKeep(KeyringFixture& fixture) {
 TEST_F(LockedDevicesKeyring, APairingIsNotRecordedWhileTheKeyringIsLocked) { expectRefusedToKeep(*this); }
 
 TEST_F(NoKeyringDevicesKeyring, APairingIsNotRecordedWithoutAKeyring) { expectRefusedToKeep(*this); }
+
+// The folder panel answering with the scratch home's synced folder.
+std::function<Task<std::optional<std::filesystem::path>>(FilePanelRequest)> chooseSynced(KeyringFixture& fixture) {
+    return [folder = fixture.home.path() / "Sync"](FilePanelRequest) -> Task<std::optional<std::filesystem::path>> {
+        co_return folder;
+    };
+}
+
+// Switches cloud handoff on over a synced folder in the scratch home; what the center then says.
+std::optional<std::string> switchCloudOn(KeyringFixture& fixture, RecorderCloudCenter& cloud) {
+    const std::filesystem::path synced = fixture.home.path() / "Sync";
+    std::filesystem::create_directories(synced);
+    cloud.chooseFolder();
+    cloud.setEnabled(true);
+    fixture.runPending();
+    EXPECT_TRUE(fixture.settle([&] { return !cloud.busy.get(); }));
+    return cloud.error.get();
+}
+
+TEST_F(UnlockedDevicesKeyring, CloudHandoffKeepsItsKeyInTheKeyring) {
+    std::filesystem::create_directories(home.path() / "Library");
+    RecorderCloudCenter cloud(RecorderCloudCenter::Services{
+        .loop = loop, .files = test::diskFiles(), .keys = store, .libraryRoot = home.path() / "Library",
+        .choose = chooseSynced(*this)});
+    EXPECT_EQ(switchCloudOn(*this, cloud), std::nullopt);
+    EXPECT_TRUE(cloud.preferences.get().enabled);
+    EXPECT_EQ(cloud.status.get(), RecorderCloudCenter::statusReady);
+    const auto kept = await(CloudHandoffKeys::readAll(store));
+    ASSERT_TRUE(kept);
+    EXPECT_EQ(kept->size(), 1u);
+}
+
+void expectCloudRefused(KeyringFixture& fixture, const std::string& sentence) {
+    std::filesystem::create_directories(fixture.home.path() / "Library");
+    RecorderCloudCenter cloud(RecorderCloudCenter::Services{.loop = fixture.loop, .files = test::diskFiles(),
+                                                            .keys = fixture.store,
+                                                            .libraryRoot = fixture.home.path() / "Library",
+                                                            .choose = chooseSynced(fixture)});
+    EXPECT_EQ(switchCloudOn(fixture, cloud), sentence);
+    EXPECT_FALSE(cloud.preferences.get().enabled);
+    EXPECT_EQ(cloud.status.get(), RecorderCloudCenter::statusOff);
+}
+
+TEST_F(LockedDevicesKeyring, CloudHandoffStaysOffWhileTheKeyringIsLocked) {
+    expectCloudRefused(*this, message(LocalHandoffError::keychain(0)));
+}
+
+TEST_F(NoKeyringDevicesKeyring, CloudHandoffIsUnavailableWithoutAKeyring) {
+    expectCloudRefused(*this, message(CloudHandoffError::unavailable));
+}
 
 }  // namespace
 }  // namespace nolt
