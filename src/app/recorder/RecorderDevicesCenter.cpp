@@ -1,6 +1,7 @@
 #include "app/recorder/RecorderDevicesCenter.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "app/recorder/RecorderListenerThread.h"
 #include "core/async/Awaitables.h"
@@ -33,6 +34,14 @@ RecorderDevicesCenter::RecorderDevicesCenter(Services services)
       keys_(std::make_shared<ListenerKeys>()),
       self_(std::make_shared<RecorderDevicesCenter*>(this)),
       tasks_(services_.loop) {
+    std::weak_ptr<RecorderDevicesCenter*> weak = self_;
+    MainLoop& loop = services_.loop;
+    services_.advertiser->statusChanged = [&loop, weak](const ServiceAdvertiser::Status& status) {
+        loop.post([weak, status] {
+            const auto alive = weak.lock();
+            if (alive && *alive) (*alive)->advertiserChanged(status);
+        });
+    };
     auto loaded = RecorderDevices::load(services_.files, metadata_);
     if (!loaded) {
         setError(loaded.error());
@@ -56,6 +65,7 @@ RecorderDevicesCenter::~RecorderDevicesCenter() {
     *self_ = nullptr;
     if (expiry_ != 0) services_.loop.cancel(expiry_);
     listener_.reset();
+    services_.advertiser->withdraw();
 }
 
 std::string RecorderDevicesCenter::name() const {
@@ -259,7 +269,7 @@ void RecorderDevicesCenter::stopListener() {
     listener_.reset();
     port.set(std::nullopt);
     for (auto& [id, open] : channels_) open.channel->close();
-    announcement.set(std::nullopt);
+    announce(std::nullopt);
 }
 
 void RecorderDevicesCenter::closePairingChannels() {
@@ -273,7 +283,35 @@ void RecorderDevicesCenter::publishAnnouncement() {
     Announcement next{LocalTransport::serviceName(devices.get().deviceID), std::string(LocalTransport::serviceType),
                       listener_->port(), {{"name", name()}, {"version", "1"}}};
     if (const LocalPairing* pairing = currentPairing()) next.text.emplace_back("pair", pairing->pairID().text());
-    announcement.set(std::move(next));
+    announce(std::move(next));
+}
+
+void RecorderDevicesCenter::announce(std::optional<Announcement> next) {
+    if (next == announcement.get()) return;
+    announcement.set(next);
+    ServiceAdvertiser& advertiser = *services_.advertiser;
+    const std::optional<Announcement> held = std::exchange(advertised_, std::nullopt);
+    if (!next) {
+        advertiser.withdraw();
+        return;
+    }
+    TXTRecord txt(next->text.begin(), next->text.end());
+    // Only the TXT record changes with an invitation: browsers see it change in place.
+    const bool sameService = held && held->name == next->name && held->type == next->type && held->port == next->port;
+    const std::expected<void, DNSSDError> done =
+        sameService ? advertiser.setTXT(std::move(txt))
+                    : advertiser.advertise(DNSSDService{next->name, next->type, next->port, std::move(txt)});
+    if (!done) {
+        error.set(done.error().message());
+        return;
+    }
+    advertised_ = std::move(next);
+}
+
+void RecorderDevicesCenter::advertiserChanged(const ServiceAdvertiser::Status& status) {
+    if (status.state == ServiceAdvertiser::Status::State::failed && status.error && announcement.get()) {
+        error.set(status.error->message());
+    }
 }
 
 // --- One connection -----------------------------------------------------------------------------
