@@ -6,7 +6,6 @@
 #include "app/recorder/RecorderListenerThread.h"
 #include "core/async/Awaitables.h"
 #include "core/base/SHA256.h"
-#include "core/base/SecureRandom.h"
 #include "handoff/LocalCaptureClient.h"
 #include "handoff/LocalTransport.h"
 #include "handoff/PairingLink.h"
@@ -341,47 +340,32 @@ Task<void> RecorderDevicesCenter::handle(std::unique_ptr<TLSConnection> connecti
 
 Task<std::expected<void, HandoffError>> RecorderDevicesCenter::exchange(LocalChannel& channel, const UUID& channelID,
                                                                         std::optional<UUID> identity) {
-    LocalMessage challenge(LocalMessage::Kind::challenge);
-    std::vector<std::uint8_t> bytes(32);
-    SecureRandom::fill(bytes);
-    challenge.data = bytes;
-    auto sent = co_await channel.send(std::move(challenge));
-    if (!sent) co_return std::unexpected(sent.error());
-    auto reply = co_await channel.receive();
-    if (!reply) co_return std::unexpected(reply.error());
-    if (reply->kind == LocalMessage::Kind::authenticate) {
-        auto authenticated = co_await authenticate(channel, channelID, *reply, bytes, identity);
-        co_return authenticated;
-    }
-    if (reply->kind == LocalMessage::Kind::pair) {
-        auto paired = co_await pair(channel, channelID, *reply, bytes, identity);
+    const LocalPairing* pairing = currentPairing();
+    const std::optional<UUID> bootstrap = pairing ? std::optional<UUID>(pairing->pairID()) : std::nullopt;
+    LocalCaptureClient::KeyLookup lookup = [this](UUID pairID) { return pairKey(pairID); };
+    auto admitted = co_await LocalCaptureClient::admit(channel, identity, bootstrap, std::move(lookup));
+    if (!admitted) co_return std::unexpected(admitted.error());
+    if (admitted->kind == LocalCaptureClient::Admission::Kind::pairing) {
+        auto paired = co_await pair(channel, channelID, *admitted->request, admitted->challenge, identity);
         co_return paired;
     }
-    co_return notPaired();
-}
-
-Task<std::expected<void, HandoffError>> RecorderDevicesCenter::authenticate(LocalChannel& channel, const UUID&,
-                                                                            const LocalMessage& reply,
-                                                                            const std::vector<std::uint8_t>& challenge,
-                                                                            std::optional<UUID> identity) {
-    // The pair id must be the one whose key opened this connection: a bootstrap key never
-    // stands for a paired recorder's.
-    if (!reply.pairID || identity != reply.pairID) co_return notPaired();
-    const UUID pairID = *reply.pairID;
-    const std::vector<PairedRecorder>& peers = devices.get().peers;
-    if (std::none_of(peers.begin(), peers.end(), [&](const PairedRecorder& peer) { return peer.id == pairID; })) {
-        co_return notPaired();
-    }
-    auto key = co_await RecorderPairKeys::read(services_.keys, pairID);
-    if (!key) co_return std::unexpected(key.error());
-    if (!*key || !reply.data || !LocalPairing::verifies(*reply.data, **key, challenge, pairID)) co_return notPaired();
-    auto sent = co_await channel.send(LocalMessage(LocalMessage::Kind::authenticated));
-    if (!sent) co_return std::unexpected(sent.error());
     if (!receiver_) co_return handoffFailure(LocalHandoffError::storageFull);
     // The connection stays open, and counts, until the import run after its receipt ends.
     LocalCaptureClient::DidReceive received = [this](UUID) -> Task<void> { co_await importReady(); };
     auto served = co_await LocalCaptureClient::serve(channel, *receiver_, std::move(received));
     co_return served;
+}
+
+Task<std::expected<std::optional<std::vector<std::uint8_t>>, HandoffError>> RecorderDevicesCenter::pairKey(UUID pairID) {
+    // Only a recorder on the list has a key here, whatever the keyring still holds.
+    const std::vector<PairedRecorder>& peers = devices.get().peers;
+    if (std::none_of(peers.begin(), peers.end(), [&](const PairedRecorder& peer) { return peer.id == pairID; })) {
+        co_return std::optional<std::vector<std::uint8_t>>();
+    }
+    auto key = co_await RecorderPairKeys::read(services_.keys, pairID);
+    if (!key) co_return std::unexpected(key.error());
+    if (!*key) co_return std::optional<std::vector<std::uint8_t>>();
+    co_return std::optional<std::vector<std::uint8_t>>(std::vector<std::uint8_t>((*key)->begin(), (*key)->end()));
 }
 
 Task<std::expected<void, HandoffError>> RecorderDevicesCenter::pair(LocalChannel& channel, const UUID& channelID,
