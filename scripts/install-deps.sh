@@ -64,6 +64,8 @@ packages=(
   avahi-daemon avahi-utils python3-zeroconf gnutls-bin openssl python3-cryptography iproute2
   # The calendar sign-in tests drive curl as the browser that follows the sign-in page's redirect.
   curl
+  # Cloud handoff: two folders kept in step by rclone and by two Syncthing instances on loopback.
+  rclone syncthing
   clang-16 libclang-rt-16-dev libomp-16-dev
 )
 

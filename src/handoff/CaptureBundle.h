@@ -93,9 +93,10 @@ public:
     // preparePhoto, then commitPhoto; a refused commit removes the photo's file again.
     [[nodiscard]] std::expected<CapturePhoto, HandoffError> addPhoto(std::string_view jpeg, double at,
                                                        std::optional<std::string> caption) const;
-    // Validates, then packs the bundle's entries into a new ZIP archive at `destination`
-    // (replacing what is there): the sidecar, markers, consent, segments ascending, then the
-    // listed photos in their order, each deflated; no folder entries.
+    // Validates, then packs the bundle's entries into a new ZIP archive written beside
+    // `destination` and renamed over it once complete and synced (a file there is replaced, a
+    // folder there refuses the rename and stays): the sidecar, markers, consent, segments
+    // ascending, then the listed photos in their order, each deflated; no folder entries.
     [[nodiscard]] std::expected<void, HandoffError> zip(const Path& destination) const;
 
     // --- Receiving side ---------------------------------------------------------------------
@@ -117,8 +118,9 @@ public:
     // Unpacks a capture archive into `destination` (created when missing; other items there
     // are left alone) through a staging folder that never survives: screens every entry from
     // the central directory first, extracts only the accepted ones, checks the photo set
-    // against the sidecar, moves the bundle into place without replacing one that exists
-    // (alreadyExists) and validates it there (removing it again when that fails).
+    // against the sidecar, names and validates the bundle there and syncs what it extracted,
+    // then moves it into place without replacing one that exists (alreadyExists) and syncs
+    // `destination`: a bundle that fails validation never appears there.
     [[nodiscard]] static std::expected<CaptureBundle, HandoffError> unzip(const Path& archive, const Path& destination,
                                                             FileSystem& files);
 

@@ -38,7 +38,17 @@ struct StagingFolder {
         auto file = files.createExclusive(staging / entry.path, 0644);
         if (!file) return handoffFailure(file.error());
         if (auto extracted = archive.extract(entry.index, entry.declaredSize, **file); !extracted) return extracted;
+        if (auto synced = (*file)->sync(); !synced) return handoffFailure(synced.error());
         if (auto closed = (*file)->close(); !closed) return handoffFailure(closed.error());
+    }
+    return {};
+}
+
+// The bundle's folders, innermost first, so that every extracted name survives a power loss.
+[[nodiscard]] std::expected<void, HandoffError> syncFolders(const CaptureBundle& bundle, FileSystem& files) {
+    for (const std::filesystem::path& folder : {bundle.segmentsDirectory(), bundle.photosDirectory(), bundle.directory()}) {
+        if (!files.exists(folder)) continue;
+        if (auto synced = files.syncFolder(folder); !synced) return handoffFailure(synced.error());
     }
     return {};
 }
@@ -51,11 +61,14 @@ struct ArchiveDiscard {
 
 std::expected<void, HandoffError> CaptureBundle::zip(const Path& destination) const {
     if (auto valid = validate(); !valid) return valid;
-    if (files_->exists(destination)) (void)files_->removeTree(destination);
     auto sidecar = readSidecar();
     if (!sidecar) return std::unexpected(sidecar.error());
+    // Written aside and renamed over the destination, so that a failed or interrupted pack
+    // leaves what was there; a folder there is refused by the rename, never removed.
+    const Path partial = destination.parent_path() / ("." + destination.filename().string() + ".partial-" +
+                                                      UUID::random().text());
     int code = 0;
-    std::unique_ptr<zip_t, ArchiveDiscard> archive(zip_open(destination.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &code));
+    std::unique_ptr<zip_t, ArchiveDiscard> archive(zip_open(partial.c_str(), ZIP_CREATE | ZIP_EXCL, &code));
     if (!archive) {
         zip_error_t error;
         zip_error_init_with_code(&error, code);
@@ -77,7 +90,7 @@ std::expected<void, HandoffError> CaptureBundle::zip(const Path& destination) co
     auto abandon = [&]() {
         ZipError result{zip_error_code_zip(zip_get_error(archive.get())), zip_strerror(archive.get())};
         archive.reset();
-        (void)files_->removeFile(destination);
+        (void)files_->removeFile(partial);
         return handoffFailure(std::move(result));
     };
     for (const std::string& entry : entries) {
@@ -95,6 +108,13 @@ std::expected<void, HandoffError> CaptureBundle::zip(const Path& destination) co
     // The entries' bytes are read and written here.
     if (zip_close(archive.get()) != 0) return abandon();
     (void)archive.release();
+    auto fail = [&](const FileError& error) {
+        (void)files_->removeFile(partial);
+        return handoffFailure(error);
+    };
+    if (auto synced = files_->syncFile(partial); !synced) return fail(synced.error());
+    if (auto moved = files_->rename(partial, destination); !moved) return fail(moved.error());
+    (void)files_->syncFolder(destination.parent_path());
     return {};
 }
 
@@ -103,6 +123,8 @@ std::expected<CaptureBundle, HandoffError> CaptureBundle::unzip(const Path& arch
     if (auto made = files.createFolder(destination, 0755); !made) return handoffFailure(made.error());
     StagingFolder staging{files, destination / (".unpacking-" + UUID::random().text())};
     if (auto made = files.createFolder(staging.path, 0755); !made) return handoffFailure(made.error());
+    const Path contents = staging.path / "contents";
+    if (auto made = files.createFolder(contents, 0755); !made) return handoffFailure(made.error());
     auto archive = ZipArchiveReader::open(archivePath);
     if (!archive) return std::unexpected(archive.error());
     auto entries = archive->entries();
@@ -113,28 +135,33 @@ std::expected<CaptureBundle, HandoffError> CaptureBundle::unzip(const Path& arch
     }
     const std::optional<CaptureArchiveScreen> screen = CaptureArchiveScreen::screen(*entries);
     if (!screen) return handoffFailure(LocalHandoffError::invalidMessage);
-    if (auto extracted = extractInto(*archive, *screen, staging.path, files); !extracted) {
+    if (auto extracted = extractInto(*archive, *screen, contents, files); !extracted) {
         return std::unexpected(extracted.error());
     }
-    auto sidecar = CaptureBundle(staging.path, files).readSidecar();
+    auto sidecar = CaptureBundle(contents, files).readSidecar();
     if (!sidecar) return std::unexpected(sidecar.error());
     std::set<std::string> listed;
     for (const CapturePhoto& photo : sidecar->photos.value_or(std::vector<CapturePhoto>())) {
         listed.insert(photo.fileName());
     }
     if (listed != screen->photoNames) return handoffFailure(LocalHandoffError::invalidMessage);
-    CaptureBundle target(destination / directoryName(sidecar->captureId), files);
+    // Named and checked inside the hidden staging folder: only a valid, synced bundle is moved
+    // to where others look for bundles.
+    const std::string name = directoryName(sidecar->captureId);
+    const CaptureBundle staged(staging.path / name, files);
+    if (auto named = files.renameNoReplace(contents, staged.directory()); !named) return handoffFailure(named.error());
+    if (auto valid = staged.validate(); !valid) return std::unexpected(valid.error());
+    if (auto synced = syncFolders(staged, files); !synced) return std::unexpected(synced.error());
+    if (auto synced = files.syncFolder(staging.path); !synced) return handoffFailure(synced.error());
+    CaptureBundle target(destination / name, files);
     const CaptureBundleError exists{.kind = CaptureBundleError::Case::alreadyExists, .captureId = sidecar->captureId};
     if (files.exists(target.directory())) return handoffFailure(exists);
     // Never replaces: a bundle that appeared meanwhile is refused the same way.
-    if (auto moved = files.renameNoReplace(staging.path, target.directory()); !moved) {
+    if (auto moved = files.renameNoReplace(staged.directory(), target.directory()); !moved) {
         if (moved.error().alreadyExists()) return handoffFailure(exists);
         return handoffFailure(moved.error());
     }
-    if (auto valid = target.validate(); !valid) {
-        (void)files.removeTree(target.directory());
-        return std::unexpected(valid.error());
-    }
+    if (auto synced = files.syncFolder(destination); !synced) return handoffFailure(synced.error());
     return target;
 }
 

@@ -34,6 +34,26 @@ std::string message(WatchTransferError error) {
     return {};
 }
 
+std::string message(CloudHandoffError error) {
+    switch (error) {
+    case CloudHandoffError::unavailable:
+        return "Cloud handoff is unavailable. Choose a synced folder and unlock the keyring, or send locally.";
+    case CloudHandoffError::keyMissing:
+        return "The recording key has not reached this device. Connect the recorder to this computer on the local "
+               "network while cloud handoff is on, or send locally.";
+    case CloudHandoffError::accountChanged:
+        return "Your synced folder changed. Turn cloud handoff off and on again to confirm the new folder. "
+               "Recordings queued for the old folder stay on this device.";
+    case CloudHandoffError::tooLarge: return "This recording is too large for cloud handoff. Send it locally or use Share.";
+    case CloudHandoffError::downloading: return "Waiting for the synced folder to finish downloading.";
+    case CloudHandoffError::invalidReceipt:
+        return "The computer's delivery receipt could not be verified. Your recording is kept.";
+    case CloudHandoffError::conflict:
+        return "Another version of this recording is already in cloud handoff. Your recording is kept.";
+    }
+    return {};
+}
+
 std::string handoffMessage(const HandoffError& error) {
     return std::visit(Overloaded{
                           [](const CaptureBundleError&) -> std::string {
@@ -50,6 +70,10 @@ std::string handoffMessage(const HandoffError& error) {
                           [](const ZipError& e) { return "The capture archive could not be read: " + e.description; },
                           [](const NetworkError& e) { return e.message(); },
                           [](const LocalRemoteError& e) { return e.message; },
+                          [](CloudHandoffError e) { return message(e); },
+                          [](const HandoffEnvelopeError&) -> std::string {
+                              return "This recorder capture could not be read. The recorder keeps its copy.";
+                          },
                       },
                       error);
 }

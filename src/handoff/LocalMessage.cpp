@@ -15,9 +15,9 @@ namespace {
 
 using Kind = LocalMessage::Kind;
 
-constexpr std::array<std::string_view, 14> kKindNames = {
-    "challenge", "authenticate", "authenticated", "pair", "confirm", "paired", "hello",
-    "missing",   "segment",      "saved",         "done", "ack",     "unpair", "error",
+constexpr std::array<std::string_view, 15> kKindNames = {
+    "challenge", "authenticate", "authenticated", "pair", "confirm", "paired",   "hello", "missing",
+    "segment",   "saved",        "done",          "ack",  "unpair",  "error",    "cloudKey",
 };
 
 }  // namespace

@@ -1,7 +1,7 @@
 // One message of the local handoff protocol, as it travels in a frame: `version` and `kind`
 // always, every other member only when present. Encoded in the handoff's form (compact, keys
 // sorted, slashes escaped, bytes as padded Base64, UUIDs upper-case). Decoding needs `version`
-// as an integer and `kind` as one of the fourteen names; members of the wrong type fail the
+// as an integer and `kind` as one of the fifteen names; members of the wrong type fail the
 // decoding, unknown members are ignored, and nothing else is checked.
 // A plain value: any thread.
 #pragma once
@@ -23,7 +23,7 @@ namespace nolt {
 struct LocalMessage {
     enum class Kind {
         challenge, authenticate, authenticated, pair, confirm, paired, hello,
-        missing, segment, saved, done, ack, unpair, error,
+        missing, segment, saved, done, ack, unpair, error, cloudKey,
     };
 
     explicit LocalMessage(Kind kind) : kind(kind) {}

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <optional>
+#include <string_view>
 
 #include "core/files/FileError.h"
 
@@ -13,8 +14,12 @@ enum class ImportStorageFailure { diskFull, noPermission };
 
 namespace ImportStorageFailures {
 
-// diskFull for ENOSPC and EDQUOT, noPermission for EACCES and EPERM; else none.
+// diskFull for ENOSPC and EDQUOT, noPermission for EACCES, EPERM and EROFS (a read-only
+// volume is the folder refusing the write, not a full disk); else none.
 std::optional<ImportStorageFailure> classify(const FileError& error);
+
+// The sentence the person reads.
+std::string_view message(ImportStorageFailure failure);
 
 }  // namespace ImportStorageFailures
 }  // namespace nolt

@@ -2,6 +2,7 @@
 
 #include "HandoffFixtures.h"
 #include "support/TestSupport.h"
+#include "core/files/FaultInjectingFileSystem.h"
 
 #include <gtest/gtest.h>
 #include <zip.h>
@@ -130,6 +131,63 @@ HandMade handMade(int photoCount) {
     }
     made.sidecar = *sidecar.encoded();
     return made;
+}
+
+TEST_F(CaptureArchive, AnUnpackedBundleSurvivesAPowerLossRightAfterUnzipReturns) {
+    const CaptureBundle bundle = test::recordBundle(files, root / "recorder", 2, 1);
+    const fs::path archive = root / "capture.zip";
+    ASSERT_TRUE(bundle.zip(archive));
+    const fs::path inbox = root / "inbox";
+    fs::create_directories(inbox);
+    FaultInjectingFileSystem faulty(files);
+    auto received = CaptureBundle::unzip(archive, inbox, faulty);
+    ASSERT_TRUE(received) << handoffMessage(received.error());
+    ASSERT_TRUE(faulty.dropUnsyncedData());
+    const CaptureBundle kept(received->directory(), files);
+    EXPECT_TRUE(kept.validate());
+    for (const char* name : {"0001.aac", "0002.aac"}) {
+        EXPECT_EQ(test::readFile(kept.segmentsDirectory() / name), test::readFile(bundle.segmentsDirectory() / name));
+    }
+    EXPECT_EQ(test::namesIn(inbox), std::vector<std::string>{received->directory().filename().string()});
+}
+
+TEST_F(CaptureArchive, AnArchiveFailingValidationNeverReachesItsDestination) {
+    HandMade made = handMade(1);
+    // The listed photo's name, with bytes that are not the ones the sidecar describes.
+    made.photos[0].bytes = test::jpegBytes(64, 77);
+    std::vector<test::ZipEntry> entries{{"capture.json", made.sidecar}};
+    entries.insert(entries.end(), made.photos.begin(), made.photos.end());
+    const fs::path archive = root / "capture.zip";
+    test::writeZip(archive, entries);
+    const fs::path inbox = root / "inbox";
+    fs::create_directories(inbox);
+    FaultInjectingFileSystem faulty(files);
+    // Anything that touches the bundle's place in the inbox fails loudly.
+    const UUID id = CaptureSidecar::decode(made.sidecar)->captureId;
+    faulty.failOn(inbox / CaptureBundle::directoryName(id), EIO);
+    auto received = CaptureBundle::unzip(archive, inbox, faulty);
+    ASSERT_FALSE(received);
+    EXPECT_EQ(std::get_if<FileError>(&received.error()), nullptr) << handoffMessage(received.error());
+    EXPECT_TRUE(test::namesIn(inbox).empty());
+}
+
+TEST_F(CaptureArchive, ZipReplacesAFileAtTheDestinationButNeverAFolder) {
+    const CaptureBundle bundle = test::recordBundle(files, root / "recorder", 1, 0);
+    const fs::path taken = root / "taken.zip";
+    fs::create_directories(taken);
+    test::writeFile(taken / "kept.txt", "a person's file");
+    EXPECT_FALSE(bundle.zip(taken));
+    EXPECT_EQ(test::readFile(taken / "kept.txt"), "a person's file");
+    EXPECT_EQ(test::namesIn(root.path()), (std::vector<std::string>{"recorder", "taken.zip"}));
+
+    // A failed pack leaves the file that was there.
+    const fs::path older = root / "older.zip";
+    test::writeFile(older, "older archive");
+    fs::remove(bundle.segmentsDirectory() / "0001.aac");
+    fs::create_directories(bundle.segmentsDirectory() / "0001.aac");
+    EXPECT_FALSE(bundle.zip(older));
+    EXPECT_EQ(test::readFile(older), "older archive");
+    EXPECT_EQ(test::namesIn(root.path()), (std::vector<std::string>{"older.zip", "recorder", "taken.zip"}));
 }
 
 struct HostileCase {

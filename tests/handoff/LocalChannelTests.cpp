@@ -80,7 +80,7 @@ TEST(LocalChannel, StoppingTheWaitingTaskClosesTheChannel) {
     ASSERT_TRUE(talk.connect());
     talk.recorder->setTimeout(60);
     std::optional<std::expected<LocalMessage, HandoffError>> received;
-    talk.scope.spawn(test::into(talk.recorder->receive(), received));
+    talk.scope.spawn(test::storeResult(talk.recorder->receive(), received));
     talk.loop.runUntil([] { return false; }, 0.2);
     talk.scope.stopAll();
     ASSERT_TRUE(talk.loop.runUntil([&] { return received.has_value(); }, 5.0));
@@ -95,7 +95,7 @@ TEST(LocalChannel, StoppingTheWaitingTaskClosesTheChannel) {
     auto silent = LocalListener::listen(TLSContext::server(keys), "127.0.0.1").value();
     auto opening = LocalChannel::outgoing({"127.0.0.1", silent->port(), std::nullopt}, kChannelTestPair, kChannelTestKey, 60).value();
     std::optional<std::expected<void, HandoffError>> opened;
-    talk.scope.spawn(test::into(opening->open(), opened));
+    talk.scope.spawn(test::storeResult(opening->open(), opened));
     talk.loop.runUntil([] { return false; }, 0.2);
     talk.scope.stopAll();
     ASSERT_TRUE(talk.loop.runUntil([&] { return opened.has_value(); }, 5.0));

@@ -100,7 +100,7 @@ protected:
         EXPECT_TRUE(talk.connect());
         computerResult.reset();
         (computerTasks ? *computerTasks : talk.scope)
-            .spawn(test::into(computerSide(*talk.computer, talk.presented, *receiver, pairedWith(paired), &delivered),
+            .spawn(test::storeResult(computerSide(*talk.computer, talk.presented, *receiver, pairedWith(paired), &delivered),
                               computerResult));
         auto receipt = talk.await(recorderSide(*talk.recorder, bundle, manifest, std::move(progress)));
         EXPECT_TRUE(talk.loop.runUntil([&] { return computerResult.has_value(); }, 30.0));
@@ -216,7 +216,7 @@ TEST_F(LocalDeliveryTest, TheRecorderRefusesBadAnswers) {
         test::LoopbackConversation talk;
         ASSERT_TRUE(talk.connect());
         std::optional<Result> computer;
-        talk.scope.spawn(test::into(scriptedComputer(*talk.computer, talk.presented, c.replies), computer));
+        talk.scope.spawn(test::storeResult(scriptedComputer(*talk.computer, talk.presented, c.replies), computer));
         const auto sent = talk.await(recorderSide(*talk.recorder, bundle, manifest, {}));
         ASSERT_FALSE(sent);
         EXPECT_EQ(sent.error(), c.failure);
@@ -265,7 +265,7 @@ TEST_F(LocalDeliveryTest, TheComputerRefusesMessagesOutOfTurn) {
         test::LoopbackConversation talk;
         ASSERT_TRUE(talk.connect());
         computerResult.reset();
-        talk.scope.spawn(test::into(computerSide(*talk.computer, talk.presented, *receiver, pairedWith(test::kLoopbackPair),
+        talk.scope.spawn(test::storeResult(computerSide(*talk.computer, talk.presented, *receiver, pairedWith(test::kLoopbackPair),
                                                  &delivered),
                                     computerResult));
         const auto sent = talk.await(scriptedRecorder(*talk.recorder, c.messages));

@@ -15,7 +15,7 @@
 #include <optional>
 #include <vector>
 
-#include "AwaitInto.h"
+#include "support/AsyncTesting.h"
 
 namespace nolt::test {
 
@@ -35,7 +35,7 @@ struct LoopbackConversation {
     template <class T>
     T await(Task<T> task) {
         std::optional<T> result;
-        scope.spawn(into(std::move(task), result));
+        scope.spawn(storeResult(std::move(task), result));
         EXPECT_TRUE(loop.runUntil([&] { return result.has_value(); }, 60.0));
         return std::move(*result);
     }

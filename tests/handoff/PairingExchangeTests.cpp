@@ -9,7 +9,7 @@
 
 #include <gtest/gtest.h>
 
-#include "AwaitInto.h"
+#include "support/AsyncTesting.h"
 
 #include <future>
 #include <netinet/in.h>
@@ -104,8 +104,6 @@ Task<std::expected<RecorderSide, HandoffError>> pairFromLink(std::string linkTex
     co_return seen;
 }
 
-using test::into;
-
 // The computer's open invitation: its listener accepts the bootstrap key under the pair id.
 struct Invitation {
     LocalPairing pairing{kDesk, "Desk", UUID::random(), std::nullopt, kPairingNow};
@@ -142,7 +140,7 @@ std::expected<RecorderSide, HandoffError> runRecorder(std::string link, std::vec
     ManualLoop loop;
     TaskScope scope(loop);
     std::optional<std::expected<RecorderSide, HandoffError>> result;
-    scope.spawn(into(pairFromLink(std::move(link), std::move(routes)), result));
+    scope.spawn(test::storeResult(pairFromLink(std::move(link), std::move(routes)), result));
     EXPECT_TRUE(loop.runUntil([&] { return result.has_value(); }, 60.0));
     return std::move(*result);
 }
@@ -204,7 +202,7 @@ TEST(PairingExchange, AStoppedBootstrapEndsTheRouteItTriesAndTriesNoOther) {
     SilentRoute first;
     SilentRoute second;
     std::optional<std::expected<PairingBootstrap::Opened, HandoffError>> opened;
-    scope.spawn(into(PairingBootstrap::connect({first.route(), second.route()}, kDesk, std::vector<std::uint8_t>(32, 1), 60, 60),
+    scope.spawn(test::storeResult(PairingBootstrap::connect({first.route(), second.route()}, kDesk, std::vector<std::uint8_t>(32, 1), 60, 60),
                      opened));
     loop.runUntil([] { return false; }, 0.3);
     scope.stopAll();
@@ -219,15 +217,15 @@ TEST(PairingExchange, BootstrapNeedsRoutesAndA32ByteKey) {
     ManualLoop loop;
     TaskScope scope(loop);
     std::optional<std::expected<PairingBootstrap::Opened, HandoffError>> none, shortKey;
-    scope.spawn(into(PairingBootstrap::connect({}, kDesk, std::vector<std::uint8_t>(32, 1), 5, 1), none));
-    scope.spawn(into(PairingBootstrap::connect({closedRoute()}, kDesk, std::vector<std::uint8_t>(31, 1), 5, 1), shortKey));
+    scope.spawn(test::storeResult(PairingBootstrap::connect({}, kDesk, std::vector<std::uint8_t>(32, 1), 5, 1), none));
+    scope.spawn(test::storeResult(PairingBootstrap::connect({closedRoute()}, kDesk, std::vector<std::uint8_t>(31, 1), 5, 1), shortKey));
     ASSERT_TRUE(loop.runUntil([&] { return none.has_value() && shortKey.has_value(); }, 60.0));
     EXPECT_EQ(none->error(), HandoffError(LocalHandoffError::timeout));
     EXPECT_EQ(shortKey->error(), HandoffError(LocalHandoffError::notPaired));
 
     // Every route failing otherwise gives the last one's error.
     std::optional<std::expected<PairingBootstrap::Opened, HandoffError>> unreachable;
-    scope.spawn(into(PairingBootstrap::connect({closedRoute()}, kDesk, std::vector<std::uint8_t>(32, 1), 5, 1), unreachable));
+    scope.spawn(test::storeResult(PairingBootstrap::connect({closedRoute()}, kDesk, std::vector<std::uint8_t>(32, 1), 5, 1), unreachable));
     ASSERT_TRUE(loop.runUntil([&] { return unreachable.has_value(); }, 60.0));
     EXPECT_TRUE(std::holds_alternative<NetworkError>(unreachable->error()));
 }

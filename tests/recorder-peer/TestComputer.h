@@ -20,7 +20,7 @@
 #include <thread>
 #include <unistd.h>
 
-#include "../handoff/AwaitInto.h"
+#include "support/AsyncTesting.h"
 
 namespace nolt::test {
 
@@ -92,7 +92,7 @@ private:
             const std::optional<UUID> presented = (*connection)->presentedIdentity();
             LocalChannel channel(std::move(*connection), 30);
             std::optional<std::expected<void, HandoffError>> done;
-            scope.spawn(test::into(converse(channel, presented), done));
+            scope.spawn(test::storeResult(converse(channel, presented), done));
             loop.runUntil([&] { return done.has_value(); }, 600);
         }
     }

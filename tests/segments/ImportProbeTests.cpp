@@ -138,6 +138,7 @@ INSTANTIATE_TEST_SUITE_P(Errors, ImportConversionStorageTest,
                          ::testing::Values(StorageCase{ENOSPC, ImportStorageFailure::diskFull},
                                            StorageCase{EDQUOT, ImportStorageFailure::diskFull},
                                            StorageCase{EACCES, ImportStorageFailure::noPermission},
+                                           StorageCase{EROFS, ImportStorageFailure::noPermission},
                                            StorageCase{EIO, std::nullopt}));
 
 }  // namespace

@@ -63,6 +63,9 @@ CalendarCenter::CalendarCenter(Services services, std::vector<std::unique_ptr<Ca
     State initial;
     initial.settings = file_.load(now());
     state.set(std::move(initial));
+    // A damaged file goes aside at once, the accounts that could be read written back, so that
+    // the sign-ins of the accounts it lost can be swept now rather than after some later change.
+    if (file_.isDamaged()) save();
     publishOverview();
 }
 
@@ -210,6 +213,49 @@ Task<void> CalendarCenter::runRefresh() {
     });
     scheduleNextRefresh();
     edit([](State& next) { next.refreshing = false; });
+}
+
+Task<std::vector<CalendarEvent>> CalendarCenter::eventsCovering(Timestamp start, Timestamp end) {
+    const std::vector<CalendarAccountRecord> accounts = state.get().settings.accounts;
+    std::vector<CalendarEvent> collected;
+    for (const CalendarAccountRecord& account : accounts) {
+        std::vector<CalendarEvent> cached;
+        for (const CalendarEvent& event : state.get().events) {
+            if (event.accountID == account.id) cached.push_back(event);
+        }
+        CalendarProvider* source = provider(account.provider);
+        if (!source || state.get().needsReconnect.contains(account.id)) {
+            std::ranges::move(cached, std::back_inserter(collected));
+            continue;
+        }
+        CalendarResult<std::vector<CalendarEvent>> fetched = co_await source->events(account, start, end);
+        if (!fetched) {
+            std::ranges::move(cached, std::back_inserter(collected));
+            logFailure(services_.log, "calendar.lookup.failed", account.provider, fetched.error());
+            continue;
+        }
+        std::set<std::string> fresh;
+        for (const CalendarEvent& event : *fetched) fresh.insert(event.key());
+        const std::int64_t count = static_cast<std::int64_t>(fetched->size());
+        std::ranges::move(*fetched, std::back_inserter(collected));
+        for (CalendarEvent& event : cached) {
+            const bool outside = event.end <= start || event.start >= end;
+            if (outside && !fresh.contains(event.key())) collected.push_back(std::move(event));
+        }
+        DiagnosticFields fields = providerFields(account.provider);
+        fields.set(DiagnosticField::count, DiagnosticValue::integer(count));
+        services_.log.log(DiagnosticCategory::calendar, "calendar.lookup.finished", fields);
+    }
+    std::map<std::string, std::set<std::string>> chosen;
+    for (const CalendarAccountRecord& record : state.get().settings.accounts) {
+        chosen.try_emplace(record.id, record.selectedCalendarIDs.begin(), record.selectedCalendarIDs.end());
+    }
+    std::erase_if(collected, [&](const CalendarEvent& event) {
+        const auto found = chosen.find(event.accountID);
+        return found == chosen.end() || !found->second.contains(event.calendarID);
+    });
+    std::ranges::stable_sort(collected, {}, &CalendarEvent::start);
+    co_return collected;
 }
 
 void CalendarCenter::scheduleNextRefresh() {

@@ -102,6 +102,9 @@ public:
     bool hasSelectedCalendars() const;
     // Accounts whose last fetch failed for another reason than a lost sign-in.
     std::set<std::string> staleAccounts() const;
+    // The settings file exists but the system failed to read it: the accounts are unknown, so
+    // no stored sign-in may be taken for one without an account.
+    bool settingsReadFailed() const { return file_.readFailed(); }
     // When the next refresh is due; none before the first has ended.
     std::optional<Timestamp> nextRefresh() const { return nextRefresh_; }
 
@@ -109,6 +112,11 @@ public:
     void save();
     // Fetches every account; a call while one runs makes exactly one more run follow it.
     Task<void> refresh();
+    // The chosen calendars' events around [start, end): each usable account is asked afresh,
+    // one after another, and what the center holds of it outside the interval is kept beside
+    // the answer; an account that fails, must reconnect or has no source answers from what the
+    // center holds. Sorted by start, equal starts in account order. Changes nothing; never fails.
+    Task<std::vector<CalendarEvent>> eventsCovering(Timestamp start, Timestamp end);
     // refresh() in a task of the center's own.
     void requestRefresh();
     // Starts connecting a source; ignored while another connection runs.

@@ -24,13 +24,12 @@ std::unique_ptr<CalendarCenter> makeProductionCalendarCenter(CalendarCenter::Ser
     providers.push_back(
         std::make_unique<MicrosoftCalendarProvider>(signInServices(CalendarBuildConfig::microsoftClient(signIn.variable))));
     providers.push_back(std::make_unique<LocalCalendarProvider>(std::move(local)));
-    FileSystem& files = services.files;
-    const CalendarSettingsFile settingsFile(files, services.libraryRoot);
     auto center = std::make_unique<CalendarCenter>(std::move(services), std::move(providers));
-    // No account beside an existing file may be a read that failed: the next start sweeps.
-    std::set<std::string> known;
-    for (const CalendarAccountRecord& account : center->state.get().settings.accounts) known.insert(account.id);
-    if (!known.empty() || !files.exists(settingsFile.path())) {
+    // A damaged file is already set aside with what it held; only a read the system failed
+    // leaves the accounts unknown, and then the next start sweeps.
+    if (!center->settingsReadFailed()) {
+        std::set<std::string> known;
+        for (const CalendarAccountRecord& account : center->state.get().settings.accounts) known.insert(account.id);
         shared->sweep(std::move(known));
     }
     return center;

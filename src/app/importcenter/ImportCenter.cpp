@@ -220,6 +220,20 @@ Task<void> ImportCenter::importURLs(std::vector<std::filesystem::path> urls, std
     scheduleClearingImported();
 }
 
+Task<AudioImporter::Outcome> ImportCenter::importCapture(std::filesystem::path bundle, ImportLedger::Via via) {
+    if (const std::optional<LibraryActivity::Operation> running = services_.store.libraryOperation().get()) {
+        co_return AudioImporter::Outcome::failed(
+            LibraryActivity::busyMessage(*running, LibraryBusyAction::importRecordings));
+    }
+    const UUID id = append({.name = std::string(devicePrefix) + bundle.filename().string(), .via = via,
+                            .captureURL = bundle});
+    co_await turn();
+    AudioImporter::Outcome outcome = co_await runJob(id, false);
+    release();
+    scheduleClearingImported();
+    co_return outcome;
+}
+
 Task<void> ImportCenter::importAnyway(UUID jobID) {
     const auto& list = jobs_.get();
     const auto found = std::ranges::find(list, jobID, &Job::id);
@@ -257,10 +271,10 @@ void ImportCenter::release() {
     next.complete();
 }
 
-Task<void> ImportCenter::runJob(UUID jobID, bool allowDuplicate) {
+Task<AudioImporter::Outcome> ImportCenter::runJob(UUID jobID, bool allowDuplicate) {
     const auto& list = jobs_.get();
     const auto found = std::ranges::find(list, jobID, &Job::id);
-    if (found == list.end()) co_return;
+    if (found == list.end()) co_return AudioImporter::Outcome::failed({});
     const Job job = *found;
     AudioImporter::Outcome outcome;
     if (job.captureURL) {
@@ -285,7 +299,7 @@ Task<void> ImportCenter::runJob(UUID jobID, bool allowDuplicate) {
                                        });
         outcome = done ? *done : AudioImporter::Outcome::failed(AudioImporter::message(done.error()));
     } else {
-        co_return;
+        co_return AudioImporter::Outcome::failed({});
     }
     switch (outcome.kind) {
         case AudioImporter::Outcome::Kind::imported:
@@ -314,6 +328,7 @@ Task<void> ImportCenter::runJob(UUID jobID, bool allowDuplicate) {
             });
             break;
     }
+    co_return outcome;
 }
 
 void ImportCenter::scheduleClearingImported() {

@@ -106,8 +106,14 @@ public:
     ImportCenter& operator=(const ImportCenter&) = delete;
 
     void connectProcessing(Processing processing) { processingHooks_ = std::move(processing); }
-    // The recorder import the center was given; unset until that import is built.
+    // The recorder import the center was given.
     const CaptureImport& captureImport() const { return services_.captureImport; }
+    // Gives the center its recorder import once that exists (before any job runs).
+    void connectCaptureImport(CaptureImport import) { services_.captureImport = std::move(import); }
+    // A capture bundle received from a device (its folder in an inbox, or an archive) as one
+    // job of the queue, listed like any other; completes with its outcome once it has run in
+    // its turn. The bundle is left where it is.
+    Task<AudioImporter::Outcome> importCapture(std::filesystem::path bundle, ImportLedger::Via via);
 
     // --- Jobs ---------------------------------------------------------------------------------
 
@@ -190,7 +196,8 @@ private:
     // Waits for the batches queued before this one; release() lets the next one start.
     Task<void> turn();
     void release();
-    Task<void> runJob(UUID jobID, bool allowDuplicate);
+    // The job's outcome; failed without a text when the job is gone.
+    Task<AudioImporter::Outcome> runJob(UUID jobID, bool allowDuplicate);
     UUID append(Job job);
     void change(const UUID& jobID, const std::function<void(Job&)>& edit);
     void scheduleClearingImported();

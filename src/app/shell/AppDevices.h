@@ -19,6 +19,7 @@
 #include "platform/http/HTTPTransport.h"
 #include "platform/keychain/KeyStore.h"
 #include "platform/notify/Notifier.h"
+#include "platform/photos/PhotoCheck.h"
 #include "platform/speech/NeuralSpeechEngine.h"
 #include "platform/speech/SpeechRecognizer.h"
 
@@ -47,6 +48,8 @@ struct AppDevices {
     std::unique_ptr<FileChooser> chooser;
     // The desktop's notifications, which the meeting nudges post through.
     std::unique_ptr<Notifier> notifier;
+    // Checks the photos of recorder captures; used on the workers.
+    std::unique_ptr<PhotoCheck> photos;
 };
 
 }  // namespace nolt

@@ -105,6 +105,14 @@ AppServices::AppServices(Platform platform, Options options)
       consent_(platform_.files, libraryFolder_),
       playback_(platform_.loop, *platform_.devices.player),
       passageIssues_(store_, platform_.loop.clock()),
+      captureImporter_({.store = store_,
+                        .files = platform_.files,
+                        .audio = *platform_.devices.audio,
+                        .workers = workers_,
+                        .log = platform_.log,
+                        .photos = *platform_.devices.photos,
+                        .clock = platform_.loop.clock(),
+                        .locale = {}}),
       imports_({.loop = platform_.loop,
                 .store = store_,
                 .files = platform_.files,
@@ -407,6 +415,13 @@ void AppServices::installHooks() {
              .variable = std::getenv});
         calendarCenter_ = center.get();
         return center;
+    });
+    captureImporter_.calendarEvents = [this](Timestamp start, Timestamp end) {
+        return calendar().eventsCovering(start, end);
+    };
+    imports_.connectCaptureImport([this](std::filesystem::path bundle, ImportLedger::Via via,
+                                         std::function<void(std::string)> progress) {
+        return captureImporter_.run(std::move(bundle), via, std::move(progress));
     });
     imports_.connectProcessing(
         {.appIdle =

@@ -35,6 +35,7 @@
 #include "app/cost/MonthlyBudget.h"
 #include "app/base/FilePanels.h"
 #include "app/calendar/CalendarCenter.h"
+#include "app/recorder/CaptureImporter.h"
 #include "app/calendar/MeetingNudges.h"
 #include "app/guards/ConsentPreferencesStore.h"
 #include "app/live/LiveSpeakerController.h"
@@ -170,6 +171,9 @@ private:
     ConsentPreferencesStore consent_;
     SavedAudioPlayback playback_;
     PassageIssues passageIssues_;
+    // The import center's recorder import (its calendar is the calendar center's); before the
+    // center, whose suspended imports it must outlive.
+    CaptureImporter captureImporter_;
     ImportCenter imports_;
     LiveTranscriptController liveTranscript_;
     LiveSpeakerController liveSpeakers_;

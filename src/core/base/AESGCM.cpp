@@ -46,17 +46,43 @@ bool feed(EVP_CIPHER_CTX* context, std::uint8_t* out, std::span<const std::uint8
 
 }  // namespace
 
-Sealed seal(const Key& key, const Nonce& nonce, std::span<const std::uint8_t> plaintext,
-            std::span<const std::uint8_t> associatedData) {
+Tag sealInto(const Key& key, const Nonce& nonce, std::span<const std::uint8_t> plaintext,
+             std::span<const std::uint8_t> associatedData, std::span<std::uint8_t> ciphertext) {
+    if (ciphertext.size() != plaintext.size()) std::abort();
     Context context = start(key, nonce, true);
-    Sealed sealed{std::vector<std::uint8_t>(plaintext.size()), Tag{}};
+    Tag tag{};
     int finalLength = 0;
-    if (!feed(context.get(), nullptr, associatedData) || !feed(context.get(), sealed.ciphertext.data(), plaintext) ||
+    if (!feed(context.get(), nullptr, associatedData) || !feed(context.get(), ciphertext.data(), plaintext) ||
         EVP_CipherFinal_ex(context.get(), nullptr, &finalLength) != 1 ||
-        EVP_CIPHER_CTX_ctrl(context.get(), EVP_CTRL_GCM_GET_TAG, kTagSize, sealed.tag.data()) != 1) {
+        EVP_CIPHER_CTX_ctrl(context.get(), EVP_CTRL_GCM_GET_TAG, kTagSize, tag.data()) != 1) {
         std::abort();
     }
+    return tag;
+}
+
+Sealed seal(const Key& key, const Nonce& nonce, std::span<const std::uint8_t> plaintext,
+            std::span<const std::uint8_t> associatedData) {
+    Sealed sealed{std::vector<std::uint8_t>(plaintext.size()), Tag{}};
+    sealed.tag = sealInto(key, nonce, plaintext, associatedData, sealed.ciphertext);
     return sealed;
+}
+
+Decryption::Decryption(const Key& key, const Nonce& nonce, std::span<const std::uint8_t> associatedData)
+    : context_(start(key, nonce, false).release()) {
+    if (!feed(context_, nullptr, associatedData)) std::abort();
+}
+
+Decryption::~Decryption() { EVP_CIPHER_CTX_free(context_); }
+
+void Decryption::update(std::span<const std::uint8_t> ciphertext, std::span<std::uint8_t> plaintext) {
+    if (ciphertext.size() != plaintext.size() || !feed(context_, plaintext.data(), ciphertext)) std::abort();
+}
+
+bool Decryption::finish(const Tag& tag) {
+    Tag expected = tag;
+    int finalLength = 0;
+    return EVP_CIPHER_CTX_ctrl(context_, EVP_CTRL_GCM_SET_TAG, kTagSize, expected.data()) == 1 &&
+           EVP_CipherFinal_ex(context_, nullptr, &finalLength) == 1;
 }
 
 std::optional<std::vector<std::uint8_t>> open(const Key& key, const Nonce& nonce,

@@ -8,6 +8,8 @@
 #include <span>
 #include <vector>
 
+struct evp_cipher_ctx_st;
+
 namespace nolt::AESGCM {
 
 inline constexpr std::size_t kKeySize = 32;
@@ -31,5 +33,29 @@ Sealed seal(const Key& key, const Nonce& nonce, std::span<const std::uint8_t> pl
 std::optional<std::vector<std::uint8_t>> open(const Key& key, const Nonce& nonce,
                                               std::span<const std::uint8_t> ciphertext, const Tag& tag,
                                               std::span<const std::uint8_t> associatedData);
+
+// seal, writing the ciphertext into `ciphertext` (exactly as long as the plaintext; it may be
+// the plaintext's own bytes), for callers that place it inside a larger buffer.
+Tag sealInto(const Key& key, const Nonce& nonce, std::span<const std::uint8_t> plaintext,
+             std::span<const std::uint8_t> associatedData, std::span<std::uint8_t> ciphertext);
+
+// open in pieces, for a ciphertext too large to decrypt into memory at once: each update
+// decrypts the next piece, and nothing is authentic until finish returns true, so the caller
+// must discard everything it was given when it returns false. One thread at a time.
+class Decryption {
+public:
+    Decryption(const Key& key, const Nonce& nonce, std::span<const std::uint8_t> associatedData);
+    ~Decryption();
+    Decryption(const Decryption&) = delete;
+    Decryption& operator=(const Decryption&) = delete;
+
+    // Decrypts `ciphertext` into `plaintext`, which is exactly as long.
+    void update(std::span<const std::uint8_t> ciphertext, std::span<std::uint8_t> plaintext);
+    // Whether `tag` authenticates the associated data and every piece given, in order.
+    [[nodiscard]] bool finish(const Tag& tag);
+
+private:
+    evp_cipher_ctx_st* context_;
+};
 
 }  // namespace nolt::AESGCM

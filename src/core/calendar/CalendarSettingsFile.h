@@ -48,6 +48,8 @@ public:
 
     // The loaded file could not be read whole and is still to be set aside.
     bool isDamaged() const { return damaged_; }
+    // The last load found a file the system failed to read (not a damaged one).
+    bool readFailed() const { return readFailure_.has_value(); }
     // Where the last damaged file was set aside, once it was.
     const std::optional<Path>& setAsidePath() const { return setAside_; }
     // The identifiers of accounts the loaded file held but that could not be read.

@@ -4,8 +4,9 @@
 // copy of the library's content. `create` copies into a hidden working folder beside the
 // destination, hashing while it copies, verifies the copy by reading it again, writes and
 // re-reads the manifest and only then moves the finished folder under the destination's
-// name; an earlier backup there goes to the Trash first. `restore` copies and verifies a
-// backup into a hidden staging folder beside the library, then moves the library's content
+// name; an earlier backup there goes to the Trash first. `restore` copies a backup inside the
+// kernel into a hidden staging folder beside the library, checking each copy against the
+// manifest on a thread of its own while the next file copies, then moves the library's content
 // into a visible safety copy and the restored files in, rolling everything back on failure.
 // Paths that belong to this machine (`staysInPlace`) are never copied, moved or replaced.
 //

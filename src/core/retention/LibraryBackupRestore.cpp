@@ -2,6 +2,7 @@
 #include "core/retention/LibraryBackup.h"
 
 #include "core/base/UUID.h"
+#include "core/retention/StagedFileCheck.h"
 
 #include <algorithm>
 
@@ -110,6 +111,40 @@ private:
     std::vector<std::string> placed_;
 };
 
+constexpr std::uint64_t kCopyStepBytes = 8'388'608;
+
+// Copies `source` to a new `target` inside the kernel in steps of 8 MiB, so that progress
+// moves and a cancel is seen within a step, and gives it the source's modification time. At
+// most one byte more than `expected` is copied: enough to tell a file that grew. The count of
+// bytes copied; a partly written target is left for the caller to remove.
+Result<std::int64_t> copyFile(FileSystem& files, const Path& source, const Path& target, std::int64_t expected,
+                              const IsCancelled& isCancelled, const std::function<void(std::int64_t)>& progress) {
+    if (auto made = files.createFolder(target.parent_path()); !made) return std::unexpected(classify(made.error(), target));
+    auto input = files.openForReading(source, SymbolicLinks::refuse);
+    if (!input) return std::unexpected(classify(input.error(), source));
+    const FileStatus sourceStatus = (*input)->status();
+    auto output = files.createExclusive(target, sourceStatus.permissions & 0777);
+    if (!output) return std::unexpected(classify(output.error(), target));
+    const auto limit = static_cast<std::uint64_t>(expected) + 1;
+    std::uint64_t copied = 0;
+    while (copied < limit) {
+        if (isCancelled()) return std::unexpected(LibraryBackupError::of(Kind::cancelled));
+        const std::uint64_t step = std::min(kCopyStepBytes, limit - copied);
+        auto moved = (*output)->copyFrom(**input, step);
+        if (!moved) return std::unexpected(classify(moved.error(), target));
+        copied += *moved;
+        if (*moved < step) break;
+        progress(static_cast<std::int64_t>(copied));
+    }
+    (*output)->startWriteback();
+    if (auto closed = (*output)->close(); !closed) return std::unexpected(classify(closed.error(), target));
+    (void)files.setModified(target, sourceStatus.modified);
+    return static_cast<std::int64_t>(copied);
+}
+
+// Copies every file into the staging folder and checks each copy against the backup's
+// checksum while the next one copies; returns only once every check has passed, so a bad
+// file stops the restore before the library is touched.
 Result<void> stage(FileSystem& files, const RestoreRequest& request, const std::vector<LibraryBackupManifest::File>& restored,
                    const Path& staging) {
     const Path content = request.backup / contentFolder;
@@ -118,25 +153,25 @@ Result<void> stage(FileSystem& files, const RestoreRequest& request, const std::
     const auto totalFiles = static_cast<std::int64_t>(restored.size());
     std::int64_t finished = 0;
     std::int64_t count = 0;
+    StagedFileCheck checks(files);
     for (const auto& file : restored) {
         if (request.isCancelled()) return std::unexpected(LibraryBackupError::of(Kind::cancelled));
         if (!isRegularFile(files, content / file.path)) {
             return std::unexpected(LibraryBackupError::withPath(Kind::missingFile, file.path));
         }
-        auto copied = copyHashing(files, content / file.path, staging / file.path, request.isCancelled,
-                                  [&](std::int64_t bytes) {
-                                      request.progress({LibraryBackupProgress::Phase::copying, finished + bytes, total,
-                                                        count, totalFiles});
-                                  });
+        auto copied = copyFile(files, content / file.path, staging / file.path, file.size, request.isCancelled,
+                               [&](std::int64_t bytes) {
+                                   request.progress({LibraryBackupProgress::Phase::copying, finished + bytes, total,
+                                                     count, totalFiles});
+                               });
         if (!copied) return std::unexpected(copied.error());
-        if (copied->bytes != file.size) return std::unexpected(LibraryBackupError::withPath(Kind::sizeMismatch, file.path));
-        if (copied->sha256 != file.sha256) {
-            return std::unexpected(LibraryBackupError::withPath(Kind::hashMismatch, file.path));
-        }
+        if (*copied != file.size) return std::unexpected(LibraryBackupError::withPath(Kind::sizeMismatch, file.path));
+        if (auto checked = checks.check(staging / file.path, file); !checked) return checked;
         finished += file.size;
         ++count;
         request.progress({LibraryBackupProgress::Phase::copying, finished, total, count, totalFiles});
     }
+    if (auto checked = checks.finish(); !checked) return checked;
     // One commit of the whole file system makes every staged file and folder durable before
     // any is moved in; a sync of each would commit the journal once per file.
     if (auto synced = files.syncFileSystem(staging); !synced) return std::unexpected(classify(synced.error(), staging));

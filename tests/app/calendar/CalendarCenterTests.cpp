@@ -4,11 +4,18 @@
 
 #include "app/calendar/CalendarAccountRows.h"
 #include "app/calendar/CalendarCenter.h"
+#include "app/calendar/CalendarCenterProduction.h"
+#include "app/calendar/CalendarTokenStore.h"
+#include "app/capture/MemoryDefaults.h"
+#include "core/async/ThreadPool.h"
+#include "support/platform/MemoryKeyStore.h"
+#include "support/platform/OfflineHTTPTransport.h"
 #include "core/async/Awaitables.h"
 #include "core/async/ManualLoop.h"
 #include "core/files/PosixFileSystem.h"
 #include "../../support/TestSupport.h"
 #include "../../support/app/StoreServices.h"
+#include "../../support/FinishTask.h"
 
 namespace nolt::test {
 namespace {
@@ -156,6 +163,132 @@ TEST_F(CalendarCenterTest, AnUnreachableSourceKeepsTheLastEventsAndIsFetchedAgai
     EXPECT_EQ(*center->nextRefresh() - loop.clock().now(), 600);
     EXPECT_TRUE(state().problems.empty());
     EXPECT_EQ(ids(), std::vector<std::string>{"b"});
+}
+
+std::vector<std::string> idsOf(const std::vector<CalendarEvent>& events) {
+    std::vector<std::string> out;
+    for (const CalendarEvent& e : events) out.push_back(e.id + (e.title == "Design review" ? "" : "*"));
+    return out;
+}
+
+TEST_F(CalendarCenterTest, EventsCoveringAnIntervalAskAfreshAndKeepWhatIsHeldOutsideIt) {
+    const Timestamp now = loop.clock().now();
+    auto covering = [&](double from, double to) {
+        return finishTask(loop, center->eventsCovering(now + from, now + to));
+    };
+    EXPECT_TRUE(covering(0, 86'400).empty());
+    EXPECT_TRUE(logged("calendar.lookup.finished").empty());
+
+    // Held: one ending exactly where the interval starts, one inside it, one after it, and
+    // one the fetch returns again.
+    source->fetched = std::vector<CalendarEvent>{event("edge", "work", 1'200), event("gone", "work", 4'000),
+                                                 event("later", "work", 80'000), event("same", "work", 3'600),
+                                                 event("hidden", "birthdays", 3'500)};
+    connect();
+    const CalendarCenter::State before = state();
+    ASSERT_EQ(ids(), (std::vector<std::string>{"edge", "same", "gone", "later"}));
+
+    CalendarEvent changed = event("same", "work", 3'600);
+    changed.title = "Design review, moved room";
+    source->fetched = std::vector<CalendarEvent>{event("new", "work", 3'000), changed,
+                                                 event("unchosen", "birthdays", 3'100)};
+    const std::vector<CalendarEvent> found = covering(3'000, 7'200);
+    EXPECT_EQ(idsOf(found), (std::vector<std::string>{"edge", "new", "same*", "later"}));
+    const std::vector<std::string> lines = logged("calendar.lookup.finished");
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find("\"count\":3"), std::string::npos) << lines[0];
+    EXPECT_NE(lines[0].find("\"provider\":\"eventKit\""), std::string::npos) << lines[0];
+    // Nothing of the center changed.
+    EXPECT_EQ(state(), before);
+
+    // An account with nothing chosen contributes nothing, whatever its source answers.
+    center->setCalendar("work", false, "eventKit:mac");
+    loop.runUntilIdle();
+    EXPECT_TRUE(covering(3'000, 7'200).empty());
+}
+
+TEST_F(CalendarCenterTest, EventsCoveringAnIntervalAnswerFromWhatIsHeldWhenAnAccountFailsOrMustReconnect) {
+    const Timestamp now = loop.clock().now();
+    source->fetched = std::vector<CalendarEvent>{event("b", "work", 7'000), event("a", "work", 600)};
+    connect();
+    source->fetched = std::unexpected(CalendarError::of(CalendarError::Kind::offline));
+    EXPECT_EQ(idsOf(finishTask(loop, center->eventsCovering(now, now + 86'400))), (std::vector<std::string>{"a", "b"}));
+    const std::vector<std::string> failed = logged("calendar.lookup.failed");
+    ASSERT_EQ(failed.size(), 1u);
+    EXPECT_NE(failed[0].find("\"reason\":\"offline\""), std::string::npos) << failed[0];
+    EXPECT_TRUE(state().problems.empty());
+
+    // An account that must sign in again is not asked at all.
+    CalendarCenter::State reconnect = state();
+    reconnect.needsReconnect.insert("eventKit:mac");
+    center->state.set(reconnect);
+    const int fetches = source->fetches;
+    EXPECT_EQ(idsOf(finishTask(loop, center->eventsCovering(now, now + 86'400))), (std::vector<std::string>{"a", "b"}));
+    EXPECT_EQ(source->fetches, fetches);
+    EXPECT_EQ(logged("calendar.lookup.failed").size(), 1u);
+}
+
+TEST_F(CalendarCenterTest, ADamagedSettingsFileIsSetAsideAtStartKeepingWhatItHeld) {
+    connect();
+    const std::filesystem::path file = library.path() / "local" / "calendar-settings.json";
+    std::string text = readFile(file);
+    const std::size_t list = text.find('[', text.find("\"accounts\""));
+    ASSERT_NE(list, std::string::npos) << text;
+    struct Case {
+        std::string name;
+        std::string damaged;
+        std::size_t kept;
+    };
+    const std::vector<Case> cases = {
+        {"an unreadable account beside a readable one", text.substr(0, list + 1) + "{\"id\": 7}, " + text.substr(list + 1), 1},
+        {"no JSON at all", "{\"accounts\": [", 0},
+    };
+    for (const Case& damage : cases) {
+        SCOPED_TRACE(damage.name);
+        std::filesystem::remove_all(library.path() / "local");
+        std::filesystem::create_directories(library.path() / "local");
+        writeFile(file, damage.damaged);
+        make();
+        EXPECT_FALSE(center->settingsReadFailed());
+        EXPECT_EQ(state().settings.accounts.size(), damage.kept);
+        // The damaged bytes are kept aside and the file now holds what could be read.
+        std::vector<std::string> aside;
+        for (const auto& entry : std::filesystem::directory_iterator(library.path() / "local")) {
+            const std::string name = entry.path().filename().string();
+            if (name.rfind("calendar-settings.damaged-", 0) == 0) aside.push_back(name);
+        }
+        ASSERT_EQ(aside.size(), 1u);
+        EXPECT_EQ(readFile(library.path() / "local" / aside[0]), damage.damaged);
+        make();
+        EXPECT_EQ(state().settings.accounts.size(), damage.kept);
+        EXPECT_FALSE(center->settingsReadFailed());
+    }
+}
+
+TEST_F(CalendarCenterTest, TheSignInsOfTheAccountsADamagedFileLostAreSweptAtStart) {
+    connect();
+    const std::filesystem::path file = library.path() / "local" / "calendar-settings.json";
+    const std::string text = readFile(file);
+    const std::size_t list = text.find('[', text.find("\"accounts\""));
+    ASSERT_NE(list, std::string::npos) << text;
+    // A file cut short: none of its accounts can be read, so no sign-in has an account left.
+    writeFile(file, text.substr(0, list + 1));
+    center.reset();
+    MemoryKeyStore keys;
+    keys.items[{CalendarTokenStore::service(), "eventKit:mac"}] = "kept";
+    keys.items[{CalendarTokenStore::service(), "google:lost@example.com"}] = "orphaned";
+    ThreadPool workers(1, "test.calendar");
+    MemoryDefaults defaults;
+    OfflineHTTPTransport http;
+    center = makeProductionCalendarCenter(
+        {.loop = loop, .files = files, .log = log, .libraryRoot = library.path()},
+        {.workers = workers, .files = files, .defaults = defaults,
+         .choose = [](FilePanelRequest) -> Task<std::optional<std::filesystem::path>> { co_return std::nullopt; }},
+        {.http = http, .keys = keys, .openBrowser = [](const std::string&) {}, .variable = [](const char*) -> const char* { return nullptr; }});
+    loop.runUntilIdle();
+    EXPECT_TRUE(state().settings.accounts.empty());
+    EXPECT_TRUE(keys.items.empty());
+    center.reset();
 }
 
 TEST_F(CalendarCenterTest, AFolderThatCannotBeReadDropsItsEventsAndAsksToConnectAgain) {

@@ -15,7 +15,6 @@ namespace nolt {
 namespace {
 
 using test::bytesOf;
-using test::into;
 using test::kPhone;
 using test::labelled;
 
@@ -88,7 +87,7 @@ TEST(RecorderDevicesCenterTest, TheWordsAreTheRecordersAndThePersonsAnswerDecide
         EXPECT_EQ(center.incomingName.get(), "Test recorder");
 
         std::optional<std::expected<LocalMessage, HandoffError>> answer;
-        fixture.recorder.spawn(into(fixture.confirm(*offered), answer));
+        fixture.recorder.spawn(test::storeResult(fixture.confirm(*offered), answer));
         // Undecided: the exchange waits, looking every tenth of a second.
         fixture.loop.advance(1);
         fixture.runPending();

@@ -11,6 +11,7 @@
 #include "handoff/LocalCaptureClient.h"
 #include "handoff/PairingBootstrap.h"
 #include "handoff/PairingLink.h"
+#include "support/AsyncTesting.h"
 #include "support/DiskFiles.h"
 #include "support/TestSupport.h"
 
@@ -31,11 +32,6 @@ inline std::vector<std::uint8_t> labelled(const std::vector<std::uint8_t>& chall
     std::vector<std::uint8_t> out = challenge;
     out.insert(out.end(), label.begin(), label.end());
     return out;
-}
-
-template <class T>
-Task<void> into(Task<T> task, std::optional<T>& result) {
-    result = co_await std::move(task);
 }
 
 // Records what the center asks of DNS-SD, one line a call: "advertise <name> <type> <port> <TXT>",
@@ -102,7 +98,7 @@ struct DevicesFixture {
     template <class T>
     T await(Task<T> task) {
         std::optional<T> result;
-        recorder.spawn(into(std::move(task), result));
+        recorder.spawn(storeResult(std::move(task), result));
         EXPECT_TRUE(settle([&] { return result.has_value(); }));
         return std::move(*result);
     }
@@ -163,7 +159,7 @@ struct DevicesFixture {
         EXPECT_TRUE(settle([&] { return center->confirmation.get().has_value(); }));
         center->answerWords(true);
         std::optional<std::expected<LocalMessage, HandoffError>> answer;
-        recorder.spawn(into(confirm(*offered), answer));
+        recorder.spawn(storeResult(confirm(*offered), answer));
         EXPECT_TRUE(settle([&] {
             loop.advance(0.1);
             return answer.has_value();

@@ -2,6 +2,8 @@
 #include "core/retention/LibraryOperationRunner.h"
 
 #include <gtest/gtest.h>
+#include <algorithm>
+#include <cstdio>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -154,6 +156,41 @@ TEST(LibraryRestore, RefusesBeforeTouchingTheLibrary) {
         EXPECT_EQ(restored.error(), c.error);
         EXPECT_EQ(snapshot(f.root / "share"), before);
     }
+}
+
+TEST(LibraryRestore, AFileAlteredInTheMiddleIsFoundWhileLaterFilesCopyAndTheLibraryIsUntouched) {
+    std::map<std::string, std::string> backedUp{{"local/meeting-state/A.json", "{}"}};
+    for (int i = 0; i < 21; ++i) {
+        char name[64];
+        std::snprintf(name, sizeof name, "meetings/M%02d/audio/microphone-001.m4a", i);
+        backedUp.emplace(name, std::string(300'000, static_cast<char>('a' + i)));
+    }
+    const std::string altered = "meetings/M10/audio/microphone-001.m4a";
+    RestoreFixture f(backedUp);
+    std::string bytes = readFile(f.backup / "library" / altered);
+    bytes[150'000] = 'X';
+    writeFile(f.backup / "library" / altered, bytes);
+    std::vector<std::string> order;
+    const LibraryBackupManifest manifest = LibraryBackup::readManifest(f.disk, f.backup).value();
+    for (const auto& file : manifest.files) {
+        if (!LibraryBackup::staysInPlace(file.path)) order.push_back(file.path);
+    }
+    const auto position = std::ranges::find(order, altered) - order.begin();
+    ASSERT_LT(position + 2, static_cast<std::ptrdiff_t>(order.size()));
+
+    auto request = f.request();
+    std::int64_t mostFiles = 0;
+    request.progress = [&](const LibraryBackupProgress& progress) {
+        mostFiles = std::max(mostFiles, progress.completedFiles);
+    };
+    const auto before = snapshot(f.root / "share");
+    auto restored = LibraryBackup::restore(f.disk, request);
+    ASSERT_FALSE(restored);
+    EXPECT_EQ(restored.error(), LibraryBackupError::withPath(Kind::hashMismatch, altered));
+    // The altered file counted as copied and the next one was copied while it was checked;
+    // the check's outcome stopped the restore before a third file.
+    EXPECT_EQ(mostFiles, position + 1);
+    EXPECT_EQ(snapshot(f.root / "share"), before);
 }
 
 TEST(LibraryRestore, NeverFollowsALinkOutOfTheLibrary) {

@@ -25,6 +25,8 @@ ColumnLayout {
         Layout.fillWidth: true
         Label {
             text: (recorderLine.recorder.symbol ? recorderLine.recorder.symbol + " " : "") + recorderLine.recorder.deviceLabel
+            // The device glyph is decoration: a screen reader reads the words alone.
+            Accessible.name: recorderLine.recorder.deviceLabel
             textFormat: Text.PlainText
             font.pixelSize: DetailTheme.captionSize
             color: DetailTheme.secondaryText

@@ -4,6 +4,7 @@
 // the same words on both devices" while words wait for an answer; "Paired recorders" with
 // "Unpair" for each and "Import received recordings again"; and the center's error in red. The recorder cloud's section goes below
 // the paired recorders, in `cloudSection`.
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
@@ -165,19 +166,20 @@ ColumnLayout {
     Repeater {
         model: view.devices ? view.devices.recorders : []
         RowLayout {
+            id: recorderRow
             required property var modelData
             Layout.fillWidth: true
             spacing: 8
             Label {
-                text: modelData.name
+                text: recorderRow.modelData.name
                 elide: Text.ElideMiddle
                 Layout.fillWidth: true
                 Accessible.name: text
             }
             Button {
                 text: view.texts.unpairTitle ?? ""
-                Accessible.name: view.texts.unpairTitle + " " + modelData.name
-                onClicked: view.devices.forget(modelData.id)
+                Accessible.name: view.texts.unpairTitle + " " + recorderRow.modelData.name
+                onClicked: view.devices.forget(recorderRow.modelData.id)
             }
         }
     }

@@ -2,7 +2,6 @@
 // (RecorderDevicesView).
 import QtQuick
 import QtQuick.Controls
-import QtQuick.Layouts
 import Nolt
 
 Pane {

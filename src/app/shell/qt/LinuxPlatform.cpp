@@ -9,6 +9,7 @@
 #include "platform/audio/AbsentAudioSystem.h"
 #include "platform/audio/PulseAudioSystem.h"
 #include "platform/audio/qt/MediaAudioPlayer.h"
+#include "platform/photos/qt/QtPhotoCheck.h"
 #include "platform/desktop/qt/LinuxDesktop.h"
 #include "platform/desktop/qt/PortalFileChooser.h"
 #include "platform/http/CurlHTTPTransport.h"
@@ -79,7 +80,8 @@ AppDevices LinuxPlatform::connect(FileSystem& files, Trash& trash, DiagnosticLog
             .makePlayer = [] { return std::make_unique<MediaAudioPlayer>(); },
             .desktop = std::make_unique<LinuxDesktop>(trash),
             .chooser = std::make_unique<PortalFileChooser>(),
-            .notifier = std::make_unique<FreedesktopNotifier>()};
+            .notifier = std::make_unique<FreedesktopNotifier>(),
+            .photos = std::make_unique<QtPhotoCheck>()};
 }
 
 }  // namespace nolt

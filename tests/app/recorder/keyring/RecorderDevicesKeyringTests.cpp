@@ -11,8 +11,6 @@
 namespace nolt {
 namespace {
 
-using test::into;
-
 struct SecretKeys {
     SecretServiceKeyStore store;
 };
@@ -35,7 +33,7 @@ struct KeyringFixture : ::testing::Test, SecretKeys, test::DevicesFixture {
         EXPECT_EQ(center->confirmation.get(), offered->words);
         center->answerWords(true);
         held = std::move(*offered);
-        recorder.spawn(into(confirm(held), answer));
+        recorder.spawn(test::storeResult(confirm(held), answer));
         EXPECT_TRUE(settle([&] {
             loop.advance(0.1);
             return answer.has_value();

@@ -3,7 +3,6 @@
 // heading, a click on one over the bus starts notes for that meeting, a meeting's time turns to
 // "Now" when it starts, and an empty calendar says why in their place.
 #include <QDBusConnection>
-#include <QGuiApplication>
 #include <QProcess>
 #include <QSignalSpy>
 #include <QTest>
@@ -11,6 +10,7 @@
 #include "app/shell/qt/TrayController.h"
 #include "core/base/ManualClock.h"
 #include "platform/tray/qt/StatusNotifierTray.h"
+#include "support/qt/QtTestMain.h"
 
 using namespace nolt;
 
@@ -98,10 +98,6 @@ private slots:
     }
 };
 
-int main(int argc, char** argv) {
-    QGuiApplication app(argc, argv);
-    TrayMeetingsTests tests;
-    return QTest::qExec(&tests, argc, argv);
-}
+NOLT_QT_TEST(TrayMeetingsTests)
 
 #include "TrayMeetingsTests.moc"

@@ -37,6 +37,7 @@
 #include "support/platform/HearingNeuralModels.h"
 #include "support/platform/NoFileChooser.h"
 #include "support/platform/OfflineHTTPTransport.h"
+#include "platform/photos/qt/QtPhotoCheck.h"
 #include "support/platform/PlaysThroughPlayer.h"
 #include "support/platform/SilentRecognizer.h"
 #include "support/platform/VoiceClusteringEngines.h"
@@ -120,7 +121,9 @@ private:
                 .player = std::make_unique<PlaysThroughPlayer>(loop, players),
                 .makePlayer = [this] { return std::make_unique<FakeAudioPlayer>(players); },
                 .desktop = std::move(madeDesktop),
-                .chooser = std::make_unique<NoFileChooser>()};
+                .chooser = std::make_unique<NoFileChooser>(),
+                .notifier = nullptr,
+                .photos = std::make_unique<QtPhotoCheck>()};
     }
 };
 

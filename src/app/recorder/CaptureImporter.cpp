@@ -1,0 +1,459 @@
+#include "app/recorder/CaptureImporter.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <system_error>
+#include <variant>
+
+#include "app/capture/AudioFingerprint.h"
+#include "app/recorder/CapturePhotoImporter.h"
+#include "core/async/Awaitables.h"
+#include "core/capture/CaptureHealth.h"
+#include "core/capture/CaptureRunSummaries.h"
+#include "core/json/JSONDocument.h"
+#include "core/model/ConsentRecord.h"
+#include "core/model/MeetingCalendarLink.h"
+#include "core/model/RecorderCalendarMatcher.h"
+#include "core/text/Locales.h"
+#include "handoff/CaptureBundle.h"
+#include "handoff/CaptureMarker.h"
+#include "handoff/LocalCaptureManifest.h"
+#include "handoff/LocalHandoffError.h"
+#include "handoff/RecordingNames.h"
+
+namespace nolt {
+
+namespace {
+
+using Path = std::filesystem::path;
+using Outcome = AudioImporter::Outcome;
+
+constexpr std::int64_t decodeFrames = 16'384;
+constexpr double estimatedPauseSlack = 0.5;
+
+double secondsBetween(Timestamp from, Timestamp to) {
+    return to.secondsSinceReferenceDate() - from.secondsSinceReferenceDate();
+}
+
+std::string segmentStageText(std::size_t number, std::size_t count) {
+    return "Saving segment " + std::to_string(number) + " of " + std::to_string(count) + "…";
+}
+
+std::string recordingName(std::size_t number) {
+    std::array<char, 32> name{};
+    std::snprintf(name.data(), name.size(), "recorder-%04zu.m4a", number);
+    return name.data();
+}
+
+const FileError* fileErrorOf(const HandoffError& error) { return std::get_if<FileError>(&error); }
+
+std::string conflictText() { return handoffMessage(LocalHandoffError::conflict); }
+
+// The ledger's record of one capture import, under the capture id's upper-case text.
+JSONValue captureImportRecord(const UUID& meetingID, const std::string& digest, Timestamp at, ImportLedger::Via via) {
+    return JSONValue(JSONValue::Object{{"meetingID", JSONValue(meetingID.text())},
+                                       {"payloadSHA256", JSONValue(digest)},
+                                       {"importedAt", JSONValue(at.secondsSinceReferenceDate())},
+                                       {"via", JSONValue(ImportLedger::viaText(via))}});
+}
+
+std::optional<UUID> ledgerMeeting(const ImportLedger& ledger, const UUID& captureID) {
+    const auto found = ledger.captureImports.find(captureID.text());
+    if (found == ledger.captureImports.end() || !found->second.object()) return std::nullopt;
+    const JSONValue::Object& record = *found->second.object();
+    const auto meeting = record.find("meetingID");
+    if (meeting == record.end() || !meeting->second.string()) return std::nullopt;
+    return UUID::parse(*meeting->second.string());
+}
+
+}  // namespace
+
+// One import's working state: where the archive is unpacked and which meeting folder to remove
+// when the import fails.
+struct CaptureImporter::Pass {
+    Path url;
+    ImportLedger::Via via = ImportLedger::Via::picker;
+    std::function<void(std::string)> progress;
+    Path temporary;
+    std::optional<Path> cleanup;
+};
+
+CaptureImporter::CaptureImporter(Services services) : services_(std::move(services)) {
+    calendarEvents = [](Timestamp, Timestamp) -> Task<std::vector<CalendarEvent>> { co_return std::vector<CalendarEvent>{}; };
+    freeBytes = [files = &services_.files](const Path& path) -> std::optional<std::int64_t> {
+        std::expected<std::uint64_t, FileError> space = files->availableSpace(path);
+        if (!space) return std::nullopt;
+        return static_cast<std::int64_t>(*space);
+    };
+    exportAudio = [this](Path from, Path to) {
+        return ImportProbe::exportAudio(std::move(from), std::move(to), services_.files, services_.audio,
+                                        services_.workers);
+    };
+}
+
+std::string CaptureImporter::unreadableSegmentText(std::size_t number) {
+    return "Segment " + std::to_string(number) + " of this recording is unreadable. The recording is still on your iPhone.";
+}
+
+std::string CaptureImporter::initialTitle(const CaptureSidecar& sidecar, std::string_view locale) {
+    if (sidecar.recordingTitle) return *sidecar.recordingTitle;
+    if (sidecar.calendar) return sidecar.calendar->title;
+    const std::string chosen = locale.empty() ? Locales::current() : std::string(locale);
+    return RecordingNames::defaultTitle(sidecar.deviceKind, sidecar.startedAt, sidecar.timezone, chosen);
+}
+
+Task<std::expected<double, std::string>> CaptureImporter::decodedSeconds(Path file, AudioFileOpener& audio,
+                                                                        ThreadPool& pool) {
+    auto decode = [file = std::move(file), &audio]() -> std::expected<double, std::string> {
+        std::expected<std::unique_ptr<AudioFileReader>, AudioFileError> opened = audio.open(file);
+        if (!opened) return std::unexpected(opened.error().message());
+        AudioFileReader& reader = **opened;
+        const double rate = reader.sampleRate();
+        const int channels = reader.channelCount();
+        if (!(rate > 0) || channels < 1) return 0.0;
+        std::vector<std::vector<float>> planes(static_cast<std::size_t>(channels),
+                                               std::vector<float>(static_cast<std::size_t>(decodeFrames)));
+        std::vector<float*> pointers;
+        for (std::vector<float>& plane : planes) pointers.push_back(plane.data());
+        std::int64_t total = 0;
+        while (reader.length() <= 0 || reader.framePosition() < reader.length()) {
+            std::expected<std::int64_t, AudioFileError> read = reader.read(pointers, decodeFrames);
+            if (!read) return std::unexpected(read.error().message());
+            if (*read <= 0) break;
+            total += *read;
+        }
+        return static_cast<double>(total) / rate;
+    };
+    co_return co_await runOn(pool, std::move(decode));
+}
+
+std::vector<CaptureSidecar::SegmentTiming> CaptureImporter::estimatedTimings(
+    const CaptureSidecar& sidecar, const std::vector<std::pair<Path, ImportMediaInfo>>& files) {
+    std::vector<CaptureSidecar::Pause> pending = sidecar.pauses;
+    std::ranges::stable_sort(pending, {}, [](const CaptureSidecar::Pause& pause) { return pause.from.secondsSinceReferenceDate(); });
+    double cursor = sidecar.startedAt.secondsSinceReferenceDate();
+    std::size_t next = 0;
+    std::vector<CaptureSidecar::SegmentTiming> timings;
+    for (const auto& [file, info] : files) {
+        while (next < pending.size() && cursor >= pending[next].from.secondsSinceReferenceDate() - estimatedPauseSlack) {
+            cursor = std::max(cursor, pending[next].to.secondsSinceReferenceDate());
+            ++next;
+        }
+        const double duration = info.durationSeconds.value_or(0);
+        timings.push_back({.name = file.filename().string(), .startedAt = Timestamp(cursor),
+                           .durationSeconds = duration, .estimated = true});
+        cursor += duration;
+    }
+    return timings;
+}
+
+void CaptureImporter::logStorageFailure(ImportStorageFailure failure, const std::optional<FileError>& error) {
+    DiagnosticFields fields;
+    if (error) fields.merge(DiagnosticLog::errorFields(std::error_code(error->errorNumber, std::generic_category())));
+    fields.set(DiagnosticField::kind, DiagnosticValue::token("import"));
+    fields.set(DiagnosticField::reason, failure == ImportStorageFailure::diskFull ? DiagnosticValue::token("diskFull")
+                                                                            : DiagnosticValue::token("noPermission"));
+    const std::optional<std::int64_t> free = freeBytes(services_.store.root());
+    if (free) fields.set(DiagnosticField::freeBytes, DiagnosticValue::integer(*free));
+    services_.log.log(DiagnosticCategory::storage, "save.failed", DiagnosticLevel::error, fields);
+    if (failure == ImportStorageFailure::diskFull) {
+        services_.log.log(DiagnosticCategory::storage, "disk.low", DiagnosticLevel::warning,
+                          {{DiagnosticField::freeBytes, DiagnosticValue::integer(free.value_or(-1))}});
+    }
+}
+
+std::string CaptureImporter::failureText(const FileError& error) {
+    if (std::optional<ImportStorageFailure> storage = ImportStorageFailures::classify(error)) {
+        logStorageFailure(*storage, error);
+        return std::string(ImportStorageFailures::message(*storage));
+    }
+    return error.message();
+}
+
+std::string CaptureImporter::segmentFailure(const std::optional<FileError>& storage, const Path& segment,
+                                            const Path& folder, std::size_t number) {
+    if (storage) {
+        if (std::optional<ImportStorageFailure> failure = ImportStorageFailures::classify(*storage)) {
+            logStorageFailure(*failure, storage);
+            return std::string(ImportStorageFailures::message(*failure));
+        }
+    }
+    std::int64_t size = 0;
+    if (std::expected<FileStatus, FileError> status = services_.files.status(segment)) {
+        size = static_cast<std::int64_t>(status->size);
+    }
+    const std::optional<std::int64_t> free = freeBytes(folder);
+    if (free && *free < 2 * size + conversionReserve) {
+        logStorageFailure(ImportStorageFailure::diskFull, std::nullopt);
+        return std::string(ImportStorageFailures::message(ImportStorageFailure::diskFull));
+    }
+    return unreadableSegmentText(number);
+}
+
+Task<AudioImporter::Outcome> CaptureImporter::run(Path url, ImportLedger::Via via,
+                                                  std::function<void(std::string)> progress) {
+    Pass pass{.url = std::move(url),
+              .via = via,
+              .progress = std::move(progress),
+              .temporary = std::filesystem::temp_directory_path() / ("nolt-capture-import-" + UUID::random().text()),
+              .cleanup = std::nullopt};
+    Outcome outcome = co_await runPass(pass);
+    if (pass.cleanup) (void)services_.files.removeTree(*pass.cleanup);
+    (void)services_.files.removeTree(pass.temporary);
+    co_return outcome;
+}
+
+Task<AudioImporter::Outcome> CaptureImporter::runPass(Pass& pass) {
+    FileSystem& files = services_.files;
+    MeetingStore& store = services_.store;
+    auto handoffFailed = [this](const HandoffError& error) {
+        if (const FileError* file = fileErrorOf(error)) return Outcome::failed(failureText(*file));
+        return Outcome::failed(handoffMessage(error));
+    };
+    const Outcome busy = Outcome::failed(std::string(libraryBusyText));
+
+    if (libraryBusy()) co_return busy;
+    pass.progress(std::string(checkingText));
+
+    std::expected<FileStatus, FileError> status = files.status(pass.url);
+    const bool folder = status && status->type == FileType::directory;
+    std::optional<CaptureBundle> bundle;
+    if (folder) {
+        bundle.emplace(pass.url, files);
+    } else {
+        auto unpack = [archive = pass.url, into = pass.temporary, &files] { return CaptureBundle::unzip(archive, into, files); };
+        std::expected<CaptureBundle, HandoffError> unpacked = co_await runOn(services_.workers, std::move(unpack));
+        if (!unpacked) co_return handoffFailed(unpacked.error());
+        bundle.emplace(std::move(*unpacked));
+    }
+
+    auto describe = [captured = *bundle] { return LocalCaptureManifest::make(captured); };
+    std::expected<LocalCaptureManifest, HandoffError> manifest = co_await runOn(services_.workers, std::move(describe));
+    if (!manifest) co_return handoffFailed(manifest.error());
+    std::expected<CaptureSidecar, CaptureSidecarError> decoded = CaptureSidecar::decode(manifest->sidecar);
+    if (!decoded) co_return Outcome::failed(decoded.error().message());
+    const CaptureSidecar sidecar = std::move(*decoded);
+    std::expected<std::string, HandoffError> digest = manifest->contentDigest();
+    if (!digest) co_return handoffFailed(digest.error());
+
+    const Path ledgerURL = store.root() / "local" / "import-ledger.json";
+    ImportLedger ledger = ImportLedger::load(ledgerURL, files);
+
+    // A capture the library holds: the same content is a duplicate, anything else under its id
+    // is another version that must not be merged or hidden.
+    const Meeting* existing = nullptr;
+    for (const Meeting& meeting : store.meetings().get()) {
+        if (meeting.recorderCapture && meeting.recorderCapture->captureID == sidecar.captureId) {
+            existing = &meeting;
+            break;
+        }
+    }
+    if (!existing) {
+        if (std::optional<UUID> recorded = ledgerMeeting(ledger, sidecar.captureId)) existing = store.meeting(*recorded);
+    }
+    if (existing) {
+        if (existing->recorderCapture && existing->recorderCapture->payloadSHA256 == *digest) {
+            co_return Outcome::duplicate(existing->id);
+        }
+        co_return Outcome::failed(conflictText());
+    }
+
+    std::expected<std::vector<Path>, HandoffError> segmentFiles = bundle->segmentURLs();
+    if (!segmentFiles) co_return handoffFailed(segmentFiles.error());
+    std::vector<std::pair<Path, ImportMediaInfo>> kept;
+    for (std::size_t index = 0; index < segmentFiles->size(); ++index) {
+        const Path& segment = (*segmentFiles)[index];
+        std::expected<ImportMediaInfo, ImportError> info = co_await ImportProbe::inspect(segment, services_.workers);
+        if (!info) co_return Outcome::failed(unreadableSegmentText(index + 1));
+        std::expected<double, std::string> seconds = co_await decodedSeconds(segment, services_.audio, services_.workers);
+        if (!seconds || !(*seconds > 0)) co_return Outcome::failed(unreadableSegmentText(index + 1));
+        kept.emplace_back(segment, std::move(*info));
+    }
+    if (libraryBusy()) co_return busy;
+
+    const std::vector<CaptureSidecar::SegmentTiming> timings =
+        sidecar.segmentTimings ? *sidecar.segmentTimings : estimatedTimings(sidecar, kept);
+    double probedTotal = 0;
+    for (const auto& pair : kept) probedTotal += pair.second.durationSeconds.value_or(0);
+    // A capture without an end time ends where its audio does.
+    const Timestamp endedAt =
+        sidecar.endedAt.value_or(Timestamp(sidecar.startedAt.secondsSinceReferenceDate() + probedTotal));
+
+    Meeting meeting(sidecar.startedAt);
+    meeting.title = initialTitle(sidecar, services_.locale);
+    meeting.captureMode = MeetingCaptureMode::otherDevice;
+    meeting.startedAt = sidecar.startedAt;
+    meeting.endedAt = endedAt;
+    meeting.state = Meeting::State::ready;
+    RecorderCaptureOrigin origin{.captureID = sidecar.captureId,
+                                 .payloadSHA256 = *digest,
+                                 .deviceKind = sidecar.deviceKind == CaptureSidecar::DeviceKind::watch ? "watch" : "iphone",
+                                 .deviceName = sidecar.deviceName,
+                                 .handoffPath = std::nullopt,
+                                 .timingEstimated = std::nullopt};
+    if (sidecar.handoff) {
+        static constexpr std::array<std::string_view, 3> paths{"local", "airdrop", "icloud"};
+        origin.handoffPath = std::string(paths[static_cast<std::size_t>(sidecar.handoff->path)]);
+    }
+    const bool estimated = !sidecar.segmentTimings ||
+                           std::ranges::any_of(*sidecar.segmentTimings, [](const CaptureSidecar::SegmentTiming& timing) {
+                               return timing.estimated == true;
+                           });
+    if (estimated) origin.timingEstimated = true;
+    meeting.recorderCapture = origin;
+
+    const Timestamp windowStart(sidecar.startedAt.secondsSinceReferenceDate() - 86'400);
+    const Timestamp windowEnd = std::max(sidecar.startedAt, endedAt, [](Timestamp a, Timestamp b) {
+        return a.secondsSinceReferenceDate() < b.secondsSinceReferenceDate();
+    });
+    const std::vector<CalendarEvent> events = co_await calendarEvents(windowStart, windowEnd);
+    const std::optional<std::string> uid =
+        sidecar.calendar ? std::optional<std::string>(sidecar.calendar->icalUID) : std::nullopt;
+    if (std::optional<CalendarEvent> event = RecorderCalendarMatcher::match(uid, sidecar.startedAt, endedAt, events)) {
+        MeetingCalendarLink::apply(*event, meeting, services_.clock.now());
+        if (!sidecar.recordingTitle) meeting.title = event->meetingTitle();
+    }
+
+    const Path meetingFolder = store.repository().directory(meeting.id);
+    pass.cleanup = meetingFolder;
+    if (std::expected<void, FileError> made = files.createFolderDurably(meetingFolder); !made) {
+        co_return Outcome::failed(failureText(made.error()));
+    }
+
+    std::vector<CaptureTimeline::Segment> timeline;
+    const std::size_t count = kept.size();
+    for (std::size_t index = 0; index < count; ++index) {
+        const std::size_t number = index + 1;
+        const Path& segment = kept[index].first;
+        if (libraryBusy()) co_return busy;
+        pass.progress(segmentStageText(number, count));
+        const std::string name = recordingName(number);
+        const Path finalURL = meetingFolder / name;
+        const Path partialURL = meetingFolder / ("." + name + ".partial");
+        const std::string segmentName = segment.filename().string();
+        const auto entry = std::ranges::find(manifest->segments, segmentName, &WatchTransferFile::name);
+        if (entry == manifest->segments.end()) co_return Outcome::failed(conflictText());
+
+        auto hashSegment = [segment, &files] { return AudioFingerprint::content(segment, files); };
+        std::expected<AudioFingerprint, FileError> before = co_await runOn(services_.workers, hashSegment);
+        if (!before) co_return Outcome::failed(failureText(before.error()));
+        if (before->sha256 != entry->sha256) co_return Outcome::failed(conflictText());
+
+        std::expected<void, ImportProbe::ExportFailure> converted = co_await exportAudio(segment, partialURL);
+        if (!converted) {
+            const FileError* storage = std::get_if<FileError>(&converted.error());
+            co_return Outcome::failed(segmentFailure(storage ? std::optional<FileError>(*storage) : std::nullopt,
+                                                     segment, meetingFolder, number));
+        }
+        std::expected<AudioFingerprint, FileError> after = co_await runOn(services_.workers, hashSegment);
+        if (!after) co_return Outcome::failed(failureText(after.error()));
+        if (after->sha256 != entry->sha256) co_return Outcome::failed(conflictText());
+
+        std::expected<ImportMediaInfo, ImportError> written = co_await ImportProbe::inspect(partialURL, services_.workers);
+        if (!written || !written->durationSeconds || !(*written->durationSeconds > 0)) {
+            co_return Outcome::failed(segmentFailure(std::nullopt, segment, meetingFolder, number));
+        }
+        if (std::expected<void, FileError> moved = files.renameNoReplace(partialURL, finalURL); !moved) {
+            co_return Outcome::failed(failureText(moved.error()));
+        }
+        (void)files.syncFolder(meetingFolder);
+
+        const auto timing = std::ranges::find(timings, segmentName, &CaptureSidecar::SegmentTiming::name);
+        if (timing == timings.end()) co_return Outcome::failed(conflictText());
+        std::expected<AudioFingerprint, FileError> fingerprint =
+            co_await AudioFingerprint::compute(finalURL, files, services_.audio, services_.workers);
+        if (!fingerprint) co_return Outcome::failed(failureText(fingerprint.error()));
+        const double probed = fingerprint->durationSeconds.value_or(*written->durationSeconds);
+
+        AudioArtifact artifact;
+        artifact.source = AudioArtifact::Source::microphone;
+        artifact.relativePath = name;
+        artifact.segment = static_cast<std::int64_t>(index);
+        artifact.recordedAt = timing->startedAt;
+        artifact.sha256 = fingerprint->sha256;
+        artifact.byteCount = fingerprint->byteCount;
+        artifact.durationSeconds = fingerprint->durationSeconds;
+        artifact.label = sidecar.deviceName;
+        meeting.audio.push_back(std::move(artifact));
+
+        CaptureTimeline::Segment piece{.source = AudioArtifact::Source::microphone,
+                                       .index = static_cast<std::int64_t>(index),
+                                       .relativePath = name,
+                                       .startSeconds = std::max(0.0, secondsBetween(sidecar.startedAt, timing->startedAt)),
+                                       .endSeconds = 0,
+                                       .receivedSeconds = std::min(timing->durationSeconds, probed),
+                                       .sampleRate = sidecar.audio.sampleRate,
+                                       .saved = true,
+                                       .savedSeconds = probed};
+        piece.endSeconds = piece.startSeconds + piece.receivedSeconds;
+        timeline.push_back(std::move(piece));
+    }
+
+    if (sidecar.photos && !sidecar.photos->empty()) {
+        pass.progress("Saving " + std::to_string(sidecar.photos->size()) + " photos…");
+        auto copyPhotos = [photos = *sidecar.photos, captured = *bundle, meetingFolder, timeline, audio = meeting.audio,
+                           check = &services_.photos, clock = &services_.clock] {
+            return CapturePhotoImporter::copy(photos, captured, meetingFolder, timeline, audio, *check, *clock);
+        };
+        std::expected<std::vector<MeetingAttachment>, HandoffError> attachments =
+            co_await runOn(services_.workers, std::move(copyPhotos));
+        if (!attachments) co_return handoffFailed(attachments.error());
+        meeting.attachments = std::move(*attachments);
+    }
+
+    if (manifest->consent) {
+        std::expected<JSONDocument, JSONError> document = JSONDocument::parse(*manifest->consent);
+        if (!document) co_return Outcome::failed(document.error().message());
+        std::expected<ConsentRecord, JSONError> consent = ConsentRecord::fromJSON(document->root());
+        if (!consent) co_return Outcome::failed(consent.error().message());
+        meeting.consent = std::move(*consent);
+    }
+
+    if (!manifest->markers.empty()) {
+        std::expected<std::vector<CaptureMarker>, JSONError> markers = CaptureMarker::decode(manifest->markers);
+        if (!markers) co_return Outcome::failed(markers.error().message());
+        for (const CaptureMarker& marker : *markers) {
+            MomentMarker moment;
+            moment.createdAt = Timestamp(sidecar.startedAt.secondsSinceReferenceDate() + marker.at);
+            moment.meetingSeconds = marker.at;
+            moment.source = AudioArtifact::Source::microphone;
+            moment.label = marker.label;
+            meeting.momentMarkers.push_back(std::move(moment));
+        }
+    }
+
+    std::vector<CaptureSidecar::Pause> pauses = sidecar.pauses;
+    std::ranges::stable_sort(pauses, {}, [](const CaptureSidecar::Pause& pause) { return pause.from.secondsSinceReferenceDate(); });
+    CaptureHealth health;
+    health.startedAt = sidecar.startedAt;
+    health.sessionID = sidecar.captureId.text();
+    health.timeline.sessionSeconds = secondsBetween(sidecar.startedAt, endedAt);
+    health.timeline.segments = timeline;
+    for (const CaptureSidecar::Pause& pause : pauses) {
+        const double from = secondsBetween(sidecar.startedAt, pause.from);
+        const double to = secondsBetween(sidecar.startedAt, pause.to);
+        health.timeline.events.push_back({.kind = CaptureTimeline::Event::Kind::paused, .source = std::nullopt,
+                                          .startSeconds = from, .endSeconds = from, .count = std::nullopt,
+                                          .detail = std::nullopt});
+        health.timeline.events.push_back({.kind = CaptureTimeline::Event::Kind::resumed, .source = std::nullopt,
+                                          .startSeconds = to, .endSeconds = to, .count = std::nullopt,
+                                          .detail = std::nullopt});
+    }
+    meeting.captureRuns = {CaptureRunSummaries::summary(health, meeting.audio, endedAt)};
+
+    if (libraryBusy()) co_return busy;
+    pass.progress(std::string(finishingText));
+    const UUID meetingID = meeting.id;
+    if (std::expected<void, StorageError> inserted = store.insertImported(std::move(meeting), true); !inserted) {
+        if (inserted.error().fileError) co_return Outcome::failed(failureText(*inserted.error().fileError));
+        co_return Outcome::failed(inserted.error().message());
+    }
+    pass.cleanup.reset();
+    ledger.captureImports[sidecar.captureId.text()] =
+        captureImportRecord(meetingID, *digest, services_.clock.now(), pass.via);
+    (void)ledger.save(ledgerURL, files);
+    co_return Outcome::imported(meetingID);
+}
+
+}  // namespace nolt
