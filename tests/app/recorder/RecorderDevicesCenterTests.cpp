@@ -330,7 +330,7 @@ TEST(RecorderDevicesCenterTest, TheAnnouncementGoesOnTheNetworkChangesInPlaceAnd
     ASSERT_TRUE(offered) << handoffMessage(offered.error());
     ASSERT_TRUE(fixture.settle([&] { return center.confirmation.get().has_value(); }));
     std::optional<std::expected<LocalMessage, HandoffError>> answer;
-    fixture.recorder.spawn(into(fixture.confirm(*offered), answer));
+    fixture.recorder.spawn(test::storeResult(fixture.confirm(*offered), answer));
     center.answerWords(true);
     ASSERT_TRUE(fixture.settle([&] {
         fixture.loop.advance(0.1);
