@@ -8,6 +8,8 @@
 #     the pane shows "Test recorder" with the same four words; "Words match — pair" pairs it,
 #     the recorder's confirm answers "paired", and the pair key is the one item under
 #     "app.nolt.Nolt.handoff" in the private gnome-keyring (secret-tool);
+#   - the recorder makes a capture with a photo and a marker and sends it: the library lists it
+#     under "From devices" and shows "Recorded on Test recorder", its photo and its marker;
 #   - after a restart the recorder is still listed; "Unpair Test recorder" removes it and its key.
 #   app-recorder-devices.sh <nolt program> <recorder peer program> <artifacts folder>
 # Runs itself again in a private desktop session (desktop-session.sh).
@@ -68,6 +70,24 @@ screenshot recorder-devices-paired.png
 [ "$(handoff_keys)" -eq 1 ] || fail "the keyring holds $(handoff_keys) pair keys, not one"
 devices_file="$(find "$HOME" "$XDG_DATA_HOME" -path '*/local/recorder-devices.json' 2>/dev/null | head -1)"
 grep -q "Test recorder" "$devices_file" 2>/dev/null || fail "the device list does not name the recorder"
+
+# The paired recorder sends a capture, which the library shows under "From devices".
+ask "make-capture 12 1 4=Decision"
+case "$reply" in "capture "*) capture="${reply#capture }" ;; *) fail "the recorder made no capture: $reply" ;; esac
+echo "send $capture" >&"${PEER[1]}"
+while IFS= read -r -t 120 reply <&"${PEER[0]}"; do
+  case "$reply" in "saved "*) ;; "sent $capture "*) break ;; *) fail "the recorder could not send: $reply" ;; esac
+done
+case "$reply" in "sent $capture "*) ;; *) fail "the recorder's send did not end" ;; esac
+a11y activate "Settings"
+keys Escape
+wait_gone "Pair a recorder"
+# The meeting is titled by the recorder's kind and the time it recorded, and opened with its
+# device line, its photo and its marker.
+wait_for_names "From devices, 1 meeting" "Recorded on Test recorder" "Photo 00:00.jpg" "Decision · 00:04"
+press "From devices, 1 meeting"
+wait_for_name_starting "iPhone · "
+screenshot recorder-devices-delivered.png
 # "quit" ends the recorder without an answer.
 echo quit >&"${PEER[1]}"
 wait "$PEER_PID" || fail "the recorder ended with a failure"

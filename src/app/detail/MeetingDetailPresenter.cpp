@@ -162,6 +162,10 @@ std::optional<MeetingDetailPresenter::View> MeetingDetailPresenter::present(cons
     const std::vector<CalendarEvent> events =
         meeting.recorderCapture && services_.calendarEvents ? services_.calendarEvents() : std::vector<CalendarEvent>();
     view.recorder = RecorderImportedHeader::of(meeting, events, dates_);
+    if (view.recorder && services_.processingQueue) {
+        const ImportProcessingQueue& queue = *services_.processingQueue;
+        view.recorder->processing = RecorderProcessingStatus::of(meeting.id, queue.currentID.get(), queue.pendingIDs.get());
+    }
 
     // The band and the footer.
     const bool recordingBlock = activity.isRecording(meetingID) || MeetingActivity::names(activity.stoppingID, meetingID);

@@ -21,6 +21,7 @@
 #include "app/detail/PassageRepairSheet.h"
 #include "app/exports/MeetingExportFormat.h"
 #include "app/guards/MeetingConsentActions.h"
+#include "app/importcenter/ImportProcessingQueue.h"
 #include "app/library/MainWindowState.h"
 #include "app/live/LiveSpeakerController.h"
 #include "app/live/LiveTranscriptController.h"
@@ -92,6 +93,9 @@ struct MeetingDetailServices {
     // views' tests).
     LiveTranscriptController* liveTranscript = nullptr;
     LiveSpeakerController* liveSpeakers = nullptr;
+    // The import processing queue, whose place for a handed-off meeting its recorder line shows;
+    // none: the line shows no place (the views' tests).
+    ImportProcessingQueue* processingQueue = nullptr;
 };
 
 }  // namespace nolt

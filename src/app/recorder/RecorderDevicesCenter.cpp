@@ -1,11 +1,11 @@
 #include "app/recorder/RecorderDevicesCenter.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "app/recorder/RecorderListenerThread.h"
 #include "core/async/Awaitables.h"
 #include "core/base/SHA256.h"
-#include "core/base/SecureRandom.h"
 #include "handoff/LocalCaptureClient.h"
 #include "handoff/LocalTransport.h"
 #include "handoff/PairingLink.h"
@@ -33,6 +33,14 @@ RecorderDevicesCenter::RecorderDevicesCenter(Services services)
       keys_(std::make_shared<ListenerKeys>()),
       self_(std::make_shared<RecorderDevicesCenter*>(this)),
       tasks_(services_.loop) {
+    std::weak_ptr<RecorderDevicesCenter*> weak = self_;
+    MainLoop& loop = services_.loop;
+    services_.advertiser->statusChanged = [&loop, weak](const ServiceAdvertiser::Status& status) {
+        loop.post([weak, status] {
+            const auto alive = weak.lock();
+            if (alive && *alive) (*alive)->advertiserChanged(status);
+        });
+    };
     auto loaded = RecorderDevices::load(services_.files, metadata_);
     if (!loaded) {
         setError(loaded.error());
@@ -56,6 +64,7 @@ RecorderDevicesCenter::~RecorderDevicesCenter() {
     *self_ = nullptr;
     if (expiry_ != 0) services_.loop.cancel(expiry_);
     listener_.reset();
+    services_.advertiser->withdraw();
 }
 
 std::string RecorderDevicesCenter::name() const {
@@ -259,7 +268,7 @@ void RecorderDevicesCenter::stopListener() {
     listener_.reset();
     port.set(std::nullopt);
     for (auto& [id, open] : channels_) open.channel->close();
-    announcement.set(std::nullopt);
+    announce(std::nullopt);
 }
 
 void RecorderDevicesCenter::closePairingChannels() {
@@ -273,7 +282,35 @@ void RecorderDevicesCenter::publishAnnouncement() {
     Announcement next{LocalTransport::serviceName(devices.get().deviceID), std::string(LocalTransport::serviceType),
                       listener_->port(), {{"name", name()}, {"version", "1"}}};
     if (const LocalPairing* pairing = currentPairing()) next.text.emplace_back("pair", pairing->pairID().text());
-    announcement.set(std::move(next));
+    announce(std::move(next));
+}
+
+void RecorderDevicesCenter::announce(std::optional<Announcement> next) {
+    if (next == announcement.get()) return;
+    announcement.set(next);
+    ServiceAdvertiser& advertiser = *services_.advertiser;
+    const std::optional<Announcement> held = std::exchange(advertised_, std::nullopt);
+    if (!next) {
+        advertiser.withdraw();
+        return;
+    }
+    TXTRecord txt(next->text.begin(), next->text.end());
+    // Only the TXT record changes with an invitation: browsers see it change in place.
+    const bool sameService = held && held->name == next->name && held->type == next->type && held->port == next->port;
+    const std::expected<void, DNSSDError> done =
+        sameService ? advertiser.setTXT(std::move(txt))
+                    : advertiser.advertise(DNSSDService{next->name, next->type, next->port, std::move(txt)});
+    if (!done) {
+        error.set(done.error().message());
+        return;
+    }
+    advertised_ = std::move(next);
+}
+
+void RecorderDevicesCenter::advertiserChanged(const ServiceAdvertiser::Status& status) {
+    if (status.state == ServiceAdvertiser::Status::State::failed && status.error && announcement.get()) {
+        error.set(status.error->message());
+    }
 }
 
 // --- One connection -----------------------------------------------------------------------------
@@ -303,47 +340,32 @@ Task<void> RecorderDevicesCenter::handle(std::unique_ptr<TLSConnection> connecti
 
 Task<std::expected<void, HandoffError>> RecorderDevicesCenter::exchange(LocalChannel& channel, const UUID& channelID,
                                                                         std::optional<UUID> identity) {
-    LocalMessage challenge(LocalMessage::Kind::challenge);
-    std::vector<std::uint8_t> bytes(32);
-    SecureRandom::fill(bytes);
-    challenge.data = bytes;
-    auto sent = co_await channel.send(std::move(challenge));
-    if (!sent) co_return std::unexpected(sent.error());
-    auto reply = co_await channel.receive();
-    if (!reply) co_return std::unexpected(reply.error());
-    if (reply->kind == LocalMessage::Kind::authenticate) {
-        auto authenticated = co_await authenticate(channel, channelID, *reply, bytes, identity);
-        co_return authenticated;
-    }
-    if (reply->kind == LocalMessage::Kind::pair) {
-        auto paired = co_await pair(channel, channelID, *reply, bytes, identity);
+    const LocalPairing* pairing = currentPairing();
+    const std::optional<UUID> bootstrap = pairing ? std::optional<UUID>(pairing->pairID()) : std::nullopt;
+    LocalCaptureClient::KeyLookup lookup = [this](UUID pairID) { return pairKey(pairID); };
+    auto admitted = co_await LocalCaptureClient::admit(channel, identity, bootstrap, std::move(lookup));
+    if (!admitted) co_return std::unexpected(admitted.error());
+    if (admitted->kind == LocalCaptureClient::Admission::Kind::pairing) {
+        auto paired = co_await pair(channel, channelID, *admitted->request, admitted->challenge, identity);
         co_return paired;
     }
-    co_return notPaired();
-}
-
-Task<std::expected<void, HandoffError>> RecorderDevicesCenter::authenticate(LocalChannel& channel, const UUID&,
-                                                                            const LocalMessage& reply,
-                                                                            const std::vector<std::uint8_t>& challenge,
-                                                                            std::optional<UUID> identity) {
-    // The pair id must be the one whose key opened this connection: a bootstrap key never
-    // stands for a paired recorder's.
-    if (!reply.pairID || identity != reply.pairID) co_return notPaired();
-    const UUID pairID = *reply.pairID;
-    const std::vector<PairedRecorder>& peers = devices.get().peers;
-    if (std::none_of(peers.begin(), peers.end(), [&](const PairedRecorder& peer) { return peer.id == pairID; })) {
-        co_return notPaired();
-    }
-    auto key = co_await RecorderPairKeys::read(services_.keys, pairID);
-    if (!key) co_return std::unexpected(key.error());
-    if (!*key || !reply.data || !LocalPairing::verifies(*reply.data, **key, challenge, pairID)) co_return notPaired();
-    auto sent = co_await channel.send(LocalMessage(LocalMessage::Kind::authenticated));
-    if (!sent) co_return std::unexpected(sent.error());
     if (!receiver_) co_return handoffFailure(LocalHandoffError::storageFull);
     // The connection stays open, and counts, until the import run after its receipt ends.
     LocalCaptureClient::DidReceive received = [this](UUID) -> Task<void> { co_await importReady(); };
     auto served = co_await LocalCaptureClient::serve(channel, *receiver_, std::move(received));
     co_return served;
+}
+
+Task<std::expected<std::optional<std::vector<std::uint8_t>>, HandoffError>> RecorderDevicesCenter::pairKey(UUID pairID) {
+    // Only a recorder on the list has a key here, whatever the keyring still holds.
+    const std::vector<PairedRecorder>& peers = devices.get().peers;
+    if (std::none_of(peers.begin(), peers.end(), [&](const PairedRecorder& peer) { return peer.id == pairID; })) {
+        co_return std::optional<std::vector<std::uint8_t>>();
+    }
+    auto key = co_await RecorderPairKeys::read(services_.keys, pairID);
+    if (!key) co_return std::unexpected(key.error());
+    if (!*key) co_return std::optional<std::vector<std::uint8_t>>();
+    co_return std::optional<std::vector<std::uint8_t>>(std::vector<std::uint8_t>((*key)->begin(), (*key)->end()));
 }
 
 Task<std::expected<void, HandoffError>> RecorderDevicesCenter::pair(LocalChannel& channel, const UUID& channelID,

@@ -9,7 +9,9 @@
 // then either a paired recorder's proof and its delivery into the hidden inbox beside the
 // library (".nolt-device-inbox-<24 hex>", a LocalCaptureReceiver), or a pairing through the
 // recorder's hello, the shown words, the person's answer in `answerWords`, the pair key kept in
-// the keyring and this computer's proof. Pair keys live only in the keyring; nothing reads the
+// the keyring and this computer's proof. While the listener runs, its announcement is on DNS-SD
+// through the advertiser: the TXT record changes in place as invitations start and end, and the
+// service is withdrawn when the listener stops; a refused announcement is the error line. Pair keys live only in the keyring; nothing reads the
 // keyring while handoff is off.
 //
 // Received captures are imported through `library` when the center starts, every 10 seconds and
@@ -47,6 +49,7 @@
 #include "handoff/LocalChannel.h"
 #include "handoff/LocalPairing.h"
 #include "handoff/RecorderDevices.h"
+#include "platform/dnssd/ServiceAdvertiser.h"
 #include "platform/keychain/KeyStore.h"
 
 namespace nolt {
@@ -82,6 +85,8 @@ public:
         std::string hostName;
         // Where the listener listens; empty: every interface.
         std::string listenAddress;
+        // Puts the announcement on the local network (never null); the center owns it.
+        std::unique_ptr<ServiceAdvertiser> advertiser;
     };
 
     // The pending invitation as the views show it.
@@ -140,7 +145,7 @@ public:
     Published<std::string> status{std::string(statusOff)};
     Published<std::optional<std::string>> error;
     Published<std::optional<std::uint16_t>> port;
-    // What the listener announces on the network; none while it does not run.
+    // What the listener announces on the network through the advertiser; none while it does not run.
     Published<std::optional<Announcement>> announcement;
 
     // The invitation's link, none without an invitation.
@@ -163,6 +168,8 @@ private:
     void stopListener();
     void closePairingChannels();
     void publishAnnouncement();
+    void announce(std::optional<Announcement> next);
+    void advertiserChanged(const ServiceAdvertiser::Status& status);
     void expirePairing(const UUID& pairID);
     void failedHandshake(std::optional<UUID> identity);
     std::expected<void, HandoffError> countPairingAttempt();
@@ -171,9 +178,8 @@ private:
     Task<void> handle(std::unique_ptr<TLSConnection> connection);
     Task<std::expected<void, HandoffError>> exchange(LocalChannel& channel, const UUID& channelID,
                                                      std::optional<UUID> identity);
-    Task<std::expected<void, HandoffError>> authenticate(LocalChannel& channel, const UUID& channelID,
-                                                         const LocalMessage& reply, const std::vector<std::uint8_t>& challenge,
-                                                         std::optional<UUID> identity);
+    // A listed recorder's key from the keyring, none for a recorder not on the list.
+    Task<std::expected<std::optional<std::vector<std::uint8_t>>, HandoffError>> pairKey(UUID pairID);
     Task<std::expected<void, HandoffError>> pair(LocalChannel& channel, const UUID& channelID, const LocalMessage& reply,
                                                  const std::vector<std::uint8_t>& challenge, std::optional<UUID> identity);
     Task<std::expected<void, HandoffError>> record(const LocalPairing& pairing, const PairingHello& hello,
@@ -198,6 +204,8 @@ private:
     std::set<UUID> failedImports_;
     std::shared_ptr<ListenerKeys> keys_;
     std::unique_ptr<RecorderListenerThread> listener_;
+    // What the advertiser holds: none until an announcement was accepted.
+    std::optional<Announcement> advertised_;
     // Tells the listener's thread whether the center is still there.
     std::shared_ptr<RecorderDevicesCenter*> self_;
     // Last: its tasks end before anything they use.

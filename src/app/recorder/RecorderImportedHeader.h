@@ -1,7 +1,8 @@
 // The header line of a meeting made from a recorder's capture: "Recorded on <device>" (a watch
 // or a phone symbol), "Timing estimated" when the segments' start times were guessed, and the
 // calendar menu ("Calendar event linked" or "Not linked · Choose event") that lists the cached
-// events by start and title. Nothing for a meeting that came from no recorder.
+// events by start and title, and the meeting's place in the processing queue (given by whoever
+// sees the queue). Nothing for a meeting that came from no recorder.
 //
 // A plain value; of() is pure. Any thread.
 #pragma once
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "core/calendar/CalendarEvent.h"
+#include "app/recorder/RecorderProcessingStatus.h"
 #include "core/model/Meeting.h"
 #include "core/text/DateFormatter.h"
 
@@ -36,6 +38,7 @@ struct RecorderImportedHeader {
     bool timingEstimated = false;
     std::string calendarLabel;
     std::vector<EventRow> events;
+    std::optional<RecorderProcessingStatus> processing;
 
     // `dateTimes`: abbreviated date and short time.
     static std::optional<RecorderImportedHeader> of(const Meeting& meeting, const std::vector<CalendarEvent>& events,

@@ -30,6 +30,7 @@
 #include "core/storage/LibraryReader.h"
 #include "core/text/Locales.h"
 #include "core/text/Whitespace.h"
+#include "platform/dnssd/AvahiAdvertiser.h"
 #include "platform/system/SystemVersion.h"
 
 namespace nolt {
@@ -370,9 +371,9 @@ NotBuiltList AppServices::notBuilt() const {
     service("AppModel.libraryAsk", model.libraryAsk.hasMaker(), "ask/ (20)");
     service("AppModel.recorderDevices", model.recorderDevices.hasMaker(), "recorder/ (33)");
     service("AppModel.recorderCloud", model.recorderCloud.hasMaker(), "recorder/ (33)");
-    // The devices center publishes its listener's announcement; nothing puts it on DNS-SD yet,
-    // so a recorder reaches this computer only by an address it is given.
-    list.add(NotBuiltList::Kind::service, "RecorderDevicesCenter.advertiser", "recorder/ (33)");
+    // The cloud center keeps the synced folder's key, but no local message hands it to a paired
+    // recorder yet, so a recorder cannot seal its recordings for the synced folder by itself.
+    list.add(NotBuiltList::Kind::service, "RecorderDevicesCenter.cloudKey", "recorder/ (33)");
     service("MeetingNudges.nudgeNotifier", nudges_.nudgeNotifier.hasMaker(), "nudges/ (36)");
     service("MeetingNudges.calendar", nudges_.calendar.hasMaker(), "calendar/ (35)");
     service("MeetingNudges.callNudges", nudges_.callNudges.hasMaker(), "nudges/ (36)");
@@ -386,7 +387,8 @@ void AppServices::installHooks() {
             .files = platform_.files,
             .keys = *platform_.devices.keychain,
             .libraryRoot = libraryFolder_,
-            .hostName = computerName()});
+            .hostName = computerName(),
+            .advertiser = std::make_unique<AvahiAdvertiser>()});
         center->library = {
             .busy = [this] { return store_.libraryOperation().get().has_value(); },
             .meetingFor = [this](const UUID& captureID) -> std::optional<UUID> {

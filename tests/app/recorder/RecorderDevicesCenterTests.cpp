@@ -309,6 +309,60 @@ TEST(RecorderDevicesCenterTest, OnlyTheKeyOfTheNamedPairIdLetsARecorderIn) {
     EXPECT_FALSE(center.confirmation.get());
 }
 
+TEST(RecorderDevicesCenterTest, TheAnnouncementGoesOnTheNetworkChangesInPlaceAndIsWithdrawnWhenSwitchedOff) {
+    Fixture fixture;
+    RecorderDevicesCenter& center = *fixture.center;
+    std::vector<std::string>& calls = fixture.advertised->calls;
+    center.start();
+    fixture.runPending();
+    EXPECT_TRUE(calls.empty());
+
+    center.beginPairing();
+    ASSERT_TRUE(fixture.settle([&] { return center.port.get().has_value(); }));
+    const std::string service = "Nolt-" + center.devices.get().deviceID.text() + " _nolt-handoff._tcp " +
+                                std::to_string(*center.port.get()) + " ";
+    const std::string pairID = center.invitation.get()->pairID.text();
+    ASSERT_EQ(calls, std::vector<std::string>{"advertise " + service + "name=Desk;pair=" + pairID + ";version=1"});
+
+    // Pairing ends the invitation; the listener stays for the paired recorder, so only the
+    // TXT record loses its "pair" key.
+    auto offered = fixture.await(fixture.offer(*center.pairingLink()));
+    ASSERT_TRUE(offered) << handoffMessage(offered.error());
+    ASSERT_TRUE(fixture.settle([&] { return center.confirmation.get().has_value(); }));
+    std::optional<std::expected<LocalMessage, HandoffError>> answer;
+    fixture.recorder.spawn(test::storeResult(fixture.confirm(*offered), answer));
+    center.answerWords(true);
+    ASSERT_TRUE(fixture.settle([&] {
+        fixture.loop.advance(0.1);
+        return answer.has_value() && !center.invitation.get() && calls.size() == 2;
+    }));
+    EXPECT_EQ(calls.back(), "txt name=Desk;version=1");
+    EXPECT_TRUE(center.port.get());
+
+    // A new invitation puts its pair id back in place.
+    center.beginPairing();
+    ASSERT_TRUE(fixture.settle([&] { return calls.size() == 3; }));
+    EXPECT_EQ(calls.back(), "txt name=Desk;pair=" + center.invitation.get()->pairID.text() + ";version=1");
+
+    center.setEnabled(false);
+    ASSERT_TRUE(fixture.settle([&] { return !center.port.get(); }));
+    EXPECT_EQ(calls.back(), "withdraw");
+    EXPECT_EQ(calls.size(), 4u);
+    EXPECT_FALSE(center.error.get());
+}
+
+TEST(RecorderDevicesCenterTest, ARefusedAnnouncementIsTheErrorLine) {
+    Fixture fixture;
+    RecorderDevicesCenter& center = *fixture.center;
+    const DNSSDError refused{DNSSDError::Kind::failed, "collision"};
+    fixture.advertised->refuse = refused;
+    center.beginPairing();
+    ASSERT_TRUE(fixture.settle([&] { return center.error.get().has_value(); }));
+    EXPECT_EQ(center.error.get(), refused.message());
+    ASSERT_EQ(fixture.advertised->calls.size(), 1u);
+    EXPECT_TRUE(fixture.advertised->calls.front().starts_with("advertise Nolt-"));
+}
+
 TEST(RecorderDevicesCenterTest, SwitchingOffDuringTheWordsEndsEverything) {
     Fixture fixture;
     RecorderDevicesCenter& center = *fixture.center;

@@ -18,6 +18,9 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace nolt::test {
 
@@ -30,6 +33,34 @@ inline std::vector<std::uint8_t> labelled(const std::vector<std::uint8_t>& chall
     out.insert(out.end(), label.begin(), label.end());
     return out;
 }
+
+// Records what the center asks of DNS-SD, one line a call: "advertise <name> <type> <port> <TXT>",
+// "txt <TXT>", "withdraw", with TXT as "key=value" joined by ";". `refuse` makes the next call fail.
+struct RecordingAdvertiser final : ServiceAdvertiser {
+    struct Log {
+        std::vector<std::string> calls;
+        std::optional<DNSSDError> refuse;
+    };
+    std::shared_ptr<Log> log = std::make_shared<Log>();
+
+    static std::string joined(const TXTRecord& txt) {
+        std::string out;
+        for (const auto& [key, value] : txt) out += (out.empty() ? "" : ";") + key + "=" + value;
+        return out;
+    }
+    std::expected<void, DNSSDError> answer(std::string call) {
+        log->calls.push_back(std::move(call));
+        if (log->refuse) return std::unexpected(*std::exchange(log->refuse, std::nullopt));
+        return {};
+    }
+    std::expected<void, DNSSDError> advertise(DNSSDService service) override {
+        return answer("advertise " + service.name + " " + service.type + " " + std::to_string(service.port) + " " +
+                      joined(service.txt));
+    }
+    std::expected<void, DNSSDError> setTXT(TXTRecord txt) override { return answer("txt " + joined(txt)); }
+    void withdraw() override { log->calls.push_back("withdraw"); }
+    Status status() const override { return {}; }
+};
 
 // The recorder's half of a pairing as far as the words; the channel stays open for the rest.
 struct RecorderPairing {
@@ -46,14 +77,17 @@ struct DevicesFixture {
     KeyStore& keys;
     std::unique_ptr<RecorderDevicesCenter> center;
     TaskScope recorder{loop};
+    std::shared_ptr<RecordingAdvertiser::Log> advertised;
 
     explicit DevicesFixture(KeyStore& store) : keys(store) { make(); }
 
     void make() {
         center.reset();
+        auto advertiser = std::make_unique<RecordingAdvertiser>();
+        advertised = advertiser->log;
         center = std::make_unique<RecorderDevicesCenter>(RecorderDevicesCenter::Services{
             .loop = loop, .files = test::diskFiles(), .keys = keys, .libraryRoot = home.path(), .hostName = "Desk",
-            .listenAddress = "127.0.0.1"});
+            .listenAddress = "127.0.0.1", .advertiser = std::move(advertiser)});
     }
 
     bool settle(const std::function<bool()>& done) { return loop.runUntil(done, 30.0); }

@@ -54,7 +54,19 @@ ColumnLayout {
             Accessible.name: recorderLine.recorder.calendarLabel
             onClicked: calendarMenu.popup(calendarButton, 0, calendarButton.height)
         }
-        Item { Layout.fillWidth: true }
+        Item { Layout.fillWidth: true; Layout.minimumWidth: 4 }
+        Label {
+            objectName: "processingStatus"
+            visible: recorderLine.recorder.showsProcessing
+            text: recorderLine.recorder.processingSymbol + " " + recorderLine.recorder.processingLabel
+            textFormat: Text.PlainText
+            Accessible.name: recorderLine.recorder.processingLabel
+            font.pixelSize: DetailTheme.captionSize
+            color: DetailTheme.secondaryText
+            ToolTip.visible: processingHover.hovered && recorderLine.recorder.processingHelp !== ""
+            ToolTip.text: recorderLine.recorder.processingHelp
+            HoverHandler { id: processingHover }
+        }
         ActionMenu {
             id: calendarMenu
             objectName: "calendarMenu"

@@ -221,7 +221,11 @@ RecorderValue recorderValue(const std::optional<RecorderImportedHeader>& recorde
                         text(RecorderImportedHeader::timingLabel),
                         text(RecorderImportedHeader::timingHelp),
                         text(recorder->calendarLabel),
-                        {}};
+                        {},
+                        recorder->processing.has_value(),
+                        recorder->processing ? text(recorder->processing->label) : QString(),
+                        recorder->processing ? symbol(recorder->processing->systemImage) : QString(),
+                        recorder->processing ? text(recorder->processing->help) : QString()};
     for (const RecorderImportedHeader::EventRow& row : recorder->events) {
         ActionEntry entry;
         entry.key = text(row.key);
@@ -399,6 +403,10 @@ void MeetingDetailFacade::subscribe() {
     subscriptions_ += model.rememberRecordingChoice.observe(later);
     subscriptions_ += services_.playback.contextChanges.observe(later);
     subscriptions_ += services_.meetingFiles.indexingAttachmentIDs.observe(later);
+    if (services_.processingQueue) {
+        subscriptions_ += services_.processingQueue->currentID.observe(later);
+        subscriptions_ += services_.processingQueue->pendingIDs.observe(later);
+    }
     MainWindowState& window = services_.window;
     const auto paneState = [this] {
         emit paneStateChanged();

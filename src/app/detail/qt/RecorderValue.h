@@ -25,6 +25,10 @@ struct RecorderValue {
     Q_PROPERTY(QString timingHelp MEMBER timingHelp)
     Q_PROPERTY(QString calendarLabel MEMBER calendarLabel)
     Q_PROPERTY(QList<nolt::ActionEntry> events MEMBER events)
+    Q_PROPERTY(bool showsProcessing MEMBER showsProcessing)
+    Q_PROPERTY(QString processingLabel MEMBER processingLabel)
+    Q_PROPERTY(QString processingSymbol MEMBER processingSymbol)
+    Q_PROPERTY(QString processingHelp MEMBER processingHelp)
 public:
     bool shows = false;
     QString deviceLabel;
@@ -35,6 +39,10 @@ public:
     QString timingHelp;
     QString calendarLabel;
     QList<ActionEntry> events;
+    bool showsProcessing = false;
+    QString processingLabel;
+    QString processingSymbol;  // decoration: a screen reader reads the label alone
+    QString processingHelp;
 
     bool operator==(const RecorderValue&) const = default;
 };

@@ -211,6 +211,7 @@ WindowParts::WindowParts(AppServices& services, Platform platform)
     detail.onboarding = &library_->onboarding;
     detail.liveTranscript = &services.liveTranscript();
     detail.liveSpeakers = &services.liveSpeakers();
+    detail.processingQueue = &services.imports().processing();
     facades_ = std::make_unique<DetailFacades>(detail, files, Locales::current());
     imports_ = std::make_unique<ImportCenterFacade>(services.imports(), services.store(), platform.loop,
                                                     QDir::homePath().toStdString());

@@ -5,6 +5,7 @@
 
 #include "TestApp.h"
 #include "app/library/MainWindowState.h"
+#include "app/shell/AppServices.h"
 #include "app/pipeline/AppModel.h"
 #include "app/store/MeetingStore.h"
 #include "core/notes/EvidenceReview.h"
@@ -38,10 +39,24 @@ DetailTestControl* DetailTestControl::create(QQmlEngine*, QJSEngine*) {
     return control;
 }
 
+void DetailTestControl::queue(const QString& current, const QStringList& pending) {
+    ImportProcessingQueue& queue = app().services().imports().processing();
+    queue.currentID.set(UUID::parse(current.toStdString()));
+    std::vector<UUID> waiting;
+    for (const QString& id : pending) {
+        if (const std::optional<UUID> parsed = UUID::parse(id.toStdString())) waiting.push_back(*parsed);
+    }
+    queue.pendingIDs.set(std::move(waiting));
+    app().loop().runUntilIdle();
+}
+
 void DetailTestControl::endWork() {
     ManualLoop& loop = app().loop();
     AppModel& model = app().model();
     model.busyID.set(std::nullopt);
+    ImportProcessingQueue& processing = app().services().imports().processing();
+    processing.currentID.set(std::nullopt);
+    processing.pendingIDs.set({});
     if (model.activeID.get()) {
         TaskScope scope(loop);
         scope.spawn(model.stop(RecordingStopIntent::discard, false));

@@ -6,6 +6,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <QtQml/qqmlregistration.h>
 
 class QQmlEngine;
@@ -41,6 +42,9 @@ public:
     Q_INVOKABLE QString caption(const QString& meetingID) const;
     // Ends a recording or processing left by meeting().
     Q_INVOKABLE void endWork();
+    // Puts the import processing queue in this state: `current` (empty: none) being processed,
+    // `pending` waiting in this order. endWork() empties it.
+    Q_INVOKABLE void queue(const QString& current, const QStringList& pending);
 };
 
 }  // namespace nolt::test
