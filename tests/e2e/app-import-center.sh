@@ -33,20 +33,6 @@ fail() { echo "app-import-center: $*" >&2; [ -f "$log" ] && tail -50 "$log" >&2;
 . "$here/recording-tools.sh"
 window_wait=180
 
-# Evaluates the Python EXPRESSION over the library's meetings (`meetings`, a list of the
-# meeting files' records); ends with 0 when it is true.
-meetings_say() {
-  /usr/bin/python3 - "$library" "$1" <<'PY'
-import glob, json, sys
-library, expression = sys.argv[1:]
-try:
-    meetings = [json.load(open(path)) for path in glob.glob(library + "/meetings/*/meeting.json")]
-    value = eval(expression)
-except (OSError, ValueError, KeyError, StopIteration):
-    sys.exit(1)
-sys.exit(0 if value else 1)
-PY
-}
 wait_for_meetings() { wait_until "showed $2 in the meeting files" meetings_say "$1"; }
 
 # Prints the meeting titled TITLE as nolt-mcp's get_meeting gives it (transcript included),

@@ -30,19 +30,6 @@ fail() {
 . "$here/recording-tools.sh"
 window_wait=180
 
-meetings_say() {
-  /usr/bin/python3 - "$library" "$1" <<'PY'
-import glob, json, sys
-library, expression = sys.argv[1:]
-try:
-    meetings = [json.load(open(path)) for path in glob.glob(library + "/meetings/*/meeting.json")]
-    value = eval(expression)
-except (OSError, ValueError, KeyError, StopIteration):
-    sys.exit(1)
-sys.exit(0 if value else 1)
-PY
-}
-
 # The capture: 12 s of speech in two segments, a photo 6 s in and a marker at 4 s.
 work="$XDG_RUNTIME_DIR/capture-work"
 mkdir -p "$work"

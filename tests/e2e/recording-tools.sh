@@ -5,6 +5,8 @@
 #   wait_for_tracks COUNT       waits until the library holds COUNT finished recordings, each
 #                               with sound in it
 #   meeting_files               the meeting.json files of the library
+#   meetings_say EXPRESSION     ends with 0 when the Python EXPRESSION is true over `meetings`, the
+#                               records of the library's meeting files
 
 library="$XDG_DATA_HOME/Nolt"
 script_text="the meeting will start at ten o'clock tomorrow morning"
@@ -40,4 +42,17 @@ wait_for_tracks() {
     [ -n "$level" ] || fail "ffmpeg could not measure $track"
     awk -v level="$level" 'BEGIN { exit !(level > -30) }' || fail "$track is silent (loudest $level dB)"
   done < <(find "$library/meetings" -name '*.m4a')
+}
+
+meetings_say() {
+  /usr/bin/python3 - "$library" "$1" <<'PY'
+import glob, json, sys
+library, expression = sys.argv[1:]
+try:
+    meetings = [json.load(open(path)) for path in glob.glob(library + "/meetings/*/meeting.json")]
+    value = eval(expression)
+except (OSError, ValueError, KeyError, StopIteration):
+    sys.exit(1)
+sys.exit(0 if value else 1)
+PY
 }
