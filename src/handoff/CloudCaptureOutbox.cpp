@@ -87,9 +87,7 @@ std::expected<std::string, HandoffError> CloudCaptureUpload::encoded() const {
     writer.key("schemaVersion");
     writer.integer(schemaVersion);
     writer.endObject();
-    std::expected<std::string, JSONError> bytes = std::move(writer).finish();
-    if (!bytes) return handoffFailure(bytes.error());
-    return std::move(*bytes);
+    return HandoffJSON::finished(std::move(writer));
 }
 
 std::expected<CloudCaptureUpload, HandoffError> CloudCaptureUpload::decode(std::string_view bytes) {

@@ -31,9 +31,7 @@ std::expected<std::string, HandoffError> canonicalMessage(CloudHandoffReceipt re
 }
 
 std::expected<std::string, HandoffError> finished(JSONWriter& writer) {
-    std::expected<std::string, JSONError> bytes = std::move(writer).finish();
-    if (!bytes) return handoffFailure(bytes.error());
-    return std::move(*bytes);
+    return HandoffJSON::finished(std::move(writer));
 }
 
 std::expected<JSONDocument, HandoffError> parsed(std::string_view bytes) {

@@ -65,9 +65,7 @@ std::expected<std::string, HandoffError> encodeHeader(const HandoffEnvelopeHeade
     writer.key("wrappedKey");
     writer.string(Base64::encode(header.wrappedKey));
     writer.endObject();
-    std::expected<std::string, JSONError> bytes = std::move(writer).finish();
-    if (!bytes) return handoffFailure(bytes.error());
-    return std::move(*bytes);
+    return HandoffJSON::finished(std::move(writer));
 }
 
 std::optional<HandoffEnvelopeHeader> decodeHeader(std::string_view bytes) {

@@ -43,4 +43,10 @@ std::expected<std::vector<std::uint8_t>, HandoffError> requiredBytes(const JSONO
     return std::move(*bytes);
 }
 
+std::expected<std::string, HandoffError> finished(JSONWriter&& writer) {
+    std::expected<std::string, JSONError> bytes = std::move(writer).finish();
+    if (!bytes) return handoffFailure(bytes.error());
+    return std::move(*bytes);
+}
+
 }  // namespace nolt::HandoffJSON

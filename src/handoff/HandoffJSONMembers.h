@@ -5,11 +5,13 @@
 
 #include "core/base/UUID.h"
 #include "core/json/JSONObject.h"
+#include "core/json/JSONWriter.h"
 #include "handoff/HandoffError.h"
 
 #include <cstdint>
 #include <expected>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -24,5 +26,8 @@ std::expected<std::optional<UUID>, HandoffError> optionalUUID(const JSONObject& 
 std::expected<std::vector<std::uint8_t>, HandoffError> requiredBytes(const JSONObject& object, std::string_view key);
 std::expected<std::optional<std::vector<std::uint8_t>>, HandoffError> optionalBytes(const JSONObject& object,
                                                                                     std::string_view key);
+
+// The record's bytes once `writer` holds the whole record; a writer failure as a HandoffError.
+std::expected<std::string, HandoffError> finished(JSONWriter&& writer);
 
 }  // namespace nolt::HandoffJSON

@@ -68,9 +68,7 @@ void writeManifest(JSONWriter& writer, const LocalCaptureManifest& manifest) {
 std::expected<std::string, HandoffError> encodedIn(const LocalCaptureManifest& manifest, JSONStyle style) {
     JSONWriter writer(style);
     writeManifest(writer, manifest);
-    std::expected<std::string, JSONError> bytes = std::move(writer).finish();
-    if (!bytes) return handoffFailure(bytes.error());
-    return std::move(*bytes);
+    return HandoffJSON::finished(std::move(writer));
 }
 
 std::expected<JSONObject, HandoffError> rootObject(const JSONDocument& document) {
@@ -311,9 +309,7 @@ bool LocalCaptureReceipt::belongsTo(const LocalCaptureManifest& manifest) const 
 std::expected<std::string, HandoffError> LocalCaptureReceipt::encoded() const {
     JSONWriter writer(TransferDisk::kEncodingStyle);
     write(writer);
-    std::expected<std::string, JSONError> bytes = std::move(writer).finish();
-    if (!bytes) return handoffFailure(bytes.error());
-    return std::move(*bytes);
+    return HandoffJSON::finished(std::move(writer));
 }
 
 void LocalCaptureReceipt::write(JSONWriter& writer) const {

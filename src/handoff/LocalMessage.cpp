@@ -66,9 +66,7 @@ std::expected<std::string, HandoffError> LocalMessage::encoded() const {
         receipt->write(writer);
     }
     writer.endObject();
-    std::expected<std::string, JSONError> bytes = std::move(writer).finish();
-    if (!bytes) return handoffFailure(bytes.error());
-    return std::move(*bytes);
+    return HandoffJSON::finished(std::move(writer));
 }
 
 std::expected<LocalMessage, HandoffError> LocalMessage::decode(std::string_view bytes) {

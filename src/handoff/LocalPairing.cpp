@@ -1,6 +1,7 @@
 #include "handoff/LocalPairing.h"
 
 #include "core/base/HKDF.h"
+#include "handoff/HandoffJSONMembers.h"
 #include "core/base/SHA256.h"
 #include "core/base/SixDigitCode.h"
 #include "handoff/TransferDisk.h"
@@ -69,9 +70,7 @@ std::expected<std::string, HandoffError> LocalPairing::transcript(const PairingH
     (oneFirst ? one : other).write(writer);
     (oneFirst ? other : one).write(writer);
     writer.endArray();
-    std::expected<std::string, JSONError> bytes = std::move(writer).finish();
-    if (!bytes) return handoffFailure(bytes.error());
-    return std::move(*bytes);
+    return HandoffJSON::finished(std::move(writer));
 }
 
 std::string LocalPairing::confirmationWords(std::span<const std::uint8_t> key) {

@@ -80,9 +80,7 @@ void WatchTransferManifest::write(JSONWriter& writer) const {
 std::expected<std::string, HandoffError> WatchTransferManifest::encoded() const {
     JSONWriter writer(TransferDisk::kEncodingStyle);
     write(writer);
-    std::expected<std::string, JSONError> bytes = std::move(writer).finish();
-    if (!bytes) return handoffFailure(bytes.error());
-    return std::move(*bytes);
+    return HandoffJSON::finished(std::move(writer));
 }
 
 std::expected<WatchTransferManifest, HandoffError> WatchTransferManifest::decode(std::string_view bytes) {

@@ -1,6 +1,7 @@
 #include "handoff/WatchTransferReceipt.h"
 
 #include "core/json/JSONDocument.h"
+#include "handoff/HandoffJSONMembers.h"
 #include "core/json/JSONWriter.h"
 #include "handoff/TransferDisk.h"
 
@@ -22,9 +23,7 @@ std::expected<std::string, HandoffError> WatchTransferReceipt::encoded() const {
     writer.key("schemaVersion");
     writer.integer(schemaVersion);
     writer.endObject();
-    std::expected<std::string, JSONError> bytes = std::move(writer).finish();
-    if (!bytes) return handoffFailure(bytes.error());
-    return std::move(*bytes);
+    return HandoffJSON::finished(std::move(writer));
 }
 
 std::expected<WatchTransferReceipt, HandoffError> WatchTransferReceipt::decode(std::string_view bytes) {

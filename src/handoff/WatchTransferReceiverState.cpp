@@ -29,9 +29,7 @@ std::expected<std::string, HandoffError> WatchTransferReceiver::State::encoded()
     writer.key("segments");
     WatchTransferFile::writeList(writer, segments);
     writer.endObject();
-    std::expected<std::string, JSONError> bytes = std::move(writer).finish();
-    if (!bytes) return handoffFailure(bytes.error());
-    return std::move(*bytes);
+    return HandoffJSON::finished(std::move(writer));
 }
 
 std::expected<WatchTransferReceiver::State, HandoffError> WatchTransferReceiver::State::decode(std::string_view bytes) {

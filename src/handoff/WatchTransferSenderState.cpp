@@ -52,9 +52,7 @@ std::expected<std::string, HandoffError> WatchTransferSender::State::encoded() c
     writer.key("segments");
     WatchTransferFile::writeList(writer, segments);
     writer.endObject();
-    std::expected<std::string, JSONError> bytes = std::move(writer).finish();
-    if (!bytes) return handoffFailure(bytes.error());
-    return std::move(*bytes);
+    return HandoffJSON::finished(std::move(writer));
 }
 
 std::expected<WatchTransferSender::State, HandoffError> WatchTransferSender::State::decode(std::string_view bytes) {
