@@ -92,17 +92,24 @@ Task<std::expected<TranscriptionResult, LocalSpeechError>> LocalSpeechTranscribe
 std::vector<TimedText> LocalSpeechTranscriber::timedSpans(std::span<const RecognizedWord> words, double offset) {
     std::vector<TimedText> spans;
     std::size_t first = 0;
-    for (std::size_t i = 0; i < words.size(); ++i) {
-        const double length = words[i].startSeconds + words[i].durationSeconds - words[first].startSeconds;
-        const bool closes = length >= kLongestPassage || (endsSentence(words[i].text) && length >= kShortestSentencePassage) ||
-                            i + 1 == words.size();
-        if (!closes) continue;
-        const std::string text(Whitespace::trimmed(joined(words.subspan(first, i - first + 1))));
+    // Closes the passage of words [first, end).
+    auto close = [&](std::size_t end) {
+        const std::string text(Whitespace::trimmed(joined(words.subspan(first, end - first))));
         if (!text.empty()) {
             spans.push_back({offset + words[first].startSeconds,
-                             offset + words[i].startSeconds + words[i].durationSeconds, text});
+                             offset + words[end - 1].startSeconds + words[end - 1].durationSeconds, text});
         }
-        first = i + 1;
+        first = end;
+    };
+    for (std::size_t i = 0; i < words.size(); ++i) {
+        if (i > first && words[i].startSeconds - (words[i - 1].startSeconds + words[i - 1].durationSeconds) >= kPausePassage) {
+            close(i);
+        }
+        const double length = words[i].startSeconds + words[i].durationSeconds - words[first].startSeconds;
+        if (length >= kLongestPassage || (endsSentence(words[i].text) && length >= kShortestSentencePassage) ||
+            i + 1 == words.size()) {
+            close(i + 1);
+        }
     }
     return spans;
 }

@@ -159,7 +159,7 @@ TEST_F(LocalSpeechTranscriberTest, AStopEndsTheTranscriptionBeforeTheNextPiece) 
     EXPECT_TRUE(recognizer.pieceSamples.empty());
 }
 
-TEST(LocalSpeechTimedSpans, ClosesPassagesAtLengthSentenceEndsAndTheLastWord) {
+TEST(LocalSpeechTimedSpans, ClosesPassagesAtPausesLengthSentenceEndsAndTheLastWord) {
     struct Case {
         std::string name;
         std::vector<RecognizedWord> words;
@@ -173,8 +173,12 @@ TEST(LocalSpeechTimedSpans, ClosesPassagesAtLengthSentenceEndsAndTheLastWord) {
          {{"one", 0, 1}, {"two.", 2.5, 1}, {"three", 4, 1}},
          {{10, 13.5, "one two."}, {14, 15, "three"}}},
         {"12 s close a passage without a sentence end",
-         {{"a", 0, 1}, {"b", 6, 1}, {"c", 11, 1}, {"d", 13, 1}},
+         {{"a", 0, 3}, {"b", 3.5, 3}, {"c", 9, 3}, {"d", 13, 1}},
          {{10, 22, "a b c"}, {23, 24, "d"}}},
+        {"a pause of 3 s closes before the next word",
+         {{"one", 0, 1}, {"two", 1.2, 0.8}, {"three", 5, 1}, {"four", 6.5, 1}},
+         {{10, 12, "one two"}, {15, 17.5, "three four"}}},
+        {"a pause under 3 s does not close", {{"one", 0, 1}, {"two", 3.9, 1}}, {{10, 14.9, "one two"}}},
         {"no words", {}, {}},
     };
     for (const Case& test : cases) {
