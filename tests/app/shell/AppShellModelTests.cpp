@@ -191,9 +191,17 @@ TEST_F(AppShellModelTest, ALinkThatArrivesWhileTheLibraryIsReadOpensOnceItIsRead
         co_await store->reload();
         reloaded = true;
     });
-    settle([&] { return store->loading().get(); });
-    EXPECT_TRUE(shell->open(NoltLink::meeting(wanted)));
+    // The link arrives on the loop's next turn after the read starts, before the read's result
+    // can come back: waiting to see the store loading could miss a read that ends first.
+    std::optional<bool> opened;
+    Subscription arrival = store->loading().observe([&] {
+        if (store->loading().get() && !opened) {
+            opened = false;
+            loop.post([&] { opened = shell->open(NoltLink::meeting(wanted)); });
+        }
+    });
     settle([&] { return reloaded; });
+    EXPECT_EQ(opened, true);
     EXPECT_EQ(store->selectedID().get(), wanted);
     EXPECT_EQ(model->alert.get(), std::nullopt);
 }
