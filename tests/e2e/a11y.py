@@ -12,6 +12,8 @@
 #   names                 prints every shown name, one a line ("--roles" adds "<TAB>role")
 #   wait NAME...          waits until a shown object has each NAME
 #   wait-prefix TEXT      waits until a shown object has a name starting with TEXT
+#   wait-next NAME NEXT   waits until a shown object named NAME has, next in tree order, one
+#                         named NEXT: both read in one look, for a state that lasts seconds
 #   gone NAME             waits until no shown object has NAME
 #   press NAME            performs the control's press (a toggle's toggle) action; "--action A"
 #                         names another action of the control
@@ -360,6 +362,14 @@ def wait_prefix(tree, args):
                lambda: True if any(n.startswith(args.prefix) for n in tree.names()) else None)
 
 
+def wait_next(tree, args):
+    def look():
+        shown = tree.names()
+        return True if any(a == args.name and b == args.next for a, b in zip(shown, shown[1:])) else None
+
+    tree.until(args.timeout, f"a shown object named \"{args.name}\" followed by one named \"{args.next}\"", look)
+
+
 def gone(tree, args):
     tree.until(args.timeout, f"no shown object named {describe_target(args.name, args.role)}",
                lambda: True if not tree.matches(args.name, args.role) else None)
@@ -391,6 +401,7 @@ def parser():
     command("names").add_argument("--roles", action="store_true")
     command("wait").add_argument("names", nargs="+")
     command("wait-prefix", "prefix")
+    command("wait-next", "name", "next")
     command("gone", "name")
     command("press", "name").add_argument("--action")
     command("click", "name")
@@ -405,7 +416,7 @@ def parser():
     return top
 
 
-COMMANDS = {"names": names, "wait": wait, "wait-prefix": wait_prefix, "gone": gone, "press": press,
+COMMANDS = {"names": names, "wait": wait, "wait-prefix": wait_prefix, "wait-next": wait_next, "gone": gone, "press": press,
             "click": click, "actions": actions, "type": type_text, "text": text, "focus": focus, "focused": focused, "write": write, "key": key,
             "activate": activate}
 

@@ -77,11 +77,9 @@ wait_for_meetings 'demo.get("folderID") == folders.get("Launch work")' "the demo
 # A statement's passage played through its own action: its row in the transcript, scrolled out
 # of the window, says "Pause" while the passage plays and "Play" again once its few seconds end.
 press "Decision, confirmed: A failed payment must show a clear recovery message." --action "Play passage"
-a11y wait "Pause" --hidden
-read_names --hidden
-grep -A1 -x "Pause" "$XDG_RUNTIME_DIR/accessible-names.txt" |
-  grep -qx "The team agreed that a failed payment must show a clear recovery message." ||
-  fail "the playing row is not the statement's passage: $(grep -A1 -x Pause "$XDG_RUNTIME_DIR/accessible-names.txt")"
+# One look reads both: under the sanitizers a second read of the tree outlasts the passage.
+a11y wait-next "Pause" "The team agreed that a failed payment must show a clear recovery message." --hidden ||
+  fail "the playing row is not the statement's passage"
 screenshot e2e-controls-passage-playing.png
 a11y gone "Pause" --hidden
 
