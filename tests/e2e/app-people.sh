@@ -91,9 +91,23 @@ wait_gone "Conversations with Priya Shah"
 wait_for_people 'len(people[0]["conversations"]) == 1 and len(people[0]["conversations"][0]["speakerIDs"]) == 1' "the link"
 wait_for_name_starting "1 linked conversations · Latest "
 wait_for_names "Before your next conversation" "Conversations" "Words from selected speakers"
-# Priya's words: the turns of the voice she was named for.
+# Priya's words: the passages said within the turns of the voice she was named for, and none
+# said only within the other voice's (what the transcriber heard varies from run to run).
 a11y names >"$XDG_RUNTIME_DIR/page-names.txt"
-grep -q -e "testing" -e "morning" "$XDG_RUNTIME_DIR/page-names.txt" || fail "the page shows none of Priya's words"
+/usr/bin/python3 - "$library" "$XDG_RUNTIME_DIR/page-names.txt" <<'PYTHON' || fail "the page does not show Priya's words alone"
+import glob, json, sys
+library, names = sys.argv[1:]
+meeting = json.load(open(glob.glob(library + "/meetings/*/meeting.json")[0]))
+voice = meeting["speakers"][0]["voices"][0].rsplit(":", 1)[1]
+turns = meeting["speakerAnalyses"][0]["turns"]
+def voices_of(segment):
+    return {t["speakerID"] for t in turns
+            if t["startSeconds"] < segment["endSeconds"] and segment["startSeconds"] < t["endSeconds"]}
+shown = set(open(names).read().splitlines())
+hers = [s["text"] for s in meeting["transcriptSegments"] if voices_of(s) == {voice}]
+others = [s["text"] for s in meeting["transcriptSegments"] if voice not in voices_of(s)]
+sys.exit(0 if hers and any(text in shown for text in hers) and not any(text in shown for text in others) else 1)
+PYTHON
 screenshot e2e-people-person.png
 
 press "All reviewed history…"

@@ -33,7 +33,9 @@ transcribe_two_voice_meeting() {
   press "Not now"
 }
 
-# Writes to FILE two voices taking turns, each turn a few seconds long.
+# Writes to FILE two voices taking turns, each turn a few seconds long and followed by 3.5 s of
+# silence: the on-device transcriber closes a passage at a pause of 3 s, so each turn is its own
+# passage with one speaker (with espeak-ng's own short pause it at times joined three turns).
 two_voice_conversation() {
   local turns=() index voice pitch turn
   local lines=("good morning everyone, let us look at the plan for the launch this week"
@@ -44,7 +46,8 @@ two_voice_conversation() {
     voice=$([ $((index % 2)) -eq 0 ] && echo "en-us+f2" || echo "en-us+m3")
     pitch=$([ $((index % 2)) -eq 0 ] && echo 75 || echo 30)
     turn="$XDG_RUNTIME_DIR/turn$index.wav"
-    espeak-ng -v "$voice" -p "$pitch" -s 160 -w "$turn" "${lines[$index]}" || fail "espeak-ng failed"
+    espeak-ng -v "$voice" -p "$pitch" -s 160 -w "$turn.spoken.wav" "${lines[$index]}" || fail "espeak-ng failed"
+    sox "$turn.spoken.wav" "$turn" pad 0 3.5 || fail "sox could not pad a turn"
     turns+=("$turn")
   done
   sox "${turns[@]}" -r 16000 -c 1 "$1" || fail "sox could not join the turns"
