@@ -5,8 +5,9 @@
 // publishes the bundle; the time runs from the connection to the recorder holding the receipt.
 // The reference is `openssl s_server` and `s_client` piping the same 28.8 MB from a file over
 // loopback with the same TLS settings (TLS 1.3, external PSK, X25519, TLS_AES_128_GCM_SHA256,
-// ALPN nolt-handoff-v1). Its time runs from the handshake s_server reports to s_server having
-// every byte (process start left out); the time from starting s_client is shown beside it.
+// ALPN nolt-handoff-v1). Its time runs from the handshake s_server reports to its output
+// closing after the last byte, when it ends (process start left out); the time from starting
+// s_client is shown beside it.
 // Target: Nolt's median at most 1.2× the reference's. The same delivery into a receiver on
 // tmpfs, where a flush costs nothing, is shown as a figure: it tells the disk's share.
 // Each side runs in its own thread on its own loop, as the two devices would; the pair runs
