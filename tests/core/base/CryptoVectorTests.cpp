@@ -198,7 +198,7 @@ TEST(Base64, EncodesTheRFC4648Vectors) {
 
 TEST(Base64, RefusesTextsThatAreNotCanonical) {
     for (const char* text : {"Zg", "Zg=", "Zm9", "Zh==", "Zm9=", "Zg==Zg==", "Z===", "====", "Zm 9v", "Zm9v\n", "-_8=",
-                             "Zm9v=", "Zg=a"}) {
+                             "Zm9v=", "Zg=a", "Zm-vZm9v", "Zm9v\xC3\xA9m9", "Zm9vZ=9vZm9v"}) {
         EXPECT_FALSE(Base64::decode(text)) << text;
     }
 }
