@@ -8,7 +8,8 @@
 #   - a voice's "Name…" opens its name editor, whose "Save name" names it in the meeting's file;
 #   - "Review speakers…" opens the review window, whose "Move selected to…" moves the chosen
 #     group's shown passages to the named voice and "Undo speaker change" takes the move back;
-#     a passage's "Listen" plays it in the window's player, its "Change speaker" moves it alone;
+#     a passage's "Listen" plays it in the window's player, its "Change speaker" moves it alone
+#     (each named by the passage's time);
 #     "Review speakers…" again brings the same window forward rather than opening a second;
 #   - a name written in "My notes" is offered as a chip in the other voice's name editor, and
 #     choosing it and "Save name" names that voice;
@@ -72,10 +73,14 @@ wait_for_names "Speaker change undone."
 wait_for_meeting 'not meeting.get("speakerAssignments")' "the move undone"
 
 # One passage: heard in the window's own player, then moved alone and moved back.
-press "Listen" --within "Review speakers"
+# Each passage's buttons are named by its time, as its check box is.
+read_names
+time="$(sed -n 's/^Select passage at //p' "$XDG_RUNTIME_DIR/accessible-names.txt" | head -1)"
+[ -n "$time" ] || fail "the review window lists no passage"
+press "Listen to passage at $time" --within "Review speakers"
 wait_for_names "Source passage" "Close playback" --within "Review speakers"
 screenshot e2e-speakers-review-listen.png
-press "Change speaker" --within "Review speakers"
+press "Change speaker of passage at $time" --within "Review speakers"
 press "Priya" --role "menu item"
 wait_for_names "Passage moved."
 wait_for_meeting 'len(meeting.get("speakerAssignments", [])) == 1' "the one passage moved"

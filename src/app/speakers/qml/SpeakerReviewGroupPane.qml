@@ -161,12 +161,15 @@ ColumnLayout {
                             SymbolButton {
                                 symbol: "play.circle"
                                 text: "Listen"
+                                // Every card has these buttons: the passage's time tells them apart.
+                                Accessible.name: "Listen to passage at " + card.modelData.time
                                 enabled: card.modelData.canListen
                                 onClicked: pane.review.listen(card.modelData.passageID)
                             }
                             Button {
                                 id: change
                                 text: "Change speaker"
+                                Accessible.name: "Change speaker of passage at " + card.modelData.time
                                 enabled: (pane.review?.canEdit ?? false)
                                 onClicked: changeMenu.open()
                                 SpeakerTargetMenu {
