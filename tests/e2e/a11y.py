@@ -33,6 +33,11 @@
 #   activate [TITLE]      gives the app's window (the one titled TITLE, else its first) the
 #                         keyboard (Xvfb has no window manager to do it), so that its focused
 #                         control takes the keys
+#   listen                registers for every application's "object:" and "window:" events on
+#                         the accessibility bus, as a screen reader such as Orca does, prints
+#                         "listening" once registered and stays registered, counting what comes,
+#                         until the app ends (--pid) or it gets SIGTERM; then prints
+#                         "events <count>"
 # Options (after the command):
 #   --app NAME      the application's accessible name (default: $A11Y_APP, else "Nolt")
 #   --role ROLE     only objects of this role (AT-SPI role name, e.g. "push button", "text")
@@ -325,6 +330,42 @@ def activate(tree, args):
                                window)], check=True)
 
 
+def listen(tree, args):
+    """A screen reader's registration: Qt announces its objects' changes (shown, hidden,
+    destroyed) only while a client listens for them, the app's own teardown included."""
+    import dbus.mainloop.glib
+    import signal
+    from gi.repository import GLib
+
+    dbus.mainloop.glib.DBusGMainLoop(set_as_default=True)
+    # The tree's connection was made without a main loop; this one reads the events as they come.
+    address = dbus.SessionBus().get_object("org.a11y.Bus", "/org/a11y/bus").GetAddress(dbus_interface="org.a11y.Bus")
+    bus = dbus.bus.BusConnection(str(address))
+    received = [0]
+
+    def count(*_):
+        received[0] += 1
+
+    for interface in ("org.a11y.atspi.Event.Object", "org.a11y.atspi.Event.Window"):
+        bus.add_signal_receiver(count, dbus_interface=interface)
+    registry = bus.get_object("org.a11y.atspi.Registry", "/org/a11y/atspi/registry", introspect=False)
+    for event in ("object:", "window:"):
+        registry.RegisterEvent(event, dbus.Array([], signature="s"), "", dbus_interface="org.a11y.atspi.Registry")
+    print("listening", flush=True)
+    loop = GLib.MainLoop()
+
+    def check():
+        if tree.ended():
+            loop.quit()
+            return False
+        return True
+
+    GLib.timeout_add(100, check)
+    GLib.unix_signal_add(GLib.PRIORITY_DEFAULT, signal.SIGTERM, lambda: loop.quit() or False)
+    loop.run()
+    print(f"events {received[0]}", flush=True)
+
+
 def shown_text(node):
     count = int(node.proxy.Get(TEXT, "CharacterCount", dbus_interface=PROPERTIES))
     return str(node.proxy.GetText(0, count, dbus_interface=TEXT))
@@ -413,12 +454,13 @@ def parser():
     command("write", "text")
     command("key").add_argument("keys", nargs="+")
     command("activate").add_argument("title", nargs="?")
+    command("listen")
     return top
 
 
 COMMANDS = {"names": names, "wait": wait, "wait-prefix": wait_prefix, "wait-next": wait_next, "gone": gone, "press": press,
             "click": click, "actions": actions, "type": type_text, "text": text, "focus": focus, "focused": focused, "write": write, "key": key,
-            "activate": activate}
+            "activate": activate, "listen": listen}
 
 
 def main():

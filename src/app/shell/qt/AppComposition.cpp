@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include <QAccessible>
 #include <QDir>
 #include <QLocale>
 #include <QGuiApplication>
@@ -125,6 +126,14 @@ void startInstead(const std::filesystem::path& program, const QStringList& argum
     ::execv(program.c_str(), argv.data());
     std::fprintf(stderr, "nolt: could not start %s\n", program.c_str());
 }
+
+// Takes Qt's accessibility announcements once the app has quit, instead of its AT-SPI bridge.
+// Deleting a window hides each of its items from inside the item's own destructor, and Qt
+// 6.4's bridge, while a screen reader listens for object events, reads such a half-destroyed
+// control through its accessibility interface for the announcement: that read writes over
+// the control's QObject (its private pointer becomes null) and the control's next signal
+// segfaults. The app has quit by then and its windows are going: there is nothing to announce.
+void announceNothing(QAccessibleEvent*) {}
 
 }  // namespace
 
@@ -615,6 +624,7 @@ int AppComposition::serve(QGuiApplication& app, Platform platform, SignalDescrip
         DiagnosticLog::event(DiagnosticCategory::app, "window.softwareRenderer");
     }
     int status = 1;
+    QAccessible::UpdateHandler previousAnnouncer = nullptr;
     {
         QQmlApplicationEngine engine;
         engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
@@ -642,6 +652,8 @@ int AppComposition::serve(QGuiApplication& app, Platform platform, SignalDescrip
             parts.handle(request);
             status = app.exec();
         }
+        // The screen reader hears nothing of the teardown: see announceNothing.
+        previousAnnouncer = QAccessible::installUpdateHandler(announceNothing);
         // The pill was made in this engine and goes with it.
         parts.indicator.reset();
         parts.engine = nullptr;
@@ -649,6 +661,7 @@ int AppComposition::serve(QGuiApplication& app, Platform platform, SignalDescrip
     startAfterQuit = parts.startAfterQuit;
     const bool opened = parts.startupProblem.isEmpty();
     composition.reset();
+    QAccessible::installUpdateHandler(previousAnnouncer);
     return opened ? status : 1;
 }
 
