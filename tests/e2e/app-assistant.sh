@@ -275,6 +275,9 @@ wait "$app" 2>/dev/null || true
 killed_at="$(answers)"
 start_app
 wait_until "answered every note of the burst" all_answered
+# A request's note goes just after its answer is written.
+no_notes_left() { [ -z "$(find "$requests" -maxdepth 1 -name '.*.applying')" ]; }
+wait_until "removed the notes of the answered burst" no_notes_left
 for client in "${clients[@]}"; do wait "$client" || fail "an MCP client of the burst failed: $(cat "$XDG_RUNTIME_DIR"/burst-*.txt)"; done
 python3 - "$meeting_json" "$library/local/agent-log.jsonl" "$requests" "$burst" <<'PY' || fail "the burst was not applied exactly once"
 import collections, glob, json, os, sys

@@ -65,6 +65,19 @@ std::optional<Entry> readNote(FileSystem& files, const AssistantRequestQueue& qu
     return std::move(*entry);
 }
 
+// Removes the notes of requests that are no longer pending: a run stopped between moving an
+// answered request into "done" and removing its note left the note for nobody to read.
+void removeAnsweredNotes(FileSystem& files, const AssistantRequestQueue& queue, const std::set<UUID>& pending) {
+    std::expected<std::vector<std::string>, FileError> names = files.listFolder(queue.directory(), HiddenEntries::include);
+    if (!names) return;
+    constexpr std::string_view suffix = ".applying";
+    for (const std::string_view name : *names) {
+        if (!name.starts_with('.') || !name.ends_with(suffix)) continue;
+        const std::optional<UUID> id = UUID::parse(name.substr(1, name.size() - 1 - suffix.size()));
+        if (id && !pending.contains(*id) && queue.result(*id)) (void)files.removeFile(notePath(queue, *id));
+    }
+}
+
 struct Recent {
     std::vector<Entry> changes;
     std::set<UUID> undone;
@@ -197,13 +210,16 @@ Task<void> AssistantRequestService::drainOnce() {
         for (const Entry& entry : audit.entries()) {
             if (entry.status != Entry::Status::undone) logged.insert(entry.requestID);
         }
+        std::set<UUID> pendingIDs;
         for (AssistantRequestQueue::Pending& pending : queue.pending()) {
+            pendingIDs.insert(pending.id);
             Plan::Step step{.pending = std::move(pending)};
             step.result = queue.result(step.pending.id);
             step.logged = logged.contains(step.pending.id);
             if (!step.result && !step.logged) step.noted = readNote(files, queue, step.pending.id);
             plan.steps.push_back(std::move(step));
         }
+        removeAnsweredNotes(files, queue, pendingIDs);
         if (!plan.steps.empty()) plan.demoIDs = LibraryReader(root, 3, 0.02, files).demoMeetingIDs();
         return plan;
     };

@@ -221,6 +221,26 @@ TEST_F(AssistantRequestServiceTest, ANoteLeftBesideAnAnsweredRequestGoesWithIt) 
     EXPECT_FALSE(std::filesystem::exists(note));
 }
 
+// A run stopped after it moved the answered request into "done" and before it cleared the
+// note: nothing reads that note again, so the next run removes it, and only it.
+TEST_F(AssistantRequestServiceTest, ANoteLeftAfterItsRequestWasAnsweredAndMovedIsRemoved) {
+    allow(true);
+    const AssistantRequest answered = setTitle("Answered before");
+    file(answered);
+    const AssistantRequestResult result =
+        AssistantRequestResult::make(answered.id, Status::applied, std::nullopt, "Earlier", loop.clock().now());
+    ASSERT_TRUE(queue.complete(answered.id, result));
+    const std::filesystem::path left = queue.directory() / ("." + answered.id.text() + ".applying");
+    writeFile(left, "{}");
+    const std::filesystem::path unanswered = queue.directory() / ("." + UUID::random().text() + ".applying");
+    writeFile(unanswered, "{}");
+    makeService();
+    service->start();
+    ASSERT_TRUE(loop.runUntil([&] { return !std::filesystem::exists(left); }, 20));
+    EXPECT_TRUE(std::filesystem::exists(unanswered));
+    EXPECT_EQ(queue.result(answered.id), result);
+}
+
 TEST_F(AssistantRequestServiceTest, RecentChangesAreTheLastTwentyWithoutUndoRecords) {
     std::vector<UUID> applied;
     for (int index = 0; index < 25; ++index) {
