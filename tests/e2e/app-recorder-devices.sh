@@ -27,17 +27,7 @@ fail() { echo "app-recorder-devices: $*" >&2; [ -f "$log" ] && tail -50 "$log" >
 . "$here/window-tools.sh"
 window_wait=120
 
-handoff_keys() { secret-tool search --all service app.nolt.Nolt.handoff 2>/dev/null | grep -c '^\[/' || true; }
-
-# The recorder answers one line per command.
-peer_home="$XDG_RUNTIME_DIR/recorder"
-mkdir -p "$peer_home"
-coproc PEER { HOME="$peer_home" "$peer_program" 2>"$XDG_RUNTIME_DIR/recorder.err"; }
-ask() {
-  echo "$1" >&"${PEER[1]}"
-  IFS= read -r -t 120 reply <&"${PEER[0]}" || fail "the recorder did not answer \"$1\""
-}
-
+start_recorder
 start_keyring
 start_app
 press "Skip for now"
@@ -49,20 +39,18 @@ press "Receive recordings on the local network"
 wait_for_names "Pair a recorder to receive recordings"
 press "Pair a recorder"
 wait_for_names "Pairing QR code" "Ready for local handoff" "Copy pairing link"
-screenshot recorder-devices-pairing.png
-link="$(zbarimg --raw -q "$artifacts/recorder-devices-pairing.png")" || fail "zbarimg read no code off the screenshot"
-case "$link" in "nolt-recorder://pair?mac="*) ;; *) fail "the code read \"$link\"" ;; esac
+pairing_link_from_screen recorder-devices-pairing.png
 
 port="$(ss -ltnpH | grep "pid=$app," | awk '{ n = split($4, part, ":"); print part[n] }' | head -1)"
 [ -n "$port" ] || fail "nolt listens on no TCP port"
-ask "route 127.0.0.1 $port"
-ask "pair $link"
+ask_recorder "route 127.0.0.1 $port"
+ask_recorder "pair $link"
 case "$reply" in "words "*) words="${reply#words }" ;; *) fail "the recorder could not pair: $reply" ;; esac
 wait_for_names "Confirm the same words on both devices" "Test recorder" "$words"
 screenshot recorder-devices-words.png
 [ "$(handoff_keys)" -eq 0 ] || fail "a pair key was kept before the words were confirmed"
 press "Words match — pair"
-ask "confirm"
+ask_recorder "confirm"
 case "$reply" in "paired "*) ;; *) fail "the recorder was not paired: $reply" ;; esac
 wait_for_names "Unpair Test recorder"
 wait_gone "Confirm the same words on both devices"
@@ -72,13 +60,9 @@ devices_file="$(find "$HOME" "$XDG_DATA_HOME" -path '*/local/recorder-devices.js
 grep -q "Test recorder" "$devices_file" 2>/dev/null || fail "the device list does not name the recorder"
 
 # The paired recorder sends a capture, which the library shows under "From devices".
-ask "make-capture 12 1 4=Decision"
+ask_recorder "make-capture 12 1 4=Decision"
 case "$reply" in "capture "*) capture="${reply#capture }" ;; *) fail "the recorder made no capture: $reply" ;; esac
-echo "send $capture" >&"${PEER[1]}"
-while IFS= read -r -t 120 reply <&"${PEER[0]}"; do
-  case "$reply" in "saved "*) ;; "sent $capture "*) break ;; *) fail "the recorder could not send: $reply" ;; esac
-done
-case "$reply" in "sent $capture "*) ;; *) fail "the recorder's send did not end" ;; esac
+send_recorder_capture "$capture"
 a11y activate "Settings"
 keys Escape
 wait_gone "Pair a recorder"
@@ -88,9 +72,7 @@ wait_for_names "From devices, 1 meeting" "Recorded on Test recorder" "Photo 00:0
 press "From devices, 1 meeting"
 wait_for_name_starting "iPhone · "
 screenshot recorder-devices-delivered.png
-# "quit" ends the recorder without an answer.
-echo quit >&"${PEER[1]}"
-wait "$PEER_PID" || fail "the recorder ended with a failure"
+quit_recorder
 
 stop_app
 start_app

@@ -33,6 +33,14 @@
 #   wait_for_port FILE WHAT       waits until a loopback server started in the background has
 #                                 written its port into FILE and sets $port to it; fails naming
 #                                 WHAT when it never does
+#   start_recorder [COMMAND...]   starts the recorder $peer_program (tests/recorder-peer) with its
+#                                 own HOME, through COMMAND when given ("$NETWORK_PAIR/in b")
+#   ask_recorder LINE             sends the recorder one command and sets $reply to its answer
+#   send_recorder_capture ID      has the recorder send capture ID and waits until it is sent
+#   quit_recorder                 ends the recorder and fails unless it ended well
+#   pairing_link_from_screen FILE screenshots FILE while "Pairing QR code" shows and sets $link
+#                                 to the pairing link zbarimg reads off it, as a phone scans it
+#   handoff_keys                  prints how many pair keys the private keyring holds
 #   seconds_since START           prints the seconds since START (a `date +%s.%N` value), to the
 #                                 hundredth
 #
@@ -182,6 +190,40 @@ wait_for_port() {
   port="$(cat "$1" 2>/dev/null)"
   [ -n "$port" ] || fail "the loopback $2 did not start"
 }
+
+start_recorder() {
+  local peer_home="$XDG_RUNTIME_DIR/recorder"
+  mkdir -p "$peer_home"
+  # The recorder answers one line per command.
+  coproc PEER { HOME="$peer_home" "$@" "$peer_program" 2>"$XDG_RUNTIME_DIR/recorder.err"; }
+}
+
+ask_recorder() {
+  echo "$1" >&"${PEER[1]}"
+  IFS= read -r -t 120 reply <&"${PEER[0]}" || fail "the recorder did not answer \"$1\""
+}
+
+send_recorder_capture() {
+  echo "send $1" >&"${PEER[1]}"
+  while IFS= read -r -t 120 reply <&"${PEER[0]}"; do
+    case "$reply" in "saved "*) ;; "sent $1 "*) return 0 ;; *) fail "the recorder could not send: $reply" ;; esac
+  done
+  fail "the recorder's send did not end"
+}
+
+# "quit" ends the recorder without an answer.
+quit_recorder() {
+  echo quit >&"${PEER[1]}"
+  wait "$PEER_PID" || fail "the recorder ended with a failure"
+}
+
+pairing_link_from_screen() {
+  screenshot "$1"
+  link="$(zbarimg --raw -q "$artifacts/$1")" || fail "zbarimg read no code off the screenshot"
+  case "$link" in "nolt-recorder://pair?mac="*) ;; *) fail "the code read \"$link\"" ;; esac
+}
+
+handoff_keys() { secret-tool search --all service app.nolt.Nolt.handoff 2>/dev/null | grep -c '^\[/' || true; }
 
 # awk, not bc: a minimal Debian has no bc.
 seconds_since() { awk -v start="$1" -v now="$(date +%s.%N)" 'BEGIN { printf "%.2f\n", now - start }'; }

@@ -1,0 +1,83 @@
+#!/usr/bin/env bash
+# A recorder paired across a real network, from a fresh home, worked through the accessibility
+# tree by the names a person reads. nolt runs in side a of tests/support/services/network-pair.sh
+# (its desktop session there, its DNS-SD announcement on side a's avahi-daemon), the recorder
+# (tests/recorder-peer, its own HOME) in side b:
+#   - past the welcome, Settings → "Devices" → "Receive recordings on the local network" →
+#     "Pair a recorder" shows "Pairing QR code" and the six-digit "Pairing code"; the link
+#     zbarimg reads off a screenshot (as the phone scans it) carries the code the window shows;
+#   - the recorder finds the computer by browsing for the link's pair id over DNS-SD, at side
+#     a's address, and pairs there; the pane shows "Test recorder" with the same four words,
+#     "Words match — pair" pairs it and the pair key is the one item in the private keyring;
+#   - the recorder sends a capture: the library lists it under "From devices", opened with
+#     "Recorded on Test recorder", and its meeting file is in the library folder.
+#   app-recorder-network.sh <nolt program> <recorder peer program> <artifacts folder>
+# Runs itself again inside the network pair's side a (77, skipped, where the kernel refuses the
+# namespaces), then in a private desktop session (desktop-session.sh).
+set -euo pipefail
+
+nolt="$1"
+peer_program="$2"
+artifacts="$3"
+here="$(cd "$(dirname "$0")" && pwd)"
+self="$here/app-recorder-network.sh"
+mkdir -p "$artifacts"
+if [ -z "${NETWORK_PAIR:-}" ]; then exec "$here/../support/services/network-pair.sh" "$self" "$@"; fi
+if [ "$(readlink /proc/self/ns/net)" != "$(readlink "$(cat "$NETWORK_PAIR/a.ns")")" ]; then
+  exec "$NETWORK_PAIR/in" a "$self" "$@"
+fi
+. "$here/desktop-session.sh" "$self" "$nolt" "$peer_program" "$artifacts"
+
+log="$XDG_STATE_HOME/Nolt/logs/nolt.log"
+fail() { echo "app-recorder-network: $*" >&2; [ -f "$log" ] && tail -50 "$log" >&2; exit 1; }
+. "$here/window-tools.sh"
+window_wait=120
+
+start_recorder "$NETWORK_PAIR/in" b
+start_keyring
+start_app
+press "Skip for now"
+wait_for_names "Library"
+open_settings_tab "Devices"
+wait_for_names "Receive recordings on the local network" "No recorders paired yet."
+press "Receive recordings on the local network"
+wait_for_names "Pair a recorder to receive recordings"
+press "Pair a recorder"
+wait_for_names "Pairing QR code" "Ready for local handoff"
+wait_for_name_starting "Pairing code "
+read_names
+code="$(sed -n 's/^Pairing code //p' "$XDG_RUNTIME_DIR/accessible-names.txt" | head -1)"
+[[ "$code" =~ ^[0-9]{6}$ ]] || fail "the window shows the pairing code \"$code\""
+pairing_link_from_screen recorder-network-pairing.png
+case "$link&" in *"&code=$code&"*) ;; *) fail "the link $link does not carry the shown code $code" ;; esac
+pair_id="$(sed -n 's/.*[?&]pair=\([^&]*\).*/\1/p' <<<"$link")"
+
+# Side b knows nothing of side a but what DNS-SD tells it.
+ask_recorder "browse $pair_id"
+case "$reply" in "found 169.254.31.1 "*) ;; *) fail "the recorder did not find the computer on side a: $reply" ;; esac
+ask_recorder "pair $link"
+case "$reply" in "words "*) words="${reply#words }" ;; *) fail "the recorder could not pair: $reply" ;; esac
+wait_for_names "Confirm the same words on both devices" "Test recorder" "$words"
+press "Words match — pair"
+ask_recorder "confirm"
+case "$reply" in "paired $pair_id") ;; *) fail "the recorder was not paired: $reply" ;; esac
+wait_for_names "Unpair Test recorder"
+wait_gone "Confirm the same words on both devices"
+screenshot recorder-network-paired.png
+[ "$(handoff_keys)" -eq 1 ] || fail "the keyring holds $(handoff_keys) pair keys, not one"
+
+ask_recorder "make-capture 8 1 3=Decision"
+case "$reply" in "capture "*) capture="${reply#capture }" ;; *) fail "the recorder made no capture: $reply" ;; esac
+send_recorder_capture "$capture"
+a11y activate "Settings"
+keys Escape
+wait_gone "Pair a recorder"
+wait_for_names "From devices, 1 meeting" "Recorded on Test recorder"
+press "From devices, 1 meeting"
+wait_for_name_starting "iPhone · "
+screenshot recorder-network-delivered.png
+meetings="$(find "$XDG_DATA_HOME/Nolt/meetings" -name meeting.json 2>/dev/null | wc -l)"
+[ "$meetings" -eq 1 ] || fail "the library holds $meetings meeting files, not one"
+quit_recorder
+stop_app
+echo "app-recorder-network: passed"
