@@ -71,6 +71,16 @@ open_ask() {
   keys ctrl+k
   wait_for_names "Ask your meetings" "Write an answer" "Actions"
 }
+# One look of the driver, for the conditions below: a failure is "not yet", not the test's end.
+look() { A11Y_PID="$app" A11Y_TIMEOUT=1 "$a11y_driver" "$@"; }
+# Holds when the field $1 shows the text $2, or any text when $2 is empty.
+field_shows() {
+  local shown
+  shown="$(look text "$1")" || return 1
+  if [ -n "$2" ]; then [ "$shown" = "$2" ]; else [ -n "$shown" ]; fi
+}
+sources_cited() { look names | grep -m1 "^Sources (" | grep -q ", 1 cited)$"; }
+recap_sent() { [ "$(grep -c '"library": true' "$requests")" -ge 2 ]; }
 # The accessible name of the first shown row that ends with $1.
 row_named() {
   local found=""
@@ -111,8 +121,8 @@ screenshot e2e-ask-instant.png
 press "Open in meeting" --within "$demo_row"
 wait_gone "Write an answer"
 wait_for_names "Decision, unverified: The launch is set for Friday, October 9."
+wait_until "focused the decision's passage" field_shows "Find a phrase or claim" ""
 focused_text="$(a11y text "Find a phrase or claim")"
-[ -n "$focused_text" ] || fail "opening the decision focused no passage"
 echo "app-ask: the decision opened at the passage \"$focused_text\""
 
 # --- The written answer ----------------------------------------------------------------------------
@@ -121,8 +131,7 @@ open_ask
 press "Write an answer"
 wait_for_names "Written answer" "Ignored 1 citation that match no source."
 wait_for_name_starting "Sources ("
-sources="$(a11y names | grep -m1 "^Sources (")"
-case "$sources" in *", 1 cited)") ;; *) fail "the sources read \"$sources\"" ;; esac
+wait_until "counted the one cited source" sources_cited
 grep -q '"library": true' "$requests" || fail "the question did not reach the writer"
 grep '"library": true' "$requests" | grep -q "When is the launch?" || fail "the prompt lacks the question"
 screenshot e2e-ask-answer.png
@@ -136,12 +145,12 @@ press "Actions"
 press "Weekly recap" --role "menu item"
 wait_for_names "Weekly recap · Past 7 days · sampled sources"
 wait_for_names "Written answer"
-[ "$(grep -c '"library": true' "$requests")" -ge 2 ] || fail "the weekly recap was not written"
+wait_until "asked the writer for the weekly recap" recap_sent
 press "Actions"
 press "Manage saved actions…" --role "menu item"
 wait_for_names "Saved actions" "Starters — customize a copy" "Save action"
 press "Weekly recap" --within "Saved actions"
-[ "$(a11y text "Name")" = "Weekly recap (my copy)" ] || fail "the starter's copy is not named as a copy"
+wait_until "named the starter's copy as a copy" field_shows "Name" "Weekly recap (my copy)"
 press "Save action"
 wait_for_names "Your actions" "Delete"
 screenshot e2e-ask-actions.png
