@@ -110,7 +110,8 @@ wait_for_names "Saved recordings (1)"
 # need not hear espeak-ng's words right: the person's own notes hold the decision.
 type_into "My notes" "The launch moves to Friday." --role text
 press "Process audio"
-wait_for_names "Decision, unverified: The launch moves to Friday."
+# Transcribing and writing run under the sanitizers: on two busy cores this took over a minute.
+window_wait=180 wait_for_names "Decision, unverified: The launch moves to Friday."
 
 # --- Instant results and a passage opened ------------------------------------------------------
 open_ask
