@@ -90,21 +90,9 @@ void BM_SealAndOpenOfTheLargestArchiveVsRawAESGCM(benchmark::State& state) {
     for (auto _ : state) {
         const bench::PairRuns runs =
             bench::timePair(9, [&] { return sealAndOpen(files, key, id); }, [&] { return rawPasses(key); });
-        if (!runs.succeeded) {
-            state.SkipWithError("a run failed");
-            return;
-        }
-        const double ratio = runs.nolt.p95() / runs.reference.p95();
-        state.counters["nolt_p50_ms"] = runs.nolt.median();
-        state.counters["nolt_p95_ms"] = runs.nolt.p95();
-        state.counters["raw_p50_ms"] = runs.reference.median();
-        state.counters["raw_p95_ms"] = runs.reference.p95();
-        state.counters["p95_ratio"] = ratio;
-        bench::summaryRow("Seal + open of 256 MiB vs raw EVP AES-256-GCM, p95",
-                          "p50 " + bench::figure(runs.nolt.median(), "ms") + ", p95 " + bench::figure(runs.nolt.p95(), "ms"),
-                          "p50 " + bench::figure(runs.reference.median(), "ms") + ", p95 " +
-                              bench::figure(runs.reference.p95(), "ms"),
-                          bench::figure(ratio, "×"), "at most 1.3×", ratio <= kTargetRatio);
+        bench::reportPair(state, "Seal + open of 256 MiB vs raw EVP AES-256-GCM, p95", runs, kTargetRatio,
+                          bench::PairRatio::p95s);
+        if (!runs.succeeded) return;
 
         // The peak of one seal and open alone, the archive included.
         resetResidentPeak();

@@ -130,23 +130,8 @@ void BM_ReceiveAnHourCaptureAgainstWriteFsyncAndSha256sum(benchmark::State& stat
                 ::sync();
                 return true;
             });
-        if (!runs.succeeded) {
-            state.SkipWithError("a run of the pair failed");
-            return;
-        }
-        const double ratio = runs.nolt.p95() / runs.reference.p95();
-        state.counters["nolt_p50_ms"] = runs.nolt.median();
-        state.counters["nolt_p95_ms"] = runs.nolt.p95();
-        state.counters["reference_p50_ms"] = runs.reference.median();
-        state.counters["reference_p95_ms"] = runs.reference.p95();
-        state.counters["p95_ratio"] = ratio;
-        char text[32];
-        std::snprintf(text, sizeof text, "%.2f×", ratio);
-        bench::summaryRow("Receiving an hour capture (p95) vs write + fsync + sha256sum",
-                          "p50 " + bench::figure(runs.nolt.median(), "ms") + ", p95 " + bench::figure(runs.nolt.p95(), "ms"),
-                          "p50 " + bench::figure(runs.reference.median(), "ms") + ", p95 " +
-                              bench::figure(runs.reference.p95(), "ms"),
-                          text, "p95 at most 1.3×", ratio <= kTargetRatio);
+        bench::reportPair(state, "Receiving an hour capture (p95) vs write + fsync + sha256sum", runs, kTargetRatio,
+                          bench::PairRatio::p95s);
     }
 }
 BENCHMARK(BM_ReceiveAnHourCaptureAgainstWriteFsyncAndSha256sum)->Unit(benchmark::kMillisecond)->Iterations(1);

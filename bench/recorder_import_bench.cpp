@@ -269,25 +269,9 @@ void BM_ImportAnHourCaptureAgainstFFmpegAndSha256sum(benchmark::State& state) {
     for (auto _ : state) {
         const bench::PairRuns runs =
             bench::timePair(repetitions(), import, [&] { return convertAndHash(capture, reference); }, prepare);
-        if (!runs.succeeded) {
-            state.SkipWithError(failure.empty() ? "a run of the pair failed" : failure.c_str());
-            return;
-        }
-        const double ratio = runs.nolt.p95() / runs.reference.p95();
-        state.counters["nolt_p50_ms"] = runs.nolt.median();
-        state.counters["nolt_p95_ms"] = runs.nolt.p95();
-        state.counters["reference_p50_ms"] = runs.reference.median();
-        state.counters["reference_p95_ms"] = runs.reference.p95();
-        state.counters["p95_ratio"] = ratio;
-        state.counters["p50_ratio"] = runs.medianRatio();
-        state.counters["runs"] = static_cast<double>(runs.nolt.milliseconds.size());
-        char text[32];
-        std::snprintf(text, sizeof text, "%.2f×", ratio);
-        bench::summaryRow("Importing an hour capture (p95) vs ffmpeg per segment + sha256sum",
-                          "p50 " + bench::figure(runs.nolt.median(), "ms") + ", p95 " + bench::figure(runs.nolt.p95(), "ms"),
-                          "p50 " + bench::figure(runs.reference.median(), "ms") + ", p95 " +
-                              bench::figure(runs.reference.p95(), "ms"),
-                          text, "p95 at most 1.3×", ratio <= kTargetRatio);
+        if (!runs.succeeded && !failure.empty()) std::fprintf(stderr, "%s\n", failure.c_str());
+        bench::reportPair(state, "Importing an hour capture (p95) vs ffmpeg per segment + sha256sum", runs, kTargetRatio,
+                          bench::PairRatio::p95s);
     }
     importer.reset();
     store.reset();

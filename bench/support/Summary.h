@@ -51,26 +51,30 @@ inline void summaryBound(const std::string& measure, double value, double bound,
     summaryRow(measure, figure(value, unit), "", "", "at most " + figure(bound, unit), value <= bound);
 }
 
-// A compared pair's medians and 95th percentiles as counters and a row: met when the ratio of
-// the medians is at most `targetRatio` (and, when given, Nolt's p95 at most `p95Bound` ms).
+// Which ratio of a compared pair meets its target.
+enum class PairRatio { medians, p95s };
+
+// A compared pair's medians and 95th percentiles as counters and a row: met when the ratio `of`
+// is at most `targetRatio` (and, when given, Nolt's p95 at most `p95Bound` ms).
 inline void reportPair(benchmark::State& state, const std::string& measure, const PairRuns& runs,
-                       double targetRatio, double p95Bound = 0) {
+                       double targetRatio, PairRatio of, double p95Bound = 0) {
     if (!runs.succeeded) {
         state.SkipWithError("a run of the pair failed");
         summaryRow(measure, "failed", "", "", "", false);
         return;
     }
+    const double judged = of == PairRatio::medians ? runs.medianRatio() : runs.nolt.p95() / runs.reference.p95();
     state.counters["nolt_p50_ms"] = runs.nolt.median();
     state.counters["nolt_p95_ms"] = runs.nolt.p95();
     state.counters["reference_p50_ms"] = runs.reference.median();
     state.counters["reference_p95_ms"] = runs.reference.p95();
-    state.counters["ratio"] = runs.medianRatio();
+    state.counters["ratio"] = judged;
     char ratio[32];
-    std::snprintf(ratio, sizeof ratio, "%.2f×", runs.medianRatio());
+    std::snprintf(ratio, sizeof ratio, "%.2f×", judged);
     char target[64];
-    std::snprintf(target, sizeof target, "at most %.2f×", targetRatio);
+    std::snprintf(target, sizeof target, "%s at most %.2f×", of == PairRatio::medians ? "p50" : "p95", targetRatio);
     std::string targetText = target;
-    bool met = runs.medianRatio() <= targetRatio;
+    bool met = judged <= targetRatio;
     if (p95Bound > 0) {
         targetText += ", p95 at most " + figure(p95Bound, "ms");
         met = met && runs.nolt.p95() <= p95Bound;
@@ -79,6 +83,11 @@ inline void reportPair(benchmark::State& state, const std::string& measure, cons
         return "p50 " + figure(side.median(), "ms") + ", p95 " + figure(side.p95(), "ms");
     };
     summaryRow(measure, both(runs.nolt), both(runs.reference), ratio, targetText, met);
+}
+
+inline void reportPair(benchmark::State& state, const std::string& measure, const PairRuns& runs,
+                       double targetRatio, double p95Bound = 0) {
+    reportPair(state, measure, runs, targetRatio, PairRatio::medians, p95Bound);
 }
 
 }  // namespace nolt::bench
