@@ -19,6 +19,7 @@
 #include "handoff/CaptureBundle.h"
 #include "handoff/LocalCaptureManifest.h"
 #include "handoff/LocalCaptureReceiver.h"
+#include "support/FixtureFolder.h"
 #include "support/DeterministicSequence.h"
 #include "support/Summary.h"
 #include "support/Timing.h"
@@ -35,12 +36,6 @@ constexpr std::size_t kPhotoBytes = 200'000;
 constexpr int kRepetitions = 7;
 constexpr double kTargetRatio = 1.3;
 
-fs::path benchFolder() {
-    const fs::path folder = fs::canonical("/proc/self/exe").parent_path().parent_path() / "fixtures" / "handoff-receiver";
-    fs::create_directories(folder);
-    return folder;
-}
-
 struct Capture {
     LocalCaptureManifest manifest;
     std::vector<std::pair<std::string, std::string>> files;  // name, bytes, in manifest order
@@ -49,11 +44,11 @@ struct Capture {
 const Capture& hourCapture() {
     static const Capture capture = [] {
         PosixFileSystem files;
-        fs::remove_all(benchFolder() / "recorder");
+        fs::remove_all(bench::fixtureFolder("handoff-receiver") / "recorder");
         const CaptureSidecar sidecar =
             CaptureSidecar::make(UUID::random(), CaptureSidecar::DeviceKind::iphone, "Bench iPhone", "1.0",
                                  Timestamp(800'000'000), "Europe/Berlin", CaptureSidecar::AudioDescription::adtsMono());
-        CaptureBundle bundle = *CaptureBundle::create(benchFolder() / "recorder", sidecar, files);
+        CaptureBundle bundle = *CaptureBundle::create(bench::fixtureFolder("handoff-receiver") / "recorder", sidecar, files);
         bench::DeterministicSequence sequence;
         auto noise = [&](std::size_t size) {
             std::string bytes(size, '\0');
@@ -119,8 +114,8 @@ bool writeAndHash(const Capture& capture, const fs::path& folder) {
 
 void BM_ReceiveAnHourCaptureAgainstWriteFsyncAndSha256sum(benchmark::State& state) {
     const Capture& capture = hourCapture();
-    const fs::path nolt = benchFolder() / "inbox";
-    const fs::path reference = benchFolder() / "reference";
+    const fs::path nolt = bench::fixtureFolder("handoff-receiver") / "inbox";
+    const fs::path reference = bench::fixtureFolder("handoff-receiver") / "reference";
     for (auto _ : state) {
         const bench::PairRuns runs = bench::timePair(
             kRepetitions, [&] { return receive(capture, nolt); }, [&] { return writeAndHash(capture, reference); },

@@ -39,6 +39,7 @@
 #include "handoff/LocalCaptureReceiver.h"
 #include "handoff/LocalChannel.h"
 #include "handoff/LocalListener.h"
+#include "support/FixtureFolder.h"
 #include "support/DeterministicSequence.h"
 #include "support/Summary.h"
 #include "support/Timing.h"
@@ -59,12 +60,6 @@ constexpr double kTimeout = 30;
 const UUID kBenchPair = *UUID::parse("5B7A9C10-1234-4ABC-8DEF-0123456789AB");
 const std::vector<std::uint8_t> kBenchKey(32, 0x42);
 
-fs::path benchFolder() {
-    const fs::path folder = fs::canonical("/proc/self/exe").parent_path().parent_path() / "fixtures" / "local-delivery";
-    fs::create_directories(folder);
-    return folder;
-}
-
 struct Capture {
     CaptureBundle bundle;
     LocalCaptureManifest manifest;
@@ -77,7 +72,7 @@ struct Capture {
 const Capture& hourCapture() {
     static const Capture capture = [] {
         static PosixFileSystem files;
-        const fs::path folder = benchFolder() / "recorder";
+        const fs::path folder = bench::fixtureFolder("local-delivery") / "recorder";
         fs::remove_all(folder);
         const CaptureSidecar sidecar =
             CaptureSidecar::make(UUID::random(), CaptureSidecar::DeviceKind::iphone, "Bench iPhone", "1.0",
@@ -95,7 +90,7 @@ const Capture& hourCapture() {
         CaptureSidecar finished = *bundle.readSidecar();
         finished.endedAt = Timestamp(800'003'600);
         if (!bundle.writeSidecar(finished)) std::abort();
-        const fs::path payload = benchFolder() / "payload.bin";
+        const fs::path payload = bench::fixtureFolder("local-delivery") / "payload.bin";
         std::ofstream(payload, std::ios::binary | std::ios::trunc) << all;
         LocalCaptureManifest manifest = *LocalCaptureManifest::make(bundle);
         return Capture{std::move(bundle), std::move(manifest), payload, std::move(all)};
@@ -238,7 +233,7 @@ void BM_DeliverAnHourCaptureAgainstOpenSSLPipe(benchmark::State& state) {
     auto keys = std::make_shared<ListenerKeys>();
     (void)keys->replace({{kBenchPair, kBenchKey}});
     auto listener = LocalListener::listen(TLSContext::server(keys), "127.0.0.1").value();
-    const fs::path disk = benchFolder() / "inbox";
+    const fs::path disk = bench::fixtureFolder("local-delivery") / "inbox";
     const fs::path memory = fs::path("/dev/shm") / ("nolt-local-delivery-" + std::to_string(::getpid()));
     const std::string measure = "Delivering an hour capture (28.8 MB) over loopback vs openssl s_server/s_client pipe";
     for (auto _ : state) {

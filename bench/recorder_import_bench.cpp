@@ -30,6 +30,7 @@
 #include "handoff/CaptureMarker.h"
 #include "handoff/HandoffConsent.h"
 #include "platform/photos/qt/QtPhotoCheck.h"
+#include "support/FixtureFolder.h"
 #include "support/FinishTask.h"
 #include "support/Summary.h"
 #include "support/Timing.h"
@@ -54,12 +55,6 @@ int repetitions() {
     return count > 0 ? count : 5;
 }
 
-fs::path benchFolder() {
-    const fs::path folder = fs::canonical("/proc/self/exe").parent_path().parent_path() / "fixtures" / "recorder-import";
-    fs::create_directories(folder);
-    return folder;
-}
-
 bool runTool(const std::string& program, std::vector<std::string> arguments) {
     auto child = ChildProcess::spawn({.program = program, .arguments = std::move(arguments), .captureErrorOutput = false});
     if (!child) return false;
@@ -81,7 +76,7 @@ struct Sources {
 
 const Sources& sources() {
     static const Sources made = [] {
-        const fs::path folder = benchFolder() / "sources";
+        const fs::path folder = bench::fixtureFolder("recorder-import") / "sources";
         const fs::path done = folder / "done";
         if (!fs::exists(done)) {
             fs::remove_all(folder);
@@ -219,7 +214,7 @@ bool convertAndHash(const Capture& capture, const fs::path& folder) {
 
 void BM_ImportAnHourCaptureAgainstFFmpegAndSha256sum(benchmark::State& state) {
     // A folder of this process's own, so that runs of the benchmark at once keep apart.
-    const fs::path work = benchFolder() / ("run-" + std::to_string(::getpid()));
+    const fs::path work = bench::fixtureFolder("recorder-import") / ("run-" + std::to_string(::getpid()));
     const Capture capture = makeCapture(work / "incoming");
     const fs::path library = work / "library";
     const fs::path reference = work / "reference";
