@@ -204,7 +204,8 @@ Task<void> AssistantRequestService::drainLoop() {
 
 Task<void> AssistantRequestService::drainOnce() {
     if (services_.store.loading().get() || services_.store.libraryOperation().get()) co_return;
-    auto read = [queue = queue_, audit = audit_, root = root_, &files = services_.files] {
+    const bool sweepNotes = !std::exchange(notesSwept_, true);
+    auto read = [queue = queue_, audit = audit_, root = root_, &files = services_.files, sweepNotes] {
         Plan plan;
         std::set<UUID> logged;
         for (const Entry& entry : audit.entries()) {
@@ -219,7 +220,7 @@ Task<void> AssistantRequestService::drainOnce() {
             if (!step.result && !step.logged) step.noted = readNote(files, queue, step.pending.id);
             plan.steps.push_back(std::move(step));
         }
-        removeAnsweredNotes(files, queue, pendingIDs);
+        if (sweepNotes) removeAnsweredNotes(files, queue, pendingIDs);
         if (!plan.steps.empty()) plan.demoIDs = LibraryReader(root, 3, 0.02, files).demoMeetingIDs();
         return plan;
     };

@@ -112,6 +112,8 @@ private:
     bool started_ = false;
     bool draining_ = false;
     bool drainAgain_ = false;
+    // Notes a stopped earlier run left are swept by the first drain only: this run removes its own.
+    bool notesSwept_ = false;
     int undoing_ = 0;
     // What the watch's thread posts through: the service while it lives (cleared on the main
     // thread as it goes), and whether a wish to drain is already on its way.
