@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "app/speech/SpeechSampleReader.h"
+#include "app/speech/TimedSpanGrouper.h"
 #include "core/async/Awaitables.h"
 #include "core/text/Locales.h"
 #include "core/text/Whitespace.h"
@@ -102,9 +103,8 @@ std::vector<TimedText> LocalSpeechTranscriber::timedSpans(std::span<const Recogn
         first = end;
     };
     for (std::size_t i = 0; i < words.size(); ++i) {
-        if (i > first && words[i].startSeconds - (words[i - 1].startSeconds + words[i - 1].durationSeconds) >= kPausePassage) {
-            close(i);
-        }
+        const double previousEnd = i > 0 ? words[i - 1].startSeconds + words[i - 1].durationSeconds : 0;
+        if (i > first && words[i].startSeconds - previousEnd >= TimedSpanGrouper::kPause) close(i);
         const double length = words[i].startSeconds + words[i].durationSeconds - words[first].startSeconds;
         if (length >= kLongestPassage || (endsSentence(words[i].text) && length >= kShortestSentencePassage) ||
             i + 1 == words.size()) {

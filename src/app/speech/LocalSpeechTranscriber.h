@@ -38,8 +38,6 @@ public:
     // A sentence end closes a passage once it has lasted this long; any passage closes at this.
     static constexpr double kShortestSentencePassage = 3;
     static constexpr double kLongestPassage = 12;
-    // A pause this long ends a passage: the next voice after a silence starts its own.
-    static constexpr double kPausePassage = 3;
 
     LocalSpeechTranscriber(SpeechRecognizer& recognizer, AudioFileOpener& opener, ThreadPool& pool);
 
@@ -50,7 +48,8 @@ public:
                                                                         std::vector<std::string> vocabulary);
 
     // The passages of one piece's words: a passage closes before a word that starts
-    // kPausePassage seconds or more after the previous word's end, at the word that brings it to
+    // TimedSpanGrouper::kPause seconds or more after the previous word's end (the next voice
+    // after a silence starts its own), at the word that brings it to
     // kLongestPassage seconds, at a word ending a sentence once it has lasted
     // kShortestSentencePassage seconds, and at the last word. Times are shifted by `offset`.
     static std::vector<TimedText> timedSpans(std::span<const RecognizedWord> words, double offset);
