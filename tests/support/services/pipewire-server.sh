@@ -32,13 +32,6 @@ trap stop_servers EXIT
 mkdir -p "$XDG_CONFIG_HOME/wireplumber/bluetooth.lua.d"
 echo 'bluez_monitor.enabled = false' >"$XDG_CONFIG_HOME/wireplumber/bluetooth.lua.d/80-no-bluetooth.lua"
 
-pipewire >"$dir/pipewire.log" 2>&1 &
-servers="$!"
-wireplumber >"$dir/wireplumber.log" 2>&1 &
-servers="$servers $!"
-pipewire-pulse >"$dir/pipewire-pulse.log" 2>&1 &
-servers="$servers $!"
-
 # Each wait below lasts until what it waits for happens, which on a loaded machine can take long,
 # bounded by the test's own time-out; a server that ends fails it at once, with the logs.
 fail_if_a_server_ended() {
@@ -50,6 +43,18 @@ fail_if_a_server_ended() {
         fi
     done
 }
+
+pipewire >"$dir/pipewire.log" 2>&1 &
+servers="$!"
+# Its clients give up at once when its socket is not there yet.
+until [ -S "$PIPEWIRE_RUNTIME_DIR/pipewire-0" ]; do
+    fail_if_a_server_ended "PipeWire listened"
+    sleep 0.05
+done
+wireplumber >"$dir/wireplumber.log" 2>&1 &
+servers="$servers $!"
+pipewire-pulse >"$dir/pipewire-pulse.log" 2>&1 &
+servers="$servers $!"
 
 export PULSE_SERVER="unix:$XDG_RUNTIME_DIR/pulse/native"
 until pactl info >/dev/null 2>&1; do
