@@ -314,6 +314,8 @@ TEST(RecorderDevicesCenterTest, APairedRecorderGetsTheCloudKeysAfterAuthenticati
         const auto receipt = fixture.await(fixture.deliver(pairID, key, bundle, &given));
         ASSERT_TRUE(receipt) << handoffMessage(receipt.error());
         EXPECT_EQ(given, row.given ? *held : std::vector<CloudHandoffKey>{});
+        // A keyring that refused the cloud keys is the cloud section's to say, not this one's.
+        EXPECT_EQ(center.error.get(), std::nullopt);
     }
 }
 
