@@ -2,6 +2,7 @@
 
 #include "core/async/Awaitables.h"
 #include "core/base/SecureRandom.h"
+#include "handoff/CloudKeyMessage.h"
 #include "handoff/LocalPairing.h"
 #include "handoff/TransferDisk.h"
 
@@ -74,7 +75,8 @@ Task<std::expected<void, HandoffError>> authenticate(LocalChannel& channel, UUID
 }
 
 Task<std::expected<LocalCaptureReceipt, HandoffError>> send(CaptureBundle bundle, LocalCaptureManifest manifest,
-                                                            LocalChannel& channel, Progress progress) {
+                                                            LocalChannel& channel, Progress progress,
+                                                            KeepCloudKey keep) {
     const UUID id = manifest.captureID;
     std::expected<std::string, HandoffError> digest = manifest.digest();
     if (!digest) co_return std::unexpected(digest.error());
@@ -84,6 +86,12 @@ Task<std::expected<LocalCaptureReceipt, HandoffError>> send(CaptureBundle bundle
     std::expected<void, HandoffError> offered = co_await channel.send(std::move(hello));
     if (!offered) co_return std::unexpected(offered.error());
     std::expected<LocalMessage, HandoffError> asked = co_await channel.receive();
+    while (asked && asked->kind == Kind::cloudKey) {
+        std::expected<CloudHandoffKey, HandoffError> given = CloudKeyMessage::read(*asked);
+        if (!given) co_return std::unexpected(given.error());
+        if (keep) keep(*given);
+        asked = co_await channel.receive();
+    }
     if (!asked) co_return std::unexpected(asked.error());
     if (!askedProperly(*asked, files)) co_return invalid();
 

@@ -17,6 +17,7 @@
 #include "core/async/Task.h"
 #include "core/base/UUID.h"
 #include "handoff/CaptureBundle.h"
+#include "handoff/CloudHandoffReceipt.h"
 #include "handoff/LocalCaptureManifest.h"
 #include "handoff/LocalCaptureReceiver.h"
 #include "handoff/LocalChannel.h"
@@ -38,11 +39,17 @@ Task<std::expected<void, HandoffError>> authenticate(LocalChannel& channel, UUID
 // computer asked for.
 using Progress = std::function<void(std::size_t sent, std::size_t total)>;
 
+// Called with each cloud key the computer gives right after `authenticated` (cloudKey
+// messages, while its cloud handoff is on).
+using KeepCloudKey = std::function<void(CloudHandoffKey)>;
+
 // Delivers `bundle`, described by `manifest` (kept the same across attempts), on an
-// authenticated channel. A reply out of turn or a receipt for another manifest is
+// authenticated channel; cloudKey messages ahead of the computer's first answer go to `keep`.
+// A reply out of turn, a cloudKey that does not decode or a receipt for another manifest is
 // invalidMessage; a local file that no longer matches its descriptor is segmentUnverified.
 Task<std::expected<LocalCaptureReceipt, HandoffError>> send(CaptureBundle bundle, LocalCaptureManifest manifest,
-                                                            LocalChannel& channel, Progress progress = {});
+                                                            LocalChannel& channel, Progress progress = {},
+                                                            KeepCloudKey keep = {});
 
 // The pair key of a pair id, or none when that id is not a paired recorder. Awaited, since
 // the keyring answers asynchronously.

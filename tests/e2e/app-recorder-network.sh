@@ -38,33 +38,7 @@ start_keyring
 start_app
 press "Skip for now"
 wait_for_names "Library"
-open_settings_tab "Devices"
-wait_for_names "Receive recordings on the local network" "No recorders paired yet."
-press "Receive recordings on the local network"
-wait_for_names "Pair a recorder to receive recordings"
-press "Pair a recorder"
-wait_for_names "Pairing QR code" "Ready for local handoff"
-wait_for_name_starting "Pairing code "
-read_names
-code="$(sed -n 's/^Pairing code //p' "$XDG_RUNTIME_DIR/accessible-names.txt" | head -1)"
-[[ "$code" =~ ^[0-9]{6}$ ]] || fail "the window shows the pairing code \"$code\""
-pairing_link_from_screen recorder-network-pairing.png
-case "$link&" in *"&code=$code&"*) ;; *) fail "the link $link does not carry the shown code $code" ;; esac
-pair_id="$(sed -n 's/.*[?&]pair=\([^&]*\).*/\1/p' <<<"$link")"
-
-# Side b knows nothing of side a but what DNS-SD tells it.
-ask_recorder "browse $pair_id"
-case "$reply" in "found 169.254.31.1 "*) ;; *) fail "the recorder did not find the computer on side a: $reply" ;; esac
-ask_recorder "pair $link"
-case "$reply" in "words "*) words="${reply#words }" ;; *) fail "the recorder could not pair: $reply" ;; esac
-wait_for_names "Confirm the same words on both devices" "Test recorder" "$words"
-press "Words match — pair"
-ask_recorder "confirm"
-case "$reply" in "paired $pair_id") ;; *) fail "the recorder was not paired: $reply" ;; esac
-wait_for_names "Unpair Test recorder"
-wait_gone "Confirm the same words on both devices"
-screenshot recorder-network-paired.png
-[ "$(handoff_keys)" -eq 1 ] || fail "the keyring holds $(handoff_keys) pair keys, not one"
+pair_recorder_across_network recorder-network
 
 ask_recorder "make-capture 8 1 3=Decision"
 case "$reply" in "capture "*) capture="${reply#capture }" ;; *) fail "the recorder made no capture: $reply" ;; esac

@@ -40,6 +40,10 @@
 #   quit_recorder                 ends the recorder and fails unless it ended well
 #   pairing_link_from_screen FILE screenshots FILE while "Pairing QR code" shows and sets $link
 #                                 to the pairing link zbarimg reads off it, as a phone scans it
+#   pair_recorder_across_network PREFIX
+#                                 pairs the recorder of side b through Settings → "Devices"
+#                                 (screenshots PREFIX-pairing.png and PREFIX-paired.png); sets
+#                                 $pair_id and $link
 #   handoff_keys                  prints how many pair keys the private keyring holds
 #   seconds_since START           prints the seconds since START (a `date +%s.%N` value), to the
 #                                 hundredth
@@ -221,6 +225,41 @@ pairing_link_from_screen() {
   screenshot "$1"
   link="$(zbarimg --raw -q "$artifacts/$1")" || fail "zbarimg read no code off the screenshot"
   case "$link" in "nolt-recorder://pair?mac="*) ;; *) fail "the code read \"$link\"" ;; esac
+}
+
+# Settings → "Devices": local handoff switched on, "Pair a recorder", the link read off a
+# screenshot PREFIX-pairing.png, the recorder (in side b of the network pair) finding the
+# computer over DNS-SD and pairing with it, "Words match — pair"; PREFIX-paired.png shows the
+# paired recorder, whose pair key is then the one item in the private keyring.
+pair_recorder_across_network() {
+  local words code
+  open_settings_tab "Devices"
+  wait_for_names "Receive recordings on the local network" "No recorders paired yet."
+  press "Receive recordings on the local network"
+  wait_for_names "Pair a recorder to receive recordings"
+  press "Pair a recorder"
+  wait_for_names "Pairing QR code" "Ready for local handoff"
+  wait_for_name_starting "Pairing code "
+  read_names
+  code="$(sed -n 's/^Pairing code //p' "$XDG_RUNTIME_DIR/accessible-names.txt" | head -1)"
+  [[ "$code" =~ ^[0-9]{6}$ ]] || fail "the window shows the pairing code \"$code\""
+  pairing_link_from_screen "$1-pairing.png"
+  case "$link&" in *"&code=$code&"*) ;; *) fail "the link $link does not carry the shown code $code" ;; esac
+  pair_id="$(sed -n 's/.*[?&]pair=\([^&]*\).*/\1/p' <<<"$link")"
+
+  # Side b knows nothing of side a but what DNS-SD tells it.
+  ask_recorder "browse $pair_id"
+  case "$reply" in "found 169.254.31.1 "*) ;; *) fail "the recorder did not find the computer on side a: $reply" ;; esac
+  ask_recorder "pair $link"
+  case "$reply" in "words "*) words="${reply#words }" ;; *) fail "the recorder could not pair: $reply" ;; esac
+  wait_for_names "Confirm the same words on both devices" "Test recorder" "$words"
+  press "Words match — pair"
+  ask_recorder "confirm"
+  case "$reply" in "paired $pair_id") ;; *) fail "the recorder was not paired: $reply" ;; esac
+  wait_for_names "Unpair Test recorder"
+  wait_gone "Confirm the same words on both devices"
+  screenshot "$1-paired.png"
+  [ "$(handoff_keys)" -eq 1 ] || fail "the keyring holds $(handoff_keys) pair keys, not one"
 }
 
 handoff_keys() { secret-tool search --all service app.nolt.Nolt.handoff 2>/dev/null | grep -c '^\[/' || true; }

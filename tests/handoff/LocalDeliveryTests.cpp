@@ -196,6 +196,8 @@ TEST_F(LocalDeliveryTest, TheRecorderRefusesBadAnswers) {
     };
     std::string upper = manifest.digest().value();
     for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    LocalMessage shortCloudKey(Kind::cloudKey);
+    shortCloudKey.data = std::vector<std::uint8_t>(47, 7);
     struct Case {
         const char* what;
         std::vector<LocalMessage> replies;
@@ -210,6 +212,7 @@ TEST_F(LocalDeliveryTest, TheRecorderRefusesBadAnswers) {
         {"a receipt in upper case", {missing({}), ack(upper, id)}},
         {"a receipt for another capture", {missing({}), ack(manifest.digest().value(), UUID::random())}},
         {"no receipt", {missing({}), LocalMessage(Kind::ack)}},
+        {"a cloud key one byte short", {shortCloudKey}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

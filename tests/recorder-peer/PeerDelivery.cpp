@@ -13,12 +13,14 @@ constexpr double kTimeout = 30;
 
 Task<std::expected<LocalCaptureReceipt, HandoffError>> deliver(LocalChannel& channel, PairKey key, CaptureBundle bundle,
                                                                LocalCaptureManifest manifest,
-                                                               LocalCaptureClient::Progress progress) {
+                                                               LocalCaptureClient::Progress progress,
+                                                               LocalCaptureClient::KeepCloudKey keep) {
     std::expected<void, HandoffError> opened = co_await channel.open();
     if (!opened) co_return std::unexpected(opened.error());
     std::expected<void, HandoffError> in = co_await LocalCaptureClient::authenticate(channel, key.pairID, key.key);
     if (!in) co_return std::unexpected(in.error());
-    auto receipt = co_await LocalCaptureClient::send(std::move(bundle), std::move(manifest), channel, std::move(progress));
+    auto receipt = co_await LocalCaptureClient::send(std::move(bundle), std::move(manifest), channel, std::move(progress),
+                                                     std::move(keep));
     co_return receipt;
 }
 
@@ -55,7 +57,8 @@ void send(Peer& peer, const std::vector<std::string>& words) {
             open->close();
         }
     };
-    auto receipt = peer.await(deliver(*open, *key, bundle, *manifest, std::move(progress)));
+    LocalCaptureClient::KeepCloudKey keep = [&peer](const CloudHandoffKey& given) { peer.keepCloudKey(given); };
+    auto receipt = peer.await(deliver(*open, *key, bundle, *manifest, std::move(progress), std::move(keep)));
     if (cut) return answer("cut " + std::to_string(cutAfter));
     if (!receipt) return fail(handoffMessage(receipt.error()));
     answer("sent " + id->text() + " " + receipt->manifestSHA256);

@@ -10,7 +10,16 @@
 //                                       "capture <id>": spoken audio in AAC segments of at most
 //                                       10 s, JPEG photos and markers, a finished bundle
 //   send <id> [cut-after <n>]           "saved <k> <total>" per file, then "sent <id> <digest>"
-//                                       (or "cut <n>" after the nth file, the connection closed)
+//                                       (or "cut <n>" after the nth file, the connection closed);
+//                                       cloud keys the computer gives on the way are kept
+//   cloud-key                           "cloud-key <key id>": connects, authenticates and keeps
+//                                       the cloud key the computer gives while its cloud handoff
+//                                       is on (an error after 10 s of silence when it is off)
+//   cloud-seal <id> <synced folder>     "sealed <id> <envelope digest>": the capture sealed with
+//                                       the latest cloud key into this recorder's copy of the
+//                                       synced folder (its inbox), as the cloud outbox does
+//   cloud-receipts <synced folder>      "delivered <id>…" once the computer's receipts in that
+//                                       copy verify with the kept keys, else "waiting"
 //   watch-send <seconds> [seed <n>]     takes a watch capture of that length over to this phone
 //                                       through a pipe that loses, repeats and reorders packets
 //                                       and receipts ("received <k>" per packet the phone takes),
@@ -89,6 +98,9 @@ int main() {
         else if (command == "make-capture") makeCapture(peer, words);
         else if (command == "send") send(peer, words);
         else if (command == "watch-send") watchSend(peer, words);
+        else if (command == "cloud-key") cloudKey(peer);
+        else if (command == "cloud-seal") cloudSeal(peer, words);
+        else if (command == "cloud-receipts") cloudReceipts(peer, words);
         else fail("Unknown command " + command + ".");
     }
     return 0;

@@ -7,6 +7,7 @@
 #include "core/files/PosixFileSystem.h"
 #include "handoff/CaptureMarker.h"
 #include "handoff/CaptureSidecar.h"
+#include "handoff/CloudHandoffReceipt.h"
 #include "handoff/LocalChannel.h"
 #include "handoff/LocalPairing.h"
 #include "handoff/PairingLink.h"
@@ -47,6 +48,10 @@ struct Peer {
     UUID deviceID();
     std::optional<PairKey> pairKey() const;
     void savePairKey(const PairKey& key) const;
+    // The cloud keys the computer gave, in the order given.
+    std::filesystem::path cloudKeyFile() const { return home / "cloud-keys"; }
+    std::vector<CloudHandoffKey> cloudKeys() const;
+    void keepCloudKey(const CloudHandoffKey& key) const;
 
     // Runs a task on the loop to its end.
     template <class T>
@@ -72,6 +77,9 @@ void confirm(Peer& peer);
 void makeCapture(Peer& peer, const std::vector<std::string>& words);
 void send(Peer& peer, const std::vector<std::string>& words);
 void watchSend(Peer& peer, const std::vector<std::string>& words);
+void cloudKey(Peer& peer);
+void cloudSeal(Peer& peer, const std::vector<std::string>& words);
+void cloudReceipts(Peer& peer, const std::vector<std::string>& words);
 
 // A finished capture recorded into `folder` (spoken audio in segments of at most 10 s, photos,
 // markers): its id, or the sentence saying why it could not be made.

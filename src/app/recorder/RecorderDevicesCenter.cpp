@@ -6,6 +6,8 @@
 #include "app/recorder/RecorderListenerThread.h"
 #include "core/async/Awaitables.h"
 #include "core/base/SHA256.h"
+#include "handoff/CloudHandoffKeys.h"
+#include "handoff/CloudKeyMessage.h"
 #include "handoff/LocalCaptureClient.h"
 #include "handoff/LocalTransport.h"
 #include "handoff/PairingLink.h"
@@ -350,10 +352,26 @@ Task<std::expected<void, HandoffError>> RecorderDevicesCenter::exchange(LocalCha
         co_return paired;
     }
     if (!receiver_) co_return handoffFailure(LocalHandoffError::storageFull);
+    auto given = co_await sendCloudKeys(channel);
+    if (!given) co_return std::unexpected(given.error());
     // The connection stays open, and counts, until the import run after its receipt ends.
     LocalCaptureClient::DidReceive received = [this](UUID) -> Task<void> { co_await importReady(); };
     auto served = co_await LocalCaptureClient::serve(channel, *receiver_, std::move(received));
     co_return served;
+}
+
+Task<std::expected<void, HandoffError>> RecorderDevicesCenter::sendCloudKeys(LocalChannel& channel) {
+    if (!cloudHandoffOn || !cloudHandoffOn()) co_return std::expected<void, HandoffError>{};
+    auto keys = co_await CloudHandoffKeys::readAll(services_.keys);
+    // The delivery goes on without them; the cloud section already says what the keyring refused.
+    if (!keys) co_return std::expected<void, HandoffError>{};
+    // Switched off while the keyring answered.
+    if (!cloudHandoffOn()) co_return std::expected<void, HandoffError>{};
+    for (const CloudHandoffKey& key : *keys) {
+        auto sent = co_await channel.send(CloudKeyMessage::make(key));
+        if (!sent) co_return std::unexpected(sent.error());
+    }
+    co_return std::expected<void, HandoffError>{};
 }
 
 Task<std::expected<std::optional<std::vector<std::uint8_t>>, HandoffError>> RecorderDevicesCenter::pairKey(UUID pairID) {

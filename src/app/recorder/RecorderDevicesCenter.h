@@ -14,6 +14,13 @@
 // service is withdrawn when the listener stops; a refused announcement is the error line. Pair keys live only in the keyring; nothing reads the
 // keyring while handoff is off.
 //
+// While cloud handoff is on (`cloudHandoffOn`), each recorder that proves its pair key on a
+// connection is given the cloud keys of the keyring right after `authenticated`, one cloudKey
+// message each, before its delivery: the recorder keeps them to seal what it puts into the
+// synced folder. Connections are short, one per delivery, so a key made later reaches the
+// recorder on its next connection. Nothing is sent while cloud handoff is off, to a pairing
+// connection, or when the keyring cannot be read (the cloud section says why).
+//
 // Received captures are imported through `library` when the center starts, every 10 seconds and
 // after each delivery, each once per launch; one whose import made no meeting waits, with a
 // notice, for the next launch or importAgain().
@@ -122,6 +129,8 @@ public:
         std::function<Task<void>(std::filesystem::path bundle)> import;
     };
     Library library;
+    // Whether cloud handoff is on; unset: off.
+    std::function<bool()> cloudHandoffOn;
 
     // Starts local handoff once; a second call does nothing.
     void start();
@@ -178,6 +187,8 @@ private:
     Task<void> handle(std::unique_ptr<TLSConnection> connection);
     Task<std::expected<void, HandoffError>> exchange(LocalChannel& channel, const UUID& channelID,
                                                      std::optional<UUID> identity);
+    // The cloudKey messages of an authenticated connection, while cloud handoff is on.
+    Task<std::expected<void, HandoffError>> sendCloudKeys(LocalChannel& channel);
     // A listed recorder's key from the keyring, none for a recorder not on the list.
     Task<std::expected<std::optional<std::vector<std::uint8_t>>, HandoffError>> pairKey(UUID pairID);
     Task<std::expected<void, HandoffError>> pair(LocalChannel& channel, const UUID& channelID, const LocalMessage& reply,

@@ -371,9 +371,6 @@ NotBuiltList AppServices::notBuilt() const {
     service("AppModel.libraryAsk", model.libraryAsk.hasMaker(), "ask/ (20)");
     service("AppModel.recorderDevices", model.recorderDevices.hasMaker(), "recorder/ (33)");
     service("AppModel.recorderCloud", model.recorderCloud.hasMaker(), "recorder/ (33)");
-    // The cloud center keeps the synced folder's key, but no local message hands it to a paired
-    // recorder yet, so a recorder cannot seal its recordings for the synced folder by itself.
-    list.add(NotBuiltList::Kind::service, "RecorderDevicesCenter.cloudKey", "recorder/ (33)");
     service("MeetingNudges.nudgeNotifier", nudges_.nudgeNotifier.hasMaker(), "nudges/ (36)");
     service("MeetingNudges.calendar", nudges_.calendar.hasMaker(), "calendar/ (35)");
     service("MeetingNudges.callNudges", nudges_.callNudges.hasMaker(), "nudges/ (36)");
@@ -400,6 +397,11 @@ void AppServices::installHooks() {
             .import = [this](std::filesystem::path bundle) {
                 return imports_.importURLs({std::move(bundle)}, std::nullopt, ImportLedger::Via::device);
             }};
+        // A paired recorder gets the cloud key on its connections while cloud handoff is on.
+        center->cloudHandoffOn = [this] {
+            const RecorderCloudCenter* cloud = model_.recorderCloud.get();
+            return cloud != nullptr && cloud->preferences.get().enabled;
+        };
         return center;
     });
     model_.recorderCloud.setMaker([this] {

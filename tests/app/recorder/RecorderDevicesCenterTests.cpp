@@ -3,6 +3,7 @@
 // key store in memory, the device list on disk.
 #include <gtest/gtest.h>
 
+#include "handoff/CloudHandoffKeys.h"
 #include "handoff/HandoffFixtures.h"
 #include "handoff/RecorderPairKeys.h"
 #include "support/platform/MemoryKeyStore.h"
@@ -255,6 +256,67 @@ TEST(RecorderDevicesCenterTest, APairedRecorderDeliversIntoTheInboxAndEachCaptur
     const auto written = RecorderDevices::load(test::diskFiles(), fixture.home.path() / "local/recorder-devices.json");
     ASSERT_TRUE(written);
     EXPECT_TRUE(written->peers.empty());
+}
+
+// The cloud keys reach a paired recorder right after `authenticated`, and only while cloud
+// handoff is on: never on the pairing connection, never to a proof that fails, and not when the
+// keyring will not give them (the delivery still goes on).
+TEST(RecorderDevicesCenterTest, APairedRecorderGetsTheCloudKeysAfterAuthenticationOnlyWhileCloudHandoffIsOn) {
+    struct Case {
+        const char* what;
+        bool on;
+        int keys;
+        std::optional<KeyStoreError::Kind> cloudRefused;
+        bool wrongProof;
+        bool given;
+    };
+    const Case cases[] = {
+        {"on, one key", true, 1, std::nullopt, false, true},
+        {"on, two keys made on two devices", true, 2, std::nullopt, false, true},
+        {"off, with a key", false, 1, std::nullopt, false, false},
+        {"on, no key yet", true, 0, std::nullopt, false, false},
+        {"on, no Secret Service for the cloud keys", true, 1, KeyStoreError::Kind::unavailable, false, false},
+        {"on, a proof that fails", true, 1, std::nullopt, true, false},
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.what);
+        Fixture fixture;
+        RecorderDevicesCenter& center = *fixture.center;
+        bool on = row.on;
+        center.cloudHandoffOn = [&on] { return on; };
+        // Paired while cloud handoff is on: the pairing's answers are the pairing's alone.
+        const auto [pairID, key] = fixture.pairRecorder();
+        for (int made = 0; made < row.keys; ++made) {
+            const HandoffKey cloud = HandoffKey::generate();
+            fixture.memory.items[{CloudHandoffKeys::service(), UUID::random().text()}] =
+                std::string(cloud.data.begin(), cloud.data.end());
+        }
+        const auto held = fixture.await(CloudHandoffKeys::readAll(fixture.memory));
+        ASSERT_TRUE(held);
+        ASSERT_EQ(held->size(), std::size_t(row.keys));
+        if (row.cloudRefused) fixture.memory.failingServices[CloudHandoffKeys::service()] = KeyStoreError::of(*row.cloudRefused);
+        test::TemporaryDirectory phone;
+        const CaptureBundle bundle = test::recordBundle(test::diskFiles(), phone.path(), 1, 0);
+
+        if (row.wrongProof) {
+            auto channel = LocalChannel::outgoing(fixture.route(), pairID, key, 10);
+            ASSERT_TRUE(channel);
+            ASSERT_TRUE(fixture.await((*channel)->open()));
+            std::vector<std::uint8_t> other = key;
+            other.front() ^= 1;
+            const auto in = fixture.await(LocalCaptureClient::authenticate(**channel, pairID, other));
+            ASSERT_FALSE(in);
+            // The answer was the refusal, not a key.
+            EXPECT_EQ(in.error(), HandoffError(LocalRemoteError{message(LocalHandoffError::notPaired)}));
+            continue;
+        }
+        std::vector<CloudHandoffKey> given;
+        const auto receipt = fixture.await(fixture.deliver(pairID, key, bundle, &given));
+        ASSERT_TRUE(receipt) << handoffMessage(receipt.error());
+        EXPECT_EQ(given, row.given ? *held : std::vector<CloudHandoffKey>{});
+        // A keyring that refused the cloud keys is the cloud section's to say, not this one's.
+        EXPECT_EQ(center.error.get(), std::nullopt);
+    }
 }
 
 TEST(RecorderDevicesCenterTest, WithoutAnInboxARecorderIsToldThereIsNoRoom) {

@@ -136,8 +136,11 @@ struct DevicesFixture {
         co_return answer;
     }
 
+    // Delivers `bundle` as the paired recorder; the cloud keys the computer gives on the way go
+    // into `given` when asked for.
     Task<std::expected<LocalCaptureReceipt, HandoffError>> deliver(UUID pairID, std::vector<std::uint8_t> key,
-                                                                  CaptureBundle bundle) {
+                                                                  CaptureBundle bundle,
+                                                                  std::vector<CloudHandoffKey>* given = nullptr) {
         auto channel = LocalChannel::outgoing(route(), pairID, key, 10);
         if (!channel) co_return std::unexpected(channel.error());
         auto opened = co_await (*channel)->open();
@@ -146,7 +149,9 @@ struct DevicesFixture {
         if (!in) co_return std::unexpected(in.error());
         auto manifest = LocalCaptureManifest::make(bundle);
         if (!manifest) co_return std::unexpected(manifest.error());
-        auto receipt = co_await LocalCaptureClient::send(bundle, *manifest, **channel);
+        LocalCaptureClient::KeepCloudKey keep;
+        if (given) keep = [given](CloudHandoffKey cloud) { given->push_back(std::move(cloud)); };
+        auto receipt = co_await LocalCaptureClient::send(bundle, *manifest, **channel, {}, std::move(keep));
         co_return receipt;
     }
 

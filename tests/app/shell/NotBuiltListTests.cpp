@@ -69,8 +69,10 @@ TEST(NotBuiltListTest, TheReadmeNamesExactlyTheSubsystemsNotBuiltYet) {
         ASSERT_NE(colon, std::string::npos) << line;
         listed.insert(line.substr(colon + 2));
     }
-    ASSERT_FALSE(listed.empty());
     EXPECT_EQ(named, listed);
+    // With nothing listed, the section says so instead of naming no subsystem silently.
+    const bool saysEmpty = readme.substr(start, end - start).find("The list is empty") != std::string::npos;
+    EXPECT_EQ(saysEmpty, listed.empty());
 }
 
 }  // namespace

@@ -2,11 +2,13 @@
 // session made by tests/support/services/keyring.sh (see tests/CMakeLists.txt): an unlocked
 // login keyring keeps the pair key and gives it back after a restart until "Unpair" removes it;
 // a locked keyring or none refuses to keep it, and the pairing is not recorded. The cloud
-// center's switch keeps its key there too, and says so when it cannot.
+// center's switch keeps its key there too, and says so when it cannot; the paired recorder is
+// given that very key on its next connection.
 #include <gtest/gtest.h>
 
 #include "app/recorder/RecorderCloudCenter.h"
 #include "handoff/CloudHandoffKeys.h"
+#include "handoff/HandoffFixtures.h"
 #include "handoff/RecorderPairKeys.h"
 #include "platform/keychain/SecretServiceKeyStore.h"
 #include "../RecorderDevicesFixture.h"
@@ -114,6 +116,28 @@ TEST_F(UnlockedDevicesKeyring, CloudHandoffKeepsItsKeyInTheKeyring) {
     const auto kept = await(CloudHandoffKeys::readAll(store));
     ASSERT_TRUE(kept);
     EXPECT_EQ(kept->size(), 1u);
+}
+
+TEST_F(UnlockedDevicesKeyring, APairedRecorderIsGivenTheCloudKeyTheKeyringHolds) {
+    std::filesystem::create_directories(home.path() / "Library");
+    RecorderCloudCenter cloud(RecorderCloudCenter::Services{
+        .loop = loop, .files = test::diskFiles(), .keys = store, .libraryRoot = home.path() / "Library",
+        .choose = chooseSynced(*this)});
+    center->cloudHandoffOn = [&cloud] { return cloud.preferences.get().enabled; };
+    const auto [pairID, key] = pairRecorder();
+    test::TemporaryDirectory phone;
+    std::vector<CloudHandoffKey> given;
+    auto receipt = await(deliver(pairID, key, test::recordBundle(test::diskFiles(), phone.path(), 1, 0), &given));
+    ASSERT_TRUE(receipt) << handoffMessage(receipt.error());
+    EXPECT_TRUE(given.empty());
+
+    ASSERT_EQ(switchCloudOn(*this, cloud), std::nullopt);
+    const auto kept = await(CloudHandoffKeys::readAll(store));
+    ASSERT_TRUE(kept);
+    ASSERT_EQ(kept->size(), 1u);
+    receipt = await(deliver(pairID, key, test::recordBundle(test::diskFiles(), phone.path(), 1, 0), &given));
+    ASSERT_TRUE(receipt) << handoffMessage(receipt.error());
+    EXPECT_EQ(given, *kept);
 }
 
 void expectCloudRefused(KeyringFixture& fixture, const std::string& sentence) {
