@@ -188,24 +188,33 @@ Measured scroll(const Window& window) {
     if (!list) return {.problem = "no library list"};
     window.quick.grabWindow();
     std::vector<double> frames;
+    // The first frames over 16 ms: their index and when they began, since the scroll did.
+    std::string slowFrames;
     const double step = 44;
     const double end = list->property("contentHeight").toDouble() - list->height();
+    const auto scrolling = Clock::now();
     for (double y = 0; y <= end; y += step) {
         const auto frameStart = Clock::now();
+        const double began = millisecondsSince(scrolling);
         list->setProperty("contentY", y);
         QCoreApplication::processEvents();
         window.quick.grabWindow();
         frames.push_back(millisecondsSince(frameStart));
+        if (frames.back() > 16 && std::count(slowFrames.begin(), slowFrames.end(), ',') < 8) {
+            char slow[64];
+            std::snprintf(slow, sizeof slow, " %zu (%.0f ms at %.0f ms),", frames.size() - 1, frames.back(), began);
+            slowFrames += slow;
+        }
     }
     if (frames.size() < 2) return {.problem = "the list did not scroll"};
     const auto slowest = std::max_element(frames.begin(), frames.end());
     const auto over = std::count_if(frames.begin(), frames.end(), [](double frame) { return frame > 16; });
-    char line[320];
+    char line[720];
     std::snprintf(line, sizeof line,
                   "library window: %d meetings scrolled in %zu frames: median %.2f ms, p99 %.2f ms, worst %.2f ms "
-                  "(frame %td), %td frames over 16 ms (target: none over 16 ms)",
+                  "(frame %td), %td frames over 16 ms (target: none over 16 ms)%s%s",
                   window.meetings, frames.size(), percentile(frames, 0.5), percentile(frames, 0.99), *slowest,
-                  slowest - frames.begin(), over);
+                  slowest - frames.begin(), over, slowFrames.empty() ? "" : "; the first of them:", slowFrames.c_str());
     return {.line = line, .value = *slowest, .bound = 16};
 }
 
