@@ -29,7 +29,8 @@
 // Without --mode (as `make bench` runs it) the three measures run one after the other at the
 // sizes of their targets (--meetings, when given, sets all three). Each writes its row of the
 // summary table; a run during which QML printed a warning (a TypeError of a facade the views
-// miss, a binding loop) fails, as does one that could not measure. Run under Xvfb (or
+// miss, a binding loop) fails, as does one that could not measure: its row says "failed" and
+// the program exits 1. A missed target is a row, not a failure. Run under Xvfb (or
 // QT_QPA_PLATFORM=offscreen).
 #include <QGuiApplication>
 #include <QImage>
