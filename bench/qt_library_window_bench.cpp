@@ -1,25 +1,42 @@
-// The main window over a generated library: the app's Main.qml with the real meeting store,
-// app model (over instant fakes for audio and AI), search service and library facades, on the
-// Qt main loop. One program, four measures:
+// The main window over a generated library, built as `nolt` builds it: the app's composition
+// (AppComposition::build over the Linux layers, LinuxPlatform) on a fresh home whose default
+// library holds the generated meetings, and Main.qml loaded and shown as the app loads it. The
+// only stand-in is the network: the HTTP transport fails every request at once, so nothing the
+// start sends (update checks, usage counts) leaves the computer. The sound server is one that
+// does not answer (the app then has no sound server, as on a computer without one).
 //
-//   --mode start    from the start (once the library is written) to the first frame of the window, the library of
-//                   --meetings loaded and shown (target: under 1.5 s for 1,000 meetings on two
-//                   cores; run it under taskset -c 4,5)
+// Each measure runs in a child process of its own, inside a private D-Bus session (the app's
+// instance, tray and search providers claim their names there, never on the desktop's bus),
+// on a fresh home (HOME and the XDG folders in a scratch folder, removed at the end). The
+// library is written before the child starts, with the core's meeting writer, each meeting
+// with its recordings on disk (hard links to one real recording). Measures:
+//
+//   --mode start    from the top of the child's main(), before the QGuiApplication exists, to
+//                   the first frame of the window with the library of --meetings loaded and its
+//                   list's rows shown; the app's composition and its engine's load included,
+//                   the loading of the program's libraries before main() not (the whole
+//                   program from exec is bench/nolt_start_bench.sh's). Target: under 1.5 s for
+//                   1,000 meetings on two cores (run it under taskset -c 4,5)
 //   --mode scroll   the library list scrolled from top to bottom a row height at a time, each
-//                   step drawn at once by the window's renderer (run it with
-//                   QT_QUICK_BACKEND=software); the slowest and 99th percentile frame (target:
-//                   no frame over 16 ms for 5,000 meetings)
+//                   step drawn at once by the window's renderer (the app's own choice: under
+//                   Xvfb, the software one); the slowest and 99th percentile frame (target: no
+//                   frame over 16 ms for 5,000 meetings)
 //   --mode search   a query typed a character at a time into the search field, each keystroke
 //                   timed until the list is drawn again; 95th percentile (target: under 50 ms
 //                   for 5,000 meetings)
 //   --mode shot     shows the window and saves a grab to --shot <file.png>
 //
-// The library is written with the core's meeting writer into a scratch folder removed at the
-// end, each meeting with its recordings on disk (hard links to one real recording). Run under Xvfb (or QT_QPA_PLATFORM=offscreen).
+// Without --mode (as `make bench` runs it) the three measures run one after the other at the
+// sizes of their targets (--meetings, when given, sets all three). Each writes its row of the
+// summary table; a run during which QML printed a warning (a TypeError of a facade the views
+// miss, a binding loop) fails, as does one that could not measure: its row says "failed" and
+// the program exits 1. A missed target is a row, not a failure. Run under Xvfb (or
+// QT_QPA_PLATFORM=offscreen).
 #include <QGuiApplication>
 #include <QImage>
 #include <QQmlApplicationEngine>
 #include <QQuickItem>
+#include <QQuickStyle>
 #include <QQuickWindow>
 #include <QElapsedTimer>
 #include <QUrl>
@@ -28,37 +45,36 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <exception>
 #include <fstream>
-#include <stdexcept>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
-#include "app/base/FilePanels.h"
-#include "app/base/PromptCenter.h"
-#include "app/base/qt/AppRoot.h"
-#include "app/base/qt/PromptCenterFacade.h"
-#include "app/base/qt/QtMainLoop.h"
-#include "core/base/SystemClock.h"
-#include "app/calendar/MeetingNudges.h"
-#include "app/capture/FakeAudioSystem.h"
-#include "app/capture/MemoryDefaults.h"
-#include "app/library/MainWindowState.h"
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "app/base/qt/AccessibleButtonActions.h"
 #include "app/library/qt/LibraryWindow.h"
-#include "app/pipeline/AppModel.h"
-#include "app/shell/StartSteps.h"
-#include "app/shell/qt/ShellFacade.h"
-#include "core/files/FreedesktopTrash.h"
-#include "core/files/PosixFileSystem.h"
-#include "core/model/TranscriptionResult.h"
-#include "segments/FFmpegAudioFileOpener.h"
+#include "app/shell/AppServices.h"
+#include "app/shell/qt/AppComposition.h"
+#include "app/shell/qt/LibraryFrameLog.h"
+#include "app/shell/qt/LinuxPlatform.h"
+#include "app/shell/qt/SceneGraphChoice.h"
+#include "app/shell/qt/WindowParts.h"
+#include "core/base/SystemClock.h"
+#include "platform/instance/LaunchRequest.h"
 #include "support/GeneratedLibrary.h"
 #include "support/ScratchFolder.h"
-#include "support/app/FakeShellModel.h"
-#include "support/app/StoreServices.h"
-#include "support/app/LiveFakes.h"
+#include "support/Summary.h"
+#include "support/platform/OfflineHTTPTransport.h"
 
-#include <unistd.h>
+extern char** environ;
 
 Q_IMPORT_QML_PLUGIN(NoltPlugin)
 
@@ -66,6 +82,9 @@ namespace nolt {
 namespace {
 
 using Clock = std::chrono::steady_clock;
+
+// Set in the child's environment: the child measures, the parent prepares and waits.
+constexpr const char* insideVariable = "NOLT_LIBRARY_WINDOW_BENCH_INSIDE";
 
 double millisecondsSince(Clock::time_point start) {
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
@@ -77,42 +96,64 @@ double percentile(std::vector<double> values, double fraction) {
     return values[std::min(values.size() - 1, static_cast<std::size_t>(fraction * values.size()))];
 }
 
-class NoEngines final : public MeetingAIService {
-public:
-    Task<std::expected<TranscriptionResult, AIError>> transcribe(std::filesystem::path, ModelChoice,
-                                                                TranscriptionLanguage,
-                                                                std::vector<std::string>) override {
-        co_return std::unexpected(AIError::providerMessage("no engines in this benchmark"));
-    }
-    Task<std::expected<AIResult, AIError>> complete(std::string, std::string, ModelChoice) override {
-        co_return std::unexpected(AIError::providerMessage("no engines in this benchmark"));
-    }
-};
-
-// The recording every generated meeting's tracks share: the demo recording the build makes (a
-// real AAC file), else a stand-in of the same size.
-std::filesystem::path sharedRecording(const std::filesystem::path& scratch) {
-    const std::filesystem::path demo = std::filesystem::path(NOLT_BINARY_DIR) / "share/nolt/synthetic-launch-meeting.m4a";
-    if (std::filesystem::exists(demo)) return demo;
-    const std::filesystem::path file = scratch / "stand-in.m4a";
-    std::ofstream(file, std::ios::binary) << std::string(850'000, '\x55');
-    return file;
-}
-
 struct Options {
-    std::string mode = "shot";
-    int meetings = 1000;
+    // Empty: every measure at the size of its target.
+    std::string mode;
+    int meetings = 0;
     std::string shot;
 };
 
+// Arguments not of this benchmark (make bench passes Google Benchmark's) are passed over.
 Options parse(int argc, char** argv) {
     Options options;
-    for (int index = 1; index + 1 < argc; index += 2) {
-        if (std::strcmp(argv[index], "--mode") == 0) options.mode = argv[index + 1];
-        if (std::strcmp(argv[index], "--meetings") == 0) options.meetings = std::atoi(argv[index + 1]);
-        if (std::strcmp(argv[index], "--shot") == 0) options.shot = argv[index + 1];
+    for (int index = 1; index < argc; ++index) {
+        const bool valued = index + 1 < argc;
+        if (valued && std::strcmp(argv[index], "--mode") == 0) {
+            options.mode = argv[++index];
+        } else if (valued && std::strcmp(argv[index], "--meetings") == 0) {
+            options.meetings = std::atoi(argv[++index]);
+        } else if (valued && std::strcmp(argv[index], "--shot") == 0) {
+            options.shot = argv[++index];
+        }
     }
     return options;
+}
+
+// The size each measure's target is stated for.
+int targetMeetings(const std::string& mode) { return mode == "start" || mode == "shot" ? 1000 : 5000; }
+
+std::string measureName(const std::string& mode, int meetings) {
+    const std::string size = std::to_string(meetings) + " meetings";
+    if (mode == "start") return "library window: main() to the first frame with the list, " + size;
+    if (mode == "scroll") return "library window: slowest scroll frame, " + size;
+    if (mode == "search") return "library window: search keystroke to redraw p95, " + size;
+    return "library window: " + mode + ", " + size;
+}
+
+// ---- The child: the app's composition and window, measured.
+
+// The QML warnings printed during the run; any fails it.
+struct QmlWarnings {
+    QtMessageHandler previous = nullptr;
+    int count = 0;
+    std::vector<std::string> first;
+};
+QmlWarnings qmlWarnings;
+
+bool fromQml(const QMessageLogContext& context, const QString& message) {
+    const std::string_view category = context.category ? context.category : "";
+    const std::string_view file = context.file ? context.file : "";
+    return category == "qml" || category == "js" || category.starts_with("qt.qml") || file.ends_with(".qml") ||
+           message.startsWith(QLatin1String("QQml")) || message.contains(QLatin1String(".qml:")) ||
+           message.contains(QLatin1String("TypeError")) || message.contains(QLatin1String("ReferenceError"));
+}
+
+void noteMessage(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+    if (type != QtDebugMsg && type != QtInfoMsg && fromQml(context, message)) {
+        if (qmlWarnings.first.size() < 5) qmlWarnings.first.push_back(message.toStdString());
+        ++qmlWarnings.count;
+    }
+    if (qmlWarnings.previous) qmlWarnings.previous(type, context, message);
 }
 
 QQuickItem* findList(QObject* root) {
@@ -128,229 +169,300 @@ bool showsRows(QQuickWindow* window) {
     return first != nullptr && first->isVisible();
 }
 
-int run(const Options& options) {
-    bench::ScratchFolder scratch("nolt-library-window-bench");
-    const std::filesystem::path root = scratch.path() / "library";
-    const auto writing = Clock::now();
-    bench::writeGeneratedLibrary(root, sharedRecording(scratch.path()), options.meetings);
-    const double writtenMs = millisecondsSince(writing);
-    // The app's start is timed from here: writing the library is the benchmark's own setup.
-    const auto start = Clock::now();
+// What a measure found: its line of figures and the figure judged against its bound.
+struct Measured {
+    std::string line;
+    double value = 0;
+    double bound = 0;
+    std::string problem;
+};
 
-    const nolt::SystemClock realClock;
-    QtMainLoop loop{realClock};
-    ThreadPool workers{1, "app.nolt.Nolt.bench"};
-    PosixFileSystem files;
-    FreedesktopTrash trash(files, scratch.path() / "Trash", ::getuid());
-    FFmpegAudioFileOpener audio{files};
-    test::LineMirror mirror;
-    DiagnosticLog log{DiagnosticLog::Settings{}, files, loop.clock(), mirror};
-    MeetingStore store(MeetingStore::Services{.loop = loop, .workers = workers, .files = files, .trash = trash,
-                                              .audio = audio, .log = log,
-                                              .engines = [] { return TranscriptionEngines{}; }},
-                       root);
-    NoEngines engines;
-    test::FakeAudioSystem audioSystem(loop.clock());
-    test::MemoryDefaults recordingDefaults;
-    test::MemoryDefaults defaults;
-    PromptCenter prompts;
-    FilePanels panels{prompts};
-    PassageIssues passageIssues(store, loop.clock());
-    // Nothing is imported here.
-    ImportCenter imports({.loop = loop,
-                          .store = store,
-                          .files = files,
-                          .audio = audio,
-                          .workers = workers,
-                          .prompts = prompts});
-    test::FakeLiveTranscription noLiveTranscript;
-    test::FakeLiveSpeakers noLiveSpeakers;
-    LiveRecording live({.loop = loop, .store = store, .transcript = noLiveTranscript, .speakers = noLiveSpeakers});
-    AppModel model({.loop = loop,
-                    .store = store,
-                    .ai = engines,
-                    .workers = workers,
-                    .files = files,
-                    .audio = audio,
-                    .audioSystem = audioSystem,
-                    .recordingDefaults = recordingDefaults,
-                    .defaults = defaults,
-                    .prompts = prompts,
-                    .log = log,
-                    .passageIssues = passageIssues,
-                    .imports = imports,
-                    .makeCapture = nullptr,
-                    .executableFingerprint = std::nullopt,
-                    .microphoneAuthorized = [] { return true; },
-                    .outputMonitorAllowed = [] { return true; },
-                    .osVersion = [] { return std::string("12.5.0"); },
-                    .hasAPIKey = [](AIProvider) -> Task<bool> { co_return true; },
-                    .builtInWriterName = nullptr,
-                    .vettedOllamaTags = {},
-                    .live = live});
-    // No calendar here: nothing is nudged or briefed.
-    MeetingBriefActions briefs({.store = store,
-                                .hasSavedAudio = [](const Meeting&, const TranscriptSegment&) { return false; },
-                                .nudgedEvent = [](std::string_view, const std::optional<CalendarEvent>& event) { return event; },
-                                .raise = [] {},
-                                .complete =
-                                    [&engines](std::string instructions, std::string user, ModelChoice choice) {
-                                        return engines.complete(std::move(instructions), std::move(user), std::move(choice));
-                                    },
-                                .alert = [&model](std::string text) { model.alert.set(std::move(text)); }});
-    MeetingNudges nudges({.loop = loop,
-                          .model = model,
-                          .store = store,
-                          .recordingDefaults = recordingDefaults,
-                          .log = log,
-                          .briefs = briefs});
-    MainWindowState state(loop.clock(), files);
-    Published<std::optional<PassageFocus>> passageFocus;
-    Published<std::optional<CalendarEvent>> preparationEvent;
-    const Published<CalendarOverview> calendar{CalendarOverview{}};
-    LibraryWindow window(LibraryWindow::Services{.loop = loop,
-                                                 .workers = workers,
-                                                 .store = store,
-                                                 .model = model,
-                                                 .nudges = nudges,
-                                                 .calendar = calendar,
-                                                 .refreshCalendar = [] {},
-                                                 .state = state,
-                                                 .panels = panels,
-                                                 .files = files,
-                                                 .recordingDefaults = recordingDefaults,
-                                                 .passageFocus = passageFocus,
-                                                 .preparationEvent = preparationEvent,
-                                                 .root = root},
-                         MainWindow::Hooks{});
-    test::FakeShellModel shellModel;
-    StartSteps steps;
-    PromptCenterFacade promptsFacade{prompts};
-    bool firstFrame = false;
-    ShellFacade shell(&shellModel, steps, QString(),
-                      ShellFacade::Hooks{.quit = [] { QCoreApplication::quit(); }, .firstFrame = [&] { firstFrame = true; }});
-    AppRoot appRoot(AppRoot::Facades{.prompts = &promptsFacade, .shell = &shell, .library = &window.library,
-                                     .home = &window.home, .onboarding = &window.onboardingFacade});
-    AppRoot::setInstance(&appRoot);
+struct Window {
+    QQuickWindow& quick;
+    LibraryWindow& library;
+    int meetings;
+    double firstFrameMs;
+};
 
-    // The window opens on the library list once the store has loaded.
-    while (store.loading().get()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
-    state.destination.set(MainWindowState::LibraryDestination::meeting);
-    const double loadedMs = millisecondsSince(start);
+Measured scroll(const Window& window) {
+    QQuickItem* list = findList(&window.quick);
+    if (!list) return {.problem = "no library list"};
+    window.quick.grabWindow();
+    std::vector<double> frames;
+    // The first frames over 16 ms: their index and when they began, since the scroll did.
+    std::string slowFrames;
+    const double step = 44;
+    const double end = list->property("contentHeight").toDouble() - list->height();
+    const auto scrolling = Clock::now();
+    for (double y = 0; y <= end; y += step) {
+        const auto frameStart = Clock::now();
+        const double began = millisecondsSince(scrolling);
+        list->setProperty("contentY", y);
+        QCoreApplication::processEvents();
+        window.quick.grabWindow();
+        frames.push_back(millisecondsSince(frameStart));
+        if (frames.back() > 16 && std::count(slowFrames.begin(), slowFrames.end(), ',') < 8) {
+            char slow[64];
+            std::snprintf(slow, sizeof slow, " %zu (%.0f ms at %.0f ms),", frames.size() - 1, frames.back(), began);
+            slowFrames += slow;
+        }
+    }
+    if (frames.size() < 2) return {.problem = "the list did not scroll"};
+    const auto slowest = std::max_element(frames.begin(), frames.end());
+    const auto over = std::count_if(frames.begin(), frames.end(), [](double frame) { return frame > 16; });
+    char line[720];
+    std::snprintf(line, sizeof line,
+                  "library window: %d meetings scrolled in %zu frames: median %.2f ms, p99 %.2f ms, worst %.2f ms "
+                  "(frame %td), %td frames over 16 ms (target: none over 16 ms)%s%s",
+                  window.meetings, frames.size(), percentile(frames, 0.5), percentile(frames, 0.99), *slowest,
+                  slowest - frames.begin(), over, slowFrames.empty() ? "" : "; the first of them:", slowFrames.c_str());
+    return {.line = line, .value = *slowest, .bound = 16};
+}
 
-    QQmlApplicationEngine engine;
-    engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
-    engine.load(QUrl(QStringLiteral("qrc:/qt/qml/Nolt/Main.qml")));
-    if (engine.rootObjects().isEmpty()) {
-        std::fprintf(stderr, "library window bench: Main.qml did not load\n");
+Measured search(const Window& window) {
+    // Keystrokes are timed once the search service has synced the index and prepared every
+    // meeting for scoring on its worker, as it has a few seconds after the start; a search
+    // typed sooner prepares the rest on the main thread (reported here as the wait).
+    LibrarySearchService& service = window.library.search;
+    const auto preparing = Clock::now();
+    while (service.status().get().kind == LibrarySearchService::Status::Kind::starting ||
+           service.preparedMeetings() < static_cast<std::size_t>(window.meetings)) {
+        if (millisecondsSince(preparing) > 120'000) return {.problem = "the search did not get ready"};
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
+    }
+    const double readyMs = millisecondsSince(preparing);
+    LibraryFacade& facade = window.library.library;
+    window.quick.grabWindow();
+    std::vector<double> keystrokes;
+    // Of each keystroke, the search and the list's new rows, before any drawing.
+    std::vector<double> updates;
+    std::string rowCounts;
+    for (int round = 0; round < 5; ++round) {
+        for (const std::string query : {"l", "la", "lau", "laun", "launc", "launch", "launch ", "launch b",
+                                        "launch bi", "launch bil", "launch bill", "launch billing"}) {
+            const auto keyStart = Clock::now();
+            facade.setSearch(QString::fromStdString(query));
+            updates.push_back(millisecondsSince(keyStart));
+            QCoreApplication::processEvents();
+            window.quick.grabWindow();
+            keystrokes.push_back(millisecondsSince(keyStart));
+            if (round == 0) rowCounts += " " + std::to_string(facade.rows()->rowCount());
+        }
+        facade.setSearch(QString());
+        QCoreApplication::processEvents();
+    }
+    const double p95 = percentile(keystrokes, 0.95);
+    char line[480];
+    std::snprintf(line, sizeof line,
+                  "library window: %d meetings, search ready %.0f ms after the first frame; "
+                  "search keystroke to drawn list over %zu keystrokes: median %.2f ms, "
+                  "p95 %.2f ms, worst %.2f ms (target: p95 under 50 ms); of which search and rows: median %.2f ms, "
+                  "p95 %.2f ms; rows per keystroke:%s",
+                  window.meetings, readyMs, keystrokes.size(), percentile(keystrokes, 0.5), p95,
+                  *std::max_element(keystrokes.begin(), keystrokes.end()), percentile(updates, 0.5),
+                  percentile(updates, 0.95), rowCounts.c_str());
+    return {.line = line, .value = p95, .bound = 50};
+}
+
+Measured shot(const Window& window, const std::string& file) {
+    QElapsedTimer settle;
+    settle.start();
+    while (settle.elapsed() < 1500) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    const QImage image = window.quick.grabWindow();
+    if (file.empty() || !image.save(QString::fromStdString(file))) return {.problem = "could not save the grab"};
+    char line[200];
+    std::snprintf(line, sizeof line, "library window: %d meetings shown, first frame with them %.0f ms, grab saved to ",
+                  window.meetings, window.firstFrameMs);
+    return {.line = line + file};
+}
+
+// Writes the measure's row and line; 0 when it measured, 1 when it failed.
+int report(const Options& options, const Measured& measured) {
+    const std::string measure = measureName(options.mode, options.meetings);
+    std::string problem = measured.problem;
+    if (problem.empty() && qmlWarnings.count > 0) {
+        problem = std::to_string(qmlWarnings.count) + " QML warnings, the first: " + qmlWarnings.first.front();
+    }
+    if (!problem.empty()) {
+        std::fprintf(stderr, "library window bench: %s: %s\n", measure.c_str(), problem.c_str());
+        bench::summaryRow(measure, "failed", "", "", "", false);
         return 1;
     }
-    const double createdMs = millisecondsSince(start);
-    auto* quickWindow = qobject_cast<QQuickWindow*>(engine.rootObjects().first());
-    // The first frame that counts is the first one swapped while the library list shows its
-    // meeting rows, which can come later than the window's very first frame.
-    double firstFrameMs = 0;
-    int framesBefore = 0;
-    QObject::connect(quickWindow, &QQuickWindow::frameSwapped, quickWindow, [&] {
-        if (firstFrameMs > 0) return;
-        if (showsRows(quickWindow)) {
-            firstFrameMs = millisecondsSince(start);
-        } else {
-            ++framesBefore;
-        }
-    });
-    while (!firstFrame || firstFrameMs == 0) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
-    int status = 0;
+    std::printf("%s\n", measured.line.c_str());
+    if (measured.bound > 0) bench::summaryBound(measure, measured.value, measured.bound, "ms");
+    return 0;
+}
 
-    if (options.mode == "start") {
-        std::printf("library window: %d meetings, first frame with the list's rows %.0f ms after start (%d frames "
-                    "before it; library loaded at %.0f ms, window made at %.0f ms; library written in %.0f ms, not counted; "
-                    "target under 1500 ms)\n",
-                    options.meetings, firstFrameMs, framesBefore, loadedMs, createdMs, writtenMs);
-        status = firstFrameMs > 1500 ? 2 : 0;
-    } else if (options.mode == "scroll") {
-        QQuickItem* list = findList(quickWindow);
-        if (!list) {
-            std::fprintf(stderr, "library window bench: no library list\n");
-            return 1;
+int measureInside(const Options& options, double startedAt, Clock::time_point start) {
+    qmlWarnings.previous = qInstallMessageHandler(noteMessage);
+    // As main() sets them up before the application object.
+    if (qEnvironmentVariableIsEmpty("QT_MEDIA_BACKEND")) qputenv("QT_MEDIA_BACKEND", "ffmpeg");
+    if (qEnvironmentVariableIsEmpty("QT_QUICK_CONTROLS_STYLE")) QQuickStyle::setStyle(QStringLiteral("Fusion"));
+    int argc = 1;
+    char name[] = "nolt";
+    char* argv[] = {name, nullptr};
+    QGuiApplication app(argc, argv);
+    QGuiApplication::setApplicationName(QStringLiteral("Nolt"));
+    QGuiApplication::setDesktopFileName(QStringLiteral("app.nolt.Nolt"));
+
+    Measured measured;
+    {
+        LinuxPlatform layers;
+        AppComposition::Platform platform = layers.platform();
+        platform.connect = [connect = std::move(platform.connect)] {
+            AppDevices devices = connect();
+            devices.http = std::make_unique<test::OfflineHTTPTransport>();
+            return devices;
+        };
+        std::unique_ptr<AppComposition> composition = AppComposition::build(std::move(platform), LaunchRequest{}, startedAt);
+        if (!composition) return report(options, {.problem = "the launch found another Nolt running"});
+        if (!composition->startupProblem().isEmpty()) {
+            return report(options, {.problem = "the library did not open: " + composition->startupProblem().toStdString()});
         }
-        quickWindow->grabWindow();
-        std::vector<double> frames;
-        const double step = 44;
-        const double end = list->property("contentHeight").toDouble() - list->height();
-        for (double y = 0; y <= end; y += step) {
-            const auto frameStart = Clock::now();
-            list->setProperty("contentY", y);
-            QCoreApplication::processEvents();
-            quickWindow->grabWindow();
-            frames.push_back(millisecondsSince(frameStart));
-        }
-        const auto slowest = std::max_element(frames.begin(), frames.end());
-        const double worst = frames.empty() ? 0 : *slowest;
-        const auto over = std::count_if(frames.begin(), frames.end(), [](double frame) { return frame > 16; });
-        std::printf("library window: %d meetings scrolled in %zu frames: median %.2f ms, p99 %.2f ms, worst %.2f ms "
-                    "(frame %td), %td frames over 16 ms (target: none over 16 ms)\n",
-                    options.meetings, frames.size(), percentile(frames, 0.5), percentile(frames, 0.99), worst,
-                    slowest - frames.begin(), over);
-        status = worst > 16 ? 2 : 0;
-    } else if (options.mode == "search") {
-        // Keystrokes are timed once the search service has synced the index and prepared every
-        // meeting for scoring on its worker, as it has a few seconds after the start; a search
-        // typed sooner prepares the rest on the main thread (reported here as the wait).
-        const auto preparing = Clock::now();
-        while (window.search.status().get().kind == LibrarySearchService::Status::Kind::starting ||
-               window.search.preparedMeetings() < static_cast<std::size_t>(options.meetings)) {
-            if (millisecondsSince(preparing) > 120'000) {
-                std::fprintf(stderr, "library window bench: the search did not get ready\n");
-                return 1;
+        const double builtMs = millisecondsSince(start);
+        AppServices& services = *composition->services();
+        LibraryWindow& library = composition->windowParts()->library();
+        // As the app does: the library's read starts on the pool while the window is made.
+        QCoreApplication::sendPostedEvents();
+        chooseSceneGraph();
+        {
+            QQmlApplicationEngine engine;
+            engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+            AccessibleButtonActions::install(engine);
+            engine.load(QUrl(QStringLiteral("qrc:/qt/qml/Nolt/Main.qml")));
+            auto* quickWindow =
+                engine.rootObjects().isEmpty() ? nullptr : qobject_cast<QQuickWindow*>(engine.rootObjects().first());
+            if (!quickWindow) return report(options, {.problem = "Main.qml did not load"});
+            const double createdMs = millisecondsSince(start);
+            LibraryFrameLog libraryFrame(*quickWindow, services.store().loading(), startedAt);
+            // The first frame that counts is the first one swapped while the library list shows
+            // its meeting rows, which can come later than the window's very first frame.
+            double firstFrameMs = 0;
+            int framesBefore = 0;
+            QObject::connect(quickWindow, &QQuickWindow::frameSwapped, quickWindow, [&] {
+                if (firstFrameMs > 0) return;
+                if (showsRows(quickWindow)) {
+                    firstFrameMs = millisecondsSince(start);
+                } else {
+                    ++framesBefore;
+                }
+            });
+            double loadedMs = 0;
+            while (firstFrameMs == 0 && millisecondsSince(start) < 60'000) {
+                QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+                if (loadedMs == 0 && !services.store().loading().get()) loadedMs = millisecondsSince(start);
             }
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
-        }
-        const double readyMs = millisecondsSince(preparing);
-        quickWindow->grabWindow();
-        std::vector<double> keystrokes;
-        // Of each keystroke, the search and the list's new rows, before any drawing.
-        std::vector<double> updates;
-        std::string rowCounts;
-        for (int round = 0; round < 5; ++round) {
-            for (const std::string query : {"l", "la", "lau", "laun", "launc", "launch", "launch ", "launch b",
-                                            "launch bi", "launch bil", "launch bill", "launch billing"}) {
-                const auto keyStart = Clock::now();
-                window.library.setSearch(QString::fromStdString(query));
-                updates.push_back(millisecondsSince(keyStart));
-                QCoreApplication::processEvents();
-                quickWindow->grabWindow();
-                keystrokes.push_back(millisecondsSince(keyStart));
-                if (round == 0) rowCounts += " " + std::to_string(window.library.rows()->rowCount());
+            if (loadedMs == 0) loadedMs = firstFrameMs;
+            const Window window{.quick = *quickWindow, .library = library, .meetings = options.meetings,
+                                .firstFrameMs = firstFrameMs};
+            if (firstFrameMs == 0) {
+                measured.problem = "the window showed no rows of the library within a minute";
+            } else if (options.mode == "start") {
+                char line[400];
+                std::snprintf(line, sizeof line,
+                              "library window: %d meetings, first frame with the list's rows %.0f ms after the top "
+                              "of main() (%d frames before it; composition built at %.0f ms, window made at %.0f "
+                              "ms, library loaded by %.0f ms; target under 1500 ms)",
+                              options.meetings, firstFrameMs, framesBefore, builtMs, createdMs, loadedMs);
+                measured = {.line = line, .value = firstFrameMs, .bound = 1500};
+            } else if (options.mode == "scroll") {
+                measured = scroll(window);
+            } else if (options.mode == "search") {
+                measured = search(window);
+            } else {
+                measured = shot(window, options.shot);
             }
-            window.library.setSearch(QString());
-            QCoreApplication::processEvents();
         }
-        const double p95 = percentile(keystrokes, 0.95);
-        std::printf("library window: %d meetings, search ready %.0f ms after the first frame; "
-                    "search keystroke to drawn list over %zu keystrokes: median %.2f ms, "
-                    "p95 %.2f ms, worst %.2f ms (target: p95 under 50 ms); of which search and rows: median %.2f ms, "
-                    "p95 %.2f ms; rows per keystroke:%s\n",
-                    options.meetings, readyMs, keystrokes.size(), percentile(keystrokes, 0.5), p95,
-                    *std::max_element(keystrokes.begin(), keystrokes.end()), percentile(updates, 0.5),
-                    percentile(updates, 0.95), rowCounts.c_str());
-        status = p95 > 50 ? 2 : 0;
-    } else {
-        QElapsedTimer settle;
-        settle.start();
-        while (settle.elapsed() < 1500) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        const QImage image = quickWindow->grabWindow();
-        if (options.shot.empty() || !image.save(QString::fromStdString(options.shot))) {
-            std::fprintf(stderr, "library window bench: could not save the grab\n");
-            status = 1;
-        } else {
-            std::printf("library window: %d meetings shown, first frame %.0f ms, grab saved to %s\n", options.meetings,
-                        firstFrameMs, options.shot.c_str());
-        }
+        // The app's own way out: the pending saves, then its parts in reverse (warnings there count too).
+        composition.reset();
     }
-    engine.deleteLater();
-    AppRoot::setInstance(nullptr);
-    store.finishWrites();
+    return report(options, measured);
+}
+
+// ---- The parent: a fresh home with the library, and the child inside a private D-Bus session.
+
+std::filesystem::path sharedRecording(const std::filesystem::path& scratch) {
+    // The demo recording the build makes (a real AAC file), else a stand-in of the same size.
+    const std::filesystem::path demo = std::filesystem::path(NOLT_BINARY_DIR) / "share/nolt/synthetic-launch-meeting.m4a";
+    if (std::filesystem::exists(demo)) return demo;
+    const std::filesystem::path file = scratch / "stand-in.m4a";
+    std::ofstream(file, std::ios::binary) << std::string(850'000, '\x55');
+    return file;
+}
+
+// Runs one measure in a child; 0 when it measured, else 1 (its row says why).
+int measureOutside(const std::filesystem::path& self, const Options& options) {
+    const std::string measure = measureName(options.mode, options.meetings);
+    bench::ScratchFolder scratch("nolt-library-window-bench");
+    const std::filesystem::path home = scratch.path();
+    for (const char* folder : {"home", "data", "state", "config", "cache", "runtime"}) {
+        std::filesystem::create_directories(home / folder);
+    }
+    ::chmod((home / "runtime").c_str(), 0700);
+    const auto writing = Clock::now();
+    try {
+        bench::writeGeneratedLibrary(home / "data" / "Nolt", sharedRecording(home), options.meetings);
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "library window bench: %s\n", error.what());
+        bench::summaryRow(measure, "failed", "", "", "", false);
+        return 1;
+    }
+    std::printf("library window: %d meetings written in %.0f ms (not counted)\n", options.meetings,
+                millisecondsSince(writing));
+    std::fflush(stdout);
+    const auto set = [](const char* variable, const std::filesystem::path& value) {
+        ::setenv(variable, value.c_str(), 1);
+    };
+    set("HOME", home / "home");
+    set("XDG_DATA_HOME", home / "data");
+    set("XDG_STATE_HOME", home / "state");
+    set("XDG_CONFIG_HOME", home / "config");
+    set("XDG_CACHE_HOME", home / "cache");
+    set("XDG_RUNTIME_DIR", home / "runtime");
+    // No sound server answers there, and none is started for the run.
+    ::setenv("PULSE_SERVER", ("unix:" + (home / "runtime" / "no-sound-server").string()).c_str(), 1);
+    ::setenv(insideVariable, "1", 1);
+    const std::string meetings = std::to_string(options.meetings);
+    std::vector<std::string> arguments{"dbus-run-session", "--",        self.string(), "--mode",
+                                       options.mode,       "--meetings", meetings};
+    if (!options.shot.empty()) {
+        arguments.push_back("--shot");
+        arguments.push_back(std::filesystem::absolute(options.shot).string());
+    }
+    std::vector<char*> argv;
+    for (std::string& argument : arguments) argv.push_back(argument.data());
+    argv.push_back(nullptr);
+    pid_t child = 0;
+    int status = 0;
+    const bool ran = ::posix_spawnp(&child, "dbus-run-session", nullptr, nullptr, argv.data(), environ) == 0 &&
+                     ::waitpid(child, &status, 0) == child;
+    ::unsetenv(insideVariable);
+    if (ran && WIFEXITED(status) && WEXITSTATUS(status) <= 1) return WEXITSTATUS(status);
+    // The child did not write its row.
+    std::fprintf(stderr, "library window bench: %s: %s\n", measure.c_str(),
+                 !ran                  ? "dbus-run-session could not be started"
+                 : WIFSIGNALED(status) ? strsignal(WTERMSIG(status))
+                                       : "the child ended early");
+    bench::summaryRow(measure, "failed", "", "", "", false);
+    return 1;
+}
+
+int runOutside(const Options& given) {
+    std::error_code error;
+    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (error) {
+        std::fprintf(stderr, "library window bench: cannot find its own program\n");
+        return 1;
+    }
+    std::vector<std::string> modes{given.mode};
+    if (given.mode.empty()) modes = {"start", "scroll", "search"};
+    int status = 0;
+    for (const std::string& mode : modes) {
+        Options options = given;
+        options.mode = mode;
+        if (options.meetings <= 0) options.meetings = targetMeetings(mode);
+        status = std::max(status, measureOutside(self, options));
+    }
     return status;
 }
 
@@ -358,6 +470,13 @@ int run(const Options& options) {
 }  // namespace nolt
 
 int main(int argc, char** argv) {
-    QGuiApplication app(argc, argv);
-    return nolt::run(nolt::parse(argc, argv));
+    // The start is timed from here, before the application object, as the app times its own.
+    const double startedAt = nolt::SystemClock().monotonicSeconds();
+    const auto start = std::chrono::steady_clock::now();
+    const nolt::Options options = nolt::parse(argc, argv);
+    if (std::getenv(nolt::insideVariable) == nullptr) return nolt::runOutside(options);
+    const int status = nolt::measureInside(options, startedAt, start);
+    // As the app ends: without the libraries' exit-time destructors (see main.cpp).
+    std::fflush(nullptr);
+    std::_Exit(status);
 }
