@@ -52,7 +52,8 @@
 # A command ends with 0 when it did what it says. Otherwise it ends with 1 and says what it
 # expected and which names (with their roles) the application showed, so that a failing test
 # reads on its own. Every control counts once: several shown objects with the name and role
-# asked for are an error, as a screen reader user could not tell them apart either.
+# asked for, still several when the wait ends, are an error, as a screen reader user could not
+# tell them apart either.
 #
 # The end-to-end scripts reach it through window-tools.sh (press, type_into, wait_for_names,
 # wait_gone, keys, wait_for_focus, a11y), which pass the app's process and their wait. By hand,
@@ -225,14 +226,25 @@ def one(tree, args, why, fits=lambda node: True):
     """The one shown object named args.name (with args.role, if given) for which fits(node) holds."""
     target = describe_target(args.name, args.role)
 
+    # Two at once can be a moment of a view being replaced (a list's delegates, a dialog's page):
+    # only two that stay until the wait ends are the error.
+    ambiguous = []
+
     def look():
         found = [node for node in tree.matches(args.name, args.role) if fits(node)]
+        ambiguous.clear()
         if len(found) > 1:
             roles = ", ".join(node.role() for node in found)
-            raise Failure(f"{len(found)} shown objects named {target} {why} ({roles}); give --role")
+            ambiguous.append(Failure(f"{len(found)} shown objects named {target} {why} ({roles}); give --role"))
+            return None
         return found[0] if found else None
 
-    return tree.until(args.timeout, f"a shown object named {target} {why}", look)
+    try:
+        return tree.until(args.timeout, f"a shown object named {target} {why}", look)
+    except Failure:
+        if ambiguous:
+            raise ambiguous[0]
+        raise
 
 
 def implements(interface):
