@@ -27,8 +27,6 @@
 #include <string>
 #include <vector>
 
-#include "core/async/ManualLoop.h"
-#include "core/async/TaskScope.h"
 #include "core/base/Hex.h"
 #include "core/base/SystemClock.h"
 #include "core/files/PosixFileSystem.h"
@@ -39,8 +37,9 @@
 #include "handoff/LocalCaptureReceiver.h"
 #include "handoff/LocalChannel.h"
 #include "handoff/LocalListener.h"
-#include "support/FixtureFolder.h"
 #include "support/DeterministicSequence.h"
+#include "support/FixtureFolder.h"
+#include "support/RecorderDelivery.h"
 #include "support/Summary.h"
 #include "support/Timing.h"
 
@@ -98,23 +97,6 @@ const Capture& hourCapture() {
     return capture;
 }
 
-template <class T>
-Task<void> keep(Task<T> task, std::optional<T>& into) {
-    T value = co_await std::move(task);
-    into.emplace(std::move(value));
-}
-
-// Runs `task` on a loop of the calling thread until it ends; none when it did not in time.
-template <class T>
-std::optional<T> runToEnd(Task<T> task) {
-    ManualLoop loop;
-    TaskScope scope(loop);
-    std::optional<T> result;
-    scope.spawn(keep(std::move(task), result));
-    loop.runUntil([&] { return result.has_value(); }, 120.0);
-    return result;
-}
-
 Task<std::expected<std::optional<std::vector<std::uint8_t>>, HandoffError>> keyFor(UUID asked) {
     if (asked != kBenchPair) co_return std::optional<std::vector<std::uint8_t>>();
     co_return std::optional<std::vector<std::uint8_t>>(kBenchKey);
@@ -135,15 +117,6 @@ Task<Result> computerSide(LocalChannel& channel, std::optional<UUID> presented, 
     co_return served;
 }
 
-Task<std::expected<LocalCaptureReceipt, HandoffError>> recorderSide(LocalChannel& channel, const Capture& capture) {
-    Result opened = co_await channel.open();
-    if (!opened) co_return std::unexpected(opened.error());
-    Result in = co_await LocalCaptureClient::authenticate(channel, kBenchPair, kBenchKey);
-    if (!in) co_return std::unexpected(in.error());
-    auto receipt = co_await LocalCaptureClient::send(capture.bundle, capture.manifest, channel);
-    co_return receipt;
-}
-
 // One delivery into a fresh receiver under `root`: the milliseconds from the connection to the
 // receipt, or none when it failed.
 std::optional<double> deliver(const Capture& capture, LocalListener& listener, const fs::path& root) {
@@ -160,11 +133,12 @@ std::optional<double> deliver(const Capture& capture, LocalListener& listener, c
         if (!connection) return std::unexpected(connection.error());
         const std::optional<UUID> presented = (*connection)->presentedIdentity();
         LocalChannel channel(std::move(*connection), kTimeout);
-        return runToEnd(computerSide(channel, presented, **receiver));
+        return bench::runToEnd(computerSide(channel, presented, **receiver));
     });
     auto channel = LocalChannel::outgoing({"127.0.0.1", listener.port(), std::nullopt}, kBenchPair, kBenchKey, kTimeout);
     if (!channel) return std::nullopt;
-    auto receipt = runToEnd(recorderSide(**channel, capture));
+    auto receipt =
+        bench::runToEnd(bench::recorderSends(**channel, kBenchPair, kBenchKey, capture.bundle, capture.manifest));
     const double elapsed = bench::milliseconds(start);
     const std::optional<Result> served = computer.get();
     if (!receipt || !*receipt || !served || !*served) return std::nullopt;

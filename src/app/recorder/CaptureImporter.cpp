@@ -238,7 +238,8 @@ Task<AudioImporter::Outcome> CaptureImporter::runPass(Pass& pass) {
     if (!digest) co_return handoffFailed(digest.error());
 
     const Path ledgerURL = store.root() / "local" / "import-ledger.json";
-    ImportLedger ledger = ImportLedger::load(ledgerURL, files);
+    auto readLedger = [ledgerURL, &files] { return ImportLedger::load(ledgerURL, files); };
+    ImportLedger ledger = co_await runOn(services_.workers, std::move(readLedger));
 
     // A capture the library holds: the same content is a duplicate, anything else under its id
     // is another version that must not be merged or hidden.
@@ -317,9 +318,11 @@ Task<AudioImporter::Outcome> CaptureImporter::runPass(Pass& pass) {
 
     const Path meetingFolder = store.repository().directory(meeting.id);
     pass.cleanup = meetingFolder;
-    if (std::expected<void, FileError> made = files.createFolderDurably(meetingFolder); !made) {
-        co_return Outcome::failed(failureText(made.error()));
-    }
+    // Every durable step waits for the disk (a flush can take a second on a busy one): on the
+    // pool, so the window never waits with it.
+    auto makeFolder = [meetingFolder, &files] { return files.createFolderDurably(meetingFolder); };
+    std::expected<void, FileError> made = co_await runOn(services_.workers, std::move(makeFolder));
+    if (!made) co_return Outcome::failed(failureText(made.error()));
 
     std::vector<CaptureTimeline::Segment> timeline;
     const std::size_t count = kept.size();
@@ -354,10 +357,13 @@ Task<AudioImporter::Outcome> CaptureImporter::runPass(Pass& pass) {
         if (!written || !written->durationSeconds || !(*written->durationSeconds > 0)) {
             co_return Outcome::failed(segmentFailure(std::nullopt, segment, meetingFolder, number));
         }
-        if (std::expected<void, FileError> moved = files.renameNoReplace(partialURL, finalURL); !moved) {
-            co_return Outcome::failed(failureText(moved.error()));
-        }
-        (void)files.syncFolder(meetingFolder);
+        auto publish = [partialURL, finalURL, meetingFolder, &files]() -> std::expected<void, FileError> {
+            std::expected<void, FileError> moved = files.renameNoReplace(partialURL, finalURL);
+            if (moved) (void)files.syncFolder(meetingFolder);
+            return moved;
+        };
+        std::expected<void, FileError> moved = co_await runOn(services_.workers, std::move(publish));
+        if (!moved) co_return Outcome::failed(failureText(moved.error()));
 
         const auto timing = std::ranges::find(timings, segmentName, &CaptureSidecar::SegmentTiming::name);
         if (timing == timings.end()) co_return Outcome::failed(conflictText());
@@ -452,7 +458,9 @@ Task<AudioImporter::Outcome> CaptureImporter::runPass(Pass& pass) {
     pass.cleanup.reset();
     ledger.captureImports[sidecar.captureId.text()] =
         captureImportRecord(meetingID, *digest, services_.clock.now(), pass.via);
-    (void)ledger.save(ledgerURL, files);
+    auto saveLedger = [saved = std::move(ledger), ledgerURL, &files] { return saved.save(ledgerURL, files); };
+    std::expected<void, FileError> ledgerSaved = co_await runOn(services_.workers, std::move(saveLedger));
+    (void)ledgerSaved;
     co_return Outcome::imported(meetingID);
 }
 

@@ -10,9 +10,11 @@
 // leaves no meeting folder, no unpacked copy and no ledger entry behind.
 //
 // Threads: run() on the main loop between its waits (the store, the ledger and the meeting are
-// touched only there); unpacking, the manifest, hashing, decoding, conversion and the photos
-// run on the worker pool. Imports are not run two at once (the import center runs one job at a
-// time). The services must outlive the importer and its tasks.
+// touched only there); unpacking, the manifest, hashing, decoding, conversion, the photos and
+// every read or durable write of the library's files (the ledger, the meeting folder, each
+// recording's rename and folder flush) run on the worker pool. Imports are not run two at once
+// (the import center runs one job at a time). The services must outlive the importer and its
+// tasks.
 #pragma once
 
 #include <cstdint>

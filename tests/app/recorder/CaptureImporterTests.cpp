@@ -7,9 +7,12 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <mutex>
+#include <thread>
 
 #include "app/recorder/CaptureImporter.h"
 #include "app/store/StoreFixture.h"
+#include "core/storage/StorageTestSupport.h"
 #include "core/storage/MeetingRepository.h"
 #include "platform/photos/qt/QtPhotoCheck.h"
 #include "support/FinishTask.h"
@@ -214,6 +217,47 @@ TEST_F(CaptureImporterTest, AMeetingOnlyTheLedgerNamedIsGoneSoTheCaptureIsImport
         JSONValue(JSONValue::Object{{"meetingID", JSONValue(UUID::random().text())}, {"payloadSHA256", JSONValue("x")}});
     ASSERT_TRUE(stale.save(root / "local" / "import-ledger.json", posix));
     EXPECT_EQ(run(bundle.directory()).kind, Outcome::Kind::imported);
+}
+
+// The library's files are read, made, renamed and flushed on the pool: a flush waits for the
+// disk, and the loop is the window's, which must not wait with it.
+TEST_F(CaptureImporterTest, ReadsAndWritesTheLibrarysFilesOffTheLoop) {
+    test::HookedFileSystem hooked(posix);
+    std::mutex mutex;
+    std::vector<std::string> onLoop;
+    std::size_t offLoop = 0;
+    const std::thread::id loopThread = std::this_thread::get_id();
+    auto note = [&](const std::string& what, const fs::path& path) {
+        if (path.string().rfind(root.string(), 0) != 0) return;
+        std::lock_guard lock(mutex);
+        if (std::this_thread::get_id() == loopThread) {
+            onLoop.push_back(what + " " + path.filename().string());
+        } else {
+            ++offLoop;
+        }
+    };
+    hooked.afterOpenForReading = [&](const fs::path& path) { note("read", path); };
+    hooked.afterOpenFolder = [&](const fs::path& path) { note("open folder", path); };
+    hooked.beforeCreateFolder = [&](const fs::path& path) { note("create", path); };
+    hooked.beforeRenameNoReplace = [&](const fs::path& from, const fs::path&) { note("rename", from); };
+    hooked.beforeRename = [&](const fs::path& from, const fs::path&) { note("rename", from); };
+    hooked.beforeSyncFolder = [&](const fs::path& path) { note("flush", path); };
+    importer = std::make_unique<CaptureImporter>(CaptureImporter::Services{.store = *store,
+                                                                           .files = hooked,
+                                                                           .audio = audio,
+                                                                           .workers = workers,
+                                                                           .log = log,
+                                                                           .photos = photos,
+                                                                           .clock = loop.clock(),
+                                                                           .locale = "en_US"});
+    test::CaptureShape capture;
+    capture.segments = {2.0, 2.0};
+    const CaptureBundle bundle = maker.make(posix, incoming, capture);
+
+    ASSERT_EQ(run(bundle.directory()).kind, Outcome::Kind::imported);
+    EXPECT_EQ(onLoop, std::vector<std::string>{});
+    // The meeting folder, both recordings and the ledger were seen.
+    EXPECT_GE(offLoop, 5u);
 }
 
 // The library's meetings folder on a mount of the test's own (private-mounts.sh gives it a user

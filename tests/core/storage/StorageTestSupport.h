@@ -68,9 +68,10 @@ inline Meeting sampleMeeting(std::string title = "Weekly sync", double createdAt
 // The meeting's document as the library writes it.
 inline std::string documentOf(const Meeting& meeting) { return MeetingFileWriter::documentOf(meeting); }
 
-// A FileSystem that passes every call on and runs a test's hook at four moments, so that a
-// test can change the disk where another program could: just after a file or a folder was
-// opened, before a folder is created, and before a rename that must not replace.
+// A FileSystem that passes every call on and runs a test's hook at six moments, so that a
+// test can change the disk where another program could, or see which thread touches it: just
+// after a file or a folder was opened, before a folder is created, before a rename (one that
+// must not replace, or any other) and before a folder is flushed.
 class HookedFileSystem : public FileSystem {
 public:
     explicit HookedFileSystem(FileSystem& inner) : inner_(inner) {}
@@ -79,6 +80,8 @@ public:
     std::function<void(const Path&)> afterOpenFolder;
     std::function<void(const Path&)> beforeCreateFolder;
     std::function<void(const Path& from, const Path& to)> beforeRenameNoReplace;
+    std::function<void(const Path& from, const Path& to)> beforeRename;
+    std::function<void(const Path&)> beforeSyncFolder;
 
     std::expected<std::unique_ptr<ReadableFile>, FileError> openForReading(const Path& p, SymbolicLinks l) override {
         auto opened = inner_.openForReading(p, l);
@@ -106,7 +109,12 @@ public:
     std::expected<std::unique_ptr<WritableFile>, FileError> openForAppending(const Path& p) override {
         return inner_.openForAppending(p);
     }
-    std::expected<void, FileError> rename(const Path& f, const Path& t) override { return inner_.rename(f, t); }
+    std::expected<void, FileError> rename(const Path& f, const Path& t) override {
+        if (beforeRename) {
+            beforeRename(f, t);
+        }
+        return inner_.rename(f, t);
+    }
     std::expected<void, FileError> link(const Path& e, const Path& n) override { return inner_.link(e, n); }
     std::expected<void, FileError> exchange(const Path& a, const Path& b) override { return inner_.exchange(a, b); }
     std::expected<void, FileError> createSymbolicLink(const Path& t, const Path& l) override {
@@ -127,7 +135,12 @@ public:
     std::expected<void, FileError> truncateFile(const Path& p, std::uint64_t s) override {
         return inner_.truncateFile(p, s);
     }
-    std::expected<void, FileError> syncFolder(const Path& p) override { return inner_.syncFolder(p); }
+    std::expected<void, FileError> syncFolder(const Path& p) override {
+        if (beforeSyncFolder) {
+            beforeSyncFolder(p);
+        }
+        return inner_.syncFolder(p);
+    }
     std::expected<void, FileError> syncFile(const Path& p) override { return inner_.syncFile(p); }
     std::expected<void, FileError> syncFileSystem(const Path& p) override { return inner_.syncFileSystem(p); }
     std::expected<std::vector<std::string>, FileError> listFolder(const Path& p, HiddenEntries h) override {
