@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <set>
 
+#include "core/async/Awaitables.h"
+#include "core/async/ThreadPool.h"
 #include "core/notes/NoteDocument.h"
 #include "core/text/Graphemes.h"
 #include "core/text/Whitespace.h"
@@ -10,16 +12,17 @@
 
 namespace nolt {
 
-SystemSearchIndexer::SystemSearchIndexer(MainLoop& loop, const Published<MeetingList>& meetings, Defaults& defaults,
-                                   std::function<std::set<UUID>()> demoMeetingIDs, Sink sink)
-    : meetings_(meetings), defaults_(defaults), demoMeetingIDs_(std::move(demoMeetingIDs)), sink_(std::move(sink)),
+SystemSearchIndexer::SystemSearchIndexer(MainLoop& loop, ThreadPool& workers, const Published<MeetingList>& meetings,
+                                         Defaults& defaults, std::function<std::set<UUID>()> demoMeetingIDs, Sink sink)
+    : workers_(workers), meetings_(meetings), defaults_(defaults), demoMeetingIDs_(std::move(demoMeetingIDs)),
+      sink_(std::move(sink)),
       pending_(loop, debounce, DelayedCall::Restart::onEveryRequest, [this] { refresh(); }),
-      observation_(meetings_.observe([this] { pending_.request(); })) {}
+      observation_(meetings_.observe([this] { pending_.request(); })), tasks_(loop) {}
 
 void SystemSearchIndexer::start() {
     if (std::exchange(started_, true)) return;
     if (sink_.removeAll) sink_.removeAll();
-    indexed_.clear();
+    forget();
     refresh();
 }
 
@@ -29,38 +32,68 @@ void SystemSearchIndexer::setEnabled(bool on) {
     defaults_.set(enabledKey, on);
     if (!on) {
         if (sink_.removeAll) sink_.removeAll();
-        indexed_.clear();
+        forget();
         return;
     }
     refresh();
 }
 
+void SystemSearchIndexer::forget() {
+    indexed_ = std::make_shared<const Entries>();
+    ++generation_;
+}
+
 void SystemSearchIndexer::refresh() {
     if (!started_ || !isEnabled(defaults_)) return;
-    const std::set<UUID> demos = demoMeetingIDs_ ? demoMeetingIDs_() : std::set<UUID>{};
-    std::map<UUID, Entry> current;
-    for (const Meeting& meeting : meetings_.get()) {
-        if (demos.contains(meeting.id)) continue;
+    ++generation_;
+    // A computation already running sees the newer generation when it is back and starts over.
+    if (std::exchange(computing_, true)) return;
+    tasks_.spawn(compute());
+}
+
+Task<void> SystemSearchIndexer::compute() {
+    while (started_ && isEnabled(defaults_)) {
+        const std::uint64_t generation = generation_;
+        // Copies pointers to the shared meetings, not the meetings. Named before the co_await:
+        // g++ 12 destroyed the snapshot twice when the lambda was a temporary inside it.
+        auto work = [snapshot = Snapshot{meetings_.get(), demoMeetingIDs_ ? demoMeetingIDs_() : std::set<UUID>{},
+                                         indexed_}](std::stop_token stop) { return difference(snapshot, stop); };
+        Difference found = co_await runOn(workers_, std::move(work));
+        if (!found.current) break;
+        if (generation != generation_) continue;
+        indexed_ = std::move(found.current);
+        // Done before telling the sink, so a refresh it asks for starts a computation of its own.
+        computing_ = false;
+        if (!found.changed.empty() && sink_.index) sink_.index(std::move(found.changed));
+        if (!found.removed.empty() && sink_.remove) sink_.remove(std::move(found.removed));
+        co_return;
+    }
+    computing_ = false;
+}
+
+SystemSearchIndexer::Difference SystemSearchIndexer::difference(const Snapshot& snapshot, const std::stop_token& stop) {
+    auto current = std::make_shared<Entries>();
+    for (const Meeting& meeting : snapshot.meetings) {
+        // The indexer is going away: nobody reads the result.
+        if (stop.stop_requested()) return {};
+        if (snapshot.demos.contains(meeting.id)) continue;
         const bool demoAudio = std::any_of(meeting.audio.begin(), meeting.audio.end(),
                                            [](const AudioArtifact& audio) { return audio.relativePath == demoRecording; });
         if (demoAudio) continue;
-        current.emplace(meeting.id, entry(meeting));
+        current->emplace(meeting.id, entry(meeting));
     }
-    std::vector<Entry> changed;
-    for (const auto& [id, fresh] : current) {
-        const auto known = indexed_.find(id);
-        if (known == indexed_.end() || known->second != fresh) changed.push_back(fresh);
+    Difference found;
+    for (const auto& [id, fresh] : *current) {
+        const auto known = snapshot.indexed->find(id);
+        if (known == snapshot.indexed->end() || known->second != fresh) found.changed.push_back(fresh);
     }
-    std::vector<UUID> removed;
-    for (const auto& [id, old] : indexed_) {
-        if (!current.contains(id)) removed.push_back(id);
+    for (const auto& [id, old] : *snapshot.indexed) {
+        if (!current->contains(id)) found.removed.push_back(id);
     }
-    if (!changed.empty()) {
-        std::stable_sort(changed.begin(), changed.end(), [](const Entry& a, const Entry& b) { return a.date > b.date; });
-        if (sink_.index) sink_.index(std::move(changed));
-    }
-    if (!removed.empty() && sink_.remove) sink_.remove(std::move(removed));
-    indexed_ = std::move(current);
+    std::stable_sort(found.changed.begin(), found.changed.end(),
+                     [](const Entry& a, const Entry& b) { return a.date > b.date; });
+    found.current = std::move(current);
+    return found;
 }
 
 SystemSearchIndexer::Entry SystemSearchIndexer::entry(const Meeting& meeting) {

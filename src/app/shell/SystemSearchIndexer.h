@@ -6,13 +6,25 @@
 // ("SystemSearchIndexingEnabled", default on) turns the mirroring off, removing every entry,
 // and on again.
 //
-// Threads: the main loop's thread only. The store's list, the reader and the defaults must
-// outlive the indexer.
+// Threads: every member on the main loop's thread, and the sink is called there. A refresh
+// takes a snapshot there (the list's shared, immutable meetings, the demo identifiers, and the
+// entries the sink was told last, shared too) and computes the entries and their differences
+// on the worker pool, since with thousands of meetings that takes longer than a frame; the
+// differences are sent when the result is back on the loop. One computation runs at a time: a
+// refresh asked for meanwhile makes the running one's result stale, so it is dropped unsent
+// and the computation starts again from a fresh snapshot; switching off or the first start
+// drops it too. So the sink never hears an older state after a newer one. Destroying the
+// indexer stops a running computation and drops its result; the worker touches only its
+// snapshot, never the indexer. The loop, the pool, the store's list, the reader, the defaults
+// and the sink must outlive the indexer.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <set>
+#include <stop_token>
 #include <string>
 #include <vector>
 
@@ -21,6 +33,8 @@
 #include "app/store/MeetingList.h"
 #include "core/async/DelayedCall.h"
 #include "core/async/MainLoop.h"
+#include "core/async/Task.h"
+#include "core/async/TaskScope.h"
 #include "core/base/Timestamp.h"
 #include "core/base/UUID.h"
 #include "core/model/Meeting.h"
@@ -28,6 +42,7 @@
 namespace nolt {
 
 class Defaults;
+class ThreadPool;
 
 class SystemSearchIndexer {
 public:
@@ -52,35 +67,63 @@ public:
     // The demo meeting's recording, which keeps it out even when onboarding forgot it.
     static constexpr std::string_view demoRecording = "demo-product-launch-sync.m4a";
 
-    // `demoMeetingIDs` reads the demo meetings' identifiers from the library.
-    SystemSearchIndexer(MainLoop& loop, const Published<MeetingList>& meetings, Defaults& defaults,
-                     std::function<std::set<UUID>()> demoMeetingIDs, Sink sink);
+    // `demoMeetingIDs` reads the demo meetings' identifiers from the library (on the loop's
+    // thread); `workers` computes the entries.
+    SystemSearchIndexer(MainLoop& loop, ThreadPool& workers, const Published<MeetingList>& meetings,
+                        Defaults& defaults, std::function<std::set<UUID>()> demoMeetingIDs, Sink sink);
     SystemSearchIndexer(const SystemSearchIndexer&) = delete;
     SystemSearchIndexer& operator=(const SystemSearchIndexer&) = delete;
 
     // The first call clears the sink and indexes every eligible meeting; later calls do nothing.
     void start();
-    // Brings the sink in step with the meetings now (nothing while the switch is off).
+    // Brings the sink in step with the meetings as they are now, once the computation on the
+    // pool is back (nothing while the switch is off).
     void refresh();
+    // True from a refresh until its differences were sent (or dropped).
+    bool computing() const { return computing_; }
 
     // The switch as stored in `defaults`; on when never written. Readable before an indexer is made.
     static bool isEnabled(const Defaults& defaults);
-    // Stores the switch; off removes every entry, on indexes every eligible meeting at once.
+    // Stores the switch; off removes every entry at once, on indexes every eligible meeting.
     void setEnabled(bool on);
 
-    // The entry of a meeting: pure.
+    // The entry of a meeting: pure, and safe on any thread.
     static Entry entry(const Meeting& meeting);
     static std::vector<std::string> attendees(const Meeting& meeting);
 
 private:
+    using Entries = std::map<UUID, Entry>;
+    // What a computation reads: copies and shared immutable data only.
+    struct Snapshot {
+        MeetingList meetings;
+        std::set<UUID> demos;
+        std::shared_ptr<const Entries> indexed;
+    };
+    struct Difference {
+        std::shared_ptr<const Entries> current;
+        std::vector<Entry> changed;  // newest first
+        std::vector<UUID> removed;
+    };
+
+    // Drops the running computation's result and forgets what the sink was told.
+    void forget();
+    Task<void> compute();
+    static Difference difference(const Snapshot& snapshot, const std::stop_token& stop);
+
+    ThreadPool& workers_;
     const Published<MeetingList>& meetings_;
     Defaults& defaults_;
     std::function<std::set<UUID>()> demoMeetingIDs_;
     Sink sink_;
-    std::map<UUID, Entry> indexed_;
+    std::shared_ptr<const Entries> indexed_ = std::make_shared<const Entries>();
+    // Grows with every refresh and every forget(): a result computed for an older one is stale.
+    std::uint64_t generation_ = 0;
+    bool computing_ = false;
     bool started_ = false;
     DelayedCall pending_;
     Subscription observation_;
+    // Last, so it goes first: the running computation is stopped before what it uses goes.
+    TaskScope tasks_;
 };
 
 }  // namespace nolt

@@ -529,7 +529,7 @@ StartSteps::Step ShellServices::appLocationStep() {
 }
 
 StartSteps::Step ShellServices::systemSearchStep() {
-    if (!needs_.store || !needs_.search) return StartSteps::standIn("systemSearch");
+    if (!needs_.store || !needs_.search || !needs_.workers) return StartSteps::standIn("systemSearch");
     return [this] {
         if (indexer_) return;
         MeetingStore& store = *needs_.store;
@@ -543,9 +543,9 @@ StartSteps::Step ShellServices::systemSearchStep() {
             .activateApp = needs_.activate,
         });
         auto reader = std::make_shared<LibraryReader>(store.root(), 3, 0.02, needs_.files);
-        indexer_ = std::make_unique<SystemSearchIndexer>(needs_.loop, store.meetings(), needs_.defaults,
-                                                      [reader] { return reader->demoMeetingIDs(); },
-                                                      searchProvider_->sink());
+        indexer_ = std::make_unique<SystemSearchIndexer>(needs_.loop, *needs_.workers, store.meetings(), needs_.defaults,
+                                                         [reader] { return reader->demoMeetingIDs(); },
+                                                         searchProvider_->sink());
         indexer_->start();
         // Without the desktop's search the library is still searched in the window.
         needs_.desktopSearch.publish(*searchProvider_);

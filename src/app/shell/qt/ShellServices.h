@@ -176,7 +176,8 @@ public:
         // Opens the "Send Feedback" window (the Help menu's "Send Feedback…").
         std::function<void()> sendFeedback;
         std::function<void(const std::string&)> copyText;
-        // Where an update is unpacked and checked, off the main thread.
+        // Where an update is unpacked and checked, and the desktop search's entries computed,
+        // off the main thread; desktop search is left out without it.
         ThreadPool* workers = nullptr;
         QString version;
         QString build;
