@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "app/shell/SystemSearchIndexer.h"
+#include "core/async/ThreadPool.h"
 #include "app/shell/SystemSearchProvider.h"
 #include "app/store/LibrarySearchService.h"
 #include "app/base/qt/QtMainLoop.h"
@@ -101,7 +102,8 @@ struct Served {
         .open = [](std::string_view) { return true; },
         .activateApp = [] {},
     }};
-    SystemSearchIndexer indexer{loop, meetings, defaults, [] { return std::set<UUID>{}; }, provider.sink()};
+    ThreadPool workers{2, "bench-search-index"};
+    SystemSearchIndexer indexer{loop, workers, meetings, defaults, [] { return std::set<UUID>{}; }, provider.sink()};
     DBusSearchProvider dbus{QDBusConnection::sessionBus()};
     QDBusConnection client = QDBusConnection::connectToBus(QDBusConnection::SessionBus, QStringLiteral("bench"));
     QString server = QDBusConnection::sessionBus().baseService();
@@ -115,8 +117,9 @@ struct Served {
             QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
             const auto kind = search.status().get().kind;
             if (kind == LibrarySearchService::Status::Kind::failed) return;
+            // The entries are made on the pool and reach the provider on the loop.
             if (kind == LibrarySearchService::Status::Kind::ready &&
-                search.preparedMeetings() == library.meetings.size()) {
+                search.preparedMeetings() == library.meetings.size() && provider.entryCount() == kMeetings) {
                 break;
             }
         }
