@@ -13,8 +13,8 @@
 #     "From devices"), and the receipt the computer wrote, synced to the recorder, verifies
 #     there with the key.
 #   app-recorder-cloud.sh <nolt program> <recorder peer program> <artifacts folder>
-# Runs itself again inside the network pair's side a (77, skipped, where the kernel refuses the
-# namespaces), then in a private desktop session (desktop-session.sh).
+# Runs itself again inside the network pair's side a, then in a private desktop session
+# (network-desktop-session.sh).
 set -euo pipefail
 
 nolt="$1"
@@ -23,11 +23,7 @@ artifacts="$3"
 here="$(cd "$(dirname "$0")" && pwd)"
 self="$here/app-recorder-cloud.sh"
 mkdir -p "$artifacts"
-if [ -z "${NETWORK_PAIR:-}" ]; then exec "$here/../support/services/network-pair.sh" "$self" "$@"; fi
-if [ "$(readlink /proc/self/ns/net)" != "$(readlink "$(cat "$NETWORK_PAIR/a.ns")")" ]; then
-  exec "$NETWORK_PAIR/in" a "$self" "$@"
-fi
-. "$here/desktop-session.sh" "$self" "$nolt" "$peer_program" "$artifacts"
+. "$here/network-desktop-session.sh" "$self" "$nolt" "$peer_program" "$artifacts"
 
 log="$XDG_STATE_HOME/Nolt/logs/nolt.log"
 fail() { echo "app-recorder-cloud: $*" >&2; [ -f "$log" ] && tail -50 "$log" >&2; exit 1; }
