@@ -56,14 +56,7 @@ protected:
         fs::create_directories(temporary);
         ::setenv("TMPDIR", temporary.c_str(), 1);
         open();
-        importer = std::make_unique<CaptureImporter>(CaptureImporter::Services{.store = *store,
-                                                                               .files = posix,
-                                                                               .audio = audio,
-                                                                               .workers = workers,
-                                                                               .log = log,
-                                                                               .photos = photos,
-                                                                               .clock = loop.clock(),
-                                                                               .locale = "en_US"});
+        importer = std::make_unique<CaptureImporter>(servicesOver(posix));
         importer->calendarEvents = [this](Timestamp start, Timestamp end) -> Task<std::vector<CalendarEvent>> {
             asked.emplace_back(start, end);
             co_return calendar;
@@ -89,6 +82,11 @@ protected:
     test::CaptureMaker maker{scratch / "maker"};
     fs::path incoming = scratch / "incoming";
     std::unique_ptr<CaptureImporter> importer;
+    // The importer's services over the fixture's, reaching the library through `files`.
+    CaptureImporter::Services servicesOver(FileSystem& files) {
+        return {.store = *store, .files = files, .audio = audio, .workers = workers, .log = log, .photos = photos,
+                .clock = loop.clock(), .locale = "en_US"};
+    }
     std::vector<std::string> stages;
     // What the calendar holds around a capture.
     std::vector<CalendarEvent> calendar;
@@ -242,14 +240,7 @@ TEST_F(CaptureImporterTest, ReadsAndWritesTheLibrarysFilesOffTheLoop) {
     hooked.beforeRenameNoReplace = [&](const fs::path& from, const fs::path&) { note("rename", from); };
     hooked.beforeRename = [&](const fs::path& from, const fs::path&) { note("rename", from); };
     hooked.beforeSyncFolder = [&](const fs::path& path) { note("flush", path); };
-    importer = std::make_unique<CaptureImporter>(CaptureImporter::Services{.store = *store,
-                                                                           .files = hooked,
-                                                                           .audio = audio,
-                                                                           .workers = workers,
-                                                                           .log = log,
-                                                                           .photos = photos,
-                                                                           .clock = loop.clock(),
-                                                                           .locale = "en_US"});
+    importer = std::make_unique<CaptureImporter>(servicesOver(hooked));
     test::CaptureShape capture;
     capture.segments = {2.0, 2.0};
     const CaptureBundle bundle = maker.make(posix, incoming, capture);
