@@ -17,14 +17,9 @@
 #include "handoff/LocalCaptureClient.h"
 #include "handoff/LocalCaptureManifest.h"
 #include "handoff/LocalChannel.h"
+#include "support/AsyncTesting.h"
 
 namespace nolt::bench {
-
-template <class T>
-Task<void> keepResult(Task<T> task, std::optional<T>& into) {
-    T value = co_await std::move(task);
-    into.emplace(std::move(value));
-}
 
 // Runs `task` on a loop of the calling thread until it ends; none when it did not within
 // `seconds`.
@@ -33,7 +28,7 @@ std::optional<T> runToEnd(Task<T> task, double seconds = 120.0) {
     ManualLoop loop;
     TaskScope scope(loop);
     std::optional<T> result;
-    scope.spawn(keepResult(std::move(task), result));
+    scope.spawn(test::storeResult(std::move(task), result));
     loop.runUntil([&] { return result.has_value(); }, seconds);
     return result;
 }
