@@ -65,14 +65,7 @@ screenshot e2e-backup-meeting-deleted.png
 open_settings_tab "Storage"
 press "Restore from Backup…"
 a11y wait "Restore from Backup" "Cancel" --within "Settings"
-a11y activate "Settings"
-keys ctrl+l
-# The folder that holds the backup opens in the panel; the backup is chosen in it, as a person
-# picks a folder, and "Open" takes it.
-a11y write "$XDG_RUNTIME_DIR"
-keys Return
-a11y click "Library backup" --within "Settings"
-press "Open"
+choose_folder_in_settings "$XDG_RUNTIME_DIR/Library backup" "Open"
 wait_for_name_starting "Restore the backup from "
 a11y wait "Restore" "Cancel" --within "Settings"
 screenshot e2e-backup-restore-question.png

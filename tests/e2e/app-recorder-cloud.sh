@@ -60,12 +60,7 @@ send_recorder_capture "$first"
 wait_for_names "Encrypted cloud handoff" "No synced folder chosen."
 press "Choose synced folder…"
 a11y wait "Choose" "Cancel" --within "Settings"
-a11y activate "Settings"
-keys ctrl+l
-a11y write "$(dirname "$computer_copy")"
-keys Return
-a11y click "$(basename "$computer_copy")" --within "Settings"
-press "Choose" --within "Settings"
+choose_folder_in_settings "$computer_copy" "Choose"
 wait_for_names "$computer_copy"
 press "Receive recordings through my synced folder"
 wait_for_names "Ready for encrypted handoff through the synced folder" "Check cloud recordings"

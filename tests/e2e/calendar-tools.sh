@@ -42,14 +42,7 @@ KHAL
 connect_khal_calendars() {
   press "Use this computer's calendars"
   a11y wait "Use Folder" "Cancel" --within "Settings"
-  a11y activate "Settings"
-  keys ctrl+l
-  # The folder that holds khal's calendars opens in the panel; they are chosen in it, as a person
-  # picks a folder, and "Use Folder" takes it.
-  a11y write "$(dirname "$calendars")"
-  keys Return
-  a11y click "$(basename "$calendars")" --within "Settings"
-  press "Use Folder" --within "Settings"
+  choose_folder_in_settings "$calendars" "Use Folder"
   a11y wait "Calendars on this computer" --within "Settings"
 }
 

@@ -134,6 +134,17 @@ import_recordings() {
   wait_gone "Open"
 }
 
+# Takes the folder $1 in the file panel that the Settings window opened, with the panel's button
+# $2, as a person picks a folder: its parent typed into the location field, the folder clicked.
+choose_folder_in_settings() {
+  a11y activate "Settings"
+  keys ctrl+l
+  a11y write "$(dirname "$1")"
+  keys Return
+  a11y click "$(basename "$1")" --within "Settings"
+  press "$2" --within "Settings"
+}
+
 back_up_library_into() {
   press "Back Up Library…"
   a11y wait "Back Up Library" "Cancel" --within "Settings"
