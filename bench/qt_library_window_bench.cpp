@@ -68,6 +68,7 @@
 #include "app/shell/qt/SceneGraphChoice.h"
 #include "app/shell/qt/WindowParts.h"
 #include "core/base/SystemClock.h"
+#include "platform/audio/qt/ProcessEnd.h"
 #include "platform/instance/LaunchRequest.h"
 #include "support/GeneratedLibrary.h"
 #include "support/ScratchFolder.h"
@@ -476,7 +477,6 @@ int main(int argc, char** argv) {
     const nolt::Options options = nolt::parse(argc, argv);
     if (std::getenv(nolt::insideVariable) == nullptr) return nolt::runOutside(options);
     const int status = nolt::measureInside(options, startedAt, start);
-    // As the app ends: without the libraries' exit-time destructors (see main.cpp).
-    std::fflush(nullptr);
-    std::_Exit(status);
+    // As the app ends, since the window's player may have played.
+    nolt::endProcess(status);
 }

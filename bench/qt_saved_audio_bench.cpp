@@ -20,6 +20,7 @@
 #include "core/base/SystemClock.h"
 #include "core/process/ChildProcess.h"
 #include "platform/audio/qt/MediaAudioPlayer.h"
+#include "platform/audio/qt/ProcessEnd.h"
 
 namespace {
 
@@ -165,9 +166,11 @@ BENCHMARK(BM_Seek)->UseManualTime()->Iterations(20)->Unit(benchmark::kMillisecon
 }  // namespace
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    {
+        QCoreApplication app(argc, argv);
+        benchmark::Initialize(&argc, argv);
+        benchmark::RunSpecifiedBenchmarks();
+        benchmark::Shutdown();
+    }
+    nolt::endProcess(0);
 }

@@ -6,10 +6,6 @@
 #include <cstdlib>
 #include <string_view>
 
-#if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/lsan_interface.h>
-#endif
-
 #include <QGuiApplication>
 #include <QQuickStyle>
 #include <QtQml/qqmlextensionplugin.h>
@@ -17,26 +13,10 @@
 #include "app/shell/qt/AppComposition.h"
 #include "app/shell/qt/IntentCommand.h"
 #include "core/base/SystemClock.h"
+#include "platform/audio/qt/ProcessEnd.h"
 #include "platform/session/SignalDescriptor.h"
 
 Q_IMPORT_QML_PLUGIN(NoltPlugin)
-
-namespace {
-
-// Ends the process once the app has taken itself down, without the libraries' exit-time
-// destructors: there Qt Multimedia 6.4 ends the sound-server connection behind its players
-// without holding the lock of the libpulse loop that still runs it, and the two threads can
-// abort inside libpulse (m->io_events_please_scan == 0). Nothing is left to save by then. A
-// sanitized build checks for leaks first, as exit would.
-[[noreturn]] void endProcess(int status) {
-#if defined(__SANITIZE_ADDRESS__)
-    __lsan_do_leak_check();
-#endif
-    std::fflush(nullptr);
-    std::_Exit(status);
-}
-
-}  // namespace
 
 int main(int argc, char** argv) {
     const double startedAt = nolt::SystemClock().monotonicSeconds();
@@ -59,5 +39,6 @@ int main(int argc, char** argv) {
         QGuiApplication::setDesktopFileName(QStringLiteral("app.nolt.Nolt"));
         status = nolt::AppComposition::run(app, termination, startedAt);
     }
-    endProcess(status);
+    // Once the app has taken itself down: Qt Multimedia's exit-time clean-up can abort.
+    nolt::endProcess(status);
 }

@@ -19,6 +19,7 @@
 #include "platform/audio/qt/MediaAudioPlayer.h"
 #include "support/TestSupport.h"
 #include "support/qt/FinishQtTask.h"
+#include "support/qt/PlayerTestMain.h"
 
 using namespace nolt;
 using nolt::test::finishQtTask;
@@ -235,5 +236,5 @@ private:
     test::TemporaryDirectory folder_;
 };
 
-QTEST_GUILESS_MAIN(AudioPlayerTests)
+NOLT_PLAYER_TEST_MAIN(AudioPlayerTests)
 #include "AudioPlayerTests.moc"

@@ -7,8 +7,8 @@
 //
 // The output is made on the first load: making it starts Qt's sound-server connection and the
 // thread behind it, which then live until the process ends. Qt ends them among the libraries'
-// exit-time destructors, where it can abort inside libpulse, so the app's main() ends the
-// process without those; an app that never plays audio keeps neither.
+// exit-time destructors, where it can abort inside libpulse, so a program that plays ends with
+// endProcess (ProcessEnd.h); one that never plays audio keeps neither.
 //
 // Main thread, inside a Qt application.
 #pragma once

@@ -26,6 +26,7 @@
 #include "support/TestSupport.h"
 #include "support/app/AppModelParts.h"
 #include "support/qt/FinishQtTask.h"
+#include "support/qt/PlayerTestMain.h"
 
 using namespace nolt;
 
@@ -206,5 +207,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(SavedAudioServerTests)
+NOLT_PLAYER_TEST_MAIN(SavedAudioServerTests)
 #include "SavedAudioServerTests.moc"
