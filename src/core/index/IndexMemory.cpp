@@ -29,6 +29,8 @@ constexpr std::size_t kLookupsPerBlock = 24;
 // start the kept facts afresh.
 constexpr std::int64_t kKeptOffsets = 1 << 16;
 constexpr std::size_t kKeptSlots = 4'000'000;
+// Meeting rows kept at most.
+constexpr std::size_t kKeptMeetings = 200'000;
 // Changed meetings up to which their kept facts are dropped one by one after a commit.
 constexpr std::int64_t kKeptChanges = 1024;
 // The full-text table's structure record: every commit that changes the table rewrites it.
@@ -41,6 +43,7 @@ enum Query : int {
     blockStatementLinks,
     blockStatements,
     kindStatements,
+    meetingRow,
     logSince,
     logLast,
     structureRecord,
@@ -127,6 +130,7 @@ struct IndexMemory::Kept {
     };
     std::unordered_map<std::int64_t, Facts> blocks;
     std::size_t slots = 0;
+    std::unordered_map<std::int64_t, std::optional<MeetingRow>> meetings;
     // The last log row read (its sequence number and stamp), when there was one.
     bool positioned = false;
     std::int64_t seq = 0;
@@ -139,9 +143,11 @@ struct IndexMemory::Kept {
     void forget() {
         blocks.clear();
         slots = 0;
+        meetings.clear();
         last = nullptr;
     }
     void forget(std::int64_t key) {
+        meetings.erase(key);
         if (const auto found = blocks.find(key); found != blocks.end()) {
             slots -= found->second.tokens.size() + found->second.kinds.size();
             blocks.erase(found);
@@ -312,6 +318,44 @@ void IndexMemory::refreshKept() {
         kept.stamp = changes.back().stamp;
     }
     kept.structure = std::move(structure);
+}
+
+IndexMemory::Result<std::optional<IndexMemory::MeetingRow>> IndexMemory::meeting(std::int64_t key) {
+    if (kept_) {
+        if (const auto known = kept_->meetings.find(key); known != kept_->meetings.end()) {
+            return known->second;
+        }
+    }
+    Result<sqlite3_stmt*> query =
+        statement(meetingRow, "SELECT id, title, date, tags, folder_id FROM meetings WHERE mkey = ?1");
+    if (!query) {
+        return std::unexpected(query.error());
+    }
+    sqlite3_bind_int64(*query, 1, key);
+    const auto text = [](sqlite3_stmt* row, int column) -> std::optional<std::string> {
+        const unsigned char* value = sqlite3_column_type(row, column) == SQLITE_NULL ? nullptr : sqlite3_column_text(row, column);
+        if (value == nullptr) {
+            return std::nullopt;
+        }
+        return std::string(reinterpret_cast<const char*>(value), static_cast<std::size_t>(sqlite3_column_bytes(row, column)));
+    };
+    std::optional<MeetingRow> found;
+    const int rc = eachRow(*query, [&](sqlite3_stmt* row) {
+        found = MeetingRow{text(row, 0), text(row, 1),
+                           sqlite3_column_type(row, 2) == SQLITE_NULL ? std::nullopt
+                                                                      : std::optional(sqlite3_column_double(row, 2)),
+                           text(row, 3), text(row, 4)};
+    });
+    if (rc != SQLITE_OK) {
+        return std::unexpected(failure(rc));
+    }
+    if (kept_) {
+        if (kept_->meetings.size() >= kKeptMeetings) {
+            kept_->meetings.clear();
+        }
+        kept_->meetings.insert_or_assign(key, found);
+    }
+    return found;
 }
 
 std::uint32_t IndexMemory::keptTokens(std::int64_t rowid) const {

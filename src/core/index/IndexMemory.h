@@ -11,9 +11,10 @@
 // every use, since what it would learn may not be the file's. So a query answered from the
 // memory gives what the same query on the file gives, bit for bit.
 //
-// Facts of single entries (an entry's token count and kind) are kept across commits too: an
-// entry changes only with its meeting's row, and the file's change log (IndexSchema) names the
-// meetings each commit changed, so after a commit only their facts are dropped. When the log
+// Facts of single entries (an entry's token count and kind) and meetings' rows are kept across
+// commits too: an entry changes only with its meeting's row, and the file's change log
+// (IndexSchema) names the meetings whose rows each commit changed, so after a commit only their
+// facts are dropped. When the log
 // cannot vouch for the commits since the facts were read (no row yet, its last read row gone
 // or replaced, too many changes, or a change of the full-text table with no logged change),
 // every kept fact is dropped.
@@ -142,6 +143,21 @@ public:
     // ascending row id, each with its statement's order (its kind left empty); read the first
     // time.
     [[nodiscard]] Result<const std::vector<StatementEntry>*> statementEntriesOfKind(std::string_view kind);
+
+    // --- Meetings --------------------------------------------------------------------------
+
+    // The columns of a meeting's row that a search shows, as stored.
+    struct MeetingRow {
+        std::optional<std::string> id;
+        std::optional<std::string> title;
+        std::optional<double> date;
+        std::optional<std::string> tags;
+        std::optional<std::string> folder;
+        bool operator==(const MeetingRow&) const = default;
+    };
+    // The row of the meeting with key `key`, none when there is none. Kept across commits until
+    // the change log names the meeting (its triggers log every change of the table's rows).
+    [[nodiscard]] Result<std::optional<MeetingRow>> meeting(std::int64_t key);
 
     // --- Looked-up passages -----------------------------------------------------------------
 

@@ -408,6 +408,11 @@ TEST_F(SearchAfterAWriteTest, EveryKindOfWriteIsSeenByTheNextSearch) {
              meetings_[4].title = "Quasar zephyr budget";
              library_.write(meetings_[4]);
          }},
+        {"tags and folder changed", [&] {
+             meetings_[5].tags = {"gamma", "zephyr"};
+             meetings_[5].folderID = meetings_[5].folderID ? std::nullopt : std::optional<UUID>(kFolder);
+             library_.write(meetings_[5]);
+         }},
         {"meeting added", [&] {
              Words words(77);
              meetings_.push_back(generatedMeeting(words, 500));
