@@ -510,6 +510,27 @@ TEST_F(SearchAfterAWriteTest, AChangeLogThatCannotVouchForTheCommitsIsNeverTrust
     }
 }
 
+// A file written before the change log existed is kept as it is: the next opening adds the log
+// and its triggers, and searches on a connection open all along stay exact.
+TEST_F(SearchAfterAWriteTest, AFileWithoutTheChangeLogGainsItWithoutARebuild) {
+    ASSERT_TRUE(literal_->execute("DROP TRIGGER entries_change_on_insert; DROP TRIGGER entries_change_on_update; "
+                                  "DROP TRIGGER entries_change_on_delete; DROP TABLE entries_changes"));
+    searchEverything();
+    library_.write(meetings_[3] = rewritten(3));
+    std::unique_ptr<LibraryIndex> other = openIndex();
+    ASSERT_TRUE(other);
+    EXPECT_EQ(other->recoveries(), 0);
+    EXPECT_EQ(*other->meetingCount(), static_cast<std::int64_t>(meetings_.size()));
+    EXPECT_EQ(test::queryRows(indexFile(), "SELECT COUNT(*) FROM sqlite_schema WHERE name LIKE 'entries_change%'"),
+              (std::vector<std::vector<std::string>>{{"5"}}));
+    ASSERT_TRUE(other->sync());
+    expectSameAsTheSQL("after the log was added");
+    for (const int number : {3, 12}) library_.write(meetings_[static_cast<std::size_t>(number)] = rewritten(number));
+    ASSERT_TRUE(other->sync());
+    EXPECT_GT(lastLogged(), 0);
+    expectSameAsTheSQL("after a logged write");
+}
+
 TEST_F(IndexDifferentialTest, ResultsStayEqualAfterARebuild) {
     expectSameResults("before");
     expectSameSearches("before");
