@@ -14,10 +14,9 @@
 // Facts of single entries (an entry's token count and kind) and meetings' rows are kept across
 // commits too: an entry changes only with its meeting's row, and the file's change log
 // (IndexSchema) names the meetings whose rows each commit changed, so after a commit only their
-// facts are dropped. When the log
-// cannot vouch for the commits since the facts were read (no row yet, its last read row gone
-// or replaced, too many changes, or a change of the full-text table with no logged change),
-// every kept fact is dropped.
+// facts are dropped. When the log cannot vouch for the commits since the facts were read (no
+// row yet, its last read row gone or replaced, too many changes, or a change of the full-text
+// table with no logged change), every kept fact is dropped.
 //
 // install() registers the index's full-text functions on the connection (the rank function
 // "nolt_bm25" and the walk "nolt_walk" of FullTextWalk) with the memory behind them. The memory
