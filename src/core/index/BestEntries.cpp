@@ -268,10 +268,21 @@ Result<std::vector<Scored>> bestRows(IndexMemory& memory, const Matches& found,
         if (!*order) {
             return SQLITE_OK;
         }
-        const std::vector<std::uint32_t>& tokens = found.phrases[place.phrase]->tokens;
-        if (!tokens.empty() && tokens[place.position] != IndexMemory::kUnknownTokens) {
+        const PhraseRows& rows = *found.phrases[place.phrase];
+        std::uint32_t known = rows.tokens.empty() ? IndexMemory::kUnknownTokens : rows.tokens[place.position];
+        if (known == IndexMemory::kUnknownTokens) {
+            // Kept from before the file's last commits, when the row's meeting has not changed since.
+            known = memory.keptTokens(rowid);
+            if (known != IndexMemory::kUnknownTokens) {
+                if (rows.tokens.empty()) {
+                    rows.tokens.assign(rows.rowids.size(), IndexMemory::kUnknownTokens);
+                }
+                rows.tokens[place.position] = known;
+            }
+        }
+        if (known != IndexMemory::kUnknownTokens) {
             best.offer(Scored{rowid,
-                              BM25Function::rank(found.idf, frequencies, static_cast<double>(tokens[place.position]),
+                              BM25Function::rank(found.idf, frequencies, static_cast<double>(known),
                                                  found.averageLength),
                               **order});
         } else {

@@ -25,6 +25,17 @@ constexpr std::uint8_t kNoKind = 0xFF;
 // Rows of a block whose token counts are looked up one by one before the block is read whole.
 constexpr std::size_t kLookupsPerBlock = 24;
 
+// Kept facts: rows of a block past this offset are not kept, and more slots than this in all
+// start the kept facts afresh.
+constexpr std::int64_t kKeptOffsets = 1 << 16;
+constexpr std::size_t kKeptSlots = 4'000'000;
+// Meeting rows kept at most.
+constexpr std::size_t kKeptMeetings = 200'000;
+// Changed meetings up to which their kept facts are dropped one by one after a commit.
+constexpr std::int64_t kKeptChanges = 1024;
+// The full-text table's structure record: every commit that changes the table rewrites it.
+constexpr const char* kStructureSQL = "SELECT block FROM entries_data WHERE id = 10";
+
 enum Query : int {
     blockLengths,
     rowLength,
@@ -32,6 +43,10 @@ enum Query : int {
     blockStatementLinks,
     blockStatements,
     kindStatements,
+    meetingRow,
+    logSince,
+    logLast,
+    structureRecord,
     queryCount,
 };
 
@@ -74,6 +89,26 @@ std::uint8_t kindCode(const unsigned char* text, int size) {
     return kind ? static_cast<std::uint8_t>(*kind) : kNoKind;
 }
 
+// Steps a reset, bound statement to its end, handing each row to `row`; the statement is reset
+// on the way out so that it holds no snapshot.
+template <class Row>
+int eachRow(sqlite3_stmt* statement, Row&& row) {
+    int rc = SQLITE_OK;
+    for (;;) {
+        const int step = sqlite3_step(statement);
+        if (step == SQLITE_DONE) {
+            break;
+        }
+        if (step != SQLITE_ROW) {
+            rc = step;
+            break;
+        }
+        row(statement);
+    }
+    sqlite3_reset(statement);
+    return rc;
+}
+
 }  // namespace
 
 // One meeting block's facts, each read the first time it is needed.
@@ -83,6 +118,75 @@ struct IndexMemory::Block {
     std::unordered_map<std::int64_t, std::optional<std::uint32_t>> rowLengths;
     bool kindsRead = false;
     std::optional<std::vector<StatementEntry>> statements;
+};
+
+// Facts of single entries kept across commits, by meeting block, and where in the change log
+// they were last brought up to date.
+struct IndexMemory::Kept {
+    struct Facts {
+        // By the row's offset in its block: kUnknownTokens and kNoKind where nothing is kept.
+        std::vector<std::uint32_t> tokens;
+        std::vector<std::uint8_t> kinds;
+    };
+    std::unordered_map<std::int64_t, Facts> blocks;
+    std::size_t slots = 0;
+    std::unordered_map<std::int64_t, std::optional<MeetingRow>> meetings;
+    // The last log row read (its sequence number and stamp), when there was one.
+    bool positioned = false;
+    std::int64_t seq = 0;
+    std::int64_t stamp = 0;
+    std::optional<std::string> structure;
+    // The block last looked up, for runs of rows of one meeting.
+    mutable std::int64_t lastKey = 0;
+    mutable Facts* last = nullptr;
+
+    void forget() {
+        blocks.clear();
+        slots = 0;
+        meetings.clear();
+        last = nullptr;
+    }
+    void forget(std::int64_t key) {
+        meetings.erase(key);
+        if (const auto found = blocks.find(key); found != blocks.end()) {
+            slots -= found->second.tokens.size() + found->second.kinds.size();
+            blocks.erase(found);
+        }
+        last = nullptr;
+    }
+    // The facts of the row's block and the row's offset in it; none for a row not kept.
+    Facts* find(std::int64_t rowid, std::int64_t& offset) const {
+        if (rowid < 0) {
+            return nullptr;
+        }
+        const std::int64_t key = IndexMemory::blockOf(rowid);
+        offset = rowid - key * IndexMemory::kBlock;
+        if (last == nullptr || lastKey != key) {
+            const auto found = blocks.find(key);
+            if (found == blocks.end()) {
+                return nullptr;
+            }
+            last = const_cast<Facts*>(&found->second);
+            lastKey = key;
+        }
+        return last;
+    }
+    // The block's facts for a row to keep, made when missing; none for a row not kept.
+    Facts* place(std::int64_t rowid, std::int64_t& offset) {
+        if (rowid < 0 || rowid - IndexMemory::blockOf(rowid) * IndexMemory::kBlock >= kKeptOffsets) {
+            return nullptr;
+        }
+        if (slots >= kKeptSlots) {
+            forget();
+        }
+        const std::int64_t key = IndexMemory::blockOf(rowid);
+        offset = rowid - key * IndexMemory::kBlock;
+        if (last == nullptr || lastKey != key) {
+            last = &blocks[key];
+            lastKey = key;
+        }
+        return last;
+    }
 };
 
 struct IndexMemory::Statements {
@@ -103,6 +207,7 @@ IndexMemory::Result<std::unique_ptr<IndexMemory>> IndexMemory::install(SQLiteDat
         return std::unexpected(Failure{SQLITE_MISUSE, "closed"});
     }
     std::unique_ptr<IndexMemory> memory(new IndexMemory(database.handle()));
+    memory->kept_ = std::make_unique<Kept>();
     if (Result<void> rank = BM25Function::install(database, *memory); !rank) {
         return std::unexpected(rank.error());
     }
@@ -133,10 +238,169 @@ IndexMemory::Result<IndexMemory*> IndexMemory::current() {
     }
     if (!filled_ || version != version_) {
         clear();
+        refreshKept();
         version_ = version;
         filled_ = true;
     }
     return this;
+}
+
+void IndexMemory::refreshKept() {
+    Kept& kept = *kept_;
+    // Whatever cannot be read leaves nothing to vouch for the kept facts.
+    const auto distrust = [&] {
+        kept.forget();
+        kept.positioned = false;
+        kept.structure.reset();
+    };
+    std::optional<std::string> structure;
+    Result<sqlite3_stmt*> record = statement(structureRecord, kStructureSQL);
+    if (!record) {
+        distrust();
+        return;
+    }
+    if (eachRow(*record, [&](sqlite3_stmt* row) {
+            const auto* bytes = static_cast<const char*>(sqlite3_column_blob(row, 0));
+            structure = std::string(bytes != nullptr ? bytes : "", static_cast<std::size_t>(sqlite3_column_bytes(row, 0)));
+        }) != SQLITE_OK) {
+        distrust();
+        return;
+    }
+
+    struct Change {
+        std::int64_t seq = 0;
+        std::int64_t key = 0;
+        std::int64_t stamp = 0;
+    };
+    const auto read = [&](sqlite3_stmt* query, std::vector<Change>& changes) {
+        return eachRow(query, [&](sqlite3_stmt* row) {
+            changes.push_back(Change{sqlite3_column_int64(row, 0), sqlite3_column_int64(row, 1), sqlite3_column_int64(row, 2)});
+        });
+    };
+    bool trusted = false;
+    std::vector<Change> changes;
+    if (kept.positioned) {
+        // The last row read, then every later one: the commits since, if it is still there.
+        Result<sqlite3_stmt*> since = statement(
+            logSince, "SELECT seq, mkey, stamp FROM entries_changes WHERE seq >= ?1 ORDER BY seq LIMIT ?2");
+        if (!since) {
+            distrust();
+            return;
+        }
+        sqlite3_bind_int64(*since, 1, kept.seq);
+        sqlite3_bind_int64(*since, 2, kKeptChanges + 2);
+        if (read(*since, changes) != SQLITE_OK) {
+            distrust();
+            return;
+        }
+        trusted = !changes.empty() && changes.front().seq == kept.seq && changes.front().stamp == kept.stamp &&
+                  changes.size() <= static_cast<std::size_t>(kKeptChanges) + 1 &&
+                  // The full-text table changed, yet no meeting did: nothing says which entries.
+                  (changes.size() > 1 || structure == kept.structure);
+    }
+    if (trusted) {
+        for (std::size_t i = 1; i < changes.size(); ++i) {
+            kept.forget(changes[i].key);
+        }
+    } else {
+        kept.forget();
+        changes.clear();
+        Result<sqlite3_stmt*> last =
+            statement(logLast, "SELECT seq, mkey, stamp FROM entries_changes ORDER BY seq DESC LIMIT 1");
+        if (!last || read(*last, changes) != SQLITE_OK) {
+            distrust();
+            return;
+        }
+    }
+    kept.positioned = !changes.empty();
+    if (kept.positioned) {
+        kept.seq = changes.back().seq;
+        kept.stamp = changes.back().stamp;
+    }
+    kept.structure = std::move(structure);
+}
+
+IndexMemory::Result<std::optional<IndexMemory::MeetingRow>> IndexMemory::meeting(std::int64_t key) {
+    if (kept_) {
+        if (const auto known = kept_->meetings.find(key); known != kept_->meetings.end()) {
+            return known->second;
+        }
+    }
+    Result<sqlite3_stmt*> query =
+        statement(meetingRow, "SELECT id, title, date, tags, folder_id FROM meetings WHERE mkey = ?1");
+    if (!query) {
+        return std::unexpected(query.error());
+    }
+    sqlite3_bind_int64(*query, 1, key);
+    const auto text = [](sqlite3_stmt* row, int column) -> std::optional<std::string> {
+        const unsigned char* value = sqlite3_column_type(row, column) == SQLITE_NULL ? nullptr : sqlite3_column_text(row, column);
+        if (value == nullptr) {
+            return std::nullopt;
+        }
+        return std::string(reinterpret_cast<const char*>(value), static_cast<std::size_t>(sqlite3_column_bytes(row, column)));
+    };
+    std::optional<MeetingRow> found;
+    const int rc = eachRow(*query, [&](sqlite3_stmt* row) {
+        found = MeetingRow{text(row, 0), text(row, 1),
+                           sqlite3_column_type(row, 2) == SQLITE_NULL ? std::nullopt
+                                                                      : std::optional(sqlite3_column_double(row, 2)),
+                           text(row, 3), text(row, 4)};
+    });
+    if (rc != SQLITE_OK) {
+        return std::unexpected(failure(rc));
+    }
+    if (kept_) {
+        if (kept_->meetings.size() >= kKeptMeetings) {
+            kept_->meetings.clear();
+        }
+        kept_->meetings.insert_or_assign(key, found);
+    }
+    return found;
+}
+
+std::uint32_t IndexMemory::keptTokens(std::int64_t rowid) const {
+    std::int64_t offset = 0;
+    const Kept::Facts* facts = kept_ ? kept_->find(rowid, offset) : nullptr;
+    return facts != nullptr && offset < static_cast<std::int64_t>(facts->tokens.size())
+               ? facts->tokens[static_cast<std::size_t>(offset)]
+               : kUnknownTokens;
+}
+
+void IndexMemory::keepTokens(std::int64_t rowid, std::uint32_t count) {
+    std::int64_t offset = 0;
+    Kept::Facts* facts = kept_ && count != kUnknownTokens ? kept_->place(rowid, offset) : nullptr;
+    if (facts == nullptr) {
+        return;
+    }
+    const auto at = static_cast<std::size_t>(offset);
+    if (at >= facts->tokens.size()) {
+        kept_->slots += at + 1 - facts->tokens.size();
+        facts->tokens.resize(at + 1, kUnknownTokens);
+    }
+    facts->tokens[at] = count;
+}
+
+std::uint8_t IndexMemory::keptKind(std::int64_t rowid) const {
+    std::int64_t offset = 0;
+    const Kept::Facts* facts = kept_ ? kept_->find(rowid, offset) : nullptr;
+    return facts != nullptr && offset < static_cast<std::int64_t>(facts->kinds.size())
+               ? facts->kinds[static_cast<std::size_t>(offset)]
+               : kNoKind;
+}
+
+void IndexMemory::keepKind(std::int64_t rowid, std::uint8_t code) {
+    std::int64_t offset = 0;
+    // Only a row's stored kind is kept; that a row has none is true of this version alone.
+    Kept::Facts* facts = kept_ && code != kNoKind ? kept_->place(rowid, offset) : nullptr;
+    if (facts == nullptr) {
+        return;
+    }
+    const auto at = static_cast<std::size_t>(offset);
+    if (at >= facts->kinds.size()) {
+        kept_->slots += at + 1 - facts->kinds.size();
+        facts->kinds.resize(at + 1, kNoKind);
+    }
+    facts->kinds[at] = code;
 }
 
 void IndexMemory::clear() {
@@ -205,30 +469,6 @@ IndexMemory::Result<IndexMemory::Block*> IndexMemory::block(std::int64_t key) {
     return place.get();
 }
 
-namespace {
-
-// Steps a reset, bound statement to its end, handing each row to `row`; the statement is reset
-// on the way out so that it holds no snapshot.
-template <class Row>
-int eachRow(sqlite3_stmt* statement, Row&& row) {
-    int rc = SQLITE_OK;
-    for (;;) {
-        const int step = sqlite3_step(statement);
-        if (step == SQLITE_DONE) {
-            break;
-        }
-        if (step != SQLITE_ROW) {
-            rc = step;
-            break;
-        }
-        row(statement);
-    }
-    sqlite3_reset(statement);
-    return rc;
-}
-
-}  // namespace
-
 void IndexMemory::BlockLengths::add(std::int64_t number, std::uint32_t count) {
     if (gapless_ && number != static_cast<std::int64_t>(tokens_.size())) {
         gapless_ = false;
@@ -273,8 +513,9 @@ IndexMemory::Result<const IndexMemory::BlockLengths*> IndexMemory::lengths(std::
         counts.first_ = low;
         const int rc = eachRow(*query, [&](sqlite3_stmt* row) {
             const auto* bytes = static_cast<const unsigned char*>(sqlite3_column_blob(row, 1));
-            counts.add(sqlite3_column_int64(row, 0) - low,
-                       bytes != nullptr ? tokenCount(bytes, sqlite3_column_bytes(row, 1)) : 0);
+            const std::uint32_t count = bytes != nullptr ? tokenCount(bytes, sqlite3_column_bytes(row, 1)) : 0;
+            counts.add(sqlite3_column_int64(row, 0) - low, count);
+            keepTokens(sqlite3_column_int64(row, 0), count);
         });
         if (rc != SQLITE_OK) {
             return std::unexpected(failure(rc));
@@ -299,10 +540,16 @@ IndexMemory::Result<std::optional<std::uint32_t>> IndexMemory::readLength(std::i
     if (rc != SQLITE_OK) {
         return std::unexpected(failure(rc));
     }
+    if (count) {
+        keepTokens(rowid, *count);
+    }
     return count;
 }
 
 IndexMemory::Result<std::optional<std::uint32_t>> IndexMemory::lookUpLength(std::int64_t rowid) {
+    if (const std::uint32_t kept = keptTokens(rowid); kept != kUnknownTokens) {
+        return kept;
+    }
     if (const auto found = blocks_.find(blockOf(rowid)); found != blocks_.end() && found->second->lengths) {
         return found->second->lengths->of(rowid);
     }
@@ -310,6 +557,9 @@ IndexMemory::Result<std::optional<std::uint32_t>> IndexMemory::lookUpLength(std:
 }
 
 IndexMemory::Result<std::optional<std::uint32_t>> IndexMemory::length(std::int64_t rowid) {
+    if (const std::uint32_t kept = keptTokens(rowid); kept != kUnknownTokens) {
+        return kept;
+    }
     const std::int64_t key = blockOf(rowid);
     Result<Block*> found = block(key);
     if (!found) {
@@ -346,6 +596,10 @@ IndexMemory::Result<std::vector<std::optional<LibraryIndex::EntryKind>>> IndexMe
     std::vector<std::optional<LibraryIndex::EntryKind>> found;
     found.reserve(rowids.size());
     for (const std::int64_t rowid : rowids) {
+        if (const std::uint8_t kept = keptKind(rowid); kept != kNoKind) {
+            found.push_back(static_cast<LibraryIndex::EntryKind>(kept));
+            continue;
+        }
         auto known = kinds_.find(rowid);
         if (known == kinds_.end()) {
             const std::int64_t key = blockOf(rowid);
@@ -363,8 +617,9 @@ IndexMemory::Result<std::vector<std::optional<LibraryIndex::EntryKind>>> IndexMe
                 sqlite3_bind_int64(*query, 1, low);
                 sqlite3_bind_int64(*query, 2, high);
                 const int rc = eachRow(*query, [&](sqlite3_stmt* row) {
-                    kinds_.insert_or_assign(sqlite3_column_int64(row, 0),
-                                            kindCode(sqlite3_column_text(row, 1), sqlite3_column_bytes(row, 1)));
+                    const std::uint8_t code = kindCode(sqlite3_column_text(row, 1), sqlite3_column_bytes(row, 1));
+                    kinds_.insert_or_assign(sqlite3_column_int64(row, 0), code);
+                    keepKind(sqlite3_column_int64(row, 0), code);
                 });
                 if (rc != SQLITE_OK) {
                     return std::unexpected(failure(rc));

@@ -5,11 +5,18 @@
 // 1,000,000 + 999,999) the token count of each entry, its kind and the statement behind each
 // statement entry, the statement entries of each statement kind, and the best passage found
 // for a meeting and a match expression, each read the first time a query needs it.
-// Everything belongs to one data version of the file: a commit by any connection, this one
-// included, empties the memory before its next use, and outside a read transaction (inside a
-// write transaction of the connection, or before any read) a scratch memory is used and emptied
-// at every use, since what it would learn may not be the file's. So a query answered from the
+// Everything else belongs to one data version of the file: a commit by any connection, this one
+// included, empties it before its next use, and outside a read transaction (inside a write
+// transaction of the connection, or before any read) a scratch memory is used and emptied at
+// every use, since what it would learn may not be the file's. So a query answered from the
 // memory gives what the same query on the file gives, bit for bit.
+//
+// Facts of single entries (an entry's token count and kind) and meetings' rows are kept across
+// commits too: an entry changes only with its meeting's row, and the file's change log
+// (IndexSchema) names the meetings whose rows each commit changed, so after a commit only their
+// facts are dropped. When the log cannot vouch for the commits since the facts were read (no
+// row yet, its last read row gone or replaced, too many changes, or a change of the full-text
+// table with no logged change), every kept fact is dropped.
 //
 // install() registers the index's full-text functions on the connection (the rank function
 // "nolt_bm25" and the walk "nolt_walk" of FullTextWalk) with the memory behind them. The memory
@@ -76,6 +83,9 @@ public:
     IndexMemory(const IndexMemory&) = delete;
     IndexMemory& operator=(const IndexMemory&) = delete;
 
+    // The kept token count of a row, kUnknownTokens when none is kept.
+    std::uint32_t keptTokens(std::int64_t rowid) const;
+
     // The memory to read the file with now: inside a read transaction this one (emptied first
     // when the file changed since it was filled), otherwise (no transaction yet, or a write
     // transaction) the scratch memory, emptied. Everything read with it must be read on the
@@ -133,6 +143,21 @@ public:
     // time.
     [[nodiscard]] Result<const std::vector<StatementEntry>*> statementEntriesOfKind(std::string_view kind);
 
+    // --- Meetings --------------------------------------------------------------------------
+
+    // The columns of a meeting's row that a search shows, as stored.
+    struct MeetingRow {
+        std::optional<std::string> id;
+        std::optional<std::string> title;
+        std::optional<double> date;
+        std::optional<std::string> tags;
+        std::optional<std::string> folder;
+        bool operator==(const MeetingRow&) const = default;
+    };
+    // The row of the meeting with key `key`, none when there is none. Kept across commits until
+    // the change log names the meeting (its triggers log every change of the table's rows).
+    [[nodiscard]] Result<std::optional<MeetingRow>> meeting(std::int64_t key);
+
     // --- Looked-up passages -----------------------------------------------------------------
 
     // The best passage of a meeting for a match expression, as a row id and its bm25 value.
@@ -148,9 +173,16 @@ public:
 private:
     struct Block;
     struct Statements;
+    struct Kept;
 
     explicit IndexMemory(sqlite3* handle);
     void clear();
+    // After a commit: drops the kept facts of the meetings the change log names, or all of them
+    // when it cannot tell.
+    void refreshKept();
+    void keepTokens(std::int64_t rowid, std::uint32_t count);
+    void keepKind(std::int64_t rowid, std::uint8_t code);
+    std::uint8_t keptKind(std::int64_t rowid) const;
     [[nodiscard]] Result<Block*> block(std::int64_t key);
     [[nodiscard]] Result<std::optional<std::uint32_t>> readLength(std::int64_t rowid);
     // The cached statement of `sql`, prepared on first use.
@@ -162,6 +194,8 @@ private:
     bool filled_ = false;
     std::unique_ptr<IndexMemory> scratch_;
     std::unique_ptr<Statements> statements_;
+    // Facts kept across commits; the scratch memory has none.
+    std::unique_ptr<Kept> kept_;
 
     struct TextHash {
         using is_transparent = void;

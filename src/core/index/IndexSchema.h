@@ -54,6 +54,22 @@ inline constexpr const char* schema =
     // entries they keep without reading their (possibly long) text.
     "CREATE TABLE IF NOT EXISTS entry_kinds(entry INTEGER PRIMARY KEY, kind TEXT NOT NULL);"
     "CREATE VIRTUAL TABLE IF NOT EXISTS " NOLT_INDEX_ENTRIES_DEFINITION
+    // Which meetings' rows (and so entries) each commit changed, newest last, for connections
+    // that keep facts of single entries between commits: triggers in the file log every change
+    // of a meeting's row, whichever program or version makes it, and the log keeps its last
+    // 4,096 rows. Each row's random stamp tells a reader that the row it read last is still the
+    // same row, so a log emptied, trimmed past it or made anew is never taken for the old one.
+    "CREATE TABLE IF NOT EXISTS entries_changes(seq INTEGER PRIMARY KEY AUTOINCREMENT, mkey INTEGER NOT NULL, "
+    "stamp INTEGER NOT NULL);"
+    "CREATE TRIGGER IF NOT EXISTS entries_change_on_insert AFTER INSERT ON meetings BEGIN "
+    "INSERT INTO entries_changes(mkey, stamp) VALUES (new.mkey, random()); END;"
+    "CREATE TRIGGER IF NOT EXISTS entries_change_on_update AFTER UPDATE ON meetings BEGIN "
+    "INSERT INTO entries_changes(mkey, stamp) VALUES (old.mkey, random()); "
+    "INSERT INTO entries_changes(mkey, stamp) SELECT new.mkey, random() WHERE new.mkey IS NOT old.mkey; END;"
+    "CREATE TRIGGER IF NOT EXISTS entries_change_on_delete AFTER DELETE ON meetings BEGIN "
+    "INSERT INTO entries_changes(mkey, stamp) VALUES (old.mkey, random()); END;"
+    "CREATE TRIGGER IF NOT EXISTS entries_changes_trimmed AFTER INSERT ON entries_changes BEGIN "
+    "DELETE FROM entries_changes WHERE seq <= new.seq - 4096; END;"
     "INSERT OR IGNORE INTO meta(key, value) VALUES('schema', '3');";
 
 // Clears every row for a rebuild, inside its transaction: the full-text table is dropped and

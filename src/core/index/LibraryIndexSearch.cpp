@@ -248,11 +248,6 @@ LibraryIndex::Result<std::vector<LibraryIndex::MeetingHit>> LibraryIndex::ranked
     if (!best) {
         return std::unexpected(best.error());
     }
-    Result<SQLiteDatabase::Statement*> meetingStatement =
-        database.prepare("SELECT m.id, m.title, m.date, m.tags, m.folder_id FROM meetings m WHERE m.mkey = ?");
-    if (!meetingStatement) {
-        return std::unexpected(meetingStatement.error());
-    }
 
     // Each kept entry's meeting, as the first of its entries finds it.
     std::vector<Found> found;
@@ -266,23 +261,20 @@ LibraryIndex::Result<std::vector<LibraryIndex::MeetingHit>> LibraryIndex::ranked
         const std::int64_t key = IndexMemory::blockOf(entry.rowid);
         auto [known, first] = byKey.try_emplace(key);
         if (first) {
-            Result<void> read = (*meetingStatement)->forEachRow({key}, [&](const Row& row) {
-                const std::optional<std::string_view> idText = row.text(0);
-                const std::optional<UUID> id = idText ? UUID::parse(*idText) : std::nullopt;
-                if (!id || options.excludedMeetingIDs.contains(*id)) {
-                    return;
-                }
+            // The meeting's row, as remembered when no commit since changed it.
+            Result<std::optional<IndexMemory::MeetingRow>> row = (*memory)->meeting(key);
+            if (!row) {
+                return std::unexpected(row.error());
+            }
+            const std::optional<UUID> id = *row && (*row)->id ? UUID::parse(*(*row)->id) : std::nullopt;
+            if (id && !options.excludedMeetingIDs.contains(*id)) {
                 auto [place, inserted] = byID.try_emplace(*id, found.size());
                 if (inserted) {
-                    const std::optional<std::string_view> folder = row.text(4);
-                    found.push_back(Found{*id, std::string(row.text(1).value_or("")),
-                                          Timestamp(row.real(2).value_or(0)), decodeTags(row.text(3)),
-                                          folder ? UUID::parse(*folder) : std::nullopt, {}});
+                    const std::optional<std::string>& folder = (*row)->folder;
+                    found.push_back(Found{*id, (*row)->title.value_or(""), Timestamp((*row)->date.value_or(0)),
+                                          decodeTags((*row)->tags), folder ? UUID::parse(*folder) : std::nullopt, {}});
                 }
                 known->second = place->second;
-            });
-            if (!read) {
-                return std::unexpected(read.error());
             }
         }
         if (known->second) {

@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstdint>
+#include <functional>
 #include <random>
 
 namespace nolt {
@@ -318,6 +319,216 @@ TEST_F(IndexDifferentialTest, ResultsStayEqualAfterAnotherConnectionWrites) {
     ASSERT_TRUE(other->sync());
     expectSameResults("after another connection wrote");
     expectSameSearches("after another connection wrote");
+}
+
+// Searches on this connection right after another connection's write, of every kind, with the
+// facts of the changed meetings' entries remembered from before: the same meetings, hits and
+// scores as the defining SQL, and again once remembered.
+class SearchAfterAWriteTest : public IndexDifferentialTest {
+protected:
+    // Words of every meeting (common and rare), a phrase, and a word only the writes bring.
+    const std::vector<std::string> queries_{"budget", "hiring roadmap", "\"budget review\"", "quasar zephyr",
+                                            "w3 w5 w7"};
+
+    void searchEverything() {
+        for (const std::string& query : queries_) {
+            for (const LibraryIndex::SearchOptions& options : optionSets()) {
+                ASSERT_TRUE(index_->search(query, options));
+            }
+        }
+    }
+
+    static std::vector<LibraryIndex::SearchOptions> optionSets() {
+        LibraryIndex::SearchOptions plain;
+        plain.limit = 20;
+        plain.hitsPerMeeting = 3;
+        LibraryIndex::SearchOptions many = plain;
+        many.limit = 1000;
+        many.hitsPerMeeting = 8;
+        many.includeAttachmentText = true;
+        return {plain, many};
+    }
+
+    // Each query's results through this connection against the defining SQL; the number of
+    // (query, options) pairs whose defining results differ from `before`, when given.
+    using Results = std::vector<std::vector<LibraryIndex::MeetingHit>>;
+    Results expectSameAsTheSQL(const std::string& when) {
+        Results literalResults;
+        for (const std::string& query : queries_) {
+            const std::vector<LibraryIndex::SearchOptions> options = optionSets();
+            for (std::size_t o = 0; o < options.size(); ++o) {
+                const std::string label = when + " '" + query + "' options " + std::to_string(o);
+                auto ours = index_->search(query, options[o]);
+                EXPECT_TRUE(ours) << label << ": " << ours.error().message();
+                if (!ours) {
+                    continue;
+                }
+                const auto reference = literal::search(*literal_, query, options[o]);
+                EXPECT_EQ(ours->size(), reference.size()) << label;
+                for (std::size_t i = 0; i < std::min(ours->size(), reference.size()); ++i) {
+                    EXPECT_EQ((*ours)[i], reference[i]) << label << " meeting " << i;
+                    EXPECT_EQ(bits((*ours)[i].score), bits(reference[i].score)) << label << " meeting " << i;
+                    for (std::size_t h = 0; h < std::min((*ours)[i].hits.size(), reference[i].hits.size()); ++h) {
+                        EXPECT_EQ(bits((*ours)[i].hits[h].score), bits(reference[i].hits[h].score)) << label;
+                    }
+                }
+                literalResults.push_back(reference);
+            }
+        }
+        return literalResults;
+    }
+
+    // Meeting `number` again with other passages (other lengths, words gone and "zephyr"
+    // added) and more statements, so that its entries keep their row ids but not their token
+    // counts or kinds.
+    test::TestMeeting rewritten(int number) {
+        test::TestMeeting meeting = meetings_[static_cast<std::size_t>(number)];
+        Words words(900 + static_cast<std::uint64_t>(number));
+        meeting.enhancedNotes += "- Decision: " + words.sentence(5) + "\n- Action: " + words.sentence(7) + "\n";
+        for (std::size_t p = 0; p < meeting.passages.size(); ++p) {
+            meeting.passages[p].text = p % 4 == 0 ? "zephyr budget " + words.sentence(3 + static_cast<int>(p % 7))
+                                                  : words.sentence(2 + static_cast<int>(p % 9));
+        }
+        return meeting;
+    }
+
+    std::int64_t lastLogged() {
+        return std::stoll(test::queryRows(indexFile(), "SELECT COALESCE(MAX(seq), 0) FROM entries_changes")[0][0]);
+    }
+};
+
+TEST_F(SearchAfterAWriteTest, EveryKindOfWriteIsSeenByTheNextSearch) {
+    struct Write {
+        const char* name;
+        std::function<void()> change;
+    };
+    const std::vector<Write> writes{
+        {"words and statements changed", [&] { library_.write(meetings_[3] = rewritten(3)); }},
+        {"title changed", [&] {
+             meetings_[4].title = "Quasar zephyr budget";
+             library_.write(meetings_[4]);
+         }},
+        {"tags and folder changed", [&] {
+             meetings_[5].tags = {"gamma", "zephyr"};
+             meetings_[5].folderID = meetings_[5].folderID ? std::nullopt : std::optional<UUID>(kFolder);
+             library_.write(meetings_[5]);
+         }},
+        {"meeting added", [&] {
+             Words words(77);
+             meetings_.push_back(generatedMeeting(words, 500));
+             meetings_.back().passages[0].text = "zephyr quasar hiring";
+             library_.write(meetings_.back());
+         }},
+        {"meeting removed", [&] {
+             library_.remove(meetings_[6].id);
+             meetings_.erase(meetings_.begin() + 6);
+         }},
+        // A meeting removed from the end of the table leaves its key to the next one added:
+        // the same row ids, other entries.
+        {"last meeting replaced by a new one", [&] {
+             library_.remove(meetings_.back().id);
+             meetings_.pop_back();
+             Words words(78);
+             meetings_.push_back(generatedMeeting(words, 501));
+             library_.write(meetings_.back());
+         }},
+        {"several meetings changed", [&] {
+             for (const int number : {1, 8, 9}) library_.write(meetings_[static_cast<std::size_t>(number)] = rewritten(number));
+         }},
+    };
+    std::unique_ptr<LibraryIndex> other = openIndex();
+    Results previous = expectSameAsTheSQL("before any write");
+    for (const Write& write : writes) {
+        searchEverything();
+        write.change();
+        auto report = other->sync();
+        ASSERT_TRUE(report && report->changed()) << write.name;
+        const Results now = expectSameAsTheSQL(std::string("right after ") + write.name);
+        EXPECT_NE(now, previous) << write.name << ": the write changes what the searches find";
+        expectSameAsTheSQL(std::string("remembered after ") + write.name);
+        previous = now;
+    }
+}
+
+// A change log that cannot vouch for the commits since this connection last read it: every
+// remembered fact is dropped, so a rewritten meeting's entries are never scored with the token
+// counts or kinds they had before.
+TEST_F(SearchAfterAWriteTest, AChangeLogThatCannotVouchForTheCommitsIsNeverTrusted) {
+    struct Case {
+        const char* name;
+        // Run after the rewrite of meeting 3 and a change of meeting 10 are committed, with the
+        // log's last row that this connection read.
+        std::function<void(std::int64_t seen)> tamper;
+    };
+    const auto key = [&](int number) {
+        return test::queryRows(indexFile(), "SELECT mkey FROM meetings WHERE id = '" +
+                                                meetings_[static_cast<std::size_t>(number)].id.text() + "'")[0][0];
+    };
+    const std::vector<Case> cases{
+        {"cleared", [&](std::int64_t) { ASSERT_TRUE(literal_->execute("DELETE FROM entries_changes")); }},
+        // The rows since, but not the rewritten meeting's, and not the last row read.
+        {"trimmed past the last row read", [&](std::int64_t seen) {
+             ASSERT_TRUE(literal_->run("DELETE FROM entries_changes WHERE seq <= ? OR mkey = ?",
+                                       {seen, std::stoll(key(3))}));
+         }},
+        // More changes than the log keeps: its own trimming passes the last row read.
+        {"wrapped", [&](std::int64_t) {
+             ASSERT_TRUE(literal_->execute(
+                 "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 4200) "
+                 "INSERT INTO entries_changes(mkey, stamp) SELECT -1, random() FROM n"));
+         }},
+        // The entries changed with no logged change, as by a writer that leaves no row.
+        {"without the rows of the changed meetings", [&](std::int64_t seen) {
+             ASSERT_TRUE(literal_->run("DELETE FROM entries_changes WHERE seq > ? AND mkey IN (?, ?)",
+                                       {seen, std::stoll(key(3)), std::stoll(key(10))}));
+         }},
+        // Made anew, its numbers starting again: the row numbered as the last one read is another.
+        {"made anew", [&](std::int64_t seen) {
+             ASSERT_TRUE(literal_->execute("DROP TABLE entries_changes; CREATE TABLE entries_changes(seq INTEGER "
+                                           "PRIMARY KEY AUTOINCREMENT, mkey INTEGER NOT NULL, stamp INTEGER NOT NULL)"));
+             ASSERT_TRUE(literal_->run("INSERT INTO entries_changes(seq, mkey, stamp) VALUES (?, 0, random()), (?, ?, "
+                                       "random())",
+                                       {seen, seen + 1, std::stoll(key(10))}));
+         }},
+    };
+    std::unique_ptr<LibraryIndex> other = openIndex();
+    for (const Case& c : cases) {
+        // A logged write that this connection reads: the log vouches for everything so far.
+        meetings_[20].title += " again";
+        library_.write(meetings_[20]);
+        ASSERT_TRUE(other->sync());
+        searchEverything();
+        const std::int64_t seen = lastLogged();
+        const Results before = expectSameAsTheSQL(std::string("before ") + c.name);
+        library_.write(meetings_[3] = rewritten(3));
+        meetings_[10].title += " quasar";
+        library_.write(meetings_[10]);
+        ASSERT_TRUE(other->sync());
+        c.tamper(seen);
+        const Results after = expectSameAsTheSQL(std::string("log ") + c.name);
+        EXPECT_NE(after, before) << c.name << ": the rewrite changes what the searches find";
+    }
+}
+
+// A file written before the change log existed is kept as it is: the next opening adds the log
+// and its triggers, and searches on a connection open all along stay exact.
+TEST_F(SearchAfterAWriteTest, AFileWithoutTheChangeLogGainsItWithoutARebuild) {
+    ASSERT_TRUE(literal_->execute("DROP TRIGGER entries_change_on_insert; DROP TRIGGER entries_change_on_update; "
+                                  "DROP TRIGGER entries_change_on_delete; DROP TABLE entries_changes"));
+    searchEverything();
+    library_.write(meetings_[3] = rewritten(3));
+    std::unique_ptr<LibraryIndex> other = openIndex();
+    ASSERT_TRUE(other);
+    EXPECT_EQ(other->recoveries(), 0);
+    EXPECT_EQ(*other->meetingCount(), static_cast<std::int64_t>(meetings_.size()));
+    EXPECT_EQ(test::queryRows(indexFile(), "SELECT COUNT(*) FROM sqlite_schema WHERE name LIKE 'entries_change%'"),
+              (std::vector<std::vector<std::string>>{{"5"}}));
+    ASSERT_TRUE(other->sync());
+    expectSameAsTheSQL("after the log was added");
+    for (const int number : {3, 12}) library_.write(meetings_[static_cast<std::size_t>(number)] = rewritten(number));
+    ASSERT_TRUE(other->sync());
+    EXPECT_GT(lastLogged(), 0);
+    expectSameAsTheSQL("after a logged write");
 }
 
 TEST_F(IndexDifferentialTest, ResultsStayEqualAfterARebuild) {
